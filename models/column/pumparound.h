@@ -14,8 +14,11 @@
 // The stage numbers and destination types (SOURCESTAGE to DESTLIQTYPE)
 // only inform the column that holds the pumparound; no equation reads them.
 //
-// What the user specifies:
-//  - the state of PUMPIN (F, Z, T, P, H) when the port is not connected;
+// What the user specifies (tests/models/column/pumparound_fixes_test.cpp
+// solves the pumparound alone on it under "Vapor-Liquid", "Liquid-Only"
+// and "Vapor-Only"):
+//  - the state of PUMPIN by F, Z, P and H when the port is not connected
+//    (no equation reads PUMPIN.T: the heater outlet's T follows from H);
 //  - P_DROPR and QR, fixed by default; with heat streams on IN_HS and
 //    OUT_HS not connected QR is free and the incoming heat gives it;
 //  - LF under "Liquid-FreeWater": that case is one equation short (LF only

@@ -9,15 +9,16 @@
 // flash's own overall composition Z to its mixed feed and takes the
 // liquids' densities and molar weights from it.
 //
-// What a flowsheet supplies:
-//  - the feeds' states and flows at the connections of IN_F (F, Z, T, P,
-//    H, V and FRAC of each connection port);
-//  - with PDRIVEN false: P, or T once QR is freed (QR is fixed at 0 by
-//    default; the duty statement gives Q from QR within the global
-//    temperature limits T_MIN, T_MAX and the band DELTA_T);
-//  - with PDRIVEN true: C0 (fixed by default) and the feed pressures; PIN
-//    is the highest of them, P follows from the limited drop
-//    P_DROPC = C0 MW F (F + EPS) / RHO.
+// What a flowsheet (or a user of the furnace alone) supplies
+// (tests/models/petroleum/petroleum_fixes_test.cpp solves each list):
+//  - each feed at a connection of IN_F by its F, Z and H; no equation
+//    reads a feed's T, V or FRAC, nor its P unless pressure driven;
+//  - with PDRIVEN false: P, and QR (fixed at 0 by default; the duty
+//    statement gives Q from QR within the global temperature limits
+//    T_MIN, T_MAX and the band DELTA_T), or T in QR's place, QR freed;
+//  - with PDRIVEN true: C0 (fixed by default, its value to give) and the
+//    feeds' P in place of P; PIN is the highest of them, P follows from
+//    the limited drop P_DROPC = C0 MW F (F + EPS) / RHO.
 // PDRIVEN copies the flowsheet value GLOBALPDRIVEN at every build unless
 // the user sets it on the furnace.  The default compositions are even
 // shares; under "Vapor-Liquid-FreeWater" that starts both liquids at one

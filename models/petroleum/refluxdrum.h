@@ -12,9 +12,12 @@
 // overflow.
 //
 // What the user specifies (every variable starts free unless listed in
-// the assignments):
-//  - the state of IN_LIQ (F, Z, T, P, H) when the port is not connected;
-//  - the outlet flows that downstream models do not set;
+// the assignments; tests/models/petroleum/petroleum_fixes_test.cpp
+// solves the drum alone on these):
+//  - the state of IN_LIQ by F, Z, P and H when the port is not connected
+//    (no equation reads IN_LIQ.T: the drum's T follows from H);
+//  - with TOTALREFLUX "No" the distillate's OUT_LD.F or the reflux's
+//    OUT_REFLUX.F, the other following from the level;
 //  - V (fixed; set it to the vessel's volume: the outlets' fractions are
 //    taken against it, and nothing ties it to DIAM, HT and the heads),
 //    DIAM and HT (fixed, no value given), VESHEAD (fixed at 0);

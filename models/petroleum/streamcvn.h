@@ -10,9 +10,10 @@
 // (FM = FMR * IN_F.FRAC, FR = F), else FR = F and FMR = FM; the choice is
 // made afresh in each equation operation.  While neither port is
 // connected the stream has no equation at all.  Only OUT_P connected: all
-// equations stand and IN_F's variables are the user's to give, its flow
-// excepted where FR or FMR is given (IN_F.F = OUT_P.F = F then follows
-// from it): one flow of the three, IN_F.F, FR or FMR.
+// equations stand and IN_F's variables are the user's to give, as they
+// are with both ports open: Z, T, P, H, V and FRAC, and one flow of the
+// three, IN_F.F, FR or FMR (given FR or FMR, IN_F.F = OUT_P.F = F follows
+// from it); tests/models/petroleum/petroleum_fixes_test.cpp solves each.
 //
 // The mean molar weight counts the part of the inlet's fractions missing
 // to 1 with 75 kg/kmol.  A component of the stream's list that OUT_P's list

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,7 +44,15 @@ struct Row {
   // the answer, but where the model makes or consumes moles (reactions,
   // a true-component basis).
   bool balanced = true;
+  // A value of the answer checked by hand or closed form, where cheap.
+  std::function<void(zek::Flowsheet&)> answer;
 };
+
+// The value at a path below the model, or NaN where there is none.
+inline double ValueAt(zek::Flowsheet& fs, const std::string& path) {
+  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find("M." + path));
+  return v != nullptr ? v->Value() : std::nan("");
+}
 
 inline void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 inline std::string NameOf(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
@@ -156,6 +165,7 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_TRUE(solved.ok) << solved.message;
   if (solved.ok && r.balanced) ExpectComponentsBalance(s.fs, r);
+  if (solved.ok && r.answer) r.answer(s.fs);
 
   for (const auto& given : r.fixes) {
     const std::string& path = given.first;

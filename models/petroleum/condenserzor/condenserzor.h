@@ -36,20 +36,28 @@
 // handed to the flash's entering-vapour composition YIN.
 //
 // What the user or a holder specifies:
-//  - the state of IN_VAP (F, Z, T, P, H) when it is not connected, and
-//    of each FON feed (with T_ONC for each feed in ONS);
+//  (tests/models/petroleum/petroleum_fixes_test.cpp solves the condenser
+//  alone on each list below)
+//  - the state of IN_VAP by F, Z, P and H when it is not connected, and
+//    its T under "LMTD" only (the log-mean's process inlet; no other
+//    equation reads it); each FON feed by F, Z and H (T_ONC in place of H
+//    for each feed in ONS);
 //  - RHOVIN, the inlet vapour density: it appears only in the orifice
 //    relation of the pressure drop, P_DIFFVP RHOVIN = C0 F (F + EPS),
 //    and has no equation of its own; C0 (fixed by default) must be above
-//    0, else the drop is flat and the system singular;
+//    0, else the drop is flat and the system singular, and is the
+//    condenser's own to give: at the type's 1, 100 kmol/h of vapour at
+//    0.04 kmol/m3 would drop 2.5e5 bar;
 //  - ONS and ONSVAP, the feeds flashed on entry and the feeds that enter
 //    as vapour: names of connections of FON, meant to be disjoint (a name
 //    in both enters both vapour sums); a name that is not a connection
 //    stops the set-up with a message naming the model, member and name;
-//  - "Constant duty": QR (fixed by default, 0); "Constant temperature",
-//    "LMTD", "Evaporating": UA under "Fixed", TMED or TMED_IN, FL_MED,
-//    LAMBDA_HEAT (fixed by default), and HEATCP under "LMTD" (free by
-//    default); DELTA_T_SUB when subcooled (fixed by default); "Film
+//  - "Constant duty": QR (fixed by default, 0); "Constant temperature":
+//    UA (under "Fixed") and TMED; "LMTD": UA, TMED_IN, FL_MED and HEATCP
+//    (free by default); "Evaporating": UA, TMED, FL_MED and LAMBDA_HEAT;
+//    all but HEATCP fixed by default, their values to give; DELTA_T_SUB
+//    when subcooled (fixed by default); EFF_THERMAL_VAP under "Vapor"
+//    (fixed at 1 by default); "Film
 //    Coefficient" with "LMTD": A_EXCH and the reference coefficients
 //    (fixed by default);
 //    the power laws' reference flows start at the current flows.
@@ -226,6 +234,14 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   bool IsMurphree() const;
   bool HasVaporOutlet() const;
   bool HasHeatOutlet() const;
+
+  // Under "LMTD" the condenser starts at its vapour's temperature, where
+  // the log-mean difference against the medium has a value (from the
+  // type's 25 C against cooling water at 25 C the process end of the
+  // log-mean was 0 and the solve lost its phases).
+  void starts(vandor::Starter& s) {
+    if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
+  }
 
   VR_EQUATIONS;
 

@@ -20,8 +20,16 @@
 // PFLASH2AB(1, s), each feed of ONS by PFLASH2ON(1, s); with streams from
 // above the vapour outlet's properties come from PVAPOUT2(1).
 //
-// What a holder (or the user) supplies:
-//  - the state of IN_LIQ and of every feed, and P (or the outlet flows);
+// What a holder (or the user) supplies
+// (tests/models/petroleum/petroleum_fixes_test.cpp solves the stage alone
+// on each list):
+//  - IN_LIQ by F, Z and H, and its T under "LMTD" only (the log-mean's
+//    process inlet; no other equation reads it); every feed by F, Z and H;
+//    P (or the outlet flows); a draw's flow on LIQDRAW or VAPDRAW, each;
+//  - the duty by HEATOPT: "Constant duty" QR (fixed, 0); "Constant
+//    temperature" UA and TMED; "LMTD" UA, TMED_IN, FL_MED and HEATCP;
+//    "Condensing" UA, TMED, FL_MED and LAMBDA_HEAT; each fixed by
+//    default, its value to give;
 //  - LEVEL at steady state: MC and E are states, and without a level
 //    nothing fixes the holdup.  Dynamic runs hold MC by their initial
 //    specification (statement 74) and need T (or E) held too: the model
@@ -264,6 +272,17 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   bool FeedFlashFreeWater() const { return vandor::dsl::is(FEEDVALIDPHASES, "Vapor-Liquid-FreeWater"); }
   bool StreamsFromAbove() { return ABOVES.v() != ZQ_SetValue(); }
   bool HeatArrives() { return IN_HS.ConnectionNames().v() != ZQ_SetValue(); }
+
+  // Under "LMTD" the stage starts at its liquid's inlet temperature and
+  // the medium leaves as it came in: both ends of the log-mean then stand
+  // with the medium above the process (at the types' 25 C the medium's
+  // outlet was below the entering liquid, where the log-mean has no value,
+  // and the solve stopped).
+  void starts(vandor::Starter& s) {
+    if (!vandor::dsl::is(HEATOPT, "LMTD")) return;
+    if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
+    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  }
 
   VR_EQUATIONS;
 

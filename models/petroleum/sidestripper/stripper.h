@@ -15,15 +15,25 @@
 // stages none; without that every stage would take the first-stage form,
 // its inlet liquid fixed at zero flow, and the section would stop.
 //
-// What the holder (or the user) supplies:
-//  - the feeds and, without a reboiler, the steam;
-//  - the variables of the ports the stripper leaves unjoined that the
-//    stages' end statements do not fix: STAGE(1).IN_LIQ and STAGE(1).OUT_VAP
-//    (the reverse-flow state of the latter under REVERSEFLOW), and without
-//    a reboiler STAGE(N).IN_VAP; STAGE(N).OUT_LIQ's flow is the last
-//    stage's own (it holds its liquid as a vessel): give that stage's
-//    LEVEL instead, and the top stage's P.  The host invents no equation
-//    for a dangling port; its report names what is left free;
+// What the holder (or the user) supplies
+// (tests/models/petroleum/petroleum_fixes_test.cpp solves the section
+// alone with a kettle reboiler over two and three stages, and with steam):
+//  - the feeds on IN_SF and, without a reboiler, the steam on IN_STEAM,
+//    each by every member of its port (F, Z, T, P, H, V, FRAC): the joins
+//    to STAGE(1).FON and STAGE(N).FON carry them all, though the stages
+//    read only F, Z and H;
+//  - the top stage's P, and the bottom stage's LEVEL (REBOILER(1).LEVEL
+//    with a reboiler, STAGE(N).LEVEL without): STAGE(N).OUT_LIQ's flow is
+//    the last stage's own (it holds its liquid as a vessel);
+//  - with a reboiler under "Constant duty" its duty QREBR (fixed, 0);
+//  - each stage with a stage or the reboiler below it its orifice's
+//    STAGE(k).C0 (fixed by default): at the type's 1 the reboiler stood at
+//    3.8 bar and 145 C passing 0.6 kmol/h up a section at 1 atm, and three
+//    stages did not solve;
+//  - nothing of STAGE(1).IN_LIQ, STAGE(1).OUT_VAP.F or, without a
+//    reboiler, STAGE(N).IN_VAP: the stages' end statements fix them (the
+//    overhead leaves by STAGE(1)'s vapour draw).  The host invents no
+//    equation for a dangling port; its report names what is left free;
 //  - under "Dynamic" an initial value of TMED_OUTREB (tied to the reboiler's
 //    state TMED_OUT, which neither model initialises).
 //

@@ -14,7 +14,8 @@
 // list without the water component (WATERID) is refused at set-up.
 //
 // What a holder (or the user) supplies:
-//  - RHOVIN and the state of IN_VAP (the vapour orifice law reads them);
+//  - RHOVIN and IN_VAP's Z, H and P (the vapour orifice law reads them
+//    and gives IN_VAP.F; no equation reads IN_VAP.T);
 //  - OUT_VAP.F or P;
 //  - IN_LIQ on every stage but the first: on STAGENUMBER 1 the assignments
 //    fix IN_LIQ at zero flow with its whole state, and OUT_VAP.F at 0; on
@@ -30,6 +31,37 @@
 //    matches the balances only with OUT_WD.F + WD_OVER equal to the free
 //    water's share (1 - BETA) FL_OUT;
 //  - LINKED of the heat ports is the host's.
+//
+// What a user fixes on a stage alone (stage 2 of NSTAGE 3 unless it is
+// the top or the last), with the default options otherwise;
+// tests/models/petroleum/petroleum_fixes_test.cpp solves each list:
+//  - every stage: P; each feed on FON by F, Z and H (no equation reads a
+//    feed's T, P, V or FRAC), a feed named in ONS by the stage's flash
+//    temperature of it T_ONC(j) in place of H (the flash at P_RATON(j) P,
+//    P_RATON fixed at 1 by default); IN_LIQ by F, Z and H, which the
+//    balances read even at no flow (on STAGENUMBER 1 the assignments fix
+//    it);
+//  - a stage with one below it: IN_VAP by Z, H and P, RHOVIN, and C0: the
+//    orifice law P_DIFF RHOVIN = C0 F (F + EPS) gives IN_VAP.F, so
+//    neither IN_VAP.F nor IN_VAP.T is given.  C0 is fixed by default at
+//    the type's 1, which passes 0.02 kmol/h at 0.01 bar and 0.04 kmol/m3:
+//    give the tray's own (1e-6 passes 20 kmol/h there);
+//  - fixed by default, their values to check: V, DIAM and HT; a tray's
+//    STAGEAREA, L_WEIR and HT_WEIR; packing's (NHYPASS 7) K_PACK of
+//    RHOL VL STAGEAREA = K_PACK FL_OUT V, to give: at the type's 1 a stage
+//    of 1 m3 and 1 m2 would hold more liquid than its volume at 100 kmol/h;
+//  - STAGENUMBER 1: OUT_VAP.F is 0 by the assignments, so all that
+//    enters leaves as liquid at its bubble point: QR is freed;
+//  - the last stage: no vapour from below (the assignments fix IN_VAP at
+//    zero flow); OUT_LIQ.F is 0, the liquid leaves by a draw on LIQDRAW,
+//    and LEVEL is given (the draw's flow follows);
+//  - each draw's flow on LIQDRAW and VAPDRAW of a stage that passes its
+//    liquid on;
+//  - "Constant duty": QR (fixed, 0); "Constant temperature": UA and TMED;
+//    "LMTD": UA, TMED_IN, FL_MED and HEATCP, each fixed by default, its
+//    value to give; THERMALEFFTYPE "Vapor": EFF_THERMAL_VAP (fixed at 1);
+//    EFFTYPE "Murphree": a vapour feed named in ONSVAP (or one of ONS with
+//    vapour) by F, Z and H, and the flash's PFLASH2(1).EFF.
 // Members no equation uses, kept for the holder and the user: MWVIN,
 // FV_INP, RATIO_P_DIFFVX, RATIO_P_DIFFV, P_DIFFV_NORM, F_OUT, MWS, FML,
 // COMPSUB, ONEDUM, NINTW, NREALW and the workspace vectors INTV, REALV,
@@ -741,6 +773,14 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   bool FeedFlashVapourLiquid() const { return vandor::dsl::is(FEEDVALIDPHASES, "Vapor-Liquid"); }
   bool FeedFlashFreeWater() const { return vandor::dsl::is(FEEDVALIDPHASES, "Vapor-Liquid-FreeWater"); }
   bool StreamsFromAbove() const { return vandor::SizeOfSet(ABOVES.v()) != 0; }
+
+  // Under "LMTD" the medium starts leaving as it came in, so that both
+  // ends of the log-mean stand apart from the stage (at the type's 25 C
+  // the medium's outlet end met the stage's 25 C start at 0 and the solve
+  // stopped).
+  void starts(vandor::Starter& s) {
+    if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  }
 
   // The equation body walks these families in block order; each family
   // is instantiated for the three walks in a unit of its own
