@@ -388,4 +388,26 @@ double SplitEntropy(const ferrant::PropertyPackage& nrtl, const ferrant::Propert
          s.vf * nrtl.VapourEntropy(tC, pBar, s.y).v;
 }
 
+LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double w) {
+  if (w <= 0.0) return lo;
+  if (w >= 1.0) return hi;
+  LiquidsSplit out = lo;
+  auto mix = [w](double a, double b) { return (1.0 - w) * a + w * b; };
+  out.vf = mix(lo.vf, hi.vf);
+  out.lf2 = mix(lo.lf2, hi.lf2);
+  // Inside the jump every phase stands: the wide fractions are the
+  // clipped ones.
+  out.vfw = out.vf;
+  out.lfw = out.lf2;
+  for (std::size_t i = 0; i < out.x1.size(); ++i) {
+    out.x1[i] = mix(lo.x1[i], hi.x1[i]);
+    out.x2[i] = mix(lo.x2[i], hi.x2[i]);
+    out.y[i] = mix(lo.y[i], hi.y[i]);
+    out.gamma1[i] = mix(lo.gamma1[i], hi.gamma1[i]);
+    if (i < out.gamma2.size() && i < hi.gamma2.size()) out.gamma2[i] = mix(lo.gamma2[i], hi.gamma2[i]);
+    out.ideal[i] = mix(lo.ideal[i], hi.ideal[i]);
+  }
+  return out;
+}
+
 }  // namespace ferrant_detail

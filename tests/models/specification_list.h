@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ struct Row {
   // `fixes` in its place.
   std::vector<std::string> frees;
   Values starts;  // a plain guess where the model's defaults are too far
+  // Checks of the solved answer (the model named M), where the row has them.
+  std::function<void(zek::Flowsheet&)> answer;
 };
 
 inline void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -98,6 +101,7 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
 
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_TRUE(solved.ok) << solved.message;
+  if (solved.ok && r.answer) r.answer(s.fs);
 
   for (const auto& given : r.fixes) {
     const std::string& path = given.first;

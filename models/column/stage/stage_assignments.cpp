@@ -1,6 +1,11 @@
 // The column stage's assignments, instantiated for the frame's assigner.
 #include "models/column/stage/stage_assignments.h"
 
+#include <cstring>
+
+#include "models/common/entering_starts.h"
+#include "platform/base/three_phase_start.h"
+
 template void ZQ_STAGE::globalDefaults(vandor::Assigner&);
 template void ZQ_STAGE::internalSets(vandor::Assigner&);
 template void ZQ_STAGE::assignments(vandor::Assigner&);
@@ -66,6 +71,35 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     s.give(518, FL_ON(j));
     s.give(519, FV_ON(j));
   }
-  // The stage's own flash (PFLASH2) has no start here: its overall
+  // The stage's own flash with two liquids: split by the package at the
+  // mix of what enters (a steady stage's contents) and its enthalpy with
+  // the specified duty, both liquids apart as the package finds them;
+  // the holdups, flows and levels then follow from the balances.  The
+  // vapour-liquid flash (PFLASH2) has no start here: its overall
   // composition is its own result, not an input the stage gives it.
+  if (!TwoLiquids() && !FreeWater()) return;
+  vandor::Entering in;
+  for (const char* j : each(FON.ConnectionNames())) {
+    auto& feed = FON.CONNECTION(j);
+    // A named feed given by its flash temperature: the flash's enthalpy.
+    bool named = false;
+    for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+    if (s.known(feed.H) || !named)
+      in.stream(s, ComponentList, feed.F, feed.Z, feed.H);
+    else
+      in.stream(s, ComponentList, feed.F, feed.Z, H_ONC(j));
+  }
+  in.stream(s, ComponentList, LIQIN.F, LIQIN.Z, LIQIN.H);
+  in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
+  if (s.known(Q))
+    in.duty(s, Q);
+  else
+    in.duty(s, QR);
+  if (in.any()) {
+    if (TwoLiquids())
+      ferrant_detail::HeldStartOf(s, PFLASH3(1), in.composition(), in.molarEnthalpy());
+    else
+      ferrant_detail::HeldStartOf(s, PFLASH2W(1), in.composition(), in.molarEnthalpy());
+  }
+  s.follow();
 }
