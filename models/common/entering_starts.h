@@ -12,6 +12,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
+#include "platform/base/three_phase_start.h"
 
 namespace vandor {
 
@@ -48,6 +49,37 @@ struct Entering {
     return z;
   }
   double molarEnthalpy() const { return enthalpy / total; }
+
+  // Every connection of a multiport, by its own F, Z and H.
+  template <class List, class MP>
+  void connections(Starter& s, List& list, MP& mp) {
+    for (const char* j : dsl::each(mp.ConnectionNames())) {
+      auto& c = mp.CONNECTION(j);
+      stream(s, list, c.F, c.Z, c.H);
+    }
+  }
+  // The duty actually taken, else the one specified.
+  template <class Q, class QR>
+  void duty(Starter& s, Q& q, QR& qr) {
+    if (s.known(q))
+      duty(s, q);
+    else
+      duty(s, qr);
+  }
 };
+
+// The start of a holder whose own flash with two liquids `f` holds its
+// state: the walk's own order first (the pressure, the feeds' flashes,
+// the duty), then the flash at the mix of what enters as `enters(in)`
+// collects it (HeldStartOf), then the walk's order again for the
+// balances that read the split.
+template <class Flash, class Enters>
+void StartFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
+  s.follow();
+  Entering in;
+  enters(in);
+  if (in.any()) ferrant_detail::HeldStartOf(s, f, in.composition(), in.molarEnthalpy());
+  s.follow();
+}
 
 }  // namespace vandor

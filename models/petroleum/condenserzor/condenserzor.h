@@ -35,9 +35,15 @@
 // IN_VAP, the vapour parts of the ONS feeds and the ONSVAP feeds whole) is
 // handed to the flash's entering-vapour composition YIN.
 //
+// The start: with free water and the whole inflow in equilibrium, the
+// free-water flash is split by the package at the mix of IN_VAP and the
+// feeds, at the enthalpy they bring with the duty (entering_starts.h), the
+// drop at the orifice's value.
+//
 // What the user or a holder specifies:
-//  - the state of IN_VAP (F, Z, T, P, H) when it is not connected, and
-//    of each FON feed (with T_ONC for each feed in ONS);
+//  - the state of IN_VAP (F, Z, P, H; no equation reads its T) when it
+//    is not connected, and of each FON feed (with T_ONC for each feed in
+//    ONS);
 //  - RHOVIN, the inlet vapour density: it appears only in the orifice
 //    relation of the pressure drop, P_DIFFVP RHOVIN = C0 F (F + EPS),
 //    and has no equation of its own; C0 (fixed by default) must be above
@@ -226,6 +232,10 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   bool IsMurphree() const;
   bool HasVaporOutlet() const;
   bool HasHeatOutlet() const;
+
+  // With free water and the whole inflow in equilibrium: the flash at the
+  // mix of IN_VAP and the feeds with the duty (entering_starts.h).
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 
