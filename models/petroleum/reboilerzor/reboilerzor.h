@@ -265,6 +265,10 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   bool StreamsFromAbove() { return ABOVES.v() != ZQ_SetValue(); }
   bool HeatArrives() { return IN_HS.ConnectionNames().v() != ZQ_SetValue(); }
 
+  // With free water and no thermal efficiency: the flash at the mix of
+  // what enters with the duty (entering_starts.h).
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 
  private:

@@ -758,6 +758,10 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   template <class W>
   void feedBlocks(W& m);  // 118 to 129: feeds and outlet mass flows
 
+  // With free water and no thermal efficiency: the flash at the mix of
+  // what enters with the duty (entering_starts.h).
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 
   // The division procedure's identifier: each free-water stream from above

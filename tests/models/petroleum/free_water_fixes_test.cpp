@@ -54,9 +54,86 @@ Row Condenser(std::string name, double q, bool three) {
   return r;
 }
 
+// A stream `port` of 100 kmol/h of the mix as liquid at T, by its
+// enthalpy.
+Values Liquid(const std::string& port, double t) {
+  return {{port + ".F", 100.0},
+          {Of(port + ".Z", "WATER"), water_toluene::kWater},
+          {Of(port + ".Z", "TOLUENE"), water_toluene::kToluene},
+          {port + ".H", water_toluene::LiquidFeedEnthalpy(t)}};
+}
+
+// The reboiler (reboilerzor.h): the liquid from above at 60 °C, P, LEVEL,
+// the vessel, and the duty.
+Row Reboiler(std::string name, double q, double p, bool three) {
+  Row r{.name = "reboilerzor_" + std::move(name),
+        .type = "REBOILERZOR",
+        .components = water_toluene::kComponents,
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+        .fixes = Join({Liquid("IN_LIQ", 60.0),
+                       {{"P", p}, {"LEVEL", 0.5}, {"DIAM", 1.0}, {"HT", 2.0}, {"V", 3.141592653589793 / 2}, {"QR", q}}})};
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, Answer(three)); };
+  return r;
+}
+
+// A middle tray (stagezor.h; stage 2 of 3): the feed f1 taken whole,
+// no liquid from above, steam from below through the orifice at
+// `steam` °C and 0.01 bar over P, RHOVIN, and the tray's geometry.  Some
+// 20 kmol/h of steam (the orifice's) heat the feed at 60 °C to the
+// heteroazeotrope and boil part of it.
+Row Tray(std::string name, double steam, double p, bool three) {
+  const ferrant::PropertyPackage water({ferrant::FindComponent("WATER")});
+  const double one[1] = {1.0};
+  Row r{.name = "stagezor_" + std::move(name),
+        .type = "STAGEZOR",
+        .components = water_toluene::kComponents,
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"STAGENUMBER", KRValue(2)}},
+        .stubs = {{"FON", "f1"}},
+        .fixes = Join({Liquid("FON.CONNECTION(\"f1\")", 60.0),
+                       {{"IN_LIQ.F", 0.0},
+                        {"IN_LIQ.H", 0.0},
+                        {Of("IN_LIQ.Z", "WATER"), water_toluene::kWater},
+                        {Of("IN_LIQ.Z", "TOLUENE"), water_toluene::kToluene},
+                        {Of("IN_VAP.Z", "WATER"), 1.0},
+                        {Of("IN_VAP.Z", "TOLUENE"), 0.0},
+                        {"IN_VAP.H", water.VapourEnthalpy(steam, one).v},
+                        {"IN_VAP.P", p + 0.01},
+                        {"RHOVIN", 0.04},
+                        {"C0", 1e-6},
+                        {"P", p},
+                        {"COF_WEEP_RATE", 0.0},
+                        {"STAGEAREA", 1.0},
+                        {"L_WEIR", 1.2},
+                        {"V", 1.0}}})};
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, Answer(three)); };
+  return r;
+}
+
+// The furnace (furnace.h), flow-driven: its feed at 25 °C on IN_F, P and
+// the duty: 1.6 GJ/h brings it to the heteroazeotrope and boils part,
+// 3.6 GJ/h boils all its water off.
+Row Furnace(std::string name, double q, double p, bool three) {
+  Row r{.name = "furnace_" + std::move(name),
+        .type = "FURNACE",
+        .components = water_toluene::kComponents,
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"PDRIVEN", KRValue(false)}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = Join({Liquid("IN_F.CONNECTION(\"f1\")", 25.0), {{"P", p}, {"QR", q}}})};
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, Answer(three)); };
+  return r;
+}
+
 std::vector<Row> Rows() {
   return {Condenser("partial_above_the_heteroazeotrope", -1.5, false),
-          Condenser("partial_at_the_heteroazeotrope", -3.0, true)};
+          Condenser("partial_at_the_heteroazeotrope", -3.0, true),
+          Reboiler("at_the_heteroazeotrope", 1.5, 1.01325, true),
+          Reboiler("at_the_heteroazeotrope_at_2_bar", 1.5, 2.0, true),
+          Reboiler("boiled_past_the_free_water", 3.5, 1.01325, false),
+          Tray("steam_below", 110.0, 1.01325, true),
+          Tray("steam_below_at_2_bar", 130.0, 2.0, true),
+          Furnace("at_the_heteroazeotrope", 1.6, 1.01325, true),
+          Furnace("at_the_heteroazeotrope_at_3_bar", 2.0, 3.0, true),
+          Furnace("boiled_past_the_free_water", 3.6, 1.01325, false)};
 }
 
 class FreeWaterFixes : public ::testing::TestWithParam<Row> {};
