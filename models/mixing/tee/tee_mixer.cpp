@@ -186,4 +186,13 @@ template void ZQ_TEEMIXER::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TEEMIXER::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_TEEMIXER)
+void ZQ_TEEMIXER::starts(vandor::Starter& s) {
+  if (vandor::tee::PhasesOf(VALIDPHASES) != vandor::tee::Phases::ThreePhase || ReverseFlow()) return;
+  s.follow();
+  // The leg's pressure at its drop as it stands (the drop reads the leg's
+  // state, which its flash has now given); the tee's P from it.
+  if (!PDRIVEN.v()) s.guess("FDPleg", PLEG);
+  s.follow();
+}
+
 VR_MODEL_EXPORTS(TEEMIXER)
