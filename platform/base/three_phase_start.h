@@ -85,7 +85,7 @@ bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
 // walk); else the known T.
 template <class F, class Split>
 double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage& nrtl,
-                        const ferrant::PropertyPackage& ideal, double p, Split split) {
+                        const ferrant::PropertyPackage& ideal, double p, Split split, double* byEnthalpy = nullptr) {
   auto& T = Held(f.T);
   int energy = -1;
   if constexpr (requires { f.H; }) energy = Firmness(s, f.H);
@@ -101,6 +101,7 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
             return at.ok ? SplitEnthalpy(ideal, tc, at) - h : NAN;
           },
           T.v());
+      if (byEnthalpy != nullptr && std::isfinite(t)) *byEnthalpy = h;
     }
   }
   if constexpr (requires { f.S; f.SV; }) {
@@ -162,15 +163,41 @@ void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const ferrant:
   }
 }
 
+// Where three phases stand at one temperature at the given P (water and
+// one hydrocarbon: the heteroazeotrope), the split's enthalpy jumps there
+// from the two liquids' to the vapour's with what is left: the temperature
+// of an enthalpy inside the jump is that one, and the split the mix of the
+// two sides in the proportion that gives the enthalpy.  `lo` and `hi` the
+// splits just below and above, `w` the share of `hi`.
+LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double w);
+
+// The split at t, the temperature the enthalpy h gives: where h falls in
+// a jump of the split's enthalpy at t, the two sides' mix (SplitWithin).
+template <class Split>
+LiquidsSplit SplitAtEnthalpy(Split& split, const ferrant::PropertyPackage& ideal, double t, double h) {
+  // The bisection ends within 1e-9 K of the root; over 2e-6 K a
+  // continuous enthalpy moves by some 1e-10 GJ/kmol, a jump by a latent
+  // heat's share (1e-6 GJ/kmol is a thousandth of a percent of a kmol's
+  // boiling).
+  constexpr double kAside = 1e-6, kJump = 1e-6;
+  const LiquidsSplit lo = split(t - kAside), hi = split(t + kAside);
+  if (lo.ok && hi.ok) {
+    const double hLo = SplitEnthalpy(ideal, t - kAside, lo), hHi = SplitEnthalpy(ideal, t + kAside, hi);
+    if (hHi - hLo > kJump) return SplitWithin(lo, hi, std::clamp((h - hLo) / (hHi - hLo), 0.0, 1.0));
+  }
+  return split(t);
+}
+
 // The package's split (`split` at a temperature) at the state's given
 // temperature, or the package's for its given H or S, and the phases' as
 // SetPhases gives them; false where there is none.
 template <class F, class Split>
 bool SplitStarts(vandor::Starter& s, F& f, const GivenState& state, const ferrant::PropertyPackage& nrtl,
                  const ferrant::PropertyPackage& ideal, Split split) {
-  const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split);
+  double h = NAN;
+  const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split, &h);
   if (!std::isfinite(t)) return false;
-  const LiquidsSplit at = split(t);
+  const LiquidsSplit at = std::isfinite(h) ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
   if (!at.ok) return false;
   SetPhases(s, f, state, ideal, t, at);
   return true;
@@ -265,13 +292,6 @@ void FreeWaterStarts(vandor::Starter& s, F& f) {
   if (KindStarts(s, f)) FreeWaterFractions(s, f);
 }
 
-// Where three phases stand at one temperature at the given P (water and
-// one hydrocarbon: the heteroazeotrope), the split's enthalpy jumps there
-// from the two liquids' to the vapour's with what is left: the temperature
-// of an enthalpy inside the jump is that one, and the split the mix of the
-// two sides in the proportion that gives the enthalpy.  `lo` and `hi` the
-// splits just below and above, `w` the share of `hi`.
-LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double w);
 
 // The start of a holder's own flash with two liquids (the _EXT kinds: the
 // holder's state is the flash's) from what the holder's balances give at
@@ -304,19 +324,7 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
         };
         const double t = byEnergy ? RisingTemperature([&](double tc) { return enthalpyAt(tc) - h; }, T.v()) : T.v();
         if (!std::isfinite(t)) return false;
-        LiquidsSplit at = split(t);
-        if (byEnergy) {
-          // The bisection ends within 1e-9 K of the root; over 2e-6 K a
-          // continuous enthalpy moves by some 1e-10 GJ/kmol, a jump by a
-          // latent heat's share (1e-6 GJ/kmol is a thousandth of a
-          // percent of a kmol's boiling).
-          constexpr double kAside = 1e-6, kJump = 1e-6;
-          const LiquidsSplit lo = split(t - kAside), hi = split(t + kAside);
-          if (lo.ok && hi.ok) {
-            const double hLo = SplitEnthalpy(ideal, t - kAside, lo), hHi = SplitEnthalpy(ideal, t + kAside, hi);
-            if (hHi - hLo > kJump) at = SplitWithin(lo, hi, std::clamp((h - hLo) / (hHi - hLo), 0.0, 1.0));
-          }
-        }
+        const LiquidsSplit at = byEnergy ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
         if (!at.ok) return false;
         s.set(T, t);
         SetPhases(s, f, state, ideal, t, at);

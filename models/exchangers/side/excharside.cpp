@@ -348,5 +348,15 @@ void ZQ_EXCHARSIDE::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_EXCHARSIDE)
+void ZQ_EXCHARSIDE::starts(vandor::Starter& s) {
+  const Phases phases = OutletPhases();
+  if ((phases != Phases::ThreePhase && phases != Phases::FreeWater) || ReverseFlow()) return;
+  // The fixed change as requested: the ramp that keeps the outlet above
+  // P_MIN reads the outlet's P, which follows from the change, and passes
+  // the request unchanged away from P_MIN.
+  if (vandor::dsl::is(PRESOPT, "Fixed") && s.known(PDROPR) && !s.known(PDROP)) s.set(PDROP, PDROPR.v());
+  s.follow();
+}
+
 VR_MODEL_EXPORTS(EXCHARSIDE)
 VR_SHARED_MODEL_HOME(ZQ_EXCHARSIDE)
