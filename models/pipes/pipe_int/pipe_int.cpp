@@ -286,4 +286,8 @@ template void ZQ_PIPE_INT::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_INT::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_INT::assignments<vandor::Assigner>(vandor::Assigner&);
 
+void ZQ_PIPE_INT::starts(vandor::Starter& s) {
+  if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-Liquid")) s.follow();
+}
+
 VR_MODEL_EXPORTS(PIPE_INT)
