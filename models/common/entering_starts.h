@@ -82,4 +82,26 @@ void StartFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
   s.follow();
 }
 
+// The same for a holder whose contents a plain flash with two liquids `f`
+// describes through ties: the flash's Z and H start at the mix of what
+// enters (where the walk has not given them), then its own start and the
+// walk's order again.
+template <class Flash, class Enters>
+void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
+  s.follow();
+  Entering in;
+  enters(in);
+  if (in.any()) {
+    const std::vector<double> z = in.composition();
+    std::size_t n = 0;
+    for (const char* c : dsl::each(f.ComponentList)) {
+      if (n < z.size() && !s.known(f.Z(c))) s.set(f.Z(c), z[n]);
+      ++n;
+    }
+    if (!s.known(f.H)) s.set(f.H, in.molarEnthalpy());
+    s.sub(f);
+  }
+  s.follow();
+}
+
 }  // namespace vandor

@@ -335,4 +335,63 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
   return true;
 }
 
+// The liquid with free water's start (ZQ_PROPS_LWE), the same way on its
+// own split: liquid 1 with the water at its solubility 1/γ1w and the free
+// water pure, where the feed holds more water than liquid 1 takes; else
+// one liquid at the feed's composition, the free water incipient (its wide
+// fraction ln γ1w z_w, as the flash's water relation reads it).
+struct LiquidWaterSplit {
+  std::vector<double> x1, x2;
+  double lf2 = 0.0, lfw = 0.0;
+  bool ok = false;
+};
+LiquidWaterSplit LiquidWaterSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
+                                    std::size_t water, const std::vector<double>& x1Start);
+
+template <class F>
+void LiquidWaterStarts(vandor::Starter& s, F& f) {
+  GivenState state;
+  if (!ReadComposition(s, f.ComponentList, f.Z, f.P, state)) return;
+  std::size_t water = state.names.size();
+  for (std::size_t i = 0; i < state.names.size() && water == state.names.size(); ++i)
+    if (IsWater(state.names[i].c_str(), f.WATERID)) water = i;
+  if (water == state.names.size()) return;
+  const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
+  const ferrant::PropertyPackage ideal(state.comps);
+  auto split = [&](double t) {
+    return LiquidWaterSplitOf(nrtl, t, state.z, water, StartingFreeWater(state.names, water, t).x1);
+  };
+  auto enthalpy = [&](double t, const LiquidWaterSplit& at) {
+    return (1.0 - at.lf2) * ideal.LiquidEnthalpy(t, at.x1).v + at.lf2 * ideal.LiquidEnthalpy(t, at.x2).v;
+  };
+  double t = f.T.v();
+  if (!s.known(f.T) || ByEnergy(s, f.T, Firmness(s, f.H))) {
+    if (!s.known(f.H)) return;
+    const double h = f.H.v();
+    t = RisingTemperature(
+        [&](double tc) {
+          const LiquidWaterSplit at = split(tc);
+          return at.ok ? enthalpy(tc, at) - h : NAN;
+        },
+        f.T.v());
+    if (!std::isfinite(t)) return;
+    s.set(f.T, t);
+  }
+  const LiquidWaterSplit at = split(t);
+  if (!at.ok) return;
+  std::size_t i = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    s.set(f.X1(c), at.x1[i]);
+    s.set(f.X2(c), at.x2[i]);
+    ++i;
+  }
+  s.set(f.LFW, at.lfw);
+  s.give("clipped", f.LF2);
+  s.give("fractions", f.LF1);
+  s.call("activity1");
+  s.call("liquid1");
+  s.call("liquid2");
+  s.give("enthalpy", f.H);
+}
+
 }  // namespace ferrant_detail

@@ -123,6 +123,34 @@ Row Furnace(std::string name, double q, double p, bool three) {
   return r;
 }
 
+// The reflux drum (refluxdrum.h) at steady state: the condensate on
+// IN_LIQ at T (its H the two liquids'), the vessel, LEVEL and the water
+// layer's LEVELL2.  No vapour: the two liquids at T (no duty), the free
+// water pure and drawn off, the toluene with its few thousandths of water
+// the reflux.
+Row Drum(std::string name, double t) {
+  Row r{.name = "refluxdrum_" + std::move(name),
+        .type = "REFLUXDRUM",
+        .components = water_toluene::kComponents,
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+        .fixes = Join({Liquid("IN_LIQ", t),
+                       {{"IN_LIQ.P", 1.2},
+                        {"V", 3.141592653589793},
+                        {"DIAM", 1.0},
+                        {"HT", 4.0},
+                        {"LEVEL", 2.0},
+                        {"LEVELL2", 0.5}}})};
+  r.answer = [t](zek::Flowsheet& fs) {
+    EXPECT_NEAR(water_toluene::Get(fs, "M.T"), t, 0.05);
+    EXPECT_NEAR(water_toluene::Get(fs, Of("M.X2", "WATER")), 1.0, 2e-3);
+    EXPECT_LT(water_toluene::Get(fs, Of("M.X1", "WATER")), 0.01) << "the toluene holds a little water";
+    // Nearly all the water leaves as free water, the toluene as reflux.
+    EXPECT_NEAR(water_toluene::Get(fs, "M.OUT_WD.F"), 100.0 * water_toluene::kWater, 0.5);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.OUT_REFLUX.F"), 100.0 * water_toluene::kToluene, 0.5);
+  };
+  return r;
+}
+
 std::vector<Row> Rows() {
   return {Condenser("partial_above_the_heteroazeotrope", -1.5, false),
           Condenser("partial_at_the_heteroazeotrope", -3.0, true),
@@ -133,7 +161,9 @@ std::vector<Row> Rows() {
           Tray("steam_below_at_2_bar", 130.0, 2.0, true),
           Furnace("at_the_heteroazeotrope", 1.6, 1.01325, true),
           Furnace("at_the_heteroazeotrope_at_3_bar", 2.0, 3.0, true),
-          Furnace("boiled_past_the_free_water", 3.6, 1.01325, false)};
+          Furnace("boiled_past_the_free_water", 3.6, 1.01325, false),
+          Drum("condensate_at_40", 40.0),
+          Drum("condensate_at_75", 75.0)};
 }
 
 class FreeWaterFixes : public ::testing::TestWithParam<Row> {};
