@@ -36,19 +36,25 @@ struct Entering {
     total += f.v();
     enthalpy += f.v() * h.v();
   }
-  // A duty into the holder, where known.
+  // A duty into the holder, where known; one not known leaves the mix's
+  // enthalpy unknown (the holder's state then follows its temperature).
   template <class Q>
   void duty(Starter& s, Q& q) {
-    if (s.known(q) && std::isfinite(q.v())) enthalpy += q.v();
+    if (s.known(q) && std::isfinite(q.v()))
+      enthalpy += q.v();
+    else
+      dutyKnown = false;
   }
   bool any() const { return total > 0.0; }
+  bool dutyKnown = true;
   // The mix's composition and molar enthalpy.
   std::vector<double> composition() const {
     std::vector<double> z = flows;
     for (double& e : z) e /= total;
     return z;
   }
-  double molarEnthalpy() const { return enthalpy / total; }
+  // NaN where a duty is not known.
+  double molarEnthalpy() const { return dutyKnown ? enthalpy / total : NAN; }
 
   // Every connection of a multiport, by its own F, Z and H.
   template <class List, class MP>
@@ -98,7 +104,7 @@ void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
       if (n < z.size() && !s.known(f.Z(c))) s.set(f.Z(c), z[n]);
       ++n;
     }
-    if (!s.known(f.H)) s.set(f.H, in.molarEnthalpy());
+    if (!s.known(f.H) && std::isfinite(in.molarEnthalpy())) s.set(f.H, in.molarEnthalpy());
     s.sub(f);
   }
   s.follow();

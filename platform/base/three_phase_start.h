@@ -115,8 +115,10 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
           T.v());
     }
   }
-  if (std::isfinite(t)) s.set(T, t);
-  return std::isfinite(t) || !s.known(T) ? t : T.v();
+  // Over a start of T the user or a solve gave: the energy fixes the state.
+  // (a start this walk gave stands, and the split follows it).
+  if (std::isfinite(t)) s.replace(T, t);
+  return s.known(T) ? T.v() : t;
 }
 
 // The split's ratios and phase properties as the flash's procedures give
@@ -297,7 +299,8 @@ void FreeWaterStarts(vandor::Starter& s, F& f) {
 // holder's state is the flash's) from what the holder's balances give at
 // plain values: `z` the overall composition of what enters, over the
 // flash's list, and `h` its molar enthalpy with the duty, as a steady
-// holder's contents have them.  The flash's Z starts at z, the holder's T
+// holder's contents have them (NaN where the duty is not known: the
+// holder's T then gives the state).  The flash's Z starts at z, the holder's T
 // at the package's temperature of h at the holder's P (unless T is known
 // more firmly than a start: fixed, or given by this walk), the phases at
 // the package's split there (SplitWithin where h falls in the
@@ -314,8 +317,8 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
   GivenState state;
   if (n != z.size() || !ReadState(s, f, state)) return false;
   auto& T = Held(f.T);
-  const bool byEnergy = !s.known(T) || ByEnergy(s, T, 1);
-  if (byEnergy && !std::isfinite(h)) return false;
+  const bool byEnergy = std::isfinite(h) && (!s.known(T) || ByEnergy(s, T, 1));
+  if (!byEnergy && !s.known(T)) return false;
   const bool started =
       WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal, auto& split) {
         auto enthalpyAt = [&](double tc) {
@@ -326,7 +329,8 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
         if (!std::isfinite(t)) return false;
         const LiquidsSplit at = byEnergy ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
         if (!at.ok) return false;
-        s.set(T, t);
+        if (byEnergy) s.replace(T, t);
+        if (T.v() != t) return false;  // a start this walk gave stands
         SetPhases(s, f, state, ideal, t, at);
         return true;
       });
@@ -375,7 +379,8 @@ void LiquidWaterStarts(vandor::Starter& s, F& f) {
         },
         f.T.v());
     if (!std::isfinite(t)) return;
-    s.set(f.T, t);
+    s.replace(f.T, t);
+    t = f.T.v();  // a start this walk gave stands
   }
   const LiquidWaterSplit at = split(t);
   if (!at.ok) return;

@@ -91,10 +91,7 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   }
   in.stream(s, ComponentList, LIQIN.F, LIQIN.Z, LIQIN.H);
   in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
-  if (s.known(Q))
-    in.duty(s, Q);
-  else
-    in.duty(s, QR);
+  in.duty(s, Q, QR);
   if (in.any()) {
     if (TwoLiquids())
       ferrant_detail::HeldStartOf(s, PFLASH3(1), in.composition(), in.molarEnthalpy());
