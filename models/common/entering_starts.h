@@ -90,23 +90,25 @@ void StartFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
 
 // The same for a holder whose contents a plain flash with two liquids `f`
 // describes through ties: the flash's Z and H start at the mix of what
-// enters (where the walk has not given them), then its own start and the
-// walk's order again.
+// enters (the feeds as given, before the walk's order gives the flash's
+// state from the holdups' defaults), then its own start and the walk's
+// order.
 template <class Flash, class Enters>
 void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
-  s.follow();
   Entering in;
   enters(in);
-  if (in.any()) {
+  // The mix's enthalpy goes with its composition: where the flash's Z or
+  // H has a start already (the user's), the flash starts from those.
+  bool open = in.any() && std::isfinite(in.molarEnthalpy()) && !s.known(f.H);
+  for (const char* c : dsl::each(f.ComponentList)) open = open && !s.known(f.Z(c));
+  if (open) {
     const std::vector<double> z = in.composition();
     std::size_t n = 0;
-    for (const char* c : dsl::each(f.ComponentList)) {
-      if (n < z.size() && !s.known(f.Z(c))) s.set(f.Z(c), z[n]);
-      ++n;
-    }
-    if (!s.known(f.H) && std::isfinite(in.molarEnthalpy())) s.set(f.H, in.molarEnthalpy());
-    s.sub(f);
+    for (const char* c : dsl::each(f.ComponentList))
+      if (n < z.size()) s.set(f.Z(c), z[n++]);
+    s.set(f.H, in.molarEnthalpy());
   }
+  s.sub(f);
   s.follow();
 }
 

@@ -4,6 +4,7 @@
 
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
+#include "models/common/entering_starts.h"
 #include "models/common/common_components.h"
 #include "models/common/generated_sums.h"
 #include "models/common/vessel_members.h"
@@ -279,6 +280,19 @@ double ZQ_REACTORBASE2::Max332563848(int n, double v) {
 double ZQ_REACTORBASE2::Sigma332587936() {
   return vandor::reactor::SetSum(IN_HS.ConnectionNames(),
                                  [&](const char* c) { return IN_HS.CONNECTION(c).Q.v(); });
+}
+
+void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
+  using vandor::dsl::is;
+  if (!is(RTYPE, "CSTR")) return;
+  auto enters = [&](vandor::Entering& in) {
+    in.connections(s, ComponentList, IN_F);
+    in.duty(s, Q, QR);
+  };
+  if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+    vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
+  else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+    vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
 }
 
 VR_MODEL_EXPORTS(REACTORBASE2)
