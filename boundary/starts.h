@@ -55,6 +55,10 @@
 //  - set(U, value): a start the model takes from elsewhere than its
 //    statements: what its procedures give, as their property package
 //    answers at plain values (the flashes' split and phase properties);
+//  - replace(U, value): as set, over U's start where the user or a solve
+//    gave it (never an input, nor a start of this walk): a value the
+//    model's state fixes more firmly than that start (a flash's
+//    temperature where its enthalpy is fixed);
 //  - preset(U, value): the model's default of an input U that is not free
 //    (a fixed scaling factor from the other inputs' values), written at
 //    each walk unless the user set U or anyone changed it since the model
@@ -135,6 +139,7 @@ class Starter {
     ties(model);
   }
   void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
+  void replace(ZQ_VarParam& unknown, double value) { zek::ReplaceStart(unknown, value); }
   void preset(ZQ_REALVARIABLE& input, double value) {
     if (input.Spec() == ZQ_Free)
       zek::SetStart(input, value);

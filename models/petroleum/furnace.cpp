@@ -2,6 +2,7 @@
 #include "models/petroleum/furnace.h"
 
 #include "boundary/dsl.h"
+#include "models/common/entering_starts.h"
 #include "models/common/limited_duty.h"
 #include "models/common/two_liquid_mixing.h"
 #include "platform/base/property_procedures.h"
@@ -154,4 +155,12 @@ void ZQ_FURNACE::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_FURNACE)
+void ZQ_FURNACE::starts(vandor::Starter& s) {
+  if (!Phases("Vapor-Liquid-FreeWater")) return;
+  vandor::StartFromWhatEnters(s, PFLASH2W(1), [&](vandor::Entering& in) {
+    in.connections(s, ComponentList, IN_F);
+    in.duty(s, Q, QR);
+  });
+}
+
 VR_MODEL_EXPORTS(FURNACE)

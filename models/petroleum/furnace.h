@@ -21,9 +21,10 @@
 //    the limited drop P_DROPC = C0 MW F (F + EPS) / RHO.
 // PDRIVEN copies the flowsheet value GLOBALPDRIVEN at every build unless
 // the user sets it on the furnace.  The default compositions are even
-// shares; under "Vapor-Liquid-FreeWater" that starts both liquids at one
-// composition, where the split is singular: a flowsheet starts X1 and X2
-// apart (from a solved free-water flash, for instance).
+// shares; under "Vapor-Liquid-FreeWater" the start walk splits the mixed
+// feed by the package at the enthalpy it brings with the duty (both
+// liquids apart: at one composition the split is singular), where the
+// feeds' states are known (entering_starts.h).
 //
 // No equation reads P_DROPR, H_DIFF, P_MAX or P_MIN; EFFTYPE only the
 // flash reads, through its reference.  Keep EFFTYPE "Vaporization": under
@@ -203,6 +204,7 @@ class ZQ_FURNACE : public ZQ_Frame<ZQ_FURNACE, ZQ_GENERICMODEL> {
   // ask anew in every operation: the option must not change between set-up
   // and evaluation.
   bool Phases(const char* text) const { return KRValue::CompareCI(VALIDPHASES.v(), text) == 0; }
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 

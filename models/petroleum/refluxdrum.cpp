@@ -2,6 +2,8 @@
 // selection, the equations (refluxdrum_equations.h) and its exports.
 #include "models/petroleum/refluxdrum.h"
 
+#include "models/common/entering_starts.h"
+
 #include "models/petroleum/refluxdrum_equations.h"
 
 template <class R>
@@ -210,4 +212,10 @@ template void ZQ_REFLUXDRUM::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REFLUXDRUM::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
+void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
+  if (!vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-FreeWater")) return;
+  vandor::StartFlashFromWhatEnters(
+      s, PLW(1), [&](vandor::Entering& in) { in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H); });
+}
+
 VR_MODEL_EXPORTS(REFLUXDRUM)

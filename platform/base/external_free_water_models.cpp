@@ -2,6 +2,8 @@
 // exports.
 #include "platform/base/external_free_water_models.h"
 
+#include "platform/base/three_phase_start.h"
+
 using namespace ferrant_detail;
 
 template <class M>
@@ -10,5 +12,10 @@ void ZQ_PROPS_FLASH2W_EXT::equationsBody(M& m) {
   FreeWaterFlashSplit(m, *this);
   FreeWaterFlashPhases(m, *this);
 }
+// The holder's free-water split once the holder has given the flash's Z
+// and its T (HeldStartOf), then the holder's fractions from the flash's
+// statements.
+void ZQ_PROPS_FLASH2W_EXT::starts(vandor::Starter& s) { FreeWaterStarts(s, *this); }
+
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2W_EXT)
 VR_MODEL_EXPORTS(PROPS_FLASH2W_EXT)

@@ -32,7 +32,9 @@
 // A list without the water component is refused at set-up, as by the
 // plain kind.
 //
-// The start: the flash starts its holder's state as ZQ_PROPS_FLASH2W
+// The start: where its holder gives its Z and T (HeldStartOf,
+// three_phase_start.h), from the package's free-water split there;
+// otherwise the flash starts its holder's state as ZQ_PROPS_FLASH2W
 // starts its own (liquid 1 with water at its solubility, a little pure free
 // water, VF = 0.5, the vapour in equilibrium with liquid 1), and gives the
 // holder's LF2 and the water's X2 the wide bounds the plain kind gives its
@@ -74,6 +76,9 @@ class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMOD
     heldVapourAssignments(a, ComponentList);
     ferrant_detail::FreeWaterFlashStart(*this, a);
   }
+  // From the package at the holder's T and P and the flash's Z, once the
+  // holder has given them (three_phase_start.h: HeldStartOf).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

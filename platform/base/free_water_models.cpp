@@ -113,4 +113,5 @@ void ZQ_PROPS_LWE::equationsBody(M& m) {
   TwoLiquidCalls(m, *this, 8);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LWE)
+void ZQ_PROPS_LWE::starts(vandor::Starter& s) { LiquidWaterStarts(s, *this); }
 VR_MODEL_EXPORTS(PROPS_LWE)

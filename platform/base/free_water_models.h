@@ -436,6 +436,8 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
     a(25, LF1.LOWER(), -ferrant_detail::kWideFractionBound);
     a(25, LF1.UPPER(), ferrant_detail::kWideFractionBound);
   }
+  // From the package at the given state (three_phase_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

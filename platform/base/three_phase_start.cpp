@@ -388,4 +388,64 @@ double SplitEntropy(const ferrant::PropertyPackage& nrtl, const ferrant::Propert
          s.vf * nrtl.VapourEntropy(tC, pBar, s.y).v;
 }
 
+LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double w) {
+  if (w <= 0.0) return lo;
+  if (w >= 1.0) return hi;
+  LiquidsSplit out = lo;
+  auto mix = [w](double a, double b) { return (1.0 - w) * a + w * b; };
+  out.vf = mix(lo.vf, hi.vf);
+  out.lf2 = mix(lo.lf2, hi.lf2);
+  // Inside the jump every phase stands: the wide fractions are the
+  // clipped ones.
+  out.vfw = out.vf;
+  out.lfw = out.lf2;
+  for (std::size_t i = 0; i < out.x1.size(); ++i) {
+    out.x1[i] = mix(lo.x1[i], hi.x1[i]);
+    out.x2[i] = mix(lo.x2[i], hi.x2[i]);
+    out.y[i] = mix(lo.y[i], hi.y[i]);
+    out.gamma1[i] = mix(lo.gamma1[i], hi.gamma1[i]);
+    if (i < out.gamma2.size() && i < hi.gamma2.size()) out.gamma2[i] = mix(lo.gamma2[i], hi.gamma2[i]);
+    out.ideal[i] = mix(lo.ideal[i], hi.ideal[i]);
+  }
+  return out;
+}
+
+LiquidWaterSplit LiquidWaterSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
+                                    std::size_t w, const std::vector<double>& x1Start) {
+  const std::size_t n = z.size();
+  LiquidWaterSplit s;
+  s.x1 = x1Start;
+  s.x2.assign(n, 0.0);
+  s.x2[w] = 1.0;
+  const double hydrocarbons = 1.0 - z[w];
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const std::vector<ferrant::Deriv> gamma = nrtl.ActivityCoefficients(tC, s.x1);
+    if (gamma.size() != n || !(gamma[w].v > 0.0) || !std::isfinite(gamma[w].v)) return s;
+    const double saturated = std::min(1.0, 1.0 / gamma[w].v);
+    std::vector<double> x1(n);
+    if (hydrocarbons > 0.0 && saturated < 1.0 && hydrocarbons < 1.0 - saturated) {
+      // Free water: liquid 1 holds the hydrocarbons and water to its
+      // solubility.
+      const double liquid = hydrocarbons / (1.0 - saturated);
+      for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? saturated : z[i] / liquid;
+      s.lf2 = 1.0 - liquid;
+      s.lfw = s.lf2;
+    } else {
+      // One liquid: the free water incipient, its wide fraction where
+      // X2(w) exp(LFW) = γ1w X1(w) holds with X2(w) = 1.
+      x1 = z;
+      s.lf2 = 0.0;
+      s.lfw = std::log(std::max(gamma[w].v * z[w], 1e-300));
+    }
+    double change = 0.0;
+    for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(x1[i] - s.x1[i]));
+    s.x1 = x1;
+    if (change < kSettled) {
+      s.ok = true;
+      return s;
+    }
+  }
+  return s;
+}
+
 }  // namespace ferrant_detail

@@ -85,7 +85,7 @@ bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
 // walk); else the known T.
 template <class F, class Split>
 double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage& nrtl,
-                        const ferrant::PropertyPackage& ideal, double p, Split split) {
+                        const ferrant::PropertyPackage& ideal, double p, Split split, double* byEnthalpy = nullptr) {
   auto& T = Held(f.T);
   int energy = -1;
   if constexpr (requires { f.H; }) energy = Firmness(s, f.H);
@@ -101,6 +101,7 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
             return at.ok ? SplitEnthalpy(ideal, tc, at) - h : NAN;
           },
           T.v());
+      if (byEnthalpy != nullptr && std::isfinite(t)) *byEnthalpy = h;
     }
   }
   if constexpr (requires { f.S; f.SV; }) {
@@ -114,8 +115,10 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
           T.v());
     }
   }
-  if (std::isfinite(t)) s.set(T, t);
-  return std::isfinite(t) || !s.known(T) ? t : T.v();
+  // Over a start of T the user or a solve gave: the energy fixes the state.
+  // (a start this walk gave stands, and the split follows it).
+  if (std::isfinite(t)) s.replace(T, t);
+  return s.known(T) ? T.v() : t;
 }
 
 // The split's ratios and phase properties as the flash's procedures give
@@ -162,39 +165,93 @@ void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const ferrant:
   }
 }
 
+// Where three phases stand at one temperature at the given P (water and
+// one hydrocarbon: the heteroazeotrope), the split's enthalpy jumps there
+// from the two liquids' to the vapour's with what is left: the temperature
+// of an enthalpy inside the jump is that one, and the split the mix of the
+// two sides in the proportion that gives the enthalpy.  `lo` and `hi` the
+// splits just below and above, `w` the share of `hi`.
+LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double w);
+
+// The split at t, the temperature the enthalpy h gives: where h falls in
+// a jump of the split's enthalpy at t, the two sides' mix (SplitWithin).
+template <class Split>
+LiquidsSplit SplitAtEnthalpy(Split& split, const ferrant::PropertyPackage& ideal, double t, double h) {
+  // The bisection ends within 1e-9 K of the root; over 2e-6 K a
+  // continuous enthalpy moves by some 1e-10 GJ/kmol, a jump by a latent
+  // heat's share (1e-6 GJ/kmol is a thousandth of a percent of a kmol's
+  // boiling).
+  constexpr double kAside = 1e-6, kJump = 1e-6;
+  const LiquidsSplit lo = split(t - kAside), hi = split(t + kAside);
+  if (lo.ok && hi.ok) {
+    const double hLo = SplitEnthalpy(ideal, t - kAside, lo), hHi = SplitEnthalpy(ideal, t + kAside, hi);
+    if (hHi - hLo > kJump) return SplitWithin(lo, hi, std::clamp((h - hLo) / (hHi - hLo), 0.0, 1.0));
+  }
+  return split(t);
+}
+
 // The package's split (`split` at a temperature) at the state's given
 // temperature, or the package's for its given H or S, and the phases' as
 // SetPhases gives them; false where there is none.
 template <class F, class Split>
 bool SplitStarts(vandor::Starter& s, F& f, const GivenState& state, const ferrant::PropertyPackage& nrtl,
                  const ferrant::PropertyPackage& ideal, Split split) {
-  const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split);
+  double h = NAN;
+  const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split, &h);
   if (!std::isfinite(t)) return false;
-  const LiquidsSplit at = split(t);
+  const LiquidsSplit at = std::isfinite(h) ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
   if (!at.ok) return false;
   SetPhases(s, f, state, ideal, t, at);
   return true;
+}
+
+// The package's split of the flash's kind at the state (its free-water
+// split where it holds free water, else its three-phase split), handed to
+// `body(nrtl, ideal, split)` with split(t) the split at t; false where the
+// kind has none (a free-water flash without water in its list).
+template <class F, class Body>
+bool WithSplit(F& f, const GivenState& state, Body&& body) {
+  const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
+  const ferrant::PropertyPackage ideal(state.comps);
+  if constexpr (requires { f.WATERID; }) {
+    std::size_t water = state.names.size();
+    for (std::size_t i = 0; i < state.names.size() && water == state.names.size(); ++i)
+      if (IsWater(state.names[i].c_str(), f.WATERID)) water = i;
+    if (water == state.names.size()) return false;
+    auto split = [&](double t) {
+      const FreeWaterStart liquid = StartingFreeWater(state.names, water, t);
+      return FreeWaterSplitOf(nrtl, ideal, t, state.p, state.z, water, liquid.x1);
+    };
+    return body(nrtl, ideal, split);
+  } else {
+    std::vector<std::string> keys;
+    if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; })
+      if (vandor::dsl::is(f.LIQIDMETHOD, "Key-Components"))
+        for (const char* c : vandor::dsl::each(f.KEYCOMPS)) keys.emplace_back(c);
+    auto split = [&](double t) {
+      LiquidLiquidStart pair(state.names.size());
+      StartingLiquidLiquid(state.names, t, keys, pair);
+      return ThreePhaseSplitOf(nrtl, ideal, t, state.p, state.z, pair.x1, pair.x2);
+    };
+    return body(nrtl, ideal, split);
+  }
+}
+
+// The package's split at the flash's given state and the phases'
+// properties (SplitStarts); false where there is none.
+template <class F>
+bool KindStarts(vandor::Starter& s, F& f) {
+  GivenState state;
+  if (!ReadState(s, f, state)) return false;
+  return WithSplit(f, state, [&](const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
+                                 auto& split) { return SplitStarts(s, f, state, nrtl, ideal, split); });
 }
 
 // The three-phase flash's start: the package's split at the given state,
 // then the fractions, enthalpy, entropy and phase factors from the flash's
 // own statements.
 template <class F>
-void ThreePhaseStarts(vandor::Starter& s, F& f) {
-  GivenState state;
-  if (!ReadState(s, f, state)) return;
-  std::vector<std::string> keys;
-  if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; })
-    if (vandor::dsl::is(f.LIQIDMETHOD, "Key-Components"))
-      for (const char* c : vandor::dsl::each(f.KEYCOMPS)) keys.emplace_back(c);
-  const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
-  const ferrant::PropertyPackage ideal(state.comps);
-  auto split = [&](double t) {
-    LiquidLiquidStart pair(state.names.size());
-    StartingLiquidLiquid(state.names, t, keys, pair);
-    return ThreePhaseSplitOf(nrtl, ideal, t, state.p, state.z, pair.x1, pair.x2);
-  };
-  if (!SplitStarts(s, f, state, nrtl, ideal, split)) return;
+void ThreePhaseFractions(vandor::Starter& s, F& f) {
   s.give("clipped vapour", Held(f.VF));
   s.give("clipped liquid 2", Held(f.LF2));
   s.give("fractions", Held(f.LF1));
@@ -210,12 +267,95 @@ void ThreePhaseStarts(vandor::Starter& s, F& f) {
     s.give("entropy", f.S);
   }
 }
+template <class F>
+void FreeWaterFractions(vandor::Starter& s, F& f) {
+  s.give("clipped water", Held(f.LF2));
+  s.give("clipped vapour", Held(f.VF));
+  s.give("fractions", Held(f.LF1));
+  if constexpr (requires { f.H; }) s.give("enthalpy", f.H);
+}
+// The fractions of the flash's kind from its statements.
+template <class F>
+void KindFractions(vandor::Starter& s, F& f) {
+  if constexpr (requires { f.WATERID; })
+    FreeWaterFractions(s, f);
+  else
+    ThreePhaseFractions(s, f);
+}
+
+template <class F>
+void ThreePhaseStarts(vandor::Starter& s, F& f) {
+  if (KindStarts(s, f)) ThreePhaseFractions(s, f);
+}
 
 // The free-water flash's start, the same way on its own split.
 template <class F>
 void FreeWaterStarts(vandor::Starter& s, F& f) {
+  if (KindStarts(s, f)) FreeWaterFractions(s, f);
+}
+
+
+// The start of a holder's own flash with two liquids (the _EXT kinds: the
+// holder's state is the flash's) from what the holder's balances give at
+// plain values: `z` the overall composition of what enters, over the
+// flash's list, and `h` its molar enthalpy with the duty, as a steady
+// holder's contents have them (NaN where the duty is not known: the
+// holder's T then gives the state).  The flash's Z starts at z, the holder's T
+// at the package's temperature of h at the holder's P (unless T is known
+// more firmly than a start: fixed, or given by this walk), the phases at
+// the package's split there (SplitWithin where h falls in the
+// heteroazeotrope's jump), then the fractions from the flash's
+// statements.  False where the package gives none (P not known, a
+// component it does not know, no temperature of h).
+template <class F>
+bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double h) {
+  std::size_t n = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    if (n >= z.size() || !std::isfinite(z[n])) return false;
+    s.set(f.Z(c), z[n++]);
+  }
   GivenState state;
-  if (!ReadState(s, f, state)) return;
+  if (n != z.size() || !ReadState(s, f, state)) return false;
+  auto& T = Held(f.T);
+  const bool byEnergy = std::isfinite(h) && (!s.known(T) || ByEnergy(s, T, 1));
+  if (!byEnergy && !s.known(T)) return false;
+  const bool started =
+      WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal, auto& split) {
+        auto enthalpyAt = [&](double tc) {
+          const LiquidsSplit at = split(tc);
+          return at.ok ? SplitEnthalpy(ideal, tc, at) : NAN;
+        };
+        const double t = byEnergy ? RisingTemperature([&](double tc) { return enthalpyAt(tc) - h; }, T.v()) : T.v();
+        if (!std::isfinite(t)) return false;
+        const LiquidsSplit at = byEnergy ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
+        if (!at.ok) return false;
+        if (byEnergy) s.replace(T, t);
+        if (T.v() != t) return false;  // a start this walk gave stands
+        SetPhases(s, f, state, ideal, t, at);
+        return true;
+      });
+  if (!started) return false;
+  KindFractions(s, f);
+  return true;
+}
+
+// The liquid with free water's start (ZQ_PROPS_LWE), the same way on its
+// own split: liquid 1 with the water at its solubility 1/γ1w and the free
+// water pure, where the feed holds more water than liquid 1 takes; else
+// one liquid at the feed's composition, the free water incipient (its wide
+// fraction ln γ1w z_w, as the flash's water relation reads it).
+struct LiquidWaterSplit {
+  std::vector<double> x1, x2;
+  double lf2 = 0.0, lfw = 0.0;
+  bool ok = false;
+};
+LiquidWaterSplit LiquidWaterSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
+                                    std::size_t water, const std::vector<double>& x1Start);
+
+template <class F>
+void LiquidWaterStarts(vandor::Starter& s, F& f) {
+  GivenState state;
+  if (!ReadComposition(s, f.ComponentList, f.Z, f.P, state)) return;
   std::size_t water = state.names.size();
   for (std::size_t i = 0; i < state.names.size() && water == state.names.size(); ++i)
     if (IsWater(state.names[i].c_str(), f.WATERID)) water = i;
@@ -223,14 +363,40 @@ void FreeWaterStarts(vandor::Starter& s, F& f) {
   const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
   const ferrant::PropertyPackage ideal(state.comps);
   auto split = [&](double t) {
-    const FreeWaterStart liquid = StartingFreeWater(state.names, water, t);
-    return FreeWaterSplitOf(nrtl, ideal, t, state.p, state.z, water, liquid.x1);
+    return LiquidWaterSplitOf(nrtl, t, state.z, water, StartingFreeWater(state.names, water, t).x1);
   };
-  if (!SplitStarts(s, f, state, nrtl, ideal, split)) return;
-  s.give("clipped water", Held(f.LF2));
-  s.give("clipped vapour", Held(f.VF));
-  s.give("fractions", Held(f.LF1));
-  if constexpr (requires { f.H; }) s.give("enthalpy", f.H);
+  auto enthalpy = [&](double t, const LiquidWaterSplit& at) {
+    return (1.0 - at.lf2) * ideal.LiquidEnthalpy(t, at.x1).v + at.lf2 * ideal.LiquidEnthalpy(t, at.x2).v;
+  };
+  double t = f.T.v();
+  if (!s.known(f.T) || ByEnergy(s, f.T, Firmness(s, f.H))) {
+    if (!s.known(f.H)) return;
+    const double h = f.H.v();
+    t = RisingTemperature(
+        [&](double tc) {
+          const LiquidWaterSplit at = split(tc);
+          return at.ok ? enthalpy(tc, at) - h : NAN;
+        },
+        f.T.v());
+    if (!std::isfinite(t)) return;
+    s.replace(f.T, t);
+    t = f.T.v();  // a start this walk gave stands
+  }
+  const LiquidWaterSplit at = split(t);
+  if (!at.ok) return;
+  std::size_t i = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    s.set(f.X1(c), at.x1[i]);
+    s.set(f.X2(c), at.x2[i]);
+    ++i;
+  }
+  s.set(f.LFW, at.lfw);
+  s.give("clipped", f.LF2);
+  s.give("fractions", f.LF1);
+  s.call("activity1");
+  s.call("liquid1");
+  s.call("liquid2");
+  s.give("enthalpy", f.H);
 }
 
 }  // namespace ferrant_detail

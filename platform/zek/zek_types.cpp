@@ -179,6 +179,11 @@ void RenewStart(ZQ_VarParam& v, double value) {
   if (real == nullptr || (StartKnown(v) && !SolvedOnly(v))) return;
   WriteStart(*real, value);
 }
+void ReplaceStart(ZQ_VarParam& v, double value) {
+  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  if (real == nullptr || real->Spec() != ZQ_Free || StartedInWalk(v)) return;
+  WriteStart(*real, value);
+}
 void MarkSolved(ZQ_VarParam& v) {
   if (auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v)) real->m_solved = true;
 }

@@ -622,6 +622,9 @@ unsigned long long StartsGiven();
 bool SolvedOnly(const ZQ_VarParam& v);
 // SetStart, over a value that a solve alone gave too.
 void RenewStart(ZQ_VarParam& v, double value);
+// SetStart, over a free variable's start that the user or a solve gave
+// too (not over one this walk gave, nor over an input).
+void ReplaceStart(ZQ_VarParam& v, double value);
 // The unknowns of a solve keep what it found: known to later walks.
 void MarkSolved(ZQ_VarParam& v);
 // A model's default of an input that is not free (a fixed scaling factor

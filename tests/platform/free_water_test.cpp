@@ -468,6 +468,35 @@ TEST_F(FreeWater, ThreePhasesAtTheHeteroazeotrope) {
   ExpectClosed(true);
 }
 
+// Given an enthalpy between the two liquids' and the vapour's at the
+// heteroazeotrope (1 bar), the flash starts from the package at the
+// temperature of the jump, the two sides in the enthalpy's proportion, and
+// solves there: the water's and the benzene's vapour pressures add up to P
+// (the liquids taken as immiscible, within the few thousandths of water the
+// benzene holds), a fifth of the feed boiled, the vapour's water at
+// Psat_W / P.
+TEST_F(FreeWater, FromAnEnthalpyInsideTheHeteroazeotropesJump) {
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH2W", {{"WATER", 0.5}, {"BENZENE", 0.5}}, 25.0, 1.0));
+  double lo = 0.0, hi = 100.0;
+  for (int k = 0; k < 100; ++k) ((Psat("WATER", 0.5 * (lo + hi)) + Psat("BENZENE", 0.5 * (lo + hi)) > 1.0) ? hi : lo) = 0.5 * (lo + hi);
+  const double th = 0.5 * (lo + hi), yw = Psat("WATER", th);
+  const ferrant::PropertyPackage water({ferrant::FindComponent("WATER")}), benzene({ferrant::FindComponent("BENZENE")});
+  const ferrant::PropertyPackage both({ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE")});
+  const double one[1] = {1.0}, y[2] = {yw, 1.0 - yw};
+  const double hw = water.LiquidEnthalpy(th, one).v, hb = benzene.LiquidEnthalpy(th, one).v;
+  // 0.2 kmol of the three-phase vapour boiled off the two liquids.
+  const double h = 0.5 * hw + 0.5 * hb + 0.2 * (both.VapourEnthalpy(th, y).v - yw * hw - (1.0 - yw) * hb);
+  Free("T");
+  Fix("H", h);
+  Solve();
+  EXPECT_NEAR(Get("T"), th, 0.5);
+  EXPECT_NEAR(Get("VF"), 0.2, 0.01);
+  EXPECT_GT(Get("LF2"), 0.0);
+  EXPECT_NEAR(Get(Of("Y", "WATER")), Psat("WATER", Get("T")), 1e-9);
+  EXPECT_NEAR(Get(Of("X2", "WATER")), 1.0, 1e-12);
+  ExpectClosed(true);
+}
+
 // A list without water has nothing to hold free water: each kind, alone
 // (no holder's option made it), refuses it when its equations are set up,
 // and the solve's result says why.

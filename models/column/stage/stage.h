@@ -999,6 +999,8 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void starts(vandor::Starter& s);
   // The own flash started at what enters the stage (stage_assignments.cpp).
   void ContentsStart(vandor::Starter& s);
+  // With two liquids or free water: the held flash from what enters.
+  void HeldLiquidsStart(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations ---
   // Each is asked anew at every operation: options change only between

@@ -1,7 +1,11 @@
 // The column stage's assignments, instantiated for the frame's assigner.
 #include "models/column/stage/stage_assignments.h"
 
+#include <cstring>
 #include <vector>
+
+#include "models/common/entering_starts.h"
+#include "platform/base/three_phase_start.h"
 
 template void ZQ_STAGE::globalDefaults(vandor::Assigner&);
 template void ZQ_STAGE::internalSets(vandor::Assigner&);
@@ -76,7 +80,10 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // stage holds at its state, all vapour above the entering mixture's dew
   // point (from the flash's type defaults, half liquid, the solve took 30
   // to over 50 iterations there, or failed).
-  if (vapourLiquid) ContentsStart(s);
+  if (vapourLiquid)
+    ContentsStart(s);
+  else
+    HeldLiquidsStart(s);
 }
 
 void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
@@ -143,5 +150,42 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
       s.give(118, VV);
     });
   }
+  s.follow();
+}
+
+void ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s) {
+  using vandor::dsl::each;
+  // The stage's own flash with two liquids: split by the package at the
+  // mix of what enters (a steady stage's contents) and its enthalpy with
+  // the specified duty, both liquids apart as the package finds them;
+  // the holdups, flows and levels then follow from the balances.  The
+  // vapour-liquid flash (PFLASH2) has no start here: its overall
+  // composition is its own result, not an input the stage gives it.
+  vandor::Entering in;
+  for (const char* j : each(FON.ConnectionNames())) {
+    auto& feed = FON.CONNECTION(j);
+    // A named feed given by its flash temperature: the flash's enthalpy.
+    bool named = false;
+    for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+    if (s.known(feed.H) || !named)
+      in.stream(s, ComponentList, feed.F, feed.Z, feed.H);
+    else
+      in.stream(s, ComponentList, feed.F, feed.Z, H_ONC(j));
+  }
+  in.stream(s, ComponentList, LIQIN.F, LIQIN.Z, LIQIN.H);
+  in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
+  in.duty(s, Q, QR);
+  if (in.any()) {
+    if (TwoLiquids())
+      ferrant_detail::HeldStartOf(s, PFLASH3(1), in.composition(), in.molarEnthalpy());
+    else
+      ferrant_detail::HeldStartOf(s, PFLASH2W(1), in.composition(), in.molarEnthalpy());
+  }
+  // The component holdups keep the values they hold as their starts (the
+  // liquids' levels and flows follow from them): in the walk's own order
+  // they came from the balances at the rough flows, the liquids' holdups
+  // ran to 0 and the solve failed for every two-liquid drum.
+  for (const char* i : each(ComponentList))
+    if (!s.known(MC(i))) s.set(MC(i), MC(i).v());
   s.follow();
 }

@@ -70,6 +70,9 @@
 // free variables in no equation.
 // "Vapor-Liquid-FreeWater" on a list without the water component
 // (WATERID) is refused at set-up.
+// The start with two liquids or free water, without reverse flow: the
+// walk's own order from the inlet, each flash from its package's split
+// (both liquids apart), a fixed pressure change at its requested value.
 // Zero or negative phase densities are not guarded: the residuals divide
 // by them, and the host reports a non-finite residual by equation name.
 // An outlet pressure of 0 in the older vapour correlations takes the
@@ -278,6 +281,7 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
   void pressureBlocks(M& m);  // 160-163: AV fractions, pressures, pressure change
   template <class M>
   void mixtureBlocks(M& m);  // 164-166: mixture properties, volumes, polymer
+
 
   VR_EQUATIONS;
 };

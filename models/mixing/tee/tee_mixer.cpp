@@ -193,6 +193,10 @@ void ZQ_TEEMIXER::starts(vandor::Starter& s) {
   // the leg's less its drop, and the drop (through its ramp near P_MIN)
   // reads the tee's pressure: the leg's pressure before its drop breaks
   // the loop.
+  // With two liquids the leg's state comes first from the walk's order
+  // (each three-phase flash from its package through its ties), and the
+  // leg's pressure at its drop as it then stands.
+  if (vandor::tee::PhasesOf(VALIDPHASES) == vandor::tee::Phases::ThreePhase && !ReverseFlow()) s.follow();
   if (!PDRIVEN.v()) s.guess("FDPleg", PLEG);
   s.follow();
 }
@@ -202,4 +206,5 @@ template void ZQ_TEEMIXER::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TEEMIXER::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_TEEMIXER)
+
 VR_MODEL_EXPORTS(TEEMIXER)

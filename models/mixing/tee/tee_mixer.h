@@ -25,6 +25,11 @@
 //    user fixes the state it would bring back: ZREV, HREV, AVREV.
 // NC, P_DROPR (fixed at 0), DPMAX and DPMIN take part in no equation.
 //
+// The start with two liquids, without reverse flow: the mixed and the
+// leg's state from the feeds in the walk's own order, each three-phase
+// flash from its package's split (both liquids apart), the leg's pressure
+// at its drop as it stands.
+//
 // The polymer and catalyst description of the feeds is taken from the
 // component list and passed to the ports and the mixture's property
 // sub-model.  Block 99 holds the attributes: taken from the one feed that

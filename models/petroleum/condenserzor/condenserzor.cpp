@@ -4,6 +4,7 @@
 
 #include <type_traits>
 
+#include "models/common/entering_starts.h"
 #include "models/common/heat_transfer_coefficient.h"
 
 template class ZQ_External<ZQ_CONDENSERZOR>;
@@ -317,5 +318,18 @@ void ZQ_CONDENSERZOR::assignments(A& a) {
 template void ZQ_CONDENSERZOR::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
+
+void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
+  if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
+  if (!IsFreeWater() || IsVaporEfficiency() || IsSubcooled()) return;
+  // The drop: the orifice's, which the limit passes unchanged inside its
+  // range (the limit's call gives P_DIFFVP from P_DIFFV, not back).
+  if (s.give(130, P_DIFFVP) == vandor::Starter::Outcome::Started && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
+  vandor::StartFromWhatEnters(s, PFLASH2W(1), [&](vandor::Entering& in) {
+    in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
+    in.connections(s, ComponentList, FON);
+    in.duty(s, Q, QR);
+  });
+}
 
 VR_MODEL_EXPORTS(CONDENSERZOR)

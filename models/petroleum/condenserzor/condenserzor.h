@@ -35,6 +35,11 @@
 // IN_VAP, the vapour parts of the ONS feeds and the ONSVAP feeds whole) is
 // handed to the flash's entering-vapour composition YIN.
 //
+// The start: with free water and the whole inflow in equilibrium, the
+// free-water flash is split by the package at the mix of IN_VAP and the
+// feeds, at the enthalpy they bring with the duty (entering_starts.h), the
+// drop at the orifice's value.
+//
 // What the user or a holder specifies:
 //  (tests/models/petroleum/petroleum_fixes_test.cpp solves the condenser
 //  alone on each list below)
@@ -238,10 +243,10 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   // Under "LMTD" the condenser starts at its vapour's temperature, where
   // the log-mean difference against the medium has a value (from the
   // type's 25 C against cooling water at 25 C the process end of the
-  // log-mean was 0 and the solve lost its phases).
-  void starts(vandor::Starter& s) {
-    if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
-  }
+  // log-mean was 0 and the solve lost its phases).  With free water and
+  // the whole inflow in equilibrium: the flash at the mix of IN_VAP and
+  // the feeds with the duty (entering_starts.h).
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 

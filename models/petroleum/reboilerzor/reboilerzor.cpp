@@ -2,6 +2,8 @@
 // and exports.  The equations are reboilerzor_equations.h.
 #include "models/petroleum/reboilerzor/reboilerzor.h"
 
+#include "models/common/entering_starts.h"
+
 template class ZQ_External<ZQ_REBOILERZOR>;
 template class ZQ_Virtual<ZQ_REBOILERZOR>;
 
@@ -450,6 +452,20 @@ void ZQ_REBOILERZOR::assignments(A& a) {
 template void ZQ_REBOILERZOR::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
+
+void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
+  if (vandor::dsl::is(HEATOPT, "LMTD")) {
+    if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
+    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  }
+  if (!FreeWater() || !NoThermalEfficiency()) return;
+  vandor::StartFromWhatEnters(s, PFLASH2W(1), [&](vandor::Entering& in) {
+    in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
+    in.connections(s, ComponentList, FAB);
+    in.connections(s, ComponentList, FON);
+    in.duty(s, Q, QR);
+  });
+}
 
 VR_MODEL_EXPORTS(REBOILERZOR)
 VR_SHARED_MODEL_HOME(ZQ_REBOILERZOR)

@@ -277,12 +277,9 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   // the medium leaves as it came in: both ends of the log-mean then stand
   // with the medium above the process (at the types' 25 C the medium's
   // outlet was below the entering liquid, where the log-mean has no value,
-  // and the solve stopped).
-  void starts(vandor::Starter& s) {
-    if (!vandor::dsl::is(HEATOPT, "LMTD")) return;
-    if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
-    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
-  }
+  // and the solve stopped).  With free water and no thermal efficiency:
+  // the flash at the mix of what enters with the duty (entering_starts.h).
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 

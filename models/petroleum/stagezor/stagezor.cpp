@@ -1,6 +1,8 @@
 // The petroleum-column stage: its dimensions and exports.
 #include "models/petroleum/stagezor/stagezor.h"
 
+#include "models/common/entering_starts.h"
+
 // Every array's index sets, one SetDim each, in declaration order; the
 // component list's set and the multiports' connection sets are fetched
 // afresh for each array.
@@ -91,6 +93,22 @@ void ZQ_STAGEZOR::dims() {
 }
 
 VR_MODEL_EXPORTS(STAGEZOR)
+void ZQ_STAGEZOR::starts(vandor::Starter& s) {
+  if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  if (!FreeWater() || !NoThermalEfficiency()) return;
+  // The vapour from below through the orifice reads the liquid's head,
+  // which the split gives: its drop first at the head as it stands.
+  s.follow();
+  s.guess(255, P_DIFFV);
+  vandor::StartFromWhatEnters(s, PFLASH2W(1), [&](vandor::Entering& in) {
+    in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
+    in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
+    in.connections(s, ComponentList, FAB);
+    in.connections(s, ComponentList, FON);
+    in.duty(s, Q, QR);
+  });
+}
+
 VR_SHARED_MODEL_HOME(ZQ_STAGEZOR)
 
 // For the side stripper, which holds the stage as its stage array.

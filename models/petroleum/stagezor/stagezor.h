@@ -774,14 +774,6 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   bool FeedFlashFreeWater() const { return vandor::dsl::is(FEEDVALIDPHASES, "Vapor-Liquid-FreeWater"); }
   bool StreamsFromAbove() const { return vandor::SizeOfSet(ABOVES.v()) != 0; }
 
-  // Under "LMTD" the medium starts leaving as it came in, so that both
-  // ends of the log-mean stand apart from the stage (at the type's 25 C
-  // the medium's outlet end met the stage's 25 C start at 0 and the solve
-  // stopped).
-  void starts(vandor::Starter& s) {
-    if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
-  }
-
   // The equation body walks these families in block order; each family
   // is instantiated for the three walks in a unit of its own
   // (stagezor_<family>.cpp), the split the compile measurements asked for.
@@ -797,6 +789,13 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   void heatDrawBlocks(W& m);  // 105 to 117: heat, draws, relief
   template <class W>
   void feedBlocks(W& m);  // 118 to 129: feeds and outlet mass flows
+
+  // Under "LMTD" the medium starts leaving as it came in, so that both
+  // ends of the log-mean stand apart from the stage (at the type's 25 C
+  // the medium's outlet end met the stage's 25 C start at 0 and the solve
+  // stopped).  With free water and no thermal efficiency: the flash at the
+  // mix of what enters with the duty (entering_starts.h).
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 

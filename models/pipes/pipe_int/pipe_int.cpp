@@ -291,7 +291,9 @@ VR_MODEL_EXPORTS(PIPE_INT)
 void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   s.give(51, F_IN);
-  if (!s.known(F_IN)) return;
-  for (int i : each(NPOINTS)) s.set(F_(i), F_IN.v());
-  s.give(279, OUT_P.F);
+  if (s.known(F_IN)) {
+    for (int i : each(NPOINTS)) s.set(F_(i), F_IN.v());
+    s.give(279, OUT_P.F);
+  }
+  if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-Liquid")) s.follow();
 }

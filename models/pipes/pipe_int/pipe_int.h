@@ -35,6 +35,10 @@
 // pressure both given the inlet holds the holdups' pressure (a structure
 // of higher index), from which a step of the flow does not start.
 //
+// With "Vapor-Liquid-Liquid" the start walk follows the equations from
+// the inlet, each three-phase flash starting from its package's split
+// (both liquids apart).
+//
 // A pipe needs two points at least: NPTS below 2 is refused when the
 // equations are set up, with a message naming the block and the value.
 //
@@ -262,6 +266,8 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
 
   // The elements' flows start at the inlet's, as a steady pipe holds
   // them, so that what follows the outlet sees the flow that enters.
+  // With two liquids: the walk's own order from the inlet, each
+  // three-phase flash from its package (both liquids apart).
   void starts(vandor::Starter& s);
   VR_EQUATIONS;
 

@@ -4,6 +4,7 @@
 
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
+#include "models/common/entering_starts.h"
 #include "models/common/common_components.h"
 #include "models/common/generated_sums.h"
 #include "models/common/vessel_members.h"
@@ -293,8 +294,23 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // from the duty, and T from that enthalpy.  T is shot on the energy
 // balance, each trial running the duty's call and the contents' sub-model
 // through its ties at that T (their enthalpy back to H_OUT).
+//
+// A stirred vessel with two liquids or free water starts its flash from
+// the package's split at the mix of what enters with the duty (both
+// liquids apart), before the equations' order.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
-  if (vandor::dsl::is(RTYPE, "Instantaneous") && !s.known(T)) {
+  using vandor::dsl::is;
+  if (is(RTYPE, "CSTR")) {
+    auto enters = [&](vandor::Entering& in) {
+      in.connections(s, ComponentList, IN_F);
+      in.duty(s, Q, QR);
+    };
+    if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+      vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
+    else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+      vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+  }
+  if (is(RTYPE, "Instantaneous") && !s.known(T)) {
     s.follow();
     s.shoot(269, T, [&] {
       s.call(276);

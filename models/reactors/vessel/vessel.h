@@ -83,6 +83,11 @@
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
 //
+// The start of a stirred tank with two liquids or free water: its flash
+// at the mix of the feeds and the enthalpy they bring with the duty, both
+// liquids apart as the package splits them (entering_starts.h), the rest
+// in the walk's order from there.
+//
 // H_OUT is the contents' molar enthalpy, the contents sub-model's at T and
 // P (the stirred tank's E = M H_OUT).  The product's is OUT_P.H: the same
 // for single-phase contents, but for two phases the stirred tank's product
@@ -346,7 +351,9 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
-  // The start walk's own order (boundary/starts.h, vessel.cpp).
+  // The start walk's own order (boundary/starts.h, vessel.cpp); a stirred
+  // tank with two liquids or free water first starts its flash at the mix
+  // of the feeds with the duty (entering_starts.h), both liquids apart.
   void starts(vandor::Starter& s);
 
   // Whether the sub-model that `s` selects exists under the current
@@ -368,6 +375,7 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   double Sigma332556152();               // GEN over the components
   double Max332563848(int n, double v);  // AV over STRAVAIL
   double Sigma332587936();               // the heat streams into IN_HS
+
 
   VR_EQUATIONS;
 };

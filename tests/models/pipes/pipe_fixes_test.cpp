@@ -81,6 +81,35 @@ Values BenzeneStarts() {
   return v;
 }
 
+// Water and toluene 30/70 at 25 °C and 5 bar under "Vapor-Liquid-Liquid":
+// the two liquids side by side (they hardly mix at 25 °C).
+Values WaterToluene() {
+  const double h = 0.3 * LiquidEnthalpy({"WATER"}, {1.0}, 25.0) + 0.7 * LiquidEnthalpy({"TOLUENE"}, {1.0}, 25.0);
+  return Join({{"IN_F.F", 200.0}, {"IN_F.P", 5.0}, {"IN_F.Z(\"WATER\")", 0.3}, {"IN_F.Z(\"TOLUENE\")", 0.7},
+               {"IN_F.FRAC", 1.0}, {"IN_F.H", h}, {"P_DROPIN", 0.0}},
+              kGeometry);
+}
+
+// A plain guess of the points and elements at the feed's liquid state
+// (the friction's and holdups' scale); the three-phase flashes' starts are
+// their package's.
+Values WaterTolueneStarts() {
+  const double t = 25.0, p = 5.0, rho = 12.0, mw = 70.0, area = 0.785398 * 0.01, dv = area * 100.0 / 4, flow = 200.0;
+  const double h = 0.3 * LiquidEnthalpy({"WATER"}, {1.0}, t) + 0.7 * LiquidEnthalpy({"TOLUENE"}, {1.0}, t);
+  const double vel = flow / (3600 * area * rho);
+  Values v;
+  for (int i = 0; i <= 5; ++i) {
+    const std::string k = "(" + std::to_string(i) + ")";
+    for (const auto& [m, x] : Values{{"T_", t},       {"P_", p},    {"H_", h},     {"RHO_", rho},
+                                     {"MW_", mw},     {"VEL_", vel}, {"REYNO_", 1e5}, {"FTP_", 0.02}})
+      v.push_back({m + k, x});
+    if (i == 0) continue;
+    v = Join(v, {{"F_" + k, flow}, {"M_" + k, rho * dv}, {"V_" + k, dv}, {"E_" + k, rho * dv * h},
+                 {"RHOM_" + k, rho * mw}});
+  }
+  return v;
+}
+
 // --- PIPE_INT2 alone: the holder lends the pipe's geometry ---
 Options Holder(bool pressureDriven = false) {
   return pipe_test::HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PDRIVEN", KRValue(pressureDriven)}});
@@ -111,6 +140,25 @@ const std::vector<Row> kRows = {
      .options = Points("Vapor-Liquid"),
      .fixes = Benzene(),
      .starts = BenzeneStarts()},
+    // The three-phase flashes start from their package (both liquids
+    // apart), the rest from a plain guess.
+    {.name = "pipe_int_two_liquids",
+     .type = "PIPE_INT",
+     .components = "WATER\"TOLUENE\"",
+     .options = Points("Vapor-Liquid-Liquid"),
+     .fixes = WaterToluene(),
+     .starts = WaterTolueneStarts(),
+     // The last element's liquids: the water-rich one nearly pure water,
+     // the toluene-rich one with the water's solubility (a few
+     // thousandths), no vapour at 25 °C and some 5 bar.
+     .answer = [](zek::Flowsheet& fs) {
+       auto get = [&](const std::string& path) { return dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path))->Value(); };
+       EXPECT_NEAR(get("PFLASH3_(5).X2(\"WATER\")"), 1.0, 2e-3);
+       EXPECT_LT(get("PFLASH3_(5).X1(\"WATER\")"), 0.01);
+       EXPECT_NEAR(get("PFLASH3_(5).VF"), 0.0, 1e-9);
+       EXPECT_NEAR(get("PFLASH3_(5).LF2"), 0.3, 3e-3);
+       EXPECT_NEAR(get("T_(5)"), 25.0, 0.1);
+     }},
     {.name = "pipe_int2_by_temperature", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(),
      .fixes = WaterThroughInt2(false)},
     {.name = "pipe_int2_by_enthalpy", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(),
