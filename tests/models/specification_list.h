@@ -21,6 +21,7 @@
 
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "platform/zek/zek_integrator.h"
 
 namespace specification_list {
 
@@ -172,6 +173,35 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
     ASSERT_TRUE(s.spec(path, ZQ_Free)) << path << ": " << s.error;
     EXPECT_FALSE(s.square()) << path << " is given but the system is square without it";
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+  }
+}
+
+// A run's steady start from the row's list and the model's defaults
+// reaches the steady state the steady solve reaches, at `paths` (below
+// the model, named M).
+inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list<const char*> paths) {
+  auto given = [&](Sheet& s) {
+    ASSERT_TRUE(s.ok) << s.error;
+    for (const auto& [path, value] : r.fixes) {
+      ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
+    }
+    for (const auto& [path, value] : r.starts) ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
+  };
+  Sheet solved(r), run(r);
+  ASSERT_NO_FATAL_FAILURE(given(solved));
+  ASSERT_NO_FATAL_FAILURE(given(run));
+  const zek::SolveResult steady = zek::SolveSteadyState(solved.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator integrator(run.fs, o);
+  ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
+  for (const char* path : paths) {
+    auto* a = dynamic_cast<ZQ_REALVARIABLE*>(solved.fs.Find(path));
+    auto* b = dynamic_cast<ZQ_REALVARIABLE*>(run.fs.Find(path));
+    ASSERT_TRUE(a != nullptr && b != nullptr) << path;
+    EXPECT_NEAR(b->v(), a->v(), 1e-8 * std::max(1.0, std::fabs(a->v()))) << path;
   }
 }
 

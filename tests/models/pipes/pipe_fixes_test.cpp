@@ -174,30 +174,7 @@ TEST_P(PipeFixes, AreWhatThePipeNeeds) { specification_list::ExpectListIsWhatThe
 // A run's steady start from the same list and the same defaults reaches
 // the steady state the steady solve reaches.
 TEST_P(PipeFixes, ARunStartsSteadyFromTheList) {
-  const Row& r = GetParam();
-  auto given = [&](specification_list::Sheet& s) {
-    ASSERT_TRUE(s.ok) << s.error;
-    for (const auto& [path, value] : r.fixes) {
-      ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-    }
-    for (const auto& [path, value] : r.starts) ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value)));
-  };
-  specification_list::Sheet solved(r), run(r);
-  ASSERT_NO_FATAL_FAILURE(given(solved));
-  ASSERT_NO_FATAL_FAILURE(given(run));
-  const zek::SolveResult steady = zek::SolveSteadyState(solved.fs);
-  ASSERT_TRUE(steady.ok) << steady.message;
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator integrator(run.fs, o);
-  ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
-  for (const char* path : {"M.P_(0)", "M.T_(0)"}) {
-    auto* a = dynamic_cast<ZQ_REALVARIABLE*>(solved.fs.Find(path));
-    auto* b = dynamic_cast<ZQ_REALVARIABLE*>(run.fs.Find(path));
-    ASSERT_TRUE(a != nullptr && b != nullptr) << path;
-    EXPECT_NEAR(b->v(), a->v(), 1e-8 * std::max(1.0, std::fabs(a->v()))) << path;
-  }
+  specification_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.P_(0)", "M.T_(0)"});
 }
 
 // A gas pipe run in time from its inlet flow and its outlet pressure

@@ -171,29 +171,7 @@ TEST_P(TwoPointFixes, AreWhatThePipeNeeds) { specification_list::ExpectListIsWha
 // A run's steady start from the same list and defaults reaches the steady
 // state the steady solve reaches.
 TEST_P(TwoPointFixes, ARunStartsSteadyFromTheList) {
-  const Row& r = GetParam();
-  auto given = [&](specification_list::Sheet& s) {
-    ASSERT_TRUE(s.ok) << s.error;
-    for (const auto& [path, value] : r.fixes) {
-      ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-    }
-  };
-  specification_list::Sheet solved(r), run(r);
-  ASSERT_NO_FATAL_FAILURE(given(solved));
-  ASSERT_NO_FATAL_FAILURE(given(run));
-  const zek::SolveResult steady = zek::SolveSteadyState(solved.fs);
-  ASSERT_TRUE(steady.ok) << steady.message;
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator integrator(run.fs, o);
-  ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
-  for (const char* path : {"M.P_OUT", "M.T_OUT", "M.P_IN", "M.VEL"}) {
-    auto* a = dynamic_cast<ZQ_REALVARIABLE*>(solved.fs.Find(path));
-    auto* b = dynamic_cast<ZQ_REALVARIABLE*>(run.fs.Find(path));
-    ASSERT_TRUE(a != nullptr && b != nullptr) << path;
-    EXPECT_NEAR(b->v(), a->v(), 1e-8 * std::max(1.0, std::fabs(a->v()))) << path;
-  }
+  specification_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.P_OUT", "M.T_OUT", "M.P_IN", "M.VEL"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointFixes, ::testing::ValuesIn(AllRows()), specification_list::NameOf);
