@@ -597,8 +597,9 @@ class Newton {
       // taken as it is (no step is defined there), unless regularised steps
       // led to it: then it is one answer of many, and that is the failure.
       if (!m_factored && m_rep.residualNorm <= m_opt.residualTolerance) {
-        if (m_regularised == 0) return Done();
-        return LinearFailure(ls, where);
+        if (m_regularised == 0 && !UnreadUnknowns(where)) return Done();
+        if (m_regularised != 0) return LinearFailure(ls, where);
+        return;
       }
       if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Accept(where, true);
       if (m_rep.iterations >= m_opt.maxIterations)
@@ -1473,6 +1474,23 @@ class Newton {
     return false;
   }
 
+  // Whether an unknown has no entry at all at the current values (a
+  // variable that only a branch not in force reads): a point that solves
+  // the rest says nothing of it, so it is no answer.  Reported as a
+  // singular system naming those unknowns.
+  bool UnreadUnknowns(const std::string& where) {
+    std::vector<int> unread;
+    for (int j = 0; j < m_n; ++j) {
+      bool read = false;
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1] && !read; ++p) read = m_scaled[p] != 0.0;
+      if (!read) unread.push_back(j);
+    }
+    if (unread.empty()) return false;
+    m_rep.unknowns = unread;
+    Fail(SolveStatus::Singular, where + "; undetermined unknowns: " + Names(unread, false) +
+                                    " (no equation in force reads them at these values)");
+    return true;
+  }
   void LinearFailure(LinearStatus ls, const std::string& where) { LinearFailure(ls, where, m_linear); }
   void LinearFailure(LinearStatus ls, const std::string& where, LinearSolver& linear) {
     if (ls != LinearStatus::StructurallySingular && ls != LinearStatus::NumericallySingular) {

@@ -854,10 +854,9 @@ TEST(ExcharSideSolve, ReverseFlow) {
 
 // --- bad input -------------------------------------------------------------------------------------
 // The variable a two-stream side needs in the branch not taken has a zero
-// column: the solver's singular report names it.  Solved from the types'
-// defaults, the start walk off: from the walk's starts the equations hold
-// at once, and the host takes a point that solves them as it is, whatever
-// its Jacobian.
+// column: the solver's singular report names it, also where the walk's
+// starts already solve every equation (a point that solves the equations
+// says nothing of an unknown none of them reads).
 TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
   const Hand h;
   struct Row {
@@ -876,11 +875,16 @@ TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
     zek::Assembly a(s.fs);
     ASSERT_TRUE(a.Assemble()) << a.Error();
     EXPECT_EQ(a.Equations(), a.Size());
-    zek::UseModelStarts(false);
-    const zek::SolveResult result = s.solve();
-    zek::UseModelStarts(true);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
+    // From the model's own starts and from the types' defaults alike: a
+    // start that already solves the rest is no answer for the unknown no
+    // equation in force reads.
+    for (const bool starts : {true, false}) {
+      zek::UseModelStarts(starts);
+      const zek::SolveResult result = s.solve();
+      zek::UseModelStarts(true);
+      EXPECT_FALSE(result.ok) << (starts ? "from the model's starts" : "from the defaults");
+      EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
+    }
   }
 }
 
