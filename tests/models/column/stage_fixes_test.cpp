@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "platform/base/property_package.h"
 #include "tests/models/specification_list.h"
@@ -27,6 +28,13 @@ double FeedEnthalpy() {
   const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
   const ferrant::Split s = pkg.RachfordRice(95.0, kP, z);
   return (1.0 - s.beta) * pkg.LiquidEnthalpy(95.0, s.x).v + s.beta * pkg.VapourEnthalpy(95.0, s.y).v;
+}
+
+// The same feed all liquid at `t` °C.
+double LiquidEnthalpy(double t) {
+  const double z[2] = {0.5, 0.5};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg.LiquidEnthalpy(t, z).v;
 }
 
 Values Join(std::initializer_list<Values> parts) {
@@ -109,5 +117,40 @@ class StageFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(StageFixes, AreWhatTheStageNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StageFixes, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+
+// A vessel at a given pressure holds a vapour space at equilibrium with
+// its liquid (MV = VV RHOV beside ML = LF M): its contents are at their
+// bubble point, never subcooled.  Fed adiabatically with a liquid below
+// that point (benzene and toluene half and half boil near 92 °C at 1 atm
+// and 135 °C at 3 bar), the vapour space could only be kept by vapour
+// condensing in through the outlet, which runs one way: there is no
+// steady state, and the solve says so (its outflow held at its bound of
+// 0) rather than reporting an answer.
+TEST(StageFixes, ASubcooledFeedToAVesselAtItsPressureHasNoSteadyState) {
+  for (auto [name, number, type, p, t] : {std::tuple{"reflux_drum_3_bar", 1, 1, 3.0, 95.0},
+                                          std::tuple{"sump_1_atm", 3, 3, kP, 60.0}}) {
+    SCOPED_TRACE(name);
+    Values fixes = Join({Feed("H"), kEvery, {{"LEVEL", 0.3}}});
+    for (auto& [path, value] : fixes) {
+      if (path == kFeed + "H") value = LiquidEnthalpy(t);
+      if (path == "VAPOUT.P") value = p;
+    }
+    if (type == 1)
+      fixes = Join({fixes, {{"VAPIN.P", p + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", 0.0}}});
+    else
+      fixes.push_back({"P_DIFF", 0.0});
+    const Row r = Stage(name, number, type, fixes, false, true);
+    specification_list::Sheet sheet(r);
+    ASSERT_TRUE(sheet.ok) << sheet.error;
+    for (const auto& [path, value] : r.fixes) {
+      ASSERT_TRUE(sheet.spec(path, ZQ_Fixed)) << path << ": " << sheet.error;
+      ASSERT_TRUE(sheet.fs.SetValue("M." + path, KRValue(value))) << path;
+    }
+    ASSERT_TRUE(sheet.square()) << sheet.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(sheet.fs);
+    EXPECT_FALSE(solved.ok);
+    EXPECT_NE(solved.message.find("M.FV_OUT (lower bound 0)"), std::string::npos) << solved.message;
+  }
+}
 
 }  // namespace

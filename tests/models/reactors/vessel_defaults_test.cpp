@@ -71,4 +71,20 @@ TEST_P(VesselFromDefaults, SolvesInTheContentsPhase) {
 INSTANTIATE_TEST_SUITE_P(OnePhase, VesselFromDefaults, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// The stirred tank's default two-phase contents at a given pressure hold a
+// vapour space at equilibrium with the liquid: at their bubble point,
+// never subcooled.  Fed adiabatically with benzene and toluene at 40 °C
+// (they boil near 130 °C at 2.5 bar), the vapour space could only be kept
+// by vapour condensing back through the outlet, which runs one way: there
+// is no steady state, and the solve says so (the vapour outflow held at
+// its bound of 0) rather than reporting an answer.
+TEST(VesselFromDefaults, ASubcooledFeedToATwoPhaseTankAtItsPressureHasNoSteadyState) {
+  SolvedTank s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, "Vapor-Liquid", {{10.0, 40.0, 3.0, {0.4, 0.6}}},
+               {{"RTYPE", KRValue("CSTR")}});
+  s.fix({{"QR", 0.0}, {"LEVEL", 1.0}, {"P", 2.5}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("M.FV_OUT (lower bound 0)"), std::string::npos) << r.message;
+}
+
 }  // namespace
