@@ -61,7 +61,9 @@
 //    is 0 by an equation, so a sump takes a reboiler's vapour as a feed on
 //    FON, not through VAPIN;
 //  - a vessel (1, 3): no weir; the liquid leaves through a draw on
-//    LIQDRAW, and LEVEL is given (the draw's flow follows).
+//    LIQDRAW, and LEVEL is given (the draw's flow follows);
+//  - with FLOOD_CALC "Yes": MWVIN as well (the flooding sub-model reads
+//    the inlet vapour's molar weight, which no stage equation gives).
 // A liquid draw's FML(d) is fixed at 1 by default but read only by the
 // distillate draws of two liquids; elsewhere the host lists it among the
 // fixed values no equation reads, and it needs no value.
