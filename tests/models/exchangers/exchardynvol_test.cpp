@@ -740,7 +740,6 @@ TEST(ExcharDynVolSolve, SteadyStateFromTheDefaults) {
     ASSERT_NO_FATAL_FAILURE(d.Feed(100.0, p, h, z));
     ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
     const zek::SolveResult r = d.Solve();
-    std::printf("[ dynvol ] %s: %d iterations\n", row.name, r.newton.iterations);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_NEAR(d.Get("T"), t, 1e-7);
     EXPECT_NEAR(d.Get("VF"), split.beta, 1e-8);
