@@ -731,6 +731,7 @@ TEST(ExcharDynVolSolve, SteadyStateFromTheDefaults) {
   const std::vector<Row> rows = {
       {"apparent", {}, {}, "No"},
       {"true components from the list", {}, kTrueList, "Yes"},
+      {"TRUECOMPS given", {{"TRUECOMPS", KRValue("Yes")}}, {}, "Yes"},
   };
   std::vector<double> apparent;
   for (const Row& row : rows) {
