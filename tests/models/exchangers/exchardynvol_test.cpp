@@ -705,6 +705,58 @@ TEST(ExcharDynVolSolve, SteadyTwoPhaseStateByHand) {
   for (const char* c : names) EXPECT_NEAR(d.Get(Of("MC", c)), 0.5 * d.Get("M"), 1e-9) << c;
 }
 
+// The same feed as a user sets it up: the feed and VOL, every other value
+// at its default, on the apparent basis and on the true one (from the
+// list's options, or TRUECOMPS given).  Each steady solve converges within
+// the host's default iterations to the temperature at which the package's
+// equilibrium enthalpy is the feed's (its enthalpy balance, solved here
+// alone), the split of Rachford and Rice there, and a full volume; the
+// true basis without reactions gives the apparent answer.
+TEST(ExcharDynVolSolve, SteadyStateFromTheDefaults) {
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  const std::vector<double> z = {0.5, 0.5};
+  const double p = 1.01325;
+  ferrant::PropertyPackage pkg{property_test::Components(names)};
+  const double h = pkg.EquilibriumEnthalpy(95.0, p, z);
+  const double t = pkg.TemperatureOfEnthalpy(h, p, z, 25.0);
+  ASSERT_NEAR(t, 95.0, 1e-7);
+  const ferrant::Split split = pkg.RachfordRice(t, p, z);
+  ASSERT_TRUE(split.twoPhase);
+  struct Row {
+    const char* name;
+    Options options;
+    std::vector<std::pair<std::string, KRValue>> list;
+    const char* trueComps;
+  };
+  const std::vector<Row> rows = {
+      {"apparent", {}, {}, "No"},
+      {"true components from the list", {}, kTrueList, "Yes"},
+      {"TRUECOMPS given", {{"TRUECOMPS", KRValue("Yes")}}, {}, "Yes"},
+  };
+  std::vector<double> apparent;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    VolumeSheet d(names, row.options, row.list);
+    EXPECT_STREQ(static_cast<ZQ_EXCHARDYNVOL*>(d.fs.Model("D"))->TRUECOMPS.v(), row.trueComps);
+    ASSERT_NO_FATAL_FAILURE(d.Feed(100.0, p, h, z));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+    const zek::SolveResult r = d.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(d.Get("T"), t, 1e-7);
+    EXPECT_NEAR(d.Get("VF"), split.beta, 1e-8);
+    EXPECT_NEAR(d.Get("OUT_P_H"), h, 1e-10);
+    EXPECT_NEAR(d.Get("OUT_P_F"), 100.0, 1e-9);
+    EXPECT_NEAR(d.Get("V"), 1.0, 1e-9);
+    std::vector<double> got;
+    for (const char* m : {"T", "VF", "M", "E", "OUT_P_V"}) got.push_back(d.Get(m));
+    if (apparent.empty()) {
+      apparent = got;
+      continue;
+    }
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], apparent[k], 1e-8 * (1.0 + std::abs(apparent[k]))) << k;
+  }
+}
+
 // Liquid water at 25 C fed at `feed` kmol/h into 1 m3 with the gain
 // `gain`, UCF13 0 so that the holdup's temperature and density stay those
 // of the feed; started with `filled` m3 of it.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -637,6 +638,116 @@ TEST(McomprCoolerSolved, TrueComponentsAndNoLiquid) {
   EXPECT_NEAR(s.get("C.LF"), 0.0, 1e-9);
   EXPECT_EQ(s.get("C.BETA"), 0.0);
   for (const char* p : {"C.RHOL", "C.MWL", "C.HL", "C.X(\"WATER\")"}) EXPECT_TRUE(std::isfinite(s.get(p))) << p;
+}
+
+// Coolers a user sets up from the defaults: the feed, the cooler's T, and
+// nothing else.  Each converges within the host's default iterations; the
+// phases at T and P obey Raoult's law (the ideal liquid: y P = x Psat) and
+// the duty is the feed's enthalpy change between the package's vapour at
+// the inlet and its equilibrium mixture at T.
+struct CoolingCase {
+  const char* name;
+  std::vector<const char*> components;
+  std::vector<double> z;
+  double p, tIn, tOut;
+  // Water's vapour pressure at tOut (bar) from the steam tables, where
+  // water is there to condense; 0 otherwise.
+  double waterPsat;
+};
+
+const std::vector<CoolingCase> kCoolings = {
+    {"nitrogen and water, 160 to 30 C at 5 bar", {"N2", "WATER"}, {0.7, 0.3}, 5.0, 160.0, 30.0, 0.042470},
+    {"nitrogen and water, 160 to 60 C at 2 bar", {"N2", "WATER"}, {0.8, 0.2}, 2.0, 160.0, 60.0, 0.19946},
+    {"benzene and toluene, 160 to 95 C at 1 bar", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.0, 160.0, 95.0, 0.0},
+};
+
+// The phases and the duty of a converged case against Raoult's law, the
+// steam tables and the package's enthalpy change.
+void ExpectCooled(const CoolingCase& c, const std::function<double(const std::string&)>& get) {
+  ferrant::PropertyPackage pkg{property_test::Components(c.components)};
+  const ferrant::Split split = pkg.RachfordRice(c.tOut, c.p, c.z);
+  ASSERT_TRUE(split.twoPhase);
+  EXPECT_NEAR(get("C.VF"), split.beta, 1e-7);
+  std::vector<double> x, y;
+  for (const char* n : c.components) {
+    const std::string at = std::string("(\"") + n + "\")";
+    x.push_back(get("C.X" + at));
+    y.push_back(get("C.Y" + at));
+  }
+  const std::vector<ferrant::Deriv> k = pkg.KValues(c.tOut, c.p, x);
+  for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(y[i], k[i].v * x[i], 1e-8) << c.components[i];
+  if (c.waterPsat > 0.0) {
+    // Nearly pure condensate: water's partial pressure is its vapour
+    // pressure, within the correlation's few tenths of a percent.
+    EXPECT_GT(x[1], 0.99);
+    EXPECT_NEAR(y[1] * c.p, c.waterPsat, 0.01 * c.waterPsat);
+  }
+  const double hIn = pkg.VapourEnthalpy(c.tIn, c.z).v;
+  const double hOut = pkg.EquilibriumEnthalpy(c.tOut, c.p, c.z);
+  EXPECT_NEAR(get("C.Q"), 100.0 * (hOut - hIn), 1e-8);
+  EXPECT_LT(get("C.Q"), 0.0);
+}
+
+TEST(McomprCoolerSolved, CondensingFromTheDefaults) {
+  for (const CoolingCase& c : kCoolings) {
+    SCOPED_TRACE(c.name);
+    std::string list;
+    for (const char* n : c.components) list += std::string(n) + "\"";
+    Sheet s(list.c_str(), "Vapor-Liquid", "Vapor-Only");
+    std::vector<std::pair<const char*, double>> z;
+    for (size_t i = 0; i < c.z.size(); ++i) z.push_back({c.components[i], c.z[i]});
+    // Create, set, build, solve: the feed's values cross to the cooler's
+    // port as the build joins them.
+    s.feed(100.0, c.tIn, c.p, z);
+    s.fix("C.T", c.tOut);
+    s.build();
+    const zek::SolveResult r = s.solve();
+    ASSERT_TRUE(r.ok) << r.message;
+
+    ExpectCooled(c, [&](const std::string& path) { return s.get(path); });
+  }
+}
+
+// The feed's state on the cooler's own port, as a user fixes an open
+// feed: the cooler's walk starts its flash at the feed's pressure and
+// composition and at T, and Newton's method has little left to do: 2
+// steps in each case, where from the types' defaults the first takes 23;
+// more than 4 means a start the walk should have given was missed.
+TEST(McomprCoolerSolved, WalkFromAFeedItKnows) {
+  for (const CoolingCase& c : kCoolings) {
+    SCOPED_TRACE(c.name);
+    zek::Flowsheet fs;
+    stream_fixtures::Register(fs);
+    std::string list;
+    for (const char* n : c.components) list += std::string(n) + "\"";
+    ASSERT_TRUE(fs.SetComponents("Default", list)) << fs.Error();
+    ASSERT_NE(fs.AddModel("MCOMPRCOOLER", "C"), nullptr) << fs.Error();
+    ASSERT_NE(fs.AddModel("TSTREAMSINK", "K"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.ConnectStub("C.IN_F", "f1")) << fs.Error();
+    ASSERT_TRUE(fs.Connect("C.OUT_P", "K.IN")) << fs.Error();
+    ASSERT_TRUE(fs.Build().ok);
+    ferrant::PropertyPackage pkg{property_test::Components(c.components)};
+    auto fix = [&](const std::string& member, double v) {
+      const std::string path = "C.IN_F.CONNECTION(\"f1\")." + member;
+      EXPECT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
+      EXPECT_TRUE(fs.SetValue(path, KRValue(v))) << path << ": " << fs.Error();
+    };
+    for (const auto& [member, v] : std::vector<std::pair<std::string, double>>{
+             {"F", 100.0}, {"T", c.tIn}, {"P", c.p}, {"H", pkg.VapourEnthalpy(c.tIn, c.z).v}, {"FRAC", 1.0},
+             {"V", 1.0}})
+      fix(member, v);
+    for (size_t i = 0; i < c.z.size(); ++i) fix(std::string("Z(\"") + c.components[i] + "\")", c.z[i]);
+    ASSERT_TRUE(fs.SetSpec("C.T", ZQ_Fixed));
+    ASSERT_TRUE(fs.SetValue("C.T", KRValue(c.tOut)));
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_LE(r.newton.iterations, 4);
+    ExpectCooled(c, [&](const std::string& path) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
+      EXPECT_NE(q, nullptr) << path;
+      return q ? q->Value() : NAN;
+    });
+  }
 }
 
 // What the assembly refuses before a solve, naming what it refuses.
