@@ -1,22 +1,22 @@
 // What the condenser's and the thermosyphon reboiler's headers list as the
 // user's fixes, per heat option: exactly those values on the model alone
 // make a square system that solves, with every value read and needed
-// (specification_list.h).  The inlet's temperature is among them only
+// (input_list.h).  The inlet's temperature is among them only
 // where the log-mean difference reads it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/base/property_package.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
 
 using property_test::Of;
-using specification_list::Options;
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
 
 Values Join(std::initializer_list<Values> parts) {
   Values out;
@@ -110,8 +110,8 @@ const std::vector<Row> kRows = {
 
 class HeaterFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(HeaterFixes, AreWhatTheModelNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(HeaterFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(HeatOptions, HeaterFixes, ::testing::ValuesIn(kRows), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(HeatOptions, HeaterFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 
 }  // namespace

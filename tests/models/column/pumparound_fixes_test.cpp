@@ -1,7 +1,7 @@
 // What the pumparound's header lists as the user's fixes, per phase
 // setting: exactly those values on the pumparound alone make a square
 // system that solves from its defaults, with every value read and needed
-// (specification_list.h); with no duty and no drop the stream leaves at
+// (input_list.h); with no duty and no drop the stream leaves at
 // the temperature it came in at.
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/base/property_package.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
 
 using property_test::Of;
-using specification_list::Options;
-using specification_list::Row;
-using specification_list::Values;
-using specification_list::ValueAt;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using input_list::ValueAt;
 
 constexpr double kP = 1.01325;
 
@@ -63,8 +63,8 @@ std::vector<Row> Rows() {
 
 class PumparoundFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(PumparoundFixes, AreWhatThePumparoundNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(PumparoundFixes, AreWhatThePumparoundNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Phases, PumparoundFixes, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Phases, PumparoundFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 }  // namespace

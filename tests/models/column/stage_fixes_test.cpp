@@ -1,7 +1,7 @@
 // What the stage's header lists as the user's fixes, per kind of stage:
 // exactly those values on a stage alone (stage 2 of 3 unless it is the top
 // or bottom vessel) make a square system that solves from the stage's
-// defaults, with every value read and needed (specification_list.h).
+// defaults, with every value read and needed (input_list.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +9,14 @@
 #include <tuple>
 
 #include "platform/base/property_package.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
 
 using property_test::Of;
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Row;
+using input_list::Values;
 
 const std::string kFeed = "FON.CONNECTION(\"f1\").";
 constexpr double kP = 1.01325;
@@ -114,9 +114,9 @@ std::vector<Row> Rows() {
 
 class StageFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(StageFixes, AreWhatTheStageNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(StageFixes, AreWhatTheStageNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StageFixes, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Kinds, StageFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 // A vessel at a given pressure holds a vapour space at equilibrium with
 // its liquid (MV = VV RHOV beside ML = LF M): its contents are at their
@@ -140,7 +140,7 @@ TEST(StageFixes, ASubcooledFeedToAVesselAtItsPressureHasNoSteadyState) {
     else
       fixes.push_back({"P_DIFF", 0.0});
     const Row r = Stage(name, number, type, fixes, false, true);
-    specification_list::Sheet sheet(r);
+    input_list::Sheet sheet(r);
     ASSERT_TRUE(sheet.ok) << sheet.error;
     for (const auto& [path, value] : r.fixes) {
       ASSERT_TRUE(sheet.spec(path, ZQ_Fixed)) << path << ": " << sheet.error;

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "platform/base/property_package.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 
 namespace {
 
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Row;
+using input_list::Values;
 
 constexpr double kPin = 1.21325, kDrop = 0.2, kF = 100.0;
 const double kZ[2] = {0.5, 0.5};
@@ -63,7 +63,7 @@ TEST_P(ExcharSideFromDefaults, SolvesAtTheOutletsState) {
                         {"PDROPR", kDrop},
                         {"OTHERSIDEOUTT", 110.0},
                         {c.given, c.value}}};
-  specification_list::Sheet s(r);
+  input_list::Sheet s(r);
   ASSERT_TRUE(s.ok) << s.error;
   for (const auto& [path, value] : r.fixes) {
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;

@@ -1,19 +1,19 @@
 // What the exchanger side's header lists as a standalone user's fixes,
 // per pressure option and main model: exactly those values on a side
 // alone make a square system that solves, with every value read and
-// needed (specification_list.h).
+// needed (input_list.h).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/base/property_package.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 
 namespace {
 
-using specification_list::Options;
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
 
 Values Join(Values v, const Values& more) {
   v.insert(v.end(), more.begin(), more.end());
@@ -62,8 +62,8 @@ const std::vector<Row> kRows = {
 
 class ExcharSideFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(ExcharSideFixes, AreWhatTheSideNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(ExcharSideFixes, AreWhatTheSideNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(PressureOptions, ExcharSideFixes, ::testing::ValuesIn(kRows), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(PressureOptions, ExcharSideFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 
 }  // namespace

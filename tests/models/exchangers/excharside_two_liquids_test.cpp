@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
 
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Row;
+using input_list::Values;
 using water_toluene::Of;
 
 constexpr double kPin = 1.21325, kDrop = 0.2;
@@ -67,8 +67,8 @@ std::vector<Row> Rows() {
 
 class ExcharSideTwoLiquids : public ::testing::TestWithParam<Row> {};
 
-TEST_P(ExcharSideTwoLiquids, SolveFromTheDefaults) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(ExcharSideTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Sides, ExcharSideTwoLiquids, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Sides, ExcharSideTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 }  // namespace

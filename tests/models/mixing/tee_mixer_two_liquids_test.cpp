@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
 
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Row;
+using input_list::Values;
 using water_toluene::Of;
 
 // A feed of `f` kmol/h, water fraction `w`, at T and P, as liquid (the
@@ -62,8 +62,8 @@ std::vector<Row> Rows() {
 
 class TeeMixerTwoLiquids : public ::testing::TestWithParam<Row> {};
 
-TEST_P(TeeMixerTwoLiquids, SolveFromTheDefaults) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(TeeMixerTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Feeds, TeeMixerTwoLiquids, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Feeds, TeeMixerTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 }  // namespace

@@ -1,15 +1,15 @@
 // What the tee splitter's header lists as the user's fixes, per driving:
 // exactly those values on a tee alone make a square system that solves,
-// with every value read and needed (specification_list.h).
+// with every value read and needed (input_list.h).
 #include <gtest/gtest.h>
 
 #include "tests/models/mixing/tee_test_support.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 
 namespace {
 
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Row;
+using input_list::Values;
 using tee_test::Of;
 
 constexpr double kZ[2] = {0.4, 0.6};
@@ -103,8 +103,8 @@ const std::vector<Row> kRows = {
 
 class TeeSplitterFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(TeeSplitterFixes, AreWhatTheTeeNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(TeeSplitterFixes, AreWhatTheTeeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Drivings, TeeSplitterFixes, ::testing::ValuesIn(kRows), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Drivings, TeeSplitterFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 
 }  // namespace

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
 
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Row;
+using input_list::Values;
 using water_toluene::Of;
 
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
@@ -168,8 +168,8 @@ std::vector<Row> Rows() {
 
 class FreeWaterFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(FreeWaterFixes, SolveFromTheDefaults) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(FreeWaterFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 }  // namespace

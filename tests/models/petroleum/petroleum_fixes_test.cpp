@@ -2,7 +2,7 @@
 // configuration that changes them: exactly those values on a model alone
 // make a square system that solves from the model's defaults, with every
 // value read and needed and every component's moles closing over the
-// ports (specification_list.h); each row checks one value of its answer
+// ports (input_list.h); each row checks one value of its answer
 // by hand.
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "platform/base/property_package.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
 
 using property_test::Of;
-using specification_list::Options;
-using specification_list::Row;
-using specification_list::Values;
-using specification_list::ValueAt;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using input_list::ValueAt;
 
 const char* const kBT = "BENZENE\"TOLUENE\"";
 constexpr double kP = 1.01325;
@@ -53,7 +53,7 @@ void ExpectNear(zek::Flowsheet& fs, const std::string& path, double value, doubl
 }
 
 class PetroleumFixes : public ::testing::TestWithParam<Row> {};
-TEST_P(PetroleumFixes, AreWhatTheModelNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(PetroleumFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 // --- FURNACE: the feed f1 on IN_F by F, Z and H; P (or, pressure driven,
 // the feeds' P and C0); the duty QR fixed at 0 or T in its place. ---
@@ -86,7 +86,7 @@ std::vector<Row> FurnaceRows() {
   rows.push_back(driven);
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Furnace, PetroleumFixes, ::testing::ValuesIn(FurnaceRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Furnace, PetroleumFixes, ::testing::ValuesIn(FurnaceRows()), input_list::NameOf);
 
 // --- MATERIALSTREAMCVN between two open ports: IN_F's state and one flow
 // of IN_F.F, FR and FMR. ---
@@ -110,7 +110,7 @@ std::vector<Row> StreamRows() {
     };
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Stream, PetroleumFixes, ::testing::ValuesIn(StreamRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Stream, PetroleumFixes, ::testing::ValuesIn(StreamRows()), input_list::NameOf);
 
 // --- REFLUXDRUM: IN_LIQ by F, Z, H and P; LEVEL; with a distillate its
 // flow. ---
@@ -134,7 +134,7 @@ std::vector<Row> DrumRows() {
   rows.push_back(distillate);
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Drum, PetroleumFixes, ::testing::ValuesIn(DrumRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Drum, PetroleumFixes, ::testing::ValuesIn(DrumRows()), input_list::NameOf);
 
 // --- CONDENSERZOR: the vapour on IN_VAP by F, Z, H and P; the orifice's
 // RHOVIN and C0; the duty by HEATOPT; a total condenser frees QR. ---
@@ -206,7 +206,7 @@ std::vector<Row> CondenserRows() {
                            {{"QR", -1.0}, {"EFF_THERMAL_VAP", 0.75}}));
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Condenser, PetroleumFixes, ::testing::ValuesIn(CondenserRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Condenser, PetroleumFixes, ::testing::ValuesIn(CondenserRows()), input_list::NameOf);
 
 // --- REBOILERZOR: IN_LIQ by F, Z and H; P; LEVEL (the holdup); the duty
 // by HEATOPT; the draws' flows. ---
@@ -249,7 +249,7 @@ std::vector<Row> ReboilerRows() {
   rows.push_back(draws);
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Reboiler, PetroleumFixes, ::testing::ValuesIn(ReboilerRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Reboiler, PetroleumFixes, ::testing::ValuesIn(ReboilerRows()), input_list::NameOf);
 
 // --- STAGEZOR (stage 2 of 3 unless it is the top or the bottom): the
 // feed f1 on FON by F, Z and H (or, named in ONS, by its flash
@@ -336,7 +336,7 @@ std::vector<Row> StageRows() {
     if (r.name == "STAGEZOR_top") r.balanced = false;
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Stage, PetroleumFixes, ::testing::ValuesIn(StageRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Stage, PetroleumFixes, ::testing::ValuesIn(StageRows()), input_list::NameOf);
 
 // --- STRIPPER: the feed on IN_SF by F, Z, H; the top stage's P; the
 // bottom stage's LEVEL; with a reboiler its duty QREBR, without one the
@@ -378,6 +378,6 @@ std::vector<Row> StripperRows() {
   }
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Stripper, PetroleumFixes, ::testing::ValuesIn(StripperRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Stripper, PetroleumFixes, ::testing::ValuesIn(StripperRows()), input_list::NameOf);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the distributed pipes' headers list as the user's fixes: exactly
 // those values on the pipe alone (PIPE_INT2 in the tests' stand-in holder,
 // pipe_int2_holder.h) make a square system that solves at steady state,
-// with every value read and needed (specification_list.h).  Under
+// with every value read and needed (input_list.h).  Under
 // "Liquid-Only" PIPE_INT reads both the feed's T and its H.
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/models/pipes/plug_flow_run.h"
 #include "platform/zek/zek_integrator.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 
 namespace {
 
-using specification_list::Options;
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
 
 Values Join(Values v, const Values& more) {
   v.insert(v.end(), more.begin(), more.end());
@@ -169,12 +169,12 @@ const std::vector<Row> kRows = {
 
 class PipeFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(PipeFixes, AreWhatThePipeNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(PipeFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 // A run's steady start from the same list and the same defaults reaches
 // the steady state the steady solve reaches.
 TEST_P(PipeFixes, ARunStartsSteadyFromTheList) {
-  specification_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.P_(0)", "M.T_(0)"});
+  input_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.P_(0)", "M.T_(0)"});
 }
 
 // A gas pipe run in time from its inlet flow and its outlet pressure
@@ -194,20 +194,20 @@ TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
                          {"L", 100.0}, {"DIAM", 0.1}, {"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0},
                          {"CERO_VEL", 122.0}}};
   };
-  auto given = [](specification_list::Sheet& s, const Row& r) {
+  auto given = [](input_list::Sheet& s, const Row& r) {
     for (const auto& [path, value] : r.fixes) {
       ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
       ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
     }
   };
-  specification_list::Sheet after(row(39.0 * 1.1));
+  input_list::Sheet after(row(39.0 * 1.1));
   ASSERT_NO_FATAL_FAILURE(given(after, row(39.0 * 1.1)));
   const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
   ASSERT_TRUE(steady.ok) << steady.message;
   auto value = [](zek::Flowsheet& fs, const char* path) { return dynamic_cast<ZQ_VarParam*>(fs.Find(path))->Value(); };
   for (const double relTol : {1e-6, 1e-9}) {
     SCOPED_TRACE(relTol);
-    specification_list::Sheet run(row(39.0));
+    input_list::Sheet run(row(39.0));
     ASSERT_NO_FATAL_FAILURE(given(run, row(39.0)));
     zek::IntegrationOptions o = pipe_test::RunAt(relTol);
     o.start = zek::IntegrationOptions::Start::Steady;
@@ -223,6 +223,6 @@ TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, PipeFixes, ::testing::ValuesIn(kRows), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // configuration that changes the list (phases, heat, flow driving and
 // reversal, the plug-flow delay, the packed bed): exactly those values on
 // the pipe alone make a square system that solves from the defaults, with
-// every value read and needed (specification_list.h); a run's steady start
+// every value read and needed (input_list.h); a run's steady start
 // from the same list reaches the steady solve's answer.  PIPE_CDP has no
 // steady state (its clock runs at rest): its list is checked through the
 // start of a run from given values.  Then the flows a pressure difference
@@ -18,14 +18,14 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/pipes/pipe_points.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/support/chemistry.h"
 
 namespace {
 
-using specification_list::Options;
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
 
 constexpr double kPi = 3.141593;  // the flowsheet's PI
 constexpr double kDiam = 0.1, kLength = 100.0, kRough = 4.5e-5;
@@ -166,22 +166,22 @@ std::vector<Row> AllRows() {
 
 class TwoPointFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(TwoPointFixes, AreWhatThePipeNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(TwoPointFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 // A run's steady start from the same list and defaults reaches the steady
 // state the steady solve reaches.
 TEST_P(TwoPointFixes, ARunStartsSteadyFromTheList) {
-  specification_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.P_OUT", "M.T_OUT", "M.P_IN", "M.VEL"});
+  input_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.P_OUT", "M.T_OUT", "M.P_IN", "M.VEL"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointFixes, ::testing::ValuesIn(AllRows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointFixes, ::testing::ValuesIn(AllRows()), input_list::NameOf);
 
 // --- PIPE_CDP: no steady state, so the list of a run from given values ---
 // The same checks on the start of a run: square with the list and the
 // clock and cumulative volume held at their starts, every value read and
 // needed, and the start solved from the defaults.
 void ExpectRunListIsWhatTheModelNeeds(const Row& r) {
-  specification_list::Sheet s(r);
+  input_list::Sheet s(r);
   ASSERT_TRUE(s.ok) << s.error;
   for (const auto& [path, value] : r.fixes) {
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
@@ -233,7 +233,7 @@ const std::vector<Row> kCdpRows = {
 
 class PipeCdpFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PipeCdpFixes, AreWhatARunStartNeeds) { ExpectRunListIsWhatTheModelNeeds(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Pipes, PipeCdpFixes, ::testing::ValuesIn(kCdpRows), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeCdpFixes, ::testing::ValuesIn(kCdpRows), input_list::NameOf);
 
 }  // namespace
 
@@ -268,7 +268,7 @@ TEST_P(DrivenFlow, FollowsDarcyAndChurchillFromTheDefaults) {
   const Row r{.name = "driven", .type = c.pipe.type, .components = "WATER\"",
               .options = Liquid({{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}),
               .fixes = Driven(c.pipe, c.outlet, true)};
-  specification_list::Sheet s(r);
+  input_list::Sheet s(r);
   ASSERT_TRUE(s.ok) << s.error;
   for (const auto& [path, value] : r.fixes) {
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
@@ -321,7 +321,7 @@ TEST_P(TrueComponents, SolveToTheApparentAnswer) {
   for (const bool chemistry : {false, true}) {
     SCOPED_TRACE(chemistry ? "true components" : "apparent");
     const Row r{.name = c.name, .type = "PIPE_CDP3", .components = "WATER\"", .options = c.options, .fixes = c.fixes};
-    specification_list::Sheet s(r);
+    input_list::Sheet s(r);
     ASSERT_TRUE(s.ok) << s.error;
     if (chemistry) {
       s.fs.ComponentList("L").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));

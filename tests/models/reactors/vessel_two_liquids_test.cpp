@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
 
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Row;
+using input_list::Values;
 using water_toluene::Of;
 
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
@@ -65,8 +65,8 @@ std::vector<Row> Rows() {
 
 class VesselTwoLiquids : public ::testing::TestWithParam<Row> {};
 
-TEST_P(VesselTwoLiquids, SolveFromTheDefaults) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(VesselTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Tanks, VesselTwoLiquids, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Tanks, VesselTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the relief block's header lists as the user's fixes, per phase
 // setting and flow method: exactly those values on the block alone make a
 // square system that solves, with every value read and needed
-// (specification_list.h).  AREA_RATIO and CD are among them only where an
+// (input_list.h).  AREA_RATIO and CD are among them only where an
 // equation reads them.
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 
 #include "platform/base/property_package.h"
-#include "tests/models/specification_list.h"
+#include "tests/models/input_list.h"
 
 namespace {
 
-using specification_list::Options;
-using specification_list::Row;
-using specification_list::Values;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
 
 // Benzene and toluene half and half relieved into 1 bar: the feed's flow
 // (or the mass flow FM in its place), composition, pressure and AV, its
@@ -150,9 +150,9 @@ std::vector<Row> Rows() {
 
 class PsvBaseFixes : public ::testing::TestWithParam<Row> {};
 
-TEST_P(PsvBaseFixes, AreWhatTheBlockNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(PsvBaseFixes, AreWhatTheBlockNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Methods, PsvBaseFixes, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Methods, PsvBaseFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 }  // namespace
 namespace {
@@ -167,7 +167,7 @@ TEST(PsvBaseReverseList, TheReverseStateAloneIsShortOfTheFeedsState) {
                       {{"IN_F.F", -100.0}, {"IN_F.P", 1.0}, {"OUT_P.P", 5.0}, {"OUT_P.HREV", LiquidEnthalpy(30.0)},
                        {"OUT_P.ZREV(\"BENZENE\")", 0.5}, {"OUT_P.ZREV(\"TOLUENE\")", 0.5}, {"AREA_RATIO", 0.3},
                        {"IN_F.AV", 1.0}});
-  specification_list::Sheet s(r);
+  input_list::Sheet s(r);
   ASSERT_TRUE(s.ok) << s.error;
   for (const auto& [path, value] : r.fixes) {
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
@@ -199,7 +199,7 @@ TEST(PsvBaseReverseList, TheBlocksTInPlaceOfTheFeedsEnthalpyIsSingular) {
   for (auto& [path, value] : v)
     if (path == "IN_F.H") path = "T", value = 30.0;
   const Row r = Block("t_in_place", Reversed(kLiquid), v);
-  specification_list::Sheet s(r);
+  input_list::Sheet s(r);
   ASSERT_TRUE(s.ok) << s.error;
   for (const auto& [path, value] : r.fixes) {
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;

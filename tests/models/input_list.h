@@ -23,7 +23,7 @@
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_integrator.h"
 
-namespace specification_list {
+namespace input_list {
 
 using Options = std::vector<std::pair<std::string, KRValue>>;
 using Values = std::vector<std::pair<std::string, double>>;
@@ -205,4 +205,4 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
   }
 }
 
-}  // namespace specification_list
+}  // namespace input_list
