@@ -63,6 +63,11 @@ struct Answer {
   bool three = false;           // three phases stand: T at the heteroazeotrope
 };
 
+// The members of a holder named M that holds them under its own names.
+inline Answer OwnAnswer(bool three) {
+  return {.t = "M.T", .p = "M.P", .y = "M.Y", .x2 = "M.X2", .vf = "M.VF", .lf2 = "M.LF2", .three = three};
+}
+
 // The checks above on a solved flowsheet.
 inline void ExpectWaterAnswer(zek::Flowsheet& fs, const Answer& a) {
   const double t = Get(fs, a.t), p = Get(fs, a.p);

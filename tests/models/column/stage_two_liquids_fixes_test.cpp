@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/models/input_list.h"
+#include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -19,11 +20,7 @@ using water_toluene::Of;
 const std::string kFeed = "FON.CONNECTION(\"f1\").";
 constexpr double kP = 1.01325;
 
-Values Join(std::initializer_list<Values> parts) {
-  Values out;
-  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using model_sheet::Join;
 
 // The feed f1: 100 kmol/h at 25 °C, by its H or its flash temperature.
 Values Feed(bool named) {
@@ -55,10 +52,7 @@ Row Drum(std::string name, const char* phases, bool named, double q, bool three,
         .stubs = {{"FON", "f1"}},
         .fixes = Join({Feed(named), Stage(q, p)})};
   if (named) r.options.push_back({"ONS", KRValue(ZQ_StrSetValue("f1\""))});
-  r.answer = [three](zek::Flowsheet& fs) {
-    water_toluene::ExpectWaterAnswer(fs, {.t = "M.T", .p = "M.P", .y = "M.Y", .x2 = "M.X2", .vf = "M.VF",
-                                          .lf2 = "M.LF2", .three = three});
-  };
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/models/input_list.h"
+#include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -27,11 +28,7 @@ Values Feed(const std::string& port, double f, double w, double t, double p, boo
           {port + ".H", h},  {port + ".P", p},                 {port + ".AV", 1.0}};
 }
 
-Values Join(std::initializer_list<Values> parts) {
-  Values out;
-  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using model_sheet::Join;
 
 Row Mixer(std::string name, Values straight, Values leg, bool three) {
   Row r{.name = std::move(name),
@@ -39,10 +36,7 @@ Row Mixer(std::string name, Values straight, Values leg, bool three) {
         .components = water_toluene::kComponents,
         .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
         .fixes = Join({std::move(straight), std::move(leg), {{Of("VLSTDC", "WATER"), 0.018}, {Of("VLSTDC", "TOLUENE"), 0.106}}})};
-  r.answer = [three](zek::Flowsheet& fs) {
-    water_toluene::ExpectWaterAnswer(fs, {.t = "M.T", .p = "M.P", .y = "M.Y", .x2 = "M.X2", .vf = "M.VF",
-                                          .lf2 = "M.LF2", .three = three});
-  };
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
 

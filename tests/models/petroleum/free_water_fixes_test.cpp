@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/models/input_list.h"
+#include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -17,11 +18,7 @@ using water_toluene::Of;
 
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
 
-Values Join(std::initializer_list<Values> parts) {
-  Values out;
-  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using model_sheet::Join;
 
 // A stream `port` of 100 kmol/h of the mix as vapour at T and P, by its
 // enthalpy (no equation reads the port's T).
@@ -35,10 +32,6 @@ Values Vapour(const std::string& port, double t, double p) {
           {port + ".H", pkg.VapourEnthalpy(t, z).v}};
 }
 
-water_toluene::Answer Answer(bool three) {
-  return {.t = "M.T", .p = "M.P", .y = "M.Y", .x2 = "M.X2", .vf = "M.VF", .lf2 = "M.LF2", .three = three};
-}
-
 // The partial condenser (condenserzor.h): the overhead vapour at 120 °C
 // and 1.2 bar, the drop's density, and the duty.  Taking 1.5 GJ/h
 // condenses toluene only, above the heteroazeotrope; 3 GJ/h takes it down
@@ -50,7 +43,7 @@ Row Condenser(std::string name, double q, bool three) {
         .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
         .stubs = {{"OUT_VAP", ""}},
         .fixes = Join({Vapour("IN_VAP", 120.0, 1.2), {{"RHOVIN", 0.7}, {"C0", 2e-7}, {"QR", q}}})};
-  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, Answer(three)); };
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
 
@@ -72,7 +65,7 @@ Row Reboiler(std::string name, double q, double p, bool three) {
         .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
         .fixes = Join({Liquid("IN_LIQ", 60.0),
                        {{"P", p}, {"LEVEL", 0.5}, {"DIAM", 1.0}, {"HT", 2.0}, {"V", 3.141592653589793 / 2}, {"QR", q}}})};
-  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, Answer(three)); };
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
 
@@ -105,7 +98,7 @@ Row Tray(std::string name, double steam, double p, bool three) {
                         {"STAGEAREA", 1.0},
                         {"L_WEIR", 1.2},
                         {"V", 1.0}}})};
-  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, Answer(three)); };
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
 
@@ -119,7 +112,7 @@ Row Furnace(std::string name, double q, double p, bool three) {
         .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"PDRIVEN", KRValue(false)}},
         .stubs = {{"IN_F", "f1"}},
         .fixes = Join({Liquid("IN_F.CONNECTION(\"f1\")", 25.0), {{"P", p}, {"QR", q}}})};
-  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, Answer(three)); };
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
 

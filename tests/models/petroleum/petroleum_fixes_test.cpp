@@ -13,6 +13,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -36,11 +37,7 @@ const ferrant::PropertyPackage& Package() {
 double Enthalpy(double t, double p = kP) { return Package().EquilibriumEnthalpy(t, p, kHalf); }
 double LiquidH(double t) { return Package().LiquidEnthalpy(t, kHalf).v; }
 double VapourH(double t) { return Package().VapourEnthalpy(t, kHalf).v; }
-Values Join(std::initializer_list<Values> parts) {
-  Values out;
-  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using model_sheet::Join;
 // A port's (or a connection's) flow, half-and-half composition and
 // enthalpy; `more` other members of it.
 Values Stream(const std::string& port, double f, double h, Values more = {}) {

@@ -43,10 +43,7 @@ Row Tank(std::string name, const char* phases, double p, double q, bool three) {
         .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"IN_F", "f1"}},
         .fixes = Fixes(p, q)};
-  r.answer = [three](zek::Flowsheet& fs) {
-    water_toluene::ExpectWaterAnswer(fs, {.t = "M.T", .p = "M.P", .y = "M.Y", .x2 = "M.X2", .vf = "M.VF",
-                                          .lf2 = "M.LF2", .three = three});
-  };
+  r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
 
