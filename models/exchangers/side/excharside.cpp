@@ -352,22 +352,15 @@ void ZQ_EXCHARSIDE::equationsBody(M& m) {
 // that state.  With the drop fixed and the flow forward, the drop (through
 // its ramp near P_MIN) reads the side's pressure, which the drop gives: P
 // is shot on the drop's statement, each trial giving the outlet's pressure
-// and the ramp's drop at that P.
+// and the ramp's drop at that P (with two liquids or free water too, each
+// flash then from its package through its ties).
 void ZQ_EXCHARSIDE::starts(vandor::Starter& s) {
-  const Phases phases = OutletPhases();
-  if ((phases == Phases::ThreePhase || phases == Phases::FreeWater) && !ReverseFlow()) {
-    // With two liquids or free water the fixed change as requested: the
-    // ramp that keeps the outlet above P_MIN reads the outlet's P, which
-    // follows from the change, and passes the request unchanged away from
-    // P_MIN; each flash then from its package through its ties.
-    if (vandor::dsl::is(PRESOPT, "Fixed") && s.known(PDROPR) && !s.known(PDROP)) s.set(PDROP, PDROPR.v());
-  } else if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow()) {
+  if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow())
     s.shoot(221, P, [&] {
       s.give(169, OUT_P_P);
       s.give(191, OUT_P_P);
       s.call(222);
     });
-  }
   s.follow();
 }
 
