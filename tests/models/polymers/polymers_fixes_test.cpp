@@ -1,0 +1,325 @@
+// What the polymer kinetics' headers list as given, per configuration that
+// changes it, checked on the kinetics in the holders that offer them their
+// members (the Ziegler-Natta model in the holder of its array, the
+// plug-flow selectors in the holder of theirs): exactly those values make
+// a square system that solves from the models' defaults, with every value
+// read and needed (input_list.h).  Polymerisation makes and consumes moles:
+// each row checks a rate by hand instead of a molar balance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/polymers/znglobal/zn_reaction_types.h"
+#include "tests/models/input_list.h"
+#include "tests/models/polymers/fixtures/zn_holder.h"
+
+namespace polymer_fixes {
+
+using input_list::Row;
+using input_list::Values;
+using input_list::ValueAt;
+using Settings = std::vector<std::pair<std::string, KRValue>>;
+
+std::string Quoted(const char* s) { return std::string("\"") + s + "\""; }
+// member("a", 1, "b") as a path: MEMBER("a",1,"b").
+template <class... I>
+std::string At(const std::string& member, I... index) {
+  std::string out = member + "(";
+  bool first = true;
+  auto one = [&](auto i) {
+    if (!first) out += ",";
+    first = false;
+    if constexpr (std::is_integral_v<decltype(i)>)
+      out += std::to_string(i);
+    else
+      out += Quoted(i);
+  };
+  (one(index), ...);
+  return out + ")";
+}
+
+// The gas constant in GJ/(kmol K), as the kinetics take it.
+constexpr double kRgas = 8.31439e-6;
+
+// An Arrhenius rate constant per hour from K0 per second.
+struct Arrhenius {
+  double k0, ae, tr, ord = 1.0;
+  double at(double tc) const { return 3600.0 * k0 * std::exp(-(ae / kRgas) * (1.0 / (tc + 273.15) - 1.0 / tr)); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// ZIEGLERNATTA4 as element 1 of its holder's array.  The holder gives T, the
+// molar weights and the polymer attributes; what the element's holder would
+// tie (X, RHOL and the catalyst attributes) is the user's here.
+
+// The catalyst CAT (and a second, ARGON, where a row names it), the
+// monomer ETHANE on its segment ETHANE-R, HYDROGEN and the polymer PE; the
+// terminal-double-bond segment ETHANE-E.
+struct Species {
+  const char* name;
+  double x, mw;
+};
+const Species kZnSpecies[] = {
+    {"CAT", 0.01, 100.0}, {"ARGON", 0.02, 120.0}, {"ETHANE", 0.5, 30.07}, {"HYDROGEN", 0.05, 2.016}, {"PE", 0.42, 28.05}};
+constexpr double kZnT = 60.0, kZnRhoL = 10.0;
+const Species& ZnSpecies(const char* c) {
+  for (const Species& s : kZnSpecies)
+    if (std::string(s.name) == c) return s;
+  static const Species none{"", NAN, NAN};
+  return none;
+}
+// Concentration and mass concentration of a component.
+double Conc(const char* c) { return ZnSpecies(c).x * kZnRhoL; }
+double MassConc(const char* c) { return Conc(c) * ZnSpecies(c).mw; }
+
+// The structure ZN: the catalysts, ETHANE, HYDROGEN, the monomer's segment,
+// the terminal double bond, every type off but `on`, and the rate
+// parameters given.
+struct ZnRates {
+  std::string type;             // the code: "CI"
+  std::vector<std::string> at;  // the indices after the code, as written: "1,\"ETHANE\""
+  Arrhenius rate;
+};
+Settings ZnStructure(const std::vector<const char*>& catalysts, const std::vector<const char*>& on,
+                     const std::vector<ZnRates>& rates) {
+  using namespace vandor::zn;
+  Settings out;
+  std::vector<std::vector<const char*>> roles(kRoleCount);
+  roles[kCatalyst] = catalysts;
+  roles[kMonomer] = {"ETHANE"};
+  roles[kHydrogen] = {"HYDROGEN"};
+  for (int k = 0; k < kRoleCount; ++k) {
+    out.emplace_back(kRoles[k].count, KRValue(static_cast<int>(roles[k].size())));
+    for (size_t i = 0; i < roles[k].size(); ++i)
+      out.emplace_back(std::string(kRoles[k].names) + "(" + std::to_string(i + 1) + ")", KRValue(roles[k][i]));
+  }
+  out.emplace_back("SEGMON(\"ETHANE\")", KRValue("ETHANE-R"));
+  out.emplace_back("TDB", KRValue("ETHANE-E"));
+  std::vector<std::string> codes;  // of the types on: only theirs have rate parameters
+  for (const ReactionType& t : kTypes) {
+    bool yes = false;
+    for (const char* k : on) yes = yes || std::string(k) == t.keyword;
+    out.emplace_back(std::string("REACTION(\"") + t.keyword + "\")", KRValue(yes ? "Yes" : "No"));
+    if (yes) codes.push_back(t.code);
+  }
+  for (const ZnRates& r : rates) {
+    if (std::find(codes.begin(), codes.end(), r.type) == codes.end()) continue;
+    std::string index = "(" + Quoted(r.type.c_str());
+    for (const std::string& a : r.at) index += "," + a;
+    index += ")";
+    out.emplace_back("K0_" + r.type + index, KRValue(r.rate.k0));
+    out.emplace_back("AE_" + r.type + index, KRValue(r.rate.ae));
+    out.emplace_back("TR_" + r.type + index, KRValue(r.rate.tr));
+    out.emplace_back("ORD_" + r.type + index, KRValue(r.rate.ord));
+  }
+  return out;
+}
+
+// The component list's options and the structure, then the holder's type.
+std::function<bool(zek::Flowsheet&)> ZnSetup(Settings list, Settings structure, Settings globals) {
+  return [list, structure, globals](zek::Flowsheet& fs) {
+    zn_holder::RegisterHolder(fs);
+    for (const auto& [name, value] : list) fs.ComponentList(input_list::kList).OPTIONS.Set(name.c_str(), value);
+    if (fs.AddStructure("ZNGLOBAL", "ZN") == nullptr || !fs.UseList("ZN", input_list::kList)) return false;
+    bool ok = true;
+    for (const auto& [path, value] : structure) ok = fs.SetValue("ZN." + path, value) && ok;
+    for (const auto& [path, value] : globals) ok = fs.SetValue(path, value) && ok;
+    return ok;
+  };
+}
+Settings ZnList(const char* sites, const std::string& polymerAtts, const std::string& catalystAtts) {
+  return {{"SITES", KRValue(sites)},
+          {"POLYMER", ZQ_StrSetValue("PE\"")},
+          {"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")},
+          {"POLY-ATT", ZQ_StrSetValue(polymerAtts.c_str())},
+          {"CATA-ATT", ZQ_StrSetValue(catalystAtts.c_str())}};
+}
+
+Values Joined(Values a, const Values& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A parameter's value at a path below the model.
+double ParameterAt(zek::Flowsheet& fs, const std::string& path) {
+  auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+  return v != nullptr ? v->Value() : std::nan("");
+}
+double ZnScale(zek::Flowsheet& fs, const char* attribute) {
+  return ParameterAt(fs, At("ZN(1).POLSCALES", attribute));
+}
+
+void ExpectClose(double got, double want, double relative, const std::string& what) {
+  EXPECT_NEAR(got, want, relative * std::fabs(want)) << what;
+}
+
+// Chain initiation, propagation and transfer to hydrogen on site 1, and
+// the hydrogen's inhibition of vacant sites and its reverse.
+const Arrhenius kCi{10.0, 0.02, 340.0}, kCp{500.0, 0.03, 340.0}, kCth{20.0, 0.01, 340.0, 0.8},
+    kSih{2.0, 0.01, 330.0}, kSrh{0.5, 0.0, 298.15}, kTdb{40.0, 0.02, 340.0};
+const std::vector<ZnRates> kChainRates = {{"CI", {"1", "\"ETHANE\""}, kCi},
+                                          {"CP", {"1", "\"ETHANE\"", "\"ETHANE\""}, kCp},
+                                          {"CTH", {"1", "\"ETHANE\"", "\"HYDROGEN\""}, kCth},
+                                          {"SIH", {"1", "\"HYDROGEN\""}, kSih},
+                                          {"SRH", {"1", "\"HYDROGEN\""}, kSrh},
+                                          {"TDB", {"1", "\"ETHANE\"", "\"ETHANE-E\""}, kTdb}};
+const std::vector<const char*> kChain = {"CHAIN-INI", "PROPAGATION", "CHAT-H2"};
+
+// One configuration of the Ziegler-Natta model and the values its list
+// gives; the attribute values are those of site 1.
+struct ZnCase {
+  std::string name;
+  const char* sites = "1";
+  std::vector<const char*> catalysts = {"CAT"};
+  std::vector<const char*> on = kChain;
+  std::string polymerAtts = "SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"";
+  std::string catalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"";
+  Settings globals;
+};
+constexpr double kCpsFlow = 2.0, kLseFlow = 0.5, kLssFlow = 0.2, kSsFlow = 1.0, kTdbSsFlow = 0.5, kSzMom = 1.0,
+                 kCisFlow = 0.3;
+// The vacant sites' attribute of the n-th catalyst.
+double CvsFlow(int n) { return 1.0 + 0.5 * n; }
+
+// The row's components: its catalysts, the monomer, hydrogen, the polymer.
+std::vector<const char*> ZnComponents(const ZnCase& c) {
+  std::vector<const char*> out = c.catalysts;
+  out.insert(out.end(), {"ETHANE", "HYDROGEN", "PE"});
+  return out;
+}
+
+// T and the molar weights of the holder, X and RHOL of the element; per
+// catalyst its potential sites and, per site, its vacant (and inhibited)
+// sites; per site the live ends and segments of the monomer's segment, the
+// segments and live segments of every segment, the zeroth moment.
+Values ZnGiven(const ZnCase& c) {
+  Values v = {{"T", kZnT}, {"ZN(1).RHOL", kZnRhoL}};
+  for (const char* s : ZnComponents(c)) {
+    v.emplace_back(At("MWS", s), ZnSpecies(s).mw);
+    v.emplace_back(At("ZN(1).X", s), ZnSpecies(s).x);
+  }
+  const bool inhibition = c.catalystAtts.find("CISFLOW") != std::string::npos;
+  for (size_t n = 0; n < c.catalysts.size(); ++n) {
+    const char* k = c.catalysts[n];
+    v.emplace_back(At("ZN(1).CATSCALAR", k, "CPSFLOW"), kCpsFlow);
+    if (std::string(c.sites) == "0") continue;
+    v.emplace_back(At("ZN(1).CATSITE", k, 1, "CVSFLOW"), CvsFlow(static_cast<int>(n)));
+    if (inhibition) v.emplace_back(At("ZN(1).CATSITE", k, 1, "CISFLOW"), kCisFlow);
+  }
+  if (std::string(c.sites) == "0") return v;
+  const Values site = {{At("POLSITESEG", "ETHANE-R", 1, "LSEFLOW"), kLseFlow},
+                       {At("POLSITESEG", "ETHANE-R", 1, "LSSFLOW"), kLssFlow},
+                       {At("POLSITESEG", "ETHANE-R", 1, "SSFLOW"), kSsFlow},
+                       {At("POLSITESEG", "ETHANE-E", 1, "LSSFLOW"), 0.1},
+                       {At("POLSITESEG", "ETHANE-E", 1, "SSFLOW"), kTdbSsFlow},
+                       {At("POLSITE", 1, "SZMOM"), kSzMom}};
+  return Joined(v, site);
+}
+
+Row ZnRow(const ZnCase& c, Values more = {}) {
+  std::string components;
+  for (const char* s : ZnComponents(c)) components += std::string(s) + "\"";
+  return Row{.name = "ZIEGLERNATTA4_" + c.name, .type = "TZNHOLDER", .components = components,
+             .fixes = Joined(ZnGiven(c), more), .balanced = false,
+             .setup = ZnSetup(ZnList(c.sites, c.polymerAtts, c.catalystAtts),
+                              ZnStructure(c.catalysts, c.on, kChainRates), c.globals)};
+}
+
+// Live ends and vacant sites of catalyst n from their attributes:
+// attribute * scale * mass concentration.
+double LiveEnds(zek::Flowsheet& fs) { return kLseFlow * ZnScale(fs, "LSEFLOW") * MassConc("PE"); }
+double Vacant(zek::Flowsheet& fs, int n, const char* catalyst) {
+  return CvsFlow(n) * ZnScale(fs, "CVSFLOW") * MassConc(catalyst);
+}
+// The rate of the vacant sites of catalyst n: made by transfer to hydrogen
+// in the catalyst's share, taken by initiation (and inhibition).
+double VacantSiteRate(zek::Flowsheet& fs, int n, const char* catalyst, double share, double inhibited) {
+  const double cM = Conc("ETHANE"), cH = Conc("HYDROGEN"), cvs = Vacant(fs, n, catalyst);
+  return kCth.at(kZnT) * LiveEnds(fs) * std::pow(cH, kCth.ord) * share - kCi.at(kZnT) * cvs * cM - inhibited;
+}
+void ExpectVacantSiteRate(zek::Flowsheet& fs, int n, const char* catalyst, double share, double inhibited = 0.0) {
+  ExpectClose(ValueAt(fs, At("ZN(1).RCATSITE", catalyst, 1, "CVSFLOW")) * ZnScale(fs, "CVSFLOW"),
+              VacantSiteRate(fs, n, catalyst, share, inhibited), 1e-9, std::string("vacant sites of ") + catalyst);
+}
+
+std::vector<Row> ZnRows() {
+  std::vector<Row> rows;
+  // One site, one catalyst: the rate constants at T, the monomer's rate
+  // (propagation kp [M] mu0 and initiation) and the vacant sites'.
+  Row one = ZnRow({.name = "one_site"}, {{"ZN(1).FTDBS", 0.0}});
+  one.answer = [](zek::Flowsheet& fs) {
+    ExpectClose(ValueAt(fs, "ZN(1).TK"), kZnT + 273.15, 1e-12, "TK");
+    ExpectClose(ValueAt(fs, "ZN(1).K_CP(\"CP\",1,\"ETHANE\",\"ETHANE\")"), kCp.at(kZnT), 1e-10, "K_CP");
+    const double cM = Conc("ETHANE");
+    ExpectClose(ValueAt(fs, "ZN(1).RATES(\"ETHANE\")"),
+                -(kCp.at(kZnT) * cM * LiveEnds(fs) + kCi.at(kZnT) * Vacant(fs, 0, "CAT") * cM), 1e-9, "monomer");
+    ExpectVacantSiteRate(fs, 0, "CAT", 1.0);
+  };
+  rows.push_back(one);
+  // The distribution on: TAU, transfer over propagation.
+  Row distribution = ZnRow({.name = "distribution_on", .globals = {{"DISTRIBUTION", KRValue("On")}}},
+                           {{"ZN(1).FTDBS", 0.0}});
+  distribution.answer = [](zek::Flowsheet& fs) {
+    const double mu0 = LiveEnds(fs);
+    const double transfer = kCth.at(kZnT) * mu0 * std::pow(Conc("HYDROGEN"), kCth.ord);
+    ExpectClose(ValueAt(fs, "ZN(1).TAU(1)"), transfer / (1e-10 + kCp.at(kZnT) * mu0 * Conc("ETHANE")), 1e-9, "TAU");
+  };
+  rows.push_back(distribution);
+  // Two catalysts on one site: each its own vacant sites, the transfer
+  // shared in proportion to them.
+  Row two = ZnRow({.name = "two_catalysts", .catalysts = {"CAT", "ARGON"}}, {{"ZN(1).FTDBS", 0.0}});
+  two.answer = [](zek::Flowsheet& fs) {
+    const double first = Vacant(fs, 0, "CAT"), second = Vacant(fs, 1, "ARGON");
+    ExpectClose(ValueAt(fs, "ZN(1).FRACCVS(\"ARGON\",1)"), second / (first + second), 1e-10, "FRACCVS");
+    ExpectVacantSiteRate(fs, 0, "CAT", first / (first + second));
+    ExpectVacantSiteRate(fs, 1, "ARGON", second / (first + second));
+  };
+  rows.push_back(two);
+  // Site inhibition by hydrogen: the inhibited sites' attribute given; the
+  // vacant sites lose k [H] CVS to them and get k CIS back.
+  std::vector<const char*> inhibiting = kChain;
+  inhibiting.insert(inhibiting.end(), {"FSINH-H2", "RSINH-H2"});
+  Row inhibition = ZnRow({.name = "site_inhibition", .on = inhibiting,
+                          .catalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"CISFLOW\""},
+                         {{"ZN(1).FTDBS", 0.0}});
+  inhibition.answer = [](zek::Flowsheet& fs) {
+    const double cis = kCisFlow * ZnScale(fs, "CISFLOW") * MassConc("CAT");
+    const double net = kSih.at(kZnT) * Vacant(fs, 0, "CAT") * Conc("HYDROGEN") - kSrh.at(kZnT) * cis;
+    ExpectClose(ValueAt(fs, "ZN(1).RCATSITE(\"CAT\",1,\"CISFLOW\")") * ZnScale(fs, "CISFLOW"), net, 1e-9,
+                "inhibited sites");
+    ExpectVacantSiteRate(fs, 0, "CAT", 1.0, net);
+  };
+  rows.push_back(inhibition);
+  // Terminal-double-bond propagation: FTDBS follows from the attributes,
+  // the double bonds' segments per chain.
+  std::vector<const char*> tdb = kChain;
+  tdb.push_back("TDB-POLY");
+  Row bonds = ZnRow({.name = "terminal_double_bonds", .on = tdb});
+  bonds.answer = [](zek::Flowsheet& fs) {
+    ExpectClose(ValueAt(fs, "ZN(1).FTDBS"),
+                kTdbSsFlow * ZnScale(fs, "SSFLOW") / (kSzMom * ZnScale(fs, "SZMOM")), 1e-12, "FTDBS");
+  };
+  rows.push_back(bonds);
+  // No sites: nothing reacts on a site; the potential sites are the
+  // catalyst's alone.
+  Row none = ZnRow({.name = "no_sites", .sites = "0", .on = {}});
+  none.answer = [](zek::Flowsheet& fs) {
+    ExpectClose(ValueAt(fs, "ZN(1).CPS(\"CAT\")"), kCpsFlow * ZnScale(fs, "CPSFLOW") * MassConc("CAT"), 1e-12, "CPS");
+    EXPECT_EQ(ValueAt(fs, "ZN(1).RATES(\"ETHANE\")"), 0.0);
+  };
+  rows.push_back(none);
+  return rows;
+}
+
+class PolymerFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PolymerFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(ZieglerNatta, PolymerFixes, ::testing::ValuesIn(ZnRows()), input_list::NameOf);
+
+}  // namespace polymer_fixes
