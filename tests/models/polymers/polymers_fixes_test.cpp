@@ -17,6 +17,7 @@
 
 #include "models/polymers/znglobal/zn_reaction_types.h"
 #include "tests/models/input_list.h"
+#include "tests/models/polymers/fixtures/polplug_holder.h"
 #include "tests/models/polymers/fixtures/zn_holder.h"
 
 namespace polymer_fixes {
@@ -317,9 +318,86 @@ std::vector<Row> ZnRows() {
   return rows;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The plug-flow selectors in the holder that offers them the reactor's
+// sets, options and molar weights (fixed at the component table's).  The
+// reactor gives the mixture's state (T, P, Z, RHOL, and VL for the lumped
+// selector) and the polymer and catalyst attributes it carries.
+
+template <class H>
+ZQ_ModelType* MadeHolder() {
+  return vandor::NewModel<H>();
+}
+struct Selector {
+  const char* holder;  // the holder's type
+  bool lumped;         // POLPLUG (with VL) rather than POLPLUGPDE
+  ZQ_ModelType* (*factory)();
+};
+const Selector kPolplug{"TPOLHOLDER", true, MadeHolder<ZQ_TPOLHOLDER>};
+const Selector kPolplugPde{"TPOLHOLDERPDE", false, MadeHolder<ZQ_TPOLHOLDERPDE>};
+constexpr double kVl = 2.0;
+
+// The selector's Ziegler-Natta kinetics: the list of the Ziegler-Natta
+// rows with the catalyst CAT named for the holder; ZN(1) ties its X and
+// RHOL to the selector's Z and RHOL and its catalyst attributes to the
+// selector's CATSCALAR (CPSFLOW, CDSFLOW: one value for the catalyst) and
+// CATSITE (CVSFLOW: per site).
+Row SelectorZnRow(const Selector& sel) {
+  const ZnCase c{.name = "one_site"};
+  Settings list = ZnList(c.sites, c.polymerAtts, c.catalystAtts);
+  list.emplace_back("CATALYST", ZQ_StrSetValue("CAT\""));
+  auto setup = ZnSetup(list, ZnStructure(c.catalysts, c.on, kChainRates), {});
+  Values given = {{"PK(1).T", kZnT}, {"PK(1).RHOL", kZnRhoL}, {"PK(1).ZN(1).FTDBS", 0.0},
+                  {"PK(1).CATSCALAR(\"CPSFLOW\")", kCpsFlow}, {"PK(1).CATSCALAR(\"CDSFLOW\")", 0.0},
+                  {"PK(1).CATSITE(1,\"CVSFLOW\")", CvsFlow(0)},
+                  {"PK(1).POLSITESEG(\"ETHANE-R\",1,\"LSEFLOW\")", kLseFlow},
+                  {"PK(1).POLSITESEG(\"ETHANE-R\",1,\"LSSFLOW\")", kLssFlow},
+                  {"PK(1).POLSITESEG(\"ETHANE-R\",1,\"SSFLOW\")", kSsFlow},
+                  {"PK(1).POLSITESEG(\"ETHANE-E\",1,\"LSSFLOW\")", 0.1},
+                  {"PK(1).POLSITESEG(\"ETHANE-E\",1,\"SSFLOW\")", kTdbSsFlow},
+                  {"PK(1).POLSITE(1,\"SZMOM\")", kSzMom}};
+  if (sel.lumped) given.emplace_back("PK(1).VL", kVl);
+  std::string components;
+  for (const char* s : ZnComponents(c)) {
+    components += std::string(s) + "\"";
+    given.emplace_back(At("PK(1).Z", s), ZnSpecies(s).x);
+  }
+  Row r{.name = std::string(sel.lumped ? "POLPLUG" : "POLPLUGPDE") + "_ziegler_natta", .type = sel.holder,
+        .components = components,
+        .options = {{"POLMETHOD", KRValue("Equation")}, {"POLKINETICS", KRValue("Zeigler Natta")}},
+        .fixes = given, .balanced = false};
+  r.setup = [setup, sel](zek::Flowsheet& fs) {
+    fs.RegisterFactory(sel.holder, sel.factory);
+    return setup(fs);
+  };
+  return r;
+}
+
+std::vector<Row> SelectorRows() {
+  std::vector<Row> rows;
+  for (const Selector* sel : {&kPolplug, &kPolplugPde}) {
+    Row zn = SelectorZnRow(*sel);
+    const double volume = sel->lumped ? kVl : 1.0;
+    zn.answer = [volume](zek::Flowsheet& fs) {
+      // The monomer's molar rate over the volume, from the catalyst's
+      // attributes as the selector holds them.
+      const double cM = Conc("ETHANE");
+      // The holder's molar weights are the component table's.
+      auto massConc = [&fs](const char* c) { return Conc(c) * ValueAt(fs, At("MWS", c)); };
+      const double mu0 = kLseFlow * ParameterAt(fs, "PK(1).ZN(1).POLSCALES(\"LSEFLOW\")") * massConc("PE");
+      const double cvs = CvsFlow(0) * ParameterAt(fs, "PK(1).ZN(1).POLSCALES(\"CVSFLOW\")") * massConc("CAT");
+      ExpectClose(ValueAt(fs, "PK(1).RATEPOL(\"ETHANE\")"),
+                  -(kCp.at(kZnT) * cM * mu0 + kCi.at(kZnT) * cvs * cM) * volume, 1e-9, "RATEPOL of the monomer");
+    };
+    rows.push_back(zn);
+  }
+  return rows;
+}
+
 class PolymerFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PolymerFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(ZieglerNatta, PolymerFixes, ::testing::ValuesIn(ZnRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Selector, PolymerFixes, ::testing::ValuesIn(SelectorRows()), input_list::NameOf);
 
 }  // namespace polymer_fixes
