@@ -373,6 +373,97 @@ Row SelectorZnRow(const Selector& sel) {
   return r;
 }
 
+// The selector's free-radical kinetics: METHANOL decomposing into two
+// radicals, ETHANE initiated, propagating and terminated by combination,
+// the polymer PE.  The structure FRGLOBAL is of the selector's type; the
+// polymer's zeroth moment and its segments' flow are carried.
+const char* const kFrComponents = "METHANOL\"ETHANE\"PE\"";
+const std::pair<const char*, double> kFrZ[] = {{"METHANOL", 0.01}, {"ETHANE", 0.6}, {"PE", 0.39}};
+constexpr double kFrT = 80.0, kFrP = 20.0, kFrRhoL = 12.0;
+const Arrhenius kId{1e-5, 0.0, 298.15}, kFrCi{100.0, 0.0, 298.15}, kFrCp{3.0, 0.02, 340.0}, kTc{5e6, 0.0, 298.15};
+
+// The gel effect on termination by the user's correlation: by category
+// (FRGLOBAL) or by number 1 (FRGLOBAL2); the factor the user fixes.
+struct FrGel {
+  Settings structure;
+  std::string factor;  // below the selector
+};
+FrGel UserGelOnTermination(bool lumped) {
+  if (lumped)
+    return {{{"GELEFFECT(\"TERMINATION\")", KRValue("Yes")}, {"GELCORR(\"TERMINATION\")", KRValue("User Correlation")}},
+            "FR(1).GF(\"TERMINATION\")"};
+  return {{{"NGEL", KRValue(1)},
+           {"GELEFFECTS", KRValue("Yes")},
+           {"GELCORRELATION(1)", KRValue("User Correlation")},
+           {"GEL_TC(\"TC\",\"ETHANE\",\"ETHANE\")", KRValue(1)}},
+          "FR(1).GF(1)"};
+}
+constexpr double kGel = 0.25;
+
+Settings FrStructure(const Settings& gel) {
+  Settings out = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")}, {"NMON", KRValue(1)},
+                  {"MONOMER(1)", KRValue("ETHANE")}, {"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}};
+  for (const char* k : {"INIT-DEC", "CHAIN-INI", "PROPAGATION", "TERM-COMB"})
+    out.emplace_back(std::string("REACTION(\"") + k + "\")", KRValue("Yes"));
+  const std::pair<const char*, Arrhenius> rates[] = {{"ID(\"ID\",\"METHANOL\")", kId},
+                                                     {"CI(\"CI\",\"ETHANE\")", kFrCi},
+                                                     {"CP(\"CP\",\"ETHANE\",\"ETHANE\")", kFrCp},
+                                                     {"TC(\"TC\",\"ETHANE\",\"ETHANE\")", kTc}};
+  for (const auto& [at, rate] : rates) {
+    out.emplace_back(std::string("K0_") + at, KRValue(rate.k0));
+    out.emplace_back(std::string("AE_") + at, KRValue(rate.ae));
+    out.emplace_back(std::string("TR_") + at, KRValue(rate.tr));
+  }
+  out.insert(out.end(), gel.begin(), gel.end());
+  return out;
+}
+
+Row SelectorFrRow(const Selector& sel, bool gel) {
+  const FrGel g = gel ? UserGelOnTermination(sel.lumped) : FrGel{};
+  Values given = {{"PK(1).T", kFrT}, {"PK(1).P", kFrP}, {"PK(1).RHOL", kFrRhoL}};
+  if (sel.lumped) given.emplace_back("PK(1).VL", kVl);
+  for (const auto& [c, z] : kFrZ) given.emplace_back(At("PK(1).Z", c), z);
+  if (gel) given.emplace_back("PK(1)." + g.factor, kGel);
+  const Settings list = {{"SEGMENTS", ZQ_StrSetValue("ETH-SEG\"")}, {"POLYMER", ZQ_StrSetValue("PE\"")},
+                         {"POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"")}};
+  Row r{.name = std::string(sel.lumped ? "POLPLUG" : "POLPLUGPDE") + "_free_radical" + (gel ? "_user_gel" : ""),
+        .type = sel.holder, .components = kFrComponents,
+        .options = {{"POLMETHOD", KRValue("Equation")}, {"POLKINETICS", KRValue("Free-Radical")}},
+        .fixes = given, .balanced = false};
+  const Settings structure = FrStructure(g.structure);
+  r.setup = [sel, list, structure](zek::Flowsheet& fs) {
+    fs.RegisterFactory(sel.holder, sel.factory);
+    for (const auto& [name, value] : list) fs.ComponentList(input_list::kList).OPTIONS.Set(name.c_str(), value);
+    if (fs.AddStructure(sel.lumped ? "FRGLOBAL" : "FRGLOBAL2", "FRGLOBAL") == nullptr ||
+        !fs.UseList("FRGLOBAL", input_list::kList))
+      return false;
+    bool ok = true;
+    for (const auto& [path, value] : structure) ok = fs.SetValue("FRGLOBAL." + path, value) && ok;
+    return ok;
+  };
+  const double volume = sel.lumped ? kVl : 1.0, factor = gel ? kGel : 1.0;
+  // The numbered-gel mechanism's offset on the monomer of chain initiation
+  // in the small radicals' balance.
+  const double offset = sel.lumped ? 0.0 : 1e-5;
+  r.answer = [volume, factor, offset](zek::Flowsheet& fs) {
+    // Radicals at quasi-steady state: initiation 2 kd [I] = termination
+    // kt lambda0^2 (the factor on kt); the monomer taken by propagation
+    // kp [M] lambda0 and by initiation, its share [M]/([M] + offset) of
+    // the small radicals' consumption.
+    auto conc = [](const char* c) {
+      for (const auto& [name, z] : kFrZ)
+        if (std::string(name) == c) return z * kFrRhoL;
+      return std::nan("");
+    };
+    const double ri = 2.0 * kId.at(kFrT) * conc("METHANOL");
+    const double lambda0 = std::sqrt(ri / (factor * kTc.at(kFrT)));
+    ExpectClose(ValueAt(fs, "PK(1).FR(1).FRM.SMU0"), lambda0, 1e-9, "lambda0");
+    ExpectClose(ValueAt(fs, "PK(1).RATEPOL(\"ETHANE\")"), -(kFrCp.at(kFrT) * conc("ETHANE") * lambda0 + ri * conc("ETHANE") / (conc("ETHANE") + offset)) * volume,
+                1e-9, "RATEPOL of the monomer");
+  };
+  return r;
+}
+
 std::vector<Row> SelectorRows() {
   std::vector<Row> rows;
   for (const Selector* sel : {&kPolplug, &kPolplugPde}) {
@@ -390,6 +481,8 @@ std::vector<Row> SelectorRows() {
                   -(kCp.at(kZnT) * cM * mu0 + kCi.at(kZnT) * cvs * cM) * volume, 1e-9, "RATEPOL of the monomer");
     };
     rows.push_back(zn);
+    rows.push_back(SelectorFrRow(*sel, false));
+    rows.push_back(SelectorFrRow(*sel, true));
   }
   return rows;
 }
