@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "models/polymers/znglobal/zn_reaction_types.h"
+#include "platform/zek/zek_procedure.h"
 #include "tests/models/input_list.h"
 #include "tests/models/polymers/fixtures/polplug_holder.h"
 #include "tests/models/polymers/fixtures/zn_holder.h"
@@ -464,6 +465,58 @@ Row SelectorFrRow(const Selector& sel, bool gel) {
   return r;
 }
 
+// The selector's procedures: the holder's reaction text names a routine
+// of the user's, here one whose component mass rates are RI(c_k) =
+// (k + 1)·T/100 at the inputs' first value, T.
+int RatesFromTemperature(const char*, const double* inputs, int, double* outputs, int n) {
+  for (int k = 0; k < n; ++k) outputs[k] = (k + 1) * inputs[0] / 100.0;
+  return 0;
+}
+const char* const kProcedureRoutine = "POLYMER-FIXES-RATES";
+constexpr double kProcedureT = 70.0;
+
+// The procedure the sites and the catalyst attributes choose: the polymer
+// and segment attributes without sites; with sites the site and
+// site-segment attributes, the catalyst-site ones and, where selected,
+// the catalyst's own.
+Row SelectorProcedureRow(const Selector& sel, const char* sites, bool catalyst) {
+  const bool perSite = std::string(sites) != "0";
+  const Settings list = {{"SEGMENTS", ZQ_StrSetValue("ETH-SEG\"")},
+                         {"POLYMER", ZQ_StrSetValue("PE\"")},
+                         {"POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"SZMOM\"SSFLOW\"")},
+                         {"CATA-ATT", ZQ_StrSetValue(catalyst ? "CPSFLOW\"CVSFLOW\"" : "CVSFLOW\"")},
+                         {"SITES", KRValue(sites)},
+                         {"REACTIONS", ZQ_StrSetValue((std::string(kProcedureRoutine) + "\"").c_str())}};
+  Values given = {{"PK(1).T", kProcedureT}, {"PK(1).P", 3.0}, {"PK(1).Z(\"ETHANE\")", 0.7}, {"PK(1).Z(\"PE\")", 0.3}};
+  if (sel.lumped) given.emplace_back("PK(1).VL", kVl);
+  if (!perSite) {
+    given.insert(given.end(), {{"PK(1).POLSCALAR(\"ZMOM\")", 1.0}, {"PK(1).POLSEG(\"ETH-SEG\",\"SFLOW\")", 1.0}});
+  } else {
+    given.insert(given.end(), {{"PK(1).POLSITE(1,\"SZMOM\")", 1.0},
+                               {"PK(1).POLSITESEG(\"ETH-SEG\",1,\"SSFLOW\")", 1.0},
+                               {"PK(1).CATSITE(1,\"CVSFLOW\")", 1.0}});
+    if (catalyst) given.emplace_back("PK(1).CATSCALAR(\"CPSFLOW\")", 1.0);
+  }
+  std::string name = std::string(sel.lumped ? "POLPLUG" : "POLPLUGPDE") + "_procedure_";
+  name += !perSite ? "without_sites" : catalyst ? "sites_and_catalyst" : "sites_only";
+  Row r{.name = name, .type = sel.holder, .components = "ETHANE\"PE\"",
+        .options = {{"POLMETHOD", KRValue("Procedure")}}, .fixes = given, .balanced = false};
+  r.setup = [sel, list](zek::Flowsheet& fs) {
+    fs.RegisterFactory(sel.holder, sel.factory);
+    zek::RegisterUserRoutine(kProcedureRoutine, RatesFromTemperature);
+    for (const auto& [option, value] : list) fs.ComponentList(input_list::kList).OPTIONS.Set(option.c_str(), value);
+    return true;
+  };
+  const double volume = sel.lumped ? kVl : 1.0;
+  r.answer = [volume](zek::Flowsheet& fs) {
+    // The molar rates: the routine's mass rates over the holder's molar
+    // weights, times the volume.
+    ExpectClose(ValueAt(fs, "PK(1).RATEPOL(\"PE\")"), 2.0 * kProcedureT / 100.0 * volume / ValueAt(fs, "MWS(\"PE\")"),
+                1e-12, "RATEPOL of the polymer");
+  };
+  return r;
+}
+
 std::vector<Row> SelectorRows() {
   std::vector<Row> rows;
   for (const Selector* sel : {&kPolplug, &kPolplugPde}) {
@@ -483,6 +536,9 @@ std::vector<Row> SelectorRows() {
     rows.push_back(zn);
     rows.push_back(SelectorFrRow(*sel, false));
     rows.push_back(SelectorFrRow(*sel, true));
+    rows.push_back(SelectorProcedureRow(*sel, "0", false));
+    rows.push_back(SelectorProcedureRow(*sel, "1", true));
+    rows.push_back(SelectorProcedureRow(*sel, "1", false));
   }
   return rows;
 }
