@@ -401,11 +401,19 @@ FrGel UserGelOnTermination(bool lumped) {
 }
 constexpr double kGel = 0.25;
 
-Settings FrStructure(const Settings& gel) {
+// Transfer to the polymer: its segments' flow and second moment read.
+const Arrhenius kCtp{0.5, 0.0, 298.15};
+constexpr double kFrSflow = 0.4, kFrSmom = 0.2;
+
+Settings FrStructure(const Settings& gel, bool polymerTransfer) {
   Settings out = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")}, {"NMON", KRValue(1)},
                   {"MONOMER(1)", KRValue("ETHANE")}, {"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}};
   for (const char* k : {"INIT-DEC", "CHAIN-INI", "PROPAGATION", "TERM-COMB"})
     out.emplace_back(std::string("REACTION(\"") + k + "\")", KRValue("Yes"));
+  if (polymerTransfer) {
+    out.emplace_back("REACTION(\"CHAT-POL\")", KRValue("Yes"));
+    out.emplace_back("K0_CTP(\"CTP\",\"ETHANE\",\"ETHANE\")", KRValue(kCtp.k0));
+  }
   const std::pair<const char*, Arrhenius> rates[] = {{"ID(\"ID\",\"METHANOL\")", kId},
                                                      {"CI(\"CI\",\"ETHANE\")", kFrCi},
                                                      {"CP(\"CP\",\"ETHANE\",\"ETHANE\")", kFrCp},
@@ -419,19 +427,25 @@ Settings FrStructure(const Settings& gel) {
   return out;
 }
 
-Row SelectorFrRow(const Selector& sel, bool gel) {
+enum class FrVariant { Plain, UserGel, PolymerTransfer };
+
+Row SelectorFrRow(const Selector& sel, FrVariant variant) {
+  const bool gel = variant == FrVariant::UserGel, transfer = variant == FrVariant::PolymerTransfer;
   const FrGel g = gel ? UserGelOnTermination(sel.lumped) : FrGel{};
   Values given = {{"PK(1).T", kFrT}, {"PK(1).P", kFrP}, {"PK(1).RHOL", kFrRhoL}};
   if (sel.lumped) given.emplace_back("PK(1).VL", kVl);
   for (const auto& [c, z] : kFrZ) given.emplace_back(At("PK(1).Z", c), z);
   if (gel) given.emplace_back("PK(1)." + g.factor, kGel);
+  if (transfer)
+    given.insert(given.end(), {{"PK(1).POLSEG(\"ETH-SEG\",\"SFLOW\")", kFrSflow}, {"PK(1).POLSCALAR(\"SMOM\")", kFrSmom}});
   const Settings list = {{"SEGMENTS", ZQ_StrSetValue("ETH-SEG\"")}, {"POLYMER", ZQ_StrSetValue("PE\"")},
-                         {"POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"")}};
-  Row r{.name = std::string(sel.lumped ? "POLPLUG" : "POLPLUGPDE") + "_free_radical" + (gel ? "_user_gel" : ""),
+                         {"POLY-ATT", ZQ_StrSetValue(transfer ? "ZMOM\"SFLOW\"SMOM\"" : "ZMOM\"SFLOW\"")}};
+  const char* const suffix[] = {"", "_user_gel", "_polymer_transfer"};
+  Row r{.name = std::string(sel.lumped ? "POLPLUG" : "POLPLUGPDE") + "_free_radical" + suffix[static_cast<int>(variant)],
         .type = sel.holder, .components = kFrComponents,
         .options = {{"POLMETHOD", KRValue("Equation")}, {"POLKINETICS", KRValue("Free-Radical")}},
         .fixes = given, .balanced = false};
-  const Settings structure = FrStructure(g.structure);
+  const Settings structure = FrStructure(g.structure, transfer);
   r.setup = [sel, list, structure](zek::Flowsheet& fs) {
     fs.RegisterFactory(sel.holder, sel.factory);
     for (const auto& [name, value] : list) fs.ComponentList(input_list::kList).OPTIONS.Set(name.c_str(), value);
@@ -446,7 +460,7 @@ Row SelectorFrRow(const Selector& sel, bool gel) {
   // The numbered-gel mechanism's offset on the monomer of chain initiation
   // in the small radicals' balance.
   const double offset = sel.lumped ? 0.0 : 1e-5;
-  r.answer = [volume, factor, offset](zek::Flowsheet& fs) {
+  r.answer = [volume, factor, offset, transfer](zek::Flowsheet& fs) {
     // Radicals at quasi-steady state: initiation 2 kd [I] = termination
     // kt lambda0^2 (the factor on kt); the monomer taken by propagation
     // kp [M] lambda0 and by initiation, its share [M]/([M] + offset) of
@@ -461,6 +475,13 @@ Row SelectorFrRow(const Selector& sel, bool gel) {
     ExpectClose(ValueAt(fs, "PK(1).FR(1).FRM.SMU0"), lambda0, 1e-9, "lambda0");
     ExpectClose(ValueAt(fs, "PK(1).RATEPOL(\"ETHANE\")"), -(kFrCp.at(kFrT) * conc("ETHANE") * lambda0 + ri * conc("ETHANE") / (conc("ETHANE") + offset)) * volume,
                 1e-9, "RATEPOL of the monomer");
+    // The polymer's segments from their flow: attribute * scale * mass
+    // concentration.
+    if (transfer)
+      ExpectClose(ValueAt(fs, "PK(1).FR(1).FRM.LAM1(\"ETHANE\")"),
+                  kFrSflow * ParameterAt(fs, "PK(1).FR(1).FRM.POLSCALES(\"SFLOW\")") * conc("PE") *
+                      ValueAt(fs, "MWS(\"PE\")"),
+                  1e-12, "LAM1");
   };
   return r;
 }
@@ -534,8 +555,8 @@ std::vector<Row> SelectorRows() {
                   -(kCp.at(kZnT) * cM * mu0 + kCi.at(kZnT) * cvs * cM) * volume, 1e-9, "RATEPOL of the monomer");
     };
     rows.push_back(zn);
-    rows.push_back(SelectorFrRow(*sel, false));
-    rows.push_back(SelectorFrRow(*sel, true));
+    for (FrVariant v : {FrVariant::Plain, FrVariant::UserGel, FrVariant::PolymerTransfer})
+      rows.push_back(SelectorFrRow(*sel, v));
     rows.push_back(SelectorProcedureRow(*sel, "0", false));
     rows.push_back(SelectorProcedureRow(*sel, "1", true));
     rows.push_back(SelectorProcedureRow(*sel, "1", false));
