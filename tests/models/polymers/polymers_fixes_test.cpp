@@ -184,7 +184,7 @@ struct ZnCase {
   std::string catalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"";
   Settings globals;
 };
-constexpr double kCpsFlow = 2.0, kLseFlow = 0.5, kLssFlow = 0.2, kSsFlow = 1.0, kTdbSsFlow = 0.5, kSzMom = 1.0,
+constexpr double kLssMom = 0.3, kCpsFlow = 2.0, kLseFlow = 0.5, kLssFlow = 0.2, kSsFlow = 1.0, kTdbSsFlow = 0.5, kSzMom = 1.0,
                  kCisFlow = 0.3;
 // The vacant sites' attribute of the n-th catalyst.
 double CvsFlow(int n) { return 1.0 + 0.5 * n; }
@@ -308,6 +308,19 @@ std::vector<Row> ZnRows() {
                 kTdbSsFlow * ZnScale(fs, "SSFLOW") / (kSzMom * ZnScale(fs, "SZMOM")), 1e-12, "FTDBS");
   };
   rows.push_back(bonds);
+  // Every site attribute carried: the live and the whole second moments
+  // given as well (the third moment's and the live second moment's rates
+  // read them).
+  Row every = ZnRow({.name = "every_site_attribute",
+                     .polymerAtts = "SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"LSSMOM\"STMOM\"SATFLOW\"SLCB\""},
+                    {{"ZN(1).FTDBS", 0.0}, {"POLSITE(1,\"LSSMOM\")", kLssMom}, {"POLSITE(1,\"SSMOM\")", 1.0}});
+  every.answer = [](zek::Flowsheet& fs) {
+    // The polymer's segments grow by propagation and initiation.
+    const double cM = Conc("ETHANE");
+    ExpectClose(ValueAt(fs, "RSITESEG(\"ETHANE-R\",1,\"SSFLOW\")") * ZnScale(fs, "SSFLOW"),
+                kCp.at(kZnT) * cM * LiveEnds(fs) + kCi.at(kZnT) * Vacant(fs, 0, "CAT") * cM, 1e-9, "segments");
+  };
+  rows.push_back(every);
   // No sites: nothing reacts on a site; the potential sites are the
   // catalyst's alone.
   Row none = ZnRow({.name = "no_sites", .sites = "0", .on = {}});
