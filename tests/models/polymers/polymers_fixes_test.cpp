@@ -135,10 +135,11 @@ std::function<bool(zek::Flowsheet&)> ZnSetup(Settings list, Settings structure, 
     return ok;
   };
 }
-Settings ZnList(const char* sites, const std::string& polymerAtts, const std::string& catalystAtts) {
+Settings ZnList(const char* sites, const std::string& polymerAtts, const std::string& catalystAtts,
+               const std::string& segments) {
   return {{"SITES", KRValue(sites)},
           {"POLYMER", ZQ_StrSetValue("PE\"")},
-          {"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")},
+          {"SEGMENTS", ZQ_StrSetValue(segments.c_str())},
           {"POLY-ATT", ZQ_StrSetValue(polymerAtts.c_str())},
           {"CATA-ATT", ZQ_StrSetValue(catalystAtts.c_str())}};
 }
@@ -182,7 +183,13 @@ struct ZnCase {
   std::vector<const char*> on = kChain;
   std::string polymerAtts = "SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"";
   std::string catalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"";
+  std::vector<const char*> segments = {"ETHANE-R", "ETHANE-E"};
   Settings globals;
+  std::string segmentList() const {
+    std::string out;
+    for (const char* g : segments) out += std::string(g) + "\"";
+    return out;
+  }
 };
 constexpr double kLssMom = 0.3, kCpsFlow = 2.0, kLseFlow = 0.5, kLssFlow = 0.2, kSsFlow = 1.0, kTdbSsFlow = 0.5, kSzMom = 1.0,
                  kCisFlow = 0.3;
@@ -215,13 +222,17 @@ Values ZnGiven(const ZnCase& c) {
     if (inhibition) v.emplace_back(At("ZN(1).CATSITE", k, 1, "CISFLOW"), kCisFlow);
   }
   if (std::string(c.sites) == "0") return v;
-  const Values site = {{At("POLSITESEG", "ETHANE-R", 1, "LSEFLOW"), kLseFlow},
-                       {At("POLSITESEG", "ETHANE-R", 1, "LSSFLOW"), kLssFlow},
-                       {At("POLSITESEG", "ETHANE-R", 1, "SSFLOW"), kSsFlow},
-                       {At("POLSITESEG", "ETHANE-E", 1, "LSSFLOW"), 0.1},
-                       {At("POLSITESEG", "ETHANE-E", 1, "SSFLOW"), kTdbSsFlow},
-                       {At("POLSITE", 1, "SZMOM"), kSzMom}};
-  return Joined(v, site);
+  v.insert(v.end(), {{At("POLSITESEG", "ETHANE-R", 1, "LSEFLOW"), kLseFlow},
+                     {At("POLSITESEG", "ETHANE-R", 1, "LSSFLOW"), kLssFlow},
+                     {At("POLSITESEG", "ETHANE-R", 1, "SSFLOW"), kSsFlow},
+                     {At("POLSITE", 1, "SZMOM"), kSzMom}});
+  // The terminal double bond's segment and any other.
+  for (const char* g : c.segments) {
+    if (std::string(g) == "ETHANE-R") continue;
+    v.emplace_back(At("POLSITESEG", g, 1, "LSSFLOW"), 0.1);
+    v.emplace_back(At("POLSITESEG", g, 1, "SSFLOW"), std::string(g) == "ETHANE-E" ? kTdbSsFlow : 0.2);
+  }
+  return v;
 }
 
 Row ZnRow(const ZnCase& c, Values more = {}) {
@@ -229,7 +240,7 @@ Row ZnRow(const ZnCase& c, Values more = {}) {
   for (const char* s : ZnComponents(c)) components += std::string(s) + "\"";
   return Row{.name = "ZIEGLERNATTA4_" + c.name, .type = "TZNHOLDER", .components = components,
              .fixes = Joined(ZnGiven(c), more), .balanced = false,
-             .setup = ZnSetup(ZnList(c.sites, c.polymerAtts, c.catalystAtts),
+             .setup = ZnSetup(ZnList(c.sites, c.polymerAtts, c.catalystAtts, c.segmentList()),
                               ZnStructure(c.catalysts, c.on, kChainRates), c.globals)};
 }
 
@@ -321,6 +332,15 @@ std::vector<Row> ZnRows() {
                 kCp.at(kZnT) * cM * LiveEnds(fs) + kCi.at(kZnT) * Vacant(fs, 0, "CAT") * cM, 1e-9, "segments");
   };
   rows.push_back(every);
+  // A segment neither the monomer nor the terminal double bond forms: its
+  // rates are zero, its segments and live segments read all the same.
+  Row free = ZnRow({.name = "segment_no_monomer_forms", .segments = {"ETHANE-R", "ETHANE-E", "FREE"}},
+                   {{"ZN(1).FTDBS", 0.0}});
+  free.answer = [](zek::Flowsheet& fs) {
+    EXPECT_EQ(ValueAt(fs, "RSITESEG(\"FREE\",1,\"SSFLOW\")"), 0.0);
+    ExpectVacantSiteRate(fs, 0, "CAT", 1.0);
+  };
+  rows.push_back(free);
   // No sites: nothing reacts on a site; the potential sites are the
   // catalyst's alone.
   Row none = ZnRow({.name = "no_sites", .sites = "0", .on = {}});
@@ -358,7 +378,7 @@ constexpr double kVl = 2.0;
 // CATSITE (CVSFLOW: per site).
 Row SelectorZnRow(const Selector& sel) {
   const ZnCase c{.name = "one_site"};
-  Settings list = ZnList(c.sites, c.polymerAtts, c.catalystAtts);
+  Settings list = ZnList(c.sites, c.polymerAtts, c.catalystAtts, c.segmentList());
   list.emplace_back("CATALYST", ZQ_StrSetValue("CAT\""));
   auto setup = ZnSetup(list, ZnStructure(c.catalysts, c.on, kChainRates), {});
   Values given = {{"PK(1).T", kZnT}, {"PK(1).RHOL", kZnRhoL}, {"PK(1).ZN(1).FTDBS", 0.0},
