@@ -44,5 +44,6 @@ class ZQ_FREERADICAL : public ZQ_Frame<ZQ_FREERADICAL, ZQ_GENERICMODEL>,
   void dims();
   template <class Sink>
   void assignments(Sink& a);
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };

@@ -45,5 +45,6 @@ class ZQ_FREERADICAL2 : public ZQ_Frame<ZQ_FREERADICAL2, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class Sink>
   void assignments(Sink& a);
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };

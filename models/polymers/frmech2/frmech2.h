@@ -68,6 +68,7 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
       return gel(static_cast<vandor::fr::GelTerm<T>&>((*FR).GEL).GEL(x...));
   }
 
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
   // Groups 24 to 34, the body FRMECH writes (frmech/frmech_moments.h),
   // compiled by frmech2_moments_*.cpp.

@@ -119,6 +119,7 @@ class Selector : public ZQ_Frame<Derived, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  void starts(vandor::Starter& s) { s.follow(); }
   // The equations of both groups (selector_equations.h).
   template <class M>
   void selectorEquations(M& m);

@@ -227,6 +227,7 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  void starts(vandor::Starter& s) { s.follow(); }
 
   // --- structural tests of the equations ---
   // SeveralCatalysts is asked anew by every operation.  The site groups'
