@@ -174,7 +174,6 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
 
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_TRUE(solved.ok) << solved.message;
-  std::printf("ITERATIONS %s %d\n", r.name.c_str(), solved.newton.iterations);  // PROBE
   if (solved.ok && r.balanced) ExpectComponentsBalance(s.fs, r);
   if (solved.ok && r.answer) r.answer(s.fs);
 

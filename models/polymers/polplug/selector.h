@@ -119,6 +119,8 @@ class Selector : public ZQ_Frame<Derived, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The ties to the kinetics sub-model and its own starts, or the
+  // procedure called at the reactor's values; then RATEPOL from RI.
   void starts(vandor::Starter& s) { s.follow(); }
   // The equations of both groups (selector_equations.h).
   template <class M>

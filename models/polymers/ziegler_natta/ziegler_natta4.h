@@ -227,6 +227,8 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // Its unknowns in the order its equations give them: TK, the rate
+  // constants, the species from the holder's attributes, the rates.
   void starts(vandor::Starter& s) { s.follow(); }
 
   // --- structural tests of the equations ---

@@ -191,8 +191,8 @@ struct ZnCase {
     return out;
   }
 };
-constexpr double kLssMom = 0.3, kCpsFlow = 2.0, kLseFlow = 0.5, kLssFlow = 0.2, kSsFlow = 1.0, kTdbSsFlow = 0.5, kSzMom = 1.0,
-                 kCisFlow = 0.3;
+constexpr double kCpsFlow = 2.0, kCisFlow = 0.3;  // per catalyst, per catalyst and site
+constexpr double kLseFlow = 0.5, kLssFlow = 0.2, kSsFlow = 1.0, kTdbSsFlow = 0.5, kSzMom = 1.0, kLssMom = 0.3;
 // The vacant sites' attribute of the n-th catalyst.
 double CvsFlow(int n) { return 1.0 + 0.5 * n; }
 
@@ -206,7 +206,7 @@ std::vector<const char*> ZnComponents(const ZnCase& c) {
 // T and the molar weights of the holder, X and RHOL of the element; per
 // catalyst its potential sites and, per site, its vacant (and inhibited)
 // sites; per site the live ends and segments of the monomer's segment, the
-// segments and live segments of every segment, the zeroth moment.
+// segments and live segments of every segment, the zeroth moment; FTDBS.
 Values ZnGiven(const ZnCase& c) {
   Values v = {{"T", kZnT}, {"ZN(1).RHOL", kZnRhoL}};
   for (const char* s : ZnComponents(c)) {
@@ -222,6 +222,9 @@ Values ZnGiven(const ZnCase& c) {
     if (inhibition) v.emplace_back(At("ZN(1).CATSITE", k, 1, "CISFLOW"), kCisFlow);
   }
   if (std::string(c.sites) == "0") return v;
+  // FTDBS has its equation only with terminal double bonds.
+  if (std::find_if(c.on.begin(), c.on.end(), [](const char* k) { return std::string(k) == "TDB-POLY"; }) == c.on.end())
+    v.emplace_back("ZN(1).FTDBS", 0.0);
   v.insert(v.end(), {{At("POLSITESEG", "ETHANE-R", 1, "LSEFLOW"), kLseFlow},
                      {At("POLSITESEG", "ETHANE-R", 1, "LSSFLOW"), kLssFlow},
                      {At("POLSITESEG", "ETHANE-R", 1, "SSFLOW"), kSsFlow},
@@ -265,7 +268,7 @@ std::vector<Row> ZnRows() {
   std::vector<Row> rows;
   // One site, one catalyst: the rate constants at T, the monomer's rate
   // (propagation kp [M] mu0 and initiation) and the vacant sites'.
-  Row one = ZnRow({.name = "one_site"}, {{"ZN(1).FTDBS", 0.0}});
+  Row one = ZnRow({.name = "one_site"});
   one.answer = [](zek::Flowsheet& fs) {
     ExpectClose(ValueAt(fs, "ZN(1).TK"), kZnT + 273.15, 1e-12, "TK");
     ExpectClose(ValueAt(fs, "ZN(1).K_CP(\"CP\",1,\"ETHANE\",\"ETHANE\")"), kCp.at(kZnT), 1e-10, "K_CP");
@@ -276,8 +279,7 @@ std::vector<Row> ZnRows() {
   };
   rows.push_back(one);
   // The distribution on: TAU, transfer over propagation.
-  Row distribution = ZnRow({.name = "distribution_on", .globals = {{"DISTRIBUTION", KRValue("On")}}},
-                           {{"ZN(1).FTDBS", 0.0}});
+  Row distribution = ZnRow({.name = "distribution_on", .globals = {{"DISTRIBUTION", KRValue("On")}}});
   distribution.answer = [](zek::Flowsheet& fs) {
     const double mu0 = LiveEnds(fs);
     const double transfer = kCth.at(kZnT) * mu0 * std::pow(Conc("HYDROGEN"), kCth.ord);
@@ -286,7 +288,7 @@ std::vector<Row> ZnRows() {
   rows.push_back(distribution);
   // Two catalysts on one site: each its own vacant sites, the transfer
   // shared in proportion to them.
-  Row two = ZnRow({.name = "two_catalysts", .catalysts = {"CAT", "ARGON"}}, {{"ZN(1).FTDBS", 0.0}});
+  Row two = ZnRow({.name = "two_catalysts", .catalysts = {"CAT", "ARGON"}});
   two.answer = [](zek::Flowsheet& fs) {
     const double first = Vacant(fs, 0, "CAT"), second = Vacant(fs, 1, "ARGON");
     ExpectClose(ValueAt(fs, "ZN(1).FRACCVS(\"ARGON\",1)"), second / (first + second), 1e-10, "FRACCVS");
@@ -299,8 +301,7 @@ std::vector<Row> ZnRows() {
   std::vector<const char*> inhibiting = kChain;
   inhibiting.insert(inhibiting.end(), {"FSINH-H2", "RSINH-H2"});
   Row inhibition = ZnRow({.name = "site_inhibition", .on = inhibiting,
-                          .catalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"CISFLOW\""},
-                         {{"ZN(1).FTDBS", 0.0}});
+                          .catalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"CISFLOW\""});
   inhibition.answer = [](zek::Flowsheet& fs) {
     const double cis = kCisFlow * ZnScale(fs, "CISFLOW") * MassConc("CAT");
     const double net = kSih.at(kZnT) * Vacant(fs, 0, "CAT") * Conc("HYDROGEN") - kSrh.at(kZnT) * cis;
@@ -324,7 +325,7 @@ std::vector<Row> ZnRows() {
   // read them).
   Row every = ZnRow({.name = "every_site_attribute",
                      .polymerAtts = "SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"LSSMOM\"STMOM\"SATFLOW\"SLCB\""},
-                    {{"ZN(1).FTDBS", 0.0}, {"POLSITE(1,\"LSSMOM\")", kLssMom}, {"POLSITE(1,\"SSMOM\")", 1.0}});
+                    {{"POLSITE(1,\"LSSMOM\")", kLssMom}, {"POLSITE(1,\"SSMOM\")", 1.0}});
   every.answer = [](zek::Flowsheet& fs) {
     // The polymer's segments grow by propagation and initiation.
     const double cM = Conc("ETHANE");
@@ -334,8 +335,7 @@ std::vector<Row> ZnRows() {
   rows.push_back(every);
   // A segment neither the monomer nor the terminal double bond forms: its
   // rates are zero, its segments and live segments read all the same.
-  Row free = ZnRow({.name = "segment_no_monomer_forms", .segments = {"ETHANE-R", "ETHANE-E", "FREE"}},
-                   {{"ZN(1).FTDBS", 0.0}});
+  Row free = ZnRow({.name = "segment_no_monomer_forms", .segments = {"ETHANE-R", "ETHANE-E", "FREE"}});
   free.answer = [](zek::Flowsheet& fs) {
     EXPECT_EQ(ValueAt(fs, "RSITESEG(\"FREE\",1,\"SSFLOW\")"), 0.0);
     ExpectVacantSiteRate(fs, 0, "CAT", 1.0);
@@ -435,7 +435,7 @@ FrGel UserGelOnTermination(bool lumped) {
 constexpr double kGel = 0.25;
 
 // Transfer to the polymer: its segments' flow and second moment read.
-const Arrhenius kCtp{0.5, 0.0, 298.15};
+constexpr double kCtpK0 = 0.5;
 constexpr double kFrSflow = 0.4, kFrSmom = 0.2;
 
 Settings FrStructure(const Settings& gel, bool polymerTransfer) {
@@ -445,7 +445,7 @@ Settings FrStructure(const Settings& gel, bool polymerTransfer) {
     out.emplace_back(std::string("REACTION(\"") + k + "\")", KRValue("Yes"));
   if (polymerTransfer) {
     out.emplace_back("REACTION(\"CHAT-POL\")", KRValue("Yes"));
-    out.emplace_back("K0_CTP(\"CTP\",\"ETHANE\",\"ETHANE\")", KRValue(kCtp.k0));
+    out.emplace_back("K0_CTP(\"CTP\",\"ETHANE\",\"ETHANE\")", KRValue(kCtpK0));
   }
   const std::pair<const char*, Arrhenius> rates[] = {{"ID(\"ID\",\"METHANOL\")", kId},
                                                      {"CI(\"CI\",\"ETHANE\")", kFrCi},
@@ -460,7 +460,7 @@ Settings FrStructure(const Settings& gel, bool polymerTransfer) {
   return out;
 }
 
-enum class FrVariant { Plain, UserGel, PolymerTransfer };
+enum class FrVariant { Plain, UserGel, PolymerTransfer, Distribution };
 
 Row SelectorFrRow(const Selector& sel, FrVariant variant) {
   const bool gel = variant == FrVariant::UserGel, transfer = variant == FrVariant::PolymerTransfer;
@@ -473,13 +473,15 @@ Row SelectorFrRow(const Selector& sel, FrVariant variant) {
     given.insert(given.end(), {{"PK(1).POLSEG(\"ETH-SEG\",\"SFLOW\")", kFrSflow}, {"PK(1).POLSCALAR(\"SMOM\")", kFrSmom}});
   const Settings list = {{"SEGMENTS", ZQ_StrSetValue("ETH-SEG\"")}, {"POLYMER", ZQ_StrSetValue("PE\"")},
                          {"POLY-ATT", ZQ_StrSetValue(transfer ? "ZMOM\"SFLOW\"SMOM\"" : "ZMOM\"SFLOW\"")}};
-  const char* const suffix[] = {"", "_user_gel", "_polymer_transfer"};
+  const char* const suffix[] = {"", "_user_gel", "_polymer_transfer", "_distribution_on"};
   Row r{.name = std::string(sel.lumped ? "POLPLUG" : "POLPLUGPDE") + "_free_radical" + suffix[static_cast<int>(variant)],
         .type = sel.holder, .components = kFrComponents,
         .options = {{"POLMETHOD", KRValue("Equation")}, {"POLKINETICS", KRValue("Free-Radical")}},
         .fixes = given, .balanced = false};
   const Settings structure = FrStructure(g.structure, transfer);
-  r.setup = [sel, list, structure](zek::Flowsheet& fs) {
+  const bool distribution = variant == FrVariant::Distribution;
+  r.setup = [sel, list, structure, distribution](zek::Flowsheet& fs) {
+    if (distribution && !fs.SetValue("DISTRIBUTION", KRValue("On"))) return false;
     fs.RegisterFactory(sel.holder, sel.factory);
     for (const auto& [name, value] : list) fs.ComponentList(input_list::kList).OPTIONS.Set(name.c_str(), value);
     if (fs.AddStructure(sel.lumped ? "FRGLOBAL" : "FRGLOBAL2", "FRGLOBAL") == nullptr ||
@@ -493,7 +495,7 @@ Row SelectorFrRow(const Selector& sel, FrVariant variant) {
   // The numbered-gel mechanism's offset on the monomer of chain initiation
   // in the small radicals' balance.
   const double offset = sel.lumped ? 0.0 : 1e-5;
-  r.answer = [volume, factor, offset, transfer](zek::Flowsheet& fs) {
+  r.answer = [volume, factor, offset, transfer, distribution](zek::Flowsheet& fs) {
     // Radicals at quasi-steady state: initiation 2 kd [I] = termination
     // kt lambda0^2 (the factor on kt); the monomer taken by propagation
     // kp [M] lambda0 and by initiation, its share [M]/([M] + offset) of
@@ -508,6 +510,13 @@ Row SelectorFrRow(const Selector& sel, FrVariant variant) {
     ExpectClose(ValueAt(fs, "PK(1).FR(1).FRM.SMU0"), lambda0, 1e-9, "lambda0");
     ExpectClose(ValueAt(fs, "PK(1).RATEPOL(\"ETHANE\")"), -(kFrCp.at(kFrT) * conc("ETHANE") * lambda0 + ri * conc("ETHANE") / (conc("ETHANE") + offset)) * volume,
                 1e-9, "RATEPOL of the monomer");
+    // Combination over propagation, ktc lambda0 / (kp [M]); nothing else
+    // stops a chain.
+    if (distribution) {
+      ExpectClose(ValueAt(fs, "PK(1).FR(1).BETA"), kTc.at(kFrT) * lambda0 / (kFrCp.at(kFrT) * conc("ETHANE")), 1e-9,
+                  "BETA");
+      EXPECT_EQ(ValueAt(fs, "PK(1).FR(1).TAU"), 0.0);
+    }
     // The polymer's segments from their flow: attribute * scale * mass
     // concentration.
     if (transfer)
@@ -588,7 +597,7 @@ std::vector<Row> SelectorRows() {
                   -(kCp.at(kZnT) * cM * mu0 + kCi.at(kZnT) * cvs * cM) * volume, 1e-9, "RATEPOL of the monomer");
     };
     rows.push_back(zn);
-    for (FrVariant v : {FrVariant::Plain, FrVariant::UserGel, FrVariant::PolymerTransfer})
+    for (FrVariant v : {FrVariant::Plain, FrVariant::UserGel, FrVariant::PolymerTransfer, FrVariant::Distribution})
       rows.push_back(SelectorFrRow(*sel, v));
     rows.push_back(SelectorProcedureRow(*sel, "0", false));
     rows.push_back(SelectorProcedureRow(*sel, "1", true));
