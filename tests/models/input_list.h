@@ -28,6 +28,9 @@ namespace input_list {
 using Options = std::vector<std::pair<std::string, KRValue>>;
 using Values = std::vector<std::pair<std::string, double>>;
 
+// The flowsheet's component list the model uses.
+inline constexpr const char* kList = "L";
+
 // One configuration and its list.  Paths are below the model, named M.
 struct Row {
   std::string name;  // the configuration, as the test's name shows it
@@ -47,6 +50,11 @@ struct Row {
   bool balanced = true;
   // A value of the answer checked by hand or closed form, where cheap.
   std::function<void(zek::Flowsheet&)> answer;
+  // What the flowsheet holds beside the model, made after the components
+  // are given and before the model: a holder's type, the structures a
+  // kinetics model names, the component list's options; false (with the
+  // flowsheet's error) where one could not be made.
+  std::function<bool(zek::Flowsheet&)> setup;
 };
 
 // The value at a path below the model, or NaN where there is none.
@@ -62,8 +70,9 @@ inline std::string NameOf(const ::testing::TestParamInfo<Row>& info) { return in
 // first build comes with the first check.
 struct Sheet {
   explicit Sheet(const Row& r) {
-    ok = fs.SetComponents("L", r.components) && fs.AddModel(r.type, "M") != nullptr &&
-         fs.UseList("M", "L");
+    ok = fs.SetComponents(kList, r.components);
+    if (ok && r.setup) ok = r.setup(fs);
+    ok = ok && fs.AddModel(r.type, "M") != nullptr && fs.UseList("M", kList);
     for (const auto& [path, value] : r.options) ok = fs.SetValue("M." + path, value) && ok;
     for (const auto& [port, name] : r.stubs) ok = fs.ConnectStub("M." + port, name) && ok;
     if (!ok) error = fs.Error();

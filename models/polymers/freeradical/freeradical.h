@@ -44,5 +44,7 @@ class ZQ_FREERADICAL : public ZQ_Frame<ZQ_FREERADICAL, ZQ_GENERICMODEL>,
   void dims();
   template <class Sink>
   void assignments(Sink& a);
+  // TK and the gel factors, then the mechanism's own starts.
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };

@@ -45,5 +45,7 @@ class ZQ_FREERADICAL2 : public ZQ_Frame<ZQ_FREERADICAL2, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class Sink>
   void assignments(Sink& a);
+  // TK and the gel factors, then the mechanism's own starts.
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };

@@ -68,6 +68,9 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
   // Its members and the frame's hooks over them are the shared ones
   // (mechanism_members.h), GF by gel-effect category.
 
+  // Its unknowns in the order its equations give them: the rate constants
+  // at TK, the radicals and moments, the rates.
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
   // Groups 24 to 34: live-chain moments, attribute rates, mass rates and
   // the distribution parameters (frmech_moments.cpp, instantiated there for

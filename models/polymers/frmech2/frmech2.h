@@ -68,6 +68,9 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
       return gel(static_cast<vandor::fr::GelTerm<T>&>((*FR).GEL).GEL(x...));
   }
 
+  // Its unknowns in the order its equations give them: the rate constants
+  // at TK, the radicals and moments, the rates.
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
   // Groups 24 to 34, the body FRMECH writes (frmech/frmech_moments.h),
   // compiled by frmech2_moments_*.cpp.

@@ -32,6 +32,24 @@
 // catalyst attribute of the selector to each catalyst's own); the host's
 // assembly names the surplus equations otherwise.
 //
+// What the reactor gives the selector (the holder's sets, options and
+// molar weights aside), per branch; VL only to POLPLUG:
+//  - "Procedure": T, P and Z of every component; without sites POLSCALAR
+//    over ATTS and POLSEG over (SEGMENTS, SEGATTS); with sites POLSITE
+//    over (SITES, SITEATTS), POLSITESEG over (SEGMENTS, SITES,
+//    SITESEGATTS), CATSITE over (SITES, CATSITEATTS) and, with CATATTS
+//    not empty, CATSCALAR over CATATTS.  RHOL and MW are read by nothing.
+//  - Free-radical: T, P, Z and RHOL; the attributes the mechanism reads
+//    (for a chain without transfer to the polymer none; with "CHAT-POL"
+//    the segments' SFLOW and the second moment SMOM); a gel factor GF of
+//    FR(1) wherever its correlation is the user's.
+//  - Ziegler-Natta: T, Z and RHOL (P is read by nothing); the catalyst's
+//    attributes, which ZN(1) holds per catalyst and the selector once for
+//    all: CATSCALAR of CPSFLOW and CDSFLOW, one value, and CATSITE(i, a)
+//    of CVSFLOW and CISFLOW, one per site; POLSITE and POLSITESEG as
+//    ZIEGLERNATTA4's header lists them, and its FTDBS where it has no
+//    equation there.
+//
 // Selector<Derived, FrGlobal, FrModel> holds the members and the
 // operations; Derived gives its identity, kDistributed (no MWSEGS and no
 // VL, RATEPOL without the volume) and the identifiers of its four calls.
@@ -101,6 +119,9 @@ class Selector : public ZQ_Frame<Derived, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The ties to the kinetics sub-model and its own starts, or the
+  // procedure called at the reactor's values; then RATEPOL from RI.
+  void starts(vandor::Starter& s) { s.follow(); }
   // The equations of both groups (selector_equations.h).
   template <class M>
   void selectorEquations(M& m);

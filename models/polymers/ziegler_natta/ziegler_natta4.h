@@ -46,9 +46,33 @@
 //     second moment reads POLSITE(j, "SMOM") and POLSCALES("SMOM"): "SMOM"
 //     must be selected in "POLY-ATT" (no site attribute list holds it).
 // An attribute these equations name that is not selected stops the
-// set-up with the lookup error, naming the array and the key.  FTDBS has
-// its equation only with terminal double bonds (group 52); without them it
-// stands only beside empty sums, and the holder fixes it.
+// set-up with the lookup error, naming the array and the key.
+//
+// The catalyst attributes of "CATA-ATT" are of two kinds: CPSFLOW and
+// CDSFLOW (the potential and the dead sites) are one value per catalyst,
+// CATSCALAR(k, a) with its rate RCATSCALAR(k, a); CVSFLOW and CISFLOW (the
+// vacant and the inhibited sites) are one value per catalyst and site,
+// CATSITE(k, i, a) with RCATSITE(k, i, a).
+//
+// What the holder gives (or a user in its place; everything else follows
+// from the equations):
+//   - T, and MWS, X of every component and RHOL;
+//   - per catalyst k, CATSCALAR(k, "CPSFLOW"), which gives CPS(k);
+//     CATSCALAR(k, "CDSFLOW") has its rate only and no equation reads it;
+//   - per catalyst k and site i, CATSITE(k, i, "CVSFLOW"), which gives
+//     CVS(k, i), and CATSITE(k, i, "CISFLOW") with a site-inhibition type
+//     on, which gives CIS(k, i);
+//   - per site i, POLSITESEG(g, i, "LSEFLOW") of each monomer's segment g
+//     (the live chains MU0), POLSITESEG(g, i, "LSSFLOW") and (g, i,
+//     "SSFLOW") of every segment of "SEGMENTS" (the live segments MU1 of
+//     the monomers' segments; the second moment's rate reads them all),
+//     and POLSITE(i, "SZMOM"); with "LSSMOM" and "STMOM"
+//     selected POLSITE(i, "LSSMOM") and POLSITE(i, "SSMOM") as well;
+//   - FTDBS (at 0) where there are sites but no terminal double bonds: it
+//     has its equation only with them (group 52, from the
+//     terminal-double-bond segment's SSFLOW over SZMOM), and otherwise
+//     stands beside empty sums; without sites no equation reads it.
+// Without sites that leaves T, MWS, X, RHOL and CATSCALAR(k, "CPSFLOW").
 //
 // Equation groups, 53 in all, numbered from the group the host had last:
 //   1 TK; 2 CONC; 3 RATES of the components without a role;
@@ -203,6 +227,9 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // Its unknowns in the order its equations give them: TK, the rate
+  // constants, the species from the holder's attributes, the rates.
+  void starts(vandor::Starter& s) { s.follow(); }
 
   // --- structural tests of the equations ---
   // SeveralCatalysts is asked anew by every operation.  The site groups'
