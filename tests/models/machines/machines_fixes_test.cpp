@@ -206,4 +206,201 @@ TEST_P(CoolerFixes, AreWhatTheCoolerNeeds) { input_list::ExpectListIsWhatTheMode
 
 INSTANTIATE_TEST_SUITE_P(Options, CoolerFixes, ::testing::ValuesIn(kCoolerRows), input_list::NameOf);
 
+// ============================================================================
+// The curves: one or two curves of three points, read linearly.
+// ============================================================================
+
+// A curve's points: flows against values.
+struct Points {
+  double flow[3], value[3];
+  // The value at `x` by linear interpolation, the end segments carried on.
+  double at(double x) const {
+    const int k = x <= flow[1] ? 0 : 1;
+    return value[k] + (value[k + 1] - value[k]) * (x - flow[k]) / (flow[k + 1] - flow[k]);
+  }
+  // The flow at value `y`, on the segment that holds it (values falling).
+  double flowAt(double y) const {
+    const int k = y >= value[1] ? 0 : 1;
+    return flow[k] + (flow[k + 1] - flow[k]) * (y - value[k]) / (value[k + 1] - value[k]);
+  }
+};
+
+// Table `name`'s row `curve` set to `v`.
+Values TableRow(const std::string& name, int curve, const double (&v)[3]) {
+  Values out;
+  for (int j = 1; j <= 3; ++j) out.push_back({name + "(" + std::to_string(curve) + "," + std::to_string(j) + ")", v[j - 1]});
+  return out;
+}
+// A performance curve and its efficiency curve over the same flows.
+Values Curve(const std::string& flows, const std::string& values, const Points& perf, const std::string& effFlows,
+             const std::string& effValues, const Points& eff, int curve = 1) {
+  return Join({TableRow(flows, curve, perf.flow), TableRow(values, curve, perf.value),
+               TableRow(effFlows, curve, eff.flow), TableRow(effValues, curve, eff.value)});
+}
+
+// Three points per curve, read linearly, on `curves` curves.
+Options CurveShape(Options more = {}, int curves = 1) {
+  Options o = {{"NCURVE", KRValue(curves)}, {"NPOINT", KRValue(3)}, {"NPOINTE", KRValue(3)},
+               {"INTERPOLATIONMETH", KRValue("Linear")}};
+  o.insert(o.end(), more.begin(), more.end());
+  return o;
+}
+KRValue T(const char* text) { return KRValue(text); }
+
+// ============================================================================
+// PUMPPERFCURVE: the holder's flow (FV_IN, or F_IN and MW_IN) and speed,
+// or under pressure driving the performance value; the user's tables.
+// ============================================================================
+
+const Points kPumpHead = {{0, 50, 100}, {60, 50, 30}};
+const Points kPumpEff = {{0, 50, 100}, {0.30, 0.70, 0.60}};
+const Points kPumpPower = {{0, 50, 100}, {10, 14, 16}};
+const Points kPumpPressure = {{0, 50, 100}, {5, 4.5, 3}};
+const Points kPumpRatio = {{0, 50, 100}, {3, 2.6, 2}};
+const Points kPumpChange = {{0, 50, 100}, {4, 3.5, 2}};
+const Points kPumpMass = {{0, 1000, 2000}, {60, 50, 30}};
+const Points kPumpMassEff = {{0, 1000, 2000}, {0.30, 0.70, 0.60}};
+const Points kPumpPerSpeed = {{0, 0.02, 0.04}, {0.9, 0.8, 0.5}};
+const Points kPumpPerSpeedEff = {{0, 0.02, 0.04}, {0.30, 0.70, 0.60}};
+const Points kPumpCoefficient = {{0, 0.005, 0.01}, {0.9, 0.8, 0.5}};
+const Points kPumpCoefficientEff = {{0, 0.005, 0.01}, {0.30, 0.70, 0.60}};
+
+Values VolumeCurve(const char* values, const Points& perf) {
+  return Curve("VOLFLOWTAB", values, perf, "VOLFLOWTABE", "EFFTAB", kPumpEff);
+}
+
+Row Pump(const char* name, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
+  return {.name = name,
+          .type = "PUMPPERFCURVE",
+          .components = "WATER\"",
+          .options = std::move(options),
+          .fixes = std::move(fixes),
+          .answer = std::move(answer)};
+}
+
+// The tip speed of an impeller of diameter d at n rpm, with the
+// flowsheet's π (3.141593).
+constexpr double kPi = 3.141593;
+double TipSpeed(double n, double d) { return n * kPi * d / 60.0; }
+
+const std::vector<Row> kPumpRows = {
+    // The defaults: the normalised curve drawn through the operating point
+    // as the build finds it, the holder's flow and the head's and
+    // efficiency's type defaults (1 m, 0.5); read there, by the default
+    // interpolation, it gives them back.
+    Pump("pump_default_curve", {}, {{"FV_IN", 60.0}, {"ACTSHAFTSPEED", 3600}},
+         [](zek::Flowsheet& fs) {
+           EXPECT_NEAR(Get(fs, "VOLFLOWTAB(1,7)"), 60.0, 1e-12);
+           EXPECT_NEAR(Get(fs, "HEAD"), 1.0, 1e-9);
+           EXPECT_NEAR(Get(fs, "EFF"), 0.5, 1e-9);
+         }),
+    // Head and efficiency over volume flow, flow-driven.
+    Pump("pump_head", CurveShape(), Join({VolumeCurve("HEADTAB", kPumpHead), {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) {
+           EXPECT_NEAR(Get(fs, "HEAD"), kPumpHead.at(75.0), 1e-9);
+           EXPECT_NEAR(Get(fs, "EFF"), kPumpEff.at(75.0), 1e-12);
+         }),
+    // Pressure-driven: the head given, the flow read off the curve.
+    Pump("pump_head_pressure_driven", CurveShape({{"PDRIVEN", KRValue(true)}}),
+         Join({VolumeCurve("HEADTAB", kPumpHead), {{"HEAD", 55.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) {
+           EXPECT_NEAR(Get(fs, "FV_IN"), kPumpHead.flowAt(55.0), 1e-9);
+           EXPECT_NEAR(Get(fs, "EFF"), kPumpEff.at(kPumpHead.flowAt(55.0)), 1e-12);
+         }),
+    // The other performance variables over volume flow.
+    Pump("pump_power", CurveShape({{"PERFVAR", T("Power")}}),
+         Join({VolumeCurve("POWERTAB", kPumpPower), {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "BPOWER"), kPumpPower.at(75.0), 1e-9); }),
+    Pump("pump_discharge_pressure", CurveShape({{"PERFVAR", T("Dis-Pressure")}}),
+         Join({VolumeCurve("PRESTAB", kPumpPressure), {{"FV_IN", 30.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "P"), kPumpPressure.at(30.0), 1e-9); }),
+    Pump("pump_pressure_ratio", CurveShape({{"PERFVAR", T("Pres-Ratio")}}),
+         Join({VolumeCurve("PRESRATIOTAB", kPumpRatio), {{"FV_IN", 80.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PRATIO"), kPumpRatio.at(80.0), 1e-9); }),
+    Pump("pump_pressure_change", CurveShape({{"PERFVAR", T("Pres-Change")}}),
+         Join({VolumeCurve("PRESDIFFTAB", kPumpChange), {{"FV_IN", 20.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PDIFF"), kPumpChange.at(20.0), 1e-9); }),
+    // Pressure-driven on the pressure change: the flow from the change.
+    Pump("pump_pressure_change_pressure_driven", CurveShape({{"PERFVAR", T("Pres-Change")}, {"PDRIVEN", KRValue(true)}}),
+         Join({VolumeCurve("PRESDIFFTAB", kPumpChange), {{"PDIFF", 3.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "FV_IN"), kPumpChange.flowAt(3.0), 1e-9); }),
+    // Over mass flow: the holder's molar flow and molar weight.
+    Pump("pump_mass_flow", CurveShape({{"FLOWVAR", T("Mass-Flow")}}),
+         Join({Curve("MASSFLOWTAB", "HEADTAB", kPumpMass, "MASSFLOWTABE", "EFFTAB", kPumpMassEff),
+               {{"F_IN", 100.0}, {"MW_IN", 18.015}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) {
+           EXPECT_NEAR(Get(fs, "FM_IN"), 1801.5, 1e-9);
+           EXPECT_NEAR(Get(fs, "HEAD"), kPumpMass.at(1801.5), 1e-9);
+         }),
+    // The head coefficient over flow per speed, and over the flow
+    // coefficient: the impeller's diameter the user's.
+    Pump("pump_head_coefficient_per_speed", CurveShape({{"FLOWVAR", T("Vol-Flow/N")}, {"PERFVAR", T("Head-Coef")}}),
+         Join({Curve("VOLFLOWNTAB", "HEADCOEFTAB", kPumpPerSpeed, "VOLFLOWNTABE", "EFFTAB", kPumpPerSpeedEff),
+               {{"FV_IN", 54.0}, {"ACTSHAFTSPEED", 3600}, {"IMPDIAM", 0.3}}}),
+         [](zek::Flowsheet& fs) {
+           const double u = TipSpeed(3600, 0.3), psi = kPumpPerSpeed.at(54.0 / 3600);
+           EXPECT_NEAR(Get(fs, "HEADCOEF"), psi, 1e-12);
+           EXPECT_NEAR(Get(fs, "HEAD"), 1e-3 * psi * u * u, 1e-9);
+         }),
+    // The flow coefficient: FV / 3600 = phi u A, the throat's diameter
+    // d NS / 5500 and its area pi d² / 4.
+    Pump("pump_head_coefficient_flow_coefficient",
+         CurveShape({{"FLOWVAR", T("Flow-Coeff")}, {"PERFVAR", T("Head-Coef")}}),
+         Join({Curve("FLOWCOEFTAB", "HEADCOEFTAB", kPumpCoefficient, "FLOWCOEFTABE", "EFFTAB", kPumpCoefficientEff),
+               {{"FV_IN", 100.0}, {"ACTSHAFTSPEED", 3600}, {"IMPDIAM", 0.3}}}),
+         [](zek::Flowsheet& fs) {
+           const double u = TipSpeed(3600, 0.3), d = 0.3 * 5500 / 5500, area = kPi * d * d / 4;
+           const double phi = 100.0 / 3600 / (u * area), psi = kPumpCoefficient.at(phi);
+           EXPECT_NEAR(Get(fs, "FLOWCOEF"), phi, 1e-9);
+           EXPECT_NEAR(Get(fs, "HEAD"), 1e-3 * psi * u * u, 1e-6);
+         }),
+    // The affinity laws: the curves read at the reference speed (3600),
+    // the point carried to 3000 rpm: flow ∝ N, head ∝ N², efficiency ∝ N.
+    Pump("pump_affinity_laws", CurveShape({{"EXTRAPOLATEAFFL", T("Yes")}}),
+         Join({VolumeCurve("HEADTAB", kPumpHead), {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3000}}}),
+         [](zek::Flowsheet& fs) {
+           const double r = 3000.0 / 3600.0, ref = 75.0 / r;
+           EXPECT_NEAR(Get(fs, "FV_INREF"), ref, 1e-9);
+           EXPECT_NEAR(Get(fs, "HEAD"), r * r * kPumpHead.at(ref), 1e-9);
+           EXPECT_NEAR(Get(fs, "EFF"), r * kPumpEff.at(ref), 1e-12);
+         }),
+    // ... and power ∝ N³.
+    Pump("pump_affinity_laws_power", CurveShape({{"EXTRAPOLATEAFFL", T("Yes")}, {"PERFVAR", T("Power")}}),
+         Join({VolumeCurve("POWERTAB", kPumpPower), {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3000}}}),
+         [](zek::Flowsheet& fs) {
+           const double r = 3000.0 / 3600.0;
+           EXPECT_NEAR(Get(fs, "BPOWER"), r * r * r * kPumpPower.at(75.0 / r), 1e-9);
+         }),
+    // Two curves at their own speeds: the point between them read between
+    // the curves in proportion to the speed.
+    Pump("pump_two_curves", CurveShape({}, 2),
+         Join({VolumeCurve("HEADTAB", kPumpHead),
+               Curve("VOLFLOWTAB", "HEADTAB", {{0, 50, 100}, {66, 55, 33}}, "VOLFLOWTABE", "EFFTAB",
+                     {{0, 50, 100}, {0.33, 0.77, 0.66}}, 2),
+               {{"CSPEED(1)", 3000}, {"CSPEED(2)", 3600}, {"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3300}}}),
+         [](zek::Flowsheet& fs) {
+           EXPECT_NEAR(Get(fs, "HEAD"), 0.5 * (kPumpHead.at(75.0) + 1.1 * kPumpHead.at(75.0)), 1e-9);
+         }),
+    // Polynomials: head = a + b FV + c FV² + d FV³, efficiency likewise.
+    Pump("pump_polynomials", {{"CURVEFORMAT", T("Polynomials")}},
+         {{"COEFP(1,1)", 60}, {"COEFP(1,2)", 0}, {"COEFP(1,3)", -0.003}, {"COEFP(1,4)", 0},
+          {"COEFE(1,1)", 0.2}, {"COEFE(1,2)", 0.012}, {"COEFE(1,3)", -8e-5}, {"COEFE(1,4)", 0},
+          {"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3600}},
+         [](zek::Flowsheet& fs) {
+           EXPECT_NEAR(Get(fs, "HEAD"), 60 - 0.003 * 75 * 75, 1e-9);
+           EXPECT_NEAR(Get(fs, "EFF"), 0.2 + 0.012 * 75 - 8e-5 * 75 * 75, 1e-12);
+         }),
+    // No efficiency from curves: the head alone.
+    Pump("pump_no_efficiency", CurveShape({{"EFFVAR", T("None")}}),
+         Join({TableRow("VOLFLOWTAB", 1, kPumpHead.flow), TableRow("HEADTAB", 1, kPumpHead.value),
+               {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3600}}}),
+         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "HEAD"), kPumpHead.at(75.0), 1e-9); }),
+};
+
+class PumpCurveFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(PumpCurveFixes, AreWhatTheCurveNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Formats, PumpCurveFixes, ::testing::ValuesIn(kPumpRows), input_list::NameOf);
+
 }  // namespace
