@@ -210,25 +210,39 @@ INSTANTIATE_TEST_SUITE_P(Options, CoolerFixes, ::testing::ValuesIn(kCoolerRows),
 // The curves: one or two curves of three points, read linearly.
 // ============================================================================
 
-// A curve's points: flows against values.
+// A curve's points: flows (rising) against values.
 struct Points {
-  double flow[3], value[3];
-  // The value at `x` by linear interpolation, the end segments carried on.
+  std::vector<double> flow, value;
+  // The segment that holds x, the end segments carried on.
+  int segment(double x) const {
+    int k = 0;
+    while (k + 2 < static_cast<int>(flow.size()) && x > flow[k + 1]) ++k;
+    return k;
+  }
+  // The value at `x` by linear interpolation.
   double at(double x) const {
-    const int k = x <= flow[1] ? 0 : 1;
+    const int k = segment(x);
     return value[k] + (value[k + 1] - value[k]) * (x - flow[k]) / (flow[k + 1] - flow[k]);
   }
-  // The flow at value `y`, on the segment that holds it (values falling).
+  // The flow at value `y` on a falling curve.
   double flowAt(double y) const {
-    const int k = y >= value[1] ? 0 : 1;
+    int k = 0;
+    while (k + 2 < static_cast<int>(value.size()) && y < value[k + 1]) ++k;
     return flow[k] + (flow[k + 1] - flow[k]) * (y - value[k]) / (value[k + 1] - value[k]);
+  }
+  // The same curve with its values times `f`.
+  Points scaled(double f) const {
+    Points p = *this;
+    for (double& v : p.value) v *= f;
+    return p;
   }
 };
 
 // Table `name`'s row `curve` set to `v`.
-Values TableRow(const std::string& name, int curve, const double (&v)[3]) {
+Values TableRow(const std::string& name, int curve, const std::vector<double>& v) {
   Values out;
-  for (int j = 1; j <= 3; ++j) out.push_back({name + "(" + std::to_string(curve) + "," + std::to_string(j) + ")", v[j - 1]});
+  for (size_t j = 1; j <= v.size(); ++j)
+    out.push_back({name + "(" + std::to_string(curve) + "," + std::to_string(j) + ")", v[j - 1]});
   return out;
 }
 // A performance curve and its efficiency curve over the same flows.
@@ -238,10 +252,10 @@ Values Curve(const std::string& flows, const std::string& values, const Points& 
                TableRow(effFlows, curve, eff.flow), TableRow(effValues, curve, eff.value)});
 }
 
-// Three points per curve, read linearly, on `curves` curves.
+// Three points per curve on `curves` curves (every interpolation method
+// reads the points linearly).
 Options CurveShape(Options more = {}, int curves = 1) {
-  Options o = {{"NCURVE", KRValue(curves)}, {"NPOINT", KRValue(3)}, {"NPOINTE", KRValue(3)},
-               {"INTERPOLATIONMETH", KRValue("Linear")}};
+  Options o = {{"NCURVE", KRValue(curves)}, {"NPOINT", KRValue(3)}, {"NPOINTE", KRValue(3)}};
   o.insert(o.end(), more.begin(), more.end());
   return o;
 }
@@ -375,8 +389,7 @@ const std::vector<Row> kPumpRows = {
     // the curves in proportion to the speed.
     Pump("pump_two_curves", CurveShape({}, 2),
          Join({VolumeCurve("HEADTAB", kPumpHead),
-               Curve("VOLFLOWTAB", "HEADTAB", {{0, 50, 100}, {66, 55, 33}}, "VOLFLOWTABE", "EFFTAB",
-                     {{0, 50, 100}, {0.33, 0.77, 0.66}}, 2),
+               Curve("VOLFLOWTAB", "HEADTAB", kPumpHead.scaled(1.1), "VOLFLOWTABE", "EFFTAB", kPumpEff.scaled(1.1), 2),
                {{"CSPEED(1)", 3000}, {"CSPEED(2)", 3600}, {"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3300}}}),
          [](zek::Flowsheet& fs) {
            EXPECT_NEAR(Get(fs, "HEAD"), 0.5 * (kPumpHead.at(75.0) + 1.1 * kPumpHead.at(75.0)), 1e-9);
@@ -402,5 +415,177 @@ class PumpCurveFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PumpCurveFixes, AreWhatTheCurveNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PumpCurveFixes, ::testing::ValuesIn(kPumpRows), input_list::NameOf);
+
+// ============================================================================
+// COMPRPERFCURVE: the holder's flow (FV_IN, or F_IN and MW_IN) and speed;
+// the user's five-point tables (the efficiency curves' flows are the
+// performance curves' under the block's version).
+// ============================================================================
+
+const std::vector<double> kComprFlows = {800, 1000, 1200, 1400, 1600};
+const Points kComprHead = {kComprFlows, {60, 58, 55, 50, 42}};
+const Points kComprIsentropic = {kComprFlows, {0.70, 0.76, 0.78, 0.76, 0.70}};
+const Points kComprPolytropic = {kComprFlows, {0.72, 0.78, 0.80, 0.78, 0.72}};
+const Points kComprPower = {kComprFlows, {300, 340, 370, 390, 400}};
+const Points kComprPressure = {kComprFlows, {9, 8.8, 8.4, 7.8, 7}};
+const Points kComprRatio = {kComprFlows, {3, 2.9, 2.75, 2.5, 2.1}};
+const Points kComprChange = {kComprFlows, {6, 5.8, 5.4, 4.8, 4}};
+const std::vector<double> kComprMassFlows = {8000, 10000, 12000, 14000, 16000};
+const std::vector<double> kComprPerSpeed = {0.2, 0.25, 0.3, 0.35, 0.4};
+const std::vector<double> kComprCoefficients = {0.02, 0.04, 0.06, 0.08, 0.1};
+const std::vector<double> kComprHeadCoefficients = {1.0, 0.95, 0.85, 0.7, 0.5};
+
+// The performance table over `flows` and the isentropic efficiencies
+// (IEFFTAB) or the polytropic ones (PEFFTAB).
+Values ComprCurve(const char* flows, const std::vector<double>& at, const char* values, const Points& perf,
+                  const char* eff = "IEFFTAB", int curve = 1) {
+  const Points& e = std::string(eff) == "PEFFTAB" ? kComprPolytropic : kComprIsentropic;
+  return Join({TableRow(flows, curve, at), TableRow(values, curve, perf.value), TableRow(eff, curve, e.value)});
+}
+Values ComprVolume(const char* values, const Points& perf, const char* eff = "IEFFTAB") {
+  return ComprCurve("VOLFLOWTAB", kComprFlows, values, perf, eff);
+}
+Values Operating(double flow, double speed) { return {{"FV_IN", flow}, {"ACTSHAFTSPEED", speed}}; }
+
+Row Compressor(const char* name, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
+  return {.name = name,
+          .type = "COMPRPERFCURVE",
+          .components = "N2\"",
+          .options = std::move(options),
+          .fixes = std::move(fixes),
+          .answer = std::move(answer)};
+}
+Options NoFanLaws(Options more = {}) {
+  more.push_back({"EXTRAPOLATEFANL", T("No")});
+  return more;
+}
+// The margins above surge and below stonewall, in percent of the surge
+// and stonewall flows.
+double AboveSurge(double q, double surge) { return 100.0 * (q - surge) / surge; }
+double BelowStonewall(double q, double stonewall) { return 100.0 * (stonewall - q) / stonewall; }
+
+const std::vector<Row> kCompressorRows = {
+    // The defaults: the actual head and the isentropic efficiency, read at
+    // the reference speed and carried by the fan laws (here the same
+    // speed); the margins from the first and last flows.
+    Compressor("compressor_defaults", {}, Join({ComprVolume("HEADTAB", kComprHead), Operating(1320, 3600)}),
+               [](zek::Flowsheet& fs) {
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), kComprHead.at(1320), 1e-9);
+                 EXPECT_NEAR(Get(fs, "IEFF"), kComprIsentropic.at(1320), 1e-12);
+                 EXPECT_NEAR(Get(fs, "ABVSRG"), AboveSurge(1320, 800), 1e-9);
+                 EXPECT_NEAR(Get(fs, "BLWSWL"), BelowStonewall(1320, 1600), 1e-9);
+               }),
+    // The fan laws to 3000 rpm: flow ∝ N, head ∝ N², efficiency ∝ N.
+    Compressor("compressor_fan_laws", {}, Join({ComprVolume("HEADTAB", kComprHead), Operating(1100, 3000)}),
+               [](zek::Flowsheet& fs) {
+                 const double r = 3000.0 / 3600.0, ref = 1100 / r;
+                 EXPECT_NEAR(Get(fs, "FV_INREF"), ref, 1e-9);
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), r * r * kComprHead.at(ref), 1e-9);
+                 EXPECT_NEAR(Get(fs, "IEFF"), r * kComprIsentropic.at(ref), 1e-12);
+               }),
+    // The polytropic head and efficiency at the operating speed.
+    Compressor("compressor_polytropic",
+               NoFanLaws({{"HEADCALC", T("Polytropic")}, {"EFFVAR", T("Polytropic")}}),
+               Join({ComprVolume("HEADTAB", kComprHead, "PEFFTAB"), Operating(1320, 3000)}),
+               [](zek::Flowsheet& fs) {
+                 EXPECT_NEAR(Get(fs, "POLYHEAD"), kComprHead.at(1320), 1e-9);
+                 EXPECT_NEAR(Get(fs, "PEFF"), kComprPolytropic.at(1320), 1e-12);
+               }),
+    Compressor("compressor_isentropic_head", {{"HEADCALC", T("Isentropic")}},
+               Join({ComprVolume("HEADTAB", kComprHead), Operating(900, 3600)}),
+               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "ISENHEAD"), kComprHead.at(900), 1e-9); }),
+    // Power by the fan laws: ∝ N³.
+    Compressor("compressor_power", {{"PERFVAR", T("Power")}},
+               Join({ComprVolume("POWERTAB", kComprPower), Operating(1100, 3000)}),
+               [](zek::Flowsheet& fs) {
+                 const double r = 3000.0 / 3600.0;
+                 EXPECT_NEAR(Get(fs, "BPOWER"), r * r * r * kComprPower.at(1100 / r), 1e-9);
+               }),
+    // The pressures, read at the operating speed.
+    Compressor("compressor_discharge_pressure", {{"PERFVAR", T("Dis-Pressure")}},
+               Join({ComprVolume("PRESTAB", kComprPressure), Operating(1320, 3600)}),
+               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "P"), kComprPressure.at(1320), 1e-9); }),
+    Compressor("compressor_pressure_ratio", {{"PERFVAR", T("Pres-Ratio")}},
+               Join({ComprVolume("PRESRATIOTAB", kComprRatio), Operating(1500, 3600)}),
+               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PRATIO"), kComprRatio.at(1500), 1e-9); }),
+    Compressor("compressor_pressure_change", {{"PERFVAR", T("Pres-Change")}},
+               Join({ComprVolume("PRESDIFFTAB", kComprChange), Operating(1050, 3600)}),
+               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PDIFF"), kComprChange.at(1050), 1e-9); }),
+    // Over mass flow: the holder's molar flow and molar weight.
+    Compressor("compressor_mass_flow", {{"FLOWVAR", T("Mass-Flow")}},
+               Join({ComprCurve("MASSFLOWTAB", kComprMassFlows, "HEADTAB", kComprHead),
+                     {{"F_IN", 700.0}, {"MW_IN", 18.5}, {"ACTSHAFTSPEED", 3600}}}),
+               [](zek::Flowsheet& fs) {
+                 const Points head = {kComprMassFlows, kComprHead.value};
+                 EXPECT_NEAR(Get(fs, "FM_IN"), 12950.0, 1e-9);
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), head.at(12950.0), 1e-9);
+               }),
+    // The head coefficient over flow per speed (fan laws at the same
+    // speed) and over the flow coefficient FV = phi 60 N D³: the head
+    // 1e-3 psi u², u = N π D / 60 with the flowsheet's π.
+    Compressor("compressor_head_coefficient_per_speed", {{"FLOWVAR", T("Vol-Flow/N")}, {"PERFVAR", T("Head-Coef")}},
+               Join({ComprCurve("VOLFLOWNTAB", kComprPerSpeed, "HEADCOEFTAB", {kComprPerSpeed, kComprHeadCoefficients}),
+                     Operating(1188, 3600), {{"IMPDIAM", 0.5}}}),
+               [](zek::Flowsheet& fs) {
+                 const double psi = Points{kComprPerSpeed, kComprHeadCoefficients}.at(1188.0 / 3600), u = TipSpeed(3600, 0.5);
+                 EXPECT_NEAR(Get(fs, "FV_N"), 0.33, 1e-12);
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), 1e-3 * psi * u * u, 1e-9);
+               }),
+    Compressor("compressor_head_coefficient_flow_coefficient",
+               NoFanLaws({{"FLOWVAR", T("Flow-Coeff")}, {"PERFVAR", T("Head-Coef")}}),
+               Join({ComprCurve("FLOWCOEFTAB", kComprCoefficients, "HEADCOEFTAB", {kComprCoefficients, kComprHeadCoefficients}),
+                     Operating(1125, 3000), {{"IMPDIAM", 0.5}}}),
+               [](zek::Flowsheet& fs) {
+                 const double phi = 1125.0 / (60 * 3000 * 0.125), u = TipSpeed(3000, 0.5);
+                 const double psi = Points{kComprCoefficients, kComprHeadCoefficients}.at(phi);
+                 EXPECT_NEAR(Get(fs, "FLOWCOEF"), phi, 1e-12);
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), 1e-3 * psi * u * u, 1e-9);
+               }),
+    // Polynomials: head = 70 - 0.01 FV between the surge and stonewall
+    // flows the user gives.
+    Compressor("compressor_polynomials", {{"CURVEFORMAT", T("Polynomials")}},
+               Join({{{"COEFP(1,1)", 70}, {"COEFP(1,2)", -0.01}, {"COEFP(1,3)", 0}, {"COEFP(1,4)", 0},
+                      {"SURGEP(1)", 800}, {"SWALLP(1)", 1600}, {"COEFE(1,1)", 0.7}, {"COEFE(1,2)", 1e-4},
+                      {"COEFE(1,3)", 0}, {"COEFE(1,4)", 0}, {"SURGEE(1)", 800}, {"SWALLE(1)", 1600}},
+                     Operating(1320, 3600)}),
+               [](zek::Flowsheet& fs) {
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), 70 - 0.01 * 1320, 1e-9);
+                 EXPECT_NEAR(Get(fs, "IEFF"), 0.7 + 1e-4 * 1320, 1e-12);
+                 EXPECT_NEAR(Get(fs, "ABVSRG"), AboveSurge(1320, 800), 1e-9);
+               }),
+    // Extended polynomials: one surface sum_k (c(k+1) + c(k+5) N) FV^k, the
+    // surge flow c1 + c2 N + c3 N² (solved for, SURGEP and SURGEE freed).
+    Compressor("compressor_extended_polynomials", NoFanLaws({{"CURVEFORMAT", T("Extended Polynomials")}}),
+               Join({{{"COEFSURGE(1)", 100}, {"COEFSURGE(2)", 0.2}, {"COEFSURGE(3)", 1e-5}, {"SWALLP(1)", 1600},
+                      {"SWALLE(1)", 1600}},
+                     TableRow("COEFP", 1, {40, -0.01, 0, 0, 0.005, 0, 0, 0}),
+                     TableRow("COEFE", 1, {0.7, 0, 0, 0, 0, 0, 0, 0}), Operating(1320, 3000)}),
+               [](zek::Flowsheet& fs) {
+                 const double surge = 100 + 0.2 * 3000 + 1e-5 * 3000 * 3000;
+                 EXPECT_NEAR(Get(fs, "SURGEP(1)"), surge, 1e-9);
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), 40 + 0.005 * 3000 - 0.01 * 1320, 1e-9);
+                 EXPECT_NEAR(Get(fs, "ABVSRG"), AboveSurge(1320, surge), 1e-9);
+               }),
+    // Two curves at their own speeds, read between them at 3300 rpm.
+    Compressor("compressor_two_curves", NoFanLaws({{"NCURVE", KRValue(2)}}),
+               Join({ComprVolume("HEADTAB", kComprHead),
+                     Join({TableRow("VOLFLOWTAB", 2, kComprFlows), TableRow("HEADTAB", 2, kComprHead.scaled(1.1).value),
+                           TableRow("IEFFTAB", 2, kComprIsentropic.value)}),
+                     {{"CSPEED(1)", 3000}, {"CSPEED(2)", 3600}}, Operating(1320, 3300)}),
+               [](zek::Flowsheet& fs) {
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), 1.05 * kComprHead.at(1320), 1e-9);
+               }),
+    // No efficiency curves.
+    Compressor("compressor_no_efficiency", {{"EFFVAR", T("None")}},
+               Join({TableRow("VOLFLOWTAB", 1, kComprFlows), TableRow("HEADTAB", 1, kComprHead.value),
+                     Operating(1320, 3600)}),
+               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "ACTHEAD"), kComprHead.at(1320), 1e-9); }),
+};
+
+class CompressorCurveFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(CompressorCurveFixes, AreWhatTheCurveNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Formats, CompressorCurveFixes, ::testing::ValuesIn(kCompressorRows), input_list::NameOf);
 
 }  // namespace
