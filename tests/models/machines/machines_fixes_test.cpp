@@ -588,4 +588,180 @@ TEST_P(CompressorCurveFixes, AreWhatTheCurveNeeds) { input_list::ExpectListIsWha
 
 INSTANTIATE_TEST_SUITE_P(Formats, CompressorCurveFixes, ::testing::ValuesIn(kCompressorRows), input_list::NameOf);
 
+// ============================================================================
+// COMPRINTEGRATION: the holder's suction and discharge states (P, T, RHO,
+// H), the molar weight and the composition; the path finds the
+// polytropic efficiency and head.  Argon from 25 °C and 1 bar to 260 °C
+// and 3 bar, an ideal gas of constant heat capacity.
+// ============================================================================
+
+constexpr double kPathTin = 25.0, kPathTout = 260.0, kPathPin = 1.0, kPathPout = 3.0;
+constexpr double kAbsolute = 273.15;
+const double kGas = ferrant::kGasConstant;
+
+// One end of the path: the package's argon vapour at t and p.
+Values PathEnd(const char* end, double t, double p) {
+  const ferrant::PropertyPackage pkg = Package({"ARGON"});
+  const double y[1] = {1.0};
+  const std::string e = end;
+  return {{"P_" + e, p}, {"T_" + e, t}, {"RHO_" + e, pkg.VapourMolarDensity(t, p, y).v},
+          {"H_" + e, pkg.VapourEnthalpy(t, y).v}};
+}
+Values ArgonPath() {
+  return Join({PathEnd("IN", kPathTin, kPathPin), PathEnd("OUT", kPathTout, kPathPout),
+               {{"MW", kArgonMw}, {"Z(\"ARGON\")", 1.0}}});
+}
+
+// The pressures of the step rule over n intervals: equal rises, or equal
+// ratios of 1.25 with the last step taking up the rest.
+std::vector<double> StepPressures(bool equalRatio, int n) {
+  std::vector<double> p(n + 1);
+  for (int i = 0; i <= n; ++i) p[i] = equalRatio ? kPathPin * std::pow(1.25, i) : kPathPin + i * (kPathPout - kPathPin) / n;
+  p[n] = kPathPout;
+  return p;
+}
+
+// The polytropic efficiency of an ideal gas of constant heat capacity
+// between the two ends: on the polytropic line T2 / T1 = (P2 / P1)^((n - 1) / n)
+// and the polytropic head n / (n - 1) R (T2 - T1) is the efficiency's share
+// of cp (T2 - T1): eff = R ln(P2 / P1) / (cp ln(T2 / T1)).
+double PolytropicEfficiency() {
+  return kGas * std::log(kPathPout / kPathPin) / (kArgonCp * std::log((kPathTout + kAbsolute) / (kPathTin + kAbsolute)));
+}
+// The direct method's efficiency over the step rule's pressures: the
+// trapezoidal head R (T1 + T2) / 2 ln r of each interval is the
+// efficiency's share of cp (T2 - T1), so T2 = T1 (e cp + R ln r / 2) /
+// (e cp - R ln r / 2); the efficiency that brings the last point to the
+// discharge temperature, by bisection.
+double TrapezoidalEfficiency(const std::vector<double>& p) {
+  auto outlet = [&](double eff) {
+    double t = kPathTin + kAbsolute;
+    for (size_t i = 1; i < p.size(); ++i) {
+      const double half = 0.5 * kGas * std::log(p[i] / p[i - 1] + 1e-5);
+      t *= (eff * kArgonCp + half) / (eff * kArgonCp - half);
+    }
+    return t - kAbsolute;
+  };
+  double lo = 0.3, hi = 1.0;  // the outlet falls as the efficiency rises
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (outlet(mid) > kPathTout ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// The path's pressures, its efficiency and its head, POLYHEAD the
+// efficiency's share of the enthalpy rise per mass.
+void ExpectArgonPath(zek::Flowsheet& fs, const std::vector<double>& p, double eff, double tolerance) {
+  for (size_t i = 0; i < p.size(); ++i)
+    EXPECT_NEAR(Get(fs, "PRES(" + std::to_string(i + 1) + ")"), p[i], 1e-12) << i + 1;
+  EXPECT_NEAR(Get(fs, "PEFF"), eff, tolerance);
+  EXPECT_NEAR(Get(fs, "POLYHEAD"), eff * kArgonCp * (kPathTout - kPathTin) / kArgonMw, 1e3 * tolerance);
+}
+
+Row Path(const char* name, Options options, std::function<void(zek::Flowsheet&)> answer) {
+  options.insert(options.begin(), {"VALIDPHASES", KRValue("Vapor-Only")});
+  return {.name = name,
+          .type = "COMPRINTEGRATION",
+          .components = "ARGON\"",
+          .options = std::move(options),
+          .fixes = ArgonPath(),
+          .answer = std::move(answer)};
+}
+
+const std::vector<Row> kPathRows = {
+    // The defaults: five equal pressure rises, the direct method.
+    Path("path_defaults", {},
+         [](zek::Flowsheet& fs) {
+           const std::vector<double> p = StepPressures(false, 5);
+           ExpectArgonPath(fs, p, TrapezoidalEfficiency(p), 1e-9);
+         }),
+    // Equal ratios: the last step takes up the rest of the ratio.
+    Path("path_equal_ratios", {{"INTEGRATIONSTEP", T("Equal PRatio")}},
+         [](zek::Flowsheet& fs) {
+           const std::vector<double> p = StepPressures(true, 5);
+           EXPECT_NEAR(Get(fs, "PRATIOLASTSTEP"), 3.0 / std::pow(1.25, 4), 1e-12);
+           ExpectArgonPath(fs, p, TrapezoidalEfficiency(p), 1e-9);
+         }),
+    // The N method: exact on the polytropic line (to the logarithms'
+    // offset of 1e-5), whatever the steps.
+    Path("path_n_method", {{"INTEGRATIONMETHOD", T("N Method")}},
+         [](zek::Flowsheet& fs) { ExpectArgonPath(fs, StepPressures(false, 5), PolytropicEfficiency(), 1e-5); }),
+    Path("path_n_method_equal_ratios", {{"INTEGRATIONMETHOD", T("N Method")}, {"INTEGRATIONSTEP", T("Equal PRatio")}},
+         [](zek::Flowsheet& fs) { ExpectArgonPath(fs, StepPressures(true, 5), PolytropicEfficiency(), 1e-5); }),
+    // Two intervals and twelve: the trapezoids' error falls with the
+    // square of the step.
+    Path("path_two_intervals", {{"NINTERVALS", KRValue(2)}},
+         [](zek::Flowsheet& fs) {
+           const std::vector<double> p = StepPressures(false, 2);
+           ExpectArgonPath(fs, p, TrapezoidalEfficiency(p), 1e-9);
+         }),
+    Path("path_twelve_intervals", {{"NINTERVALS", KRValue(12)}},
+         [](zek::Flowsheet& fs) {
+           const std::vector<double> p = StepPressures(false, 12);
+           ExpectArgonPath(fs, p, TrapezoidalEfficiency(p), 1e-9);
+           EXPECT_NEAR(Get(fs, "PEFF"), PolytropicEfficiency(), 1e-3);
+         }),
+};
+
+// Benzene and toluene, half and half, inside the two-phase region from
+// 95 °C and 1 bar to 1.2 bar: the ends' phases as the holder's flashes
+// give them, by Raoult's law.
+const CoolerFeed kPathMixture = {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.0};
+constexpr double kMixtureTout = 101.2, kMixturePout = 1.2;
+Values MixtureEnd(const char* end, double t, double p) {
+  const ferrant::PropertyPackage pkg = Package(kPathMixture.names);
+  const Binary s = RaoultSplit(kPathMixture, t, p);
+  const std::vector<double> x = {s.x1, 1.0 - s.x1}, y = {s.y1, 1.0 - s.y1};
+  const double hl = pkg.LiquidEnthalpy(t, x).v, hv = pkg.VapourEnthalpy(t, y).v;
+  const double rhol = pkg.LiquidMolarDensity(t, x).v, rhov = pkg.VapourMolarDensity(t, p, y).v;
+  const std::string e = std::string("_") + end;
+  Values v = {{"P" + e, p},
+              {"T" + e, t},
+              {"RHO" + e, 1.0 / (s.vf / rhov + (1.0 - s.vf) / rhol)},
+              {"H" + e, s.vf * hv + (1.0 - s.vf) * hl},
+              {"VF" + e, s.vf},
+              {"LF" + e, 1.0 - s.vf},
+              {"HL" + e, hl},
+              {"HV" + e, hv},
+              {"RHOL" + e, rhol},
+              {"RHOV" + e, rhov},
+              {"MWL" + e, pkg.MolarWeight(x).v},
+              {"MWV" + e, pkg.MolarWeight(y).v}};
+  for (int i = 0; i < 2; ++i) {
+    v.push_back({Of("X" + e, kPathMixture.names[i]), x[i]});
+    v.push_back({Of("Y" + e, kPathMixture.names[i]), y[i]});
+  }
+  return v;
+}
+
+const Row kTwoPhasePath = {
+    .name = "path_vapour_liquid",
+    .type = "COMPRINTEGRATION",
+    .components = kPathMixture.list(),
+    .options = {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+    .fixes = Join({MixtureEnd("IN", 95.0, 1.0), MixtureEnd("OUT", kMixtureTout, kMixturePout),
+                   {{"MW", Package(kPathMixture.names).MolarWeight(kPathMixture.z).v},
+                    {"Z(\"BENZENE\")", 0.5},
+                    {"Z(\"TOLUENE\")", 0.5}}}),
+    // Each interior point split by Raoult's law at its own temperature and
+    // pressure, the pressures in equal rises.
+    .answer = [](zek::Flowsheet& fs) {
+      for (int i = 2; i <= 5; ++i) {
+        const std::string at = "(" + std::to_string(i) + ")";
+        const double p = 1.0 + 0.04 * (i - 1);
+        EXPECT_NEAR(Get(fs, "PRES" + at), p, 1e-12);
+        const Binary s = RaoultSplit(kPathMixture, Get(fs, "TEMP" + at), p);
+        EXPECT_NEAR(Get(fs, "VF" + at), s.vf, 1e-7) << i;
+        EXPECT_NEAR(Get(fs, "X(" + std::to_string(i) + ",\"BENZENE\")"), s.x1, 1e-7) << i;
+      }
+    }};
+
+class PathFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(PathFixes, AreWhatThePathNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Methods, PathFixes, ::testing::ValuesIn(kPathRows), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Phases, PathFixes, ::testing::Values(kTwoPhasePath), input_list::NameOf);
+
 }  // namespace
