@@ -757,11 +757,88 @@ const Row kTwoPhasePath = {
       }
     }};
 
+// Nitrogen saturated with water and toluene over both liquids, from 25 °C
+// and 1 bar to 45 °C and 2 bar.  The ends' phases by hand: the liquids
+// taken pure (toluene the first, water the second), nitrogen not
+// dissolved, each liquid's component in the vapour at its vapour
+// pressure; the vapour fraction from nitrogen's balance, each liquid's
+// from its component's.
+const CoolerFeed kWetGas = {{"N2", "WATER", "TOLUENE"}, {0.5, 0.25, 0.25}, 1.0};
+constexpr double kWetTout = 45.0, kWetPout = 2.0;
+struct ThreePhases {
+  double vf, lf1, lf2;
+  std::vector<double> y;
+};
+ThreePhases PureLiquids(double t, double p) {
+  const ferrant::PropertyPackage pkg = Package(kWetGas.names);
+  const std::vector<double> water = {0, 1, 0}, toluene = {0, 0, 1};
+  const double yw = pkg.KValues(t, p, water)[1].v, yt = pkg.KValues(t, p, toluene)[2].v;
+  const double vf = kWetGas.z[0] / (1.0 - yw - yt);
+  return {vf, kWetGas.z[2] - vf * yt, kWetGas.z[1] - vf * yw, {1.0 - yw - yt, yw, yt}};
+}
+Values WetEnd(const char* end, double t, double p) {
+  const ferrant::PropertyPackage pkg = Package(kWetGas.names);
+  const ThreePhases s = PureLiquids(t, p);
+  const std::vector<double> x1 = {0, 0, 1}, x2 = {0, 1, 0};
+  const double hv = pkg.VapourEnthalpy(t, s.y).v, hl1 = pkg.LiquidEnthalpy(t, x1).v, hl2 = pkg.LiquidEnthalpy(t, x2).v;
+  const double rhov = pkg.VapourMolarDensity(t, p, s.y).v, rhol1 = pkg.LiquidMolarDensity(t, x1).v,
+               rhol2 = pkg.LiquidMolarDensity(t, x2).v;
+  const std::string e = std::string("_") + end;
+  Values v = {{"P" + e, p},
+              {"T" + e, t},
+              {"RHO" + e, 1.0 / (s.vf / rhov + s.lf1 / rhol1 + s.lf2 / rhol2)},
+              {"H" + e, s.vf * hv + s.lf1 * hl1 + s.lf2 * hl2},
+              {"VF" + e, s.vf},
+              {"LF1" + e, s.lf1},
+              {"LF2" + e, s.lf2},
+              {"HL1" + e, hl1},
+              {"HL2" + e, hl2},
+              {"HV" + e, hv},
+              {"RHOL1" + e, rhol1},
+              {"RHOL2" + e, rhol2},
+              {"RHOV" + e, rhov},
+              {"MWL1" + e, pkg.MolarWeight(x1).v},
+              {"MWL2" + e, pkg.MolarWeight(x2).v},
+              {"MWV" + e, pkg.MolarWeight(s.y).v}};
+  for (int i = 0; i < 3; ++i) {
+    const char* c = kWetGas.names[i];
+    v.insert(v.end(), {{Of("X1" + e, c), x1[i]}, {Of("X2" + e, c), x2[i]}, {Of("Y" + e, c), s.y[i]}});
+  }
+  return v;
+}
+Row WetPath(const char* name, const char* phases) {
+  return {.name = name,
+          .type = "COMPRINTEGRATION",
+          .components = kWetGas.list(),
+          .options = {{"VALIDPHASES", KRValue(phases)}},
+          .fixes = Join({WetEnd("IN", 25.0, 1.0), WetEnd("OUT", kWetTout, kWetPout),
+                         {{"MW", Package(kWetGas.names).MolarWeight(kWetGas.z).v},
+                          {"Z(\"N2\")", kWetGas.z[0]},
+                          {"Z(\"WATER\")", kWetGas.z[1]},
+                          {"Z(\"TOLUENE\")", kWetGas.z[2]}}}),
+          // At each interior point water's partial pressure is its vapour
+          // pressure at the point's temperature, within the liquids'
+          // mutual solubility.
+          .answer = [](zek::Flowsheet& fs) {
+            for (int i = 2; i <= 5; ++i) {
+              const std::string at = "(" + std::to_string(i) + ")";
+              const double t = Get(fs, "TEMP" + at), p = Get(fs, "PRES" + at);
+              EXPECT_NEAR(p, 1.0 + 0.2 * (i - 1), 1e-12);
+              const ThreePhases s = PureLiquids(t, p);
+              EXPECT_NEAR(Get(fs, "Y(" + std::to_string(i) + ",\"WATER\")"), s.y[1], 0.01 * s.y[1]) << i;
+              EXPECT_NEAR(Get(fs, "VF" + at), s.vf, 0.01) << i;
+            }
+          }};
+}
+
 class PathFixes : public ::testing::TestWithParam<Row> {};
 
 TEST_P(PathFixes, AreWhatThePathNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PathFixes, ::testing::ValuesIn(kPathRows), input_list::NameOf);
-INSTANTIATE_TEST_SUITE_P(Phases, PathFixes, ::testing::Values(kTwoPhasePath), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Phases, PathFixes,
+                         ::testing::Values(kTwoPhasePath, WetPath("path_two_liquids", "Vapor-Liquid-Liquid"),
+                                           WetPath("path_free_water", "Vapor-Liquid-FreeWater")),
+                         input_list::NameOf);
 
 }  // namespace
