@@ -14,8 +14,9 @@
 //
 // What the holder supplies, beside the feeds (IN_F is required; a cooler
 // without a feed is refused before any solve, naming model and port):
-//   - T or QR, one of them.  With a heat stream on IN_HS and OUT_HS not
-//     connected, QR is the sum of the incoming heat flows and T is free;
+//   - T or QR, one of them (under "Liquid-Only" both, see below).  With a
+//     heat stream on IN_HS and OUT_HS not connected, QR is the sum of the
+//     incoming heat flows and T is free;
 //   - PDROPR (assigned fixed at 0) under PRESOPT "Fixed"; C0 (assigned
 //     fixed) under "Calculated";
 //   - LK_PDROP, assigned fixed at 0, and freed for a connected knock-out

@@ -198,6 +198,25 @@ const std::vector<Row> kCoolerRows = {
              EXPECT_NEAR(Get(fs, "RHOV"), rho, 1e-6);
              EXPECT_NEAR(Get(fs, "IN_F.CONNECTION(\"f1\").F"), fv * rho, 1e-4);
            }),
+    // The drop calculated on two phases: dP = C0 (rhoL MWL FVL (FVL + eps)
+    // + rhoV MWV FVV (FVV + eps)) with FVL rhoL = LF F and FVV rhoV = VF F,
+    // a quadratic in the flow F, the phases by Raoult's law at the outlet.
+    Cooler("cooler_calculated_drop_two_phases", kBenzeneToluene,
+           {{"PRESOPT", KRValue("Calculated")}, {"PDRIVEN", KRValue(true)}},
+           Join({kBenzeneToluene.values(false), {{"T", 95.0}, {"C0", 1e-6}, {"OUT_P.P", 0.98}}}),
+           [](zek::Flowsheet& fs) {
+             const Binary s = RaoultSplit(kBenzeneToluene, 95.0, 0.98);
+             const ferrant::PropertyPackage pkg = Package(kBenzeneToluene.names);
+             const std::vector<double> x = {s.x1, 1.0 - s.x1}, y = {s.y1, 1.0 - s.y1};
+             const double rhol = pkg.LiquidMolarDensity(95.0, x).v, rhov = pkg.VapourMolarDensity(95.0, 0.98, y).v;
+             const double mwl = pkg.MolarWeight(x).v, mwv = pkg.MolarWeight(y).v, lf = 1.0 - s.vf, eps = 1e-5;
+             const double a = 1e-6 * (mwl * lf * lf / rhol + mwv * s.vf * s.vf / rhov),
+                          b = 1e-6 * eps * (mwl * lf + mwv * s.vf);
+             const double f = (-b + std::sqrt(b * b + 4.0 * a * 0.02)) / (2.0 * a);
+             EXPECT_NEAR(Get(fs, "VF"), s.vf, 1e-7);
+             EXPECT_NEAR(Get(fs, "F"), f, 1e-6 * f);
+             EXPECT_NEAR(Get(fs, "IN_F.CONNECTION(\"f1\").F"), f, 1e-6 * f);
+           }),
 };
 
 class CoolerFixes : public ::testing::TestWithParam<Row> {};
