@@ -29,6 +29,17 @@ std::string Of(const std::string& member, const char* component) {
 
 constexpr double kR = 8.31446;  // kJ/(kmol K)
 
+using Answer = std::function<void(zek::Flowsheet&)>;
+// A model without ports on its list.
+Row Alone(const char* type, std::string components, const char* name, Options options, Values fixes, Answer answer) {
+  return {.name = name,
+          .type = type,
+          .components = std::move(components),
+          .options = std::move(options),
+          .fixes = std::move(fixes),
+          .answer = std::move(answer)};
+}
+
 // ============================================================================
 // MCOMPRCOOLER: the feed on IN_F as "f1", the cooler's T or its duty.
 // ============================================================================
@@ -93,7 +104,7 @@ Binary RaoultSplit(const CoolerFeed& feed, double t, double p) {
 }
 
 Row Cooler(const char* name, const CoolerFeed& feed, Options options, Values fixes,
-           std::function<void(zek::Flowsheet&)> answer, std::vector<std::pair<std::string, std::string>> stubs = {}) {
+           Answer answer, std::vector<std::pair<std::string, std::string>> stubs = {}) {
   stubs.insert(stubs.begin(), {"IN_F", "f1"});
   return {.name = name,
           .type = "MCOMPRCOOLER",
@@ -302,13 +313,8 @@ Values VolumeCurve(const char* values, const Points& perf) {
   return Curve("VOLFLOWTAB", values, perf, "VOLFLOWTABE", "EFFTAB", kPumpEff);
 }
 
-Row Pump(const char* name, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
-  return {.name = name,
-          .type = "PUMPPERFCURVE",
-          .components = "WATER\"",
-          .options = std::move(options),
-          .fixes = std::move(fixes),
-          .answer = std::move(answer)};
+Row Pump(const char* name, Options options, Values fixes, Answer answer) {
+  return Alone("PUMPPERFCURVE", "WATER\"", name, std::move(options), std::move(fixes), std::move(answer));
 }
 
 // The tip speed of an impeller of diameter d at n rpm, with the
@@ -466,13 +472,8 @@ Values ComprVolume(const char* values, const Points& perf, const char* eff = "IE
 }
 Values Operating(double flow, double speed) { return {{"FV_IN", flow}, {"ACTSHAFTSPEED", speed}}; }
 
-Row Compressor(const char* name, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
-  return {.name = name,
-          .type = "COMPRPERFCURVE",
-          .components = "N2\"",
-          .options = std::move(options),
-          .fixes = std::move(fixes),
-          .answer = std::move(answer)};
+Row Compressor(const char* name, Options options, Values fixes, Answer answer) {
+  return Alone("COMPRPERFCURVE", "N2\"", name, std::move(options), std::move(fixes), std::move(answer));
 }
 Options NoFanLaws(Options more = {}) {
   more.push_back({"EXTRAPOLATEFANL", T("No")});
@@ -678,14 +679,9 @@ void ExpectArgonPath(zek::Flowsheet& fs, const std::vector<double>& p, double ef
   EXPECT_NEAR(Get(fs, "POLYHEAD"), eff * kArgonCp * (kPathTout - kPathTin) / kArgonMw, 1e3 * tolerance);
 }
 
-Row Path(const char* name, Options options, std::function<void(zek::Flowsheet&)> answer) {
+Row Path(const char* name, Options options, Answer answer) {
   options.insert(options.begin(), {"VALIDPHASES", KRValue("Vapor-Only")});
-  return {.name = name,
-          .type = "COMPRINTEGRATION",
-          .components = "ARGON\"",
-          .options = std::move(options),
-          .fixes = ArgonPath(),
-          .answer = std::move(answer)};
+  return Alone("COMPRINTEGRATION", "ARGON\"", name, std::move(options), ArgonPath(), std::move(answer));
 }
 
 const std::vector<Row> kPathRows = {
