@@ -296,18 +296,21 @@ KRValue T(const char* text) { return KRValue(text); }
 // or under pressure driving the performance value; the user's tables.
 // ============================================================================
 
-const Points kPumpHead = {{0, 50, 100}, {60, 50, 30}};
-const Points kPumpEff = {{0, 50, 100}, {0.30, 0.70, 0.60}};
-const Points kPumpPower = {{0, 50, 100}, {10, 14, 16}};
-const Points kPumpPressure = {{0, 50, 100}, {5, 4.5, 3}};
-const Points kPumpRatio = {{0, 50, 100}, {3, 2.6, 2}};
-const Points kPumpChange = {{0, 50, 100}, {4, 3.5, 2}};
-const Points kPumpMass = {{0, 1000, 2000}, {60, 50, 30}};
-const Points kPumpMassEff = {{0, 1000, 2000}, {0.30, 0.70, 0.60}};
-const Points kPumpPerSpeed = {{0, 0.02, 0.04}, {0.9, 0.8, 0.5}};
-const Points kPumpPerSpeedEff = {{0, 0.02, 0.04}, {0.30, 0.70, 0.60}};
-const Points kPumpCoefficient = {{0, 0.005, 0.01}, {0.9, 0.8, 0.5}};
-const Points kPumpCoefficientEff = {{0, 0.005, 0.01}, {0.30, 0.70, 0.60}};
+// Three points over each flow quantity, the same shape in each.
+const std::vector<double> kVolume = {0, 50, 100}, kMass = {0, 1000, 2000}, kPerSpeed = {0, 0.02, 0.04},
+                          kCoefficient = {0, 0.005, 0.01};
+const std::vector<double> kEfficiencies = {0.30, 0.70, 0.60}, kHeadCoefficients = {0.9, 0.8, 0.5};
+const Points kPumpHead = {kVolume, {60, 50, 30}};
+const Points kPumpEff = {kVolume, kEfficiencies};
+const Points kPumpPower = {kVolume, {10, 14, 16}};
+const Points kPumpPressure = {kVolume, {5, 4.5, 3}};
+const Points kPumpRatio = {kVolume, {3, 2.6, 2}};
+const Points kPumpChange = {kVolume, {4, 3.5, 2}};
+const Points kPumpMass = {kMass, kPumpHead.value};
+const Points kPumpPerSpeed = {kPerSpeed, kHeadCoefficients};
+const Points kPumpCoefficient = {kCoefficient, kHeadCoefficients};
+// The efficiency curve over another flow quantity.
+Points EfficiencyOver(const std::vector<double>& flows) { return {flows, kEfficiencies}; }
 
 Values VolumeCurve(const char* values, const Points& perf) {
   return Curve("VOLFLOWTAB", values, perf, "VOLFLOWTABE", "EFFTAB", kPumpEff);
@@ -315,6 +318,15 @@ Values VolumeCurve(const char* values, const Points& perf) {
 
 Row Pump(const char* name, Options options, Values fixes, Answer answer) {
   return Alone("PUMPPERFCURVE", "WATER\"", name, std::move(options), std::move(fixes), std::move(answer));
+}
+
+// The performance variable `perfvar` over volume flow, flow-driven at 3600
+// rpm: the curve read at `flow` gives `out`.
+Row PumpReads(const char* name, const char* perfvar, const char* table, const Points& curve, double flow,
+              const char* out) {
+  return Pump(name, CurveShape({{"PERFVAR", T(perfvar)}}),
+              Join({VolumeCurve(table, curve), {{"FV_IN", flow}, {"ACTSHAFTSPEED", 3600}}}),
+              [=](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, out), curve.at(flow), 1e-9); });
 }
 
 // The tip speed of an impeller of diameter d at n rpm, with the
@@ -347,25 +359,17 @@ const std::vector<Row> kPumpRows = {
            EXPECT_NEAR(Get(fs, "EFF"), kPumpEff.at(kPumpHead.flowAt(55.0)), 1e-12);
          }),
     // The other performance variables over volume flow.
-    Pump("pump_power", CurveShape({{"PERFVAR", T("Power")}}),
-         Join({VolumeCurve("POWERTAB", kPumpPower), {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3600}}}),
-         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "BPOWER"), kPumpPower.at(75.0), 1e-9); }),
-    Pump("pump_discharge_pressure", CurveShape({{"PERFVAR", T("Dis-Pressure")}}),
-         Join({VolumeCurve("PRESTAB", kPumpPressure), {{"FV_IN", 30.0}, {"ACTSHAFTSPEED", 3600}}}),
-         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "P"), kPumpPressure.at(30.0), 1e-9); }),
-    Pump("pump_pressure_ratio", CurveShape({{"PERFVAR", T("Pres-Ratio")}}),
-         Join({VolumeCurve("PRESRATIOTAB", kPumpRatio), {{"FV_IN", 80.0}, {"ACTSHAFTSPEED", 3600}}}),
-         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PRATIO"), kPumpRatio.at(80.0), 1e-9); }),
-    Pump("pump_pressure_change", CurveShape({{"PERFVAR", T("Pres-Change")}}),
-         Join({VolumeCurve("PRESDIFFTAB", kPumpChange), {{"FV_IN", 20.0}, {"ACTSHAFTSPEED", 3600}}}),
-         [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PDIFF"), kPumpChange.at(20.0), 1e-9); }),
+    PumpReads("pump_power", "Power", "POWERTAB", kPumpPower, 75.0, "BPOWER"),
+    PumpReads("pump_discharge_pressure", "Dis-Pressure", "PRESTAB", kPumpPressure, 30.0, "P"),
+    PumpReads("pump_pressure_ratio", "Pres-Ratio", "PRESRATIOTAB", kPumpRatio, 80.0, "PRATIO"),
+    PumpReads("pump_pressure_change", "Pres-Change", "PRESDIFFTAB", kPumpChange, 20.0, "PDIFF"),
     // Pressure-driven on the pressure change: the flow from the change.
     Pump("pump_pressure_change_pressure_driven", CurveShape({{"PERFVAR", T("Pres-Change")}, {"PDRIVEN", KRValue(true)}}),
          Join({VolumeCurve("PRESDIFFTAB", kPumpChange), {{"PDIFF", 3.0}, {"ACTSHAFTSPEED", 3600}}}),
          [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "FV_IN"), kPumpChange.flowAt(3.0), 1e-9); }),
     // Over mass flow: the holder's molar flow and molar weight.
     Pump("pump_mass_flow", CurveShape({{"FLOWVAR", T("Mass-Flow")}}),
-         Join({Curve("MASSFLOWTAB", "HEADTAB", kPumpMass, "MASSFLOWTABE", "EFFTAB", kPumpMassEff),
+         Join({Curve("MASSFLOWTAB", "HEADTAB", kPumpMass, "MASSFLOWTABE", "EFFTAB", EfficiencyOver(kMass)),
                {{"F_IN", 100.0}, {"MW_IN", 18.015}, {"ACTSHAFTSPEED", 3600}}}),
          [](zek::Flowsheet& fs) {
            EXPECT_NEAR(Get(fs, "FM_IN"), 1801.5, 1e-9);
@@ -374,7 +378,7 @@ const std::vector<Row> kPumpRows = {
     // The head coefficient over flow per speed, and over the flow
     // coefficient: the impeller's diameter the user's.
     Pump("pump_head_coefficient_per_speed", CurveShape({{"FLOWVAR", T("Vol-Flow/N")}, {"PERFVAR", T("Head-Coef")}}),
-         Join({Curve("VOLFLOWNTAB", "HEADCOEFTAB", kPumpPerSpeed, "VOLFLOWNTABE", "EFFTAB", kPumpPerSpeedEff),
+         Join({Curve("VOLFLOWNTAB", "HEADCOEFTAB", kPumpPerSpeed, "VOLFLOWNTABE", "EFFTAB", EfficiencyOver(kPerSpeed)),
                {{"FV_IN", 54.0}, {"ACTSHAFTSPEED", 3600}, {"IMPDIAM", 0.3}}}),
          [](zek::Flowsheet& fs) {
            const double u = TipSpeed(3600, 0.3), psi = kPumpPerSpeed.at(54.0 / 3600);
@@ -385,7 +389,7 @@ const std::vector<Row> kPumpRows = {
     // d NS / 5500 and its area pi d² / 4.
     Pump("pump_head_coefficient_flow_coefficient",
          CurveShape({{"FLOWVAR", T("Flow-Coeff")}, {"PERFVAR", T("Head-Coef")}}),
-         Join({Curve("FLOWCOEFTAB", "HEADCOEFTAB", kPumpCoefficient, "FLOWCOEFTABE", "EFFTAB", kPumpCoefficientEff),
+         Join({Curve("FLOWCOEFTAB", "HEADCOEFTAB", kPumpCoefficient, "FLOWCOEFTABE", "EFFTAB", EfficiencyOver(kCoefficient)),
                {{"FV_IN", 100.0}, {"ACTSHAFTSPEED", 3600}, {"IMPDIAM", 0.3}}}),
          [](zek::Flowsheet& fs) {
            const double u = TipSpeed(3600, 0.3), d = 0.3 * 5500 / 5500, area = kPi * d * d / 4;
@@ -479,6 +483,13 @@ Options NoFanLaws(Options more = {}) {
   more.push_back({"EXTRAPOLATEFANL", T("No")});
   return more;
 }
+// The performance variable `perfvar` over volume flow at 3600 rpm: the
+// curve read at `flow` gives `out`.
+Row CompressorReads(const char* name, const char* perfvar, const char* table, const Points& curve, double flow,
+                    const char* out) {
+  return Compressor(name, {{"PERFVAR", T(perfvar)}}, Join({ComprVolume(table, curve), Operating(flow, 3600)}),
+                    [=](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, out), curve.at(flow), 1e-9); });
+}
 // The margins above surge and below stonewall, in percent of the surge
 // and stonewall flows.
 double AboveSurge(double q, double surge) { return 100.0 * (q - surge) / surge; }
@@ -522,15 +533,9 @@ const std::vector<Row> kCompressorRows = {
                  EXPECT_NEAR(Get(fs, "BPOWER"), r * r * r * kComprPower.at(1100 / r), 1e-9);
                }),
     // The pressures, read at the operating speed.
-    Compressor("compressor_discharge_pressure", {{"PERFVAR", T("Dis-Pressure")}},
-               Join({ComprVolume("PRESTAB", kComprPressure), Operating(1320, 3600)}),
-               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "P"), kComprPressure.at(1320), 1e-9); }),
-    Compressor("compressor_pressure_ratio", {{"PERFVAR", T("Pres-Ratio")}},
-               Join({ComprVolume("PRESRATIOTAB", kComprRatio), Operating(1500, 3600)}),
-               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PRATIO"), kComprRatio.at(1500), 1e-9); }),
-    Compressor("compressor_pressure_change", {{"PERFVAR", T("Pres-Change")}},
-               Join({ComprVolume("PRESDIFFTAB", kComprChange), Operating(1050, 3600)}),
-               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "PDIFF"), kComprChange.at(1050), 1e-9); }),
+    CompressorReads("compressor_discharge_pressure", "Dis-Pressure", "PRESTAB", kComprPressure, 1320, "P"),
+    CompressorReads("compressor_pressure_ratio", "Pres-Ratio", "PRESRATIOTAB", kComprRatio, 1500, "PRATIO"),
+    CompressorReads("compressor_pressure_change", "Pres-Change", "PRESDIFFTAB", kComprChange, 1050, "PDIFF"),
     // Over mass flow: the holder's molar flow and molar weight.
     Compressor("compressor_mass_flow", {{"FLOWVAR", T("Mass-Flow")}},
                Join({ComprCurve("MASSFLOWTAB", kComprMassFlows, "HEADTAB", kComprHead),
