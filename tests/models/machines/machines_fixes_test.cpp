@@ -414,6 +414,19 @@ const std::vector<Row> kPumpRows = {
            const double r = 3000.0 / 3600.0;
            EXPECT_NEAR(Get(fs, "BPOWER"), r * r * r * kPumpPower.at(75.0 / r), 1e-9);
          }),
+    // The head coefficient read at the reference speed and carried by the
+    // affinity laws: with the tip speed ∝ N the head is 1e-3 psi u² at the
+    // operating speed.
+    Pump("pump_head_coefficient_affinity_laws",
+         CurveShape({{"FLOWVAR", T("Vol-Flow/N")}, {"PERFVAR", T("Head-Coef")}, {"EXTRAPOLATEAFFL", T("Yes")}}),
+         Join({Curve("VOLFLOWNTAB", "HEADCOEFTAB", kPumpPerSpeed, "VOLFLOWNTABE", "EFFTAB", EfficiencyOver(kPerSpeed)),
+               {{"FV_IN", 54.0}, {"ACTSHAFTSPEED", 3000}, {"IMPDIAM", 0.3}}}),
+         [](zek::Flowsheet& fs) {
+           const double u = TipSpeed(3000, 0.3), psi = kPumpPerSpeed.at(54.0 / 3000);
+           EXPECT_NEAR(Get(fs, "HEADREF"), 1e-3 * psi * std::pow(TipSpeed(3600, 0.3), 2), 1e-9);
+           EXPECT_NEAR(Get(fs, "HEAD"), 1e-3 * psi * u * u, 1e-9);
+           EXPECT_NEAR(Get(fs, "EFF"), 3000.0 / 3600 * EfficiencyOver(kPerSpeed).at(54.0 / 3000), 1e-12);
+         }),
     // Two curves at their own speeds: the point between them read between
     // the curves in proportion to the speed.
     Pump("pump_two_curves", CurveShape({}, 2),
@@ -506,6 +519,16 @@ const std::vector<Row> kCompressorRows = {
                  EXPECT_NEAR(Get(fs, "ABVSRG"), AboveSurge(1320, 800), 1e-9);
                  EXPECT_NEAR(Get(fs, "BLWSWL"), BelowStonewall(1320, 1600), 1e-9);
                }),
+    // Below the surge flow the curves are read at the surge flow unless
+    // the switch extrapolates them; the margin is the flow's own.
+    Compressor("compressor_below_surge", {}, Join({ComprVolume("HEADTAB", kComprHead), Operating(700, 3600)}),
+               [](zek::Flowsheet& fs) {
+                 EXPECT_NEAR(Get(fs, "ACTHEAD"), kComprHead.value[0], 1e-9);
+                 EXPECT_NEAR(Get(fs, "ABVSRG"), AboveSurge(700, 800), 1e-9);
+               }),
+    Compressor("compressor_extrapolated_below_surge", {{"EXTRAPOLATESS", T("Yes")}},
+               Join({ComprVolume("HEADTAB", kComprHead), Operating(700, 3600)}),
+               [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "ACTHEAD"), kComprHead.at(700), 1e-9); }),
     // The fan laws to 3000 rpm: flow ∝ N, head ∝ N², efficiency ∝ N.
     Compressor("compressor_fan_laws", {}, Join({ComprVolume("HEADTAB", kComprHead), Operating(1100, 3000)}),
                [](zek::Flowsheet& fs) {
@@ -545,15 +568,16 @@ const std::vector<Row> kCompressorRows = {
                  EXPECT_NEAR(Get(fs, "FM_IN"), 12950.0, 1e-9);
                  EXPECT_NEAR(Get(fs, "ACTHEAD"), head.at(12950.0), 1e-9);
                }),
-    // The head coefficient over flow per speed (fan laws at the same
-    // speed) and over the flow coefficient FV = phi 60 N D³: the head
-    // 1e-3 psi u², u = N π D / 60 with the flowsheet's π.
+    // The head coefficient over flow per speed (read at the reference
+    // speed, the fan laws carrying the head with u² ∝ N²) and over the
+    // flow coefficient FV = phi 60 N D³: the head 1e-3 psi u², u = N π D /
+    // 60 with the flowsheet's π.
     Compressor("compressor_head_coefficient_per_speed", {{"FLOWVAR", T("Vol-Flow/N")}, {"PERFVAR", T("Head-Coef")}},
                Join({ComprCurve("VOLFLOWNTAB", kComprPerSpeed, "HEADCOEFTAB", {kComprPerSpeed, kComprHeadCoefficients}),
-                     Operating(1188, 3600), {{"IMPDIAM", 0.5}}}),
+                     Operating(1188, 3000), {{"IMPDIAM", 0.5}}}),
                [](zek::Flowsheet& fs) {
-                 const double psi = Points{kComprPerSpeed, kComprHeadCoefficients}.at(1188.0 / 3600), u = TipSpeed(3600, 0.5);
-                 EXPECT_NEAR(Get(fs, "FV_N"), 0.33, 1e-12);
+                 const double psi = Points{kComprPerSpeed, kComprHeadCoefficients}.at(1188.0 / 3000), u = TipSpeed(3000, 0.5);
+                 EXPECT_NEAR(Get(fs, "FV_N"), 0.396, 1e-12);
                  EXPECT_NEAR(Get(fs, "ACTHEAD"), 1e-3 * psi * u * u, 1e-9);
                }),
     Compressor("compressor_head_coefficient_flow_coefficient",
