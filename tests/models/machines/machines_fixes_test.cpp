@@ -81,6 +81,7 @@ struct CoolerFeed {
 const CoolerFeed kArgon = {{"ARGON"}, {1.0}, 5.0};
 const CoolerFeed kBenzeneToluene = {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.0};
 const CoolerFeed kNitrogenWater = {{"N2", "WATER"}, {0.7, 0.3}, 5.0};
+const CoolerFeed kWaterBenzene = {{"WATER", "BENZENE"}, {0.5, 0.5}, 1.0};
 const CoolerFeed kNitrogenWaterToluene = {{"N2", "WATER", "TOLUENE"}, {0.6, 0.2, 0.2}, 1.0};
 const CoolerFeed kLiquidWater = {{"WATER"}, {1.0}, 3.0, 100.0, 60.0, true};
 // Argon: an ideal gas of constant heat capacity.
@@ -196,6 +197,17 @@ const std::vector<Row> kCoolerRows = {
            [](zek::Flowsheet& fs) {
              EXPECT_NEAR(Get(fs, Of("Y", "WATER")), 0.042470, 0.02 * 0.042470);
              EXPECT_NEAR(Get(fs, Of("Y", "TOLUENE")), 0.04887, 0.03 * 0.04887);
+           }),
+    // Three phases allowed, none condensing: water and benzene at 120 °C
+    // and 1 bar stay vapour (each below its vapour pressure), the duty the
+    // vapour's enthalpy change.
+    Cooler("cooler_three_phases_all_vapour", kWaterBenzene, Phases("Vapor-Liquid-Liquid"),
+           Join({kWaterBenzene.values(), {{"T", 120.0}}}),
+           [](zek::Flowsheet& fs) {
+             const ferrant::PropertyPackage pkg = Package(kWaterBenzene.names);
+             EXPECT_NEAR(Get(fs, "VF"), 1.0, 1e-9);
+             EXPECT_NEAR(Get(fs, "LF"), 0.0, 1e-9);
+             EXPECT_NEAR(Get(fs, "Q"), 100.0 * (pkg.VapourEnthalpy(120.0, kWaterBenzene.z).v - kWaterBenzene.h()), 1e-9);
            }),
     // The drop calculated, pressure-driven: the feed's flow from the
     // outlet pressure held downstream, through
