@@ -104,6 +104,23 @@ Binary RaoultSplit(const CoolerFeed& feed, double t, double p) {
   return {x1, y1, (feed.z[0] - x1) / (y1 - x1)};
 }
 
+// Nitrogen with water and toluene over both liquids, by hand: the liquids
+// taken pure (toluene the first, water the second), nitrogen not
+// dissolved, each liquid's component in the vapour at its vapour
+// pressure; the vapour fraction from nitrogen's balance, each liquid's
+// from its component's.
+struct ThreePhases {
+  double vf, lf1, lf2;
+  std::vector<double> y;
+};
+ThreePhases PureLiquids(const CoolerFeed& feed, double t, double p) {
+  const ferrant::PropertyPackage pkg = Package(feed.names);
+  const std::vector<double> water = {0, 1, 0}, toluene = {0, 0, 1};
+  const double yw = pkg.KValues(t, p, water)[1].v, yt = pkg.KValues(t, p, toluene)[2].v;
+  const double vf = feed.z[0] / (1.0 - yw - yt);
+  return {vf, feed.z[2] - vf * yt, feed.z[1] - vf * yw, {1.0 - yw - yt, yw, yt}};
+}
+
 Row Cooler(const char* name, const CoolerFeed& feed, Options options, Values fixes,
            Answer answer, std::vector<std::pair<std::string, std::string>> stubs = {}) {
   stubs.insert(stubs.begin(), {"IN_F", "f1"});
@@ -198,6 +215,17 @@ const std::vector<Row> kCoolerRows = {
              EXPECT_NEAR(Get(fs, Of("Y", "WATER")), 0.042470, 0.02 * 0.042470);
              EXPECT_NEAR(Get(fs, Of("Y", "TOLUENE")), 0.04887, 0.03 * 0.04887);
            }),
+    // Three phases with the knock-out: both liquids leave by OUT_LK, the
+    // vapour, saturated with each, by OUT_P.
+    Cooler("cooler_three_phases_knock_out", kNitrogenWaterToluene, Phases("Vapor-Liquid-Liquid"),
+           Join({kNitrogenWaterToluene.values(), {{"T", 30.0}}}),
+           [](zek::Flowsheet& fs) {
+             EXPECT_NEAR(Get(fs, Of("OUT_P.Z", "WATER")), 0.042470, 0.02 * 0.042470);
+             const ThreePhases s = PureLiquids(kNitrogenWaterToluene, 30.0, 1.0);
+             EXPECT_NEAR(Get(fs, "OUT_LK.F"), 100.0 * (s.lf1 + s.lf2), 0.01 * 100.0 * (s.lf1 + s.lf2));
+             EXPECT_NEAR(Get(fs, Of("OUT_LK.Z", "N2")), 0.0, 1e-3);
+           },
+           {{"OUT_LK", ""}}),
     // Three phases allowed, none condensing: water and benzene at 120 °C
     // and 1 bar stay vapour (each below its vapour pressure), the duty the
     // vapour's enthalpy change.
@@ -814,27 +842,12 @@ const Row kTwoPhasePath = {
     }};
 
 // Nitrogen saturated with water and toluene over both liquids, from 25 °C
-// and 1 bar to 45 °C and 2 bar.  The ends' phases by hand: the liquids
-// taken pure (toluene the first, water the second), nitrogen not
-// dissolved, each liquid's component in the vapour at its vapour
-// pressure; the vapour fraction from nitrogen's balance, each liquid's
-// from its component's.
+// and 1 bar to 45 °C and 2 bar, the ends' phases by hand (PureLiquids).
 const CoolerFeed kWetGas = {{"N2", "WATER", "TOLUENE"}, {0.5, 0.25, 0.25}, 1.0};
 constexpr double kWetTout = 45.0, kWetPout = 2.0;
-struct ThreePhases {
-  double vf, lf1, lf2;
-  std::vector<double> y;
-};
-ThreePhases PureLiquids(double t, double p) {
-  const ferrant::PropertyPackage pkg = Package(kWetGas.names);
-  const std::vector<double> water = {0, 1, 0}, toluene = {0, 0, 1};
-  const double yw = pkg.KValues(t, p, water)[1].v, yt = pkg.KValues(t, p, toluene)[2].v;
-  const double vf = kWetGas.z[0] / (1.0 - yw - yt);
-  return {vf, kWetGas.z[2] - vf * yt, kWetGas.z[1] - vf * yw, {1.0 - yw - yt, yw, yt}};
-}
 Values WetEnd(const char* end, double t, double p) {
   const ferrant::PropertyPackage pkg = Package(kWetGas.names);
-  const ThreePhases s = PureLiquids(t, p);
+  const ThreePhases s = PureLiquids(kWetGas, t, p);
   const std::vector<double> x1 = {0, 0, 1}, x2 = {0, 1, 0};
   const double hv = pkg.VapourEnthalpy(t, s.y).v, hl1 = pkg.LiquidEnthalpy(t, x1).v, hl2 = pkg.LiquidEnthalpy(t, x2).v;
   const double rhov = pkg.VapourMolarDensity(t, p, s.y).v, rhol1 = pkg.LiquidMolarDensity(t, x1).v,
@@ -880,7 +893,7 @@ Row WetPath(const char* name, const char* phases) {
               const std::string at = "(" + std::to_string(i) + ")";
               const double t = Get(fs, "TEMP" + at), p = Get(fs, "PRES" + at);
               EXPECT_NEAR(p, 1.0 + 0.2 * (i - 1), 1e-12);
-              const ThreePhases s = PureLiquids(t, p);
+              const ThreePhases s = PureLiquids(kWetGas, t, p);
               EXPECT_NEAR(Get(fs, "Y(" + std::to_string(i) + ",\"WATER\")"), s.y[1], 0.01 * s.y[1]) << i;
               EXPECT_NEAR(Get(fs, "VF" + at), s.vf, 0.01) << i;
             }
