@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/support/model_sheet.h"
@@ -27,7 +28,7 @@ std::string Of(const std::string& member, const char* component) {
   return member + "(\"" + component + "\")";
 }
 
-constexpr double kR = 8.31446;  // kJ/(kmol K)
+constexpr double kGas = ferrant::kGasConstant;  // kJ/(kmol K)
 
 using Answer = std::function<void(zek::Flowsheet&)>;
 // A model without ports on its list.
@@ -137,7 +138,7 @@ Row Cooler(const char* name, const CoolerFeed& feed, Options options, Values fix
 // R T / P.
 void ExpectArgonCooled(zek::Flowsheet& fs, double t, double p) {
   EXPECT_NEAR(Get(fs, "Q"), kArgon.f * kArgonCp * (t - kArgon.t) * 1e-6, 1e-6);
-  EXPECT_NEAR(Get(fs, "OUT_P.V"), kR * (t + 273.15) / (100.0 * p), 1e-4);
+  EXPECT_NEAR(Get(fs, "OUT_P.V"), kGas * (t + 273.15) / (100.0 * p), 1e-4);
   EXPECT_NEAR(Get(fs, "OUT_P.P"), p, 1e-12);
 }
 
@@ -244,7 +245,7 @@ const std::vector<Row> kCoolerRows = {
            {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")}, {"PDRIVEN", KRValue(true)}},
            Join({kArgon.values(false), {{"T", 40.0}, {"C0", 1e-7}, {"OUT_P.P", 4.8}}}),
            [](zek::Flowsheet& fs) {
-             const double rho = 480.0 / (kR * 313.15), a = 1e-7 * rho * kArgonMw, eps = 1e-5;
+             const double rho = 480.0 / (kGas * 313.15), a = 1e-7 * rho * kArgonMw, eps = 1e-5;
              const double fv = 0.5 * (-eps + std::sqrt(eps * eps + 4.0 * 0.2 / a));
              EXPECT_NEAR(Get(fs, "RHOV"), rho, 1e-6);
              EXPECT_NEAR(Get(fs, "IN_F.CONNECTION(\"f1\").F"), fv * rho, 1e-4);
@@ -686,7 +687,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, CompressorCurveFixes, ::testing::ValuesIn(kCom
 
 constexpr double kPathTin = 25.0, kPathTout = 260.0, kPathPin = 1.0, kPathPout = 3.0;
 constexpr double kAbsolute = 273.15;
-const double kGas = ferrant::kGasConstant;
 
 // One end of the path: the package's argon vapour at t and p.
 Values PathEnd(const char* end, double t, double p) {
