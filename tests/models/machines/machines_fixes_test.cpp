@@ -105,7 +105,7 @@ Binary RaoultSplit(const CoolerFeed& feed, double t, double p) {
   return {x1, y1, (feed.z[0] - x1) / (y1 - x1)};
 }
 
-// Nitrogen with water and toluene over both liquids, by hand: the liquids
+// Nitrogen, water and toluene (in that order) over both liquids, by hand: the liquids
 // taken pure (toluene the first, water the second), nitrogen not
 // dissolved, each liquid's component in the vapour at its vapour
 // pressure; the vapour fraction from nitrogen's balance, each liquid's
