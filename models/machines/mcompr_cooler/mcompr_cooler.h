@@ -14,8 +14,9 @@
 //
 // What the holder supplies, beside the feeds (IN_F is required; a cooler
 // without a feed is refused before any solve, naming model and port):
-//   - T or QR, one of them.  With a heat stream on IN_HS and OUT_HS not
-//     connected, QR is the sum of the incoming heat flows and T is free;
+//   - T or QR, one of them (under "Liquid-Only" both, see below).  With a
+//     heat stream on IN_HS and OUT_HS not connected, QR is the sum of the
+//     incoming heat flows and T is free;
 //   - PDROPR (assigned fixed at 0) under PRESOPT "Fixed"; C0 (assigned
 //     fixed) under "Calculated";
 //   - LK_PDROP, assigned fixed at 0, and freed for a connected knock-out
@@ -125,14 +126,18 @@ class ZQ_MCOMPRCOOLER : public ZQ_Frame<ZQ_MCOMPRCOOLER, ZQ_INLETMIXERFWD> {
   // The equations' order from the feeds (the mixed feed), then the
   // outlet pressure at the drop as it stands, which breaks the loop of
   // the drop's limit (it reads P), and the order again: the flash at T
-  // or at the duty's enthalpy, the outlets from it.  Not with two
-  // liquids: the three-phase flash started at a state above its dew point
-  // has neither liquid, and Newton's method from there ends on a singular
-  // matrix (its wide liquid fraction undetermined: water and benzene
-  // cooled to 120 C at 1 bar, after 32 iterations) where from the types'
-  // defaults it converges.
+  // or at the duty's enthalpy, the outlets from it.  With two liquids
+  // only where every feed's pressure is known: the three-phase flash
+  // starts from its package only at a pressure given, and the walk's other
+  // starts around a flash left at its type's start end Newton's method on
+  // a singular matrix (its wide liquid fraction undetermined: water and
+  // benzene cooled to 120 C at 1 bar from a source whose pressure the walk
+  // does not carry, after 32 iterations) where from the types' defaults
+  // it converges.
   void starts(vandor::Starter& s) {
-    if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-Liquid")) return;
+    if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+      for (const char* j : vandor::dsl::each(IN_F.ConnectionNames()))
+        if (!s.known(IN_F.CONNECTION(j).P)) return;
     s.follow();
     s.guess(98, OUT_P.P);
     s.follow();

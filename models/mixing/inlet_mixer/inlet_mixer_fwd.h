@@ -18,6 +18,8 @@
 // What the holder supplies: the feeds' F, Z, P and H through IN_F, which is
 // required; the assembly refuses a mixer with no feed connected before any
 // solve (without one the pressure minimum would be the largest double).
+// Under PDRIVEN one pressure in place of the feeds' pressures: PIN (or one
+// feed's P), which the ties carry to every feed.
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/mixed_members.h"
