@@ -131,6 +131,87 @@ std::function<void(zek::Flowsheet&)> Water(const std::string& sub) {
   };
 }
 
+// --- MEXCHARSTREAM: the feed through zones N0 to NZ, PDROPR shared by
+// DP_RATIO among the zones but the last (which takes the rest), each
+// zone's duty Q (or its outlet temperature T) given ---
+Options Zones(int n0, int nz, Options more = {}) {
+  more.insert(more.begin(), {{"N0", KRValue(n0)}, {"NZ", KRValue(nz)}});
+  return more;
+}
+std::string Zone(int k, const char* member) { return "ZONE(" + std::to_string(k) + ")." + member; }
+// `order`: the zones along the flow; `duty` each one's, GJ/h; `drop` the
+// stream's, `shares` those of all zones but the last.
+struct Chain {
+  std::vector<int> order;
+  std::vector<double> duty, shares;
+  double drop;
+};
+// IN_F_T gives the inlet temperature TIN alone, as on a side.
+Values StreamFixes(const Feed& feed, double t, const Chain& c) {
+  Values v = Join({feed.values("IN_F_"), {{"IN_F_T", t}, {"PDROPR", c.drop}}});
+  for (size_t k = 0; k + 1 < c.order.size(); ++k) v.push_back({"DP_RATIO(" + std::to_string(c.order[k]) + ")", c.shares[k]});
+  for (size_t k = 0; k < c.order.size(); ++k) v.push_back({Zone(c.order[k], "Q"), c.duty[k]});
+  return v;
+}
+// Zone by zone: the pressure less its share of the drop (the last zone
+// to the stream's outlet pressure), the enthalpy less the duty per mole,
+// the temperature where the package's equilibrium enthalpy takes it.
+std::function<void(zek::Flowsheet&)> Zoned(const Feed& feed, const Chain& c) {
+  return [feed, c](zek::Flowsheet& fs) {
+    const ferrant::PropertyPackage pkg = Package(feed.names);
+    double p = feed.p, h = feed.h, q = 0.0;
+    for (size_t k = 0; k < c.order.size(); ++k) {
+      p -= k + 1 < c.order.size() ? c.shares[k] * c.drop : p - (feed.p - c.drop);
+      h -= c.duty[k] / feed.f;
+      q += c.duty[k];
+      EXPECT_NEAR(ValueAt(fs, Zone(c.order[k], "OUT_P_P")), p, 1e-9) << k;
+      EXPECT_NEAR(ValueAt(fs, Zone(c.order[k], "H")), h, 1e-9 * (1 + std::abs(h))) << k;
+      EXPECT_NEAR(ValueAt(fs, Zone(c.order[k], "T")), pkg.TemperatureOfEnthalpy(h, p, feed.z, 80.0), 1e-6) << k;
+    }
+    EXPECT_NEAR(ValueAt(fs, "QTOTAL"), q, 1e-12);
+    EXPECT_NEAR(ValueAt(fs, "OUT_P_P"), feed.p - c.drop, 1e-9);
+  };
+}
+// Benzene and toluene vapour at 130 °C and 1.21325 bar condensing by
+// 1 GJ/h a zone.
+Feed Condensing() { return {kBT, kHalf, 100.0, 1.21325, Package(kBT).VapourEnthalpy(130.0, kHalf).v}; }
+const Chain kThreeUp = {{1, 2, 3}, {1.0, 1.0, 1.0}, {0.2, 0.3}, 0.03};
+const Chain kThreeDown = {{3, 2, 1}, {1.0, 1.0, 1.0}, {0.2, 0.3}, 0.03};
+// Nitrogen at 200 °C and 10 bar cooled by 0.1, 0.2 and 0.3 GJ/h; the
+// benzene-toluene liquid at 60 °C heated by 0.1 GJ/h a zone.
+Feed HotNitrogen() {
+  const double one[1] = {1.0};
+  return {{"N2"}, {1.0}, 100.0, 10.0, Package({"N2"}).VapourEnthalpy(200.0, one).v};
+}
+const Chain kCooling = {{1, 2, 3}, {0.1, 0.2, 0.3}, {0.2, 0.3}, 0.3};
+const Chain kHeating = {{1, 2, 3}, {-0.1, -0.1, -0.1}, {0.2, 0.3}, 0.03};
+// The drop by the vapour law of PRESOPT "Calculated" (block version
+// 13.2, flow driven): C0 MW F (F + 1e-5) / (ρV + 1e-5) at the inlet.
+Options CalculatedDrop(Options zones) {
+  zones.insert(zones.end(), {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")},
+                             {"BLOCKVERSION", KRValue("13.2")}, {"PDRIVEN", KRValue(false)}});
+  return zones;
+}
+// Each zone's outlet temperature given instead of its duty: the duties
+// add up to the feed's enthalpy less the equilibrium enthalpy of the last
+// zone's state.
+std::function<void(zek::Flowsheet&)> TotalDuty(const Feed& feed, double t, double p) {
+  return [feed, t, p](zek::Flowsheet& fs) {
+    const double q = feed.f * (feed.h - Package(feed.names).EquilibriumEnthalpy(t, p, feed.z));
+    EXPECT_NEAR(ValueAt(fs, "QTOTAL"), q, 1e-9 * std::abs(q));
+  };
+}
+Values ByTemperature(Values v, const std::vector<double>& t) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](const auto& x) { return x.first.ends_with(".Q"); }), v.end());
+  for (size_t k = 0; k < t.size(); ++k) v.push_back({Zone(static_cast<int>(k) + 1, "T"), t[k]});
+  return v;
+}
+
+Row Stream(std::string name, const Feed& feed, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
+  return {.name = std::move(name), .type = "MEXCHARSTREAM", .components = feed.components(),
+          .options = std::move(options), .fixes = std::move(fixes), .answer = std::move(answer)};
+}
+
 const std::vector<Row> kRows = {
     Volume("dynvol_vapour_liquid", Boiling(), {}, Balance(Boiling(), "T", "VF")),
     Volume("dynvol_liquid_only", Subcooled(), Phases("Liquid-Only"),
@@ -158,6 +239,39 @@ const std::vector<Row> kRows = {
            Balance(Boiling(), "T", "VF"),
            {{"OUT_P_HREV", Boiling().h}, {"OUT_P_ZREV(\"BENZENE\")", 0.5}, {"OUT_P_ZREV(\"TOLUENE\")", 0.5},
             {"OUT_P_AVREV", 1.0}}),
+    // MEXCHARSTREAM: zones numbered with the flow and against it.
+    Stream("mstream_condensing_three_zones", Condensing(), Zones(1, 3), StreamFixes(Condensing(), 130.0, kThreeUp),
+           Zoned(Condensing(), kThreeUp)),
+    Stream("mstream_numbered_against_the_flow", Condensing(), Zones(3, 1), StreamFixes(Condensing(), 130.0, kThreeDown),
+           Zoned(Condensing(), kThreeDown)),
+    Stream("mstream_one_zone", Condensing(), Zones(1, 1), StreamFixes(Condensing(), 130.0, {{1}, {1.0}, {}, 0.03}),
+           Zoned(Condensing(), {{1}, {1.0}, {}, 0.03})),
+    Stream("mstream_vapour_only", HotNitrogen(), Zones(1, 3, {{"VALIDPHASES", KRValue("Vapor-Only")}}),
+           StreamFixes(HotNitrogen(), 200.0, kCooling), Zoned(HotNitrogen(), kCooling)),
+    Stream("mstream_liquid_only", Subcooled(), Zones(1, 3, {{"VALIDPHASES", KRValue("Liquid-Only")}}),
+           StreamFixes(Subcooled(), 60.0, kHeating), Zoned(Subcooled(), kHeating)),
+    Stream("mstream_zone_temperatures", Condensing(), Zones(1, 3),
+           ByTemperature(StreamFixes(Condensing(), 130.0, kThreeUp), {104.0, 102.0, 100.0}),
+           TotalDuty(Condensing(), 100.0, 1.21325 - 0.03)),
+    // PRESOPT "Calculated": C0 in place of PDROPR.
+    {.name = "mstream_calculated_drop",
+     .type = "MEXCHARSTREAM",
+     .components = "N2\"",
+     .options = CalculatedDrop(Zones(1, 3)),
+     .fixes = [] {
+       Values v = StreamFixes(HotNitrogen(), 200.0, kCooling);
+       v.erase(std::remove_if(v.begin(), v.end(), [](const auto& x) { return x.first == "PDROPR"; }), v.end());
+       v.push_back({"C0", 1e-6});
+       return v;
+     }(),
+     .answer = [](zek::Flowsheet& fs) {
+       const Feed feed = HotNitrogen();
+       const double one[1] = {1.0};
+       const double rhov = Package(feed.names).VapourMolarDensity(200.0, feed.p, one).v;
+       const double drop = 1e-6 * 28.0134 * feed.f * (feed.f + 1e-5) / (rhov + 1e-5);
+       EXPECT_NEAR(ValueAt(fs, "PDROP"), drop, 1e-4 * drop);
+       EXPECT_NEAR(ValueAt(fs, "OUT_P_P"), feed.p - ValueAt(fs, "PDROP"), 1e-9);
+     }},
 };
 
 class ExchangerFixes : public ::testing::TestWithParam<Row> {};
