@@ -83,11 +83,32 @@ Values PureLiquids() {
   return v;
 }
 
+// The combined draw LIQDRAW connected: it takes the first draw of each
+// liquid, flow-driven at FL1_DRAWR and FL2_DRAWR (fixed by default, freed
+// for the levels), or pressure-driven at LIQDRAW.F with liquid 1's share
+// LF1_OUT (freed for the levels, the flow then the balance's).  Either way
+// it carries the whole feed.  Its first draws are then the combined draw's
+// parts, not outlets of their own: the port balance would count their
+// moles twice, so the answer checks the combined draw against the feed.
+Row Combined(std::string name, bool pressureDriven) {
+  Row r = Decanter(std::move(name), "Liquid-FreeWater", "PLWE", {{"PDRIVEN", KRValue(pressureDriven)}});
+  r.stubs = {{"LIQDRAW", ""}};
+  r.balanced = false;
+  r.frees = pressureDriven ? std::vector<std::string>{"LF1_OUT"} : std::vector<std::string>{"FL1_DRAWR", "FL2_DRAWR"};
+  r.answer = [split = r.answer](zek::Flowsheet& fs) {
+    split(fs);
+    EXPECT_NEAR(ValueAt(fs, "LIQDRAW.F"), kFeed, 1e-6);
+  };
+  return r;
+}
+
 const std::vector<Row> kRows = {
     Decanter("free_water", "Liquid-FreeWater", "PLWE"),
     Decanter("two_liquids", "Liquid-Liquid", "PLLE", {}, PureLiquids()),
     Decanter("two_liquids_horizontal", "Liquid-Liquid", "PLLE", {{"ORIENTATION", KRValue("Horizontal")}},
              PureLiquids()),
+    Combined("combined_draw_flow_driven", false),
+    Combined("combined_draw_pressure_driven", true),
 };
 
 class DecanterFixes : public ::testing::TestWithParam<Row> {};
