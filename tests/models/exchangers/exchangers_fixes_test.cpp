@@ -207,6 +207,21 @@ Values ByTemperature(Values v, const std::vector<double>& t) {
   return v;
 }
 
+const Chain kWarming = {{1, 2, 3}, {-0.05, -0.05, -0.05}, {0.2, 0.3}, 0.03};
+std::function<void(zek::Flowsheet&)> SideBySide(const Chain& c) {
+  return [c](zek::Flowsheet& fs) {
+    double h = WaterToluene().h;
+    for (size_t k = 0; k < c.order.size(); ++k) {
+      h -= c.duty[k] / WaterToluene().f;
+      double lo = 0.0, hi = 90.0;
+      for (int i = 0; i < 100; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (water_toluene::LiquidFeedEnthalpy(mid) > h ? hi : lo) = mid;
+      }
+      EXPECT_NEAR(ValueAt(fs, Zone(c.order[k], "T")), 0.5 * (lo + hi), 0.1) << k;
+    }
+  };
+}
 Row Stream(std::string name, const Feed& feed, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
   return {.name = std::move(name), .type = "MEXCHARSTREAM", .components = feed.components(),
           .options = std::move(options), .fixes = std::move(fixes), .answer = std::move(answer)};
@@ -253,6 +268,14 @@ const std::vector<Row> kRows = {
     Stream("mstream_zone_temperatures", Condensing(), Zones(1, 3),
            ByTemperature(StreamFixes(Condensing(), 130.0, kThreeUp), {104.0, 102.0, 100.0}),
            TotalDuty(Condensing(), 100.0, 1.21325 - 0.03)),
+    // Water and toluene heated by 0.05 GJ/h a zone with free water, in one
+    // zone or decanted from the last of three: the liquids side by side at
+    // the temperature of their enthalpies.
+    Stream("mstream_free_water_one_zone", WaterToluene(), Zones(1, 1, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}),
+           StreamFixes(WaterToluene(), 25.0, {{1}, {-0.05}, {}, 0.03}), SideBySide({{1}, {-0.05}, {}, 0.03})),
+    Stream("mstream_free_water_decanted", WaterToluene(),
+           Zones(1, 3, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}}),
+           StreamFixes(WaterToluene(), 25.0, kWarming), SideBySide(kWarming)),
     // PRESOPT "Calculated": C0 in place of PDROPR.
     {.name = "mstream_calculated_drop",
      .type = "MEXCHARSTREAM",
