@@ -103,8 +103,12 @@ Values TableValues(bool fl, bool xt) {
 std::function<void(zek::Flowsheet&)> FromTable(bool fl, bool xt) {
   return [fl, xt](zek::Flowsheet& fs) {
     EXPECT_NEAR(ValueAt(fs, "CV"), 100.0, 1e-9);
-    if (fl) EXPECT_NEAR(ValueAt(fs, "FL"), 0.86, 1e-12);
-    if (xt) EXPECT_NEAR(ValueAt(fs, "XT"), 0.62, 1e-12);
+    if (fl) {
+      EXPECT_NEAR(ValueAt(fs, "FL"), 0.86, 1e-12);
+    }
+    if (xt) {
+      EXPECT_NEAR(ValueAt(fs, "XT"), 0.62, 1e-12);
+    }
   };
 }
 
