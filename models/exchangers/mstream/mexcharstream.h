@@ -42,6 +42,8 @@
 //  - PRESOPT "Fixed": PDROPR; "Calculated": C0 (fixed by default);
 //  - DP_RATIO of every zone but NZ (NZ's share is read by nothing);
 //  - each zone's duty ZONE(i).Q or its outlet temperature ZONE(i).T.
+// Its start (starts, mexcharstream.cpp) walks the zones along the flow,
+// each from the inlet the one before hands on.
 //
 // Zone members the stream reads are the side's (models/exchangers/side).
 //

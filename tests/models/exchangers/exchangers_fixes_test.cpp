@@ -192,9 +192,10 @@ Options CalculatedDrop(Options zones) {
                              {"BLOCKVERSION", KRValue("13.2")}, {"PDRIVEN", KRValue(false)}});
   return zones;
 }
-// Each zone's outlet temperature given instead of its duty: the duties
-// add up to the feed's enthalpy less the equilibrium enthalpy of the last
-// zone's state.
+// Each zone's outlet temperature given instead of its duty (the vapour
+// still superheated at 110 °C, two phases at 100 °C, the liquid subcooled
+// at 95 °C): the duties add up to the feed's enthalpy less the
+// equilibrium enthalpy of the last zone's state.
 std::function<void(zek::Flowsheet&)> TotalDuty(const Feed& feed, double t, double p) {
   return [feed, t, p](zek::Flowsheet& fs) {
     const double q = feed.f * (feed.h - Package(feed.names).EquilibriumEnthalpy(t, p, feed.z));
@@ -266,13 +267,17 @@ const std::vector<Row> kRows = {
     Stream("mstream_liquid_only", Subcooled(), Zones(1, 3, {{"VALIDPHASES", KRValue("Liquid-Only")}}),
            StreamFixes(Subcooled(), 60.0, kHeating), Zoned(Subcooled(), kHeating)),
     Stream("mstream_zone_temperatures", Condensing(), Zones(1, 3),
-           ByTemperature(StreamFixes(Condensing(), 130.0, kThreeUp), {104.0, 102.0, 100.0}),
-           TotalDuty(Condensing(), 100.0, 1.21325 - 0.03)),
-    // Water and toluene heated by 0.05 GJ/h a zone with free water, in one
-    // zone or decanted from the last of three: the liquids side by side at
-    // the temperature of their enthalpies.
+           ByTemperature(StreamFixes(Condensing(), 130.0, kThreeUp), {110.0, 100.0, 95.0}),
+           TotalDuty(Condensing(), 95.0, 1.21325 - 0.03)),
+    // Water and toluene heated by 0.05 GJ/h a zone, with free water (in
+    // one zone, in three, decanted from the last of three) or two liquids:
+    // the liquids side by side at the temperature of their enthalpies.
     Stream("mstream_free_water_one_zone", WaterToluene(), Zones(1, 1, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}),
            StreamFixes(WaterToluene(), 25.0, {{1}, {-0.05}, {}, 0.03}), SideBySide({{1}, {-0.05}, {}, 0.03})),
+    Stream("mstream_free_water", WaterToluene(), Zones(1, 3, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}),
+           StreamFixes(WaterToluene(), 25.0, kWarming), SideBySide(kWarming)),
+    Stream("mstream_two_liquids", WaterToluene(), Zones(1, 3, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}),
+           StreamFixes(WaterToluene(), 25.0, kWarming), SideBySide(kWarming)),
     Stream("mstream_free_water_decanted", WaterToluene(),
            Zones(1, 3, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}}),
            StreamFixes(WaterToluene(), 25.0, kWarming), SideBySide(kWarming)),
