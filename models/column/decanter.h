@@ -13,9 +13,10 @@
 // the assignments):
 //  - the flow F of every draw port that block 42 does not set: all of
 //    them while LIQDRAW is not connected, every element but the first
-//    otherwise; the state of LIQIN and of each FON feed: F, P, H and Z
-//    (T and FRAC are read by no equation; the start takes LIQIN.T as the
-//    holdup's first temperature);
+//    otherwise; the state of LIQIN, its F, P, H and Z, and of each FON
+//    feed, its F, H and Z (the vessel's pressure is LIQIN's less the
+//    drop; no equation reads a feed's T or FRAC, nor a further feed's P;
+//    the start takes LIQIN.T as the holdup's first temperature);
 //  - DIAM and HT (fixed, no value given), P_DROPR and QR (fixed at 0);
 //  - with LIQDRAW connected: FL1_DRAWR and FL2_DRAWR (PDRIVEN false,
 //    fixed by default) or LF1_OUT and LIQDRAW.F (PDRIVEN true);

@@ -41,15 +41,17 @@ Values SteadyLevels() {
 
 // Liquid 2 nearly pure water; the lever rule over the second liquid's and
 // the first's water (x1 its solubility in the toluene, a few thousandths):
-// F2 = F (z - x1) / (x2 - x1); the feed's temperature.
-std::function<void(zek::Flowsheet&)> Split(const char* equilibrium) {
+// F2 = F (z - x1) / (x2 - x1), of all the feeds' F and water z; the feed's
+// temperature.
+std::function<void(zek::Flowsheet&)> Split(const char* equilibrium, double feed = kFeed,
+                                           double water = kFeed * water_toluene::kWater) {
   const std::string sub = std::string(equilibrium) + "(1).";
-  return [sub](zek::Flowsheet& fs) {
+  return [sub, feed, water](zek::Flowsheet& fs) {
     const double x2 = ValueAt(fs, "X2(\"WATER\")"), x1 = ValueAt(fs, "X1(\"WATER\")");
     EXPECT_NEAR(x2, 1.0, 2e-3);
     EXPECT_LT(x1, 0.01);
-    EXPECT_NEAR(ValueAt(fs, "LIQ2DRAW(1).F"), kFeed * (water_toluene::kWater - x1) / (x2 - x1), 1e-6);
-    EXPECT_NEAR(ValueAt(fs, "LIQ2DRAW(1).F"), kFeed * water_toluene::kWater, 0.5);
+    EXPECT_NEAR(ValueAt(fs, "LIQ2DRAW(1).F"), feed * (water / feed - x1) / (x2 - x1), 1e-6);
+    EXPECT_NEAR(ValueAt(fs, "LIQ2DRAW(1).F"), water, 0.5);
     EXPECT_NEAR(ValueAt(fs, "T"), 25.0, 0.1);
     EXPECT_NEAR(ValueAt(fs, sub + "T"), ValueAt(fs, "T"), 1e-9);
   };
@@ -102,6 +104,23 @@ Row Combined(std::string name, bool pressureDriven) {
   return r;
 }
 
+// A further feed FON of 20 kmol/h of water at 25 °C: the second liquid
+// draws it as well.  Its pressure is read by nothing (the vessel's is the
+// liquid feed's less the drop).
+Row SecondFeed() {
+  const double one[1] = {1.0};
+  const std::string f = "FON.CONNECTION(\"f1\").";
+  Row r = Decanter("second_feed", "Liquid-FreeWater", "PLWE");
+  r.stubs = {{"FON", "f1"}};
+  r.fixes.insert(r.fixes.end(),
+                 {{f + "F", 20.0},
+                  {f + "H", ferrant::PropertyPackage({ferrant::FindComponent("WATER")}).LiquidEnthalpy(25.0, one).v},
+                  {f + "Z(\"WATER\")", 1.0},
+                  {f + "Z(\"TOLUENE\")", 0.0}});
+  r.answer = Split("PLWE", kFeed + 20.0, kFeed * water_toluene::kWater + 20.0);
+  return r;
+}
+
 const std::vector<Row> kRows = {
     Decanter("free_water", "Liquid-FreeWater", "PLWE"),
     Decanter("two_liquids", "Liquid-Liquid", "PLLE", {}, PureLiquids()),
@@ -109,6 +128,7 @@ const std::vector<Row> kRows = {
              PureLiquids()),
     Combined("combined_draw_flow_driven", false),
     Combined("combined_draw_pressure_driven", true),
+    SecondFeed(),
 };
 
 class DecanterFixes : public ::testing::TestWithParam<Row> {};
