@@ -163,5 +163,29 @@ template void ZQ_DECANTERCVN::globalDefaults<vandor::Assigner>(vandor::Assigner&
 template void ZQ_DECANTERCVN::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_DECANTERCVN::assignments<vandor::Assigner>(vandor::Assigner&);
 
+// The loop of the steady balances: the draws need the split, the split
+// the holdup's composition and temperature, which the balances give from
+// the draws.  The holdup starts at the feed's composition and temperature
+// (LIQIN.T, which no equation reads), the pressure at the feed's less the
+// drop as it starts; the equilibrium sub-model then starts from them, and
+// the liquids' compositions come back from its split (the liquid-liquid
+// model's start of its pair at its build) before the walk follows the
+// equations.
+void ZQ_DECANTERCVN::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  for (const char* c : each(ComponentList)) s.set(Z(c), LIQIN.Z(c).v());
+  s.set(T, LIQIN.T.v());
+  s.guess(40, P);
+  for (int i : each(ZQ_PLLE_SET1)) {
+    s.tied(PLLE(i));
+    for (const char* c : each(ComponentList)) {
+      s.set(X1(c), PLLE(i).X1(c).v());
+      s.set(X2(c), PLLE(i).X2(c).v());
+    }
+  }
+  for (int i : each(ZQ_PLWE_SET1)) s.tied(PLWE(i));
+  s.follow();
+}
+
 VR_DEFINE_EQUATIONS(ZQ_DECANTERCVN)
 VR_MODEL_EXPORTS(DECANTERCVN)

@@ -13,7 +13,10 @@
 // the assignments):
 //  - the flow F of every draw port that block 42 does not set: all of
 //    them while LIQDRAW is not connected, every element but the first
-//    otherwise; the state of LIQIN and of each FON feed;
+//    otherwise; the state of LIQIN, its F, P, H and Z, and of each FON
+//    feed, its F, H and Z (the vessel's pressure is LIQIN's less the
+//    drop; no equation reads a feed's T or FRAC, nor a further feed's P;
+//    the start takes LIQIN.T as the holdup's first temperature);
 //  - DIAM and HT (fixed, no value given), P_DROPR and QR (fixed at 0);
 //  - with LIQDRAW connected: FL1_DRAWR and FL2_DRAWR (PDRIVEN false,
 //    fixed by default) or LF1_OUT and LIQDRAW.F (PDRIVEN true);
@@ -22,6 +25,9 @@
 //  - a steady state: LEVEL and LEVELL2 fixed in exchange for two draw
 //    flows; otherwise the levels float and the system names what is
 //    left without equations.
+// tests/models/column/decanter_fixes_test.cpp solves a steady state of
+// each equilibrium from these (the liquid-liquid one with a plain guess of
+// its liquids' properties, which its sub-model does not start).
 // PHEAD2 is the liquid-2 head from LEVELL2 alone, without the weight of
 // the liquid-1 layer above it.
 #pragma once
@@ -114,6 +120,8 @@ class ZQ_DECANTERCVN : public ZQ_Frame<ZQ_DECANTERCVN, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 };

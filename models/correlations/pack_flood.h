@@ -23,7 +23,12 @@
 // P, FL, FV_IN, RHOL, RHOV_IN, MWL, MWV_IN, VISCL, PACK_FAC, ACTIVE_AREA,
 // HT, C0 and SYS_FOAM_FAC to its data and FLOOD_FAC to its own flooding
 // factor.  PRESSFLOW and CALC_RHOM_H2O keep their defaults ("VN", "No")
-// unless the user changes them.
+// unless the user changes them.  Standing alone, the model reads of these
+// FL, FV_IN, RHOL, RHOV_IN, MWL, MWV_IN, PACK_FAC, ACTIVE_AREA and
+// SYS_FOAM_FAC under either method, and besides them: Eckert VISCL (and
+// T and P with CALC_RHOM_H2O "Yes"); Kister-Gill HT (and C0 under
+// PRESSFLOW "VN"); the others are then read by nothing
+// (tests/models/correlations/correlations_fixes_test.cpp).
 //
 // Guards are those the equations carry (vapour mass flow at least 1e-7,
 // flow parameter at least 1e-30 under the logarithm, exponent at most 70,

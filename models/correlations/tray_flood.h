@@ -19,7 +19,9 @@
 // ACTIVE_AREA, MWV_IN, FV_IN, MWL, FL, RHOV_IN, RHOL and SYS_FOAM_FAC to
 // its data and FLOOD_FAC to its own flooding factor.  The model reads
 // nothing of its holder otherwise, so it can also stand alone with those
-// inputs fixed.
+// inputs fixed: all of them under Kister-Haas; under Fair all but L_WEIR
+// and HOLE_DIA, which its fit does not read
+// (tests/models/correlations/correlations_fixes_test.cpp).
 //
 // UCF1 turns the flows' time basis (per hour) into seconds.  PI is
 // assigned for the flowsheet but enters no equation.  No divisor or base

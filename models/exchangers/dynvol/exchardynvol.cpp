@@ -223,6 +223,25 @@ void ZQ_EXCHARDYNVOL::dims() {
 
 // --- option tests ---
 
+// The loop of the steady balances: the outflow needs the volume, the
+// volume the holdup's state, which the balances give from the outflow.
+// The outflow is guessed at the volume's start (the law at V, with V
+// started at 1); while the second liquid is decanted the outlets' states
+// need the holdup's split as well, so the holdup starts at the feed's
+// composition and enthalpy, which the outflows, drawn in the holdup's
+// proportions and without heat, carry at a steady state.
+void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
+  if (ReverseFlow())
+    s.guess(154, OUT_P_F);
+  else
+    s.guess(156, F_OUTR);
+  if (DECANT.v()) {
+    for (const char* c : vandor::dsl::each(ComponentList)) s.set(Z(c), IN_F_Z(c).v());
+    s.set(H, IN_F_H.v());
+  }
+  s.follow();
+}
+
 bool ZQ_EXCHARDYNVOL::ReverseFlow() { return (*GLOBALRFLOW).v() && PDRIVEN.v(); }
 
 bool ZQ_EXCHARDYNVOL::TrueHoldups() {

@@ -14,6 +14,20 @@
 // join the inlet (IN_F_), outlet (OUT_P_) and second-liquid outlet
 // (OUT_WD_) members to its own ports.  The model has no ports.
 //
+// What a user fixes on a volume standing alone, in place of a holder's
+// ties (tests/models/exchangers/exchangers_fixes_test.cpp solves each
+// case from the defaults):
+//  - the inlet's IN_F_F, IN_F_Z (each component), IN_F_P, IN_F_H and
+//    IN_F_AV, and the volume VOL (V_GAIN keeps its fixed default 1);
+//  - EQHEATCAP "Yes": EQUIPMASS and EQUIPCP as well;
+//  - reverse flow (GLOBALRFLOW and PDRIVEN): the state that would come
+//    back in by the outlet, OUT_P_HREV, OUT_P_ZREV (each component) and
+//    OUT_P_AVREV, as well;
+//  - nothing more for any phase set, DECANT or TRUECOMPS.
+// Its start (starts, exchardynvol.cpp) guesses the outflow at the
+// volume's start and, while decanting, the holdup at the feed's state,
+// then follows its equations.
+//
 // Accumulations are per hour: each time derivative is multiplied by
 // 3600/TIMESCALER, TIMESCALER copied from GLOBALTIMESCALER (seconds per
 // model time unit).  VOL, TIMESCALER, UCF18 and the phase densities are
@@ -224,6 +238,7 @@ class ZQ_EXCHARDYNVOL : public ZQ_Frame<ZQ_EXCHARDYNVOL, ZQ_GENERICMODEL> {
   bool ReverseFlow();
   // The balances run on the true-component holdups MCP.
   bool TrueHoldups();
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 };

@@ -3,6 +3,9 @@
 // sub-model, its equations and its exports.
 #include "models/exchangers/mstream/mexcharstream.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
@@ -612,7 +615,28 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
 // starts once the stream has given it its inlet, and hands its outlet on.
 // Without it the zones' flashes began at their types' defaults, and
 // three condensing zones took over 50 iterations.
-void ZQ_MEXCHARSTREAM::starts(vandor::Starter& s) { s.follow(); }
+// Zone by zone along the flow, N0 to NZ: each zone but the last takes its
+// share of the drop, then its inlet by the ties, its own start from them
+// (the side's, models/exchangers/side), and hands its outlet on by the
+// chain.  Under "Fixed" the last zone's outlet pressure is the stream's,
+// whose drop the ramp gives from the outlet pressure: guessed at the
+// inlet's pressure less the drop as it starts, then the ramp, then the
+// outlet pressure again.
+void ZQ_MEXCHARSTREAM::starts(vandor::Starter& s) {
+  std::vector<int> along;
+  for (int i : vandor::dsl::each(ZONES)) along.push_back(i);
+  if (NZ.v() < N0.v()) std::reverse(along.begin(), along.end());
+  if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow()) {
+    s.guess(150, OUT_P_P);
+    s.call(152);
+    s.give(150, OUT_P_P);
+  }
+  for (int i : along) {
+    if (i != NZ.v()) s.give(146, ZONE(i).PDROPR);
+    s.tied(ZONE(i));
+  }
+  s.follow();
+}
 
 VR_DEFINE_EQUATIONS(ZQ_MEXCHARSTREAM)
 VR_MODEL_EXPORTS(MEXCHARSTREAM)

@@ -34,6 +34,17 @@
 // makes the zone lookup fail: set-up reports the missing ZONE element and
 // fails, it does not crash.
 //
+// What a user fixes on a stream standing alone, in place of its block's
+// ties (tests/models/exchangers/exchangers_fixes_test.cpp solves each case
+// from the defaults):
+//  - the inlet connection's IN_F_F, IN_F_Z (each component), IN_F_P,
+//    IN_F_H, IN_F_AV and IN_F_T (which gives TIN alone, as on a side);
+//  - PRESOPT "Fixed": PDROPR; "Calculated": C0 (fixed by default);
+//  - DP_RATIO of every zone but NZ (NZ's share is read by nothing);
+//  - each zone's duty ZONE(i).Q or its outlet temperature ZONE(i).T.
+// Its start (starts, mexcharstream.cpp) walks the zones along the flow,
+// each from the inlet the one before hands on.
+//
 // Zone members the stream reads are the side's (models/exchangers/side).
 //
 // The inlet ties name the property sub-models' members as the library

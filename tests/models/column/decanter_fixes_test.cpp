@@ -1,0 +1,140 @@
+// What the column decanter's header lists as the user's fixes at a steady
+// state, per liquid-liquid equilibrium and orientation: exactly those
+// values make a square system that solves from the model's defaults, with
+// every value read and needed and the components' moles balanced over the
+// ports (input_list.h).  Water and toluene, 30 and 70 in a hundred at
+// 25 °C: the second liquid nearly pure water, and by the lever rule it
+// draws nearly all of the feed's water.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/base/property_package.h"
+#include "tests/models/input_list.h"
+#include "tests/support/water_toluene.h"
+
+namespace {
+
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using input_list::ValueAt;
+
+constexpr double kFeed = 100.0, kP = 2.0;
+
+// The liquid feed at 25 °C; a vessel of 2 m by 3 m, both levels given in
+// exchange for the first draws of either liquid, the second draws closed.
+Values SteadyLevels() {
+  return {{"LIQIN.F", kFeed},
+          {"LIQIN.P", kP},
+          {"LIQIN.H", water_toluene::LiquidFeedEnthalpy(25.0)},
+          {"LIQIN.Z(\"WATER\")", water_toluene::kWater},
+          {"LIQIN.Z(\"TOLUENE\")", water_toluene::kToluene},
+          {"DIAM", 2.0},
+          {"HT", 3.0},
+          {"LEVEL", 1.5},
+          {"LEVELL2", 0.5},
+          {"LIQ1DRAW(2).F", 0.0},
+          {"LIQ2DRAW(2).F", 0.0}};
+}
+
+// Liquid 2 nearly pure water; the lever rule over the second liquid's and
+// the first's water (x1 its solubility in the toluene, a few thousandths):
+// F2 = F (z - x1) / (x2 - x1), of all the feeds' F and water z; the feed's
+// temperature.
+std::function<void(zek::Flowsheet&)> Split(const char* equilibrium, double feed = kFeed,
+                                           double water = kFeed * water_toluene::kWater) {
+  const std::string sub = std::string(equilibrium) + "(1).";
+  return [sub, feed, water](zek::Flowsheet& fs) {
+    const double x2 = ValueAt(fs, "X2(\"WATER\")"), x1 = ValueAt(fs, "X1(\"WATER\")");
+    EXPECT_NEAR(x2, 1.0, 2e-3);
+    EXPECT_LT(x1, 0.01);
+    EXPECT_NEAR(ValueAt(fs, "LIQ2DRAW(1).F"), feed * (water / feed - x1) / (x2 - x1), 1e-6);
+    EXPECT_NEAR(ValueAt(fs, "LIQ2DRAW(1).F"), water, 0.5);
+    EXPECT_NEAR(ValueAt(fs, "T"), 25.0, 0.1);
+    EXPECT_NEAR(ValueAt(fs, sub + "T"), ValueAt(fs, "T"), 1e-9);
+  };
+}
+
+Row Decanter(std::string name, const char* phases, const char* equilibrium, Options more = {}, Values starts = {}) {
+  more.insert(more.begin(), {"VALIDPHASES", KRValue(phases)});
+  return {.name = std::move(name),
+          .type = "DECANTERCVN",
+          .components = water_toluene::kComponents,
+          .options = std::move(more),
+          .fixes = SteadyLevels(),
+          .starts = std::move(starts),
+          .answer = Split(equilibrium)};
+}
+
+// The liquid-liquid sub-model starts its split from its build (the pair's
+// compositions) but not its liquids' properties nor their shares: a plain
+// guess of the two pure liquids side by side at 25 °C, in the feed's
+// proportions.
+Values PureLiquids() {
+  const double one[1] = {1.0};
+  auto liquid = [&](const char* name, const char* k) {
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent(name)});
+    return Values{{std::string("PLLE(1).HL") + k, pkg.LiquidEnthalpy(25.0, one).v},
+                  {std::string("PLLE(1).RHOL") + k, pkg.LiquidMolarDensity(25.0, one).v},
+                  {std::string("PLLE(1).MWL") + k, pkg.MolarWeight(one).v}};
+  };
+  Values v = {{"PLLE(1).LF1", water_toluene::kToluene}, {"PLLE(1).LF2", water_toluene::kWater}};
+  for (const Values& l : {liquid("TOLUENE", "1"), liquid("WATER", "2")}) v.insert(v.end(), l.begin(), l.end());
+  return v;
+}
+
+// The combined draw LIQDRAW connected: it takes the first draw of each
+// liquid, flow-driven at FL1_DRAWR and FL2_DRAWR (fixed by default, freed
+// for the levels), or pressure-driven at LIQDRAW.F with liquid 1's share
+// LF1_OUT (freed for the levels, the flow then the balance's).  Either way
+// it carries the whole feed.  Its first draws are then the combined draw's
+// parts, not outlets of their own: the port balance would count their
+// moles twice, so the answer checks the combined draw against the feed.
+Row Combined(std::string name, bool pressureDriven) {
+  Row r = Decanter(std::move(name), "Liquid-FreeWater", "PLWE", {{"PDRIVEN", KRValue(pressureDriven)}});
+  r.stubs = {{"LIQDRAW", ""}};
+  r.balanced = false;
+  r.frees = pressureDriven ? std::vector<std::string>{"LF1_OUT"} : std::vector<std::string>{"FL1_DRAWR", "FL2_DRAWR"};
+  r.answer = [split = r.answer](zek::Flowsheet& fs) {
+    split(fs);
+    EXPECT_NEAR(ValueAt(fs, "LIQDRAW.F"), kFeed, 1e-6);
+  };
+  return r;
+}
+
+// A further feed FON of 20 kmol/h of water at 25 °C: the second liquid
+// draws it as well.  Its pressure is read by nothing (the vessel's is the
+// liquid feed's less the drop).
+Row SecondFeed() {
+  const double one[1] = {1.0};
+  const std::string f = "FON.CONNECTION(\"f1\").";
+  Row r = Decanter("second_feed", "Liquid-FreeWater", "PLWE");
+  r.stubs = {{"FON", "f1"}};
+  r.fixes.insert(r.fixes.end(),
+                 {{f + "F", 20.0},
+                  {f + "H", ferrant::PropertyPackage({ferrant::FindComponent("WATER")}).LiquidEnthalpy(25.0, one).v},
+                  {f + "Z(\"WATER\")", 1.0},
+                  {f + "Z(\"TOLUENE\")", 0.0}});
+  r.answer = Split("PLWE", kFeed + 20.0, kFeed * water_toluene::kWater + 20.0);
+  return r;
+}
+
+const std::vector<Row> kRows = {
+    Decanter("free_water", "Liquid-FreeWater", "PLWE"),
+    Decanter("two_liquids", "Liquid-Liquid", "PLLE", {}, PureLiquids()),
+    Decanter("two_liquids_horizontal", "Liquid-Liquid", "PLLE", {{"ORIENTATION", KRValue("Horizontal")}},
+             PureLiquids()),
+    Combined("combined_draw_flow_driven", false),
+    Combined("combined_draw_pressure_driven", true),
+    SecondFeed(),
+};
+
+class DecanterFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(DecanterFixes, AreWhatTheDecanterNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
+
+}  // namespace
