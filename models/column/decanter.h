@@ -26,8 +26,7 @@
 //    flows; otherwise the levels float and the system names what is
 //    left without equations.
 // tests/models/column/decanter_fixes_test.cpp solves a steady state of
-// each equilibrium from these (the liquid-liquid one with a plain guess of
-// its liquids' properties, which its sub-model does not start).
+// each equilibrium from these and the defaults.
 // PHEAD2 is the liquid-2 head from LEVELL2 alone, without the weight of
 // the liquid-1 layer above it.
 #pragma once

@@ -9,6 +9,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "platform/base/three_phase_start.h"
 
 
 void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& components, double tC,
@@ -142,5 +143,7 @@ void ZQ_PROPS_LLE::equationsBody(M& m) {
   ActivityCall(m, *this, 9, "activity2", X2, GAMMA2);
   TwoLiquidCalls(m, *this, 10);
 }
+void ZQ_PROPS_LLE::starts(vandor::Starter& s) { LiquidLiquidStarts(s, *this); }
+
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LLE)
 VR_MODEL_EXPORTS(PROPS_LLE)

@@ -172,6 +172,9 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
     polymerSpecs(a);
     ferrant_detail::LiquidLiquidAssignments(a, *this);
   }
+  // The package's split at the holder's T, P and Z, then the sub-model's
+  // own statements (three_phase_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

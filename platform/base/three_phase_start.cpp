@@ -256,6 +256,68 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   return s;
 }
 
+namespace {
+// The two liquids' split at fixed ratios L (liquid 2 on liquid 1); x1 and
+// lfw out.
+bool LiquidsAtRatios(const Vector& z, const Vector& l, Vector& x1, double& lfw) {
+  const std::size_t n = z.size();
+  Vector c(n);
+  double cloud = 0.0, other = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    c[i] = l[i] - 1.0;
+    cloud += l[i] * z[i];
+    other += z[i] / l[i];
+  }
+  const double b = RachfordRice(z, c);
+  if (b > 0.0 && b < 1.0) {
+    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + b * c[i]);
+    lfw = b;
+    return true;
+  }
+  if (cloud <= 1.0) {  // liquid 1 alone
+    x1 = z;
+    lfw = std::log(cloud);
+    return true;
+  }
+  if (other <= 1.0) {  // liquid 2 alone
+    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / l[i] / other;
+    lfw = 1.0 - std::log(other);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
+                                 const std::vector<double>& x1Start, const std::vector<double>& x2Start) {
+  const std::size_t n = z.size();
+  LiquidsSplit s;
+  s.x1 = x1Start;
+  s.x2 = x2Start;
+  s.y.assign(n, 0.0);
+  s.gamma1.assign(n, 1.0);
+  s.gamma2.assign(n, 1.0);
+  s.ideal.assign(n, 0.0);
+  Vector l(n), x1(n), x2(n);
+  bool settled = false;
+  for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+    if (!Activities(nrtl, tC, s.x1, s.gamma1) || !Activities(nrtl, tC, s.x2, s.gamma2)) return s;
+    for (std::size_t i = 0; i < n; ++i) l[i] = s.gamma1[i] / s.gamma2[i];
+    if (!LiquidsAtRatios(z, l, x1, s.lfw)) return s;
+    s.lf2 = Clip(s.lfw, 1.0);
+    const double toLiquid2 = std::exp(s.lf2 - s.lfw);
+    for (std::size_t i = 0; i < n; ++i) x2[i] = toLiquid2 * l[i] * x1[i];
+    settled = !Moved(x1, s.x1) && !Moved(x2, s.x2);
+    s.x1 = x1;
+    s.x2 = x2;
+  }
+  double apart = 0.0;
+  for (std::size_t i = 0; i < n; ++i) apart += std::fabs(s.x1[i] - s.x2[i]);
+  s.ok = settled && apart > 1e-6 && std::fabs(Sum(s.x1) - 1.0) < 1e-9;
+  if (s.ok) s.ok = Activities(nrtl, tC, s.x1, s.gamma1) && Activities(nrtl, tC, s.x2, s.gamma2);
+  return s;
+}
+
 LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
                               double tC, double pBar, const std::vector<double>& z, std::size_t w,
                               const std::vector<double>& x1Start) {

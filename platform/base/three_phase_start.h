@@ -339,6 +339,51 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
   return true;
 }
 
+// The liquid-liquid split of z at T (ZQ_PROPS_LLE's): successive
+// substitution on KLL = γ1/γ2 from the liquids x1, x2 (the pair's split),
+// the two liquids by their Rachford-Rice split, or one of them alone with
+// the other incipient (LFW = ln sum KLL z with liquid 1 alone, 1 - ln sum
+// z/KLL with liquid 2 alone, as the sub-model's distribution reads it).
+// Not ok where the passes do not settle or the liquids come out as one.
+LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
+                                 const std::vector<double>& x1, const std::vector<double>& x2);
+
+// The liquid-liquid split's start (ZQ_PROPS_LLE): at its known T, P and Z
+// the package's split, then the fractions, the liquids' properties and the
+// enthalpy from the sub-model's own statements.  Where the package gives
+// no split the liquids stay where the build put them (the pair's split at
+// the build's temperature).
+template <class F>
+void LiquidLiquidStarts(vandor::Starter& s, F& f) {
+  GivenState state;
+  if (!s.known(f.T) || !ReadComposition(s, f.ComponentList, f.Z, f.P, state)) return;
+  std::vector<std::string> keys;
+  if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; })
+    if (vandor::dsl::is(f.LIQIDMETHOD, "Key-Components"))
+      for (const char* c : vandor::dsl::each(f.KEYCOMPS)) keys.emplace_back(c);
+  const double t = f.T.v();
+  LiquidLiquidStart pair(state.names.size());
+  StartingLiquidLiquid(state.names, t, keys, pair);
+  const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
+  const LiquidsSplit at = LiquidLiquidSplitOf(nrtl, t, state.z, pair.x1, pair.x2);
+  if (!at.ok) return;
+  std::size_t i = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    s.set(f.X1(c), at.x1[i]);
+    s.set(f.X2(c), at.x2[i]);
+    s.set(f.GAMMA1(c), at.gamma1[i]);
+    s.set(f.GAMMA2(c), at.gamma2[i]);
+    s.set(f.KLL(c), at.gamma1[i] / at.gamma2[i]);
+    ++i;
+  }
+  s.set(f.LFW, at.lfw);
+  // The fractions from the clip, not from a distribution that reads LF2
+  // too: a liquid alone stands at its bound exactly.
+  s.give("clipped", f.LF2);
+  s.give("fractions", f.LF1);
+  s.follow();
+}
+
 // The liquid with free water's start (ZQ_PROPS_LWE), the same way on its
 // own split: liquid 1 with the water at its solubility 1/γ1w and the free
 // water pure, where the feed holds more water than liquid 1 takes; else

@@ -133,6 +133,26 @@ TEST_P(LiquidLiquid, EquimolarFeedSplitsIntoTheNrtlLiquids) {
   EXPECT_NEAR(Get("LF2"), lf2, 1e-7);
 }
 
+// Away from the build's temperature the start is the package's split at
+// the state given, so that Newton's method begins at the answer: 30 %
+// water at 80 °C, the liquids at equal activities there.
+TEST_P(LiquidLiquid, StartsAtThePackagesSplitOfTheStateGiven) {
+  Fix("T", 80.0);
+  Feed(0.3);
+  EXPECT_LE(Solve().newton.iterations, 1);
+  std::vector<double> x1, x2;
+  for (const char* c : names) {
+    x1.push_back(Get(Of("X1", c)));
+    x2.push_back(Get(Of("X2", c)));
+  }
+  const ferrant::PropertyPackage package(Components(names), ferrant::LiquidModel::kNrtl);
+  const std::vector<ferrant::Deriv> g1 = package.ActivityCoefficients(80.0, std::span<const double>(x1)),
+                                    g2 = package.ActivityCoefficients(80.0, std::span<const double>(x2));
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_NEAR(g1[k].v * x1[k] / (g2[k].v * x2[k]), 1.0, 1e-8);
+  EXPECT_GT(Get(Of("X2", "WATER")), 0.99);
+  EXPECT_NEAR(Get("LF2"), (0.3 - Get(Of("X1", "WATER"))) / (Get(Of("X2", "WATER")) - Get(Of("X1", "WATER"))), 1e-9);
+}
+
 // A feed in either one-liquid region, from the built starting point.
 struct OneLiquidCase {
   double water;  // feed water fraction

@@ -57,32 +57,14 @@ std::function<void(zek::Flowsheet&)> Split(const char* equilibrium, double feed 
   };
 }
 
-Row Decanter(std::string name, const char* phases, const char* equilibrium, Options more = {}, Values starts = {}) {
+Row Decanter(std::string name, const char* phases, const char* equilibrium, Options more = {}) {
   more.insert(more.begin(), {"VALIDPHASES", KRValue(phases)});
   return {.name = std::move(name),
           .type = "DECANTERCVN",
           .components = water_toluene::kComponents,
           .options = std::move(more),
           .fixes = SteadyLevels(),
-          .starts = std::move(starts),
           .answer = Split(equilibrium)};
-}
-
-// The liquid-liquid sub-model starts its split from its build (the pair's
-// compositions) but not its liquids' properties nor their shares: a plain
-// guess of the two pure liquids side by side at 25 °C, in the feed's
-// proportions.
-Values PureLiquids() {
-  const double one[1] = {1.0};
-  auto liquid = [&](const char* name, const char* k) {
-    const ferrant::PropertyPackage pkg({ferrant::FindComponent(name)});
-    return Values{{std::string("PLLE(1).HL") + k, pkg.LiquidEnthalpy(25.0, one).v},
-                  {std::string("PLLE(1).RHOL") + k, pkg.LiquidMolarDensity(25.0, one).v},
-                  {std::string("PLLE(1).MWL") + k, pkg.MolarWeight(one).v}};
-  };
-  Values v = {{"PLLE(1).LF1", water_toluene::kToluene}, {"PLLE(1).LF2", water_toluene::kWater}};
-  for (const Values& l : {liquid("TOLUENE", "1"), liquid("WATER", "2")}) v.insert(v.end(), l.begin(), l.end());
-  return v;
 }
 
 // The combined draw LIQDRAW connected: it takes the first draw of each
@@ -123,9 +105,8 @@ Row SecondFeed() {
 
 const std::vector<Row> kRows = {
     Decanter("free_water", "Liquid-FreeWater", "PLWE"),
-    Decanter("two_liquids", "Liquid-Liquid", "PLLE", {}, PureLiquids()),
-    Decanter("two_liquids_horizontal", "Liquid-Liquid", "PLLE", {{"ORIENTATION", KRValue("Horizontal")}},
-             PureLiquids()),
+    Decanter("two_liquids", "Liquid-Liquid", "PLLE"),
+    Decanter("two_liquids_horizontal", "Liquid-Liquid", "PLLE", {{"ORIENTATION", KRValue("Horizontal")}}),
     Combined("combined_draw_flow_driven", false),
     Combined("combined_draw_pressure_driven", true),
     SecondFeed(),
