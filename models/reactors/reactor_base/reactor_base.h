@@ -26,16 +26,19 @@
 // LF2, MWL, the feed's TIN, densities (RHOIN, RHOLIN, RHOL1IN, RHOL2IN,
 // RHOVIN) and fractions (LFIN, LF1IN, LF2IN, VFIN), and VF_OUT, V_TANK,
 // L, DIAM, FOUT and F_OUT (two distinct flows, no statement ties them).
-// Beside the feeds on IN_F, a user (or a derived class) fixes:
+// Beside the feeds on IN_F (their F, Z, H and P, and for the pass-through
+// types their FRAC, which gives AV_OUT; a stirred tank reads no FRAC), a
+// user (or a derived class) fixes:
 //   "Instantaneous", "Constant duty": T (for PQSPEC's window), F_OUT and P
 //     (assigned); QR (assigned when no heat stream feeds the vessel, else
 //     given by the heat streams); P_DROPR when fixed, nothing when free;
 //   "CSTR", "Liquid-Only" (or "Liquid-FreeWater" with RHOL1, RHOL2, LF1,
-//     LF2): L, DIAM, RHOL, HL, T, F_OUT, FOUT, and LEVEL at steady state
-//     or the initial holdups MC(i) and E (specification 2) in a dynamic
-//     run; P is assigned;
-//   "CSTR", "Vapor-Only": RHOV, HV, T, F_OUT, FOUT, L, DIAM and P or the
-//     holdups;
+//     LF2): L, DIAM, RHOL, HL, T, F_OUT, and LEVEL at steady state (FOUT,
+//     the component balances' outflow, then follows) or FOUT and the
+//     initial holdups MC(i) and E (specification 2) in a dynamic run; P is
+//     assigned;
+//   "CSTR", "Vapor-Only": RHOV, HV, T, F_OUT, L, DIAM and P at steady
+//     state (FOUT follows), or FOUT and the holdups;
 //   "CSTR", two-phase values: besides, LF, VF, RHOL, RHOV, HL, HV, MWL,
 //     V_TANK, VF_OUT (pressure driven) or FL_OUTR, FV_OUTR, and P;
 //   "CSTR" with PDRIVEN: P_DROPR is assigned fixed;
@@ -57,7 +60,8 @@
 // Plug flow.  Beside the feeds, the degrees of freedom are TIN, the feed's
 // density and fractions by VALIDPHASES (RHOLIN or RHOVIN; RHOIN's phase
 // densities and fractions for mixed phases), T where the heat option reads
-// it, F_OUT, DIAM and L; P_DROPR is assigned fixed.  TAU is an unknown (in
+// it ("Constant duty" among them: PQSPEC's window), F_OUT, DIAM and L;
+// P_DROPR is assigned fixed.  TAU is an unknown (in
 // hours); time() and the delays' spans are in model time units and
 // TIMESCALER converts.  VCUM is the state (and TMED_OUT under "Dynamic");
 // it gets no initial specification: start a run from a steady start

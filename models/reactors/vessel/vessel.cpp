@@ -300,6 +300,9 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // liquids apart), before the equations' order.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
+  // The log mean from the types' 25 C at both of the medium's ends has a
+  // zero or reversed end: the medium starts leaving as it enters.
+  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   if (is(RTYPE, "CSTR")) {
     auto enters = [&](vandor::Entering& in) {
       in.connections(s, ComponentList, IN_F);
@@ -309,6 +312,8 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
       vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
     else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
       vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+    else if (Present(rv::kTwoPhase))
+      vandor::StartFlashFromWhatEnters(s, PFLASH2(1), enters);
   }
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
     s.follow();

@@ -1,0 +1,407 @@
+// What the reactor vessels' and the coolant's headers list as the user's
+// fixes, per reactor type, phase option and heat option: exactly those
+// values on the model alone make a square system that solves from the
+// model's defaults, with every value read and needed (input_list.h).
+// Each answer is worked by hand from the property package (its enthalpy
+// and split at a temperature, inverted by bisection), from the geometry
+// or from the cell's heat balance, not from the models' equations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "tests/models/input_list.h"
+#include "tests/support/model_sheet.h"
+
+namespace {
+
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+
+constexpr double kPi = 3.14159265358979323846;
+// Argon's ideal-gas heat capacity, GJ/(kmol K): constant, so a duty warms
+// it by QR / (F cp) exactly.
+constexpr double kArgonCp = 20.786e-6;
+// kW/K times K to GJ/h.
+constexpr double kKwToGjPerHour = 0.0036;
+
+std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
+const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
+
+// The fluids: a permanent gas, a liquid well below its bubble point, and
+// a boiling mixture.
+struct Fluid {
+  std::vector<const char*> names;
+  std::vector<double> z;
+  std::string list() const {
+    std::string out;
+    for (const char* n : names) out += std::string(n) + "\"";
+    return out;
+  }
+  ferrant::PropertyPackage package() const {
+    std::vector<const ferrant::ComponentData*> data;
+    for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+    return ferrant::PropertyPackage(data);
+  }
+  // The molar enthalpy at equilibrium at T and P (liquid, vapour or the
+  // split between them), GJ/kmol.
+  double enthalpy(double t, double p) const { return package().EquilibriumEnthalpy(t, p, z); }
+  // The temperature at which the equilibrium enthalpy is h.
+  double temperature(double h, double p) const { return package().TemperatureOfEnthalpy(h, p, z, 25.0); }
+  // The vapour fraction of the package's split at T and P.
+  double vapourFraction(double t, double p) const {
+    const ferrant::Split s = package().RachfordRice(t, p, z);
+    return s.beta;
+  }
+};
+const Fluid kArgon{{"ARGON"}, {1.0}};
+const Fluid kBT{{"BENZENE", "TOLUENE"}, {0.4, 0.6}};
+
+double Get(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+
+// A feed on IN_F by its flow, composition, enthalpy (at t and p, as the
+// package splits it) and pressure.
+Values Feed(const Fluid& f, double flow, double t, double p) {
+  Values v = {{kFeed + "F", flow}, {kFeed + "H", f.enthalpy(t, p)}, {kFeed + "P", p}};
+  for (size_t c = 0; c < f.names.size(); ++c) v.push_back({Of(kFeed + "Z", f.names[c]), f.z[c]});
+  return v;
+}
+// The pass-through types' product takes the feed's availability (FRAC);
+// a plug flow with one feed its molar volume too.
+Values Passing(Values feed, double volume = 0.0) {
+  feed.push_back({kFeed + "FRAC", 1.0});
+  if (volume > 0.0) feed.push_back({kFeed + "V", volume});
+  return feed;
+}
+// The stream that feeds the contents, at the mixed feed.
+Values Contents(const Fluid& f, double flow) {
+  Values v = {{"FOUT", flow}};
+  for (size_t c = 0; c < f.names.size(); ++c) v.push_back({Of("ZOUT", f.names[c]), f.z[c]});
+  return v;
+}
+
+Row Vessel(std::string name, const char* rtype, const char* phases, const Fluid& f, Values fixes,
+           Options more = {}) {
+  Row r{.name = std::move(name),
+        .type = "REACTORBASE2",
+        .components = f.list(),
+        .options = {{"RTYPE", KRValue(rtype)}, {"VALIDPHASES", KRValue(phases)}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = std::move(fixes)};
+  r.options.insert(r.options.end(), more.begin(), more.end());
+  return r;
+}
+
+// The product leaves at the feed's flow and composition.
+void ExpectProductIsTheFeed(zek::Flowsheet& fs, const Fluid& f, double flow) {
+  EXPECT_NEAR(Get(fs, "OUT_P.F"), flow, 1e-9 * flow);
+  for (size_t c = 0; c < f.names.size(); ++c) EXPECT_NEAR(Get(fs, Of("OUT_P.Z", f.names[c])), f.z[c], 1e-9);
+}
+// The contents stand where the feed's enthalpy with the duty puts them.
+// The feed at t and pIn, the contents at p.
+std::function<void(zek::Flowsheet&)> HeatedTo(const Fluid& f, double flow, double t, double pIn, double p,
+                                              double qr) {
+  return [=](zek::Flowsheet& fs) {
+    ExpectProductIsTheFeed(fs, f, flow);
+    const double h = f.enthalpy(t, pIn) + qr / flow;
+    EXPECT_NEAR(Get(fs, "T"), f.temperature(h, p), 1e-6);
+  };
+}
+
+// --- the vessel, each reactor type ---------------------------------------------------------
+
+// The contents' geometry: a 2 m vessel of 1 m across.
+const Values kGeometry = {{"L", 2.0}, {"DIAM", 1.0}};
+constexpr double kF = 10.0;
+
+std::vector<Row> VesselRows() {
+  std::vector<Row> rows;
+  // Instantaneous: the product at once, by the duty.
+  {
+    Row r = Vessel("instantaneous_argon", "Instantaneous", "Vapor-Only", kArgon,
+                   Join({Passing(Feed(kArgon, kF, 25.0, 3.0)), Contents(kArgon, kF), {{"QR", 0.002}}}));
+    r.answer = [](zek::Flowsheet& fs) {
+      ExpectProductIsTheFeed(fs, kArgon, kF);
+      EXPECT_NEAR(Get(fs, "T"), 25.0 + 0.002 / (kF * kArgonCp), 1e-6);
+    };
+    rows.push_back(r);
+  }
+  {
+    Row r = Vessel("instantaneous_subcooled_liquid", "Instantaneous", "Liquid-Only", kBT,
+                   Join({Passing(Feed(kBT, kF, 40.0, 3.0)), Contents(kBT, kF), {{"QR", 0.01}}}));
+    r.answer = HeatedTo(kBT, kF, 40.0, 3.0, 3.0, 0.01);
+    rows.push_back(r);
+  }
+  {
+    // Benzene and toluene in two phases at 100 °C and 1 atm, heated on.
+    Row r = Vessel("instantaneous_boiling", "Instantaneous", "Vapor-Liquid", kBT,
+                   Join({Passing(Feed(kBT, kF, 100.0, 1.01325)), Contents(kBT, kF), {{"QR", 0.05}}}));
+    r.answer = [](zek::Flowsheet& fs) {
+      HeatedTo(kBT, kF, 100.0, 1.01325, 1.01325, 0.05)(fs);
+      EXPECT_NEAR(Get(fs, "VF"), kBT.vapourFraction(Get(fs, "T"), 1.01325), 1e-6);
+    };
+    rows.push_back(r);
+  }
+  // Stirred tank.
+  {
+    Row r = Vessel("cstr_argon", "CSTR", "Vapor-Only", kArgon,
+                   Join({Feed(kArgon, kF, 25.0, 3.5), Contents(kArgon, kF), kGeometry, {{"P", 3.0}, {"QR", 0.002}}}));
+    r.answer = [](zek::Flowsheet& fs) {
+      ExpectProductIsTheFeed(fs, kArgon, kF);
+      EXPECT_NEAR(Get(fs, "T"), 25.0 + 0.002 / (kF * kArgonCp), 1e-6);
+    };
+    rows.push_back(r);
+  }
+  {
+    Row r = Vessel("cstr_subcooled_liquid", "CSTR", "Liquid-Only", kBT,
+                   Join({Feed(kBT, kF, 40.0, 3.5), Contents(kBT, kF), kGeometry,
+                         {{"LEVEL", 1.0}, {"P", 3.0}, {"QR", 0.01}}}));
+    r.answer = HeatedTo(kBT, kF, 40.0, 3.5, 3.0, 0.01);
+    rows.push_back(r);
+  }
+  {
+    Row r = Vessel("cstr_boiling", "CSTR", "Vapor-Liquid", kBT,
+                   Join({Feed(kBT, kF, 100.0, 1.5), Contents(kBT, kF), kGeometry,
+                         {{"LEVEL", 1.0}, {"P", 1.01325}, {"QR", 0.05}}}));
+    r.answer = HeatedTo(kBT, kF, 100.0, 1.5, 1.01325, 0.05);
+    rows.push_back(r);
+  }
+  // Plug flow: the residence time is the cylinder's volume over the
+  // feed's volume flow.
+  auto tau = [](double volume) {
+    return [volume](zek::Flowsheet& fs) {
+      EXPECT_NEAR(Get(fs, "TAU"), kPi * 1.0 * 2.0 / 4.0 / (kF * volume), 1e-6 * Get(fs, "TAU"));
+    };
+  };
+  {
+    Row r = Vessel("pfr_argon", "PFR", "Vapor-Only", kArgon,
+                   Join({Passing(Feed(kArgon, kF, 25.0, 3.0), 8.26), Contents(kArgon, kF), kGeometry, {{"QR", 0.002}}}));
+    r.answer = [tau](zek::Flowsheet& fs) {
+      ExpectProductIsTheFeed(fs, kArgon, kF);
+      EXPECT_NEAR(Get(fs, "T"), 25.0 + 0.002 / (kF * kArgonCp), 1e-6);
+      tau(8.26)(fs);
+    };
+    rows.push_back(r);
+  }
+  {
+    Row r = Vessel("pfr_subcooled_liquid", "PFR", "Liquid-Only", kBT,
+                   Join({Passing(Feed(kBT, kF, 40.0, 3.0), 0.1), Contents(kBT, kF), kGeometry, {{"QR", 0.01}}}));
+    r.answer = [tau](zek::Flowsheet& fs) {
+      HeatedTo(kBT, kF, 40.0, 3.0, 3.0, 0.01)(fs);
+      tau(0.1)(fs);
+    };
+    rows.push_back(r);
+  }
+  {
+    Row r = Vessel("pfr_boiling", "PFR", "Vapor-Liquid", kBT,
+                   Join({Passing(Feed(kBT, kF, 100.0, 1.01325), 5.0), Contents(kBT, kF), kGeometry, {{"QR", 0.05}}}));
+    r.answer = [tau](zek::Flowsheet& fs) {
+      HeatedTo(kBT, kF, 100.0, 1.01325, 1.01325, 0.05)(fs);
+      tau(5.0)(fs);
+    };
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// The root of a function rising in T between lo and hi, by bisection.
+double RisingRoot(const std::function<double(double)>& g, double lo, double hi) {
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (g(mid) > 0.0 ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// --- the stirred tank, each heat option ----------------------------------------------------
+// A subcooled liquid fed at 40 °C and 3.5 bar to a tank at 3 bar, the
+// duty Q(T) the medium gives at the tank's T: T where the liquid takes it
+// up, F (h(T) - h_in) = Q(T).
+struct Medium {
+  const char* option;
+  Values fixes;
+  std::function<double(double)> duty;  // GJ/h at the tank's T
+};
+std::vector<Medium> Media() {
+  const double k = kKwToGjPerHour * 0.5;  // UA 0.5 kW/K
+  const double mcp = 1000.0 * 4.2 / 1e6;  // 1000 kg/h at 4.2 kJ/(kg K), GJ/(h K)
+  return {
+      {"Constant temperature", {{"UA", 0.5}, {"T_MED", 80.0}}, [=](double t) { return k * (80.0 - t); }},
+      // The medium cools along a surface at one temperature: its approach
+      // falls by exp(-UA / (m cp)).
+      {"LMTD", {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}},
+       [=](double t) { return mcp * (80.0 - t) * (1.0 - std::exp(-k / mcp)); }},
+      // The steam's flow limits: 0.01 kg/h at 2000 kJ/kg.
+      {"Condensing", {{"UA", 0.5}, {"T_MED", 80.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
+       [=](double t) { return std::min(k * (80.0 - t), 0.01 * 2000.0 * 1e-3); }},
+      // The surface limits the cooling.
+      {"Evaporating", {{"UA", 0.5}, {"T_MED", 20.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
+       [=](double t) { return std::max(k * (20.0 - t), -0.01 * 2000.0 * 1e-3); }},
+      // At steady state the jacket's medium leaves where it passes on what
+      // the wall takes.
+      {"Dynamic", {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}, {"MASS_MED", 300.0}},
+       [=](double t) { return k * mcp * (80.0 - t) / (mcp + k); }},
+  };
+}
+
+std::vector<Row> HeatRows() {
+  std::vector<Row> rows;
+  for (const Medium& m : Media()) {
+    std::string name = std::string("cstr_") + m.option;
+    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Row r = Vessel(name, "CSTR", "Liquid-Only", kBT,
+                   Join({Feed(kBT, kF, 40.0, 3.5), Contents(kBT, kF), kGeometry, {{"LEVEL", 1.0}, {"P", 3.0}}, m.fixes}),
+                   {{"HEATOPT", KRValue(m.option)}});
+    r.answer = [duty = m.duty](zek::Flowsheet& fs) {
+      const double hIn = kBT.enthalpy(40.0, 3.5);
+      const double t = RisingRoot([&](double t) { return kF * (kBT.enthalpy(t, 3.0) - hIn) - duty(t); }, 0.0, 130.0);
+      EXPECT_NEAR(Get(fs, "T"), t, 1e-6);
+      EXPECT_NEAR(Get(fs, "Q"), duty(t), 1e-8);
+    };
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// --- the basic vessel ----------------------------------------------------------------------
+// It holds no property sub-models: what the full vessel's give, the
+// contents' T, densities, enthalpies and fractions, the user gives.
+Row Basic(std::string name, Options options, Values fixes) {
+  return {.name = std::move(name),
+          .type = "REACTORBASE",
+          .components = kBT.list(),
+          .options = std::move(options),
+          .stubs = {{"IN_F", "f1"}},
+          .fixes = std::move(fixes)};
+}
+// A feed of 10 kmol/h at 3 bar, -0.2 GJ/kmol.
+Values BasicFeed() {
+  Values v = {{kFeed + "F", kF}, {kFeed + "H", -0.2}, {kFeed + "P", 3.0}};
+  for (size_t c = 0; c < kBT.names.size(); ++c) v.push_back({Of(kFeed + "Z", kBT.names[c]), kBT.z[c]});
+  return v;
+}
+// The vertical vessel with 2:1 elliptical heads, DIAM 1 m and L 2 m
+// between the seams: its volume, and the volume below a level in the
+// shell (the lower head, D/4 high, full).
+constexpr double kShellVolume = kPi / 4 * 2.0 + 2 * kPi / 24;
+constexpr double LiquidBelow(double level) { return kPi / 24 + kPi / 4 * (level - 0.25); }
+
+std::vector<Row> BasicRows() {
+  std::vector<Row> rows;
+  {
+    Row r = Basic("basic_instantaneous", {}, Join({Passing(BasicFeed()), {{"T", 50.0}, {"F_OUT", kF}, {"P", 2.0}, {"QR", 0.5}}}));
+    r.balanced = false;  // its outlet is members, not a port
+    r.answer = [](zek::Flowsheet& fs) {
+      EXPECT_NEAR(Get(fs, "H_OUT"), (kF * -0.2 + 0.5) / kF, 1e-9);
+      EXPECT_NEAR(Get(fs, "P_DROP"), 1.0, 1e-9);
+    };
+    rows.push_back(r);
+  }
+  {
+    Row r = Basic("basic_cstr_liquid", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
+                  Join({BasicFeed(), kGeometry,
+                        {{"RHOL", 12.0}, {"HL", -0.25}, {"T", 50.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"P", 2.0}}}));
+    r.balanced = false;
+    r.answer = [](zek::Flowsheet& fs) {
+      EXPECT_NEAR(Get(fs, "V"), kShellVolume, 1e-6);
+      EXPECT_NEAR(Get(fs, "VL"), LiquidBelow(1.0), 1e-6);
+      EXPECT_NEAR(Get(fs, "M"), 12.0 * LiquidBelow(1.0), 1e-6);
+    };
+    rows.push_back(r);
+  }
+  {
+    Row r = Basic("basic_cstr_vapour", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Only")}},
+                  Join({BasicFeed(), kGeometry,
+                        {{"RHOV", 0.1}, {"HV", 0.05}, {"T", 50.0}, {"F_OUT", kF}, {"P", 2.0}}}));
+    r.balanced = false;
+    r.answer = [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "M"), 0.1 * kShellVolume, 1e-6); };
+    rows.push_back(r);
+  }
+  {
+    Row r = Basic("basic_pfr_liquid", {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
+                  Join({Passing(BasicFeed()), kGeometry, {{"TIN", 40.0}, {"RHOLIN", 8.0}, {"T", 50.0}, {"F_OUT", kF}}}));
+    r.balanced = false;
+    r.answer = [](zek::Flowsheet& fs) {
+      EXPECT_NEAR(Get(fs, "TAU"), kPi / 4 * 2.0 / (kF / 8.0), 1e-6);
+      EXPECT_NEAR(Get(fs, "TDELAY"), 40.0, 1e-9);
+    };
+    rows.push_back(r);
+  }
+  {
+    Row r = Basic("basic_pfr_vapour", {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Vapor-Only")}},
+                  Join({Passing(BasicFeed()), kGeometry, {{"TIN", 40.0}, {"RHOVIN", 0.1}, {"T", 50.0}, {"F_OUT", kF}}}));
+    r.balanced = false;
+    r.answer = [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "TAU"), kPi / 4 * 2.0 / (kF / 0.1), 1e-6); };
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// --- the cell-based coolant ----------------------------------------------------------------
+// Water at 30 °C and 3 bar, 1000 kmol/h, through three cells along 2 m of
+// 100 tubes of 2 cm, U 0.5 kW/(m2 K), 0.3 bar lost over the length.
+constexpr int kCells = 3;
+constexpr double kTubes = 100.0, kTubeDiam = 0.02, kTubeLength = 2.0, kU = 0.5, kDrop = 0.3;
+const Fluid kWater{{"WATER"}, {1.0}};
+
+Row Coolant(std::string name, const char* ctype, const char* model, const std::vector<double>& process) {
+  Row r{.name = std::move(name),
+        .type = "TUBREX_COOLANT",
+        .components = kWater.list(),
+        .options = {{"NPTS", KRValue(kCells)},
+                    {"CTYPE", KRValue(ctype)},
+                    {"TEMPDIFFMODEL", KRValue(model)},
+                    {"CVALIDPHASES", KRValue("Liquid-Only")}},
+        .fixes = {{"IN_C.F", 1000.0}, {"IN_C.T", 30.0}, {"IN_C.P", 3.0}, {Of("IN_C.Z", "WATER"), 1.0},
+                  {"NTUBE", kTubes}, {"DIAM", kTubeDiam}, {"L", kTubeLength}, {"PT_DROP", kDrop}, {"U", kU}}};
+  const bool counter = std::string(ctype) == "Counter-Cool", point = std::string(model) == "Point";
+  // The point difference reads each cell's far end only.
+  for (int k = point ? 1 : 0; k <= kCells; ++k) r.fixes.push_back({"T_CELL(" + std::to_string(k) + ")", process[k]});
+  // Cell by cell along the coolant: F (h(T_j) - h(T_j-1)) is the wall's
+  // duty on the process cell it lies on, G (T_CELL - T_j) by the point
+  // difference, or G times the log mean against a process at one
+  // temperature.
+  r.answer = [=](zek::Flowsheet& fs) {
+    const double g = kKwToGjPerHour * kU * kTubes * kPi * kTubeDiam * kTubeLength / kCells;
+    double before = 30.0;
+    for (int j = 1; j <= kCells; ++j) {
+      const double tp = process[counter ? kCells + 1 - j : j];
+      const double hBefore = kWater.enthalpy(before, 3.0);
+      auto wall = [&](double t) {
+        return point ? g * (tp - t) : g * (t - before) / std::log((tp - before) / (tp - t));
+      };
+      const double t = RisingRoot([&](double t) { return 1000.0 * (kWater.enthalpy(t, 3.0) - hBefore) - wall(t); },
+                                  before + 1e-9, tp - 1e-9);
+      EXPECT_NEAR(Get(fs, "T(" + std::to_string(j) + ")"), t, 1e-5) << j;
+      EXPECT_NEAR(Get(fs, "P(" + std::to_string(j) + ")"), 3.0 - kDrop * j / kCells, 1e-9) << j;
+      before = t;
+    }
+    EXPECT_NEAR(Get(fs, "OUT_C.T"), before, 1e-5);
+  };
+  return r;
+}
+
+std::vector<Row> CoolantRows() {
+  const std::vector<double> falling = {150.0, 120.0, 100.0, 90.0}, even = {90.0, 90.0, 90.0, 90.0};
+  return {Coolant("co_current_point", "Co-Cool", "Point", falling),
+          Coolant("counter_current_point", "Counter-Cool", "Point", falling),
+          Coolant("co_current_lmtd", "Co-Cool", "LMTD", even),
+          Coolant("counter_current_lmtd", "Counter-Cool", "LMTD", even)};
+}
+
+class ReactorFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(ReactorFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Types, ReactorFixes, ::testing::ValuesIn(VesselRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Heat, ReactorFixes, ::testing::ValuesIn(HeatRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Basic, ReactorFixes, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Coolant, ReactorFixes, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
+
+}  // namespace
