@@ -20,7 +20,14 @@
 // QTOT = 0.
 //
 // Held by a column stage in its kinetics array, or standing alone; the
-// holder supplies ML, MV, MWL, MWV, RHOL and RHOV.  CONC is dimensioned
+// holder supplies ML, MV, MWL, MWV, RHOL and RHOV, which the "COLVANE"
+// holdups read.  Standing alone, a user gives the state handed to the
+// routine: T, P, F, Z over every component, BETA, VF, LF, VV and VL; V
+// ("MIXREX" and "COLVANE"), V_REAC_FR ("MIXREX"), L, DIAM and NTUBE
+// ("TUBREX"); COEF, the user data by their sizes (DBLKINT, DBLKREAL,
+// DRINT, DRREAL), and QHR where it is the user's.  The column stage ties
+// the state and the volumes to its own and leaves COEF, the data and QHR
+// to the user.  CONC is dimensioned
 // only, UCF1 only assigned, and CTYPE neither: the tubular routine gets
 // NCTYPE as it stands.
 #pragma once

@@ -12,8 +12,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek.h"
 #include "tests/models/input_list.h"
 #include "tests/support/model_sheet.h"
@@ -193,10 +196,177 @@ std::vector<Row> CustomRows() {
   return rows;
 }
 
+// --- the user reactions ----------------------------------------------------------------------
+// Routines of the user's, first order in the second component with
+// k = A exp(-E / (R Tk)) from the user data (A = DBLKREAL(1) per hour, E
+// = DBLKREAL(2) GJ/kmol), for two components and one reaction.  Where
+// each finds its inputs follows the routine's list of arguments.
+struct Layout {
+  int t, z, coef, data, n;
+};
+constexpr Layout kStirred{3, 5, 8, 10, 24};  // RXID, V, V_REAC_FR, T, P, Z, F, COEF, DBLKREAL ...
+constexpr Layout kTubular{5, 7, 10, 12, 26};  // RXID, NCTYPE, NTUBE, L, DIAM, T, P, Z, F, COEF, DBLKREAL ...
+double Constant(const Layout& l, const double* in) {
+  return in[l.data] * std::exp(-1e6 * in[l.data + 1] / (kGas * (in[l.t] + 273.15)));
+}
+// The stirred tank's rate over the volume that reacts, V V_REAC_FR.
+int Stirred(const char*, const double* in, int n, double* out, int nOut) {
+  if (n != kStirred.n || nOut != 2) return 1;
+  for (int c = 0; c < 2; ++c) out[c] = in[kStirred.coef + c] * Constant(kStirred, in) * in[1] * in[2] * in[kStirred.z + 1];
+  return 0;
+}
+// The tubular reactor's per unit length: the rate per volume over the
+// cross-section of its NTUBE tubes of DIAM.
+int Tubular(const char*, const double* in, int n, double* out, int nOut) {
+  if (n != kTubular.n || nOut != 2) return 1;
+  const double section = kPi / 4 * in[4] * in[4] * in[2];
+  for (int c = 0; c < 2; ++c) out[c] = in[kTubular.coef + c] * Constant(kTubular, in) * in[kTubular.z + 1] * section;
+  return 0;
+}
+// A column stage's, over its liquid holdup on the routine's basis
+// (DISTR_HLDLIQ, a volume by default).
+constexpr Layout kStage{3, 5, 8, 10, 27};  // STAGENUMBER, RXID, V, T, P, Z, F, COEF, DBLKREAL ...
+int OnStage(const char*, const double* in, int n, double* out, int nOut) {
+  if (n != kStage.n || nOut != 2) return 1;
+  for (int c = 0; c < 2; ++c) out[c] = in[kStage.coef + c] * Constant(kStage, in) * in[kStage.z + 1] * in[23];
+  return 0;
+}
+const bool kRoutines = [] {
+  zek::RegisterUserRoutine("RX-STAGE", &OnStage);
+  zek::RegisterUserRoutine("RX-STIRRED", &Stirred);
+  zek::RegisterUserRoutine("RX-TUBULAR", &Tubular);
+  return true;
+}();
+
+constexpr double kA = 5.0, kE = 0.005;
+double UserConstant() { return kA * std::exp(-1e6 * kE / (kGas * kTk)); }
+
+// The state the routine is handed, the stoichiometry (methanol -> 2
+// water: RATEU, the sum of the component rates, is the extent) and the
+// user data.
+Values RoutineState() {
+  return {{"T", kT},         {"P", kP},         {"F", 10.0},   {Of("Z", "WATER"), kZw}, {Of("Z", "METHANOL"), kZm},
+          {"BETA", 1.0},     {"VF", 0.0},       {"LF", 1.0},   {"VV", 0.0},           {"VL", kV},
+          {Of("COEF", "WATER", 1), 2.0}, {Of("COEF", "METHANOL", 1), -1.0}, {"DBLKREAL(1)", kA},
+          {"DBLKREAL(2)", kE}};
+}
+Options RoutineSizes(const char* routine) {
+  return {{"NR", KRValue(1)}, {"NBREL", KRValue(2)}, {"RXID", KRValue(routine)}};
+}
+
+std::vector<Row> UserRows() {
+  Row stirred{.name = "user_reaction_stirred_tank",
+              .type = "USERREACTION",
+              .components = kList,
+              .options = RoutineSizes("RX-STIRRED"),
+              .fixes = Join({RoutineState(), {{"V", kV}, {"V_REAC_FR", 0.5}, {"QHR(1)", kHeat}}})};
+  stirred.answer = [](zek::Flowsheet& fs) {
+    const double rate = UserConstant() * kV * 0.5 * kZm;
+    EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
+    EXPECT_NEAR(Get(fs, Of("RATE", "WATER")), 2 * rate, 1e-9 * rate);
+    EXPECT_NEAR(Get(fs, "RATEU(1)"), rate, 1e-9 * rate);
+    EXPECT_NEAR(Get(fs, "QTOT"), kHeat * rate, 1e-9 * rate);
+  };
+  // The tubular reactor's: 50 tubes of 5 cm, 4 m long.
+  Row tubular{.name = "tubrex_user_reaction",
+              .type = "TUBREX_USERREACTION",
+              .components = kList,
+              .options = RoutineSizes("RX-TUBULAR"),
+              .fixes = Join({RoutineState(), {{"NTUBE", 50.0}, {"DIAM", 0.05}, {"L", 4.0}}})};
+  tubular.answer = [](zek::Flowsheet& fs) {
+    // The routine's cross-section with pi in full, the model's with the
+    // flowsheet's PI, 3.141593.
+    const double rate = UserConstant() * kZm * kPi / 3.141593;
+    EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
+    EXPECT_NEAR(Get(fs, Of("RATE", "WATER")), 2 * rate, 1e-9 * rate);
+  };
+  return {stirred, tubular};
+}
+
+// --- in the column stage ----------------------------------------------------------------------
+// The packed stage as a flash drum (tests/models/column/stage_fixes_test.cpp
+// gives its list): benzene and toluene half and half at 95 °C and 1 atm,
+// 100 kmol/h, with one liquid reaction toluene -> benzene, first order.
+const std::string kStageFeed = "FON.CONNECTION(\"f1\").";
+constexpr double kStageP = 1.01325;
+Values StageList() {
+  const double z[2] = {0.5, 0.5};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const ferrant::Split split = pkg.RachfordRice(95.0, kStageP, z);
+  const double h = (1.0 - split.beta) * pkg.LiquidEnthalpy(95.0, split.x).v + split.beta * pkg.VapourEnthalpy(95.0, split.y).v;
+  return {{kStageFeed + "F", 100.0}, {Of(kStageFeed + "Z", "BENZENE"), 0.5}, {Of(kStageFeed + "Z", "TOLUENE"), 0.5},
+          {kStageFeed + "H", h},     {"VAPOUT.P", kStageP}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
+          {Of("LIQIN.Z", "BENZENE"), 0.5}, {Of("LIQIN.Z", "TOLUENE"), 0.5}, {"VAPIN.H", 0.0},
+          {Of("VAPIN.Z", "BENZENE"), 0.5}, {Of("VAPIN.Z", "TOLUENE"), 0.5}, {"DIAM", 1.0}, {"HT", 0.6},
+          {"QR", 0.0}, {"EFFO", 1.0}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}, {"P_DIFF", 0.0}};
+}
+Row Stage(std::string name, const char* rtype, Options more, Values kinetics) {
+  Row r{.name = std::move(name),
+        .type = "STAGE",
+        .components = "BENZENE\"TOLUENE\"",
+        .options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"NR", KRValue(1)},
+                    {"RTYPE", KRValue(rtype)}, {"RPHASE(1)", KRValue("L")}},
+        .stubs = {{"FON", "f1"}},
+        .fixes = Join({StageList(), kinetics}),
+        // Toluene becomes benzene: the components' balance over the ports
+        // closes with the rates, not without them.
+        .balanced = false};
+  r.options.insert(r.options.end(), more.begin(), more.end());
+  return r;
+}
+// Each component's moles in and out differ by its rate; the moles as a
+// whole are kept.
+void ExpectExtentBalance(zek::Flowsheet& fs, double rate) {
+  const double l = Get(fs, "LIQOUT.F"), v = Get(fs, "VAPOUT.F");
+  EXPECT_NEAR(l + v, 100.0, 1e-8);
+  for (const auto& [c, sign] : {std::pair{"BENZENE", 1.0}, std::pair{"TOLUENE", -1.0}})
+    EXPECT_NEAR(100.0 * 0.5 + sign * rate, l * Get(fs, Of("X", c)) + v * Get(fs, Of("Y", c)), 1e-8) << c;
+}
+
+std::vector<Row> StageRows() {
+  // The power law: k = PRE_EXP exp(-E / (R Tk)) at the stage's T (PRE_EXP
+  // per second), on the molarity of the liquid over the volume of its
+  // reactive holdup: the rate 3600 k X MLR per hour.
+  Row power = Stage("stage_power_law", "POWERLAW", {{"POW(1).NR", KRValue(1)}, {"POW(1).CBASIS(1)", KRValue("Molarity")}},
+                    {{"POW(1).PRE_EXP(1)", 20.0 / 3600.0},
+                     {"POW(1).ACT_ENERGY(1)", 0.002},
+                     {"POW(1).TEMP_EXP(1)", 0.0},
+                     {"POW(1).COEF(\"BENZENE\",1)", 1.0},
+                     {"POW(1).COEF(\"TOLUENE\",1)", -1.0},
+                     {"POW(1).EXPONENT(\"BENZENE\",1)", 0.0},
+                     {"POW(1).EXPONENT(\"TOLUENE\",1)", 1.0}});
+  power.answer = [](zek::Flowsheet& fs) {
+    const double tk = Get(fs, "T") + 273.15;
+    const double rate = 20.0 * std::exp(-1e6 * 0.002 / (kGas * tk)) * Get(fs, Of("X", "TOLUENE")) * Get(fs, "MLR");
+    ASSERT_GT(rate, 1.0);
+    EXPECT_NEAR(Get(fs, Of("RATE", "BENZENE")), rate, 1e-9 * rate);
+    ExpectExtentBalance(fs, rate);
+  };
+  // The user reaction: the routine's k on the stage's overall toluene
+  // over the liquid's volume ML / RHOL.
+  Row user = Stage("stage_user_reaction", "USERREACTION",
+                   {{"USR(1).NR", KRValue(1)}, {"USR(1).NBREL", KRValue(2)}, {"USR(1).RXID", KRValue("RX-STAGE")}},
+                   {{"USR(1).COEF(\"BENZENE\",1)", 1.0},
+                    {"USR(1).COEF(\"TOLUENE\",1)", -1.0},
+                    {"USR(1).DBLKREAL(1)", 80.0 * kA},
+                    {"USR(1).DBLKREAL(2)", kE}});
+  user.answer = [](zek::Flowsheet& fs) {
+    const double tk = Get(fs, "T") + 273.15;
+    const double rate = 80.0 * kA * std::exp(-1e6 * kE / (kGas * tk)) * Get(fs, Of("Z", "TOLUENE")) * Get(fs, "ML") /
+                        Get(fs, "RHOL");
+    ASSERT_GT(rate, 1.0);
+    EXPECT_NEAR(Get(fs, Of("RATE", "BENZENE")), rate, 1e-9 * rate);
+    ExpectExtentBalance(fs, rate);
+  };
+  return {power, user};
+}
+
 class KineticsFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(KineticsFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(PowerLaw, KineticsFixes, ::testing::ValuesIn(PowerLawRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Lhhw, KineticsFixes, ::testing::ValuesIn(LhhwRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Custom, KineticsFixes, ::testing::ValuesIn(CustomRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(User, KineticsFixes, ::testing::ValuesIn(UserRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Stage, KineticsFixes, ::testing::ValuesIn(StageRows()), input_list::NameOf);
 
 }  // namespace
