@@ -312,8 +312,19 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
       vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
     else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
       vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
-    else if (Present(rv::kTwoPhase))
+    else if (Present(rv::kTwoPhase)) {
       vandor::StartFlashFromWhatEnters(s, PFLASH2(1), enters);
+      // At steady state the phases leave in the split of what enters, the
+      // flash's at their mix (the specified phase outflows; a pressure
+      // driven tank splits its outflow by VF_OUT).
+      vandor::Entering in;
+      enters(in);
+      auto& split = PFLASH2(1).VF;
+      if (!PDRIVEN.v() && in.any() && s.known(split)) {
+        if (!s.known(FV_OUTR)) s.set(FV_OUTR, split.v() * in.total);
+        if (!s.known(FL_OUTR)) s.set(FL_OUTR, (1.0 - split.v()) * in.total);
+      }
+    }
   }
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
     s.follow();

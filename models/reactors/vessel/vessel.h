@@ -86,7 +86,8 @@
 // The start of a stirred tank with two phases, two liquids or free water:
 // its flash at the mix of the feeds and the enthalpy they bring with the
 // duty (both liquids apart as the package splits them, entering_starts.h),
-// the rest in the walk's order from there.  Under "LMTD" the medium starts
+// with two phases the specified phase outflows FV_OUTR, FL_OUTR in that
+// flash's split of what enters, the rest in the walk's order from there.  Under "LMTD" the medium starts
 // leaving as it enters (TMED_OUT at TMED_IN), so that neither end of the
 // log mean starts at zero.
 //

@@ -291,9 +291,8 @@ const std::string kStageFeed = "FON.CONNECTION(\"f1\").";
 constexpr double kStageP = 1.01325;
 Values StageList() {
   const double z[2] = {0.5, 0.5};
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-  const ferrant::Split split = pkg.RachfordRice(95.0, kStageP, z);
-  const double h = (1.0 - split.beta) * pkg.LiquidEnthalpy(95.0, split.x).v + split.beta * pkg.VapourEnthalpy(95.0, split.y).v;
+  const double h = ferrant::PropertyPackage({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")})
+                       .EquilibriumEnthalpy(95.0, kStageP, z);
   return {{kStageFeed + "F", 100.0}, {Of(kStageFeed + "Z", "BENZENE"), 0.5}, {Of(kStageFeed + "Z", "TOLUENE"), 0.5},
           {kStageFeed + "H", h},     {"VAPOUT.P", kStageP}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
           {Of("LIQIN.Z", "BENZENE"), 0.5}, {Of("LIQIN.Z", "TOLUENE"), 0.5}, {"VAPIN.H", 0.0},

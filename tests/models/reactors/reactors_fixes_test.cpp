@@ -34,7 +34,6 @@ constexpr double kArgonCp = 20.786e-6;
 constexpr double kKwToGjPerHour = 0.0036;
 
 std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
-const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
 
 // The fluids: a permanent gas, a liquid well below its bubble point, and
 // a boiling mixture.
@@ -69,16 +68,18 @@ double Get(zek::Flowsheet& fs, const std::string& path) { return input_list::Val
 
 // A feed on IN_F by its flow, composition, enthalpy (at t and p, as the
 // package splits it) and pressure.
-Values Feed(const Fluid& f, double flow, double t, double p) {
-  Values v = {{kFeed + "F", flow}, {kFeed + "H", f.enthalpy(t, p)}, {kFeed + "P", p}};
-  for (size_t c = 0; c < f.names.size(); ++c) v.push_back({Of(kFeed + "Z", f.names[c]), f.z[c]});
+std::string FeedOf(const std::string& j) { return "IN_F.CONNECTION(\"" + j + "\")."; }
+Values Feed(const Fluid& f, double flow, double t, double p, const std::string& j = "f1") {
+  const std::string at = FeedOf(j);
+  Values v = {{at + "F", flow}, {at + "H", f.enthalpy(t, p)}, {at + "P", p}};
+  for (size_t c = 0; c < f.names.size(); ++c) v.push_back({Of(at + "Z", f.names[c]), f.z[c]});
   return v;
 }
 // The pass-through types' product takes the feed's availability (FRAC);
 // a plug flow with one feed its molar volume too.
-Values Passing(Values feed, double volume = 0.0) {
-  feed.push_back({kFeed + "FRAC", 1.0});
-  if (volume > 0.0) feed.push_back({kFeed + "V", volume});
+Values Passing(Values feed, double volume = 0.0, const std::string& j = "f1") {
+  feed.push_back({FeedOf(j) + "FRAC", 1.0});
+  if (volume > 0.0) feed.push_back({FeedOf(j) + "V", volume});
   return feed;
 }
 // The stream that feeds the contents, at the mixed feed.
@@ -122,90 +123,100 @@ std::function<void(zek::Flowsheet&)> HeatedTo(const Fluid& f, double flow, doubl
 const Values kGeometry = {{"L", 2.0}, {"DIAM", 1.0}};
 constexpr double kF = 10.0;
 
+// One feed of kF at t and pIn, the contents at p, the duty qr; a plug
+// flow reads the feed's molar volume.
+struct Case {
+  const char* name;
+  const char* rtype;
+  const char* phases;
+  const Fluid* fluid;
+  double t, pIn, p, qr, volume;
+};
+const Case kCases[] = {
+    // Instantaneous: the product at once, by the duty.
+    {"instantaneous_argon", "Instantaneous", "Vapor-Only", &kArgon, 25.0, 3.0, 3.0, 0.002, 0.0},
+    {"instantaneous_subcooled_liquid", "Instantaneous", "Liquid-Only", &kBT, 40.0, 3.0, 3.0, 0.01, 0.0},
+    // Benzene and toluene in two phases at 100 °C and 1 atm, heated on.
+    {"instantaneous_boiling", "Instantaneous", "Vapor-Liquid", &kBT, 100.0, 1.01325, 1.01325, 0.05, 0.0},
+    // Stirred tank, at its own pressure; a liquid-bearing one at its level.
+    {"cstr_argon", "CSTR", "Vapor-Only", &kArgon, 25.0, 3.5, 3.0, 0.002, 0.0},
+    {"cstr_subcooled_liquid", "CSTR", "Liquid-Only", &kBT, 40.0, 3.5, 3.0, 0.01, 0.0},
+    {"cstr_boiling", "CSTR", "Vapor-Liquid", &kBT, 100.0, 1.5, 1.01325, 0.05, 0.0},
+    // Plug flow.
+    {"pfr_argon", "PFR", "Vapor-Only", &kArgon, 25.0, 3.0, 3.0, 0.002, 8.26},
+    {"pfr_subcooled_liquid", "PFR", "Liquid-Only", &kBT, 40.0, 3.0, 3.0, 0.01, 0.1},
+    {"pfr_boiling", "PFR", "Vapor-Liquid", &kBT, 100.0, 1.01325, 1.01325, 0.05, 5.0},
+};
+
+Row VesselRow(const Case& c) {
+  const Fluid& f = *c.fluid;
+  const std::string rtype = c.rtype;
+  Values fixes = Join({Feed(f, kF, c.t, c.pIn), Contents(f, kF), {{"QR", c.qr}}});
+  if (rtype == "CSTR") {
+    fixes = Join({fixes, kGeometry, {{"P", c.p}}});
+    if (std::string(c.phases) != "Vapor-Only") fixes.push_back({"LEVEL", 1.0});
+  } else {
+    fixes = Join({Passing(fixes, c.volume), rtype == "PFR" ? kGeometry : Values{}});
+  }
+  Row r = Vessel(c.name, c.rtype, c.phases, f, fixes);
+  r.answer = [c](zek::Flowsheet& fs) {
+    const Fluid& f = *c.fluid;
+    if (&f == &kArgon) {
+      ExpectProductIsTheFeed(fs, f, kF);
+      EXPECT_NEAR(Get(fs, "T"), c.t + c.qr / (kF * kArgonCp), 1e-6);
+    } else {
+      HeatedTo(f, kF, c.t, c.pIn, c.p, c.qr)(fs);
+    }
+    // The product's split at once, as the package splits it at T.
+    if (std::string(c.rtype) == "Instantaneous" && std::string(c.phases) == "Vapor-Liquid")
+      EXPECT_NEAR(Get(fs, "VF"), f.vapourFraction(Get(fs, "T"), c.p), 1e-6);
+    // The residence time: the cylinder's volume over the feed's volume
+    // flow.
+    if (c.volume > 0.0) EXPECT_NEAR(Get(fs, "TAU"), kPi * 1.0 * 2.0 / 4.0 / (kF * c.volume), 1e-6 * Get(fs, "TAU"));
+  };
+  return r;
+}
+
 std::vector<Row> VesselRows() {
   std::vector<Row> rows;
-  // Instantaneous: the product at once, by the duty.
+  for (const Case& c : kCases) rows.push_back(VesselRow(c));
   {
-    Row r = Vessel("instantaneous_argon", "Instantaneous", "Vapor-Only", kArgon,
-                   Join({Passing(Feed(kArgon, kF, 25.0, 3.0)), Contents(kArgon, kF), {{"QR", 0.002}}}));
+    // Pressure driven: the tank's pressure is the feed's less the drop.
+    Row r = Vessel("cstr_boiling_pressure_driven", "CSTR", "Vapor-Liquid", kBT,
+                   Join({Feed(kBT, kF, 100.0, 1.5), Contents(kBT, kF), kGeometry,
+                         {{"LEVEL", 1.0}, {"P_DROPR", 1.5 - 1.01325}, {"QR", 0.05}}}),
+                   {{"GLOBALPDRIVEN", KRValue(true)}});
+    r.frees = {"VF_OUT"};
     r.answer = [](zek::Flowsheet& fs) {
-      ExpectProductIsTheFeed(fs, kArgon, kF);
-      EXPECT_NEAR(Get(fs, "T"), 25.0 + 0.002 / (kF * kArgonCp), 1e-6);
+      EXPECT_NEAR(Get(fs, "P"), 1.01325, 1e-9);
+      HeatedTo(kBT, kF, 100.0, 1.5, 1.01325, 0.05)(fs);
     };
     rows.push_back(r);
   }
   {
-    Row r = Vessel("instantaneous_subcooled_liquid", "Instantaneous", "Liquid-Only", kBT,
-                   Join({Passing(Feed(kBT, kF, 40.0, 3.0)), Contents(kBT, kF), {{"QR", 0.01}}}));
-    r.answer = HeatedTo(kBT, kF, 40.0, 3.0, 3.0, 0.01);
-    rows.push_back(r);
-  }
-  {
-    // Benzene and toluene in two phases at 100 °C and 1 atm, heated on.
-    Row r = Vessel("instantaneous_boiling", "Instantaneous", "Vapor-Liquid", kBT,
-                   Join({Passing(Feed(kBT, kF, 100.0, 1.01325)), Contents(kBT, kF), {{"QR", 0.05}}}));
-    r.answer = [](zek::Flowsheet& fs) {
-      HeatedTo(kBT, kF, 100.0, 1.01325, 1.01325, 0.05)(fs);
-      EXPECT_NEAR(Get(fs, "VF"), kBT.vapourFraction(Get(fs, "T"), 1.01325), 1e-6);
-    };
-    rows.push_back(r);
-  }
-  // Stirred tank.
-  {
-    Row r = Vessel("cstr_argon", "CSTR", "Vapor-Only", kArgon,
-                   Join({Feed(kArgon, kF, 25.0, 3.5), Contents(kArgon, kF), kGeometry, {{"P", 3.0}, {"QR", 0.002}}}));
-    r.answer = [](zek::Flowsheet& fs) {
-      ExpectProductIsTheFeed(fs, kArgon, kF);
-      EXPECT_NEAR(Get(fs, "T"), 25.0 + 0.002 / (kF * kArgonCp), 1e-6);
-    };
-    rows.push_back(r);
-  }
-  {
-    Row r = Vessel("cstr_subcooled_liquid", "CSTR", "Liquid-Only", kBT,
+    // Heat streams in, the outgoing port not connected: the duty is
+    // theirs.
+    Row r = Vessel("cstr_heat_streams", "CSTR", "Liquid-Only", kBT,
                    Join({Feed(kBT, kF, 40.0, 3.5), Contents(kBT, kF), kGeometry,
-                         {{"LEVEL", 1.0}, {"P", 3.0}, {"QR", 0.01}}}));
+                         {{"LEVEL", 1.0}, {"P", 3.0}, {"IN_HS.CONNECTION(\"h1\").Q", 0.006},
+                          {"IN_HS.CONNECTION(\"h2\").Q", 0.004}}}));
+    r.stubs.insert(r.stubs.end(), {{"IN_HS", "h1"}, {"IN_HS", "h2"}});
     r.answer = HeatedTo(kBT, kF, 40.0, 3.5, 3.0, 0.01);
     rows.push_back(r);
   }
   {
-    Row r = Vessel("cstr_boiling", "CSTR", "Vapor-Liquid", kBT,
-                   Join({Feed(kBT, kF, 100.0, 1.5), Contents(kBT, kF), kGeometry,
-                         {{"LEVEL", 1.0}, {"P", 1.01325}, {"QR", 0.05}}}));
-    r.answer = HeatedTo(kBT, kF, 100.0, 1.5, 1.01325, 0.05);
-    rows.push_back(r);
-  }
-  // Plug flow: the residence time is the cylinder's volume over the
-  // feed's volume flow.
-  auto tau = [](double volume) {
-    return [volume](zek::Flowsheet& fs) {
-      EXPECT_NEAR(Get(fs, "TAU"), kPi * 1.0 * 2.0 / 4.0 / (kF * volume), 1e-6 * Get(fs, "TAU"));
-    };
-  };
-  {
-    Row r = Vessel("pfr_argon", "PFR", "Vapor-Only", kArgon,
-                   Join({Passing(Feed(kArgon, kF, 25.0, 3.0), 8.26), Contents(kArgon, kF), kGeometry, {{"QR", 0.002}}}));
-    r.answer = [tau](zek::Flowsheet& fs) {
-      ExpectProductIsTheFeed(fs, kArgon, kF);
-      EXPECT_NEAR(Get(fs, "T"), 25.0 + 0.002 / (kF * kArgonCp), 1e-6);
-      tau(8.26)(fs);
-    };
-    rows.push_back(r);
-  }
-  {
-    Row r = Vessel("pfr_subcooled_liquid", "PFR", "Liquid-Only", kBT,
-                   Join({Passing(Feed(kBT, kF, 40.0, 3.0), 0.1), Contents(kBT, kF), kGeometry, {{"QR", 0.01}}}));
-    r.answer = [tau](zek::Flowsheet& fs) {
-      HeatedTo(kBT, kF, 40.0, 3.0, 3.0, 0.01)(fs);
-      tau(0.1)(fs);
-    };
-    rows.push_back(r);
-  }
-  {
-    Row r = Vessel("pfr_boiling", "PFR", "Vapor-Liquid", kBT,
-                   Join({Passing(Feed(kBT, kF, 100.0, 1.01325), 5.0), Contents(kBT, kF), kGeometry, {{"QR", 0.05}}}));
-    r.answer = [tau](zek::Flowsheet& fs) {
-      HeatedTo(kBT, kF, 100.0, 1.01325, 1.01325, 0.05)(fs);
-      tau(5.0)(fs);
+    // Two feeds, at 40 and 80 °C: the inlet's own sub-model gives the
+    // mixed feed's density, at the temperature of its enthalpy.
+    Row r = Vessel("pfr_two_liquid_feeds", "PFR", "Liquid-Only", kBT,
+                   Join({Passing(Feed(kBT, 4.0, 40.0, 3.0)), Passing(Feed(kBT, 6.0, 80.0, 3.0, "f2"), 0.0, "f2"),
+                         Contents(kBT, kF), kGeometry, {{"QR", 0.0}}}));
+    r.stubs.push_back({"IN_F", "f2"});
+    r.answer = [](zek::Flowsheet& fs) {
+      const double h = (4.0 * kBT.enthalpy(40.0, 3.0) + 6.0 * kBT.enthalpy(80.0, 3.0)) / kF;
+      const double t = kBT.temperature(h, 3.0);
+      EXPECT_NEAR(Get(fs, "T"), t, 1e-6);
+      const double rho = kBT.package().LiquidMolarDensity(t, kBT.z).v;
+      EXPECT_NEAR(Get(fs, "TAU"), kPi * 1.0 * 2.0 / 4.0 / (kF / rho), 1e-6 * Get(fs, "TAU"));
     };
     rows.push_back(r);
   }
@@ -284,8 +295,8 @@ Row Basic(std::string name, Options options, Values fixes) {
 }
 // A feed of 10 kmol/h at 3 bar, -0.2 GJ/kmol.
 Values BasicFeed() {
-  Values v = {{kFeed + "F", kF}, {kFeed + "H", -0.2}, {kFeed + "P", 3.0}};
-  for (size_t c = 0; c < kBT.names.size(); ++c) v.push_back({Of(kFeed + "Z", kBT.names[c]), kBT.z[c]});
+  Values v = {{FeedOf("f1") + "F", kF}, {FeedOf("f1") + "H", -0.2}, {FeedOf("f1") + "P", 3.0}};
+  for (size_t c = 0; c < kBT.names.size(); ++c) v.push_back({Of(FeedOf("f1") + "Z", kBT.names[c]), kBT.z[c]});
   return v;
 }
 // The vertical vessel with 2:1 elliptical heads, DIAM 1 m and L 2 m
