@@ -39,8 +39,10 @@
 //     assigned;
 //   "CSTR", "Vapor-Only": RHOV, HV, T, F_OUT, L, DIAM and P at steady
 //     state (FOUT follows), or FOUT and the holdups;
-//   "CSTR", two-phase values: besides, LF, VF, RHOL, RHOV, HL, HV, MWL,
-//     V_TANK, VF_OUT (pressure driven) or FL_OUTR, FV_OUTR, and P;
+//   "CSTR", two-phase values: besides, RHOL, RHOV, HL, HV, MWL, V_TANK,
+//     one of LF and VF (ML = LF M and MV = VF M give M and the other),
+//     VF_OUT (pressure driven) or one of FL_OUTR and FV_OUTR (the
+//     balances give the other), and P;
 //   "CSTR" with PDRIVEN: P_DROPR is assigned fixed;
 //   heat options other than "Constant duty": "Constant temperature" UA,
 //     T_MED; "LMTD" UA, TMED_IN, FL_MED, HEATCP; "Condensing" and

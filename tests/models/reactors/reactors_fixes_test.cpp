@@ -337,6 +337,25 @@ std::vector<Row> BasicRows() {
     rows.push_back(r);
   }
   {
+    Row r = Basic("basic_cstr_two_phase", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Liquid")}},
+                  Join({BasicFeed(), kGeometry,
+                        {{"T", 50.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"LF", 0.9}, {"RHOL", 9.0},
+                         {"RHOV", 0.1}, {"HL", -0.25}, {"HV", -0.1}, {"MWL", 85.0}, {"V_TANK", kShellVolume},
+                         {"FV_OUTR", 1.0}, {"P", 2.0}}}));
+    r.balanced = false;
+    // The liquid below the level holds the share LF of the contents, the
+    // vapour space the rest; the liquid leaves as what the vapour's flow
+    // leaves of the feed.
+    r.answer = [](zek::Flowsheet& fs) {
+      const double liquid = 9.0 * LiquidBelow(1.0), vapour = 0.1 * (kShellVolume - LiquidBelow(1.0));
+      EXPECT_NEAR(Get(fs, "M"), liquid / 0.9, 1e-6);
+      EXPECT_NEAR(Get(fs, "VF"), vapour / (liquid / 0.9), 1e-6);
+      EXPECT_NEAR(Get(fs, "FV_OUT"), 1.0, 1e-9);
+      EXPECT_NEAR(Get(fs, "FL_OUT"), kF - 1.0, 1e-9);
+    };
+    rows.push_back(r);
+  }
+  {
     Row r = Basic("basic_pfr_liquid", {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
                   Join({Passing(BasicFeed()), kGeometry, {{"TIN", 40.0}, {"RHOLIN", 8.0}, {"T", 50.0}, {"F_OUT", kF}}}));
     r.balanced = false;
@@ -363,21 +382,28 @@ constexpr int kCells = 3;
 constexpr double kTubes = 100.0, kTubeDiam = 0.02, kTubeLength = 2.0, kU = 0.5, kDrop = 0.3;
 const Fluid kWater{{"WATER"}, {1.0}};
 
-Row Coolant(std::string name, const char* ctype, const char* model, const std::vector<double>& process) {
+// Or nitrogen, 100 kmol/h, as a gas.
+const Fluid kNitrogen{{"N2"}, {1.0}};
+
+Row Coolant(std::string name, const char* ctype, const char* model, const std::vector<double>& process,
+            const Fluid& fluid = kWater) {
+  const bool gas = &fluid == &kNitrogen;
+  const double flow = gas ? 100.0 : 1000.0;
   Row r{.name = std::move(name),
         .type = "TUBREX_COOLANT",
-        .components = kWater.list(),
+        .components = fluid.list(),
         .options = {{"NPTS", KRValue(kCells)},
                     {"CTYPE", KRValue(ctype)},
                     {"TEMPDIFFMODEL", KRValue(model)},
-                    {"CVALIDPHASES", KRValue("Liquid-Only")}},
-        .fixes = {{"IN_C.F", 1000.0}, {"IN_C.T", 30.0}, {"IN_C.P", 3.0}, {Of("IN_C.Z", "WATER"), 1.0},
+                    {"CVALIDPHASES", KRValue(gas ? "Vapor-Only" : "Liquid-Only")}},
+        .fixes = {{"IN_C.F", flow}, {"IN_C.T", 30.0}, {"IN_C.P", 3.0}, {Of("IN_C.Z", fluid.names[0]), 1.0},
                   {"NTUBE", kTubes}, {"DIAM", kTubeDiam}, {"L", kTubeLength}, {"PT_DROP", kDrop}, {"U", kU}}};
   const bool counter = std::string(ctype) == "Counter-Cool", point = std::string(model) == "Point";
   // The point difference reads each cell's far end only.
   for (int k = point ? 1 : 0; k <= kCells; ++k) r.fixes.push_back({"T_CELL(" + std::to_string(k) + ")", process[k]});
-  // Cell by cell along the coolant: F (h(T_j) - h(T_j-1)) is the wall's
-  // duty on the process cell it lies on, G (T_CELL - T_j) by the point
+  // Cell by cell along the coolant (warmed, or cooled where it has passed
+  // the process): F (h(T_j) - h(T_j-1)) is the wall's duty on the process
+  // cell it lies on, G (T_CELL - T_j) by the point
   // difference, or G times the log mean against a process at one
   // temperature.
   r.answer = [=](zek::Flowsheet& fs) {
@@ -385,12 +411,12 @@ Row Coolant(std::string name, const char* ctype, const char* model, const std::v
     double before = 30.0;
     for (int j = 1; j <= kCells; ++j) {
       const double tp = process[counter ? kCells + 1 - j : j];
-      const double hBefore = kWater.enthalpy(before, 3.0);
+      const double hBefore = fluid.enthalpy(before, 3.0);
       auto wall = [&](double t) {
         return point ? g * (tp - t) : g * (t - before) / std::log((tp - before) / (tp - t));
       };
-      const double t = RisingRoot([&](double t) { return 1000.0 * (kWater.enthalpy(t, 3.0) - hBefore) - wall(t); },
-                                  before + 1e-9, tp - 1e-9);
+      const double t = RisingRoot([&](double t) { return flow * (fluid.enthalpy(t, 3.0) - hBefore) - wall(t); },
+                                  std::min(before, tp) + 1e-9, std::max(before, tp) - 1e-9);
       EXPECT_NEAR(Get(fs, "T(" + std::to_string(j) + ")"), t, 1e-5) << j;
       EXPECT_NEAR(Get(fs, "P(" + std::to_string(j) + ")"), 3.0 - kDrop * j / kCells, 1e-9) << j;
       before = t;
@@ -405,7 +431,9 @@ std::vector<Row> CoolantRows() {
   return {Coolant("co_current_point", "Co-Cool", "Point", falling),
           Coolant("counter_current_point", "Counter-Cool", "Point", falling),
           Coolant("co_current_lmtd", "Co-Cool", "LMTD", even),
-          Coolant("counter_current_lmtd", "Counter-Cool", "LMTD", even)};
+          Coolant("counter_current_lmtd", "Counter-Cool", "LMTD", even),
+          Coolant("co_current_point_gas", "Co-Cool", "Point", falling, kNitrogen),
+          Coolant("counter_current_lmtd_gas", "Counter-Cool", "LMTD", even, kNitrogen)};
 }
 
 class ReactorFixes : public ::testing::TestWithParam<Row> {};
