@@ -246,10 +246,13 @@ double UserConstant() { return kA * std::exp(-1e6 * kE / (kGas * kTk)); }
 // user data.
 Values RoutineState() {
   return {{"T", kT},         {"P", kP},         {"F", 10.0},   {Of("Z", "WATER"), kZw}, {Of("Z", "METHANOL"), kZm},
-          {"BETA", 1.0},     {"VF", 0.0},       {"LF", 1.0},   {"VV", 0.0},           {"VL", kV},
+          {"BETA", 1.0},     {"VF", 0.0},       {"LF", 1.0},
           {Of("COEF", "WATER", 1), 2.0}, {Of("COEF", "METHANOL", 1), -1.0}, {"DBLKREAL(1)", kA},
           {"DBLKREAL(2)", kE}};
 }
+// The phase volumes, which the stirred tank's and the tubular reactor's
+// routines get.
+const Values kVolumes = {{"VV", 0.0}, {"VL", kV}};
 Options RoutineSizes(const char* routine) {
   return {{"NR", KRValue(1)}, {"NBREL", KRValue(2)}, {"RXID", KRValue(routine)}};
 }
@@ -259,7 +262,7 @@ std::vector<Row> UserRows() {
               .type = "USERREACTION",
               .components = kList,
               .options = RoutineSizes("RX-STIRRED"),
-              .fixes = Join({RoutineState(), {{"V", kV}, {"V_REAC_FR", 0.5}, {"QHR(1)", kHeat}}})};
+              .fixes = Join({RoutineState(), kVolumes, {{"V", kV}, {"V_REAC_FR", 0.5}, {"QHR(1)", kHeat}}})};
   stirred.answer = [](zek::Flowsheet& fs) {
     const double rate = UserConstant() * kV * 0.5 * kZm;
     EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
@@ -272,7 +275,7 @@ std::vector<Row> UserRows() {
               .type = "TUBREX_USERREACTION",
               .components = kList,
               .options = RoutineSizes("RX-TUBULAR"),
-              .fixes = Join({RoutineState(), {{"NTUBE", 50.0}, {"DIAM", 0.05}, {"L", 4.0}}})};
+              .fixes = Join({RoutineState(), kVolumes, {{"NTUBE", 50.0}, {"DIAM", 0.05}, {"L", 4.0}}})};
   tubular.answer = [](zek::Flowsheet& fs) {
     // The routine's cross-section with pi in full, the model's with the
     // flowsheet's PI, 3.141593.
@@ -280,7 +283,24 @@ std::vector<Row> UserRows() {
     EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
     EXPECT_NEAR(Get(fs, Of("RATE", "WATER")), 2 * rate, 1e-9 * rate);
   };
-  return {stirred, tubular};
+  // A column stage's routine standing alone: the holder's holdup and
+  // density are the user's, the liquid holdup the routine gets on its
+  // volume basis ML / RHOL LIQHOLDRAT.
+  Row stage{.name = "user_reaction_column_stage",
+            .type = "USERREACTION",
+            .components = kList,
+            .options = RoutineSizes("RX-STAGE"),
+            .fixes = Join({RoutineState(),
+                           {{"V", kV}, {"QHR(1)", kHeat}, {"ML", 30.0}, {"RHOL", kRho}, {"MV", 0.1}, {"RHOV", 0.05},
+                            {"LIQHOLDRAT", 1.0}, {"VAPHOLDRAT", 1.0}, {"DISTR_TIMLIQ", 0.1},
+                            {"DISTR_TIMVAP", 0.01}}})};
+  stage.options.push_back({"MODTYPE", KRValue("COLVANE")});
+  stage.answer = [](zek::Flowsheet& fs) {
+    const double rate = UserConstant() * kZm * 30.0 / kRho;
+    EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
+    EXPECT_NEAR(Get(fs, "RATEU(1)"), rate, 1e-9 * rate);
+  };
+  return {stirred, tubular, stage};
 }
 
 // --- in the column stage ----------------------------------------------------------------------
