@@ -10,10 +10,10 @@
 // No model holds it; the host creates it on its own, and a user gives the
 // state handed to the routine (T, P, F, Z over every component, BETA, VF,
 // LF, VV, VL), NTUBE, DIAM and L, COEF and the user data by their sizes
-// (DBLKINT, DBLKREAL, DRINT, DRREAL).  CTYPE, the cooling
-// type, reaches the routine as the code NCTYPE (T-Spec 1, Adiabatic 2,
-// Co-Cool 3, Counter-Cool 4, TCool-Spec 8); any other cooling type leaves
-// NCTYPE as it was.  V, RPHASE and UCF1 take part in no equation.
+// (DBLKINT, DBLKREAL, DRINT, DRREAL).  CTYPE, the cooling type, reaches
+// the routine as the code NCTYPE (T-Spec 1, Adiabatic 2, Co-Cool 3,
+// Counter-Cool 4, TCool-Spec 8); any other cooling type leaves NCTYPE as
+// it was.  V, RPHASE and UCF1 take part in no equation.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

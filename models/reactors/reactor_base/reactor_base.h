@@ -63,13 +63,13 @@
 // density and fractions by VALIDPHASES (RHOLIN or RHOVIN; RHOIN's phase
 // densities and fractions for mixed phases), T where the heat option reads
 // it ("Constant duty" among them: PQSPEC's window), F_OUT, DIAM and L;
-// P_DROPR is assigned fixed.  TAU is an unknown (in
-// hours); time() and the delays' spans are in model time units and
-// TIMESCALER converts.  VCUM is the state (and TMED_OUT under "Dynamic");
-// it gets no initial specification: start a run from a steady start
-// (SOLMODE 1 holds d(VCUM) + VCUM = 0, so VCUM = 0) or with VCUM given at
-// 0 (specification 2); without either the integrator's count of initial
-// conditions names VCUM.  In a run (SOLMODE 2) VCUM integrates FVOL; the
+// P_DROPR is assigned fixed.  TAU is an unknown (in hours); time() and the
+// delays' spans are in model time units and TIMESCALER converts.  VCUM is
+// the state (and TMED_OUT under "Dynamic"); it gets no initial
+// specification: start a run from a steady start (SOLMODE 1 holds d(VCUM)
+// + VCUM = 0, so VCUM = 0) or with VCUM given at 0 (specification 2);
+// without either the integrator's count of initial conditions names VCUM.
+// In a run (SOLMODE 2) VCUM integrates FVOL; the
 // mode's condition switches just after time 0, and the elapsed-time
 // condition where the elapsed hours reach TAU (its two rows agree there).
 // A flow at the start at or below EPS makes TAU = V / EPS, about 1e5 V

@@ -295,9 +295,10 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // balance, each trial running the duty's call and the contents' sub-model
 // through its ties at that T (their enthalpy back to H_OUT).
 //
-// A stirred vessel with two liquids or free water starts its flash from
-// the package's split at the mix of what enters with the duty (both
-// liquids apart), before the equations' order.
+// A stirred vessel with two phases, two liquids or free water starts its
+// flash from the package's split at the mix of what enters with the duty
+// (both liquids apart), before the equations' order; with two phases its
+// specified phase outflows in that split.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   // The log mean from the types' 25 C at both of the medium's ends has a

@@ -87,9 +87,9 @@
 // its flash at the mix of the feeds and the enthalpy they bring with the
 // duty (both liquids apart as the package splits them, entering_starts.h),
 // with two phases the specified phase outflows FV_OUTR, FL_OUTR in that
-// flash's split of what enters, the rest in the walk's order from there.  Under "LMTD" the medium starts
-// leaving as it enters (TMED_OUT at TMED_IN), so that neither end of the
-// log mean starts at zero.
+// flash's split of what enters, the rest in the walk's order from there.
+// Under "LMTD" the medium starts leaving as it enters (TMED_OUT at
+// TMED_IN), so that neither end of the log mean starts at zero.
 //
 // H_OUT is the contents' molar enthalpy, the contents sub-model's at T and
 // P (the stirred tank's E = M H_OUT).  The product's is OUT_P.H: the same
@@ -174,9 +174,9 @@
 // assembly refuses a vessel without one before any solve), each by its F,
 // Z, H and P; the pass-through types ("Instantaneous", "PFR") read its
 // FRAC as well (AV_OUT), a stirred tank does not (its availability is the
-// contents' own), and a plug flow fed by one stream its V (RHOIN); a chemistry
-// structure named by the component list's "CHEMISTRY" option when it asks
-// for true components ("TRUE-COMP" "Yes").
+// contents' own), and a plug flow fed by one stream its V (RHOIN); a
+// chemistry structure named by the component list's "CHEMISTRY" option
+// when it asks for true components ("TRUE-COMP" "Yes").
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"

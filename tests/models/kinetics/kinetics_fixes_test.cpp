@@ -67,11 +67,13 @@ const Basis kBases[] = {
     // Per kilogram of the water: Z / (Z_water MWS_water) kmol/kg, in mol.
     {"Molality", {{Of("MWS", "WATER"), kMww}}, kZm * 1000.0 / (kZw * kMww)},
     {"Partial pressure", {{"P", kP}}, kZm * kP * 1e5},
-    {"Mass concentration", {{"RHO(1)", kRho}, {Of("MWS", "WATER"), kMww}, {Of("MWS", "METHANOL"), kMwm}},
+    {"Mass concentration",
+     {{"RHO(1)", kRho}, {Of("MWS", "WATER"), kMww}, {Of("MWS", "METHANOL"), kMwm}},
      kZm * kRho * kMwm},
 };
 std::string Named(std::string prefix, const char* name) {
-  for (char c : std::string(name)) prefix += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : std::string(name))
+    prefix += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return prefix;
 }
 
@@ -99,12 +101,12 @@ void ExpectRate(zek::Flowsheet& fs, double rate) {
 
 // --- the power law ---------------------------------------------------------------------------
 Row PowerLaw(const Basis& b, bool reference) {
-  Row r{.name = Named(reference ? "power_law_reference_" : "power_law_", b.name),
-        .type = "POWERLAW",
-        .components = kList,
-        .options = {{"NR", KRValue(1)}, {"CBASIS(1)", KRValue(b.name)}},
-        .fixes = Join({Reaction(), b.reads,
-                       {{Of("EXPONENT", "METHANOL", 1), 1.0}, {Of("EXPONENT", "WATER", 1), 0.0}}})};
+  Row r{
+      .name = Named(reference ? "power_law_reference_" : "power_law_", b.name),
+      .type = "POWERLAW",
+      .components = kList,
+      .options = {{"NR", KRValue(1)}, {"CBASIS(1)", KRValue(b.name)}},
+      .fixes = Join({Reaction(), b.reads, {{Of("EXPONENT", "METHANOL", 1), 1.0}, {Of("EXPONENT", "WATER", 1), 0.0}}})};
   if (reference) {
     r.options.push_back({"TOTERM(1)", KRValue("Yes")});
     r.fixes.push_back({"TO(1)", 60.0});
@@ -129,7 +131,8 @@ Row Lhhw(const Basis& b, bool adsorption, bool scales = true) {
         .type = "LHHW",
         .components = kList,
         .options = {{"NR", KRValue(1)}, {"NTERM", KRValue(adsorption ? 1 : 0)}, {"CBASIS(1)", KRValue(b.name)}},
-        .fixes = Join({Reaction(), b.reads,
+        .fixes = Join({Reaction(),
+                       b.reads,
                        {{Of("DR_EXP1", "METHANOL", 1), 1.0},
                         {Of("DR_EXP1", "WATER", 1), 0.0},
                         {Of("DR_EXP2", "METHANOL", 1), 0.0},
@@ -179,8 +182,11 @@ Row Custom(const Basis& b) {
         .type = "CUSTOMREACTION",
         .components = kList,
         .options = {{"NR", KRValue(1)}, {"CBASIS", KRValue(b.name)}},
-        .fixes = Join({{{Of("Z", "WATER"), kZw}, {Of("Z", "METHANOL"), kZm}, {Of("COEF", "WATER", 1), 1.0},
-                        {Of("COEF", "METHANOL", 1), -1.0}, {"QH(1)", kHeat}},
+        .fixes = Join({{{Of("Z", "WATER"), kZw},
+                        {Of("Z", "METHANOL"), kZm},
+                        {Of("COEF", "WATER", 1), 1.0},
+                        {Of("COEF", "METHANOL", 1), -1.0},
+                        {"QH(1)", kHeat}},
                        reads})};
   r.answer = [=](zek::Flowsheet& fs) {
     EXPECT_NEAR(Get(fs, Of("CONC", "METHANOL")), b.methanol, 1e-9 * b.methanol);
@@ -204,7 +210,7 @@ std::vector<Row> CustomRows() {
 struct Layout {
   int t, z, coef, data, n;
 };
-constexpr Layout kStirred{3, 5, 8, 10, 24};  // RXID, V, V_REAC_FR, T, P, Z, F, COEF, DBLKREAL ...
+constexpr Layout kStirred{3, 5, 8, 10, 24};   // RXID, V, V_REAC_FR, T, P, Z, F, COEF, DBLKREAL ...
 constexpr Layout kTubular{5, 7, 10, 12, 26};  // RXID, NCTYPE, NTUBE, L, DIAM, T, P, Z, F, COEF, DBLKREAL ...
 double Constant(const Layout& l, const double* in) {
   return in[l.data] * std::exp(-1e6 * in[l.data + 1] / (kGas * (in[l.t] + 273.15)));
@@ -212,7 +218,8 @@ double Constant(const Layout& l, const double* in) {
 // The stirred tank's rate over the volume that reacts, V V_REAC_FR.
 int Stirred(const char*, const double* in, int n, double* out, int nOut) {
   if (n != kStirred.n || nOut != 2) return 1;
-  for (int c = 0; c < 2; ++c) out[c] = in[kStirred.coef + c] * Constant(kStirred, in) * in[1] * in[2] * in[kStirred.z + 1];
+  for (int c = 0; c < 2; ++c)
+    out[c] = in[kStirred.coef + c] * Constant(kStirred, in) * in[1] * in[2] * in[kStirred.z + 1];
   return 0;
 }
 // The tubular reactor's per unit length: the rate per volume over the
@@ -245,9 +252,17 @@ double UserConstant() { return kA * std::exp(-1e6 * kE / (kGas * kTk)); }
 // water: RATEU, the sum of the component rates, is the extent) and the
 // user data.
 Values RoutineState() {
-  return {{"T", kT},         {"P", kP},         {"F", 10.0},   {Of("Z", "WATER"), kZw}, {Of("Z", "METHANOL"), kZm},
-          {"BETA", 1.0},     {"VF", 0.0},       {"LF", 1.0},
-          {Of("COEF", "WATER", 1), 2.0}, {Of("COEF", "METHANOL", 1), -1.0}, {"DBLKREAL(1)", kA},
+  return {{"T", kT},
+          {"P", kP},
+          {"F", 10.0},
+          {Of("Z", "WATER"), kZw},
+          {Of("Z", "METHANOL"), kZm},
+          {"BETA", 1.0},
+          {"VF", 0.0},
+          {"LF", 1.0},
+          {Of("COEF", "WATER", 1), 2.0},
+          {Of("COEF", "METHANOL", 1), -1.0},
+          {"DBLKREAL(1)", kA},
           {"DBLKREAL(2)", kE}};
 }
 // The phase volumes, which the stirred tank's and the tubular reactor's
@@ -291,8 +306,15 @@ std::vector<Row> UserRows() {
             .components = kList,
             .options = RoutineSizes("RX-STAGE"),
             .fixes = Join({RoutineState(),
-                           {{"V", kV}, {"QHR(1)", kHeat}, {"ML", 30.0}, {"RHOL", kRho}, {"MV", 0.1}, {"RHOV", 0.05},
-                            {"LIQHOLDRAT", 1.0}, {"VAPHOLDRAT", 1.0}, {"DISTR_TIMLIQ", 0.1},
+                           {{"V", kV},
+                            {"QHR(1)", kHeat},
+                            {"ML", 30.0},
+                            {"RHOL", kRho},
+                            {"MV", 0.1},
+                            {"RHOV", 0.05},
+                            {"LIQHOLDRAT", 1.0},
+                            {"VAPHOLDRAT", 1.0},
+                            {"DISTR_TIMLIQ", 0.1},
                             {"DISTR_TIMVAP", 0.01}}})};
   stage.options.push_back({"MODTYPE", KRValue("COLVANE")});
   stage.answer = [](zek::Flowsheet& fs) {
@@ -313,18 +335,36 @@ Values StageList() {
   const double z[2] = {0.5, 0.5};
   const double h = ferrant::PropertyPackage({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")})
                        .EquilibriumEnthalpy(95.0, kStageP, z);
-  return {{kStageFeed + "F", 100.0}, {Of(kStageFeed + "Z", "BENZENE"), 0.5}, {Of(kStageFeed + "Z", "TOLUENE"), 0.5},
-          {kStageFeed + "H", h},     {"VAPOUT.P", kStageP}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
-          {Of("LIQIN.Z", "BENZENE"), 0.5}, {Of("LIQIN.Z", "TOLUENE"), 0.5}, {"VAPIN.H", 0.0},
-          {Of("VAPIN.Z", "BENZENE"), 0.5}, {Of("VAPIN.Z", "TOLUENE"), 0.5}, {"DIAM", 1.0}, {"HT", 0.6},
-          {"QR", 0.0}, {"EFFO", 1.0}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}, {"P_DIFF", 0.0}};
+  return {{kStageFeed + "F", 100.0},
+          {Of(kStageFeed + "Z", "BENZENE"), 0.5},
+          {Of(kStageFeed + "Z", "TOLUENE"), 0.5},
+          {kStageFeed + "H", h},
+          {"VAPOUT.P", kStageP},
+          {"LIQIN.F", 0.0},
+          {"LIQIN.H", 0.0},
+          {Of("LIQIN.Z", "BENZENE"), 0.5},
+          {Of("LIQIN.Z", "TOLUENE"), 0.5},
+          {"VAPIN.H", 0.0},
+          {Of("VAPIN.Z", "BENZENE"), 0.5},
+          {Of("VAPIN.Z", "TOLUENE"), 0.5},
+          {"DIAM", 1.0},
+          {"HT", 0.6},
+          {"QR", 0.0},
+          {"EFFO", 1.0},
+          {"STAGEAREA", 0.6},
+          {"L_WEIR", 0.7},
+          {"HT_WEIR", 0.05},
+          {"P_DIFF", 0.0}};
 }
 Row Stage(std::string name, const char* rtype, Options more, Values kinetics) {
   Row r{.name = std::move(name),
         .type = "STAGE",
         .components = "BENZENE\"TOLUENE\"",
-        .options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"NR", KRValue(1)},
-                    {"RTYPE", KRValue(rtype)}, {"RPHASE(1)", KRValue("L")}},
+        .options = {{"STAGENUMBER", KRValue(2)},
+                    {"STAGETYPE", KRValue(2)},
+                    {"NR", KRValue(1)},
+                    {"RTYPE", KRValue(rtype)},
+                    {"RPHASE(1)", KRValue("L")}},
         .stubs = {{"FON", "f1"}},
         .fixes = Join({StageList(), kinetics}),
         // Toluene becomes benzene: the components' balance over the ports
@@ -346,14 +386,15 @@ std::vector<Row> StageRows() {
   // The power law: k = PRE_EXP exp(-E / (R Tk)) at the stage's T (PRE_EXP
   // per second), on the molarity of the liquid over the volume of its
   // reactive holdup: the rate 3600 k X MLR per hour.
-  Row power = Stage("stage_power_law", "POWERLAW", {{"POW(1).NR", KRValue(1)}, {"POW(1).CBASIS(1)", KRValue("Molarity")}},
-                    {{"POW(1).PRE_EXP(1)", 20.0 / 3600.0},
-                     {"POW(1).ACT_ENERGY(1)", 0.002},
-                     {"POW(1).TEMP_EXP(1)", 0.0},
-                     {"POW(1).COEF(\"BENZENE\",1)", 1.0},
-                     {"POW(1).COEF(\"TOLUENE\",1)", -1.0},
-                     {"POW(1).EXPONENT(\"BENZENE\",1)", 0.0},
-                     {"POW(1).EXPONENT(\"TOLUENE\",1)", 1.0}});
+  Row power =
+      Stage("stage_power_law", "POWERLAW", {{"POW(1).NR", KRValue(1)}, {"POW(1).CBASIS(1)", KRValue("Molarity")}},
+            {{"POW(1).PRE_EXP(1)", 20.0 / 3600.0},
+             {"POW(1).ACT_ENERGY(1)", 0.002},
+             {"POW(1).TEMP_EXP(1)", 0.0},
+             {"POW(1).COEF(\"BENZENE\",1)", 1.0},
+             {"POW(1).COEF(\"TOLUENE\",1)", -1.0},
+             {"POW(1).EXPONENT(\"BENZENE\",1)", 0.0},
+             {"POW(1).EXPONENT(\"TOLUENE\",1)", 1.0}});
   power.answer = [](zek::Flowsheet& fs) {
     const double tk = Get(fs, "T") + 273.15;
     const double rate = 20.0 * std::exp(-1e6 * 0.002 / (kGas * tk)) * Get(fs, Of("X", "TOLUENE")) * Get(fs, "MLR");
@@ -371,8 +412,8 @@ std::vector<Row> StageRows() {
                     {"USR(1).DBLKREAL(2)", kE}});
   user.answer = [](zek::Flowsheet& fs) {
     const double tk = Get(fs, "T") + 273.15;
-    const double rate = 80.0 * kA * std::exp(-1e6 * kE / (kGas * tk)) * Get(fs, Of("Z", "TOLUENE")) * Get(fs, "ML") /
-                        Get(fs, "RHOL");
+    const double rate =
+        80.0 * kA * std::exp(-1e6 * kE / (kGas * tk)) * Get(fs, Of("Z", "TOLUENE")) * Get(fs, "ML") / Get(fs, "RHOL");
     ASSERT_GT(rate, 1.0);
     EXPECT_NEAR(Get(fs, Of("RATE", "BENZENE")), rate, 1e-9 * rate);
     ExpectExtentBalance(fs, rate);

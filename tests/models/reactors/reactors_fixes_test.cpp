@@ -89,8 +89,7 @@ Values Contents(const Fluid& f, double flow) {
   return v;
 }
 
-Row Vessel(std::string name, const char* rtype, const char* phases, const Fluid& f, Values fixes,
-           Options more = {}) {
+Row Vessel(std::string name, const char* rtype, const char* phases, const Fluid& f, Values fixes, Options more = {}) {
   Row r{.name = std::move(name),
         .type = "REACTORBASE2",
         .components = f.list(),
@@ -108,8 +107,7 @@ void ExpectProductIsTheFeed(zek::Flowsheet& fs, const Fluid& f, double flow) {
 }
 // The contents stand where the feed's enthalpy with the duty puts them.
 // The feed at t and pIn, the contents at p.
-std::function<void(zek::Flowsheet&)> HeatedTo(const Fluid& f, double flow, double t, double pIn, double p,
-                                              double qr) {
+std::function<void(zek::Flowsheet&)> HeatedTo(const Fluid& f, double flow, double t, double pIn, double p, double qr) {
   return [=](zek::Flowsheet& fs) {
     ExpectProductIsTheFeed(fs, f, flow);
     const double h = f.enthalpy(t, pIn) + qr / flow;
@@ -168,11 +166,14 @@ Row VesselRow(const Case& c) {
       HeatedTo(f, kF, c.t, c.pIn, c.p, c.qr)(fs);
     }
     // The product's split at once, as the package splits it at T.
-    if (std::string(c.rtype) == "Instantaneous" && std::string(c.phases) == "Vapor-Liquid")
+    if (std::string(c.rtype) == "Instantaneous" && std::string(c.phases) == "Vapor-Liquid") {
       EXPECT_NEAR(Get(fs, "VF"), f.vapourFraction(Get(fs, "T"), c.p), 1e-6);
+    }
     // The residence time: the cylinder's volume over the feed's volume
     // flow.
-    if (c.volume > 0.0) EXPECT_NEAR(Get(fs, "TAU"), kPi * 1.0 * 2.0 / 4.0 / (kF * c.volume), 1e-6 * Get(fs, "TAU"));
+    if (c.volume > 0.0) {
+      EXPECT_NEAR(Get(fs, "TAU"), kPi * 1.0 * 2.0 / 4.0 / (kF * c.volume), 1e-6 * Get(fs, "TAU"));
+    }
   };
   return r;
 }
@@ -183,7 +184,9 @@ std::vector<Row> VesselRows() {
   {
     // Pressure driven: the tank's pressure is the feed's less the drop.
     Row r = Vessel("cstr_boiling_pressure_driven", "CSTR", "Vapor-Liquid", kBT,
-                   Join({Feed(kBT, kF, 100.0, 1.5), Contents(kBT, kF), kGeometry,
+                   Join({Feed(kBT, kF, 100.0, 1.5),
+                         Contents(kBT, kF),
+                         kGeometry,
                          {{"LEVEL", 1.0}, {"P_DROPR", 1.5 - 1.01325}, {"QR", 0.05}}}),
                    {{"GLOBALPDRIVEN", KRValue(true)}});
     r.frees = {"VF_OUT"};
@@ -197,8 +200,12 @@ std::vector<Row> VesselRows() {
     // Heat streams in, the outgoing port not connected: the duty is
     // theirs.
     Row r = Vessel("cstr_heat_streams", "CSTR", "Liquid-Only", kBT,
-                   Join({Feed(kBT, kF, 40.0, 3.5), Contents(kBT, kF), kGeometry,
-                         {{"LEVEL", 1.0}, {"P", 3.0}, {"IN_HS.CONNECTION(\"h1\").Q", 0.006},
+                   Join({Feed(kBT, kF, 40.0, 3.5),
+                         Contents(kBT, kF),
+                         kGeometry,
+                         {{"LEVEL", 1.0},
+                          {"P", 3.0},
+                          {"IN_HS.CONNECTION(\"h1\").Q", 0.006},
                           {"IN_HS.CONNECTION(\"h2\").Q", 0.004}}}));
     r.stubs.insert(r.stubs.end(), {{"IN_HS", "h1"}, {"IN_HS", "h2"}});
     r.answer = HeatedTo(kBT, kF, 40.0, 3.5, 3.0, 0.01);
@@ -208,8 +215,11 @@ std::vector<Row> VesselRows() {
     // Two feeds, at 40 and 80 °C: the inlet's own sub-model gives the
     // mixed feed's density, at the temperature of its enthalpy.
     Row r = Vessel("pfr_two_liquid_feeds", "PFR", "Liquid-Only", kBT,
-                   Join({Passing(Feed(kBT, 4.0, 40.0, 3.0)), Passing(Feed(kBT, 6.0, 80.0, 3.0, "f2"), 0.0, "f2"),
-                         Contents(kBT, kF), kGeometry, {{"QR", 0.0}}}));
+                   Join({Passing(Feed(kBT, 4.0, 40.0, 3.0)),
+                         Passing(Feed(kBT, 6.0, 80.0, 3.0, "f2"), 0.0, "f2"),
+                         Contents(kBT, kF),
+                         kGeometry,
+                         {{"QR", 0.0}}}));
     r.stubs.push_back({"IN_F", "f2"});
     r.answer = [](zek::Flowsheet& fs) {
       const double h = (4.0 * kBT.enthalpy(40.0, 3.0) + 6.0 * kBT.enthalpy(80.0, 3.0)) / kF;
@@ -248,17 +258,21 @@ std::vector<Medium> Media() {
       {"Constant temperature", {{"UA", 0.5}, {"T_MED", 80.0}}, [=](double t) { return k * (80.0 - t); }},
       // The medium cools along a surface at one temperature: its approach
       // falls by exp(-UA / (m cp)).
-      {"LMTD", {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}},
+      {"LMTD",
+       {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}},
        [=](double t) { return mcp * (80.0 - t) * (1.0 - std::exp(-k / mcp)); }},
       // The steam's flow limits: 0.01 kg/h at 2000 kJ/kg.
-      {"Condensing", {{"UA", 0.5}, {"T_MED", 80.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
+      {"Condensing",
+       {{"UA", 0.5}, {"T_MED", 80.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
        [=](double t) { return std::min(k * (80.0 - t), 0.01 * 2000.0 * 1e-3); }},
       // The surface limits the cooling.
-      {"Evaporating", {{"UA", 0.5}, {"T_MED", 20.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
+      {"Evaporating",
+       {{"UA", 0.5}, {"T_MED", 20.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
        [=](double t) { return std::max(k * (20.0 - t), -0.01 * 2000.0 * 1e-3); }},
       // At steady state the jacket's medium leaves where it passes on what
       // the wall takes.
-      {"Dynamic", {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}, {"MASS_MED", 300.0}},
+      {"Dynamic",
+       {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}, {"MASS_MED", 300.0}},
        [=](double t) { return k * mcp * (80.0 - t) / (mcp + k); }},
   };
 }
@@ -268,9 +282,10 @@ std::vector<Row> HeatRows() {
   for (const Medium& m : Media()) {
     std::string name = std::string("cstr_") + m.option;
     for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    Row r = Vessel(name, "CSTR", "Liquid-Only", kBT,
-                   Join({Feed(kBT, kF, 40.0, 3.5), Contents(kBT, kF), kGeometry, {{"LEVEL", 1.0}, {"P", 3.0}}, m.fixes}),
-                   {{"HEATOPT", KRValue(m.option)}});
+    Row r =
+        Vessel(name, "CSTR", "Liquid-Only", kBT,
+               Join({Feed(kBT, kF, 40.0, 3.5), Contents(kBT, kF), kGeometry, {{"LEVEL", 1.0}, {"P", 3.0}}, m.fixes}),
+               {{"HEATOPT", KRValue(m.option)}});
     r.answer = [duty = m.duty](zek::Flowsheet& fs) {
       const double hIn = kBT.enthalpy(40.0, 3.5);
       const double t = RisingRoot([&](double t) { return kF * (kBT.enthalpy(t, 3.0) - hIn) - duty(t); }, 0.0, 130.0);
@@ -308,7 +323,8 @@ constexpr double LiquidBelow(double level) { return kPi / 24 + kPi / 4 * (level 
 std::vector<Row> BasicRows() {
   std::vector<Row> rows;
   {
-    Row r = Basic("basic_instantaneous", {}, Join({Passing(BasicFeed()), {{"T", 50.0}, {"F_OUT", kF}, {"P", 2.0}, {"QR", 0.5}}}));
+    Row r = Basic("basic_instantaneous", {},
+                  Join({Passing(BasicFeed()), {{"T", 50.0}, {"F_OUT", kF}, {"P", 2.0}, {"QR", 0.5}}}));
     r.balanced = false;  // its outlet is members, not a port
     r.answer = [](zek::Flowsheet& fs) {
       EXPECT_NEAR(Get(fs, "H_OUT"), (kF * -0.2 + 0.5) / kF, 1e-9);
@@ -318,7 +334,8 @@ std::vector<Row> BasicRows() {
   }
   {
     Row r = Basic("basic_cstr_liquid", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
-                  Join({BasicFeed(), kGeometry,
+                  Join({BasicFeed(),
+                        kGeometry,
                         {{"RHOL", 12.0}, {"HL", -0.25}, {"T", 50.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"P", 2.0}}}));
     r.balanced = false;
     r.answer = [](zek::Flowsheet& fs) {
@@ -329,19 +346,29 @@ std::vector<Row> BasicRows() {
     rows.push_back(r);
   }
   {
-    Row r = Basic("basic_cstr_vapour", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Only")}},
-                  Join({BasicFeed(), kGeometry,
-                        {{"RHOV", 0.1}, {"HV", 0.05}, {"T", 50.0}, {"F_OUT", kF}, {"P", 2.0}}}));
+    Row r =
+        Basic("basic_cstr_vapour", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Only")}},
+              Join({BasicFeed(), kGeometry, {{"RHOV", 0.1}, {"HV", 0.05}, {"T", 50.0}, {"F_OUT", kF}, {"P", 2.0}}}));
     r.balanced = false;
     r.answer = [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "M"), 0.1 * kShellVolume, 1e-6); };
     rows.push_back(r);
   }
   {
     Row r = Basic("basic_cstr_two_phase", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Liquid")}},
-                  Join({BasicFeed(), kGeometry,
-                        {{"T", 50.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"LF", 0.9}, {"RHOL", 9.0},
-                         {"RHOV", 0.1}, {"HL", -0.25}, {"HV", -0.1}, {"MWL", 85.0}, {"V_TANK", kShellVolume},
-                         {"FV_OUTR", 1.0}, {"P", 2.0}}}));
+                  Join({BasicFeed(),
+                        kGeometry,
+                        {{"T", 50.0},
+                         {"F_OUT", kF},
+                         {"LEVEL", 1.0},
+                         {"LF", 0.9},
+                         {"RHOL", 9.0},
+                         {"RHOV", 0.1},
+                         {"HL", -0.25},
+                         {"HV", -0.1},
+                         {"MWL", 85.0},
+                         {"V_TANK", kShellVolume},
+                         {"FV_OUTR", 1.0},
+                         {"P", 2.0}}}));
     r.balanced = false;
     // The liquid below the level holds the share LF of the contents, the
     // vapour space the rest; the liquid leaves as what the vapour's flow
@@ -356,8 +383,9 @@ std::vector<Row> BasicRows() {
     rows.push_back(r);
   }
   {
-    Row r = Basic("basic_pfr_liquid", {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
-                  Join({Passing(BasicFeed()), kGeometry, {{"TIN", 40.0}, {"RHOLIN", 8.0}, {"T", 50.0}, {"F_OUT", kF}}}));
+    Row r =
+        Basic("basic_pfr_liquid", {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
+              Join({Passing(BasicFeed()), kGeometry, {{"TIN", 40.0}, {"RHOLIN", 8.0}, {"T", 50.0}, {"F_OUT", kF}}}));
     r.balanced = false;
     r.answer = [](zek::Flowsheet& fs) {
       EXPECT_NEAR(Get(fs, "TAU"), kPi / 4 * 2.0 / (kF / 8.0), 1e-6);
@@ -366,8 +394,9 @@ std::vector<Row> BasicRows() {
     rows.push_back(r);
   }
   {
-    Row r = Basic("basic_pfr_vapour", {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Vapor-Only")}},
-                  Join({Passing(BasicFeed()), kGeometry, {{"TIN", 40.0}, {"RHOVIN", 0.1}, {"T", 50.0}, {"F_OUT", kF}}}));
+    Row r =
+        Basic("basic_pfr_vapour", {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Vapor-Only")}},
+              Join({Passing(BasicFeed()), kGeometry, {{"TIN", 40.0}, {"RHOVIN", 0.1}, {"T", 50.0}, {"F_OUT", kF}}}));
     r.balanced = false;
     r.answer = [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "TAU"), kPi / 4 * 2.0 / (kF / 0.1), 1e-6); };
     rows.push_back(r);
@@ -396,8 +425,15 @@ Row Coolant(std::string name, const char* ctype, const char* model, const std::v
                     {"CTYPE", KRValue(ctype)},
                     {"TEMPDIFFMODEL", KRValue(model)},
                     {"CVALIDPHASES", KRValue(gas ? "Vapor-Only" : "Liquid-Only")}},
-        .fixes = {{"IN_C.F", flow}, {"IN_C.T", 30.0}, {"IN_C.P", 3.0}, {Of("IN_C.Z", fluid.names[0]), 1.0},
-                  {"NTUBE", kTubes}, {"DIAM", kTubeDiam}, {"L", kTubeLength}, {"PT_DROP", kDrop}, {"U", kU}}};
+        .fixes = {{"IN_C.F", flow},
+                  {"IN_C.T", 30.0},
+                  {"IN_C.P", 3.0},
+                  {Of("IN_C.Z", fluid.names[0]), 1.0},
+                  {"NTUBE", kTubes},
+                  {"DIAM", kTubeDiam},
+                  {"L", kTubeLength},
+                  {"PT_DROP", kDrop},
+                  {"U", kU}}};
   const bool counter = std::string(ctype) == "Counter-Cool", point = std::string(model) == "Point";
   // The point difference reads each cell's far end only.
   for (int k = point ? 1 : 0; k <= kCells; ++k) r.fixes.push_back({"T_CELL(" + std::to_string(k) + ")", process[k]});
