@@ -429,4 +429,12 @@ INSTANTIATE_TEST_SUITE_P(Custom, KineticsFixes, ::testing::ValuesIn(CustomRows()
 INSTANTIATE_TEST_SUITE_P(User, KineticsFixes, ::testing::ValuesIn(UserRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Stage, KineticsFixes, ::testing::ValuesIn(StageRows()), input_list::NameOf);
 
+// A run of the reacting stage started steady from the same list reaches
+// the steady solve's state and rates.
+class ReactingStageRun : public ::testing::TestWithParam<Row> {};
+TEST_P(ReactingStageRun, StartsSteadyFromTheList) {
+  input_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.T", "M.RATE(\"BENZENE\")", "M.LIQOUT.F"});
+}
+INSTANTIATE_TEST_SUITE_P(Stage, ReactingStageRun, ::testing::ValuesIn(StageRows()), input_list::NameOf);
+
 }  // namespace

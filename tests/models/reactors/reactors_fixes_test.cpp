@@ -182,14 +182,14 @@ std::vector<Row> VesselRows() {
   std::vector<Row> rows;
   for (const Case& c : kCases) rows.push_back(VesselRow(c));
   {
-    // Pressure driven: the tank's pressure is the feed's less the drop.
+    // Pressure driven: the tank's pressure is the feed's less the drop,
+    // the product's vapour share VF_OUT left free.
     Row r = Vessel("cstr_boiling_pressure_driven", "CSTR", "Vapor-Liquid", kBT,
                    Join({Feed(kBT, kF, 100.0, 1.5),
                          Contents(kBT, kF),
                          kGeometry,
                          {{"LEVEL", 1.0}, {"P_DROPR", 1.5 - 1.01325}, {"QR", 0.05}}}),
                    {{"GLOBALPDRIVEN", KRValue(true)}});
-    r.frees = {"VF_OUT"};
     r.answer = [](zek::Flowsheet& fs) {
       EXPECT_NEAR(Get(fs, "P"), 1.01325, 1e-9);
       HeatedTo(kBT, kF, 100.0, 1.5, 1.01325, 0.05)(fs);
@@ -475,6 +475,14 @@ std::vector<Row> CoolantRows() {
 class ReactorFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(ReactorFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Types, ReactorFixes, ::testing::ValuesIn(VesselRows()), input_list::NameOf);
+
+// A run's steady start from the same list and the same defaults reaches
+// the steady state the steady solve reaches.
+class VesselRun : public ::testing::TestWithParam<Row> {};
+TEST_P(VesselRun, StartsSteadyFromTheList) {
+  input_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.T", "M.OUT_P.F", "M.OUT_P.H"});
+}
+INSTANTIATE_TEST_SUITE_P(Types, VesselRun, ::testing::ValuesIn(VesselRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Heat, ReactorFixes, ::testing::ValuesIn(HeatRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Basic, ReactorFixes, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Coolant, ReactorFixes, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
