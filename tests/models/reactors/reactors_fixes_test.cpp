@@ -18,6 +18,7 @@
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/water_toluene.h"
 
 namespace {
 
@@ -229,6 +230,27 @@ std::vector<Row> VesselRows() {
       EXPECT_NEAR(Get(fs, "TAU"), kPi * 1.0 * 2.0 / 4.0 / (kF / rho), 1e-6 * Get(fs, "TAU"));
     };
     rows.push_back(r);
+  }
+  // Water and toluene 30/70 at 25 °C, heated past the heteroazeotrope
+  // (some 0.8 GJ/h of sensible heat at 1 atm) with free water or two
+  // liquids: the stirred tank's rows are tests/models/reactors/
+  // vessel_two_liquids_test.cpp's, the pass-through types' here.
+  const Fluid waterToluene{{"WATER", "TOLUENE"}, {water_toluene::kWater, water_toluene::kToluene}};
+  for (const char* rtype : {"Instantaneous", "PFR"}) {
+    for (const auto& [phases, tag] : {std::pair{"Vapor-Liquid-FreeWater", "free_water"},
+                                      std::pair{"Vapor-Liquid-Liquid", "two_liquids"}}) {
+      const bool pfr = std::string(rtype) == "PFR";
+      Values feed = {{FeedOf("f1") + "F", 100.0},
+                     {Of(FeedOf("f1") + "Z", "WATER"), water_toluene::kWater},
+                     {Of(FeedOf("f1") + "Z", "TOLUENE"), water_toluene::kToluene},
+                     {FeedOf("f1") + "H", water_toluene::LiquidFeedEnthalpy(25.0)},
+                     {FeedOf("f1") + "P", 1.01325}};
+      Row r = Vessel(std::string(pfr ? "pfr_" : "instantaneous_") + tag, rtype, phases, waterToluene,
+                     Join({Passing(feed, pfr ? 0.08 : 0.0), Contents(waterToluene, 100.0),
+                           pfr ? kGeometry : Values{}, {{"QR", 1.6}}}));
+      r.answer = [](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(true)); };
+      rows.push_back(r);
+    }
   }
   return rows;
 }
