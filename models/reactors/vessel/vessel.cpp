@@ -293,7 +293,10 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // (limited near T_MIN and T_MAX) reads T, the product's enthalpy follows
 // from the duty, and T from that enthalpy.  T is shot on the energy
 // balance, each trial running the duty's call and the contents' sub-model
-// through its ties at that T (their enthalpy back to H_OUT).
+// through its ties at that T (their enthalpy back to H_OUT).  A plug
+// flow's T closes the same loop on its energy balance, after its pressure,
+// which the ramp's drop reads: P is shot on the pressure statement, each
+// trial running the ramp at that P.
 //
 // Contents with two liquids or free water, of every type, start their
 // flash from the package's split at the mix of what enters with the duty
