@@ -187,5 +187,10 @@ class ZQ_REACTORBASE : public ZQ_Frame<ZQ_REACTORBASE, ZQ_INLETMIXERFWD> {
   // free (the streams give the duty) and the outgoing port carries nothing.
   bool HeatStreamsIn();
 
+  // The start walk's own order (boundary/starts.h); under "LMTD" the
+  // medium starts leaving as it enters (TMED_OUT at TMED_IN): from the
+  // types' 25 C at both ends the log mean has a zero or reversed end.
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 };

@@ -299,11 +299,18 @@ std::vector<Medium> Media() {
   };
 }
 
+// A row's name: the prefix, then the option in small letters, blanks as
+// underscores.
+std::string Named(std::string prefix, const char* option) {
+  for (const char* c = option; *c != '\0'; ++c)
+    prefix += *c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return prefix;
+}
+
 std::vector<Row> HeatRows() {
   std::vector<Row> rows;
   for (const Medium& m : Media()) {
-    std::string name = std::string("cstr_") + m.option;
-    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = Named("cstr_", m.option);
     Row r =
         Vessel(name, "CSTR", "Liquid-Only", kBT,
                Join({Feed(kBT, kF, 40.0, 3.5), Contents(kBT, kF), kGeometry, {{"LEVEL", 1.0}, {"P", 3.0}}, m.fixes}),
@@ -365,6 +372,18 @@ std::vector<Row> BasicRows() {
       EXPECT_NEAR(Get(fs, "VL"), LiquidBelow(1.0), 1e-6);
       EXPECT_NEAR(Get(fs, "M"), 12.0 * LiquidBelow(1.0), 1e-6);
     };
+    rows.push_back(r);
+  }
+  // The heat options on the liquid tank at its T of 50 °C: the duty as
+  // the medium gives it there.
+  for (const Medium& m : Media()) {
+    Row r = Basic(Named("basic_cstr_", m.option),
+                  {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Liquid-Only")}, {"HEATOPT", KRValue(m.option)}},
+                  Join({BasicFeed(), kGeometry,
+                        {{"RHOL", 12.0}, {"HL", -0.25}, {"T", 50.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"P", 2.0}},
+                        m.fixes}));
+    r.balanced = false;
+    r.answer = [duty = m.duty](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "Q"), duty(50.0), 1e-9); };
     rows.push_back(r);
   }
   {
