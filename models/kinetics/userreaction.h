@@ -29,7 +29,7 @@
 // masses), LIQHOLDRAT, VAPHOLDRAT, DISTR_TIMLIQ and DISTR_TIMVAP, which
 // the other routines leave in no equation; COEF, the user data by their
 // sizes (DBLKINT, DBLKREAL, DRINT, DRREAL), and QHR where it is the
-// user's.  The column stage ties the state and the volumes to its own and
+// user's (an exported steady-state model reads none).  The column stage ties the state and the volumes to its own and
 // leaves COEF, the data and QHR to the user.  CONC is dimensioned only,
 // UCF1 only assigned, and CTYPE neither: the tubular routine gets NCTYPE
 // as it stands.

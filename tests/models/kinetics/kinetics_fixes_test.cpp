@@ -285,6 +285,31 @@ std::vector<Row> UserRows() {
     EXPECT_NEAR(Get(fs, "RATEU(1)"), rate, 1e-9 * rate);
     EXPECT_NEAR(Get(fs, "QTOT"), kHeat * rate, 1e-9 * rate);
   };
+  // An exported steady-state model keeps only QTOT = 0: no heat of
+  // reaction to give.
+  Row exported = stirred;
+  exported.name = "user_reaction_exported_steady_state";
+  exported.options.push_back({"ISEXPORTEDSSMODEL", KRValue("Yes")});
+  std::erase_if(exported.fixes, [](const auto& fix) { return fix.first == "QHR(1)"; });
+  exported.answer = [](zek::Flowsheet& fs) {
+    const double rate = UserConstant() * kV * 0.5 * kZm;
+    EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
+    EXPECT_EQ(Get(fs, "QTOT"), 0.0);
+  };
+  // The tubular reactor's routine: 50 tubes of 5 cm, 4 m long, its rates
+  // per unit length as the routine gives them.
+  Row tubularRoutine{.name = "user_reaction_tubular_reactor",
+                     .type = "USERREACTION",
+                     .components = kList,
+                     .options = RoutineSizes("RX-TUBULAR"),
+                     .fixes = Join({RoutineState(), kVolumes,
+                                    {{"NTUBE", 50.0}, {"DIAM", 0.05}, {"L", 4.0}, {"QHR(1)", kHeat}}})};
+  tubularRoutine.options.push_back({"MODTYPE", KRValue("TUBREX")});
+  tubularRoutine.answer = [](zek::Flowsheet& fs) {
+    const double rate = UserConstant() * kZm * kPi / 4 * 0.05 * 0.05 * 50.0;
+    EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
+    EXPECT_NEAR(Get(fs, "QTOT"), kHeat * rate, 1e-9 * rate);
+  };
   // The tubular reactor's: 50 tubes of 5 cm, 4 m long.
   Row tubular{.name = "tubrex_user_reaction",
               .type = "TUBREX_USERREACTION",
@@ -322,7 +347,7 @@ std::vector<Row> UserRows() {
     EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
     EXPECT_NEAR(Get(fs, "RATEU(1)"), rate, 1e-9 * rate);
   };
-  return {stirred, tubular, stage};
+  return {stirred, exported, tubularRoutine, tubular, stage};
 }
 
 // --- in the column stage ----------------------------------------------------------------------
