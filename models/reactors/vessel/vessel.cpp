@@ -298,11 +298,12 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // which the ramp's drop reads: P is shot on the pressure statement, each
 // trial running the ramp at that P.
 //
-// Contents with two liquids or free water, of every type, start their
-// flash from the package's split at the mix of what enters with the duty
-// (both liquids apart), before the equations' order: at steady state the
-// product of each type is that mix.  A stirred vessel with two phases
-// starts its flash so too, and its specified phase outflows in that split.
+// Contents with two liquids or free water (with a vapour or without), of
+// every type, start their flash from the package's split at the mix of
+// what enters with the duty (both liquids apart), before the equations'
+// order: at steady state the product of each type is that mix.  A stirred
+// vessel with two phases starts its flash so too, and its specified phase
+// outflows in that split.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   // The log mean from the types' 25 C at both of the medium's ends has a
@@ -316,6 +317,8 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
   else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
     vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+  else if (is(VALIDPHASES, "Liquid-FreeWater"))
+    vandor::StartFlashFromWhatEnters(s, PLIQW(1), enters);
   if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) {
     vandor::StartFlashFromWhatEnters(s, PFLASH2(1), enters);
     // At steady state the phases leave in the split of what enters, the
@@ -333,6 +336,7 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   auto contents = [&] {
     if (Present(rv::kVapour)) s.tied(PVAP(1));
     if (Present(rv::kLiquid)) s.tied(PLIQ(1));
+    if (Present(rv::kFreeWater)) s.tied(PLIQW(1));
     if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
     if (Present(rv::kThreePhase)) s.tied(PFLASH3(1));
     if (Present(rv::kVapourFreeWater)) s.tied(PFLASH2W(1));

@@ -83,10 +83,11 @@
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
 //
-// The start of contents with two liquids or free water, of every type,
-// and of a stirred tank with two phases: its flash at the mix of the feeds
-// and the enthalpy they bring with the duty (both liquids apart as the
-// package splits them, entering_starts.h), with two phases the specified
+// The start of contents with two liquids or free water (beside a vapour
+// or not), of every type, and of a stirred tank with two phases: its
+// flash at the mix of the feeds and the enthalpy they bring with the duty
+// (both liquids apart as the package splits them, entering_starts.h),
+// with two phases the specified
 // phase outflows FV_OUTR, FL_OUTR in that flash's split of what enters,
 // the rest in the walk's order from there; the pass-through types' T
 // (and a plug flow's P before it) shot on their balances (vessel.cpp).

@@ -116,6 +116,23 @@ std::function<void(zek::Flowsheet&)> HeatedTo(const Fluid& f, double flow, doubl
   };
 }
 
+// The root of a function rising in T between lo and hi, by bisection.
+double RisingRoot(const std::function<double(double)>& g, double lo, double hi) {
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (g(mid) > 0.0 ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// A row's name: the prefix, then the option in small letters, blanks as
+// underscores.
+std::string Named(std::string prefix, const char* option) {
+  for (const char* c = option; *c != '\0'; ++c)
+    prefix += *c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return prefix;
+}
+
 // --- the vessel, each reactor type ---------------------------------------------------------
 
 // The contents' geometry: a 2 m vessel of 1 m across.
@@ -252,16 +269,31 @@ std::vector<Row> VesselRows() {
       rows.push_back(r);
     }
   }
-  return rows;
-}
-
-// The root of a function rising in T between lo and hi, by bisection.
-double RisingRoot(const std::function<double(double)>& g, double lo, double hi) {
-  for (int k = 0; k < 100; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (g(mid) > 0.0 ? hi : lo) = mid;
+  // The same feed warmed by 0.3 GJ/h with free water beside the liquid
+  // and no vapour, each type: the two liquids side by side at the T where
+  // their enthalpy has taken up the duty, the free water all the feed's
+  // water but the little the toluene dissolves.
+  for (const char* rtype : {"Instantaneous", "PFR", "CSTR"}) {
+    const std::string type = rtype;
+    Values feed = {{FeedOf("f1") + "F", 100.0},
+                   {Of(FeedOf("f1") + "Z", "WATER"), water_toluene::kWater},
+                   {Of(FeedOf("f1") + "Z", "TOLUENE"), water_toluene::kToluene},
+                   {FeedOf("f1") + "H", water_toluene::LiquidFeedEnthalpy(25.0)},
+                   {FeedOf("f1") + "P", 1.5}};
+    Values fixes = type == "CSTR" ? Join({feed, kGeometry, {{"LEVEL", 1.0}, {"P", 1.01325}}})
+                                  : Join({Passing(feed, type == "PFR" ? 0.08 : 0.0), type == "PFR" ? kGeometry : Values{}});
+    Row r = Vessel(Named("", rtype) + "_liquid_free_water", rtype, "Liquid-FreeWater", waterToluene,
+                   Join({fixes, Contents(waterToluene, 100.0), {{"QR", 0.3}}}));
+    r.answer = [](zek::Flowsheet& fs) {
+      const double h = water_toluene::LiquidFeedEnthalpy(25.0) + 0.3 / 100.0;
+      const double t = RisingRoot([&](double t) { return water_toluene::LiquidFeedEnthalpy(t) - h; }, 0.0, 100.0);
+      EXPECT_NEAR(Get(fs, "T"), t, 0.2);
+      EXPECT_NEAR(Get(fs, Of("X2", "WATER")), 1.0, 2e-3);
+      EXPECT_NEAR(Get(fs, "LF2"), water_toluene::kWater, 3e-3);
+    };
+    rows.push_back(r);
   }
-  return 0.5 * (lo + hi);
+  return rows;
 }
 
 // --- the stirred tank, each heat option ----------------------------------------------------
@@ -297,14 +329,6 @@ std::vector<Medium> Media() {
        {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}, {"MASS_MED", 300.0}},
        [=](double t) { return k * mcp * (80.0 - t) / (mcp + k); }},
   };
-}
-
-// A row's name: the prefix, then the option in small letters, blanks as
-// underscores.
-std::string Named(std::string prefix, const char* option) {
-  for (const char* c = option; *c != '\0'; ++c)
-    prefix += *c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-  return prefix;
 }
 
 std::vector<Row> HeatRows() {
