@@ -18,6 +18,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek.h"
+#include "tests/models/column/stage_list.h"
 #include "tests/models/input_list.h"
 #include "tests/support/model_sheet.h"
 
@@ -62,14 +63,14 @@ struct Basis {
 };
 const Basis kBases[] = {
     {"Mole fraction", {}, kZm},
-    {"Mass fraction", {{Of("MWS", "WATER"), kMww}, {Of("MWS", "METHANOL"), kMwm}, {"MW(1)", kMw}}, kZm * kMwm / kMw},
-    {"Molarity", {{"RHO(1)", kRho}}, kZm * kRho},
+    {"Mass fraction", {{Of("MWS", "WATER"), kMww}, {Of("MWS", "METHANOL"), kMwm}, {"MW(1)", kMw}}, (kZm * kMwm / kMw)},
+    {"Molarity", {{"RHO(1)", kRho}}, (kZm * kRho)},
     // Per kilogram of the water: Z / (Z_water MWS_water) kmol/kg, in mol.
     {"Molality", {{Of("MWS", "WATER"), kMww}}, kZm * 1000.0 / (kZw * kMww)},
-    {"Partial pressure", {{"P", kP}}, kZm * kP * 1e5},
+    {"Partial pressure", {{"P", kP}}, (kZm * kP * 1e5)},
     {"Mass concentration",
      {{"RHO(1)", kRho}, {Of("MWS", "WATER"), kMww}, {Of("MWS", "METHANOL"), kMwm}},
-     kZm * kRho * kMwm},
+     (kZm * kRho * kMwm)},
 };
 std::string Named(std::string prefix, const char* name) {
   for (char c : std::string(name))
@@ -298,12 +299,12 @@ std::vector<Row> UserRows() {
   };
   // The tubular reactor's routine: 50 tubes of 5 cm, 4 m long, its rates
   // per unit length as the routine gives them.
-  Row tubularRoutine{.name = "user_reaction_tubular_reactor",
-                     .type = "USERREACTION",
-                     .components = kList,
-                     .options = RoutineSizes("RX-TUBULAR"),
-                     .fixes = Join({RoutineState(), kVolumes,
-                                    {{"NTUBE", 50.0}, {"DIAM", 0.05}, {"L", 4.0}, {"QHR(1)", kHeat}}})};
+  Row tubularRoutine{
+      .name = "user_reaction_tubular_reactor",
+      .type = "USERREACTION",
+      .components = kList,
+      .options = RoutineSizes("RX-TUBULAR"),
+      .fixes = Join({RoutineState(), kVolumes, {{"NTUBE", 50.0}, {"DIAM", 0.05}, {"L", 4.0}, {"QHR(1)", kHeat}}})};
   tubularRoutine.options.push_back({"MODTYPE", KRValue("TUBREX")});
   tubularRoutine.answer = [](zek::Flowsheet& fs) {
     const double rate = UserConstant() * kZm * kPi / 4 * 0.05 * 0.05 * 50.0;
@@ -351,8 +352,9 @@ std::vector<Row> UserRows() {
 }
 
 // --- in the column stage ----------------------------------------------------------------------
-// The packed stage as a flash drum (tests/models/column/stage_fixes_test.cpp
-// gives its list): benzene and toluene half and half at 95 °C and 1 atm,
+// The packed stage as a flash drum (its list from
+// tests/models/column/stage_list.h, as tests/models/column/stage_fixes_test.cpp
+// gives it): benzene and toluene half and half at 95 °C and 1 atm,
 // 100 kmol/h, with one liquid reaction toluene -> benzene, first order.
 const std::string kStageFeed = "FON.CONNECTION(\"f1\").";
 constexpr double kStageP = 1.01325;
@@ -360,26 +362,13 @@ Values StageList() {
   const double z[2] = {0.5, 0.5};
   const double h = ferrant::PropertyPackage({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")})
                        .EquilibriumEnthalpy(95.0, kStageP, z);
-  return {{kStageFeed + "F", 100.0},
-          {Of(kStageFeed + "Z", "BENZENE"), 0.5},
-          {Of(kStageFeed + "Z", "TOLUENE"), 0.5},
-          {kStageFeed + "H", h},
-          {"VAPOUT.P", kStageP},
-          {"LIQIN.F", 0.0},
-          {"LIQIN.H", 0.0},
-          {Of("LIQIN.Z", "BENZENE"), 0.5},
-          {Of("LIQIN.Z", "TOLUENE"), 0.5},
-          {"VAPIN.H", 0.0},
-          {Of("VAPIN.Z", "BENZENE"), 0.5},
-          {Of("VAPIN.Z", "TOLUENE"), 0.5},
-          {"DIAM", 1.0},
-          {"HT", 0.6},
-          {"QR", 0.0},
-          {"EFFO", 1.0},
-          {"STAGEAREA", 0.6},
-          {"L_WEIR", 0.7},
-          {"HT_WEIR", 0.05},
-          {"P_DIFF", 0.0}};
+  return Join({{{kStageFeed + "F", 100.0},
+                {Of(kStageFeed + "Z", "BENZENE"), 0.5},
+                {Of(kStageFeed + "Z", "TOLUENE"), 0.5},
+                {kStageFeed + "H", h},
+                {"P_DIFF", 0.0}},
+               stage_list::kEvery,
+               stage_list::kWeir});
 }
 Row Stage(std::string name, const char* rtype, Options more, Values kinetics) {
   Row r{.name = std::move(name),

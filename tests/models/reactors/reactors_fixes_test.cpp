@@ -254,8 +254,8 @@ std::vector<Row> VesselRows() {
   // vessel_two_liquids_test.cpp's, the pass-through types' here.
   const Fluid waterToluene{{"WATER", "TOLUENE"}, {water_toluene::kWater, water_toluene::kToluene}};
   for (const char* rtype : {"Instantaneous", "PFR"}) {
-    for (const auto& [phases, tag] : {std::pair{"Vapor-Liquid-FreeWater", "free_water"},
-                                      std::pair{"Vapor-Liquid-Liquid", "two_liquids"}}) {
+    for (const auto& [phases, tag] :
+         {std::pair{"Vapor-Liquid-FreeWater", "free_water"}, std::pair{"Vapor-Liquid-Liquid", "two_liquids"}}) {
       const bool pfr = std::string(rtype) == "PFR";
       Values feed = {{FeedOf("f1") + "F", 100.0},
                      {Of(FeedOf("f1") + "Z", "WATER"), water_toluene::kWater},
@@ -263,8 +263,10 @@ std::vector<Row> VesselRows() {
                      {FeedOf("f1") + "H", water_toluene::LiquidFeedEnthalpy(25.0)},
                      {FeedOf("f1") + "P", 1.01325}};
       Row r = Vessel(std::string(pfr ? "pfr_" : "instantaneous_") + tag, rtype, phases, waterToluene,
-                     Join({Passing(feed, pfr ? 0.08 : 0.0), Contents(waterToluene, 100.0),
-                           pfr ? kGeometry : Values{}, {{"QR", 1.6}}}));
+                     Join({Passing(feed, pfr ? 0.08 : 0.0),
+                           Contents(waterToluene, 100.0),
+                           pfr ? kGeometry : Values{},
+                           {{"QR", 1.6}}}));
       r.answer = [](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(true)); };
       rows.push_back(r);
     }
@@ -280,8 +282,9 @@ std::vector<Row> VesselRows() {
                    {Of(FeedOf("f1") + "Z", "TOLUENE"), water_toluene::kToluene},
                    {FeedOf("f1") + "H", water_toluene::LiquidFeedEnthalpy(25.0)},
                    {FeedOf("f1") + "P", 1.5}};
-    Values fixes = type == "CSTR" ? Join({feed, kGeometry, {{"LEVEL", 1.0}, {"P", 1.01325}}})
-                                  : Join({Passing(feed, type == "PFR" ? 0.08 : 0.0), type == "PFR" ? kGeometry : Values{}});
+    Values fixes = type == "CSTR"
+                       ? Join({feed, kGeometry, {{"LEVEL", 1.0}, {"P", 1.01325}}})
+                       : Join({Passing(feed, type == "PFR" ? 0.08 : 0.0), type == "PFR" ? kGeometry : Values{}});
     Row r = Vessel(Named("", rtype) + "_liquid_free_water", rtype, "Liquid-FreeWater", waterToluene,
                    Join({fixes, Contents(waterToluene, 100.0), {{"QR", 0.3}}}));
     r.answer = [](zek::Flowsheet& fs) {
@@ -403,7 +406,8 @@ std::vector<Row> BasicRows() {
   for (const Medium& m : Media()) {
     Row r = Basic(Named("basic_cstr_", m.option),
                   {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Liquid-Only")}, {"HEATOPT", KRValue(m.option)}},
-                  Join({BasicFeed(), kGeometry,
+                  Join({BasicFeed(),
+                        kGeometry,
                         {{"RHOL", 12.0}, {"HL", -0.25}, {"T", 50.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"P", 2.0}},
                         m.fixes}));
     r.balanced = false;
