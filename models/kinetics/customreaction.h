@@ -6,9 +6,12 @@
 // QTOT = Σ QH · RATERXN.  The reaction rates themselves are not computed
 // here: each RATERXN(r) is held at zero by an equation of its own, which a
 // model built on this one, or the user, puts a rate expression in place
-// of.  COEF and QH are fixed inputs, 0 until the user gives them; T, P, Z,
-// RHO, MWC, MW and V are supplied from outside (T and V take part in no
-// equation here).
+// of.  COEF and QH are fixed inputs, 0 until the user gives them; the
+// phase is supplied from outside, of which the concentrations read Z of
+// every component and by CBASIS nothing more ("Mole fraction"), MWC of
+// every component and MW ("Mass fraction"), RHO ("Molarity"), the water's
+// MWC ("Molality"), P ("Partial pressure"), RHO and MWC of every component
+// ("Mass concentration").  T and V take part in no equation here.
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"

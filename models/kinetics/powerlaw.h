@@ -8,9 +8,16 @@
 // coefficients, and the duty released by the reactions.
 //
 // Its holder (the column stage, through its array POW) or the user
-// supplies Z, P, T, RHO, V, MWS and MW, and sets NR, the per-reaction
-// options and the kinetic data.  The model computes CONC, CONCA, RATEP,
-// RATE, QH, QHR (when free), QPROP, QTOT, HL and HV.
+// supplies the reacting phase and sets NR, the per-reaction options and
+// the kinetic data.  The model computes CONC, CONCA, RATEP, RATE, QH, QHR
+// (when free), QPROP, QTOT, HL and HV.  Of the phase, each reaction reads
+// T, its Z over every component and V, and by its CBASIS: nothing more
+// ("Mole fraction"), MWS of every component and MW ("Mass fraction"), RHO
+// ("Molarity"), the water's MWS ("Molality"), P ("Partial pressure"), RHO
+// and MWS of every component ("Mass concentration"); the rest is read by
+// no equation.  The kinetic data, fixed by default: PRE_EXP, ACT_ENERGY,
+// TEMP_EXP, COEF and EXPONENT over every component, TO where TOTERM is
+// "Yes", and QHR where it is the user's (below).
 //
 // Heats.  With the component list's option KBASE 1, the standard molar
 // enthalpies HL/HV come from the enthalpy procedure and QHR = QPROP + QH:

@@ -7,10 +7,13 @@
 // A zero diameter or tube count is left to the solver: the division is
 // not guarded, so the residual and its entries are then not finite.
 //
-// No model holds it; the host creates it on its own.  CTYPE, the cooling
-// type, reaches the routine as the code NCTYPE (T-Spec 1, Adiabatic 2,
-// Co-Cool 3, Counter-Cool 4, TCool-Spec 8); any other cooling type leaves
-// NCTYPE as it was.  V, RPHASE and UCF1 take part in no equation.
+// No model holds it; the host creates it on its own, and a user gives the
+// state handed to the routine (T, P, F, Z over every component, BETA, VF,
+// LF, VV, VL), NTUBE, DIAM and L, COEF and the user data by their sizes
+// (DBLKINT, DBLKREAL, DRINT, DRREAL).  CTYPE, the cooling type, reaches
+// the routine as the code NCTYPE (T-Spec 1, Adiabatic 2, Co-Cool 3,
+// Counter-Cool 4, TCool-Spec 8); any other cooling type leaves NCTYPE as
+// it was.  V, RPHASE and UCF1 take part in no equation.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -20,9 +20,19 @@
 // QTOT = 0.
 //
 // Held by a column stage in its kinetics array, or standing alone; the
-// holder supplies ML, MV, MWL, MWV, RHOL and RHOV.  CONC is dimensioned
-// only, UCF1 only assigned, and CTYPE neither: the tubular routine gets
-// NCTYPE as it stands.
+// holder supplies ML, MV, MWL, MWV, RHOL and RHOV, which the "COLVANE"
+// holdups read.  Standing alone, a user gives the state handed to the
+// routine: T, P, F, Z over every component, BETA, VF and LF; VV and VL
+// ("MIXREX" and "TUBREX"); V ("MIXREX" and "COLVANE"), V_REAC_FR
+// ("MIXREX"), L, DIAM and NTUBE ("TUBREX"); under "COLVANE" also ML and MV
+// with what their holdup bases read (RHOL, RHOV for volumes, MWL, MWV for
+// masses), LIQHOLDRAT, VAPHOLDRAT, DISTR_TIMLIQ and DISTR_TIMVAP, which
+// the other routines leave in no equation; COEF, the user data by their
+// sizes (DBLKINT, DBLKREAL, DRINT, DRREAL), and QHR where it is the
+// user's (an exported steady-state model reads none).  The column stage ties the state and the volumes to its own and
+// leaves COEF, the data and QHR to the user.  CONC is dimensioned only,
+// UCF1 only assigned, and CTYPE neither: the tubular routine gets NCTYPE
+// as it stands.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

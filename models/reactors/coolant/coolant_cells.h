@@ -38,10 +38,12 @@
 //
 // What a holder (or a user of the coolant alone) gives: IN_C's F, T, P and
 // Z (no equation reads IN_C.H: the inlet point takes T, its enthalpy
-// follows from the property sub-model), the process temperatures
-// T_CELL(0) to T_CELL(NPTS), NTUBE, DIAM and L; PT_DROP and U are fixed by
-// default, their values to check; the options and NPTS.  The solve tests
-// of tests/models/reactors/coolant_cells_test.cpp give exactly that.
+// follows from the property sub-model), the process temperatures T_CELL(0)
+// to T_CELL(NPTS) ("Point" reads T_CELL(1) to T_CELL(NPTS) only: each
+// cell's difference takes the process at its far end), NTUBE, DIAM and L;
+// PT_DROP and U are fixed by default, their values to check; the options
+// and NPTS.  The solve tests of
+// tests/models/reactors/coolant_cells_test.cpp give exactly that.
 //
 // Every equation operation decides the branches from the options anew, so
 // an option must not change between set-up and evaluation.

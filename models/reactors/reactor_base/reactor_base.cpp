@@ -196,5 +196,10 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
   });
 }
 
+void ZQ_REACTORBASE::starts(vandor::Starter& s) {
+  if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  s.follow();
+}
+
 VR_DEFINE_EQUATIONS(ZQ_REACTORBASE)
 VR_MODEL_EXPORTS(REACTORBASE)

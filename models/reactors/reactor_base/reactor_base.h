@@ -26,18 +26,23 @@
 // LF2, MWL, the feed's TIN, densities (RHOIN, RHOLIN, RHOL1IN, RHOL2IN,
 // RHOVIN) and fractions (LFIN, LF1IN, LF2IN, VFIN), and VF_OUT, V_TANK,
 // L, DIAM, FOUT and F_OUT (two distinct flows, no statement ties them).
-// Beside the feeds on IN_F, a user (or a derived class) fixes:
+// Beside the feeds on IN_F (their F, Z, H and P, and for the pass-through
+// types their FRAC, which gives AV_OUT; a stirred tank reads no FRAC), a
+// user (or a derived class) fixes:
 //   "Instantaneous", "Constant duty": T (for PQSPEC's window), F_OUT and P
 //     (assigned); QR (assigned when no heat stream feeds the vessel, else
 //     given by the heat streams); P_DROPR when fixed, nothing when free;
 //   "CSTR", "Liquid-Only" (or "Liquid-FreeWater" with RHOL1, RHOL2, LF1,
-//     LF2): L, DIAM, RHOL, HL, T, F_OUT, FOUT, and LEVEL at steady state
-//     or the initial holdups MC(i) and E (specification 2) in a dynamic
-//     run; P is assigned;
-//   "CSTR", "Vapor-Only": RHOV, HV, T, F_OUT, FOUT, L, DIAM and P or the
-//     holdups;
-//   "CSTR", two-phase values: besides, LF, VF, RHOL, RHOV, HL, HV, MWL,
-//     V_TANK, VF_OUT (pressure driven) or FL_OUTR, FV_OUTR, and P;
+//     LF2): L, DIAM, RHOL, HL, T, F_OUT, and LEVEL at steady state (FOUT,
+//     the component balances' outflow, then follows) or FOUT and the
+//     initial holdups MC(i) and E (specification 2) in a dynamic run; P is
+//     assigned;
+//   "CSTR", "Vapor-Only": RHOV, HV, T, F_OUT, L, DIAM and P at steady
+//     state (FOUT follows), or FOUT and the holdups;
+//   "CSTR", two-phase values: besides, RHOL, RHOV, HL, HV, MWL, V_TANK,
+//     one of LF and VF (ML = LF M and MV = VF M give M and the other),
+//     VF_OUT (pressure driven) or one of FL_OUTR and FV_OUTR (the
+//     balances give the other), and P;
 //   "CSTR" with PDRIVEN: P_DROPR is assigned fixed;
 //   heat options other than "Constant duty": "Constant temperature" UA,
 //     T_MED; "LMTD" UA, TMED_IN, FL_MED, HEATCP; "Condensing" and
@@ -57,13 +62,14 @@
 // Plug flow.  Beside the feeds, the degrees of freedom are TIN, the feed's
 // density and fractions by VALIDPHASES (RHOLIN or RHOVIN; RHOIN's phase
 // densities and fractions for mixed phases), T where the heat option reads
-// it, F_OUT, DIAM and L; P_DROPR is assigned fixed.  TAU is an unknown (in
-// hours); time() and the delays' spans are in model time units and
-// TIMESCALER converts.  VCUM is the state (and TMED_OUT under "Dynamic");
-// it gets no initial specification: start a run from a steady start
-// (SOLMODE 1 holds d(VCUM) + VCUM = 0, so VCUM = 0) or with VCUM given at
-// 0 (specification 2); without either the integrator's count of initial
-// conditions names VCUM.  In a run (SOLMODE 2) VCUM integrates FVOL; the
+// it ("Constant duty" among them: PQSPEC's window), F_OUT, DIAM and L;
+// P_DROPR is assigned fixed.  TAU is an unknown (in hours); time() and the
+// delays' spans are in model time units and TIMESCALER converts.  VCUM is
+// the state (and TMED_OUT under "Dynamic"); it gets no initial
+// specification: start a run from a steady start (SOLMODE 1 holds d(VCUM)
+// + VCUM = 0, so VCUM = 0) or with VCUM given at 0 (specification 2);
+// without either the integrator's count of initial conditions names VCUM.
+// In a run (SOLMODE 2) VCUM integrates FVOL; the
 // mode's condition switches just after time 0, and the elapsed-time
 // condition where the elapsed hours reach TAU (its two rows agree there).
 // A flow at the start at or below EPS makes TAU = V / EPS, about 1e5 V
@@ -180,6 +186,11 @@ class ZQ_REACTORBASE : public ZQ_Frame<ZQ_REACTORBASE, ZQ_INLETMIXERFWD> {
   // Heat streams enter through IN_HS and OUT_HS is not linked: QR is then
   // free (the streams give the duty) and the outgoing port carries nothing.
   bool HeatStreamsIn();
+
+  // The start walk's own order (boundary/starts.h); under "LMTD" the
+  // medium starts leaving as it enters (TMED_OUT at TMED_IN): from the
+  // types' 25 C at both ends the log mean has a zero or reversed end.
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 };

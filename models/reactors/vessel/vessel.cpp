@@ -293,30 +293,70 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // (limited near T_MIN and T_MAX) reads T, the product's enthalpy follows
 // from the duty, and T from that enthalpy.  T is shot on the energy
 // balance, each trial running the duty's call and the contents' sub-model
-// through its ties at that T (their enthalpy back to H_OUT).
+// through its ties at that T (their enthalpy back to H_OUT).  A plug
+// flow's T closes the same loop on its energy balance, after its pressure,
+// which the ramp's drop reads: P is shot on the pressure statement, each
+// trial running the ramp at that P.
 //
-// A stirred vessel with two liquids or free water starts its flash from
-// the package's split at the mix of what enters with the duty (both
-// liquids apart), before the equations' order.
+// Contents with two liquids or free water (with a vapour or without), of
+// every type, start their flash from the package's split at the mix of
+// what enters with the duty (both liquids apart), before the equations'
+// order: at steady state the product of each type is that mix.  A stirred
+// vessel with two phases starts its flash so too, and its specified phase
+// outflows in that split.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
-  if (is(RTYPE, "CSTR")) {
-    auto enters = [&](vandor::Entering& in) {
-      in.connections(s, ComponentList, IN_F);
-      in.duty(s, Q, QR);
-    };
-    if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-      vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
-    else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-      vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+  // The log mean from the types' 25 C at both of the medium's ends has a
+  // zero or reversed end: the medium starts leaving as it enters.
+  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  auto enters = [&](vandor::Entering& in) {
+    in.connections(s, ComponentList, IN_F);
+    in.duty(s, Q, QR);
+  };
+  if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+    vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
+  else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+    vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+  else if (is(VALIDPHASES, "Liquid-FreeWater"))
+    vandor::StartFlashFromWhatEnters(s, PLIQW(1), enters);
+  if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) {
+    vandor::StartFlashFromWhatEnters(s, PFLASH2(1), enters);
+    // At steady state the phases leave in the split of what enters, the
+    // flash's at their mix (the specified phase outflows; a pressure
+    // driven tank splits its outflow by VF_OUT).
+    vandor::Entering in;
+    enters(in);
+    auto& split = PFLASH2(1).VF;
+    if (!PDRIVEN.v() && in.any() && s.known(split)) {
+      if (!s.known(FV_OUTR)) s.set(FV_OUTR, split.v() * in.total);
+      if (!s.known(FL_OUTR)) s.set(FL_OUTR, (1.0 - split.v()) * in.total);
+    }
   }
+  // The contents' sub-model through its ties, at a trial T.
+  auto contents = [&] {
+    if (Present(rv::kVapour)) s.tied(PVAP(1));
+    if (Present(rv::kLiquid)) s.tied(PLIQ(1));
+    if (Present(rv::kFreeWater)) s.tied(PLIQW(1));
+    if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
+    if (Present(rv::kThreePhase)) s.tied(PFLASH3(1));
+    if (Present(rv::kVapourFreeWater)) s.tied(PFLASH2W(1));
+  };
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
     s.follow();
     s.shoot(269, T, [&] {
       s.call(276);
-      if (Present(rv::kVapour)) s.tied(PVAP(1));
-      if (Present(rv::kLiquid)) s.tied(PLIQ(1));
-      if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
+      contents();
+    });
+  }
+  // A plug flow's pressure is the feeds' less the drop the ramp keeps
+  // above P_MIN at that pressure, and its T closes the energy balance
+  // through the duty and the contents as the instantaneous type's does.
+  if (is(RTYPE, "PFR") && !s.known(T)) {
+    s.follow();
+    s.shoot(292, P, [&] { s.call(rv::kPMINRAMP.statement); });
+    s.shoot(270, T, [&] {
+      s.call(276);
+      contents();
     });
   }
   s.follow();

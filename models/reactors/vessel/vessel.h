@@ -83,10 +83,16 @@
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
 //
-// The start of a stirred tank with two liquids or free water: its flash
-// at the mix of the feeds and the enthalpy they bring with the duty, both
-// liquids apart as the package splits them (entering_starts.h), the rest
-// in the walk's order from there.
+// The start of contents with two liquids or free water (beside a vapour
+// or not), of every type, and of a stirred tank with two phases: its
+// flash at the mix of the feeds and the enthalpy they bring with the duty
+// (both liquids apart as the package splits them, entering_starts.h),
+// with two phases the specified
+// phase outflows FV_OUTR, FL_OUTR in that flash's split of what enters,
+// the rest in the walk's order from there; the pass-through types' T
+// (and a plug flow's P before it) shot on their balances (vessel.cpp).
+// Under "LMTD" the medium starts leaving as it enters (TMED_OUT at
+// TMED_IN), so that neither end of the log mean starts at zero.
 //
 // H_OUT is the contents' molar enthalpy, the contents sub-model's at T and
 // P (the stirred tank's E = M H_OUT).  The product's is OUT_P.H: the same
@@ -168,9 +174,12 @@
 // system is not square.
 //
 // What the holder supplies: the feeds on IN_F, which is required (the
-// assembly refuses a vessel without one before any solve); a chemistry
-// structure named by the component list's "CHEMISTRY" option when it asks
-// for true components ("TRUE-COMP" "Yes").
+// assembly refuses a vessel without one before any solve), each by its F,
+// Z, H and P; the pass-through types ("Instantaneous", "PFR") read its
+// FRAC as well (AV_OUT), a stirred tank does not (its availability is the
+// contents' own), and a plug flow fed by one stream its V (RHOIN); a
+// chemistry structure named by the component list's "CHEMISTRY" option
+// when it asks for true components ("TRUE-COMP" "Yes").
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
@@ -351,9 +360,10 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
-  // The start walk's own order (boundary/starts.h, vessel.cpp); a stirred
-  // tank with two liquids or free water first starts its flash at the mix
-  // of the feeds with the duty (entering_starts.h), both liquids apart.
+  // The start walk's own order (boundary/starts.h, vessel.cpp); contents
+  // with two liquids or free water, and a stirred tank's two phases, first
+  // start their flash at the mix of the feeds with the duty
+  // (entering_starts.h).
   void starts(vandor::Starter& s);
 
   // Whether the sub-model that `s` selects exists under the current

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/base/property_package.h"
+#include "tests/models/column/stage_list.h"
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 
@@ -52,24 +53,10 @@ Values Feed(const std::string& by) {
   return v;
 }
 
-// What every stage reads: the outlet's pressure, the liquid from above
-// and the vapour from below (the balances read their compositions and
-// enthalpies even at no flow), the vessel's size, the duty and the
-// efficiency, those three fixed by default.
-const Values kEvery = {{"VAPOUT.P", kP},
-                       {"LIQIN.F", 0.0},
-                       {"LIQIN.H", 0.0},
-                       {Of("LIQIN.Z", "BENZENE"), 0.5},
-                       {Of("LIQIN.Z", "TOLUENE"), 0.5},
-                       {"VAPIN.H", 0.0},
-                       {Of("VAPIN.Z", "BENZENE"), 0.5},
-                       {Of("VAPIN.Z", "TOLUENE"), 0.5},
-                       {"DIAM", 1.0},
-                       {"HT", 0.6},
-                       {"QR", 0.0},
-                       {"EFFO", 1.0}};
-// A tray's or packing's liquid over the weir, all fixed by default.
-const Values kWeir = {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}};
+// What every stage reads and a tray's or packing's weir
+// (tests/models/column/stage_list.h).
+using stage_list::kEvery;
+using stage_list::kWeir;
 // The vapour from below through a tray's orifice: its pressure and
 // density, and under the default version its flow (the orifice law there
 // acts on FV_INP).
