@@ -309,6 +309,8 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
       vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
     else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
       vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+    else if (is(VALIDPHASES, "Vapor-Only") || (is(VALIDPHASES, "Liquid-Only") && !is(TRUECOMPS, "YES")))
+      SingleContentsStart(s);
   }
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
     s.follow();
@@ -320,6 +322,39 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     });
   }
   s.follow();
+}
+
+// A steady stirred tank of one phase on the apparent basis (a vapour's
+// balances are apparent whatever TRUECOMPS says): what leaves is what
+// enters.  The component balances and the closure of the product's
+// composition are one block (Z_OUT and F_OUT), shot on the closure with
+// each trial's composition from the balances; the energy balance then
+// reads the contents' enthalpy at T, shot on it through the duty's call
+// and the contents' sub-model.  Without it the walk stopped at the block,
+// and the contents and everything downstream of the product began at
+// their types' defaults (25 C, 10 kmol/h).  Holdups given (a run's
+// initial ones) are the contents themselves: the walk's order serves.
+void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  for (const char* c : each(ComponentList))
+    if (s.known(MC(c)) || s.known(Z_OUT(c))) return;
+  const bool vapour = is(VALIDPHASES, "Vapor-Only");
+  s.follow();
+  s.shoot(vapour ? 191 : 198, F_OUT, s.known(FOUT) ? FOUT.v() : F_OUT.v(), [&] {
+    for (const char* c : each(ComponentList)) s.give(vapour ? 189 : 196, Z_OUT(c));
+  });
+  if (s.known(T)) return;
+  s.shoot(vapour ? 271 : 272, T, [&] {
+    s.call(276);
+    if (vapour) {
+      s.tied(PVAP(1));
+      s.give(174, H_OUT);
+    } else {
+      s.tied(PLIQ(1));
+      s.give(175, H_OUT);
+    }
+  });
 }
 
 VR_MODEL_EXPORTS(REACTORBASE2)
