@@ -604,3 +604,27 @@ TEST_F(StartWalk, AnInitialValueIsGivenAtARunsInitialisationOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A state of spec RateInitial is solved for its value wherever it is an
+// unknown: in a steady solve, and at a run's initialisation too (there its
+// derivative is held).  Neither walk takes its type's default as given:
+// both start it from its statement.  (A distributed pipe's holdups have
+// that spec; taken as given at their default of 0 they gave its
+// elements' densities 0 in the walk.)
+TEST(StartWalkRateInitial, IsStartedInASteadyWalkAndAtAnInitialisation) {
+  for (const bool initialGiven : {false, true}) {
+    zek::Flowsheet fs;
+    ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M"), nullptr);
+    ASSERT_TRUE(fs.SetSpec("M.X", ZQ_RateInitial));
+    const zek::BuildResult b = fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    zek::RunStartWalk(fs, initialGiven);
+    auto& t = *static_cast<ZQ_TSTART*>(fs.Model("M"));
+    EXPECT_EQ(t.outcomes[2], Outcome::Started) << "initialGiven " << initialGiven;
+    ExpectStartedChain(t);
+  }
+}
+
+}  // namespace
