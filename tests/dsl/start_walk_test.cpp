@@ -581,6 +581,18 @@ TEST_F(StartWalk, LeavesTheUsersValuesFixedOnesAndASolvesAlone) {
 
 namespace {
 
+// A TSTART alone as M, its X of `spec`, built and walked (as a run's
+// initialisation walks where `initialGiven`); null where it did not build.
+ZQ_TSTART* WalkedWithSpec(zek::Flowsheet& fs, ZQ_SpecType spec, bool initialGiven) {
+  if (vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M") == nullptr || !fs.SetSpec("M.X", spec))
+    return nullptr;
+  const zek::BuildResult b = fs.Build();
+  EXPECT_TRUE(b.ok) << b.error;
+  if (!b.ok) return nullptr;
+  zek::RunStartWalk(fs, initialGiven);
+  return static_cast<ZQ_TSTART*>(fs.Model("M"));
+}
+
 // A variable of spec Initial holds a dynamic run's initial value only at
 // the run's initialisation; in a steady solve it is an unknown, its value
 // only its type's default.  The steady walk starts it from its statement
@@ -593,19 +605,11 @@ TEST_F(StartWalk, AnInitialValueIsGivenAtARunsInitialisationOnly) {
   EXPECT_EQ(model().outcomes[2], Outcome::Started);
 
   zek::Flowsheet other;
-  ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(other, "TSTART", TSTARTFactory, "M"), nullptr);
-  ASSERT_TRUE(other.SetSpec("M.X", ZQ_Initial));
-  const zek::BuildResult b = other.Build();
-  ASSERT_TRUE(b.ok) << b.error;
-  zek::RunStartWalk(other, true);
-  auto& t = *static_cast<ZQ_TSTART*>(other.Model("M"));
-  EXPECT_EQ(t.outcomes[2], Outcome::Known);
-  EXPECT_EQ(t.X.v(), before);
+  ZQ_TSTART* t = WalkedWithSpec(other, ZQ_Initial, true);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->outcomes[2], Outcome::Known);
+  EXPECT_EQ(t->X.v(), before);
 }
-
-}  // namespace
-
-namespace {
 
 // A state of spec RateInitial is solved for its value wherever it is an
 // unknown: in a steady solve, and at a run's initialisation too (there its
@@ -616,14 +620,10 @@ namespace {
 TEST(StartWalkRateInitial, IsStartedInASteadyWalkAndAtAnInitialisation) {
   for (const bool initialGiven : {false, true}) {
     zek::Flowsheet fs;
-    ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M"), nullptr);
-    ASSERT_TRUE(fs.SetSpec("M.X", ZQ_RateInitial));
-    const zek::BuildResult b = fs.Build();
-    ASSERT_TRUE(b.ok) << b.error;
-    zek::RunStartWalk(fs, initialGiven);
-    auto& t = *static_cast<ZQ_TSTART*>(fs.Model("M"));
-    EXPECT_EQ(t.outcomes[2], Outcome::Started) << "initialGiven " << initialGiven;
-    ExpectStartedChain(t);
+    ZQ_TSTART* t = WalkedWithSpec(fs, ZQ_RateInitial, initialGiven);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outcomes[2], Outcome::Started) << "initialGiven " << initialGiven;
+    ExpectStartedChain(*t);
   }
 }
 

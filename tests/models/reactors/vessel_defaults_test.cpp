@@ -145,10 +145,7 @@ struct LiquidTank : plant_test::Plant {
 TEST(VesselFromDefaults, TheWalkStartsAStirredLiquidFromWhatEnters) {
   LiquidTank s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Assembly a(s.fs);
-  ASSERT_TRUE(a.Assemble()) << a.Error();
-  ASSERT_TRUE(a.Precall()) << a.Error();
-  zek::RunStartWalk(s.fs);
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
   EXPECT_NEAR(s.Get("R1.FOUT"), LiquidTank::kF, 1e-12);
   s.ExpectTheProduct(1e-6);
   const zek::SolveResult r = s.Solve();
