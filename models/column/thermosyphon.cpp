@@ -228,4 +228,17 @@ template void ZQ_THERMOSYPHON::internalSets<vandor::Assigner>(vandor::Assigner&)
 template void ZQ_THERMOSYPHON::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_THERMOSYPHON)
+// Two loops close before the equations' own order serves: the pressure
+// (the drop's ramp reads the pressure it lowers), shot on the drop's
+// statement from the inlet's; and the temperature (the duty's ramp reads
+// T, the outlet's enthalpy follows from the duty, T from that enthalpy
+// through the flash), shot on the energy balance, each trial following
+// the equations at that T.
+void ZQ_THERMOSYPHON::starts(vandor::Starter& s) {
+  using vandor::dsl::is;
+  if (!s.known(VAPOUT.P) && s.known(PUMPIN.P)) s.shoot(95, VAPOUT.P, PUMPIN.P.v(), [&] { s.follow(); });
+  if (is(VALIDPHASES, "Vapor-Liquid") && is(TRUECOMPS, "No") && !s.known(T)) s.shoot(78, T, [&] { s.follow(); });
+  s.follow();
+}
+
 VR_MODEL_EXPORTS(THERMOSYPHON)

@@ -132,5 +132,8 @@ class ZQ_THERMOSYPHON : public ZQ_Frame<ZQ_THERMOSYPHON, ZQ_GENERICMODEL>,
   enum class Flash { None, TwoPhase, Electrolyte, ThreePhase, FreeWater };
   Flash SelectedFlash() const;
 
+  // The start walk (boundary/starts.h, thermosyphon.cpp): the pressure's
+  // and the temperature's loops shot, then the equations' own order.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };

@@ -824,13 +824,18 @@ bool Started(const ZQ_VarParam& v) {
 // source starts its target (a holder's flow given on a curve model that
 // its downstream model reads through a signal would otherwise start at
 // the target's type default, and so would all the walk gives from it).
-void CarryStarts(Flowsheet& flowsheet) {
-  auto carry = [](ZQ_VarParam* a, ZQ_VarParam* b) {
+// Each end it starts goes to `reached`.
+void CarryStarts(Flowsheet& flowsheet, std::vector<const ZQ_VarParam*>& reached) {
+  auto start = [&](ZQ_VarParam& v, double value) {
+    SetStart(v, value);
+    reached.push_back(&v);
+  };
+  auto carry = [&](ZQ_VarParam* a, ZQ_VarParam* b) {
     if (a == nullptr || b == nullptr) return;
     if (Started(*a) && !StartKnown(*b))
-      SetStart(*b, a->Value());
+      start(*b, a->Value());
     else if (Started(*b) && !StartKnown(*a))
-      SetStart(*a, b->Value());
+      start(*a, b->Value());
   };
   for (const auto& [first, second] : flowsheet.JoinedPorts()) {
     const ZQ_Connection joint(*first, *second);
@@ -838,7 +843,7 @@ void CarryStarts(Flowsheet& flowsheet) {
   }
   for (const auto& [target, source] : flowsheet.JoinedVariables()) {
     if (target != nullptr && source != nullptr && StartKnown(*source) && !StartKnown(*target))
-      SetStart(*target, source->Value());
+      start(*target, source->Value());
     else
       carry(target, source);
   }
@@ -908,11 +913,35 @@ std::vector<ZQ_ModelType*> UpstreamFirst(Flowsheet& flowsheet) {
 void RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   if (!g_modelStarts) return;
   BeginStartWalk(initialGiven);
+  const std::vector<ZQ_ModelType*> models = flowsheet.Models();
+  std::vector<char> walked(models.size(), 0);
+  std::vector<const ZQ_VarParam*> reached;
   // Each model upstream first, what its ports hold passed on to the next.
+  // A model already walked that a carry then reaches (a signal from one of
+  // its own outputs to one of its inputs, a recycle's stream back into
+  // it) walks again from what it was given, and so on while the walks
+  // give more: only what is not known yet is started, so it ends.
   for (ZQ_ModelType* m : UpstreamFirst(flowsheet)) {
-    CarryStarts(flowsheet);
-    m->ExecuteStarts();
-    CarryStarts(flowsheet);
+    reached.clear();
+    CarryStarts(flowsheet, reached);
+    std::vector<ZQ_ModelType*> next = {m};
+    while (!next.empty()) {
+      for (ZQ_ModelType* w : next) {
+        w->ExecuteStarts();
+        ZQ_Direction d;
+        walked[static_cast<size_t>(TopModelOf(*w, models, d))] = 1;
+      }
+      reached.clear();
+      CarryStarts(flowsheet, reached);
+      next.clear();
+      for (const ZQ_VarParam* v : reached) {
+        ZQ_Direction d;
+        const int k = TopModelOf(*v, models, d);
+        if (k >= 0 && walked[static_cast<size_t>(k)] &&
+            std::find(next.begin(), next.end(), models[static_cast<size_t>(k)]) == next.end())
+          next.push_back(models[static_cast<size_t>(k)]);
+      }
+    }
   }
 }
 

@@ -231,11 +231,13 @@ void ConditionMargins(const ZQ_EquationRecord& record, double* out);
 
 // The models' start walk of a solve, after the assembly and before
 // Newton's method: a new walk (BeginStartWalk), then ExecuteStarts of every
-// top-level model in the order they were added (each lists its
-// sub-models' starts where their inputs have theirs), each followed by
-// the starts its connections and signals carry: where the walk started one
-// end of a joined pair and the other is not known, the other starts at the
-// same value.  Off
+// top-level model, upstream models first (each lists its sub-models'
+// starts where their inputs have theirs), each followed by the starts its
+// connections and signals carry: where the walk started one end of a
+// joined pair and the other is not known, the other starts at the same
+// value.  A model already walked whose own variables a carry then starts
+// (a signal from its output to its input, a recycle's stream) walks again
+// from them.  Off
 // (UseModelStarts(false)), a solve starts from the values as they stand.
 // `initialGiven`: the walk of a dynamic run's initialisation, where the
 // variables of spec Initial hold the run's initial values; elsewhere (a

@@ -581,6 +581,18 @@ TEST_F(StartWalk, LeavesTheUsersValuesFixedOnesAndASolvesAlone) {
 
 namespace {
 
+// A TSTART alone as M, its X of `spec`, built and walked (as a run's
+// initialisation walks where `initialGiven`); null where it did not build.
+ZQ_TSTART* WalkedWithSpec(zek::Flowsheet& fs, ZQ_SpecType spec, bool initialGiven) {
+  if (vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M") == nullptr || !fs.SetSpec("M.X", spec))
+    return nullptr;
+  const zek::BuildResult b = fs.Build();
+  EXPECT_TRUE(b.ok) << b.error;
+  if (!b.ok) return nullptr;
+  zek::RunStartWalk(fs, initialGiven);
+  return static_cast<ZQ_TSTART*>(fs.Model("M"));
+}
+
 // A variable of spec Initial holds a dynamic run's initial value only at
 // the run's initialisation; in a steady solve it is an unknown, its value
 // only its type's default.  The steady walk starts it from its statement
@@ -593,14 +605,26 @@ TEST_F(StartWalk, AnInitialValueIsGivenAtARunsInitialisationOnly) {
   EXPECT_EQ(model().outcomes[2], Outcome::Started);
 
   zek::Flowsheet other;
-  ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(other, "TSTART", TSTARTFactory, "M"), nullptr);
-  ASSERT_TRUE(other.SetSpec("M.X", ZQ_Initial));
-  const zek::BuildResult b = other.Build();
-  ASSERT_TRUE(b.ok) << b.error;
-  zek::RunStartWalk(other, true);
-  auto& t = *static_cast<ZQ_TSTART*>(other.Model("M"));
-  EXPECT_EQ(t.outcomes[2], Outcome::Known);
-  EXPECT_EQ(t.X.v(), before);
+  ZQ_TSTART* t = WalkedWithSpec(other, ZQ_Initial, true);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->outcomes[2], Outcome::Known);
+  EXPECT_EQ(t->X.v(), before);
+}
+
+// A state of spec RateInitial is solved for its value wherever it is an
+// unknown: in a steady solve, and at a run's initialisation too (there its
+// derivative is held).  Neither walk takes its type's default as given:
+// both start it from its statement.  (A distributed pipe's holdups have
+// that spec; taken as given at their default of 0 they gave its
+// elements' densities 0 in the walk.)
+TEST(StartWalkRateInitial, IsStartedInASteadyWalkAndAtAnInitialisation) {
+  for (const bool initialGiven : {false, true}) {
+    zek::Flowsheet fs;
+    ZQ_TSTART* t = WalkedWithSpec(fs, ZQ_RateInitial, initialGiven);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outcomes[2], Outcome::Started) << "initialGiven " << initialGiven;
+    ExpectStartedChain(*t);
+  }
 }
 
 }  // namespace

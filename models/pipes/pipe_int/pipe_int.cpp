@@ -295,5 +295,5 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     for (int i : each(NPOINTS)) s.set(F_(i), F_IN.v());
     s.give(279, OUT_P.F);
   }
-  if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-Liquid")) s.follow();
+  if (!vandor::dsl::is(VALIDPHASES, "Vapor-Only")) s.follow();
 }

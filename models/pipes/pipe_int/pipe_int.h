@@ -35,9 +35,14 @@
 // pressure both given the inlet holds the holdups' pressure (a structure
 // of higher index), from which a step of the flow does not start.
 //
-// With "Vapor-Liquid-Liquid" the start walk follows the equations from
-// the inlet, each three-phase flash starting from its package's split
-// (both liquids apart).
+// Outside "Vapor-Only" the start walk follows the equations from the
+// inlet, with "Vapor-Liquid-Liquid" each three-phase flash starting from
+// its package's split (both liquids apart).  A liquid's walk starts the
+// inlet point's state and properties, which a reactor train's pipe had at
+// its types' defaults (the train's solve from the defaults took 32
+// iterations, now 26); a vapour's walk, which gives the inlet point little
+// more than its pressure, left the vapour pipe alone without an answer in
+// 50 iterations, so the vapour pipe keeps the flows' starts alone.
 //
 // A pipe needs two points at least: NPTS below 2 is refused when the
 // equations are set up, with a message naming the block and the value.
@@ -266,8 +271,8 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
 
   // The elements' flows start at the inlet's, as a steady pipe holds
   // them, so that what follows the outlet sees the flow that enters.
-  // With two liquids: the walk's own order from the inlet, each
-  // three-phase flash from its package (both liquids apart).
+  // Outside "Vapor-Only": the walk's own order from the inlet, with two
+  // liquids each three-phase flash from its package (both liquids apart).
   void starts(vandor::Starter& s);
   VR_EQUATIONS;
 

@@ -303,7 +303,8 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // what enters with the duty (both liquids apart), before the equations'
 // order: at steady state the product of each type is that mix.  A stirred
 // vessel with two phases starts its flash so too, and its specified phase
-// outflows in that split.
+// outflows in that split; one of a single phase its product from what
+// enters (SingleContentsStart).
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   // The log mean from the types' 25 C at both of the medium's ends has a
@@ -331,6 +332,10 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
       if (!s.known(FV_OUTR)) s.set(FV_OUTR, split.v() * in.total);
       if (!s.known(FL_OUTR)) s.set(FL_OUTR, (1.0 - split.v()) * in.total);
     }
+  }
+  if (is(RTYPE, "CSTR") &&
+      (is(VALIDPHASES, "Vapor-Only") || (is(VALIDPHASES, "Liquid-Only") && !is(TRUECOMPS, "YES")))) {
+    SingleContentsStart(s);
   }
   // The contents' sub-model through its ties, at a trial T.
   auto contents = [&] {
@@ -360,6 +365,39 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     });
   }
   s.follow();
+}
+
+// A steady stirred tank of one phase on the apparent basis (a vapour's
+// balances are apparent whatever TRUECOMPS says): what leaves is what
+// enters.  The component balances and the closure of the product's
+// composition are one block (Z_OUT and F_OUT), shot on the closure with
+// each trial's composition from the balances; the energy balance then
+// reads the contents' enthalpy at T, shot on it through the duty's call
+// and the contents' sub-model.  Without it the walk stopped at the block,
+// and the contents and everything downstream of the product began at
+// their types' defaults (25 C, 10 kmol/h).  Holdups given (a run's
+// initial ones) are the contents themselves: the walk's order serves.
+void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  for (const char* c : each(ComponentList))
+    if (s.known(MC(c)) || s.known(Z_OUT(c))) return;
+  const bool vapour = is(VALIDPHASES, "Vapor-Only");
+  s.follow();
+  s.shoot(vapour ? 191 : 198, F_OUT, s.known(FOUT) ? FOUT.v() : F_OUT.v(), [&] {
+    for (const char* c : each(ComponentList)) s.give(vapour ? 189 : 196, Z_OUT(c));
+  });
+  if (s.known(T)) return;
+  s.shoot(vapour ? 271 : 272, T, [&] {
+    s.call(276);
+    if (vapour) {
+      s.tied(PVAP(1));
+      s.give(174, H_OUT);
+    } else {
+      s.tied(PLIQ(1));
+      s.give(175, H_OUT);
+    }
+  });
 }
 
 VR_MODEL_EXPORTS(REACTORBASE2)

@@ -875,3 +875,45 @@ TEST(ThermosyphonBadInput, NonSquareCombinationsAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reboiler alone from its defaults: benzene and toluene liquid at
+// 100 C and 1.2 bar, 100 kmol/h, a duty of 1 GJ/h.  Its walk shoots the
+// pressure on the drop's statement and the temperature on the energy
+// balance (the duty's ramp reads T), the rest in the equations' order.
+// By hand: T where the package's equilibrium enthalpy at P and z is the
+// inlet's plus QR / F; the outflows the package's split there.  (The
+// reboiler had no walk: its state, a column's boilup with it, began at
+// the types' defaults.)
+TEST(ThermosyphonSolved, TheWalkBoilsTheFeedAtItsDuty) {
+  const std::vector<double> z = {0.4, 0.6};
+  const double f = 100.0, p = 1.2, qr = 1.0;
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const double hIn = pkg.LiquidEnthalpy(100.0, z).v;
+  property_test::Sheet s("M.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("THERMOSYPHON", "M", "BENZENE\"TOLUENE\""));
+  for (const char* port : {"M.PUMPIN", "M.VAPOUT", "M.LIQOUT"}) ASSERT_TRUE(s.fs.ConnectStub(port)) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  for (const auto& [path, v] : std::vector<std::pair<std::string, double>>{
+           {"PUMPIN.F", f}, {"PUMPIN.P", p}, {"PUMPIN.H", hIn}, {"PUMPIN.Z(\"BENZENE\")", z[0]},
+           {"PUMPIN.Z(\"TOLUENE\")", z[1]}, {"QR", qr}, {"V", 1.0}, {"VL", 0.5}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, v));
+  zek::Assembly a(s.fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  ASSERT_TRUE(a.Precall()) << a.Error();
+  zek::RunStartWalk(s.fs);
+  const double h = hIn + qr / f;
+  const double t = property_test::Root([&](double tc) { return pkg.EquilibriumEnthalpy(tc, p, z) - h; }, 50, 200);
+  const double beta = pkg.RachfordRice(t, p, z).beta;
+  EXPECT_NEAR(s.Get("T"), t, 1e-6);
+  EXPECT_NEAR(s.Get("VAPOUT.F"), f * beta, 1e-6 * f);
+  EXPECT_NEAR(s.Get("LIQOUT.F"), f * (1 - beta), 1e-6 * f);
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_NEAR(s.Get("T"), t, 1e-6);
+  EXPECT_NEAR(s.Get("VAPOUT.F"), f * beta, 1e-6 * f);
+}
+
+}  // namespace

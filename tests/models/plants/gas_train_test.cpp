@@ -193,10 +193,7 @@ namespace {
 TEST(GasTrain, TheWalkCarriesTheFeedDownTheTrain) {
   GasTrain s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Assembly a(s.fs);
-  ASSERT_TRUE(a.Assemble()) << a.Error();
-  ASSERT_TRUE(a.Precall()) << a.Error();
-  zek::RunStartWalk(s.fs);
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
   const double mass = kFeed * s.mw, w = (3600.0 - kSpeeds[0]) / (kSpeeds[1] - kSpeeds[0]);
   auto at = [&](const double* curve) {
     const int k = mass <= kCurveFlow[1] ? 0 : 1;

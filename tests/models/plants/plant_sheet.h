@@ -50,6 +50,14 @@ class Plant : public property_test::Sheet {
   void FixAll(const Values& values) {
     for (const auto& [path, value] : values) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
   }
+  // The start walk a solve runs first, alone: what it gives, before
+  // Newton's method.
+  void Walk() {
+    zek::Assembly a(fs);
+    ASSERT_TRUE(a.Assemble()) << a.Error();
+    ASSERT_TRUE(a.Precall()) << a.Error();
+    zek::RunStartWalk(fs);
+  }
 
   const ferrant::PropertyPackage pkg;  // the list's, for the hand values
 };

@@ -142,30 +142,37 @@ void ExpectTheTrainsAnswer(Train& s, double flow) {
   EXPECT_GT(v, 0.0);
 }
 
-TEST(ReactorTrain, SolvesFromItsDefaults) {
+// From the defaults at the design feed and at the run's 110 %: the walk
+// starts the vessel's contents from what enters and carries its product
+// down the pump, the pipe and the drum (before, it stopped at the
+// vessel's balances, everything after it began at its types' defaults, and
+// at 110 % Newton's method found no answer in 50 iterations).
+class ReactorTrainFromDefaults : public ::testing::TestWithParam<double> {};
+TEST_P(ReactorTrainFromDefaults, Solves) {
   Train s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Make(GetParam() * kFeed));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
-  ExpectTheTrainsAnswer(s, kFeed);
+  ExpectTheTrainsAnswer(s, GetParam() * kFeed);
 }
+INSTANTIATE_TEST_SUITE_P(Feeds, ReactorTrainFromDefaults, ::testing::Values(1.0, 1.1),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
+                         });
 
 // A run from the steady state: the feed steps up by 10 % at the run's
 // first instant, the heater's duty stays, and the train settles at the
-// steady state of the new feed, solved apart (the liquid leaves the
-// vessel over its level, held as at the start; its residence time is some
-// 4 minutes, so five hours are many times the slowest of its motions).
+// steady state of the new feed, solved apart from the defaults (the
+// liquid leaves the vessel over its level, held as at the start; its
+// residence time is some 4 minutes, so five hours are many times the
+// slowest of its motions).
 class ReactorTrainRun : public ::testing::TestWithParam<double> {};
 TEST_P(ReactorTrainRun, AFeedStepSettlesAtTheNewSteadyState) {
-  // The new steady state, solved from the old one (the solve from the
-  // defaults is the test above's).
+  // The new steady state, solved from the defaults at the new feed.
   Train after;
-  ASSERT_NO_FATAL_FAILURE(after.Make());
+  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFeed));
   ASSERT_TRUE(after.Solve().ok);
-  ASSERT_NO_FATAL_FAILURE(after.Set("H1.IN_F_F", KRValue(1.1 * kFeed)));
-  const zek::SolveResult moved = after.Solve();
-  ASSERT_TRUE(moved.ok) << moved.message;
   Train s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
   zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));

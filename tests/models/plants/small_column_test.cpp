@@ -15,9 +15,10 @@
 // below its bubble point: at half that the condensate came out at its
 // bubble point, on the flash's kink, and Newton's method from the
 // defaults found no answer.  From the defaults the column takes 47
-// iterations; the same column at 110 kmol/h does not converge in 50 (its
-// largest scaled residual 5e-4 at the end), so the run's new steady
-// state is solved from the old one, as a user moves a solved column.
+// iterations at 100 kmol/h and 49 at 110 (before the reboiler had a walk
+// of its own, none in 50 there): the stages' walk has no start of their
+// own where what enters them is not known, so their temperatures,
+// compositions and flows begin at the types' defaults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,28 +127,32 @@ void ExpectTheColumnsAnswer(Column& s, double flow) {
   EXPECT_GT(s.Get("S3.QR"), 0.0);
 }
 
-TEST(SmallColumn, SolvesFromItsDefaults) {
+// From the defaults at the design feed and at the run's 110 %.
+class SmallColumnFromDefaults : public ::testing::TestWithParam<double> {};
+TEST_P(SmallColumnFromDefaults, Solves) {
   Column s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Make(GetParam() * kFeed));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
-  ExpectTheColumnsAnswer(s, kFeed);
+  ExpectTheColumnsAnswer(s, GetParam() * kFeed);
 }
+INSTANTIATE_TEST_SUITE_P(Feeds, SmallColumnFromDefaults, ::testing::Values(1.0, 1.1),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
+                         });
 
 // A run from the steady state: the feed steps up by 10 % at the run's
 // first instant, the duties stay, and the column settles at the steady
-// state of the new feed, solved apart (the trays and the sump hold some
-// minutes of liquid; ten hours are many times the slowest motion).
+// state of the new feed, solved apart from the defaults (the trays and
+// the sump hold some minutes of liquid; ten hours are many times the
+// slowest motion).
 class SmallColumnRun : public ::testing::TestWithParam<double> {};
 TEST_P(SmallColumnRun, AFeedStepSettlesAtTheNewSteadyState) {
-  // The new steady state, solved from the old one.
+  // The new steady state, solved from the defaults at the new feed.
   Column after;
-  ASSERT_NO_FATAL_FAILURE(after.Make());
+  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFeed));
   ASSERT_TRUE(after.Solve().ok);
-  ASSERT_NO_FATAL_FAILURE(after.Set("S2.FON.CONNECTION(\"feed\").F", KRValue(1.1 * kFeed)));
-  const zek::SolveResult moved = after.Solve();
-  ASSERT_TRUE(moved.ok) << moved.message;
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
   zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/models/plants/plant_sheet.h"
 #include "tests/models/reactors/vessel/vessel_test_support.h"
 
 namespace {
@@ -85,6 +86,73 @@ TEST(VesselFromDefaults, ASubcooledFeedToATwoPhaseTankAtItsPressureHasNoSteadySt
   const zek::SolveResult r = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("M.FV_OUT (lower bound 0)"), std::string::npos) << r.message;
+}
+
+}  // namespace
+
+namespace {
+
+using plant_test::Of;
+
+// A stirred tank of liquid as a plant holds it: its inflow FOUT, ZOUT
+// joined to the mixed feed by signals (the header's way), the feed of
+// benzene and toluene given at 40 C, the level, pressure and a duty.  At
+// steady state what leaves is what enters, at the temperature where the
+// liquid's enthalpy is the feed's with the duty per mole.  The start walk
+// gives that before Newton's method: the signals carry the mixed feed the
+// tank's own walk gave back to its inflow, the tank walks again from
+// there, and its product's block (the balances with the closure) and its
+// temperature (the energy balance through the liquid's enthalpy) are shot
+// on their statements.  Before, the walk stopped at the block and the
+// product stood at its type's defaults (10 kmol/h at 25 C).
+struct LiquidTank : plant_test::Plant {
+  static constexpr double kF = 100.0, kT = 40.0, kP = 3.0, kQ = 0.2;
+  const std::vector<double> z = {0.4, 0.6};
+  double hFeed = 0.0;
+  LiquidTank() : Plant({"BENZENE", "TOLUENE"}) {}
+  void Make() {
+    hFeed = pkg.LiquidEnthalpy(kT, z).v;
+    ASSERT_NO_FATAL_FAILURE(Model("REACTORBASE2", "R1"));
+    ASSERT_NO_FATAL_FAILURE(Set("R1.RTYPE", KRValue("CSTR")));
+    ASSERT_NO_FATAL_FAILURE(Set("R1.VALIDPHASES", KRValue("Liquid-Only")));
+    ASSERT_NO_FATAL_FAILURE(Stub("R1.IN_F", "f1"));
+    ASSERT_NO_FATAL_FAILURE(Stub("R1.OUT_P"));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Signal("R1.FIN", "R1.FOUT"));
+    for (const char* c : {"BENZENE", "TOLUENE"}) ASSERT_NO_FATAL_FAILURE(Signal(Of("R1.ZIN", c), Of("R1.ZOUT", c)));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const std::string feed = "R1.IN_F.CONNECTION(\"f1\").";
+    plant_test::Values given = {{feed + "F", kF},    {feed + "T", kT},  {feed + "P", kP},    {feed + "H", hFeed},
+                                {feed + "FRAC", 1.0}, {"R1.L", 2.0},     {"R1.DIAM", 1.0},    {"R1.LEVEL", 1.0},
+                                {"R1.P", 2.5},        {"R1.QR", kQ},     {Of(feed + "Z", "BENZENE"), z[0]},
+                                {Of(feed + "Z", "TOLUENE"), z[1]}};
+    ASSERT_NO_FATAL_FAILURE(FixAll(given));
+  }
+  // The product's temperature by hand: the liquid's enthalpy at it is the
+  // feed's with the duty per mole.
+  double HandT() const {
+    return property_test::Root([&](double t) { return pkg.LiquidEnthalpy(t, z).v - (hFeed + kQ / kF); }, 0, 200);
+  }
+  void ExpectTheProduct(double tolT) {
+    EXPECT_NEAR(Get("R1.OUT_P.F"), kF, 1e-9 * kF);
+    EXPECT_NEAR(Get(Of("R1.OUT_P.Z", "BENZENE")), z[0], 1e-10);
+    EXPECT_NEAR(Get(Of("R1.OUT_P.Z", "TOLUENE")), z[1], 1e-10);
+    EXPECT_NEAR(Get("R1.T"), HandT(), tolT);
+    EXPECT_NEAR(Get("R1.OUT_P.T"), HandT(), tolT);
+  }
+};
+
+TEST(VesselFromDefaults, TheWalkStartsAStirredLiquidFromWhatEnters) {
+  LiquidTank s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
+  EXPECT_NEAR(s.Get("R1.FOUT"), LiquidTank::kF, 1e-12);
+  s.ExpectTheProduct(1e-6);
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, kMaxIterations);
+  s.ExpectTheProduct(1e-8);
 }
 
 }  // namespace
