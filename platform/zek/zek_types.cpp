@@ -146,7 +146,8 @@ bool StartedInWalk(const ZQ_VarParam& v) {
 bool StartKnown(const ZQ_VarParam& v) {
   const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
   if (real == nullptr) return true;
-  const bool given = real->Spec() == ZQ_Initial ? g_initialGiven : real->Spec() != ZQ_Free;
+  const ZQ_SpecType spec = real->Spec();
+  const bool given = spec == ZQ_Initial ? g_initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
   if (given || real->m_valueMark.user || real->m_solved) return true;
   return StartedInWalk(v);
 }

@@ -584,23 +584,35 @@ namespace {
 // A variable of spec Initial holds a dynamic run's initial value only at
 // the run's initialisation; in a steady solve it is an unknown, its value
 // only its type's default.  The steady walk starts it from its statement
-// (and what follows from it); the initialisation's walk keeps it.
+// (and what follows from it); the initialisation's walk keeps it.  One of
+// spec rate-initial (a holdup whose derivative a run's initialisation
+// holds at 0) is an unknown in both walks, its value only a start.
 TEST_F(StartWalk, AnInitialValueIsGivenAtARunsInitialisationOnly) {
   ASSERT_TRUE(fs.SetSpec("M.X", ZQ_Initial));
-  const double before = model().X.v();
   ASSERT_NO_FATAL_FAILURE(Walk());
   ExpectStartedChain(model());
   EXPECT_EQ(model().outcomes[2], Outcome::Started);
 
-  zek::Flowsheet other;
-  ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(other, "TSTART", TSTARTFactory, "M"), nullptr);
-  ASSERT_TRUE(other.SetSpec("M.X", ZQ_Initial));
-  const zek::BuildResult b = other.Build();
-  ASSERT_TRUE(b.ok) << b.error;
-  zek::RunStartWalk(other, true);
-  auto& t = *static_cast<ZQ_TSTART*>(other.Model("M"));
-  EXPECT_EQ(t.outcomes[2], Outcome::Known);
-  EXPECT_EQ(t.X.v(), before);
+  struct Case {
+    ZQ_SpecType spec;
+    bool steadyStarts, initialisationStarts;
+  };
+  for (const Case c : {Case{ZQ_Initial, true, false}, Case{ZQ_RateInitial, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.spec));
+    for (const bool initialisation : {false, true}) {
+      zek::Flowsheet other;
+      ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(other, "TSTART", TSTARTFactory, "M"), nullptr);
+      ASSERT_TRUE(other.SetSpec("M.X", c.spec));
+      const zek::BuildResult b = other.Build();
+      ASSERT_TRUE(b.ok) << b.error;
+      auto& t = *static_cast<ZQ_TSTART*>(other.Model("M"));
+      const double before = t.X.v();
+      zek::RunStartWalk(other, initialisation);
+      const bool started = initialisation ? c.initialisationStarts : c.steadyStarts;
+      EXPECT_EQ(t.outcomes[2], started ? Outcome::Started : Outcome::Known) << initialisation;
+      EXPECT_EQ(t.X.v(), started ? 6.0 : before) << initialisation;
+    }
+  }
 }
 
 }  // namespace
