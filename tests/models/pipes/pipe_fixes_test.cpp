@@ -126,6 +126,63 @@ Values WaterThroughInt2(bool byEnthalpy, bool pressureDriven = false) {
   return v;
 }
 
+// --- PIPE_INT2 driven by its end pressures: the flow follows ---
+// A pure fluid entering at 5 bar and `t` C, the outlet point at `outlet`
+// bar, DPIN at the assignments' 0 (the inlet point at the inlet's
+// pressure), through the holder's 100 m of a level 0.1 m pipe.  With reverse
+// flow allowed, what enters at the outlet against the forward direction as
+// well (the same fluid at the same enthalpy), and the inlet stream's
+// enthalpy in place of the inlet point's temperature: flowing back, the
+// inlet point takes the first element's.
+struct Driven {
+  const char* fluid;
+  bool gas;
+  double t, outlet;
+  bool reverse;
+  int npts = 5;
+};
+constexpr pipe_test::StraightPipe kHolderPipe{100.0, 0.1, 4.5e-5};
+Options DrivenHolder(const Driven& d) {
+  return pipe_test::HolderOptions({{"VALIDPHASES", KRValue(d.gas ? "Vapor-Only" : "Liquid-Only")},
+                                   {"PDRIVEN", KRValue(true)},
+                                   {"GLOBALRFLOW", KRValue(d.reverse)},
+                                   {"NPTS", KRValue(d.npts)}});
+}
+Values DrivenThroughInt2(const Driven& d) {
+  const std::string z = std::string("(") + d.fluid + ")";
+  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent(d.fluid)};
+  const std::vector<double> pure = {1.0};
+  const ferrant::PropertyPackage package(data);
+  const double h = d.gas ? package.VapourEnthalpy(d.t, pure).v : package.LiquidEnthalpy(d.t, pure).v;
+  Values v = {{"L", 100.0}, {"DIAM", 0.1},     {"ANGLE", 0.0},       {"RUFF", 4.5e-5},
+              {"EFF", 1.0}, {"CERO_VEL", 122.0}, {"IN_F_P", 5.0},     {"IN_F_Z" + z, 1.0},
+              {"IN_F_AV", 1.0}, {"DIAM_OUT", 0.1}, {"DPIN", 0.0},       {"OUT_P_P", d.outlet}};
+  if (!d.reverse) return Join(v, {{"T_(0)", d.t}});
+  return Join(v, {{"IN_F_H", h}, {"OUT_P_HREV", h}, {"OUT_P_ZREV" + z, 1.0}, {"IN_F_AVREV", 1.0}});
+}
+// Both ends carry the flow (the pipe has no ports, so the list check's
+// balance over ports holds no flow of it), its sign the pressures'; a
+// liquid's is Darcy and Weisbach's with Churchill's factor (the liquid's
+// density does not change along the pipe, so there is no acceleration).
+Row DrivenRow(const std::string& name, const Driven& d) {
+  return {.name = name,
+          .type = "PIPE_INT2",
+          .components = std::string(d.fluid) + "\"",
+          .options = DrivenHolder(d),
+          .fixes = DrivenThroughInt2(d),
+          .answer = [d](zek::Flowsheet& fs) {
+            auto get = [&](const std::string& path) { return input_list::ValueAt(fs, path); };
+            const double f = get("IN_F_F");
+            EXPECT_EQ(f > 0.0, d.outlet < 5.0) << f;
+            EXPECT_NEAR(get("OUT_P_F"), f, 1e-9 * std::fabs(f));
+            EXPECT_NEAR(get("P_(0)"), 5.0, 1e-12);
+            EXPECT_NEAR(get("P_(" + std::to_string(d.npts) + ")"), d.outlet, 1e-12);
+            if (d.gas) return;
+            const double hand = pipe_test::DrivenFlow(d.fluid, false, d.t, 5.0, 5.0 - d.outlet, kHolderPipe);
+            EXPECT_NEAR(f, hand, 1e-9 * std::fabs(hand));
+          }};
+}
+
 const std::vector<Row> kRows = {
     {.name = "pipe_int_liquid", .type = "PIPE_INT", .components = "WATER\"", .options = Points("Liquid-Only"),
      .fixes = Water()},
@@ -165,6 +222,13 @@ const std::vector<Row> kRows = {
      .fixes = WaterThroughInt2(true)},
     {.name = "pipe_int2_pressure_driven", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(true),
      .fixes = WaterThroughInt2(false, true)},
+    DrivenRow("pipe_int2_driven_water", {"WATER", false, 60.0, 4.0, false}),
+    DrivenRow("pipe_int2_driven_nitrogen", {"N2", true, 40.0, 4.0, false}),
+    DrivenRow("pipe_int2_reversible_water_forward", {"WATER", false, 60.0, 4.0, true}),
+    DrivenRow("pipe_int2_reversible_water_backward", {"WATER", false, 60.0, 6.0, true}),
+    DrivenRow("pipe_int2_reversible_toluene_backward", {"TOLUENE", false, 60.0, 6.0, true}),
+    DrivenRow("pipe_int2_reversible_nitrogen_forward", {"N2", true, 40.0, 4.0, true}),
+    DrivenRow("pipe_int2_reversible_nitrogen_backward", {"N2", true, 40.0, 6.0, true}),
 };
 
 class PipeFixes : public ::testing::TestWithParam<Row> {};
@@ -224,5 +288,43 @@ TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
+
+// Nitrogen driven through the pipe, either way, from the defaults: each
+// element's friction at the state of the point it starts at makes the
+// march first order in the element length, so the flows of 5 and 10
+// elements extrapolate (2 F10 - F5) to the flow of the continuous pipe,
+// the ideal gas's at constant temperature (adiabatic, its enthalpy and so
+// its temperature stay), and the finer march lies nearer to it.  What the
+// extrapolation leaves is of second order: 2e-4 of the flow here, against
+// 1.2e-2 for 5 elements alone.
+class DrivenGas : public ::testing::TestWithParam<double> {};
+
+TEST_P(DrivenGas, ElementsShrinkTowardsTheIsothermalFlow) {
+  const double outlet = GetParam();
+  auto flow = [&](int npts) {
+    const Driven d{"N2", true, 40.0, outlet, true, npts};
+    const Row r = DrivenRow("gas", d);
+    input_list::Sheet s(r);
+    EXPECT_TRUE(s.ok) << s.error;
+    for (const auto& [path, value] : r.fixes) {
+      EXPECT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+      EXPECT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
+    }
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    EXPECT_TRUE(solved.ok) << solved.message;
+    EXPECT_LE(solved.newton.iterations, 15);
+    r.answer(s.fs);
+    return input_list::ValueAt(s.fs, "IN_F_F");
+  };
+  const double coarse = flow(5), fine = flow(10);
+  const double hand = pipe_test::DrivenFlow("N2", true, 40.0, 5.0, 5.0 - outlet, kHolderPipe);
+  EXPECT_LT(std::fabs(fine - hand), std::fabs(coarse - hand));
+  EXPECT_NEAR(2 * fine - coarse, hand, 1e-3 * std::fabs(hand));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, DrivenGas, ::testing::Values(4.0, 6.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return i.param < 5.0 ? "forward" : "backward";
+                         });
 
 }  // namespace
