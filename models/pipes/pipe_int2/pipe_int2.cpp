@@ -653,8 +653,9 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 //  - the entering section's drop needs the next point's state and that
 //    point's pressure the drop: the next point's pressure is shot on the
 //    section's pressure difference, each of its trials marching on.
-// A flow already known (given, or a solve's) is kept and the pipe marched
-// once at it; outside pressure-driven mode, and in the first two stages of
+// A flow already known (given, or a solve's) is kept and its side taken:
+// forwards the pipe is marched once at it, backwards the outlet pressure,
+// where the flow enters, is shot; outside pressure-driven mode, and in the first two stages of
 // the staged start, the equations start from the values as they stand.
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   using vandor::dsl::each;
@@ -664,7 +665,15 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   const int n = l.npts;
   // The end pressures' difference as it drives the flow.
   const double drive = IN_F_P.v() - DPIN.v() - OUT_P_P.v();
-  const bool back = l.reverse && drive < 0.0;
+  // The inlet point's flow from a flow given at the inlet: in reverse-flow
+  // mode by their tie, else as the limit call passes a flow within its
+  // limits.  A flow so known gives the direction.
+  if (l.reverse)
+    s.give(11, F_(0));
+  else if (s.known(IN_F_F))
+    s.set(F_(0), IN_F_F.v());
+  const bool given = s.known(F_(0));
+  const bool back = l.reverse && (given ? F_(0).v() < 0.0 : drive < 0.0);
   const int in = back ? n : 0, next = back ? n - 1 : 1;
   // The end pressures' statements where the flow enters and leaves, and the
   // pressure difference across the entering section.
@@ -682,15 +691,13 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     s.shoot(section, P_(next), P_(in).v(), [&] { s.follow(); });
     s.follow();
   };
-  // The inlet point's flow from a flow given at the inlet: in reverse-flow
-  // mode by their tie, else as the limit call passes a flow within its
-  // limits.
-  if (l.reverse)
-    s.give(11, F_(0));
-  else if (s.known(IN_F_F))
-    s.set(F_(0), IN_F_F.v());
+  // A flow given forwards marches once, the outlet pressure last; flowing
+  // back it enters at the outlet, whose pressure is shot on the inlet's.
   const double from = l.reverse ? std::copysign(std::fabs(F_(0).v()), drive) : F_(0).v();
-  s.shoot(leaving, F_(0), from, march);
+  if (given && back)
+    s.shoot(leaving, OUT_P_P, march);
+  else
+    s.shoot(leaving, F_(0), from, march);
   march();
 }
 

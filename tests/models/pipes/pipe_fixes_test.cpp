@@ -140,6 +140,9 @@ struct Driven {
   double t, outlet;
   bool reverse;
   int npts = 5;
+  // A liquid's flow given in place of the outlet pressure: the hand flow
+  // of the pressures, which the outlet pressure then follows.
+  bool flowGiven = false;
 };
 constexpr pipe_test::StraightPipe kHolderPipe{100.0, 0.1, 4.5e-5};
 Options DrivenHolder(const Driven& d) {
@@ -156,7 +159,9 @@ Values DrivenThroughInt2(const Driven& d) {
   const double h = d.gas ? package.VapourEnthalpy(d.t, pure).v : package.LiquidEnthalpy(d.t, pure).v;
   Values v = {{"L", 100.0}, {"DIAM", 0.1},     {"ANGLE", 0.0},       {"RUFF", 4.5e-5},
               {"EFF", 1.0}, {"CERO_VEL", 122.0}, {"IN_F_P", 5.0},     {"IN_F_Z" + z, 1.0},
-              {"IN_F_AV", 1.0}, {"DIAM_OUT", 0.1}, {"DPIN", 0.0},       {"OUT_P_P", d.outlet}};
+              {"IN_F_AV", 1.0}, {"DIAM_OUT", 0.1}, {"DPIN", 0.0}};
+  v.push_back(d.flowGiven ? std::pair<std::string, double>{"IN_F_F", pipe_test::DrivenFlow(d.fluid, false, d.t, 5.0, 5.0 - d.outlet, kHolderPipe)}
+                          : std::pair<std::string, double>{"OUT_P_P", d.outlet});
   if (!d.reverse) return Join(v, {{"T_(0)", d.t}});
   return Join(v, {{"IN_F_H", h}, {"OUT_P_HREV", h}, {"OUT_P_ZREV" + z, 1.0}, {"IN_F_AVREV", 1.0}});
 }
@@ -176,7 +181,7 @@ Row DrivenRow(const std::string& name, const Driven& d) {
             EXPECT_EQ(f > 0.0, d.outlet < 5.0) << f;
             EXPECT_NEAR(get("OUT_P_F"), f, 1e-9 * std::fabs(f));
             EXPECT_NEAR(get("P_(0)"), 5.0, 1e-12);
-            EXPECT_NEAR(get("P_(" + std::to_string(d.npts) + ")"), d.outlet, 1e-12);
+            EXPECT_NEAR(get("P_(" + std::to_string(d.npts) + ")"), d.outlet, 1e-9);
             if (d.gas) return;
             const double hand = pipe_test::DrivenFlow(d.fluid, false, d.t, 5.0, 5.0 - d.outlet, kHolderPipe);
             EXPECT_NEAR(f, hand, 1e-9 * std::fabs(hand));
@@ -229,6 +234,8 @@ const std::vector<Row> kRows = {
     DrivenRow("pipe_int2_reversible_toluene_backward", {"TOLUENE", false, 60.0, 6.0, true}),
     DrivenRow("pipe_int2_reversible_nitrogen_forward", {"N2", true, 40.0, 4.0, true}),
     DrivenRow("pipe_int2_reversible_nitrogen_backward", {"N2", true, 40.0, 6.0, true}),
+    DrivenRow("pipe_int2_reversible_water_flow_given_forward", {"WATER", false, 60.0, 4.0, true, 5, true}),
+    DrivenRow("pipe_int2_reversible_water_flow_given_backward", {"WATER", false, 60.0, 6.0, true, 5, true}),
 };
 
 class PipeFixes : public ::testing::TestWithParam<Row> {};
