@@ -655,8 +655,9 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 //    section's pressure difference, each of its trials marching on.
 // A flow already known (given, or a solve's) is kept and its side taken:
 // forwards the pipe is marched once at it, backwards the outlet pressure,
-// where the flow enters, is shot; outside pressure-driven mode, and in the first two stages of
-// the staged start, the equations start from the values as they stand.
+// where the flow enters, is shot.  Outside pressure-driven mode, and in the
+// first two stages of the staged start, the equations start from the
+// values as they stand.
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Layout& l = m_layout;
