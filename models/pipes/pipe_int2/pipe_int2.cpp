@@ -687,6 +687,9 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
       for (int i : each(NRANGE)) s.set(F_(i), F_(0).v());
     if (l.reverse) s.give(9, F_MAX);
     s.shoot(entering, P_(in), [&] { s.follow(); });
+    // A flow whose entering element's friction alone takes all the
+    // entering pressure has no march: the trial ends there, without a value.
+    if (s.known(DP_FR_(in)) && std::fabs(DP_FR_(in).v()) >= P_(in).v()) return;
     if (s.known(T_(in)))
       for (int i : each(NRANGE)) s.set(T_(i), T_(in).v());
     s.shoot(section, P_(next), P_(in).v(), [&] { s.follow(); });
