@@ -597,7 +597,12 @@ namespace zek {
 // initialisation, which holds it at its initial value): in a steady solve
 // it is an unknown, and its value, unless the user set it or a solve gave
 // it, is only its type's default (a stage's component holdups at 10 kmol
-// each, which the walk took as given and built the holdup on).
+// each, which the walk took as given and built the holdup on).  A
+// variable of spec rate-initial is never known by its spec: a steady
+// solve and a run's initialisation both solve it (the latter with its
+// derivative held at 0), so its value is only a start (a distributed
+// pipe's energy holdups at their assignments' 0, from which the walk took
+// the points' pressures).
 void BeginStartWalk(bool initialGiven = false);
 // A trial within the walk: starts given while it is open are known only
 // until the next trial (NextStartTrial) or its end, which take them back,

@@ -1,10 +1,12 @@
-// The distributed pipe sub-model: registration, index sets, assignments
-// and exports.
+// The distributed pipe sub-model: registration, index sets, assignments,
+// starts and exports.
 #include "models/pipes/pipe_int2/pipe_int2.h"
 
+#include <cmath>
 #include <string>
 
 #include "boundary/dsl.h"
+#include "boundary/starts.h"
 
 template class ZQ_External<ZQ_PIPE_INT2>;
 template class ZQ_Virtual<ZQ_PIPE_INT2>;
@@ -627,6 +629,80 @@ int ZQ_PIPE_INT2::checkedSetUp() {
     return -1;
   }
   return ZQ_Frame::SetUpEquations();
+}
+
+// Driven by its end pressures alone, the pipe's flow is the one whose
+// pressure march from the end the flow enters at ends at the other end's
+// pressure: the walk shoots the flow on the leaving end's statement, each
+// trial marching the pipe at that flow (boundary/starts.h).  Where the flow
+// may reverse the upwind forms take their side from each point's flow, so
+// the search starts on the side the end pressures give, and the march runs
+// from the inlet forwards or from the outlet backwards.  Within a trial:
+//  - every point carries the trial's molar flow: at steady state, without
+//    reactions, the component balances leave it the same at each point
+//    (the conditions of the upwind pairs then read one side throughout);
+//  - the entering end's pressure is shot on its statement too: where the
+//    flow enters, its velocity fraction is negative and the choke term
+//    nil, and the statement read the other way round would give the
+//    fraction (any value below 0.99 holds it), the sonic velocity then
+//    from that;
+//  - each point's duty needs its temperature, which its flash gives from
+//    the enthalpy its balance gives from the duty: the points start at the
+//    entering point's temperature (an adiabatic pipe's, as its enthalpy
+//    stays);
+//  - the entering section's drop needs the next point's state and that
+//    point's pressure the drop: the next point's pressure is shot on the
+//    section's pressure difference, each of its trials marching on.
+// A flow already known (given, or a solve's) is kept and its side taken:
+// forwards the pipe is marched once at it, backwards the outlet pressure,
+// where the flow enters, is shot.  Outside pressure-driven mode, and in the
+// first two stages of the staged start, the equations start from the
+// values as they stand.
+void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  const Layout& l = m_layout;
+  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  if (!l.pressureDriven || !states) return;
+  const int n = l.npts;
+  // The end pressures' difference as it drives the flow.
+  const double drive = IN_F_P.v() - DPIN.v() - OUT_P_P.v();
+  // The inlet point's flow from a flow given at the inlet: in reverse-flow
+  // mode by their tie, else as the limit call passes a flow within its
+  // limits.  A flow so known gives the direction.
+  if (l.reverse)
+    s.give(11, F_(0));
+  else if (s.known(IN_F_F))
+    s.set(F_(0), IN_F_F.v());
+  const bool given = s.known(F_(0));
+  const bool back = l.reverse && (given ? F_(0).v() < 0.0 : drive < 0.0);
+  const int in = back ? n : 0, next = back ? n - 1 : 1;
+  // The end pressures' statements where the flow enters and leaves, and the
+  // pressure difference across the entering section.
+  const int entering = back ? 164 : l.reverse ? 165 : 172;
+  const int leaving = back ? 165 : l.reverse ? 164 : 170;
+  const int section = back ? 357 : 27;
+  auto march = [&] {
+    s.call(23);  // the inlet stream's flow from the inlet point's
+    if (s.known(F_(0)))
+      for (int i : each(NRANGE)) s.set(F_(i), F_(0).v());
+    if (l.reverse) s.give(9, F_MAX);
+    s.shoot(entering, P_(in), [&] { s.follow(); });
+    // A flow whose entering element's friction alone takes all the
+    // entering pressure has no march: the trial ends there, without a value.
+    if (s.known(DP_FR_(in)) && std::fabs(DP_FR_(in).v()) >= P_(in).v()) return;
+    if (s.known(T_(in)))
+      for (int i : each(NRANGE)) s.set(T_(i), T_(in).v());
+    s.shoot(section, P_(next), P_(in).v(), [&] { s.follow(); });
+    s.follow();
+  };
+  // A flow given forwards marches once, the outlet pressure last; flowing
+  // back it enters at the outlet, whose pressure is shot on the inlet's.
+  const double from = l.reverse ? std::copysign(std::fabs(F_(0).v()), drive) : F_(0).v();
+  if (given && back)
+    s.shoot(leaving, OUT_P_P, march);
+  else
+    s.shoot(leaving, F_(0), from, march);
+  march();
 }
 
 VR_MODEL_EXPORTS(PIPE_INT2)

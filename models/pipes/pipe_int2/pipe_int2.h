@@ -4,13 +4,22 @@
 // 29 external references (linked by name to the block's own members) and
 // ties the sub-model's inlet and outlet variables (IN_F_F .. IN_F_AVREV,
 // OUT_P_F .. OUT_P_AVREV and the polymer ones) to its ports.  Standing
-// alone, the user fixes IN_F_F, IN_F_P, IN_F_Z (each component) and IN_F_H
-// or the inlet point's T_(0) in its place, IN_F_AV, the outlet pressure
-// OUT_P_P unless the pipe is pressure driven (DPIN then, fixed by the
-// assignments), and the outlet diameter DIAM_OUT; the holder gives L,
-// DIAM, ANGLE, RUFF, EFF and CERO_VEL.  With HTOPT "Adiabatic" and the
-// steady momentum forms none of the holder's heat or wall data is read,
-// nor L_EQV (tests/models/pipes/pipe_fixes_test.cpp solves these cases).
+// alone, the user fixes IN_F_P, IN_F_Z (each component) and IN_F_H or the
+// inlet point's T_(0) in its place, IN_F_AV and the outlet diameter
+// DIAM_OUT, and then the flow IN_F_F and the outlet pressure OUT_P_P (the
+// inlet drop DPIN follows), or, pressure driven (DPIN fixed, by the
+// assignments at 0), either IN_F_F (the outlet pressure follows) or
+// OUT_P_P (the flow follows, either way where reverse flow is allowed).
+// With reverse flow (GLOBALRFLOW and PDRIVEN) the user gives besides what
+// enters at the outlet against the forward direction, OUT_P_ZREV (each
+// component) and OUT_P_HREV, and IN_F_AVREV, and IN_F_H rather than T_(0):
+// flowing back, the inlet point takes the first element's state.  The
+// holder gives L, DIAM, ANGLE, RUFF, EFF and CERO_VEL.  With HTOPT
+// "Adiabatic" and the steady momentum forms none of the holder's heat or
+// wall data is read, nor L_EQV (tests/models/pipes/pipe_fixes_test.cpp
+// solves these cases).  The starts (pipe_int2.cpp) march a pressure-driven
+// pipe from the end its flow enters at, the flow shot on the other end's
+// pressure.
 //
 // Index sets: NPOINTS = 1 .. NPTS - 1 (interior elements, the holdups),
 // NRANGE = 0 .. NPTS (the points).  One property sub-model per point, of
@@ -402,6 +411,10 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   static constexpr int kPolymerViscosity398 = 340003784;  // PVISC_MOL_LIQP, "ZQ_Eqn398"
   static constexpr int kPolymerTension399 = 340004472;    // PSURF_TENS, "ZQ_Eqn399"
   static constexpr int kPolymerDensity400 = 340005304;    // PDENS_MOL_LIQP, "ZQ_Eqn400"
+
+  // The starts (boundary/starts.h): a pressure-driven pipe's flow shot
+  // over its pressure march.
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
   // The body's two halves of consecutive blocks, from block 1 and from

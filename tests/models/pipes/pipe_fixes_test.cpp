@@ -126,6 +126,93 @@ Values WaterThroughInt2(bool byEnthalpy, bool pressureDriven = false) {
   return v;
 }
 
+// --- PIPE_INT2 driven by its end pressures: the flow follows ---
+// A fluid entering at 5 bar, the outlet point at `outlet` bar, DPIN at the
+// assignments' 0 (the inlet point at the inlet's pressure), through the
+// holder's 100 m of a level 0.1 m pipe.  With reverse flow allowed, what
+// enters at the outlet against the forward direction as well (the same
+// fluid at the same enthalpy), and the inlet stream's enthalpy in place of
+// the inlet point's temperature: flowing back, the inlet point takes the
+// first element's.
+struct Driven {
+  std::vector<const char*> fluids;  // in equal parts
+  // The entering enthalpy: the vapour's at `t` for 1 (a gas, "Vapor-Only"),
+  // the liquid's for 0 (a liquid, "Liquid-Only"), between them the two
+  // mixed by this share ("Vapor-Liquid"); a liquid or gas by `t` itself
+  // where reverse flow is not allowed.
+  double vapour;
+  double t, outlet;
+  bool reverse;
+  int npts = 5;
+  // A liquid's flow given in place of the outlet pressure: the hand flow
+  // of the pressures, which the outlet pressure then follows.
+  bool flowGiven = false;
+  bool gas() const { return vapour == 1.0; }
+  bool liquid() const { return vapour == 0.0; }
+};
+constexpr pipe_test::StraightPipe kHolderPipe{100.0, 0.1, 4.5e-5};
+Options DrivenHolder(const Driven& d) {
+  const char* phases = d.gas() ? "Vapor-Only" : d.liquid() ? "Liquid-Only" : "Vapor-Liquid";
+  return pipe_test::HolderOptions({{"VALIDPHASES", KRValue(phases)},
+                                   {"PDRIVEN", KRValue(true)},
+                                   {"GLOBALRFLOW", KRValue(d.reverse)},
+                                   {"NPTS", KRValue(d.npts)}});
+}
+// The liquid's flow by hand (a pure one).
+double HandFlow(const Driven& d) {
+  return pipe_test::DrivenFlow(d.fluids[0], false, d.t, 5.0, 5.0 - d.outlet, kHolderPipe);
+}
+Values DrivenThroughInt2(const Driven& d) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* c : d.fluids) data.push_back(ferrant::FindComponent(c));
+  const std::vector<double> z(d.fluids.size(), 1.0 / d.fluids.size());
+  const ferrant::PropertyPackage package(data);
+  const double h = d.vapour * package.VapourEnthalpy(d.t, z).v + (1 - d.vapour) * package.LiquidEnthalpy(d.t, z).v;
+  Values v = {{"L", 100.0},      {"DIAM", 0.1},     {"ANGLE", 0.0},  {"RUFF", 4.5e-5}, {"EFF", 1.0},
+              {"CERO_VEL", 122.0}, {"IN_F_P", 5.0},   {"IN_F_AV", 1.0}, {"DIAM_OUT", 0.1}, {"DPIN", 0.0}};
+  v.push_back(d.flowGiven ? std::pair<std::string, double>{"IN_F_F", HandFlow(d)}
+                          : std::pair<std::string, double>{"OUT_P_P", d.outlet});
+  for (std::size_t k = 0; k < z.size(); ++k) {
+    const std::string c = std::string("(") + d.fluids[k] + ")";
+    v.push_back({"IN_F_Z" + c, z[k]});
+    if (d.reverse) v.push_back({"OUT_P_ZREV" + c, z[k]});
+  }
+  if (!d.reverse) return Join(v, {{"T_(0)", d.t}});
+  return Join(v, {{"IN_F_H", h}, {"OUT_P_HREV", h}, {"IN_F_AVREV", 1.0}});
+}
+// Both ends carry the flow (the pipe has no ports, so the list check's
+// balance over ports holds no flow of it), its sign the pressures'; a
+// liquid's is Darcy and Weisbach's with Churchill's factor (the liquid's
+// density does not change along the pipe, so there is no acceleration);
+// two phases flash along the flow, the pressure falling, so the liquid's
+// share falls point by point the way the flow goes.
+Row DrivenRow(const std::string& name, const Driven& d) {
+  std::string components;
+  for (const char* c : d.fluids) components += std::string(c) + "\"";
+  return {.name = name,
+          .type = "PIPE_INT2",
+          .components = components,
+          .options = DrivenHolder(d),
+          .fixes = DrivenThroughInt2(d),
+          .answer = [d](zek::Flowsheet& fs) {
+            auto get = [&](const std::string& path) { return input_list::ValueAt(fs, path); };
+            auto at = [&](const char* member, int i) { return get(member + ("(" + std::to_string(i) + ")")); };
+            const double f = get("IN_F_F");
+            EXPECT_EQ(f > 0.0, d.outlet < 5.0) << f;
+            EXPECT_NEAR(get("OUT_P_F"), f, 1e-9 * std::fabs(f));
+            EXPECT_NEAR(at("P_", 0), 5.0, 1e-12);
+            EXPECT_NEAR(at("P_", d.npts), d.outlet, 1e-9);
+            if (d.liquid()) EXPECT_NEAR(f, HandFlow(d), 1e-9 * std::fabs(f));
+            if (d.liquid() || d.gas()) return;
+            const int in = f > 0.0 ? 0 : d.npts, step = f > 0.0 ? 1 : -1;
+            EXPECT_GT(at("LF_", in), 0.0);
+            EXPECT_LT(at("LF_", in), 1.0);
+            for (int i = in; i + step >= 0 && i + step <= d.npts; i += step)
+              EXPECT_LE(at("LF_", i + step), at("LF_", i)) << i;
+            EXPECT_LT(at("LF_", d.npts - in), at("LF_", in));
+          }};
+}
+
 const std::vector<Row> kRows = {
     {.name = "pipe_int_liquid", .type = "PIPE_INT", .components = "WATER\"", .options = Points("Liquid-Only"),
      .fixes = Water()},
@@ -165,6 +252,19 @@ const std::vector<Row> kRows = {
      .fixes = WaterThroughInt2(true)},
     {.name = "pipe_int2_pressure_driven", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(true),
      .fixes = WaterThroughInt2(false, true)},
+    DrivenRow("pipe_int2_driven_water", {{"WATER"}, 0.0, 60.0, 4.0, false}),
+    DrivenRow("pipe_int2_driven_nitrogen", {{"N2"}, 1.0, 40.0, 4.0, false}),
+    DrivenRow("pipe_int2_reversible_water_forward", {{"WATER"}, 0.0, 60.0, 4.0, true}),
+    DrivenRow("pipe_int2_reversible_water_backward", {{"WATER"}, 0.0, 60.0, 6.0, true}),
+    DrivenRow("pipe_int2_reversible_toluene_backward", {{"TOLUENE"}, 0.0, 60.0, 6.0, true}),
+    DrivenRow("pipe_int2_reversible_nitrogen_forward", {{"N2"}, 1.0, 40.0, 4.0, true}),
+    DrivenRow("pipe_int2_reversible_nitrogen_backward", {{"N2"}, 1.0, 40.0, 6.0, true}),
+    DrivenRow("pipe_int2_reversible_water_flow_given_forward", {{"WATER"}, 0.0, 60.0, 4.0, true, 5, true}),
+    DrivenRow("pipe_int2_reversible_water_flow_given_backward", {{"WATER"}, 0.0, 60.0, 6.0, true, 5, true}),
+    // Benzene and toluene half and half, entering with a third or so of it
+    // vapour.
+    DrivenRow("pipe_int2_reversible_two_phase_forward", {{"BENZENE", "TOLUENE"}, 0.5, 130.0, 4.0, true}),
+    DrivenRow("pipe_int2_reversible_two_phase_backward", {{"BENZENE", "TOLUENE"}, 0.5, 130.0, 6.0, true}),
 };
 
 class PipeFixes : public ::testing::TestWithParam<Row> {};
@@ -224,5 +324,43 @@ TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
+
+// Nitrogen driven through the pipe, either way, from the defaults: each
+// element's friction at the state of the point it starts at makes the
+// march first order in the element length, so the flows of 5 and 10
+// elements extrapolate (2 F10 - F5) to the flow of the continuous pipe,
+// the ideal gas's at constant temperature (adiabatic, its enthalpy and so
+// its temperature stay), and the finer march lies nearer to it.  What the
+// extrapolation leaves is of second order: 2e-4 of the flow here, against
+// 1.2e-2 for 5 elements alone.
+class DrivenGas : public ::testing::TestWithParam<double> {};
+
+TEST_P(DrivenGas, ElementsShrinkTowardsTheIsothermalFlow) {
+  const double outlet = GetParam();
+  auto flow = [&](int npts) {
+    const Driven d{{"N2"}, 1.0, 40.0, outlet, true, npts};
+    const Row r = DrivenRow("gas", d);
+    input_list::Sheet s(r);
+    EXPECT_TRUE(s.ok) << s.error;
+    for (const auto& [path, value] : r.fixes) {
+      EXPECT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+      EXPECT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
+    }
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    EXPECT_TRUE(solved.ok) << solved.message;
+    EXPECT_LE(solved.newton.iterations, 15);
+    r.answer(s.fs);
+    return input_list::ValueAt(s.fs, "IN_F_F");
+  };
+  const double coarse = flow(5), fine = flow(10);
+  const double hand = pipe_test::DrivenFlow("N2", true, 40.0, 5.0, 5.0 - outlet, kHolderPipe);
+  EXPECT_LT(std::fabs(fine - hand), std::fabs(coarse - hand));
+  EXPECT_NEAR(2 * fine - coarse, hand, 1e-3 * std::fabs(hand));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, DrivenGas, ::testing::Values(4.0, 6.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return i.param < 5.0 ? "forward" : "backward";
+                         });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_record.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/flood_test_support.h"
@@ -176,6 +177,41 @@ inline double ChurchillFriction(double re, double relRough) {
   const double a = std::pow(2.457 * std::log(1.0 / (std::pow(7.0 / re, 0.9) + 0.27 * relRough)), 16);
   const double b = std::pow(37530.0 / re, 16);
   return 8.0 * std::pow(std::pow(8.0 / re, 12) + std::pow(a + b, -1.5), 1.0 / 12.0);
+}
+
+// A straight level pipe of `length` and `diam` (m) and roughness `rough`,
+// the pure `fluid` at `tC`: the molar flow (kmol/h) a pressure difference
+// `drop` (bar) drives through it, its sign the difference's, from the
+// package's density and viscosity, with the Reynolds number the models
+// take, Re = 999.89 rho v D / mu (mu in cP), and the flowsheet's PI.
+//  - A liquid (incompressible): Darcy and Weisbach with Churchill's factor,
+//    drop 1e5 = f(Re) length / diam rho v^2 / 2.
+//  - An ideal gas at constant temperature (its viscosity, and with it f,
+//    the same all along) from `pIn` to pIn - drop (bar): its mass flux G
+//    from the momentum balance dp + G^2 d(1/rho) + f G^2 / (2 diam rho) dx
+//    = 0 integrated at rho = p / c, c = p / rho at the inlet,
+//    (pIn^2 - pOut^2) / (2 c) - G^2 ln(pIn / pOut) = f G^2 length / (2 diam).
+struct StraightPipe {
+  double length, diam, rough;
+};
+inline double DrivenFlow(const char* fluid, bool gas, double tC, double pIn, double drop, const StraightPipe& pipe) {
+  const ferrant::PropertyPackage package(std::vector<const ferrant::ComponentData*>{ferrant::FindComponent(fluid)});
+  const std::vector<double> pure = {1.0};
+  const double pOut = pIn - drop, high = std::max(pIn, pOut), low = std::min(pIn, pOut);
+  const double rho = gas ? package.VapourMassDensity(tC, high, pure).v : package.LiquidMassDensity(tC, pure).v;
+  const double mu = gas ? package.VapourViscosity(tC, pure).v : package.LiquidViscosity(tC, pure).v;
+  const double mw = package.MolarWeight(pure).v, area = 3.141593 / 4 * pipe.diam * pipe.diam;
+  double flux = rho;  // kg/(m2 s), from 1 m/s
+  for (int k = 0; k < 200; ++k) {
+    const double f = ChurchillFriction(999.89 * flux * pipe.diam / mu, pipe.rough / pipe.diam);
+    if (gas) {
+      const double c = high * 1e5 / rho;
+      flux = std::sqrt((high * high - low * low) * 1e10 / (c * (f * pipe.length / pipe.diam + 2 * std::log(high / low))));
+    } else {
+      flux = std::sqrt(2 * std::fabs(drop) * 1e5 * pipe.diam * rho / (f * pipe.length));
+    }
+  }
+  return std::copysign(flux * area * 3600 / mw, drop);
 }
 
 }  // namespace pipe_test

@@ -246,13 +246,7 @@ namespace {
 // package's density and viscosity (Re = 999.89 rho v D / mu for mu in cP,
 // the models' Reynolds factor), its sign the pressure difference's.
 double DarcyChurchillFlow(double drop) {
-  const ferrant::PropertyPackage water = Package({"WATER"});
-  const double rho = water.LiquidMassDensity(25.0, kPure).v, mu = water.LiquidViscosity(25.0, kPure).v;
-  double v = 1.0;
-  for (int k = 0; k < 200; ++k)
-    v = std::sqrt(2 * std::fabs(drop) * 1e5 * kDiam /
-                  (pipe_test::ChurchillFriction(999.89 * rho * v * kDiam / mu, kRough / kDiam) * kLength * rho));
-  return std::copysign(v * 3600 * kPi / 4 * kDiam * kDiam * water.LiquidMolarDensity(25.0, kPure).v, drop);
+  return pipe_test::DrivenFlow("WATER", false, 25.0, 5.0, drop, {kLength, kDiam, kRough});
 }
 
 struct DrivenCase {
