@@ -84,6 +84,59 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     ContentsStart(s);
   else
     HeldLiquidsStart(s);
+  HydraulicVapourStart(s);
+  FloodingStart(s);
+}
+
+void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
+  if (!HydraulicVapourModel()) return;
+  // The vapour rising through the tray, by its balances over the inlet
+  // vapour (fixed values) and the named feeds' vapour (their flashes
+  // started above), at the stage's pressure; its temperature, density and
+  // molar weight from its own property model at that enthalpy.  From the
+  // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature went to
+  // nearly 400 °C at the first step and a tray of panels did not solve.
+  s.give(266, FV_HYT);
+  for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(267, Y_HYT(i));
+  s.give(268, HV_HYT);
+  s.give(269, PV_HYT);
+  s.tied(PVAPHYT(1));
+}
+
+void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
+  const bool trays = FloodingTrays(), packing = FloodingPacking();
+  if (!trays && !packing) return;
+  // The vapour the correlation sees: the inlet's (fixed values) without
+  // feeds named on the stage, else the hydraulic vapour started above.
+  s.give(256, RHOVHYT);
+  s.give(257, MWVHYT);
+  s.give(258, FV_HYT);
+  // The liquid's side is the stage's own state, which no statement gives
+  // before the solve: where the walk has not started it, its current
+  // values stand (the defaults at a first solve), so that the
+  // correlation's flow parameter, flood line and flood flux start at the
+  // values the equations give there instead of at their types' defaults
+  // (a flow parameter of 0 puts the flood line's logarithm at 1e-30 and
+  // its fifth-order polynomial far outside the fit, where Newton is lost).
+  auto keep = [&](ZQ_VarParam& x) {
+    if (!s.known(x)) s.set(x, x.Value());
+  };
+  for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &LIQOUT.F, &FV_HYT, &RHOVHYT, &MWVHYT})
+    keep(*x);
+  for (const char* i : vandor::dsl::each(ComponentList)) {
+    keep(X(i));
+    keep(Y(i));
+  }
+  // The liquid's viscosity and surface tension by their procedures there.
+  s.call(246);
+  s.call(251);
+  s.give(253, FL_HYT);
+  s.give(254, FL_HYT);
+  s.give(255, FL_HYT);
+  if (trays)
+    s.tied(TRAY_FLOOD(1));
+  else
+    s.tied(PACK_FLOOD(1));
 }
 
 void ZQ_STAGE::ContentsStart(vandor::Starter& s) {

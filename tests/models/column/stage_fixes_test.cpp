@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -21,26 +22,39 @@ using input_list::Values;
 const std::string kFeed = "FON.CONNECTION(\"f1\").";
 constexpr double kP = 1.01325;
 
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg;
+}
+constexpr double kHalf[2] = {0.5, 0.5};
+
 // Benzene and toluene half and half at 95 °C and 1 atm, two-phase: its
 // enthalpy from the package's split there.
 double FeedEnthalpy() {
-  const double z[2] = {0.5, 0.5};
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-  const ferrant::Split s = pkg.RachfordRice(95.0, kP, z);
-  return (1.0 - s.beta) * pkg.LiquidEnthalpy(95.0, s.x).v + s.beta * pkg.VapourEnthalpy(95.0, s.y).v;
+  const ferrant::Split s = Package().RachfordRice(95.0, kP, kHalf);
+  return (1.0 - s.beta) * Package().LiquidEnthalpy(95.0, s.x).v + s.beta * Package().VapourEnthalpy(95.0, s.y).v;
 }
 
 // The same feed all liquid at `t` °C.
-double LiquidEnthalpy(double t) {
-  const double z[2] = {0.5, 0.5};
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-  return pkg.LiquidEnthalpy(t, z).v;
-}
+double LiquidEnthalpy(double t) { return Package().LiquidEnthalpy(t, kHalf).v; }
 
 Values Join(std::initializer_list<Values> parts) {
   Values out;
   for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
+}
+
+// `values` with those of `by` in place of the same paths, the others of
+// `by` added.
+Values With(Values values, const Values& by) {
+  for (const auto& [path, value] : by) {
+    auto at = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == path; });
+    if (at != values.end())
+      at->second = value;
+    else
+      values.push_back({path, value});
+  }
+  return values;
 }
 
 // The feed f1 on FON: its flow and composition; `by` its enthalpy or, for
@@ -74,6 +88,68 @@ const Values kWeir = {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}};
 // density, and under the default version its flow (the orifice law there
 // acts on FV_INP).
 const Values kOrifice = {{"VAPIN.P", kP + 0.01}, {"RHOVIN", 0.03}};
+
+// Vapour rising from below: 50 kmol/h of the half-and-half mixture at
+// 105 °C, just above its dew point (about 98 °C at 1 atm).
+constexpr double kRising = 50.0, kRisingT = 105.0;
+Values Rising() { return {{"VAPIN.F", kRising}, {"VAPIN.H", Package().VapourEnthalpy(kRisingT, kHalf).v}}; }
+
+double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+
+// The stage's liquid composition and temperature at the answer.
+struct Liquid {
+  double t;
+  double x[2];
+};
+Liquid LiquidOf(zek::Flowsheet& fs) {
+  return {At(fs, "T"), {At(fs, Of("X", "BENZENE")), At(fs, Of("X", "TOLUENE"))}};
+}
+
+// The vapour rising through a tray with a named feed: the inlet's and the
+// feed's vapour of the package's split at 95 °C, mixed adiabatically; its
+// temperature where the mixture's vapour enthalpy is the mixed enthalpy
+// (bisection between 50 and 200 °C).
+struct RisingMix {
+  double flow, y[2], t;
+};
+RisingMix MixedVapour() {
+  const ferrant::Split feed = Package().RachfordRice(95.0, kP, kHalf);
+  const double fv = 100.0 * feed.beta;
+  RisingMix mix{kRising + fv, {}, 0.0};
+  for (int i = 0; i < 2; ++i) mix.y[i] = (kRising * kHalf[i] + fv * feed.y[i]) / mix.flow;
+  const double h = (kRising * Package().VapourEnthalpy(kRisingT, kHalf).v + fv * Package().VapourEnthalpy(95.0, feed.y).v) /
+                   mix.flow;
+  double lo = 50.0, hi = 200.0;
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (Package().VapourEnthalpy(mid, mix.y).v < h ? lo : hi) = mid;
+  }
+  mix.t = 0.5 * (lo + hi);
+  return mix;
+}
+
+// Fair's flooding factor of a sieve tray by hand: the flow parameter
+// F_LV = (L/V) (ρV/ρL)^0.5 of the mass flows, the capacity C_SB of Fair's
+// curves for the spacing HT (the fit C_SB = (0.0192 - 0.00667 ln F_LV)
+// e^((1.466 - 0.434 F_LV) HT), m/s), the hole-area factor (1 from a tenth
+// of the active area), the flooding velocity
+// U_nf = C_SB F_HA (σ / 0.020 N/m)^0.2 ((ρL - ρV)/ρV)^0.5, and the vapour's
+// velocity over the active area against it.  The liquid's density and
+// surface tension are the package's at the stage's state; `vapour` the
+// rising vapour's flow (kmol/h), molar weight and mass density.
+double FairFloodFactor(zek::Flowsheet& fs, double vapourFlow, double mwV, double rhoV) {
+  const Liquid l = LiquidOf(fs);
+  const double rhoL = Package().LiquidMassDensity(l.t, l.x).v;
+  const double sigma = Package().SurfaceTension(l.t, l.x).v;
+  const double liquid = At(fs, "FL_HYT") * Package().MolarWeight(l.x).v, vapour = vapourFlow * mwV;
+  const double flv = liquid / vapour * std::sqrt(rhoV / rhoL);
+  const double spacing = At(fs, "HT"), area = At(fs, "STAGEAREA");
+  const double csb = (0.0192 - 0.00667 * std::log(flv)) * std::exp((1.466 - 0.434 * flv) * spacing);
+  const double holes = At(fs, "HOLE_AREA") / area;
+  const double fha = holes >= 0.1 ? 1.0 : 5.0 * holes + 0.5;
+  const double flooding = csb * fha * std::pow(sigma / 0.020, 0.2) * std::sqrt((rhoL - rhoV) / rhoV);
+  return vapour / 3600.0 / rhoV / area / flooding;
+}
 
 Row Stage(std::string name, int number, int type, Values fixes, bool named = false, bool draw = false) {
   Row r{.name = std::move(name),
@@ -109,6 +185,60 @@ std::vector<Row> Rows() {
   Row latest = Stage("tray_version_12", 2, 0, Join({Feed("H"), kEvery, kWeir, kOrifice}));
   latest.options.push_back({"VNVERSION", KRValue("12.1")});
   rows.push_back(latest);
+
+  // A tray stage of packed hydraulics (NHYPASS 7): no weir, the holdup
+  // from the packing's constant, vapour rising through it.  The liquid's
+  // share of the stage is K_PACK times its superficial velocity (m/h),
+  // against the package's density at the answer.
+  Row packed = Stage("packed_hydraulics", 2, 0,
+                     With(Join({Feed("H"), kEvery, {{"STAGEAREA", 0.6}, {"K_PACK", 0.005}}, kOrifice}), Rising()));
+  packed.options.push_back({"NHYPASS", KRValue(7)});
+  packed.answer = [](zek::Flowsheet& fs) {
+    const Liquid l = LiquidOf(fs);
+    const double velocity = At(fs, "LIQOUT.F") / Package().LiquidMolarDensity(l.t, l.x).v / 0.6;
+    EXPECT_NEAR(At(fs, "VL") / At(fs, "V"), 0.005 * velocity, 1e-9);
+  };
+  rows.push_back(packed);
+
+  // Fair's flooding on a tray: the vapour the correlation sees is the
+  // inlet's (its molar weight given), checked against the factor by hand.
+  const double mwIn = Package().MolarWeight(kHalf).v;
+  Row fair = Stage("fair_flooding", 2, 0, With(Join({Feed("H"), kEvery, kWeir, kOrifice, {{"MWVIN", mwIn}}}), Rising()));
+  fair.options.push_back({"FLOOD_CALC", KRValue("Yes")});
+  fair.answer = [mwIn](zek::Flowsheet& fs) {
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FairFloodFactor(fs, kRising, mwIn, 0.03 * mwIn), 1e-6);
+  };
+  rows.push_back(fair);
+  // With the feed named, the vapour rising through the tray is the inlet's
+  // and the feed's, mixed (the hydraulic vapour and its property model).
+  Row fairNamed = Stage("fair_flooding_feed_named", 2, 0, With(Join({Feed("T_ONC"), kEvery, kWeir, kOrifice}), Rising()), true);
+  fairNamed.options.push_back({"FLOOD_CALC", KRValue("Yes")});
+  fairNamed.answer = [](zek::Flowsheet& fs) {
+    const RisingMix mix = MixedVapour();
+    EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
+    EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
+    const double mw = Package().MolarWeight(mix.y).v;
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"),
+                FairFloodFactor(fs, mix.flow, mw, Package().VapourMassDensity(mix.t, kP, mix.y).v), 1e-6);
+  };
+  rows.push_back(fairNamed);
+
+  // A tray of panels (NHYPASS 1 and 2): the rating routine gives the drop,
+  // so the inlet's pressure follows; each panel's share of the active area
+  // given.  The hydraulic vapour is the inlet's and the named feed's.
+  for (int panels : {1, 2}) {
+    Values fixes = With(Join({Feed("T_ONC"), kEvery, {{"STAGEAREA", 0.6}}}), Rising());
+    for (int k = 1; k <= panels; ++k) fixes.push_back({"A_ACTFRACM(" + std::to_string(k) + ")", 1.0 / panels});
+    Row r = Stage("panels_" + std::to_string(panels), 2, 0, fixes, true);
+    r.options.push_back({"NHYPASS", KRValue(panels)});
+    r.answer = [](zek::Flowsheet& fs) {
+      const RisingMix mix = MixedVapour();
+      EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
+      EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
+      EXPECT_NEAR(At(fs, "RHOVHYT"), Package().VapourMolarDensity(mix.t, kP, mix.y).v, 1e-9);
+    };
+    rows.push_back(r);
+  }
   return rows;
 }
 
