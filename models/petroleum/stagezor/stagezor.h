@@ -50,6 +50,9 @@
 //    STAGEAREA, L_WEIR and HT_WEIR; packing's (NHYPASS 7) K_PACK of
 //    RHOL VL STAGEAREA = K_PACK FL_OUT V, to give: at the type's 1 a stage
 //    of 1 m3 and 1 m2 would hold more liquid than its volume at 100 kmol/h;
+//  - FLOOD_CALC "Yes" on a simple tray (Fair by default): nothing more;
+//    the correlation reads the hydraulic vapour (IN_VAP's with the named
+//    feeds' vapour), which the stage's vapour property model describes;
 //  - STAGENUMBER 1: OUT_VAP.F is 0 by the assignments, so all that
 //    enters leaves as liquid at its bubble point: QR is freed;
 //  - the last stage: no vapour from below (the assignments fix IN_VAP at

@@ -11,6 +11,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/support/fair_flooding.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -128,27 +129,20 @@ RisingMix MixedVapour() {
   return mix;
 }
 
-// Fair's flooding factor of a sieve tray by hand: the flow parameter
-// F_LV = (L/V) (ρV/ρL)^0.5 of the mass flows, the capacity C_SB of Fair's
-// curves for the spacing HT (the fit C_SB = (0.0192 - 0.00667 ln F_LV)
-// e^((1.466 - 0.434 F_LV) HT), m/s), the hole-area factor (1 from a tenth
-// of the active area), the flooding velocity
-// U_nf = C_SB F_HA (σ / 0.020 N/m)^0.2 ((ρL - ρV)/ρV)^0.5, and the vapour's
-// velocity over the active area against it.  The liquid's density and
-// surface tension are the package's at the stage's state; `vapour` the
-// rising vapour's flow (kmol/h), molar weight and mass density.
+// Fair's flooding factor by hand at the answer: the stage's liquid to
+// the rating (FL_HYT) at its state against `vapourFlow` of molar weight
+// `mwV` and mass density `rhoV`.
 double FairFloodFactor(zek::Flowsheet& fs, double vapourFlow, double mwV, double rhoV) {
   const Liquid l = LiquidOf(fs);
-  const double rhoL = Package().LiquidMassDensity(l.t, l.x).v;
-  const double sigma = Package().SurfaceTension(l.t, l.x).v;
-  const double liquid = At(fs, "FL_HYT") * Package().MolarWeight(l.x).v, vapour = vapourFlow * mwV;
-  const double flv = liquid / vapour * std::sqrt(rhoV / rhoL);
-  const double spacing = At(fs, "HT"), area = At(fs, "STAGEAREA");
-  const double csb = (0.0192 - 0.00667 * std::log(flv)) * std::exp((1.466 - 0.434 * flv) * spacing);
-  const double holes = At(fs, "HOLE_AREA") / area;
-  const double fha = holes >= 0.1 ? 1.0 : 5.0 * holes + 0.5;
-  const double flooding = csb * fha * std::pow(sigma / 0.020, 0.2) * std::sqrt((rhoL - rhoV) / rhoV);
-  return vapour / 3600.0 / rhoV / area / flooding;
+  return fair_flooding::FloodFactor(Package(), {.spacing = At(fs, "HT"),
+                                                .activeArea = At(fs, "STAGEAREA"),
+                                                .holeArea = At(fs, "HOLE_AREA"),
+                                                .liquidFlow = At(fs, "FL_HYT"),
+                                                .vapourFlow = vapourFlow,
+                                                .vapourMolarWeight = mwV,
+                                                .vapourDensity = rhoV,
+                                                .t = l.t,
+                                                .x = l.x});
 }
 
 Row Stage(std::string name, int number, int type, Values fixes, bool named = false, bool draw = false) {

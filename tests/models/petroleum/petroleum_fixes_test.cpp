@@ -13,6 +13,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/support/fair_flooding.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -299,6 +300,28 @@ std::vector<Row> StageRows() {
   // Packing holds K_PACK hours of its liquid outflow (fixed by default,
   // at the type's 1 h a stage of 1 m3 would hold more than its volume).
   rows.push_back(StageRow("packing", 2, {{"NHYPASS", KRValue(7)}}, Join({middle, {{"K_PACK", 0.002}}})));
+  // Fair's flooding: the vapour the correlation sees is the hydraulic
+  // vapour, here the toluene from below alone, at its 115 °C (its
+  // enthalpy's) and the stage's pressure; checked against the factor by
+  // hand at the solved flows.
+  Row fair = StageRow("fair_flooding", 2, {{"FLOOD_CALC", KRValue("Yes")}}, middle);
+  fair.answer = [](zek::Flowsheet& fs) {
+    ExpectOrifice(fs);
+    const std::vector<double> toluene = {0.0, 1.0};
+    const double x[2] = {ValueAt(fs, Of("X", "BENZENE")), ValueAt(fs, Of("X", "TOLUENE"))};
+    const double hand = fair_flooding::FloodFactor(
+        Package(), {.spacing = ValueAt(fs, "HT"),
+                    .activeArea = ValueAt(fs, "STAGEAREA"),
+                    .holeArea = ValueAt(fs, "HOLE_AREA"),
+                    .liquidFlow = ValueAt(fs, "FL_OUT"),
+                    .vapourFlow = ValueAt(fs, "IN_VAP.F"),
+                    .vapourMolarWeight = Package().MolarWeight(toluene).v,
+                    .vapourDensity = Package().VapourMassDensity(115.0, kP, toluene).v,
+                    .t = ValueAt(fs, "T"),
+                    .x = x});
+    EXPECT_NEAR(ValueAt(fs, "FLOOD_FAC"), hand, 1e-6);
+  };
+  rows.push_back(fair);
   rows.push_back(StageRow("draws", 2, {}, Join({middle, {{"LIQDRAW.CONNECTION(\"d1\").F", 5.0},
                                                           {"VAPDRAW.CONNECTION(\"v1\").F", 3.0}}}),
                           {{"LIQDRAW", "d1"}, {"VAPDRAW", "v1"}}));
