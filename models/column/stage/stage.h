@@ -1023,6 +1023,8 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void ContentsStart(vandor::Starter& s);
   // With two liquids or free water: the held flash from what enters.
   void HeldLiquidsStart(vandor::Starter& s);
+  // The vapour through a simple tray's orifice, from the drop.
+  void OrificeStart(vandor::Starter& s);
   // The vapour the tray hydraulics see, from what enters.
   void HydraulicVapourStart(vandor::Starter& s);
   // The flooding sub-model started from the stage's hydraulic quantities.

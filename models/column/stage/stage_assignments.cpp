@@ -84,8 +84,24 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     ContentsStart(s);
   else
     HeldLiquidsStart(s);
+  OrificeStart(s);
   HydraulicVapourStart(s);
   FloodingStart(s);
+}
+
+void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
+  const int type = STAGETYPE.v(), panels = NHYPASS.v();
+  if ((type != 0 && type != 1) || (panels != 0 && panels != 7)) return;
+  // The vapour through a simple tray's orifice: the drop the pressures
+  // give, less the liquid's head as it stands, held at 0 or above, then
+  // the square law's flow.  From its type's 10 kmol/h the flow of a drop
+  // of 0.01 bar (0.02 kmol/h at the default coefficient) halved at each
+  // Newton step, ten steps before the rest could converge.
+  s.give(144, P_DIFF);
+  s.guess(240, P_DIFFV);
+  s.call(241);
+  s.give(242, FV_INP);
+  s.give(243, VAPIN.F);
 }
 
 void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
@@ -113,11 +129,10 @@ void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
   s.give(258, FV_HYT);
   // The liquid's side is the stage's own state, which no statement gives
   // before the solve: where the walk has not started it, its current
-  // values stand (the defaults at a first solve), so that the
-  // correlation's flow parameter, flood line and flood flux start at the
-  // values the equations give there instead of at their types' defaults
-  // (a flow parameter of 0 puts the flood line's logarithm at 1e-30 and
-  // its fifth-order polynomial far outside the fit, where Newton is lost).
+  // values stand (the defaults at a first solve), and the liquid's
+  // viscosity and surface tension are their procedures' there, so that
+  // the correlation's inputs start at the stage's values instead of at
+  // their own types' (Fair's rows took 12 and 14 iterations for 10).
   auto keep = [&](ZQ_VarParam& x) {
     if (!s.known(x)) s.set(x, x.Value());
   };
@@ -127,7 +142,6 @@ void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
     keep(X(i));
     keep(Y(i));
   }
-  // The liquid's viscosity and surface tension by their procedures there.
   s.call(246);
   s.call(251);
   s.give(253, FL_HYT);
