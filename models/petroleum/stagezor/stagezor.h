@@ -52,7 +52,11 @@
 //    of 1 m3 and 1 m2 would hold more liquid than its volume at 100 kmol/h;
 //  - FLOOD_CALC "Yes" on a simple tray (Fair by default): nothing more;
 //    the correlation reads the hydraulic vapour (IN_VAP's with the named
-//    feeds' vapour), which the stage's vapour property model describes;
+//    feeds' vapour), which the stage's vapour property model describes.
+//    With a feed named in ONS as well it did not solve from the defaults:
+//    no start reaches the feed's flash or the hydraulic vapour, whose
+//    temperature the steps drive to absolute zero, where its property
+//    model has no value;
 //  - STAGENUMBER 1: OUT_VAP.F is 0 by the assignments, so all that
 //    enters leaves as liquid at its bubble point: QR is freed;
 //  - the last stage: no vapour from below (the assignments fix IN_VAP at
