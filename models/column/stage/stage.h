@@ -69,7 +69,7 @@
 //    STAGEAREA; each panel's share A_ACTFRACM(k) of the active area,
 //    fixed by default at 0.5 each, a tray's layout only for two panels
 //    (one panel holding half the tray did not solve); L_WEIRM, HT_WEIRM
-//    and DCE_AREAM fixed by default.  Without a feed named in ONS the
+//    and DCE_AREAM fixed by default, in place of L_WEIR and HT_WEIR.  Without a feed named in ONS the
 //    rating sees the inlet vapour alone: RHOVIN, MWVIN and VAPIN.T (its
 //    viscosity's temperature) as well;
 //  - packing (2), as in a flash drum, and sump (3): nothing more; VAPIN.F

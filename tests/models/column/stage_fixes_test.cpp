@@ -118,8 +118,8 @@ RisingMix MixedVapour() {
   const double fv = 100.0 * feed.beta;
   RisingMix mix{kRising + fv, {}, 0.0};
   for (int i = 0; i < 2; ++i) mix.y[i] = (kRising * kHalf[i] + fv * feed.y[i]) / mix.flow;
-  const double h = (kRising * Package().VapourEnthalpy(kRisingT, kHalf).v + fv * Package().VapourEnthalpy(95.0, feed.y).v) /
-                   mix.flow;
+  const double in = kRising * Package().VapourEnthalpy(kRisingT, kHalf).v;
+  const double h = (in + fv * Package().VapourEnthalpy(95.0, feed.y).v) / mix.flow;
   double lo = 50.0, hi = 200.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
@@ -197,7 +197,8 @@ std::vector<Row> Rows() {
   // Fair's flooding on a tray: the vapour the correlation sees is the
   // inlet's (its molar weight given), checked against the factor by hand.
   const double mwIn = Package().MolarWeight(kHalf).v;
-  Row fair = Stage("fair_flooding", 2, 0, With(Join({Feed("H"), kEvery, kWeir, kOrifice, {{"MWVIN", mwIn}}}), Rising()));
+  Row fair =
+      Stage("fair_flooding", 2, 0, With(Join({Feed("H"), kEvery, kWeir, kOrifice, {{"MWVIN", mwIn}}}), Rising()));
   fair.options.push_back({"FLOOD_CALC", KRValue("Yes")});
   fair.answer = [mwIn](zek::Flowsheet& fs) {
     EXPECT_NEAR(At(fs, "FLOOD_FAC"), FairFloodFactor(fs, kRising, mwIn, 0.03 * mwIn), 1e-6);
@@ -205,7 +206,8 @@ std::vector<Row> Rows() {
   rows.push_back(fair);
   // With the feed named, the vapour rising through the tray is the inlet's
   // and the feed's, mixed (the hydraulic vapour and its property model).
-  Row fairNamed = Stage("fair_flooding_feed_named", 2, 0, With(Join({Feed("T_ONC"), kEvery, kWeir, kOrifice}), Rising()), true);
+  Row fairNamed = Stage("fair_flooding_feed_named", 2, 0,
+                        With(Join({Feed("T_ONC"), kEvery, kWeir, kOrifice}), Rising()), true);
   fairNamed.options.push_back({"FLOOD_CALC", KRValue("Yes")});
   fairNamed.answer = [](zek::Flowsheet& fs) {
     const RisingMix mix = MixedVapour();
