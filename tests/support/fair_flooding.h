@@ -1,8 +1,10 @@
 // Fair's flooding factor of a sieve tray, worked by hand from the state a
-// stage solved to, for the stages' flooding rows.
+// stage solved to, and the vapour rising through it, for the stages'
+// flooding rows.
 #pragma once
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "platform/base/property_package.h"
 
@@ -36,6 +38,33 @@ inline double FloodFactor(const ferrant::PropertyPackage& pkg, const Tray& tray)
   const double fha = holes >= 0.1 ? 1.0 : 5.0 * holes + 0.5;
   const double flooding = csb * fha * std::pow(sigma / 0.020, 0.2) * std::sqrt((rhoL - rhoV) / rhoV);
   return vapour / 3600.0 / rhoV / tray.activeArea / flooding;
+}
+
+// Vapour streams (flow in kmol/h, composition, temperature in °C) mixed
+// adiabatically: the flows and component flows added, the temperature
+// where the mixture's vapour enthalpy is the streams' (bisection between
+// 0 and 300 °C).
+struct Vapour {
+  double flow;
+  std::vector<double> y;
+  double t;
+};
+inline Vapour Mixed(const ferrant::PropertyPackage& pkg, std::initializer_list<Vapour> streams) {
+  Vapour mix{0.0, std::vector<double>(streams.begin()->y.size(), 0.0), 0.0};
+  double enthalpy = 0.0;
+  for (const Vapour& v : streams) {
+    mix.flow += v.flow;
+    for (std::size_t i = 0; i < v.y.size(); ++i) mix.y[i] += v.flow * v.y[i];
+    enthalpy += v.flow * pkg.VapourEnthalpy(v.t, v.y).v;
+  }
+  for (double& y : mix.y) y /= mix.flow;
+  double lo = 0.0, hi = 300.0;
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (pkg.VapourEnthalpy(mid, mix.y).v * mix.flow < enthalpy ? lo : hi) = mid;
+  }
+  mix.t = 0.5 * (lo + hi);
+  return mix;
 }
 
 }  // namespace fair_flooding

@@ -95,6 +95,18 @@ void ZQ_STAGEZOR::dims() {
 VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  if (TrayFlooding()) {
+    // Tray flooding reads the hydraulic vapour, the vapour from below
+    // through the orifice with the named feeds' vapour: the orifice's drop
+    // first at the liquid's head as it stands, then the equations' own
+    // order through the feeds' flashes, the hydraulic vapour's property
+    // model and the flooding model (from the types' starts the hydraulic
+    // vapour's temperature ran to absolute zero with a named feed, and
+    // Fair's row took 18 iterations for 9).
+    s.give(159, P_DIFF);
+    s.guess(255, P_DIFFV);
+    s.follow();
+  }
   if (!FreeWater() || !NoThermalEfficiency()) return;
   // The vapour from below through the orifice reads the liquid's head,
   // which the split gives: its drop first at the head as it stands.

@@ -107,26 +107,11 @@ Liquid LiquidOf(zek::Flowsheet& fs) {
 }
 
 // The vapour rising through a tray with a named feed: the inlet's and the
-// feed's vapour of the package's split at 95 °C, mixed adiabatically; its
-// temperature where the mixture's vapour enthalpy is the mixed enthalpy
-// (bisection between 50 and 200 °C).
-struct RisingMix {
-  double flow, y[2], t;
-};
-RisingMix MixedVapour() {
+// feed's vapour of the package's split at 95 °C, mixed.
+fair_flooding::Vapour MixedVapour() {
   const ferrant::Split feed = Package().RachfordRice(95.0, kP, kHalf);
-  const double fv = 100.0 * feed.beta;
-  RisingMix mix{kRising + fv, {}, 0.0};
-  for (int i = 0; i < 2; ++i) mix.y[i] = (kRising * kHalf[i] + fv * feed.y[i]) / mix.flow;
-  const double in = kRising * Package().VapourEnthalpy(kRisingT, kHalf).v;
-  const double h = (in + fv * Package().VapourEnthalpy(95.0, feed.y).v) / mix.flow;
-  double lo = 50.0, hi = 200.0;
-  for (int k = 0; k < 100; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (Package().VapourEnthalpy(mid, mix.y).v < h ? lo : hi) = mid;
-  }
-  mix.t = 0.5 * (lo + hi);
-  return mix;
+  return fair_flooding::Mixed(Package(),
+                              {{kRising, {kHalf[0], kHalf[1]}, kRisingT}, {100.0 * feed.beta, feed.y, 95.0}});
 }
 
 // Fair's flooding factor by hand at the answer: the stage's liquid to
@@ -210,7 +195,7 @@ std::vector<Row> Rows() {
                         With(Join({Feed("T_ONC"), kEvery, kWeir, kOrifice}), Rising()), true);
   fairNamed.options.push_back({"FLOOD_CALC", KRValue("Yes")});
   fairNamed.answer = [](zek::Flowsheet& fs) {
-    const RisingMix mix = MixedVapour();
+    const fair_flooding::Vapour mix = MixedVapour();
     EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
     EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
     const double mw = Package().MolarWeight(mix.y).v;
@@ -228,7 +213,7 @@ std::vector<Row> Rows() {
     Row r = Stage("panels_" + std::to_string(panels), 2, 0, fixes, true);
     r.options.push_back({"NHYPASS", KRValue(panels)});
     r.answer = [](zek::Flowsheet& fs) {
-      const RisingMix mix = MixedVapour();
+      const fair_flooding::Vapour mix = MixedVapour();
       EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
       EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
       EXPECT_NEAR(At(fs, "RHOVHYT"), Package().VapourMolarDensity(mix.t, kP, mix.y).v, 1e-9);

@@ -301,27 +301,40 @@ std::vector<Row> StageRows() {
   // at the type's 1 h a stage of 1 m3 would hold more than its volume).
   rows.push_back(StageRow("packing", 2, {{"NHYPASS", KRValue(7)}}, Join({middle, {{"K_PACK", 0.002}}})));
   // Fair's flooding: the vapour the correlation sees is the hydraulic
-  // vapour, here the toluene from below alone, at its 115 °C (its
-  // enthalpy's) and the stage's pressure; checked against the factor by
-  // hand at the solved flows.
-  Row fair = StageRow("fair_flooding", 2, {{"FLOOD_CALC", KRValue("Yes")}}, middle);
-  fair.answer = [](zek::Flowsheet& fs) {
-    ExpectOrifice(fs);
-    const std::vector<double> toluene = {0.0, 1.0};
-    const double x[2] = {ValueAt(fs, Of("X", "BENZENE")), ValueAt(fs, Of("X", "TOLUENE"))};
-    const double hand = fair_flooding::FloodFactor(
-        Package(), {.spacing = ValueAt(fs, "HT"),
-                    .activeArea = ValueAt(fs, "STAGEAREA"),
-                    .holeArea = ValueAt(fs, "HOLE_AREA"),
-                    .liquidFlow = ValueAt(fs, "FL_OUT"),
-                    .vapourFlow = ValueAt(fs, "IN_VAP.F"),
-                    .vapourMolarWeight = Package().MolarWeight(toluene).v,
-                    .vapourDensity = Package().VapourMassDensity(115.0, kP, toluene).v,
-                    .t = ValueAt(fs, "T"),
-                    .x = x});
-    EXPECT_NEAR(ValueAt(fs, "FLOOD_FAC"), hand, 1e-6);
-  };
-  rows.push_back(fair);
+  // vapour, the toluene from below (its flow the orifice's, at its 115 °C)
+  // with, where the feed is named, the feed's vapour of the package's split
+  // at 95 °C, mixed; checked against the factor by hand at the solved
+  // flows.
+  for (bool named : {false, true}) {
+    Options options = {{"FLOOD_CALC", KRValue("Yes")}};
+    if (named) options.push_back({"ONS", KRValue(ZQ_StrSetValue("f1\""))});
+    Row fair = StageRow(named ? "fair_flooding_feed_named" : "fair_flooding", 2, options,
+                        Join({StageFeed(named), liquidIn, VapourFromBelow(), {{"P", kP}}}));
+    fair.answer = [named](zek::Flowsheet& fs) {
+      ExpectOrifice(fs);
+      const ferrant::Split feed = Package().RachfordRice(95.0, kP, kHalf);
+      const fair_flooding::Vapour below{ValueAt(fs, "IN_VAP.F"), {0.0, 1.0}, 115.0};
+      const fair_flooding::Vapour rising =
+          named ? fair_flooding::Mixed(Package(), {below, {100.0 * feed.beta, feed.y, 95.0}}) : below;
+      EXPECT_NEAR(ValueAt(fs, "FV_HYT"), rising.flow, 1e-6);
+      // The balances' offset EPS (1e-5 kmol/h on the inlet's flow) moves
+      // the mixed temperature by some 1e-6 K.
+      EXPECT_NEAR(ValueAt(fs, "TV_HYT"), rising.t, 1e-4);
+      const double x[2] = {ValueAt(fs, Of("X", "BENZENE")), ValueAt(fs, Of("X", "TOLUENE"))};
+      const double hand = fair_flooding::FloodFactor(
+          Package(), {.spacing = ValueAt(fs, "HT"),
+                      .activeArea = ValueAt(fs, "STAGEAREA"),
+                      .holeArea = ValueAt(fs, "HOLE_AREA"),
+                      .liquidFlow = ValueAt(fs, "FL_OUT"),
+                      .vapourFlow = rising.flow,
+                      .vapourMolarWeight = Package().MolarWeight(rising.y).v,
+                      .vapourDensity = Package().VapourMassDensity(rising.t, kP, rising.y).v,
+                      .t = ValueAt(fs, "T"),
+                      .x = x});
+      EXPECT_NEAR(ValueAt(fs, "FLOOD_FAC"), hand, 1e-6);
+    };
+    rows.push_back(fair);
+  }
   rows.push_back(StageRow("draws", 2, {}, Join({middle, {{"LIQDRAW.CONNECTION(\"d1\").F", 5.0},
                                                           {"VAPDRAW.CONNECTION(\"v1\").F", 3.0}}}),
                           {{"LIQDRAW", "d1"}, {"VAPDRAW", "v1"}}));
