@@ -84,12 +84,7 @@
 //    flood point is that of the vapour rising through the stage: with
 //    none (VAPIN.F 0 and no named feed's vapour) the flooding factor is
 //    undetermined and the solve reports the Jacobian singular.  Packing's
-//    flood line (Eckert, NHYPASS 7) takes the same list but does not solve
-//    from the defaults: the stage's temperature starts at 25 °C, the first
-//    step takes the liquid's viscosity through 0 (its bound), and there
-//    the flood flux's VISCL^-0.2 drives every later step against the
-//    flux's own bound of 0.  With the temperature given a start of 50 to
-//    90 °C (the answer is near 96 °C) it solved in 6 to 11 steps;
+//    flood line (Eckert, NHYPASS 7) takes the same list, with K_PACK;
 // A liquid draw's FML(d) is fixed at 1 by default but read only by the
 // distillate draws of two liquids; elsewhere the host lists it among the
 // fixed values no equation reads, and it needs no value.

@@ -120,8 +120,7 @@ void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
 }
 
 void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
-  const bool trays = FloodingTrays(), packing = FloodingPacking();
-  if (!trays && !packing) return;
+  if (!FloodingTrays() && !FloodingPacking()) return;
   // The vapour the correlation sees: the inlet's (fixed values) without
   // feeds named on the stage, else the hydraulic vapour started above.
   s.give(256, RHOVHYT);
@@ -129,10 +128,13 @@ void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
   s.give(258, FV_HYT);
   // The liquid's side is the stage's own state, which no statement gives
   // before the solve: where the walk has not started it, its current
-  // values stand (the defaults at a first solve), and the liquid's
-  // viscosity and surface tension are their procedures' there, so that
-  // the correlation's inputs start at the stage's values instead of at
-  // their own types' (Fair's rows took 12 and 14 iterations for 10).
+  // values stand (the defaults at a first solve), and the equations' own
+  // order runs from there through the liquid's viscosity and surface
+  // tension, the liquid to the correlation and the flooding model's own
+  // walk.  From the types' starts of the flooding model Eckert's flood
+  // line did not solve: the first step took the liquid's viscosity
+  // through its bound of 0, where the flood flux's VISCL^-0.2 held every
+  // later step against the flux's own bound.
   auto keep = [&](ZQ_VarParam& x) {
     if (!s.known(x)) s.set(x, x.Value());
   };
@@ -142,15 +144,7 @@ void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
     keep(X(i));
     keep(Y(i));
   }
-  s.call(246);
-  s.call(251);
-  s.give(253, FL_HYT);
-  s.give(254, FL_HYT);
-  s.give(255, FL_HYT);
-  if (trays)
-    s.tied(TRAY_FLOOD(1));
-  else
-    s.tied(PACK_FLOOD(1));
+  s.follow();
 }
 
 void ZQ_STAGE::ContentsStart(vandor::Starter& s) {

@@ -11,7 +11,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
-#include "tests/support/fair_flooding.h"
+#include "tests/support/flooding_by_hand.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -108,26 +108,23 @@ Liquid LiquidOf(zek::Flowsheet& fs) {
 
 // The vapour rising through a tray with a named feed: the inlet's and the
 // feed's vapour of the package's split at 95 °C, mixed.
-fair_flooding::Vapour MixedVapour() {
+flooding_by_hand::Vapour MixedVapour() {
   const ferrant::Split feed = Package().RachfordRice(95.0, kP, kHalf);
-  return fair_flooding::Mixed(Package(),
+  return flooding_by_hand::Mixed(Package(),
                               {{kRising, {kHalf[0], kHalf[1]}, kRisingT}, {100.0 * feed.beta, feed.y, 95.0}});
 }
 
-// Fair's flooding factor by hand at the answer: the stage's liquid to
-// the rating (FL_HYT) at its state against `vapourFlow` of molar weight
-// `mwV` and mass density `rhoV`.
-double FairFloodFactor(zek::Flowsheet& fs, double vapourFlow, double mwV, double rhoV) {
+// A flooding factor by hand at the answer: the stage's liquid to the
+// correlation (FL_HYT) at its state against `vapourFlow` of molar weight
+// `mwV` and mass density `rhoV`, by Fair's tray or Eckert's packing.
+enum class Correlation { Fair, Eckert };
+double FloodFactorByHand(zek::Flowsheet& fs, Correlation c, double vapourFlow, double mwV, double rhoV) {
   const Liquid l = LiquidOf(fs);
-  return fair_flooding::FloodFactor(Package(), {.spacing = At(fs, "HT"),
-                                                .activeArea = At(fs, "STAGEAREA"),
-                                                .holeArea = At(fs, "HOLE_AREA"),
-                                                .liquidFlow = At(fs, "FL_HYT"),
-                                                .vapourFlow = vapourFlow,
-                                                .vapourMolarWeight = mwV,
-                                                .vapourDensity = rhoV,
-                                                .t = l.t,
-                                                .x = l.x});
+  const flooding_by_hand::Traffic traffic{At(fs, "FL_HYT"), vapourFlow, mwV, rhoV, l.t, l.x};
+  const double area = At(fs, "STAGEAREA");
+  if (c == Correlation::Eckert)
+    return flooding_by_hand::EckertFloodFactor(Package(), At(fs, "PACK_FAC"), area, traffic);
+  return flooding_by_hand::FairFloodFactor(Package(), {At(fs, "HT"), area, At(fs, "HOLE_AREA")}, traffic);
 }
 
 Row Stage(std::string name, int number, int type, Values fixes, bool named = false, bool draw = false) {
@@ -186,7 +183,7 @@ std::vector<Row> Rows() {
       Stage("fair_flooding", 2, 0, With(Join({Feed("H"), kEvery, kWeir, kOrifice, {{"MWVIN", mwIn}}}), Rising()));
   fair.options.push_back({"FLOOD_CALC", KRValue("Yes")});
   fair.answer = [mwIn](zek::Flowsheet& fs) {
-    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FairFloodFactor(fs, kRising, mwIn, 0.03 * mwIn), 1e-6);
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Fair, kRising, mwIn, 0.03 * mwIn), 1e-6);
   };
   rows.push_back(fair);
   // With the feed named, the vapour rising through the tray is the inlet's
@@ -195,14 +192,35 @@ std::vector<Row> Rows() {
                         With(Join({Feed("T_ONC"), kEvery, kWeir, kOrifice}), Rising()), true);
   fairNamed.options.push_back({"FLOOD_CALC", KRValue("Yes")});
   fairNamed.answer = [](zek::Flowsheet& fs) {
-    const fair_flooding::Vapour mix = MixedVapour();
+    const flooding_by_hand::Vapour mix = MixedVapour();
     EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
     EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
-    const double mw = Package().MolarWeight(mix.y).v;
-    EXPECT_NEAR(At(fs, "FLOOD_FAC"),
-                FairFloodFactor(fs, mix.flow, mw, Package().VapourMassDensity(mix.t, kP, mix.y).v), 1e-6);
+    const double mw = Package().MolarWeight(mix.y).v, rhoV = Package().VapourMassDensity(mix.t, kP, mix.y).v;
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Fair, mix.flow, mw, rhoV), 1e-6);
   };
   rows.push_back(fairNamed);
+
+  // Eckert's flood line on packed hydraulics, the vapour the inlet's (its
+  // molar weight given) or, with the feed named, the inlet's and the
+  // feed's.
+  const Values packing = {{"STAGEAREA", 0.6}, {"K_PACK", 0.005}};
+  Row eckert = Stage("eckert_flooding", 2, 0,
+                     With(Join({Feed("H"), kEvery, packing, kOrifice, {{"MWVIN", mwIn}}}), Rising()));
+  eckert.options.insert(eckert.options.end(), {{"NHYPASS", KRValue(7)}, {"FLOOD_CALC", KRValue("Yes")}});
+  eckert.answer = [mwIn](zek::Flowsheet& fs) {
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Eckert, kRising, mwIn, 0.03 * mwIn), 1e-6);
+  };
+  rows.push_back(eckert);
+  Row eckertNamed = Stage("eckert_flooding_feed_named", 2, 0,
+                          With(Join({Feed("T_ONC"), kEvery, packing, kOrifice}), Rising()), true);
+  eckertNamed.options.insert(eckertNamed.options.end(), {{"NHYPASS", KRValue(7)}, {"FLOOD_CALC", KRValue("Yes")}});
+  eckertNamed.answer = [](zek::Flowsheet& fs) {
+    const flooding_by_hand::Vapour mix = MixedVapour();
+    EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
+    const double mw = Package().MolarWeight(mix.y).v, rhoV = Package().VapourMassDensity(mix.t, kP, mix.y).v;
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Eckert, mix.flow, mw, rhoV), 1e-6);
+  };
+  rows.push_back(eckertNamed);
 
   // A tray of panels (NHYPASS 1 and 2): the rating routine gives the drop,
   // so the inlet's pressure follows; each panel's share of the active area
@@ -213,7 +231,7 @@ std::vector<Row> Rows() {
     Row r = Stage("panels_" + std::to_string(panels), 2, 0, fixes, true);
     r.options.push_back({"NHYPASS", KRValue(panels)});
     r.answer = [](zek::Flowsheet& fs) {
-      const fair_flooding::Vapour mix = MixedVapour();
+      const flooding_by_hand::Vapour mix = MixedVapour();
       EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
       EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
       EXPECT_NEAR(At(fs, "RHOVHYT"), Package().VapourMolarDensity(mix.t, kP, mix.y).v, 1e-9);

@@ -13,7 +13,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
-#include "tests/support/fair_flooding.h"
+#include "tests/support/flooding_by_hand.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -313,24 +313,22 @@ std::vector<Row> StageRows() {
     fair.answer = [named](zek::Flowsheet& fs) {
       ExpectOrifice(fs);
       const ferrant::Split feed = Package().RachfordRice(95.0, kP, kHalf);
-      const fair_flooding::Vapour below{ValueAt(fs, "IN_VAP.F"), {0.0, 1.0}, 115.0};
-      const fair_flooding::Vapour rising =
-          named ? fair_flooding::Mixed(Package(), {below, {100.0 * feed.beta, feed.y, 95.0}}) : below;
+      const flooding_by_hand::Vapour below{ValueAt(fs, "IN_VAP.F"), {0.0, 1.0}, 115.0};
+      const flooding_by_hand::Vapour rising =
+          named ? flooding_by_hand::Mixed(Package(), {below, {100.0 * feed.beta, feed.y, 95.0}}) : below;
       EXPECT_NEAR(ValueAt(fs, "FV_HYT"), rising.flow, 1e-6);
       // The balances' offset EPS (1e-5 kmol/h on the inlet's flow) moves
       // the mixed temperature by some 1e-6 K.
       EXPECT_NEAR(ValueAt(fs, "TV_HYT"), rising.t, 1e-4);
       const double x[2] = {ValueAt(fs, Of("X", "BENZENE")), ValueAt(fs, Of("X", "TOLUENE"))};
-      const double hand = fair_flooding::FloodFactor(
-          Package(), {.spacing = ValueAt(fs, "HT"),
-                      .activeArea = ValueAt(fs, "STAGEAREA"),
-                      .holeArea = ValueAt(fs, "HOLE_AREA"),
-                      .liquidFlow = ValueAt(fs, "FL_OUT"),
-                      .vapourFlow = rising.flow,
-                      .vapourMolarWeight = Package().MolarWeight(rising.y).v,
-                      .vapourDensity = Package().VapourMassDensity(rising.t, kP, rising.y).v,
-                      .t = ValueAt(fs, "T"),
-                      .x = x});
+      const flooding_by_hand::Traffic traffic{ValueAt(fs, "FL_OUT"),
+                                              rising.flow,
+                                              Package().MolarWeight(rising.y).v,
+                                              Package().VapourMassDensity(rising.t, kP, rising.y).v,
+                                              ValueAt(fs, "T"),
+                                              x};
+      const double hand = flooding_by_hand::FairFloodFactor(
+          Package(), {ValueAt(fs, "HT"), ValueAt(fs, "STAGEAREA"), ValueAt(fs, "HOLE_AREA")}, traffic);
       EXPECT_NEAR(ValueAt(fs, "FLOOD_FAC"), hand, 1e-6);
     };
     rows.push_back(fair);
