@@ -66,10 +66,10 @@
 //    gives it);
 //  - a tray of panels (NHYPASS 1 to 4): the rating routine gives the
 //    drop P_DIFF, so VAPIN.P follows and neither is given; VAPIN.F and
-//    STAGEAREA; each panel's share A_ACTFRACM(k) of the active area,
-//    fixed by default at 0.5 each, a tray's layout only for two panels
-//    (one panel holding half the tray did not solve); L_WEIRM, HT_WEIRM
-//    and DCE_AREAM fixed by default, in place of L_WEIR and HT_WEIR.  Without a feed named in ONS the
+//    STAGEAREA; fixed by default, their values to check: each panel's
+//    share A_ACTFRACM(k) of the active area (0.5 each, a tray's layout
+//    only for two panels: a tray's shares add up to 1), L_WEIRM, HT_WEIRM
+//    and DCE_AREAM, in place of L_WEIR and HT_WEIR.  Without a feed named in ONS the
 //    rating sees the inlet vapour alone: RHOVIN, MWVIN and VAPIN.T (its
 //    viscosity's temperature) as well;
 //  - packing (2), as in a flash drum, and sump (3): nothing more; VAPIN.F
@@ -1028,8 +1028,9 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void OrificeStart(vandor::Starter& s);
   // The vapour the tray hydraulics see, from what enters.
   void HydraulicVapourStart(vandor::Starter& s);
-  // The flooding sub-model started from the stage's hydraulic quantities.
-  void FloodingStart(vandor::Starter& s);
+  // A tray of panels or flooding: the rating's or the correlation's
+  // inputs from the stage's state as it stands, then the equations' order.
+  void HydraulicsStart(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations ---
   // Each is asked anew at every operation: options change only between

@@ -86,7 +86,7 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     HeldLiquidsStart(s);
   OrificeStart(s);
   HydraulicVapourStart(s);
-  FloodingStart(s);
+  HydraulicsStart(s);
 }
 
 void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
@@ -119,10 +119,11 @@ void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
   s.tied(PVAPHYT(1));
 }
 
-void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
-  if (!FloodingTrays() && !FloodingPacking()) return;
-  // The vapour the correlation sees: the inlet's (fixed values) without
-  // feeds named on the stage, else the hydraulic vapour started above.
+void ZQ_STAGE::HydraulicsStart(vandor::Starter& s) {
+  if (!Panels() && !FloodingTrays() && !FloodingPacking()) return;
+  // The vapour the rating or the correlation sees: the inlet's (fixed
+  // values) without feeds named on the stage, else the hydraulic vapour
+  // started above.
   s.give(256, RHOVHYT);
   s.give(257, MWVHYT);
   s.give(258, FV_HYT);
@@ -130,11 +131,13 @@ void ZQ_STAGE::FloodingStart(vandor::Starter& s) {
   // before the solve: where the walk has not started it, its current
   // values stand (the defaults at a first solve), and the equations' own
   // order runs from there through the liquid's viscosity and surface
-  // tension, the liquid to the correlation and the flooding model's own
-  // walk.  From the types' starts of the flooding model Eckert's flood
-  // line did not solve: the first step took the liquid's viscosity
-  // through its bound of 0, where the flood flux's VISCL^-0.2 held every
-  // later step against the flux's own bound.
+  // tension, the liquid to the rating or the correlation, and the flooding
+  // model's own walk.  From the types' starts Eckert's flood line did not
+  // solve (the first step took the liquid's viscosity through its bound
+  // of 0, where the flood flux's VISCL^-0.2 held every later step against
+  // the flux's own bound), nor did a tray of one panel without a named
+  // feed or with its default share of the area, and a tray of one or two
+  // panels took 19 and 20 iterations for 9 and 10.
   auto keep = [&](ZQ_VarParam& x) {
     if (!s.known(x)) s.set(x, x.Value());
   };

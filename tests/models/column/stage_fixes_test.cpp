@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <tuple>
 
@@ -238,6 +239,27 @@ std::vector<Row> Rows() {
     };
     rows.push_back(r);
   }
+  // Without a named feed the rating sees the inlet vapour alone, its
+  // density, molar weight and temperature given.  The rating's flooding
+  // factor by hand: the vapour's velocity over the net area (the tower's
+  // less one downcomer of 12 %) against 0.1 m/s (σ / 0.020 N/m)^0.2
+  // ((ρL - ρV)/ρV)^0.5, the liquid's density and surface tension the
+  // package's at the answer.
+  Row inletOnly = Stage("panels_1_feed_not_named", 2, 0,
+                        With(Join({Feed("H"), kEvery,
+                                   {{"STAGEAREA", 0.6}, {"A_ACTFRACM(1)", 1.0}, {"RHOVIN", 0.03}, {"MWVIN", mwIn},
+                                    {"VAPIN.T", kRisingT}}}),
+                             Rising()));
+  inletOnly.options.push_back({"NHYPASS", KRValue(1)});
+  inletOnly.answer = [mwIn](zek::Flowsheet& fs) {
+    const Liquid l = LiquidOf(fs);
+    const double rhoL = Package().LiquidMassDensity(l.t, l.x).v, rhoV = 0.03 * mwIn;
+    const double sigma = Package().SurfaceTension(l.t, l.x).v;
+    const double net = 0.88 * std::numbers::pi * std::pow(At(fs, "DIAM"), 2) / 4.0;
+    const double flooding = 0.1 * std::pow(sigma / 0.020, 0.2) * std::sqrt((rhoL - rhoV) / rhoV);
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), kRising / 3600.0 / 0.03 / net / flooding, 1e-6);
+  };
+  rows.push_back(inletOnly);
   return rows;
 }
 
