@@ -1018,7 +1018,8 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // The starts (boundary/starts.h, stage_assignments.cpp), vapour-liquid
   // with apparent components, or with two liquids or free water: the
   // pressure, then each named feed's flash at its pressure, composition
-  // and enthalpy, with the feed's split back.
+  // and enthalpy, with the feed's split back; the stage's own flash; then
+  // the tray hydraulics (the three below).
   void starts(vandor::Starter& s);
   // The own flash started at what enters the stage (stage_assignments.cpp).
   void ContentsStart(vandor::Starter& s);
