@@ -68,8 +68,11 @@
 //    drop P_DIFF, so VAPIN.P follows and neither is given; VAPIN.F and
 //    STAGEAREA; fixed by default, their values to check: each panel's
 //    share A_ACTFRACM(k) of the active area (0.5 each, a tray's layout
-//    only for two panels: a tray's shares add up to 1), L_WEIRM, HT_WEIRM
-//    and DCE_AREAM, in place of L_WEIR and HT_WEIR.  Without a feed named in ONS the
+//    only for two panels: a tray's shares add up to 1), L_WEIRM and
+//    HT_WEIRM in place of L_WEIR and HT_WEIR, and DCE_AREAM(k), each
+//    downcomer's escape area, to give: at its default of 1 m2 the
+//    downcomers of three or four panels hold more liquid than the stage's
+//    volume, and there is no steady state.  Without a feed named in ONS the
 //    rating sees the inlet vapour alone: RHOVIN, MWVIN and VAPIN.T (its
 //    viscosity's temperature) as well;
 //  - packing (2), as in a flash drum, and sump (3): nothing more; VAPIN.F

@@ -223,12 +223,15 @@ std::vector<Row> Rows() {
   };
   rows.push_back(eckertNamed);
 
-  // A tray of panels (NHYPASS 1 and 2): the rating routine gives the drop,
+  // A tray of panels (NHYPASS 1 to 4): the rating routine gives the drop,
   // so the inlet's pressure follows; each panel's share of the active area
-  // given.  The hydraulic vapour is the inlet's and the named feed's.
-  for (int panels : {1, 2}) {
+  // and its downcomer's escape area given.  The hydraulic vapour is the inlet's and the named feed's.
+  for (int panels : {1, 2, 3, 4}) {
     Values fixes = With(Join({Feed("T_ONC"), kEvery, {{"STAGEAREA", 0.6}}}), Rising());
-    for (int k = 1; k <= panels; ++k) fixes.push_back({"A_ACTFRACM(" + std::to_string(k) + ")", 1.0 / panels});
+    for (int k = 1; k <= panels; ++k) {
+      const std::string at = "(" + std::to_string(k) + ")";
+      fixes.insert(fixes.end(), {{"A_ACTFRACM" + at, 1.0 / panels}, {"DCE_AREAM" + at, 0.03}});
+    }
     Row r = Stage("panels_" + std::to_string(panels), 2, 0, fixes, true);
     r.options.push_back({"NHYPASS", KRValue(panels)});
     r.answer = [](zek::Flowsheet& fs) {
