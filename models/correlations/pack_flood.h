@@ -246,6 +246,10 @@ class ZQ_PACK_FLOOD : public ZQ_Frame<ZQ_PACK_FLOOD, ZQ_GENERICMODEL> {
   }
   bool WaterDensityComputed() const { return KRValue::CompareCI(CALC_RHOM_H2O.fv(), "Yes") == 0; }
 
+  // Every unknown in the order the equations give it from the holder's
+  // ties: the flood point from the flows and properties handed in.
+  void starts(vandor::Starter& s) { s.follow(); }
+
   // Identifier of the water-density procedure statement.
   static constexpr int kWaterDensityCall = 336423040;
 

@@ -169,6 +169,10 @@ class ZQ_TRAY_FLOOD : public ZQ_Frame<ZQ_TRAY_FLOOD, ZQ_GENERICMODEL> {
     fixed(M3_PER_S_TO_GPM, 15850.32324);
   }
 
+  // Every unknown in the order the equations give it from the holder's
+  // ties: the flood point from the flows and properties handed in.
+  void starts(vandor::Starter& s) { s.follow(); }
+
   // Whether the Fair equations are in use.  Every operation asks anew, so
   // the option must not change between set-up and evaluation.
   bool FairMethod() const { return KRValue::CompareCI("Fair", FLOOD_CALC_METH.fv()) == 0; }

@@ -52,18 +52,42 @@
 //    place (the flash is at P_RATON(j) P, P_RATON fixed at 1 by default).
 //    Fixed by default, their values to check: DIAM and HT (1 m), QR (0),
 //    EFFO (1);
-//  - VAPIN.P or the drop P_DIFF = VAPIN.P - P, one of them;
+//  - VAPIN.P or the drop P_DIFF = VAPIN.P - P, one of them (but on a
+//    tray of panels, below);
 //  - a tray (0) or packing (2): STAGEAREA (1 m2), L_WEIR (1 m) and
-//    HT_WEIR (0.05 m), fixed by default;
-//  - a tray (0) or top vessel (1): RHOVIN, and with the default versions
-//    VAPIN.F (from version 12 the orifice law gives it);
+//    HT_WEIR (0.05 m), fixed by default; a tray of packed hydraulics
+//    (NHYPASS 7) has no weir: STAGEAREA and K_PACK, the packing's holdup
+//    constant, fixed by default at 1 h/m.  The liquid's share of the
+//    stage's volume is K_PACK times its superficial velocity in m/h, so
+//    at 1 the liquid outgrows the stage from 1 m/h on and there is no
+//    steady state: give the packing's own (a few thousandths);
+//  - a simple tray (0, NHYPASS 0 or 7) or top vessel (1): RHOVIN, and
+//    with the default versions VAPIN.F (from version 12 the orifice law
+//    gives it);
+//  - a tray of panels (NHYPASS 1 to 4): the rating routine gives the
+//    drop P_DIFF, so VAPIN.P follows and neither is given; VAPIN.F and
+//    STAGEAREA; fixed by default, their values to check: each panel's
+//    share A_ACTFRACM(k) of the active area (0.5 each, a tray's layout
+//    only for two panels: a tray's shares add up to 1), L_WEIRM and
+//    HT_WEIRM in place of L_WEIR and HT_WEIR, and DCE_AREAM(k), each
+//    downcomer's escape area, to give: at its default of 1 m2 the
+//    downcomers of three or four panels hold more liquid than the stage's
+//    volume, and there is no steady state.  Without a feed named in ONS the
+//    rating sees the inlet vapour alone: RHOVIN, MWVIN and VAPIN.T (its
+//    viscosity's temperature) as well;
 //  - packing (2), as in a flash drum, and sump (3): nothing more; VAPIN.F
 //    is 0 by an equation, so a sump takes a reboiler's vapour as a feed on
 //    FON, not through VAPIN;
 //  - a vessel (1, 3): no weir; the liquid leaves through a draw on
 //    LIQDRAW, and LEVEL is given (the draw's flow follows);
-//  - with FLOOD_CALC "Yes": MWVIN as well (the flooding sub-model reads
-//    the inlet vapour's molar weight, which no stage equation gives).
+//  - with FLOOD_CALC "Yes" and no feed named in ONS: MWVIN as well (the
+//    flooding sub-model reads the inlet vapour's molar weight, which no
+//    stage equation gives); with a feed named, the vapour it reads is the
+//    hydraulic vapour, whose property model gives its molar weight.  The
+//    flood point is that of the vapour rising through the stage: with
+//    none (VAPIN.F 0 and no named feed's vapour) the flooding factor is
+//    undetermined and the solve reports the Jacobian singular.  Packing's
+//    flood line (Eckert, NHYPASS 7) takes the same list, with K_PACK;
 // A liquid draw's FML(d) is fixed at 1 by default but read only by the
 // distillate draws of two liquids; elsewhere the host lists it among the
 // fixed values no equation reads, and it needs no value.
@@ -997,12 +1021,20 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // The starts (boundary/starts.h, stage_assignments.cpp), vapour-liquid
   // with apparent components, or with two liquids or free water: the
   // pressure, then each named feed's flash at its pressure, composition
-  // and enthalpy, with the feed's split back.
+  // and enthalpy, with the feed's split back; the stage's own flash; then
+  // the tray hydraulics (the three below).
   void starts(vandor::Starter& s);
   // The own flash started at what enters the stage (stage_assignments.cpp).
   void ContentsStart(vandor::Starter& s);
   // With two liquids or free water: the held flash from what enters.
   void HeldLiquidsStart(vandor::Starter& s);
+  // The vapour through a simple tray's orifice, from the drop.
+  void OrificeStart(vandor::Starter& s);
+  // The vapour the tray hydraulics see, from what enters.
+  void HydraulicVapourStart(vandor::Starter& s);
+  // A tray of panels or flooding: the rating's or the correlation's
+  // inputs from the stage's state as it stands, then the equations' order.
+  void HydraulicsStart(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations ---
   // Each is asked anew at every operation: options change only between

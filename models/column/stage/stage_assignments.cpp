@@ -84,6 +84,70 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     ContentsStart(s);
   else
     HeldLiquidsStart(s);
+  OrificeStart(s);
+  HydraulicVapourStart(s);
+  HydraulicsStart(s);
+}
+
+void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
+  const int type = STAGETYPE.v(), panels = NHYPASS.v();
+  if ((type != 0 && type != 1) || (panels != 0 && panels != 7)) return;
+  // The vapour through a simple tray's orifice: the drop the pressures
+  // give, less the liquid's head as it stands, held at 0 or above, then
+  // the square law's flow.  From its type's 10 kmol/h the flow of a drop
+  // of 0.01 bar (0.02 kmol/h at the default coefficient) halved at each
+  // Newton step, ten steps before the rest could converge.
+  s.give(144, P_DIFF);
+  s.guess(240, P_DIFFV);
+  s.call(241);
+  s.give(242, FV_INP);
+  s.give(243, VAPIN.F);
+}
+
+void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
+  if (!HydraulicVapourModel()) return;
+  // The vapour rising through the tray, by its balances over the inlet
+  // vapour (fixed values) and the named feeds' vapour (their flashes
+  // started above), at the stage's pressure; its temperature, density and
+  // molar weight from its own property model at that enthalpy.  From the
+  // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature went to
+  // nearly 400 °C at the first step and a tray of panels did not solve.
+  s.give(266, FV_HYT);
+  for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(267, Y_HYT(i));
+  s.give(268, HV_HYT);
+  s.give(269, PV_HYT);
+  s.tied(PVAPHYT(1));
+}
+
+void ZQ_STAGE::HydraulicsStart(vandor::Starter& s) {
+  if (!Panels() && !FloodingTrays() && !FloodingPacking()) return;
+  // The vapour the rating or the correlation sees: the inlet's (fixed
+  // values) without feeds named on the stage, else the hydraulic vapour
+  // started above.
+  s.give(256, RHOVHYT);
+  s.give(257, MWVHYT);
+  s.give(258, FV_HYT);
+  // The liquid's side is the stage's own state, which no statement gives
+  // before the solve: where the walk has not started it, its current
+  // values stand (the defaults at a first solve), and the equations' own
+  // order runs from there through the liquid's viscosity and surface
+  // tension, the liquid to the rating or the correlation, and the flooding
+  // model's own walk.  From the types' starts Eckert's flood line did not
+  // solve (the first step took the liquid's viscosity through its bound
+  // of 0, where the flood flux's VISCL^-0.2 held every later step against
+  // the flux's own bound), nor did a tray of one panel without a named
+  // feed or with its default share of the area, and a tray of one or two
+  // panels took 19 and 20 iterations for 9 and 10.
+  auto keep = [&](ZQ_VarParam& x) {
+    if (!s.known(x)) s.set(x, x.Value());
+  };
+  for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &LIQOUT.F, &FV_HYT, &RHOVHYT, &MWVHYT})
+    keep(*x);
+  for (const char* i : vandor::dsl::each(ComponentList)) {
+    keep(X(i));
+    keep(Y(i));
+  }
+  s.follow();
 }
 
 void ZQ_STAGE::ContentsStart(vandor::Starter& s) {

@@ -95,6 +95,31 @@ void ZQ_STAGEZOR::dims() {
 VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  if (TrayFlooding() || PackingFlooding()) {
+    // Flooding reads the hydraulic vapour, the vapour from below through
+    // the orifice with the named feeds' vapour: the orifice's drop first at
+    // the liquid's head as it stands, then the equations' own order through
+    // the feeds' flashes and the hydraulic vapour's property model.  The
+    // liquid's side is the stage's own state, which no statement gives
+    // before the solve: where the walk has not started it, its current
+    // values stand (the defaults at a first solve) and the order runs on
+    // through the liquid's properties to the flooding model.  From the
+    // types' starts the hydraulic vapour's temperature ran to absolute zero
+    // with a named feed, Fair's row took 18 iterations, and Eckert's flood
+    // line did not solve.
+    s.give(159, P_DIFF);
+    s.guess(255, P_DIFFV);
+    s.follow();
+    auto keep = [&](ZQ_VarParam& x) {
+      if (!s.known(x)) s.set(x, x.Value());
+    };
+    for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &FL_OUT}) keep(*x);
+    for (const char* i : vandor::dsl::each(ComponentList)) {
+      keep(X(i));
+      keep(Y(i));
+    }
+    s.follow();
+  }
   if (!FreeWater() || !NoThermalEfficiency()) return;
   // The vapour from below through the orifice reads the liquid's head,
   // which the split gives: its drop first at the head as it stands.

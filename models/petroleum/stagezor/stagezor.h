@@ -50,6 +50,10 @@
 //    STAGEAREA, L_WEIR and HT_WEIR; packing's (NHYPASS 7) K_PACK of
 //    RHOL VL STAGEAREA = K_PACK FL_OUT V, to give: at the type's 1 a stage
 //    of 1 m3 and 1 m2 would hold more liquid than its volume at 100 kmol/h;
+//  - FLOOD_CALC "Yes" on a simple tray (Fair by default): nothing more;
+//    the correlation reads the hydraulic vapour (IN_VAP's with the named
+//    feeds' vapour), which the stage's vapour property model describes;
+//    likewise packing's flood line (NHYPASS 7), with K_PACK;
 //  - STAGENUMBER 1: OUT_VAP.F is 0 by the assignments, so all that
 //    enters leaves as liquid at its bubble point: QR is freed;
 //  - the last stage: no vapour from below (the assignments fix IN_VAP at
@@ -793,7 +797,8 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   // Under "LMTD" the medium starts leaving as it came in, so that both
   // ends of the log-mean stand apart from the stage (at the type's 25 C
   // the medium's outlet end met the stage's 25 C start at 0 and the solve
-  // stopped).  With free water and no thermal efficiency: the flash at the
+  // stopped).  With flooding: the orifice's drop, then the equations' own
+  // order, the liquid's side from the values it holds.  With free water and no thermal efficiency: the flash at the
   // mix of what enters with the duty (entering_starts.h).
   void starts(vandor::Starter& s);
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <tuple>
 
 #include "platform/base/property_package.h"
 #include "tests/models/column/stage_list.h"
 #include "tests/models/input_list.h"
+#include "tests/support/flooding_by_hand.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -22,26 +25,39 @@ using input_list::Values;
 const std::string kFeed = "FON.CONNECTION(\"f1\").";
 constexpr double kP = 1.01325;
 
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg;
+}
+constexpr double kHalf[2] = {0.5, 0.5};
+
 // Benzene and toluene half and half at 95 °C and 1 atm, two-phase: its
 // enthalpy from the package's split there.
 double FeedEnthalpy() {
-  const double z[2] = {0.5, 0.5};
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-  const ferrant::Split s = pkg.RachfordRice(95.0, kP, z);
-  return (1.0 - s.beta) * pkg.LiquidEnthalpy(95.0, s.x).v + s.beta * pkg.VapourEnthalpy(95.0, s.y).v;
+  const ferrant::Split s = Package().RachfordRice(95.0, kP, kHalf);
+  return (1.0 - s.beta) * Package().LiquidEnthalpy(95.0, s.x).v + s.beta * Package().VapourEnthalpy(95.0, s.y).v;
 }
 
 // The same feed all liquid at `t` °C.
-double LiquidEnthalpy(double t) {
-  const double z[2] = {0.5, 0.5};
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-  return pkg.LiquidEnthalpy(t, z).v;
-}
+double LiquidEnthalpy(double t) { return Package().LiquidEnthalpy(t, kHalf).v; }
 
 Values Join(std::initializer_list<Values> parts) {
   Values out;
   for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
+}
+
+// `values` with those of `by` in place of the same paths, the others of
+// `by` added.
+Values With(Values values, const Values& by) {
+  for (const auto& [path, value] : by) {
+    auto at = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == path; });
+    if (at != values.end())
+      at->second = value;
+    else
+      values.push_back({path, value});
+  }
+  return values;
 }
 
 // The feed f1 on FON: its flow and composition; `by` its enthalpy or, for
@@ -61,6 +77,43 @@ using stage_list::kWeir;
 // density, and under the default version its flow (the orifice law there
 // acts on FV_INP).
 const Values kOrifice = {{"VAPIN.P", kP + 0.01}, {"RHOVIN", 0.03}};
+
+// Vapour rising from below: 50 kmol/h of the half-and-half mixture at
+// 105 °C, just above its dew point (about 98 °C at 1 atm).
+constexpr double kRising = 50.0, kRisingT = 105.0;
+Values Rising() { return {{"VAPIN.F", kRising}, {"VAPIN.H", Package().VapourEnthalpy(kRisingT, kHalf).v}}; }
+
+double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+
+// The stage's liquid composition and temperature at the answer.
+struct Liquid {
+  double t;
+  double x[2];
+};
+Liquid LiquidOf(zek::Flowsheet& fs) {
+  return {At(fs, "T"), {At(fs, Of("X", "BENZENE")), At(fs, Of("X", "TOLUENE"))}};
+}
+
+// The vapour rising through a tray with a named feed: the inlet's and the
+// feed's vapour of the package's split at 95 °C, mixed.
+flooding_by_hand::Vapour MixedVapour() {
+  const ferrant::Split feed = Package().RachfordRice(95.0, kP, kHalf);
+  return flooding_by_hand::Mixed(Package(),
+                              {{kRising, {kHalf[0], kHalf[1]}, kRisingT}, {100.0 * feed.beta, feed.y, 95.0}});
+}
+
+// A flooding factor by hand at the answer: the stage's liquid to the
+// correlation (FL_HYT) at its state against `vapourFlow` of molar weight
+// `mwV` and mass density `rhoV`, by Fair's tray or Eckert's packing.
+enum class Correlation { Fair, Eckert };
+double FloodFactorByHand(zek::Flowsheet& fs, Correlation c, double vapourFlow, double mwV, double rhoV) {
+  const Liquid l = LiquidOf(fs);
+  const flooding_by_hand::Traffic traffic{At(fs, "FL_HYT"), vapourFlow, mwV, rhoV, l.t, l.x};
+  const double area = At(fs, "STAGEAREA");
+  if (c == Correlation::Eckert)
+    return flooding_by_hand::EckertFloodFactor(Package(), At(fs, "PACK_FAC"), area, traffic);
+  return flooding_by_hand::FairFloodFactor(Package(), {At(fs, "HT"), area, At(fs, "HOLE_AREA")}, traffic);
+}
 
 Row Stage(std::string name, int number, int type, Values fixes, bool named = false, bool draw = false) {
   Row r{.name = std::move(name),
@@ -96,6 +149,107 @@ std::vector<Row> Rows() {
   Row latest = Stage("tray_version_12", 2, 0, Join({Feed("H"), kEvery, kWeir, kOrifice}));
   latest.options.push_back({"VNVERSION", KRValue("12.1")});
   rows.push_back(latest);
+
+  // A tray stage of packed hydraulics (NHYPASS 7): no weir, the holdup
+  // from the packing's constant, vapour rising through it.  The liquid's
+  // share of the stage is K_PACK times its superficial velocity (m/h),
+  // against the package's density at the answer.
+  Row packed = Stage("packed_hydraulics", 2, 0,
+                     With(Join({Feed("H"), kEvery, {{"STAGEAREA", 0.6}, {"K_PACK", 0.005}}, kOrifice}), Rising()));
+  packed.options.push_back({"NHYPASS", KRValue(7)});
+  packed.answer = [](zek::Flowsheet& fs) {
+    const Liquid l = LiquidOf(fs);
+    const double velocity = At(fs, "LIQOUT.F") / Package().LiquidMolarDensity(l.t, l.x).v / 0.6;
+    EXPECT_NEAR(At(fs, "VL") / At(fs, "V"), 0.005 * velocity, 1e-9);
+  };
+  rows.push_back(packed);
+
+  // Fair's flooding on a tray: the vapour the correlation sees is the
+  // inlet's (its molar weight given), checked against the factor by hand.
+  const double mwIn = Package().MolarWeight(kHalf).v;
+  Row fair =
+      Stage("fair_flooding", 2, 0, With(Join({Feed("H"), kEvery, kWeir, kOrifice, {{"MWVIN", mwIn}}}), Rising()));
+  fair.options.push_back({"FLOOD_CALC", KRValue("Yes")});
+  fair.answer = [mwIn](zek::Flowsheet& fs) {
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Fair, kRising, mwIn, 0.03 * mwIn), 1e-6);
+  };
+  rows.push_back(fair);
+  // With the feed named, the vapour rising through the tray is the inlet's
+  // and the feed's, mixed (the hydraulic vapour and its property model).
+  Row fairNamed = Stage("fair_flooding_feed_named", 2, 0,
+                        With(Join({Feed("T_ONC"), kEvery, kWeir, kOrifice}), Rising()), true);
+  fairNamed.options.push_back({"FLOOD_CALC", KRValue("Yes")});
+  fairNamed.answer = [](zek::Flowsheet& fs) {
+    const flooding_by_hand::Vapour mix = MixedVapour();
+    EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
+    EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
+    const double mw = Package().MolarWeight(mix.y).v, rhoV = Package().VapourMassDensity(mix.t, kP, mix.y).v;
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Fair, mix.flow, mw, rhoV), 1e-6);
+  };
+  rows.push_back(fairNamed);
+
+  // Eckert's flood line on packed hydraulics, the vapour the inlet's (its
+  // molar weight given) or, with the feed named, the inlet's and the
+  // feed's.
+  const Values packing = {{"STAGEAREA", 0.6}, {"K_PACK", 0.005}};
+  Row eckert = Stage("eckert_flooding", 2, 0,
+                     With(Join({Feed("H"), kEvery, packing, kOrifice, {{"MWVIN", mwIn}}}), Rising()));
+  eckert.options.insert(eckert.options.end(), {{"NHYPASS", KRValue(7)}, {"FLOOD_CALC", KRValue("Yes")}});
+  eckert.answer = [mwIn](zek::Flowsheet& fs) {
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Eckert, kRising, mwIn, 0.03 * mwIn), 1e-6);
+  };
+  rows.push_back(eckert);
+  Row eckertNamed = Stage("eckert_flooding_feed_named", 2, 0,
+                          With(Join({Feed("T_ONC"), kEvery, packing, kOrifice}), Rising()), true);
+  eckertNamed.options.insert(eckertNamed.options.end(), {{"NHYPASS", KRValue(7)}, {"FLOOD_CALC", KRValue("Yes")}});
+  eckertNamed.answer = [](zek::Flowsheet& fs) {
+    const flooding_by_hand::Vapour mix = MixedVapour();
+    EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
+    const double mw = Package().MolarWeight(mix.y).v, rhoV = Package().VapourMassDensity(mix.t, kP, mix.y).v;
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Eckert, mix.flow, mw, rhoV), 1e-6);
+  };
+  rows.push_back(eckertNamed);
+
+  // A tray of panels (NHYPASS 1 to 4): the rating routine gives the drop,
+  // so the inlet's pressure follows; each panel's share of the active area
+  // and its downcomer's escape area given.  The hydraulic vapour is the inlet's and the named feed's.
+  for (int panels : {1, 2, 3, 4}) {
+    Values fixes = With(Join({Feed("T_ONC"), kEvery, {{"STAGEAREA", 0.6}}}), Rising());
+    for (int k = 1; k <= panels; ++k) {
+      const std::string at = "(" + std::to_string(k) + ")";
+      fixes.insert(fixes.end(), {{"A_ACTFRACM" + at, 1.0 / panels}, {"DCE_AREAM" + at, 0.03}});
+    }
+    Row r = Stage("panels_" + std::to_string(panels), 2, 0, fixes, true);
+    r.options.push_back({"NHYPASS", KRValue(panels)});
+    r.answer = [](zek::Flowsheet& fs) {
+      const flooding_by_hand::Vapour mix = MixedVapour();
+      EXPECT_NEAR(At(fs, "FV_HYT"), mix.flow, 1e-6);
+      EXPECT_NEAR(At(fs, "TV_HYT"), mix.t, 1e-6);
+      EXPECT_NEAR(At(fs, "RHOVHYT"), Package().VapourMolarDensity(mix.t, kP, mix.y).v, 1e-9);
+    };
+    rows.push_back(r);
+  }
+  // Without a named feed the rating sees the inlet vapour alone, its
+  // density, molar weight and temperature given.  The rating's flooding
+  // factor by hand: the vapour's velocity over the net area (the tower's
+  // less one downcomer of 12 %) against 0.1 m/s (σ / 0.020 N/m)^0.2
+  // ((ρL - ρV)/ρV)^0.5, the liquid's density and surface tension the
+  // package's at the answer.
+  Row inletOnly = Stage("panels_1_feed_not_named", 2, 0,
+                        With(Join({Feed("H"), kEvery,
+                                   {{"STAGEAREA", 0.6}, {"A_ACTFRACM(1)", 1.0}, {"RHOVIN", 0.03}, {"MWVIN", mwIn},
+                                    {"VAPIN.T", kRisingT}}}),
+                             Rising()));
+  inletOnly.options.push_back({"NHYPASS", KRValue(1)});
+  inletOnly.answer = [mwIn](zek::Flowsheet& fs) {
+    const Liquid l = LiquidOf(fs);
+    const double rhoL = Package().LiquidMassDensity(l.t, l.x).v, rhoV = 0.03 * mwIn;
+    const double sigma = Package().SurfaceTension(l.t, l.x).v;
+    const double net = 0.88 * std::numbers::pi * std::pow(At(fs, "DIAM"), 2) / 4.0;
+    const double flooding = 0.1 * std::pow(sigma / 0.020, 0.2) * std::sqrt((rhoL - rhoV) / rhoV);
+    EXPECT_NEAR(At(fs, "FLOOD_FAC"), kRising / 3600.0 / 0.03 / net / flooding, 1e-6);
+  };
+  rows.push_back(inletOnly);
   return rows;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/support/flooding_by_hand.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -299,6 +300,48 @@ std::vector<Row> StageRows() {
   // Packing holds K_PACK hours of its liquid outflow (fixed by default,
   // at the type's 1 h a stage of 1 m3 would hold more than its volume).
   rows.push_back(StageRow("packing", 2, {{"NHYPASS", KRValue(7)}}, Join({middle, {{"K_PACK", 0.002}}})));
+  // Flooding, Fair's on a tray and Eckert's on packing: the vapour the
+  // correlation sees is the hydraulic vapour, the toluene from below (its
+  // flow the orifice's, at its 115 °C) with, where the feed is named, the
+  // feed's vapour of the package's split at 95 °C, mixed; checked against
+  // the factor by hand at the solved flows.
+  for (bool packed : {false, true})
+    for (bool named : {false, true}) {
+      Options options = {{"FLOOD_CALC", KRValue("Yes")}};
+      if (named) options.push_back({"ONS", KRValue(ZQ_StrSetValue("f1\""))});
+      Values fixes = Join({StageFeed(named), liquidIn, VapourFromBelow(), {{"P", kP}}});
+      if (packed) {
+        options.push_back({"NHYPASS", KRValue(7)});
+        fixes.push_back({"K_PACK", 0.002});
+      }
+      Row r = StageRow(std::string(packed ? "eckert" : "fair") + "_flooding" + (named ? "_feed_named" : ""), 2,
+                       options, fixes);
+      r.answer = [named, packed](zek::Flowsheet& fs) {
+        ExpectOrifice(fs);
+        const ferrant::Split feed = Package().RachfordRice(95.0, kP, kHalf);
+        const flooding_by_hand::Vapour below{ValueAt(fs, "IN_VAP.F"), {0.0, 1.0}, 115.0};
+        const flooding_by_hand::Vapour rising =
+            named ? flooding_by_hand::Mixed(Package(), {below, {100.0 * feed.beta, feed.y, 95.0}}) : below;
+        EXPECT_NEAR(ValueAt(fs, "FV_HYT"), rising.flow, 1e-6);
+        // The balances' offset EPS (1e-5 kmol/h on the inlet's flow) moves
+        // the mixed temperature by some 1e-6 K.
+        EXPECT_NEAR(ValueAt(fs, "TV_HYT"), rising.t, 1e-4);
+        const double x[2] = {ValueAt(fs, Of("X", "BENZENE")), ValueAt(fs, Of("X", "TOLUENE"))};
+        const flooding_by_hand::Traffic traffic{ValueAt(fs, "FL_OUT"),
+                                                rising.flow,
+                                                Package().MolarWeight(rising.y).v,
+                                                Package().VapourMassDensity(rising.t, kP, rising.y).v,
+                                                ValueAt(fs, "T"),
+                                                x};
+        const double area = ValueAt(fs, "STAGEAREA");
+        const double hand =
+            packed ? flooding_by_hand::EckertFloodFactor(Package(), ValueAt(fs, "PACK_FAC"), area, traffic)
+                   : flooding_by_hand::FairFloodFactor(Package(), {ValueAt(fs, "HT"), area, ValueAt(fs, "HOLE_AREA")},
+                                                       traffic);
+        EXPECT_NEAR(ValueAt(fs, "FLOOD_FAC"), hand, 1e-6);
+      };
+      rows.push_back(r);
+    }
   rows.push_back(StageRow("draws", 2, {}, Join({middle, {{"LIQDRAW.CONNECTION(\"d1\").F", 5.0},
                                                           {"VAPDRAW.CONNECTION(\"v1\").F", 3.0}}}),
                           {{"LIQDRAW", "d1"}, {"VAPDRAW", "v1"}}));
