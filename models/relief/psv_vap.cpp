@@ -44,14 +44,8 @@ void ZQ_PSV_VAP::equationsBody(M& m) {
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_VAP)
 
-void ZQ_PSV_VAP::starts(vandor::Starter& s) {
-  vandor::relief::HeatCapacityCalls(s);
-  s.give(3, K);
-  s.give("CriticalPresFactor", ETA_CRIT);
-  s.give("CriticalPressure", P_CRIT);
-  s.give("Pressurefactor", ETA);
-  s.give("CriticalFlag", CRITICAL_FLOW);
-  s.give("FlowFunction", PSI_SQ);
-  s.give("MassFlux", FLUX);
-}
+// Every start follows from the inputs in the equations' own order: the
+// heat capacities' calls, K, the critical ratio and pressure, the regime
+// the exit ratio takes, the flow function and the flux.
+void ZQ_PSV_VAP::starts(vandor::Starter& s) { s.follow(); }
 VR_MODEL_EXPORTS(PSV_VAP)
