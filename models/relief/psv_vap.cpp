@@ -44,8 +44,12 @@ void ZQ_PSV_VAP::equationsBody(M& m) {
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_VAP)
 
-// Every start follows from the inputs in the equations' own order: the
-// heat capacities' calls, K, the critical ratio and pressure, the regime
-// the exit ratio takes, the flow function and the flux.
-void ZQ_PSV_VAP::starts(vandor::Starter& s) { s.follow(); }
+// The heat capacities' calls first: the regime's test reads the critical
+// ratio they give through K, and the walk's order (equations before calls)
+// would reach the test with the ratio at its type's start and flag the
+// regime by it.  The rest follows in the equations' own order.
+void ZQ_PSV_VAP::starts(vandor::Starter& s) {
+  vandor::relief::HeatCapacityCalls(s);
+  s.follow();
+}
 VR_MODEL_EXPORTS(PSV_VAP)
