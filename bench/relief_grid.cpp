@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     std::printf("%-22s %4d/%-4d %6.1f%% %8.1f %11.1f\n", m->name, t.solved, t.total,
                 100.0 * t.solved / t.total, seconds[m], t.solved ? double(t.iterations) / t.solved : 0.0);
   }
-  std::printf("%-22s %4d/%-4d %6.1f%%\n\n", "all", all.solved, all.total,
-              all.total ? 100.0 * all.solved / all.total : 0.0);
+  std::printf("%-22s %4d/%-4d %6.1f%% %8s %11.3f  (%ld Newton iterations in all)\n\n", "all", all.solved,
+              all.total, all.total ? 100.0 * all.solved / all.total : 0.0, "",
+              all.solved ? double(all.iterations) / all.solved : 0.0, all.iterations);
 
   // One column per method, headed by its number in the table above.
   auto header = [&](const char* first) {

@@ -252,24 +252,16 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMD)
 
+// The reference pressure and its flash on the inlet's isentrope come
+// first: the regime's flag reads the two-point coefficient the flash
+// gives, and the walk's order would reach the flag before the flash's
+// own starts.  The volumes, the coefficient, the critical ratio, the
+// fluxes and the regime follow in the equations' own order.
 void ZQ_PSV_HEMD::starts(vandor::Starter& s) {
   vandor::relief::GenerationStarts(s, *this);
   s.give("ReferencePressure", PA);
   vandor::relief::ThroatFlashStarts(s, *this);
-  vandor::relief::PhaseVolumeStarts(s, *this, false);
-  s.give("MassFraction", X0);
-  s.give("SpecificVolume", V_0);
-  vandor::relief::PhaseVolumeStarts(s, *this, true);
-  s.give("MassFraction_a", XA);
-  s.give("SpecificVolume_a", V_A);
-  s.give("HEM_a_calc", HEM_A1);
-  s.give(49, HEM_A);
-  s.give("eta_crit_calc", ETA_CRIT);
-  s.give(51, P_CRIT);
-  s.give("Flux_calc", G2);
-  s.give("Critical_Flux_calc", GC);
-  for (int n : {54, 56}) s.give(n, FLUX);
-  for (int n : {55, 57}) s.give(n, CRITICAL_FLOW);
+  s.follow();
 }
 VR_MODEL_EXPORTS(PSV_HEMD)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HEMD)

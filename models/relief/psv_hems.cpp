@@ -172,13 +172,14 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_HEMS)
 
 void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
   vandor::relief::GenerationStarts(s, *this);
-  // The fit from the inlet, then the integration of its volume: the flux,
-  // the vena contracta's pressure and the regime.
+  // The fit from the inlet, then the integration of its volume (the flux,
+  // the vena contracta's pressure and the regime): the walk's order would
+  // take the sub-models' starts before the call, the vena contracta's
+  // flash at a pressure not yet given.  The flash on the inlet's isentrope
+  // at that pressure and its quality follow.
   s.tied(FIT_SPECVOL);
   s.call("simp_int_call");
-  // The vena contracta's flash at that pressure on the inlet's isentrope.
-  vandor::relief::ThroatFlashStarts(s, *this);
-  s.give(37, X0A);
+  s.follow();
 }
 VR_MODEL_EXPORTS(PSV_HEMS)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HEMS)

@@ -388,13 +388,12 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
     s.give("SpecificVolume_a", V_A);
     s.give("VolumeFraction_a", EA);
   });
-  // The fluxes, and the one the regime takes.
-  s.give(70, P_CRIT);
-  s.give("v2_bar_calc", V2_BAR);
-  s.give("Flux_calc", G2);
-  s.give("Critical_Flux_calc", GC);
-  for (int n : {74, 76}) s.give(n, FLUX);
-  for (int n : {75, 77}) s.give(n, CRITICAL_FLOW);
+  // The fluxes and the one the regime takes follow in the equations' own
+  // order.  The inlet above stays a list: the walk's order there would
+  // take the throat's flash and the regime's flag before the shot gives
+  // the throat's pressure (and a walk inside each trial instead cost half
+  // again the set-up's time).
+  s.follow();
 }
 VR_MODEL_EXPORTS(PSV_HFF)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HFF)

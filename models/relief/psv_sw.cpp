@@ -192,34 +192,15 @@ void ZQ_PSV_SW::equationsBody(M& m) {
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_SW)
 
+// The regime's tests read the least subcooling ETA_SMIN, which follows
+// from the heat capacities' calls and, through OMIGA, from T0 (the last of
+// the record): both come first, so that the walk's order reaches the tests
+// with ETA_SMIN known and does not take a regime's ratios at its type's
+// start.  The rest follows in the equations' own order.
 void ZQ_PSV_SW::starts(vandor::Starter& s) {
   vandor::relief::HeatCapacityCalls(s);
-  s.give(3, K);
-  s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
-  s.give("InletLiqMassHeatCap", CP_L0);
-  s.give("SpecificVolume_liq", V_L0);
-  s.give("SpecificVolume_vap", V_V0);
-  s.give("MassGasFraction", X0);
-  for (int n : {13, 14, 15}) s.give(n, P_T0);
-  s.give("DegreeOfSubCooling", ETA_S);
-  s.give("InletHeatEvap", DH_V0);
-  s.give("SpecificVolume", V_0);
   s.give("AbsTemp", T0);
-  s.give("CompressibilityFactor_gas", OMIGA_GAS);
-  s.give("CompressibilityFactor", OMIGA);
-  s.give("PressureFactor_in", ETA_SMIN);
-  s.give("CriticalPresFactor_liq", ETA_CRIT_LIQ);
-  s.give("CriticalPresFactor_vap", ETA_CRIT_VAP);
-  s.give("CriticalPresFactor_2p", ETA_CRIT_2P);
-  for (int n : {29, 31, 33}) s.give(n, ETA_CRIT);
-  s.give("Pressurefactor", ETA);
-  s.give("CriticalFlag", CRITICAL_FLOW);
-  s.give("FlowFunction_liq", PSI_SQ_LIQ);
-  s.give("FlowFunction_2p", PSI_SQ_2P);
-  s.give("FlowFunction_vap", PSI_SQ_VAP);
-  for (int n : {30, 32, 34}) s.give(n, PSI_SQ);
-  s.give("CriticalPressure", P_CRIT);
-  s.give("SpecificMassFlow", FLUX);
+  s.follow();
 }
 VR_MODEL_EXPORTS(PSV_SW)
 VR_SHARED_MODEL_HOME(ZQ_PSV_SW)

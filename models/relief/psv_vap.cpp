@@ -44,14 +44,12 @@ void ZQ_PSV_VAP::equationsBody(M& m) {
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_VAP)
 
+// The heat capacities' calls first: the regime's test reads the critical
+// ratio they give through K, and the walk's order (equations before calls)
+// would reach the test with the ratio at its type's start and flag the
+// regime by it.  The rest follows in the equations' own order.
 void ZQ_PSV_VAP::starts(vandor::Starter& s) {
   vandor::relief::HeatCapacityCalls(s);
-  s.give(3, K);
-  s.give("CriticalPresFactor", ETA_CRIT);
-  s.give("CriticalPressure", P_CRIT);
-  s.give("Pressurefactor", ETA);
-  s.give("CriticalFlag", CRITICAL_FLOW);
-  s.give("FlowFunction", PSI_SQ);
-  s.give("MassFlux", FLUX);
+  s.follow();
 }
 VR_MODEL_EXPORTS(PSV_VAP)

@@ -214,40 +214,30 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
         s.set(TEMP(i), t1 * std::pow(PRES(i).v() / p1, slope) - (*UCF12).v());
   }
   const Phases selected = vandor::compr_integration::Selected(*VALIDPHASES);
+  // Each point's sub-model.
   for (int i = 2; i < last; ++i) {
-    // The point's sub-model, then the mixture's density and enthalpy from
-    // its phases (the vapour's ties give them as they stand).
-    int mixture = 0;
     switch (selected) {
       case Phases::Vapour:
         s.tied(PVAP(1, i));
         break;
       case Phases::TwoPhase:
-        s.tied(PFLASH2(1, i)), mixture = 52;
+        s.tied(PFLASH2(1, i));
         break;
       case Phases::FreeWater:
-        s.tied(PFLASH2W(1, i)), mixture = 72;
+        s.tied(PFLASH2W(1, i));
         break;
       case Phases::TwoLiquid:
-        s.tied(PFLASH3(1, i)), mixture = 92;
+        s.tied(PFLASH3(1, i));
         break;
       case Phases::None:
         break;
     }
-    if (mixture != 0) s.give(mixture, RHO(i)), s.give(mixture + 1, H(i));
   }
-  for (int i = 1; i <= last; ++i) s.give(33, ZC(i));
-  const bool nMethod = is(INTEGRATIONMETHOD, "N Method");
-  for (int i = 1; i <= n; ++i) {
-    s.give(94, N(i));
-    s.give(95, NR(i));
-    s.give(nMethod ? 96 : 97, HEAD(i));
-  }
-  // The efficiency where the holder leaves it to the path, else the
-  // heads from it.
-  s.give(98, *PEFF);
-  for (int i = 1; i <= n; ++i) s.give(98, HEAD(i));
-  s.give(128, *POLYHEAD);
+  // The mixtures' densities and enthalpies from their phases, the
+  // compressibilities, the steps' exponents and heads, the efficiency
+  // where the holder leaves it to the path (else the heads from it) and
+  // the polytropic head follow in the equations' own order.
+  s.follow();
 }
 
 double ZQ_COMPRINTEGRATION::Sigma329348472() {
