@@ -215,48 +215,44 @@ bool Moved(const Vector& a, const Vector& b) {
 
 }  // namespace
 
-LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
-                               double tC, double pBar, const std::vector<double>& z,
-                               const std::vector<double>& x1Start, const std::vector<double>& x2Start) {
-  const std::size_t n = z.size();
+namespace {
+// A split with liquids x1 and x2 to start from, nothing else known yet.
+LiquidsSplit StartingSplit(const std::vector<double>& x1, const std::vector<double>& x2, double ideal) {
+  const std::size_t n = x1.size();
   LiquidsSplit s;
-  s.x1 = x1Start;
-  s.x2 = x2Start;
+  s.x1 = x1;
+  s.x2 = x2;
   s.y.assign(n, 0.0);
   s.gamma1.assign(n, 1.0);
   s.gamma2.assign(n, 1.0);
-  s.ideal.assign(n, 1.0);
-  if (!IdealRatios(ideal, tC, pBar, z, s.ideal)) return s;
-  Vector k(n), l(n), x1(n), x2(n);
+  s.ideal.assign(n, ideal);
+  return s;
+}
+
+// Successive substitution on the liquids of `s`: at each pass their
+// activities, then `pass(l, x1, x2)` the split at the ratios l = γ1/γ2 (x1
+// and x2 out; false where there is none).  Whether it settled on two
+// liquids apart (not the trivial copy of liquid 1), with the activities at
+// the compositions found.
+template <class Pass>
+bool Substitute(const ferrant::PropertyPackage& nrtl, double tC, LiquidsSplit& s, Pass pass) {
+  const std::size_t n = s.x1.size();
+  Vector l(n), x1(n), x2(n);
   bool settled = false;
-  for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
-    if (!Activities(nrtl, tC, s.x1, s.gamma1) || !Activities(nrtl, tC, s.x2, s.gamma2)) return s;
-    for (std::size_t i = 0; i < n; ++i) {
-      k[i] = s.ideal[i] * s.gamma1[i];
-      l[i] = s.gamma1[i] / s.gamma2[i];
-    }
-    if (!SplitAtRatios(z, k, l, x1, s.vfw, s.lfw)) return s;
-    s.vf = Clip(s.vfw, 1.0);
-    s.lf2 = Clip(s.lfw, 1.0 - s.vf);
-    const double toLiquid2 = std::exp(s.lf2 - s.lfw), toVapour = std::exp(s.vf - s.vfw);
-    for (std::size_t i = 0; i < n; ++i) {
-      x2[i] = toLiquid2 * l[i] * x1[i];
-      s.y[i] = toVapour * k[i] * x1[i];
-    }
+  for (int k = 0; k < kMaxPasses && !settled; ++k) {
+    if (!Activities(nrtl, tC, s.x1, s.gamma1) || !Activities(nrtl, tC, s.x2, s.gamma2)) return false;
+    for (std::size_t i = 0; i < n; ++i) l[i] = s.gamma1[i] / s.gamma2[i];
+    if (!pass(l, x1, x2)) return false;
     settled = !Moved(x1, s.x1) && !Moved(x2, s.x2);
     s.x1 = x1;
     s.x2 = x2;
   }
-  // Settled on two liquids apart (not the trivial copy of liquid 1).
   double apart = 0.0;
   for (std::size_t i = 0; i < n; ++i) apart += std::fabs(s.x1[i] - s.x2[i]);
-  s.ok = settled && apart > 1e-6 && std::fabs(Sum(s.x1) - 1.0) < 1e-9;
-  // The activities and ratios at the compositions given.
-  if (s.ok) s.ok = Activities(nrtl, tC, s.x1, s.gamma1) && Activities(nrtl, tC, s.x2, s.gamma2);
-  return s;
+  return settled && apart > 1e-6 && std::fabs(Sum(s.x1) - 1.0) < 1e-9 && Activities(nrtl, tC, s.x1, s.gamma1) &&
+         Activities(nrtl, tC, s.x2, s.gamma2);
 }
 
-namespace {
 // The two liquids' split at fixed ratios L (liquid 2 on liquid 1); x1 and
 // lfw out.
 bool LiquidsAtRatios(const Vector& z, const Vector& l, Vector& x1, double& lfw) {
@@ -288,33 +284,39 @@ bool LiquidsAtRatios(const Vector& z, const Vector& l, Vector& x1, double& lfw) 
 }
 }  // namespace
 
+LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
+                               double tC, double pBar, const std::vector<double>& z,
+                               const std::vector<double>& x1Start, const std::vector<double>& x2Start) {
+  const std::size_t n = z.size();
+  LiquidsSplit s = StartingSplit(x1Start, x2Start, 1.0);
+  if (!IdealRatios(ideal, tC, pBar, z, s.ideal)) return s;
+  Vector k(n);
+  s.ok = Substitute(nrtl, tC, s, [&](const Vector& l, Vector& x1, Vector& x2) {
+    for (std::size_t i = 0; i < n; ++i) k[i] = s.ideal[i] * s.gamma1[i];
+    if (!SplitAtRatios(z, k, l, x1, s.vfw, s.lfw)) return false;
+    s.vf = Clip(s.vfw, 1.0);
+    s.lf2 = Clip(s.lfw, 1.0 - s.vf);
+    const double toLiquid2 = std::exp(s.lf2 - s.lfw), toVapour = std::exp(s.vf - s.vfw);
+    for (std::size_t i = 0; i < n; ++i) {
+      x2[i] = toLiquid2 * l[i] * x1[i];
+      s.y[i] = toVapour * k[i] * x1[i];
+    }
+    return true;
+  });
+  return s;
+}
+
 LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
                                  const std::vector<double>& x1Start, const std::vector<double>& x2Start) {
   const std::size_t n = z.size();
-  LiquidsSplit s;
-  s.x1 = x1Start;
-  s.x2 = x2Start;
-  s.y.assign(n, 0.0);
-  s.gamma1.assign(n, 1.0);
-  s.gamma2.assign(n, 1.0);
-  s.ideal.assign(n, 0.0);
-  Vector l(n), x1(n), x2(n);
-  bool settled = false;
-  for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
-    if (!Activities(nrtl, tC, s.x1, s.gamma1) || !Activities(nrtl, tC, s.x2, s.gamma2)) return s;
-    for (std::size_t i = 0; i < n; ++i) l[i] = s.gamma1[i] / s.gamma2[i];
-    if (!LiquidsAtRatios(z, l, x1, s.lfw)) return s;
+  LiquidsSplit s = StartingSplit(x1Start, x2Start, 0.0);
+  s.ok = Substitute(nrtl, tC, s, [&](const Vector& l, Vector& x1, Vector& x2) {
+    if (!LiquidsAtRatios(z, l, x1, s.lfw)) return false;
     s.lf2 = Clip(s.lfw, 1.0);
     const double toLiquid2 = std::exp(s.lf2 - s.lfw);
     for (std::size_t i = 0; i < n; ++i) x2[i] = toLiquid2 * l[i] * x1[i];
-    settled = !Moved(x1, s.x1) && !Moved(x2, s.x2);
-    s.x1 = x1;
-    s.x2 = x2;
-  }
-  double apart = 0.0;
-  for (std::size_t i = 0; i < n; ++i) apart += std::fabs(s.x1[i] - s.x2[i]);
-  s.ok = settled && apart > 1e-6 && std::fabs(Sum(s.x1) - 1.0) < 1e-9;
-  if (s.ok) s.ok = Activities(nrtl, tC, s.x1, s.gamma1) && Activities(nrtl, tC, s.x2, s.gamma2);
+    return true;
+  });
   return s;
 }
 
