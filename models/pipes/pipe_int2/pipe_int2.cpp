@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
@@ -698,11 +699,35 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // A flow given forwards marches once, the outlet pressure last; flowing
   // back it enters at the outlet, whose pressure is shot on the inlet's.
   const double from = l.reverse ? std::copysign(std::fabs(F_(0).v()), drive) : F_(0).v();
-  if (given && back)
-    s.shoot(leaving, OUT_P_P, march);
-  else
-    s.shoot(leaving, F_(0), from, march);
-  march();
+  auto walk = [&] {
+    if (given && back)
+      s.shoot(leaving, OUT_P_P, march);
+    else
+      s.shoot(leaving, F_(0), from, march);
+    march();
+  };
+  // With vapour and liquid each element's volume comes from one of two
+  // forms, chosen by its liquid fraction: the element's own volume while
+  // vapour is present, the pressure relation to the next point once the
+  // element is full of liquid.  The fractions' defaults (a half) would
+  // have the walk fix every volume at the element's own and then, the
+  // flashes finding liquid alone, take the pressure relation with that
+  // volume for the points' pressures: all but the entering section at the
+  // leaving end's pressure, the flow driven by the whole drop over one
+  // section.  A first walk, taken back, gives each element's liquid
+  // fraction from its flash at the march's state, and the walk that
+  // stands chooses the forms by those.
+  if (l.phases == Phases::VapourLiquid) {
+    std::vector<double> split;
+    zek::BeginStartTrial();
+    walk();
+    for (int i : each(NPOINTS)) split.push_back(s.known(LF_(i)) ? LF_(i).v() : NAN);
+    zek::EndStartTrial();
+    std::size_t k = 0;
+    for (int i : each(NPOINTS))
+      if (std::isfinite(split[k++])) LF_(i).SetValue(split[k - 1]);
+  }
+  walk();
 }
 
 VR_MODEL_EXPORTS(PIPE_INT2)

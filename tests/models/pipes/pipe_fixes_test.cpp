@@ -147,12 +147,15 @@ struct Driven {
   // A liquid's flow given in place of the outlet pressure: the hand flow
   // of the pressures, which the outlet pressure then follows.
   bool flowGiven = false;
+  // The phases option where it is not the fluid's own: a liquid under
+  // "Vapor-Liquid", whose flashes find no vapour.
+  const char* phases = nullptr;
   bool gas() const { return vapour == 1.0; }
   bool liquid() const { return vapour == 0.0; }
 };
 constexpr pipe_test::StraightPipe kHolderPipe{100.0, 0.1, 4.5e-5};
 Options DrivenHolder(const Driven& d) {
-  const char* phases = d.gas() ? "Vapor-Only" : d.liquid() ? "Liquid-Only" : "Vapor-Liquid";
+  const char* phases = d.phases ? d.phases : d.gas() ? "Vapor-Only" : d.liquid() ? "Liquid-Only" : "Vapor-Liquid";
   return pipe_test::HolderOptions({{"VALIDPHASES", KRValue(phases)},
                                    {"PDRIVEN", KRValue(true)},
                                    {"GLOBALRFLOW", KRValue(d.reverse)},
@@ -253,9 +256,14 @@ const std::vector<Row> kRows = {
     {.name = "pipe_int2_pressure_driven", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(true),
      .fixes = WaterThroughInt2(false, true)},
     DrivenRow("pipe_int2_driven_water", {{"WATER"}, 0.0, 60.0, 4.0, false}),
+    DrivenRow("pipe_int2_driven_water_vapour_liquid", {{"WATER"}, 0.0, 60.0, 4.0, false, 5, false, "Vapor-Liquid"}),
     DrivenRow("pipe_int2_driven_nitrogen", {{"N2"}, 1.0, 40.0, 4.0, false}),
     DrivenRow("pipe_int2_reversible_water_forward", {{"WATER"}, 0.0, 60.0, 4.0, true}),
     DrivenRow("pipe_int2_reversible_water_backward", {{"WATER"}, 0.0, 60.0, 6.0, true}),
+    DrivenRow("pipe_int2_reversible_water_vapour_liquid_forward",
+              {{"WATER"}, 0.0, 60.0, 4.0, true, 5, false, "Vapor-Liquid"}),
+    DrivenRow("pipe_int2_reversible_water_vapour_liquid_backward",
+              {{"WATER"}, 0.0, 60.0, 6.0, true, 5, false, "Vapor-Liquid"}),
     DrivenRow("pipe_int2_reversible_toluene_backward", {{"TOLUENE"}, 0.0, 60.0, 6.0, true}),
     DrivenRow("pipe_int2_reversible_nitrogen_forward", {{"N2"}, 1.0, 40.0, 4.0, true}),
     DrivenRow("pipe_int2_reversible_nitrogen_backward", {{"N2"}, 1.0, 40.0, 6.0, true}),
