@@ -222,4 +222,5 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   for (int n : {316, 320}) s.give(n, FLUX);
   s.give(318, FLUX);
   s.give("Inlet_flow", FM);
+  s.give(253, KV);
 }
