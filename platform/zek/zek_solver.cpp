@@ -578,9 +578,10 @@ class Newton {
     for (;;) {
       ScaleJacobian();
       m_rep.residualNorm = ScaledMax(m_f);
-      // Exactly solved: the step is 0.  A corrector judges before the
-      // factorisation, on the residuals alone.
-      if (m_rep.residualNorm == 0.0 && m_regularised == 0) return Done();
+      // Exactly solved: the step is 0, unless an unknown goes unread (see
+      // below).  A corrector judges before the factorisation, on the
+      // residuals alone.
+      if (m_rep.residualNorm == 0.0 && m_regularised == 0 && Unread().empty()) return Done();
       if (m_opt.keepAnalysis && m_rep.residualNorm <= m_opt.residualTolerance) return Done();
       LinearStatus ls =
           fresh ? m_linear.Factor(m_scaled.data()) : m_linear.Refactor(m_scaled.data());
@@ -595,11 +596,13 @@ class Newton {
         return LinearFailure(ls, where);
       // A point that solves the equations but whose Jacobian is singular is
       // taken as it is (no step is defined there), unless regularised steps
-      // led to it: then it is one answer of many, and that is the failure.
+      // led to it (then it is one answer of many) or an unknown has no
+      // entry at these values (a variable that only a branch not in force
+      // reads: the point says nothing of it).  Either is the failure,
+      // reported alike wherever it is met.
       if (!m_factored && m_rep.residualNorm <= m_opt.residualTolerance) {
-        if (m_regularised == 0 && !UnreadUnknowns(where)) return Done();
-        if (m_regularised != 0) return LinearFailure(ls, where);
-        return;
+        if (m_regularised == 0 && Unread().empty()) return Done();
+        return LinearFailure(ls, where);
       }
       if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Accept(where, true);
       if (m_rep.iterations >= m_opt.maxIterations)
@@ -1474,22 +1477,16 @@ class Newton {
     return false;
   }
 
-  // Whether an unknown has no entry at all at the current values (a
-  // variable that only a branch not in force reads): a point that solves
-  // the rest says nothing of it, so it is no answer.  Reported as a
-  // singular system naming those unknowns.
-  bool UnreadUnknowns(const std::string& where) {
+  // The unknowns with no entry at all in the scaled Jacobian at hand.
+  std::vector<int> Unread() const {
     std::vector<int> unread;
+    if (m_scaled.size() != m_csc.rowIndex.size()) return unread;
     for (int j = 0; j < m_n; ++j) {
       bool read = false;
       for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1] && !read; ++p) read = m_scaled[p] != 0.0;
       if (!read) unread.push_back(j);
     }
-    if (unread.empty()) return false;
-    m_rep.unknowns = unread;
-    Fail(SolveStatus::Singular, where + "; undetermined unknowns: " + Names(unread, false) +
-                                    " (no equation in force reads them at these values)");
-    return true;
+    return unread;
   }
   void LinearFailure(LinearStatus ls, const std::string& where) { LinearFailure(ls, where, m_linear); }
   void LinearFailure(LinearStatus ls, const std::string& where, LinearSolver& linear) {
@@ -1511,9 +1508,17 @@ class Newton {
                   Names(s.underCols, false) + " appear only in equations " +
                   Names(s.underRows, true) + " (more unknowns than equations)";
     } else {
+      // An unknown no equation reads at these values is undetermined
+      // whichever null direction the factors show.
+      const std::vector<int> unread = Unread();
+      for (int j : unread)
+        if (std::find(s.cols.begin(), s.cols.end(), j) == s.cols.end()) s.cols.push_back(j);
+      m_rep.unknowns = s.cols;
       detail = where + " (pivot ratio " + num(linear.Rcond()) + ")";
       if (!s.rows.empty()) detail += "; dependent equations: " + Names(s.rows, true);
       if (!s.cols.empty()) detail += "; undetermined unknowns: " + Names(s.cols, false);
+      if (!unread.empty())
+        detail += "; no equation in force reads " + Names(unread, false) + " at these values";
     }
     if (s.rows.empty() && s.cols.empty()) detail += "; " + linear.Message();
     Fail(SolveStatus::Singular, detail);

@@ -641,6 +641,45 @@ const SingularCase kSingular[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NewtonSingular, ::testing::ValuesIn(kSingular),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An unknown that only a branch not in force reads (its one entry is 0 at
+// these values) and the two equations left dependent by it: met at the
+// start, which already solves the rest, or after steps towards it, the
+// report names the same equations and unknowns.
+struct UnreadCase {
+  const char* name;
+  std::vector<double> start;
+  const char* where;  // where the singularity is met
+};
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonUnread : public ::testing::TestWithParam<UnreadCase> {};
+
+TEST_P(NewtonUnread, IsReportedAlikeWhereverItIsMet) {
+  const UnreadCase& c = GetParam();
+  // var0 = 1 twice over (eq1 = 2 eq0), var1 read by eq1 with a 0
+  // coefficient, var2 = 3.
+  Problem p = Linear(3, {{0, 0, 1}, {1, 0, 2}, {1, 1, 0}, {2, 2, 1}}, {1, 2, 3});
+  p.eqNames = {"unit.eq0", "unit.eq1", "unit.eq2"};
+  p.unkNames = {"unit.var0", "unit.var1", "unit.var2"};
+  std::vector<double> x = c.start;
+  const NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Singular) << r.message;
+  EXPECT_TRUE(Contains(r.message, c.where)) << r.message;
+  EXPECT_TRUE(Contains(r.message, "dependent equations: unit.eq0, unit.eq1;")) << r.message;
+  EXPECT_TRUE(Contains(r.message, "undetermined unknowns: unit.var1;")) << r.message;
+  EXPECT_TRUE(Contains(r.message, "no equation in force reads unit.var1 at these values")) << r.message;
+  EXPECT_FALSE(Contains(r.message, "unit.eq2")) << r.message;
+  EXPECT_EQ(r.equations, (std::vector<int>{0, 1})) << r.message;
+  EXPECT_EQ(r.unknowns, (std::vector<int>{1})) << r.message;
+}
+
+const UnreadCase kUnread[] = {
+    {"at_a_start_that_solves_the_rest", {1, 0.5, 3}, "at the starting point"},
+    {"after_steps_to_it", {0, 0.5, 0}, "after iteration"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NewtonUnread, ::testing::ValuesIn(kUnread),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // Residuals and Jacobians that cannot be used
 

@@ -4,7 +4,8 @@
 // outlet, the outlet flash starts from the outlet's pressure, composition
 // and enthalpy (or entropy) and gives its phases back, and the flow
 // method starts from the inlet and exit it is tied to and gives its flux
-// back.
+// back.  The ports' states, the availabilities and what else reads only
+// known values then follow in the equations' own order.
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/relief/psv_base/psv_base.h"
@@ -101,12 +102,13 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
       s.shoot(308, P0, P.v(), stagnation);
     else
       s.shoot("StagPressure", P0, P.v(), stagnation);
-    return;
+  } else {
+    s.give("InletPressure", P0);
+    s.give(280, H0);
+    s.give(281, T0);
+    downstream(s);
   }
-  s.give("InletPressure", P0);
-  s.give(280, H0);
-  s.give(281, T0);
-  downstream(s);
+  s.follow();
 }
 
 // The block from its stagnation pressure on: the stagnation state, the
@@ -167,29 +169,6 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   s.give("Molar_density_out", RHO_O);
   s.give(233, RHO_O);
-  // The port the flow leaves by takes the outlet state (the product
-  // forward, the feed's reverse state when the flow comes back) and the
-  // other carries the inlet's back.
-  for (int n : {199, 221}) s.give(n, OUT_P.T);
-  for (const char* c : each(OUT_P.ComponentList))
-    for (int n : {200, 222}) s.give(n, OUT_P.Z(c));
-  for (int n : {201, 223}) s.give(n, OUT_P.H);
-  s.give(210, IN_F.TREV);
-  for (const char* c : each(IN_F.ComponentList)) s.give(211, IN_F.ZREV(c));
-  s.give(212, IN_F.HREV);
-  s.give(202, IN_F.TREV);
-  s.give(203, IN_F.HREV);
-  for (const char* c : each(IN_F.ComponentList)) s.give(204, IN_F.ZREV(c));
-  s.give(213, OUT_P.T);
-  s.give(214, OUT_P.H);
-  for (const char* c : each(OUT_P.ComponentList)) s.give(215, OUT_P.Z(c));
-  s.give("Molar_density", OUT_P.V);
-  s.give("Availability", OUT_P.AV);
-  s.give("Availability", IN_F.AV);
-  s.give(275, IN_F.AVREV);
-  s.give(275, OUT_P.AVREV);
-  s.give("Slip_eq", OUT_P.SLIP);
-
   // The drop and the exit ratio the method reads.
   s.give("PressureDrop", P_DROP);
   s.give(315, P_DROPABS);
