@@ -64,6 +64,7 @@
 //  - "Constant duty": QR (fixed, 0); "Constant temperature": UA and TMED;
 //    "LMTD": UA, TMED_IN, FL_MED and HEATCP, each fixed by default, its
 //    value to give; THERMALEFFTYPE "Vapor": EFF_THERMAL_VAP (fixed at 1);
+//    "Liquid": EFF_THERMAL_LIQ (fixed at 1);
 //    EFFTYPE "Murphree": a vapour feed named in ONSVAP (or one of ONS with
 //    vapour) by F, Z and H, and the flash's PFLASH2(1).EFF.
 // Members no equation uses, kept for the holder and the user: MWVIN,
@@ -799,7 +800,9 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   // the medium's outlet end met the stage's 25 C start at 0 and the solve
   // stopped).  With flooding: the orifice's drop, then the equations' own
   // order, the liquid's side from the values it holds.  With free water and no thermal efficiency: the flash at the
-  // mix of what enters with the duty (entering_starts.h).
+  // mix of what enters with the duty (entering_starts.h).  With a liquid
+  // efficiency: the equilibrium flash at that mix, and the liquid's
+  // outflow in its split.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

@@ -360,6 +360,31 @@ std::vector<Row> StageRows() {
   }
   rows.push_back(StageRow("vapour_efficiency", 2, {{"THERMALEFFTYPE", KRValue("Vapor")}},
                           Join({middle, {{"EFF_THERMAL_VAP", 0.8}}})));
+  // Liquid efficiency: a fifth of the liquid that enters (IN_LIQ and the
+  // feed, 150 kmol/h half and half) passes the tray unchanged; the rest of
+  // what enters, with the vapour from below, leaves as the flash of its
+  // mix at its enthalpy, the vapour as its equilibrium vapour.  By hand:
+  // that flash's temperature and split, and the vapour by Raoult's law at
+  // the stage's temperature.
+  Row liquidEff = StageRow("liquid_efficiency", 2, {{"THERMALEFFTYPE", KRValue("Liquid")}},
+                           Join({middle, {{"EFF_THERMAL_LIQ", 0.8}}}));
+  liquidEff.answer = [](zek::Flowsheet& fs) {
+    ExpectOrifice(fs);
+    const double v = ValueAt(fs, "IN_VAP.F"), bypass = 0.2 * 150.0;
+    const double f = 150.0 + v - bypass;
+    const std::vector<double> z = {(75.0 - 0.5 * bypass) / f, (75.0 + v - 0.5 * bypass) / f};
+    const double liquidIn = 100.0 * LiquidH(95.0) + 50.0 * LiquidH(90.0);
+    const double h = (liquidIn * (1.0 - 0.2) + v * Package().VapourEnthalpy(115.0, std::vector<double>{0.0, 1.0}).v) / f;
+    const double t = Package().TemperatureOfEnthalpy(h, kP, z, 95.0);
+    const ferrant::Split split = Package().RachfordRice(t, kP, z);
+    // The balances' offset EPS moves the answer by some 1e-8.
+    ExpectNear(fs, "T", t, 1e-6);
+    ExpectNear(fs, "FV_OUT", split.beta * f, 1e-6);
+    ExpectNear(fs, "FL_OUT", (1.0 - split.beta) * f + bypass, 1e-6);
+    const double tc = ValueAt(fs, "T"), pb = VapourPressure("BENZENE", tc), pt = VapourPressure("TOLUENE", tc);
+    ExpectNear(fs, Of("OUT_VAP.Z", "BENZENE"), (kP - pt) / (pb - pt) * pb / kP, 1e-8);
+  };
+  rows.push_back(liquidEff);
   // The top stage: IN_LIQ and OUT_VAP.F (at 0) are the assignments'; all
   // that enters leaves as liquid, at its bubble point, the duty freed.
   Row top = StageRow("top", 1, {}, Join({StageFeed(), VapourFromBelow(), {{"P", kP}}}), {}, {"QR"});
