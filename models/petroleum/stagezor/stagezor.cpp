@@ -95,6 +95,35 @@ void ZQ_STAGEZOR::dims() {
 VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  auto enters = [&](vandor::Entering& in) {
+    in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
+    in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
+    in.connections(s, ComponentList, FAB);
+    in.connections(s, ComponentList, FON);
+    in.duty(s, Q, QR);
+  };
+  if (VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid")) {
+    // The equilibrium flash has no tie to the stage's holdups, and no
+    // statement gives the liquid's outflow before the solve: from the
+    // types' starts the flash's phases stand at one composition (the
+    // Jacobian is singular there) and the outflow and its equilibrium part
+    // at 10 kmol/h beside the bypass the inputs give (30 of 150 kmol/h at
+    // an efficiency of 0.8), and Newton held the equilibrium liquid at its
+    // bound 0 while the vapour outflow ran off.  The flash starts at the
+    // mix of what enters with the duty (the vapour from below through the
+    // orifice at the head as it stands), and at steady state the liquid
+    // leaves in its split; the efficiency's split, the mixed liquid and
+    // the holdups follow from there.
+    s.give(159, P_DIFF);
+    s.guess(255, P_DIFFV);
+    s.follow();
+    vandor::StartFlashFromWhatEnters(s, PFLASH2EQ(1), enters);
+    vandor::Entering in;
+    enters(in);
+    auto& split = PFLASH2EQ(1).LF;
+    if (in.any() && s.known(split) && !s.known(FL_OUT)) s.set(FL_OUT, split.v() * in.total);
+    s.follow();
+  }
   if (TrayFlooding() || PackingFlooding()) {
     // Flooding reads the hydraulic vapour, the vapour from below through
     // the orifice with the named feeds' vapour: the orifice's drop first at
@@ -125,13 +154,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // which the split gives: its drop first at the head as it stands.
   s.follow();
   s.guess(255, P_DIFFV);
-  vandor::StartFromWhatEnters(s, PFLASH2W(1), [&](vandor::Entering& in) {
-    in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
-    in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
-    in.connections(s, ComponentList, FAB);
-    in.connections(s, ComponentList, FON);
-    in.duty(s, Q, QR);
-  });
+  vandor::StartFromWhatEnters(s, PFLASH2W(1), enters);
 }
 
 VR_SHARED_MODEL_HOME(ZQ_STAGEZOR)

@@ -41,7 +41,8 @@
 //    P_RATON fixed at 1 by default); IN_LIQ by F, Z and H, which the
 //    balances read even at no flow (on STAGENUMBER 1 the assignments fix
 //    it);
-//  - a stage with one below it: IN_VAP by Z, H and P, RHOVIN, and C0: the
+//  - a simple tray or packing (NHYPASS 0 or 7) with a stage below it:
+//    IN_VAP by Z, H and P, RHOVIN, and C0: the
 //    orifice law P_DIFF RHOVIN = C0 F (F + EPS) gives IN_VAP.F, so
 //    neither IN_VAP.F nor IN_VAP.T is given.  C0 is fixed by default at
 //    the type's 1, which passes 0.02 kmol/h at 0.01 bar and 0.04 kmol/m3:
@@ -50,6 +51,14 @@
 //    STAGEAREA, L_WEIR and HT_WEIR; packing's (NHYPASS 7) K_PACK of
 //    RHOL VL STAGEAREA = K_PACK FL_OUT V, to give: at the type's 1 a stage
 //    of 1 m3 and 1 m2 would hold more liquid than its volume at 100 kmol/h;
+//  - a tray of panels (NHYPASS 1 to 4) with a stage below it: the rating
+//    routine gives the drop P_DIFF, so IN_VAP.P follows and is not given;
+//    IN_VAP by F, Z and H (no orifice: RHOVIN and C0 are not read); fixed
+//    by default, to give: each panel's share A_ACTFRACM(k) of the active
+//    area (a tray's shares add up to 1) and DCE_AREAM(k), each
+//    downcomer's escape area (at the type's 1 m2 a tray of three panels
+//    does not solve from the defaults); L_WEIRM and HT_WEIRM, their
+//    values to check;
 //  - FLOOD_CALC "Yes" on a simple tray (Fair by default): nothing more;
 //    the correlation reads the hydraulic vapour (IN_VAP's with the named
 //    feeds' vapour), which the stage's vapour property model describes;
@@ -64,6 +73,7 @@
 //  - "Constant duty": QR (fixed, 0); "Constant temperature": UA and TMED;
 //    "LMTD": UA, TMED_IN, FL_MED and HEATCP, each fixed by default, its
 //    value to give; THERMALEFFTYPE "Vapor": EFF_THERMAL_VAP (fixed at 1);
+//    "Liquid": EFF_THERMAL_LIQ (fixed at 1);
 //    EFFTYPE "Murphree": a vapour feed named in ONSVAP (or one of ONS with
 //    vapour) by F, Z and H, and the flash's PFLASH2(1).EFF.
 // Members no equation uses, kept for the holder and the user: MWVIN,
@@ -799,7 +809,9 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   // the medium's outlet end met the stage's 25 C start at 0 and the solve
   // stopped).  With flooding: the orifice's drop, then the equations' own
   // order, the liquid's side from the values it holds.  With free water and no thermal efficiency: the flash at the
-  // mix of what enters with the duty (entering_starts.h).
+  // mix of what enters with the duty (entering_starts.h).  With a liquid
+  // efficiency: the equilibrium flash at that mix, and the liquid's
+  // outflow in its split.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

@@ -252,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(Reboiler, PetroleumFixes, ::testing::ValuesIn(ReboilerR
 // --- STAGEZOR (stage 2 of 3 unless it is the top or the bottom): the
 // feed f1 on FON by F, Z and H (or, named in ONS, by its flash
 // temperature T_ONC); IN_LIQ by F, Z and H; IN_VAP by Z, H and P with the
-// orifice's RHOVIN and C0, its flow the orifice's; P. ---
+// orifice's RHOVIN and C0, its flow the orifice's (on a tray of panels by
+// F, Z and H); P. ---
 const std::string kOn = "FON.CONNECTION(\"f1\").";
 Values StageFeed(bool named = false) {
   Values v = {{kOn + "F", 100.0}, {Of(kOn + "Z", "BENZENE"), 0.5}, {Of(kOn + "Z", "TOLUENE"), 0.5}};
@@ -360,6 +361,55 @@ std::vector<Row> StageRows() {
   }
   rows.push_back(StageRow("vapour_efficiency", 2, {{"THERMALEFFTYPE", KRValue("Vapor")}},
                           Join({middle, {{"EFF_THERMAL_VAP", 0.8}}})));
+  // Liquid efficiency: a fifth of the liquid that enters (IN_LIQ and the
+  // feed, 150 kmol/h half and half) passes the tray unchanged; the rest of
+  // what enters, with the vapour from below, leaves as the flash of its
+  // mix at its enthalpy, the vapour as its equilibrium vapour.  By hand:
+  // that flash's temperature and split, and the vapour by Raoult's law at
+  // the stage's temperature.
+  Row liquidEff = StageRow("liquid_efficiency", 2, {{"THERMALEFFTYPE", KRValue("Liquid")}},
+                           Join({middle, {{"EFF_THERMAL_LIQ", 0.8}}}));
+  liquidEff.answer = [](zek::Flowsheet& fs) {
+    ExpectOrifice(fs);
+    const double v = ValueAt(fs, "IN_VAP.F"), bypass = 0.2 * 150.0;
+    const double f = 150.0 + v - bypass;
+    const std::vector<double> z = {(75.0 - 0.5 * bypass) / f, (75.0 + v - 0.5 * bypass) / f};
+    const double liquidIn = 100.0 * LiquidH(95.0) + 50.0 * LiquidH(90.0);
+    const double h = (liquidIn * (1.0 - 0.2) + v * Package().VapourEnthalpy(115.0, std::vector<double>{0.0, 1.0}).v) / f;
+    const double t = Package().TemperatureOfEnthalpy(h, kP, z, 95.0);
+    const ferrant::Split split = Package().RachfordRice(t, kP, z);
+    // The balances' offset EPS moves the answer by some 1e-8.
+    ExpectNear(fs, "T", t, 1e-6);
+    ExpectNear(fs, "FV_OUT", split.beta * f, 1e-6);
+    ExpectNear(fs, "FL_OUT", (1.0 - split.beta) * f + bypass, 1e-6);
+    const double tc = ValueAt(fs, "T"), pb = VapourPressure("BENZENE", tc), pt = VapourPressure("TOLUENE", tc);
+    ExpectNear(fs, Of("OUT_VAP.Z", "BENZENE"), (kP - pt) / (pb - pt) * pb / kP, 1e-8);
+  };
+  rows.push_back(liquidEff);
+  // A tray of panels (NHYPASS 1 to 4): the rating routine gives the drop,
+  // so IN_VAP.P follows and the vapour from below is given by its flow
+  // (no orifice, RHOVIN and C0 unread); each panel's share of the active
+  // area and its downcomer's escape area given (at the default 1 m2 three
+  // panels do not solve).  The stage's liquid at its bubble point by
+  // Raoult's law.
+  for (int panels : {1, 2, 3, 4}) {
+    Values fixes = Join({StageFeed(), liquidIn,
+                         {{Of("IN_VAP.Z", "BENZENE"), 0.0},
+                          {Of("IN_VAP.Z", "TOLUENE"), 1.0},
+                          {"IN_VAP.H", Package().VapourEnthalpy(115.0, std::vector<double>{0.0, 1.0}).v},
+                          {"IN_VAP.F", 20.0},
+                          {"P", kP}}});
+    for (int k = 1; k <= panels; ++k) {
+      const std::string at = "(" + std::to_string(k) + ")";
+      fixes.insert(fixes.end(), {{"A_ACTFRACM" + at, 1.0 / panels}, {"DCE_AREAM" + at, 0.03}});
+    }
+    Row r = StageRow("panels_" + std::to_string(panels), 2, {{"NHYPASS", KRValue(panels)}}, fixes);
+    r.answer = [](zek::Flowsheet& fs) {
+      const double t = ValueAt(fs, "T"), pb = VapourPressure("BENZENE", t), pt = VapourPressure("TOLUENE", t);
+      ExpectNear(fs, Of("X", "BENZENE"), (kP - pt) / (pb - pt), 1e-8);
+    };
+    rows.push_back(r);
+  }
   // The top stage: IN_LIQ and OUT_VAP.F (at 0) are the assignments'; all
   // that enters leaves as liquid, at its bubble point, the duty freed.
   Row top = StageRow("top", 1, {}, Join({StageFeed(), VapourFromBelow(), {{"P", kP}}}), {}, {"QR"});
