@@ -318,11 +318,7 @@ bool Electrolyte(zek::Flowsheet& fs) {
 
 // The row given and solved as the list check gives it.
 void ExpectSolved(input_list::Sheet& s, const Row& r) {
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-  }
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
 }
