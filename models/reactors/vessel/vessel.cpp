@@ -2,6 +2,8 @@
 // and exports.  The equations are vessel_equations.h.
 #include "models/reactors/vessel/vessel.h"
 
+#include <cmath>
+
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/entering_starts.h"
@@ -336,6 +338,16 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   };
   if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) twoPhase(PFLASH2(1));
   if (is(RTYPE, "CSTR") && Present(rv::kElectrolyteTwoPhase)) twoPhase(PEFLASH2(1));
+  // On the true basis the liquid's electrolyte flash, walked, guesses its
+  // composition and enthalpy from its own defaults, which the ties would
+  // hand to the product: where the duty is known it starts at the mix of
+  // what enters with the duty, as the two-phase tank's does, and the
+  // product follows; otherwise the product starts first (below).
+  if (is(RTYPE, "CSTR") && Present(rv::kElectrolyteLiquid)) {
+    vandor::Entering in;
+    enters(in);
+    if (in.any() && std::isfinite(in.molarEnthalpy())) vandor::StartFlashFromWhatEnters(s, PELIQ(1), enters);
+  }
   if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))) SingleContentsStart(s);
   // The contents' sub-model through its ties, at a trial T.
   auto contents = [&] {
@@ -343,6 +355,8 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     if (Present(rv::kLiquid)) s.tied(PLIQ(1));
     if (Present(rv::kFreeWater)) s.tied(PLIQW(1));
     if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
+    if (Present(rv::kElectrolyteLiquid)) s.tied(PELIQ(1));
+    if (Present(rv::kElectrolyteTwoPhase)) s.tied(PEFLASH2(1));
     if (Present(rv::kThreePhase)) s.tied(PFLASH3(1));
     if (Present(rv::kVapourFreeWater)) s.tied(PFLASH2W(1));
   };
@@ -369,8 +383,9 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
 
 // A steady stirred tank of one phase (a vapour's balances are apparent
 // whatever TRUECOMPS says; a liquid's on the true basis hold the true
-// holdups, the generation feeding back): what leaves is what enters.  The component balances and the closure of the product's
-// composition are one block (Z_OUT and F_OUT), shot on the closure with
+// holdups, the generation feeding back): what leaves is what enters.  The
+// component balances and the closure of the product's composition are
+// one block (Z_OUT and F_OUT), shot on the closure with
 // each trial's composition from the balances; the energy balance then
 // reads the contents' enthalpy at T, shot on it through the duty's call
 // and the contents' sub-model.  Without it the walk stopped at the block,
