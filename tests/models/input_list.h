@@ -185,21 +185,23 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
   }
 }
 
+// The row's list given on its sheet, fixed, and its starts.
+inline void Give(Sheet& s, const Row& r) {
+  ASSERT_TRUE(s.ok) << s.error;
+  for (const auto& [path, value] : r.fixes) {
+    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
+  }
+  for (const auto& [path, value] : r.starts) ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
+}
+
 // A run's steady start from the row's list and the model's defaults
 // reaches the steady state the steady solve reaches, at `paths` (below
 // the model, named M).
 inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list<const char*> paths) {
-  auto given = [&](Sheet& s) {
-    ASSERT_TRUE(s.ok) << s.error;
-    for (const auto& [path, value] : r.fixes) {
-      ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-    }
-    for (const auto& [path, value] : r.starts) ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
-  };
   Sheet solved(r), run(r);
-  ASSERT_NO_FATAL_FAILURE(given(solved));
-  ASSERT_NO_FATAL_FAILURE(given(run));
+  ASSERT_NO_FATAL_FAILURE(Give(solved, r));
+  ASSERT_NO_FATAL_FAILURE(Give(run, r));
   const zek::SolveResult steady = zek::SolveSteadyState(solved.fs);
   ASSERT_TRUE(steady.ok) << steady.message;
   zek::IntegrationOptions o;

@@ -2,6 +2,8 @@
 // and exports.  The equations are vessel_equations.h.
 #include "models/reactors/vessel/vessel.h"
 
+#include <cmath>
+
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/entering_starts.h"
@@ -302,9 +304,9 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // every type, start their flash from the package's split at the mix of
 // what enters with the duty (both liquids apart), before the equations'
 // order: at steady state the product of each type is that mix.  A stirred
-// vessel with two phases starts its flash so too, and its specified phase
-// outflows in that split; one of a single phase its product from what
-// enters (SingleContentsStart).
+// vessel with two phases (on either basis) starts its flash so too, and
+// its specified phase outflows in that split; one of a single phase its
+// product from what enters (SingleContentsStart).
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   // The log mean from the types' 25 C at both of the medium's ends has a
@@ -320,29 +322,41 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
     vandor::StartFlashFromWhatEnters(s, PLIQW(1), enters);
-  if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) {
-    vandor::StartFlashFromWhatEnters(s, PFLASH2(1), enters);
+  // The two-phase tank's flash, on the apparent or the true basis.
+  auto twoPhase = [&](auto& flash) {
+    vandor::StartFlashFromWhatEnters(s, flash, enters);
     // At steady state the phases leave in the split of what enters, the
     // flash's at their mix (the specified phase outflows; a pressure
     // driven tank splits its outflow by VF_OUT).
     vandor::Entering in;
     enters(in);
-    auto& split = PFLASH2(1).VF;
+    auto& split = flash.VF;
     if (!PDRIVEN.v() && in.any() && s.known(split)) {
       if (!s.known(FV_OUTR)) s.set(FV_OUTR, split.v() * in.total);
       if (!s.known(FL_OUTR)) s.set(FL_OUTR, (1.0 - split.v()) * in.total);
     }
+  };
+  if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) twoPhase(PFLASH2(1));
+  if (is(RTYPE, "CSTR") && Present(rv::kElectrolyteTwoPhase)) twoPhase(PEFLASH2(1));
+  // On the true basis the liquid's electrolyte flash, walked, guesses its
+  // composition and enthalpy from its own defaults, which the ties would
+  // hand to the product: where the duty is known it starts at the mix of
+  // what enters with the duty, as the two-phase tank's does, and the
+  // product follows; otherwise the product starts first (below).
+  if (is(RTYPE, "CSTR") && Present(rv::kElectrolyteLiquid)) {
+    vandor::Entering in;
+    enters(in);
+    if (in.any() && std::isfinite(in.molarEnthalpy())) vandor::StartFlashFromWhatEnters(s, PELIQ(1), enters);
   }
-  if (is(RTYPE, "CSTR") &&
-      (is(VALIDPHASES, "Vapor-Only") || (is(VALIDPHASES, "Liquid-Only") && !is(TRUECOMPS, "YES")))) {
-    SingleContentsStart(s);
-  }
+  if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))) SingleContentsStart(s);
   // The contents' sub-model through its ties, at a trial T.
   auto contents = [&] {
     if (Present(rv::kVapour)) s.tied(PVAP(1));
     if (Present(rv::kLiquid)) s.tied(PLIQ(1));
     if (Present(rv::kFreeWater)) s.tied(PLIQW(1));
     if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
+    if (Present(rv::kElectrolyteLiquid)) s.tied(PELIQ(1));
+    if (Present(rv::kElectrolyteTwoPhase)) s.tied(PEFLASH2(1));
     if (Present(rv::kThreePhase)) s.tied(PFLASH3(1));
     if (Present(rv::kVapourFreeWater)) s.tied(PFLASH2W(1));
   };
@@ -367,10 +381,11 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   s.follow();
 }
 
-// A steady stirred tank of one phase on the apparent basis (a vapour's
-// balances are apparent whatever TRUECOMPS says): what leaves is what
-// enters.  The component balances and the closure of the product's
-// composition are one block (Z_OUT and F_OUT), shot on the closure with
+// A steady stirred tank of one phase (a vapour's balances are apparent
+// whatever TRUECOMPS says; a liquid's on the true basis hold the true
+// holdups, the generation feeding back): what leaves is what enters.  The
+// component balances and the closure of the product's composition are
+// one block (Z_OUT and F_OUT), shot on the closure with
 // each trial's composition from the balances; the energy balance then
 // reads the contents' enthalpy at T, shot on it through the duty's call
 // and the contents' sub-model.  Without it the walk stopped at the block,
@@ -380,13 +395,28 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
 void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  for (const char* c : each(ComponentList))
-    if (s.known(MC(c)) || s.known(Z_OUT(c))) return;
   const bool vapour = is(VALIDPHASES, "Vapor-Only");
+  const bool trueLiquid = !vapour && is(TRUECOMPS, "YES");
+  for (const char* c : each(ComponentList))
+    if (s.known(MC(c)) || s.known(Z_OUT(c)) || (trueLiquid && s.known(MCP(c)))) return;
+  const int balance = vapour ? 189 : trueLiquid ? 192 : 196, closure = vapour ? 191 : trueLiquid ? 195 : 198;
+  auto product = [&] {
+    s.shoot(closure, F_OUT, s.known(FOUT) ? FOUT.v() : F_OUT.v(), [&] {
+      for (const char* c : each(ComponentList)) {
+        if (trueLiquid)
+          s.guess(balance, Z_OUT(c));
+        else
+          s.give(balance, Z_OUT(c));
+      }
+    });
+  };
+  // The electrolyte flash, walked, guesses its composition from its own
+  // defaults, which the walk would hand to the product through the tie:
+  // on the true basis the product comes first, the generation's feedback
+  // at its start (the holdup it scales not yet known).
+  if (trueLiquid) product();
   s.follow();
-  s.shoot(vapour ? 191 : 198, F_OUT, s.known(FOUT) ? FOUT.v() : F_OUT.v(), [&] {
-    for (const char* c : each(ComponentList)) s.give(vapour ? 189 : 196, Z_OUT(c));
-  });
+  if (!trueLiquid) product();
   if (s.known(T)) return;
   s.shoot(vapour ? 271 : 272, T, [&] {
     s.call(276);
@@ -394,7 +424,10 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
       s.tied(PVAP(1));
       s.give(174, H_OUT);
     } else {
-      s.tied(PLIQ(1));
+      if (trueLiquid)
+        s.tied(PELIQ(1));
+      else
+        s.tied(PLIQ(1));
       s.give(175, H_OUT);
     }
   });

@@ -84,13 +84,14 @@
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
 //
 // The start of contents with two liquids or free water (beside a vapour
-// or not), of every type, and of a stirred tank with two phases: its
-// flash at the mix of the feeds and the enthalpy they bring with the duty
-// (both liquids apart as the package splits them, entering_starts.h),
-// with two phases the specified
-// phase outflows FV_OUTR, FL_OUTR in that flash's split of what enters,
-// the rest in the walk's order from there; the pass-through types' T
-// (and a plug flow's P before it) shot on their balances (vessel.cpp).
+// or not), of every type, of a stirred tank with two phases (either
+// basis) and of a liquid tank on the true basis where the duty is known:
+// its flash at the mix of the feeds and the enthalpy they bring with the
+// duty (both liquids apart as the package splits them,
+// entering_starts.h), with two phases the specified phase outflows
+// FV_OUTR, FL_OUTR in that flash's split of what enters, the rest in the
+// walk's order from there; the pass-through types' T (and a plug flow's
+// P before it) shot on their balances (vessel.cpp).
 // Under "LMTD" the medium starts leaving as it enters (TMED_OUT at
 // TMED_IN), so that neither end of the log mean starts at zero.
 //

@@ -64,11 +64,7 @@ TEST_P(ExcharSideFromDefaults, SolvesAtTheOutletsState) {
                         {"OTHERSIDEOUTT", 110.0},
                         {c.given, c.value}}};
   input_list::Sheet s(r);
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-  }
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
   EXPECT_LE(solved.newton.iterations, kMaxIterations);

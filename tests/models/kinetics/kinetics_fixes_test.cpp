@@ -351,6 +351,69 @@ std::vector<Row> UserRows() {
   return {stirred, exported, tubularRoutine, tubular, stage};
 }
 
+// --- heats from the standard enthalpies (KBASE 1) --------------------------------------------
+// The component list's KBASE 1: the heat of reaction is the change of the
+// components' standard molar enthalpies (liquid, or vapour for a reaction
+// in the vapour), at 15.55561 °C and 1.01325 bar, each worked here from
+// the component table: the ideal gas's enthalpy there, less the heat of
+// vaporisation for the liquid.  Where the heat is not the user's (USERHOR
+// "No") the list gives no QHR and the duty is nil; where it is, QHR is
+// the user's and the duty the part the enthalpies do not carry, times the
+// rate.
+constexpr double kTStd = 15.55561;
+double StandardHeat(bool vapour, double water) {
+  const std::pair<const char*, double> coef[] = {{"WATER", water}, {"METHANOL", -1.0}};
+  double q = 0.0;
+  for (const auto& [name, nu] : coef) {
+    const ferrant::ComponentData& c = *ferrant::FindComponent(name);
+    const double h = ferrant::IdealGasEnthalpy(c, kTStd) - (vapour ? 0.0 : ferrant::HeatOfVaporisation(c, kTStd));
+    q += nu * h;
+  }
+  return q;
+}
+std::function<bool(zek::Flowsheet&)> StandardHeats() {
+  return [](zek::Flowsheet& fs) {
+    fs.ComponentList(input_list::kList).OPTIONS.Set("KBASE", KRValue("1"));
+    return true;
+  };
+}
+// The row on KBASE 1, its heat the user's or not, its reaction in the
+// liquid or the vapour; `rate` the hand rate of methanol's consumption,
+// `water` the moles of water it makes.
+Row OnStandardHeats(Row r, bool userHeat, bool vapour, double rate, double water = 1.0) {
+  r.name += std::string(userHeat ? "_user_heat" : "") + (vapour ? "_vapour" : "") + "_standard_enthalpies";
+  r.setup = StandardHeats();
+  if (vapour) r.options.push_back({"RPHASE(1)", KRValue("V")});
+  if (userHeat)
+    r.options.push_back({"USERHOR(1)", KRValue("Yes")});
+  else
+    std::erase_if(r.fixes, [](const auto& fix) { return fix.first == "QHR(1)"; });
+  r.answer = [=](zek::Flowsheet& fs) {
+    const double q = StandardHeat(vapour, water);
+    ASSERT_NE(q, 0.0);
+    EXPECT_NEAR(Get(fs, "QPROP(1)"), q, 1e-9 * std::fabs(q));
+    EXPECT_NEAR(Get(fs, "QHR(1)"), userHeat ? kHeat : q, 1e-9 * std::fabs(q));
+    EXPECT_NEAR(Get(fs, Of("RATE", "METHANOL")), -rate, 1e-9 * rate);
+    EXPECT_NEAR(Get(fs, "QTOT"), userHeat ? (kHeat - q) * rate : 0.0, 1e-9 * std::fabs(q) * rate);
+  };
+  return r;
+}
+
+std::vector<Row> StandardHeatRows() {
+  const double power = 3600.0 * kV * Factor() * kZm;  // the mole-fraction power law
+  const double lhhw = 3600.0 * kV * Factor() * (2.0 * (kZm * kRho + 1e-9) - 0.5 * (kZw * kRho + 1e-9));
+  const double user = UserConstant() * kV * 0.5 * kZm;
+  std::vector<Row> rows;
+  for (bool userHeat : {false, true}) {
+    rows.push_back(OnStandardHeats(PowerLaw(kBases[0], false), userHeat, false, power));
+    rows.push_back(OnStandardHeats(Lhhw(kBases[2], false), userHeat, false, lhhw));
+    rows.push_back(OnStandardHeats(UserRows()[0], userHeat, false, user, 2.0));
+  }
+  rows.push_back(OnStandardHeats(PowerLaw(kBases[0], false), false, true, power));
+  rows.push_back(OnStandardHeats(UserRows()[0], true, true, user, 2.0));
+  return rows;
+}
+
 // --- in the column stage ----------------------------------------------------------------------
 // The packed stage as a flash drum (its list from
 // tests/models/column/stage_list.h, as tests/models/column/stage_fixes_test.cpp
@@ -441,6 +504,7 @@ INSTANTIATE_TEST_SUITE_P(PowerLaw, KineticsFixes, ::testing::ValuesIn(PowerLawRo
 INSTANTIATE_TEST_SUITE_P(Lhhw, KineticsFixes, ::testing::ValuesIn(LhhwRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Custom, KineticsFixes, ::testing::ValuesIn(CustomRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(User, KineticsFixes, ::testing::ValuesIn(UserRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(StandardHeats, KineticsFixes, ::testing::ValuesIn(StandardHeatRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Stage, KineticsFixes, ::testing::ValuesIn(StageRows()), input_list::NameOf);
 
 // A run of the reacting stage started steady from the same list reaches

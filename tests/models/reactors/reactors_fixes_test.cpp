@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "models/reactors/vessel/vessel.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/support/chemistry.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
 
@@ -299,6 +301,68 @@ std::vector<Row> VesselRows() {
   return rows;
 }
 
+// --- the true-component basis ------------------------------------------------------------
+// The list asks for the true components of a chemistry the flowsheet
+// holds: the liquid and two-phase contents of each type (and a plug
+// flow's mixed inlet) take the electrolyte sub-models.  The chemistry
+// generates nothing, so each row solves to what the same feed solves to
+// on the apparent basis, solved here beside it, and to the apparent row's
+// hand values; no moles are made, so the ports' balance still closes.
+bool Electrolyte(zek::Flowsheet& fs) {
+  ZQ_COMPONENTLIST& list = fs.ComponentList(input_list::kList);
+  list.OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
+  list.OPTIONS.Set("CHEMISTRY", KRValue("C1"));
+  model_sheet::AddChemistry(fs, "Chemistry.C1");
+  return true;
+}
+
+// The row given and solved as the list check gives it.
+void ExpectSolved(input_list::Sheet& s, const Row& r) {
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+}
+
+std::string PhasesOf(const Row& r) {
+  for (const auto& [name, value] : r.options)
+    if (name == "VALIDPHASES") return value.String();
+  return "";
+}
+
+Row OnTheTrueBasis(const Row& apparent) {
+  Row r = apparent;
+  r.name = "true_basis_" + apparent.name;
+  r.setup = Electrolyte;
+  const bool twoPhase = PhasesOf(r) == "Vapor-Liquid";
+  const std::string contents = twoPhase ? "PEFLASH2(1)." : "PELIQ(1).";
+  r.answer = [apparent, contents](zek::Flowsheet& fs) {
+    auto* m = dynamic_cast<ZQ_REACTORBASE2*>(fs.Find("M"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(m->TRUECOMPS.v()), "Yes");
+    EXPECT_NEAR(Get(fs, contents + "T"), Get(fs, "T"), 1e-9);
+    apparent.answer(fs);
+    input_list::Sheet a(apparent);
+    ASSERT_NO_FATAL_FAILURE(ExpectSolved(a, apparent));
+    for (const char* v : {"T", "P", "H_OUT", "F_OUT", "VF", "OUT_P.F", "OUT_P.H"})
+      EXPECT_NEAR(Get(fs, v), Get(a.fs, v), 1e-8 * (1.0 + std::fabs(Get(a.fs, v)))) << v;
+    for (const char* c : kBT.names) {
+      EXPECT_NEAR(Get(fs, Of("Z_OUT", c)), Get(a.fs, Of("Z_OUT", c)), 1e-10) << c;
+      EXPECT_EQ(Get(fs, Of("GEN", c)), 0.0) << c;
+    }
+  };
+  return r;
+}
+
+std::vector<Row> TrueBasisRows() {
+  std::vector<Row> rows;
+  for (const Row& r : VesselRows()) {
+    const std::string phases = PhasesOf(r);
+    if (r.components == kBT.list() && (phases == "Liquid-Only" || phases == "Vapor-Liquid"))
+      rows.push_back(OnTheTrueBasis(r));
+  }
+  return rows;
+}
+
 // --- the stirred tank, each heat option ----------------------------------------------------
 // A subcooled liquid fed at 40 °C and 3.5 bar to a tank at 3 bar, the
 // duty Q(T) the medium gives at the tank's T: T where the liquid takes it
@@ -552,6 +616,8 @@ TEST_P(VesselRun, StartsSteadyFromTheList) {
   input_list::ExpectSteadyStartReachesTheSolve(GetParam(), {"M.T", "M.OUT_P.F", "M.OUT_P.H"});
 }
 INSTANTIATE_TEST_SUITE_P(Types, VesselRun, ::testing::ValuesIn(VesselRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(TrueBasis, ReactorFixes, ::testing::ValuesIn(TrueBasisRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(TrueBasis, VesselRun, ::testing::ValuesIn(TrueBasisRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Heat, ReactorFixes, ::testing::ValuesIn(HeatRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Basic, ReactorFixes, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Coolant, ReactorFixes, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
