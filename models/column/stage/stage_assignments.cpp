@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "models/column/stage/stage_statements.h"
 #include "models/common/entering_starts.h"
 #include "platform/base/three_phase_start.h"
 
@@ -16,61 +17,44 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
   s.give(150, P);
-  // A feed's flash with two liquids (the three-phase or the free-water
-  // flash, ties from statement n): at its pressure, composition and
-  // enthalpy (or the temperature given for it), the split back into the
-  // stage's members, the mixed liquid by liquid 1's share.
-  auto twoLiquids = [&](auto& f, const char* j, int n) {
-    s.give(n, f.T);
-    s.give(n + 1, f.P);
-    for (const char* i : each(f.ComponentList)) s.give(n + 2, f.Z(i));
-    s.give(n + 7, f.H);
+  // The feeds' statements (their split, their flashes' ties), as the
+  // equations number them.
+  using Ties = vandor::stage::FlashStatements;
+  constexpr auto split = vandor::stage::SplitStatements::From(vandor::stage::kFeedSplit);
+  // A feed's flash: at its pressure, composition and enthalpy (or the
+  // temperature given for it), the split back into the stage's members;
+  // a flash with two liquids (the three-phase or the free-water flash)
+  // mixes the liquid by liquid 1's share.
+  auto feedFlash = [&](auto& f, const char* j, const Ties& n, bool twoLiquids) {
+    s.give(n.t, f.T);
+    s.give(n.p, f.P);
+    for (const char* i : each(f.ComponentList)) s.give(n.z, f.Z(i));
+    s.give(n.h, f.H);
     s.sub(f);
-    s.give(n, T_ONC(j));
-    s.give(n + 7, H_ONC(j));
-    s.give(n + 8, LFON(j));
-    s.give(n + 9, BETAON(j));
+    s.give(n.t, T_ONC(j));
+    s.give(n.h, H_ONC(j));
+    s.give(n.lf, LFON(j));
+    if (twoLiquids) s.give(n.beta, BETAON(j));
     for (const char* i : each(ComponentList)) {
-      s.give(n + 3, Y_ON(i, j));
-      s.give(n + 4, X_ON(i, j));
+      s.give(n.y, Y_ON(i, j));
+      s.give(n.x, X_ON(i, j));
     }
-    s.give(n + 5, HL_ON(j));
-    s.give(n + 6, HV_ON(j));
-    s.give(n + 10, VFON(j));
-    s.give(518, FL_ON(j));
-    s.give(519, FV_ON(j));
+    s.give(n.hl, HL_ON(j));
+    s.give(n.hv, HV_ON(j));
+    s.give(n.vf, VFON(j));
+    s.give(split.liquid, FL_ON(j));
+    s.give(split.vapour, FV_ON(j));
   };
+  constexpr int flash = vandor::stage::kFeedFlash;
   for (const char* j : each(ONS)) {
-    s.give(525, P_ONC(j));
-    s.give(524, H_ONC(j));
-    if (TwoLiquids()) {
-      twoLiquids(PFLASH3ON(1, j), j, 547);
-      continue;
-    }
-    if (FreeWater()) {
-      twoLiquids(PFLASH2WON(1, j), j, 558);
-      continue;
-    }
-    // The feed's flash: at its pressure, composition and enthalpy (or the
-    // temperature given for it), the split back into the stage's members.
-    auto& f = PFLASH2ON(1, j);
-    s.give(526, f.T);
-    s.give(527, f.P);
-    for (const char* i : each(f.ComponentList)) s.give(528, f.Z(i));
-    s.give(533, f.H);
-    s.sub(f);
-    s.give(526, T_ONC(j));
-    s.give(533, H_ONC(j));
-    for (const char* i : each(ComponentList)) {
-      s.give(529, Y_ON(i, j));
-      s.give(530, X_ON(i, j));
-    }
-    s.give(531, HL_ON(j));
-    s.give(532, HV_ON(j));
-    s.give(534, LFON(j));
-    s.give(535, VFON(j));
-    s.give(518, FL_ON(j));
-    s.give(519, FV_ON(j));
+    s.give(split.pressure, P_ONC(j));
+    s.give(split.enthalpy, H_ONC(j));
+    if (TwoLiquids())
+      feedFlash(PFLASH3ON(1, j), j, Ties::TwoLiquids(flash + Ties::kThreePhase), true);
+    else if (FreeWater())
+      feedFlash(PFLASH2WON(1, j), j, Ties::TwoLiquids(flash + Ties::kFreeWater), true);
+    else
+      feedFlash(PFLASH2ON(1, j), j, Ties::TwoPhase(flash), false);
   }
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
