@@ -183,20 +183,16 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   if (!onePhase) return;
   start();
   // All vapour, the vapour fills the stage: the holdup that fills its
-  // volume at the flash's fractions and the phases' densities (a block of
-  // five statements, linear in M).  A liquid's holdup is the hydraulics'
-  // (the level given, the weir's or the packing's flow), which the
-  // equations' own order then finds with the rest.
+  // volume at the flash's fractions and the phases' densities.  The walk
+  // gives the volume and the densities; M, the phases' holdups and
+  // volumes are a block of five statements (linear in M) that it cannot
+  // take one at a time, so M is shot on the volumes' sum, each trial's
+  // holdups and volumes in the walk's order.  A liquid's holdup is the
+  // hydraulics' (the level given, the weir's or the packing's flow),
+  // which the equations' own order then finds with the rest.
   if (wide >= 1.0) {
-    s.call(93);
-    s.give(94, V);
-    s.give(96, RHOL);
-    s.shoot(119, M, [&] {
-      s.give(116, ML);
-      s.give(117, VL);
-      s.give(115, MV);
-      s.give(118, VV);
-    });
+    s.follow();
+    s.shoot(119, M, [&] { s.follow(); });
   }
   s.follow();
 }
