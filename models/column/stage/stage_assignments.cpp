@@ -16,6 +16,15 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
+  // The statements given by number here are ones the walk's own order
+  // also finds, given ahead of it: the contents' and the hydraulics'
+  // starts below read them (the stage's pressure, the feeds' flashes, the
+  // orifice's vapour).  A follow() ahead of those starts gives the same
+  // values but starts the stage's own state first: 14 solves took more
+  // iterations (a tray with Fair's flooding 5 to 13, a reflux drum 8 to 9)
+  // and a stage heated by a medium met its log-mean difference only to
+  // 4e-9; without the pressure's, drums fed above the entering mixture's
+  // dew point took 34 to 59 iterations for 6, three not converging.
   s.give(150, P);
   // The feeds' statements (their split, their flashes' ties), as the
   // equations number them.
@@ -83,6 +92,9 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   // Newton step, ten steps before the rest could converge.
   s.give(144, P_DIFF);
   s.guess(240, P_DIFFV);
+  // The square law, then the inlet's flow, which the hydraulic vapour's
+  // balances read next (a follow() here took a column run's
+  // initialisation from 6 to 9 iterations).
   s.call(241);
   s.give(242, FV_INP);
   s.give(243, VAPIN.F);
