@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "models/column/stage/stage_statements.h"
 #include "models/common/entering_starts.h"
 #include "platform/base/three_phase_start.h"
 
@@ -15,62 +16,54 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
+  // The statements given by number here are ones the walk's own order
+  // also finds, given ahead of it: the contents' and the hydraulics'
+  // starts below read them (the stage's pressure, the feeds' flashes, the
+  // orifice's vapour).  A follow() ahead of those starts gives the same
+  // values but starts the stage's own state first: 14 solves took more
+  // iterations (a tray with Fair's flooding 5 to 13, a reflux drum 8 to 9)
+  // and a stage heated by a medium met its log-mean difference only to
+  // 4e-9; without the pressure's, drums fed above the entering mixture's
+  // dew point took 34 to 59 iterations for 6, three not converging.
   s.give(150, P);
-  // A feed's flash with two liquids (the three-phase or the free-water
-  // flash, ties from statement n): at its pressure, composition and
-  // enthalpy (or the temperature given for it), the split back into the
-  // stage's members, the mixed liquid by liquid 1's share.
-  auto twoLiquids = [&](auto& f, const char* j, int n) {
-    s.give(n, f.T);
-    s.give(n + 1, f.P);
-    for (const char* i : each(f.ComponentList)) s.give(n + 2, f.Z(i));
-    s.give(n + 7, f.H);
+  // The feeds' statements (their split, their flashes' ties), as the
+  // equations number them.
+  using Ties = vandor::stage::FlashStatements;
+  constexpr auto split = vandor::stage::SplitStatements::From(vandor::stage::kFeedSplit);
+  // A feed's flash: at its pressure, composition and enthalpy (or the
+  // temperature given for it), the split back into the stage's members;
+  // a flash with two liquids (the three-phase or the free-water flash)
+  // mixes the liquid by liquid 1's share.
+  auto feedFlash = [&](auto& f, const char* j, const Ties& n, bool twoLiquids) {
+    s.give(n.t, f.T);
+    s.give(n.p, f.P);
+    for (const char* i : each(f.ComponentList)) s.give(n.z, f.Z(i));
+    s.give(n.h, f.H);
     s.sub(f);
-    s.give(n, T_ONC(j));
-    s.give(n + 7, H_ONC(j));
-    s.give(n + 8, LFON(j));
-    s.give(n + 9, BETAON(j));
+    s.give(n.t, T_ONC(j));
+    s.give(n.h, H_ONC(j));
+    s.give(n.lf, LFON(j));
+    if (twoLiquids) s.give(n.beta, BETAON(j));
     for (const char* i : each(ComponentList)) {
-      s.give(n + 3, Y_ON(i, j));
-      s.give(n + 4, X_ON(i, j));
+      s.give(n.y, Y_ON(i, j));
+      s.give(n.x, X_ON(i, j));
     }
-    s.give(n + 5, HL_ON(j));
-    s.give(n + 6, HV_ON(j));
-    s.give(n + 10, VFON(j));
-    s.give(518, FL_ON(j));
-    s.give(519, FV_ON(j));
+    s.give(n.hl, HL_ON(j));
+    s.give(n.hv, HV_ON(j));
+    s.give(n.vf, VFON(j));
+    s.give(split.liquid, FL_ON(j));
+    s.give(split.vapour, FV_ON(j));
   };
+  constexpr int flash = vandor::stage::kFeedFlash;
   for (const char* j : each(ONS)) {
-    s.give(525, P_ONC(j));
-    s.give(524, H_ONC(j));
-    if (TwoLiquids()) {
-      twoLiquids(PFLASH3ON(1, j), j, 547);
-      continue;
-    }
-    if (FreeWater()) {
-      twoLiquids(PFLASH2WON(1, j), j, 558);
-      continue;
-    }
-    // The feed's flash: at its pressure, composition and enthalpy (or the
-    // temperature given for it), the split back into the stage's members.
-    auto& f = PFLASH2ON(1, j);
-    s.give(526, f.T);
-    s.give(527, f.P);
-    for (const char* i : each(f.ComponentList)) s.give(528, f.Z(i));
-    s.give(533, f.H);
-    s.sub(f);
-    s.give(526, T_ONC(j));
-    s.give(533, H_ONC(j));
-    for (const char* i : each(ComponentList)) {
-      s.give(529, Y_ON(i, j));
-      s.give(530, X_ON(i, j));
-    }
-    s.give(531, HL_ON(j));
-    s.give(532, HV_ON(j));
-    s.give(534, LFON(j));
-    s.give(535, VFON(j));
-    s.give(518, FL_ON(j));
-    s.give(519, FV_ON(j));
+    s.give(split.pressure, P_ONC(j));
+    s.give(split.enthalpy, H_ONC(j));
+    if (TwoLiquids())
+      feedFlash(PFLASH3ON(1, j), j, Ties::TwoLiquids(flash + Ties::kThreePhase), true);
+    else if (FreeWater())
+      feedFlash(PFLASH2WON(1, j), j, Ties::TwoLiquids(flash + Ties::kFreeWater), true);
+    else
+      feedFlash(PFLASH2ON(1, j), j, Ties::TwoPhase(flash), false);
   }
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
@@ -99,6 +92,9 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   // Newton step, ten steps before the rest could converge.
   s.give(144, P_DIFF);
   s.guess(240, P_DIFFV);
+  // The square law, then the inlet's flow, which the hydraulic vapour's
+  // balances read next (a follow() here took a column run's
+  // initialisation from 6 to 9 iterations).
   s.call(241);
   s.give(242, FV_INP);
   s.give(243, VAPIN.F);
@@ -199,20 +195,16 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   if (!onePhase) return;
   start();
   // All vapour, the vapour fills the stage: the holdup that fills its
-  // volume at the flash's fractions and the phases' densities (a block of
-  // five statements, linear in M).  A liquid's holdup is the hydraulics'
-  // (the level given, the weir's or the packing's flow), which the
-  // equations' own order then finds with the rest.
+  // volume at the flash's fractions and the phases' densities.  The walk
+  // gives the volume and the densities; M, the phases' holdups and
+  // volumes are a block of five statements (linear in M) that it cannot
+  // take one at a time, so M is shot on the volumes' sum, each trial's
+  // holdups and volumes in the walk's order.  A liquid's holdup is the
+  // hydraulics' (the level given, the weir's or the packing's flow),
+  // which the equations' own order then finds with the rest.
   if (wide >= 1.0) {
-    s.call(93);
-    s.give(94, V);
-    s.give(96, RHOL);
-    s.shoot(119, M, [&] {
-      s.give(116, ML);
-      s.give(117, VL);
-      s.give(115, MV);
-      s.give(118, VV);
-    });
+    s.follow();
+    s.shoot(119, M, [&] { s.follow(); });
   }
   s.follow();
 }

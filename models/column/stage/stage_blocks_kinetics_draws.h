@@ -3,6 +3,7 @@
 // streams from above and feeds.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
+#include "models/column/stage/stage_statements.h"
 
 // The mode's parameter is not called M: that is the stage's holdup.
 template <class Walk>
@@ -431,31 +432,32 @@ void ZQ_STAGE::kineticsDutyAndDrawBlocks(Walk& m) {
   auto split = [&](int k, int first, ZQ_ZQ_MIMATERIALPORT& feeds, ZQ_STRINGSET& names, auto& fl, auto& fv,
                    auto& lf, auto& vf, auto& h, auto& pc, auto& prat, auto& ft, auto& zt, auto& gen,
                    bool connectedOnly) {
+    const auto n = st::SplitStatements::From(first);
     m.block(k, [&] {
       auto loopSet = [&] {
         return connectedOnly ? strs(Intersect(names, feeds.ConnectionNames())) : strs(valueOf(names));
       };
       if (apparent) {
-        for (const char* j : each(loopSet())) m.eq(first, fl(j) == lf(j) * feeds.CONNECTION(j).F);
-        for (const char* j : each(loopSet())) m.eq(first + 1, fv(j) == vf(j) * feeds.CONNECTION(j).F);
+        for (const char* j : each(loopSet())) m.eq(n.liquid, fl(j) == lf(j) * feeds.CONNECTION(j).F);
+        for (const char* j : each(loopSet())) m.eq(n.vapour, fv(j) == vf(j) * feeds.CONNECTION(j).F);
       } else {
         for (const char* j : each(loopSet())) {
           ZQ_MATERIALPORT& feed = feeds.CONNECTION(j);
-          m.eq(first + 2,
+          m.eq(n.trueFlow,
                feed.F == ft(j) * (1.0 - sum(ComponentList, [&, j](const char* i) { return term(gen(i, j)); })));
           for (const char* i : each(ComponentList))
-            m.eq(first + 3, feed.F * feed.Z(i) == ft(j) * (zt(i, j) - gen(i, j)));
-          m.eq(first + 4, fl(j) == lf(j) * ft(j));
-          m.eq(first + 5, fv(j) == vf(j) * ft(j));
+            m.eq(n.trueComposition, feed.F * feed.Z(i) == ft(j) * (zt(i, j) - gen(i, j)));
+          m.eq(n.trueLiquid, fl(j) == lf(j) * ft(j));
+          m.eq(n.trueVapour, fv(j) == vf(j) * ft(j));
         }
       }
     });
     m.block(k + 1, [&] {
       for (const char* j : each(strs(Intersect(feeds.ConnectionNames(), names))))
-        m.eq(first + 6, feeds.CONNECTION(j).H == h(j));
+        m.eq(n.enthalpy, feeds.CONNECTION(j).H == h(j));
     });
     m.block(k + 2, [&] {
-      for (const char* j : each(names)) m.eq(first + 7, pc(j) == prat(j) * P);
+      for (const char* j : each(names)) m.eq(n.pressure, pc(j) == prat(j) * P);
     });
   };
   // The flash of each stream from above or feed on the stage, of the kind
@@ -469,81 +471,89 @@ void ZQ_STAGE::kineticsDutyAndDrawBlocks(Walk& m) {
                        auto& x, auto& hl, auto& hv, auto& lf, auto& vf, auto& zt, auto& gen, auto& beta,
                        int divide3, int divide2w) {
     namespace tl = vandor::two_liquid;
+    using Ties = st::FlashStatements;
     // The flash at the stream's temperature, pressure and composition.
-    auto inlet = [&](auto& f, const char* j, int n) {
-      m.eq(n, f.T == tc(j));
-      m.eq(n + 1, f.P == pc(j));
+    auto inlet = [&](auto& f, const char* j, const Ties& n) {
+      m.eq(n.t, f.T == tc(j));
+      m.eq(n.p, f.P == pc(j));
       for (const char* i : each(st::Over(f.ComponentList, feeds.CONNECTION(j).ComponentList)))
-        m.eq(n + 2, f.Z(i) == feeds.CONNECTION(j).Z(i));
+        m.eq(n.z, f.Z(i) == feeds.CONNECTION(j).Z(i));
     };
-    auto twoLiquids = [&](auto& flashes, int n, int divide) {
+    auto twoLiquids = [&](auto& flashes, const Ties& n, int divide) {
       for (const char* j : each(names)) {
         auto& f = flashes(1, j);
         inlet(f, j, n);
         for (const char* i : each(ComponentList)) {
-          m.eq(n + 3, f.Y(i) == y(i, j));
-          m.eq(n + 4, tl::Mixture(beta(j), f.X1(i), f.X2(i)) == x(i, j));
+          m.eq(n.y, f.Y(i) == y(i, j));
+          m.eq(n.x, tl::Mixture(beta(j), f.X1(i), f.X2(i)) == x(i, j));
         }
-        m.eq(n + 5, tl::Mixture(beta(j), f.HL1, f.HL2) == hl(j));
-        m.eq(n + 6, f.HV == hv(j));
-        m.eq(n + 7, f.H == hc(j));
+        m.eq(n.hl, tl::Mixture(beta(j), f.HL1, f.HL2) == hl(j));
+        m.eq(n.hv, f.HV == hv(j));
+        m.eq(n.h, f.H == hc(j));
         if (divide != 0) {
-          m.template call<ZQProc_PDIVIDE>(n + 8, divide, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+          // The quotient's call takes the liquid fraction's number, the
+          // liquids' sum the share's.
+          m.template call<ZQProc_PDIVIDE>(n.lf, divide, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
             p.Argument(f.LF1);
             p.Argument(lf(j));
             p.Argument(beta(j));
           });
-          m.eq(n + 9, f.LF1 + f.LF2 == lf(j));
+          m.eq(n.beta, f.LF1 + f.LF2 == lf(j));
         } else {
-          m.eq(n + 8, f.LF1 + f.LF2 == lf(j));
-          tl::Share(m, n + 9, beta(j), f.LF1, f.LF2);
+          m.eq(n.lf, f.LF1 + f.LF2 == lf(j));
+          tl::Share(m, n.beta, beta(j), f.LF1, f.LF2);
         }
-        m.eq(n + 10, f.VF == vf(j));
+        m.eq(n.vf, f.VF == vf(j));
       }
     };
     // A two-phase flash's enthalpies and phase fractions, from `n`.
-    auto results = [&](auto& f, const char* j, int n) {
-      m.eq(n, f.HL == hl(j));
-      m.eq(n + 1, f.HV == hv(j));
-      m.eq(n + 2, f.H == hc(j));
-      m.eq(n + 3, f.LF == lf(j));
-      m.eq(n + 4, f.VF == vf(j));
+    auto results = [&](auto& f, const char* j, const Ties& n) {
+      m.eq(n.hl, f.HL == hl(j));
+      m.eq(n.hv, f.HV == hv(j));
+      m.eq(n.h, f.H == hc(j));
+      m.eq(n.lf, f.LF == lf(j));
+      m.eq(n.vf, f.VF == vf(j));
     };
     m.block(k, [&] {
       if (vapourLiquid) {
         for (const char* j : each(names)) {
           if (apparent) {
             auto& f = flash2(1, j);
-            inlet(f, j, first);
+            const Ties n = Ties::TwoPhase(first);
+            inlet(f, j, n);
             for (const char* i : each(ComponentList)) {
-              m.eq(first + 3, f.Y(i) == y(i, j));
-              m.eq(first + 4, f.X(i) == x(i, j));
+              m.eq(n.y, f.Y(i) == y(i, j));
+              m.eq(n.x, f.X(i) == x(i, j));
             }
-            results(f, j, first + 5);
+            results(f, j, n);
           } else {
             // The electrolyte flash takes the true composition as its
             // mixture and gives back what the chemistry generates.
             auto& f = eflash(1, j);
-            m.eq(first + 10, f.T == tc(j));
-            m.eq(first + 11, f.P == pc(j));
+            const int e = first + Ties::kElectrolyte;
+            m.eq(e, f.T == tc(j));
+            m.eq(e + 1, f.P == pc(j));
             for (const char* i : each(ComponentList)) {
-              m.eq(first + 12, f.Z(i) == zt(i, j));
-              m.eq(first + 13, f.Y(i) == y(i, j));
-              m.eq(first + 14, f.X(i) == x(i, j));
-              m.eq(first + 15, f.GEN(i) == gen(i, j));
+              m.eq(e + 2, f.Z(i) == zt(i, j));
+              m.eq(e + 3, f.Y(i) == y(i, j));
+              m.eq(e + 4, f.X(i) == x(i, j));
+              m.eq(e + 5, f.GEN(i) == gen(i, j));
             }
-            results(f, j, first + 16);
+            // Its results one statement later than the two-phase flash's:
+            // the generation's tie comes before them.
+            const Ties r = Ties::TwoPhase(e + 1);
+            results(f, j, r);
           }
         }
       } else if (vll) {
-        twoLiquids(flash3, first + 21, divide3);
+        twoLiquids(flash3, Ties::TwoLiquids(first + Ties::kThreePhase), divide3);
       } else if (vlw) {
-        twoLiquids(flash2w, first + 32, divide2w);
+        twoLiquids(flash2w, Ties::TwoLiquids(first + Ties::kFreeWater), divide2w);
       }
     });
   };
-  split(131, 439, FAB, ABOVES, FL_AB, FV_AB, LFAB, VFAB, H_ABC, P_ABC, P_RATAB, FT_AB, ZT_AB, GEN_AB, true);
-  feedFlash(134, 447, FAB, ABOVES, PFLASH2AB, PEFLASH2AB, PFLASH3AB, PFLASH2WAB, T_ABC, P_ABC, H_ABC, Y_AB, X_AB,
+  split(131, st::kAboveSplit, FAB, ABOVES, FL_AB, FV_AB, LFAB, VFAB, H_ABC, P_ABC, P_RATAB, FT_AB, ZT_AB, GEN_AB, true);
+  feedFlash(134, st::kAboveFlash, FAB, ABOVES, PFLASH2AB, PEFLASH2AB, PFLASH3AB, PFLASH2WAB, T_ABC, P_ABC, H_ABC, Y_AB, X_AB,
             HL_AB, HV_AB, LFAB, VFAB, ZT_AB, GEN_AB, BETAAB, 337809680, 337814192);
   // The vapour-outlet properties exist while streams come from above.
   const bool aboves = StreamsFromAbove();
@@ -610,7 +620,7 @@ void ZQ_STAGE::kineticsDutyAndDrawBlocks(Walk& m) {
   });
   m.block(143, [&] { m.eq(516, VAPIN.T_REV == T); });
   m.block(144, [&] { m.eq(517, -1.0 + VAPIN.FRAC_REV); });
-  split(145, 518, FON, ONS, FL_ON, FV_ON, LFON, VFON, H_ONC, P_ONC, P_RATON, FT_ON, ZT_ON, GEN_ON, false);
-  feedFlash(148, 526, FON, ONS, PFLASH2ON, PEFLASH2ON, PFLASH3ON, PFLASH2WON, T_ONC, P_ONC, H_ONC, Y_ON, X_ON,
+  split(145, st::kFeedSplit, FON, ONS, FL_ON, FV_ON, LFON, VFON, H_ONC, P_ONC, P_RATON, FT_ON, ZT_ON, GEN_ON, false);
+  feedFlash(148, st::kFeedFlash, FON, ONS, PFLASH2ON, PEFLASH2ON, PFLASH3ON, PFLASH2WON, T_ONC, P_ONC, H_ONC, Y_ON, X_ON,
             HL_ON, HV_ON, LFON, VFON, ZT_ON, GEN_ON, BETAON, 0, 0);
 }
