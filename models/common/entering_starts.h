@@ -64,6 +64,12 @@ struct Entering {
       stream(s, list, c.F, c.Z, c.H);
     }
   }
+  // At steady state a phase leaves a holder in its share of what enters:
+  // `out` starts at `share` times the flow entering, where it is not known.
+  template <class Out>
+  void leaves(Starter& s, double share, Out& out) const {
+    if (any() && std::isfinite(share) && !s.known(out)) s.set(out, share * total);
+  }
   // The duty actually taken, else the one specified.
   template <class Q, class QR>
   void duty(Starter& s, Q& q, QR& qr) {

@@ -25,6 +25,14 @@ namespace water_toluene {
 inline constexpr double kWater = 0.3, kToluene = 0.7;
 inline constexpr const char* kComponents = "WATER\"TOLUENE\"";
 
+// The phase options with two liquids, each with the tag a row's name takes.
+struct LiquidsOption {
+  const char* phases;
+  const char* tag;
+};
+inline constexpr LiquidsOption kLiquidsOptions[] = {{"Vapor-Liquid-FreeWater", "free_water"},
+                                                    {"Vapor-Liquid-Liquid", "two_liquids"}};
+
 inline double Psat(const char* name, double tC) { return ferrant::VapourPressure(*ferrant::FindComponent(name), tC); }
 
 // The feed's molar enthalpy at T: the two pure liquids side by side (below

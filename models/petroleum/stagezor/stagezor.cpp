@@ -121,7 +121,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     vandor::Entering in;
     enters(in);
     auto& split = PFLASH2EQ(1).LF;
-    if (in.any() && s.known(split) && !s.known(FL_OUT)) s.set(FL_OUT, split.v() * in.total);
+    if (s.known(split)) in.leaves(s, split.v(), FL_OUT);
     s.follow();
   }
   if (TrayFlooding() || PackingFlooding()) {

@@ -331,9 +331,9 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     vandor::Entering in;
     enters(in);
     auto& split = flash.VF;
-    if (!PDRIVEN.v() && in.any() && s.known(split)) {
-      if (!s.known(FV_OUTR)) s.set(FV_OUTR, split.v() * in.total);
-      if (!s.known(FL_OUTR)) s.set(FL_OUTR, (1.0 - split.v()) * in.total);
+    if (!PDRIVEN.v() && s.known(split)) {
+      in.leaves(s, split.v(), FV_OUTR);
+      in.leaves(s, 1.0 - split.v(), FL_OUTR);
     }
   };
   if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) twoPhase(PFLASH2(1));

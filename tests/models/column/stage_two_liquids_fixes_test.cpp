@@ -58,8 +58,7 @@ Row Drum(std::string name, const char* phases, bool named, double q, bool three,
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const auto& [phases, tag] : {std::pair{"Vapor-Liquid-FreeWater", "free_water"},
-                                    std::pair{"Vapor-Liquid-Liquid", "two_liquids"}}) {
+  for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
     const std::string t = tag;
     // Heated to three phases (the sensible heat to the heteroazeotrope is
     // about 0.8 GJ/h, the rest boils some 20 kmol/h), at 1 atm and at 3

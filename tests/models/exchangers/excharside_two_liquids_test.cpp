@@ -52,8 +52,7 @@ Row Side(std::string name, const char* phases, const char* by, double value, boo
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const auto& [phases, tag] : {std::pair{"Vapor-Liquid-FreeWater", "free_water"},
-                                    std::pair{"Vapor-Liquid-Liquid", "two_liquids"}}) {
+  for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
     const std::string t = tag;
     // Warmed to 60 °C: the two liquids; heated by 1.6 GJ/h: past the
     // sensible heat to the heteroazeotrope (near 0.9 GJ/h at 1 bar), part

@@ -256,8 +256,7 @@ std::vector<Row> VesselRows() {
   // vessel_two_liquids_test.cpp's, the pass-through types' here.
   const Fluid waterToluene{{"WATER", "TOLUENE"}, {water_toluene::kWater, water_toluene::kToluene}};
   for (const char* rtype : {"Instantaneous", "PFR"}) {
-    for (const auto& [phases, tag] :
-         {std::pair{"Vapor-Liquid-FreeWater", "free_water"}, std::pair{"Vapor-Liquid-Liquid", "two_liquids"}}) {
+    for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
       const bool pfr = std::string(rtype) == "PFR";
       Values feed = {{FeedOf("f1") + "F", 100.0},
                      {Of(FeedOf("f1") + "Z", "WATER"), water_toluene::kWater},

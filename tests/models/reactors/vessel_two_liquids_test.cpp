@@ -49,8 +49,7 @@ Row Tank(std::string name, const char* phases, double p, double q, bool three) {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const auto& [phases, tag] : {std::pair{"Vapor-Liquid-FreeWater", "free_water"},
-                                    std::pair{"Vapor-Liquid-Liquid", "two_liquids"}}) {
+  for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
     const std::string t = tag;
     // Heated to the heteroazeotrope (some 0.8 GJ/h of sensible heat at 1
     // atm, 1.3 at 3 bar), the rest boiling part of the feed.
