@@ -229,13 +229,34 @@ LiquidsSplit StartingSplit(const std::vector<double>& x1, const std::vector<doub
   return s;
 }
 
+// Whether z holds one component only: its liquids are one, whatever the
+// pair's split.
+bool OneComponent(const Vector& z) {
+  return std::count_if(z.begin(), z.end(), [](double zi) { return zi > 0.0; }) == 1;
+}
+
 // Successive substitution on the liquids of `s`: at each pass their
 // activities, then `pass(l, x1, x2)` the split at the ratios l = γ1/γ2 (x1
 // and x2 out; false where there is none).  Whether it settled on two
-// liquids apart (not the trivial copy of liquid 1), with the activities at
-// the compositions found.
+// liquids apart (not the trivial copy of liquid 1; for a feed of one
+// component, `one`, the copy is the answer), with the activities at the
+// compositions found.
+// A feed of one component settles on that copy with liquid 2's wide
+// fraction on its boundary, LFW = 0, where the clip's slope is the
+// two-liquid one and every split of the one liquid is an answer (the
+// flash's matrix singular).  Its start stands on the one-liquid side
+// instead, a tenth inside: from there Newton's iterates approach the
+// boundary from that side (the row sum X1 = sum X2 is convex in LFW) and
+// the matrix stays regular on the way.  Nearer takes fewer iterations (a
+// pure toluene leg of the tee mixer: 3 from -0.1, 5 from -1, 10 from -5).
+void OneLiquid(LiquidsSplit& s) {
+  s.lfw = -0.1;
+  s.lf2 = 0.0;
+  s.x2 = s.x1;
+}
+
 template <class Pass>
-bool Substitute(const ferrant::PropertyPackage& nrtl, double tC, LiquidsSplit& s, Pass pass) {
+bool Substitute(const ferrant::PropertyPackage& nrtl, double tC, LiquidsSplit& s, bool one, Pass pass) {
   const std::size_t n = s.x1.size();
   Vector l(n), x1(n), x2(n);
   bool settled = false;
@@ -249,7 +270,7 @@ bool Substitute(const ferrant::PropertyPackage& nrtl, double tC, LiquidsSplit& s
   }
   double apart = 0.0;
   for (std::size_t i = 0; i < n; ++i) apart += std::fabs(s.x1[i] - s.x2[i]);
-  return settled && apart > 1e-6 && std::fabs(Sum(s.x1) - 1.0) < 1e-9 && Activities(nrtl, tC, s.x1, s.gamma1) &&
+  return settled && (apart > 1e-6 || one) && std::fabs(Sum(s.x1) - 1.0) < 1e-9 && Activities(nrtl, tC, s.x1, s.gamma1) &&
          Activities(nrtl, tC, s.x2, s.gamma2);
 }
 
@@ -291,7 +312,8 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   LiquidsSplit s = StartingSplit(x1Start, x2Start, 1.0);
   if (!IdealRatios(ideal, tC, pBar, z, s.ideal)) return s;
   Vector k(n);
-  s.ok = Substitute(nrtl, tC, s, [&](const Vector& l, Vector& x1, Vector& x2) {
+  const bool one = OneComponent(z);
+  s.ok = Substitute(nrtl, tC, s, one, [&](const Vector& l, Vector& x1, Vector& x2) {
     for (std::size_t i = 0; i < n; ++i) k[i] = s.ideal[i] * s.gamma1[i];
     if (!SplitAtRatios(z, k, l, x1, s.vfw, s.lfw)) return false;
     s.vf = Clip(s.vfw, 1.0);
@@ -303,6 +325,10 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
     }
     return true;
   });
+  if (s.ok && one) {
+    OneLiquid(s);
+    s.vf = Clip(s.vfw, 1.0);
+  }
   return s;
 }
 
@@ -310,13 +336,15 @@ LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC
                                  const std::vector<double>& x1Start, const std::vector<double>& x2Start) {
   const std::size_t n = z.size();
   LiquidsSplit s = StartingSplit(x1Start, x2Start, 0.0);
-  s.ok = Substitute(nrtl, tC, s, [&](const Vector& l, Vector& x1, Vector& x2) {
+  const bool one = OneComponent(z);
+  s.ok = Substitute(nrtl, tC, s, one, [&](const Vector& l, Vector& x1, Vector& x2) {
     if (!LiquidsAtRatios(z, l, x1, s.lfw)) return false;
     s.lf2 = Clip(s.lfw, 1.0);
     const double toLiquid2 = std::exp(s.lf2 - s.lfw);
     for (std::size_t i = 0; i < n; ++i) x2[i] = toLiquid2 * l[i] * x1[i];
     return true;
   });
+  if (s.ok && one) OneLiquid(s);
   return s;
 }
 

@@ -344,7 +344,9 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
 // the two liquids by their Rachford-Rice split, or one of them alone with
 // the other incipient (LFW = ln sum KLL z with liquid 1 alone, 1 - ln sum
 // z/KLL with liquid 2 alone, as the sub-model's distribution reads it).
-// Not ok where the passes do not settle or the liquids come out as one.
+// Not ok where the passes do not settle or the liquids come out as one,
+// but for a feed of one component, whose one liquid is liquid 1 with
+// liquid 2 absent (as in the three-phase split).
 LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
                                  const std::vector<double>& x1, const std::vector<double>& x2);
 

@@ -197,6 +197,28 @@ INSTANTIATE_TEST_SUITE_P(LiquidLiquid, OneLiquid,
                                             ::testing::Values(OneLiquidCase{0.9999, true},
                                                               OneLiquidCase{0.001, false})));
 
+// A feed of one component: one liquid, liquid 2 the copy of liquid 1 and
+// absent, from the built start (any split of one liquid in two is an
+// answer of the equations, so liquid 2 must start absent).
+class OneComponentLiquid : public Split, public ::testing::WithParamInterface<std::tuple<Order, double>> {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Build(std::get<0>(GetParam()))); }
+};
+
+TEST_P(OneComponentLiquid, IsOneLiquid) {
+  const double water = std::get<1>(GetParam());
+  Feed(water);
+  Solve();
+  EXPECT_NEAR(Get("LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
+  EXPECT_NEAR(Get("LF1"), 1.0, 1e-12);
+  EXPECT_NEAR(Get(Of("X1", "WATER")), water, 1e-12);
+  EXPECT_NEAR(Get(Of("X2", "WATER")), water, 1e-12);
+  EXPECT_NEAR(Get("H"), Get("HL1"), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiquidLiquid, OneComponentLiquid,
+                         ::testing::Combine(::testing::ValuesIn(kOrders), ::testing::Values(0.0, 1.0)));
+
 INSTANTIATE_TEST_SUITE_P(LiquidLiquid, LiquidLiquid, ::testing::ValuesIn(kOrders));
 
 // The starting point: refined to the pair's equilibrium where the package

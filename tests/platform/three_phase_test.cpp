@@ -190,6 +190,41 @@ INSTANTIATE_TEST_SUITE_P(Flash3, Regions,
                                            RegionCase{75.0, 0.05, true, true, false},
                                            RegionCase{120.0, 0.5, true, false, false}));
 
+// A feed of one component under the two liquids' option: one liquid (or
+// the vapour), liquid 2 the copy of liquid 1 and absent, from the built
+// start; the liquid's enthalpy the package's of the pure component.  Any
+// split of one liquid in two is an answer of the equations, so liquid 2
+// must start absent, not at the pair's split.
+struct PureCase {
+  const char* component;
+  double t;
+  bool vapour;
+};
+
+class OneComponentFeed : public Flash3, public ::testing::WithParamInterface<PureCase> {};
+
+TEST_P(OneComponentFeed, IsOneLiquidOrVapour) {
+  const PureCase c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", c.t));
+  const bool water = std::string(c.component) == "WATER";
+  Fix(Of("Z", "WATER"), water ? 1.0 : 0.0);
+  Fix(Of("Z", "BENZENE"), water ? 0.0 : 1.0);
+  EXPECT_LE(Solve().newton.iterations, 10);
+  EXPECT_NEAR(Get("LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
+  EXPECT_NEAR(Get("VF"), c.vapour ? 1.0 : 0.0, ferrant_detail::kAbsentPhaseTolerance);
+  EXPECT_NEAR(Get(Of("X1", c.component)), 1.0, 1e-12);
+  const ferrant::PropertyPackage pure({ferrant::FindComponent(c.component)});
+  const double one[1] = {1.0};
+  EXPECT_NEAR(Get("H"), c.vapour ? pure.VapourEnthalpy(c.t, one).v : pure.LiquidEnthalpy(c.t, one).v, 1e-12);
+}
+
+// Water at 25 and 99 °C, benzene at 25 °C, both as vapour above their
+// boiling points at 1 bar (100 and 80 °C).
+INSTANTIATE_TEST_SUITE_P(Flash3, OneComponentFeed,
+                         ::testing::Values(PureCase{"WATER", 25.0, false}, PureCase{"WATER", 99.0, false},
+                                           PureCase{"BENZENE", 25.0, false}, PureCase{"WATER", 120.0, true},
+                                           PureCase{"BENZENE", 95.0, true}));
+
 }  // namespace
 
 namespace {

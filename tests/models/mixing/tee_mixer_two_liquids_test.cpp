@@ -1,6 +1,7 @@
 // The tee mixer with two liquids on its header's list (flow-driven: both
 // feeds by F, Z, H, P and AV), from its defaults: a water feed and a
-// toluene feed, or two 30/70 feeds, at ordinary states, solve and stand at
+// toluene feed (pure, or each with a trace of the other), or two 30/70
+// feeds, at ordinary states, solve and stand at
 // the answer the vapour pressures give (tests/support/water_toluene.h).
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@ std::vector<Row> Rows() {
       // Water at 25 °C and toluene at 60 °C, each with a trace of the
       // other: two liquids, no vapour.
       Mixer("water_and_toluene", Feed("IN_F", 30.0, 0.999, 25.0, 2.0), Feed("IN_LEG", 70.0, 0.001, 60.0, 2.1), false),
+      // The same as pure liquids: each leg's flash holds one liquid.
+      Mixer("pure_water_and_toluene", Feed("IN_F", 30.0, 1.0, 25.0, 2.0), Feed("IN_LEG", 70.0, 0.0, 60.0, 2.1), false),
       // Two 30/70 liquids at 25 and 70 °C.
       Mixer("two_mixed_liquids", Feed("IN_F", 60.0, 0.3, 25.0, 1.5), Feed("IN_LEG", 40.0, 0.3, 70.0, 1.6), false),
       // A 30/70 liquid at 25 °C and the same vapour at 150 °C, at 1 atm:
