@@ -13,9 +13,9 @@
 // sub-model and one per element of the matching type; any other value
 // (the free-water phase texts) gives none, and the members the property
 // ties would determine are left without equations, which the assembly
-// names.  A pressure-drop point ZQ_PIPEPRESCALC sits at every point
-// (PCALC_(0) to PCALC_(NPTS)) and reaches the block's geometry and options
-// by name.
+// names (what a user gives in their place is listed below).  A
+// pressure-drop point ZQ_PIPEPRESCALC sits at every point (PCALC_(0) to
+// PCALC_(NPTS)) and reaches the block's geometry and options by name.
 //
 // What the user fixes (tests/models/pipes/pipe_fixes_test.cpp solves each
 // phase setting on a pipe alone, "Adiabatic"):
@@ -34,6 +34,41 @@
 // pressure OUT_P.P given in place of IN_F.P: with the inlet's flow and
 // pressure both given the inlet holds the holdups' pressure (a structure
 // of higher index), from which a step of the flow does not start.
+//
+// Under the free-water phase texts no sub-model and no property tie is
+// written, and with them go the holdup elements' material balances, the
+// holdups and volumes, the mixture densities, the heat holdups' tie to
+// the enthalpies, the liquid volume fractions and the viscosities.  What
+// those would give, the user gives, beside the list above (P_DROPIN given
+// and IN_F.T not, as outside "Liquid-Only"):
+//  - at every point i = 0 to NPTS: the temperature T_(i); the mixture's
+//    molar density RHO_(i), molar weight MW_(i) and viscosity VISMX_(i);
+//    each phase's molar density, molar weight and viscosity RHOL_(i),
+//    RHOV_(i), MWL_(i), MWV_(i), VISL_(i), VISG_(i) (the pressure-drop
+//    point reads both sides); the liquid volume fraction LFVOL_(i); the
+//    liquid's composition, X_IN(c) at point 0 and X_(i, c) after it (the
+//    surface tension's);
+//  - at each holdup element i = 1 to NPTS - 1: its flow F_(i) and its
+//    composition Z_(i, c) (element NPTS copies element NPTS - 1).
+// That is (NPTS + 1)(11 + NC) + (NPTS - 1)(1 + NC) values for NC
+// components: 90 at NPTS 5 with two.  Each of them occurs in the
+// equations that remain and none of them is given by one; the rest
+// follows: the enthalpies H_ from the energy balances, the velocities
+// from the flows, Reynolds numbers, friction factors, surface tensions
+// and drops point by point.  No equation holds the values against each
+// other: the mixture's values and LFVOL_ agreeing with the phases', the
+// flows and compositions with the inlet's, are the user's to see to.
+// The phase fractions LF_ and VF_, the phase enthalpies and the vapour
+// composition are read by no equation there.
+// Give the temperatures, not the enthalpies: nothing ties T_ to H_ here,
+// IN_F.H and the energy balances already give H_(0) to H_(NPTS), and a
+// T_ reaches
+// the equations only through the duty within the temperature limits
+// (flat in T between T_MIN and T_MAX), the surface tension and the sonic
+// velocity; a list with H_(i) in place of T_(i) counts square but leaves
+// each T_(i) to the duty's statement, and the Jacobian is singular at any
+// temperature inside the limits.  That list solves at steady state; a
+// run in time is out of reach, nothing giving the heat holdups E_.
 //
 // Outside "Vapor-Only" the start walk follows the equations from the
 // inlet, with "Vapor-Liquid-Liquid" each three-phase flash starting from

@@ -2,7 +2,8 @@
 // those values on the pipe alone (PIPE_INT2 in the tests' stand-in holder,
 // pipe_int2_holder.h) make a square system that solves at steady state,
 // with every value read and needed (input_list.h).  Under
-// "Liquid-Only" PIPE_INT reads both the feed's T and its H.
+// "Liquid-Only" PIPE_INT reads both the feed's T and its H; under the
+// free-water options it takes each point's state and properties as given.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "tests/models/pipes/plug_flow_run.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/models/pipes/pipe_points.h"
+#include "tests/support/water_toluene.h"
 
 namespace {
 
@@ -109,6 +112,106 @@ Values WaterTolueneStarts() {
   }
   return v;
 }
+
+// --- PIPE_INT under the free-water options: no property sub-models ---
+// Water and toluene 30/70 as one fluid state held along the pipe, a molar
+// share `vapour` of it vapour at the heteroazeotrope's composition (each
+// component's Psat / P) and the rest the two liquids side by side; the
+// point values a user gives are that state's, as the package gives them.
+struct FreeWaterState {
+  const char* phases;
+  double t, p, flow, vapour;
+  std::vector<double> z() const { return {water_toluene::kWater, water_toluene::kToluene}; }
+  std::vector<double> y() const {
+    if (vapour == 0.0) return z();  // a vapour side the liquid's points read at no weight
+    const double w = water_toluene::Psat("WATER", t) / p;
+    return {w, 1.0 - w};
+  }
+  std::vector<double> x() const {
+    const std::vector<double> zz = z(), yy = y();
+    return {(zz[0] - vapour * yy[0]) / (1 - vapour), (zz[1] - vapour * yy[1]) / (1 - vapour)};
+  }
+};
+struct FreeWaterProperties {
+  double rhol, rhov, mwl, mwv, visl, visg, rho, mw, lfvol, vismx, h;
+};
+FreeWaterProperties PropertiesOf(const FreeWaterState& s) {
+  const ferrant::PropertyPackage both(
+      std::vector<const ferrant::ComponentData*>{ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+  const std::vector<double> x = s.x(), y = s.y();
+  FreeWaterProperties q{};
+  q.rhol = both.LiquidMolarDensity(s.t, x).v;  // the liquids' volumes add up
+  q.rhov = both.VapourMolarDensity(s.t, s.p, y).v;
+  q.mwl = both.MolarWeight(x).v;
+  q.mwv = both.MolarWeight(y).v;
+  q.visl = both.LiquidViscosity(s.t, x).v;
+  q.visg = both.VapourViscosity(s.t, y).v;
+  const double lf = 1 - s.vapour;
+  q.rho = 1 / (lf / q.rhol + s.vapour / q.rhov);
+  q.mw = lf * q.mwl + s.vapour * q.mwv;
+  q.lfvol = lf * q.rho / q.rhol;
+  q.vismx = q.lfvol * q.visl + (1 - q.lfvol) * q.visg;
+  // Each liquid pure beside the other, and the vapour.
+  const double water = LiquidEnthalpy({"WATER"}, {1.0}, s.t), toluene = LiquidEnthalpy({"TOLUENE"}, {1.0}, s.t);
+  q.h = lf * (x[0] * water + x[1] * toluene) + s.vapour * both.VapourEnthalpy(s.t, y).v;
+  return q;
+}
+// The list the header gives for the free-water options, point by point.
+Values FreeWaterFixes(const FreeWaterState& s) {
+  const int npts = 5;
+  const FreeWaterProperties q = PropertiesOf(s);
+  const std::vector<double> z = s.z(), x = s.x();
+  const char* names[2] = {"WATER", "TOLUENE"};
+  Values v = Join({{"IN_F.F", s.flow}, {"IN_F.P", s.p}, {"IN_F.FRAC", 1.0}, {"IN_F.H", q.h}, {"P_DROPIN", 0.0}},
+                  kGeometry);
+  for (int c = 0; c < 2; ++c) v.push_back({water_toluene::Of("IN_F.Z", names[c]), z[c]});
+  for (int i = 0; i <= npts; ++i) {
+    const std::string k = "(" + std::to_string(i) + ")";
+    for (const auto& [m, value] : Values{{"T_", s.t},       {"RHO_", q.rho},   {"MW_", q.mw},     {"VISMX_", q.vismx},
+                                         {"RHOL_", q.rhol}, {"RHOV_", q.rhov}, {"MWL_", q.mwl},   {"MWV_", q.mwv},
+                                         {"VISL_", q.visl}, {"VISG_", q.visg}, {"LFVOL_", q.lfvol}})
+      v.push_back({m + k, value});
+    for (int c = 0; c < 2; ++c) {
+      const std::string at = std::string("(\"") + names[c] + "\")";
+      v.push_back({i == 0 ? "X_IN" + at : "X_(" + std::to_string(i) + "," + at.substr(1), x[c]});
+      if (i > 0 && i < npts) v.push_back({"Z_(" + std::to_string(i) + "," + at.substr(1), z[c]});
+    }
+    if (i > 0 && i < npts) v.push_back({"F_" + k, s.flow});
+  }
+  return v;
+}
+// The outlet point's pressure: the inlet's less Darcy and Weisbach's drop
+// over the whole pipe with Churchill's factor, at the homogeneous
+// mixture's density and viscosity (the volume fractions' averages) and
+// the velocity of the flow at the given molar density; the flowsheet's PI.
+double OutletPressure(const FreeWaterState& s) {
+  const FreeWaterProperties q = PropertiesOf(s);
+  const double length = 100.0, diam = 0.1, area = 3.141593 / 4 * diam * diam;
+  const double rhoMass = q.lfvol * q.rhol * q.mwl + (1 - q.lfvol) * q.rhov * q.mwv;
+  const double mu = q.lfvol * q.visl + (1 - q.lfvol) * q.visg;
+  const double vel = s.flow / (3600 * area * q.rho);
+  const double f = pipe_test::ChurchillFriction(999.89 * rhoMass * vel * diam / mu, 4.5e-5 / diam);
+  return s.p - f * length / diam * rhoMass * vel * vel / 2 / 1e5;
+}
+Row FreeWaterRow(const std::string& name, const FreeWaterState& s) {
+  return {.name = name,
+          .type = "PIPE_INT",
+          .components = water_toluene::kComponents,
+          .options = Points(s.phases),
+          .fixes = FreeWaterFixes(s),
+          .answer = [s](zek::Flowsheet& fs) {
+            const double drop = s.p - OutletPressure(s);
+            EXPECT_NEAR(input_list::ValueAt(fs, "P_(5)"), OutletPressure(s), 1e-6 * drop);
+            EXPECT_NEAR(input_list::ValueAt(fs, "OUT_P.H"), PropertiesOf(s).h, 1e-9 * std::fabs(PropertiesOf(s).h))
+                << "adiabatic: the enthalpy that enters leaves";
+          }};
+}
+// A liquid at 25 °C and 5 bar; at 1.5 bar, at its heteroazeotrope, a fifth
+// of the moles vapour and the water and toluene that stay liquid side by
+// side.
+const FreeWaterState kLiquidWithWater{"Liquid-FreeWater", 25.0, 5.0, 200.0, 0.0};
+const FreeWaterState kVapourLiquidWithWater{"Vapor-Liquid-FreeWater", water_toluene::Heteroazeotrope(1.5), 1.5, 50.0,
+                                            0.2};
 
 // --- PIPE_INT2 alone: the holder lends the pipe's geometry ---
 Options Holder(bool pressureDriven = false) {
@@ -332,6 +435,44 @@ TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
+
+// The free-water options' lists: steady only.  Nothing there ties the
+// heat holdups E_ to the points' enthalpies, so a run's start has no
+// equation for them (the header says so); a steady state holds only
+// their rates, at 0.
+const std::vector<Row> kFreeWaterRows = {
+    FreeWaterRow("pipe_int_free_water_liquid", kLiquidWithWater),
+    FreeWaterRow("pipe_int_free_water_vapour_liquid", kVapourLiquidWithWater),
+};
+
+class PipeFreeWaterFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(PipeFreeWaterFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeFreeWaterFixes, ::testing::ValuesIn(kFreeWaterRows), input_list::NameOf);
+
+// The same list with the points' enthalpies H_(1) to H_(5) given in place
+// of their temperatures counts square, but the energy balances then give
+// the duties and leave each T_ to the duty's statement, which is flat in T
+// between the limits: Newton meets a singular Jacobian there.
+TEST(PipeFreeWaterFixes, EnthalpiesInPlaceOfTemperaturesAreSingular) {
+  Row r = FreeWaterRow("enthalpies", kLiquidWithWater);
+  r.answer = nullptr;
+  const double h = PropertiesOf(kLiquidWithWater).h;
+  for (auto& [path, value] : r.fixes)
+    if (path.rfind("T_(", 0) == 0 && path != "T_(0)") {
+      path = "H_" + path.substr(2);
+      value = h;
+    }
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  EXPECT_NE(solved.message.find("singular"), std::string::npos) << solved.message;
+  EXPECT_NE(solved.message.find("ZQ_Eqn135"), std::string::npos) << solved.message;
+  EXPECT_NE(solved.message.find("M.T_("), std::string::npos) << solved.message;
+}
 
 // Nitrogen driven through the pipe, either way, from the defaults: each
 // element's friction at the state of the point it starts at makes the
