@@ -62,10 +62,9 @@
 // composition are read by no equation there.
 // Give the temperatures, not the enthalpies: nothing ties T_ to H_ here,
 // IN_F.H and the energy balances already give H_(0) to H_(NPTS), and a
-// T_ reaches
-// the equations only through the duty within the temperature limits
-// (flat in T between T_MIN and T_MAX), the surface tension and the sonic
-// velocity; a list with H_(i) in place of T_(i) counts square but leaves
+// T_ reaches the equations only through the duty within the temperature
+// limits (flat in T between T_MIN and T_MAX), the surface tension and the
+// sonic velocity; a list with H_(i) in place of T_(i) counts square but leaves
 // each T_(i) to the duty's statement, and the Jacobian is singular at any
 // temperature inside the limits.  That list solves at steady state; a
 // run in time is out of reach, nothing giving the heat holdups E_.
