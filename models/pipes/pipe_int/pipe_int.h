@@ -64,19 +64,25 @@
 // IN_F.H and the energy balances already give H_(0) to H_(NPTS), and a
 // T_ reaches the equations only through the duty within the temperature
 // limits (flat in T between T_MIN and T_MAX), the surface tension and the
-// sonic velocity; a list with H_(i) in place of T_(i) counts square but leaves
-// each T_(i) to the duty's statement, and the Jacobian is singular at any
-// temperature inside the limits.  That list solves at steady state; a
+// sonic velocity; a list with H_(i) in place of T_(i) counts square but
+// leaves each T_(i) to the duty's statement, and the Jacobian is singular
+// at any temperature inside the limits.  That list solves at steady state; a
 // run in time is out of reach, nothing giving the heat holdups E_.
 //
-// Outside "Vapor-Only" the start walk follows the equations from the
-// inlet, with "Vapor-Liquid-Liquid" each three-phase flash starting from
-// its package's split (both liquids apart).  A liquid's walk starts the
-// inlet point's state and properties, which a reactor train's pipe had at
-// its types' defaults (the train's solve from the defaults took 32
-// iterations, now 26); a vapour's walk, which gives the inlet point little
-// more than its pressure, left the vapour pipe alone without an answer in
-// 50 iterations, so the vapour pipe keeps the flows' starts alone.
+// The start walk gives every element the inlet's flow.  With a flash at
+// each point ("Vapor-Liquid", "Vapor-Liquid-Liquid") it then marches the
+// pipe from the inlet: each point's enthalpy is shot on its energy balance
+// (the duty reads the temperature the flash gives from that enthalpy),
+// each next point's pressure on the section's drop (which reads it as its
+// P_OUT), the rest of the point following; the holdups are left to the
+// solve, a linear block once the points stand (the tests' liquid,
+// boiling and two-liquid feeds then solve in one Newton iteration).
+// Under "Liquid-Only" the walk follows the equations from the inlet, which
+// a reactor train's pipe had at its types' defaults (the train's solve
+// from the defaults took 32 iterations, now 26).  A vapour's walk, which
+// gives the inlet point little more than its pressure, left the vapour
+// pipe alone without an answer in 50 iterations, so the vapour pipe keeps
+// the flows' starts alone.
 //
 // A pipe needs two points at least: NPTS below 2 is refused when the
 // equations are set up, with a message naming the block and the value.
@@ -305,8 +311,8 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
 
   // The elements' flows start at the inlet's, as a steady pipe holds
   // them, so that what follows the outlet sees the flow that enters.
-  // Outside "Vapor-Only": the walk's own order from the inlet, with two
-  // liquids each three-phase flash from its package (both liquids apart).
+  // With flashes the march from the inlet above; under "Liquid-Only" the
+  // walk's own order from the inlet.
   void starts(vandor::Starter& s);
   VR_EQUATIONS;
 

@@ -61,27 +61,16 @@ Values Benzene() {
                {"IN_F.FRAC", 1.0}, {"IN_F.H", LiquidEnthalpy({"BENZENE", "TOLUENE"}, kBT, 25.0)}, {"P_DROPIN", 0.0}},
               kGeometry);
 }
-// Every point and element at the feed's liquid state, the flashes on
-// their liquid side.
-Values BenzeneStarts() {
-  const double t = 25.0, p = 5.0, rho = 10.0, mw = 85.0, area = 0.785398 * 0.01, dv = area * 100.0 / 4, flow = 200.0;
-  const double h = LiquidEnthalpy({"BENZENE", "TOLUENE"}, kBT, t), vel = flow / (3600 * area * rho);
-  auto liquidFlash = [&](const std::string& f) {
-    return Values{{f + ".VFW", -0.3}, {f + ".VF", 0.0}, {f + ".LF", 1.0}, {f + ".T", t}};
-  };
-  Values v = liquidFlash("PFLASH2I(1)");
-  for (int i = 0; i <= 5; ++i) {
-    const std::string k = "(" + std::to_string(i) + ")";
-    for (const auto& [m, x] : Values{{"T_", t},     {"P_", p},     {"H_", h},         {"RHO_", rho},
-                                     {"RHOL_", rho}, {"MW_", mw},   {"MWL_", mw},      {"VEL_", vel},
-                                     {"REYNO_", 1e5}, {"FTP_", 0.02}, {"VF_", 0.0},   {"LF_", 1.0}})
-      v.push_back({m + k, x});
-    if (i == 0) continue;
-    v = Join(v, liquidFlash("PFLASH2_" + k));
-    v = Join(v, {{"F_" + k, flow}, {"M_" + k, rho * dv}, {"V_" + k, dv}, {"E_" + k, rho * dv * h},
-                 {"RHOM_" + k, rho * mw}});
-  }
-  return v;
+// The same mixture at 160 °C and 5 bar, between its bubble and dew
+// points: 50 kmol/h of vapour and liquid in the package's split.
+Values BoilingBenzene() {
+  const ferrant::PropertyPackage package({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const ferrant::Split split = package.RachfordRice(160.0, 5.0, kBT);
+  const double h = split.beta * package.VapourEnthalpy(160.0, split.y).v +
+                   (1 - split.beta) * package.LiquidEnthalpy(160.0, split.x).v;
+  return Join({{"IN_F.F", 50.0}, {"IN_F.P", 5.0}, {"IN_F.Z(\"BENZENE\")", kBT[0]}, {"IN_F.Z(\"TOLUENE\")", kBT[1]},
+               {"IN_F.FRAC", 1.0}, {"IN_F.H", h}, {"P_DROPIN", 0.0}},
+              kGeometry);
 }
 
 // Water and toluene 30/70 at 25 °C and 5 bar under "Vapor-Liquid-Liquid":
@@ -91,26 +80,6 @@ Values WaterToluene() {
   return Join({{"IN_F.F", 200.0}, {"IN_F.P", 5.0}, {"IN_F.Z(\"WATER\")", 0.3}, {"IN_F.Z(\"TOLUENE\")", 0.7},
                {"IN_F.FRAC", 1.0}, {"IN_F.H", h}, {"P_DROPIN", 0.0}},
               kGeometry);
-}
-
-// A plain guess of the points and elements at the feed's liquid state
-// (the friction's and holdups' scale); the three-phase flashes' starts are
-// their package's.
-Values WaterTolueneStarts() {
-  const double t = 25.0, p = 5.0, rho = 12.0, mw = 70.0, area = 0.785398 * 0.01, dv = area * 100.0 / 4, flow = 200.0;
-  const double h = 0.3 * LiquidEnthalpy({"WATER"}, {1.0}, t) + 0.7 * LiquidEnthalpy({"TOLUENE"}, {1.0}, t);
-  const double vel = flow / (3600 * area * rho);
-  Values v;
-  for (int i = 0; i <= 5; ++i) {
-    const std::string k = "(" + std::to_string(i) + ")";
-    for (const auto& [m, x] : Values{{"T_", t},       {"P_", p},    {"H_", h},     {"RHO_", rho},
-                                     {"MW_", mw},     {"VEL_", vel}, {"REYNO_", 1e5}, {"FTP_", 0.02}})
-      v.push_back({m + k, x});
-    if (i == 0) continue;
-    v = Join(v, {{"F_" + k, flow}, {"M_" + k, rho * dv}, {"V_" + k, dv}, {"E_" + k, rho * dv * h},
-                 {"RHOM_" + k, rho * mw}});
-  }
-  return v;
 }
 
 // --- PIPE_INT under the free-water options: no property sub-models ---
@@ -331,16 +300,29 @@ const std::vector<Row> kRows = {
      .type = "PIPE_INT",
      .components = "BENZENE\"TOLUENE\"",
      .options = Points("Vapor-Liquid"),
-     .fixes = Benzene(),
-     .starts = BenzeneStarts()},
-    // The three-phase flashes start from their package (both liquids
-    // apart), the rest from a plain guess.
+     .fixes = Benzene()},
+    // Adiabatic, the outlet leaves with the feed's enthalpy; the pressure
+    // falls along the pipe, so the liquid's share falls point by point.
+    {.name = "pipe_int_boiling",
+     .type = "PIPE_INT",
+     .components = "BENZENE\"TOLUENE\"",
+     .options = Points("Vapor-Liquid"),
+     .fixes = BoilingBenzene(),
+     .answer = [](zek::Flowsheet& fs) {
+       auto at = [&](const char* member, int i) {
+         return input_list::ValueAt(fs, member + ("(" + std::to_string(i) + ")"));
+       };
+       EXPECT_NEAR(input_list::ValueAt(fs, "OUT_P.H"), input_list::ValueAt(fs, "IN_F.H"), 1e-9);
+       EXPECT_GT(at("LF_", 0), 0.0);
+       EXPECT_LT(at("LF_", 0), 1.0);
+       for (int i = 0; i < 5; ++i) EXPECT_LE(at("LF_", i + 1), at("LF_", i)) << i;
+       EXPECT_LT(at("P_", 5), at("P_", 0));
+     }},
     {.name = "pipe_int_two_liquids",
      .type = "PIPE_INT",
      .components = "WATER\"TOLUENE\"",
      .options = Points("Vapor-Liquid-Liquid"),
      .fixes = WaterToluene(),
-     .starts = WaterTolueneStarts(),
      // The last element's liquids: the water-rich one nearly pure water,
      // the toluene-rich one with the water's solubility (a few
      // thousandths), no vapour at 25 °C and some 5 bar.
