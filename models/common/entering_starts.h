@@ -125,4 +125,33 @@ void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
   s.follow();
 }
 
+// The same for a holder's own vapour-liquid flash that keeps no enthalpy
+// of its own (ZQ_PROPS_FLASH2_EXT: its T, X, Y and fractions are the
+// holder's, `t` and `p` among them): its Z at the mix `in`, the holder's
+// T at the package's temperature of the mix's enthalpy at P, then its own
+// start (the package's split there).  Whether it started: not where the
+// mix's enthalpy or P is not known, T or a Z already is, or the package
+// knows a component not or has no temperature for the enthalpy.
+template <class Flash, class T, class P>
+bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
+  if (!in.any() || !std::isfinite(in.molarEnthalpy()) || !s.known(p) || s.known(t)) return false;
+  const std::vector<double> z = in.composition();
+  std::size_t n = 0;
+  for (const char* c : dsl::each(f.ComponentList)) {
+    if (s.known(f.Z(c)) || ferrant::FindComponent(c) == nullptr) return false;
+    ++n;
+  }
+  if (n != z.size()) return false;
+  n = 0;
+  for (const char* c : dsl::each(f.ComponentList)) s.set(f.Z(c), z[n++]);
+  ferrant_detail::GivenState state;
+  if (!ferrant_detail::ReadComposition(s, f.ComponentList, f.Z, p, state)) return false;
+  const ferrant::PropertyPackage package(std::move(state.comps));
+  const double temperature = package.TemperatureOfEnthalpy(in.molarEnthalpy(), state.p, state.z, t.v());
+  if (!std::isfinite(temperature)) return false;
+  s.set(t, temperature);
+  s.sub(f);
+  return true;
+}
+
 }  // namespace vandor

@@ -146,6 +146,35 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     s.guess(247, FL_WEEP);
     s.follow();
   }
+  // The stage's own flash without an efficiency (PFLASH2, on the stage's
+  // T, X, Y and fractions) has no statement that gives its state before
+  // the solve: from the types' starts, all of it at 25 C and half vapour,
+  // trays took 7 to 14 iterations and a tray of four panels 23.  Where the
+  // user gave neither T nor the contents, the flash starts at the mix of
+  // what enters with the duty (the vapour from below through the orifice
+  // at the head as it stands), and the phases leave in its split; the
+  // weeping breaks the level's loop through the weir as under an
+  // efficiency.  A Murphree flash mixes the vapour that enters into its
+  // own and keeps its order.
+  bool contentsOpen =
+      VapourLiquid() && NoThermalEfficiency() && !vandor::dsl::is(EFFTYPE, "Murphree") && !s.known(T);
+  for (const char* c : vandor::dsl::each(ComponentList)) contentsOpen = contentsOpen && !s.known(MC(c));
+  if (contentsOpen)
+    for (const char* c : vandor::dsl::each(PFLASH2(1).ComponentList))
+      contentsOpen = contentsOpen && !s.known(PFLASH2(1).Z(c));
+  if (contentsOpen) {
+    s.give(159, P_DIFF);
+    s.guess(255, P_DIFFV);
+    s.follow();
+    vandor::Entering in;
+    enters(in);
+    if (vandor::StartHeldFlashAtWhatEnters(s, PFLASH2(1), T, P, in)) {
+      if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
+      if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
+    }
+    s.guess(247, FL_WEEP);
+    s.follow();
+  }
   if (TrayFlooding() || PackingFlooding()) {
     // Flooding reads the hydraulic vapour, the vapour from below through
     // the orifice with the named feeds' vapour: the orifice's drop first at

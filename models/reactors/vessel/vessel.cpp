@@ -328,25 +328,27 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     vandor::StartFlashFromWhatEnters(s, PLIQW(1), enters);
   // The two-phase tank's flash, on the apparent or the true basis.  A
   // pressure driven tank's P is the inlet's less the drop, which the ramp
-  // gives at that P: P is shot on its statement, each trial running the
-  // ramp, and the flash, which waited for it, starts at it through its ties.
+  // gives at that P: where the flash starts at the mix of what enters (the
+  // duty known), P is shot on its statement, each trial running the ramp,
+  // and the flash, which waited for it, starts at it through its ties.
   auto twoPhase = [&](auto& flash) {
     vandor::StartFlashFromWhatEnters(s, flash, enters);
-    if (PDRIVEN.v() && !s.known(P)) {
+    vandor::Entering in;
+    enters(in);
+    if (PDRIVEN.v() && !s.known(P) && in.any() && std::isfinite(in.molarEnthalpy())) {
       s.shoot(292, P, [&] { s.call(rv::kPMINRAMP.statement); });
       s.tied(flash);
     }
     // At steady state the phases leave in the split of what enters, the
-    // flash's at their mix: the specified phase outflows, or a pressure
-    // driven tank's whole outflow with its vapour share VF_OUT.
-    vandor::Entering in;
-    enters(in);
+    // flash's at their mix: the specified phase outflows, or (where this
+    // walk split the mix) a pressure driven tank's whole outflow with its
+    // vapour share VF_OUT.
     auto& split = flash.VF;
     if (!PDRIVEN.v() && s.known(split)) {
       in.leaves(s, split.v(), FV_OUTR);
       in.leaves(s, 1.0 - split.v(), FL_OUTR);
     }
-    if (PDRIVEN.v() && s.known(split)) {
+    if (PDRIVEN.v() && zek::StartedInWalk(split)) {
       if (!s.known(VF_OUT)) s.set(VF_OUT, split.v());
       in.leaves(s, 1.0, F_OUT);
     }
