@@ -173,6 +173,27 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
       if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
     }
     s.guess(247, FL_WEEP);
+    // On a tray of panels the level is the panels' liquid over the stage's
+    // area (VL = LEVEL STAGEAREA), and the panels' levels a block: the
+    // outflow split over their weirs at the ratios of their levels.  The
+    // first panel's level is shot on the panels' total flow, each trial
+    // giving the others' levels and their weirs' flows, and the stage's
+    // level on its volume, each trial running the walk's order and that
+    // shot: without it the weeping's statement (none at any level) gave
+    // the level at the type's 1 m, and two to four panels took 8
+    // iterations, 2 with it.
+    const int panels = NHYPASS.v();
+    if (panels >= 1 && panels <= 4 && NotLastStage() && !s.known(LEVEL)) {
+      auto panelLevels = [&] {
+        for (int k = 2; k <= panels; ++k) s.give(213, LEVELPM(k));
+        for (int k = 1; k <= panels; ++k) s.give(211, QL_OUTM(k));
+      };
+      s.shoot(198, LEVEL, [&] {
+        s.follow();
+        s.shoot(212, LEVELPM(1), panelLevels);
+        s.follow();
+      });
+    }
     s.follow();
   }
   if (TrayFlooding() || PackingFlooding()) {
