@@ -166,9 +166,12 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     s.give(159, P_DIFF);
     s.guess(255, P_DIFFV);
     s.follow();
+    // Both inlets' flows first (the vapour from below through the
+    // orifice): a mix without one of them would hand the balances an
+    // inlet at no flow.
     vandor::Entering in;
     enters(in);
-    if (vandor::StartHeldFlashAtWhatEnters(s, PFLASH2(1), T, P, in)) {
+    if (s.known(IN_LIQ.F) && s.known(IN_VAP.F) && vandor::StartHeldFlashAtWhatEnters(s, PFLASH2(1), T, P, in)) {
       if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
       if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
     }
