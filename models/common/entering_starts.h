@@ -21,10 +21,12 @@ struct Entering {
   double total = 0.0, enthalpy = 0.0;
 
   // A stream of flow `f`, composition `z` over `list` and molar enthalpy
-  // `h`, where all are known and the flow enters; else nothing.
+  // `h`, where all are known and the flow enters; else nothing.  `share`
+  // of it counts (a part that passes the holder by, taken off a stream
+  // counted whole before it, at a negative share).
   template <class List, class F, class Z, class H>
-  void stream(Starter& s, List& list, F& f, Z& z, H& h) {
-    if (!s.known(f) || !s.known(h) || !(f.v() > 0.0) || !std::isfinite(h.v())) return;
+  void stream(Starter& s, List& list, F& f, Z&& z, H& h, double share = 1.0) {
+    if (!s.known(f) || !s.known(h) || !(f.v() > 0.0) || !std::isfinite(h.v()) || !std::isfinite(share)) return;
     std::vector<double> zi;
     for (const char* c : dsl::each(list)) {
       if (!s.known(z(c))) return;
@@ -32,9 +34,10 @@ struct Entering {
     }
     if (flows.empty()) flows.assign(zi.size(), 0.0);
     if (zi.size() != flows.size()) return;
-    for (std::size_t i = 0; i < zi.size(); ++i) flows[i] += f.v() * zi[i];
-    total += f.v();
-    enthalpy += f.v() * h.v();
+    const double flow = share * f.v();
+    for (std::size_t i = 0; i < zi.size(); ++i) flows[i] += flow * zi[i];
+    total += flow;
+    enthalpy += flow * h.v();
   }
   // A duty into the holder, where known; one not known leaves the mix's
   // enthalpy unknown (the holder's state then follows its temperature).
@@ -97,10 +100,10 @@ void StartFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
 // The same for a holder whose contents a plain flash with two liquids `f`
 // describes through ties: the flash's Z and H start at the mix of what
 // enters (the feeds as given, before the walk's order gives the flash's
-// state from the holdups' defaults), then its own start and the walk's
-// order.
+// state from the holdups' defaults), then its own start
+// (StartFlashAtWhatEnters) and the walk's order (StartFlashFromWhatEnters).
 template <class Flash, class Enters>
-void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
+void StartFlashAtWhatEnters(Starter& s, Flash& f, Enters&& enters) {
   Entering in;
   enters(in);
   // The mix's enthalpy goes with its composition: where the flash's Z or
@@ -115,7 +118,40 @@ void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
     s.set(f.H, in.molarEnthalpy());
   }
   s.sub(f);
+}
+template <class Flash, class Enters>
+void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
+  StartFlashAtWhatEnters(s, f, enters);
   s.follow();
+}
+
+// The same for a holder's own vapour-liquid flash that keeps no enthalpy
+// of its own (ZQ_PROPS_FLASH2_EXT: its T, X, Y and fractions are the
+// holder's, `t` and `p` among them): its Z at the mix `in`, the holder's
+// T at the package's temperature of the mix's enthalpy at P, then its own
+// start (the package's split there).  Whether it started: not where the
+// mix's enthalpy or P is not known, T or a Z already is, or the package
+// knows a component not or has no temperature for the enthalpy.
+template <class Flash, class T, class P>
+bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
+  if (!in.any() || !std::isfinite(in.molarEnthalpy()) || !s.known(p) || s.known(t)) return false;
+  const std::vector<double> z = in.composition();
+  std::size_t n = 0;
+  for (const char* c : dsl::each(f.ComponentList)) {
+    if (s.known(f.Z(c)) || ferrant::FindComponent(c) == nullptr) return false;
+    ++n;
+  }
+  if (n != z.size()) return false;
+  n = 0;
+  for (const char* c : dsl::each(f.ComponentList)) s.set(f.Z(c), z[n++]);
+  ferrant_detail::GivenState state;
+  if (!ferrant_detail::ReadComposition(s, f.ComponentList, f.Z, p, state)) return false;
+  const ferrant::PropertyPackage package(std::move(state.comps));
+  const double temperature = package.TemperatureOfEnthalpy(in.molarEnthalpy(), state.p, state.z, t.v());
+  if (!std::isfinite(temperature)) return false;
+  s.set(t, temperature);
+  s.sub(f);
+  return true;
 }
 
 }  // namespace vandor

@@ -102,26 +102,101 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     in.connections(s, ComponentList, FON);
     in.duty(s, Q, QR);
   };
-  if (VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid")) {
+  const bool liquidEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid");
+  const bool vapourEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Vapor") && s.known(EFF_THERMAL_VAP);
+  if (liquidEff || vapourEff) {
     // The equilibrium flash has no tie to the stage's holdups, and no
-    // statement gives the liquid's outflow before the solve: from the
-    // types' starts the flash's phases stand at one composition (the
-    // Jacobian is singular there) and the outflow and its equilibrium part
-    // at 10 kmol/h beside the bypass the inputs give (30 of 150 kmol/h at
-    // an efficiency of 0.8), and Newton held the equilibrium liquid at its
-    // bound 0 while the vapour outflow ran off.  The flash starts at the
-    // mix of what enters with the duty (the vapour from below through the
-    // orifice at the head as it stands), and at steady state the liquid
-    // leaves in its split; the efficiency's split, the mixed liquid and
+    // statement gives the outflows before the solve: from the types'
+    // starts the flash's phases stand at one composition (the Jacobian is
+    // singular there) and the outflows at 10 kmol/h beside the bypass the
+    // inputs give, and Newton held the equilibrium liquid at its bound 0
+    // while the vapour outflow ran off (liquid efficiency), or took 18
+    // iterations (vapour efficiency).  The flash starts at the mix of what
+    // reaches the equilibrium with the duty (the vapour from below through
+    // the orifice at the head as it stands): all that enters, less under a
+    // vapour efficiency the vapour that passes it by.  At steady state the
+    // liquid leaves in the flash's split of that mix, and so does the
+    // equilibrium vapour; the weeping, none while the vapour keeps above
+    // its weep point, breaks the loop of the liquid's level through the
+    // weir, so that the level follows from the outflow rather than from
+    // the orifice's head at the type's level (7 iterations with a liquid
+    // efficiency, 3 so).  The efficiency's split, the mixed streams and
     // the holdups follow from there.
     s.give(159, P_DIFF);
     s.guess(255, P_DIFFV);
     s.follow();
-    vandor::StartFlashFromWhatEnters(s, PFLASH2EQ(1), enters);
+    const double bypass = vapourEff ? 1.0 - EFF_THERMAL_VAP.v() : 0.0;
+    auto equilibrium = [&](vandor::Entering& in) {
+      enters(in);
+      if (!vapourEff) return;
+      in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H, -bypass);
+      for (const char* p : vandor::dsl::each(ONSVAP)) {
+        auto& c = FON.CONNECTION(p);
+        in.stream(s, ComponentList, c.F, c.Z, c.H, -bypass);
+      }
+      for (const char* j : vandor::dsl::each(ONS))
+        in.stream(s, ComponentList, FV_ON(j), [&](const char* c) -> auto& { return Y_ON(c, j); }, HV_ON(j), -bypass);
+    };
+    auto& flash = PFLASH2EQ(1);
+    vandor::StartFlashAtWhatEnters(s, flash, equilibrium);
+    vandor::Entering in;
+    equilibrium(in);
+    if (s.known(flash.LF)) in.leaves(s, flash.LF.v(), FL_OUT);
+    if (vapourEff && s.known(flash.VF)) in.leaves(s, flash.VF.v(), FV_OUT_EQ);
+    s.guess(247, FL_WEEP);
+    s.follow();
+  }
+  // The stage's own flash without an efficiency (PFLASH2, on the stage's
+  // T, X, Y and fractions) has no statement that gives its state before
+  // the solve: from the types' starts, all of it at 25 C and half vapour,
+  // trays took 7 to 14 iterations and a tray of four panels 23.  Where the
+  // user gave neither T nor the contents, the flash starts at the mix of
+  // what enters with the duty (the vapour from below through the orifice
+  // at the head as it stands), and the phases leave in its split; the
+  // weeping breaks the level's loop through the weir as under an
+  // efficiency.  A Murphree flash mixes the vapour that enters into its
+  // own and keeps its order.
+  bool contentsOpen =
+      VapourLiquid() && NoThermalEfficiency() && !vandor::dsl::is(EFFTYPE, "Murphree") && !s.known(T);
+  for (const char* c : vandor::dsl::each(ComponentList)) contentsOpen = contentsOpen && !s.known(MC(c));
+  if (contentsOpen)
+    for (const char* c : vandor::dsl::each(PFLASH2(1).ComponentList))
+      contentsOpen = contentsOpen && !s.known(PFLASH2(1).Z(c));
+  if (contentsOpen) {
+    s.give(159, P_DIFF);
+    s.guess(255, P_DIFFV);
+    s.follow();
+    // Both inlets' flows first (the vapour from below through the
+    // orifice): a mix without one of them would hand the balances an
+    // inlet at no flow.
     vandor::Entering in;
     enters(in);
-    auto& split = PFLASH2EQ(1).LF;
-    if (s.known(split)) in.leaves(s, split.v(), FL_OUT);
+    if (s.known(IN_LIQ.F) && s.known(IN_VAP.F) && vandor::StartHeldFlashAtWhatEnters(s, PFLASH2(1), T, P, in)) {
+      if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
+      if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
+    }
+    s.guess(247, FL_WEEP);
+    // On a tray of panels the level is the panels' liquid over the stage's
+    // area (VL = LEVEL STAGEAREA), and the panels' levels a block: the
+    // outflow split over their weirs at the ratios of their levels.  The
+    // first panel's level is shot on the panels' total flow, each trial
+    // giving the others' levels and their weirs' flows, and the stage's
+    // level on its volume, each trial running the walk's order and that
+    // shot: without it the weeping's statement (none at any level) gave
+    // the level at the type's 1 m, and two to four panels took 8
+    // iterations, 2 with it.
+    const int panels = NHYPASS.v();
+    if (panels >= 1 && panels <= 4 && NotLastStage() && !s.known(LEVEL)) {
+      auto panelLevels = [&] {
+        for (int k = 2; k <= panels; ++k) s.give(213, LEVELPM(k));
+        for (int k = 1; k <= panels; ++k) s.give(211, QL_OUTM(k));
+      };
+      s.shoot(198, LEVEL, [&] {
+        s.follow();
+        s.shoot(212, LEVELPM(1), panelLevels);
+        s.follow();
+      });
+    }
     s.follow();
   }
   if (TrayFlooding() || PackingFlooding()) {

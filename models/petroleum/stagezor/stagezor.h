@@ -808,10 +808,16 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   // ends of the log-mean stand apart from the stage (at the type's 25 C
   // the medium's outlet end met the stage's 25 C start at 0 and the solve
   // stopped).  With flooding: the orifice's drop, then the equations' own
-  // order, the liquid's side from the values it holds.  With free water and no thermal efficiency: the flash at the
-  // mix of what enters with the duty (entering_starts.h).  With a liquid
-  // efficiency: the equilibrium flash at that mix, and the liquid's
-  // outflow in its split.
+  // order, the liquid's side from the values it holds.  With no thermal
+  // efficiency and no Murphree flash, where neither T nor the contents are
+  // given: the stage's own flash at the mix of what enters with the duty
+  // (entering_starts.h), with free water the same, and the phases'
+  // outflows in its split.  With a liquid or a vapour efficiency: the
+  // equilibrium flash at the mix of what reaches it (under a vapour
+  // efficiency less the vapour that passes it by), the liquid's outflow
+  // and the equilibrium vapour in its split.  Either way the weeping at
+  // the vapour's ratio to its weep point, so that the liquid's level
+  // follows from its outflow through the weir.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

@@ -304,9 +304,13 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // every type, start their flash from the package's split at the mix of
 // what enters with the duty (both liquids apart), before the equations'
 // order: at steady state the product of each type is that mix.  A stirred
-// vessel with two phases (on either basis) starts its flash so too, and
-// its specified phase outflows in that split; one of a single phase its
-// product from what enters (SingleContentsStart).
+// vessel with two phases (on either basis) starts its flash so too (a
+// pressure driven one after its P, shot on the drop's ramp), and its
+// specified phase outflows in that split, or a pressure driven one's
+// outflow and its vapour share; one of a single phase its product from
+// what enters (SingleContentsStart).  Without the pressure driven tank's
+// P its flash waited at the types' defaults: 19 and 20 iterations on the
+// apparent and the true basis, 2 with it.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   // The log mean from the types' 25 C at both of the medium's ends has a
@@ -322,18 +326,31 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
     vandor::StartFlashFromWhatEnters(s, PLIQW(1), enters);
-  // The two-phase tank's flash, on the apparent or the true basis.
+  // The two-phase tank's flash, on the apparent or the true basis.  A
+  // pressure driven tank's P is the inlet's less the drop, which the ramp
+  // gives at that P: where the flash starts at the mix of what enters (the
+  // duty known), P is shot on its statement, each trial running the ramp,
+  // and the flash, which waited for it, starts at it through its ties.
   auto twoPhase = [&](auto& flash) {
     vandor::StartFlashFromWhatEnters(s, flash, enters);
-    // At steady state the phases leave in the split of what enters, the
-    // flash's at their mix (the specified phase outflows; a pressure
-    // driven tank splits its outflow by VF_OUT).
     vandor::Entering in;
     enters(in);
+    if (PDRIVEN.v() && !s.known(P) && in.any() && std::isfinite(in.molarEnthalpy())) {
+      s.shoot(292, P, [&] { s.call(rv::kPMINRAMP.statement); });
+      s.tied(flash);
+    }
+    // At steady state the phases leave in the split of what enters, the
+    // flash's at their mix: the specified phase outflows, or (where this
+    // walk split the mix) a pressure driven tank's whole outflow with its
+    // vapour share VF_OUT.
     auto& split = flash.VF;
     if (!PDRIVEN.v() && s.known(split)) {
       in.leaves(s, split.v(), FV_OUTR);
       in.leaves(s, 1.0 - split.v(), FL_OUTR);
+    }
+    if (PDRIVEN.v() && zek::StartedInWalk(split)) {
+      if (!s.known(VF_OUT)) s.set(VF_OUT, split.v());
+      in.leaves(s, 1.0, F_OUT);
     }
   };
   if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) twoPhase(PFLASH2(1));

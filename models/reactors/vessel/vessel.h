@@ -89,8 +89,9 @@
 // its flash at the mix of the feeds and the enthalpy they bring with the
 // duty (both liquids apart as the package splits them,
 // entering_starts.h), with two phases the specified phase outflows
-// FV_OUTR, FL_OUTR in that flash's split of what enters, the rest in the
-// walk's order from there; the pass-through types' T (and a plug flow's
+// FV_OUTR, FL_OUTR in that flash's split of what enters (pressure driven:
+// P first, shot on the drop's ramp, then F_OUT at what enters and VF_OUT
+// at the split), the rest in the walk's order from there; the pass-through types' T (and a plug flow's
 // P before it) shot on their balances (vessel.cpp).
 // Under "LMTD" the medium starts leaving as it enters (TMED_OUT at
 // TMED_IN), so that neither end of the log mean starts at zero.
