@@ -177,11 +177,17 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   // the state more firmly than T (ByEnergy), else the known one, else the
   // package's for a known H or S or fraction.  A T that is only a start
   // (the user's, or an earlier solve's at other inputs) stays as it is
-  // where H or S is fixed or given by the walk.
+  // where H or S is fixed or given by the walk.  A pure component's T
+  // stands for every share of vapour at its boiling point, and a T a
+  // little off it puts the whole in one phase whatever its H: where H or S
+  // is as firm as T (both the walk's, a holder's guess of T and a
+  // balance's H) they give the state, the split and the phases at their
+  // temperature (a T the walk started keeps its start).
+  const bool onePresent = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1;
   bool byEnergy = false, byS = false;
   if constexpr (requires { f.H; f.S; }) {
-    const int h = Firmness(s, Held(f.H)), entropy = Firmness(s, Held(f.S));
-    byEnergy = ByEnergy(s, T, std::max(h, entropy));
+    const int h = Firmness(s, Held(f.H)), entropy = Firmness(s, Held(f.S)), energy = std::max(h, entropy);
+    byEnergy = ByEnergy(s, T, energy) || (onePresent && energy >= 0 && energy >= Firmness(s, T));
     byS = entropy > h;
   }
   double t = T.v();
@@ -246,8 +252,7 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   // wide form above stands: a superheated vapour's lever is 1 only to
   // rounding.
   const auto pure = std::find_if(z.begin(), z.end(), [](double e) { return e > 0.0; });
-  const bool saturated = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1 &&
-                         std::fabs(std::log(k[static_cast<std::size_t>(pure - z.begin())])) <= 1e-6;
+  const bool saturated = onePresent && std::fabs(std::log(k[static_cast<std::size_t>(pure - z.begin())])) <= 1e-6;
   if (saturated) {
     double share = NAN;
     if (s.known(Held(f.VF))) {

@@ -650,20 +650,25 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 //  - each point's duty needs its temperature, which its flash gives from
 //    the enthalpy its balance gives from the duty: the points start at the
 //    entering point's temperature (an adiabatic pipe's, as its enthalpy
-//    stays);
+//    stays; a pure fluid boiling along the pipe cools as its pressure
+//    falls: its flashes take their split and phases from that enthalpy at
+//    its boiling point there, flash_start.h, the temperature left to the
+//    solve);
 //  - the entering section's drop needs the next point's state and that
 //    point's pressure the drop: the next point's pressure is shot on the
 //    section's pressure difference, each of its trials marching on.
 // A flow already known (given, or a solve's) is kept and its side taken:
 // forwards the pipe is marched once at it, backwards the outlet pressure,
-// where the flow enters, is shot.  Outside pressure-driven mode, and in the
-// first two stages of the staged start, the equations start from the
-// values as they stand.
+// where the flow enters, is shot.  Outside pressure-driven mode the flow
+// and the outlet pressure are given and the inlet drop DPIN follows: it is
+// shot on the outlet's statement, each trial marching the pipe at the
+// given flow.  In the first two stages of the staged start the equations
+// start from the values as they stand.
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Layout& l = m_layout;
   const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
-  if (!l.pressureDriven || !states) return;
+  if (!states) return;
   const int n = l.npts;
   // The end pressures' difference as it drives the flow.
   const double drive = IN_F_P.v() - DPIN.v() - OUT_P_P.v();
@@ -700,7 +705,9 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // back it enters at the outlet, whose pressure is shot on the inlet's.
   const double from = l.reverse ? std::copysign(std::fabs(F_(0).v()), drive) : F_(0).v();
   auto walk = [&] {
-    if (given && back)
+    if (!l.pressureDriven)
+      s.shoot(leaving, DPIN, march);
+    else if (given && back)
       s.shoot(leaving, OUT_P_P, march);
     else
       s.shoot(leaving, F_(0), from, march);

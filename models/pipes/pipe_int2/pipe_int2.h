@@ -19,6 +19,7 @@
 // wall data is read, nor L_EQV (tests/models/pipes/pipe_fixes_test.cpp
 // solves these cases).  The starts (pipe_int2.cpp) march a pressure-driven
 // pipe from the end its flow enters at, the flow shot on the other end's
+// pressure, and one given its flow from the inlet, DPIN shot on the outlet
 // pressure.
 //
 // Index sets: NPOINTS = 1 .. NPTS - 1 (interior elements, the holdups),

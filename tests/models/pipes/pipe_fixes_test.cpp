@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/models/pipes/plug_flow_run.h"
@@ -222,9 +223,38 @@ struct Driven {
   // The phases option where it is not the fluid's own: a liquid under
   // "Vapor-Liquid", whose flashes find no vapour.
   const char* phases = nullptr;
+  // A pure fluid entering at its saturation at 5 bar (`t` its boiling
+  // point there), `vapour` its share of vapour by enthalpy.
+  bool saturated = false;
   bool gas() const { return vapour == 1.0; }
   bool liquid() const { return vapour == 0.0; }
 };
+// The temperature (°C) at which a pure component's vapour pressure is P
+// (bar), by bisection between 0 and 370 °C.
+double BoilingPoint(const char* name, double pBar) {
+  const ferrant::ComponentData& c = *ferrant::FindComponent(name);
+  double lo = 0.0, hi = 370.0;
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (ferrant::VapourPressure(c, mid) > pBar ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+// Water entering at its boiling point at 5 bar, `vapour` of it vapour by
+// its enthalpy, left at `outlet` bar.
+Driven SaturatedWater(double vapour, double outlet, bool reverse) {
+  Driven d{{"WATER"}, vapour, BoilingPoint("WATER", 5.0), outlet, reverse};
+  d.saturated = true;
+  return d;
+}
+// The entering enthalpy (see Driven::vapour).
+double EnteringEnthalpy(const Driven& d) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* c : d.fluids) data.push_back(ferrant::FindComponent(c));
+  const std::vector<double> z(d.fluids.size(), 1.0 / d.fluids.size());
+  const ferrant::PropertyPackage package(data);
+  return d.vapour * package.VapourEnthalpy(d.t, z).v + (1 - d.vapour) * package.LiquidEnthalpy(d.t, z).v;
+}
 constexpr pipe_test::StraightPipe kHolderPipe{100.0, 0.1, 4.5e-5};
 Options DrivenHolder(const Driven& d) {
   const char* phases = d.phases ? d.phases : d.gas() ? "Vapor-Only" : d.liquid() ? "Liquid-Only" : "Vapor-Liquid";
@@ -238,11 +268,8 @@ double HandFlow(const Driven& d) {
   return pipe_test::DrivenFlow(d.fluids[0], false, d.t, 5.0, 5.0 - d.outlet, kHolderPipe);
 }
 Values DrivenThroughInt2(const Driven& d) {
-  std::vector<const ferrant::ComponentData*> data;
-  for (const char* c : d.fluids) data.push_back(ferrant::FindComponent(c));
   const std::vector<double> z(d.fluids.size(), 1.0 / d.fluids.size());
-  const ferrant::PropertyPackage package(data);
-  const double h = d.vapour * package.VapourEnthalpy(d.t, z).v + (1 - d.vapour) * package.LiquidEnthalpy(d.t, z).v;
+  const double h = EnteringEnthalpy(d);
   Values v = {{"L", 100.0},      {"DIAM", 0.1},     {"ANGLE", 0.0},  {"RUFF", 4.5e-5}, {"EFF", 1.0},
               {"CERO_VEL", 122.0}, {"IN_F_P", 5.0},   {"IN_F_AV", 1.0}, {"DIAM_OUT", 0.1}, {"DPIN", 0.0}};
   v.push_back(d.flowGiven ? std::pair<std::string, double>{"IN_F_F", HandFlow(d)}
@@ -252,8 +279,26 @@ Values DrivenThroughInt2(const Driven& d) {
     v.push_back({"IN_F_Z" + c, z[k]});
     if (d.reverse) v.push_back({"OUT_P_ZREV" + c, z[k]});
   }
-  if (!d.reverse) return Join(v, {{"T_(0)", d.t}});
+  // A saturated fluid's state is its enthalpy's, not its temperature's.
+  if (!d.reverse) return Join(v, {d.saturated ? std::pair<std::string, double>{"IN_F_H", h}
+                                              : std::pair<std::string, double>{"T_(0)", d.t}});
   return Join(v, {{"IN_F_H", h}, {"OUT_P_HREV", h}, {"IN_F_AVREV", 1.0}});
+}
+// A pure fluid in two phases boils at each point's pressure; adiabatic
+// and level, the enthalpy that enters leaves, its lever between the
+// saturated phases at the leaving end's pressure the vapour's share there.
+void ExpectBoilingAlong(zek::Flowsheet& fs, const Driven& d, bool forward) {
+  auto at = [&](const char* member, int i) {
+    return input_list::ValueAt(fs, member + ("(" + std::to_string(i) + ")"));
+  };
+  const ferrant::PropertyPackage package({ferrant::FindComponent(d.fluids[0])});
+  const double one[1] = {1.0}, h = EnteringEnthalpy(d);
+  for (int i = 0; i <= d.npts; ++i) EXPECT_NEAR(at("T_", i), BoilingPoint(d.fluids[0], at("P_", i)), 1e-6) << i;
+  const int out = forward ? d.npts : 0;
+  const double tOut = BoilingPoint(d.fluids[0], at("P_", out));
+  const double hl = package.LiquidEnthalpy(tOut, one).v, hv = package.VapourEnthalpy(tOut, one).v;
+  EXPECT_NEAR(at("H_", out), h, 1e-6 * std::fabs(h));
+  EXPECT_NEAR(at("VF_", out), (h - hl) / (hv - hl), 1e-6);
 }
 // Both ends carry the flow (the pipe has no ports, so the list check's
 // balance over ports holds no flow of it), its sign the pressures'; a
@@ -285,6 +330,27 @@ Row DrivenRow(const std::string& name, const Driven& d) {
             for (int i = in; i + step >= 0 && i + step <= d.npts; i += step)
               EXPECT_LE(at("LF_", i + step), at("LF_", i)) << i;
             EXPECT_LT(at("LF_", d.npts - in), at("LF_", in));
+            if (d.saturated) ExpectBoilingAlong(fs, d, f > 0.0);
+          }};
+}
+
+// Saturated water by its flow: 300 kmol/h through the holder's pipe
+// outside pressure-driven mode, left at 4 bar (the inlet drop follows).
+Row SaturatedWaterByFlow(const std::string& name, double vapour) {
+  const Driven d = SaturatedWater(vapour, 4.0, false);
+  Values v = DrivenThroughInt2(d);
+  std::erase_if(v, [](const auto& e) { return e.first == "DPIN"; });
+  v.push_back({"IN_F_F", 300.0});
+  return {.name = name,
+          .type = "PIPE_INT2",
+          .components = "WATER\"",
+          .options = pipe_test::HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")}}),
+          .fixes = v,
+          .answer = [d](zek::Flowsheet& fs) {
+            EXPECT_NEAR(input_list::ValueAt(fs, "OUT_P_F"), 300.0, 1e-9 * 300.0);
+            EXPECT_NEAR(input_list::ValueAt(fs, "P_(5)"), 4.0, 1e-9);
+            EXPECT_GT(input_list::ValueAt(fs, "DPIN"), 0.0);
+            ExpectBoilingAlong(fs, d, true);
           }};
 }
 
@@ -358,6 +424,12 @@ const std::vector<Row> kRows = {
     // vapour.
     DrivenRow("pipe_int2_reversible_two_phase_forward", {{"BENZENE", "TOLUENE"}, 0.5, 130.0, 4.0, true}),
     DrivenRow("pipe_int2_reversible_two_phase_backward", {{"BENZENE", "TOLUENE"}, 0.5, 130.0, 6.0, true}),
+    // Water entering at its boiling point at 5 bar, a quarter or a half of
+    // it vapour by its enthalpy.
+    DrivenRow("pipe_int2_driven_saturated_water", SaturatedWater(0.25, 4.0, false)),
+    DrivenRow("pipe_int2_reversible_saturated_water_forward", SaturatedWater(0.5, 4.0, true)),
+    DrivenRow("pipe_int2_reversible_saturated_water_backward", SaturatedWater(0.5, 6.0, true)),
+    SaturatedWaterByFlow("pipe_int2_saturated_water_by_flow", 0.25),
 };
 
 class PipeFixes : public ::testing::TestWithParam<Row> {};
