@@ -723,7 +723,8 @@ TEST_F(FurnaceTest, PressureDrivenStartsFromTheFeeds) {
   const std::vector<double> z1 = {0.6, 0.4}, z2 = {0.3, 0.7}, z = {0.5, 0.5};
   const double h1 = pkg.LiquidEnthalpy(80.0, z1).v, h2 = pkg.VapourEnthalpy(110.0, z2).v;
   ASSERT_NO_FATAL_FAILURE(Make(kBT, {"f1", "f2"}, {{"PDRIVEN", KRValue(true)}}));
-  for (const auto& [j, f, zj, h, p] : {std::tuple{"f1", 100.0, z1, h1, 1.5}, std::tuple{"f2", 50.0, z2, h2, 1.3}}) {
+  for (const auto& [j, f, zj, h, p] :
+       {std::tuple{"f1", 100.0, z1, h1, 1.5}, std::tuple{"f2", 50.0, z2, h2, 1.3}}) {
     ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "F"), f));
     ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "H"), h));
     ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "P"), p));
@@ -737,8 +738,9 @@ TEST_F(FurnaceTest, PressureDrivenStartsFromTheFeeds) {
   zek::RunStartWalk(fs);
   const double h = (100.0 * h1 + 50.0 * h2) / 150.0;
   EXPECT_NEAR(Get("P"), 1.5, 1e-12);
-  EXPECT_NEAR(Get("T"), property_test::Root([&](double t) { return pkg.EquilibriumEnthalpy(t, 1.5, z) - h; }, 0.0, 200.0),
-              1e-6);
+  const double t =
+      property_test::Root([&](double tc) { return pkg.EquilibriumEnthalpy(tc, 1.5, z) - h; }, 0.0, 200.0);
+  EXPECT_NEAR(Get("T"), t, 1e-6);
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);

@@ -109,7 +109,8 @@ std::vector<Row> Rows() {
       // from the inlet's volume fraction.
       Block("two_phase", {}, Feed{.t = 100.0, .p = 1.15}.values()),
       Block("two_phase_by_mass_flow", {}, Feed{.t = 100.0, .p = 1.15, .byMassFlow = true}.values()),
-      Block("two_phase_static_inlet", {{"INLETSTAGPRESSURE", KRValue("No")}}, Feed{.t = 100.0, .p = 1.15}.values()),
+      Block("two_phase_static_inlet", {{"INLETSTAGPRESSURE", KRValue("No")}},
+            Feed{.t = 100.0, .p = 1.15}.values()),
       Block("two_phase_compressible", Method("Compressible Fluid"), Feed{.t = 100.0, .p = 1.15}.values()),
       // One phase: CD fixed by the block, read only from a static inlet.
       Block("liquid_by_enthalpy", kLiquid, Feed{.t = 30.0, .p = 5.0, .byEnthalpy = true}.values()),
@@ -122,7 +123,8 @@ std::vector<Row> Rows() {
       Block("hem_simpson", Method("Ideal HEM (Simpson)"), flashing.values()),
       Block("hem_diers", Method("Ideal HEM (DIERS)"), flashing.values()),
       Block("schmidt_westphal", Method("Schmidt-Westphal"), flashing.values()),
-      Block("leung_grolmes", Method("Leung-Grolmes"), Feed{.t = 100.0, .p = 1.15, .areaRatio = false}.values()),
+      Block("leung_grolmes", Method("Leung-Grolmes"),
+            Feed{.t = 100.0, .p = 1.15, .areaRatio = false}.values()),
       Block("diener", Method("Diener"), Join(Feed{.t = 100.0, .p = 1.15}.values(), {{"A0", 1e-3}})),
       // Reverse flow, from the defaults.
       Block("reverse_liquid", Reversed(kLiquid),
