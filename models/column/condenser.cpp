@@ -199,4 +199,22 @@ template void ZQ_CONDENSER::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSER::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
+
+// Under "LMTD" the duty, the medium's outlet temperature and the log-mean
+// difference close a loop with the condensate's temperature (the duty
+// reads the difference, the difference the outlet temperatures, the
+// condensate's enthalpy the duty): the medium's outlet temperature is
+// shot on the duty's heat-transfer statement from its inlet temperature
+// (no duty), each trial following the medium's balance to the duty, the
+// energy balance to the enthalpy and the flash to the condensate's
+// temperature.  Where the shot finds no root the condensate starts at the
+// vapour's temperature, where the log-mean difference has a value
+// whatever the medium's (at the type's 25 C both ends against cooling
+// water at 25 C would be 0).
+void ZQ_CONDENSER::starts(vandor::Starter& s) {
+  if (!vandor::dsl::is(HEATOPT, "LMTD")) return;
+  if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(77, TMED_OUT, TMED_IN.v(), [&] { s.follow(); });
+  if (!s.known(T) && s.known(VAPIN.T)) s.set(T, VAPIN.T.v());
+  s.follow();
+}
 VR_MODEL_EXPORTS(CONDENSER)

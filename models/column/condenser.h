@@ -130,11 +130,7 @@ class ZQ_CONDENSER : public ZQ_Frame<ZQ_CONDENSER, ZQ_GENERICMODEL>,
   // then sets the duty.
   bool HeatInWithoutOutlet();
 
-  // Under "LMTD" the condensate starts at the vapour's temperature, where
-  // the log-mean difference has a value whatever the medium's (at the
-  // type's 25 C both ends against cooling water at 25 C would be 0).
-  void starts(vandor::Starter& s) {
-    if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(VAPIN.T)) s.set(T, VAPIN.T.v());
-  }
+  // The start walk (boundary/starts.h, condenser.cpp).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };

@@ -21,10 +21,12 @@
 //    the limited drop P_DROPC = C0 MW F (F + EPS) / RHO.
 // PDRIVEN copies the flowsheet value GLOBALPDRIVEN at every build unless
 // the user sets it on the furnace.  The default compositions are even
-// shares; under "Vapor-Liquid-FreeWater" the start walk splits the mixed
-// feed by the package at the enthalpy it brings with the duty (both
-// liquids apart: at one composition the split is singular), where the
-// feeds' states are known (entering_starts.h).
+// shares.  Under "Vapor-Liquid" the start walk shoots T on the energy
+// balance (pressure driven, at P = PIN less the drop's start); under
+// "Vapor-Liquid-FreeWater" it splits the mixed feed by the package at the
+// enthalpy it brings with the duty (both liquids apart: at one
+// composition the split is singular), where the feeds' states are known
+// (entering_starts.h).
 //
 // No equation reads P_DROPR, H_DIFF, P_MAX or P_MIN; EFFTYPE only the
 // flash reads, through its reference.  Keep EFFTYPE "Vaporization": under

@@ -748,6 +748,51 @@ TEST(CondenserBadInput, FeedWithoutAComponentOfTheModel) {
   EXPECT_NE(said.find("FON.CONNECTION(\"f1\").Z(\"TOLUENE\")"), std::string::npos) << said;
 }
 
+// Benzene-toluene vapour at 100 C partly condensed by cooling water under
+// "LMTD", from the defaults: the walk shoots the water's outlet
+// temperature on the duty's heat-transfer statement.  By hand: the outlet
+// temperature t2 whose duty FL_MED HEATCP (t1 - t2) leaves the process at
+// the package's equilibrium temperature T of VAPIN.H + Q / (F + EPS) and
+// equals UA times the countercurrent log-mean difference of
+// (t2 - 100, t1 - T); the walk's start is that answer.
+TEST(CondenserSolved, TheWalkMeetsTheMediumsDutyUnderLmtd) {
+  const auto pkg = Package({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  const double tV = 100.0, f = 100.0, eps = 1e-5, ua = 8.0, t1 = 20.0, flow = 20000.0, cp = 4.2;
+  const double hIn = pkg.VapourEnthalpy(tV, z).v;
+  Solved s({.components = "BENZENE\"TOLUENE\"", .options = {{"HEATOPT", KRValue("LMTD")}}},
+           Join({Inlet({{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, f, hIn),
+                 {{"VAPIN.T", tV}, {"UA", ua}, {"TMED_IN", t1}, {"FL_MED", flow}, {"HEATCP", cp}}}));
+  auto duty = [&](double t2) { return flow * cp * (t1 - t2) / 1e6; };
+  auto process = [&](double t2) {
+    const double h = hIn + duty(t2) / (f + eps);
+    return property_test::Root([&](double t) { return pkg.EquilibriumEnthalpy(t, kP, z) - h; }, 0.0, 150.0);
+  };
+  const double t2 = property_test::Root(
+      [&](double t2) {
+        const double a = t2 - tV, b = t1 - process(t2);
+        return duty(t2) - ua * 0.0036 * (a - b) / std::log(a / b);
+      },
+      t1 + 1e-6, 60.0);
+  const double q = duty(t2), t = process(t2);
+  ASSERT_LT(q, 0.0);
+  zek::Assembly a(s.fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  ASSERT_TRUE(a.Precall()) << a.Error();
+  zek::RunStartWalk(s.fs);
+  EXPECT_NEAR(s.get("TMED_OUT"), t2, 1e-6);
+  EXPECT_NEAR(s.get("T"), t, 1e-6);
+  EXPECT_NEAR(s.get("Q"), q, 1e-8);
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_NEAR(s.get("TMED_OUT"), t2, 1e-6);
+  EXPECT_NEAR(s.get("T"), t, 1e-6);
+  EXPECT_NEAR(s.get("LIQOUT.F"), f, 1e-9);
+  EXPECT_GT(s.get("VF"), 0.0);
+  EXPECT_LT(s.get("VF"), 1.0);
+}
+
 // Pure saturated benzene partly condensed by a medium: the process side
 // stays at the saturation temperature.
 TEST(CondenserSolved, PureBenzeneAgainstAMedium) {

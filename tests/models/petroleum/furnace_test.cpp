@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "models/petroleum/furnace.h"
@@ -711,6 +712,41 @@ TEST_F(FurnaceSolve, PressureDrivenDropFromTheHighestFeed) {
     EXPECT_NEAR(Get("P_DROPC"), Get("P_DROP"), 1e-12);
     ExpectRaoultSplit();
   }
+}
+
+// (c) again from the defaults: the walk starts P at the highest feed
+// pressure (the drop's start is the assignments' 0) and T where the
+// package's equilibrium enthalpy of the mixed feed at that P is the
+// feeds' mean (no duty); the solve then lands on the drop of (c).
+TEST_F(FurnaceTest, PressureDrivenStartsFromTheFeeds) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const std::vector<double> z1 = {0.6, 0.4}, z2 = {0.3, 0.7}, z = {0.5, 0.5};
+  const double h1 = pkg.LiquidEnthalpy(80.0, z1).v, h2 = pkg.VapourEnthalpy(110.0, z2).v;
+  ASSERT_NO_FATAL_FAILURE(Make(kBT, {"f1", "f2"}, {{"PDRIVEN", KRValue(true)}}));
+  for (const auto& [j, f, zj, h, p] :
+       {std::tuple{"f1", 100.0, z1, h1, 1.5}, std::tuple{"f2", 50.0, z2, h2, 1.3}}) {
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "F"), f));
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "H"), h));
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "P"), p));
+    ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed(j, "Z"), "BENZENE"), zj[0]));
+    ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed(j, "Z"), "TOLUENE"), zj[1]));
+  }
+  ASSERT_NO_FATAL_FAILURE(Fix("C0", 5e-9));
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  ASSERT_TRUE(a.Precall()) << a.Error();
+  zek::RunStartWalk(fs);
+  const double h = (100.0 * h1 + 50.0 * h2) / 150.0;
+  EXPECT_NEAR(Get("P"), 1.5, 1e-12);
+  const double t =
+      property_test::Root([&](double tc) { return pkg.EquilibriumEnthalpy(tc, 1.5, z) - h; }, 0.0, 200.0);
+  EXPECT_NEAR(Get("T"), t, 1e-6);
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  const double f = Get("F"), drop = 5e-9 * Get("MW") * f * (f + 1e-05) / Get("RHO");
+  EXPECT_NEAR(f, 150.0, 1e-9);
+  EXPECT_NEAR(Get("P"), 1.5 - drop, 1e-9);
 }
 
 // (d) Water, n-heptane and toluene with free water at a temperature where

@@ -43,7 +43,6 @@ Values Join(Values v, const Values& more) {
   v.insert(v.end(), more.begin(), more.end());
   return v;
 }
-const Values kTwoPhaseStart = {{"VF", 0.4}, {"LF", 0.6}, {"PFLASH2(1).VF", 0.4}, {"PFLASH2(1).LF", 0.6}};
 
 Row Block(std::string name, Options options, Values fixes, Values starts = {},
           std::string components = "BENZENE\"TOLUENE\"") {
@@ -109,11 +108,10 @@ std::vector<Row> Rows() {
       // The defaults: "Vapor-Liquid", "Incompressible Fluid"; CD follows
       // from the inlet's volume fraction.
       Block("two_phase", {}, Feed{.t = 100.0, .p = 1.15}.values()),
-      Block("two_phase_by_mass_flow", {}, Feed{.t = 100.0, .p = 1.15, .byMassFlow = true}.values(), kTwoPhaseStart),
-      Block("two_phase_static_inlet", {{"INLETSTAGPRESSURE", KRValue("No")}}, Feed{.t = 100.0, .p = 1.15}.values(),
-            kTwoPhaseStart),
-      Block("two_phase_compressible", Method("Compressible Fluid"), Feed{.t = 100.0, .p = 1.15}.values(),
-            kTwoPhaseStart),
+      Block("two_phase_by_mass_flow", {}, Feed{.t = 100.0, .p = 1.15, .byMassFlow = true}.values()),
+      Block("two_phase_static_inlet", {{"INLETSTAGPRESSURE", KRValue("No")}},
+            Feed{.t = 100.0, .p = 1.15}.values()),
+      Block("two_phase_compressible", Method("Compressible Fluid"), Feed{.t = 100.0, .p = 1.15}.values()),
       // One phase: CD fixed by the block, read only from a static inlet.
       Block("liquid_by_enthalpy", kLiquid, Feed{.t = 30.0, .p = 5.0, .byEnthalpy = true}.values()),
       Block("liquid_static_inlet", kLiquidStatic, Join(Feed{.t = 30.0, .p = 5.0}.values(), {{"CD", 0.6}})),
@@ -121,13 +119,13 @@ std::vector<Row> Rows() {
       Block("vapour_static_inlet", staticVapour, Join(Methane(), {{"CD", 0.975}}), {}, "METHANE\""),
       // The two-phase methods read no area ratio, but Diener, which also
       // reads A0.
-      Block("henry_fauske", Method("Henry-Fauske Frozen"), flashing.values(), kTwoPhaseStart),
-      Block("hem_simpson", Method("Ideal HEM (Simpson)"), flashing.values(), kTwoPhaseStart),
-      Block("hem_diers", Method("Ideal HEM (DIERS)"), flashing.values(), kTwoPhaseStart),
-      Block("schmidt_westphal", Method("Schmidt-Westphal"), flashing.values(), kTwoPhaseStart),
-      Block("leung_grolmes", Method("Leung-Grolmes"), Feed{.t = 100.0, .p = 1.15, .areaRatio = false}.values(),
-            kTwoPhaseStart),
-      Block("diener", Method("Diener"), Join(Feed{.t = 100.0, .p = 1.15}.values(), {{"A0", 1e-3}}), kTwoPhaseStart),
+      Block("henry_fauske", Method("Henry-Fauske Frozen"), flashing.values()),
+      Block("hem_simpson", Method("Ideal HEM (Simpson)"), flashing.values()),
+      Block("hem_diers", Method("Ideal HEM (DIERS)"), flashing.values()),
+      Block("schmidt_westphal", Method("Schmidt-Westphal"), flashing.values()),
+      Block("leung_grolmes", Method("Leung-Grolmes"),
+            Feed{.t = 100.0, .p = 1.15, .areaRatio = false}.values()),
+      Block("diener", Method("Diener"), Join(Feed{.t = 100.0, .p = 1.15}.values(), {{"A0", 1e-3}})),
       // Reverse flow, from the defaults.
       Block("reverse_liquid", Reversed(kLiquid),
             Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}})),
