@@ -156,16 +156,15 @@ void ZQ_FURNACE::equationsBody(M& m) {
 
 VR_DEFINE_EQUATIONS(ZQ_FURNACE)
 // With one liquid: pressure driven, the flow and the highest feed
-// pressure follow from the feeds, and the pressure starts at that one
-// less the drop's start (the drop reads the density the flash gives at
-// the pressure it lowers); then the temperature, which the energy
+// pressure follow from the feeds (the walk's order), and the pressure is
+// guessed at that one less the drop's start (the drop reads the density
+// the flash gives at the pressure it lowers); then the temperature, which the energy
 // balance gives only through the flash's split and enthalpies, is shot
 // on that balance, each trial following the equations at that T.
 void ZQ_FURNACE::starts(vandor::Starter& s) {
   if (Phases(kVapourLiquid)) {
     if (PDRIVEN.v()) {
-      s.give(35, F);
-      s.give(36, PIN);
+      s.follow();
       s.guess(37, P);
     }
     s.shoot(11, T, [&] { s.follow(); });
