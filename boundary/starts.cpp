@@ -127,7 +127,7 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
 }
 
 Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps,
-                                  void* context, double from) {
+                                  void* context, double from, const ZQ_VarParam* reads) {
   // U known (an input, the user's start, a solve's, an earlier step's):
   // the steps once, at it, for the unknowns that follow from it.
   auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
@@ -135,9 +135,11 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     if (u != nullptr) steps(context);
     return Outcome::Known;
   }
-  // The statement's equation that reads U, else its first: U may reach it
-  // only through the steps.
+  // The statement's equation that reads `reads` where one is named, else
+  // the one that reads U, else its first: U may reach it only through the
+  // steps.
   auto equation = [&] {
+    if (reads != nullptr) return m_program.find(statement, *reads);
     const eq::Program::Found f = m_program.find(statement, unknown);
     return f ? f : m_program.find(statement, nullptr);
   };

@@ -117,6 +117,14 @@ class Starter {
   Outcome shoot(const char* name, ZQ_VarParam& unknown, double from, Steps&& steps) {
     return through({0, name}, unknown, &RunSteps<Steps>, &steps, from);
   }
+  // The same on the statement's equation that has `reads` among its
+  // operands, where U reaches the statement only through the steps and
+  // the statement is a loop's: an element's energy balance, which reads
+  // the element's enthalpy, shot on its temperature.
+  template <class Steps>
+  Outcome shoot(int number, ZQ_VarParam& unknown, const ZQ_VarParam& reads, double from, Steps&& steps) {
+    return through({number, nullptr}, unknown, &RunSteps<Steps>, &steps, from, &reads);
+  }
   Outcome call(int number);
   Outcome call(const char* name);
   // The walk's own order, for what a list leaves: every equation in force
@@ -165,7 +173,7 @@ class Starter {
     (*static_cast<std::remove_reference_t<Steps>*>(steps))();
   }
   Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context,
-                  double from = NAN);
+                  double from = NAN, const ZQ_VarParam* reads = nullptr);
   Outcome callAt(const char* name, int place);
   // One pass of the model's own equations and calls in force; whether it
   // gave a start.

@@ -362,6 +362,49 @@ void ZQ_TSHOOTFOLLOW::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSHOOTFOLLOW)
 VR_MODEL_EXPORTS(TSHOOTFOLLOW)
 
+// A loop's statement shot on an unknown it reads only through the steps,
+// the equation named by the operand it reads (as a pipe's element energy
+// balance, shot on the element's temperature):
+//   statement 1  H1 = 2 T1, H2 = 2 T2   (each enthalpy from its temperature)
+//   statement 2  H1 = 4, H2 = H1 + 2    (T1 = 2, T2 = 3)
+// The second statement's first equation holds once T1 stands, whatever T2.
+class ZQ_TSHOOTLOOP : public ZQ_Frame<ZQ_TSHOOTLOOP, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSHOOTLOOP(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSHOOTLOOP\t2006.5"; }
+  ZQ_REALVARIABLE T1, T2, H1, H2;
+  std::vector<Outcome> outcomes;
+  template <class Rg>
+  void members(Rg& r) {
+    r(T1, "T1", nullptr);
+    r(T2, "T2", nullptr);
+    r(H1, "H1", nullptr);
+    r(H2, "H2", nullptr);
+  }
+  void starts(vandor::Starter& s) {
+    outcomes.push_back(s.shoot(2, T1, H1, 0.0, [&] { s.give(1, H1); }));
+    outcomes.push_back(s.shoot(2, T2, H2, 0.0, [&] { s.give(1, H2); }));
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSHOOTLOOP::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq(1, H1 == 2.0 * T1);
+    m.eq(1, H2 == 2.0 * T2);
+  });
+  m.block(2, [&] {
+    m.eq(2, H1 == 4.0);
+    m.eq(2, H2 == H1 + 2.0);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSHOOTLOOP)
+VR_MODEL_EXPORTS(TSHOOTLOOP)
+
 namespace {
 
 // The root of exp(y) + y = 6 by bisection, apart from the walk's method.
@@ -469,6 +512,20 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   const zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 1);
+}
+
+// Each shot on the loop's equation that reads its point's enthalpy: the
+// second point's temperature from H2 = H1 + 2, not from the first
+// equation, which already holds.
+TEST(StartWalkShots, ALoopsEquationIsTheOneThatReadsTheNamedOperand) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOTLOOP>(fs, "TSHOOTLOOP", TSHOOTLOOPFactory, "M"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  auto& t = *static_cast<ZQ_TSHOOTLOOP*>(fs.Model("M"));
+  EXPECT_EQ(t.outcomes, std::vector<Outcome>(2, Outcome::Started));
+  EXPECT_NEAR(t.T1.v(), 2.0, 1e-10);
+  EXPECT_NEAR(t.T2.v(), 3.0, 1e-10);
+  EXPECT_NEAR(t.H2.v(), 6.0, 1e-10);
 }
 
 // Within a trial the walk's own order goes round while a round gives

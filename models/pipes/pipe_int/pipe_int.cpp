@@ -298,28 +298,35 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   }
   const Phases phases = m_layout.phases;
   if (phases == Phases::Vapour) return;
-  if (phases != Phases::VapourLiquid && phases != Phases::VapourLiquidLiquid) {
+  const bool liquid = phases == Phases::Liquid;
+  if (!liquid && phases != Phases::VapourLiquid && phases != Phases::VapourLiquidLiquid) {
     s.follow();
     return;
   }
-  // With a flash at each point the pipe is marched from the inlet, each
-  // point's state from the one before it; the holdups are left to the
-  // solve, a linear block once the points' states stand.
+  // With a property sub-model at each point the pipe is marched from the
+  // inlet, each point's state from the one before it; the holdups are left
+  // to the solve, a linear block once the points' states stand.
   const int npts = NPTS.v();
   const bool two = phases == Phases::VapourLiquid;
   auto flash = [&](int i) -> ZQ_ModelType& {
     if (i == 0) return two ? static_cast<ZQ_ModelType&>(PFLASH2I(1)) : PFLASH3I(1);
     return two ? static_cast<ZQ_ModelType&>(PFLASH2_(i)) : PFLASH3_(i);
   };
+  auto duty = [&](int i) {
+    s.call(135);                                            // within the limits of T_(i)
+    for (int form : {132, 133, 134}) s.give(form, Q_(i));  // or from the surroundings
+  };
   s.follow();
   // The inlet duty's limits read T_(0), which the inlet flash gives from
-  // H_(0), which the inlet duty gives.
-  s.shoot(123, H_(0), s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
-    s.tied(flash(0));
-    s.call(125);  // the inlet duty within the limits of T_(0)
-    s.call(124);  // per mole of the inlet's flow
-  });
-  s.follow();
+  // H_(0), which the inlet duty gives.  (A liquid's inlet point is IN_F's.)
+  if (!liquid) {
+    s.shoot(123, H_(0), s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
+      s.tied(flash(0));
+      s.call(125);  // the inlet duty within the limits of T_(0)
+      s.call(124);  // per mole of the inlet's flow
+    });
+    s.follow();
+  }
   for (int i : each(NPOINTS)) {
     // The section's drop reads P_(i) (its point's P_OUT), the pressure it
     // gives.
@@ -327,13 +334,21 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
       s.tied(PCALC_(i - 1));
       s.give(i == 1 ? 273 : 275, P_DROP_(i - 1));  // the section's drop from its parts
     });
-    // The element's duty reads T_(i), which its flash gives from H_(i),
-    // which the element's energy balance gives from the duty.
-    s.shoot(i == 1 ? 126 : i < npts ? 127 : 128, H_(i), H_(i - 1).v(), [&] {
-      s.tied(flash(i));
-      s.call(135);                                            // within the limits of T_(i)
-      for (int form : {132, 133, 134}) s.give(form, Q_(i));  // or from the surroundings
-    });
+    // The element's duty reads T_(i).  A flash gives T_(i) from H_(i),
+    // which the element's energy balance gives from the duty; the liquid's
+    // sub-model gives H_(i) from T_(i), which the balance (the one that
+    // reads H_(i)) then fixes.
+    const int balance = i == 1 ? 126 : i < npts ? 127 : 128;
+    if (liquid)
+      s.shoot(balance, T_(i), H_(i), T_(i - 1).v(), [&] {
+        s.tied(PLIQ_(i));
+        duty(i);
+      });
+    else
+      s.shoot(balance, H_(i), H_(i - 1).v(), [&] {
+        s.tied(flash(i));
+        duty(i);
+      });
     s.follow();
   }
 }

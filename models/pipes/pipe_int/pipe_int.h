@@ -69,20 +69,21 @@
 // at any temperature inside the limits.  That list solves at steady state; a
 // run in time is out of reach, nothing giving the heat holdups E_.
 //
-// The start walk gives every element the inlet's flow.  With a flash at
-// each point ("Vapor-Liquid", "Vapor-Liquid-Liquid") it then marches the
-// pipe from the inlet: each point's enthalpy is shot on its energy balance
-// (the duty reads the temperature the flash gives from that enthalpy),
-// each next point's pressure on the section's drop (which reads it as its
-// P_OUT), the rest of the point following; the holdups are left to the
-// solve, a linear block once the points stand (the tests' liquid,
-// boiling and two-liquid feeds then solve in one Newton iteration).
-// Under "Liquid-Only" the walk follows the equations from the inlet, which
-// a reactor train's pipe had at its types' defaults (the train's solve
-// from the defaults took 32 iterations, now 26).  A vapour's walk, which
-// gives the inlet point little more than its pressure, left the vapour
-// pipe alone without an answer in 50 iterations, so the vapour pipe keeps
-// the flows' starts alone.
+// The start walk gives every element the inlet's flow.  With a property
+// sub-model at each point ("Liquid-Only", "Vapor-Liquid",
+// "Vapor-Liquid-Liquid") it then marches the pipe from the inlet: each
+// next point's pressure is shot on the section's drop (which reads it as
+// its P_OUT), then the point's state on its energy balance, whose duty
+// reads the point's temperature: with a flash the enthalpy, the flash
+// giving the temperature; with the liquid's sub-model, which takes the
+// temperature, the temperature itself.  The rest of the point follows;
+// the holdups are left to the solve, a linear block once the points stand
+// (the tests' two-phase feeds then solve in one Newton iteration, the
+// liquid ones in none; a reactor train with a liquid pipe, from its
+// types' defaults, took 26 iterations, now 12, and 17 at 110 % of its
+// feed).  A vapour's walk, which gives the inlet point little more than
+// its pressure, left the vapour pipe alone without an answer in 50
+// iterations, so the vapour pipe keeps the flows' starts alone.
 //
 // A pipe needs two points at least: NPTS below 2 is refused when the
 // equations are set up, with a message naming the block and the value.
@@ -311,8 +312,8 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
 
   // The elements' flows start at the inlet's, as a steady pipe holds
   // them, so that what follows the outlet sees the flow that enters.
-  // With flashes the march from the inlet above; under "Liquid-Only" the
-  // walk's own order from the inlet.
+  // With a property sub-model at each point the march from the inlet
+  // above.
   void starts(vandor::Starter& s);
   VR_EQUATIONS;
 

@@ -357,6 +357,16 @@ Row SaturatedWaterByFlow(const std::string& name, double vapour) {
 const std::vector<Row> kRows = {
     {.name = "pipe_int_liquid", .type = "PIPE_INT", .components = "WATER\"", .options = Points("Liquid-Only"),
      .fixes = Water()},
+    // The surroundings at 5 °C to 15 °C along the pipe cool the water:
+    // each element's duty reads its temperature.
+    {.name = "pipe_int_liquid_thermal",
+     .type = "PIPE_INT",
+     .components = "WATER\"",
+     .options = {{"NPTS", KRValue(5)},
+                 {"VALIDPHASES", KRValue("Liquid-Only")},
+                 {"HTOPT", KRValue("Thermal")},
+                 {"HTSPEC", KRValue("Yes")}},
+     .fixes = Join(Water(), {{"U", 50.0}, {"TAMB_IN", 5.0}, {"TAMB_OUT", 15.0}})},
     {.name = "pipe_int_vapour",
      .type = "PIPE_INT",
      .components = "PROPANE\"N-BUTANE\"",
