@@ -270,7 +270,8 @@ bool Substitute(const ferrant::PropertyPackage& nrtl, double tC, LiquidsSplit& s
   }
   double apart = 0.0;
   for (std::size_t i = 0; i < n; ++i) apart += std::fabs(s.x1[i] - s.x2[i]);
-  return settled && (apart > 1e-6 || one) && std::fabs(Sum(s.x1) - 1.0) < 1e-9 && Activities(nrtl, tC, s.x1, s.gamma1) &&
+  return settled && (apart > 1e-6 || one) && std::fabs(Sum(s.x1) - 1.0) < 1e-9 &&
+         Activities(nrtl, tC, s.x1, s.gamma1) &&
          Activities(nrtl, tC, s.x2, s.gamma2);
 }
 

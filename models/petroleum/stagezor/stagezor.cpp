@@ -102,6 +102,14 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     in.connections(s, ComponentList, FON);
     in.duty(s, Q, QR);
   };
+  // The vapour from below through the orifice reads the liquid's head,
+  // which the stage's state gives: the orifice's drop first, at the head
+  // as it stands, then the equations' own order.
+  auto orificeFirst = [&] {
+    s.give(159, P_DIFF);
+    s.guess(255, P_DIFFV);
+    s.follow();
+  };
   const bool liquidEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid");
   const bool vapourEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Vapor") && s.known(EFF_THERMAL_VAP);
   if (liquidEff || vapourEff) {
@@ -122,9 +130,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // the orifice's head at the type's level (7 iterations with a liquid
     // efficiency, 3 so).  The efficiency's split, the mixed streams and
     // the holdups follow from there.
-    s.give(159, P_DIFF);
-    s.guess(255, P_DIFFV);
-    s.follow();
+    orificeFirst();
     const double bypass = vapourEff ? 1.0 - EFF_THERMAL_VAP.v() : 0.0;
     auto equilibrium = [&](vandor::Entering& in) {
       enters(in);
@@ -163,9 +169,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     for (const char* c : vandor::dsl::each(PFLASH2(1).ComponentList))
       contentsOpen = contentsOpen && !s.known(PFLASH2(1).Z(c));
   if (contentsOpen) {
-    s.give(159, P_DIFF);
-    s.guess(255, P_DIFFV);
-    s.follow();
+    orificeFirst();
     // Both inlets' flows first (the vapour from below through the
     // orifice): a mix without one of them would hand the balances an
     // inlet at no flow.
@@ -211,9 +215,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // types' starts the hydraulic vapour's temperature ran to absolute zero
     // with a named feed, Fair's row took 18 iterations, and Eckert's flood
     // line did not solve.
-    s.give(159, P_DIFF);
-    s.guess(255, P_DIFFV);
-    s.follow();
+    orificeFirst();
     auto keep = [&](ZQ_VarParam& x) {
       if (!s.known(x)) s.set(x, x.Value());
     };

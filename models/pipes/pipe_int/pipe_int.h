@@ -66,8 +66,9 @@
 // limits (flat in T between T_MIN and T_MAX), the surface tension and the
 // sonic velocity; a list with H_(i) in place of T_(i) counts square but
 // leaves each T_(i) to the duty's statement, and the Jacobian is singular
-// at any temperature inside the limits.  That list solves at steady state; a
-// run in time is out of reach, nothing giving the heat holdups E_.
+// at any temperature inside the limits.  That list solves at steady
+// state; a run in time is out of reach, nothing giving the heat holdups
+// E_.
 //
 // The start walk gives every element the inlet's flow.  With a property
 // sub-model at each point ("Liquid-Only", "Vapor-Liquid",

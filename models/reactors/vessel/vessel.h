@@ -91,8 +91,9 @@
 // entering_starts.h), with two phases the specified phase outflows
 // FV_OUTR, FL_OUTR in that flash's split of what enters (pressure driven:
 // P first, shot on the drop's ramp, then F_OUT at what enters and VF_OUT
-// at the split), the rest in the walk's order from there; the pass-through types' T (and a plug flow's
-// P before it) shot on their balances (vessel.cpp).
+// at the split), the rest in the walk's order from there; the
+// pass-through types' T (and a plug flow's P before it) shot on their
+// balances (vessel.cpp).
 // Under "LMTD" the medium starts leaving as it enters (TMED_OUT at
 // TMED_IN), so that neither end of the log mean starts at zero.
 //
