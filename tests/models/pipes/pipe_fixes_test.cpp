@@ -366,7 +366,26 @@ const std::vector<Row> kRows = {
                  {"VALIDPHASES", KRValue("Liquid-Only")},
                  {"HTOPT", KRValue("Thermal")},
                  {"HTSPEC", KRValue("Yes")}},
-     .fixes = Join(Water(), {{"U", 50.0}, {"TAMB_IN", 5.0}, {"TAMB_OUT", 15.0}})},
+     .fixes = Join(Water(), {{"U", 50.0}, {"TAMB_IN", 5.0}, {"TAMB_OUT", 15.0}}),
+     // Element by element from the inlet's 25 °C: F (H(T_i-1) - H(T_i))
+     // takes the wall's U pi D DX (Tamb_i - T_i) (kW as GJ/h), Tamb_i the
+     // ambient's at the element's end, each T_i by bisection on the
+     // package's liquid enthalpy.
+     .answer = [](zek::Flowsheet& fs) {
+       const double f = 2000.0, dx = 100.0 / 5, wall = 0.0036 * 50.0 * 3.141592653589793 * 0.1 * dx;
+       auto h = [](double t) { return LiquidEnthalpy({"WATER"}, {1.0}, t); };
+       double t = 25.0;
+       for (int i = 1; i <= 5; ++i) {
+         const double ambient = 5.0 + i / 5.0 * (15.0 - 5.0), before = h(t);
+         double lo = std::min(ambient, t), hi = std::max(ambient, t);
+         for (int k = 0; k < 200; ++k) {
+           const double mid = 0.5 * (lo + hi);
+           (f * (before - h(mid)) + wall * (ambient - mid) > 0.0 ? lo : hi) = mid;
+         }
+         t = 0.5 * (lo + hi);
+         EXPECT_NEAR(input_list::ValueAt(fs, "T_(" + std::to_string(i) + ")"), t, 1e-6) << "point " << i;
+       }
+     }},
     {.name = "pipe_int_vapour",
      .type = "PIPE_INT",
      .components = "PROPANE\"N-BUTANE\"",
