@@ -1269,6 +1269,10 @@ VR_EVALUATION bool RecordedHolds(const void* data) {
   return static_cast<const C*>(data)->holds();
 }
 template <class E>
+double RecordedValue(const void* data) {
+  return static_cast<const E*>(data)->value();
+}
+template <class E>
 VR_EVALUATION bool RecordedIsZero(const void* data) {
   return static_cast<const E*>(data)->value() == 0.0;
 }
@@ -1487,6 +1491,26 @@ inline void Mode<K>::stopIfZero(const E& expr, Message&& message) {
     auto* at = dsl::KeepRecorded(dsl::node(expr), *program);
     program->addStop(at, &dsl::RecordedIsZero<std::remove_pointer_t<decltype(at)>>,
                      std::string(message()).c_str());
+  }
+}
+
+template <Kind K>
+template <class C, class Message, class... Shown>
+inline void Mode<K>::refuseAnswer(const C& condition, Message&& message, const Shown&... shown) {
+  static_assert(dsl::Condition<C>, "an answer is refused where a comparison of its values holds");
+  if constexpr (K == Kind::Record) {
+    if (stopped()) return;
+    auto* at = dsl::KeepRecorded(condition, *program);
+    constexpr int n = static_cast<int>(sizeof...(Shown));
+    ShownValue* values = program->placeParts<ShownValue>(n);
+    int k = 0;
+    auto keep = [&](const auto& e) {
+      auto* kept = dsl::KeepRecorded(dsl::node(e), *program);
+      values[k++] = ShownValue{kept, &dsl::RecordedValue<std::remove_pointer_t<decltype(kept)>>};
+    };
+    (keep(shown), ...);
+    program->addCheck(at, &dsl::RecordedHolds<std::remove_pointer_t<decltype(at)>>,
+                      std::string(message()).c_str(), values, n);
   }
 }
 

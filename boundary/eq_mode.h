@@ -57,6 +57,13 @@ class Mode {
   // zero (a divisor the equations cannot do without).
   template <class E, class Message>
   void stopIfZero(const E& expr, Message&& message);
+  // A state the solve may pass through on its way but that is no answer
+  // (a velocity past the sound speed, vapour leaving a stage its liquid
+  // fills): where `condition` holds once the host's solve has converged,
+  // the host refuses the answer with the text `message()` gives, each "{}"
+  // in it the value of the next of `shown`.  No evaluation reads it.
+  template <class C, class Message, class... Shown>
+  void refuseAnswer(const C& condition, Message&& message, const Shown&... shown);
 
   // Stops the walk with a failure; the frame reports and returns it.
   void fail(int code, const std::string& message);

@@ -35,6 +35,8 @@
 //  - ExecuteStarts: the base's, then the class's start list (`starts`,
 //    boundary/starts.h) on the record of its equations, made first where
 //    no evaluation has made it yet;
+//  - CheckAnswer: the base's, then the refusals (refuseAnswer) in force
+//    in the class's record at the values a solve reached;
 //  - identity: ZQ_DefaultDESCRIPTION is the class's ZQ_ContainerId, and
 //    ContainerDerivesFrom compares the whole text case-insensitively before
 //    asking the base.
@@ -295,6 +297,24 @@ class ZQ_Frame : public Base {
     }
     return r;
   }
+  int CheckAnswer(std::string& why) override { return checkAnswers(why); }
+
+  // The answer's checks of the frames below this class and its own.
+  int checkAnswers(std::string& why) {
+    int r;
+    if constexpr (requires(Base& b) { b.checkAnswers(why); })
+      r = Base::checkAnswers(why);
+    else
+      r = Base::CheckAnswer(why);
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
+      return guarded("CheckAnswer", kFailed, [&] {
+        if (int failed = recorded(); failed < 0) return failed;
+        return m_program.refusesAnswer(why) ? -1 : r;
+      });
+    }
+    return r;
+  }
+
   // The records of the frames below this class and its own, each made for
   // the structure as it stands.
   int programs(std::vector<const vandor::eq::Program*>& out) {

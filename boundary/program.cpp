@@ -1,6 +1,7 @@
 #include "boundary/program.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -234,6 +235,17 @@ void Program::addStop(const void* data, HoldsFn stops, const char* message) {
   push(s);
 }
 
+void Program::addCheck(const void* data, HoldsFn refuses, const char* message, const ShownValue* shown,
+                       int n) {
+  Step s{StepKind::Check};
+  s.data = data;
+  s.holds = refuses;
+  s.name = keepText(message);
+  s.shown = shown;
+  s.count = n;
+  push(s);
+}
+
 // --- running -------------------------------------------------------------------------------
 // Each step does what the statement it records did when the body was
 // walked in the same operation, host calls included, in the same order.
@@ -301,6 +313,9 @@ void Program::residuals(Run& run, int first, int last) const {
         stop(run, s);
         ++k;
         break;
+      case StepKind::Check:
+        ++k;  // the answer's, not an evaluation's
+        break;
     }
   }
 }
@@ -365,8 +380,56 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
         stop(run, s);
         ++k;
         break;
+      case StepKind::Check:
+        ++k;
+        break;
     }
   }
+}
+
+namespace {
+// The message with each "{}" the next shown value, as %.6g.
+std::string Filled(const char* message, const ShownValue* shown, int n) {
+  std::string out;
+  int next = 0;
+  for (const char* c = message; *c != '\0'; ++c) {
+    if (c[0] == '{' && c[1] == '}' && next < n) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.6g", shown[next].value(shown[next].data));
+      out += text;
+      ++next;
+      ++c;
+    } else {
+      out += *c;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+bool Program::refusesAnswer(std::string& why) const {
+  bool refused = false;
+  auto search = [&](auto& self, int first, int last) -> void {
+    for (int k = first; k < last;) {
+      const Step& s = m_steps[static_cast<std::size_t>(k)];
+      if (s.kind == StepKind::Condition) {
+        if (s.holds(s.data))
+          self(self, k + 1, s.otherwise);
+        else
+          self(self, s.otherwise, s.next);
+        k = s.next;
+        continue;
+      }
+      if (s.kind == StepKind::Check && s.holds(s.data)) {
+        why += "\n  ";
+        why += Filled(s.name, s.shown, s.count);
+        refused = true;
+      }
+      ++k;
+    }
+  };
+  search(search, 0, static_cast<int>(m_steps.size()));
+  return refused;
 }
 
 // --- the start walk ------------------------------------------------------------------------
@@ -508,7 +571,8 @@ bool Program::sameAs(const Program& other, std::string& where) const {
         a.grad != b.grad || (a.rows == nullptr) != (b.rows == nullptr) ||
         a.holds != b.holds || a.stride != b.stride || !SameText(a.name, b.name))
       return differ(at, "a different statement");
-    if ((a.kind == StepKind::Condition || a.kind == StepKind::Stop) && a.holds(a.data) != b.holds(b.data))
+    if ((a.kind == StepKind::Condition || a.kind == StepKind::Stop || a.kind == StepKind::Check) &&
+        a.holds(a.data) != b.holds(b.data))
       return differ(at, "a conditional decided differently");
     if (a.kind != StepKind::Equations) continue;
     if (a.rows != nullptr &&

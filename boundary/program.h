@@ -44,6 +44,13 @@ using ValuesFn = void (*)(const void* data, int n, const int* rows, double* out)
 using GradFn = void (*)(const void* data, int n, const int* entries, double* out);
 // A recorded condition: whether it holds now.
 using HoldsFn = bool (*)(const void* data);
+// A recorded expression's value now.
+using ValueFn = double (*)(const void* data);
+// A value an answer's refusal shows: its recorded expression.
+struct ShownValue {
+  const void* data;
+  ValueFn value;
+};
 
 // The operands of one recorded equation that carry a term, in the order its
 // Jacobian entries come: a variable or parameter by its address, a loop
@@ -153,13 +160,13 @@ class Program {
   // groups (one per type of equation, in the order the types first come)
   // follow it, and each equation keeps its place in the region's rows and
   // entries.
-  enum class StepKind : std::uint8_t { Block, Region, Equations, Condition, Call, Connection, Stop };
+  enum class StepKind : std::uint8_t { Block, Region, Equations, Condition, Call, Connection, Stop, Check };
   struct Step {
     StepKind kind;
     int group = 0;     // Block: its group
     int next = 0;      // Block, Condition, Region: the step after its last one
     int otherwise = 0; // Condition: the first step of the second branch
-    int count = 0;     // Region, Equations: how many equations
+    int count = 0;     // Region, Equations: how many equations; Check: how many shown values
     int terms = 0;     // Region: how many Jacobian entries
     int eqnId = 0;     // Call: the procedure's equation id
     std::size_t stride = 0;
@@ -168,9 +175,11 @@ class Program {
     const int* entries = nullptr;  // Equations: first places in the region's entries
     ValuesFn values = nullptr;
     GradFn grad = nullptr;
-    HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop
+    HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop;
+                                 // Check: whether the answer is refused
     int ordinal = -1;            // Condition: its place in the order the host received them
-    const char* name = nullptr;  // Call, Connection: the statement's name; Stop: the message
+    const char* name = nullptr;  // Call, Connection: the statement's name; Stop, Check: the message
+    const ShownValue* shown = nullptr;  // Check: the values its message shows, `count` of them
     // Equations: what the start walk reads (never an evaluation): each
     // equation's statement and its operands.
     const Statement* statements = nullptr;
@@ -218,6 +227,10 @@ class Program {
   void addCall(int eqnId, const char* name);
   void addConnection(const char* name);
   void addStop(const void* data, HoldsFn stops, const char* message);
+  // A state a solve may pass through but never end at: refused where
+  // `refuses` holds at the answer, with `message`, each "{}" in it the
+  // next of the `n` shown values.  Evaluations skip it.
+  void addCheck(const void* data, HoldsFn refuses, const char* message, const ShownValue* shown, int n);
 
   // --- running ---
   // What one evaluation needs besides the record.
@@ -237,6 +250,11 @@ class Program {
   // Whether the branch of condition step `s` is in force: the host's held
   // branch where it holds one, else the condition at the current values.
   static bool inForce(const Run& run, const Step& s);
+
+  // The refusals of the answer at the current values (the checks in
+  // force, as the branches at those values choose), one a line after
+  // "\n  "; false where there is none.
+  bool refusesAnswer(std::string& why) const;
 
   // --- the start walk (boundary/starts.h) ---
   // One recorded equation: the group it is in and its place there.

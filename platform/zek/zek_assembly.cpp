@@ -949,6 +949,15 @@ void KeepSolved(const Assembly& system) {
   for (ZQ_VarParam* v : system.Unknowns()) MarkSolved(*v);
 }
 
+std::string RefusedAnswer(Flowsheet& flowsheet, bool converged) {
+  std::string why;
+  for (ZQ_Container* c : flowsheet.Containers())
+    if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) m->CheckAnswer(why);
+  if (why.empty()) return why;
+  return (converged ? "the solve converged to a state that cannot be:"
+                    : "the solve failed, its last iterate in a state that cannot be:") + why;
+}
+
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
   SolveResult result;
   SetSolutionMode(1);
@@ -978,6 +987,13 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   KeepSolved(system);
   result.ok = result.newton.ok();
   result.message = result.newton.message;
+  // A state no model can be in is no answer; where Newton's method failed
+  // on its way to one (a choked pipe's pressure falling to nothing), the
+  // state it last reached names the cause before the method's own text.
+  if (std::string refused = RefusedAnswer(flowsheet, result.ok); !refused.empty()) {
+    result.message = result.ok ? refused : refused + "\n" + result.newton.message;
+    result.ok = false;
+  }
   return result;
 }
 

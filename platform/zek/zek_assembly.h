@@ -248,8 +248,15 @@ bool UsingModelStarts();
 // What a solve found is known to later walks (MarkSolved).
 void KeepSolved(const Assembly& system);
 
+// Whether the state a solve reached, `converged` or where it stopped, is
+// one every model can be in (ZQ_ModelType::CheckAnswer): empty where it
+// is, else what cannot be, model by model.  A solve that converges to a
+// state no model can be in (a velocity past the sound speed, a stage's
+// vapour out of a full stage) has failed.
+std::string RefusedAnswer(Flowsheet& flowsheet, bool converged);
+
 // Solves the steady state of the flowsheet: the start walk, then Newton's
-// method.
+// method; a converged answer that a model refuses is a failure.
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options = {});
 
 }  // namespace zek

@@ -109,6 +109,10 @@ class ZQ_ModelType : public ZQ_Container {
   // The model's starts, after its set-up and pattern and before a solve
   // (zek::BeginStartWalk): none here.  Negative: failed.
   virtual int ExecuteStarts() { return 0; }
+  // Whether the state a converged solve reached is one the model can be
+  // in: negative where it cannot, with a line of `why` (each after
+  // "\n  ") naming what and what to give instead.  None here.
+  virtual int CheckAnswer(std::string& why) { return 0; }
 
   bool ContainerDerivesFrom(const char* name) override;
 

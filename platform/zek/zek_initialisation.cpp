@@ -19,9 +19,13 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
   r.newton = SolveNewton(init, x, options);
   init.SetValues(x.data());
   KeepSolved(init);
-  r.ok = r.newton.ok();
+  const std::string refused = RefusedAnswer(flowsheet, r.newton.ok());
+  r.ok = r.newton.ok() && refused.empty();
   if (!r.ok)
-    r.message = std::string(steady ? "the steady start failed: " : "the initialisation failed: ") + r.newton.message;
+    r.message = std::string(steady ? "the steady start failed: " : "the initialisation failed: ") +
+                (refused.empty() ? r.newton.message
+                 : r.newton.ok() ? refused
+                                 : refused + "\n" + r.newton.message);
   return r;
 }
 

@@ -657,6 +657,18 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
         p.Argument(UOM);
         p.Argument(SONIC_VEL_(i));
       });
+      // No flow passes the sound speed: past the choke the pipe has no
+      // answer, whatever the equations converge to.
+      m.refuseAnswer(
+          abs(VEL_(i)) > SONIC_VEL_(i),
+          [&] {
+            const std::string at = "(" + std::to_string(i) + ")";
+            return PathName() + ": choked at point " + std::to_string(i) + ": the velocity VEL_" + at +
+                   " = {} m/s passes the sound speed SONIC_VEL_" + at + " = {} m/s; at that point's state the pipe "
+                   "passes at most {} kmol/h against F_" + at + " = {} kmol/h: give a smaller flow, a larger DIAM "
+                   "or a higher outlet pressure";
+          },
+          abs(VEL_(i)), SONIC_VEL_(i), abs(F_(i)) * SONIC_VEL_(i) / abs(VEL_(i)), F_(i));
     }
   });
   // The outlet carries the last point's state.
