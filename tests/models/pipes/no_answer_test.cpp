@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ std::string Z(const std::string& port, const char* component) {
 }
 const Values kWall = {{"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 
+// Where a pure gas's pipe solves, its flow is the isothermal ideal gas's
+// the end pressures drive (pipe_points.h), within 1 %: what five points,
+// or the two ends' mean friction, make of the integral where the pressure
+// falls little.
+std::function<void(zek::Flowsheet&)> IsothermalFlow(const char* component, double f, double t, double p, double l,
+                                                    std::string outlet) {
+  return [=](zek::Flowsheet& fs) {
+    const double drop = p - input_list::ValueAt(fs, outlet);
+    EXPECT_NEAR(pipe_test::DrivenFlow(component, true, t, p, drop, {l, 0.1, 4.5e-5}), f, 0.01 * f);
+  };
+}
+
 // --- PIPE_INT: a pure gas, `f` kmol/h at `t` C and `p` bar, through `l` m
 // of a 0.1 m pipe in five points.
 Row IntGas(const std::string& name, const char* component, double f, double t, double p, double l) {
@@ -43,7 +56,8 @@ Row IntGas(const std::string& name, const char* component, double f, double t, d
           .options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue("Vapor-Only")}},
           .fixes = Join({{"IN_F.F", f}, {"IN_F.P", p}, {Z("IN_F.", component), 1.0}, {"IN_F.FRAC", 1.0},
                          {"IN_F.H", VapourEnthalpy(component, t)}, {"P_DROPIN", 0.0}, {"L", l}, {"DIAM", 0.1}},
-                        kWall)};
+                        kWall),
+          .answer = IsothermalFlow(component, f, t, p, l, "OUT_P.P")};
 }
 
 // --- PIPE_INT2 in its stand-in holder, driven from 5 bar to `outlet`.
@@ -82,7 +96,8 @@ Row TwoPointGas(const std::string& name, const char* type, const char* component
           .type = type,
           .components = std::string(component) + "\"",
           .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
-          .fixes = v};
+          .fixes = v,
+          .answer = IsothermalFlow(component, f, t, p, l, ports ? "OUT_P.P" : "OUT_P_P")};
 }
 // PIPE_CDP, started as a run (its clock has no steady state).
 Row CdpGas(const std::string& name, const char* component, double f, double t, double p, double l) {
@@ -93,7 +108,8 @@ Row CdpGas(const std::string& name, const char* component, double f, double t, d
           .fixes = Join({{"IN_F.F", f}, {"IN_F.P", p}, {"IN_F.T", t}, {"IN_F.H", VapourEnthalpy(component, t)},
                          {Z("IN_F.", component), 1.0}, {"IN_F.FRAC", 1.0}, {"IN_F.FRAC_R", 0.0}, {"L", l},
                          {"L_EQV", l}, {"DIAM", 0.1}},
-                        kWall)};
+                        kWall),
+          .answer = IsothermalFlow(component, f, t, p, l, "OUT_P.P")};
 }
 
 const std::vector<std::string> kPoint = {"M: choked at point", "its gas at the sound speed SONIC_VEL_",
