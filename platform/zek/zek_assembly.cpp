@@ -949,12 +949,17 @@ void KeepSolved(const Assembly& system) {
   for (ZQ_VarParam* v : system.Unknowns()) MarkSolved(*v);
 }
 
-namespace {
-// What the models refuse at the values they hold, as the solve left them.
-std::string Refusals(Flowsheet& flowsheet, bool converged) {
+std::string RefusedState(Flowsheet& flowsheet) {
   std::string why;
   for (ZQ_Container* c : flowsheet.Containers())
     if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) m->CheckAnswer(why);
+  return why;
+}
+
+namespace {
+// What the models refuse at the values they hold, as the solve left them.
+std::string Refusals(Flowsheet& flowsheet, bool converged) {
+  const std::string why = RefusedState(flowsheet);
   if (why.empty()) return why;
   return (converged ? "the solve converged to a state that cannot be:"
                     : "the solve failed, an attempt's last iterate in a state that cannot be:") + why;

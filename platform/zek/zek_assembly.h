@@ -248,6 +248,11 @@ bool UsingModelStarts();
 // What a solve found is known to later walks (MarkSolved).
 void KeepSolved(const Assembly& system);
 
+// What the models refuse of the values they hold now
+// (ZQ_ModelType::CheckAnswer), a line each after "\n  "; empty where
+// every model can be in that state.
+std::string RefusedState(Flowsheet& flowsheet);
+
 // Whether the state Newton's method left `system` in (at `x`) is one
 // every model can be in (ZQ_ModelType::CheckAnswer): empty where it is,
 // else what cannot be, model by model.  A solve that converges to a state
