@@ -448,6 +448,16 @@ std::vector<std::vector<ZQ_VarParam*>> Assembly::rowVariables() const {
   return vars;
 }
 
+std::vector<ZQ_VarParam*> Assembly::GivenIn(int row) const {
+  std::vector<ZQ_VarParam*> given;
+  if (row < 0 || row >= m_rows) return given;
+  const std::vector<std::vector<ZQ_VarParam*>> vars = rowVariables();
+  for (ZQ_VarParam* v : vars[static_cast<size_t>(row)])
+    if (AsReal(v) != nullptr && !isUnknown(v) && std::find(given.begin(), given.end(), v) == given.end())
+      given.push_back(v);
+  return given;
+}
+
 // The over- and the under-determined block, the one the imbalance points
 // to first (too many unknowns: the under-determined one), each with what
 // a user can change first: with `unknowns` the under-determined block's

@@ -152,6 +152,9 @@ class Assembly : public NonlinearSystem {
   bool ReadsGiven(ZQ_VarParam* v) const { return m_read.count(v) != 0; }
   // What the rows read besides unknowns, in the order they first read it.
   const std::vector<ZQ_VarParam*>& ReadValues() const { return m_readInOrder; }
+  // The given variables (fixed, or held at a run's start) that `row` reads,
+  // in the order it reads them; parameters left out.
+  std::vector<ZQ_VarParam*> GivenIn(int row) const;
   // Current values of the unknowns.
   std::vector<double> Values() const;
   void SetValues(const double* x);

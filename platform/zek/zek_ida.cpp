@@ -356,6 +356,60 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
   return false;
 }
 
+int IdaAdapter::Index() const { return m_start ? m_start->Index() : 1; }
+
+std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed) const {
+  const int index = Index();
+  if (index > 0 && index < 3) return "";
+  const std::vector<int>& times = m_start->Differentiations();
+  constexpr size_t kNamed = 3;  // then a count
+  auto names = [&](const std::vector<std::string>& all) {
+    std::string out;
+    for (size_t k = 0; k < all.size() && k < kNamed; ++k) out += (k == 0 ? "" : ", ") + all[k];
+    if (all.size() > kNamed) out += " and " + std::to_string(all.size() - kNamed) + " more";
+    return out;
+  };
+  // A step of what an equation differentiated once reads is an impulse of
+  // the balances, which a restart takes; twice or more, it is not.  The
+  // given values of the equations differentiated most come first.
+  std::vector<int> rows;
+  for (int i = 0; i < m_n; ++i)
+    if (times[static_cast<size_t>(i)] >= 2) rows.push_back(i);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](int a, int b) { return times[static_cast<size_t>(a)] > times[static_cast<size_t>(b)]; });
+  std::vector<ZQ_VarParam*> given;
+  for (int i : rows)
+    for (ZQ_VarParam* v : m_sys.GivenIn(i))
+      if (std::find(given.begin(), given.end(), v) == given.end()) given.push_back(v);
+  std::vector<ZQ_VarParam*> stepped;
+  for (ZQ_VarParam* v : given)
+    if (std::find(changed.begin(), changed.end(), v) != changed.end()) stepped.push_back(v);
+  std::vector<std::string> named, states;
+  for (ZQ_VarParam* v : stepped.empty() ? given : stepped) named.push_back(v->PathName());
+  // The states the differentiated equations read, by their value or
+  // their derivative.
+  std::vector<char> held(static_cast<size_t>(m_n), 0);
+  for (size_t t = 0; t < m_slot.size(); ++t) {
+    if (m_slot[t] < 0) continue;
+    const int k = m_unknownOf[t];
+    if (times[static_cast<size_t>(m_rowIndex[static_cast<size_t>(m_slot[t])])] > 0 &&
+        m_stateDerivative[static_cast<size_t>(k)] >= 0)
+      held[static_cast<size_t>(k)] = 1;
+  }
+  for (int k = 0; k < m_n; ++k)
+    if (held[static_cast<size_t>(k)]) states.push_back(m_sys.UnknownName(m_column[static_cast<size_t>(k)]));
+  const int most = *std::max_element(times.begin(), times.end());
+  std::string note = "the equations are " +
+                     (index > 0 ? "of index " + std::to_string(index) : std::string("of an index past their unknowns")) +
+                     ": the states " + names(states);
+  if (!named.empty()) note += " follow " + names(named) + (stepped.empty() ? "" : ", changed since the last output time,");
+  const std::string what = named.empty() ? "what they read" : named.size() == 1 ? "it" : "one of those";
+  note += " only through up to " + std::to_string(most) + " derivatives in time, so that a step of " + what +
+          " moves them at once, which no step of a run follows; a list whose given values leave the states to their "
+          "balances runs";
+  return note;
+}
+
 void IdaAdapter::updateRoots() {
   const int want = m_sys.Conditions() + (m_delays ? m_delays->Arrivals() : 0);
   long steps = 0;

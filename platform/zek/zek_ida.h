@@ -116,6 +116,16 @@ class IdaAdapter {
   double LastStep() const;
   // Whether a restart makes the point consistent (an index-1 structure).
   bool StartsConsistent() const { return m_indexOne; }
+  // The structure's index (zek_ida_start.h; 0: none found), and where it
+  // is 3 or more what holds the states: the given values read by the
+  // equations differentiated twice or more (of them those in `changed`
+  // alone, where there are such), and the states whose derivatives those
+  // equations reach.  A step of such a value moves the states at once, and
+  // further than an impulse of the balances (a restart of index 2) moves
+  // them: such a structure runs only while what it reads stays put, or
+  // moves by less than the tolerance.
+  int Index() const;
+  std::string IndexNote(const std::vector<ZQ_VarParam*>& changed = {}) const;
   IdaCounts Total() const;
   const std::string& LastError() const { return m_lastError; }
 

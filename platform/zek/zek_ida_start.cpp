@@ -116,7 +116,9 @@ bool IdaStart::Analyse() {
   const Matching matching = MaximumMatching(n, n, ap.data(), ai.empty() ? nullptr : ai.data());
   const std::vector<int>& match = matching.rowMatch;
   m_higherIndex.assign(static_cast<size_t>(n), 0);
+  m_index = 1;
   if (matching.matched == n) return true;
+  structuralIndex(match);
   m_rowMatch = match;
   // The algebraic unknowns of the under-determined block: what the
   // equations leave open once the states are held.  A state's column there
@@ -192,6 +194,101 @@ bool IdaStart::Analyse() {
       break;
     }
   return false;
+}
+
+// Pantelides' method (1988) on the step system's pattern.  The start's
+// unknowns are the highest derivatives at the outset (a state's first
+// derivative, an algebraic unknown's value) and its maximum matching the
+// first assignment of equations to them.  An equation that no augmenting
+// path assigns (a constraint on states alone) is differentiated, and with
+// it every equation the search met; the unknowns the search met take one
+// derivative more, each keeping the equation it was assigned to, now
+// differentiated.  An equation of order c, of a row that reads unknown k up
+// to its derivative d, reads k's derivatives up to d + c: the highest one
+// where that reaches k's order.
+void IdaStart::structuralIndex(const std::vector<int>& match) {
+  const int n = m_map.n;
+  // Per row, each unknown it reads and the highest derivative it reads of it.
+  std::vector<std::vector<std::pair<int, int>>> reads(static_cast<size_t>(n));
+  for (size_t t = 0; t < m_map.slot.size(); ++t) {
+    if (m_map.slot[t] < 0) continue;
+    const int row = static_cast<int>(m_map.rowIndex[static_cast<size_t>(m_map.slot[t])]);
+    const int k = m_map.unknownOf[t];
+    const bool state = m_map.stateDerivative[static_cast<size_t>(k)] >= 0;
+    // A state's entry is of its value or of its derivative.
+    const int d = state && !m_map.ofState[t] ? 1 : 0;
+    auto& r = reads[static_cast<size_t>(row)];
+    auto at = std::find_if(r.begin(), r.end(), [k](const auto& e) { return e.first == k; });
+    if (at == r.end()) r.emplace_back(k, d);
+    else at->second = std::max(at->second, d);
+  }
+  std::vector<int> order(static_cast<size_t>(n)), assigned(static_cast<size_t>(n), -1);
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = m_map.stateDerivative[static_cast<size_t>(k)] >= 0 ? 1 : 0;
+  std::vector<int> times(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i)
+    if (match[static_cast<size_t>(i)] >= 0) assigned[static_cast<size_t>(match[static_cast<size_t>(i)])] = i;
+  auto highest = [&](int row, const std::pair<int, int>& e) {
+    return order[static_cast<size_t>(e.first)] <= e.second + times[static_cast<size_t>(row)];
+  };
+  // The search, depth first without recursion (a chain of holdups is as
+  // deep as it is long); `through` is the unknown each level went on by.
+  std::vector<int> rowSeen(static_cast<size_t>(n), -1), unknownSeen(static_cast<size_t>(n), -1);
+  struct Level {
+    int row;
+    size_t next;
+    int through;
+  };
+  std::vector<Level> path;
+  auto augment = [&](int root, int stamp) {
+    path.assign(1, Level{root, 0, -1});
+    rowSeen[static_cast<size_t>(root)] = stamp;
+    while (!path.empty()) {
+      Level& l = path.back();
+      const auto& r = reads[static_cast<size_t>(l.row)];
+      // An unassigned highest derivative ends the path.
+      if (l.next == 0)
+        for (const auto& e : r)
+          if (highest(l.row, e) && assigned[static_cast<size_t>(e.first)] < 0) {
+            assigned[static_cast<size_t>(e.first)] = l.row;
+            for (size_t j = path.size() - 1; j-- > 0;)
+              assigned[static_cast<size_t>(path[j].through)] = path[j].row;
+            return true;
+          }
+      int next = -1;
+      while (l.next < r.size()) {
+        const auto& e = r[l.next++];
+        const int k = e.first;
+        if (!highest(l.row, e) || unknownSeen[static_cast<size_t>(k)] == stamp) continue;
+        unknownSeen[static_cast<size_t>(k)] = stamp;
+        next = assigned[static_cast<size_t>(k)];
+        rowSeen[static_cast<size_t>(next)] = stamp;
+        l.through = k;
+        break;
+      }
+      if (next >= 0)
+        path.push_back(Level{next, 0, -1});
+      else
+        path.pop_back();
+    }
+    return false;
+  };
+  int stamp = 0;
+  bool found = true;
+  for (int i = 0; i < n && found; ++i) {
+    if (match[static_cast<size_t>(i)] >= 0) continue;
+    // An index past the number of unknowns is no index: the pattern is
+    // singular whatever is differentiated.
+    while (!(found = augment(i, stamp)) && times[static_cast<size_t>(i)] < n) {
+      for (int r = 0; r < n; ++r)
+        if (rowSeen[static_cast<size_t>(r)] == stamp) ++times[static_cast<size_t>(r)];
+      for (int k = 0; k < n; ++k)
+        if (unknownSeen[static_cast<size_t>(k)] == stamp) ++order[static_cast<size_t>(k)];
+      ++stamp;
+    }
+    ++stamp;
+  }
+  m_differentiations = times;
+  m_index = found ? 1 + *std::max_element(times.begin(), times.end()) : 0;
 }
 
 void IdaStart::Partial(double t, double tout, double relTol, const double* absTol, double* yv, double* ypv) {

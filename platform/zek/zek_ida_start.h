@@ -16,6 +16,10 @@
 // the unknowns no start determines by the step, since a round-off error in
 // their equations comes back divided by it.
 //
+// The structure's index is Pantelides' (the times its most differentiated
+// equation is differentiated, and one): a restart makes a start of index 2
+// consistent (the impulse above), not one of more.
+//
 // All of it reads the adapter's map of the step system onto IDA's
 // unknowns and evaluates the equations through it; IDA itself is the
 // adapter's alone.
@@ -62,6 +66,14 @@ class IdaStart {
   // index-1 structure).  Where they do not, it also settles what a restart
   // solves and which unknowns no start determines.
   bool Analyse();
+  // The structure's index by Pantelides' method (1 where Analyse found an
+  // index-1 structure): one more than the times its most differentiated
+  // equation is differentiated.  0 where the method found none within as
+  // many differentiations as there are unknowns.
+  int Index() const { return m_index; }
+  // Per row, the times Pantelides' method differentiates it; empty at
+  // index 1.
+  const std::vector<int>& Differentiations() const { return m_differentiations; }
   // Makes the part of the start at t consistent that a restart of higher
   // index determines, in y and y' (IDA's tolerances relTol and absTol, one
   // per unknown; tout: where the run goes next, IDA's measure of its first
@@ -84,6 +96,11 @@ class IdaStart {
   static constexpr double kFreshRate = 20.0;
 
   IdaStartMap m_map;
+  // Pantelides' method from `match`, the start's maximum matching (per row
+  // its unknown or -1): m_index and m_differentiations.
+  void structuralIndex(const std::vector<int>& match);
+  int m_index = 1;
+  std::vector<int> m_differentiations;
   std::vector<int> m_rowMatch;      // of a structure of higher index: per row, its matched unknown or -1
   std::vector<int> m_identity;      // 0 .. n - 1: a start matrix's map of the whole system
   std::vector<char> m_higherIndex;  // per IDA unknown: no consistent start determines it

@@ -100,6 +100,13 @@ std::vector<double> Integrator::residualsNow() {
   return f;
 }
 
+std::vector<double> Integrator::givenNow() const {
+  const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
+  std::vector<double> v(read.size());
+  for (size_t k = 0; k < read.size(); ++k) v[k] = read[k]->Value();
+  return v;
+}
+
 void Integrator::keepPoint(bool alongside, bool recorded) {
   // The delays' operands are noted by an evaluation at the point; a system
   // without delays needs none after the first.
@@ -143,6 +150,7 @@ bool Integrator::Start() {
   m_euler = std::make_unique<BackwardEuler>(*m_system, m_opt.newton.minRcond);
   m_fixedStep = 0.0;
   m_startResiduals = residualsNow();
+  m_given = givenNow();
   m_conditions = m_system->ConditionStates();
   m_stuckSwitches = 0;
   m_switched = false;
@@ -183,6 +191,7 @@ bool Integrator::IntegrateTo(double tEnd) {
   if (!m_ida && !fixed) m_recording->Sample(m_t);
   // What the next call compares with to find inputs changed in between.
   m_startResiduals = residualsNow();
+  m_given = givenNow();
   m_report.ok = true;
   m_report.message.clear();
   m_report.time = m_t;
@@ -393,9 +402,20 @@ bool Integrator::idaFailed(int flag) {
   const std::string changed = changedConditions(m_system->ConditionStates());
   m_system->SetValues(back.data());
   if (!changed.empty()) return fail(chattering(changed) + "; " + why);
+  // A structure of index 3 or more follows no step of what holds its
+  // states (zek_ida.h): that is why.
+  std::vector<ZQ_VarParam*> stepped;
+  const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
+  const std::vector<double> given = givenNow();
+  for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
+    if (given[k] != m_given[k]) stepped.push_back(read[k]);
+  const std::string index = m_ida->IndexNote(stepped);
+  std::string said = why;
+  if (!index.empty() && !said.empty() && said.back() == '.') said.pop_back();
+  const std::string also = index.empty() ? "" : "; " + index;
   const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
-  if (cut) return fail("no step of at least " + num(std::fabs(h)) + " succeeds: " + why);
-  return fail("IDA: " + why);
+  if (cut) return fail("no step of at least " + num(std::fabs(h)) + " succeeds: " + said + also);
+  return fail("IDA: " + said + also);
 }
 
 std::string Integrator::chattering(const std::string& conditions) const {

@@ -22,7 +22,13 @@
 // input changed between two calls (the residuals at the last point differ
 // from what they were when the last call ended), and where the solution
 // mode's change at the first step changes a branch.  A condition that
-// keeps changing without the run advancing is named.
+// keeps changing without the run advancing is named.  Where IDA fails in
+// a structure of index 3 or more (given values that hold states through
+// derivatives of their equations: a gas pipe given its inlet's flow and
+// pressure) the failure says so, naming the states and the given values
+// that hold them, those changed since the last call alone where there
+// are such: a step of one moves the states at once, further than a
+// restart's impulse of the balances (index 2) takes them.
 //
 // The fixed-step method (zek_backward_euler.h) takes backward Euler steps
 // of exactly the given size with the host's Newton solver.
@@ -161,6 +167,10 @@ class Integrator {
   double m_t = 0.0;
   // The residuals at the last point as the last call (or Start) left it.
   std::vector<double> m_startResiduals;
+  // The values the rows read besides unknowns (Assembly::ReadValues) there:
+  // what a failure compares with to name the given values changed since.
+  std::vector<double> m_given;
+  std::vector<double> givenNow() const;
   std::vector<char> m_conditions;  // at the last accepted point
   int m_stuckSwitches = 0;
   bool m_switched = false;  // a switch since Start

@@ -657,6 +657,79 @@ void ZQ_TFILL::equationsBody(Mode& m) {
 VR_DEFINE_EQUATIONS(ZQ_TFILL)
 VR_MODEL_EXPORTS(TFILL)
 
+// A line of gas holdups, as a pipe's elements are: each holds N(i) = C P(i)
+// and passes F(i) on through a drop K F(i) to the next; the first is fed
+// FIN through a drop K FIN from P0, the last passes its flow out to POUT:
+//   dN(i)/dt = F(i - 1) - F(i)  (F(0) = FIN),  N(i) = C P(i),
+//   P(1) = P0 - K FIN,  P(i + 1) = P(i) - K F(i),  POUT = P(n) - K F(n).
+// Given FIN and P0, the inlet holds P(1), and with it N(1); the flow F(1)
+// then follows from N(1)'s derivative, P(2) from F(1), and so on: a
+// structure of index n + 1.  Given POUT in place of P0, each flow follows
+// from the pressures about it: index 1.
+class ZQ_TLINE : public ZQ_Frame<ZQ_TLINE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TLINE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TLINE\t2006.5"; }
+  ZQ_INTEGERSET STAGES;
+  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> N, P, F;
+  ZQ_REALVARIABLE FIN, P0, POUT, K, C;
+  template <class R>
+  void members(R& r) {
+    r(STAGES, "STAGES", nullptr);
+    r(N, "N", nullptr);
+    r(P, "P", nullptr);
+    r(F, "F", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(P0, "P0", nullptr);
+    r(POUT, "POUT", nullptr);
+    r(K, "K", nullptr);
+    r(C, "C", nullptr);
+  }
+  void dims() {
+    N.SetDim(STAGES);
+    P.SetDim(STAGES);
+    F.SetDim(STAGES);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, FIN.SPEC(), ZQ_Fixed);
+    a(2, FIN, 1.0);
+    a(3, P0.SPEC(), ZQ_Fixed);
+    a(4, P0, 10.0);
+    a(5, K.SPEC(), ZQ_Fixed);
+    a(6, K, 0.1);
+    a(7, C.SPEC(), ZQ_Fixed);
+    a(8, C, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TLINE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  int last = 0;
+  for (ZQ_IntegerSetIter i(STAGES); i.Next();) last = i.v();
+  m.block(1, [&] {
+    for (int i : each(STAGES)) {
+      if (i == 1)
+        m.eq("holdup", N(i).DERIVATIVE() == FIN - F(i));
+      else
+        m.eq("holdup", N(i).DERIVATIVE() == F(i - 1) - F(i));
+      m.eq("gas", N(i) == C * P(i));
+    }
+  });
+  m.block(2, [&] { m.eq("inlet", P(1) == P0 - K * FIN); });
+  m.block(3, [&] {
+    for (int i : each(STAGES))
+      if (i < last) m.eq("section", P(i + 1) == P(i) - K * F(i));
+  });
+  m.block(4, [&] { m.eq("outlet", POUT == P(last) - K * F(last)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TLINE)
+VR_MODEL_EXPORTS(TLINE)
+
 namespace {
 
 using Method = zek::IntegrationOptions::Method;
@@ -1334,5 +1407,64 @@ TEST(BadInput, AStatePinnedWithoutADerivativeIsAnIndexTooHigh) {
   EXPECT_NE(m.find("index of the system is too high for this start: P: pin"), std::string::npos) << m;
   EXPECT_NE(m.find("fixes the state(s) P.X"), std::string::npos) << m;
 }
+
+// The line from its steady state at FIN = 1 (P(i) = 10 - 0.1 i), the feed
+// raised to 1.1 between two calls.  Given POUT (at the steady 9.9 - 0.1 n)
+// in place of P0, the run follows and settles where each holdup's
+// pressure stands 0.11 per section above POUT.  Given P0, the steady
+// state goes on while nothing changes; one holdup (index 2) follows the
+// step as an impulse of its inflow, to P(1) = 10 - 0.11; behind a second
+// the run stops, naming the index, the step and the states it holds.
+struct LineCase {
+  int holdups;
+  double relTol;
+};
+class Line : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Line, AStepOfTheFeedIsFollowedFromTheOutletsPressureNotFromTheInlets) {
+  const auto [n, relTol] = GetParam();
+  for (const bool outletGiven : {true, false}) {
+    SCOPED_TRACE(outletGiven ? "POUT given" : "P0 given");
+    zek::Flowsheet fs;
+    auto* line = vandor_test::AddModel<ZQ_TLINE>(fs, "TLINE", TLINEFactory, "L");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(fs.SetValue("L.STAGES", ZQ_IntSetValue(1, n))) << fs.Error();
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    if (outletGiven) {
+      ASSERT_TRUE(fs.SetSpec("L.P0", ZQ_Free) && fs.SetSpec("L.POUT", ZQ_Fixed)) << fs.Error();
+      line->POUT.SetValue(9.9 - 0.1 * n);
+    }
+    zek::IntegrationOptions o = Tolerances(relTol, relTol / 100);
+    o.start = Start::Steady;
+    zek::Integrator run(fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    for (int i = 1; i <= n; ++i) EXPECT_NEAR(line->N(i).v(), 10.0 - 0.1 * i, 1e-9) << i;
+    line->FIN.SetValue(1.1);
+    const bool followed = run.IntegrateTo(11.0);
+    const std::string& message = run.Report().message;
+    if (outletGiven || n == 1) {
+      ASSERT_TRUE(followed) << run.Report().Summary();
+      const double at = outletGiven ? 9.9 - 0.1 * n : 10.0 - 0.11;
+      for (int i = 1; i <= n; ++i)
+        EXPECT_NEAR(line->N(i).v(), at + (outletGiven ? 0.11 * (n + 1 - i) : 0.0), 100.0 * relTol * 10.0) << i;
+      EXPECT_NEAR(line->F(n).v(), 1.1, 100.0 * relTol);
+      continue;
+    }
+    EXPECT_FALSE(followed);
+    EXPECT_NEAR(run.Report().time, 1.0, 1e-12);
+    for (const std::string& part : {"of index " + std::to_string(n + 1), std::string("the states L.N(1), L.N(2)"),
+                                    std::string("follow L.FIN, changed since the last output time")})
+      EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holdups, Line,
+                         ::testing::Values(LineCase{1, 1e-6}, LineCase{2, 1e-4}, LineCase{2, 1e-6}, LineCase{2, 1e-8},
+                                           LineCase{2, 1e-10}, LineCase{4, 1e-6}),
+                         [](const ::testing::TestParamInfo<LineCase>& i) {
+                           return std::to_string(i.param.holdups) + "_holdups_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+                         });
 
 }  // namespace
