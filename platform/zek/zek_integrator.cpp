@@ -137,8 +137,14 @@ bool Integrator::Start() {
   }
   // A build may have made the recorded members anew.
   if (std::string error; !m_recording->Refind(m_fs, error)) return fail(error);
+  // The start is the first point of the run: converged to within the
+  // run's own tolerance of each unknown, or the first step's error test
+  // takes the rest of Newton's convergence for local error, at any step
+  // (a steady start of a gas pipe, converged to 1e-8, at relTol 1e-10).
+  NewtonOptions newton = m_opt.newton;
+  newton.stepTolerance = std::min(newton.stepTolerance, m_opt.relTol);
   const InitialisationResult init =
-      SolveInitialisation(m_fs, m_opt.start == IntegrationOptions::Start::Steady, m_opt.newton);
+      SolveInitialisation(m_fs, m_opt.start == IntegrationOptions::Start::Steady, newton);
   addOwn(init.newton, init.settled);
   if (!init.ok) return fail(init.message);
 
