@@ -404,9 +404,9 @@ std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed) cons
                      ": the states " + names(states);
   if (!named.empty()) note += " follow " + names(named) + (stepped.empty() ? "" : ", changed since the last output time,");
   const std::string what = named.empty() ? "what they read" : named.size() == 1 ? "it" : "one of those";
-  note += " only through up to " + std::to_string(most) + " derivatives in time, so that a step of " + what +
-          " moves them at once, which no step of a run follows; a list whose given values leave the states to their "
-          "balances runs";
+  note += " only through up to " + std::to_string(most) + " derivatives in time, which the steps of a run do not " +
+          "follow (a step of " + what + " moves them at once); a list whose given values leave the states to " +
+          "their balances runs";
   return note;
 }
 

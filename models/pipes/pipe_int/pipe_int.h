@@ -31,9 +31,15 @@
 //  - the duties QR_ and QINR (fixed by default, at 0) and the
 //    heat-transfer data the options ask for.
 // That list solves at steady state.  A run in time wants the outlet's
-// pressure OUT_P.P given in place of IN_F.P: with the inlet's flow and
-// pressure both given the inlet holds the holdups' pressure (a structure
-// of higher index), from which a step of the flow does not start.
+// pressure OUT_P.P given in place of IN_F.P outside "Liquid-Only": with the
+// inlet's flow and pressure both given, the inlet holds the first holdup
+// element's pressure, and through the friction of the sections each later
+// one's, a structure of index NPTS.  Such a run goes on while the inlet
+// stays put, and a step of it moves the holdups at once, which no step of
+// the run follows: the run stops there naming the index, unless the move
+// lies within the run's tolerance.  Under "Liquid-Only" the
+// overfill's outflow takes up the inlet's pressure, and the list runs as
+// it is (tests/models/pipes/pipe_fixes_test.cpp, no_answer_test.cpp).
 //
 // Under the free-water phase texts no sub-model and no property tie is
 // written, and with them go the holdup elements' material balances, the

@@ -2,9 +2,11 @@
 // pipe type: each is refused naming the pipe, the point and the flow the
 // pipe passes there, or (where the pipe's own law holds the end at its
 // choke) solved with the end at the sound speed and above the outlet's
-// pressure; the same pipe at a flow it can pass solves.
+// pressure; the same pipe at a flow it can pass solves.  A run of the gas
+// pipe whose feed is raised past the choke stops there, naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/pipes/plug_flow_run.h"
 #include "tests/models/regimes.h"
 
 namespace {
@@ -143,5 +146,78 @@ const std::vector<Regime> kRegimes = {
 class PipeRegimes : public ::testing::TestWithParam<Regime> {};
 TEST_P(PipeRegimes, SolvedOrRefusedNamingTheChoke) { regimes::ExpectSolvedOrRefused(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeRegimes, ::testing::ValuesIn(kRegimes), regimes::NameOf);
+
+// --- Runs in time of the subsonic nitrogen pipe above (35 kmol/h at 30 C
+// and 5 bar, 300 m), started at its steady state.
+class PipeIntRun : public ::testing::TestWithParam<double> {};
+
+// The run's list (pipe_int.h): the outlet's pressure held where the steady
+// state leaves it, in place of the inlet's.  The feed raised in steps of
+// 5 kmol/h to 55 kmol/h, each held 0.05 h, the inlet's pressure settles
+// where the isothermal gas's flow by hand is the feed's, within 1 % (the
+// pressure falls by 0.06 to 0.14 bar; the five points are some 0.2 % off
+// the integral).  Raised on, doubled step by step, the run goes on up to
+// 1760 kmol/h, 93 % of what the outlet point passes at its pressure, and
+// stops at 3520 kmol/h naming the choke there, at the time it reached.
+TEST_P(PipeIntRun, AFeedRaisedInStepsSettlesAtTheDrivenFlowUntilItChokes) {
+  const double relTol = GetParam();
+  const Row r = IntGas("int_n2_run", "N2", 35.0, 30.0, 5.0, 300.0);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  const double outlet = input_list::ValueAt(s.fs, "OUT_P.P");
+  ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+  zek::IntegrationOptions o = pipe_test::RunAt(relTol);
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  double t = 0.0;
+  for (const double f : {40.0, 45.0, 50.0, 55.0}) {
+    SCOPED_TRACE(f);
+    ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(f)));
+    ASSERT_TRUE(run.IntegrateTo(t += 0.05)) << run.Report().Summary();
+    const double inlet = input_list::ValueAt(s.fs, "IN_F.P");
+    EXPECT_NEAR(pipe_test::DrivenFlow("N2", true, 30.0, inlet, inlet - outlet, {300.0, 0.1, 4.5e-5}), f, 0.01 * f);
+    // Settled: the outflow is the feed, within the run's tolerance.
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "OUT_P.F"), f, std::max(1e-6, 10.0 * relTol) * f);
+  }
+  for (const double f : {110.0, 220.0, 440.0, 880.0, 1760.0})
+    ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(f)) && run.IntegrateTo(t += 0.05)) << f << ": "
+                                                                                       << run.Report().Summary();
+  ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(3520.0)));
+  EXPECT_FALSE(run.IntegrateTo(t += 0.05));
+  EXPECT_NEAR(run.Report().time, t, 1e-12);
+  for (const std::string& part : kPoint)
+    EXPECT_NE(run.Report().message.find(part), std::string::npos) << part << "\n" << run.Report().message;
+}
+
+// Given the inlet's pressure as well as its flow (the steady list), the
+// inlet holds each holdup's pressure through the friction of the sections
+// before it, a structure of index 5 at five points: the run goes on while
+// the feed stays, and a step of 10 % (which moves the first holdup's
+// pressure by 5e-4 of it at once) stops it, naming the index, the step and
+// the holdups it holds.
+TEST_P(PipeIntRun, GivenItsInletsPressureAStepOfTheFeedStopsNamingTheIndex) {
+  const double relTol = GetParam();
+  const Row r = IntGas("int_n2_inlet_run", "N2", 35.0, 30.0, 5.0, 300.0);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o = pipe_test::RunAt(relTol);
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(38.5)));
+  EXPECT_FALSE(run.IntegrateTo(0.02));
+  EXPECT_LT(run.Report().time, 0.0101);
+  const std::string& m = run.Report().message;
+  for (const char* part : {"the equations are of index 5", "the states M.MC_(1,\"N2\")",
+                           "follow M.IN_F.F, changed since the last output time"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntRun, ::testing::ValuesIn(pipe_test::kRunTolerances),
+                         pipe_test::RelTolName);
 
 }  // namespace

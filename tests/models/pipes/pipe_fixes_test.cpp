@@ -6,6 +6,7 @@
 // free-water options it takes each point's state and properties as given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/components.h"
@@ -476,8 +477,8 @@ TEST_P(PipeFixes, ARunStartsSteadyFromTheList) {
 // takes a +10 % step of the flow at the run's first instant and settles at
 // the steady state of the new flow, solved apart; at relTol 1e-6 and 1e-9.
 // (Given the inlet's pressure as well as its flow the pipe's states are
-// held by its inlet: a structure of higher index, which such a step
-// cannot start from.)
+// held by its inlet: a structure of index 5, which such a step stops,
+// PipeIntInletRun below.)
 TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
   const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("N2")};
   const double z[1] = {1.0};
@@ -518,6 +519,59 @@ TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
+
+// The steady list run in time, given the inlet's flow and pressure.  Under
+// "Liquid-Only" the overfill's outflow takes up the inlet's pressure (a
+// structure of index 1): water at 2000 kmol/h takes a +3 % step of the
+// flow at the run's first instant and settles at the steady state of the
+// new flow, solved apart, within the run's tolerance.  Flashed
+// ("Vapor-Liquid": benzene and toluene boiling at 5 bar) the elements'
+// volume holds the phases as it holds a gas, and the inlet holds each
+// element's pressure through the sections before it (index 5 at five
+// points): the step moves the first element's pressure at once, by 1.5e-4
+// of it.  At relTol 1e-4 the first step's error test (a root mean square
+// over the pipe's 579 unknowns) takes that move, and the run goes on to
+// the new steady state; held tighter, the run stops naming the index.
+class PipeIntInletRun : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeIntInletRun, AStepOfTheFlowSettlesUnderLiquidOnlyAndStopsFlashed) {
+  const double relTol = GetParam();
+  for (const char* name : {"pipe_int_liquid", "pipe_int_boiling"}) {
+    SCOPED_TRACE(name);
+    const Row r = *std::find_if(kRows.begin(), kRows.end(), [&](const Row& k) { return k.name == name; });
+    Row raised = r;
+    double flow = 0.0;
+    for (auto& [path, value] : raised.fixes)
+      if (path == "IN_F.F") flow = value *= 1.03;
+    input_list::Sheet after(raised), s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(after, raised));
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
+    ASSERT_TRUE(steady.ok) << steady.message;
+    zek::IntegrationOptions o = pipe_test::RunAt(relTol);
+    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    const double before = input_list::ValueAt(s.fs, "P_(5)");
+    ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(flow)));
+    const bool ran = run.IntegrateTo(1.0);
+    if (std::string(name) == "pipe_int_boiling" && relTol < 1e-4) {
+      EXPECT_FALSE(ran);
+      const std::string& m = run.Report().message;
+      for (const char* part : {"the equations are of index 5", "follow M.IN_F.F, changed since the last output time"})
+        EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+      continue;
+    }
+    ASSERT_TRUE(ran) << run.Report().Summary();
+    const double settled = input_list::ValueAt(after.fs, "P_(5)"), bound = std::max(1e-8, 10.0 * relTol);
+    EXPECT_LT(settled, before);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "P_(5)"), settled, bound * settled);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "OUT_P.F"), flow, bound * flow);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntInletRun, ::testing::ValuesIn(pipe_test::kRunTolerances),
+                         pipe_test::RelTolName);
 
 // The free-water options' lists: steady only.  Nothing there ties the
 // heat holdups E_ to the points' enthalpies, so a run's start has no
