@@ -351,6 +351,26 @@ Row Reboiler(std::string name, double drop, std::vector<std::string> said = {}) 
   return r;
 }
 
+// --- the pumparound: methane at 30 °C and 10 bar, no duty ------------------------------------
+// The ideal gas's enthalpy does not hang on the pressure: the drop leaves
+// its temperature as it came.
+Row Pumparound(std::string name, double drop, std::vector<std::string> said = {}) {
+  const double y[1] = {1.0};
+  Row r{.name = std::move(name),
+        .type = "PUMPAROUND",
+        .components = "METHANE\"",
+        .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
+        .stubs = {{"PUMPIN", ""}, {"VAPOUT", ""}, {"LIQOUT", ""}},
+        .given = {{"PUMPIN.F", 100.0}, {"PUMPIN.P", 10.0}, {"PUMPIN.H", Package("METHANE").VapourEnthalpy(30.0, y).v},
+                  {"PUMPIN.Z(\"METHANE\")", 1.0}, {"P_DROPR", drop}},
+        .said = std::move(said)};
+  r.answer = [drop](zek::Flowsheet& fs) {
+    EXPECT_NEAR(Get(fs, "P"), 10.0 - drop, 1e-12);
+    EXPECT_NEAR(Get(fs, "T"), 30.0, 1e-5);
+  };
+  return r;
+}
+
 // --- the fire load: a vertical flat-ended vessel of 2 m by 10 m, 2 m above the flame --------
 // Under API 521 the fire reaches 7.62 m above the flame: the wall is
 // wetted to 5.62 m of the vessel's, the bottom disc besides.
@@ -440,6 +460,10 @@ std::vector<Row> OtherRows() {
       Reboiler("thermosyphon_drop_past_draw", 1.2,
                {"M: the pressure drop P_DROPR = 1.2 bar is not below the pressure it is taken from, the draw's "
                 "PUMPIN.P = 1.2 bar"}),
+      Pumparound("pumparound_drop", 2.0),
+      Pumparound("pumparound_drop_past_draw", 10.0,
+                 {"M: the pressure drop P_DROPR = 10 bar is not below the pressure it is taken from, the draw's "
+                  "PUMPIN.P = 10 bar"}),
       Fire("fire_level_at_top", 10.0),
       Fire("fire_level_above_top", 10.5,
            {"M: LEVEL = 10.5 m stands above the top of the vessel, 10 m (a vertical one of L_TANK = 10 m and D_TANK "
