@@ -132,6 +132,12 @@
 //  - the hydraulic vapour's component balance (block 108) runs over the
 //    components of the list that are also in COMPKELMA, since Y_HYT exists
 //    for those only.
+//
+// A stage that is a vessel refuses a given LEVEL or LEVELL2 above its top
+// (HT and both heads upright, DIAM lying) before any solve, and every
+// stage a given duty (QR or Q) against TMED and T under "Constant
+// temperature", "Condensing" and "Evaporating": heat flows from the
+// hotter side.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

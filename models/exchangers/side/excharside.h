@@ -116,6 +116,9 @@
 //                  electrolyte yes/no option";
 //   every kind     POLYMER_FLAG "polymer yes/no option", POLYMER_SET
 //                  "segment set", ZMOM, SFLOW, SMOM.
+//
+// Under PRESOPT "Fixed" without reverse flow a PDROPR at or above a given
+// IN_F_P is refused before any solve.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/phase_sets.h"

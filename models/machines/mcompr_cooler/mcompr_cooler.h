@@ -10,7 +10,9 @@
 // components: PVAP or PEVAP for "Vapor-Only", PFLASH2 or PEFLASH2 for
 // "Vapor-Liquid", PFLASH3 for "Vapor-Liquid-Liquid".  The duty Q follows
 // the specified QR, faded out near T_MIN and T_MAX (band DELTA_T); the
-// fixed pressure drop PDROPR is kept from taking P below P_MIN.
+// fixed pressure drop PDROPR is kept from taking P below P_MIN; one at or
+// above the given inlet pressure (PIN, or the lowest feed pressure) is
+// refused before any solve.
 //
 // What the holder supplies, beside the feeds (IN_F is required; a cooler
 // without a feed is refused before any solve, naming model and port):

@@ -82,6 +82,9 @@
 //     n + 1 states); on the true basis see below.
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
+// A given level above the vessel's top, a fixed P_DROPR at or above the
+// given feed pressure and a given duty against the medium's temperature
+// are refused before any solve, as the basic vessel's (reactor_base.h).
 //
 // The start of contents with two liquids or free water (beside a vapour
 // or not), of every type, of a stirred tank with two phases (either
