@@ -2,6 +2,7 @@
 // liquid inventory and outflow, weeping, vapour flow.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
+#include "models/common/vapour_space.h"
 
 // The mode's parameter is not called M: that is the stage's holdup.
 template <class Walk>
@@ -59,6 +60,19 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
       m.eq(138, VL == VL1 + VL2);
       m.eq(139, V == M * (LF1 / RHOL1 + LF2 / RHOL2 + VF / RHOV));
     }
+    // Where the liquid fills the stage no vapour leaves it, by the outlet,
+    // the vapour draws or relief; what lowers the liquid's share is the
+    // hydraulics' own.
+    auto vapour = FV_OUT + st::TotalFlow(VAPDRAW) + st::Overflow(VAPDRAWS, FV_OVER) + st::TotalFlow(RELIEF);
+    auto liquid = LIQOUT.F + st::TotalFlow(LIQDRAW) + st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW);
+    vandor::column::RefuseVapourFromFull(m, *this, "the stage", VL, V, vapour, liquid, [&]() -> std::string {
+      const std::string larger = V.Spec() == ZQ_Fixed ? "a larger V" : "a larger V (its DIAM and HT)";
+      if (stageType == 1 || stageType == 3) return "give a lower LEVEL or " + larger;
+      if (nhypass == 0) return "give " + larger + " for its STAGEAREA, or a longer L_WEIR";
+      if (nhypass == 7) return "give a larger STAGEAREA or a smaller K_PACK";
+      if (nhypass < 5) return "give " + larger + " for its STAGEAREA and downcomers, or longer weirs L_WEIRM";
+      return "give " + larger;
+    });
   });
   m.block(60, [&] { m.eq(140, FML_OUT == LIQOUT.F * MWL); });
   m.block(61, [&] { m.eq(141, FMV_OUT == VAPOUT.F * MWV); });
