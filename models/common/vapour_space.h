@@ -48,6 +48,18 @@ void RefuseVapourFromFull(M& m, Model& model, const char* holder, VL& vl, V& v,
       vl, v, vapour);
 }
 
+// What lowers a column stage's liquid against its volume, by how the
+// stage holds its liquid: a vessel at its LEVEL, a tray over its weir
+// (NHYPASS 0), packing (7), a tray of panels (1 to 4), the rating
+// routine's tray (5, 6).  `larger` names the volume ("a larger V").
+inline std::string StageInstead(bool vessel, int nhypass, const std::string& larger) {
+  if (vessel) return "give a lower LEVEL or " + larger;
+  if (nhypass == 0) return "give " + larger + " for its STAGEAREA, or a longer L_WEIR";
+  if (nhypass == 7) return "give a larger STAGEAREA or a smaller K_PACK";
+  if (nhypass < 5) return "give " + larger + " for its STAGEAREA and downcomers, or longer weirs L_WEIRM";
+  return "give " + larger;
+}
+
 // Refuses an answer where the liquid volume `vl` is more than the volume
 // `v` holds, for a holder that lets no vapour leave (the same share of
 // rounding above the volume).

@@ -13,6 +13,7 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/petroleum/refluxdrum.h"
+#include "models/common/vapour_space.h"
 #include "models/common/vessel_statements.h"
 #include "procedures/procedures.h"
 
@@ -151,6 +152,11 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
 
   // --- block 28: holdups, volumes and mixture properties ---
   m.block(28, [&] {
+    // The drum lets no vapour leave, and holds no more liquid than its
+    // volume: past it the outlets' overflow runs to F_MAX and the reflux
+    // negative.
+    vandor::column::RefuseLiquidBeyondVolume(m, *this, "the drum", VL, V,
+                                             [] { return std::string("give a lower LEVEL or a larger V"); });
     if (oneLiquid) {
       m.eq(54, ML == VL * RHOL);
       return;

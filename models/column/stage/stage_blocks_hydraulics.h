@@ -65,13 +65,9 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
     // hydraulics' own.
     auto vapour = FV_OUT + st::TotalFlow(VAPDRAW) + st::Overflow(VAPDRAWS, FV_OVER) + st::TotalFlow(RELIEF);
     auto liquid = LIQOUT.F + st::TotalFlow(LIQDRAW) + st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW);
-    vandor::column::RefuseVapourFromFull(m, *this, "the stage", VL, V, vapour, liquid, [&]() -> std::string {
-      const std::string larger = V.Spec() == ZQ_Fixed ? "a larger V" : "a larger V (its DIAM and HT)";
-      if (stageType == 1 || stageType == 3) return "give a lower LEVEL or " + larger;
-      if (nhypass == 0) return "give " + larger + " for its STAGEAREA, or a longer L_WEIR";
-      if (nhypass == 7) return "give a larger STAGEAREA or a smaller K_PACK";
-      if (nhypass < 5) return "give " + larger + " for its STAGEAREA and downcomers, or longer weirs L_WEIRM";
-      return "give " + larger;
+    vandor::column::RefuseVapourFromFull(m, *this, "the stage", VL, V, vapour, liquid, [&] {
+      return vandor::column::StageInstead(stageType == 1 || stageType == 3, nhypass,
+                                          V.Spec() == ZQ_Fixed ? "a larger V" : "a larger V (its DIAM and HT)");
     });
   });
   m.block(60, [&] { m.eq(140, FML_OUT == LIQOUT.F * MWL); });

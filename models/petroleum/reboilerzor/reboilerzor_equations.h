@@ -28,6 +28,7 @@
 #include "models/common/stage_draws.h"
 #include "models/common/stage_heat.h"
 #include "models/petroleum/phase_holdups.h"
+#include "models/common/vapour_space.h"
 #include "models/common/vapour_property_links.h"
 #include "models/common/vessel_statements.h"
 #include "platform/base/property_procedures.h"
@@ -151,6 +152,10 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   m.block(25, [&] {
     column::PhaseHoldups(m, 41, *this, vl, fw);
     if (fw) m.eq(61, V == M * (LF1 / RHOL1 + LF2 / RHOL2 + VF / RHOV));
+    // Where the liquid fills the reboiler no vapour leaves it, by the
+    // outlet, the draws or relief.
+    column::RefuseVapourFromFull(m, *this, "the reboiler", VL, V, FV_OUT + flows(RELIEF), FL_OUT,
+                                 [] { return std::string("give a lower LEVEL or a larger V"); });
   });
   m.block(26, [&] { column::OverallHoldup(m, 62, *this); });
 

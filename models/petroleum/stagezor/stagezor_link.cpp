@@ -5,6 +5,7 @@
 // overall holdup.
 #include "models/petroleum/equilibrium_flash_links.h"
 #include "models/petroleum/phase_holdups.h"
+#include "models/common/vapour_space.h"
 #include "models/petroleum/stagezor/stagezor_family.h"
 #include "models/common/two_liquid_mixing.h"
 
@@ -74,6 +75,13 @@ void ZQ_STAGEZOR::linkBlocks(W& m) {
   m.block(25, [&] {
     vandor::column::PhaseHoldups(m, 45, *this, vl, vlw);
     if (vlw) m.eq(65, V == VL + VV);
+    // Where the liquid fills the stage no vapour leaves it, by the outlet,
+    // the draws or relief.
+    auto relief = sum(RELIEF.ConnectionNames(), [&](const char* p) { return term(RELIEF.CONNECTION(p).F); });
+    vandor::column::RefuseVapourFromFull(m, *this, "the stage", VL, V, FV_OUT + relief, FL_OUT, [&] {
+      const bool vessel = !(NotLastStage() && is(TOTALLIQDRAW, "No"));
+      return vandor::column::StageInstead(vessel, NHYPASS.v(), "a larger V");
+    });
   });
   // --- 26: the overall holdup ---
   m.block(26, [&] { vandor::column::OverallHoldup(m, 66, *this); });
