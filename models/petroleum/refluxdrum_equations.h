@@ -153,9 +153,8 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
   // --- block 28: holdups, volumes and mixture properties ---
   m.block(28, [&] {
     // The drum lets no vapour leave, and holds no more liquid than its
-    // volume: past it the outlets' overflow runs to F_MAX and the reflux
-    // negative.
-    vandor::column::RefuseLiquidBeyondVolume(m, *this, "the drum", VL, V,
+    // volume and its overflow's band.
+    vandor::column::RefuseLiquidBeyondOverflow(m, *this, "the drum", VL, V, *DEL_VU,
                                              [] { return std::string("give a lower LEVEL or a larger V"); });
     if (oneLiquid) {
       m.eq(54, ML == VL * RHOL);

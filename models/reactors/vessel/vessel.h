@@ -82,6 +82,11 @@
 //     n + 1 states); on the true basis see below.
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
+// The stirred tank holds what its volume holds (tank_statements.h): an
+// answer is refused where its liquid passes V (liquid contents: past the
+// overflow's band), or fills V below its contents' bubble point (their
+// flash's VFW below 0) while vapour still leaves; full at its bubble
+// point, the vapour it lets go the equilibrium's, it is no fault.
 //
 // The start of contents with two liquids or free water (beside a vapour
 // or not), of every type, of a stirred tank with two phases (either

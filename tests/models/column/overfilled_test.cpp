@@ -113,7 +113,8 @@ std::vector<Case> Cases() {
   Row tray = Stage("tray_1_m2", 0, Join({Feed(f), Tray(1.0, 1.0, 1.0), {{"T", kT}}}));
   tray.frees = {"QR"};
   cases.push_back({tray,
-                   {"M: the liquid fills the stage, VL = 0.785398 m3 of V = 0.785398 m3", "kmol/h of vapour leaves it",
+                   {"M: the liquid fills the stage below its bubble point (VFW = -", "), VL = 0.785398 m3 of V = 0.785398 m3",
+                    "kmol/h of vapour leaves it",
                     "give a larger V (its DIAM and HT) for its STAGEAREA, or a longer L_WEIR"}});
   Row roomy = Stage("tray_80_m2", 0, Join({Feed(f), Tray(10.0, 100.0 / (M_PI * 25.0), 80.0), {{"T", kT}}}));
   roomy.frees = {"QR"};
@@ -123,7 +124,7 @@ std::vector<Case> Cases() {
   // Packing under 1e4 kmol/h: at K_PACK 0.01 h/m the liquid would take
   // more than the volume, at 1e-4 a share its velocity gives.
   cases.push_back({Packed("packed_k_0_01", 1e4, 0.01),
-                   {"M: the liquid fills the stage, VL = 0.785398 m3 of V = 0.785398 m3",
+                   {"M: the liquid fills the stage below its bubble point", "VL = 0.785398 m3 of V = 0.785398 m3",
                     "give a larger STAGEAREA or a smaller K_PACK"}});
   Row packed = Packed("packed_k_0_0001", 1e4, 1e-4);
   packed.answer = [](zek::Flowsheet& fs) {
@@ -137,7 +138,7 @@ std::vector<Case> Cases() {
   // A level above the vessel's height has no answer; the solve stops on
   // the way and names it.  At 0.3 m the sump boils Raoult's share.
   cases.push_back({Sump("sump_level_1_1_m", 1.1),
-                   {"M: the liquid fills the stage, VL = 0.863938 m3 of V = 0.785398 m3",
+                   {"M: the liquid overfills the stage, VL = 0.863938 m3 against V = 0.785398 m3",
                     "give a lower LEVEL or a larger V (its DIAM and HT)"}});
   Row sump = Sump("sump_level_0_3_m", 0.3);
   sump.answer = [](zek::Flowsheet& fs) { ExpectRaoultAtT(fs, 100.0); };

@@ -119,18 +119,19 @@ std::vector<Case> Cases() {
       // let 56 % of what enters leave as vapour at 40 °C, against 30 % at
       // 78 °C by the heat balance.  Scaled to the flow it has room.
       {StageZor("tray_1_m2", {}),
-       {"M: the liquid fills the stage, VL = 1 m3 of V = 1 m3", "kmol/h of vapour leaves it",
+       {"M: the liquid fills the stage below its bubble point (VFW = -", "), VL = 1 m3 of V = 1 m3",
+        "kmol/h of vapour leaves it",
         "give a larger V for its STAGEAREA, or a longer L_WEIR"}},
       {StageZor("tray_80_m2", {{"STAGEAREA", 80.0}, {"V", 100.0}, {"L_WEIR", 10.0}}), {}},
       // A level above the vessel's 1 m has no answer: the solve stops on
       // the way and names it.
       {Reboiler("level_1_5_m", 1.5),
-       {"M: the liquid fills the reboiler, VL = 1.1781 m3 of V = 1 m3", "give a lower LEVEL or a larger V"}},
+       {"M: the liquid overfills the reboiler, VL = 1.1781 m3 against V = 1 m3", "give a lower LEVEL or a larger V"}},
       {Reboiler("level_0_5_m", 0.5), {}},
       // Past its volume the drum's overflow takes F_MAX and the reflux
       // runs at -999900 kmol/h.
       {Drum("level_1_5_m", 1.5),
-       {"M: the liquid overfills the drum, VL = 1.1781 m3 against V = 1 m3", "give a lower LEVEL or a larger V"}},
+       {"M: the liquid overfills the drum, VL = 1.1781 m3 against V = 1 m3 (its overflow's band ends at 1.005 m3)", "give a lower LEVEL or a larger V"}},
       {Drum("level_0_9_m", 0.9), {}},
   };
 }
