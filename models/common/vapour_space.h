@@ -40,38 +40,45 @@ inline constexpr double kBelowBubble = 1e-9;
 inline constexpr double kVapourShare = 1e-9;
 
 namespace vapour_space_detail {
-template <class Model, class VL, class V, class Instead>
-std::string Fills(Model& model, const char* holder, VL& vl, V& v, const char* how, Instead& instead) {
-  return model.PathName() + ": the liquid fills " + holder + how + ", " + vl.Name() + " = {} m3 of " + v.Name() +
+template <class Model, class V, class Instead>
+std::string Overfills(Model& model, const char* holder, const std::string& vl, V& v, Instead& instead) {
+  return model.PathName() + ": the liquid overfills " + holder + ", " + vl + " = {} m3 against " + v.Name() +
+         " = {} m3: " + instead();
+}
+template <class Model, class V, class Instead>
+std::string Fills(Model& model, const char* holder, const std::string& vl, V& v, const char* how, Instead& instead) {
+  return model.PathName() + ": the liquid fills " + holder + how + ", " + vl + " = {} m3 of " + v.Name() +
          " = {} m3, yet {} kmol/h of vapour leaves it, vapour it has no room for: " + instead();
 }
 }  // namespace vapour_space_detail
 
-// Refuses an answer where the liquid volume `vl` passes the volume `v`,
-// which no vapour-bearing holder's answer can, and one where it fills `v`
-// below its bubble point, `wide` the holder's flash's VFW, while vapour
-// `vapour` (kmol/h) leaves beside the liquid `liquid`.  `holder` is what
-// the message calls the model ("the stage", "the vessel"); `instead()`
-// says what to give instead.  The texts are made while the statements are
-// recorded, never in an evaluation.
+// Refuses an answer where the liquid volume `vl` (named `name`) passes the
+// volume `v`, which no vapour-bearing holder's answer can, and one where
+// it fills `v` below its bubble point, `wide` the holder's flash's VFW,
+// while vapour `vapour` (kmol/h) leaves beside the liquid `liquid`.
+// `holder` is what the message calls the model ("the stage", "the
+// vessel"); `instead()` says what to give instead.  The texts are made
+// while the statements are recorded, never in an evaluation.
 template <class M, class Model, class VL, class V, class Wide, class Vapour, class Liquid, class Instead>
-void RefuseVapourFromFull(M& m, Model& model, const char* holder, VL& vl, V& v, Wide& wide, const Vapour& vapour,
-                          const Liquid& liquid, Instead&& instead) {
+void RefuseVapourFromFull(M& m, Model& model, const char* holder, const std::string& name, const VL& vl, V& v,
+                          Wide& wide, const Vapour& vapour, const Liquid& liquid, Instead&& instead) {
   using namespace vandor::dsl;
   m.refuseAnswer(
-      vl > (2.0 - kFullShare) * v,
-      [&] {
-        return model.PathName() + ": the liquid overfills " + holder + ", " + vl.Name() + " = {} m3 against " +
-               v.Name() + " = {} m3: " + instead();
-      },
+      vl > (2.0 - kFullShare) * v, [&] { return vapour_space_detail::Overfills(model, holder, name, v, instead); },
       vl, v);
   m.refuseAnswer(vl >= kFullShare * v && vl <= (2.0 - kFullShare) * v && wide < -kBelowBubble &&
                      vapour > kVapourShare * (vapour + liquid),
                  [&] {
-                   return vapour_space_detail::Fills(model, holder, vl, v, " below its bubble point (VFW = {})",
+                   return vapour_space_detail::Fills(model, holder, name, v, " below its bubble point (VFW = {})",
                                                      instead);
                  },
                  wide, vl, v, vapour);
+}
+// The same with the liquid volume a variable of the holder's.
+template <class M, class Model, class VL, class V, class Wide, class Vapour, class Liquid, class Instead>
+void RefuseVapourFromFull(M& m, Model& model, const char* holder, VL& vl, V& v, Wide& wide, const Vapour& vapour,
+                          const Liquid& liquid, Instead&& instead) {
+  RefuseVapourFromFull(m, model, holder, vl.Name(), vl, v, wide, vapour, liquid, instead);
 }
 
 // The same for a holder whose contents' split the user gives (no flash):
@@ -82,13 +89,9 @@ void RefuseVapourFromFull(M& m, Model& model, const char* holder, VL& vl, V& v, 
   using namespace vandor::dsl;
   m.refuseAnswer(
       vl > (2.0 - kFullShare) * v,
-      [&] {
-        return model.PathName() + ": the liquid overfills " + holder + ", " + vl.Name() + " = {} m3 against " +
-               v.Name() + " = {} m3: " + instead();
-      },
-      vl, v);
+      [&] { return vapour_space_detail::Overfills(model, holder, vl.Name(), v, instead); }, vl, v);
   m.refuseAnswer(vl >= kFullShare * v && vl <= (2.0 - kFullShare) * v && vapour > kVapourShare * (vapour + liquid),
-                 [&] { return vapour_space_detail::Fills(model, holder, vl, v, "", instead); }, vl, v, vapour);
+                 [&] { return vapour_space_detail::Fills(model, holder, vl.Name(), v, "", instead); }, vl, v, vapour);
 }
 
 // Refuses an answer where the liquid volume `vl` is more than the volume
