@@ -420,7 +420,7 @@ bool Program::refusesAnswer(std::string& why) const {
         k = s.next;
         continue;
       }
-      if (s.kind == StepKind::Check && s.holds(s.data)) {
+      if (s.kind == StepKind::Check && !refused && s.holds(s.data)) {
         why += "\n  ";
         why += Filled(s.name, s.shown, s.count);
         refused = true;

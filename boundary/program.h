@@ -251,9 +251,10 @@ class Program {
   // branch where it holds one, else the condition at the current values.
   static bool inForce(const Run& run, const Step& s);
 
-  // The refusals of the answer at the current values (the checks in
-  // force, as the branches at those values choose), one a line after
-  // "\n  "; false where there is none.
+  // The first refusal of the answer at the current values (of the checks
+  // in force, as the branches at those values choose), after "\n  ";
+  // false where there is none.  The first is the cause: a pipe choked at
+  // one point has no state at the points behind it either.
   bool refusesAnswer(std::string& why) const;
 
   // --- the start walk (boundary/starts.h) ---

@@ -949,13 +949,36 @@ void KeepSolved(const Assembly& system) {
   for (ZQ_VarParam* v : system.Unknowns()) MarkSolved(*v);
 }
 
-std::string RefusedAnswer(Flowsheet& flowsheet, bool converged) {
+std::string RefusedState(Flowsheet& flowsheet) {
   std::string why;
   for (ZQ_Container* c : flowsheet.Containers())
     if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) m->CheckAnswer(why);
+  return why;
+}
+
+namespace {
+// What the models refuse at the values they hold, as the solve left them.
+std::string Refusals(Flowsheet& flowsheet, bool converged) {
+  const std::string why = RefusedState(flowsheet);
   if (why.empty()) return why;
   return (converged ? "the solve converged to a state that cannot be:"
-                    : "the solve failed, its last iterate in a state that cannot be:") + why;
+                    : "the solve failed, an attempt's last iterate in a state that cannot be:") + why;
+}
+}  // namespace
+
+std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
+                          const std::vector<double>& x) {
+  // The attempt the message names first: its state is the one the
+  // message's values are about.
+  std::string refused;
+  if (!newton.firstAttempt.empty()) {
+    system.SetValues(newton.firstAttempt.data());
+    refused = Refusals(flowsheet, false);
+    if (refused.empty()) system.SetValues(x.data());
+  }
+  if (refused.empty()) refused = Refusals(flowsheet, newton.ok());
+  if (refused.empty() || newton.ok()) return refused;
+  return refused + "\n" + newton.message;
 }
 
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
@@ -987,11 +1010,8 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   KeepSolved(system);
   result.ok = result.newton.ok();
   result.message = result.newton.message;
-  // A state no model can be in is no answer; where Newton's method failed
-  // on its way to one (a choked pipe's pressure falling to nothing), the
-  // state it last reached names the cause before the method's own text.
-  if (std::string refused = RefusedAnswer(flowsheet, result.ok); !refused.empty()) {
-    result.message = result.ok ? refused : refused + "\n" + result.newton.message;
+  if (std::string refused = RefusedAnswer(flowsheet, system, result.newton, x); !refused.empty()) {
+    result.message = refused;
     result.ok = false;
   }
   return result;
