@@ -1,5 +1,5 @@
 // The exchanger's dynamic volume against what its volume holds
-// (tests/support/overfill_cases.h).  Its outflow takes the holdup's own
+// (tests/models/regimes.h).  Its outflow takes the holdup's own
 // split (FV_OUT M = OUT_P_F MV), so a volume its liquid fills lets no
 // vapour go and no answer of it is refused: a liquid below its bubble
 // point fills it and leaves all as liquid, no fault, and a boiling feed
@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "platform/base/property_package.h"
-#include "tests/support/overfill_cases.h"
+#include "tests/models/regimes.h"
 #include "tests/support/raoult_split.h"
 
 namespace {
 
 using input_list::Row;
 using input_list::Values;
-using overfill::Case;
+using regimes::Regime;
 
 double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
 
@@ -48,7 +48,7 @@ Row Volume(std::string name, double h) {
                     {"VOL", 1.0}}};
 }
 
-std::vector<Case> Cases() {
+std::vector<Regime> Cases() {
   // The liquid at 60 °C fills the volume: at the feed's temperature, all
   // of it leaving as liquid.
   Row full = Volume("liquid_below_its_bubble_point", Package().LiquidEnthalpy(60.0, kHalf).v);
@@ -72,8 +72,8 @@ std::vector<Case> Cases() {
   return {{full, {}}, {boiling, {}}};
 }
 
-class Overfilled : public ::testing::TestWithParam<Case> {};
-TEST_P(Overfilled, RefusedOrSolvedByHand) { overfill::ExpectSolvedOrRefused(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Exchangers, Overfilled, ::testing::ValuesIn(Cases()), overfill::NameOf);
+class Overfilled : public ::testing::TestWithParam<Regime> {};
+TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Exchangers, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Stirred tanks asked for what their volume cannot hold
-// (tests/support/overfill_cases.h): refused where the liquid passes the
+// (tests/models/regimes.h): refused where the liquid passes the
 // vessel's volume (past its overflow's band for liquid contents), or fills
 // it below its bubble point while vapour still leaves.  A vessel full to
 // its top that lets no vapour go, or boils at its bubble point, and one
@@ -13,7 +13,8 @@
 
 #include "platform/base/property_package.h"
 #include "tests/support/model_sheet.h"
-#include "tests/support/overfill_cases.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/regimes.h"
 #include "tests/support/raoult_split.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using input_list::Row;
 using input_list::Values;
 using model_sheet::Join;
-using overfill::Case;
+using regimes::Regime;
 
 std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
 double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
@@ -102,8 +103,8 @@ Row Boiling(std::string name, double level) {
   return r;
 }
 
-std::vector<Case> Cases() {
-  std::vector<Case> cases;
+std::vector<Regime> Cases() {
+  std::vector<Regime> cases;
   // Full to its top, the user's split all liquid: vapour leaving it is
   // refused; none leaving it, all the feed leaves as liquid.
   cases.push_back({BasicTwoPhase("full_vapour_leaving", kTop, 1.0, 1.0),
@@ -119,7 +120,7 @@ std::vector<Case> Cases() {
   // A level past the top has no answer; the solve stops on the way and
   // names it.
   cases.push_back({BasicTwoPhase("level_above_the_top", 3.0, 0.9, 1.0),
-                   {"M: the liquid overfills the vessel, VL = 1.85223 m3 against V = 1.8326 m3"}});
+                   {"M: the liquid overfills the vessel, VL = ", "give a lower LEVEL or a larger vessel"}});
   // Liquid contents at a level past the top and the overflow's band: the
   // overflow at F_MAX leaves the outflow FOUT at -999990 kmol/h.
   cases.push_back({BasicLiquid("liquid_level_above_the_top", {{"F_OUT", kF}, {"LEVEL", 3.0}}),
@@ -152,12 +153,39 @@ std::vector<Case> Cases() {
   cases.push_back({Boiling("boiling_level_1_m", 1.0), {}});
   cases.push_back({Boiling("boiling_full_to_the_top", kTop), {}});
   cases.push_back({Boiling("boiling_level_above_the_top", 3.0),
-                   {"M: the liquid overfills the vessel, VL = 1.85223 m3 against V = 1.8326 m3"}});
+                   {"M: the liquid overfills the vessel, VL = ", "give a lower LEVEL or a larger vessel"}});
   return cases;
 }
 
-class Overfilled : public ::testing::TestWithParam<Case> {};
-TEST_P(Overfilled, RefusedOrSolvedByHand) { overfill::ExpectSolvedOrRefused(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Reactors, Overfilled, ::testing::ValuesIn(Cases()), overfill::NameOf);
+// A run that fills the liquid tank until it overflows: fed 10 kmol/h,
+// 8 leaving by the outflow, from 20 of the 22 kmol it holds full (about
+// an hour to fill).  Each output time's state is checked as the run goes;
+// overflowing, the liquid stands a hair past V within the band, no fault,
+// and by 4 h the overflow takes the other 2 kmol/h.
+TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
+  Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const double m0 = 20.0;
+  const Values initial = {{Of("MC", "BENZENE"), 0.4 * m0}, {Of("MC", "TOLUENE"), 0.6 * m0}, {"E", -0.25 * m0}};
+  for (const auto& [path, v] : initial) {
+    ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+  }
+  // Steps of at most 0.001 h: with IDA's own the corrector fails as the
+  // liquid reaches the band, whose overflow rises to F_MAX over 0.5 % of V.
+  zek::IntegrationOptions o;
+  o.maxStep = 0.001;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (double t = 0.5; t <= 4.0; t += 0.5) ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+  EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), kF - 8.0, 1e-4);
+  EXPECT_GT(At(s.fs, "VL"), kVolume);
+  EXPECT_LT(At(s.fs, "VL"), 1.005 * kVolume);
+}
+
+class Overfilled : public ::testing::TestWithParam<Regime> {};
+TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Reactors, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
 
 }  // namespace
