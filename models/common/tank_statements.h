@@ -11,6 +11,7 @@
 #include "boundary/dsl.h"
 #include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
+#include "models/common/vapour_space.h"
 #include "models/common/vessel_members.h"
 #include "models/common/vessel_statements.h"
 #include "platform/base/property_procedures.h"
@@ -49,6 +50,24 @@ void PhaseHoldups(Mode& m, Vessel& x, int first) {
     m.eq(first + 10, x.ML - x.LF * x.M);
     m.eq(first + 11, x.MV - x.VF * x.M);
   }
+}
+
+// The stirred tank holds what its volume holds: an answer whose liquid
+// passes V, or fills it while vapour still leaves (the product's vapour or
+// the vent) with its contents below their bubble point (`wide` their
+// flash's VFW; without a flash, as the user gives the split, any vapour),
+// or whose liquid contents stand past V and its overflow's band, is
+// refused after the solve.
+template <class Mode, class Vessel, class... Wide>
+void RefuseOverfill(Mode& m, Vessel& x, Wide&... wide) {
+  using namespace vandor::dsl;
+  auto instead = [] { return std::string("give a lower LEVEL or a larger vessel (its L and DIAM)"); };
+  if (is(x.VALIDPHASES, "Vapor-Liquid") || is(x.VALIDPHASES, "Vapor-Liquid-Liquid") ||
+      is(x.VALIDPHASES, "Vapor-Liquid-FreeWater"))
+    vandor::column::RefuseVapourFromFull(m, x, "the vessel", x.VL, x.V, wide..., x.FV_OUT + x.FV_OVERFLOW,
+                                         x.FL_OUT + x.FL_OVERFLOW, instead);
+  else if (is(x.VALIDPHASES, "Liquid-Only") || is(x.VALIDPHASES, "Liquid-FreeWater"))
+    vandor::column::RefuseLiquidBeyondOverflow(m, x, "the vessel", x.VL, x.V, x.DEL_VU, instead);
 }
 
 // The vapour window of PCHAIRX: availability `frac` and the vent from the

@@ -40,6 +40,12 @@
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
 // guard stay unguarded and a non-finite residual is reported by the host.
+// The stage holds what its volume holds: an answer where the liquid passes
+// V, or fills it (VL at V) below its bubble point (the flash's VFW below
+// 0) while vapour still leaves it by the outlet, the vapour draws or
+// relief, is refused after the solve, naming VL, V and what to give
+// instead (models/common/vapour_space.h).  Full at its bubble point, the
+// vapour it lets go the equilibrium's, it is no fault.
 //
 // What a user fixes on a stage alone, by STAGETYPE, with the default
 // options otherwise (in a column the streams come through connections);

@@ -45,6 +45,13 @@
 //    feed flash (ZQ_Eqn63, ZQ_Eqn93, ZQ_Eqn215/216) need that component in
 //    the port's list; loops over an intersection skip it.
 //
+// The reboiler holds what its volume holds: an answer where the liquid
+// fills V below its bubble point (the flash's VFW, under a thermal
+// efficiency the equilibrium flash's, below 0) while vapour still leaves
+// it (FV_OUT or relief) is refused after the solve, naming VL and V; a
+// LEVEL whose liquid passes V has no answer, and the solve's failure
+// names it the same way (models/common/vapour_space.h).
+//
 // Documented, built as written:
 //  - BOTTOMS_LIQ_OVER and FV_OVER enter no balance (FL_OVER and WD_OVER
 //    do): a full reboiler reports an overflow but loses no mass through it;

@@ -112,6 +112,11 @@
 //  - Murphree efficiency is the flash's own EFF (1 unless set by path);
 //    the panels' backup fraction is the least over all panels, so every
 //    panel shows the same value.
+// The stage holds what its volume holds: an answer where the liquid passes
+// V, or fills it (VL at V) below its bubble point (the flash's VFW, under
+// a thermal efficiency the equilibrium flash's, below 0) while vapour
+// still leaves it (FV_OUT or relief), is refused after the solve, naming
+// VL, V and what to give instead (models/common/vapour_space.h).
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
 // guard (HT, C0, DCE_AREA, DCE_AREAM, TIMESCALER) stay unguarded and a non-finite

@@ -151,6 +151,7 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
       m.eq(35, MV - VF * M);
       m.eq(36, ML - LF * M);
     }
+    vandor::reactor::RefuseOverfill(m, *this);
   });
 
   // --- group 2: outlet availability and outlet flows ---

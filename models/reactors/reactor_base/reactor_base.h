@@ -75,6 +75,11 @@
 // A flow at the start at or below EPS makes TAU = V / EPS, about 1e5 V
 // hours: the delays then reach before the start and read the value there.
 //
+// A stirred tank holds what its volume holds (tank_statements.h): an
+// answer is refused where its liquid passes V (liquid contents: past the
+// overflow's band), or fills V while vapour still leaves it (the user's
+// split holding none).
+//
 // "Constant duty" with heat streams and T outside [T_MIN, T_MAX] makes
 // PQSPEC's factor 0: QR cannot be found and the singular-row report names
 // "ZQ_Eqn78[1]".  No division is guarded (TIMESCALER, EPS, UCF18): the

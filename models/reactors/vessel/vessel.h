@@ -85,6 +85,11 @@
 // A given level above the vessel's top, a fixed P_DROPR at or above the
 // given feed pressure and a given duty against the medium's temperature
 // are refused before any solve, as the basic vessel's (reactor_base.h).
+// The stirred tank holds what its volume holds (tank_statements.h): an
+// answer is refused where its liquid passes V (liquid contents: past the
+// overflow's band), or fills V below its contents' bubble point (their
+// flash's VFW below 0) while vapour still leaves; full at its bubble
+// point, the vapour it lets go the equilibrium's, it is no fault.
 //
 // The start of contents with two liquids or free water (beside a vapour
 // or not), of every type, of a stirred tank with two phases (either
