@@ -9,6 +9,7 @@
 // defined.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
 #include "models/common/vessel_members.h"
 #include "models/common/vessel_statements.h"
@@ -70,8 +71,8 @@ void ChairPressure(Mode& m, int number, int id, Vessel& x, ZQ_VarParam& frac) {
 }
 
 // The liquid volume below `level` (PLEVVES) in the tank of L and DIAM.
-template <class Mode, class Vessel>
-void LevelVolume(Mode& m, int number, int id, Vessel& x, ZQ_VarParam& level, ZQ_VarParam& volume) {
+template <class Mode, class Vessel, class Level>
+void LevelVolume(Mode& m, int number, int id, Vessel& x, Level& level, ZQ_VarParam& volume) {
   vandor::column::LevelVolume(m, number, id, level, x.L, x.DIAM, x.VSTYPE, x.HTYPE, volume);
 }
 
@@ -137,7 +138,10 @@ void TankEnergy(Mode& m, Vessel& x, int first, TwoPhase twoPhaseBalance) {
 }
 
 // Statements first to first + 14: the duty by HEATOPT.  `qspec` and
-// `lmtd` are the call sites of PQSPEC and PLMTD.
+// `lmtd` are the call sites of PQSPEC and PLMTD.  A given duty Q (UA or
+// the medium's flow found in its place) against the medium's temperature
+// and T is refused: heat flows from the hotter side, and the contents
+// stand at T at both ends of the log mean.
 template <class Mode, class Vessel>
 void HeatDuty(Mode& m, Vessel& x, int first, int qspec, int lmtd) {
   using namespace vandor::dsl;
@@ -149,8 +153,10 @@ void HeatDuty(Mode& m, Vessel& x, int first, int qspec, int lmtd) {
     // carries nothing.
     if (HeatStreamsIn(x)) m.eq(first + 1, single(x.OUT_HS.Q));
   } else if (is(x.HEATOPT, "Constant temperature")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.T_MED, x.T);
     m.eq(first + 2, x.Q - (x.UA * ucf6) * (x.T_MED - x.T));
   } else if (is(x.HEATOPT, "LMTD")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.TMED_IN, x.T);
     m.eq(first + 3, x.Q - (x.UA * ucf6) * x.LMTD);
     m.eq(first + 4, x.Q + ((max(x.FL_MED, *x.EPS) * x.HEATCP) * (x.TMED_OUT - x.TMED_IN)) / ucf18);
     m.eq(first + 5, x.TNORM - x.T);
@@ -163,10 +169,12 @@ void HeatDuty(Mode& m, Vessel& x, int first, int qspec, int lmtd) {
       p.Argument(x.LMTD);
     });
   } else if (is(x.HEATOPT, "Condensing")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.T_MED, x.T);
     m.eq(first + 7, x.QHT - (x.UA * ucf6) * (x.T_MED - x.T));
     m.eq(first + 8, x.QL - (x.FL_MED * x.LAMBDA_HEAT) * x.MJ_TO_GJ);
     m.eq(first + 9, x.Q - min(x.QHT, x.QL));
   } else if (is(x.HEATOPT, "Evaporating")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.T_MED, x.T);
     m.eq(first + 10, x.QHT - (x.UA * ucf6) * (x.T_MED - x.T));
     m.eq(first + 11, x.QL + (x.FL_MED * x.LAMBDA_HEAT) * x.MJ_TO_GJ);
     m.eq(first + 12, x.Q - max(x.QHT, x.QL));
@@ -200,6 +208,7 @@ template <class Mode, class Vessel>
 void PressureDrop(Mode& m, Vessel& x, int first, int id) {
   using namespace vandor::dsl;
   if (x.P_DROPR.Spec() == ZQ_Fixed) {
+    vandor::given::RefuseDropPastFeeds(m, x, x.P_DROPR);
     m.template call<ZQProc_PMINRAMP>(first, id, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
       p.Argument(x.P_DROPR);
       p.Argument(x.P);

@@ -38,6 +38,9 @@
 // With free water both liquids' volumes are measured from the vessel
 // bottom (VL1 from LEVELL1, VL2 from LEVELL2) and LEVEL is their sum:
 // exact for a flat vertical vessel only.
+//
+// A given LEVEL, LEVELL1 or LEVELL2 above the drum's top (HT and both
+// heads upright, DIAM lying) is refused before any solve.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -2,6 +2,8 @@
 // the equations and its exports.
 #include "models/pipes/pipe_cdp.h"
 
+#include "models/pipes/choke.h"
+
 #include "boundary/setup_choice.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
@@ -589,7 +591,19 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
     });
   });
   m.block(146, [&] { m.eq(210, RHOM_OUT == RHO_OUT * MW); });
-  m.block(147, [&] { m.eq(211, ERO_VEL * sqrt(RHOM_OUT) == CERO_VEL); });
+  m.block(147, [&] {
+    m.eq(211, ERO_VEL * sqrt(RHOM_OUT) == CERO_VEL);
+    // Past the choke the two ends' equations still solve, at no state a
+    // gas can be in.
+    auto refuse = [&](const auto& gas) {
+      vandor::pipes::RefuseFasterThanSound(m, gas, PathName() + ": choked at the outlet", IN_F.F, MW_OUT,
+                                           AREA_PIPE, RHOM_OUT, OUT_P.P);
+    };
+    if (phases == Phases::Vapour)
+      refuse([](const auto& passes) { return passes; });
+    else if (twoOrThree)
+      refuse([&](const auto& passes) { return VF_OUT >= 1.0 && passes; });
+  });
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)

@@ -206,7 +206,7 @@ bool Assembly::Assemble() {
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
   reportUnread(containers);
-  if (!checkGivenValues()) return false;
+  if (!checkGivenValues() || !checkGivenRelations(containers)) return false;
   return checkSquare();
 }
 
@@ -246,6 +246,25 @@ bool Assembly::checkGivenValues() {
   if (count == 0) return true;
   if (count > 20) refused += "\n  ... (" + std::to_string(count) + " in all)";
   m_error = "given values outside what they can be:" + refused;
+  return false;
+}
+
+// Given values each within its range may still be ones no answer meets
+// together (a level above its vessel's top, a drop past the inlet's
+// pressure): each model weighs its relations of the values this solve is
+// given (ZQ_ModelType::CheckGiven), and all it refuses is named in one
+// message, before any Newton step.
+bool Assembly::checkGivenRelations(const std::vector<ZQ_Container*>& containers) {
+  struct SolveGiven final : ZQ_GivenTest {
+    const Assembly& system;
+    explicit SolveGiven(const Assembly& system) : system(system) {}
+    bool Given(const ZQ_VarParam& v) const override { return !system.isUnknown(const_cast<ZQ_VarParam*>(&v)); }
+  } given(*this);
+  std::string refused;
+  for (ZQ_Container* c : containers)
+    if (auto* model = dynamic_cast<ZQ_ModelType*>(c)) model->CheckGiven(refused, given);
+  if (refused.empty()) return true;
+  m_error = "given values that cannot be together:" + refused;
   return false;
 }
 
@@ -949,13 +968,36 @@ void KeepSolved(const Assembly& system) {
   for (ZQ_VarParam* v : system.Unknowns()) MarkSolved(*v);
 }
 
-std::string RefusedAnswer(Flowsheet& flowsheet, bool converged) {
+std::string RefusedState(Flowsheet& flowsheet) {
   std::string why;
   for (ZQ_Container* c : flowsheet.Containers())
     if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) m->CheckAnswer(why);
+  return why;
+}
+
+namespace {
+// What the models refuse at the values they hold, as the solve left them.
+std::string Refusals(Flowsheet& flowsheet, bool converged) {
+  const std::string why = RefusedState(flowsheet);
   if (why.empty()) return why;
   return (converged ? "the solve converged to a state that cannot be:"
-                    : "the solve failed, its last iterate in a state that cannot be:") + why;
+                    : "the solve failed, an attempt's last iterate in a state that cannot be:") + why;
+}
+}  // namespace
+
+std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
+                          const std::vector<double>& x) {
+  // The attempt the message names first: its state is the one the
+  // message's values are about.
+  std::string refused;
+  if (!newton.firstAttempt.empty()) {
+    system.SetValues(newton.firstAttempt.data());
+    refused = Refusals(flowsheet, false);
+    if (refused.empty()) system.SetValues(x.data());
+  }
+  if (refused.empty()) refused = Refusals(flowsheet, newton.ok());
+  if (refused.empty() || newton.ok()) return refused;
+  return refused + "\n" + newton.message;
 }
 
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
@@ -987,11 +1029,8 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   KeepSolved(system);
   result.ok = result.newton.ok();
   result.message = result.newton.message;
-  // A state no model can be in is no answer; where Newton's method failed
-  // on its way to one (a choked pipe's pressure falling to nothing), the
-  // state it last reached names the cause before the method's own text.
-  if (std::string refused = RefusedAnswer(flowsheet, result.ok); !refused.empty()) {
-    result.message = result.ok ? refused : refused + "\n" + result.newton.message;
+  if (std::string refused = RefusedAnswer(flowsheet, system, result.newton, x); !refused.empty()) {
+    result.message = refused;
     result.ok = false;
   }
   return result;

@@ -170,6 +170,7 @@ class Assembly : public NonlinearSystem {
   int addTriplet(int row, int col);
   bool checkSquare();
   bool checkGivenValues();
+  bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
   void applyHeld(const std::vector<char>* states);
   std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
@@ -248,12 +249,21 @@ bool UsingModelStarts();
 // What a solve found is known to later walks (MarkSolved).
 void KeepSolved(const Assembly& system);
 
-// Whether the state a solve reached, `converged` or where it stopped, is
-// one every model can be in (ZQ_ModelType::CheckAnswer): empty where it
-// is, else what cannot be, model by model.  A solve that converges to a
-// state no model can be in (a velocity past the sound speed, a stage's
-// vapour out of a full stage) has failed.
-std::string RefusedAnswer(Flowsheet& flowsheet, bool converged);
+// What the models refuse of the values they hold now
+// (ZQ_ModelType::CheckAnswer), a line each after "\n  "; empty where
+// every model can be in that state.
+std::string RefusedState(Flowsheet& flowsheet);
+
+// Whether the state Newton's method left `system` in (at `x`) is one
+// every model can be in (ZQ_ModelType::CheckAnswer): empty where it is,
+// else what cannot be, model by model.  A solve that converges to a state
+// no model can be in (a velocity past the sound speed, vapour out of a
+// full stage) has failed.  Where the method failed on its way to one (a
+// choked pipe's pressure falling to nothing), the state an attempt ended
+// in names the cause before the method's own message, and the system
+// keeps that state's values.
+std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
+                          const std::vector<double>& x);
 
 // Solves the steady state of the flowsheet: the start walk, then Newton's
 // method; a converged answer that a model refuses is a failure.

@@ -19,13 +19,11 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
   r.newton = SolveNewton(init, x, options);
   init.SetValues(x.data());
   KeepSolved(init);
-  const std::string refused = RefusedAnswer(flowsheet, r.newton.ok());
+  const std::string refused = RefusedAnswer(flowsheet, init, r.newton, x);
   r.ok = r.newton.ok() && refused.empty();
   if (!r.ok)
     r.message = std::string(steady ? "the steady start failed: " : "the initialisation failed: ") +
-                (refused.empty() ? r.newton.message
-                 : r.newton.ok() ? refused
-                                 : refused + "\n" + r.newton.message);
+                (refused.empty() ? r.newton.message : refused);
   return r;
 }
 

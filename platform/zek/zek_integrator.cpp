@@ -176,6 +176,10 @@ bool Integrator::IntegrateTo(double tEnd) {
   if (!ok) return false;
   m_t = tEnd;
   SetTime(m_t);
+  // A run that reaches a state no model can be in (a gas past its choke,
+  // vapour out of a full stage) has no answer from there on.
+  if (const std::string why = RefusedState(m_fs); !why.empty())
+    return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + why);
   if (!m_ida && !fixed) m_recording->Sample(m_t);
   // What the next call compares with to find inputs changed in between.
   m_startResiduals = residualsNow();
@@ -376,6 +380,9 @@ bool Integrator::idaFailed(int flag) {
                           : flag == IDA_CONV_FAIL ? "no solution of a step's equations: " + m_ida->LastError()
                                                   : m_ida->LastError();
   const double h = m_ida->LastStep();
+  // Where the run has reached a state no model can be in, that is why.
+  if (const std::string refused = RefusedState(m_fs); !refused.empty())
+    return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
   // Conditions that change just ahead, along the derivatives, are what
   // keeps the steps from succeeding.
   std::vector<double> back = m_system->Values(), ahead = back;

@@ -555,6 +555,7 @@ class Newton {
     // whose values span many decades is solved link by link, where the
     // whole step meets the far end's nonlinearity at once.
     const NewtonReport failed = m_rep;
+    std::vector<double> failedAt = m_x;
     m_x = start;
     where = "after the start was solved block by block";
     // The blocks' own steps leave Newton the iterations the first attempt
@@ -566,6 +567,7 @@ class Newton {
       Iterate(where, true);
       if (m_rep.ok()) return;
     }
+    m_rep.firstAttempt = std::move(failedAt);
     m_rep.status = failed.status;
     m_rep.message = failed.message + "; solving the start block by block did not help either";
     m_rep.equations = failed.equations;

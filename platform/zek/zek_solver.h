@@ -262,6 +262,10 @@ struct NewtonReport {
   double residualNorm = HUGE_VAL;  // scaled max-norm at the returned x
   // The equations and unknowns the message names (indices).
   std::vector<int> equations, unknowns;
+  // Where the first attempt ended, whose failure the message names, when a
+  // second one from the start solved block by block failed as well (the
+  // returned x is the second's); else empty.
+  std::vector<double> firstAttempt;
 
   bool ok() const { return status == SolveStatus::Converged; }
 };

@@ -2,6 +2,7 @@
 // liquid inventory and outflow, weeping, vapour flow.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
+#include "models/common/vessel_statements.h"
 
 // The mode's parameter is not called M: that is the stage's holdup.
 template <class Walk>
@@ -184,25 +185,9 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
       // A vessel: no liquid leaves through the liquid outlet; the level
       // gives the liquid volume.
       m.eq(234, single(LIQOUT.F));
-      m.template call<ZQProc_PLEVVES>(235, 337656072, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-        p.Argument(LEVEL);
-        p.Argument(HT);
-        p.Argument(DIAM);
-        p.Argument(ORIENTATION);
-        p.Argument(H_TYPE);
-        p.Argument(VL);
-      });
+      vandor::column::LevelVolume(m, 235, 337656072, LEVEL, HT, DIAM, ORIENTATION, H_TYPE, VL);
       // The second liquid's own level in the same vessel.
-      if (vll || vlw) {
-        m.template call<ZQProc_PLEVVES>(236, 337657056, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-          p.Argument(LEVELL2);
-          p.Argument(HT);
-          p.Argument(DIAM);
-          p.Argument(ORIENTATION);
-          p.Argument(H_TYPE);
-          p.Argument(VL2);
-        });
-      }
+      if (vll || vlw) vandor::column::LevelVolume(m, 236, 337657056, LEVELL2, HT, DIAM, ORIENTATION, H_TYPE, VL2);
     }
   });
   m.block(100, [&] {

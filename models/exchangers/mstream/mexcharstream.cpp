@@ -10,6 +10,7 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
+#include "models/common/given_relations.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "models/common/polymer_ties.h"
 #include "models/common/electrolyte_chemistry.h"
@@ -504,6 +505,7 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
         m.eq(151, PDROP == PDROPR);
         return;
       }
+      vandor::given::RefuseDropPastInlet(m, PDROPR, IN_F_P, "the inlet's IN_F_P");
       m.template call<ZQProc_PMINRAMP>(152, 330073840, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
         p.Argument(PDROPR);
         p.Argument(OUT_P_P);

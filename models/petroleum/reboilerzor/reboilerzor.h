@@ -74,6 +74,11 @@
 // empty the left side is zero: YIN has no determining equation and the
 // host's singularity report names "ZQ_Eqn23" (to 26) and the model; at
 // the flash's default EFF 1 YIN weighs nothing and stays at its start.
+//
+// A given LEVEL, LEVELL1 or LEVELL2 above the vessel's top (HT and both
+// heads upright, DIAM lying) is refused before any solve, and so is a
+// given duty (QR or Q) against TMED and T under "Constant temperature" and
+// "Condensing": heat flows from the hotter side.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -423,6 +423,7 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
       if (outlet) heat::HeatPort(m, 169, *this, Q);
     } else if (is(HEATOPT, "Condensing")) {
       // The smaller of what the transfer and the whole condensation give.
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(170, QR == Q);
       m.eq(171, QHT == UA * ucf6 * (TMED - T));
       m.eq(172, QL == FL_MED * LAMBDA_HEAT * MJ_TO_GJ);

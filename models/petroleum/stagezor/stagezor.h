@@ -116,6 +116,11 @@
 // the variables left without equations; divisors the equations do not
 // guard (HT, C0, DCE_AREA, DCE_AREAM, TIMESCALER) stay unguarded and a non-finite
 // residual is reported by the host by model and equation name.
+//
+// A stage that is a vessel refuses a given LEVEL, LEVELL1 or LEVELL2 above
+// its top (HT and both heads upright, DIAM lying) before any solve, and
+// every stage a given duty (QR or Q) against TMED and T under "Constant
+// temperature": heat flows from the hotter side.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -125,6 +125,7 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
     vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture, e);
   }
   vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
+  vandor::pipes::two_point::RefuseChoked(m, *this, phases, IN_F_F);
 
   vandor::pipes::two_point::PolymerAttributes(m, *this, l, kPolymer);
 }

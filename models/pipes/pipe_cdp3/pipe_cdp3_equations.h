@@ -196,6 +196,7 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   }
   tp::PressureDrop(m, 239, *this, l.reverse, l.driven, tp::PortEnds{in.P, out.P, in.F},
                    tp::Shift{44, 5});
+  tp::RefuseChoked(m, *this, l.phases, in.F);
 
   vandor::pipes::two_point::PolymerAttributes(m, *this, l, kPolymer);
 }

@@ -8,6 +8,7 @@
 #include "boundary/setup_choice.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
+#include "models/common/given_relations.h"
 #include "models/pipes/pipe_int/pipe_int.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
@@ -107,6 +108,7 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
       m.eq(54, IN_F.T == T_(0));
       m.eq(55, IN_F.H == H_(0));
     } else {
+      vandor::given::RefuseDropPastInlet(m, P_DROPIN, IN_F.P, "the feed's IN_F.P");
       m.eq(56, P_DROPIN + (P_(0) - IN_F.P));
     }
   });
@@ -658,17 +660,22 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
         p.Argument(SONIC_VEL_(i));
       });
       // No flow passes the sound speed: past the choke the pipe has no
-      // answer, whatever the equations converge to.
+      // answer, whatever the equations converge to.  Taken by the mass
+      // flux against the most the point's gas carries at sound speed, so
+      // that a point whose gas has expanded to nothing (its density 0,
+      // where Newton's method stops) is named as well.
+      const auto flux = abs(F_(i)) * MW_(i) / (3600.0 * AREA_PIPE);
       m.refuseAnswer(
-          abs(VEL_(i)) > SONIC_VEL_(i),
+          flux > RHOM_(i) * SONIC_VEL_(i),
           [&] {
             const std::string at = "(" + std::to_string(i) + ")";
-            return PathName() + ": choked at point " + std::to_string(i) + ": the velocity VEL_" + at +
-                   " = {} m/s passes the sound speed SONIC_VEL_" + at + " = {} m/s; at that point's state the pipe "
-                   "passes at most {} kmol/h against F_" + at + " = {} kmol/h: give a smaller flow, a larger DIAM "
-                   "or a higher outlet pressure";
+            return PathName() + ": choked at point " + std::to_string(i) + ": its mass flux {} kg/m2/s passes " +
+                   "{} kg/m2/s, its gas at the sound speed SONIC_VEL_" + at + " = {} m/s (the velocity VEL_" + at +
+                   " = {} m/s); at that point's state the pipe passes at most {} kmol/h against F_" + at +
+                   " = {} kmol/h: give a smaller flow, a larger DIAM or a higher outlet pressure";
           },
-          abs(VEL_(i)), SONIC_VEL_(i), abs(F_(i)) * SONIC_VEL_(i) / abs(VEL_(i)), F_(i));
+          flux, RHOM_(i) * SONIC_VEL_(i), SONIC_VEL_(i), VEL_(i), RHOM_(i) * SONIC_VEL_(i) * (3600.0 * AREA_PIPE) / MW_(i),
+          F_(i));
     }
   });
   // The outlet carries the last point's state.

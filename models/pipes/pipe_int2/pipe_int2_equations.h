@@ -578,6 +578,21 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
       };
       // Steeply raised once the flow passes 0.99 of the sonic velocity.
       auto choke = [&](auto& fraction) { return 100 * ((-0.99 + max(fraction, 0.99)) * pmax); };
+      // The steep rise holds a pressure-driven flow at the sound speed; a
+      // flow given past it leaves the end point faster than sound, which
+      // no state of the pipe can do.
+      auto refuseChoked = [&](auto& fraction, int e, auto& sonicVelocity) {
+        m.refuseAnswer(
+            abs(fraction) > 1.0,
+            [&] {
+              const std::string at = "(" + std::to_string(e) + ")";
+              return PathName() + ": choked at point " + std::to_string(e) + ": the velocity VEL_" + at +
+                     " = {} m/s passes the sound speed " + sonicVelocity.Name() + " = {} m/s; at that point's "
+                     "state the pipe passes at most {} kmol/h against F_" + at + " = {} kmol/h: give a smaller "
+                     "flow, a larger DIAM or a higher outlet pressure";
+            },
+            abs(VEL_(e)), sonicVelocity, abs(F_(e)) / abs(fraction), F_(e));
+      };
       if (l.reverse) {
         // Either end may be the outlet.
         if (states) {
@@ -587,6 +602,8 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
           m.eq(163, VELFRACOUT == VEL_(n) / SONIC_VEL_OUT);
           m.eq(164, P_(n) == OUT_P_P + choke(VELFRACOUT));
           m.eq(165, P_(0) + (DPIN - (IN_F_P + choke(VELFRACIN))));
+          refuseChoked(VELFRACIN, 0, SONIC_VEL_IN);
+          refuseChoked(VELFRACOUT, n, SONIC_VEL_OUT);
         } else {
           m.eq(166, P_(n) == OUT_P_P);
           m.eq(167, P_(0) + (DPIN - IN_F_P));
@@ -597,6 +614,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
         if (!l.polymer) sonic(168, kSonicStageCall, n, SONIC_VEL_OUT);
         m.eq(169, VELFRACOUT == VEL_(n) / SONIC_VEL_OUT);
         m.eq(170, P_(n) == OUT_P_P + choke(VELFRACOUT));
+        refuseChoked(VELFRACOUT, n, SONIC_VEL_OUT);
       } else {
         m.eq(171, P_(n) == OUT_P_P);
       }

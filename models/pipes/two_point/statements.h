@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "boundary/dsl.h"
+#include "models/pipes/choke.h"
 #include "models/pipes/pipeprescalc.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "models/common/component_vector.h"
@@ -561,6 +562,30 @@ void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven, const Por
 template <class M, class Pipe>
 void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven) {
   PressureDrop(m, block, p, reverse, driven, PortEnds{p.IN_F_P, p.OUT_P_P, p.IN_F_F}, Shift{});
+}
+
+// Neither end's gas faster than sound (models/pipes/choke.h), at an end
+// that carries vapour only; `flow` is the inlet's.  Either end may be the
+// one the gas leaves by where the flow reverses.
+template <class M, class Pipe, class Flow>
+void RefuseChoked(M& m, Pipe& p, PhaseCase phases, const Flow& flow) {
+  using namespace vandor::dsl;
+  const bool vapour = phases == PhaseCase::Vapour;
+  if (!vapour && phases != PhaseCase::VapourLiquid && phases != PhaseCase::VapourLiquidLiquid &&
+      phases != PhaseCase::VapourLiquidFreeWater)
+    return;
+  auto end = [&](const char* name, const auto& fraction, const auto& mw, const auto& density,
+                 const auto& pressure) {
+    const std::string where = p.PathName() + ": choked at the " + name;
+    if (vapour)
+      RefuseFasterThanSound(m, [](const auto& passes) { return passes; }, where, flow, mw, p.AREA_PIPE, density,
+                            pressure);
+    else
+      RefuseFasterThanSound(m, [&](const auto& passes) { return fraction >= 1.0 && passes; }, where, flow, mw,
+                            p.AREA_PIPE, density, pressure);
+  };
+  end("inlet", p.VF_IN, p.MW, p.RHO_IN * p.MW, p.P_IN);
+  end("outlet", p.VF_OUT, p.MW_OUT, p.RHOM_OUT, p.P_OUT);
 }
 
 }  // namespace vandor::pipes::two_point

@@ -3,6 +3,7 @@
 
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
+#include "models/common/given_relations.h"
 #include "models/reactors/coolant/cell_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -241,7 +242,10 @@ void ZQ_TUBREX_COOLANT::equationsBody(M& m) {
       p.Argument(P_DROP(i));
     });
   };
-  m.block(11, [&] { m.eq(39, (IN_C.P - P(1)) - P_DROP(1)); });
+  m.block(11, [&] {
+    vandor::given::RefuseDropPastInlet(m, PT_DROP, IN_C.P, "the coolant's IN_C.P");
+    m.eq(39, (IN_C.P - P(1)) - P_DROP(1));
+  });
   m.block(12, [&] { share(40, 1); });
   m.block(13, [&] { ramp(41, id::kFirstDrop, 1); });
   m.block(14, [&] {

@@ -82,6 +82,14 @@
 // EPS of a plug flow with no flow at the start.  A two-phase
 // stirred tank whose STRAVAIL lacks "Liquid" or "Vapor" fails its set-up
 // with a message naming AV and the element.
+//
+// Given values no answer meets together are refused before any solve,
+// naming them: a LEVEL (or LEVEL2) above the vessel's top (L and both
+// heads upright, DIAM lying), a fixed P_DROPR at or above the given feed
+// pressure (PIN, or the lowest feed's), and a given duty Q against the
+// medium's temperature and T under "Constant temperature", "LMTD" (the
+// medium's TMED_IN), "Condensing" and "Evaporating": heat flows from the
+// hotter side.
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"

@@ -1,84 +1,147 @@
-// Pipes asked for what has no answer, as a user asks it: a gas pushed past
-// its sound speed.  Each is refused naming the pipe, the point and the
-// flow the pipe passes there; the same pipe at a flow it can pass solves.
+// Pipes asked for more gas than they can pass, as a user asks it, in every
+// pipe type: each is refused naming the pipe, the point and the flow the
+// pipe passes there, or (where the pipe's own law holds the end at its
+// choke) solved with the end at the sound speed and above the outlet's
+// pressure; the same pipe at a flow it can pass solves.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
-#include "platform/zek/zek_assembly.h"
-#include "platform/zek/zek_flowsheet.h"
-#include "tests/models/input_list.h"
+#include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/regimes.h"
 
 namespace {
 
-using Given = std::vector<std::pair<std::string, double>>;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using regimes::Regime;
 
-struct Regime {
-  const char* name;
-  const char* type;
-  const char* components;
-  std::vector<std::pair<std::string, KRValue>> options;
-  Given given;
-  // Empty: it solves; else what the refusal names.
-  std::vector<std::string> said;
-};
-void PrintTo(const Regime& r, std::ostream* os) { *os << r.name; }
-
+Values Join(Values v, const Values& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
 double VapourEnthalpy(const char* component, double t) {
   const double one[1] = {1.0};
   return ferrant::PropertyPackage({ferrant::FindComponent(component)}).VapourEnthalpy(t, one).v;
 }
-
-// A pure gas into PIPE_INT ("Vapor-Only"): `f` kmol/h at `t` °C and `p`
-// bar through `l` m of a 0.1 m pipe.
-Given IntGas(const char* component, double f, double t, double p, double l) {
-  const std::string z = std::string("IN_F.Z(\"") + component + "\")";
-  return {{"IN_F.F", f},  {"IN_F.P", p},   {z, 1.0},          {"IN_F.FRAC", 1.0},
-          {"IN_F.H", VapourEnthalpy(component, t)}, {"P_DROPIN", 0.0},
-          {"L", l},       {"DIAM", 0.1},   {"RUFF", 4.5e-5},  {"ANGLE", 0.0},
-          {"EFF", 1.0},   {"CERO_VEL", 122.0}};
+std::string Z(const std::string& port, const char* component) {
+  return port + "Z(\"" + component + "\")";
 }
-const std::vector<std::pair<std::string, KRValue>> kIntGas = {{"NPTS", KRValue(5)},
-                                                              {"VALIDPHASES", KRValue("Vapor-Only")}};
+const Values kWall = {{"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 
-class PipeRegimes : public ::testing::TestWithParam<Regime> {};
-
-TEST_P(PipeRegimes, SolvedOrRefusedNamingTheChoke) {
-  const Regime& r = GetParam();
-  zek::Flowsheet fs;
-  ASSERT_TRUE(fs.SetComponents("L", r.components) && fs.AddModel(r.type, "M") != nullptr && fs.UseList("M", "L"))
-      << fs.Error();
-  for (const auto& [path, value] : r.options) ASSERT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
-  for (const auto& [path, value] : r.given) {
-    ASSERT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << path << ": " << fs.Error();
-    ASSERT_TRUE(fs.SetValue("M." + path, KRValue(value))) << path << ": " << fs.Error();
-  }
-  const zek::SolveResult s = zek::SolveSteadyState(fs);
-  if (r.said.empty()) {
-    ASSERT_TRUE(s.ok) << s.message;
-    return;
-  }
-  EXPECT_FALSE(s.ok);
-  for (const std::string& part : r.said) EXPECT_NE(s.message.find(part), std::string::npos) << part << "\n" << s.message;
+// Where a pure gas's pipe solves, its flow is the isothermal ideal gas's
+// the end pressures drive (pipe_points.h), within 1 %: what five points,
+// or the two ends' mean friction, make of the integral where the pressure
+// falls little.
+std::function<void(zek::Flowsheet&)> IsothermalFlow(const char* component, double f, double t, double p, double l,
+                                                    std::string outlet) {
+  return [=](zek::Flowsheet& fs) {
+    const double drop = p - input_list::ValueAt(fs, outlet);
+    EXPECT_NEAR(pipe_test::DrivenFlow(component, true, t, p, drop, {l, 0.1, 4.5e-5}), f, 0.01 * f);
+  };
 }
+
+// --- PIPE_INT: a pure gas, `f` kmol/h at `t` C and `p` bar, through `l` m
+// of a 0.1 m pipe in five points.
+Row IntGas(const std::string& name, const char* component, double f, double t, double p, double l) {
+  return {.name = name,
+          .type = "PIPE_INT",
+          .components = std::string(component) + "\"",
+          .options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue("Vapor-Only")}},
+          .fixes = Join({{"IN_F.F", f}, {"IN_F.P", p}, {Z("IN_F.", component), 1.0}, {"IN_F.FRAC", 1.0},
+                         {"IN_F.H", VapourEnthalpy(component, t)}, {"P_DROPIN", 0.0}, {"L", l}, {"DIAM", 0.1}},
+                        kWall),
+          .answer = IsothermalFlow(component, f, t, p, l, "OUT_P.P")};
+}
+
+// --- PIPE_INT2 in its stand-in holder, driven from 5 bar to `outlet`.
+Row Int2Driven(const std::string& name, const char* component, double outlet) {
+  return {.name = name,
+          .type = "PIPE_INT2",
+          .components = std::string(component) + "\"",
+          .options = pipe_test::HolderOptions({{"PDRIVEN", KRValue(true)}}),
+          .fixes = Join({{"L", 100.0}, {"DIAM", 0.1}, {"DIAM_OUT", 0.1}, {"IN_F_P", 5.0}, {"IN_F_AV", 1.0},
+                         {"DPIN", 0.0}, {"OUT_P_P", outlet}, {Z("IN_F_", component), 1.0}, {"T_(0)", 30.0}},
+                        kWall),
+          // The velocity at the outlet point is at most the sound speed
+          // there; where the pressures ask more, the point stays at the
+          // choke above the outlet's pressure.
+          .answer = [outlet](zek::Flowsheet& fs) {
+            const double fraction =
+                input_list::ValueAt(fs, "VEL_(5)") / input_list::ValueAt(fs, "SONIC_VEL_OUT");
+            EXPECT_LE(fraction, 1.0);
+            if (fraction > 0.99) EXPECT_GT(input_list::ValueAt(fs, "P_(5)"), outlet);
+          }};
+}
+
+// --- The two-point pipes: a pure gas at `t` C and `p` bar through `l` m of
+// a level 0.1 m pipe.  PIPE_CDP2 names its stream members "IN_F_F",
+// PIPE_CDP3 its holder's ports "IN_F.F".
+Row TwoPointGas(const std::string& name, const char* type, const char* component, double f, double t, double p,
+                double l) {
+  const bool ports = std::string(type) == "PIPE_CDP3";
+  const std::string in = ports ? "IN_F." : "IN_F_";
+  Values v = Join({{in + "F", f}, {in + "P", p}, {in + "T", t}, {in + "H", VapourEnthalpy(component, t)},
+                   {Z(in, component), 1.0}, {in + "AV", 1.0}, {in + "SLIP", 1.0}, {"DIAM", 0.1}, {"L", l},
+                   {"L_EQV", l}},
+                  kWall);
+  if (ports) v.push_back({"VOIDAGE", 1.0});
+  return {.name = name,
+          .type = type,
+          .components = std::string(component) + "\"",
+          .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
+          .fixes = v,
+          .answer = IsothermalFlow(component, f, t, p, l, ports ? "OUT_P.P" : "OUT_P_P")};
+}
+// PIPE_CDP, started as a run (its clock has no steady state).
+Row CdpGas(const std::string& name, const char* component, double f, double t, double p, double l) {
+  return {.name = name,
+          .type = "PIPE_CDP",
+          .components = std::string(component) + "\"",
+          .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
+          .fixes = Join({{"IN_F.F", f}, {"IN_F.P", p}, {"IN_F.T", t}, {"IN_F.H", VapourEnthalpy(component, t)},
+                         {Z("IN_F.", component), 1.0}, {"IN_F.FRAC", 1.0}, {"IN_F.FRAC_R", 0.0}, {"L", l},
+                         {"L_EQV", l}, {"DIAM", 0.1}},
+                        kWall),
+          .answer = IsothermalFlow(component, f, t, p, l, "OUT_P.P")};
+}
+
+const std::vector<std::string> kPoint = {"M: choked at point", "its gas at the sound speed SONIC_VEL_",
+                                         "give a smaller flow, a larger DIAM or a higher outlet pressure"};
+const std::vector<std::string> kEnd = {"M: choked at the outlet", "the most any gas carries at that end's pressure",
+                                       "give a smaller flow, a larger DIAM or a higher outlet pressure"};
 
 const std::vector<Regime> kRegimes = {
-    // 350 kmol/h of nitrogen at 5 bar has no subsonic outlet after 300 m;
-    // 25 kmol/h does.
-    {"int_n2_choked", "PIPE_INT", "N2\"", kIntGas, IntGas("N2", 350.0, 30.0, 5.0, 300.0),
-     {"M: choked at point", "passes the sound speed SONIC_VEL_", "give a smaller flow, a larger DIAM"}},
-    {"int_n2_subsonic", "PIPE_INT", "N2\"", kIntGas, IntGas("N2", 25.0, 30.0, 5.0, 300.0), {}},
-    {"int_n2_cold_choked", "PIPE_INT", "N2\"", kIntGas, IntGas("N2", 400.0, -140.15, 5.0, 300.0),
-     {"M: choked at point"}},
-    {"int_methane_choked", "PIPE_INT", "METHANE\"", kIntGas, IntGas("METHANE", 600.0, 20.0, 5.0, 300.0),
-     {"M: choked at point"}},
-    {"int_methane_subsonic", "PIPE_INT", "METHANE\"", kIntGas, IntGas("METHANE", 30.0, 20.0, 5.0, 300.0), {}},
+    // 350 kmol/h of nitrogen at 5 bar has no subsonic outlet after 300 m,
+    // cold or warm; a tenth of it has.
+    {IntGas("int_n2_choked", "N2", 350.0, 30.0, 5.0, 300.0), kPoint},
+    {IntGas("int_n2_cold_choked", "N2", 400.0, -140.15, 5.0, 300.0), kPoint},
+    {IntGas("int_n2_subsonic", "N2", 35.0, 30.0, 5.0, 300.0), {}},
+    {IntGas("int_methane_choked", "METHANE", 600.0, 20.0, 5.0, 300.0), kPoint},
+    {IntGas("int_hydrogen_choked", "HYDROGEN", 1500.0, 20.0, 5.0, 300.0), kPoint},
+    {IntGas("int_hydrogen_subsonic", "HYDROGEN", 100.0, 20.0, 5.0, 300.0), {}},
+    // Driven by its pressures, the distributed pipe's outlet point stays
+    // at its choke.
+    {Int2Driven("int2_n2_driven_to_vacuum", "N2", 0.05), {}},
+    {Int2Driven("int2_co2_driven_to_vacuum", "CARBON-DIOXIDE", 0.05), {}},
+    {Int2Driven("int2_n2_driven_subsonic", "N2", 4.5), {}},
+    // The two-point pipes.
+    {TwoPointGas("cdp2_n2_choked", "PIPE_CDP2", "N2", 600.0, 30.0, 5.0, 300.0), kEnd},
+    {TwoPointGas("cdp2_n2_subsonic", "PIPE_CDP2", "N2", 60.0, 30.0, 5.0, 300.0), {}},
+    {TwoPointGas("cdp3_ammonia_choked", "PIPE_CDP3", "AMMONIA", 500.0, 100.0, 10.0, 500.0), kEnd},
+    {TwoPointGas("cdp3_ammonia_subsonic", "PIPE_CDP3", "AMMONIA", 50.0, 100.0, 10.0, 500.0), {}},
+    {CdpGas("cdp_n2_choked", "N2", 1500.0, 30.0, 5.0, 300.0), kEnd, true},
+    {CdpGas("cdp_n2_subsonic", "N2", 60.0, 30.0, 5.0, 300.0), {}, true},
 };
-INSTANTIATE_TEST_SUITE_P(Pipes, PipeRegimes, ::testing::ValuesIn(kRegimes),
-                         [](const auto& info) { return std::string(info.param.name); });
+
+class PipeRegimes : public ::testing::TestWithParam<Regime> {};
+TEST_P(PipeRegimes, SolvedOrRefusedNamingTheChoke) { regimes::ExpectSolvedOrRefused(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeRegimes, ::testing::ValuesIn(kRegimes), regimes::NameOf);
 
 }  // namespace

@@ -1,0 +1,59 @@
+// Regimes a user may ask for that have no answer, or ask the impossible,
+// as a row of the list tests (input_list.h) with what its refusal must
+// name: solved from the model's defaults to a state the row's checks
+// accept, or refused with every part of `said` in the solve's message.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/input_list.h"
+
+namespace regimes {
+
+struct Regime {
+  input_list::Row row;
+  std::vector<std::string> said;  // empty: it solves
+  // Started as a run from given values (a model with no steady state)
+  // in place of a steady solve.
+  bool run = false;
+};
+inline void PrintTo(const Regime& r, std::ostream* os) { *os << r.row.name; }
+inline std::string NameOf(const ::testing::TestParamInfo<Regime>& info) { return info.param.row.name; }
+
+inline void ExpectSolvedOrRefused(const Regime& regime) {
+  const input_list::Row& r = regime.row;
+  input_list::Sheet s(r);
+  ASSERT_TRUE(s.ok) << s.error;
+  for (const auto& [path, value] : r.fixes) {
+    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
+  }
+  for (const std::string& path : r.frees) ASSERT_TRUE(s.spec(path, ZQ_Free)) << path << ": " << s.error;
+  for (const auto& [path, value] : r.starts)
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
+  bool ok;
+  std::string message;
+  if (regime.run) {
+    zek::Integrator run(s.fs);
+    ok = run.Start();
+    message = run.Report().message;
+  } else {
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ok = solved.ok;
+    message = solved.message;
+  }
+  if (regime.said.empty()) {
+    ASSERT_TRUE(ok) << message;
+    if (r.answer) r.answer(s.fs);
+    return;
+  }
+  EXPECT_FALSE(ok) << "refused for want of: " << regime.said.front();
+  for (const std::string& part : regime.said)
+    EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+}
+
+}  // namespace regimes
