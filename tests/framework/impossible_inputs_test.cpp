@@ -501,7 +501,7 @@ TEST_P(ImpossibleInputs, AreRefusedNamingTheirCauseBesideRowsThatSolve) {
     EXPECT_EQ(s.newton.iterations, 0) << s.message;
     EXPECT_EQ(s.message.rfind("given values that cannot be together:\n  M: ", 0), 0u) << s.message;
   } else {
-    EXPECT_EQ(s.message.rfind("the solve failed, its last iterate in a state that cannot be:\n  M: ", 0), 0u)
+    EXPECT_EQ(s.message.rfind("the solve failed, an attempt's last iterate in a state that cannot be:\n  M: ", 0), 0u)
         << s.message;
   }
   for (const std::string& part : r.said) EXPECT_NE(s.message.find(part), std::string::npos) << part << "\n" << s.message;
