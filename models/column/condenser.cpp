@@ -193,6 +193,8 @@ void ZQ_CONDENSER::assignments(A& a) {
   }
 
   vandor::column::CoefficientSpecifications(a, *this, VAPIN.F, 70);
+  // The condensate only leaves (the condenser has no reverse flow).
+  LIQOUT.F.RequireNotNegative(true);
 }
 template void ZQ_CONDENSER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSER::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -1,6 +1,7 @@
 // The column decanter: registration, defaults, equilibrium selection, the
 // equations (decanter_equations.h) and its exports.
 #include "models/column/decanter.h"
+#include "models/common/outflow_bounds.h"
 
 #include "models/column/decanter_equations.h"
 
@@ -158,6 +159,10 @@ void ZQ_DECANTERCVN::assignments(A& a) {
   a(44, LF1_OUT.SPEC(), ZQ_Fixed);
   for (int i : each(SMAXRET)) a(45, FL1_OVER(i), 0.0);
   for (int i : each(SMAXRET)) a(46, FL2_OVER(i), 0.0);
+  // Every draw only takes liquid out.
+  LIQDRAW.F.RequireNotNegative(true);
+  vandor::EachElementNotNegative(true, LIQ1DRAW, SMAXRET);
+  vandor::EachElementNotNegative(true, LIQ2DRAW, SMAXRET);
 }
 template void ZQ_DECANTERCVN::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_DECANTERCVN::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -172,6 +172,8 @@ void ZQ_PUMPAROUND::assignments(A& a) {
 
   // Heat streams in and none out: they give the duty.
   if (HeatInWithoutOutlet()) a(46, QR.SPEC(), ZQ_Free);
+  // The pumped stream returns as its two phases, each only leaving.
+  LIQOUT.F.RequireNotNegative(true), VAPOUT.F.RequireNotNegative(true);
 }
 template void ZQ_PUMPAROUND::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PUMPAROUND::internalSets<vandor::Assigner>(vandor::Assigner&);

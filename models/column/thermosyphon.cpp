@@ -222,6 +222,8 @@ void ZQ_THERMOSYPHON::assignments(A& a) {
   if (IN_HS.LINKED.v() && vandor::logical_not(OUT_HS.LINKED.v())) a(77, QR.SPEC(), ZQ_Free);
 
   vandor::column::CoefficientSpecifications(a, *this, PUMPIN.F, 78);
+  // The two phases it returns only leave.
+  LIQOUT.F.RequireNotNegative(true), VAPOUT.F.RequireNotNegative(true);
 }
 template void ZQ_THERMOSYPHON::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_THERMOSYPHON::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -229,6 +229,9 @@ void ZQ_PIPE_CDP::assignments(A& a) {
   a(39, QR.SPEC(), ZQ_Fixed);
   a(40, QR, 0);
   a(41, VCULM.SPEC(), ZQ_Initial);
+  // No reverse flow (the velocities are held at 0 or above): the outlet
+  // only passes the stream on.
+  OUT_P.F.RequireNotNegative(true);
 }
 template void ZQ_PIPE_CDP::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "models/column/stage/stage.h"
+#include "models/common/outflow_bounds.h"
 
 namespace vandor::stage {
 // {1} when the condition holds, else empty: the loop over the element of a
@@ -295,6 +296,15 @@ void ZQ_STAGE::assignments(A& a) {
     a(224, FV_OUT.LOWER(), 0);
     a(225, FV_INP.LOWER(), 0);
   }
+  // Outflows: the vapour leaves upwards unless the flowsheet carries
+  // reverse flow; the liquid over the weir and the draws always leave.
+  vandor::NotNegative(!(*REVERSEFLOW).v(), VAPOUT.F);
+  vandor::NotNegative(true, LIQOUT.F);
+  vandor::EachConnectionNotNegative(true, VAPDRAW);
+  vandor::EachConnectionNotNegative(true, LIQDRAW);
+  vandor::EachConnectionNotNegative(true, LIQ1DRAW);
+  vandor::EachConnectionNotNegative(true, LIQ2DRAW);
+  vandor::EachConnectionNotNegative(true, RELIEF);
 
   // --- what the created sub-models are told ---
   const bool electrolyte = VapourLiquid() && TrueComponents();

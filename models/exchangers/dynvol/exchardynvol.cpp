@@ -2,6 +2,7 @@
 // presence of its property sub-models, and its exports.  The equations are
 // exchardynvol_equations.h.
 #include "models/exchangers/dynvol/exchardynvol.h"
+#include "models/common/outflow_bounds.h"
 
 #include <cmath>
 
@@ -445,6 +446,9 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
     a(148, FL2_OUT.LOWER(), 0.0);
     a(149, FV_OUT.LOWER(), 0.0);
   }
+  // Outflows at the connections: the product, the decanted water and the
+  // phases the product carries only leave without reverse flow.
+  vandor::NotNegative(!ReverseFlow(), OUT_P_F, OUT_WD_F, FVL1_OUT);
 
   // Polymer and catalyst description; the outlet's attributes are given.
   a(150, POLYMER, list.OPTIONS("POLYMER").v());

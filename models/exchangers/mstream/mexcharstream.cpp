@@ -2,6 +2,7 @@
 // the hand-downs to its zones, the presence of its inlet property
 // sub-model, its equations and its exports.
 #include "models/exchangers/mstream/mexcharstream.h"
+#include "models/common/outflow_bounds.h"
 
 #include <algorithm>
 #include <vector>
@@ -226,6 +227,9 @@ void ZQ_MEXCHARSTREAM::assignments(A& a) {
   for (int i : each(ZONES)) a(28, DP_RATIO(i).SPEC(), ZQ_Fixed);
   a(29, PDROPR, 0.0);
   a(30, PDROPR.SPEC(), ZQ_Fixed);
+  // Outflows: without reverse flow the stream runs from the inlet to the
+  // outlet, and the decanted water only leaves.
+  vandor::NotNegative(!ReverseFlow(), F, OUT_P_F, OUT_WD_F);
 
   // Even start fractions, the count taken afresh for every element.
   auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };

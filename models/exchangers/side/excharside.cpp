@@ -2,6 +2,7 @@
 // of its property sub-models, the option tests its equations share, the
 // walk of its equation families and its exports.
 #include "models/exchangers/side/excharside.h"
+#include "models/common/outflow_bounds.h"
 
 #include "models/common/electrolyte_chemistry.h"
 
@@ -300,6 +301,9 @@ void ZQ_EXCHARSIDE::assignments(A& a) {
 
   // Reverse flow needs a flow of either sign.
   if (vandor::logical_not(ReverseFlow())) a(74, F.LOWER(), 0.0);
+  // Outflows: without reverse flow the stream (apparent and true) and
+  // the decanted water only leave by the outlet connections.
+  vandor::NotNegative(!ReverseFlow(), OUT_P_F, OUT_WD_F, F_T);
 
   // Polymer attributes: the sub-model of the valid phases, outlet then
   // inlet, takes the switch and the segments.

@@ -1,6 +1,7 @@
 // The petroleum-column condenser: registration, dimensions, option tests,
 // defaults and exports.  The equations are condenserzor_equations.h.
 #include "models/petroleum/condenserzor/condenserzor.h"
+#include "models/common/outflow_bounds.h"
 
 #include <type_traits>
 
@@ -314,6 +315,8 @@ void ZQ_CONDENSERZOR::assignments(A& a) {
     a(95, QR.SPEC(), ZQ_Free);
 
   vandor::column::CoefficientSpecifications(a, *this, IN_VAP.F, 96);
+  // The condensate and the vapour left over only leave.
+  vandor::NotNegative(true, OUT_LIQ.F, OUT_VAP.F);
 }
 template void ZQ_CONDENSERZOR::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -2,6 +2,8 @@
 // and exports.  The equations are reboilerzor_equations.h.
 #include "models/petroleum/reboilerzor/reboilerzor.h"
 
+#include "models/common/outflow_bounds.h"
+
 #include "models/common/entering_starts.h"
 
 template class ZQ_External<ZQ_REBOILERZOR>;
@@ -448,6 +450,12 @@ void ZQ_REBOILERZOR::assignments(A& a) {
   } else if (is(HEATOPT, "Condensing")) {
     a(138, QR.SPEC(), ZQ_Free);
   }
+  // Products only leave the sump: the bottoms, the boil-up, the water
+  // and the draws (the stage has no reverse flow).
+  vandor::NotNegative(true, OUT_B.F, OUT_VAP.F, OUT_WD.F, FL_OUT);
+  vandor::EachConnectionNotNegative(true, LIQDRAW);
+  vandor::EachConnectionNotNegative(true, VAPDRAW);
+  vandor::EachConnectionNotNegative(true, RELIEF);
 }
 template void ZQ_REBOILERZOR::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);

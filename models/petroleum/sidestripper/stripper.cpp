@@ -1,4 +1,5 @@
 #include "models/petroleum/sidestripper/stripper.h"
+#include "models/common/outflow_bounds.h"
 
 #include "models/petroleum/sidestripper/stripper_equations.h"
 
@@ -222,6 +223,9 @@ void ZQ_STRIPPER::assignments(A& a) {
     a(63, STAGE(k).STAGENUMBER, k);
     a(64, STAGE(k).NSTAGE, n);
   }
+  // The products only leave the stripper (its stages bound their own).
+  vandor::NotNegative(true, OUT_B.F, OUT_OVERHEAD.F, FVREB);
+  vandor::EachConnectionNotNegative(true, OUT_RELIEF);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_STRIPPER)

@@ -5,6 +5,7 @@
 // the same number for each element.  Included by stagezor_assignments.cpp.
 #pragma once
 #include "models/petroleum/stagezor/stagezor.h"
+#include "models/common/outflow_bounds.h"
 
 template <class A>
 void ZQ_STAGEZOR::globalDefaults(A& a) {
@@ -211,6 +212,12 @@ void ZQ_STAGEZOR::assignments(A& a) {
   const bool forward = !(*REVERSEFLOW).v();
   IN_VAP.F.RequireNotNegative(forward), OUT_VAP.F.RequireNotNegative(forward);
   FV_OUT.RequireNotNegative(forward);
+  // The liquid over the weir, the water and the draws leave whatever the
+  // vapour does.
+  vandor::NotNegative(true, OUT_LIQ.F, OUT_WD.F);
+  vandor::EachConnectionNotNegative(true, LIQDRAW);
+  vandor::EachConnectionNotNegative(true, VAPDRAW);
+  vandor::EachConnectionNotNegative(true, RELIEF);
 
   // --- what the created sub-models are told; an element that does not
   // exist yet (its set was sized before these defaults) is told in the

@@ -1,6 +1,7 @@
 // The distributed pipe block: registration, defaults, the index sets
 // along the pipe and its exports.  The equations are pipe_int_equations.h.
 #include "models/pipes/pipe_int/pipe_int.h"
+#include "models/common/outflow_bounds.h"
 
 #include <cmath>
 #include <string>
@@ -282,6 +283,10 @@ void ZQ_PIPE_INT::assignments(A& a) {
   a(51, QINR.SPEC(), ZQ_Fixed);
   a(52, QINR, 0.0);
   if (PDRIVEN.v()) a(53, P_DROPIN.SPEC(), ZQ_Fixed);
+  // The pipe has no reverse flow (its ports carry no reverse state): the
+  // flow at every point and at the outlet only runs on.
+  vandor::EachElementNotNegative(true, F_, NPOINTS);
+  OUT_P.F.RequireNotNegative(true);
 }
 template void ZQ_PIPE_INT::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_INT::internalSets<vandor::Assigner>(vandor::Assigner&);

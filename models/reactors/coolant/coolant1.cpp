@@ -251,6 +251,8 @@ void ZQ_TUBREX_COOLANT1::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
+  // The coolant runs one way through the tubes: it only leaves by OUT_C.
+  OUT_C.F.RequireNotNegative(true);
   a(19, TEMPDIFFMODEL, "Point");
   a(20, XLEN.DISCRETIZATIONMETHOD, "BFD1");
   a(21, XLEN.HIGHESTORDERDERIVATIVE, 1);

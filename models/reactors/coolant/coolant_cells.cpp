@@ -110,6 +110,8 @@ void ZQ_TUBREX_COOLANT::assignments(A& a) {
   a(16, TEMPDIFFMODEL, "Point");
   a(17, PT_DROP.SPEC(), ZQ_Fixed);
   a(18, U.SPEC(), ZQ_Fixed);
+  // The coolant runs one way through the cells: it only leaves by OUT_C.
+  OUT_C.F.RequireNotNegative(true);
 }
 template void ZQ_TUBREX_COOLANT::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TUBREX_COOLANT::internalSets<vandor::Assigner>(vandor::Assigner&);
