@@ -40,6 +40,10 @@
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
 // guard stay unguarded and a non-finite residual is reported by the host.
+// The stage's geometry (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA, the
+// holes' and the panels' L_WEIRM and DCE_AREAM) given at 0 is refused
+// before the solve; so are a feed's flow and, the port not connected,
+// LIQIN's below 0 without reverse flow.
 //
 // What a user fixes on a stage alone, by STAGETYPE, with the default
 // options otherwise (in a column the streams come through connections);

@@ -114,8 +114,12 @@
 //    panel shows the same value.
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
-// guard (HT, C0, DCE_AREA, DCE_AREAM, TIMESCALER) stay unguarded and a non-finite
-// residual is reported by the host by model and equation name.
+// guard (C0, TIMESCALER) stay unguarded and a non-finite residual is
+// reported by the host by model and equation name.  The stage's geometry
+// (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA and the panels' L_WEIRM and
+// DCE_AREAM, the holes') given at 0 is refused before the solve; so are a
+// feed's flow and, the port not connected, IN_LIQ's below 0 without
+// reverse flow.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
