@@ -124,7 +124,11 @@ void ZQ_DECANTERCVN::internalSets(A& a) {
 
 template <class A>
 void ZQ_DECANTERCVN::assignments(A& a) {
-  DIAM.RequireAboveLower();
+  // The vessel's size is only ever above 0; the feeds only enter, and so
+  // does the liquid the user gives (the port not connected).
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower();
+  LIQIN.F.RequireNotNegative(!LIQIN.LINKED.v());
+  for (const char* j : vandor::dsl::each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   using vandor::dsl::each;
   a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(17, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));

@@ -128,6 +128,9 @@ void ZQ_PUMPAROUND::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
+  // The drawn stream the user gives (the port not connected) only comes
+  // in.
+  PUMPIN.F.RequireNotNegative(!PUMPIN.LINKED.v());
   a(14, SOURCESTAGE, 1);
   a(15, SOURCEPHASE, "V");
   a(16, DESTVAP, 1);

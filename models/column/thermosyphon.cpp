@@ -150,8 +150,10 @@ template <class A>
 void ZQ_THERMOSYPHON::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  // The pumped liquid only comes in.
+  // The pumped liquid only comes in; the reboiler's volume is only ever
+  // above 0.
   PUMPIN.F.RequireNotNegative(true);
+  V.RequireAboveLower();
   a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(17, MJ_TO_GJ, 0.001);
   a(18, VALIDPHASES, "Vapor-Liquid");

@@ -202,6 +202,7 @@ class ZQ_PACK_FLOOD : public ZQ_Frame<ZQ_PACK_FLOOD, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a) {
     using vandor::dsl::each;
+    ACTIVE_AREA.RequireAboveLower(), HT.RequireAboveLower();  // the packing's geometry
     // The composition handed to the water-density procedure is data.
     for (const char* c : each(ComponentList)) a(5, Z_H2O(c).SPEC(), ZQ_Fixed);
     a(6, SYS_FOAM_FAC, 1.0);

@@ -160,6 +160,9 @@ class ZQ_TRAY_FLOOD : public ZQ_Frame<ZQ_TRAY_FLOOD, ZQ_GENERICMODEL> {
   }
   template <class A>
   void assignments(A& a) {
+    // The tray's geometry is only ever above 0.
+    HT.RequireAboveLower(), L_WEIR.RequireAboveLower(), HOLE_DIA.RequireAboveLower(),
+        HOLE_AREA.RequireAboveLower(), ACTIVE_AREA.RequireAboveLower();
     a(3, SYS_FOAM_FAC, 1.0);  // a start value only: the holder ties it
     int seq = 4;
     auto fixed = [&](ZQ_REALVARIABLE& x, double value) {

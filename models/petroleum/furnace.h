@@ -183,6 +183,8 @@ class ZQ_FURNACE : public ZQ_Frame<ZQ_FURNACE, ZQ_GENERICMODEL> {
   }
   template <class A>
   void assignments(A& a) {
+    // The furnace carries no reverse flow: its feeds only enter.
+    for (const char* j : vandor::dsl::each(IN_F.ConnectionNames())) IN_F.CONNECTION(j).F.RequireNotNegative(true);
     a(12, PDRIVEN, (*GLOBALPDRIVEN).v());
     a(13, VALIDPHASES, kVapourLiquid);
     a(14, C0.SPEC(), ZQ_Fixed);

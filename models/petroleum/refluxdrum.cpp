@@ -162,7 +162,10 @@ void ZQ_REFLUXDRUM::internalSets(A& a) {
 
 template <class A>
 void ZQ_REFLUXDRUM::assignments(A& a) {
-  DIAM.RequireAboveLower();
+  // The vessel's size is only ever above 0, and the condensate the user
+  // gives (the port not connected) only enters.
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower();
+  IN_LIQ.F.RequireNotNegative(!IN_LIQ.LINKED.v());
   using vandor::dsl::each;
   a(32, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(33, DEL_VL1, static_cast<double>((*DEL_VL).v()));

@@ -47,6 +47,11 @@
 // instead (models/common/vapour_space.h).  Full at its bubble point, the
 // vapour it lets go the equilibrium's, it is no fault.
 //
+// The stage's geometry (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA, the
+// holes' and the panels' L_WEIRM and DCE_AREAM) given at 0 is refused
+// before the solve; so are a feed's flow and, the port not connected,
+// LIQIN's below 0 without reverse flow.
+//
 // What a user fixes on a stage alone, by STAGETYPE, with the default
 // options otherwise (in a column the streams come through connections);
 // tests/models/column/stage_fixes_test.cpp solves each list:

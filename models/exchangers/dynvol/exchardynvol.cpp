@@ -438,7 +438,8 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
     a(143, E.SPEC(), ZQ_Free);
     a(144, T.SPEC(), ZQ_Initial);
   }
-  // Without reverse flow the outflows cannot turn.
+  // Without reverse flow the outflows cannot turn, nor the inlet's flow.
+  IN_F_F.RequireNotNegative(!ReverseFlow());
   if (vandor::logical_not(ReverseFlow())) {
     a(145, F_OUTR.LOWER(), 0.0);
     a(146, FL_OUT.LOWER(), 0.0);

@@ -218,6 +218,8 @@ void ZQ_MEXCHARSTREAM::assignments(A& a) {
   else
     a(21, ZONES, ZQ_IntSetValue(nz, n0));
   a(22, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
+  // Without reverse flow the inlet's flow only enters.
+  IN_F_F.RequireNotNegative(!ReverseFlow());
   a(23, PRESOPT, "Fixed");
   a(24, VALIDPHASES, "Vapor-Liquid");
   a(25, DECANT, false);

@@ -241,6 +241,10 @@ template <class A>
 void ZQ_CONDENSERZOR::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
+  // The feeds only enter, and so does the vapour the user gives (the port
+  // not connected).
+  IN_VAP.F.RequireNotNegative(!IN_VAP.LINKED.v());
+  for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   a(21, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(22, MJ_TO_GJ, 0.001);
   a(23, VALIDPHASES, "Vapor-Liquid");

@@ -119,8 +119,12 @@
 // VL, V and what to give instead (models/common/vapour_space.h).
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
-// guard (HT, C0, DCE_AREA, DCE_AREAM, TIMESCALER) stay unguarded and a non-finite
-// residual is reported by the host by model and equation name.
+// guard (C0, TIMESCALER) stay unguarded and a non-finite residual is
+// reported by the host by model and equation name.  The stage's geometry
+// (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA and the panels' L_WEIRM and
+// DCE_AREAM, the holes') given at 0 is refused before the solve; so are a
+// feed's flow and, the port not connected, IN_LIQ's below 0 without
+// reverse flow.
 //
 // A stage that is a vessel refuses a given LEVEL, LEVELL1 or LEVELL2 above
 // its top (HT and both heads upright, DIAM lying) before any solve, and

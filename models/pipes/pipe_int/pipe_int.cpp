@@ -245,6 +245,14 @@ void ZQ_PIPE_INT::internalSets(A& a) {
 template <class A>
 void ZQ_PIPE_INT::assignments(A& a) {
   using vandor::dsl::each;
+  // The pipe's size is only ever above 0; the pipe carries no reverse
+  // flow, so the feed the user gives (the port not connected) only
+  // enters; the wall passes heat down the temperature difference only (U,
+  // untyped, is at least 0).
+  L.RequireAboveLower(), DIAM.RequireAboveLower(), AREA_PIPE.RequireAboveLower(), V_PIPE.RequireAboveLower(),
+      DX.RequireAboveLower(), DV.RequireAboveLower();
+  IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
+  U.RequireNotNegative(true);
   // The flowsheet's values as they stand after their defaults.
   a(30, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(31, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));

@@ -117,9 +117,11 @@
 //
 // NPTS below 2 is refused when the equations are set up: with 0 every
 // presence set would be {0} and six property sub-models would appear, with
-// 1 the element volume divides by zero.  A zero UCF1, TIMESCALER, DV_,
-// sonic velocity or RHOM_ gives a non-finite residual, which the host
-// reports with the model and equation name.
+// 1 the element volume divides by zero.  A zero UCF1, TIMESCALER, sonic
+// velocity or RHOM_ gives a non-finite residual, which the host reports
+// with the model and equation name; the pipe's sizes (DIAM, L, DIAM_OUT,
+// the elements' DX, DXL, DIAM_, AREA_ and DV_) given at 0 are refused
+// before the solve, by their paths.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

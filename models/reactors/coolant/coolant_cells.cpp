@@ -103,7 +103,10 @@ void ZQ_TUBREX_COOLANT::internalSets(A& a) {
 
 template <class A>
 void ZQ_TUBREX_COOLANT::assignments(A& a) {
-  DIAM.RequireAboveLower(), L.RequireAboveLower();
+  // The tubes' size is only ever above 0, and the coolant the user gives
+  // (the port not connected) only enters.
+  DIAM.RequireAboveLower(), L.RequireAboveLower(), DX.RequireAboveLower();
+  IN_C.F.RequireNotNegative(!IN_C.LINKED.v());
   a(13, NEND.VALUE(), NPTS.v() + 1);
   a(14, NPOINTS, ZQ_IntSetValue(1, NPTS.v()));
   a(15, NRANGE, ZQ_IntSetValue(0, NPTS.v()));

@@ -47,6 +47,8 @@ template <class A>
 void ZQ_REACTORBASE::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
+  // The vessel's size is only ever above 0.
+  DIAM.RequireAboveLower(), L.RequireAboveLower(), V.RequireAboveLower(), V_TANK.RequireAboveLower();
   a(1, *DEL_PL, 0.0001);
   a(2, *DEL_PU, 5.0);
   a(3, *DELTA_T, 5.0);

@@ -168,7 +168,7 @@ void ZQ_REACTORBASE2::internalSets(A& a) {
 
 template <class A>
 void ZQ_REACTORBASE2::assignments(A& a) {
-  DIAM.RequireAboveLower(), L.RequireAboveLower();
+  DIAM.RequireAboveLower(), L.RequireAboveLower(), V.RequireAboveLower(), V_TANK.RequireAboveLower();
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
