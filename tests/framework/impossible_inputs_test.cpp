@@ -403,6 +403,31 @@ Row Coolant(std::string name, double drop, std::vector<std::string> said = {}) {
   return r;
 }
 
+// A relief valve letting 100 kmol/h of methane at 30 C and 10 bar
+// through the compressible-fluid method into `back` bar: a product
+// pressure at or above the feed's has no flux to pass it (the method's
+// flux 0, an infinite area).  Into 1 bar the flow chokes: an ideal gas's
+// flux G = P0 sqrt(MW / (R T0)) sqrt(k) (2 / (k + 1))^((k + 1) / (2 (k - 1)))
+// grows with k, between its limit at k -> 1 (e^-1/2) and k = 5/3, the
+// largest ratio of heat capacities a gas has.
+Row Relief(std::string name, double back, std::vector<std::string> said = {}) {
+  Row r{.name = std::move(name),
+        .type = "PSV_BASE",
+        .components = "METHANE\"",
+        .options = {{"VALIDPHASES", KRValue("Vapor-Only")}, {"FLOW_CALC", KRValue("Compressible Fluid")}},
+        .given = {{"IN_F.F", 100.0}, {"IN_F.Z(\"METHANE\")", 1.0}, {"T", 30.0}, {"IN_F.P", 10.0}, {"IN_F.AV", 1.0},
+                  {"OUT_P.P", back}, {"AREA_RATIO", 0.3}},
+        .said = std::move(said)};
+  r.answer = [](zek::Flowsheet& fs) {
+    const double flux = Get(fs, "FLUXABS");
+    const double mw = ferrant::FindComponent("METHANE")->mw;
+    const double scale = 10e5 * std::sqrt(mw / (1000.0 * kGas * (30.0 + kKelvin)));
+    EXPECT_GT(flux, scale * std::exp(-0.5));
+    EXPECT_LT(flux, scale * std::sqrt(5.0 / 3.0) * 0.75 * 0.75);
+  };
+  return r;
+}
+
 // The full vessel's stirred tank of a subcooled liquid, 2 m between the
 // seams of 1 m across (its top at 2.5 m), and the flat reflux drum of
 // 2 m by 1 m: a level above either top is refused, as a level at it
@@ -468,6 +493,10 @@ std::vector<Row> OtherRows() {
       Fire("fire_level_above_top", 10.5,
            {"M: LEVEL = 10.5 m stands above the top of the vessel, 10 m (a vertical one of L_TANK = 10 m and D_TANK "
             "= 2 m with Flat heads): give LEVEL at most 10 m, or a taller vessel"}),
+      Relief("relief_into_lower_pressure", 1.0),
+      Relief("relief_against_higher_pressure", 10.5,
+             {"M: the product pressure OUT_P.P = 10.5 bar is not below the feed's IN_F.P = 10 bar, yet IN_F.F = 100 "
+              "kmol/h is to pass: no flux relieves it"}),
       Coolant("coolant_drop", 0.3),
       Coolant("coolant_drop_past_inlet", 3.0,
               {"M: the pressure drop PT_DROP = 3 bar is not below the pressure it is taken from, the coolant's IN_C.P "
