@@ -25,7 +25,9 @@
 // m.eq("name", e); m.cond(n, condition, then, else) for a run-time
 // conditional "ZQ_If<n>", or m.cond("name", ...) for one with a name of its
 // own (an else-if chain nests the next m.cond in the else branch);
-// m.call<P>(...) for a procedure call; m.connect(...) for a connection.
+// m.call<P>(...) for a procedure call; m.connect(...) for a connection;
+// m.refuseAnswer(...) and m.refuseGiven(...) for an answer, or given
+// values, that cannot be (boundary/eq_mode.h).
 // Loops and tests decided from parameters are plain C++; loops run over
 // each(set), which walks the set without copying it.
 //
@@ -1048,6 +1050,11 @@ struct Compare : ConditionTag {
     auto cb = b.compile(p);
     return Compare<O, decltype(ca), decltype(cb)>{{}, ca, cb};
   }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
+    b.operands(c);
+  }
   template <class M>
   void pattern(M& m, int e) const {
     m.ext->AddOp(static_cast<int>(O), e);
@@ -1069,6 +1076,11 @@ struct Logic : ConditionTag {
     auto ca = a.compile(p);
     auto cb = b.compile(p);
     return Logic<O, decltype(ca), decltype(cb)>{{}, ca, cb};
+  }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
+    b.operands(c);
   }
   template <class M>
   void pattern(M& m, int e) const {
@@ -1095,6 +1107,9 @@ struct TextCompare : ConditionTag {
   TextCompare compile(P& p) const {
     return {{}, option, p.keepText(text)};
   }
+  // An option is a parameter: always given.
+  template <class C>
+  void operands(C&) const {}
   template <class M>
   void pattern(M& m, int e) const {
     m.ext->AddOp(static_cast<int>(O), e);
@@ -1288,6 +1303,20 @@ inline auto* KeepRecorded(const X& x, eq::Program& program) {
   return ::new (static_cast<void*>(program.placeParts<Recorded>(1))) Recorded(recorded);
 }
 
+// The values a refusal's message shows, each expression as the record
+// keeps it.
+template <class... Shown>
+inline eq::ShownValue* KeepShown(eq::Program& program, const Shown&... shown) {
+  eq::ShownValue* values = program.placeParts<eq::ShownValue>(sizeof...(Shown));
+  int k = 0;
+  auto keep = [&](const auto& e) {
+    auto* kept = KeepRecorded(node(e), program);
+    values[k++] = eq::ShownValue{kept, &RecordedValue<std::remove_pointer_t<decltype(kept)>>};
+  };
+  (keep(shown), ...);
+  return values;
+}
+
 }  // namespace vandor::dsl
 
 // --- statements ------------------------------------------------------------------------------------
@@ -1399,7 +1428,9 @@ inline void Mode<K>::branches(const ConditionName& name, const C& condition, The
     // Both branches, each under the conditional; which one is in force is
     // decided where the record runs.
     auto* at = dsl::KeepRecorded(condition, *program);
-    const int step = program->beginCondition(at, &dsl::RecordedHolds<std::remove_pointer_t<decltype(at)>>);
+    using Recorded = std::remove_pointer_t<decltype(at)>;
+    const int step =
+        program->beginCondition(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>);
     then();
     program->beginOtherwise(step);
     otherwise();
@@ -1501,16 +1532,23 @@ inline void Mode<K>::refuseAnswer(const C& condition, Message&& message, const S
   if constexpr (K == Kind::Record) {
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(condition, *program);
-    constexpr int n = static_cast<int>(sizeof...(Shown));
-    ShownValue* values = program->placeParts<ShownValue>(n);
-    int k = 0;
-    auto keep = [&](const auto& e) {
-      auto* kept = dsl::KeepRecorded(dsl::node(e), *program);
-      values[k++] = ShownValue{kept, &dsl::RecordedValue<std::remove_pointer_t<decltype(kept)>>};
-    };
-    (keep(shown), ...);
     program->addCheck(at, &dsl::RecordedHolds<std::remove_pointer_t<decltype(at)>>,
-                      std::string(message()).c_str(), values, n);
+                      std::string(message()).c_str(), dsl::KeepShown(*program, shown...),
+                      static_cast<int>(sizeof...(Shown)));
+  }
+}
+
+template <Kind K>
+template <class C, class Message, class... Shown>
+inline void Mode<K>::refuseGiven(const C& condition, Message&& message, const Shown&... shown) {
+  static_assert(dsl::Condition<C>, "given values are refused where a comparison of their values holds");
+  if constexpr (K == Kind::Record) {
+    if (stopped()) return;
+    auto* at = dsl::KeepRecorded(condition, *program);
+    using Recorded = std::remove_pointer_t<decltype(at)>;
+    program->addGivenCheck(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>,
+                           std::string(message()).c_str(), dsl::KeepShown(*program, shown...),
+                           static_cast<int>(sizeof...(Shown)));
   }
 }
 

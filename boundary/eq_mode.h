@@ -64,6 +64,16 @@ class Mode {
   // in it the value of the next of `shown`.  No evaluation reads it.
   template <class C, class Message, class... Shown>
   void refuseAnswer(const C& condition, Message&& message, const Shown&... shown);
+  // Given values no answer can meet together (a level above its vessel's
+  // top, a pressure drop past the inlet's pressure): where every variable
+  // `condition` reads is given to a solve and `condition` holds at their
+  // values, the host refuses them before any Newton step, with the text
+  // `message()` gives, filled as refuseAnswer's.  Where a value it reads
+  // is one the solve finds, it says nothing (a refuseAnswer may weigh the
+  // answer).  Under a run-time conditional it is weighed only where the
+  // conditional's values are given too.  No evaluation reads it.
+  template <class C, class Message, class... Shown>
+  void refuseGiven(const C& condition, Message&& message, const Shown&... shown);
 
   // Stops the walk with a failure; the frame reports and returns it.
   void fail(int code, const std::string& message);

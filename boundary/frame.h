@@ -37,6 +37,8 @@
 //    no evaluation has made it yet;
 //  - CheckAnswer: the base's, then the refusals (refuseAnswer) in force
 //    in the class's record at the values a solve reached;
+//  - CheckGiven: the base's, then the refusals of given values
+//    (refuseGiven) in the class's record whose values a solve is given;
 //  - identity: ZQ_DefaultDESCRIPTION is the class's ZQ_ContainerId, and
 //    ContainerDerivesFrom compares the whole text case-insensitively before
 //    asking the base.
@@ -310,6 +312,24 @@ class ZQ_Frame : public Base {
       return guarded("CheckAnswer", kFailed, [&] {
         if (int failed = recorded(); failed < 0) return failed;
         return m_program.refusesAnswer(why) ? -1 : r;
+      });
+    }
+    return r;
+  }
+
+  int CheckGiven(std::string& why, const ZQ_GivenTest& given) override { return checkGivens(why, given); }
+
+  // The given values' checks of the frames below this class and its own.
+  int checkGivens(std::string& why, const ZQ_GivenTest& given) {
+    int r;
+    if constexpr (requires(Base& b) { b.checkGivens(why, given); })
+      r = Base::checkGivens(why, given);
+    else
+      r = Base::CheckGiven(why, given);
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
+      return guarded("CheckGiven", kFailed, [&] {
+        if (int failed = recorded(); failed < 0) return failed;
+        return m_program.refusesGiven(why, given) ? -1 : r;
       });
     }
     return r;

@@ -197,10 +197,11 @@ void Program::endBlock(int at) {
   m_steps[at].next = static_cast<int>(m_steps.size());
 }
 
-int Program::beginCondition(const void* data, HoldsFn holds) {
+int Program::beginCondition(const void* data, HoldsFn holds, OperandsFn operands) {
   Step s{StepKind::Condition};
   s.data = data;
   s.holds = holds;
+  s.operands = operands;
   return push(s);
 }
 
@@ -240,6 +241,18 @@ void Program::addCheck(const void* data, HoldsFn refuses, const char* message, c
   Step s{StepKind::Check};
   s.data = data;
   s.holds = refuses;
+  s.name = keepText(message);
+  s.shown = shown;
+  s.count = n;
+  push(s);
+}
+
+void Program::addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, const char* message,
+                            const ShownValue* shown, int n) {
+  Step s{StepKind::Given};
+  s.data = data;
+  s.holds = refuses;
+  s.operands = operands;
   s.name = keepText(message);
   s.shown = shown;
   s.count = n;
@@ -314,7 +327,8 @@ void Program::residuals(Run& run, int first, int last) const {
         ++k;
         break;
       case StepKind::Check:
-        ++k;  // the answer's, not an evaluation's
+      case StepKind::Given:
+        ++k;  // the answer's or the given values', not an evaluation's
         break;
     }
   }
@@ -381,6 +395,7 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
         ++k;
         break;
       case StepKind::Check:
+      case StepKind::Given:
         ++k;
         break;
     }
@@ -421,6 +436,51 @@ bool Program::refusesAnswer(std::string& why) const {
         continue;
       }
       if (s.kind == StepKind::Check && !refused && s.holds(s.data)) {
+        why += "\n  ";
+        why += Filled(s.name, s.shown, s.count);
+        refused = true;
+      }
+      ++k;
+    }
+  };
+  search(search, 0, static_cast<int>(m_steps.size()));
+  return refused;
+}
+
+namespace {
+// Whether `given` holds every operand of a recorded condition given (a
+// loop index, null, is no quantity and always known).
+bool AllGiven(const Program::Step& s, const ZQ_GivenTest& given) {
+  std::vector<const ZQ_VarParam*> operands(16);
+  int n = s.operands(s.data, operands.data(), static_cast<int>(operands.size()));
+  if (n > static_cast<int>(operands.size())) {
+    operands.resize(static_cast<std::size_t>(n));
+    n = s.operands(s.data, operands.data(), n);
+  }
+  for (int k = 0; k < n; ++k)
+    if (operands[static_cast<std::size_t>(k)] != nullptr && !given.Given(*operands[static_cast<std::size_t>(k)]))
+      return false;
+  return true;
+}
+}  // namespace
+
+bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given) const {
+  bool refused = false;
+  auto search = [&](auto& self, int first, int last) -> void {
+    for (int k = first; k < last;) {
+      const Step& s = m_steps[static_cast<std::size_t>(k)];
+      if (s.kind == StepKind::Condition) {
+        // A branch that values the solve finds may turn is not known yet.
+        if (AllGiven(s, given)) {
+          if (s.holds(s.data))
+            self(self, k + 1, s.otherwise);
+          else
+            self(self, s.otherwise, s.next);
+        }
+        k = s.next;
+        continue;
+      }
+      if (s.kind == StepKind::Given && AllGiven(s, given) && s.holds(s.data)) {
         why += "\n  ";
         why += Filled(s.name, s.shown, s.count);
         refused = true;
@@ -571,7 +631,8 @@ bool Program::sameAs(const Program& other, std::string& where) const {
         a.grad != b.grad || (a.rows == nullptr) != (b.rows == nullptr) ||
         a.holds != b.holds || a.stride != b.stride || !SameText(a.name, b.name))
       return differ(at, "a different statement");
-    if ((a.kind == StepKind::Condition || a.kind == StepKind::Stop || a.kind == StepKind::Check) &&
+    if ((a.kind == StepKind::Condition || a.kind == StepKind::Stop || a.kind == StepKind::Check ||
+         a.kind == StepKind::Given) &&
         a.holds(a.data) != b.holds(b.data))
       return differ(at, "a conditional decided differently");
     if (a.kind != StepKind::Equations) continue;

@@ -28,6 +28,7 @@
 
 class ZQ_ModelType;
 class ZQ_VarParam;
+class ZQ_GivenTest;
 
 namespace vandor::eq {
 
@@ -160,13 +161,13 @@ class Program {
   // groups (one per type of equation, in the order the types first come)
   // follow it, and each equation keeps its place in the region's rows and
   // entries.
-  enum class StepKind : std::uint8_t { Block, Region, Equations, Condition, Call, Connection, Stop, Check };
+  enum class StepKind : std::uint8_t { Block, Region, Equations, Condition, Call, Connection, Stop, Check, Given };
   struct Step {
     StepKind kind;
     int group = 0;     // Block: its group
     int next = 0;      // Block, Condition, Region: the step after its last one
     int otherwise = 0; // Condition: the first step of the second branch
-    int count = 0;     // Region, Equations: how many equations; Check: how many shown values
+    int count = 0;     // Region, Equations: how many equations; Check, Given: how many shown values
     int terms = 0;     // Region: how many Jacobian entries
     int eqnId = 0;     // Call: the procedure's equation id
     std::size_t stride = 0;
@@ -176,12 +177,14 @@ class Program {
     ValuesFn values = nullptr;
     GradFn grad = nullptr;
     HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop;
-                                 // Check: whether the answer is refused
+                                 // Check: whether the answer is refused; Given: whether
+                                 // the given values are
     int ordinal = -1;            // Condition: its place in the order the host received them
-    const char* name = nullptr;  // Call, Connection: the statement's name; Stop, Check: the message
-    const ShownValue* shown = nullptr;  // Check: the values its message shows, `count` of them
+    const char* name = nullptr;  // Call, Connection: the statement's name; Stop, Check, Given: the message
+    const ShownValue* shown = nullptr;  // Check, Given: the values its message shows, `count` of them
     // Equations: what the start walk reads (never an evaluation): each
-    // equation's statement and its operands.
+    // equation's statement and its operands.  Condition, Given: the
+    // operands of the condition, which the check of given values reads.
     const Statement* statements = nullptr;
     OperandsFn operands = nullptr;
   };
@@ -221,7 +224,7 @@ class Program {
   }
   int beginBlock(int group);
   void endBlock(int at);
-  int beginCondition(const void* data, HoldsFn holds);
+  int beginCondition(const void* data, HoldsFn holds, OperandsFn operands);
   void beginOtherwise(int at);
   void endCondition(int at);
   void addCall(int eqnId, const char* name);
@@ -231,6 +234,12 @@ class Program {
   // `refuses` holds at the answer, with `message`, each "{}" in it the
   // next of the `n` shown values.  Evaluations skip it.
   void addCheck(const void* data, HoldsFn refuses, const char* message, const ShownValue* shown, int n);
+  // A relation of given values that no answer can meet: refused before a
+  // solve where every operand of the condition (`operands`) is given and
+  // `refuses` holds, with `message` filled as a check's.  Evaluations
+  // skip it.
+  void addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, const char* message,
+                     const ShownValue* shown, int n);
 
   // --- running ---
   // What one evaluation needs besides the record.
@@ -256,6 +265,12 @@ class Program {
   // false where there is none.  The first is the cause: a pipe choked at
   // one point has no state at the points behind it either.
   bool refusesAnswer(std::string& why) const;
+  // The refusals of the given values (addGivenCheck) whose operands
+  // `given` all holds given, one a line after "\n  "; false where there
+  // is none.  A refusal under a run-time conditional is weighed where the
+  // conditional's operands are given too (its branch is then known), and
+  // only in the branch they choose.
+  bool refusesGiven(std::string& why, const ZQ_GivenTest& given) const;
 
   // --- the start walk (boundary/starts.h) ---
   // One recorded equation: the group it is in and its place there.

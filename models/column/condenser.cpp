@@ -142,6 +142,10 @@ template <class A>
 void ZQ_CONDENSER::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
+  // The feeds only enter, and so does the vapour the user gives (the port
+  // not connected).
+  VAPIN.F.RequireNotNegative(!VAPIN.LINKED.v());
+  for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   a(13, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(14, MJ_TO_GJ, 0.001);
   a(15, VALIDPHASES, "Vapor-Liquid");
@@ -193,6 +197,8 @@ void ZQ_CONDENSER::assignments(A& a) {
   }
 
   vandor::column::CoefficientSpecifications(a, *this, VAPIN.F, 70);
+  // The condensate only leaves (the condenser has no reverse flow).
+  LIQOUT.F.RequireNotNegative(true);
 }
 template void ZQ_CONDENSER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSER::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -34,6 +34,10 @@
 //    taken from the current flows when the assignments run.
 // While the duty is limited near T_MIN or T_MAX the heat ports carry QR,
 // the process receives Q: heat is then not conserved between them.
+//
+// A given duty (QR or Q) against TMED and T under "Constant temperature"
+// and "Evaporating" is refused before any solve: heat flows from the
+// hotter side.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/heat_transfer_members.h"

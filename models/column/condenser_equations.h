@@ -8,6 +8,7 @@
 // afresh by each operation; none is a run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "models/common/common_components.h"
 #include "models/column/condenser.h"
 #include "models/common/heat_transfer_coefficient.h"
@@ -137,6 +138,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
       vandor::column::LimitedDuty(m, 71, 330318880, 5, *this);
       m.eq(72, OUT_HS.Q + (QR - heatInput()));
     } else if (is(HEATOPT, "Constant temperature")) {
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(73, QR == Q);
       m.eq(74, Q == (UA * ucf6) * (TMED - T));
       m.eq(75, OUT_HS.Q + (Q - heatInput()));
@@ -155,6 +157,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
       });
       m.eq(80, OUT_HS.Q + (Q - heatInput()));
     } else if (is(HEATOPT, "Evaporating")) {
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(81, QR == Q);
       m.eq(82, QHT == (UA * ucf6) * (TMED - T));
       // The whole medium evaporating; the smaller duty holds.

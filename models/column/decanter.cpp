@@ -1,6 +1,7 @@
 // The column decanter: registration, defaults, equilibrium selection, the
 // equations (decanter_equations.h) and its exports.
 #include "models/column/decanter.h"
+#include "models/common/outflow_bounds.h"
 
 #include "models/column/decanter_equations.h"
 
@@ -123,7 +124,11 @@ void ZQ_DECANTERCVN::internalSets(A& a) {
 
 template <class A>
 void ZQ_DECANTERCVN::assignments(A& a) {
-  DIAM.RequireAboveLower();
+  // The vessel's size is only ever above 0; the feeds only enter, and so
+  // does the liquid the user gives (the port not connected).
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower();
+  LIQIN.F.RequireNotNegative(!LIQIN.LINKED.v());
+  for (const char* j : vandor::dsl::each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   using vandor::dsl::each;
   a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(17, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
@@ -158,6 +163,10 @@ void ZQ_DECANTERCVN::assignments(A& a) {
   a(44, LF1_OUT.SPEC(), ZQ_Fixed);
   for (int i : each(SMAXRET)) a(45, FL1_OVER(i), 0.0);
   for (int i : each(SMAXRET)) a(46, FL2_OVER(i), 0.0);
+  // Every draw only takes liquid out.
+  LIQDRAW.F.RequireNotNegative(true);
+  vandor::EachElementNotNegative(true, LIQ1DRAW, SMAXRET);
+  vandor::EachElementNotNegative(true, LIQ2DRAW, SMAXRET);
 }
 template void ZQ_DECANTERCVN::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_DECANTERCVN::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -18,6 +18,9 @@
 //    drop; no equation reads a feed's T or FRAC, nor a further feed's P;
 //    the start takes LIQIN.T as the holdup's first temperature);
 //  - DIAM and HT (fixed, no value given), P_DROPR and QR (fixed at 0);
+//    a given P_DROPR at or above LIQIN.P, or a given LEVEL or LEVELL2
+//    above the vessel's top (HT and both heads, or DIAM lying), is
+//    refused before any solve;
 //  - with LIQDRAW connected: FL1_DRAWR and FL2_DRAWR (PDRIVEN false,
 //    fixed by default) or LF1_OUT and LIQDRAW.F (PDRIVEN true);
 //  - a dynamic run: the initial MC(c) and E (specification 2), or a

@@ -12,6 +12,7 @@
 // overflows and feeds start from 0.0 and add in set order.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
 #include "models/common/common_components.h"
 #include "models/column/decanter.h"
@@ -186,6 +187,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
     vandor::column::LimitedDuty(m, 70, 330741048, 5, *this);
   });
   m.block(49, [&] {
+    vandor::given::RefuseDropPastInlet(m, P_DROPR, LIQIN.P, "the feed's LIQIN.P");
     m.template call<ZQProc_PMINRAMP>(71, 330741704, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
       p.Argument(P_DROPR);
       p.Argument(P);

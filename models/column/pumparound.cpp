@@ -128,6 +128,9 @@ void ZQ_PUMPAROUND::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
+  // The drawn stream the user gives (the port not connected) only comes
+  // in.
+  PUMPIN.F.RequireNotNegative(!PUMPIN.LINKED.v());
   a(14, SOURCESTAGE, 1);
   a(15, SOURCEPHASE, "V");
   a(16, DESTVAP, 1);
@@ -172,6 +175,8 @@ void ZQ_PUMPAROUND::assignments(A& a) {
 
   // Heat streams in and none out: they give the duty.
   if (HeatInWithoutOutlet()) a(46, QR.SPEC(), ZQ_Free);
+  // The pumped stream returns as its two phases, each only leaving.
+  LIQOUT.F.RequireNotNegative(true), VAPOUT.F.RequireNotNegative(true);
 }
 template void ZQ_PUMPAROUND::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PUMPAROUND::internalSets<vandor::Assigner>(vandor::Assigner&);

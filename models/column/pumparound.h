@@ -20,7 +20,8 @@
 //  - the state of PUMPIN by F, Z, P and H when the port is not connected
 //    (no equation reads PUMPIN.T: the heater outlet's T follows from H);
 //  - P_DROPR and QR, fixed by default; with heat streams on IN_HS and
-//    OUT_HS not connected QR is free and the incoming heat gives it;
+//    OUT_HS not connected QR is free and the incoming heat gives it.  A
+//    P_DROPR at or above a given PUMPIN.P is refused before any solve;
 //  - LF under "Liquid-FreeWater": that case is one equation short (LF only
 //    divides LF1 into BETA there), so the user fixes LF, physically at 1
 //    (all liquid, BETA = LF1); left free, the assembly names LF.

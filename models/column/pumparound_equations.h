@@ -10,6 +10,7 @@
 // run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "models/common/common_components.h"
 #include "models/common/limited_duty.h"
 #include "models/column/pumparound.h"
@@ -276,6 +277,7 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
   });
   // The specified drop, ramped down so P stays above P_MIN.
   m.block(92, [&] {
+    vandor::given::RefuseDropPastInlet(m, P_DROPR, PUMPIN.P, "the draw's PUMPIN.P");
     m.template call<ZQProc_PMINRAMP>(153, id::kDropCall, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
       p.Argument(P_DROPR);
       p.Argument(P);

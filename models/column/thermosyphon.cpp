@@ -150,8 +150,10 @@ template <class A>
 void ZQ_THERMOSYPHON::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  // The pumped liquid only comes in.
+  // The pumped liquid only comes in; the reboiler's volume is only ever
+  // above 0.
   PUMPIN.F.RequireNotNegative(true);
+  V.RequireAboveLower();
   a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(17, MJ_TO_GJ, 0.001);
   a(18, VALIDPHASES, "Vapor-Liquid");
@@ -222,6 +224,8 @@ void ZQ_THERMOSYPHON::assignments(A& a) {
   if (IN_HS.LINKED.v() && vandor::logical_not(OUT_HS.LINKED.v())) a(77, QR.SPEC(), ZQ_Free);
 
   vandor::column::CoefficientSpecifications(a, *this, PUMPIN.F, 78);
+  // The two phases it returns only leave.
+  LIQOUT.F.RequireNotNegative(true), VAPOUT.F.RequireNotNegative(true);
 }
 template void ZQ_THERMOSYPHON::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_THERMOSYPHON::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -14,7 +14,8 @@
 // What the user specifies (every variable starts free unless listed in
 // the assignments); tests/models/column/condenser_thermosyphon_fixes_test.cpp
 // solves each list on a reboiler alone:
-//  - P_DROPR, the specified pressure drop (fixed at 0 by default);
+//  - P_DROPR, the specified pressure drop (fixed at 0 by default); one at
+//    or above a given PUMPIN.P is refused before any solve;
 //  - when PUMPIN is not connected, its F, Z (each component), P and H.  No
 //    equation reads PUMPIN.T except under "LMTD";
 //  - "Constant duty": QR (fixed by default), and V and VL, inputs of the

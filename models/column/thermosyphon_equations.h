@@ -12,6 +12,7 @@
 // conditional.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "models/common/common_components.h"
 #include "models/common/common_components.h"
 #include "models/common/heat_transfer_coefficient.h"
@@ -185,6 +186,7 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
       // The ports pass on the specified duty, not the limited one.
       ports(102, QR);
     } else if (is(HEATOPT, "Constant temperature")) {
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(103, QR == Q);
       m.eq(104, Q == UA * ucf6 * (TMED - T));
       ports(105, Q);
@@ -205,6 +207,7 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
     } else if (is(HEATOPT, "Condensing")) {
       // The medium condenses: the duty is the smaller of what the area
       // passes and what the medium's flow gives up.
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(111, QR == Q);
       m.eq(112, QHT == UA * ucf6 * (TMED - T));
       m.eq(113, QL == FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
@@ -241,6 +244,7 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
   // --- block 74: the actual pressure drop, kept from taking the pressure
   // below P_MIN ---
   m.block(74, [&] {
+    vandor::given::RefuseDropPastInlet(m, P_DROPR, PUMPIN.P, "the draw's PUMPIN.P");
     m.template call<ZQProc_PMINRAMP>(123, 330969584, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
       p.Argument(P_DROPR);
       p.Argument(P);

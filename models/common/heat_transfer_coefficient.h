@@ -57,6 +57,8 @@ namespace vandor::column {
 // statements numbered from `first`.
 template <class A, class Model>
 void CoefficientDefaults(A& a, Model& d, int first) {
+  // The exchanger's area and the tube's diameters are only ever above 0.
+  d.A_EXCH.RequireAboveLower(), d.D_O.RequireAboveLower(), d.D_I.RequireAboveLower();
   int n = first;
   a(n++, d.UA_REF.SPEC(), ZQ_Fixed);
   a(n++, d.UA_REF.VALUE(), d.UA.v());

@@ -7,6 +7,7 @@
 // without OUT_HS) the caller decides.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "platform/base/property_procedures.h"
 
 namespace vandor::stage_heat {
@@ -24,6 +25,7 @@ void HeatPort(M& m, int number, Model& s, Duty& duty) {
 template <class M, class Model>
 void ConstantTemperature(M& m, int first, Model& s) {
   using namespace vandor::dsl;
+  vandor::given::RefuseDutiesAgainstMedium(m, s, s.TMED, s.T);
   m.eq(first, s.QR == s.Q);
   m.eq(first + 1, s.Q == s.UA * *s.UCF6 * (s.TMED - s.T));
 }

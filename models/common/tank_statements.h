@@ -9,7 +9,9 @@
 // defined.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
+#include "models/common/vapour_space.h"
 #include "models/common/vessel_members.h"
 #include "models/common/vessel_statements.h"
 #include "platform/base/property_procedures.h"
@@ -50,6 +52,24 @@ void PhaseHoldups(Mode& m, Vessel& x, int first) {
   }
 }
 
+// The stirred tank holds what its volume holds: an answer whose liquid
+// passes V, or fills it while vapour still leaves (the product's vapour or
+// the vent) with its contents below their bubble point (`wide` their
+// flash's VFW; without a flash, as the user gives the split, any vapour),
+// or whose liquid contents stand past V and its overflow's band, is
+// refused after the solve.
+template <class Mode, class Vessel, class... Wide>
+void RefuseOverfill(Mode& m, Vessel& x, Wide&... wide) {
+  using namespace vandor::dsl;
+  auto instead = [] { return std::string("give a lower LEVEL or a larger vessel (its L and DIAM)"); };
+  if (is(x.VALIDPHASES, "Vapor-Liquid") || is(x.VALIDPHASES, "Vapor-Liquid-Liquid") ||
+      is(x.VALIDPHASES, "Vapor-Liquid-FreeWater"))
+    vandor::column::RefuseVapourFromFull(m, x, "the vessel", x.VL, x.V, wide..., x.FV_OUT + x.FV_OVERFLOW,
+                                         x.FL_OUT + x.FL_OVERFLOW, instead);
+  else if (is(x.VALIDPHASES, "Liquid-Only") || is(x.VALIDPHASES, "Liquid-FreeWater"))
+    vandor::column::RefuseLiquidBeyondOverflow(m, x, "the vessel", x.VL, x.V, x.DEL_VU, instead);
+}
+
 // The vapour window of PCHAIRX: availability `frac` and the vent from the
 // pressure between P_MIN and P_MAX (kind 0, absolute margins DEL_PL,
 // DEL_PU).
@@ -70,8 +90,8 @@ void ChairPressure(Mode& m, int number, int id, Vessel& x, ZQ_VarParam& frac) {
 }
 
 // The liquid volume below `level` (PLEVVES) in the tank of L and DIAM.
-template <class Mode, class Vessel>
-void LevelVolume(Mode& m, int number, int id, Vessel& x, ZQ_VarParam& level, ZQ_VarParam& volume) {
+template <class Mode, class Vessel, class Level>
+void LevelVolume(Mode& m, int number, int id, Vessel& x, Level& level, ZQ_VarParam& volume) {
   vandor::column::LevelVolume(m, number, id, level, x.L, x.DIAM, x.VSTYPE, x.HTYPE, volume);
 }
 
@@ -137,7 +157,10 @@ void TankEnergy(Mode& m, Vessel& x, int first, TwoPhase twoPhaseBalance) {
 }
 
 // Statements first to first + 14: the duty by HEATOPT.  `qspec` and
-// `lmtd` are the call sites of PQSPEC and PLMTD.
+// `lmtd` are the call sites of PQSPEC and PLMTD.  A given duty Q (UA or
+// the medium's flow found in its place) against the medium's temperature
+// and T is refused: heat flows from the hotter side, and the contents
+// stand at T at both ends of the log mean.
 template <class Mode, class Vessel>
 void HeatDuty(Mode& m, Vessel& x, int first, int qspec, int lmtd) {
   using namespace vandor::dsl;
@@ -149,8 +172,10 @@ void HeatDuty(Mode& m, Vessel& x, int first, int qspec, int lmtd) {
     // carries nothing.
     if (HeatStreamsIn(x)) m.eq(first + 1, single(x.OUT_HS.Q));
   } else if (is(x.HEATOPT, "Constant temperature")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.T_MED, x.T);
     m.eq(first + 2, x.Q - (x.UA * ucf6) * (x.T_MED - x.T));
   } else if (is(x.HEATOPT, "LMTD")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.TMED_IN, x.T);
     m.eq(first + 3, x.Q - (x.UA * ucf6) * x.LMTD);
     m.eq(first + 4, x.Q + ((max(x.FL_MED, *x.EPS) * x.HEATCP) * (x.TMED_OUT - x.TMED_IN)) / ucf18);
     m.eq(first + 5, x.TNORM - x.T);
@@ -163,10 +188,12 @@ void HeatDuty(Mode& m, Vessel& x, int first, int qspec, int lmtd) {
       p.Argument(x.LMTD);
     });
   } else if (is(x.HEATOPT, "Condensing")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.T_MED, x.T);
     m.eq(first + 7, x.QHT - (x.UA * ucf6) * (x.T_MED - x.T));
     m.eq(first + 8, x.QL - (x.FL_MED * x.LAMBDA_HEAT) * x.MJ_TO_GJ);
     m.eq(first + 9, x.Q - min(x.QHT, x.QL));
   } else if (is(x.HEATOPT, "Evaporating")) {
+    vandor::given::RefuseDutyAgainstTemperatures(m, x.Q, x.T_MED, x.T);
     m.eq(first + 10, x.QHT - (x.UA * ucf6) * (x.T_MED - x.T));
     m.eq(first + 11, x.QL + (x.FL_MED * x.LAMBDA_HEAT) * x.MJ_TO_GJ);
     m.eq(first + 12, x.Q - max(x.QHT, x.QL));
@@ -200,6 +227,7 @@ template <class Mode, class Vessel>
 void PressureDrop(Mode& m, Vessel& x, int first, int id) {
   using namespace vandor::dsl;
   if (x.P_DROPR.Spec() == ZQ_Fixed) {
+    vandor::given::RefuseDropPastFeeds(m, x, x.P_DROPR);
     m.template call<ZQProc_PMINRAMP>(first, id, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
       p.Argument(x.P_DROPR);
       p.Argument(x.P);

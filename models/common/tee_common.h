@@ -428,6 +428,8 @@ void CompositionStarts(Asg& a, Tee& t, int seq) {
 // forward and reverse, fixed with their values.
 template <class Asg, class Tee>
 void LegDefaults(Asg& a, Tee& t, int seq, double forward, double reverse) {
+  // The leg is only ever above 0 across.
+  t.DIAM.RequireAboveLower(), t.A.RequireAboveLower();
   a(seq, t.DIAM.SPEC(), ZQ_Fixed);
   a(seq + 1, t.DIAM, 0.1);
   a(seq + 2, t.KHEAD.SPEC(), ZQ_Fixed);

@@ -9,11 +9,43 @@
 
 namespace vandor::column {
 
+// A given level above the top of its vessel: no liquid stands there (past
+// the top PLEVVES goes on linearly and the overflow takes what the level
+// asks for, an outflow of any sign).  The top as PLEVVES measures a level:
+// a vertical vessel's height and both heads (flat, D/4 or D/2 deep each),
+// a horizontal one's diameter.  A head type outside the three is PLEVVES's
+// to refuse.
+template <class M, class Level, class Height, class Diam, class Orientation, class Head>
+void RefuseLevelAboveTop(M& m, Level& level, Height& height, Diam& diam, Orientation& orientation, Head& head) {
+  using namespace vandor::dsl;
+  auto said = [&](const std::string& vessel, const std::string& instead) {
+    return [&m, &level, vessel, instead] {
+      return m.model.PathName() + ": " + level.Name() + " = {} m stands above the top of the vessel, {} m (" + vessel +
+             "): give " + level.Name() + " at most {} m, or " + instead;
+    };
+  };
+  if (is(orientation, "Horizontal")) {
+    m.refuseGiven(level > diam, said("a horizontal one of " + diam.Name() + " = {} m", "a larger " + diam.Name()),
+                  level, diam, diam, diam);
+    return;
+  }
+  const double depths = is(head, "Flat") ? 0.0 : is(head, "Elliptical") ? 0.5 : is(head, "Hemispherical") ? 1.0 : -1.0;
+  if (depths < 0.0) return;
+  const std::string heads = std::string(static_cast<const char*>(head.v())) + " heads";
+  auto top = height + depths * diam;
+  m.refuseGiven(level > top,
+                said("a vertical one of " + height.Name() + " = {} m and " + diam.Name() + " = {} m with " + heads,
+                     "a taller vessel"),
+                level, top, height, diam, top);
+}
+
 // The liquid volume below `level` in a vessel of the given height,
-// diameter, orientation and head type.
-template <class M, class Orientation, class Head>
-void LevelVolume(M& m, int number, int id, ZQ_VarParam& level, ZQ_VarParam& height, ZQ_VarParam& diam,
-                 Orientation& orientation, Head& head, ZQ_VarParam& volume) {
+// diameter, orientation and head type; a given level above the vessel's
+// top is refused.
+template <class M, class Level, class Height, class Diam, class Orientation, class Head>
+void LevelVolume(M& m, int number, int id, Level& level, Height& height, Diam& diam, Orientation& orientation,
+                 Head& head, ZQ_VarParam& volume) {
+  RefuseLevelAboveTop(m, level, height, diam, orientation, head);
   m.template call<ZQProc_PLEVVES>(number, id, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
     p.Argument(level);
     p.Argument(height);
@@ -25,8 +57,8 @@ void LevelVolume(M& m, int number, int id, ZQ_VarParam& level, ZQ_VarParam& heig
 }
 
 // The same in the vessel `v` (its HT, DIAM, ORIENTATION and H_TYPE).
-template <class M, class V>
-void LevelVolume(M& m, int number, int id, ZQ_VarParam& level, V& v, ZQ_VarParam& volume) {
+template <class M, class Level, class V>
+void LevelVolume(M& m, int number, int id, Level& level, V& v, ZQ_VarParam& volume) {
   LevelVolume(m, number, id, level, v.HT, v.DIAM, v.ORIENTATION, v.H_TYPE, volume);
 }
 

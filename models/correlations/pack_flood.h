@@ -30,6 +30,15 @@
 // PRESSFLOW "VN"); the others are then read by nothing
 // (tests/models/correlations/correlations_fixes_test.cpp).
 //
+// Each method leaves the other's members in no equation: they keep their
+// starts, and the host lists them among the free variables in no
+// equation.  Under Kister-Gill no equation computes the flow parameter:
+// FLOW_PARAM stays 0 (it is Eckert's flood line's abscissa alone), as do
+// X, Y, Y_FLOOD and G_FLOOD2, and PHI stays 1; C1 to C6 are then read by
+// nothing, and under PRESSFLOW "VN" UGFLOOD keeps its start too.  Under
+// Eckert the flood pressure drop's members P_DROP_FLOOD,
+// P_DROP_FLOOD_IN_H2O_PER_FT, FV_IN_FLOOD and UGFLOOD keep their starts.
+//
 // Guards are those the equations carry (vapour mass flow at least 1e-7,
 // flow parameter at least 1e-30 under the logarithm, exponent at most 70,
 // squared flood flux at most 1e10, flood velocity at most 1e6, flood
@@ -193,6 +202,7 @@ class ZQ_PACK_FLOOD : public ZQ_Frame<ZQ_PACK_FLOOD, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a) {
     using vandor::dsl::each;
+    ACTIVE_AREA.RequireAboveLower(), HT.RequireAboveLower();  // the packing's geometry
     // The composition handed to the water-density procedure is data.
     for (const char* c : each(ComponentList)) a(5, Z_H2O(c).SPEC(), ZQ_Fixed);
     a(6, SYS_FOAM_FAC, 1.0);

@@ -23,6 +23,15 @@
 // and HOLE_DIA, which its fit does not read
 // (tests/models/correlations/correlations_fixes_test.cpp).
 //
+// Each method leaves the other's members in no equation: they keep their
+// starts, and the host lists them among the free variables in no
+// equation.  Under Kister-Haas no equation computes the flow parameter:
+// FLOW_PARAM stays 0 (it is Fair's fit's abscissa alone), as do
+// HOLE_AREA_CORR and SURFL_CORR, and AUX1 to AUX3 hold Kister and Haas'
+// own factors; Fair's C1 to C4 are then read by nothing.  Under Fair the
+// transition-height members Q_L, A_F, HOLE_DIA2, N, H_CT and H_CT_H2O
+// keep their starts, and the unit factors are read by nothing.
+//
 // UCF1 turns the flows' time basis (per hour) into seconds.  PI is
 // assigned for the flowsheet but enters no equation.  No divisor or base
 // is guarded beyond the max and min the equations hold themselves: a zero
@@ -151,6 +160,9 @@ class ZQ_TRAY_FLOOD : public ZQ_Frame<ZQ_TRAY_FLOOD, ZQ_GENERICMODEL> {
   }
   template <class A>
   void assignments(A& a) {
+    // The tray's geometry is only ever above 0.
+    HT.RequireAboveLower(), L_WEIR.RequireAboveLower(), HOLE_DIA.RequireAboveLower(),
+        HOLE_AREA.RequireAboveLower(), ACTIVE_AREA.RequireAboveLower();
     a(3, SYS_FOAM_FAC, 1.0);  // a start value only: the holder ties it
     int seq = 4;
     auto fixed = [&](ZQ_REALVARIABLE& x, double value) {

@@ -4,8 +4,9 @@
 // model turns them into rates per unit of reactor volume by dividing by
 // the cross-section of the NTUBE tubes:
 //   RATE(c) = 4 RATE_L(c) / (PI DIAM DIAM NTUBE).
-// A zero diameter or tube count is left to the solver: the division is
-// not guarded, so the residual and its entries are then not finite.
+// A zero diameter (or L) is refused before the solve, by its path; a zero
+// tube count is left to the solver: the division is not guarded, so the
+// residual and its entries are then not finite.
 //
 // No model holds it; the host creates it on its own, and a user gives the
 // state handed to the routine (T, P, F, Z over every component, BETA, VF,
@@ -94,6 +95,8 @@ class ZQ_TUBREX_USERREACTION : public ZQ_Frame<ZQ_TUBREX_USERREACTION, ZQ_GENERI
   template <class A>
   void assignments(A& a) {
     using vandor::dsl::is;
+    // The tubes' size handed to the routine is only ever above 0.
+    L.RequireAboveLower(), DIAM.RequireAboveLower();
     a(7, UOM, 1);
     a(8, REACTIONS, ZQ_IntSetValue(1, NR.v()));
     vandor::user_kinetics::UserDataSpecifications(a, *this, 9);

@@ -171,6 +171,8 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
   void assignments(A& a) {
     using vandor::dsl::each;
     using vandor::dsl::is;
+    // The reactor's size handed to the routine is only ever above 0.
+    L.RequireAboveLower(), DIAM.RequireAboveLower(), V.RequireAboveLower();
     a(8, UOM, 1);
     a(9, REACTIONS, ZQ_IntSetValue(1, NR.v()));
     for (int r : each(REACTIONS)) a(10, USERHOR(r), "No");

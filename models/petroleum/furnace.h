@@ -43,6 +43,7 @@
 // Divisors (RHOV, RHOL, RHOL1, RHOL2, RHO) are not guarded: a zero gives
 // a non-finite residual, reported by equation name.
 #pragma once
+#include "models/common/outflow_bounds.h"
 #include "framework/framework.h"
 #include "platform/base/external_flash_models.h"
 #include "platform/base/external_free_water_models.h"
@@ -182,6 +183,8 @@ class ZQ_FURNACE : public ZQ_Frame<ZQ_FURNACE, ZQ_GENERICMODEL> {
   }
   template <class A>
   void assignments(A& a) {
+    // The furnace carries no reverse flow: its feeds only enter.
+    for (const char* j : vandor::dsl::each(IN_F.ConnectionNames())) IN_F.CONNECTION(j).F.RequireNotNegative(true);
     a(12, PDRIVEN, (*GLOBALPDRIVEN).v());
     a(13, VALIDPHASES, kVapourLiquid);
     a(14, C0.SPEC(), ZQ_Fixed);
@@ -198,6 +201,9 @@ class ZQ_FURNACE : public ZQ_Frame<ZQ_FURNACE, ZQ_GENERICMODEL> {
         a(seq, (*x)(c), 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()));
       ++seq;
     }
+    // The heated stream only goes on: the flow through the coil (the drop
+    // law's root below 0 is no answer) and the two products.
+    vandor::NotNegative(true, F, OUT_VAP.F, OUT_LIQ.F);
   }
 
   static constexpr const char* kVapourLiquid = "Vapor-Liquid";

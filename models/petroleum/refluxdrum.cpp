@@ -2,6 +2,8 @@
 // selection, the equations (refluxdrum_equations.h) and its exports.
 #include "models/petroleum/refluxdrum.h"
 
+#include "models/common/outflow_bounds.h"
+
 #include "models/common/entering_starts.h"
 
 #include "models/petroleum/refluxdrum_equations.h"
@@ -160,7 +162,10 @@ void ZQ_REFLUXDRUM::internalSets(A& a) {
 
 template <class A>
 void ZQ_REFLUXDRUM::assignments(A& a) {
-  DIAM.RequireAboveLower();
+  // The vessel's size is only ever above 0, and the condensate the user
+  // gives (the port not connected) only enters.
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower();
+  IN_LIQ.F.RequireNotNegative(!IN_LIQ.LINKED.v());
   using vandor::dsl::each;
   a(32, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(33, DEL_VL1, static_cast<double>((*DEL_VL).v()));
@@ -206,6 +211,8 @@ void ZQ_REFLUXDRUM::assignments(A& a) {
   // free (it is in no equation).
   if (IN_HS.ConnectionNames().v().SetSize() > 0 && vandor::logical_not(OUT_HS.LINKED.v()))
     a(70, QR.SPEC(), ZQ_Free);
+  // The reflux, the distillate and the water only leave the drum.
+  vandor::NotNegative(true, OUT_REFLUX.F, OUT_LD.F, OUT_WD.F);
 }
 template void ZQ_REFLUXDRUM::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REFLUXDRUM::internalSets<vandor::Assigner>(vandor::Assigner&);

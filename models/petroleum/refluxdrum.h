@@ -26,6 +26,10 @@
 //    and with free water the water layer's LEVELL2 too (the two liquids'
 //    holdups stand apart);
 //  - EQUIPMASS, EQUIPCP (EQHEATCAP "Yes"), UENV and TAMB (ENVHTTRANS "Yes").
+// An answer whose liquid passes V and its overflow's band (a LEVEL above
+// the vessel's: the overflows then take F_MAX and the reflux runs
+// negative) is refused after the solve, naming VL and V
+// (models/common/vapour_space.h).
 // With TOTALREFLUX "Yes" (the default) OUT_LD and LD_OVER take part in no
 // equation: a distillate connected downstream is left without equations.
 // The drum has no heating: heat sent in through IN_HS is not taken up by
@@ -38,6 +42,9 @@
 // With free water both liquids' volumes are measured from the vessel
 // bottom (VL1 from LEVELL1, VL2 from LEVELL2) and LEVEL is their sum:
 // exact for a flat vertical vessel only.
+//
+// A given LEVEL, LEVELL1 or LEVELL2 above the drum's top (HT and both
+// heads upright, DIAM lying) is refused before any solve.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -13,6 +13,7 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/petroleum/refluxdrum.h"
+#include "models/common/vapour_space.h"
 #include "models/common/vessel_statements.h"
 #include "procedures/procedures.h"
 
@@ -151,6 +152,10 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
 
   // --- block 28: holdups, volumes and mixture properties ---
   m.block(28, [&] {
+    // The drum lets no vapour leave, and holds no more liquid than its
+    // volume and its overflow's band.
+    vandor::column::RefuseLiquidBeyondOverflow(m, *this, "the drum", VL, V, *DEL_VU,
+                                             [] { return std::string("give a lower LEVEL or a larger V"); });
     if (oneLiquid) {
       m.eq(54, ML == VL * RHOL);
       return;

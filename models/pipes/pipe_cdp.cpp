@@ -206,7 +206,12 @@ void ZQ_PIPE_CDP::internalSets(A& a) {
 
 template <class A>
 void ZQ_PIPE_CDP::assignments(A& a) {
-  DIAM.RequireAboveLower(), L.RequireAboveLower();
+  // The pipe's size is only ever above 0; the pipe carries no reverse
+  // flow (its velocities are at least 0), so the feed the user gives (the
+  // port not connected) only enters.
+  DIAM.RequireAboveLower(), L.RequireAboveLower(), AREA_PIPE.RequireAboveLower(), V_PIPE.RequireAboveLower(),
+      V.RequireAboveLower();
+  IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
   using vandor::dsl::each;
   // The flowsheet's values as they stand after their defaults.
   a(24, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
@@ -229,6 +234,9 @@ void ZQ_PIPE_CDP::assignments(A& a) {
   a(39, QR.SPEC(), ZQ_Fixed);
   a(40, QR, 0);
   a(41, VCULM.SPEC(), ZQ_Initial);
+  // No reverse flow (the velocities are held at 0 or above): the outlet
+  // only passes the stream on.
+  OUT_P.F.RequireNotNegative(true);
 }
 template void ZQ_PIPE_CDP::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP::internalSets<vandor::Assigner>(vandor::Assigner&);

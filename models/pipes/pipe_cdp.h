@@ -45,9 +45,9 @@
 // "Liquid-FreeWater" and "Vapor-Liquid-FreeWater" have no property ties
 // (the surface tensions then read X_IN and X_OUT, which nothing
 // determines): the assembly names the members left without equations.
-// RHOM_OUT <= 0 or DIAM = 0 give a non-finite residual, which the host
-// reports with the model and equation name; an IN_F flow of 0 gives
-// H_DIFF = 0.
+// RHOM_OUT <= 0 gives a non-finite residual, which the host reports with
+// the model and equation name (a DIAM or L of 0 is refused before the
+// solve, by its path); an IN_F flow of 0 gives H_DIFF = 0.
 #pragma once
 #include "framework/framework.h"
 #include "models/pipes/pipe_options.h"

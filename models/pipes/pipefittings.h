@@ -14,8 +14,8 @@
 // ignored; any other text leaves the three connection equations out, and
 // XELBO, XSTRTEEO and XBRHTEEO then appear only in the sum.
 //
-// Nothing is guarded: DIAM = 0 gives XLIN = 0 with a zero power-term
-// entry.
+// DIAM is only ever above 0: given at 0 it is refused before the solve.
+// L may be 0 (the fittings alone, its default).
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -138,6 +138,9 @@ class ZQ_PIPEPRESCALC : public ZQ_Frame<ZQ_PIPEPRESCALC, ZQ_GENERICMODEL> {
   // DIA_PART is specified without a value: it keeps its type's.
   template <class A>
   void assignments(A& a) {
+    // The holder's diameter and the length the drop is taken over are
+    // only ever above 0.
+    (*DIAM).RequireAboveLower(), (*DX).RequireAboveLower();
     a(7, BLOCKVERSION, "13.2");
     a(8, VOIDAGE.SPEC(), ZQ_Fixed);
     a(9, VOIDAGE.VALUE(), 1.0);

@@ -118,6 +118,7 @@ template <class A>
 void ZQ_PSV_DIENER::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::relief::EvenShares;
+  A0.RequireAboveLower();  // the valve's area
   unitFactors(a, 10);
   EvenShares(a, 13, *this, Z);
   a(14, SIGMA_STAR.LOWER(), 1e-6);

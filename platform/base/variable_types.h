@@ -20,7 +20,8 @@
 //    (geometry, molar weights, densities, concentrations, absolute
 //    temperatures, counts) is above 0;
 //  - molar weights, densities and absolute temperatures are only ever
-//    above 0 (ZQ_POSITIVE_TYPE), fractions within [0, 1]
+//    above 0 (ZQ_POSITIVE_TYPE), temperatures in °C above -273.15,
+//    fractions within [0, 1]
 //    (ZQ_FRACTION_TYPE): the host refuses a given value outside before a
 //    solve, as it refuses one below its variable's lower bound; a length,
 //    area or volume may be 0 (an elevation, an empty vapour space), and a
@@ -97,7 +98,9 @@ constexpr double ZQ_TypeScale(double scale) { return scale; }
   VR_SHARED_TEMPLATE(ZQ_VariableType<NAME>)
 
 // --- temperatures -------------------------------------------------------------
-ZQ_VARIABLE_TYPE(ZQ_TEMPERATURE, 25.0, -273.15, 5000.0, 100.0)
+// Only above absolute zero (-273.15 °C): the properties divide by the
+// absolute temperature T + 273.15.
+ZQ_VARIABLE_TYPE_OF(ZQ_TEMPERATURE, ZQ_Range::AboveLower, 25.0, -273.15, 5000.0, 100.0)
 // Absolute temperatures (K): models divide by them.
 ZQ_POSITIVE_TYPE(ZQ_TEMPERATURE_ABS, 298.15, 0.0, 5273.15, 100.0)
 // Reference temperature of a rate constant (K); the kinetics structures

@@ -206,7 +206,7 @@ bool Assembly::Assemble() {
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
   reportUnread(containers);
-  if (!checkGivenValues()) return false;
+  if (!checkGivenValues() || !checkGivenRelations(containers)) return false;
   return checkSquare();
 }
 
@@ -246,6 +246,25 @@ bool Assembly::checkGivenValues() {
   if (count == 0) return true;
   if (count > 20) refused += "\n  ... (" + std::to_string(count) + " in all)";
   m_error = "given values outside what they can be:" + refused;
+  return false;
+}
+
+// Given values each within its range may still be ones no answer meets
+// together (a level above its vessel's top, a drop past the inlet's
+// pressure): each model weighs its relations of the values this solve is
+// given (ZQ_ModelType::CheckGiven), and all it refuses is named in one
+// message, before any Newton step.
+bool Assembly::checkGivenRelations(const std::vector<ZQ_Container*>& containers) {
+  struct SolveGiven final : ZQ_GivenTest {
+    const Assembly& system;
+    explicit SolveGiven(const Assembly& system) : system(system) {}
+    bool Given(const ZQ_VarParam& v) const override { return !system.isUnknown(const_cast<ZQ_VarParam*>(&v)); }
+  } given(*this);
+  std::string refused;
+  for (ZQ_Container* c : containers)
+    if (auto* model = dynamic_cast<ZQ_ModelType*>(c)) model->CheckGiven(refused, given);
+  if (refused.empty()) return true;
+  m_error = "given values that cannot be together:" + refused;
   return false;
 }
 

@@ -173,6 +173,7 @@ class Assembly : public NonlinearSystem {
   int addTriplet(int row, int col);
   bool checkSquare();
   bool checkGivenValues();
+  bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
   void applyHeld(const std::vector<char>* states);
   std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);

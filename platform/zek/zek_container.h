@@ -81,6 +81,15 @@ class ZQ_ModelDiscontinuity {
   virtual ~ZQ_ModelDiscontinuity() = default;
 };
 
+// Which values a solve takes as given (fixed, or held at the start of a
+// run) rather than finds: what a model's refusals of given values ask
+// (ZQ_ModelType::CheckGiven).
+class ZQ_GivenTest {
+ public:
+  virtual ~ZQ_GivenTest() = default;
+  virtual bool Given(const ZQ_VarParam& v) const = 0;
+};
+
 // Equation protocol of every model object.  The base operations register
 // nothing; they start the object's record and cursors and return the count
 // or index they were given, so a class continues from them.
@@ -113,6 +122,11 @@ class ZQ_ModelType : public ZQ_Container {
   // in: negative where it cannot, with a line of `why` (each after
   // "\n  ") naming what and what to give instead.  None here.
   virtual int CheckAnswer(std::string& why) { return 0; }
+  // Whether the values a solve is given (`given` tells which) are ones
+  // the model can have together, before any Newton step: negative where
+  // they are not, with a line of `why` (each after "\n  ") naming them
+  // and what to give instead.  None here.
+  virtual int CheckGiven(std::string& why, const ZQ_GivenTest& given) { return 0; }
 
   bool ContainerDerivesFrom(const char* name) override;
 

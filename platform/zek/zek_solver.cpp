@@ -739,6 +739,7 @@ class Newton {
     m_ft.resize(m_n);
     m_xt.resize(m_n);
     m_dx.resize(m_n);
+    m_push.assign(m_n, 0.0);
     m_rowScale.assign(m_n, 1.0);
     m_jt.resize(m_rows.size());
     m_jv.resize(m_csc.Entries());
@@ -1027,6 +1028,7 @@ class Newton {
     m_limiting = -1;
     for (int j = 0; j < m_n; ++j) {
       if (PushedOutward(j)) {
+        m_push[j] = std::abs(m_dx[j]) / std::max(m_scale[j], std::abs(m_x[j]));
         m_x[j] = m_dx[j] < 0.0 ? m_lo[j] : m_hi[j];
         m_dx[j] = 0.0;
         m_held.push_back(j);
@@ -1440,9 +1442,14 @@ class Newton {
       detail +=
           (k ? ", " : "") + Eq(order[k]) + " (" + num(m_f[order[k]] / m_rowScale[order[k]]) + ")";
     if (!m_held.empty()) {
+      // Those the step would have taken furthest beyond first: an answer
+      // only beyond a bound (a negative product) pushes its unknown on at
+      // every step, while others rest there at the answer.
+      std::vector<int> held = m_held;
+      std::stable_sort(held.begin(), held.end(), [&](int a, int b) { return m_push[a] > m_push[b]; });
       detail += "; held at a bound: ";
-      for (size_t k = 0; k < m_held.size() && k < kMaxNames; ++k) {
-        int j = m_held[k];
+      for (size_t k = 0; k < held.size() && k < kMaxNames; ++k) {
+        int j = held[k];
         detail += (k ? ", " : "") + Unk(j) + " (" + (m_x[j] == m_lo[j] ? "lower" : "upper") +
                   " bound " + num(m_x[j]) + ")";
       }
@@ -1543,6 +1550,7 @@ class Newton {
   std::vector<double> m_scaled;  // ... and scaled
   std::vector<double> m_rowScale;
   std::vector<int> m_held;
+  std::vector<double> m_push;  // how far the step pushed each held unknown, in its scale
   std::vector<double> m_start;  // the unknowns as the solve was given them
   double m_alpha = 1.0;   // the longest fraction of the step inside the bounds
   int m_limiting = -1;     // the unknown that limits it

@@ -57,7 +57,7 @@ TEST_P(RefusedInputs, BeforeAnyNewtonStepByItsOwnPathAndValue) {
 }
 
 const std::vector<Case> kCases = {
-    // Flows into models that carry no reverse flow.
+    // Flows in where the model carries no reverse flow.
     {"TEEMIXER", kBT, {}, {}, {{"IN_F.F", -10.0}}, "M.IN_F.F = -10: may be at least 0"},
     {"INLETMIXER", kBT, {}, {{"IN_F", "f1"}}, {{Feed("IN_F", "F"), -5.0}},
      "M.IN_F.CONNECTION(\"f1\").F = -5: may be at least 0"},
@@ -70,7 +70,26 @@ const std::vector<Case> kCases = {
     {"PSV_BASE", kBT, {}, {}, {{"IN_F.F", -50.0}}, "M.IN_F.F = -50: may be at least 0"},
     {"MATERIALSTREAMCVN", kBT, {}, {{"OUT_P", ""}}, {{"FR", -10.0}}, "M.FR = -10: may be at least 0"},
     {"THERMOSYPHON", kBT, {}, {}, {{"PUMPIN.F", -10.0}}, "M.PUMPIN.F = -10: may be at least 0"},
+    {"STAGE", kBT, {}, {{"FON", "f1"}}, {{Feed("FON", "F"), -100.0}},
+     "M.FON.CONNECTION(\"f1\").F = -100: may be at least 0"},
+    {"PIPE_INT", kBT, {}, {}, {{"IN_F.F", -100.0}}, "M.IN_F.F = -100: may be at least 0"},
+    {"CONDENSER", kBT, {{"HEATOPT", KRValue("LMTD")}}, {}, {{"VAPIN.F", -100.0}},
+     "M.VAPIN.F = -100: may be at least 0"},
+    // Temperatures at absolute zero.
+    {"REACTORBASE", kBT, {{"HEATOPT", KRValue("Constant temperature")}}, {{"IN_F", "f1"}}, {{"T_MED", -273.15}},
+     "M.T_MED = -273.15: may be above -273.15"},
+    {"MCOMPRCOOLER", kN2, {}, {{"IN_F", "f1"}}, {{"OUT_P.T", -273.15}}, "M.OUT_P.T = -273.15: may be above -273.15"},
+    {"STAGE", kBT, {{"ONS", KRValue(ZQ_StrSetValue("f1\""))}}, {{"FON", "f1"}}, {{"T_ONC(\"f1\")", -273.15}},
+     "M.T_ONC(\"f1\") = -273.15: may be above -273.15"},
+    // A heat-transfer coefficient below 0.
+    {"PIPE_INT", kBT, {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, {}, {{"U", -50.0}},
+     "M.U = -50: may be at least 0"},
     // Sizes at zero.
+    {"DECANTERCVN", kBT, {}, {}, {{"HT", 0.0}}, "M.HT = 0: may be above 0"},
+    {"REACTORBASE", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"L", 0.0}}, "M.L = 0: may be above 0"},
+    {"STAGE", kBT, {}, {{"FON", "f1"}}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
+    {"COMPRPERFCURVE", kN2, {{"FLOWVAR", KRValue("Flow-Coeff")}, {"PERFVAR", KRValue("Head-Coef")}}, {},
+     {{"IMPDIAM", 0.0}}, "M.IMPDIAM = 0: may be above 0"},
     {"REACTORBASE2", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
     {"TUBREX_COOLANT", kBT, {{"NPTS", KRValue(3)}}, {}, {{"L", 0.0}}, "M.L = 0: may be above 0"},
     {"PIPEFITTINGS", kBT, {}, {}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},

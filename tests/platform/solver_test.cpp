@@ -501,6 +501,31 @@ const BoundsCase kBounds[] = {
     {"start_below_the_lower_bound", CubeInBox, {-5}, SolveStatus::Converged, {2}, {}},
     {"answer_outside_the_box", RootBelowTheBox, {2, 0}, SolveStatus::NotConverged, {0}, {0}},
 };
+// Many unknowns held at once, as on a plant whose only answer has one
+// product below 0 while the liquid heads of its trays rest at theirs: the
+// message lists first those the step would take furthest beyond their
+// bounds, so the one that has no answer inside is named however many
+// others are held.  Ten unknowns want -1e-3, the last one -40, all at
+// least 0.
+TEST(NewtonSolver, HeldUnknownsAreListedFurthestPushedFirst) {
+  const int n = 11;
+  std::vector<Triplet> a;
+  std::vector<double> b(n, -1e-3);
+  b[n - 1] = -40.0;
+  for (int j = 0; j < n; ++j) a.push_back({j, j, 1.0});
+  Problem p = Linear(n, a, b);
+  for (int j = 0; j < n; ++j) p.unkNames.push_back(j + 1 < n ? "tray" + std::to_string(j) + ".PHEAD" : "sump.OUT_B.F");
+  p.lower.assign(n, 0.0);
+  p.upper.assign(n, HUGE_VAL);
+  std::vector<double> x(n, 1.0);
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::NotConverged) << r.message;
+  const size_t held = r.message.find("held at a bound: ");
+  ASSERT_NE(held, std::string::npos) << r.message;
+  EXPECT_EQ(r.message.find("sump.OUT_B.F (lower bound 0)"), held + 17) << r.message;
+  EXPECT_TRUE(Contains(r.message, "(11 in all)")) << r.message;
+}
+
 TEST(NewtonSolver, StepIsShortenedAsAWholeAtABound) {
   // log(1 + x0) = 0 with x0 >= 0 and x1 = 1, from (3, 0): the Newton step
   // (-4 log 4, 1) crosses x0 = 0 at the fraction 3 / (4 log 4); x1 moves

@@ -40,6 +40,17 @@
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
 // guard stay unguarded and a non-finite residual is reported by the host.
+// The stage holds what its volume holds: an answer where the liquid passes
+// V, or fills it (VL at V) below its bubble point (the flash's VFW below
+// 0) while vapour still leaves it by the outlet, the vapour draws or
+// relief, is refused after the solve, naming VL, V and what to give
+// instead (models/common/vapour_space.h).  Full at its bubble point, the
+// vapour it lets go the equilibrium's, it is no fault.
+//
+// The stage's geometry (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA, the
+// holes' and the panels' L_WEIRM and DCE_AREAM) given at 0 is refused
+// before the solve; so are a feed's flow and, the port not connected,
+// LIQIN's below 0 without reverse flow.
 //
 // What a user fixes on a stage alone, by STAGETYPE, with the default
 // options otherwise (in a column the streams come through connections);
@@ -87,10 +98,30 @@
 //    flood point is that of the vapour rising through the stage: with
 //    none (VAPIN.F 0 and no named feed's vapour) the flooding factor is
 //    undetermined and the solve reports the Jacobian singular.  Packing's
-//    flood line (Eckert, NHYPASS 7) takes the same list, with K_PACK;
-// A liquid draw's FML(d) is fixed at 1 by default but read only by the
-// distillate draws of two liquids; elsewhere the host lists it among the
-// fixed values no equation reads, and it needs no value.
+//    flood line (Eckert, NHYPASS 7) takes the same list, with K_PACK.
+//    Flooding is worked out on STAGETYPE 0 alone: NHYPASS 0 makes the
+//    tray's sub-model (TRAY_FLOOD), 7 the packing's (PACK_FLOOD), so a
+//    packed column's flood point takes STAGETYPE 0 with NHYPASS 7.  On a
+//    packed stage (2) FLOOD_CALC "Yes" makes no flooding sub-model and
+//    asks for nothing more: with NHYPASS 0 it adds the downcomer's backup
+//    (HT_DOWNCOMER, HT_BACKUP, HT_BACKUP_FRAC, over DCE_AREA), and
+//    FLOOD_FAC is in no equation (it keeps its start, which is no
+//    flooding factor); on a vessel (1, 3) it does nothing;
+// A liquid draw d on LIQDRAW: the stage writes its state (P, Z, T, H, V),
+// its availability FRAC (falling to 0 as the holdup falls to the heel)
+// and the overflow FL_OVER(d) past V, but not its flow: the draw's F is
+// the user's (LIQDRAW.CONNECTION(d).F, on a stage alone or on a column's
+// open draw) or the model's downstream.  On a tray or packing the weir
+// sets LIQOUT only, so each draw needs its F; on a vessel (1, 3) a given
+// LEVEL sets one draw's flow through the balances, and every further draw
+// needs its F.  The decanter's distillate of two liquids ("distl" with
+// DECONE 1) is the one draw the stage sets: its flow is that of the two
+// liquids' given mass flows FML1DIST_DRWR and FML2DIST_DRWR (fixed, at 0
+// by default).  FML(d) is fixed at 1 by default and read only there, as a
+// factor on both sides of those two rates; elsewhere the host lists it
+// among the fixed values no equation reads.  FML is no flow: a value of
+// it sets no draw, and a draw given by FML alone leaves the system one
+// equation short.
 //
 // Trays of panels (NHYPASS 1 to 4): every panel's backup fraction is the
 // least backup over the panels against the spacing, capped at 1, so the
@@ -112,6 +143,12 @@
 //  - the hydraulic vapour's component balance (block 108) runs over the
 //    components of the list that are also in COMPKELMA, since Y_HYT exists
 //    for those only.
+//
+// A stage that is a vessel refuses a given LEVEL or LEVELL2 above its top
+// (HT and both heads upright, DIAM lying) before any solve, and every
+// stage a given duty (QR or Q) against TMED and T under "Constant
+// temperature", "Condensing" and "Evaporating": heat flows from the
+// hotter side.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "models/column/stage/stage.h"
+#include "models/common/outflow_bounds.h"
 
 namespace vandor::stage {
 // {1} when the condition holds, else empty: the loop over the element of a
@@ -189,6 +190,11 @@ void ZQ_STAGE::assignments(A& a) {
   for (int i : each(HYPASS)) a(145, LEVELPM0(i), 1.0);
   for (int i : each(HYPASS)) fixed(146, LEVELPM0(i));
   fixAll(147, {&DIAM, &HT, &C0});
+  // The stage's geometry is only ever above 0 (a weir's height may be 0).
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower(), STAGEAREA.RequireAboveLower(),
+      HOLE_AREA.RequireAboveLower(), HOLE_DIA.RequireAboveLower(), L_WEIR.RequireAboveLower(),
+      DCE_AREA.RequireAboveLower(), V_.RequireAboveLower();
+  for (int i : each(HYPASS)) L_WEIRM(i).RequireAboveLower(), DCE_AREAM(i).RequireAboveLower();
   a(150, REV_COF, 1);
   fixed(151, REV_COF);
   a(152, C1, 0.0);
@@ -239,6 +245,12 @@ void ZQ_STAGE::assignments(A& a) {
   perStream(184, X1_ON, ONS);
   perStream(185, X2_ON, ONS);
   perStream(186, ZT_ON, ONS);
+  // Without reverse flow the feeds only enter, and so does the liquid from
+  // above where the user gives it (the port not connected; joined, its
+  // flow is the stage's above, which the solve may pass through below 0).
+  const bool forward = vandor::logical_not((*REVERSEFLOW).v());
+  for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(forward);
+  LIQIN.F.RequireNotNegative(forward && !LIQIN.LINKED.v());
 
   // --- hydraulic vapour, subcooling, distillate, decanter, equipment ---
   if ((Panels() || vandor::dsl::is(EFFTYPE, "Murphree") || Flooding()) && FeedsOn())
@@ -295,6 +307,15 @@ void ZQ_STAGE::assignments(A& a) {
     a(224, FV_OUT.LOWER(), 0);
     a(225, FV_INP.LOWER(), 0);
   }
+  // Outflows: the vapour leaves upwards unless the flowsheet carries
+  // reverse flow; the liquid over the weir and the draws always leave.
+  vandor::NotNegative(!(*REVERSEFLOW).v(), VAPOUT.F);
+  vandor::NotNegative(true, LIQOUT.F);
+  vandor::EachConnectionNotNegative(true, VAPDRAW);
+  vandor::EachConnectionNotNegative(true, LIQDRAW);
+  vandor::EachConnectionNotNegative(true, LIQ1DRAW);
+  vandor::EachConnectionNotNegative(true, LIQ2DRAW);
+  vandor::EachConnectionNotNegative(true, RELIEF);
 
   // --- what the created sub-models are told ---
   const bool electrolyte = VapourLiquid() && TrueComponents();

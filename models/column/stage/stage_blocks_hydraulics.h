@@ -2,6 +2,8 @@
 // liquid inventory and outflow, weeping, vapour flow.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
+#include "models/common/vessel_statements.h"
+#include "models/common/vapour_space.h"
 
 // The mode's parameter is not called M: that is the stage's holdup.
 template <class Walk>
@@ -59,6 +61,27 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
       m.eq(138, VL == VL1 + VL2);
       m.eq(139, V == M * (LF1 / RHOL1 + LF2 / RHOL2 + VF / RHOV));
     }
+    // The stage holds what its volume holds: where the liquid fills it
+    // below its bubble point no vapour leaves it, by the outlet, the vapour
+    // draws or relief.  What lowers the liquid's share is the hydraulics'
+    // own.
+    auto vapour = FV_OUT + st::TotalFlow(VAPDRAW) + st::Overflow(VAPDRAWS, FV_OVER) + st::TotalFlow(RELIEF);
+    auto liquid = LIQOUT.F + st::TotalFlow(LIQDRAW) + st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW);
+    auto instead = [&] {
+      return vandor::column::StageInstead(stageType == 1 || stageType == 3, nhypass,
+                                          V.Spec() == ZQ_Fixed ? "a larger V" : "a larger V (its DIAM and HT)");
+    };
+    auto refuse = [&](auto& flash) {
+      vandor::column::RefuseVapourFromFull(m, *this, "the stage", VL, V, flash.VFW, vapour, liquid, instead);
+    };
+    if (vapourLiquid && apparent)
+      refuse(PFLASH2(1));
+    else if (vapourLiquid)
+      refuse(PEFLASH2(1));
+    else if (vll)
+      refuse(PFLASH3(1));
+    else if (vlw)
+      refuse(PFLASH2W(1));
   });
   m.block(60, [&] { m.eq(140, FML_OUT == LIQOUT.F * MWL); });
   m.block(61, [&] { m.eq(141, FMV_OUT == VAPOUT.F * MWV); });
@@ -184,25 +207,9 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
       // A vessel: no liquid leaves through the liquid outlet; the level
       // gives the liquid volume.
       m.eq(234, single(LIQOUT.F));
-      m.template call<ZQProc_PLEVVES>(235, 337656072, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-        p.Argument(LEVEL);
-        p.Argument(HT);
-        p.Argument(DIAM);
-        p.Argument(ORIENTATION);
-        p.Argument(H_TYPE);
-        p.Argument(VL);
-      });
+      vandor::column::LevelVolume(m, 235, 337656072, LEVEL, HT, DIAM, ORIENTATION, H_TYPE, VL);
       // The second liquid's own level in the same vessel.
-      if (vll || vlw) {
-        m.template call<ZQProc_PLEVVES>(236, 337657056, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-          p.Argument(LEVELL2);
-          p.Argument(HT);
-          p.Argument(DIAM);
-          p.Argument(ORIENTATION);
-          p.Argument(H_TYPE);
-          p.Argument(VL2);
-        });
-      }
+      if (vll || vlw) vandor::column::LevelVolume(m, 236, 337657056, LEVELL2, HT, DIAM, ORIENTATION, H_TYPE, VL2);
     }
   });
   m.block(100, [&] {

@@ -243,6 +243,7 @@ void ZQ_STAGE::kineticsDutyAndDrawBlocks(Walk& m) {
     } else if (is(HEATOPT, "Condensing")) {
       // The medium condenses: the duty is the smaller of what the area
       // passes and what the medium's flow gives up.
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(338, QR == Q);
       m.eq(339, QHT == UA * ucf6 * (TMED - T));
       m.eq(340, QL == FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
@@ -250,6 +251,7 @@ void ZQ_STAGE::kineticsDutyAndDrawBlocks(Walk& m) {
       heat::HeatPort(m, 342, *this, Q);
     } else if (is(HEATOPT, "Evaporating")) {
       // The medium evaporates: QL is the negative of its latent heat flow.
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(343, QR == Q);
       m.eq(344, QHT == UA * ucf6 * (TMED - T));
       m.eq(345, QL + FL_MED * LAMBDA_HEAT * MJ_TO_GJ);

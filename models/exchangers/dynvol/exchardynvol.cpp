@@ -2,6 +2,7 @@
 // presence of its property sub-models, and its exports.  The equations are
 // exchardynvol_equations.h.
 #include "models/exchangers/dynvol/exchardynvol.h"
+#include "models/common/outflow_bounds.h"
 
 #include <cmath>
 
@@ -437,7 +438,8 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
     a(143, E.SPEC(), ZQ_Free);
     a(144, T.SPEC(), ZQ_Initial);
   }
-  // Without reverse flow the outflows cannot turn.
+  // Without reverse flow the outflows cannot turn, nor the inlet's flow.
+  IN_F_F.RequireNotNegative(!ReverseFlow());
   if (vandor::logical_not(ReverseFlow())) {
     a(145, F_OUTR.LOWER(), 0.0);
     a(146, FL_OUT.LOWER(), 0.0);
@@ -445,6 +447,9 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
     a(148, FL2_OUT.LOWER(), 0.0);
     a(149, FV_OUT.LOWER(), 0.0);
   }
+  // Outflows at the connections: the product, the decanted water and the
+  // phases the product carries only leave without reverse flow.
+  vandor::NotNegative(!ReverseFlow(), OUT_P_F, OUT_WD_F, FVL1_OUT);
 
   // Polymer and catalyst description; the outlet's attributes are given.
   a(150, POLYMER, list.OPTIONS("POLYMER").v());

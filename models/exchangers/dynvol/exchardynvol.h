@@ -7,7 +7,11 @@
 // the flow scale floored at 1 flow unit, so that below it the outflow
 // reacts more strongly than the flow would suggest.  With V_GAIN 0 the
 // outflow no longer follows the volume and the volume drifts: no equation
-// pins it.  A steady state has F_out = F_in and V = VOL.
+// pins it.  A steady state has F_out = F_in and V = VOL.  The outflow
+// leaves in the holdup's own split, so where the liquid fills V below its
+// bubble point no vapour goes; an answer where some did would be refused
+// after the solve, as for every holder of a vapour space
+// (models/common/vapour_space.h).
 //
 // What the holder supplies: the component list and the options
 // VALIDPHASES, TRUECOMPS, EQHEATCAP, DECANT, PDRIVEN; the equations that

@@ -10,6 +10,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/component_vector.h"
+#include "models/common/vapour_space.h"
 #include "models/common/tee_attributes.h"
 #include "models/exchangers/decant_statements.h"
 #include "models/exchangers/dynvol/exchardynvol.h"
@@ -214,6 +215,24 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
         m.eq(148, FV_OUT * M == OUT_P_F * MV);
         m.eq(151, OUT_P_V == VF / RHOV + LF1 / RHOL1 + LF2 / RHOL2);
       }
+    }
+    // The volume holds what it holds: where its liquid fills V below its
+    // bubble point no vapour leaves it.  Its outflow takes the holdup's
+    // own split, so a full volume lets none go; the refusal stands for
+    // every holder of a vapour space alike.
+    auto instead = [] { return std::string("give a larger VOL"); };
+    auto refuse = [&](auto& flash, const std::string& name, const auto& vl, const auto& liquid) {
+      vandor::column::RefuseVapourFromFull(m, *this, "the volume", name, vl, V, flash.VFW, FV_OUT, liquid, instead);
+    };
+    if (is(VALIDPHASES, "Vapor-Liquid")) {
+      if (is(TRUECOMPS, "Yes"))
+        refuse(PEFLASH2(1), "VL", node(VL), FL_OUT);
+      else
+        refuse(PFLASH2(1), "VL", node(VL), FL_OUT);
+    } else if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) {
+      refuse(PFLASH3(1), "VL1 + VL2", VL1 + VL2, FL1_OUT + FL2_OUT);
+    } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
+      refuse(PFLASH2W(1), "VL1 + VL2", VL1 + VL2, FL1_OUT + FL2_OUT);
     }
   });
 

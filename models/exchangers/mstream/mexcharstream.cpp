@@ -2,6 +2,7 @@
 // the hand-downs to its zones, the presence of its inlet property
 // sub-model, its equations and its exports.
 #include "models/exchangers/mstream/mexcharstream.h"
+#include "models/common/outflow_bounds.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
+#include "models/common/given_relations.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "models/common/polymer_ties.h"
 #include "models/common/electrolyte_chemistry.h"
@@ -216,6 +218,8 @@ void ZQ_MEXCHARSTREAM::assignments(A& a) {
   else
     a(21, ZONES, ZQ_IntSetValue(nz, n0));
   a(22, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
+  // Without reverse flow the inlet's flow only enters.
+  IN_F_F.RequireNotNegative(!ReverseFlow());
   a(23, PRESOPT, "Fixed");
   a(24, VALIDPHASES, "Vapor-Liquid");
   a(25, DECANT, false);
@@ -225,6 +229,9 @@ void ZQ_MEXCHARSTREAM::assignments(A& a) {
   for (int i : each(ZONES)) a(28, DP_RATIO(i).SPEC(), ZQ_Fixed);
   a(29, PDROPR, 0.0);
   a(30, PDROPR.SPEC(), ZQ_Fixed);
+  // Outflows: without reverse flow the stream runs from the inlet to the
+  // outlet, and the decanted water only leaves.
+  vandor::NotNegative(!ReverseFlow(), F, OUT_P_F, OUT_WD_F);
 
   // Even start fractions, the count taken afresh for every element.
   auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
@@ -500,6 +507,7 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
         m.eq(151, PDROP == PDROPR);
         return;
       }
+      vandor::given::RefuseDropPastInlet(m, PDROPR, IN_F_P, "the inlet's IN_F_P");
       m.template call<ZQProc_PMINRAMP>(152, 330073840, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
         p.Argument(PDROPR);
         p.Argument(OUT_P_P);

@@ -58,6 +58,9 @@
 // the true one, which the inlet connection does not carry.  With
 // chemistries without reactions (the stand-in's) the three pairs agree,
 // and either flash is square on the pair it is tied on.
+//
+// Under PRESOPT "Fixed" without reverse flow a PDROPR at or above a given
+// IN_F_P is refused before any solve.
 #pragma once
 #include "models/exchangers/side/excharside.h"
 

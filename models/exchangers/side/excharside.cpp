@@ -2,6 +2,7 @@
 // of its property sub-models, the option tests its equations share, the
 // walk of its equation families and its exports.
 #include "models/exchangers/side/excharside.h"
+#include "models/common/outflow_bounds.h"
 
 #include "models/common/electrolyte_chemistry.h"
 
@@ -298,8 +299,13 @@ void ZQ_EXCHARSIDE::assignments(A& a) {
   electrolyte(70, PELIQ, OutletPhases() == Phases::ElectrolyteLiquid, false);
   electrolyte(72, PEFLASH2, OutletPhases() == Phases::Electrolyte, false);
 
-  // Reverse flow needs a flow of either sign.
+  // Reverse flow needs a flow of either sign; without it the inlet's flow
+  // only enters.
   if (vandor::logical_not(ReverseFlow())) a(74, F.LOWER(), 0.0);
+  // Outflows: without reverse flow the stream (apparent and true) and
+  // the decanted water only leave by the outlet connections.
+  vandor::NotNegative(!ReverseFlow(), OUT_P_F, OUT_WD_F, F_T);
+  IN_F_F.RequireNotNegative(!ReverseFlow());
 
   // Polymer attributes: the sub-model of the valid phases, outlet then
   // inlet, takes the switch and the segments.

@@ -63,11 +63,29 @@
 //    inlet-liquid variables, six of them tied by nothing (the divide gives
 //    BETA_IN = 0 at 0/0; choose FEEDFLASH "Yes" or a version below 20).
 // DECANT is meaningful only with "Liquid-FreeWater" and
-// "Vapor-Liquid-FreeWater", and a side carries one polymer.  With free
-// water and DECANT false the side's own Y, X1 and X2 are in no equation:
-// they keep their starts and are not the outlet's state, which the free-
-// water flash holds (its Y, X1 and X2); the host lists them among the
-// free variables in no equation.
+// "Vapor-Liquid-FreeWater", and a side carries one polymer.
+// The side's own phase members: the outlet ties give the side T, P, Z, H
+// and, of the phases its VALIDPHASES holds, the fractions, densities and
+// molar weights, but no phase's composition or enthalpy.  The members
+// below, by VALIDPHASES, are in no equation: they keep their starts (0.5
+// for a fraction, 0 for an enthalpy) and are not the outlet's state,
+// which the outlet's property sub-model holds (PFLASH3(1).Y,
+// PFLASH2W(1).X1, PFLASH2(1).HL, ...); the host lists them among the free
+// variables in no equation.
+//   every option              X, X1, X2, Y, HL, HL1, HL2, HV, VL1F;
+//   "Vapor-Only"              and BETA, VF, LF, LF1, LF2, MWL, MWL1, MWL2,
+//                             RHOL, RHOL1, RHOL2;
+//   "Liquid-Only"             and BETA, VF, LF, LF1, LF2, MWV, MWL1, MWL2,
+//                             RHOV, RHOL1, RHOL2;
+//   "Liquid-FreeWater"        and VF, LF, MWV, RHOV;
+//   "Vapor-Liquid"            and BETA, LF1, LF2, MWL1, MWL2, RHOL1, RHOL2;
+//   "Vapor-Liquid-Liquid",
+//   "Vapor-Liquid-FreeWater"  nothing more.
+// With DECANT true the decant's rows read the free water's members:
+// under "Liquid-FreeWater" X1, X2, HL1 and HL2 are then in equations,
+// under "Vapor-Liquid-FreeWater" all of the list but X and HL.  The
+// table is the apparent basis' (TRUECOMPS "No"), and
+// tests/models/exchangers/excharside_fixes_test.cpp checks it.
 // "Vapor-Liquid-FreeWater" on a list without the water component
 // (WATERID) is refused at set-up.
 // The start with two liquids or free water, without reverse flow: the
@@ -98,6 +116,9 @@
 //                  electrolyte yes/no option";
 //   every kind     POLYMER_FLAG "polymer yes/no option", POLYMER_SET
 //                  "segment set", ZMOM, SFLOW, SMOM.
+//
+// Under PRESOPT "Fixed" without reverse flow a PDROPR at or above a given
+// IN_F_P is refused before any solve.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/phase_sets.h"

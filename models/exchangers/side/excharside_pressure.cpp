@@ -4,6 +4,7 @@
 // connections (162) and the pressure change (163: specified, or a flow
 // correlation on the inlet phases).
 #include "models/common/component_vector.h"
+#include "models/common/given_relations.h"
 #include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "platform/base/property_procedures.h"
@@ -36,8 +37,10 @@ void ZQ_EXCHARSIDE::pressureBlocks(M& m) {
   };
   m.block(163, [&] {
     if (is(PRESOPT, "Fixed")) {
-      if (vandor::logical_not(rf))
+      if (vandor::logical_not(rf)) {
+        vandor::given::RefuseDropPastInlet(m, PDROPR, IN_F_P, "the inlet's IN_F_P");
         floorRamp(222, 329882560, PDROPR);
+      }
       else
         m.eq(223, PDROP == PDROPR);
       return;

@@ -22,6 +22,17 @@
 // "Mass-Flow" ties the head to a head coefficient that no curve gives;
 // nothing is invented for it.
 //
+// Beyond the curves' ends: by default (EXTRAPOLATESS "No") the
+// performance curves are read at the surge flow below surge and at the
+// stonewall flow above stonewall (per curve its first and last tabulated
+// flow, for polynomial curves SURGEP and SWALLP), so below surge the head
+// (or what PERFVAR names) is held flat at its surge value: it does not
+// answer the flow there, a flow found from the head gets no slope to go
+// by, and only ABVSRG going negative (BLWSWL above stonewall) shows it.
+// Limits out of order (surge not below stonewall) hold nothing.
+// "Yes" extends the curves linearly.  The efficiency curves extend
+// linearly by default (EXTRAPOLATEESS "Yes").
+//
 // The corrected-flow and quasi-dimensionless settings (OFFDESIGN,
 // CORRECTEDFLOW, CURVEDIM, DEFINEPRATIO, the units, PINVAL, TINVAL,
 // GASCONSTVAL and the corrected factors) are held and assigned only: no

@@ -28,6 +28,14 @@
 // A VALIDPHASES text outside the four gives no phase ties and no mixture
 // relations: the interior H, RHO and TEMP are left without equations.
 // NINTERVALS below 1 is refused by every equation operation.
+//
+// Given ends the path cannot join are refused before any solve: a
+// P_OUT at or below P_IN (no positive head), an H_OUT at or below H_IN
+// (the enthalpy rises by the head over PEFF).  Ends that ask for an
+// efficiency above 1 (a discharge cooler than a reversible compression
+// reaches: an exponent of the ends below the gas's isentropic one) are
+// refused where the solve holds PEFF at 1, naming the ends, the
+// efficiency asked for and their exponent.
 #pragma once
 #include "framework/framework.h"
 #include "models/machines/compr_integration/compr_integration_options.h"
@@ -172,4 +180,10 @@ class ZQ_COMPRINTEGRATION : public ZQ_Frame<ZQ_COMPRINTEGRATION, ZQ_GENERICMODEL
   double Sigma329348472();
 
   VR_EQUATIONS;
+
+ private:
+  // The refusals of given ends and of an answer the path cannot be
+  // (compr_integration_equations.h).
+  template <class M>
+  void refusals(M& m);
 };

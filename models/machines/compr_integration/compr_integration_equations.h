@@ -202,5 +202,53 @@ void ZQ_COMPRINTEGRATION::equationsBody(M& m) {
                      X1_OUT, X2_OUT, Y_OUT));
   });
   // The range is built from NINTERVALS at each call, not taken from NINTVL.
-  m.block(12, [&] { m.eq(128, *POLYHEAD == sum(range(1, n), [&](int i) -> auto& { return HEAD(i); })); });
+  m.block(12, [&] {
+    m.eq(128, *POLYHEAD == sum(range(1, n), [&](int i) -> auto& { return HEAD(i); }));
+    refusals(m);
+  });
+}
+
+// What the path cannot be.  Every interval's head is positive where the
+// pressure rises and the enthalpy rises by the head over PEFF, at most 1:
+// a discharge at or below the suction's pressure, or one whose enthalpy
+// does not rise, has no efficiency; one whose enthalpy rises less than
+// the head asks for an efficiency above 1 (a discharge cooler than a
+// reversible compression reaches), and Newton's method holds PEFF at 1
+// and fails.  The ends' exponent ln(P_OUT / P_IN) / ln(RHO_OUT / RHO_IN)
+// is the path's N (statement 94) over the whole path.
+template <class M>
+void ZQ_COMPRINTEGRATION::refusals(M& m) {
+  using namespace vandor::dsl;
+  ZQ_REALPARAMETER &ucf18 = *UCF18;
+  auto ends = [&] {
+    return "from P_IN = {} bar and T_IN = {} C to P_OUT = {} bar and T_OUT = {} C";
+  };
+  m.refuseGiven(
+      *P_OUT <= *P_IN,
+      [&] {
+        return PathName() + ": the compression path " + ends() +
+               " does not raise the pressure: its head is not positive; give a P_OUT above P_IN";
+      },
+      *P_IN, *T_IN, *P_OUT, *T_OUT);
+  m.refuseGiven(
+      *H_OUT <= *H_IN && *P_OUT > *P_IN,
+      [&] {
+        return PathName() + ": the compression path " + ends() +
+               " does not raise the enthalpy (H_OUT = {} against H_IN = {} GJ/kmol), which rises by the head over "
+               "PEFF: give the H_OUT (with T_OUT and RHO_OUT) of a hotter discharge";
+      },
+      *P_IN, *T_IN, *P_OUT, *T_OUT, *H_OUT, *H_IN);
+  // Past rounding: a reversible compression's ends solve at PEFF = 1.
+  constexpr double kAboveOne = 1.0 + 1e-6;
+  auto rise = (*H_OUT - *H_IN) * ucf18 / *MW;
+  m.refuseAnswer(
+      *PEFF >= 1.0 && *POLYHEAD > kAboveOne * rise,
+      [&] {
+        return PathName() + ": the compression path " + ends() +
+               " asks for an efficiency PEFF of {}, above 1: its head POLYHEAD = {} exceeds the enthalpy rise "
+               "(H_OUT - H_IN) / MW = {}; the ends' polytropic exponent ln(P_OUT / P_IN) / ln(RHO_OUT / RHO_IN) "
+               "= {} is below a reversible compression's: give a hotter discharge (T_OUT with its H_OUT and "
+               "RHO_OUT) or a lower P_OUT";
+      },
+      *P_IN, *T_IN, *P_OUT, *T_OUT, *POLYHEAD / rise, *POLYHEAD, rise, ln(*P_OUT / *P_IN) / ln(*RHO_OUT / *RHO_IN));
 }

@@ -1,6 +1,7 @@
 // Multistage compressor cooler: members, dimensions, assignments, the
 // generated sums and maxima, equations and exports.
 #include "models/machines/mcompr_cooler/mcompr_cooler.h"
+#include "models/common/outflow_bounds.h"
 
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/generated_sums.h"
@@ -184,6 +185,9 @@ void ZQ_MCOMPRCOOLER::assignments(A& a) {
   // A connected knock-out of a pressure-driven cooler: its outlet
   // pressure follows the downstream, the drop is free.
   if (OUT_LK.LINKED.v() && PDRIVEN.v()) a(42, LK_PDROP.SPEC(), ZQ_Free);
+  // Its feeds only enter (the forward mixer's), so the cooled stream and
+  // the knock-out only leave.
+  vandor::NotNegative(true, F, OUT_P.F, OUT_LK.F);
 }
 template void ZQ_MCOMPRCOOLER::globalDefaults(vandor::Assigner&);
 template void ZQ_MCOMPRCOOLER::internalSets(vandor::Assigner&);

@@ -10,10 +10,19 @@
 // components: PVAP or PEVAP for "Vapor-Only", PFLASH2 or PEFLASH2 for
 // "Vapor-Liquid", PFLASH3 for "Vapor-Liquid-Liquid".  The duty Q follows
 // the specified QR, faded out near T_MIN and T_MAX (band DELTA_T); the
-// fixed pressure drop PDROPR is kept from taking P below P_MIN.
+// fixed pressure drop PDROPR is kept from taking P below P_MIN; one at or
+// above the given inlet pressure (PIN, or the lowest feed pressure) is
+// refused before any solve.
 //
 // What the holder supplies, beside the feeds (IN_F is required; a cooler
 // without a feed is refused before any solve, naming model and port):
+//   - each feed's F, Z, H and P, which the mixer reads, and its FRAC (1
+//     for a whole stream), which the cooler reads: the largest feed FRAC
+//     is the outlet's availability OUT_P.FRAC ("ZQ_Eqn73"), with the
+//     knock-out AVIN ("ZQ_Eqn80"), from which OUT_P.FRAC and OUT_LK.FRAC
+//     follow by the phase fractions; under PRESOPT "Calculated" it scales
+//     the outlet flows (OUT_P.F = F OUT_P.FRAC, with the knock-out
+//     F VF OUT_P.FRAC and F LF OUT_LK.FRAC);
 //   - T or QR, one of them (under "Liquid-Only" both, see below).  With a
 //     heat stream on IN_HS and OUT_HS not connected, QR is the sum of the
 //     incoming heat flows and T is free;

@@ -18,6 +18,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
+#include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
 #include "models/common/two_liquid_mixing.h"
 #include "models/machines/mcompr_cooler/mcompr_cooler.h"
@@ -187,6 +188,7 @@ void ZQ_MCOMPRCOOLER::equationsBody(M& m) {
   // --- block 61: the pressure drop ---
   m.block(61, [&] {
     if (is(PRESOPT, "Fixed")) {
+      vandor::given::RefuseDropPastFeeds(m, *this, PDROPR);
       m.template call<ZQProc_PMINRAMP>(99, 330199752, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
         p.Argument(PDROPR);
         p.Argument(P);

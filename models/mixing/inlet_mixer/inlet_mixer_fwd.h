@@ -19,7 +19,10 @@
 // required; the assembly refuses a mixer with no feed connected before any
 // solve (without one the pressure minimum would be the largest double).
 // Under PDRIVEN one pressure in place of the feeds' pressures: PIN (or one
-// feed's P), which the ties carry to every feed.
+// feed's P), which the ties carry to every feed.  Models built on the
+// mixer may read more of each feed: the compressor cooler and the
+// reactor vessels' pass-through types read its FRAC too (their headers
+// say so).
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/mixed_members.h"

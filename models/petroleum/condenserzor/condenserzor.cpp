@@ -1,6 +1,7 @@
 // The petroleum-column condenser: registration, dimensions, option tests,
 // defaults and exports.  The equations are condenserzor_equations.h.
 #include "models/petroleum/condenserzor/condenserzor.h"
+#include "models/common/outflow_bounds.h"
 
 #include <type_traits>
 
@@ -240,6 +241,10 @@ template <class A>
 void ZQ_CONDENSERZOR::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
+  // The feeds only enter, and so does the vapour the user gives (the port
+  // not connected).
+  IN_VAP.F.RequireNotNegative(!IN_VAP.LINKED.v());
+  for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   a(21, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(22, MJ_TO_GJ, 0.001);
   a(23, VALIDPHASES, "Vapor-Liquid");
@@ -314,6 +319,8 @@ void ZQ_CONDENSERZOR::assignments(A& a) {
     a(95, QR.SPEC(), ZQ_Free);
 
   vandor::column::CoefficientSpecifications(a, *this, IN_VAP.F, 96);
+  // The condensate and the vapour left over only leave.
+  vandor::NotNegative(true, OUT_LIQ.F, OUT_VAP.F);
 }
 template void ZQ_CONDENSERZOR::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -83,6 +83,10 @@
 // corner in one step, alone or in a column.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
 // reference flows, D_I, KW or UCF18 give non-finite residuals: the host
 // reports them by equation name.
+//
+// A given duty (QR or Q) against TMED and the process temperature under
+// "Constant temperature" (T, or TL_SUB subcooled) and "Evaporating" is
+// refused before any solve: heat flows from the hotter side.
 #pragma once
 #include "framework/framework.h"
 #include "models/petroleum/petroleum_feed_members.h"

@@ -13,6 +13,7 @@
 // its group.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/given_relations.h"
 #include "models/common/common_components.h"
 #include "models/petroleum/condenserzor/condenserzor.h"
 #include "models/common/heat_transfer_coefficient.h"
@@ -354,6 +355,7 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
         limited(161, cz::kSubcooledDutyCall, TL_SUB);
       if (heatOut) m.eq(162, OUT_HS.Q + (QR - heatIn()));
     } else if (is(HEATOPT, "Constant temperature")) {
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, process);
       m.eq(163, QR == Q);
       m.eq(sub ? 164 : 165, Q == (UA * ucf6) * (TMED - process));
       if (heatOut) m.eq(166, OUT_HS.Q + (Q - heatIn()));
@@ -373,6 +375,7 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
                                     });
       if (heatOut) m.eq(172, OUT_HS.Q + (Q - heatIn()));
     } else if (is(HEATOPT, "Evaporating")) {
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(173, QR == Q);
       m.eq(174, QHT == (UA * ucf6) * (TMED - T));
       // The whole medium evaporating; the smaller duty (in size) holds.

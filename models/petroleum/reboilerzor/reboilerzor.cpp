@@ -2,6 +2,8 @@
 // and exports.  The equations are reboilerzor_equations.h.
 #include "models/petroleum/reboilerzor/reboilerzor.h"
 
+#include "models/common/outflow_bounds.h"
+
 #include "models/common/entering_starts.h"
 
 template class ZQ_External<ZQ_REBOILERZOR>;
@@ -369,6 +371,8 @@ void ZQ_REBOILERZOR::assignments(A& a) {
   fixed(89, EFFO);
   fixed(90, DIAM);
   fixed(91, HT);
+  // The sump's geometry is only ever above 0.
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower(), STAGEAREA.RequireAboveLower();
 
   // --- compositions ---
   perComponent(92, Y);
@@ -389,6 +393,10 @@ void ZQ_REBOILERZOR::assignments(A& a) {
   for (const char* s : each(ABOVES)) a(105, P_RATAB(s), 1.0);
   for (const char* s : each(ABOVES)) fixed(106, P_RATAB(s));
   a(107, ONS_TOT, FON.ConnectionNames().v());
+  // The feeds only enter (the sump has no reverse flow), and so does the
+  // liquid from above where the user gives it (the port not connected).
+  for (const char* s : each(FON.ConnectionNames())) FON.CONNECTION(s).F.RequireNotNegative(true);
+  IN_LIQ.F.RequireNotNegative(!IN_LIQ.LINKED.v());
   a(108, ONS, ZQ_SetValue());
   a(109, ONSVAP, ZQ_SetValue());
   perStream(110, X_ON, ONS);
@@ -448,6 +456,12 @@ void ZQ_REBOILERZOR::assignments(A& a) {
   } else if (is(HEATOPT, "Condensing")) {
     a(138, QR.SPEC(), ZQ_Free);
   }
+  // Products only leave the sump: the bottoms, the boil-up, the water
+  // and the draws (the stage has no reverse flow).
+  vandor::NotNegative(true, OUT_B.F, OUT_VAP.F, OUT_WD.F, FL_OUT);
+  vandor::EachConnectionNotNegative(true, LIQDRAW);
+  vandor::EachConnectionNotNegative(true, VAPDRAW);
+  vandor::EachConnectionNotNegative(true, RELIEF);
 }
 template void ZQ_REBOILERZOR::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -45,6 +45,13 @@
 //    feed flash (ZQ_Eqn63, ZQ_Eqn93, ZQ_Eqn215/216) need that component in
 //    the port's list; loops over an intersection skip it.
 //
+// The reboiler holds what its volume holds: an answer where the liquid
+// fills V below its bubble point (the flash's VFW, under a thermal
+// efficiency the equilibrium flash's, below 0) while vapour still leaves
+// it (FV_OUT or relief) is refused after the solve, naming VL and V; a
+// LEVEL whose liquid passes V has no answer, and the solve's failure
+// names it the same way (models/common/vapour_space.h).
+//
 // Documented, built as written:
 //  - BOTTOMS_LIQ_OVER and FV_OVER enter no balance (FL_OVER and WD_OVER
 //    do): a full reboiler reports an overflow but loses no mass through it;
@@ -74,6 +81,11 @@
 // empty the left side is zero: YIN has no determining equation and the
 // host's singularity report names "ZQ_Eqn23" (to 26) and the model; at
 // the flash's default EFF 1 YIN weighs nothing and stays at its start.
+//
+// A given LEVEL, LEVELL1 or LEVELL2 above the vessel's top (HT and both
+// heads upright, DIAM lying) is refused before any solve, and so is a
+// given duty (QR or Q) against TMED and T under "Constant temperature" and
+// "Condensing": heat flows from the hotter side.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

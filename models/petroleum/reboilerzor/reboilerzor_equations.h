@@ -28,6 +28,7 @@
 #include "models/common/stage_draws.h"
 #include "models/common/stage_heat.h"
 #include "models/petroleum/phase_holdups.h"
+#include "models/common/vapour_space.h"
 #include "models/common/vapour_property_links.h"
 #include "models/common/vessel_statements.h"
 #include "platform/base/property_procedures.h"
@@ -151,6 +152,22 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   m.block(25, [&] {
     column::PhaseHoldups(m, 41, *this, vl, fw);
     if (fw) m.eq(61, V == M * (LF1 / RHOL1 + LF2 / RHOL2 + VF / RHOV));
+    // The reboiler holds what its volume holds: where the liquid fills it
+    // below its bubble point (its own flash's, or under a thermal
+    // efficiency the equilibrium's) no vapour leaves it, by the outlet,
+    // the draws or relief.
+    auto refuse = [&](auto& flash) {
+      column::RefuseVapourFromFull(m, *this, "the reboiler", VL, V, flash.VFW, FV_OUT + flows(RELIEF), FL_OUT,
+                                   [] { return std::string("give a lower LEVEL or a larger V"); });
+    };
+    if (vl && none)
+      refuse(PFLASH2(1));
+    else if (vl)
+      refuse(PFLASH2EQ(1));
+    else if (fw && none)
+      refuse(PFLASH2W(1));
+    else if (fw)
+      refuse(PFLASH2WEQ(1));
   });
   m.block(26, [&] { column::OverallHoldup(m, 62, *this); });
 
@@ -423,6 +440,7 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
       if (outlet) heat::HeatPort(m, 169, *this, Q);
     } else if (is(HEATOPT, "Condensing")) {
       // The smaller of what the transfer and the whole condensation give.
+      vandor::given::RefuseDutiesAgainstMedium(m, *this, TMED, T);
       m.eq(170, QR == Q);
       m.eq(171, QHT == UA * ucf6 * (TMED - T));
       m.eq(172, QL == FL_MED * LAMBDA_HEAT * MJ_TO_GJ);

@@ -1,4 +1,5 @@
 #include "models/petroleum/sidestripper/stripper.h"
+#include "models/common/outflow_bounds.h"
 
 #include "models/petroleum/sidestripper/stripper_equations.h"
 
@@ -126,6 +127,12 @@ void ZQ_STRIPPER::internalSets(A& a) {
 
 template <class A>
 void ZQ_STRIPPER::assignments(A& a) {
+  // Without reverse flow the feeds only enter, as they do the stages they
+  // are joined to, and so does the steam the user gives (the port not
+  // connected).
+  const bool forward = !(*REVERSEFLOW).v();
+  for (const char* j : each(IN_SF.ConnectionNames())) IN_SF.CONNECTION(j).F.RequireNotNegative(forward);
+  IN_STEAM.F.RequireNotNegative(forward && !IN_STEAM.LINKED.v());
   a(11, PDRIVEN, (*GLOBALPDRIVEN).v());
   a(12, NSTAGE, 3);
   a(13, LIQUIDHEADRB, (*GLOBALLIQHEAD).v());
@@ -222,6 +229,9 @@ void ZQ_STRIPPER::assignments(A& a) {
     a(63, STAGE(k).STAGENUMBER, k);
     a(64, STAGE(k).NSTAGE, n);
   }
+  // The products only leave the stripper (its stages bound their own).
+  vandor::NotNegative(true, OUT_B.F, OUT_OVERHEAD.F, FVREB);
+  vandor::EachConnectionNotNegative(true, OUT_RELIEF);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_STRIPPER)

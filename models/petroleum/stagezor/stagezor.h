@@ -112,10 +112,24 @@
 //  - Murphree efficiency is the flash's own EFF (1 unless set by path);
 //    the panels' backup fraction is the least over all panels, so every
 //    panel shows the same value.
+// The stage holds what its volume holds: an answer where the liquid passes
+// V, or fills it (VL at V) below its bubble point (the flash's VFW, under
+// a thermal efficiency the equilibrium flash's, below 0) while vapour
+// still leaves it (FV_OUT or relief), is refused after the solve, naming
+// VL, V and what to give instead (models/common/vapour_space.h).
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
-// guard (HT, C0, DCE_AREA, DCE_AREAM, TIMESCALER) stay unguarded and a non-finite
-// residual is reported by the host by model and equation name.
+// guard (C0, TIMESCALER) stay unguarded and a non-finite residual is
+// reported by the host by model and equation name.  The stage's geometry
+// (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA and the panels' L_WEIRM and
+// DCE_AREAM, the holes') given at 0 is refused before the solve; so are a
+// feed's flow and, the port not connected, IN_LIQ's below 0 without
+// reverse flow.
+//
+// A stage that is a vessel refuses a given LEVEL, LEVELL1 or LEVELL2 above
+// its top (HT and both heads upright, DIAM lying) before any solve, and
+// every stage a given duty (QR or Q) against TMED and T under "Constant
+// temperature": heat flows from the hotter side.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

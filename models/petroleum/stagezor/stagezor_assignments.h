@@ -5,6 +5,7 @@
 // the same number for each element.  Included by stagezor_assignments.cpp.
 #pragma once
 #include "models/petroleum/stagezor/stagezor.h"
+#include "models/common/outflow_bounds.h"
 
 template <class A>
 void ZQ_STAGEZOR::globalDefaults(A& a) {
@@ -125,6 +126,11 @@ void ZQ_STAGEZOR::assignments(A& a) {
   for (int k : each(HYPASS)) fixed(116, LEVELPM0(k));
   fixed(117, DIAM);
   fixed(118, HT);
+  // The stage's geometry is only ever above 0 (a weir's height may be 0).
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower(), STAGEAREA.RequireAboveLower(),
+      HOLE_AREA.RequireAboveLower(), HOLE_DIA.RequireAboveLower(), L_WEIR.RequireAboveLower(),
+      DCE_AREA.RequireAboveLower();
+  for (int k : each(HYPASS)) L_WEIRM(k).RequireAboveLower(), DCE_AREAM(k).RequireAboveLower();
   fixed(119, C0);
   a(120, REV_COF, 1);
   fixed(121, REV_COF);
@@ -211,6 +217,16 @@ void ZQ_STAGEZOR::assignments(A& a) {
   const bool forward = !(*REVERSEFLOW).v();
   IN_VAP.F.RequireNotNegative(forward), OUT_VAP.F.RequireNotNegative(forward);
   FV_OUT.RequireNotNegative(forward);
+  // The liquid over the weir, the water and the draws leave whatever the
+  // vapour does.
+  vandor::NotNegative(true, OUT_LIQ.F, OUT_WD.F);
+  vandor::EachConnectionNotNegative(true, LIQDRAW);
+  vandor::EachConnectionNotNegative(true, VAPDRAW);
+  vandor::EachConnectionNotNegative(true, RELIEF);
+  // Nor do the feeds leave through their ports, nor the liquid from above
+  // where the user gives it (the port not connected).
+  for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(forward);
+  IN_LIQ.F.RequireNotNegative(forward && !IN_LIQ.LINKED.v());
 
   // --- what the created sub-models are told; an element that does not
   // exist yet (its set was sized before these defaults) is told in the

@@ -4,6 +4,7 @@
 // and the state of the vapour the hydraulics see.
 #include "models/common/component_vector.h"
 #include "models/common/stage_hydraulics.h"
+#include "models/common/vessel_statements.h"
 #include "models/petroleum/stagezor/stagezor_family.h"
 #include "models/common/vapour_property_links.h"
 #include "platform/base/property_package_procedures.h"
@@ -28,14 +29,7 @@ void ZQ_STAGEZOR::hydraulicBlocks(W& m) {
   const bool notLast = NotLastStage();
   // The liquid volume of a vessel at a level (ZQProc_PLEVVES).
   auto vessel = [&](int number, int eqnId, auto& level, auto& volume) {
-    m.template call<ZQProc_PLEVVES>(number, eqnId, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-      p.Argument(level);
-      p.Argument(HT);
-      p.Argument(DIAM);
-      p.Argument(ORIENTATION);
-      p.Argument(H_TYPE);
-      p.Argument(volume);
-    });
+    vandor::column::LevelVolume(m, number, eqnId, level, HT, DIAM, ORIENTATION, H_TYPE, volume);
   };
 
   // --- 95: liquid on a tray that passes it on; else the vessel's level ---

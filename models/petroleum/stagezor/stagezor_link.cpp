@@ -5,6 +5,7 @@
 // overall holdup.
 #include "models/petroleum/equilibrium_flash_links.h"
 #include "models/petroleum/phase_holdups.h"
+#include "models/common/vapour_space.h"
 #include "models/petroleum/stagezor/stagezor_family.h"
 #include "models/common/two_liquid_mixing.h"
 
@@ -74,6 +75,26 @@ void ZQ_STAGEZOR::linkBlocks(W& m) {
   m.block(25, [&] {
     vandor::column::PhaseHoldups(m, 45, *this, vl, vlw);
     if (vlw) m.eq(65, V == VL + VV);
+    // The stage holds what its volume holds: where the liquid fills it
+    // below its bubble point (its own flash's, or under a thermal
+    // efficiency the equilibrium's, whose vapour fraction is 0 with the
+    // stage's) no vapour leaves it, by the outlet, the draws or relief.
+    auto relief = sum(RELIEF.ConnectionNames(), [&](const char* p) { return term(RELIEF.CONNECTION(p).F); });
+    auto instead = [&] {
+      const bool vessel = !(NotLastStage() && is(TOTALLIQDRAW, "No"));
+      return vandor::column::StageInstead(vessel, NHYPASS.v(), "a larger V");
+    };
+    auto refuse = [&](auto& flash) {
+      vandor::column::RefuseVapourFromFull(m, *this, "the stage", VL, V, flash.VFW, FV_OUT + relief, FL_OUT, instead);
+    };
+    if (vl && none)
+      refuse(PFLASH2(1));
+    else if (vl)
+      refuse(PFLASH2EQ(1));
+    else if (vlw && none)
+      refuse(PFLASH2W(1));
+    else if (vlw)
+      refuse(PFLASH2WEQ(1));
   });
   // --- 26: the overall holdup ---
   m.block(26, [&] { vandor::column::OverallHoldup(m, 66, *this); });

@@ -125,6 +125,7 @@ void ZQ_PIPE_CDP2::internalSets(A& a) {
 
 template <class A>
 void ZQ_PIPE_CDP2::assignments(A& a) {
+  (*DIAM).RequireAboveLower(), (*L).RequireAboveLower();
   using vandor::dsl::each;
   using vandor::pipes::PhaseCase;
   namespace tp = vandor::pipes::two_point;

@@ -53,8 +53,9 @@
 //  - at zero flow H_DIFF is 0 whatever the duty (a heated pipe has no
 //    steady state at rest);
 //  - friction beyond the points' DPMAX is clipped silently by the points;
-//  - DIAM = 0, zero viscosities or RHOM_OUT <= 0 give a non-finite
-//    residual, which the host reports by model and equation name.
+//  - zero viscosities or RHOM_OUT <= 0 give a non-finite residual, which
+//    the host reports by model and equation name; a DIAM, L or L_EQV of 0
+//    is refused before the solve, by its path.
 // The plug-flow delay (PFREFFECT "Yes"): the outlet composition and the
 // energy balance take the inlet's delayed by the residence time TAU
 // (hours); its units, start and limits are told in

@@ -1,6 +1,7 @@
 // The distributed pipe block: registration, defaults, the index sets
 // along the pipe and its exports.  The equations are pipe_int_equations.h.
 #include "models/pipes/pipe_int/pipe_int.h"
+#include "models/common/outflow_bounds.h"
 
 #include <cmath>
 #include <string>
@@ -244,6 +245,14 @@ void ZQ_PIPE_INT::internalSets(A& a) {
 template <class A>
 void ZQ_PIPE_INT::assignments(A& a) {
   using vandor::dsl::each;
+  // The pipe's size is only ever above 0; the pipe carries no reverse
+  // flow, so the feed the user gives (the port not connected) only
+  // enters; the wall passes heat down the temperature difference only (U,
+  // untyped, is at least 0).
+  L.RequireAboveLower(), DIAM.RequireAboveLower(), AREA_PIPE.RequireAboveLower(), V_PIPE.RequireAboveLower(),
+      DX.RequireAboveLower(), DV.RequireAboveLower();
+  IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
+  U.RequireNotNegative(true);
   // The flowsheet's values as they stand after their defaults.
   a(30, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(31, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
@@ -282,6 +291,10 @@ void ZQ_PIPE_INT::assignments(A& a) {
   a(51, QINR.SPEC(), ZQ_Fixed);
   a(52, QINR, 0.0);
   if (PDRIVEN.v()) a(53, P_DROPIN.SPEC(), ZQ_Fixed);
+  // The pipe has no reverse flow (its ports carry no reverse state): the
+  // flow at every point and at the outlet only runs on.
+  vandor::EachElementNotNegative(true, F_, NPOINTS);
+  OUT_P.F.RequireNotNegative(true);
 }
 template void ZQ_PIPE_INT::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_INT::internalSets<vandor::Assigner>(vandor::Assigner&);

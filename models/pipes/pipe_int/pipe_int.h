@@ -103,6 +103,9 @@
 //  - DV = V_PIPE / (NPTS - 1) while DX = L / NPTS;
 //  - IN_F's temperature is unused outside "Liquid-Only";
 //  - the block takes the points' unlimited frictional drop DP_FRIC_C.
+//
+// Outside "Liquid-Only" a given P_DROPIN at or above a given IN_F.P is
+// refused before any solve.
 #pragma once
 #include "framework/framework.h"
 #include "models/pipes/pipe_options.h"

@@ -8,6 +8,7 @@
 #include "boundary/setup_choice.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
+#include "models/common/given_relations.h"
 #include "models/pipes/pipe_int/pipe_int.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
@@ -107,6 +108,7 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
       m.eq(54, IN_F.T == T_(0));
       m.eq(55, IN_F.H == H_(0));
     } else {
+      vandor::given::RefuseDropPastInlet(m, P_DROPIN, IN_F.P, "the feed's IN_F.P");
       m.eq(56, P_DROPIN + (P_(0) - IN_F.P));
     }
   });

@@ -466,6 +466,11 @@ void ZQ_PIPE_INT2::assignments(A& a) {
   const int n = (*NPTS).v();
   a(33, NPOINTS, ZQ_IntSetValue(1, n - 1));
   a(34, NRANGE, ZQ_IntSetValue(0, n));
+  // The pipe's size, whole and element by element, is only ever above 0.
+  (*DIAM).RequireAboveLower(), (*L).RequireAboveLower(), (*L_EQV).RequireAboveLower();
+  DIAM_OUT.RequireAboveLower(), DX.RequireAboveLower(), DXL.RequireAboveLower();
+  for (int i : each(NRANGE)) DIAM_(i).RequireAboveLower(), AREA_(i).RequireAboveLower();
+  for (int i : each(NPOINTS)) DV_(i).RequireAboveLower();
 
   a(35, DPIN.SPEC(), ZQ_Fixed);
   a(36, DPIN, 0.0);

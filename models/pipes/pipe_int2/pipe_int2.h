@@ -22,6 +22,17 @@
 // pressure, and one given its flow from the inlet, DPIN shot on the outlet
 // pressure.
 //
+// Friction: an element's drop (bar) is DP_FR_ = DP_CONST_ VEL_ (|VEL_| +
+// EPS), DP_CONST_ the friction routine's f Re mu DXL / (2 D^2 S(v)) / EFF^2
+// over the no-slip mixture of LAMBDA, f Churchill's Darcy factor: laminar,
+// f Re = 64, the drop 32 mu DXL v / D^2 (Hagen-Poiseuille).  From 1e-3 m/s
+// on, S(v) = |v| + 1e-5 m/s, so with EPS at its default 1e-5 the drop is
+// the friction law itself.  Below 1e-3 m/s the routine rounds S(v) off to
+// stay smooth through zero flow (3.85e-4 m/s at rest), and the drop is
+// the laminar law's times (|v| + EPS) / S(v): about a fifth of it at
+// 6e-5 m/s, falling to EPS / 3.85e-4 m/s (1/38) as the flow comes to rest.
+// A creeping flow thus meets less friction than the laminar law gives.
+//
 // Index sets: NPOINTS = 1 .. NPTS - 1 (interior elements, the holdups),
 // NRANGE = 0 .. NPTS (the points).  One property sub-model per point, of
 // the kind VALIDPHASES asks for; the other five arrays stay empty.
@@ -106,9 +117,11 @@
 //
 // NPTS below 2 is refused when the equations are set up: with 0 every
 // presence set would be {0} and six property sub-models would appear, with
-// 1 the element volume divides by zero.  A zero UCF1, TIMESCALER, DV_,
-// sonic velocity or RHOM_ gives a non-finite residual, which the host
-// reports with the model and equation name.
+// 1 the element volume divides by zero.  A zero UCF1, TIMESCALER, sonic
+// velocity or RHOM_ gives a non-finite residual, which the host reports
+// with the model and equation name; the pipe's sizes (DIAM, L, DIAM_OUT,
+// the elements' DX, DXL, DIAM_, AREA_ and DV_) given at 0 are refused
+// before the solve, by their paths.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -59,6 +59,8 @@ void EvenFractions(A& a, int seq, Pipe& p,
 // and even fractions in every composition of the ends and the delay.
 template <class A, class Pipe>
 void StateDefaults(A& a, int first, Pipe& p) {
+  // The pipe's cross-section and volumes are only ever above 0.
+  p.AREA_PIPE.RequireAboveLower(), p.V_PIPE.RequireAboveLower(), p.V.RequireAboveLower();
   a(first, p.TIMESCALER, static_cast<double>((*p.GLOBALTIMESCALER).v()));
   a(first + 1, p.POLYMERPROP, "No");
   a(first + 2, p.PFREFFECT, "No");

@@ -251,6 +251,8 @@ void ZQ_TUBREX_COOLANT1::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
+  // The coolant runs one way through the tubes: it only leaves by OUT_C.
+  OUT_C.F.RequireNotNegative(true);
   a(19, TEMPDIFFMODEL, "Point");
   a(20, XLEN.DISCRETIZATIONMETHOD, "BFD1");
   a(21, XLEN.HIGHESTORDERDERIVATIVE, 1);
@@ -262,6 +264,11 @@ void ZQ_TUBREX_COOLANT1::assignments(A& a) {
   a(26, NRANGE, ZQ_IntSetValue(0, n));
   a(27, NPOINTS, ZQ_IntSetValue(1, n));
   a(28, ENDNODE.VALUE(), n);
+  // The tubes' size is only ever above 0, and the coolant the user gives
+  // (the port not connected) only enters.
+  L.RequireAboveLower();
+  for (int j : each(NRANGE)) DIAM_(j).RequireAboveLower();
+  IN_C.F.RequireNotNegative(!IN_C.LINKED.v());
   a(29, P_DROP.SPEC(), ZQ_Fixed);
   a(30, P_DROP_IN.SPEC(), ZQ_Fixed);
   a(31, P_DROP_IN, 0.0);

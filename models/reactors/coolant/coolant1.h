@@ -86,10 +86,12 @@
 // L, NTUBE, DIAM_, the process-side profiles, and P_DROP and P_DROP_IN
 // (both fixed here).
 //
-// Divisions by L, by IN_C's flow, by MW and by the phase densities are not
+// Divisions by IN_C's flow, by MW and by the phase densities are not
 // guarded: a zero gives a non-finite residual, which the host reports by
-// model and equation name.  The only guard is the floor 1e-15 under the
-// sign factors of "Approximate-LMTD".
+// model and equation name.  L and DIAM_ given at 0, and IN_C's flow below
+// 0 where the port is not connected, are refused before the solve.  The
+// only guard is the floor 1e-15 under the sign factors of
+// "Approximate-LMTD".
 //
 // The property sub-models' members, by role:
 //   role                         VAPOR  LIQUID  FLASH2  FLASH3      EFLASH

@@ -3,6 +3,7 @@
 
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
+#include "models/common/given_relations.h"
 #include "models/reactors/coolant/cell_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -102,13 +103,18 @@ void ZQ_TUBREX_COOLANT::internalSets(A& a) {
 
 template <class A>
 void ZQ_TUBREX_COOLANT::assignments(A& a) {
-  DIAM.RequireAboveLower(), L.RequireAboveLower();
+  // The tubes' size is only ever above 0, and the coolant the user gives
+  // (the port not connected) only enters.
+  DIAM.RequireAboveLower(), L.RequireAboveLower(), DX.RequireAboveLower();
+  IN_C.F.RequireNotNegative(!IN_C.LINKED.v());
   a(13, NEND.VALUE(), NPTS.v() + 1);
   a(14, NPOINTS, ZQ_IntSetValue(1, NPTS.v()));
   a(15, NRANGE, ZQ_IntSetValue(0, NPTS.v()));
   a(16, TEMPDIFFMODEL, "Point");
   a(17, PT_DROP.SPEC(), ZQ_Fixed);
   a(18, U.SPEC(), ZQ_Fixed);
+  // The coolant runs one way through the cells: it only leaves by OUT_C.
+  OUT_C.F.RequireNotNegative(true);
 }
 template void ZQ_TUBREX_COOLANT::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TUBREX_COOLANT::internalSets<vandor::Assigner>(vandor::Assigner&);
@@ -239,7 +245,10 @@ void ZQ_TUBREX_COOLANT::equationsBody(M& m) {
       p.Argument(P_DROP(i));
     });
   };
-  m.block(11, [&] { m.eq(39, (IN_C.P - P(1)) - P_DROP(1)); });
+  m.block(11, [&] {
+    vandor::given::RefuseDropPastInlet(m, PT_DROP, IN_C.P, "the coolant's IN_C.P");
+    m.eq(39, (IN_C.P - P(1)) - P_DROP(1));
+  });
   m.block(12, [&] { share(40, 1); });
   m.block(13, [&] { ramp(41, id::kFirstDrop, 1); });
   m.block(14, [&] {

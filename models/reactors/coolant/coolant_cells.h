@@ -47,6 +47,9 @@
 //
 // Every equation operation decides the branches from the options anew, so
 // an option must not change between set-up and evaluation.
+//
+// A given PT_DROP at or above a given IN_C.P is refused before any solve:
+// the coolant would leave at no pressure.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/option_types.h"

@@ -47,6 +47,8 @@ template <class A>
 void ZQ_REACTORBASE::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
+  // The vessel's size is only ever above 0.
+  DIAM.RequireAboveLower(), L.RequireAboveLower(), V.RequireAboveLower(), V_TANK.RequireAboveLower();
   a(1, *DEL_PL, 0.0001);
   a(2, *DEL_PU, 5.0);
   a(3, *DELTA_T, 5.0);
@@ -82,6 +84,9 @@ void ZQ_REACTORBASE::assignments(A& a) {
   vandor::reactor::FixedMedium(a, *this, 42);
   vandor::reactor::PressureSpecifications(a, *this, 49);
   vandor::reactor::HeatSpecifications(a, *this, 53);
+  // The vessel has no reverse flow: its product only leaves (FOUT, what
+  // feeds the contents, is a holder's to give).
+  F_OUT.RequireNotNegative(true);
 }
 template void ZQ_REACTORBASE::assignments(vandor::Assigner&);
 
@@ -151,6 +156,7 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
       m.eq(35, MV - VF * M);
       m.eq(36, ML - LF * M);
     }
+    vandor::reactor::RefuseOverfill(m, *this);
   });
 
   // --- group 2: outlet availability and outlet flows ---

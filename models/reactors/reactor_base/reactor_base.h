@@ -75,6 +75,11 @@
 // A flow at the start at or below EPS makes TAU = V / EPS, about 1e5 V
 // hours: the delays then reach before the start and read the value there.
 //
+// A stirred tank holds what its volume holds (tank_statements.h): an
+// answer is refused where its liquid passes V (liquid contents: past the
+// overflow's band), or fills V while vapour still leaves it (the user's
+// split holding none).
+//
 // "Constant duty" with heat streams and T outside [T_MIN, T_MAX] makes
 // PQSPEC's factor 0: QR cannot be found and the singular-row report names
 // "ZQ_Eqn78[1]".  No division is guarded (TIMESCALER, EPS, UCF18): the
@@ -82,6 +87,14 @@
 // EPS of a plug flow with no flow at the start.  A two-phase
 // stirred tank whose STRAVAIL lacks "Liquid" or "Vapor" fails its set-up
 // with a message naming AV and the element.
+//
+// Given values no answer meets together are refused before any solve,
+// naming them: a LEVEL (or LEVEL2) above the vessel's top (L and both
+// heads upright, DIAM lying), a fixed P_DROPR at or above the given feed
+// pressure (PIN, or the lowest feed's), and a given duty Q against the
+// medium's temperature and T under "Constant temperature", "LMTD" (the
+// medium's TMED_IN), "Condensing" and "Evaporating": heat flows from the
+// hotter side.
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"

@@ -168,7 +168,7 @@ void ZQ_REACTORBASE2::internalSets(A& a) {
 
 template <class A>
 void ZQ_REACTORBASE2::assignments(A& a) {
-  DIAM.RequireAboveLower(), L.RequireAboveLower();
+  DIAM.RequireAboveLower(), L.RequireAboveLower(), V.RequireAboveLower(), V_TANK.RequireAboveLower();
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
@@ -249,6 +249,9 @@ void ZQ_REACTORBASE2::assignments(A& a) {
   }
 
   vandor::reactor::HeatSpecifications(a, *this, 103);
+  // The vessel has no reverse flow: the product and the water only leave
+  // (FOUT, what feeds the contents, is a holder's to give).
+  F_OUT.RequireNotNegative(true), OUT_P.F.RequireNotNegative(true), OUT_WD.F.RequireNotNegative(true);
 }
 template void ZQ_REACTORBASE2::globalDefaults(vandor::Assigner&);
 template void ZQ_REACTORBASE2::internalSets(vandor::Assigner&);

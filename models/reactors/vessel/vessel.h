@@ -82,6 +82,14 @@
 //     n + 1 states); on the true basis see below.
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
+// A given level above the vessel's top, a fixed P_DROPR at or above the
+// given feed pressure and a given duty against the medium's temperature
+// are refused before any solve, as the basic vessel's (reactor_base.h).
+// The stirred tank holds what its volume holds (tank_statements.h): an
+// answer is refused where its liquid passes V (liquid contents: past the
+// overflow's band), or fills V below its contents' bubble point (their
+// flash's VFW below 0) while vapour still leaves; full at its bubble
+// point, the vapour it lets go the equilibrium's, it is no fault.
 //
 // The start of contents with two liquids or free water (beside a vapour
 // or not), of every type, of a stirred tank with two phases (either
@@ -122,7 +130,12 @@
 // Degrees of freedom of the two types, beside the feed ports: FOUT and
 // ZOUT(c) (no equation ties them to the feed: a model built on the vessel
 // does, a holder of the vessel alone fixes them at FIN, ZIN); DIAM and L
-// (PFR); the heat option's inputs.
+// (PFR); the heat option's inputs; for "Instantaneous" P, which the
+// assignments fix (at 1.01325 bar unless given): the product's state, its
+// flash included, is at P, not at the feed's pressure, and the drop
+// P_DROP = PIN - P (and P_DROPR) follows.  Give P the feed's pressure for
+// a product at the feed's own state.  A plug flow's P follows the feed's
+// pressure less its fixed drop P_DROPR (0 by default).
 //
 // A plug-flow run starts at time 0: the rows read the absolute time
 // ("ZQ_If35", "ZQ_Eqn241"), and FVOL0, the flow delayed by the whole

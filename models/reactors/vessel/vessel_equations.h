@@ -151,6 +151,16 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       m.eq(232, MV == VF * M);
       m.eq(233, ML == LF * M);
     }
+    if (vl && trueComps)
+      rb::RefuseOverfill(m, *this, PEFLASH2(1).VFW);
+    else if (vl)
+      rb::RefuseOverfill(m, *this, PFLASH2(1).VFW);
+    else if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+      rb::RefuseOverfill(m, *this, PFLASH3(1).VFW);
+    else if (vapourFreeWater)
+      rb::RefuseOverfill(m, *this, PFLASH2W(1).VFW);
+    else
+      rb::RefuseOverfill(m, *this);
   });
 
   // --- 169: the product and the outlet availability ---

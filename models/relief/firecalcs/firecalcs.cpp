@@ -132,6 +132,7 @@ void ZQ_FIRECALCS::globalDefaults(A& a) {
 
 template <class A>
 void ZQ_FIRECALCS::assignments(A& a) {
+  D_TANK.RequireAboveLower(), L_TANK.RequireAboveLower();  // the vessel's size
   a(30, MJ_TO_GJ, 0.001);
   // Both lower liquid limits follow the lower volume limit.
   a(31, DEL_VL1, (*DEL_VL).v());

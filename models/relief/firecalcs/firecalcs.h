@@ -45,10 +45,11 @@
 // lies two millionths below the first tier's 18.580608 m²: an area between
 // them takes both the drainage factor and the first tier.
 //
-// Bad input: an option text outside its list is refused by its type.  The
-// routine clamps a level above the vessel and takes a zero or negative
-// D_TANK or L_TANK as 0, so the wetted area is 0 and AFIRE takes its
-// floor EPS.
+// Bad input: an option text outside its list is refused by its type.  A
+// given LEVEL above the vessel's top (L_TANK and both heads, or D_TANK of a
+// horizontal vessel) is refused before any solve; the routine clamps a
+// level it finds above the vessel and takes a zero or negative D_TANK or
+// L_TANK as 0, so the wetted area is 0 and AFIRE takes its floor EPS.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/option_types.h"

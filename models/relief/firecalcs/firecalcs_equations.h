@@ -5,6 +5,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/relief/firecalcs/firecalcs.h"
+#include "models/common/vessel_statements.h"
 #include "models/relief/relief_common.h"
 #include "procedures/properties.h"
 
@@ -67,6 +68,7 @@ void ZQ_FIRECALCS::equationsBody(M& m) {
   };
 
   m.block(1, [&] {
+    vandor::column::RefuseLevelAboveTop(m, LEVEL, L_TANK, D_TANK, ORIENTATION, H_TYPE);
     if (s.horizontal && s.standard == Standard::Api521) {
       m.cond(
           3, ELEVATION > 7.62,

@@ -432,6 +432,9 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
     a(seq, x.SPEC(), ZQ_Fixed);
     a(seq + 1, x, value);
   };
+  // The valve's diameters and area are only ever above 0.
+  D0.RequireAboveLower(), DI.RequireAboveLower(), D_O.RequireAboveLower(), DF.RequireAboveLower(),
+      A0.RequireAboveLower();
   fixedAt(66, D0, 0.125);
   fixedAt(68, DI, 0.125);
   fixedAt(70, D_O, 0.125);

@@ -10,6 +10,20 @@ void ZQ_PSV_BASE::equationsBody(M& m) {
   portsAndBalances(m, s);
   stagnationAndDirection(m, s);
   methodLinks(m, s);
+  // Forward only, a flow given through the valve against a product
+  // pressure at or above the feed's has no flux to pass it (the methods
+  // give 0, an infinite area).
+  if (!s.driven) {
+    using namespace vandor::dsl;
+    m.refuseGiven(
+        OUT_P.P >= IN_F.P && IN_F.F > 0.0,
+        [&] {
+          return PathName() + ": the product pressure OUT_P.P = {} bar is not below the feed's IN_F.P = {} bar, "
+                 "yet IN_F.F = {} kmol/h is to pass: no flux relieves it; give OUT_P.P below IN_F.P, or reverse "
+                 "flow (GLOBALRFLOW and PDRIVEN)";
+        },
+        OUT_P.P, IN_F.P, IN_F.F);
+  }
 }
 
 template <class M>

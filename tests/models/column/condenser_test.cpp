@@ -941,18 +941,19 @@ TEST(CondenserBadInput, OptionOutsideItsList) {
   EXPECT_TRUE(b.fs.SetValue("M.HEATOPT", KRValue("lmtd"))) << b.fs.Error();
 }
 
-// A zero unit factor or tube size makes a residual non-finite: the host
-// names the model and the equation, and nothing is passed on as a value.
+// A zero unit factor or wall conductivity makes a residual non-finite: the
+// host names the model and the equation, and nothing is passed on as a
+// value.  A tube of no size is refused before the solve, by its path.
 TEST(CondenserBadInput, NonFiniteResidualsAreNamed) {
   SaturatedVapour v;
   struct Row {
     const char* global;  // a global set to 0, or null
     const char* member;  // a member set to 0, or null
-    const char* equation;
-  } rows[] = {{"UCF18", nullptr, "ZQ_Eqn78"}, {nullptr, "D_I", "HTC_film_UA_HT"},
-              {nullptr, "KW", "HTC_film_UA_HT"}};
+    const char* said;    // the equation named, or the refusal
+  } rows[] = {{"UCF18", nullptr, "M: ZQ_Eqn78"}, {nullptr, "D_I", "M.D_I = 0: may be above 0"},
+              {nullptr, "KW", "M: HTC_film_UA_HT"}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.equation);
+    SCOPED_TRACE(r.said);
     Solved s({.components = "BENZENE\"TOLUENE\"",
               .options = {{"HEATOPT", KRValue("LMTD")},
                           {"HTCOPT", KRValue("Film Coefficient")},
@@ -965,8 +966,7 @@ TEST(CondenserBadInput, NonFiniteResidualsAreNamed) {
     s.start(v.tDew - 1.0, 0.9);
     zek::SolveResult result = zek::SolveSteadyState(s.fs);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(std::string("M: ") + r.equation), std::string::npos)
-        << result.message;
+    EXPECT_NE(result.message.find(r.said), std::string::npos) << result.message;
   }
 }
 

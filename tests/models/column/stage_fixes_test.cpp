@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/base/property_package.h"
 #include "tests/models/column/stage_list.h"
@@ -141,6 +142,29 @@ std::vector<Row> Rows() {
       Stage("reflux_drum", 1, 1, Join({Feed("H"), kEvery, kOrifice, {{"VAPIN.F", 0.0}, {"LEVEL", 0.3}}}), false, true),
       Stage("sump", 3, 3, Join({Feed("H"), kEvery, {{"P_DIFF", 0.0}, {"LEVEL", 0.3}}}), false, true),
   };
+  // A tray with a liquid draw: the draw's flow is given (the weir sets
+  // only LIQOUT), FML needs none.  Fed adiabatically at its own pressure,
+  // the stage stands at the feed's 95 °C and splits it as the package's
+  // Raoult split there: the vapour leaves by VAPOUT, the liquid by the
+  // draw and, for the rest, over the weir.
+  constexpr double kDraw = 20.0;
+  const Values drawn = {{"VAPIN.F", 0.0}, {"LIQDRAW.CONNECTION(\"d1\").F", kDraw}};
+  Row draw = Stage("tray_liquid_draw", 2, 0, Join({Feed("H"), kEvery, kWeir, kOrifice, drawn}), false, true);
+  draw.answer = [](zek::Flowsheet& fs) {
+    const ferrant::Split s = Package().RachfordRice(95.0, kP, kHalf);
+    const std::string d = "LIQDRAW.CONNECTION(\"d1\").";
+    EXPECT_NEAR(At(fs, "T"), 95.0, 1e-6);
+    EXPECT_NEAR(At(fs, "VAPOUT.F"), 100.0 * s.beta, 1e-6);
+    EXPECT_NEAR(At(fs, "LIQOUT.F"), 100.0 * (1.0 - s.beta) - kDraw, 1e-6);
+    EXPECT_NEAR(At(fs, Of(d + "Z", "BENZENE")), s.x[0], 1e-8);
+    EXPECT_NEAR(At(fs, d + "T"), 95.0, 1e-6);
+    EXPECT_NEAR(At(fs, d + "P"), kP, 1e-12);
+    EXPECT_NEAR(At(fs, d + "FRAC"), 1.0, 1e-9);
+    // FML is no flow: no equation reads it.
+    const std::vector<std::string>& unread = fs.ReportedPaths(zek::kUnreadFixedVariables);
+    EXPECT_EQ(std::count(unread.begin(), unread.end(), "M.FML(\"d1\")"), 1);
+  };
+  rows.push_back(draw);
   // The top stage writes only its outlet vapour's flow; the vapour's
   // composition is the holder's, so its balance is not the stage's alone.
   for (Row& r : rows)
@@ -209,6 +233,19 @@ std::vector<Row> Rows() {
     EXPECT_NEAR(At(fs, "FLOOD_FAC"), FloodFactorByHand(fs, Correlation::Eckert, mix.flow, mw, rhoV), 1e-6);
   };
   rows.push_back(eckertNamed);
+  // Flooding asked for on a packed stage (STAGETYPE 2): no flooding
+  // sub-model, the same list as without; the weir's downcomer backup is
+  // written, the flooding factor is in no equation.
+  Row packedFlooding = Stage("packed_flood_calc", 2, 2, Join({Feed("H"), kEvery, kWeir, {{"P_DIFF", 0.0}}}));
+  packedFlooding.options.push_back({"FLOOD_CALC", KRValue("Yes")});
+  packedFlooding.answer = [](zek::Flowsheet& fs) {
+    EXPECT_EQ(fs.Find("M.TRAY_FLOOD(1)"), nullptr);
+    EXPECT_EQ(fs.Find("M.PACK_FLOOD(1)"), nullptr);
+    const std::vector<std::string>& idle = fs.ReportedPaths(zek::kIdleVariables);
+    EXPECT_EQ(std::count(idle.begin(), idle.end(), "M.FLOOD_FAC"), 1);
+    EXPECT_EQ(std::count(idle.begin(), idle.end(), "M.HT_BACKUP_FRAC"), 0);
+  };
+  rows.push_back(packedFlooding);
 
   // A tray of panels (NHYPASS 1 to 4): the rating routine gives the drop,
   // so the inlet's pressure follows; each panel's share of the active area

@@ -293,10 +293,10 @@ TEST_F(TraySolve, MurphreeFromTheVapourBelow) {
 }
 
 // Trays that cannot be solved, each reported by name, never a crash: no
-// downcomer area or no tray spacing under flooding give residuals that are
-// not finite (the downcomer's head loss, the backup's share of the
-// spacing); a diameter that is not positive is refused by the tray-rating
-// routine with its message.
+// downcomer area, no tray spacing and no diameter are refused before the
+// solve, each by its path (the downcomer's head loss and the backup's
+// share of the spacing divide by the first two, the tray-rating routine
+// refuses a diameter that is not positive).
 TEST(TrayReports, TraysThatCannotBeSolved) {
   struct Case {
     const char* name;
@@ -306,9 +306,9 @@ TEST(TrayReports, TraysThatCannotBeSolved) {
     bool panels = false;  // two panels, the drop the rating routine's
   };
   const std::vector<Case> cases = {
-      {"no downcomer area", {{"FLOOD_CALC", KRValue("Yes")}}, {{"DCE_AREA", 0.0}}, {"not finite", "M: ZQ_Eqn190"}},
-      {"no tray spacing", {{"FLOOD_CALC", KRValue("Yes")}}, {{"HT", 0.0}}, {"not finite", "M: ZQ_Eqn192"}},
-      {"no diameter", {{"NHYPASS", KRValue(2)}}, {{"DIAM", 0.0}}, {"the column diameter must be positive"}, true},
+      {"no downcomer area", {{"FLOOD_CALC", KRValue("Yes")}}, {{"DCE_AREA", 0.0}}, {"M.DCE_AREA = 0: may be above 0"}},
+      {"no tray spacing", {{"FLOOD_CALC", KRValue("Yes")}}, {{"HT", 0.0}}, {"M.HT = 0: may be above 0"}},
+      {"no diameter", {{"NHYPASS", KRValue(2)}}, {{"DIAM", 0.0}}, {"M.DIAM = 0: may be above 0"}, true},
   };
   struct Held : TraySolve {
     using TraySolve::Tray;

@@ -270,8 +270,8 @@ TEST(TubrexUserReaction, IdentityAndExports) {
   EXPECT_EQ(_JacDataTUBREX_USERREACTION, 22);
 }
 
-// A zero diameter divides by zero: the solve stops with the equation named
-// rather than going on with values that are not finite.
+// A zero diameter, which the equations divide by, is refused before the
+// solve by its path rather than met as values that are not finite.
 TEST(TubrexUserReactionBadInput, AZeroDiameterIsReportedByTheSolve) {
   zek::Flowsheet fs;
   fs.ComponentList("Default").SetComponents("A\"");
@@ -281,7 +281,8 @@ TEST(TubrexUserReactionBadInput, AZeroDiameterIsReportedByTheSolve) {
   ASSERT_TRUE(fs.SetValue("M.DIAM", KRValue(0.0)));
   zek::SolveResult r = zek::SolveSteadyState(fs);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("ZQ_Eqn2"), std::string::npos) << r.message;
+  EXPECT_EQ(r.newton.iterations, 0);
+  EXPECT_NE(r.message.find("M.DIAM = 0: may be above 0"), std::string::npos) << r.message;
 }
 
 TEST(TubrexUserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {

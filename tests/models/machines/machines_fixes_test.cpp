@@ -69,10 +69,11 @@ struct CoolerFeed {
     const ferrant::PropertyPackage pkg = Package(names);
     return (liquid ? pkg.LiquidEnthalpy(t, z) : pkg.VapourEnthalpy(t, z)).v;
   }
-  // Without `flow` the feed's flow is left to the cooler.
-  Values values(bool flow = true) const {
-    const std::string at = "IN_F.CONNECTION(\"f1\").";
-    Values v = {{at + "P", p}, {at + "H", h()}, {at + "FRAC", 1.0}};
+  // Without `flow` the feed's flow is left to the cooler; on connection
+  // `j` of IN_F at availability `frac`.
+  Values values(bool flow = true, const std::string& j = "f1", double frac = 1.0) const {
+    const std::string at = "IN_F.CONNECTION(\"" + j + "\").";
+    Values v = {{at + "P", p}, {at + "H", h()}, {at + "FRAC", frac}};
     for (size_t i = 0; i < names.size(); ++i) v.push_back({Of(at + "Z", names[i]), z[i]});
     if (flow) v.push_back({at + "F", f});
     return v;
@@ -160,6 +161,17 @@ const std::vector<Row> kCoolerRows = {
              EXPECT_NEAR(Get(fs, "T"), kArgon.t - 0.3e6 / (kArgon.f * kArgonCp), 1e-6);
            },
            {{"IN_HS", "h1"}}),
+    // Two feeds of argon, each 100 kmol/h at 150 °C, partly available:
+    // each feed's FRAC is the user's, the outlet's availability the larger
+    // of the two; the duty cools both.
+    Cooler("cooler_two_feeds", kArgon, Phases("Vapor-Only"),
+           Join({kArgon.values(true, "f1", 0.4), kArgon.values(true, "f2", 0.7), {{"T", 40.0}}}),
+           [](zek::Flowsheet& fs) {
+             EXPECT_NEAR(Get(fs, "OUT_P.FRAC"), 0.7, 1e-12);
+             EXPECT_NEAR(Get(fs, "OUT_P.F"), 2.0 * kArgon.f, 1e-9);
+             EXPECT_NEAR(Get(fs, "Q"), 2.0 * kArgon.f * kArgonCp * (40.0 - kArgon.t) * 1e-6, 1e-6);
+           },
+           {{"IN_F", "f2"}}),
     // Vapour and liquid (the default option) on one outlet: benzene and
     // toluene split by Raoult's law.
     Cooler("cooler_vapour_liquid", kBenzeneToluene, {}, Join({kBenzeneToluene.values(), {{"T", 95.0}}}),

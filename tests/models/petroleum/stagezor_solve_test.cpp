@@ -535,8 +535,8 @@ TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
 // Configurations that cannot be solved, each reported: a heat option
 // without a duty equation and the holder's RHOVIN left free leave one
 // unknown over (the host names one of the unmatched part); a
-// zero time scaler or downcomer area gives residuals that are not finite,
-// named.
+// zero time scaler gives residuals that are not finite, named; a panel's
+// downcomer area of 0 is refused before the solve, by its path.
 TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
   struct Case {
     const char* name;
@@ -558,8 +558,9 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
        "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
-      // A panel with no downcomer area: its downcomer drop is not finite.
-      {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false, "M: ZQ_Eqn214"},
+      // A panel with no downcomer area, which its downcomer drop divides by.
+      {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false,
+       "M.DCE_AREAM(1) = 0: may be above 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

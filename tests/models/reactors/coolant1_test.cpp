@@ -996,14 +996,14 @@ TEST(TubrexCoolant1Solved, CounterCurrentPressureRisesToTheInlet) {
   EXPECT_NEAR(s.Get("OUT_C.T"), s.Get("T(0)"), 1e-12);
 }
 
-// No tube length: the balances divide by zero, and the solver names the
-// model's equations instead of running on.
-TEST(TubrexCoolant1Solved, ZeroLengthIsReportedByEquation) {
+// No tube length, which the balances divide by: refused before the solve
+// by its path instead of met as residuals that are not finite.
+TEST(TubrexCoolant1Solved, ZeroLengthIsRefusedByPath) {
   Solved s({.ctype = "Co-Cool", .length = 0.0});
   const zek::SolveResult r = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(r.ok);
-  for (const char* part : {"not finite", "M: ZQ_Eqn16"})
-    EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
+  EXPECT_EQ(r.newton.iterations, 0);
+  EXPECT_NE(r.message.find("M.L = 0: may be above 0"), std::string::npos) << r.message;
 }
 
 // --- true components --------------------------------------------------------------------------

@@ -66,6 +66,10 @@ struct Fluid {
 };
 const Fluid kArgon{{"ARGON"}, {1.0}};
 const Fluid kBT{{"BENZENE", "TOLUENE"}, {0.4, 0.6}};
+// Methanol and water half and half: at 0.3 bar between its bubble point
+// (near 47 °C) and its dew point (near 59 °C) at 53 °C; at 1 atm a
+// liquid there.
+const Fluid kMethanolWater{{"METHANOL", "WATER"}, {0.5, 0.5}};
 
 double Get(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
 
@@ -142,7 +146,9 @@ const Values kGeometry = {{"L", 2.0}, {"DIAM", 1.0}};
 constexpr double kF = 10.0;
 
 // One feed of kF at t and pIn, the contents at p, the duty qr; a plug
-// flow reads the feed's molar volume.
+// flow reads the feed's molar volume.  An instantaneous reactor is given
+// its P (fixed by its assignments), a stirred tank its P and a plug flow
+// its drop, 0 by the assignments.
 struct Case {
   const char* name;
   const char* rtype;
@@ -156,6 +162,10 @@ const Case kCases[] = {
     {"instantaneous_subcooled_liquid", "Instantaneous", "Liquid-Only", &kBT, 40.0, 3.0, 3.0, 0.01, 0.0},
     // Benzene and toluene in two phases at 100 °C and 1 atm, heated on.
     {"instantaneous_boiling", "Instantaneous", "Vapor-Liquid", &kBT, 100.0, 1.01325, 1.01325, 0.05, 0.0},
+    // Under vacuum, no duty: the product at the feed's own state, split as
+    // at 0.3 bar (at the default 1 atm it would be a liquid).
+    {"instantaneous_methanol_water_vacuum", "Instantaneous", "Vapor-Liquid", &kMethanolWater, 53.0, 0.3, 0.3, 0.0,
+     0.0},
     // Stirred tank, at its own pressure; a liquid-bearing one at its level.
     {"cstr_argon", "CSTR", "Vapor-Only", &kArgon, 25.0, 3.5, 3.0, 0.002, 0.0},
     {"cstr_subcooled_liquid", "CSTR", "Liquid-Only", &kBT, 40.0, 3.5, 3.0, 0.01, 0.0},
@@ -174,7 +184,7 @@ Row VesselRow(const Case& c) {
     fixes = Join({fixes, kGeometry, {{"P", c.p}}});
     if (std::string(c.phases) != "Vapor-Only") fixes.push_back({"LEVEL", 1.0});
   } else {
-    fixes = Join({Passing(fixes, c.volume), rtype == "PFR" ? kGeometry : Values{}});
+    fixes = Join({Passing(fixes, c.volume), rtype == "PFR" ? kGeometry : Values{{"P", c.p}}});
   }
   Row r = Vessel(c.name, c.rtype, c.phases, f, fixes);
   r.answer = [c](zek::Flowsheet& fs) {
@@ -185,6 +195,9 @@ Row VesselRow(const Case& c) {
     } else {
       HeatedTo(f, kF, c.t, c.pIn, c.p, c.qr)(fs);
     }
+    EXPECT_NEAR(Get(fs, "OUT_P.P"), c.p, 1e-12);
+    // No duty and no drop: the product at the feed's own temperature.
+    if (c.qr == 0.0 && c.pIn == c.p) EXPECT_NEAR(Get(fs, "T"), c.t, 1e-6);
     // The product's split at once, as the package splits it at T.
     if (std::string(c.rtype) == "Instantaneous" && std::string(c.phases) == "Vapor-Liquid") {
       EXPECT_NEAR(Get(fs, "VF"), f.vapourFraction(Get(fs, "T"), c.p), 1e-6);
@@ -266,7 +279,7 @@ std::vector<Row> VesselRows() {
       Row r = Vessel(std::string(pfr ? "pfr_" : "instantaneous_") + tag, rtype, phases, waterToluene,
                      Join({Passing(feed, pfr ? 0.08 : 0.0),
                            Contents(waterToluene, 100.0),
-                           pfr ? kGeometry : Values{},
+                           pfr ? kGeometry : Values{{"P", 1.01325}},
                            {{"QR", 1.6}}}));
       r.answer = [](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(true)); };
       rows.push_back(r);
@@ -285,7 +298,8 @@ std::vector<Row> VesselRows() {
                    {FeedOf("f1") + "P", 1.5}};
     Values fixes = type == "CSTR"
                        ? Join({feed, kGeometry, {{"LEVEL", 1.0}, {"P", 1.01325}}})
-                       : Join({Passing(feed, type == "PFR" ? 0.08 : 0.0), type == "PFR" ? kGeometry : Values{}});
+                       : Join({Passing(feed, type == "PFR" ? 0.08 : 0.0),
+                               type == "PFR" ? kGeometry : Values{{"P", 1.01325}}});
     Row r = Vessel(Named("", rtype) + "_liquid_free_water", rtype, "Liquid-FreeWater", waterToluene,
                    Join({fixes, Contents(waterToluene, 100.0), {{"QR", 0.3}}}));
     r.answer = [](zek::Flowsheet& fs) {

@@ -1,0 +1,75 @@
+// Given values that no answer meets together, as several families write
+// them: a pressure drop at or past the pressure it is taken from, a duty
+// against the temperatures that drive it.  Each is refused before any
+// solve where the solve is given every value it reads (m.refuseGiven),
+// naming the model, the values and what to give instead; where the solve
+// finds one of them, nothing is said.  (A level above its vessel's top is
+// vessel_statements.h's.)  Include only where a model's equations are
+// defined.
+#pragma once
+#include <string>
+
+#include "boundary/dsl.h"
+
+namespace vandor::given {
+
+// A given drop `drop` at or above the pressure `inlet` it is taken from
+// (a variable or an expression of the given ones, `inletText` its name in
+// the message): the outlet would stand at no pressure or below.  (The
+// models' PMINRAMP fades such a drop near P_MIN and answers with another
+// drop than the one given.)
+template <class M, class Drop, class Inlet>
+void RefuseDropPastInlet(M& m, Drop& drop, const Inlet& inlet, const std::string& inletText) {
+  using namespace vandor::dsl;
+  m.refuseGiven(
+      drop >= inlet,
+      [&] {
+        return m.model.PathName() + ": the pressure drop " + drop.Name() +
+               " = {} bar is not below the pressure it is taken from, " + inletText +
+               " = {} bar: the outlet would stand at {} bar; give " + drop.Name() +
+               " below {} bar or a higher inlet pressure";
+      },
+      drop, inlet, inlet - drop, inlet);
+}
+
+// The same for a drop taken from the mixed feed's PIN of a holder built on
+// an inlet mixer (IN_F, PIN): PIN where it is given (a pressure-driven
+// mixer), the lowest feed pressure where the feeds' are (PIN is that
+// lowest one unless the mixer is pressure driven, and every feed's
+// pressure is PIN if it is).
+template <class M, class Holder, class Drop>
+void RefuseDropPastFeeds(M& m, Holder& x, Drop& drop) {
+  using namespace vandor::dsl;
+  RefuseDropPastInlet(m, drop, x.PIN, "the inlet pressure PIN");
+  RefuseDropPastInlet(
+      m, drop, setmin(x.IN_F.ConnectionNames(), [&](const char* j) { return term(x.IN_F.CONNECTION(j).P); }),
+      "the lowest feed pressure");
+}
+
+// A given duty `duty` into the process (positive: heat enters it) that
+// runs against the temperatures driving it, `medium` against the
+// process's `process`: heating needs a medium hotter than the process,
+// cooling a colder one.
+template <class M, class Duty, class Medium, class Process>
+void RefuseDutyAgainstTemperatures(M& m, Duty& duty, Medium& medium, Process& process) {
+  using namespace vandor::dsl;
+  m.refuseGiven(
+      (duty > 0.0 && medium <= process) || (duty < 0.0 && medium >= process),
+      [&] {
+        return m.model.PathName() + ": the duty " + duty.Name() + " = {} GJ/h runs against the temperatures: heat "
+               "flows from the hotter side, and the medium's " + medium.Name() + " = {} C against the process's " +
+               process.Name() + " = {} C sends it the other way; give a duty of the other sign, or a " +
+               medium.Name() + " on the other side of " + process.Name();
+      },
+      duty, medium, process);
+}
+
+// The same for a holder whose duty is given as QR or as Q (QR = Q):
+// against its medium's `medium` and the process's `process`.
+template <class M, class Holder, class Medium, class Process>
+void RefuseDutiesAgainstMedium(M& m, Holder& x, Medium& medium, Process& process) {
+  RefuseDutyAgainstTemperatures(m, x.QR, medium, process);
+  RefuseDutyAgainstTemperatures(m, x.Q, medium, process);
+}
+
+}  // namespace vandor::given

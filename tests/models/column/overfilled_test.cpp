@@ -1,0 +1,155 @@
+// Column stages given a flow or a level their volume cannot hold, as a
+// user gives them (tests/models/regimes.h): refused where the liquid fills
+// the stage below its bubble point and vapour would still leave it, or
+// passes its volume, naming the stage, VL, V and what to give instead; the
+// same stage with room solves, its split Raoult's and its duty the heat
+// balance's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/property_package.h"
+#include "tests/models/column/stage_list.h"
+#include "tests/support/model_sheet.h"
+#include "tests/models/regimes.h"
+#include "tests/support/raoult_split.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+using regimes::Regime;
+using stage_list::Of;
+
+constexpr double kP = 1.01325;
+const std::vector<const char*> kNames = {"METHANOL", "WATER"};
+// Methanol and water 30/70: Raoult's law boils 15.7 % of it at 86 °C and
+// 1 atm.
+const std::vector<double> kZ = {0.3, 0.7};
+constexpr double kT = 86.0;
+
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage pkg({ferrant::FindComponent("METHANOL"), ferrant::FindComponent("WATER")});
+  return pkg;
+}
+double LiquidH(double t) { return Package().LiquidEnthalpy(t, kZ).v; }
+double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+
+const std::string kFeed = "FON.CONNECTION(\"f1\").";
+
+// `f` kmol/h of the liquid at 60 °C on the feed f1; nothing from above or
+// below; the stage at 1 atm.
+Values Feed(double f) {
+  return {{kFeed + "F", f},
+          {Of(kFeed + "Z", "METHANOL"), kZ[0]},
+          {Of(kFeed + "Z", "WATER"), kZ[1]},
+          {kFeed + "H", LiquidH(60.0)},
+          {"VAPOUT.P", kP},
+          {"LIQIN.F", 0.0},
+          {"LIQIN.H", 0.0},
+          {Of("LIQIN.Z", "METHANOL"), kZ[0]},
+          {Of("LIQIN.Z", "WATER"), kZ[1]},
+          {"VAPIN.H", 0.0},
+          {Of("VAPIN.Z", "METHANOL"), kZ[0]},
+          {Of("VAPIN.Z", "WATER"), kZ[1]},
+          {"EFFO", 1.0}};
+}
+// A tray's geometry: its diameter and spacing give the volume, its active
+// area and weir the liquid's; the orifice below it passes nothing.
+Values Tray(double diam, double ht, double area) {
+  return {{"DIAM", diam},    {"HT", ht},         {"STAGEAREA", area}, {"L_WEIR", 1.0},
+          {"HT_WEIR", 0.05}, {"VAPIN.P", kP + 0.01}, {"RHOVIN", 0.03},  {"VAPIN.F", 0.0}};
+}
+
+Row Stage(std::string name, int type, Values fixes) {
+  return Row{.name = std::move(name),
+             .type = "STAGE",
+             .components = "METHANOL\"WATER\"",
+             .options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(type)}},
+             .stubs = {{"FON", "f1"}},
+             .fixes = std::move(fixes)};
+}
+
+// The stage at kT, the duty freed: what leaves as vapour is Raoult's
+// share of the feed, and the duty what the products carry over the feed.
+void ExpectRaoultAtT(zek::Flowsheet& fs, double f) {
+  const model_sheet::HandSplit s = model_sheet::RaoultSplit(kNames, kZ, kT, kP);
+  EXPECT_NEAR(At(fs, "FV_OUT") / f, s.vf, 1e-7);
+  const double out = s.vf * Package().VapourEnthalpy(kT, s.y).v + (1.0 - s.vf) * Package().LiquidEnthalpy(kT, s.x).v;
+  EXPECT_NEAR(At(fs, "Q"), f * (out - LiquidH(60.0)), 1e-6 * f * std::fabs(out));
+}
+
+// A packed stage (NHYPASS 7): no weir, the liquid's share of the volume
+// K_PACK times its superficial velocity in m/h.
+Row Packed(std::string name, double f, double kPack) {
+  Row r = Stage(std::move(name), 0,
+                Join({Feed(f), {{"DIAM", 1.0}, {"HT", 1.0}, {"STAGEAREA", 1.0}, {"K_PACK", kPack}, {"T", kT}},
+                      {{"VAPIN.P", kP + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", 0.0}}}));
+  r.options.push_back({"NHYPASS", KRValue(7)});
+  r.frees = {"QR"};
+  return r;
+}
+
+// A sump (STAGETYPE 3, the last stage): its liquid leaves by the draw d1,
+// LEVEL given in a vessel of 1 m by 1 m.
+Row Sump(std::string name, double level) {
+  Row r = Stage(std::move(name), 3,
+                Join({Feed(100.0), {{"DIAM", 1.0}, {"HT", 1.0}, {"P_DIFF", 0.0}, {"LEVEL", level}, {"T", kT}}}));
+  r.options = {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}};
+  r.stubs.push_back({"LIQDRAW", "d1"});
+  r.frees = {"QR"};
+  return r;
+}
+
+std::vector<Regime> Cases() {
+  std::vector<Regime> cases;
+  // A tray of the header's geometry (1 m2, 0.785 m3) under 2e5 kmol/h at
+  // kT: the crest over its 1 m weir would stand above the tray spacing,
+  // and today's equations let 17 % of the feed leave as vapour against
+  // Raoult's 15.7 %.  Scaled to the flow (80 m2 under a 100 m3 stage) it
+  // has room.
+  const double f = 2e5;
+  Row tray = Stage("tray_1_m2", 0, Join({Feed(f), Tray(1.0, 1.0, 1.0), {{"T", kT}}}));
+  tray.frees = {"QR"};
+  cases.push_back({tray,
+                   {"M: the liquid fills the stage below its bubble point (VFW = -",
+                    "), VL = 0.785398 m3 of V = 0.785398 m3", "kmol/h of vapour leaves it",
+                    "give a larger V (its DIAM and HT) for its STAGEAREA, or a longer L_WEIR"}});
+  Row roomy = Stage("tray_80_m2", 0, Join({Feed(f), Tray(10.0, 100.0 / (M_PI * 25.0), 80.0), {{"T", kT}}}));
+  roomy.frees = {"QR"};
+  roomy.answer = [f](zek::Flowsheet& fs) { ExpectRaoultAtT(fs, f); };
+  cases.push_back({roomy, {}});
+
+  // Packing under 1e4 kmol/h: at K_PACK 0.01 h/m the liquid would take
+  // more than the volume, at 1e-4 a share its velocity gives.
+  cases.push_back({Packed("packed_k_0_01", 1e4, 0.01),
+                   {"M: the liquid fills the stage below its bubble point", "VL = 0.785398 m3 of V = 0.785398 m3",
+                    "give a larger STAGEAREA or a smaller K_PACK"}});
+  Row packed = Packed("packed_k_0_0001", 1e4, 1e-4);
+  packed.answer = [](zek::Flowsheet& fs) {
+    ExpectRaoultAtT(fs, 1e4);
+    const double x[2] = {At(fs, Of("X", "METHANOL")), At(fs, Of("X", "WATER"))};
+    const double velocity = At(fs, "LIQOUT.F") / Package().LiquidMolarDensity(kT, x).v / 1.0;
+    EXPECT_NEAR(At(fs, "VL") / At(fs, "V"), 1e-4 * velocity, 1e-9);
+  };
+  cases.push_back({packed, {}});
+
+  // A level given above the vessel's height has no answer: refused
+  // before the solve.  At 0.3 m the sump boils Raoult's share.
+  cases.push_back({Sump("sump_level_1_1_m", 1.1),
+                   {"M: LEVEL = 1.1 m stands above the top of the vessel, 1 m",
+                    "give LEVEL at most 1 m, or a taller vessel"}});
+  Row sump = Sump("sump_level_0_3_m", 0.3);
+  sump.answer = [](zek::Flowsheet& fs) { ExpectRaoultAtT(fs, 100.0); };
+  cases.push_back({sump, {}});
+  return cases;
+}
+
+class Overfilled : public ::testing::TestWithParam<Regime> {};
+TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Stages, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
+
+}  // namespace

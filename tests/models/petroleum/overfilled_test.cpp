@@ -1,0 +1,142 @@
+// Petroleum-column holders given a flow or a level their volume cannot
+// hold (tests/models/regimes.h): refused where the liquid fills the stage
+// or reboiler below its bubble point and vapour would still leave it, or
+// passes its volume (the drum's: past its overflow's band); each with
+// room solves, at the temperature and split the heat balance gives with
+// Raoult's law.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/property_package.h"
+#include "tests/support/model_sheet.h"
+#include "tests/models/regimes.h"
+#include "tests/support/raoult_split.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+using regimes::Regime;
+
+std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+
+// Pentane, hexane and heptane 30/40/30 at 1.5 bar.
+const std::vector<const char*> kNames = {"N-PENTANE", "N-HEXANE", "N-HEPTANE"};
+const char* const kList = "N-PENTANE\"N-HEXANE\"N-HEPTANE\"";
+const std::vector<double> kZ = {0.3, 0.4, 0.3};
+constexpr double kP = 1.5;
+
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage pkg(
+      {ferrant::FindComponent("N-PENTANE"), ferrant::FindComponent("N-HEXANE"), ferrant::FindComponent("N-HEPTANE")});
+  return pkg;
+}
+
+// A port's (or connection's) flow, enthalpy and composition kZ.
+Values Stream(const std::string& port, double f, double h) {
+  Values v = {{port + "F", f}, {port + "H", h}};
+  for (size_t i = 0; i < kNames.size(); ++i) v.push_back({Of(port + "Z", kNames[i]), kZ[i]});
+  return v;
+}
+
+// The molar enthalpy of kZ at T split by Raoult's law at kP.
+double SplitEnthalpy(double t) {
+  const model_sheet::HandSplit s = model_sheet::RaoultSplit(kNames, kZ, t, kP);
+  return s.vf * Package().VapourEnthalpy(t, s.y).v + (1.0 - s.vf) * Package().LiquidEnthalpy(t, s.x).v;
+}
+// Where kZ holds the molar enthalpy h split by Raoult's law: T, by
+// bisection between the bubble and the dew point.
+double TemperatureOf(double h) {
+  double lo = model_sheet::BubblePoint(kNames, kZ, kP), hi = model_sheet::DewPoint(kNames, kZ, kP);
+  for (int k = 0; k < 200; ++k) (SplitEnthalpy(0.5 * (lo + hi)) < h ? lo : hi) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+// The holder's answer by hand: all that enters, `f` kmol/h of kZ carrying
+// `enthalpy` GJ/h with the duty, leaves at the temperature of its molar
+// enthalpy, as vapour (`vapour`) and liquid in Raoult's split there.
+void ExpectHeatBalance(zek::Flowsheet& fs, double f, double enthalpy, const char* vapour) {
+  const double t = TemperatureOf(enthalpy / f);
+  EXPECT_NEAR(At(fs, "T"), t, 1e-6);
+  EXPECT_NEAR(At(fs, vapour), f * model_sheet::RaoultSplit(kNames, kZ, t, kP).vf, 1e-7 * f);
+}
+
+// --- STAGEZOR: a middle tray fed 1e5 kmol/h at 78 °C, a third of it
+// vapour, with the vapour of kZ at 100 °C rising through its orifice. ---
+Row StageZor(std::string name, Values geometry) {
+  const std::string feed = "FON.CONNECTION(\"f1\").";
+  Values fixes = Join({Stream(feed, 1e5, Package().EquilibriumEnthalpy(78.0, kP, kZ)), Stream("IN_LIQ.", 0.0, 0.0),
+                       {{"IN_VAP.H", Package().VapourEnthalpy(100.0, kZ).v}, {"IN_VAP.P", kP + 0.01},
+                        {"RHOVIN", 0.04}, {"C0", 1e-6}, {"P", kP}},
+                       geometry});
+  for (size_t i = 0; i < kNames.size(); ++i) fixes.push_back({Of("IN_VAP.Z", kNames[i]), kZ[i]});
+  Row r{.name = "STAGEZOR_" + std::move(name), .type = "STAGEZOR", .components = kList,
+        .options = {{"STAGENUMBER", KRValue(2)}}, .stubs = {{"FON", "f1"}}, .fixes = std::move(fixes)};
+  r.answer = [](zek::Flowsheet& fs) {
+    const double rising = At(fs, "IN_VAP.F");
+    ExpectHeatBalance(fs, 1e5 + rising,
+                      1e5 * Package().EquilibriumEnthalpy(78.0, kP, kZ) +
+                          rising * Package().VapourEnthalpy(100.0, kZ).v,
+                      "FV_OUT");
+  };
+  return r;
+}
+
+// --- REBOILERZOR: 100 kmol/h of liquid at its bubble point, 1 GJ/h,
+// LEVEL given in a vessel of 1 m by 1 m and V of 1 m3. ---
+Row Reboiler(std::string name, double level) {
+  const double h = Package().LiquidEnthalpy(model_sheet::BubblePoint(kNames, kZ, kP), kZ).v;
+  Row r{.name = "REBOILERZOR_" + std::move(name), .type = "REBOILERZOR", .components = kList,
+        .fixes = Join({Stream("IN_LIQ.", 100.0, h), {{"P", kP}, {"LEVEL", level}, {"QR", 1.0}}})};
+  r.answer = [h](zek::Flowsheet& fs) { ExpectHeatBalance(fs, 100.0, 100.0 * h + 1.0, "FV_OUT"); };
+  return r;
+}
+
+// --- REFLUXDRUM: 100 kmol/h of benzene and toluene liquid at 80 °C, all
+// of it reflux, LEVEL given in a vessel of 1 m by 1 m and V of 1 m3. ---
+Row Drum(std::string name, double level) {
+  const ferrant::PropertyPackage bt({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const double half[2] = {0.5, 0.5};
+  Row r{.name = "REFLUXDRUM_" + std::move(name), .type = "REFLUXDRUM", .components = "BENZENE\"TOLUENE\"",
+        .stubs = {{"IN_LIQ", ""}, {"OUT_REFLUX", ""}},
+        .fixes = {{"IN_LIQ.F", 100.0}, {"IN_LIQ.H", bt.LiquidEnthalpy(80.0, half).v},
+                  {Of("IN_LIQ.Z", "BENZENE"), 0.5}, {Of("IN_LIQ.Z", "TOLUENE"), 0.5},
+                  {"IN_LIQ.P", 1.01325}, {"LEVEL", level}}};
+  r.answer = [](zek::Flowsheet& fs) {
+    EXPECT_NEAR(At(fs, "OUT_REFLUX.F"), 100.0, 1e-8);
+    EXPECT_NEAR(At(fs, "T"), 80.0, 1e-6);
+    EXPECT_NEAR(At(fs, "VL"), 0.25 * M_PI * 0.9, 1e-9);
+  };
+  return r;
+}
+
+std::vector<Regime> Cases() {
+  return {
+      // The type's tray (1 m2 under 1 m3, a 1 m weir): today's equations
+      // let 56 % of what enters leave as vapour at 40 °C, against 30 % at
+      // 78 °C by the heat balance.  Scaled to the flow it has room.
+      {StageZor("tray_1_m2", {}),
+       {"M: the liquid fills the stage below its bubble point (VFW = -", "), VL = 1 m3 of V = 1 m3",
+        "kmol/h of vapour leaves it",
+        "give a larger V for its STAGEAREA, or a longer L_WEIR"}},
+      {StageZor("tray_80_m2", {{"STAGEAREA", 80.0}, {"V", 100.0}, {"L_WEIR", 10.0}}), {}},
+      // A level given above the vessel's 1 m has no answer: refused before
+      // the solve.
+      {Reboiler("level_1_5_m", 1.5), {"M: LEVEL = 1.5 m stands above the top of the vessel, 1 m", "give LEVEL at most 1 m, or a taller vessel"}},
+      {Reboiler("level_0_5_m", 0.5), {}},
+      // Past its volume the drum's overflow would take F_MAX and the reflux
+      // run at -999900 kmol/h: refused before the solve.
+      {Drum("level_1_5_m", 1.5), {"M: LEVEL = 1.5 m stands above the top of the vessel, 1 m", "give LEVEL at most 1 m, or a taller vessel"}},
+      {Drum("level_0_9_m", 0.9), {}},
+  };
+}
+
+class Overfilled : public ::testing::TestWithParam<Regime> {};
+TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Petroleum, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Stirred tanks asked for what their volume cannot hold
+// (tests/models/regimes.h): refused where the liquid passes the
+// vessel's volume (past its overflow's band for liquid contents), or fills
+// it below its bubble point while vapour still leaves.  A vessel full to
+// its top that lets no vapour go, or boils at its bubble point, and one
+// that overflows within its band, are no fault; each neighbour solves and
+// is checked by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/property_package.h"
+#include "tests/support/model_sheet.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/regimes.h"
+#include "tests/support/raoult_split.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+using regimes::Regime;
+
+std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
+double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+
+// Benzene and toluene 40/60, 10 kmol/h on the feed f1.
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+const std::vector<double> kZ = {0.4, 0.6};
+constexpr double kF = 10.0;
+constexpr double kP = 1.01325;
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg;
+}
+const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
+Values Feed(double h, double p) {
+  return {{kFeed + "F", kF}, {kFeed + "H", h}, {kFeed + "P", p}, {Of(kFeed + "Z", "BENZENE"), kZ[0]},
+          {Of(kFeed + "Z", "TOLUENE"), kZ[1]}};
+}
+// A vertical vessel of DIAM 1 m and L 2 m with 2:1 elliptical heads: its
+// volume, and its top at L and both heads' D/4.
+const Values kGeometry = {{"L", 2.0}, {"DIAM", 1.0}};
+constexpr double kVolume = M_PI / 4 * 2.0 + 2 * M_PI / 24;
+constexpr double kTop = 2.5;
+
+Row Tank(std::string name, const char* type, const char* phases, Values fixes) {
+  return {.name = std::move(name),
+          .type = type,
+          .components = "BENZENE\"TOLUENE\"",
+          .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(phases)}},
+          .stubs = {{"IN_F", "f1"}},
+          .fixes = std::move(fixes)};
+}
+
+// --- REACTORBASE: the contents' properties and split the user's. ---
+// Two phases: LEVEL, LF and the vapour's flow FV_OUTR given.
+Row BasicTwoPhase(std::string name, double level, double lf, double vapour) {
+  Row r = Tank("REACTORBASE_" + std::move(name), "REACTORBASE", "Vapor-Liquid",
+               Join({Feed(-0.2, 3.0), kGeometry,
+                     {{"T", 50.0}, {"F_OUT", kF}, {"LEVEL", level}, {"LF", lf}, {"RHOL", 9.0}, {"RHOV", 0.1},
+                      {"HL", -0.25}, {"HV", -0.1}, {"MWL", 85.0}, {"V_TANK", kVolume}, {"FV_OUTR", vapour},
+                      {"P", 2.0}}}));
+  r.balanced = false;  // its outlet is members, not a port
+  return r;
+}
+// Liquid only: the outflow FOUT given with LEVEL, or in its place the
+// product F_OUT, the overflow taking the rest.
+Row BasicLiquid(std::string name, Values given) {
+  Row r = Tank("REACTORBASE_" + std::move(name), "REACTORBASE", "Liquid-Only",
+               Join({Feed(-0.2, 3.0), kGeometry, {{"RHOL", 12.0}, {"HL", -0.25}, {"T", 50.0}, {"P", 2.0}}, given}));
+  r.balanced = false;
+  return r;
+}
+
+// --- REACTORBASE2: boiling contents at 1 atm, the stream FOUT, ZOUT
+// that feeds them at the feed's. ---
+Values Contents() {
+  return {{"FOUT", kF}, {Of("ZOUT", "BENZENE"), kZ[0]}, {Of("ZOUT", "TOLUENE"), kZ[1]}, {"P", kP}};
+}
+// The molar enthalpy of kZ at T split by Raoult's law at kP.
+double SplitEnthalpy(double t) {
+  const model_sheet::HandSplit s = model_sheet::RaoultSplit(kNames, kZ, t, kP);
+  return s.vf * Package().VapourEnthalpy(t, s.y).v + (1.0 - s.vf) * Package().LiquidEnthalpy(t, s.x).v;
+}
+// The feed at 100 °C and 1.5 bar heated by 0.05 GJ/h at its level: the
+// contents stand where its enthalpy with the duty splits by Raoult's law
+// at 1 atm, the vapour leaving at Raoult's share.
+Row Boiling(std::string name, double level) {
+  const double h = Package().EquilibriumEnthalpy(100.0, 1.5, kZ);
+  Row r = Tank("REACTORBASE2_" + std::move(name), "REACTORBASE2", "Vapor-Liquid",
+               Join({Feed(h, 1.5), Contents(), kGeometry, {{"QR", 0.05}, {"LEVEL", level}}}));
+  r.answer = [h](zek::Flowsheet& fs) {
+    double lo = model_sheet::BubblePoint(kNames, kZ, kP), hi = model_sheet::DewPoint(kNames, kZ, kP);
+    for (int k = 0; k < 200; ++k) (SplitEnthalpy(0.5 * (lo + hi)) < h + 0.05 / kF ? lo : hi) = 0.5 * (lo + hi);
+    const double t = 0.5 * (lo + hi);
+    EXPECT_NEAR(At(fs, "T"), t, 1e-6);
+    EXPECT_NEAR(At(fs, "FV_OUT"), kF * model_sheet::RaoultSplit(kNames, kZ, t, kP).vf, 1e-7);
+  };
+  return r;
+}
+
+std::vector<Regime> Cases() {
+  std::vector<Regime> cases;
+  // Full to its top, the user's split all liquid: vapour leaving it is
+  // refused; none leaving it, all the feed leaves as liquid.
+  cases.push_back({BasicTwoPhase("full_vapour_leaving", kTop, 1.0, 1.0),
+                   {"M: the liquid fills the vessel, VL = 1.8326 m3 of V = 1.8326 m3, yet 1 kmol/h of vapour",
+                    "give a lower LEVEL or a larger vessel (its L and DIAM)"}});
+  Row full = BasicTwoPhase("full_no_vapour", kTop, 1.0, 0.0);
+  full.answer = [](zek::Flowsheet& fs) {
+    EXPECT_NEAR(At(fs, "VL"), kVolume, 1e-9);
+    EXPECT_NEAR(At(fs, "M"), 9.0 * kVolume, 1e-8);
+    EXPECT_NEAR(At(fs, "FL_OUT"), kF, 1e-9);
+  };
+  cases.push_back({full, {}});
+  // A level given past the top has no answer: refused before the solve,
+  // two phases or liquid (whose overflow at F_MAX would leave the
+  // outflow FOUT at -999990 kmol/h).
+  cases.push_back({BasicTwoPhase("level_above_the_top", 3.0, 0.9, 1.0), {"M: LEVEL = 3 m stands above the top of the vessel, 2.5 m", "give LEVEL at most 2.5 m, or a taller vessel"}});
+  cases.push_back({BasicLiquid("liquid_level_above_the_top", {{"F_OUT", kF}, {"LEVEL", 3.0}}), {"M: LEVEL = 3 m stands above the top of the vessel, 2.5 m", "give LEVEL at most 2.5 m, or a taller vessel"}});
+  // 8 of the 10 kmol/h leaving by the outflow, the level free: the vessel
+  // overflows the other 2, its liquid a hair past V, within the band.
+  Row overflowing = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  overflowing.starts = {{"LEVEL", kTop}};
+  overflowing.answer = [](zek::Flowsheet& fs) {
+    EXPECT_NEAR(At(fs, "FL_OVERFLOW"), kF - 8.0, 1e-8);
+    EXPECT_GT(At(fs, "VL"), kVolume);
+    EXPECT_LT(At(fs, "VL"), 1.005 * kVolume);
+  };
+  cases.push_back({overflowing, {}});
+
+  // Fed liquid at 40 °C, a vapour flow FV_OUTR of 1 kmol/h asked for and
+  // the level free: the liquid fills the vessel below its bubble point,
+  // and today's equations let the kmol/h go as vapour of the flash's
+  // incipient composition, cooling the contents to 16 °C.
+  Row subcooled = Tank("REACTORBASE2_subcooled_vapour_leaving", "REACTORBASE2", "Vapor-Liquid",
+                       Join({Feed(Package().LiquidEnthalpy(40.0, kZ).v, 1.5), Contents(), kGeometry,
+                             {{"QR", 0.0}, {"FV_OUTR", 1.0}}}));
+  subcooled.starts = {{"LEVEL", 1.0}};
+  cases.push_back({subcooled,
+                   {"M: the liquid fills the vessel below its bubble point (VFW = -", "), VL = 1.8326 m3 of V = "
+                    "1.8326 m3, yet 1 kmol/h of vapour leaves it", "give a lower LEVEL or a larger vessel"}});
+  // Boiling at a level of 1 m, and at its top: full, at its bubble point,
+  // the vapour it lets go the equilibrium's.
+  cases.push_back({Boiling("boiling_level_1_m", 1.0), {}});
+  cases.push_back({Boiling("boiling_full_to_the_top", kTop), {}});
+  cases.push_back({Boiling("boiling_level_above_the_top", 3.0), {"M: LEVEL = 3 m stands above the top of the vessel, 2.5 m", "give LEVEL at most 2.5 m, or a taller vessel"}});
+  return cases;
+}
+
+// A run that fills the liquid tank until it overflows: fed 10 kmol/h,
+// 8 leaving by the outflow, from 20 of the 22 kmol it holds full (about
+// an hour to fill).  Each output time's state is checked as the run goes;
+// overflowing, the liquid stands a hair past V within the band, no fault,
+// and by 4 h the overflow takes the other 2 kmol/h.
+TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
+  Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const double m0 = 20.0;
+  const Values initial = {{Of("MC", "BENZENE"), 0.4 * m0}, {Of("MC", "TOLUENE"), 0.6 * m0}, {"E", -0.25 * m0}};
+  for (const auto& [path, v] : initial) {
+    ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+  }
+  // Steps of at most 0.001 h: with IDA's own the corrector fails as the
+  // liquid reaches the band, whose overflow rises to F_MAX over 0.5 % of V.
+  zek::IntegrationOptions o;
+  o.maxStep = 0.001;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (double t = 0.5; t <= 4.0; t += 0.5) ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+  EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), kF - 8.0, 1e-4);
+  EXPECT_GT(At(s.fs, "VL"), kVolume);
+  EXPECT_LT(At(s.fs, "VL"), 1.005 * kVolume);
+}
+
+class Overfilled : public ::testing::TestWithParam<Regime> {};
+TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Reactors, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
+
+}  // namespace
