@@ -133,5 +133,11 @@ class ZQ_PUMPAROUND : public ZQ_Frame<ZQ_PUMPAROUND, ZQ_GENERICMODEL> {
   // then sets the duty.
   bool HeatInWithoutOutlet() const;
 
+  // The heater outlet from what enters (pumparound.cpp): its pressure
+  // past the drop, then the selected sub-model at the inlet's composition
+  // and enthalpy with the duty (entering_starts.h), the outlets in its
+  // split by the equations' own order.
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 };

@@ -133,6 +133,10 @@
 #include "platform/base/three_phase_models.h"
 #include "platform/base/variable_types.h"
 
+namespace vandor {
+struct Entering;
+}
+
 class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_STAGE(bool construct = true) {
@@ -1024,10 +1028,14 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // and enthalpy, with the feed's split back; the stage's own flash; then
   // the tray hydraulics (the three below).
   void starts(vandor::Starter& s);
-  // The own flash started at what enters the stage (stage_assignments.cpp).
+  // The own flash started at what enters the stage where its T is given
+  // (stage_assignments.cpp).
   void ContentsStart(vandor::Starter& s);
-  // With two liquids or free water: the held flash from what enters.
-  void HeldLiquidsStart(vandor::Starter& s);
+  // Otherwise, or with two liquids or free water: the held flash from what
+  // enters with the duty, the phases leaving in its split.
+  void HeldStart(vandor::Starter& s);
+  // What enters the stage at plain values (entering_starts.h).
+  void Enters(vandor::Starter& s, vandor::Entering& in);
   // The vapour through a simple tray's orifice, from the drop.
   void OrificeStart(vandor::Starter& s);
   // The vapour the tray hydraulics see, from what enters.
