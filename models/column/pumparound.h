@@ -13,6 +13,8 @@
 //   "Vapor-Liquid-FreeWater" PFLASH2W(1)
 // The stage numbers and destination types (SOURCESTAGE to DESTLIQTYPE)
 // only inform the column that holds the pumparound; no equation reads them.
+// The start: the selected sub-model at the inlet's composition and
+// enthalpy with the duty (entering_starts.h), on the apparent basis.
 //
 // What the user specifies (tests/models/column/pumparound_fixes_test.cpp
 // solves the pumparound alone on it under "Vapor-Liquid", "Liquid-Only"

@@ -27,10 +27,18 @@ struct Entering {
   // counted whole before it, at a negative share).
   template <class List, class F, class Z, class H>
   void stream(Starter& s, List& list, F& f, Z&& z, H& h, double share = 1.0) {
-    if (!s.known(f) || !s.known(h) || !(f.v() > 0.0) || !std::isfinite(h.v()) || !std::isfinite(share)) return;
+    if (!s.known(f)) complete = false;
+    if (!s.known(f) || !(f.v() > 0.0)) return;
+    if (!s.known(h) || !std::isfinite(h.v()) || !std::isfinite(share)) {
+      complete = false;
+      return;
+    }
     std::vector<double> zi;
     for (const char* c : dsl::each(list)) {
-      if (!s.known(z(c))) return;
+      if (!s.known(z(c))) {
+        complete = false;
+        return;
+      }
       zi.push_back(z(c).v());
     }
     if (flows.empty()) flows.assign(zi.size(), 0.0);
@@ -51,6 +59,11 @@ struct Entering {
   }
   bool any() const { return total > 0.0; }
   bool dutyKnown = true;
+  // Whether every stream offered was known (its flow, and where it flows
+  // its composition and enthalpy): a mix without one of them is a state
+  // the holder does not hold (a column's stage before the walk has
+  // reached its neighbours).
+  bool complete = true;
   // The mix's composition and molar enthalpy.
   std::vector<double> composition() const {
     std::vector<double> z = flows;
@@ -187,13 +200,14 @@ bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering
 //    the mix where not known, its own start, its ties back;
 //  - one phase's properties (ZQ_PROPS_LIQUID, ZQ_PROPS_VAPOR): the same
 //    with its composition and its phase's enthalpy.
-// Where a duty is not known the mix has no enthalpy and nothing starts
-// (but a flash with two liquids at a T known: HeldStartOf splits the mix
+// Nothing starts before every stream that enters is known, and where a
+// duty is not known the mix has no enthalpy and nothing starts either (but
+// a flash with two liquids at a T known: HeldStartOf splits the mix
 // there).  The phases then leave in the split (Entering::leaves, by the
 // holder).
 template <class Flash, class T, class P>
 bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
-  if (!in.any()) return false;
+  if (!in.any() || !in.complete) return false;
   if constexpr (requires { f.H; } || !requires { f.VFW; }) {
     if (s.known(t) || !std::isfinite(in.molarEnthalpy())) return false;
     // A state of the flash's own, or one phase's.

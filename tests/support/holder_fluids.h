@@ -145,14 +145,15 @@ inline Values Stream(const std::string& port, const Fluid& f, double flow, doubl
 // The heat balance by the package's enthalpies: what enters (`in`, the
 // flow times its given molar enthalpy) with the duty `q` against what
 // leaves, each outlet's flow times the package's enthalpy of its phase
-// at its composition and the answer's T.  Tolerance relative to the
-// enthalpy flows.
+// at its composition and the answer's T, `eps` beside each outlet's flow
+// where the holder's balance writes its EPS there (and the caller beside
+// the inlet's).  Tolerance relative to the enthalpy flows.
 struct Outlet {
   std::string flow, composition;
   bool vapour;
 };
 inline void ExpectHeatBalance(zek::Flowsheet& fs, const Fluid& f, double in, double q, const std::string& t,
-                              const std::vector<Outlet>& out) {
+                              const std::vector<Outlet>& out, double eps = 0.0) {
   const ferrant::PropertyPackage pkg = f.package();
   const double tc = At(fs, t);
   double leaving = 0.0, scale = std::fabs(in) + std::fabs(q);
@@ -160,8 +161,8 @@ inline void ExpectHeatBalance(zek::Flowsheet& fs, const Fluid& f, double in, dou
     std::vector<double> z;
     for (const char* c : f.names) z.push_back(At(fs, Of(o.composition, c)));
     const double h = o.vapour ? pkg.VapourEnthalpy(tc, z).v : pkg.LiquidEnthalpy(tc, z).v;
-    leaving += At(fs, o.flow) * h;
-    scale += std::fabs(At(fs, o.flow) * h);
+    leaving += (At(fs, o.flow) + eps) * h;
+    scale += std::fabs((At(fs, o.flow) + eps) * h);
   }
   EXPECT_NEAR(leaving, in + q, 1e-8 * scale) << "heat in " << in << " + " << q << " against out";
 }
@@ -178,7 +179,6 @@ inline void ExpectSolvesFromItsDefaults(const input_list::Row& r) {
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
   EXPECT_LE(solved.newton.iterations, 30);
-  std::cerr << "ITER " << r.name << " " << solved.newton.iterations << "\n";
   if (r.balanced) input_list::ExpectComponentsBalance(s.fs, r);
   if (r.answer) r.answer(s.fs);
 }

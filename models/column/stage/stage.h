@@ -1025,8 +1025,10 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // The starts (boundary/starts.h, stage_assignments.cpp), vapour-liquid
   // with apparent components, or with two liquids or free water: the
   // pressure, then each named feed's flash at its pressure, composition
-  // and enthalpy, with the feed's split back; the stage's own flash; then
-  // the tray hydraulics (the three below).
+  // and enthalpy, with the feed's split back; the stage's own flash (at a
+  // T given, ContentsStart; else at the mix of what enters with the duty,
+  // the phases leaving in its split, HeldStart); then the tray hydraulics
+  // (the three below).
   void starts(vandor::Starter& s);
   // The own flash started at what enters the stage where its T is given
   // (stage_assignments.cpp).

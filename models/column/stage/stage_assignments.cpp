@@ -72,7 +72,9 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // are known) stand in for it: the flash then starts in the phases the
   // stage holds at its state, all vapour above the entering mixture's dew
   // point (from the flash's type defaults, half liquid, the solve took 30
-  // to over 50 iterations there, or failed).
+  // to over 50 iterations there, or failed).  Where T is free (and with
+  // two liquids or free water at any T), the flash at the mix of what
+  // enters with the duty gives it (HeldStart).
   if (vapourLiquid && s.known(T))
     ContentsStart(s);
   else
@@ -250,6 +252,8 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s) {
   // it stands: a mix without it would hand the balances an inlet at no
   // flow.
   if (VapourLiquid()) OrificeStart(s);
+  // No vapour enters from below a packing or a sump but through a feed.
+  s.give(259, VAPIN.F);
   vandor::Entering in;
   Enters(s, in);
   bool started = false;
