@@ -104,8 +104,9 @@ std::vector<Row> Rows() {
     r.answer = [cold, free](zek::Flowsheet& fs) {
       auto at = [&](const std::string& p) { return holder_fluids::At(fs, p); };
       EXPECT_NEAR(at("LIQOUT.F") * at("LIQOUT.H") + at("VAPOUT.F") * at("VAPOUT.H"), 100.0 * cold + 1.0, 1e-8);
-      if (free && at("LF2") > 1e-6)
+      if (free && at("LF2") > 1e-6) {
         EXPECT_NEAR(at(Of("VAPOUT.Z", "WATER")) * at("P"), holder_fluids::Psat("WATER", at("T")), 1e-7);
+      }
     };
     rows.push_back(r);
   }
