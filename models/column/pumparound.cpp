@@ -3,6 +3,7 @@
 #include "models/column/pumparound.h"
 
 #include "models/common/electrolyte_chemistry.h"
+#include "models/common/entering_starts.h"
 #include "models/column/pumparound_equations.h"
 
 template <class R>
@@ -183,4 +184,36 @@ template void ZQ_PUMPAROUND::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PUMPAROUND::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_PUMPAROUND)
+
+// The heater outlet's state is its sub-model's, which no statement gives
+// before the solve: T closes the energy balance through the duty (limited
+// near the temperature limits at T) and the phases' enthalpies at T.
+// From the types' starts, half vapour at 25 C, a liquid cooled at 30 bar
+// ran T towards absolute zero and a pure component boiled into two phases
+// did not solve.  The outlet's P is the inlet's less the drop the ramp
+// keeps above P_MIN at that P (shot on its statement, each trial running
+// the ramp); then the sub-model at the mix of what enters with the duty,
+// and the equations' own order for the outlets.  True components keep
+// the order alone: the electrolyte flash's composition is the true one.
+void ZQ_PUMPAROUND::starts(vandor::Starter& s) {
+  if (!s.known(VAPOUT.P)) s.shoot(143, VAPOUT.P, [&] {
+      s.give(145, P);
+      s.call(153);
+    });
+  s.give(145, P);
+  vandor::Entering in;
+  in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H);
+  in.duty(s, Q, QR);
+  switch (SelectedFlash()) {
+    case Flash::Vapour: vandor::StartAtWhatEnters(s, PVAP(1), T, P, in); break;
+    case Flash::Liquid: vandor::StartAtWhatEnters(s, PLIQ(1), T, P, in); break;
+    case Flash::LiquidFreeWater: vandor::StartAtWhatEnters(s, PLIQW(1), T, P, in); break;
+    case Flash::TwoPhase: vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in); break;
+    case Flash::ThreePhase: vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in); break;
+    case Flash::FreeWater: vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in); break;
+    default: break;
+  }
+  s.follow();
+}
+
 VR_MODEL_EXPORTS(PUMPAROUND)

@@ -13,6 +13,8 @@
 //   "Vapor-Liquid-FreeWater" PFLASH2W(1)
 // The stage numbers and destination types (SOURCESTAGE to DESTLIQTYPE)
 // only inform the column that holds the pumparound; no equation reads them.
+// The start: the selected sub-model at the inlet's composition and
+// enthalpy with the duty (entering_starts.h), on the apparent basis.
 //
 // What the user specifies (tests/models/column/pumparound_fixes_test.cpp
 // solves the pumparound alone on it under "Vapor-Liquid", "Liquid-Only"
@@ -133,6 +135,12 @@ class ZQ_PUMPAROUND : public ZQ_Frame<ZQ_PUMPAROUND, ZQ_GENERICMODEL> {
   // Whether heat streams enter and OUT_HS is left open: the incoming heat
   // then sets the duty.
   bool HeatInWithoutOutlet() const;
+
+  // The heater outlet from what enters (pumparound.cpp): its pressure
+  // past the drop, then the selected sub-model at the inlet's composition
+  // and enthalpy with the duty (entering_starts.h), the outlets in its
+  // split by the equations' own order.
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 };

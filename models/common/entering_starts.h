@@ -7,6 +7,7 @@
 // its state to a block of unknowns, that mix is the start its flash is
 // split at.  Start-walk code only (no equation reads it).
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,10 +27,18 @@ struct Entering {
   // counted whole before it, at a negative share).
   template <class List, class F, class Z, class H>
   void stream(Starter& s, List& list, F& f, Z&& z, H& h, double share = 1.0) {
-    if (!s.known(f) || !s.known(h) || !(f.v() > 0.0) || !std::isfinite(h.v()) || !std::isfinite(share)) return;
+    if (!s.known(f)) complete = false;
+    if (!s.known(f) || !(f.v() > 0.0)) return;
+    if (!s.known(h) || !std::isfinite(h.v()) || !std::isfinite(share)) {
+      complete = false;
+      return;
+    }
     std::vector<double> zi;
     for (const char* c : dsl::each(list)) {
-      if (!s.known(z(c))) return;
+      if (!s.known(z(c))) {
+        complete = false;
+        return;
+      }
       zi.push_back(z(c).v());
     }
     if (flows.empty()) flows.assign(zi.size(), 0.0);
@@ -50,6 +59,11 @@ struct Entering {
   }
   bool any() const { return total > 0.0; }
   bool dutyKnown = true;
+  // Whether every stream offered was known (its flow, and where it flows
+  // its composition and enthalpy): a mix without one of them is a state
+  // the holder does not hold (a column's stage before the walk has
+  // reached its neighbours).
+  bool complete = true;
   // The mix's composition and molar enthalpy.
   std::vector<double> composition() const {
     std::vector<double> z = flows;
@@ -129,29 +143,111 @@ void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
 // of its own (ZQ_PROPS_FLASH2_EXT: its T, X, Y and fractions are the
 // holder's, `t` and `p` among them): its Z at the mix `in`, the holder's
 // T at the package's temperature of the mix's enthalpy at P, then its own
-// start (the package's split there).  Whether it started: not where the
-// mix's enthalpy or P is not known, T or a Z already is, or the package
-// knows a component not or has no temperature for the enthalpy.
+// start (the package's split there; a pure component's share of vapour
+// by the enthalpy's lever).  Whether it started: not where the mix's
+// enthalpy or P is not known, T already is, or the package knows a
+// component not or has no temperature for the enthalpy.
 template <class Flash, class T, class P>
 bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
   if (!in.any() || !std::isfinite(in.molarEnthalpy()) || !s.known(p) || s.known(t)) return false;
   const std::vector<double> z = in.composition();
   std::size_t n = 0;
   for (const char* c : dsl::each(f.ComponentList)) {
-    if (s.known(f.Z(c)) || ferrant::FindComponent(c) == nullptr) return false;
+    if (ferrant::FindComponent(c) == nullptr) return false;
     ++n;
   }
   if (n != z.size()) return false;
+  // A Z the holder's ties gave (a holder without holdup, whose flash's
+  // Z is its mixed feed) is that mix already.
   n = 0;
-  for (const char* c : dsl::each(f.ComponentList)) s.set(f.Z(c), z[n++]);
+  for (const char* c : dsl::each(f.ComponentList)) {
+    if (!s.known(f.Z(c))) s.set(f.Z(c), z[n]);
+    ++n;
+  }
   ferrant_detail::GivenState state;
   if (!ferrant_detail::ReadComposition(s, f.ComponentList, f.Z, p, state)) return false;
   const ferrant::PropertyPackage package(std::move(state.comps));
-  const double temperature = package.TemperatureOfEnthalpy(in.molarEnthalpy(), state.p, state.z, t.v());
+  const double h = in.molarEnthalpy();
+  const double temperature = package.TemperatureOfEnthalpy(h, state.p, state.z, t.v());
   if (!std::isfinite(temperature)) return false;
   s.set(t, temperature);
+  // One component boils at one temperature whatever its share of vapour:
+  // the enthalpy's lever between the phases there tells the share, which
+  // the flash's split then keeps (its ratio is 1, and the split alone
+  // would put the whole in one phase).
+  const double hL = package.LiquidEnthalpy(temperature, state.z).v, hV = package.VapourEnthalpy(temperature, state.z).v;
+  const std::vector<ferrant::Deriv> k = package.KValues(temperature, state.p, state.z);
+  bool pure = std::count_if(state.z.begin(), state.z.end(), [](double e) { return e > 0.0; }) == 1;
+  for (std::size_t i = 0; i < k.size(); ++i)
+    if (state.z[i] > 0.0) pure = pure && std::fabs(std::log(k[i].v)) <= 1e-6;
+  auto& vf = ferrant_detail::Held(f.VF);
+  if (pure && hV > hL && !s.known(vf)) s.set(vf, std::clamp((h - hL) / (hV - hL), 0.0, 1.0));
   s.sub(f);
   return true;
+}
+
+// The start of a holder whose state its flash `f` holds, where its T `t`
+// is free: the flash at the mix of what enters `in`, with the duty, at the
+// holder's pressure `p`, its state from the package's flash of that
+// enthalpy.  Whether it started.  By the flash's kind:
+//  - the holder's own vapour-liquid flash (ZQ_PROPS_FLASH2_EXT):
+//    StartHeldFlashAtWhatEnters;
+//  - the holder's own flash with two liquids (the _EXT kinds with X1):
+//    HeldStartOf;
+//  - a flash of its own state with an enthalpy H, tied to the holder
+//    (ZQ_PROPS_FLASH2, _FLASH3, _FLASH2W, _LWE): its ties first (its P,
+//    and its Z where the holder's composition is known), its Z and H at
+//    the mix where not known, its own start, its ties back;
+//  - one phase's properties (ZQ_PROPS_LIQUID, ZQ_PROPS_VAPOR): the same
+//    with its composition and its phase's enthalpy.
+// Nothing starts before every stream that enters is known, and where a
+// duty is not known the mix has no enthalpy and nothing starts either (but
+// a flash with two liquids at a T known: HeldStartOf splits the mix
+// there).  The phases then leave in the split (Entering::leaves, by the
+// holder).
+template <class Flash, class T, class P>
+bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
+  if (!in.any() || !in.complete) return false;
+  if constexpr (requires { f.H; } || !requires { f.VFW; }) {
+    if (s.known(t) || !std::isfinite(in.molarEnthalpy())) return false;
+    // A state of the flash's own, or one phase's.
+    s.ties(f);
+    const std::vector<double> z = in.composition();
+    auto open = [&](auto& of) {
+      std::size_t n = 0;
+      for (const char* c : dsl::each(f.ComponentList)) {
+        if (n >= z.size() || ferrant::FindComponent(c) == nullptr) return false;
+        ++n;
+      }
+      if (n != z.size()) return false;
+      n = 0;
+      for (const char* c : dsl::each(f.ComponentList)) {
+        if (!s.known(of(c))) s.set(of(c), z[n]);
+        ++n;
+      }
+      return true;
+    };
+    auto enthalpy = [&](auto& h) {
+      if (!s.known(h)) s.set(h, in.molarEnthalpy());
+    };
+    if constexpr (requires { f.H; f.Z; }) {
+      if (!open(f.Z)) return false;
+      enthalpy(f.H);
+    } else if constexpr (requires { f.HL; f.X; }) {
+      if (!open(f.X)) return false;
+      enthalpy(f.HL);
+    } else {
+      if (!open(f.Y)) return false;
+      enthalpy(f.HV);
+    }
+    s.sub(f);
+    s.ties(f);
+    return s.known(t);
+  } else if constexpr (requires { f.X1; }) {
+    return ferrant_detail::HeldStartOf(s, f, in.composition(), in.molarEnthalpy());
+  } else {
+    return StartHeldFlashAtWhatEnters(s, f, t, p, in);
+  }
 }
 
 }  // namespace vandor

@@ -219,10 +219,28 @@ template void ZQ_REFLUXDRUM::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REFLUXDRUM::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
+// The drum's state is its liquid model's, which no statement gives before
+// the solve: from the types' 25 C the solve took 38 to 49 iterations for
+// water, ammonia and methanol with water, and a liquid of propane and
+// butane at 20 bar failed its evaluation at every step.  At steady state
+// the drum holds what enters, at its enthalpy: the liquid's model starts
+// there (entering_starts.h), and with total reflux the reflux (and with
+// free water the water draw) leaves in its share of it.
 void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
-  if (!vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-FreeWater")) return;
-  vandor::StartFlashFromWhatEnters(
-      s, PLW(1), [&](vandor::Entering& in) { in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H); });
+  s.give(13, P);
+  vandor::Entering in;
+  in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
+  const bool total = !vandor::dsl::is(TOTALREFLUX, "No");
+  if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
+    if (vandor::StartAtWhatEnters(s, PLW(1), T, P, in)) {
+      auto& liquids = PLW(1);
+      if (total && s.known(liquids.LF1)) in.leaves(s, liquids.LF1.v(), OUT_REFLUX.F);
+      if (s.known(liquids.LF2)) in.leaves(s, liquids.LF2.v(), OUT_WD.F);
+    }
+  } else if (vandor::StartAtWhatEnters(s, PLIQ(1), T, P, in) && total) {
+    in.leaves(s, 1.0, OUT_REFLUX.F);
+  }
+  s.follow();
 }
 
 VR_MODEL_EXPORTS(REFLUXDRUM)

@@ -37,8 +37,9 @@
 // ports are kept for the flowsheet's connections, OUT_HS.Q = 0 while IN_HS
 // is connected and OUT_HS is not.  Q, QR, QRT, HEATCP, FL_MED, STAGEAREA,
 // P_DIFFV and P_DIFFVP are in no equation.
-// The start with free water: the liquid's model splits the condensate
-// by the package at its composition and enthalpy (both liquids apart).
+// The start: the liquid's model at the condensate's composition and
+// enthalpy, its T the package's there (with free water split by the
+// package, both liquids apart), the reflux leaving as it enters.
 // With free water both liquids' volumes are measured from the vessel
 // bottom (VL1 from LEVELL1, VL2 from LEVELL2) and LEVEL is their sum:
 // exact for a flat vertical vessel only.
@@ -127,8 +128,8 @@ class ZQ_REFLUXDRUM : public ZQ_Frame<ZQ_REFLUXDRUM, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
-  // With free water: the liquid's model at the condensate's composition
-  // and enthalpy, a steady drum's contents (entering_starts.h).
+  // The liquid's model (with free water or not) at the condensate's
+  // composition and enthalpy, a steady drum's contents (entering_starts.h).
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

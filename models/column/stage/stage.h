@@ -170,6 +170,10 @@
 #include "platform/base/three_phase_models.h"
 #include "platform/base/variable_types.h"
 
+namespace vandor {
+struct Entering;
+}
+
 class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_STAGE(bool construct = true) {
@@ -1058,13 +1062,19 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // The starts (boundary/starts.h, stage_assignments.cpp), vapour-liquid
   // with apparent components, or with two liquids or free water: the
   // pressure, then each named feed's flash at its pressure, composition
-  // and enthalpy, with the feed's split back; the stage's own flash; then
-  // the tray hydraulics (the three below).
+  // and enthalpy, with the feed's split back; the stage's own flash (at a
+  // T given, ContentsStart; else at the mix of what enters with the duty,
+  // the phases leaving in its split, HeldStart); then the tray hydraulics
+  // (the three below).
   void starts(vandor::Starter& s);
-  // The own flash started at what enters the stage (stage_assignments.cpp).
+  // The own flash started at what enters the stage where its T is given
+  // (stage_assignments.cpp).
   void ContentsStart(vandor::Starter& s);
-  // With two liquids or free water: the held flash from what enters.
-  void HeldLiquidsStart(vandor::Starter& s);
+  // Otherwise, or with two liquids or free water: the held flash from what
+  // enters with the duty, the phases leaving in its split.
+  void HeldStart(vandor::Starter& s);
+  // What enters the stage at plain values (entering_starts.h).
+  void Enters(vandor::Starter& s, vandor::Entering& in);
   // The vapour through a simple tray's orifice, from the drop.
   void OrificeStart(vandor::Starter& s);
   // The vapour the tray hydraulics see, from what enters.

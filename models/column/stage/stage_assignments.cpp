@@ -72,11 +72,13 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // are known) stand in for it: the flash then starts in the phases the
   // stage holds at its state, all vapour above the entering mixture's dew
   // point (from the flash's type defaults, half liquid, the solve took 30
-  // to over 50 iterations there, or failed).
-  if (vapourLiquid)
+  // to over 50 iterations there, or failed).  Where T is free (and with
+  // two liquids or free water at any T), the flash at the mix of what
+  // enters with the duty gives it (HeldStart).
+  if (vapourLiquid && s.known(T))
     ContentsStart(s);
   else
-    HeldLiquidsStart(s);
+    HeldStart(s);
   OrificeStart(s);
   HydraulicVapourStart(s);
   HydraulicsStart(s);
@@ -209,15 +211,8 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   s.follow();
 }
 
-void ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s) {
+void ZQ_STAGE::Enters(vandor::Starter& s, vandor::Entering& in) {
   using vandor::dsl::each;
-  // The stage's own flash with two liquids: split by the package at the
-  // mix of what enters (a steady stage's contents) and its enthalpy with
-  // the specified duty, both liquids apart as the package finds them;
-  // the holdups, flows and levels then follow from the balances.  The
-  // vapour-liquid flash (PFLASH2) has no start here: its overall
-  // composition is its own result, not an input the stage gives it.
-  vandor::Entering in;
   for (const char* j : each(FON.ConnectionNames())) {
     auto& feed = FON.CONNECTION(j);
     // A named feed given by its flash temperature: the flash's enthalpy.
@@ -228,20 +223,67 @@ void ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s) {
     else
       in.stream(s, ComponentList, feed.F, feed.Z, H_ONC(j));
   }
+  in.connections(s, ComponentList, FAB);
   in.stream(s, ComponentList, LIQIN.F, LIQIN.Z, LIQIN.H);
   in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
   in.duty(s, Q, QR);
-  if (in.any()) {
-    if (TwoLiquids())
-      ferrant_detail::HeldStartOf(s, PFLASH3(1), in.composition(), in.molarEnthalpy());
-    else
-      ferrant_detail::HeldStartOf(s, PFLASH2W(1), in.composition(), in.molarEnthalpy());
+}
+
+void ZQ_STAGE::HeldStart(vandor::Starter& s) {
+  using vandor::dsl::each;
+  // The stage's own flash (PFLASH2, PFLASH3 or PFLASH2W, on the stage's
+  // T, compositions and fractions): split by the package at the mix of
+  // what enters (a steady stage's outflows) and its enthalpy with the
+  // specified duty, with two liquids both apart as the package finds
+  // them; the liquid and the vapour leave in their shares of the split,
+  // and the holdups, levels and the rest follow from the balances and
+  // the hydraulics.  From the types' 25 C, half vapour, adiabatic trays
+  // of light hydrocarbons at 20 bar and of methanol and water at 1 atm,
+  // and a packed drum of hydrogen, methane and hexane at 40 bar, ran T
+  // off to absolute zero or past 340 C.  Holdups given (a run's initial
+  // ones) are the contents themselves, and a Murphree flash mixes the
+  // vapour that enters into its own: both keep the walk's order.
+  bool open = !vandor::dsl::is(EFFTYPE, "Murphree");
+  for (const char* i : each(ComponentList)) open = open && !s.known(MC(i));
+  if (VapourLiquid())
+    for (const char* i : each(PFLASH2(1).ComponentList)) open = open && !s.known(PFLASH2(1).Z(i));
+  if (!open && VapourLiquid()) return;
+  // The vapour from below through a simple tray's orifice, at the head as
+  // it stands: a mix without it would hand the balances an inlet at no
+  // flow.
+  if (VapourLiquid()) OrificeStart(s);
+  // No vapour enters from below a packing or a sump but through a feed.
+  s.give(259, VAPIN.F);
+  vandor::Entering in;
+  Enters(s, in);
+  bool started = false;
+  if (TwoLiquids())
+    started = vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in);
+  else if (FreeWater())
+    started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+  else if (open)
+    started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+  if (started && s.known(VF)) {
+    // A tray or packing passes its liquid on below; a vessel holds it, and
+    // it leaves by its one draw.
+    const int type = STAGETYPE.v();
+    if (type == 0 || type == 2)
+      in.leaves(s, 1.0 - VF.v(), LIQOUT.F);
+    else if (DECONE.v() != 1 && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
+      for (const char* d : each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - VF.v(), LIQDRAW.CONNECTION(d).F);
+    in.leaves(s, VF.v(), FV_OUT);
   }
-  // The component holdups keep the values they hold as their starts (the
-  // liquids' levels and flows follow from them): in the walk's own order
-  // they came from the balances at the rough flows, the liquids' holdups
-  // ran to 0 and the solve failed for every two-liquid drum.
-  for (const char* i : each(ComponentList))
-    if (!s.known(MC(i))) s.set(MC(i), MC(i).v());
+  // With two liquids the component holdups keep the values they hold as
+  // their starts (the liquids' levels and flows follow from them): in the
+  // walk's own order they came from the balances at the rough flows, the
+  // liquids' holdups ran to 0 and the solve failed for every two-liquid
+  // drum.
+  if (!VapourLiquid())
+    for (const char* i : each(ComponentList))
+      if (!s.known(MC(i))) s.set(MC(i), MC(i).v());
+  // The weeping, none while the vapour keeps above its weep point, breaks
+  // the loop of the level through the weir: the level follows from the
+  // outflow rather than from the orifice's head at the type's level.
+  if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);
   s.follow();
 }

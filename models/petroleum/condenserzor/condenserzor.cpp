@@ -328,15 +328,26 @@ template void ZQ_CONDENSERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
-  if (!IsFreeWater() || IsVaporEfficiency() || IsSubcooled()) return;
+  if (IsVaporEfficiency() || IsMurphree()) return;
   // The drop: the orifice's, which the limit passes unchanged inside its
   // range (the limit's call gives P_DIFFVP from P_DIFFV, not back).
   if (s.give(130, P_DIFFVP) == vandor::Starter::Outcome::Started && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
-  vandor::StartFromWhatEnters(s, PFLASH2W(1), [&](vandor::Entering& in) {
-    in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
-    in.connections(s, ComponentList, FON);
-    in.duty(s, Q, QR);
-  });
+  // The whole inflow in equilibrium: the flash at the mix of IN_VAP and
+  // the feeds with the duty, the products in its split by the equations'
+  // own order.  From the types' 25 C, half vapour, a partial condenser of
+  // methanol and water at 0.15 bar and one of pentane and heptane at 1.5
+  // bar did not solve, and one of methanol and water at 1 atm took 42
+  // iterations.
+  s.give(129, P_DIFF);
+  s.give(128, P);
+  if (IsFreeWater()) s.follow();
+  vandor::Entering in;
+  in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
+  in.connections(s, ComponentList, FON);
+  in.duty(s, Q, QR);
+  const bool started = IsFreeWater() ? vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in)
+                                     : vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+  if (started || IsFreeWater()) s.follow();
 }
 
 VR_MODEL_EXPORTS(CONDENSERZOR)

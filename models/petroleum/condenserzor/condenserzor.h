@@ -35,8 +35,8 @@
 // IN_VAP, the vapour parts of the ONS feeds and the ONSVAP feeds whole) is
 // handed to the flash's entering-vapour composition YIN.
 //
-// The start: with free water and the whole inflow in equilibrium, the
-// free-water flash is split by the package at the mix of IN_VAP and the
+// The start: with the whole inflow in equilibrium, the flash (or the
+// free-water flash) is split by the package at the mix of IN_VAP and the
 // feeds, at the enthalpy they bring with the duty (entering_starts.h), the
 // drop at the orifice's value.
 //
@@ -247,9 +247,9 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   // Under "LMTD" the condenser starts at its vapour's temperature, where
   // the log-mean difference against the medium has a value (from the
   // type's 25 C against cooling water at 25 C the process end of the
-  // log-mean was 0 and the solve lost its phases).  With free water and
-  // the whole inflow in equilibrium: the flash at the mix of IN_VAP and
-  // the feeds with the duty (entering_starts.h).
+  // log-mean was 0 and the solve lost its phases).  With the whole
+  // inflow in equilibrium (no vapour efficiency, no Murphree): the flash
+  // at the mix of IN_VAP and the feeds with the duty (entering_starts.h).
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

@@ -472,13 +472,24 @@ void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
     if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
     if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   }
-  if (!FreeWater() || !NoThermalEfficiency()) return;
-  vandor::StartFromWhatEnters(s, PFLASH2W(1), [&](vandor::Entering& in) {
-    in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
-    in.connections(s, ComponentList, FAB);
-    in.connections(s, ComponentList, FON);
-    in.duty(s, Q, QR);
-  });
+  if (!NoThermalEfficiency() || vandor::dsl::is(EFFTYPE, "Murphree")) return;
+  // The stage's own flash holds its state, which no statement gives before
+  // the solve: at steady state its products are the split of what enters
+  // at the enthalpy it brings with the duty, the bottoms and the vapour
+  // leaving in their shares of it.
+  s.follow();
+  vandor::Entering in;
+  in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
+  in.connections(s, ComponentList, FAB);
+  in.connections(s, ComponentList, FON);
+  in.duty(s, Q, QR);
+  const bool started = FreeWater() ? vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in)
+                                   : vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+  if (started && s.known(VF)) {
+    in.leaves(s, 1.0 - VF.v(), FL_OUT);
+    in.leaves(s, VF.v(), FV_OUT);
+  }
+  s.follow();
 }
 
 VR_MODEL_EXPORTS(REBOILERZOR)

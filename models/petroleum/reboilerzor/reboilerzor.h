@@ -289,8 +289,9 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   // the medium leaves as it came in: both ends of the log-mean then stand
   // with the medium above the process (at the types' 25 C the medium's
   // outlet was below the entering liquid, where the log-mean has no value,
-  // and the solve stopped).  With free water and no thermal efficiency:
-  // the flash at the mix of what enters with the duty (entering_starts.h).
+  // and the solve stopped).  Without thermal efficiency or Murphree: the
+  // flash at the mix of what enters with the duty (entering_starts.h), the
+  // bottoms and the vapour in its split.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

@@ -175,7 +175,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // inlet at no flow.
     vandor::Entering in;
     enters(in);
-    if (s.known(IN_LIQ.F) && s.known(IN_VAP.F) && vandor::StartHeldFlashAtWhatEnters(s, PFLASH2(1), T, P, in)) {
+    if (s.known(IN_LIQ.F) && s.known(IN_VAP.F) && vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) {
       if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
       if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
     }
@@ -231,7 +231,14 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // which the split gives: its drop first at the head as it stands.
   s.follow();
   s.guess(255, P_DIFFV);
-  vandor::StartFromWhatEnters(s, PFLASH2W(1), enters);
+  s.follow();
+  vandor::Entering in;
+  enters(in);
+  if (vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in) && s.known(VF)) {
+    in.leaves(s, 1.0 - VF.v(), FL_OUT);
+    in.leaves(s, VF.v(), FV_OUT);
+  }
+  s.follow();
 }
 
 VR_SHARED_MODEL_HOME(ZQ_STAGEZOR)

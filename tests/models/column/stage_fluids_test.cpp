@@ -1,0 +1,112 @@
+// Each kind of column stage on the header's list, fed adiabatically on
+// FON with a fluid of every kind the holders' table holds, solves from
+// its defaults within 30 Newton iterations (its T free: the stage's flash
+// starts at the mix of what enters), its moles closing, the phases that
+// leave in Raoult's law at its T and P and its heat balance closed on the
+// package's enthalpies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/holder_fluids.h"
+
+namespace {
+
+using holder_fluids::Fluid;
+using holder_fluids::Of;
+using input_list::Row;
+using input_list::Values;
+
+const std::string kFeed = "FON.CONNECTION(\"f1\").";
+const std::string kDraw = "LIQDRAW.CONNECTION(\"d1\").F";
+
+enum class Kind { Tray, Packed, RefluxDrum, Sump };
+const char* NameOf(Kind k) {
+  switch (k) {
+    case Kind::Tray: return "tray";
+    case Kind::Packed: return "packed";
+    case Kind::RefluxDrum: return "reflux_drum";
+    default: return "sump";
+  }
+}
+
+// The stage of kind `k` fed `flow` of the fluid at the molar enthalpy
+// `h`, adiabatic.  The geometry grows with the flow (from 100 kmol/h on
+// a tray of 0.6 m2 under a weir of 0.7 m, a vessel of 1 m across): a
+// tray's area and weir with the flow, its diameter with its root, a
+// vessel's size with its cube root.
+Row StageRow(Kind k, const Fluid& f, double flow, double h, const std::string& suffix = "") {
+  const double s = flow / 100.0, across = std::cbrt(s);
+  const int number = k == Kind::RefluxDrum ? 1 : k == Kind::Sump ? 3 : 2;
+  const int type = k == Kind::Tray ? 0 : k == Kind::Packed ? 2 : k == Kind::RefluxDrum ? 1 : 3;
+  Values fixes = holder_fluids::Stream(kFeed, f, flow, h);
+  const double even = 1.0 / f.names.size();
+  for (const std::string port : {"LIQIN", "VAPIN"}) {
+    fixes.push_back({port + ".H", 0.0});
+    for (const char* c : f.names) fixes.push_back({Of(port + ".Z", c), even});
+  }
+  fixes.insert(fixes.end(), {{"LIQIN.F", 0.0}, {"VAPOUT.P", f.p}, {"QR", 0.0}, {"EFFO", 1.0}});
+  const bool vessel = k == Kind::RefluxDrum || k == Kind::Sump;
+  if (vessel) {
+    fixes.insert(fixes.end(), {{"DIAM", across}, {"HT", 0.6 * across}, {"LEVEL", 0.3 * across}});
+  } else {
+    fixes.insert(fixes.end(), {{"DIAM", std::sqrt(s)},
+                               {"HT", 0.6},
+                               {"STAGEAREA", 0.6 * s},
+                               {"L_WEIR", 0.7 * s},
+                               {"HT_WEIR", 0.05}});
+  }
+  // The vapour from below through a tray's or a top vessel's orifice, at
+  // no flow; the others no drop.
+  if (k == Kind::Tray || k == Kind::RefluxDrum)
+    fixes.insert(fixes.end(), {{"VAPIN.P", f.p + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", 0.0}});
+  else
+    fixes.push_back({"P_DIFF", 0.0});
+  Row r{.name = std::string(NameOf(k)) + "_" + f.name + suffix,
+        .type = "STAGE",
+        .components = f.list(),
+        .options = {{"STAGENUMBER", KRValue(number)}, {"STAGETYPE", KRValue(type)}},
+        .stubs = {{"FON", "f1"}},
+        .fixes = fixes};
+  if (vessel) r.stubs.push_back({"LIQDRAW", "d1"});
+  // The top stage writes only its outlet vapour's flow: its composition
+  // is the holder's.
+  r.balanced = k != Kind::RefluxDrum;
+  const std::string liquid = vessel ? kDraw : "LIQOUT.F";
+  r.answer = [f, flow, h, liquid](zek::Flowsheet& fs) {
+    holder_fluids::ExpectRaoult(fs, f, "X", "Y", "T", "P");
+    holder_fluids::ExpectHeatBalance(fs, f, flow * h, 0.0, "T", {{liquid, "X", false}, {"FV_OUT", "Y", true}});
+  };
+  return r;
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (Kind k : {Kind::Tray, Kind::Packed, Kind::RefluxDrum, Kind::Sump})
+    for (const Fluid& f : holder_fluids::Fluids())
+      rows.push_back(StageRow(k, f, 100.0, holder_fluids::TwoPhase(f, f.p, f.share).h));
+  // Just inside the two phases: 0.5 K above the bubble point.
+  const Fluid light = holder_fluids::FluidNamed("c3_c4_c5_20bar");
+  const double bubble = light.package().EquilibriumEnthalpy(holder_fluids::Bubble(light, light.p) + 0.5, light.p,
+                                                            light.z);
+  for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump}) rows.push_back(StageRow(k, light, 100.0, bubble, "_near_bubble"));
+  // A thousandth and a hundred thousand kmol/h, the geometry with them.
+  for (double flow : {1e-3, 1e5})
+    for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump})
+      for (const char* name : {"c3_c4_c5_20bar", "water_1atm"}) {
+        const Fluid f = holder_fluids::FluidNamed(name);
+        rows.push_back(StageRow(k, f, flow, holder_fluids::TwoPhase(f, f.p, f.share).h,
+                                flow < 1.0 ? "_1em3_kmol_h" : "_1e5_kmol_h"));
+      }
+  return rows;
+}
+
+class StageFluids : public ::testing::TestWithParam<Row> {};
+
+TEST_P(StageFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StageFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The petroleum holders of a flash on their headers' lists, with fluids of
+// every kind the holders' table holds, solve from their defaults within
+// 30 Newton iterations (their T free: the flash or the liquid's model
+// starts at the mix of what enters with the duty), their moles closing:
+// the reflux drum against the liquid's temperature of its enthalpy, the
+// condenser, the reboiler and the stage against Raoult's law between the
+// phases that leave and the package's heat balance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "tests/support/holder_fluids.h"
+
+namespace {
+
+using holder_fluids::Fluid;
+using holder_fluids::Of;
+using input_list::Row;
+using input_list::Values;
+
+std::string Scaled(double flow) { return flow < 1.0 ? "_1em3_kmol_h" : flow > 1e3 ? "_1e5_kmol_h" : ""; }
+
+// A vessel of 1 m across and 2 m high at 100 kmol/h, its size with the
+// cube root of the flow: its diameter, height, volume and `level`.
+Values Vessel(double flow, double level) {
+  const double c = std::cbrt(flow / 100.0);
+  return {{"DIAM", c}, {"HT", 2.0 * c}, {"V", std::numbers::pi / 4.0 * c * c * 2.0 * c}, {"LEVEL", level * c}};
+}
+
+// --- REFLUXDRUM: a liquid `below` K under its bubble point; the drum's T
+// the liquid's of that enthalpy. ---
+Row DrumRow(const Fluid& f, double flow, double below, const std::string& suffix = "") {
+  const double t = holder_fluids::Bubble(f, f.p) - below;
+  const double h = f.package().LiquidEnthalpy(t, f.z).v;
+  Values fixes = holder_fluids::Stream("IN_LIQ.", f, flow, h);
+  fixes.push_back({"IN_LIQ.P", f.p});
+  for (auto& v : Vessel(flow, 0.5)) fixes.push_back(v);
+  Row r{.name = "REFLUXDRUM_" + f.name + suffix + Scaled(flow),
+        .type = "REFLUXDRUM",
+        .components = f.list(),
+        .stubs = {{"IN_LIQ", ""}, {"OUT_REFLUX", ""}},
+        .fixes = fixes};
+  r.answer = [t, flow](zek::Flowsheet& fs) {
+    EXPECT_NEAR(holder_fluids::At(fs, "T"), t, 1e-6);
+    EXPECT_NEAR(holder_fluids::At(fs, "OUT_REFLUX.F"), flow, 1e-8 * flow);
+  };
+  return r;
+}
+
+// --- CONDENSERZOR: a vapour at its dew point, 0.01 bar dropped through
+// the orifice, the duty taking it to `share` vapour.  The condenser's
+// balances write the flowsheet's EPS (1e-5 kmol/h) beside each port's
+// flow; below 100 kmol/h it shrinks with the flow (at 1e-3 kmol/h of the
+// light hydrocarbons the default's 1 % stalled Newton at a scaled residual
+// of 4e-8, from a start at the mix's flash as from any other). ---
+constexpr double kEps = 1e-5;
+Row CondenserRow(const Fluid& f, double flow, double share, const std::string& suffix = "") {
+  const double eps = flow < 100.0 ? kEps * flow / 100.0 : kEps;
+  const double rhoVin = 0.04, c0 = 0.01 * rhoVin / (flow * (flow + eps));
+  const double h = holder_fluids::TwoPhase(f, f.p, 1.0).h, out = holder_fluids::TwoPhase(f, f.p - 0.01, share).h;
+  const double q = flow * (out - h);
+  Values fixes = holder_fluids::Stream("IN_VAP.", f, flow, h);
+  fixes.insert(fixes.end(), {{"IN_VAP.P", f.p}, {"RHOVIN", rhoVin}, {"C0", c0}, {"QR", q}});
+  Row r{.name = "CONDENSERZOR_" + f.name + suffix + Scaled(flow),
+        .type = "CONDENSERZOR",
+        .components = f.list(),
+        .stubs = {{"OUT_VAP", ""}},
+        .fixes = fixes};
+  if (eps != kEps) r.setup = [eps](zek::Flowsheet& fs) { return fs.SetValue("EPS", KRValue(eps)); };
+  r.answer = [f, flow, h, q, eps](zek::Flowsheet& fs) {
+    EXPECT_NEAR(holder_fluids::At(fs, "P"), f.p - 0.01, 1e-9);
+    holder_fluids::ExpectRaoult(fs, f, "OUT_LIQ.Z", "OUT_VAP.Z", "T", "P");
+    holder_fluids::ExpectHeatBalance(fs, f, (flow + eps) * h, q, "T",
+                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}}, eps);
+  };
+  return r;
+}
+
+// --- REBOILERZOR: a liquid at its bubble point boiled to `share` vapour,
+// the holdup by its level. ---
+Row ReboilerRow(const Fluid& f, double flow, double share) {
+  const double h = holder_fluids::TwoPhase(f, f.p, 0.0).h, q = flow * (holder_fluids::TwoPhase(f, f.p, share).h - h);
+  Values fixes = holder_fluids::Stream("IN_LIQ.", f, flow, h);
+  fixes.insert(fixes.end(), {{"P", f.p}, {"QR", q}});
+  for (auto& v : Vessel(flow, 0.5)) fixes.push_back(v);
+  Row r{.name = "REBOILERZOR_" + f.name + Scaled(flow),
+        .type = "REBOILERZOR",
+        .components = f.list(),
+        .fixes = fixes};
+  r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
+    holder_fluids::ExpectRaoult(fs, f, "OUT_B.Z", "OUT_VAP.Z", "T", "P");
+    holder_fluids::ExpectHeatBalance(fs, f, flow * h, q, "T",
+                                     {{"OUT_B.F", "OUT_B.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}});
+  };
+  return r;
+}
+
+// --- STAGEZOR, stage 2 of 3 (the side stripper's stage): the feed on FON
+// two-phase, no liquid from above, the fluid's dew-point vapour from
+// below through the orifice 0.01 bar above the stage. ---
+Row StageRow(const Fluid& f) {
+  const std::string on = "FON.CONNECTION(\"f1\").";
+  const double h = holder_fluids::TwoPhase(f, f.p, f.share).h, hv = holder_fluids::TwoPhase(f, f.p + 0.01, 1.0).h;
+  Values fixes = holder_fluids::Stream(on, f, 100.0, h);
+  for (auto& v : holder_fluids::Stream("IN_LIQ.", f, 0.0, 0.0)) fixes.push_back(v);
+  for (auto& v : holder_fluids::Stream("IN_VAP.", f, 0.0, hv))
+    if (v.first != "IN_VAP.F") fixes.push_back(v);
+  fixes.insert(fixes.end(), {{"IN_VAP.P", f.p + 0.01}, {"RHOVIN", 0.04}, {"C0", 1e-6}, {"P", f.p}});
+  Row r{.name = "STAGEZOR_" + f.name,
+        .type = "STAGEZOR",
+        .components = f.list(),
+        .options = {{"STAGENUMBER", KRValue(2)}},
+        .stubs = {{"FON", "f1"}},
+        .fixes = fixes};
+  r.answer = [f, h, hv](zek::Flowsheet& fs) {
+    holder_fluids::ExpectRaoult(fs, f, "X", "Y", "T", "P");
+    const double in = 100.0 * h + holder_fluids::At(fs, "IN_VAP.F") * hv;
+    holder_fluids::ExpectHeatBalance(fs, f, in, 0.0, "T",
+                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}});
+  };
+  return r;
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (const Fluid& f : holder_fluids::Fluids()) {
+    rows.push_back(DrumRow(f, 100.0, 5.0));
+    rows.push_back(CondenserRow(f, 100.0, 0.5));
+    rows.push_back(ReboilerRow(f, 100.0, 0.4));
+    rows.push_back(StageRow(f));
+  }
+  // Just below the bubble point; the flows of a thousandth and a hundred
+  // thousand kmol/h, the vessels with them.
+  const Fluid light = holder_fluids::FluidNamed("c3_c4_c5_20bar");
+  rows.push_back(DrumRow(light, 100.0, 0.5, "_near_bubble"));
+  for (const char* name : {"ammonia_30bar", "water_1atm", "c3_c4_c5_20bar"})
+    for (double flow : {1e-3, 1e5}) {
+      const Fluid f = holder_fluids::FluidNamed(name);
+      rows.push_back(DrumRow(f, flow, 5.0));
+      rows.push_back(CondenserRow(f, flow, 0.5));
+      rows.push_back(ReboilerRow(f, flow, 0.4));
+    }
+  // Benzene and toluene condensed by 1 to 3 GJ/h of their 3.2.
+  const Fluid bt{"benzene_toluene_1_2bar", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.2, 0.4};
+  for (double share : {0.7, 0.4, 0.1}) {
+    const std::string at = "_" + std::to_string(static_cast<int>(share * 10)) + "_tenths_vapour";
+    rows.push_back(CondenserRow(bt, 100.0, share, at));
+  }
+  return rows;
+}
+
+class PetroleumFluids : public ::testing::TestWithParam<Row> {};
+
+TEST_P(PetroleumFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Holders, PetroleumFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+}  // namespace
