@@ -422,31 +422,6 @@ std::string Filled(const char* message, const ShownValue* shown, int n) {
 }
 }  // namespace
 
-bool Program::refusesAnswer(std::string& why) const {
-  bool refused = false;
-  auto search = [&](auto& self, int first, int last) -> void {
-    for (int k = first; k < last;) {
-      const Step& s = m_steps[static_cast<std::size_t>(k)];
-      if (s.kind == StepKind::Condition) {
-        if (s.holds(s.data))
-          self(self, k + 1, s.otherwise);
-        else
-          self(self, s.otherwise, s.next);
-        k = s.next;
-        continue;
-      }
-      if (s.kind == StepKind::Check && !refused && s.holds(s.data)) {
-        why += "\n  ";
-        why += Filled(s.name, s.shown, s.count);
-        refused = true;
-      }
-      ++k;
-    }
-  };
-  search(search, 0, static_cast<int>(m_steps.size()));
-  return refused;
-}
-
 namespace {
 // Whether `given` holds every operand of a recorded condition given (a
 // loop index, null, is no quantity and always known).
@@ -462,16 +437,20 @@ bool AllGiven(const Program::Step& s, const ZQ_GivenTest& given) {
       return false;
   return true;
 }
-}  // namespace
 
-bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given) const {
+// The refusals of `kind` in force among `steps`, each a line of `why`
+// after "\n  " (the first alone where `firstOnly`): the branches taken as
+// their conditions hold now where `known` says a condition is decided
+// (neither searched where it is not), a refusal where `known` and its
+// condition hold.
+template <class Steps, class Known>
+bool Refusals(const Steps& steps, Program::StepKind kind, bool firstOnly, std::string& why, const Known& known) {
   bool refused = false;
   auto search = [&](auto& self, int first, int last) -> void {
     for (int k = first; k < last;) {
-      const Step& s = m_steps[static_cast<std::size_t>(k)];
-      if (s.kind == StepKind::Condition) {
-        // A branch that values the solve finds may turn is not known yet.
-        if (AllGiven(s, given)) {
+      const Program::Step& s = steps[static_cast<std::size_t>(k)];
+      if (s.kind == Program::StepKind::Condition) {
+        if (known(s)) {
           if (s.holds(s.data))
             self(self, k + 1, s.otherwise);
           else
@@ -480,7 +459,7 @@ bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given) const {
         k = s.next;
         continue;
       }
-      if (s.kind == StepKind::Given && AllGiven(s, given) && s.holds(s.data)) {
+      if (s.kind == kind && !(firstOnly && refused) && known(s) && s.holds(s.data)) {
         why += "\n  ";
         why += Filled(s.name, s.shown, s.count);
         refused = true;
@@ -488,8 +467,18 @@ bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given) const {
       ++k;
     }
   };
-  search(search, 0, static_cast<int>(m_steps.size()));
+  search(search, 0, static_cast<int>(steps.size()));
   return refused;
+}
+}  // namespace
+
+bool Program::refusesAnswer(std::string& why) const {
+  return Refusals(m_steps, StepKind::Check, true, why, [](const Step&) { return true; });
+}
+
+bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given) const {
+  // A branch that values the solve finds may turn is not known yet.
+  return Refusals(m_steps, StepKind::Given, false, why, [&](const Step& s) { return AllGiven(s, given); });
 }
 
 // --- the start walk ------------------------------------------------------------------------

@@ -152,11 +152,9 @@ inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
   }
 }
 
-// The checks above, for one row.
-inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
-  // Given before the first build, as a user's first solve has them: the
-  // build's starts then see them.
-  Sheet s(r);
+// The row's list given on its sheet, fixed, what it frees in their
+// place, and its starts.
+inline void Give(Sheet& s, const Row& r) {
   ASSERT_TRUE(s.ok) << s.error;
   for (const auto& [path, value] : r.fixes) {
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
@@ -165,6 +163,14 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
   for (const std::string& path : r.frees) ASSERT_TRUE(s.spec(path, ZQ_Free)) << path << ": " << s.error;
   for (const auto& [path, value] : r.starts)
     ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
+}
+
+// The checks above, for one row.
+inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
+  // Given before the first build, as a user's first solve has them: the
+  // build's starts then see them.
+  Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(Give(s, r));
   ASSERT_TRUE(s.square()) << s.error;
 
   const std::vector<std::string>& unread = s.fs.ReportedPaths(zek::kUnreadFixedVariables);
@@ -185,15 +191,6 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
   }
 }
 
-// The row's list given on its sheet, fixed, and its starts.
-inline void Give(Sheet& s, const Row& r) {
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-  }
-  for (const auto& [path, value] : r.starts) ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
-}
 
 // A run's steady start from the row's list and the model's defaults
 // reaches the steady state the steady solve reaches, at `paths` (below

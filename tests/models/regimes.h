@@ -27,14 +27,7 @@ inline std::string NameOf(const ::testing::TestParamInfo<Regime>& info) { return
 inline void ExpectSolvedOrRefused(const Regime& regime) {
   const input_list::Row& r = regime.row;
   input_list::Sheet s(r);
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-  }
-  for (const std::string& path : r.frees) ASSERT_TRUE(s.spec(path, ZQ_Free)) << path << ": " << s.error;
-  for (const auto& [path, value] : r.starts)
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   bool ok;
   std::string message;
   if (regime.run) {
