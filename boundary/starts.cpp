@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_procedure.h"
 
 namespace vandor {
@@ -332,6 +333,22 @@ bool Starter::followOnce() {
     record->callsInForce(m_calls);
     for (const eq::Program::CallPlace& c : m_calls)
       if (callAt(c.name, c.place) == Outcome::Started) gave = true;
+  }
+  // The model's own joins (a section's stages to one another and to its
+  // ports): their ends are equal at the answer, so a known end starts
+  // the other, as the host's connections carry between top-level models.
+  for (const ZQ_Connection* c : m_model.Connections()) {
+    if (c == nullptr) continue;
+    for (const auto& [a, b] : c->Pairs()) {
+      if (dynamic_cast<ZQ_REALVARIABLE*>(a) == nullptr || dynamic_cast<ZQ_REALVARIABLE*>(b) == nullptr) continue;
+      if (known(*a) && !known(*b)) {
+        set(*b, a->Value());
+        gave = true;
+      } else if (known(*b) && !known(*a)) {
+        set(*a, b->Value());
+        gave = true;
+      }
+    }
   }
   return gave;
 }

@@ -165,6 +165,9 @@ class ZQ_ModelType : public ZQ_Container {
                  ZQ_Container& from, ZQ_Container& to);
   // Whether this model holds a joint named by `member`.
   bool HasJoint(const ZQ_Container& member) const;
+  // The connection objects the last pattern made (the joins of the
+  // model's own ports and sub-models' ports).
+  const std::vector<class ZQ_Connection*>& Connections() const { return m_connections; }
   // Lets go of the connection objects of the last pattern (their ports may
   // be gone); the next JacPattern makes them again.
   void ForgetConnections();

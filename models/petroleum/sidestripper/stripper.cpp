@@ -234,5 +234,39 @@ void ZQ_STRIPPER::assignments(A& a) {
   vandor::EachConnectionNotNegative(true, OUT_RELIEF);
 }
 
+// The section's stages hold one another's inlets: the liquid from above
+// and the vapour from below close a loop that no stage starts alone (each
+// starts its flash at what enters only once all of it is known), and the
+// stages below the top have no pressure before their vapour's: the type's
+// 1 atm stood for every lower stage, 9 bar under a top at 10, and three
+// stages stripped at 3 to 30 bar did not solve.  Stripped by a vapour on
+// IN_STEAM, top down, each stage's vapour from below starts at the
+// stage's pressure (the orifice's drop is small against it) and at the
+// stripping vapour, which rises through the section; the stage then
+// starts at what enters (its feeds joined to it), its liquid going down
+// to the next.  Over a reboiler nothing starts here: the boil-up is not
+// known before the reboiler's split, which reads the liquid from above,
+// and a start of the section at no boil-up put the reboiler's duty at
+// the negative of the one given (benzene and toluene at 1 atm did not
+// solve from it).
+void ZQ_STRIPPER::starts(vandor::Starter& s) {
+  if (WithReboiler()) return;
+  s.follow();
+  const int n = N();
+  for (int k = 1; k < n; ++k) {
+    ZQ_STAGEZOR& st = STAGE(k);
+    auto& v = st.IN_VAP;
+    if (s.known(st.P) && !s.known(v.P)) s.set(v.P, st.P.v());
+    if (s.known(IN_STEAM.F) && s.known(IN_STEAM.H) && !s.known(v.F)) {
+      s.set(v.F, IN_STEAM.F.v());
+      if (!s.known(v.H)) s.set(v.H, IN_STEAM.H.v());
+      for (const char* c : each(ComponentList))
+        if (!s.known(v.Z(c)) && s.known(IN_STEAM.Z(c))) s.set(v.Z(c), IN_STEAM.Z(c).v());
+    }
+    s.follow();
+  }
+  s.follow();
+}
+
 VR_DEFINE_EQUATIONS(ZQ_STRIPPER)
 VR_MODEL_EXPORTS(STRIPPER)

@@ -153,5 +153,7 @@ class ZQ_STRIPPER : public ZQ_Frame<ZQ_STRIPPER, ZQ_GENERICMODEL> {
   bool m_withReboiler = false;
   int m_heatOption = -1;
 
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 };
