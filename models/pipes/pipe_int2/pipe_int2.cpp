@@ -757,13 +757,30 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // A flow given forwards marches once, the outlet pressure last; flowing
   // back it enters at the outlet, whose pressure is shot on the inlet's.
   const double from = l.reverse ? std::copysign(std::fabs(F_(0).v()), drive) : F_(0).v();
+  // A flow the pipe cannot pass (its entering element's friction alone
+  // takes all the entering pressure) leaves the search's first trial
+  // without a march, and the search without a flow: it begins instead at
+  // the first tenth of the flow's start, down to a millionth, whose march
+  // reaches the leaving end (a capillary driven by a few hundredths of a
+  // bar passes a thousandth of a kmol/h, against the type's start of 10).
+  auto reaches = [&](double flow) {
+    zek::BeginStartTrial();
+    zek::SetStart(F_(0), flow);
+    march();
+    const bool marched = s.known(P_(back ? 0 : n));
+    zek::EndStartTrial();
+    return marched;
+  };
   auto walk = [&] {
-    if (!l.pressureDriven)
+    if (!l.pressureDriven) {
       s.shoot(leaving, DPIN, march);
-    else if (given && back)
+    } else if (given && back) {
       s.shoot(leaving, OUT_P_P, march);
-    else
-      s.shoot(leaving, F_(0), from, march);
+    } else {
+      double begin = from;
+      for (int k = 0; k < 6 && !s.known(F_(0)) && !reaches(begin); ++k) begin /= 10;
+      s.shoot(leaving, F_(0), begin, march);
+    }
     march();
   };
   walk();
