@@ -100,11 +100,14 @@ std::vector<Row> Rows() {
         rows.push_back(StageRow(k, f, flow, holder_fluids::TwoPhase(f, f.p, f.share).h,
                                 flow < 1.0 ? "_1em3_kmol_h" : "_1e5_kmol_h"));
       }
-  // A sump of methanol with water at 0.1 bar.
+  // Methanol with water at 0.1 bar: a sump fed in both phases, and a
+  // packing fed only vapour at its dew point (its weir holds a liquid that
+  // no flow passes).
   Fluid vacuum = holder_fluids::FluidNamed("methanol_water_0_15bar");
   vacuum.name = "methanol_water_0_1bar";
   vacuum.p = 0.1;
   rows.push_back(StageRow(Kind::Sump, vacuum, 100.0, holder_fluids::TwoPhase(vacuum, vacuum.p, vacuum.share).h));
+  rows.push_back(StageRow(Kind::Packed, vacuum, 100.0, holder_fluids::TwoPhase(vacuum, vacuum.p, 1.0).h, "_vapour_fed"));
   return rows;
 }
 
