@@ -531,6 +531,13 @@ void Program::inForce(std::vector<Found>& found) const {
   search(search, 0, static_cast<int>(m_steps.size()));
 }
 
+void Program::allEquations(std::vector<Found>& found) const {
+  found.clear();
+  for (const Step& s : m_steps)
+    if (s.kind == StepKind::Equations)
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m});
+}
+
 template <class Visit>
 void Program::eachCall(Visit&& visit) const {
   auto search = [&](auto& self, int first, int last, bool active) -> void {
@@ -564,6 +571,12 @@ bool Program::hasConditions() const {
   return std::any_of(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.kind == StepKind::Condition; });
 }
 
+void Program::decisions(std::vector<char>& held) const {
+  held.clear();
+  for (const Step& s : m_steps)
+    if (s.kind == StepKind::Condition) held.push_back(s.holds(s.data) ? 1 : 0);
+}
+
 void Program::callsInForce(std::vector<CallPlace>& calls) const {
   calls.clear();
   // Each call's place among its statement's calls, both branches counted.
@@ -587,11 +600,22 @@ double Program::residual(const Found& f) {
 }
 
 void Program::entries(const Found& f, std::vector<const ZQ_VarParam*>& operands, std::vector<double>& values) {
-  const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
-  operands.resize(static_cast<std::size_t>(f.step->operands(data, nullptr, 0)));
-  f.step->operands(data, operands.data(), static_cast<int>(operands.size()));
+  Program::operands(f, operands);
   values.assign(operands.size(), 0.0);
+  const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
   f.step->grad(data, 1, nullptr, values.data());
+}
+
+void Program::operands(const Found& f, std::vector<const ZQ_VarParam*>& operands) {
+  const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
+  // One call where the buffer already holds them all, as it mostly does.
+  operands.resize(std::max<std::size_t>(operands.capacity(), 16));
+  const int n = f.step->operands(data, operands.data(), static_cast<int>(operands.size()));
+  if (static_cast<std::size_t>(n) > operands.size()) {
+    operands.resize(static_cast<std::size_t>(n));
+    f.step->operands(data, operands.data(), n);
+  }
+  operands.resize(static_cast<std::size_t>(n));
 }
 
 // --- the check mode ------------------------------------------------------------------------

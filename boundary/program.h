@@ -287,14 +287,24 @@ class Program {
   Found find(const Statement& statement, const ZQ_VarParam* unknown) const;
   // Every equation in force at the current values, in the record's order.
   void inForce(std::vector<Found>& found) const;
+  // Every equation of the record, both branches of each condition, in
+  // the record's order (which the steps' addresses follow).
+  void allEquations(std::vector<Found>& found) const;
   // Whether a condition chooses among equations (whose branch a value
   // that changes may turn).
   bool hasConditions() const;
+  // Whether each condition of the record holds at the current values, in
+  // the record's order (both branches' conditions): where none changes,
+  // the same equations are in force.
+  void decisions(std::vector<char>& held) const;
   // Its residual at the current values, and its operands with their
   // entries of the Jacobian there (the buffers resized).
   static double residual(const Found& f);
   static void entries(const Found& f, std::vector<const ZQ_VarParam*>& operands,
                       std::vector<double>& values);
+  // Its operands alone (what tells whether it is ready), without the
+  // entries' values.
+  static void operands(const Found& f, std::vector<const ZQ_VarParam*>& operands);
   // The procedure calls of statement `name` in force at the current
   // values: each one's place among all calls of that statement in the
   // record (both branches of a condition count), in order.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,7 @@ constexpr double kTrialTolerance = 1e-11;
 
 Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown,
                                 bool renew) {
-  if (kept(unknown, renew) || dynamic_cast<ZQ_REALVARIABLE*>(&unknown) == nullptr) return Outcome::Known;
+  if (kept(unknown, renew) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
   const eq::Program::Found found = m_program.find(statement, unknown);
   if (!found) return Outcome::NotFound;
   return solve(found, unknown, otherKnown, renew);
@@ -53,10 +54,10 @@ Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unk
 Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& unknown, bool otherKnown,
                                 bool renew) {
   if (kept(unknown, renew)) return Outcome::Known;
-  auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
+  auto* u = zek::AsRealVariable(unknown);
   if (u == nullptr) return Outcome::Known;
   if (otherKnown) {
-    eq::Program::entries(found, m_operands, m_entries);
+    eq::Program::operands(found, m_operands);
     for (const ZQ_VarParam* q : m_operands)
       if (q != nullptr && q != &unknown && !known(*q)) return Outcome::NotReady;
   }
@@ -131,7 +132,7 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
                                   void* context, double from, const ZQ_VarParam* reads) {
   // U known (an input, the user's start, a solve's, an earlier step's):
   // the steps once, at it, for the unknowns that follow from it.
-  auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
+  auto* u = zek::AsRealVariable(unknown);
   if (u == nullptr || known(unknown)) {
     if (u != nullptr) steps(context);
     return Outcome::Known;
@@ -302,32 +303,99 @@ Starter::Outcome Starter::callAt(const char* name, int place) {
   return Outcome::Started;
 }
 
+namespace {
+// Equations in the record's order.
+bool Before(const eq::Program::Found& a, const eq::Program::Found& b) {
+  if (a.step != b.step) return std::less<const eq::Program::Step*>()(a.step, b.step);
+  return a.member < b.member;
+}
+}  // namespace
+
+const std::vector<Starter::Reader>& Starter::readers(const eq::Program& record) {
+  for (const auto& [r, list] : m_readers)
+    if (r == &record) return list;
+  m_readers.push_back({&record, {}});
+  std::vector<Reader>& list = m_readers.back().second;
+  std::vector<eq::Program::Found> all;
+  record.allEquations(all);
+  for (const eq::Program::Found& f : all) {
+    eq::Program::operands(f, m_operands);
+    for (const ZQ_VarParam* q : m_operands)
+      if (q != nullptr) list.push_back({q, f});
+  }
+  std::sort(list.begin(), list.end(), [](const Reader& a, const Reader& b) {
+    if (a.first != b.first) return std::less<const ZQ_VarParam*>()(a.first, b.first);
+    return Before(a.second, b.second);
+  });
+  return list;
+}
+
 bool Starter::followOnce() {
   bool gave = false;
   for (const eq::Program* record : m_records) {
     // The equations in force now, each that reads a single unknown not
     // yet known.  A start may turn a condition's branch: where the record
-    // has conditions, the equations in force are found again after it.
+    // has conditions, the equations in force are found again after it,
+    // and the pass goes on from the first of them.
     const bool branches = record->hasConditions();
     record->inForce(m_found);
-    for (std::size_t k = 0; k < m_found.size(); ++k) {
-      const eq::Program::Found f = m_found[k];
-      if (Shot(*record, f)) continue;
-      eq::Program::entries(f, m_operands, m_entries);
+    // The unknown equation f alone reads, where it reads one and gives it.
+    auto gives = [&](const eq::Program::Found& f) -> const ZQ_VarParam* {
+      if (Shot(*record, f)) return nullptr;
+      eq::Program::operands(f, m_operands);
       const ZQ_VarParam* single = nullptr;
-      bool one = true;
       for (const ZQ_VarParam* q : m_operands) {
         if (q == nullptr || q == single || known(*q)) continue;
-        one = single == nullptr;
+        if (single != nullptr) return nullptr;
         single = q;
-        if (!one) break;
       }
-      if (!one || single == nullptr || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started)
-        continue;
+      if (single == nullptr || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started)
+        return nullptr;
+      return single;
+    };
+    if (branches) record->decisions(m_decided);
+    auto turned = [&] {
+      record->decisions(m_decidedNow);
+      return m_decidedNow != m_decided;
+    };
+    for (std::size_t k = 0; k < m_found.size(); ++k) {
+      const ZQ_VarParam* single = gives(m_found[k]);
+      if (single == nullptr) continue;
       gave = true;
-      if (branches) {
+      if (!branches) continue;
+      // From the first again.  Every equation before this one was asked
+      // since the last start, so (the branches as they were) only one in
+      // force that reads the start just made can give one now, and the
+      // search for it goes on from each start it gives; where a start
+      // turns a branch, every equation in force is asked again.
+      bool again = turned();
+      const std::vector<Reader>& read = again ? m_noReaders : readers(*record);
+      for (bool found = !again; found && !again;) {
+        found = false;
+        const auto from = std::lower_bound(read.begin(), read.end(), single,
+                                           [](const Reader& a, const ZQ_VarParam* q) {
+                                             return std::less<const ZQ_VarParam*>()(a.first, q);
+                                           });
+        const eq::Program::Found* last = nullptr;
+        for (auto at = from; at != read.end() && at->first == single && Before(at->second, m_found[k]); ++at) {
+          if (last != nullptr && !Before(*last, at->second)) continue;  // read twice
+          last = &at->second;
+          const auto place = std::lower_bound(m_found.begin(), m_found.begin() + static_cast<std::ptrdiff_t>(k),
+                                              at->second, Before);
+          if (place == m_found.begin() + static_cast<std::ptrdiff_t>(k) || Before(at->second, *place)) continue;
+          if (const ZQ_VarParam* next = gives(*place)) {
+            single = next;
+            k = static_cast<std::size_t>(place - m_found.begin());
+            found = true;
+            again = turned();
+            break;
+          }
+        }
+      }
+      if (again) {
         record->inForce(m_found);
-        k = static_cast<std::size_t>(-1);  // from the first again
+        m_decided.swap(m_decidedNow);
+        k = static_cast<std::size_t>(-1);
       }
     }
     record->callsInForce(m_calls);

@@ -72,6 +72,7 @@
 #pragma once
 #include <cmath>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "boundary/program.h"
@@ -124,6 +125,10 @@ class Starter {
   template <class Steps>
   Outcome shoot(int number, ZQ_VarParam& unknown, const ZQ_VarParam& reads, double from, Steps&& steps) {
     return through({number, nullptr}, unknown, &RunSteps<Steps>, &steps, from, &reads);
+  }
+  template <class Steps>
+  Outcome shoot(const char* name, ZQ_VarParam& unknown, const ZQ_VarParam& reads, double from, Steps&& steps) {
+    return through({0, name}, unknown, &RunSteps<Steps>, &steps, from, &reads);
   }
   Outcome call(int number);
   Outcome call(const char* name);
@@ -186,6 +191,14 @@ class Starter {
   std::vector<double> m_entries;
   std::vector<int> m_places;
   std::vector<eq::Program::Found> m_found;
+  // followOnce: the branches the conditions take, and each record's
+  // equations that read each variable, sorted by variable and then in the
+  // record's order (made once, at the record's first start that needs it).
+  std::vector<char> m_decided, m_decidedNow;
+  using Reader = std::pair<const ZQ_VarParam*, eq::Program::Found>;
+  const std::vector<Reader>& readers(const eq::Program& record);
+  std::vector<std::pair<const eq::Program*, std::vector<Reader>>> m_readers;
+  const std::vector<Reader> m_noReaders;
   std::vector<eq::Program::CallPlace> m_calls;
 };
 

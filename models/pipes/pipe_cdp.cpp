@@ -5,6 +5,7 @@
 #include "models/pipes/choke.h"
 
 #include "boundary/setup_choice.h"
+#include "boundary/starts.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
 #include "models/common/common_components.h"
@@ -612,4 +613,11 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)
+void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
+  if (m_layout.phases != Phases::VapourLiquid && m_layout.phases != Phases::VapourLiquidLiquid) return;
+  s.guess(127, OUT_P.H);  // the duty's limits read the outlet temperature the flash gives
+  s.shoot(205, OUT_P.P, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });
+  s.follow();
+}
+
 VR_MODEL_EXPORTS(PIPE_CDP)

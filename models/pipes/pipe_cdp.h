@@ -227,6 +227,15 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL>,
   using Heat = vandor::pipes::Heat;
   using Layout = vandor::pipes::Layout;
 
+  // With a flash at the outlet (boundary/starts.h): the outlet's enthalpy
+  // at the inlet's and the duty as it stands, which the outlet flash
+  // turns into its temperature and split at the outlet pressure; that
+  // pressure is shot on the pressure balance, each trial flashing the
+  // outlet there and taking its end's drop.  A liquid that boils on its
+  // way so starts in two phases at the outlet.  Under a single phase the
+  // sub-models' own starts alone, as they were.
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 
  private:

@@ -153,13 +153,104 @@ void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
   SinglePhaseStartOf(s, f, f.Z, f.H, &f.S, vapour);
 }
 
+// A flash that holds one phase whatever the state ("Liquid-Only",
+// "Vapor-Only"): that phase is the whole (its fraction fixed by the
+// structure, which says nothing of the temperature), the other the
+// incipient one.  The temperature is the held phase's own for its
+// enthalpy or entropy (or the mixture's, the same here) where that gives
+// the state more firmly than T; the equilibrium enthalpy and the split
+// would put a held liquid above its bubble point in two phases (pure water's held
+// liquid at its boiling point from VF = 0, whatever its enthalpy: Newton
+// then crept there from 100 C, its ratio's linear step passing 0 at each
+// iteration).  The wide fraction is the saturation ratio's: ln Σ K z of a
+// held liquid, 1 − ln Σ z / K of a held vapour.
+template <class F>
+void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool vapour) {
+  auto& T = Held(f.T);
+  auto& X = Held(f.X);
+  auto& Y = Held(f.Y);
+  GivenState state;
+  if (!ReadComposition(s, list, f.Z, Held(f.P), state)) return;
+  const std::vector<std::string>& names = state.names;
+  const std::vector<double>& z = state.z;
+  const double p = state.p;
+  const ferrant::PropertyPackage package(std::move(state.comps));
+  // The firmest of the held phase's and the mixture's enthalpies, and of
+  // their entropies, where the flash has them.
+  int h = -1, entropy = -1;
+  double givenH = NAN, givenS = NAN;
+  auto firmest = [&](ZQ_Variable& v, int& firm, double& given) {
+    if (Firmness(s, v) > firm) {
+      firm = Firmness(s, v);
+      given = v.Value();
+    }
+  };
+  firmest(vapour ? static_cast<ZQ_Variable&>(Held(f.HV)) : static_cast<ZQ_Variable&>(Held(f.HL)), h, givenH);
+  if constexpr (requires { f.H; }) firmest(Held(f.H), h, givenH);
+  if constexpr (requires { f.S; f.SL; f.SV; }) {
+    firmest(vapour ? static_cast<ZQ_Variable&>(f.SV) : static_cast<ZQ_Variable&>(f.SL), entropy, givenS);
+    firmest(Held(f.S), entropy, givenS);
+  }
+  const bool byS = entropy > h;
+  if (!s.known(T) || ByEnergy(s, T, std::max(h, entropy))) {
+    if (std::max(h, entropy) < 0) return;
+    const double t = RisingTemperature(
+        [&](double tc) {
+          const ferrant::Deriv v = byS ? (vapour ? package.VapourEntropy(tc, p, z) : package.LiquidEntropy(tc, z))
+                                       : (vapour ? package.VapourEnthalpy(tc, z) : package.LiquidEnthalpy(tc, z));
+          return v.v - (byS ? givenS : givenH);
+        },
+        T.v());
+    if (!std::isfinite(t)) return;
+    s.set(T, t);
+  }
+  const double t = T.v();
+  const std::size_t n = names.size();
+  const std::vector<ferrant::Deriv> kd = package.KValues(t, p, z);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(kd[i].v > 0.0) || !std::isfinite(kd[i].v)) return;
+    sum += vapour ? z[i] / kd[i].v : kd[i].v * z[i];
+  }
+  std::vector<double> x(n), y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = vapour ? z[i] / kd[i].v / sum : z[i];
+    y[i] = vapour ? z[i] : kd[i].v * z[i] / sum;
+  }
+  s.set(f.VFW, vapour ? 1.0 - std::log(sum) : std::log(sum));
+  for (std::size_t i = 0; i < n; ++i) {
+    s.set(X(names[i].c_str()), x[i]);
+    s.set(Y(names[i].c_str()), y[i]);
+  }
+  const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
+  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i].c_str()), kx[i].v);
+  s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
+  s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
+  s.set(f.MWL, package.MolarWeight(x).v);
+  s.set(f.RHOML, package.LiquidMassDensity(t, x).v);
+  s.set(Held(f.HV), package.VapourEnthalpy(t, y).v);
+  s.set(Held(f.RHOV), package.VapourMolarDensity(t, p, y).v);
+  s.set(Held(f.MWV), package.MolarWeight(y).v);
+  if constexpr (requires { f.SL; f.SV; }) {
+    s.set(f.SL, package.LiquidEntropy(t, x).v);
+    s.set(f.SV, package.VapourEntropy(t, p, y).v);
+  }
+}
+
 // Nothing until the state is known: P, the overall composition, and T or
 // (where the flash has them) H or S, or else the wide or the clipped
-// vapour fraction (a saturated state asked for by VF = 0 or 1).
+// vapour fraction (a saturated state asked for by VF = 0 or 1); a held
+// phase by HeldPhaseStart.
 template <class F>
 void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   using vandor::dsl::each;
   if (Murphree(f) || !s.known(Held(f.P))) return;
+  HeldPhases held = HeldPhases::kBoth;
+  if constexpr (requires { f.VALIDPHASES; }) held = HeldPhasesOf(f.VALIDPHASES);
+  if (held != HeldPhases::kBoth) {
+    HeldPhaseStart(s, f, list, held == HeldPhases::kVapourOnly);
+    return;
+  }
   bool stated = s.known(Held(f.T)) || s.known(f.VFW) || s.known(Held(f.VF));
   if constexpr (requires { f.H; f.S; }) stated = stated || s.known(Held(f.H)) || s.known(Held(f.S));
   if (!stated) return;

@@ -136,7 +136,7 @@ void EndStartTrial() {
   g_trials.pop_back();
 }
 bool StartedInWalk(const ZQ_VarParam& v) {
-  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  const auto* real = AsRealVariable(v);
   if (real == nullptr || g_startWalk == 0 || real->m_startWalk == 0) return false;
   if (real->m_startWalk == g_startWalk) return true;
   for (const Trial& t : g_trials)
@@ -144,7 +144,7 @@ bool StartedInWalk(const ZQ_VarParam& v) {
   return false;
 }
 bool StartKnown(const ZQ_VarParam& v) {
-  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  const auto* real = AsRealVariable(v);
   if (real == nullptr) return true;
   // A state of spec RateInitial is solved for its value wherever it is
   // an unknown, a steady solve's or a run's initialisation (which holds
@@ -169,34 +169,34 @@ void WriteStart(ZQ_REALVARIABLE& real, double value) {
 }  // namespace
 unsigned long long StartsGiven() { return g_trials.empty() ? g_startsGiven : g_trials.back().given; }
 void SetStart(ZQ_VarParam& v, double value) {
-  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  auto* real = AsRealVariable(v);
   if (real == nullptr || StartKnown(v)) return;
   WriteStart(*real, value);
 }
 bool SolvedOnly(const ZQ_VarParam& v) {
-  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  const auto* real = AsRealVariable(v);
   return real != nullptr && real->Spec() == ZQ_Free && !real->m_valueMark.user && real->m_solved &&
          !StartedInWalk(v);
 }
 void RenewStart(ZQ_VarParam& v, double value) {
-  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  auto* real = AsRealVariable(v);
   if (real == nullptr || (StartKnown(v) && !SolvedOnly(v))) return;
   WriteStart(*real, value);
 }
 void ReplaceStart(ZQ_VarParam& v, double value) {
-  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  auto* real = AsRealVariable(v);
   if (real == nullptr || real->Spec() != ZQ_Free || StartedInWalk(v)) return;
   WriteStart(*real, value);
 }
 void MarkSolved(ZQ_VarParam& v) {
-  if (auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v)) real->m_solved = true;
+  if (auto* real = AsRealVariable(v)) real->m_solved = true;
 }
 bool DefaultGiven(const ZQ_VarParam& v) {
-  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  const auto* real = AsRealVariable(v);
   return real == nullptr || real->m_valueMark.user || real->m_value != real->m_builtValue;
 }
 void SetDefault(ZQ_VarParam& v, double value) {
-  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  auto* real = AsRealVariable(v);
   if (real == nullptr || DefaultGiven(v)) return;
   real->m_value = value;
   real->m_builtValue = value;

@@ -586,6 +586,16 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
 };
 
 namespace zek {
+// The real variable a quantity is, or null: by its kind, not by a
+// dynamic_cast, which across the libraries compares type names and took
+// seven tenths of a pipe's start walk (every operand of every equation is
+// asked whether it is known, round after round).
+inline ZQ_REALVARIABLE* AsRealVariable(ZQ_VarParam& v) {
+  return v.Kind() == ZQ_Kind::RealVariable ? static_cast<ZQ_REALVARIABLE*>(&v) : nullptr;
+}
+inline const ZQ_REALVARIABLE* AsRealVariable(const ZQ_VarParam& v) {
+  return v.Kind() == ZQ_Kind::RealVariable ? static_cast<const ZQ_REALVARIABLE*>(&v) : nullptr;
+}
 // The start walk of a solve: before Newton's method the host asks every
 // top-level model for its starts (ZQ_ModelType::ExecuteStarts), which
 // gives free variables values from the model's own statements in the

@@ -55,6 +55,9 @@ struct Row {
   // kinetics model names, the component list's options; false (with the
   // flowsheet's error) where one could not be made.
   std::function<bool(zek::Flowsheet&)> setup;
+  // Where positive, the most Newton iterations the solve from the
+  // defaults may take (a row kept to a start that reaches the answer).
+  int iterations = 0;
 };
 
 // The value at a path below the model, or NaN where there is none.
@@ -180,6 +183,7 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
 
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_TRUE(solved.ok) << solved.message;
+  if (r.iterations > 0) EXPECT_LE(solved.newton.iterations, r.iterations) << "Newton iterations";
   if (solved.ok && r.balanced) ExpectComponentsBalance(s.fs, r);
   if (solved.ok && r.answer) r.answer(s.fs);
 

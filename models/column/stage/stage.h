@@ -1073,6 +1073,11 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // Otherwise, or with two liquids or free water: the held flash from what
   // enters with the duty, the phases leaving in its split.
   void HeldStart(vandor::Starter& s);
+  // The split of what enters and the walk after it (HeldStart), whether
+  // the split started; the phases leaving in the shares `share` of vapour
+  // and 1 - share of liquid.
+  bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open);
+  void Leave(vandor::Starter& s, const vandor::Entering& in, double share);
   // What enters the stage at plain values (entering_starts.h).
   void Enters(vandor::Starter& s, vandor::Entering& in);
   // The vapour through a simple tray's orifice, from the drop.

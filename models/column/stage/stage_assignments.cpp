@@ -1,6 +1,7 @@
 // The column stage's assignments, instantiated for the frame's assigner.
 #include "models/column/stage/stage_assignments.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -256,6 +257,61 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s) {
   s.give(259, VAPIN.F);
   vandor::Entering in;
   Enters(s, in);
+  // The split of what enters gives the stage's T, its phases and the
+  // shares in which they leave; what it holds of each is the hydraulics'
+  // (a tray's or a packing's liquid up to its weir, a vessel's to its
+  // level, the vapour in the rest), not those shares.  The flash's
+  // contents start at those holdups: a walk on trial from the split of
+  // the mix finds them, and the walk proper starts the flash at their
+  // composition and the trial's T (its split then the trial's phases, its
+  // fraction the holdups').  Started at the mix itself, a packing fed
+  // vapour at its dew point sat all vapour at the clip of its fraction
+  // while its weir held a liquid, and Newton's first step emptied it
+  // below the weir, whose flow is flat there.
+  if (open && VapourLiquid()) {
+    zek::BeginStartTrial();
+    const bool split = HeldSplit(s, in, open);
+    const bool held = split && s.known(T) && s.known(VF) && s.known(M) && s.known(MV) && M.v() > 0.0;
+    bool contents = held;
+    for (const char* i : each(ComponentList)) contents = contents && s.known(MC(i));
+    const double t = T.v(), share = VF.v(), vapour = held ? MV.v() / M.v() : NAN;
+    std::vector<double> z;
+    if (contents)
+      for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
+    zek::EndStartTrial();
+    if (contents && std::isfinite(t) && std::isfinite(share) && std::isfinite(vapour)) {
+      auto& flash = PFLASH2(1);
+      s.set(T, t);
+      std::size_t n = 0;
+      for (const char* i : each(flash.ComponentList))
+        if (n < z.size()) s.set(flash.Z(i), z[n++]);
+      // One component boils at one T whatever its share of vapour: the
+      // holdups tell the share.
+      s.set(VF, vapour);
+      s.sub(flash);
+      Leave(s, in, share);
+      if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);
+      s.follow();
+      return;
+    }
+  }
+  HeldSplit(s, in, open);
+}
+
+void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double share) {
+  using vandor::dsl::each;
+  // A tray or packing passes its liquid on below; a vessel holds it, and
+  // it leaves by its one draw.
+  const int type = STAGETYPE.v();
+  if (type == 0 || type == 2)
+    in.leaves(s, 1.0 - share, LIQOUT.F);
+  else if (DECONE.v() != 1 && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
+    for (const char* d : each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - share, LIQDRAW.CONNECTION(d).F);
+  in.leaves(s, share, FV_OUT);
+}
+
+bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open) {
+  using vandor::dsl::each;
   bool started = false;
   if (TwoLiquids())
     started = vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in);
@@ -263,16 +319,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s) {
     started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
   else if (open)
     started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
-  if (started && s.known(VF)) {
-    // A tray or packing passes its liquid on below; a vessel holds it, and
-    // it leaves by its one draw.
-    const int type = STAGETYPE.v();
-    if (type == 0 || type == 2)
-      in.leaves(s, 1.0 - VF.v(), LIQOUT.F);
-    else if (DECONE.v() != 1 && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
-      for (const char* d : each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - VF.v(), LIQDRAW.CONNECTION(d).F);
-    in.leaves(s, VF.v(), FV_OUT);
-  }
+  if (started && s.known(VF)) Leave(s, in, VF.v());
   // With two liquids the component holdups keep the values they hold as
   // their starts (the liquids' levels and flows follow from them): in the
   // walk's own order they came from the balances at the rough flows, the
@@ -286,4 +333,5 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s) {
   // outflow rather than from the orifice's head at the type's level.
   if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);
   s.follow();
+  return started;
 }

@@ -229,6 +229,16 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   if (!FreeWater() || !NoThermalEfficiency()) return;
   // The vapour from below through the orifice reads the liquid's head,
   // which the split gives: its drop first at the head as it stands.
+  // Where the vapour's flow is given and P left to the orifice, the
+  // vapour's drop is shot on the orifice's relation through the drop's
+  // limit, and P follows from it at the head as it stands: without it P
+  // kept its default and the flash its types' start (25 C, X1 half
+  // water), from which Newton sent the free water's wide fraction to -76,
+  // where its column vanishes, and stopped singular.
+  if (s.known(IN_VAP.F) && !s.known(P) && !s.known(P_DIFFVP)) {
+    s.shoot(257, P_DIFFV, P_DIFFVP, P_DIFFV.v(), [&] { s.call(256); });
+    s.guess(255, P_DIFF);
+  }
   s.follow();
   s.guess(255, P_DIFFV);
   s.follow();

@@ -166,7 +166,8 @@ void ZQ_PIPE_CDP2::starts(vandor::Starter& s) {
                                     .energy = {255, 256, 0, 0},
                                     .balance = 334,
                                     .drop = 341},
-                                   IN_F_F, OUT_P_F, OUT_P_P);
+                                   IN_F_F, OUT_P_F, IN_F_P, OUT_P_P,
+                                   vandor::pipes::two_point::FlashedByEnthalpy(m_layout));
 }
 
 VR_MODEL_EXPORTS(PIPE_CDP2)

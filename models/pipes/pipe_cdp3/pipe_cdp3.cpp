@@ -229,7 +229,9 @@ void ZQ_PIPE_CDP3::starts(vandor::Starter& s) {
                                     .energy = {297, 298, 299, 300},
                                     .balance = 378,
                                     .drop = 385},
-                                   (*IN_F).F, (*OUT_P).F, (*OUT_P).P);
+                                   (*IN_F).F, (*OUT_P).F, (*IN_F).P, (*OUT_P).P,
+                                   m_layout.props == Props::VapourLiquid ||
+                                       m_layout.props == Props::VapourLiquidLiquid);
 }
 
 VR_MODEL_EXPORTS(PIPE_CDP3)

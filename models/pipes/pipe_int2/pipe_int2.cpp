@@ -653,12 +653,11 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 //    fraction (any value below 0.99 holds it), the sonic velocity then
 //    from that;
 //  - each point's duty needs its temperature, which its flash gives from
-//    the enthalpy its balance gives from the duty: the points start at the
-//    entering point's temperature (an adiabatic pipe's, as its enthalpy
-//    stays; a pure fluid boiling along the pipe cools as its pressure
-//    falls: its flashes take their split and phases from that enthalpy at
-//    its boiling point there, flash_start.h, the temperature left to the
-//    solve);
+//    the enthalpy its balance gives from the duty: with a flash at each
+//    point the point's enthalpy is shot on its balance, point by point as
+//    the march reaches it (below); a single phase's sub-model takes the
+//    temperature, and there the points start at the entering point's (an
+//    adiabatic pipe's, as its enthalpy stays);
 //  - the entering section's drop needs the next point's state and that
 //    point's pressure the drop: the next point's pressure is shot on the
 //    section's pressure difference, each of its trials marching on.
@@ -692,7 +691,61 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   const int entering = back ? 164 : l.reverse ? 165 : 172;
   const int leaving = back ? 165 : l.reverse ? 164 : 170;
   const int section = back ? 357 : 27;
+  // A flash at each point gives its state from its pressure and enthalpy:
+  // each point after the entering one, once the march has its pressure,
+  // has its enthalpy shot on its element's energy balance (the one that
+  // reads the element's duty), each trial flashing the point and taking
+  // the duty, which reads the point's temperature, within its limits.  A
+  // liquid that begins to boil part way so starts in two phases there, at
+  // the temperature its flashing leaves it.  A single phase's sub-model
+  // takes the temperature: there the points start at the entering one's.
+  const bool flashes = l.phases == Phases::VapourLiquid || l.phases == Phases::VapourLiquidLiquid ||
+                       l.phases == Phases::VapourLiquidFreeWater;
+  auto flash = [&](int i) -> ZQ_ModelType& {
+    if (l.phases == Phases::VapourLiquid) return PFLASH2_(i);
+    if (l.phases == Phases::VapourLiquidLiquid) return PFLASH3_(i);
+    return PFLASH2W_(i);
+  };
+  const char* energy = l.homogeneous ? (!l.reverse ? "Energy_bal_hom" : back ? "Energy_bal_hom_rev" : "Energy_bal_hom_fwd")
+                                     : (!l.reverse ? "Energy_bal_2p" : back ? "Energy_bal_2p_rev" : "Energy_bal_2p_fwd");
+  auto points = [&] {
+    s.follow();
+    if (!flashes) return;
+    for (int k = 1; k <= n; ++k) {
+      const int i = back ? n - k : k, before = back ? i + 1 : i - 1;
+      if (!s.known(P_(i)) || !s.known(H_(before))) return;
+      if (s.known(H_(i))) continue;
+      auto trial = [&] {
+        s.tied(flash(i));
+        s.call(94);  // the duty within the limits of T_(i)
+        if (!l.homogeneous) s.follow();  // the phases' flows at the point
+      };
+      // The end point the flow leaves by is carried across the end
+      // element, which has no balance of its own.
+      if (k < n)
+        s.shoot(energy, H_(i), Q_(i), H_(before).v(), trial);
+      else
+        s.shoot(back ? 21 : l.reverse ? 342 : 350, H_(i), Q_(i), H_(before).v(), trial);
+      s.follow();
+    }
+  };
+  // With vapour and liquid each element's volume comes from one of two
+  // forms, chosen by the liquid fraction at its point: the element's own
+  // volume while vapour is present, the pressure relation to the next
+  // point once the element is full of liquid.  A volume the first form
+  // gave stays known where the point's flash then finds liquid alone, and
+  // the second form gives the next point's pressure from it, the same as
+  // the point's: the drop the momentum balance would give lost.  So each
+  // march begins with the fractions not yet flashed at liquid alone, whose
+  // relation gives nothing before the next pressure stands, and each
+  // point's flash chooses its element's form as the march reaches it.
+  auto liquidFull = [&] {
+    if (l.phases != Phases::VapourLiquid) return;
+    for (int i : each(NPOINTS))
+      if (!s.known(LF_(i))) LF_(i).SetValue(1.0);
+  };
   auto march = [&] {
+    liquidFull();
     s.call(23);  // the inlet stream's flow from the inlet point's
     if (s.known(F_(0)))
       for (int i : each(NRANGE)) s.set(F_(i), F_(0).v());
@@ -701,44 +754,40 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     // A flow whose entering element's friction alone takes all the
     // entering pressure has no march: the trial ends there, without a value.
     if (s.known(DP_FR_(in)) && std::fabs(DP_FR_(in).v()) >= P_(in).v()) return;
-    if (s.known(T_(in)))
+    if (!flashes && s.known(T_(in)))
       for (int i : each(NRANGE)) s.set(T_(i), T_(in).v());
-    s.shoot(section, P_(next), P_(in).v(), [&] { s.follow(); });
-    s.follow();
+    s.shoot(section, P_(next), P_(in).v(), points);
+    points();
   };
   // A flow given forwards marches once, the outlet pressure last; flowing
   // back it enters at the outlet, whose pressure is shot on the inlet's.
   const double from = l.reverse ? std::copysign(std::fabs(F_(0).v()), drive) : F_(0).v();
+  // A flow the pipe cannot pass (its entering element's friction alone
+  // takes all the entering pressure) leaves the search's first trial
+  // without a march, and the search without a flow: it begins instead at
+  // the first tenth of the flow's start, down to a millionth, whose march
+  // reaches the leaving end (a capillary driven by a few hundredths of a
+  // bar passes a thousandth of a kmol/h, against the type's start of 10).
+  auto reaches = [&](double flow) {
+    zek::BeginStartTrial();
+    zek::SetStart(F_(0), flow);
+    march();
+    const bool marched = s.known(P_(back ? 0 : n));
+    zek::EndStartTrial();
+    return marched;
+  };
   auto walk = [&] {
-    if (!l.pressureDriven)
+    if (!l.pressureDriven) {
       s.shoot(leaving, DPIN, march);
-    else if (given && back)
+    } else if (given && back) {
       s.shoot(leaving, OUT_P_P, march);
-    else
-      s.shoot(leaving, F_(0), from, march);
+    } else {
+      double begin = from;
+      for (int k = 0; k < 6 && !s.known(F_(0)) && !reaches(begin); ++k) begin /= 10;
+      s.shoot(leaving, F_(0), begin, march);
+    }
     march();
   };
-  // With vapour and liquid each element's volume comes from one of two
-  // forms, chosen by its liquid fraction: the element's own volume while
-  // vapour is present, the pressure relation to the next point once the
-  // element is full of liquid.  The fractions' defaults (a half) would
-  // have the walk fix every volume at the element's own and then, the
-  // flashes finding liquid alone, take the pressure relation with that
-  // volume for the points' pressures: all but the entering section at the
-  // leaving end's pressure, the flow driven by the whole drop over one
-  // section.  A first walk, taken back, gives each element's liquid
-  // fraction from its flash at the march's state, and the walk that
-  // stands chooses the forms by those.
-  if (l.phases == Phases::VapourLiquid) {
-    std::vector<double> split;
-    zek::BeginStartTrial();
-    walk();
-    for (int i : each(NPOINTS)) split.push_back(s.known(LF_(i)) ? LF_(i).v() : NAN);
-    zek::EndStartTrial();
-    std::size_t k = 0;
-    for (int i : each(NPOINTS))
-      if (std::isfinite(split[k++])) LF_(i).SetValue(split[k - 1]);
-  }
   walk();
 }
 

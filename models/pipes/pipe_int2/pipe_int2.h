@@ -20,7 +20,10 @@
 // solves these cases).  The starts (pipe_int2.cpp) march a pressure-driven
 // pipe from the end its flow enters at, the flow shot on the other end's
 // pressure, and one given its flow from the inlet, DPIN shot on the outlet
-// pressure.
+// pressure; with a flash at each point every point is flashed at its
+// pressure and enthalpy as the march reaches it, so that a liquid that
+// begins to boil part way starts in two phases there
+// (tests/models/pipes/near_bubble_test.cpp).
 //
 // Friction: an element's drop (bar) is DP_FR_ = DP_CONST_ VEL_ (|VEL_| +
 // EPS), DP_CONST_ the friction routine's f Re mu DXL / (2 D^2 S(v)) / EFF^2

@@ -43,9 +43,22 @@ struct StartStatements {
   int drop;     // P_DROP, the mean of the two ends' drops
 };
 
+// Whether the outlet's property sub-model is a flash that takes its state
+// from an enthalpy (the vapour-liquid and three-phase flashes).
+inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
+  return l.phases == PhaseCase::VapourLiquid || l.phases == PhaseCase::VapourLiquidLiquid;
+}
+
+// `flash`: the outlet's sub-model is a flash that takes its state from the
+// outlet pressure and enthalpy (FlashedByEnthalpy, and no electrolyte
+// flash in its place).  There the outlet temperature is the flash's of the
+// outlet enthalpy, not the entering one, and the outlet pressure is shot on
+// the pressure balance, each trial flashing the outlet there and taking the
+// ends' drops, so that a liquid that boils on its way starts in two phases
+// at the outlet, at the temperature its flashing leaves it.
 template <class Pipe, class Flow, class OutletFlow, class Pressure>
 void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, const StartStatements& n, Flow& flow,
-            OutletFlow& outletFlow, Pressure& outletPressure) {
+            OutletFlow& outletFlow, Pressure& inletPressure, Pressure& outletPressure, bool flash) {
   auto walk = [&] {
     for (int k : n.enteringT) s.give(k, p.T_IN);
     for (int k : n.enteringH) s.give(k, p.H_IN);
@@ -53,8 +66,13 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, const StartStatements&
     if (n.outletFlow != 0) s.guess(n.outletFlow, outletFlow);
     for (int k : n.energy)
       if (k != 0) s.guess(k, p.H_OUT);
-    if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
-    s.guess(n.balance, outletPressure);
+    if (!flash) {
+      if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
+      s.guess(n.balance, outletPressure);
+    } else {
+      s.shoot(n.balance, outletPressure, Starter::known(inletPressure) ? inletPressure.v() : NAN,
+              [&] { s.follow(); });
+    }
     s.follow();
   };
   if (l.driven) {

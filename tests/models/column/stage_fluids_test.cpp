@@ -94,12 +94,20 @@ std::vector<Row> Rows() {
   for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump}) rows.push_back(StageRow(k, light, 100.0, bubble, "_near_bubble"));
   // A thousandth and a hundred thousand kmol/h, the geometry with them.
   for (double flow : {1e-3, 1e5})
-    for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump})
+    for (Kind k : {Kind::Tray, Kind::Packed, Kind::RefluxDrum, Kind::Sump})
       for (const char* name : {"c3_c4_c5_20bar", "water_1atm"}) {
         const Fluid f = holder_fluids::FluidNamed(name);
         rows.push_back(StageRow(k, f, flow, holder_fluids::TwoPhase(f, f.p, f.share).h,
                                 flow < 1.0 ? "_1em3_kmol_h" : "_1e5_kmol_h"));
       }
+  // Methanol with water at 0.1 bar: a sump fed in both phases, and a
+  // packing fed only vapour at its dew point (its weir holds a liquid that
+  // no flow passes).
+  Fluid vacuum = holder_fluids::FluidNamed("methanol_water_0_15bar");
+  vacuum.name = "methanol_water_0_1bar";
+  vacuum.p = 0.1;
+  rows.push_back(StageRow(Kind::Sump, vacuum, 100.0, holder_fluids::TwoPhase(vacuum, vacuum.p, vacuum.share).h));
+  rows.push_back(StageRow(Kind::Packed, vacuum, 100.0, holder_fluids::TwoPhase(vacuum, vacuum.p, 1.0).h, "_vapour_fed"));
   return rows;
 }
 

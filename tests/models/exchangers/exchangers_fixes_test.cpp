@@ -63,6 +63,11 @@ Feed Nitrogen() {
   const double one[1] = {1.0};
   return {{"N2"}, {1.0}, 100.0, 5.0, Package({"N2"}).VapourEnthalpy(50.0, one).v};
 }
+// Liquid water at 25 °C and 1.01325 bar, 110 kmol/h.
+Feed LiquidWater() {
+  const double one[1] = {1.0};
+  return {{"WATER"}, {1.0}, 110.0, kAtm, Package({"WATER"}).LiquidEnthalpy(25.0, one).v};
+}
 Feed WaterToluene() {
   return {{"WATER", "TOLUENE"}, {water_toluene::kWater, water_toluene::kToluene}, 100.0, kAtm,
           water_toluene::LiquidFeedEnthalpy(25.0)};
@@ -249,6 +254,15 @@ const std::vector<Row> kRows = {
            {{"EQUIPMASS", 500.0}, {"EQUIPCP", 0.5}}),
     // On true components without reactions: the apparent answer.
     Volume("dynvol_true_components", Boiling(), {{"TRUECOMPS", KRValue("Yes")}}, Balance(Boiling(), "T", "VF")),
+    // Liquid water held as liquid on true components: the liquid's
+    // temperature for the feed's enthalpy, within 30 iterations (the
+    // held liquid starts at it, not at its bubble point).
+    [] {
+      Row r = Volume("dynvol_true_liquid_water", LiquidWater(), Phases("Liquid-Only", {{"TRUECOMPS", KRValue("Yes")}}),
+                     SinglePhase("T", LiquidWater().h, LiquidOf(LiquidWater())));
+      r.iterations = 30;
+      return r;
+    }(),
     // Flows that may run back: the state that would come back in by the
     // outlet given as well; forwards, the same answer.
     Volume("dynvol_reverse_flow", Boiling(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},

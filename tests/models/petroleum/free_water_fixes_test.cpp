@@ -73,8 +73,10 @@ Row Reboiler(std::string name, double q, double p, bool three) {
 // no liquid from above, steam from below through the orifice at
 // `steam` °C and 0.01 bar over P, RHOVIN, and the tray's geometry.  Some
 // 20 kmol/h of steam (the orifice's) heat the feed at 60 °C to the
-// heteroazeotrope and boil part of it.
-Row Tray(std::string name, double steam, double p, bool three) {
+// heteroazeotrope and boil part of it.  With `flow` the steam's flow is
+// given in place of P, which the orifice's drop and the liquid's head
+// then give (the feed at `feed` °C).
+Row Tray(std::string name, double steam, double p, bool three, double feed = 60.0, double flow = 0.0) {
   const ferrant::PropertyPackage water({ferrant::FindComponent("WATER")});
   const double one[1] = {1.0};
   Row r{.name = "stagezor_" + std::move(name),
@@ -82,7 +84,7 @@ Row Tray(std::string name, double steam, double p, bool three) {
         .components = water_toluene::kComponents,
         .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"STAGENUMBER", KRValue(2)}},
         .stubs = {{"FON", "f1"}},
-        .fixes = Join({Liquid("FON.CONNECTION(\"f1\")", 60.0),
+        .fixes = Join({Liquid("FON.CONNECTION(\"f1\")", feed),
                        {{"IN_LIQ.F", 0.0},
                         {"IN_LIQ.H", 0.0},
                         {Of("IN_LIQ.Z", "WATER"), water_toluene::kWater},
@@ -93,12 +95,13 @@ Row Tray(std::string name, double steam, double p, bool three) {
                         {"IN_VAP.P", p + 0.01},
                         {"RHOVIN", 0.04},
                         {"C0", 1e-6},
-                        {"P", p},
+                        flow > 0.0 ? std::pair<std::string, double>{"IN_VAP.F", flow} : std::pair<std::string, double>{"P", p},
                         {"COF_WEEP_RATE", 0.0},
                         {"STAGEAREA", 1.0},
                         {"L_WEIR", 1.2},
                         {"V", 1.0}}})};
   r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
+  if (flow > 0.0) r.iterations = 30;
   return r;
 }
 
@@ -152,6 +155,9 @@ std::vector<Row> Rows() {
           Reboiler("boiled_past_the_free_water", 3.5, 1.01325, false),
           Tray("steam_below", 110.0, 1.01325, true),
           Tray("steam_below_at_2_bar", 130.0, 2.0, true),
+          // 40 kmol/h of steam at 110 °C on the feed at 25 °C, P the
+          // orifice's (within 30 iterations: its start is the mix's).
+          Tray("steam_flow_given", 110.0, 1.01325, true, 25.0, 40.0),
           Furnace("at_the_heteroazeotrope", 1.6, 1.01325, true),
           Furnace("at_the_heteroazeotrope_at_3_bar", 2.0, 3.0, true),
           Furnace("boiled_past_the_free_water", 3.6, 1.01325, false),
