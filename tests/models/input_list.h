@@ -183,7 +183,9 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
 
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_TRUE(solved.ok) << solved.message;
-  if (r.iterations > 0) EXPECT_LE(solved.newton.iterations, r.iterations) << "Newton iterations";
+  if (r.iterations > 0) {
+    EXPECT_LE(solved.newton.iterations, r.iterations) << "Newton iterations";
+  }
   if (solved.ok && r.balanced) ExpectComponentsBalance(s.fs, r);
   if (solved.ok && r.answer) r.answer(s.fs);
 

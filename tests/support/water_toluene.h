@@ -81,7 +81,9 @@ inline void ExpectWaterAnswer(zek::Flowsheet& fs, const Answer& a) {
   const double t = Get(fs, a.t), p = Get(fs, a.p);
   EXPECT_NEAR(Get(fs, Of(a.x2, "WATER")), 1.0, 2e-3) << "the free water is water";
   const bool vapour = Get(fs, a.vf) > 1e-6, water = Get(fs, a.lf2) > 1e-6;
-  if (vapour && water) EXPECT_NEAR(Get(fs, Of(a.y, "WATER")), Psat("WATER", t) / p, 5e-3) << "at " << t << " C";
+  if (vapour && water) {
+    EXPECT_NEAR(Get(fs, Of(a.y, "WATER")), Psat("WATER", t) / p, 5e-3) << "at " << t << " C";
+  }
   if (a.three) {
     EXPECT_TRUE(vapour && water) << "three phases at " << t << " C";
     EXPECT_NEAR(t, Heteroazeotrope(p), 0.5);

@@ -217,8 +217,9 @@ zek::SolveResult ColumnAtDuty(double duty, property_test::Sheet& c) {
     const std::string m = k == n ? "R." : Tray(k) + ".";
     for (const auto& [member, value] : Values{{"T", bubble}, {"HL", hl}, {"HV", hv}, {"OUT_LIQ.F", 120.0},
                                               {"OUT_VAP.F", 120.0}, {"FL_OUT", 120.0}, {"FV_OUT", 120.0}})
-      if (auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(m + member)); v != nullptr && v->Spec() != ZQ_Fixed)
+      if (auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(m + member)); v != nullptr && v->Spec() != ZQ_Fixed) {
         EXPECT_TRUE(fs.SetValue(m + member, KRValue(value))) << fs.Error();
+      }
   }
   if (::testing::Test::HasFailure()) return none;
   return zek::SolveSteadyState(fs);

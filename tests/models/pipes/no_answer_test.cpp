@@ -79,7 +79,9 @@ Row Int2Driven(const std::string& name, const char* component, double outlet) {
             const double fraction =
                 input_list::ValueAt(fs, "VEL_(5)") / input_list::ValueAt(fs, "SONIC_VEL_OUT");
             EXPECT_LE(fraction, 1.0);
-            if (fraction > 0.99) EXPECT_GT(input_list::ValueAt(fs, "P_(5)"), outlet);
+            if (fraction > 0.99) {
+              EXPECT_GT(input_list::ValueAt(fs, "P_(5)"), outlet);
+            }
           }};
 }
 

@@ -210,7 +210,9 @@ TEST_P(PipeCdp2Run, HeatedPlugFlowCarriesAStepOfTheInlet) {
     const double hours = p.Get("TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
     zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep, relTol));
     ASSERT_TRUE(run.Start()) << run.Report().message;
-    if (!atStart) ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().Summary();
+    if (!atStart) {
+      ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().Summary();
+    }
     const double stepAt = run.Time(), passed = p.Get("VCUM"), before = p.Get("H_OUT");
     const pipe_test::FluidState warm = pipe_test::FluidAt("WATER", false, 50.0, 5.0);
     p.Set({{"IN_F_T", 50.0}, {"IN_F_H", warm.h}});  // fixed since Feed

@@ -323,7 +323,9 @@ Row DrivenRow(const std::string& name, const Driven& d) {
             EXPECT_NEAR(get("OUT_P_F"), f, 1e-9 * std::fabs(f));
             EXPECT_NEAR(at("P_", 0), 5.0, 1e-12);
             EXPECT_NEAR(at("P_", d.npts), d.outlet, 1e-9);
-            if (d.liquid()) EXPECT_NEAR(f, HandFlow(d), 1e-9 * std::fabs(f));
+            if (d.liquid()) {
+              EXPECT_NEAR(f, HandFlow(d), 1e-9 * std::fabs(f));
+            }
             if (d.liquid() || d.gas()) return;
             const int in = f > 0.0 ? 0 : d.npts, step = f > 0.0 ? 1 : -1;
             EXPECT_GT(at("LF_", in), 0.0);

@@ -197,7 +197,9 @@ Row VesselRow(const Case& c) {
     }
     EXPECT_NEAR(Get(fs, "OUT_P.P"), c.p, 1e-12);
     // No duty and no drop: the product at the feed's own temperature.
-    if (c.qr == 0.0 && c.pIn == c.p) EXPECT_NEAR(Get(fs, "T"), c.t, 1e-6);
+    if (c.qr == 0.0 && c.pIn == c.p) {
+      EXPECT_NEAR(Get(fs, "T"), c.t, 1e-6);
+    }
     // The product's split at once, as the package splits it at T.
     if (std::string(c.rtype) == "Instantaneous" && std::string(c.phases) == "Vapor-Liquid") {
       EXPECT_NEAR(Get(fs, "VF"), f.vapourFraction(Get(fs, "T"), c.p), 1e-6);
