@@ -153,6 +153,35 @@ void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
   SinglePhaseStartOf(s, f, f.Z, f.H, &f.S, vapour);
 }
 
+// The phases' compositions `x` and `y` at `t` and `p` started, with what
+// the flash's property statements give of them: K, the phases' enthalpies,
+// densities, molar weights and, where it has them, entropies.
+template <class F>
+void StartPhases(vandor::Starter& s, F& f, const ferrant::PropertyPackage& package,
+                 const std::vector<std::string>& names, double t, double p, const std::vector<double>& x,
+                 const std::vector<double>& y) {
+  auto& X = Held(f.X);
+  auto& Y = Held(f.Y);
+  const std::size_t n = names.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    s.set(X(names[i].c_str()), x[i]);
+    s.set(Y(names[i].c_str()), y[i]);
+  }
+  const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
+  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i].c_str()), kx[i].v);
+  s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
+  s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
+  s.set(f.MWL, package.MolarWeight(x).v);
+  s.set(f.RHOML, package.LiquidMassDensity(t, x).v);
+  s.set(Held(f.HV), package.VapourEnthalpy(t, y).v);
+  s.set(Held(f.RHOV), package.VapourMolarDensity(t, p, y).v);
+  s.set(Held(f.MWV), package.MolarWeight(y).v);
+  if constexpr (requires { f.SL; f.SV; }) {
+    s.set(f.SL, package.LiquidEntropy(t, x).v);
+    s.set(f.SV, package.VapourEntropy(t, p, y).v);
+  }
+}
+
 // A flash that holds one phase whatever the state ("Liquid-Only",
 // "Vapor-Only"): that phase is the whole (its fraction fixed by the
 // structure, which says nothing of the temperature), the other the
@@ -167,8 +196,6 @@ void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
 template <class F>
 void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool vapour) {
   auto& T = Held(f.T);
-  auto& X = Held(f.X);
-  auto& Y = Held(f.Y);
   GivenState state;
   if (!ReadComposition(s, list, f.Z, Held(f.P), state)) return;
   const std::vector<std::string>& names = state.names;
@@ -218,23 +245,7 @@ void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool v
     y[i] = vapour ? z[i] : kd[i].v * z[i] / sum;
   }
   s.set(f.VFW, vapour ? 1.0 - std::log(sum) : std::log(sum));
-  for (std::size_t i = 0; i < n; ++i) {
-    s.set(X(names[i].c_str()), x[i]);
-    s.set(Y(names[i].c_str()), y[i]);
-  }
-  const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
-  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i].c_str()), kx[i].v);
-  s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
-  s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
-  s.set(f.MWL, package.MolarWeight(x).v);
-  s.set(f.RHOML, package.LiquidMassDensity(t, x).v);
-  s.set(Held(f.HV), package.VapourEnthalpy(t, y).v);
-  s.set(Held(f.RHOV), package.VapourMolarDensity(t, p, y).v);
-  s.set(Held(f.MWV), package.MolarWeight(y).v);
-  if constexpr (requires { f.SL; f.SV; }) {
-    s.set(f.SL, package.LiquidEntropy(t, x).v);
-    s.set(f.SV, package.VapourEntropy(t, p, y).v);
-  }
+  StartPhases(s, f, package, names, t, p, x, y);
 }
 
 // Nothing until the state is known: P, the overall composition, and T or
@@ -255,8 +266,6 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   if constexpr (requires { f.H; f.S; }) stated = stated || s.known(Held(f.H)) || s.known(Held(f.S));
   if (!stated) return;
   auto& T = Held(f.T);
-  auto& X = Held(f.X);
-  auto& Y = Held(f.Y);
   GivenState state;
   if (!ReadComposition(s, list, f.Z, Held(f.P), state)) return;
   const std::vector<std::string>& names = state.names;
@@ -363,23 +372,7 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
     if (share > 0.0 && share < 1.0) wide = share;
   }
   s.set(f.VFW, wide);
-  for (std::size_t i = 0; i < n; ++i) {
-    s.set(X(names[i].c_str()), x[i]);
-    s.set(Y(names[i].c_str()), y[i]);
-  }
-  const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
-  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i].c_str()), kx[i].v);
-  s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
-  s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
-  s.set(f.MWL, package.MolarWeight(x).v);
-  s.set(f.RHOML, package.LiquidMassDensity(t, x).v);
-  s.set(Held(f.HV), package.VapourEnthalpy(t, y).v);
-  s.set(Held(f.RHOV), package.VapourMolarDensity(t, p, y).v);
-  s.set(Held(f.MWV), package.MolarWeight(y).v);
-  if constexpr (requires { f.SL; f.SV; }) {
-    s.set(f.SL, package.LiquidEntropy(t, x).v);
-    s.set(f.SV, package.VapourEntropy(t, p, y).v);
-  }
+  StartPhases(s, f, package, names, t, p, x, y);
 }
 
 // After the split: what the flash's own statements give from it (the
