@@ -438,19 +438,16 @@ bool AllGiven(const Program::Step& s, const ZQ_GivenTest& given) {
   return true;
 }
 
-// The refusals of `kind` in force among `steps`, each a line of `why`
-// after "\n  " (the first alone where `firstOnly`): the branches taken as
-// their conditions hold now where `known` says a condition is decided
-// (neither searched where it is not), a refusal where `known` and its
-// condition hold.
-template <class Steps, class Known>
-bool Refusals(const Steps& steps, Program::StepKind kind, bool firstOnly, std::string& why, const Known& known) {
-  bool refused = false;
+// Each step in force among `steps` that is no condition, visited in
+// order: a condition's branch taken as it holds now, where `decided` says
+// the condition is decided (neither searched where it is not).
+template <class Steps, class Decided, class Visit>
+void EachInForce(const Steps& steps, const Decided& decided, const Visit& visit) {
   auto search = [&](auto& self, int first, int last) -> void {
     for (int k = first; k < last;) {
       const Program::Step& s = steps[static_cast<std::size_t>(k)];
       if (s.kind == Program::StepKind::Condition) {
-        if (known(s)) {
+        if (decided(s)) {
           if (s.holds(s.data))
             self(self, k + 1, s.otherwise);
           else
@@ -459,15 +456,26 @@ bool Refusals(const Steps& steps, Program::StepKind kind, bool firstOnly, std::s
         k = s.next;
         continue;
       }
-      if (s.kind == kind && !(firstOnly && refused) && known(s) && s.holds(s.data)) {
-        why += "\n  ";
-        why += Filled(s.name, s.shown, s.count);
-        refused = true;
-      }
+      visit(s);
       ++k;
     }
   };
   search(search, 0, static_cast<int>(steps.size()));
+}
+
+// The refusals of `kind` in force among `steps`, each a line of `why`
+// after "\n  " (the first alone where `firstOnly`): a condition's branch
+// searched and a refusal weighed only where `known` says its values are.
+template <class Steps, class Known>
+bool Refusals(const Steps& steps, Program::StepKind kind, bool firstOnly, std::string& why, const Known& known) {
+  bool refused = false;
+  EachInForce(steps, known, [&](const Program::Step& s) {
+    if (s.kind == kind && !(firstOnly && refused) && known(s) && s.holds(s.data)) {
+      why += "\n  ";
+      why += Filled(s.name, s.shown, s.count);
+      refused = true;
+    }
+  });
   return refused;
 }
 }  // namespace
@@ -512,23 +520,10 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unkn
 
 void Program::inForce(std::vector<Found>& found) const {
   found.clear();
-  auto search = [&](auto& self, int first, int last) -> void {
-    for (int k = first; k < last;) {
-      const Step& s = m_steps[static_cast<std::size_t>(k)];
-      if (s.kind == StepKind::Condition) {
-        if (s.holds(s.data))
-          self(self, k + 1, s.otherwise);
-        else
-          self(self, s.otherwise, s.next);
-        k = s.next;
-        continue;
-      }
-      if (s.kind == StepKind::Equations)
-        for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m});
-      ++k;
-    }
-  };
-  search(search, 0, static_cast<int>(m_steps.size()));
+  EachInForce(m_steps, [](const Step&) { return true; }, [&](const Step& s) {
+    if (s.kind == StepKind::Equations)
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m});
+  });
 }
 
 void Program::allEquations(std::vector<Found>& found) const {
