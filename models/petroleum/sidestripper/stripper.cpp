@@ -1,4 +1,5 @@
 #include "models/petroleum/sidestripper/stripper.h"
+#include "models/common/entering_starts.h"
 #include "models/common/outflow_bounds.h"
 
 #include "models/petroleum/sidestripper/stripper_equations.h"
@@ -239,29 +240,72 @@ void ZQ_STRIPPER::assignments(A& a) {
 // starts its flash at what enters only once all of it is known), and the
 // stages below the top have no pressure before their vapour's: the type's
 // 1 atm stood for every lower stage, 9 bar under a top at 10, and three
-// stages stripped at 3 to 30 bar did not solve.  Stripped by a vapour on
-// IN_STEAM, top down, each stage's vapour from below starts at the
-// stage's pressure (the orifice's drop is small against it) and at the
-// stripping vapour, which rises through the section; the stage then
-// starts at what enters (its feeds joined to it), its liquid going down
-// to the next.  Over a reboiler nothing starts here: the boil-up is not
-// known before the reboiler's split, which reads the liquid from above,
-// and a start of the section at no boil-up put the reboiler's duty at
-// the negative of the one given (benzene and toluene at 1 atm did not
-// solve from it).
+// stages stripped at 3 to 30 bar did not solve.  Each stage's vapour from
+// below starts at the stage's pressure (the orifice's drop is small
+// against it).  Stripped by a vapour on IN_STEAM, top down, the vapour
+// from below starts at the stripping vapour, which rises through the
+// section; the stage then starts at what enters (its feeds joined to it),
+// its liquid going down to the next.  Over a reboiler the vapour from
+// below is the boil-up: the reboiler starts on trial from the section's
+// feed as its liquid with its duty, and what it boils stands for each
+// stage's vapour from below (the section's molar overflow held), top down
+// as under a stripping vapour.  Without it the reboiler's duty started at
+// the negative of the one given, and a kettle under light hydrocarbons at
+// 20 to 40 bar, ammonia or water did not solve.
 void ZQ_STRIPPER::starts(vandor::Starter& s) {
-  if (WithReboiler()) return;
   s.follow();
   const int n = N();
   for (int k = 1; k < n; ++k) {
     ZQ_STAGEZOR& st = STAGE(k);
-    auto& v = st.IN_VAP;
-    if (s.known(st.P) && !s.known(v.P)) s.set(v.P, st.P.v());
-    if (s.known(IN_STEAM.F) && s.known(IN_STEAM.H) && !s.known(v.F)) {
-      s.set(v.F, IN_STEAM.F.v());
-      if (!s.known(v.H)) s.set(v.H, IN_STEAM.H.v());
-      for (const char* c : each(ComponentList))
-        if (!s.known(v.Z(c)) && s.known(IN_STEAM.Z(c))) s.set(v.Z(c), IN_STEAM.Z(c).v());
+    if (s.known(st.P) && !s.known(st.IN_VAP.P)) s.set(st.IN_VAP.P, st.P.v());
+    s.follow();
+  }
+  if (!WithReboiler()) {
+    for (int k = 1; k < n; ++k) {
+      auto& v = STAGE(k).IN_VAP;
+      if (s.known(IN_STEAM.F) && s.known(IN_STEAM.H) && !s.known(v.F)) {
+        s.set(v.F, IN_STEAM.F.v());
+        if (!s.known(v.H)) s.set(v.H, IN_STEAM.H.v());
+        for (const char* c : each(ComponentList))
+          if (!s.known(v.Z(c)) && s.known(IN_STEAM.Z(c))) s.set(v.Z(c), IN_STEAM.Z(c).v());
+      }
+      s.follow();
+    }
+    s.follow();
+    return;
+  }
+  ZQ_REBOILERZOR& r = REBOILER(1);
+  if (r.IsSentinel()) return;
+  for (int k = 1; k < n; ++k)
+    if (s.known(STAGE(k).IN_VAP.F)) return;  // the user's, or a solve's
+  vandor::Entering feed;
+  feed.connections(s, ComponentList, IN_SF);
+  if (!feed.complete || !feed.any()) return;
+  // The boil-up: the reboiler's own start on trial, fed the section's
+  // feed as its liquid, with its duty.
+  const std::vector<double> z = feed.composition();
+  zek::BeginStartTrial();
+  s.set(r.IN_LIQ.F, feed.total);
+  s.set(r.IN_LIQ.H, feed.molarEnthalpy());
+  std::size_t i = 0;
+  for (const char* c : each(ComponentList)) s.set(r.IN_LIQ.Z(c), z[i++]);
+  s.follow();
+  const bool boiled = s.known(r.FV_OUT) && s.known(r.HV) && r.FV_OUT.v() > 0.0;
+  const double v = boiled ? r.FV_OUT.v() : 0.0, hv = boiled ? r.HV.v() : 0.0;
+  std::vector<double> y;
+  for (const char* c : each(ComponentList)) y.push_back(s.known(r.Y(c)) ? r.Y(c).v() : NAN);
+  zek::EndStartTrial();
+  if (!boiled) return;
+  // Each stage's vapour from below at the boil-up (the section's molar
+  // overflow held), top down, each stage starting at what enters.
+  for (int k = 1; k < n; ++k) {
+    auto& in = STAGE(k).IN_VAP;
+    s.set(in.F, v);
+    if (!s.known(in.H)) s.set(in.H, hv);
+    i = 0;
+    for (const char* c : each(ComponentList)) {
+      const double yc = y[i++];
+      if (!s.known(in.Z(c)) && !std::isnan(yc)) s.set(in.Z(c), yc);
     }
     s.follow();
   }

@@ -2,7 +2,8 @@
 // pressures of light-ends and naphtha strippers, 1 to 30 bar, and on the
 // holders' fluids: three stages stripped by a saturated vapour of the
 // feed's own fluid on IN_STEAM, and two over a kettle reboiler at a duty
-// that boils about 0.4 of the feed, the feed a liquid at its bubble point.
+// that boils about 0.4 of the feed (butane and hexane at 1 to 30 bar and
+// every holder's fluid), the feed a liquid at its bubble point.
 // Each solves within 30 Newton iterations, its moles closing, the top
 // stage's phases on Raoult's law of the package's vapour pressures (for a
 // pure fluid, its boiling point at the stage's pressure).  With them the
@@ -80,6 +81,7 @@ std::vector<Row> Rows() {
     rows.push_back(StripperRow(holder_fluids::FluidNamed(name), false));
   for (double p : {1.0, 3.0, 10.0, 30.0})
     rows.push_back(StripperRow({"c4_c6_" + std::to_string(static_cast<int>(p)) + "bar", {"N-BUTANE", "N-HEXANE"}, {0.5, 0.5}, p, 0.4}, true));
+  for (const Fluid& f : holder_fluids::Fluids()) rows.push_back(StripperRow(f, true));
   for (double p : {10.0, 40.0}) rows.push_back(WaterReboilerRow(p));
   return rows;
 }
