@@ -1,6 +1,7 @@
 #include "zek_ida.h"
 
 #include "zek_ida_start.h"
+#include "zek_messages.h"
 
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
@@ -59,10 +60,19 @@ struct IdaCallbacks {
   static int residual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* data) {
     auto& a = *static_cast<IdaAdapter*>(data);
     const double* yv = N_VGetArrayPointer(yy);
+    a.m_refusal.t = t;
     if (!a.withinBounds(yv)) return 1;
     a.load(t, yv, N_VGetArrayPointer(yp));
-    if (!evaluate(a, [&] { return a.m_sys.Residuals(a.m_x.data(), a.m_f.data()) && a.finite(a.m_f); }))
+    const size_t reports = diagnostics().size();
+    bool evaluated = true;
+    if (!evaluate(a, [&] { return (evaluated = a.m_sys.Residuals(a.m_x.data(), a.m_f.data())) && a.finite(a.m_f); })) {
+      int row = -1;
+      for (size_t i = 0; evaluated && row < 0 && i < a.m_f.size(); ++i)
+        if (!std::isfinite(a.m_f[i])) row = static_cast<int>(i);
+      a.refuse(evaluated ? IdaAdapter::Refusal::NotFinite : IdaAdapter::Refusal::NotEvaluated, row, row >= 0 ? a.m_f[static_cast<size_t>(row)] : 0.0,
+               t, reports);
       return 1;
+    }
     std::copy(a.m_f.begin(), a.m_f.begin() + a.m_n, N_VGetArrayPointer(rr));
     return 0;
   }
@@ -72,8 +82,11 @@ struct IdaCallbacks {
     auto& a = *static_cast<IdaAdapter*>(data);
     a.m_start->MatrixFormed();  // the Newton test's rate starts again
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
-    if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_x.data(), a.m_values.data()) && a.finite(a.m_values); }))
+    const size_t reports = diagnostics().size();
+    if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_x.data(), a.m_values.data()) && a.finite(a.m_values); })) {
+      a.refuse(IdaAdapter::Refusal::NotEvaluated, -1, 0.0, t, reports);
       return 1;
+    }
     std::copy(a.m_colStart.begin(), a.m_colStart.end(), SUNSparseMatrix_IndexPointers(J));
     std::copy(a.m_rowIndex.begin(), a.m_rowIndex.end(), SUNSparseMatrix_IndexValues(J));
     double* v = SUNSparseMatrix_Data(J);
@@ -152,7 +165,44 @@ void IdaAdapter::take() {
   }
 }
 
-bool IdaAdapter::withinBounds(const double* yv) const {
+void IdaAdapter::refuse(Refusal::Kind kind, int index, double value, double t, size_t reports) {
+  m_refusal.kind = kind;
+  m_refusal.index = index;
+  m_refusal.value = value;
+  m_refusal.t = t;
+  m_refusal.diagnostics = reports;
+}
+
+std::string IdaAdapter::RefusalNote() const {
+  const Refusal& r = m_refusal;
+  const std::string at = " (at t = " + ShownNumber(r.t) + ")";
+  switch (r.kind) {
+    case Refusal::Bound: {
+      for (const Bound& b : m_bounds)
+        if (b.k == r.index)
+          return m_sys.Unknowns()[static_cast<size_t>(m_column[static_cast<size_t>(b.k)])]->PathName() + " = " +
+                 ShownNumber(r.value) + " left its bounds [" + ShownNumber(b.lower) + ", " + ShownNumber(b.upper) +
+                 "]" + at;
+      return "";
+    }
+    case Refusal::NotFinite:
+      return r.index >= 0 ? "the residual of " + m_sys.EquationName(r.index) + " is " + ShownNumber(r.value) + at
+                          : "";
+    case Refusal::NotEvaluated: {
+      std::string said;
+      const auto& reports = diagnostics();
+      const auto& levels = diagnosticLevels();
+      for (size_t k = r.diagnostics; k < reports.size() && k < levels.size(); ++k)
+        if (levels[k] == MessageLevel::Error) said += (said.empty() ? "" : "; ") + reports[k];
+      return "an evaluation could not be made" + at + (said.empty() ? "" : ": " + said);
+    }
+    case Refusal::None:
+      break;
+  }
+  return "";
+}
+
+bool IdaAdapter::withinBounds(const double* yv) {
   for (const Bound& b : m_bounds) {
     const double v = yv[b.k];
     // Past the bound by more than the error test tells apart from it:
@@ -163,8 +213,10 @@ bool IdaAdapter::withinBounds(const double* yv) const {
     // of 0, had a step's iterates some 2e-11 beyond it at relTol 1e-9,
     // each refused, and the run ended on repeated recoverable errors.)
     if (v < b.lower - (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
-        v > b.upper + (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper)))
+        v > b.upper + (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
+      refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
       return false;
+    }
   }
   return true;
 }
@@ -321,6 +373,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
 
 bool IdaAdapter::Restart(double t, double tout, std::string& error) {
   m_slopesPending = false;
+  m_refusal.kind = Refusal::None;
   m_banked = Total();
   take();
   if (!m_indexOne) {
@@ -440,6 +493,7 @@ int IdaAdapter::Step(double tStop, double& reached) {
   reached = tStop;
   // What IDA says is about this step, not one before it.
   m_lastError.clear();
+  m_refusal.kind = Refusal::None;
   const int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
   if (flag < 0) {
     // Back to the last point IDA accepted, not the last iterate it tried.

@@ -128,6 +128,11 @@ class IdaAdapter {
   std::string IndexNote(const std::vector<ZQ_VarParam*>& changed = {}) const;
   IdaCounts Total() const;
   const std::string& LastError() const { return m_lastError; }
+  // The last evaluation IDA was refused since the last Step or Restart
+  // began: the unknown that left its bound (its value and bounds), the
+  // residual that is not finite, or the model's own reason an evaluation
+  // could not be made; empty where none was refused.
+  std::string RefusalNote() const;
 
  private:
   friend struct IdaCallbacks;
@@ -137,7 +142,7 @@ class IdaAdapter {
   void take();
   // y and y' to the system's variables, at time t.
   void store(double t);
-  bool withinBounds(const double* yv) const;
+  bool withinBounds(const double* yv);
   // Whether the first IDA-unknown's worth of a buffer is finite.
   bool finite(const std::vector<double>& v) const {
     for (double e : v)
@@ -157,6 +162,15 @@ class IdaAdapter {
   struct Sundials;
   Sundials* m_s = nullptr;
   std::string m_lastError;
+  // The last refused evaluation (RefusalNote): kept as numbers on the
+  // evaluation path, said only when a failure asks.
+  struct Refusal {
+    enum Kind { None, Bound, NotFinite, NotEvaluated } kind = None;
+    int index = -1;  // the IDA unknown past its bound, the row not finite
+    double value = 0.0, t = 0.0;
+    size_t diagnostics = 0;  // the host's reports before the evaluation
+  } m_refusal;
+  void refuse(Refusal::Kind kind, int index, double value, double t, size_t diagnostics);
   int m_n = 0;
   std::vector<int> m_column;           // IDA unknown -> step system column
   std::vector<int> m_valueOf;          // step column -> IDA unknown, -1 for a derivative

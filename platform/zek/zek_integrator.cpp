@@ -17,12 +17,7 @@ namespace zek {
 
 namespace {
 
-std::string num(double x) {
-  std::ostringstream s;
-  s.precision(10);
-  s << x;
-  return s.str();
-}
+std::string num(double x) { return ShownNumber(x); }
 
 void addCounts(IntegrationReport& r, const NewtonReport& n) {
   r.newtonIterations += n.iterations;
@@ -284,7 +279,7 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     std::string error;
     const bool ok = m_ida->Restart(m_t, tEnd, error);
     countIda();
-    if (!ok) return fail("the restart at t = " + num(m_t) + " failed: " + error);
+    if (!ok) return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error));
     std::vector<char> now = m_system->ConditionStates();
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
       if (switched[k]) now[k] = m_conditions[k];
@@ -391,9 +386,10 @@ bool Integrator::integrateIda(double tEnd) {
 bool Integrator::idaFailed(int flag) {
   // IDA leaves y at the last point it reached.
   std::string error;
-  const std::string why = flag == IDA_ERR_FAIL    ? "the local error stays too large"
+  std::string why = flag == IDA_ERR_FAIL    ? "the local error stays too large"
                           : flag == IDA_CONV_FAIL ? "no solution of a step's equations: " + m_ida->LastError()
                                                   : m_ida->LastError();
+  why = withRefusal(why);
   const double h = m_ida->LastStep();
   // Where the run has reached a state no model can be in, that is why.
   if (const std::string refused = RefusedState(m_fs); !refused.empty())
@@ -422,6 +418,16 @@ bool Integrator::idaFailed(int flag) {
   const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
   if (cut) return fail("no step of at least " + num(std::fabs(h)) + " succeeds: " + said + also);
   return fail("IDA: " + said + also);
+}
+
+std::string Integrator::withRefusal(std::string why) const {
+  // What IDA says of a refused evaluation ("repeated recoverable residual
+  // errors") names nothing: the last one refused says which unknown left
+  // its bounds, or which equation had no value.
+  const std::string refused = m_ida->RefusalNote();
+  if (refused.empty()) return why;
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  return why + (why.empty() ? "" : "; ") + "the last evaluation refused: " + refused;
 }
 
 std::string Integrator::chattering(const std::string& conditions) const {

@@ -1,6 +1,8 @@
 #include "zek_messages.h"
 
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <set>
 #include <utility>
 
@@ -20,6 +22,14 @@ Reports& reports() {
   return r;
 }
 }  // namespace
+
+std::string ShownNumber(double x) {
+  if (std::isnan(x)) return "nan";  // the stream shows the sign bit, which means nothing here
+  std::ostringstream s;
+  s.precision(10);
+  s << x;
+  return s.str();
+}
 
 const char* LevelName(MessageLevel level) {
   switch (level) {

@@ -27,6 +27,9 @@ int LevelStatus(MessageLevel level);
 void SetMessageSink(ZEKMessageSink* sink);
 ZEKMessageSink* MessageSink();
 
+// A number as a report shows it: ten significant digits.
+std::string ShownNumber(double x);
+
 // Reports `text` (lines separated by '\n') at `level`.
 void addDiagnostic(const std::string& text, MessageLevel level = MessageLevel::Warning);
 

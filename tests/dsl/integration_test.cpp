@@ -842,6 +842,8 @@ TEST_P(DrainRun, AnEmptyTankStopsTheRunWithItsLastGoodTime) {
   const auto& r = run.Report();
   EXPECT_NE(r.message.find("no step of at least"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("last good time"), std::string::npos) << r.message;
+  // It names why: the outlet's law has no value past the empty tank.
+  EXPECT_NE(r.message.find("the last evaluation refused: the residual of M: outlet"), std::string::npos) << r.message;
   // Empty at 4, to the tolerance: near 0 the level is held to absTol, and
   // H = (4 - t)^2 / 4 puts an error of absTol in the level at 2 sqrt(absTol)
   // in the time it empties (the runs stop within 3e-7 of it).

@@ -79,7 +79,58 @@ void ZQ_TBEYOND::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TBEYOND)
 VR_MODEL_EXPORTS(TBEYOND)
 
+// A fraction that falls through its bound of 0 at t = 1: X rises at 1,
+// FRAC == 1 - X.
+class ZQ_TLEAVES : public ZQ_Frame<ZQ_TLEAVES, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TLEAVES(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TLEAVES\t2006.5"; }
+  ZQ_REALVARIABLE X;
+  ZQ_FRACTION FRAC;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(FRAC, "FRAC", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 0.0);
+  }
+  VR_EQUATIONS;
+};
+template <class M>
+void ZQ_TLEAVES::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("rise", X.DERIVATIVE() - 1.0); });
+  m.block(2, [&] { m.eq("fraction", FRAC == 1.0 - X); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TLEAVES)
+VR_MODEL_EXPORTS(TLEAVES)
+
 namespace {
+
+// The run stops where the fraction would leave its bounds, and says so:
+// IDA's own words name no unknown, the run's message names the fraction,
+// its value and its bounds, at every tolerance a user sets.
+TEST(IntegratorBounds, ARunStoppedAtABoundNamesTheUnknown) {
+  for (const double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    ASSERT_NE(vandor_test::AddModel<ZQ_TLEAVES>(fs, "TLEAVES", TLEAVESFactory, "L"), nullptr);
+    zek::IntegrationOptions o;
+    o.relTol = relTol;
+    o.absTol = relTol / 100;
+    zek::Integrator run(fs, o);
+    EXPECT_FALSE(run.IntegrateTo(2.0));
+    const std::string& m = run.Report().message;
+    EXPECT_NE(m.find("the last evaluation refused: L.FRAC = -"), std::string::npos) << m;
+    EXPECT_NE(m.find("left its bounds [0, 1]"), std::string::npos) << m;
+    EXPECT_NEAR(run.Report().time, 1.0, 1e-3) << m;
+  }
+}
 
 struct BeyondCase {
   const char* name;
