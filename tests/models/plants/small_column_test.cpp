@@ -36,33 +36,42 @@ using plant_test::Values;
 const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
 const std::vector<double> kZ = {0.5, 0.5};
 constexpr double kFeed = 100.0, kFeedT = 95.0, kReboilerDuty = 3.0, kMediumT = 30.0, kUA = 40.0;
-const double kP[3] = {1.05, 1.06, 1.07};  // the trays' and the sump's pressures, bar
-const char* const kStage[3] = {"S1", "S2", "S3"};
+// The top tray's pressure and each stage's below it, bar.
+constexpr double kTopP = 1.05, kStageDrop = 0.01;
 
+// `trays` trays above the sump (the feed onto the middle one, the lower
+// of two).
 struct Column : plant_test::Plant {
-  Column() : Plant(kNames) {}
+  explicit Column(int trays = 2) : Plant(kNames), trays(trays) {
+    for (int i = 1; i <= trays + 1; ++i) stage.push_back("S" + std::to_string(i));
+  }
+  int trays;
+  std::vector<std::string> stage;  // the trays, top down, then the sump
   double hFeed = 0.0;
+  double P(int i) const { return kTopP + kStageDrop * i; }
+  std::string FeedStage() const { return stage[static_cast<size_t>(trays / 2)]; }
+  const std::string& Sump() const { return stage.back(); }
 
   void Make(double flow = kFeed) {
-    hFeed = pkg.EquilibriumEnthalpy(kFeedT, kP[1], kZ);
-    for (const char* s : kStage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
+    const int n = trays + 1;
+    hFeed = pkg.EquilibriumEnthalpy(kFeedT, P(trays / 2), kZ);
+    for (const std::string& s : stage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
     ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
     ASSERT_NO_FATAL_FAILURE(Model("CONDENSER", "C1"));
     ASSERT_NO_FATAL_FAILURE(Model("PSV_BASE", "V1"));
     ASSERT_NO_FATAL_FAILURE(Model("THERMOSYPHON", "R1"));
     ASSERT_NO_FATAL_FAILURE(Model("FIRECALCS", "F1"));
-    for (int i = 0; i < 3; ++i) {
-      const std::string s = std::string(kStage[i]) + ".";
-      ASSERT_NO_FATAL_FAILURE(Set(s + "STAGENUMBER", KRValue(i + 2)));
-      ASSERT_NO_FATAL_FAILURE(Set(s + "NSTAGE", KRValue(4)));
+    for (int i = 0; i < n; ++i) {
+      ASSERT_NO_FATAL_FAILURE(Set(stage[static_cast<size_t>(i)] + ".STAGENUMBER", KRValue(i + 2)));
+      ASSERT_NO_FATAL_FAILURE(Set(stage[static_cast<size_t>(i)] + ".NSTAGE", KRValue(n + 1)));
     }
-    ASSERT_NO_FATAL_FAILURE(Set("S3.STAGETYPE", KRValue(3)));
+    ASSERT_NO_FATAL_FAILURE(Set(Sump() + ".STAGETYPE", KRValue(3)));
     ASSERT_NO_FATAL_FAILURE(Set("C1.HEATOPT", KRValue("Constant temperature")));
     // Liquid down, vapour up.
-    ASSERT_NO_FATAL_FAILURE(Join("S1.LIQOUT", "S2.LIQIN"));
-    ASSERT_NO_FATAL_FAILURE(Join("S2.LIQOUT", "S3.LIQIN"));
-    ASSERT_NO_FATAL_FAILURE(Join("S3.VAPOUT", "S2.VAPIN"));
-    ASSERT_NO_FATAL_FAILURE(Join("S2.VAPOUT", "S1.VAPIN"));
+    for (int i = 0; i + 1 < n; ++i) {
+      ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i)] + ".LIQOUT", stage[static_cast<size_t>(i + 1)] + ".LIQIN"));
+      ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i + 1)] + ".VAPOUT", stage[static_cast<size_t>(i)] + ".VAPIN"));
+    }
     // The top: the tee, the condenser and its reflux, the relief valve.
     ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "T1.IN_F"));
     ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_P", "C1.VAPIN"));
@@ -70,49 +79,49 @@ struct Column : plant_test::Plant {
     ASSERT_NO_FATAL_FAILURE(Stub("V1.OUT_P"));
     ASSERT_NO_FATAL_FAILURE(Join("C1.LIQOUT", "S1.LIQIN"));
     // The bottom: the sump's draw through the reboiler, its vapour back.
-    ASSERT_NO_FATAL_FAILURE(Join("S3.LIQDRAW", "R1.PUMPIN", "d1"));
-    ASSERT_NO_FATAL_FAILURE(Join("R1.VAPOUT", "S3.FON", "boilup"));
+    ASSERT_NO_FATAL_FAILURE(Join(Sump() + ".LIQDRAW", "R1.PUMPIN", "d1"));
+    ASSERT_NO_FATAL_FAILURE(Join("R1.VAPOUT", Sump() + ".FON", "boilup"));
     ASSERT_NO_FATAL_FAILURE(Stub("R1.LIQOUT"));
-    ASSERT_NO_FATAL_FAILURE(Stub("S2.FON", "feed"));
+    ASSERT_NO_FATAL_FAILURE(Stub(FeedStage() + ".FON", "feed"));
     ASSERT_NO_FATAL_FAILURE(Build());
-    ASSERT_NO_FATAL_FAILURE(Signal("S3.LEVEL", "F1.LEVEL"));
-    ASSERT_NO_FATAL_FAILURE(Signal("F1.HEATLOAD", "S3.QR"));
+    ASSERT_NO_FATAL_FAILURE(Signal(Sump() + ".LEVEL", "F1.LEVEL"));
+    ASSERT_NO_FATAL_FAILURE(Signal("F1.HEATLOAD", Sump() + ".QR"));
     ASSERT_NO_FATAL_FAILURE(Build());
 
-    const std::string feed = "S2.FON.CONNECTION(\"feed\").";
-    Values given = {{feed + "F", flow},       {feed + "H", hFeed},     {"S3.LEVEL", 0.5},   {"S3.P_DIFF", 0.0},
-                    {"S3.VAPIN.H", 0.0},      {"C1.P_DIFF", 0.02},     {"C1.TMED", kMediumT}, {"C1.UA", kUA},
-                    {"T1.SF(\"leg\")", 0.0},  {"V1.OUT_P.P", 1.0},     {"V1.AREA_RATIO", 0.3},
+    const std::string feed = FeedStage() + ".FON.CONNECTION(\"feed\").", sump = Sump() + ".";
+    Values given = {{feed + "F", flow},       {feed + "H", hFeed},     {sump + "LEVEL", 0.5}, {sump + "P_DIFF", 0.0},
+                    {sump + "VAPIN.H", 0.0},  {"C1.P_DIFF", 0.02},     {"C1.TMED", kMediumT}, {"C1.UA", kUA},
+                    {"T1.SF(\"leg\")", 0.0}, {"V1.OUT_P.P", 1.0},     {"V1.AREA_RATIO", 0.3},
                     {"R1.QR", kReboilerDuty}, {"R1.V", 0.5},           {"R1.VL", 0.25},
                     {"F1.D_TANK", 1.0},       {"F1.L_TANK", 1.0},      {"F1.ELEVATION", 2.0}};
-    for (int i = 0; i < 3; ++i) given.push_back({std::string(kStage[i]) + ".VAPOUT.P", kP[i]});
-    for (const char* s : {"S1", "S2"}) given.push_back({std::string(s) + ".RHOVIN", 3.0});
+    for (int i = 0; i < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".VAPOUT.P", P(i)});
+    for (int i = 0; i + 1 < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".RHOVIN", 3.0});
     for (size_t c = 0; c < kNames.size(); ++c) {
       given.push_back({Of(feed + "Z", kNames[c]), kZ[c]});
-      given.push_back({Of("S3.VAPIN.Z", kNames[c]), kZ[c]});
+      given.push_back({Of(sump + "VAPIN.Z", kNames[c]), kZ[c]});
     }
     ASSERT_NO_FATAL_FAILURE(FixAll(given));
-    ASSERT_NO_FATAL_FAILURE(Free("S3.QR"));
+    ASSERT_NO_FATAL_FAILURE(Free(sump + "QR"));
   }
 };
 
 // The hand values of the column's answer at feed `flow`.
 void ExpectTheColumnsAnswer(Column& s, double flow) {
   // Each stage: Raoult's law at its temperature and pressure.
-  for (int i = 0; i < 3; ++i) {
-    const std::string st = std::string(kStage[i]) + ".";
+  for (int i = 0; i <= s.trays; ++i) {
+    const std::string st = s.stage[static_cast<size_t>(i)] + ".";
     const double t = s.Get(st + "T");
     const double p1 = property_test::Psat(kNames[0], t), p2 = property_test::Psat(kNames[1], t);
     const double x = s.Get(Of(st + "X", kNames[0]));
-    EXPECT_NEAR(x * p1 + (1 - x) * p2, kP[i], 1e-8) << st;
-    EXPECT_NEAR(s.Get(Of(st + "Y", kNames[0])), x * p1 / kP[i], 1e-8) << st;
+    EXPECT_NEAR(x * p1 + (1 - x) * p2, s.P(i), 1e-8) << st;
+    EXPECT_NEAR(s.Get(Of(st + "Y", kNames[0])), x * p1 / s.P(i), 1e-8) << st;
   }
   // The column: what enters leaves as the reboiler's liquid, and the heat
   // of the reboiler, the fire and the condenser closes the balance.
   const double b = s.Get("R1.LIQOUT.F");
   EXPECT_NEAR(b, flow, 1e-8 * flow);
   EXPECT_NEAR(b * s.Get(Of("R1.LIQOUT.Z", kNames[0])), flow * kZ[0], 1e-8 * flow);
-  EXPECT_NEAR(b * s.Get("R1.LIQOUT.H"), flow * s.hFeed + s.Get("R1.Q") + s.Get("S3.QR") + s.Get("C1.Q"), 1e-8 * flow);
+  EXPECT_NEAR(b * s.Get("R1.LIQOUT.H"), flow * s.hFeed + s.Get("R1.Q") + s.Get(s.Sump() + ".QR") + s.Get("C1.Q"), 1e-8 * flow);
   EXPECT_NEAR(s.Get("R1.Q"), kReboilerDuty, 1e-9);
   // The tee: the relief leg shut, the vapour all to the condenser.
   EXPECT_NEAR(s.Get("T1.OUT_LEG.F"), 0.0, 1e-12);
@@ -123,23 +132,37 @@ void ExpectTheColumnsAnswer(Column& s, double flow) {
   // The fire: API-521's 34,500 F A^0.82 BTU/h (no credit for drainage,
   // F 1 without insulation) over the area it counts, into the sump.
   const double ft2 = s.Get("F1.AFIRE") / (0.3048 * 0.3048);
-  EXPECT_NEAR(s.Get("S3.QR"), 34500.0 * std::pow(ft2, 0.82) * 1.05505585262e-6, 1e-6 * s.Get("S3.QR"));
-  EXPECT_GT(s.Get("S3.QR"), 0.0);
+  const double fire = s.Get(s.Sump() + ".QR");
+  EXPECT_NEAR(fire, 34500.0 * std::pow(ft2, 0.82) * 1.05505585262e-6, 1e-6 * fire);
+  EXPECT_GT(fire, 0.0);
 }
 
-// From the defaults at the design feed and at the run's 110 %.
-class SmallColumnFromDefaults : public ::testing::TestWithParam<double> {};
-TEST_P(SmallColumnFromDefaults, Solves) {
-  Column s;
-  ASSERT_NO_FATAL_FAILURE(s.Make(GetParam() * kFeed));
+// From the defaults at the design feed and at 80 to 120 % of it.
+struct FromDefaults {
+  int trays;
+  double share;
+};
+void PrintTo(const FromDefaults& c, std::ostream* os) { *os << c.trays << " trays at " << c.share << " of the feed"; }
+class ColumnFromDefaults : public ::testing::TestWithParam<FromDefaults> {};
+TEST_P(ColumnFromDefaults, Solves) {
+  Column s(GetParam().trays);
+  ASSERT_NO_FATAL_FAILURE(s.Make(GetParam().share * kFeed));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 50);
   RecordProperty("iterations", r.newton.iterations);
-  ExpectTheColumnsAnswer(s, GetParam() * kFeed);
+  ExpectTheColumnsAnswer(s, GetParam().share * kFeed);
 }
-INSTANTIATE_TEST_SUITE_P(Feeds, SmallColumnFromDefaults, ::testing::Values(1.0, 1.1),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                           return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
+std::vector<FromDefaults> Feeds() {
+  std::vector<FromDefaults> v;
+  for (int trays : {2})
+    for (double share : {0.8, 0.9, 1.0, 1.1, 1.2}) v.push_back({trays, share});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds()),
+                         [](const ::testing::TestParamInfo<FromDefaults>& i) {
+                           return std::to_string(i.param.trays) + "_trays_percent_" +
+                                  std::to_string(static_cast<int>(std::lround(100 * i.param.share)));
                          });
 
 // A run from the steady state: the feed steps up by 10 % at the run's
