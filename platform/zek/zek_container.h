@@ -108,6 +108,11 @@ class ZQ_ModelType : public ZQ_Container {
     return k >= 0 && static_cast<size_t>(k) < m_conditionLocks.size() ? m_conditionLocks[static_cast<size_t>(k)] : -1;
   }
   std::vector<signed char> m_conditionLocks;
+  // A run's delay history finds the sites of this object's delays here,
+  // not by the object among all of them at each evaluation: the serial of
+  // the history that put them here, and what it keeps of them.
+  unsigned long long m_delayHistory = 0;
+  void* m_delaySites = nullptr;
 
   ~ZQ_ModelType() override;
 

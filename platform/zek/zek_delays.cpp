@@ -24,6 +24,8 @@ ZQ_EquationRecord& recordOf(const void* object) {
 }  // namespace
 
 DelayHistory::DelayHistory(const Flowsheet& owner) {
+  static unsigned long long histories = 0;
+  m_serial = ++histories;
   g_active = this;
   SetDelayHook(answerFromHistory);
   SetDelayObjectHook(beginObject, &owner);
@@ -38,15 +40,20 @@ DelayHistory::~DelayHistory() {
 
 void DelayHistory::Begin(const void* object) {
   m_current = nullptr;
+  m_currentObject = object;
   if (object == nullptr) return;
-  Sites& o = m_objects[object];
   auto* model = const_cast<ZQ_ModelType*>(static_cast<const ZQ_ModelType*>(object));
-  ZQ_EquationRecord& record = model->EquationRecord();
+  if (model->m_delayHistory != m_serial) {
+    model->m_delaySites = &m_objects[object];
+    model->m_delayHistory = m_serial;
+  }
+  Sites& o = *static_cast<Sites*>(model->m_delaySites);
   if (!o.known) {
-    DelaySites(record, o.sites);
+    DelaySites(model->EquationRecord(), o.sites);
+    o.series.assign(o.sites.size(), nullptr);
     o.known = true;
   }
-  ActiveDelaySites(record, model->m_conditionLocks, o.sites, o.active);
+  if (!o.sites.empty()) ActiveDelaySites(model->EquationRecord(), model->m_conditionLocks, o.sites, o.active);
   m_current = &o;
 }
 
@@ -59,7 +66,17 @@ DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double valu
   const DelayAnswer plain{value, 1.0, 0.0};
   if (object == nullptr) return plain;
   const bool known = m_current && occurrence < static_cast<int>(m_current->active.size());
-  Series& s = m_series[{object, known ? m_current->active[static_cast<size_t>(occurrence)] : -1 - occurrence}];
+  const int site = known ? m_current->active[static_cast<size_t>(occurrence)] : -1 - occurrence;
+  // The object's own series are kept by its site; another's found.
+  Series* found = nullptr;
+  if (known && object == m_currentObject && site >= 0) {
+    Series*& kept = m_current->series[static_cast<size_t>(site)];
+    if (kept == nullptr) kept = &m_series[{object, site}];
+    found = kept;
+  } else {
+    found = &m_series[{object, site}];
+  }
+  Series& s = *found;
   s.pending = value;
   s.seen = true;
   if (SolutionMode() != 2 || s.samples.empty()) return plain;

@@ -85,12 +85,15 @@ class DelayHistory {
     bool known = false;
     std::vector<DelaySite> sites;
     std::vector<int> active;  // of the evaluation under way
+    std::vector<Series*> series;  // per site, once it was asked
   };
 
   std::map<Key, Series> m_series;
   std::map<const void*, Sites> m_objects;
   std::vector<Awaited> m_awaited;
   Sites* m_current = nullptr;
+  const void* m_currentObject = nullptr;
+  unsigned long long m_serial;  // this history among those of the process
 };
 
 }  // namespace zek

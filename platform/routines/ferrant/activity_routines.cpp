@@ -25,9 +25,9 @@ VR_ROUTINE(KR55IF_spactivity) {
   routines::Args a = VR_ROUTINE_ARGS;
   // A composition shorter than the list covers the list's first components.
   const int n = a.Dim(0);
-  std::vector<const ferrant::ComponentData*> comps;
-  if (!ferrant_routines::ListedComponents(a, "spactivity", n, false, comps)) return;
-  const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
+  const ferrant_routines::Listed* listed = ferrant_routines::ListedComponents(a, "spactivity", n, false);
+  if (listed == nullptr) return;
+  const ferrant::PropertyPackage& package = listed->package(ferrant::LiquidModel::kNrtl);
   const double t = a.Real(0);
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) x[static_cast<std::size_t>(k)] = a.Real(2, k);

@@ -151,9 +151,10 @@ namespace {
 // call's list; false (with a message) when there is no such list, it is
 // shorter than n or names a component the table does not know.
 bool FirstMolarWeights(routines::Args& a, const char* routine, int n, double* mw) {
-  std::vector<const ferrant::ComponentData*> comps;
-  if (n > 0 && !ferrant_routines::ListedComponents(a, routine, n, false, comps)) return false;
-  for (int k = 0; k < n; ++k) mw[k] = comps[static_cast<size_t>(k)]->mw;
+  if (n <= 0) return true;
+  const ferrant_routines::Listed* listed = ferrant_routines::ListedComponents(a, routine, n, false);
+  if (listed == nullptr) return false;
+  for (int k = 0; k < n; ++k) mw[k] = listed->components()[static_cast<size_t>(k)]->mw;
   return true;
 }
 

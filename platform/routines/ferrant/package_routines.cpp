@@ -68,20 +68,14 @@ void PhaseProperty(routines::Args& a, const char* routine, Property property, Mi
   const bool polymer = after == After::kPolymer;
   const int extraInputs = InputsAfter(a, after);
   const int n = a.Dim(0);
-  std::vector<const ferrant::ComponentData*> listed;
-  if (!ferrant_routines::ListedComponents(a, routine, n, polymer, listed)) return;
-  std::vector<const ferrant::ComponentData*> comps;
-  std::vector<int> element;  // the composition element of each package component
-  for (int k = 0; k < n; ++k)
-    if (listed[static_cast<size_t>(k)]) {
-      comps.push_back(listed[static_cast<size_t>(k)]);
-      element.push_back(k);
-    }
-  if (comps.empty()) {
+  const ferrant_routines::Listed* listed = ferrant_routines::ListedComponents(a, routine, n, polymer);
+  if (listed == nullptr) return;
+  const std::vector<int>& element = listed->known();  // the composition element of each package component
+  if (element.empty()) {
     Refuse(a, routine, "no component of the liquid but the polymer");
     return;
   }
-  const size_t m = comps.size();
+  const size_t m = element.size();
   std::vector<double> x(m);
   bool vanished = true;
   for (size_t j = 0; j < m; ++j) {
@@ -90,7 +84,7 @@ void PhaseProperty(routines::Args& a, const char* routine, Property property, Mi
   }
   if (vanished && mixing == Mixing::kAsGiven) x.assign(m, 1.0 / static_cast<double>(m));
 
-  const ferrant::PropertyPackage package(comps);
+  const ferrant::PropertyPackage& package = listed->package();
   const ferrant::Deriv d = property(package, a.Real(0), a.Real(1), x);
   if (!d.valid) {
     Refuse(a, routine, "no property at T = " + std::to_string(a.Real(0)) +

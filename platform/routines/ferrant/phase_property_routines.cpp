@@ -33,11 +33,11 @@ void Put(routines::Args& a, int k, const ferrant::Deriv& d) {
 template <class Compute>
 void PhaseProperties(routines::Args& a, const char* routine, Compute compute) {
   const int n = a.Dim(0);
-  std::vector<const ferrant::ComponentData*> comps;
   // The first n components of the open call's list (a composition shorter
   // than the list covers its first components); an unknown one is refused.
-  if (!ferrant_routines::ListedComponents(a, routine, n, false, comps)) return;
-  const ferrant::PropertyPackage package(std::move(comps));
+  const ferrant_routines::Listed* listed = ferrant_routines::ListedComponents(a, routine, n, false);
+  if (listed == nullptr) return;
+  const ferrant::PropertyPackage& package = listed->package();
   const double t = a.Real(0), p = a.Real(1);
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) x[static_cast<std::size_t>(k)] = a.Real(2, k);
