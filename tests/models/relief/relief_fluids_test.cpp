@@ -25,12 +25,15 @@
 #include <vector>
 
 #include "tests/models/regimes.h"
+#include "tests/models/relief/psv_base_grid.h"
+#include "tests/models/relief/relief_test_support.h"
 #include "tests/support/holder_fluids.h"
 
 namespace {
 
 using holder_fluids::Fluid;
 using holder_fluids::Of;
+using input_list::Options;
 using input_list::Row;
 using input_list::Values;
 using input_list::ValueAt;
@@ -150,6 +153,30 @@ double Orifice(const Fluid& f, double t, double drop, double beta) {
   return std::sqrt(2.0 * rho * drop * 1e5 / (1.0 - beta * beta));
 }
 
+// The flashing and two-phase inlets: a tenth of light hydrocarbons at 20
+// bar vapour, a bubbling liquid of six at 40 bar, methanol and water at 3
+// bar a fifth vapour, ammonia and water boiling, a liquid 0.5 K below its
+// bubble point; and liquids 20 K below theirs.
+struct InletCase {
+  std::string name;
+  Fluid fluid;
+  Inlet inlet;
+};
+std::vector<InletCase> FlashingInlets() {
+  return {{"c3_c4_c5_20bar_tenth_vapour", kC3C5, Flashing(kC3C5, 0.1)},
+          {"c1_to_c6_40bar_bubble", kC1C6, Flashing(kC1C6, 0.0)},
+          {"methanol_water_3bar_fifth_vapour", kMethanolWater, Flashing(kMethanolWater, 0.2)},
+          {"ammonia_20bar_boiling", kAmmonia, Flashing(kAmmonia, 0.0)},
+          {"water_10bar_boiling", kWater, Flashing(kWater, 0.0)},
+          {"c3_c4_c5_20bar_half_kelvin_below_bubble", kC3C5, Subcooled(kC3C5, 0.5)}};
+}
+std::vector<InletCase> SubcooledInlets() {
+  std::vector<InletCase> out;
+  for (const Fluid& f : {kC3C5, kC1C6, kMethanolWater, kAmmonia, kWater})
+    out.push_back({f.name + "_subcooled", f, Subcooled(f, 20.0)});
+  return out;
+}
+
 // --- the relief block's rows ------------------------------------------------------------------
 
 struct Relief {
@@ -218,7 +245,20 @@ Row LiquidRelief(const std::string& name, const Method& m, const Relief& r, doub
 }
 Row FlashingRelief(const std::string& name, const Method& m, const Relief& r) {
   Row row = BlockRow(name, m, r);
-  row.answer = [r](zek::Flowsheet& fs) { ExpectInlet(fs, r); };
+  const bool diers = std::string(m.name) == kDiers.name;
+  row.answer = [r, diers](zek::Flowsheet& fs) {
+    ExpectInlet(fs, r);
+    if (!diers) return;
+    // The omega method of the volumes at the inlet and at 0.7 of its
+    // pressure on the package's isentrope; the block holds EPS = 1e-5
+    // beside 1 - ETA_A in its denominator.
+    const psv_grid::Fluid f{r.fluid.name.c_str(), nullptr, r.fluid.names, r.fluid.z};
+    const psv_grid::Package pkg(f);
+    const psv_grid::State in = r.inlet.byFraction() ? pkg.phases(r.inlet.t, r.fluid.p, r.inlet.vf)
+                                                    : pkg.at(r.inlet.t, r.fluid.p);
+    const double eta = r.pOut / r.fluid.p, g = psv_grid::DiersFlux(pkg, in, eta);
+    EXPECT_NEAR(ValueAt(fs, "FLUXABS"), g, (1e-6 + 1e-5 / (1.0 - eta)) * g) << "the omega method";
+  };
   return row;
 }
 
@@ -240,22 +280,10 @@ std::vector<Row> BlockRows() {
 
   // Flashing and two-phase inlets through the two-phase methods, into
   // three tenths of the inlet's pressure.
-  struct TwoPhase {
-    std::string name;
-    Fluid fluid;
-    Inlet inlet;
-  };
-  const std::vector<TwoPhase> flashing = {
-      {"c3_c4_c5_20bar_tenth_vapour", kC3C5, Flashing(kC3C5, 0.1)},
-      {"c1_to_c6_40bar_bubble", kC1C6, Flashing(kC1C6, 0.0)},
-      {"methanol_water_3bar_fifth_vapour", kMethanolWater, Flashing(kMethanolWater, 0.2)},
-      {"ammonia_20bar_boiling", kAmmonia, Flashing(kAmmonia, 0.0)},
-      {"water_10bar_boiling", kWater, Flashing(kWater, 0.0)},
-      {"c3_c4_c5_20bar_half_kelvin_below_bubble", kC3C5, Subcooled(kC3C5, 0.5)},
-  };
+  const std::vector<InletCase> flashing = FlashingInlets();
   for (const Method& m : {kDiers, kSimpson, kFrozen, kSchmidt, kDiener})
-    for (const TwoPhase& c : flashing) rows.push_back(FlashingRelief(c.name, m, {c.fluid, c.inlet, 0.3 * c.fluid.p}));
-  for (const TwoPhase& c : flashing)
+    for (const InletCase& c : flashing) rows.push_back(FlashingRelief(c.name, m, {c.fluid, c.inlet, 0.3 * c.fluid.p}));
+  for (const InletCase& c : flashing)
     if (c.inlet.byFraction() ? c.inlet.vf == 0.0 : c.inlet.t <= BoilingPoint(c.fluid, c.fluid.p))
       rows.push_back(FlashingRelief(c.name, kLeung, {c.fluid, c.inlet, 0.3 * c.fluid.p}));
   for (double flow : {1e-3, 1e5})
@@ -404,6 +432,203 @@ std::vector<Row> FireRows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fire, ReliefFluids, ::testing::ValuesIn(FireRows()), input_list::NameOf);
+
+// --- the two-phase methods and the volume fit alone ---------------------------------------------
+
+// The inlet as the package gives it, with what a holder's inlet flash
+// hands a method: the phases (a subcooled liquid's vapour the one that
+// would first form, at its bubble pressure), their enthalpies and
+// entropies, and the vapour pressure P_T0 with its phase factor 1 - P_T0 /
+// P (P_T0 the bubble pressure of a liquid, P in the two phases).
+struct PackageInlet {
+  psv_grid::State st;
+  double pT0, hv, hl, sv, sl;
+  double vFactor() const { return 1.0 - pT0 / st.p; }
+  // The vapour's share of the volume.
+  double e0() const { return st.vf / st.rhov / (st.vf / st.rhov + (1.0 - st.vf) / st.rhol); }
+};
+psv_grid::Fluid GridFluid(const Fluid& f) { return {f.name.c_str(), nullptr, f.names, f.z}; }
+PackageInlet InletOf(const Fluid& f, const Inlet& in) {
+  const psv_grid::Package grid(GridFluid(f));
+  const ferrant::PropertyPackage pkg = f.package();
+  PackageInlet out;
+  out.st = in.byFraction() ? grid.phases(BoilingPoint(f, f.p), f.p, in.vf) : grid.at(in.t, f.p);
+  const double t = out.st.t;
+  out.pT0 = out.st.vf > 0.0 ? f.p : grid.bubbleP(t);
+  if (out.st.vf == 0.0) {
+    for (std::size_t i = 0; i < f.z.size(); ++i) out.st.y[i] = f.z[i] * holder_fluids::Psat(f.names[i], t) / out.pT0;
+    out.st.mwv = pkg.MolarWeight(out.st.y).v;
+    out.st.rhov = pkg.VapourMolarDensity(t, out.pT0, out.st.y).v;
+  }
+  out.hv = pkg.VapourEnthalpy(t, out.st.y).v;
+  out.hl = pkg.LiquidEnthalpy(t, out.st.x).v;
+  out.sv = pkg.VapourEntropy(t, f.p, out.st.y).v;
+  out.sl = pkg.LiquidEntropy(t, out.st.x).v;
+  return out;
+}
+void Compositions(Values& v, const Fluid& f, const PackageInlet& in, std::initializer_list<const char*> which) {
+  for (const char* member : which)
+    for (std::size_t i = 0; i < f.names.size(); ++i) {
+      const std::string m = member;
+      v.push_back({Of(m, f.names[i]), m == "X" ? in.st.x[i] : m == "Y" ? in.st.y[i] : f.z[i]});
+    }
+}
+
+
+const Options kVapourLiquid = {{"VALIDPHASES", KRValue("Vapor-Liquid")}};
+
+// The fit given what its holders tie, and its three points against the
+// package's own isentrope: each point's homogeneous molar volume at the
+// inlet's entropy, and the curve's exponent where the third point's
+// residual falls through 0 (bisection).
+Row FitRow(const InletCase& c, double eta) {
+  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  const double p = c.fluid.p;
+  Values v = {{"P", p}, {"POUT", eta * p}, {"S_IN", in.st.s}, {"MW", in.st.mw}, {"VFACTOR", in.vFactor()},
+              {"LFACTOR", 0.0}};
+  Compositions(v, c.fluid, in, {"Z"});
+  Row row{.name = "psv_specvolc_" + c.name, .type = "PSV_SPECVOLC", .components = c.fluid.list(),
+          .options = kVapourLiquid, .fixes = v};
+  row.answer = [c, in, p, eta](zek::Flowsheet& fs) {
+    const psv_grid::Package grid(GridFluid(c.fluid));
+    const relief_test::FitPressures at = relief_test::FitPoints(p, in.pT0, eta * p);
+    const double pk[3] = {at.p1, at.p2, at.p3};
+    double vol[3];
+    for (int k = 0; k < 3; ++k) {
+      const psv_grid::State st = grid.isentrope(in.st.s, pk[k]);
+      vol[k] = st.vf / st.rhov + (1.0 - st.vf) / st.rhol;
+      EXPECT_NEAR(ValueAt(fs, "V_E" + std::to_string(k + 1)), vol[k], 1e-7 * vol[k]) << "the isentrope at " << pk[k];
+    }
+    const double c2 = (vol[1] - vol[0]) / (vol[2] - vol[0]);
+    auto resid = [&](double b) { return std::pow(pk[0] / pk[1], b) - 1.0 - c2 * (std::pow(pk[0] / pk[2], b) - 1.0); };
+    double lo = 1e-3, hi = 10.0;
+    for (int it = 0; it < 200; ++it) (resid(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+    EXPECT_NEAR(ValueAt(fs, "SIM_BETA"), 0.5 * (lo + hi), 1e-5 * hi) << "the curve through the three points";
+  };
+  return row;
+}
+
+// The throat's flash at the inlet's entropy: its temperature where the
+// package's isentrope reaches the throat's pressure.
+void ExpectThroatOnTheIsentrope(zek::Flowsheet& fs, const Fluid& f, const PackageInlet& in) {
+  const psv_grid::State throat = psv_grid::Package(GridFluid(f)).isentrope(in.st.s, ValueAt(fs, "PA"));
+  EXPECT_NEAR(ValueAt(fs, "TA"), throat.t, 1e-6) << "the isentrope at the throat's " << ValueAt(fs, "PA") << " bar";
+}
+
+// Frozen flow given the inlet's phases; a subcooled liquid neither
+// flashes nor chokes, its flux the orifice's without approach factor.
+Row FrozenRow(const InletCase& c, double eta) {
+  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  Values v = {{"T", in.st.t},    {"P", c.fluid.p},   {"VF", in.st.vf},     {"LF", 1.0 - in.st.vf},
+              {"S_IN", in.st.s}, {"SV0", in.sv},     {"SL0", in.sl},       {"MWV", in.st.mwv},
+              {"MWL", in.st.mwl}, {"MW", in.st.mw},  {"RHOV", in.st.rhov}, {"RHOL", in.st.rhol},
+              {"ETA_A", eta}};
+  Compositions(v, c.fluid, in, {"Z", "X", "Y"});
+  Row row{.name = "psv_hff_" + c.name, .type = "PSV_HFF", .components = c.fluid.list(), .options = kVapourLiquid,
+          .fixes = v};
+  row.answer = [c, in, eta](zek::Flowsheet& fs) {
+    const double flux = ValueAt(fs, "FLUX");
+    EXPECT_GT(flux, 0.0);
+    ExpectThroatOnTheIsentrope(fs, c.fluid, in);
+    if (in.st.vf > 0.0 || c.inlet.t > BoilingPoint(c.fluid, c.fluid.p) - 1.0) return;
+    const double g = Orifice(c.fluid, in.st.t, (1.0 - eta) * c.fluid.p, 0.0);
+    EXPECT_NEAR(flux, g, 1e-6 * g) << "the incompressible orifice";
+    EXPECT_EQ(ValueAt(fs, "CRITICAL_FLOW"), 0.0);
+  };
+  return row;
+}
+
+// Schmidt and Westphal's omega method given the inlet's phases; a
+// subcooled liquid's liquid regime chokes at its vapour pressure, the
+// orifice's flux down to P_T0.
+Row SchmidtRow(const InletCase& c, double eta) {
+  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  Values v = {{"T", in.st.t},       {"P", c.fluid.p},     {"MWL", in.st.mwl}, {"RHOL", in.st.rhol},
+              {"MWV", in.st.mwv},   {"RHOV", in.st.rhov}, {"HL", in.hl},      {"HV", in.hv},
+              {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"E0", in.e0()},   {"ETA_A", eta}};
+  Compositions(v, c.fluid, in, {"X", "Y"});
+  Row row{.name = "psv_sw_" + c.name, .type = "PSV_SW", .components = c.fluid.list(), .options = kVapourLiquid,
+          .fixes = v};
+  row.answer = [c, in, eta](zek::Flowsheet& fs) {
+    const double flux = ValueAt(fs, "FLUX");
+    EXPECT_GT(flux, 0.0);
+    // Leung's omega with the liquid's term, of the package's liquid heat
+    // capacity at the inlet.
+    const psv_grid::State& st = in.st;
+    const double x0 = st.vf * st.mwv / st.mw, vl = 1.0 / (st.rhol * st.mwl), vv = 1.0 / (st.rhov * st.mwv);
+    const double cp = 1e3 * c.fluid.package().LiquidCp(st.t, st.x).v / st.mwl;
+    const double omega = relief_test::TwoPhaseOmega(x0, vl, vv, cp, st.t + 273.15, 1e5 * in.pT0,
+                                                    1e9 * (in.hv / st.mwv - in.hl / st.mwl));
+    EXPECT_NEAR(ValueAt(fs, "OMIGA"), omega, 1e-6 * omega) << "Leung's omega";
+    if (ValueAt(fs, "ETA_S") >= ValueAt(fs, "ETA_SMIN") || eta * c.fluid.p > in.pT0) return;
+    const double g = Orifice(c.fluid, in.st.t, c.fluid.p - in.pT0, 0.0);
+    EXPECT_NEAR(flux, g, 1e-6 * g) << "the orifice's flux down to the vapour pressure";
+  };
+  return row;
+}
+
+// Leung and Grolmes's omega method given the liquid and the vapour that
+// would first form from it; high subcooling chokes at the vapour
+// pressure, the orifice's flux down to P_T0.
+Row LeungRow(const InletCase& c, double eta) {
+  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  Values v = {{"T", in.st.t},     {"P", c.fluid.p},     {"MWL", in.st.mwl}, {"RHOL", in.st.rhol},
+              {"MWV", in.st.mwv}, {"RHOV", in.st.rhov}, {"HL", in.hl},      {"HV", in.hv},
+              {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"ETA", eta}};
+  Compositions(v, c.fluid, in, {"X"});
+  Row row{.name = "psv_subcooled_" + c.name, .type = "PSV_SUBCOOLED", .components = c.fluid.list(),
+          .options = kVapourLiquid, .fixes = v};
+  row.answer = [c, in, eta](zek::Flowsheet& fs) {
+    const double flux = ValueAt(fs, "FLUX"), omega = ValueAt(fs, "OMEGA");
+    EXPECT_GT(flux, 0.0);
+    const double etaSat = in.pT0 / c.fluid.p;
+    if (etaSat >= relief_test::MinimumSubcooling(omega) || eta > etaSat) return;
+    const double g = Orifice(c.fluid, in.st.t, c.fluid.p - in.pT0, 0.0);
+    EXPECT_NEAR(flux, g, 1e-6 * g) << "the orifice's flux down to the vapour pressure";
+  };
+  return row;
+}
+
+// Diener's slip method given the inlet and the outlet's isenthalpic flash
+// at the exit, with a valve of 10 cm2 and Kv 40 m3/h.
+Row DienerRow(const InletCase& c, double eta) {
+  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  const psv_grid::Package grid(GridFluid(c.fluid));
+  const psv_grid::State out = grid.isenthalp(in.st.vf * in.hv + (1.0 - in.st.vf) * in.hl, eta * c.fluid.p);
+  Values v = {{"P", c.fluid.p}, {"POUT", eta * c.fluid.p}, {"S_IN", in.st.s}, {"MW", in.st.mw},
+              {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"VFO", out.vf}, {"LFO", 1.0 - out.vf},
+              {"RHOVO", out.rhov}, {"RHOLO", out.rhol}, {"MWVO", out.mwv}, {"MWLO", out.mwl},
+              {"A0", 1e-3}, {"AREA_RATIO", kAreaRatio}, {"C_DIENER", 3.858e-10}, {"KV", 40.0},
+              {"INTEGRATION_POINTS", 40.0}};
+  Compositions(v, c.fluid, in, {"Z"});
+  Row row{.name = "psv_diener_" + c.name, .type = "PSV_DIENER", .components = c.fluid.list(),
+          .options = kVapourLiquid, .fixes = v};
+  row.answer = [c, in](zek::Flowsheet& fs) {
+    EXPECT_GT(ValueAt(fs, "FLUX"), 0.0);
+    ExpectThroatOnTheIsentrope(fs, c.fluid, in);
+  };
+  return row;
+}
+
+std::vector<Row> TwoPhaseMethodRows() {
+  std::vector<Row> rows;
+  for (const InletCase& c : FlashingInlets()) {
+    rows.push_back(FitRow(c, 0.3));
+    rows.push_back(FrozenRow(c, 0.3));
+    rows.push_back(SchmidtRow(c, 0.3));
+    rows.push_back(DienerRow(c, 0.3));
+  }
+  for (const InletCase& c : SubcooledInlets()) {
+    rows.push_back(FitRow(c, 0.3));
+    rows.push_back(FrozenRow(c, 0.3));
+    rows.push_back(SchmidtRow(c, 0.3));
+    rows.push_back(LeungRow(c, 0.3));
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoPhaseMethods, ReliefFluids, ::testing::ValuesIn(TwoPhaseMethodRows()),
+                         input_list::NameOf);
 
 // --- reliefs that cannot pass their flow ----------------------------------------------------------
 
