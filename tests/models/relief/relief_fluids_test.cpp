@@ -5,15 +5,18 @@
 // hydrocarbon liquids at 20 and 40 bar, methanol and water, liquid
 // ammonia, water at its boiling point, a liquid 0.5 K below its bubble
 // point) and subcooled liquids, at 1e-3 to 1e5 kmol/h with the valve
-// scaled to the flow; the compressible and incompressible methods alone on
-// the same gases and liquids; the fire load over vessels of a few litres
-// to a large tank.  Each row: the header's list given and nothing else,
-// solved by the host's Newton within 30 iterations, its moles closing, and
-// one value by hand: the ideal-gas nozzle's critical (choked) mass flux,
-// the incompressible orifice law, the inlet's vapour share by Raoult's
-// law on the package's vapour pressures (a pure fluid's boiling point),
-// the fire load's closed form.  A relief asked to pass a flow forward
-// against a product pressure at or above its feed's is refused by name.
+// scaled to the flow; each flow method and the volume fit alone, given
+// what a holder ties as the package gives it, on the same fluids; the fire
+// load over vessels of a few litres to a large tank.  Each row: the
+// header's list given and nothing else, solved by the host's Newton within
+// 30 iterations and a few seconds, its moles closing, and values by hand:
+// the ideal-gas nozzle's critical (choked) mass flux, the incompressible
+// orifice law, the omega method on the package's isentrope, the inlet's
+// vapour share by Raoult's law on the package's vapour pressures (a pure
+// fluid's boiling point), the outlet on the package's isenthalp, the
+// throats and the fit's points on its isentrope, the fire load's closed
+// form.  A relief asked to pass a flow against the pressures is refused
+// by name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +67,7 @@ const Fluid kC1C6 = {"c1_to_c6_40bar",
                      40.0,
                      0.0};
 const Fluid kMethanolWater = {"methanol_water_3bar", {"METHANOL", "WATER"}, {0.5, 0.5}, 3.0, 0.0};
+const Fluid kMethanolWaterVacuum = {"methanol_water_0_3bar", {"METHANOL", "WATER"}, {0.5, 0.5}, 0.3, 0.0};
 const Fluid kAmmonia = {"ammonia_20bar", {"AMMONIA"}, {1.0}, 20.0, 0.0};
 const Fluid kWater = {"water_10bar", {"WATER"}, {1.0}, 10.0, 0.0};
 
@@ -155,7 +159,7 @@ double Orifice(const Fluid& f, double t, double drop, double beta) {
 
 // The flashing and two-phase inlets: a tenth of light hydrocarbons at 20
 // bar vapour, a bubbling liquid of six at 40 bar, methanol and water at 3
-// bar a fifth vapour, ammonia and water boiling, a liquid 0.5 K below its
+// and at 0.3 bar a fifth vapour, ammonia and water boiling, a liquid 0.5 K below its
 // bubble point; and liquids 20 K below theirs.
 struct InletCase {
   std::string name;
@@ -166,6 +170,7 @@ std::vector<InletCase> FlashingInlets() {
   return {{"c3_c4_c5_20bar_tenth_vapour", kC3C5, Flashing(kC3C5, 0.1)},
           {"c1_to_c6_40bar_bubble", kC1C6, Flashing(kC1C6, 0.0)},
           {"methanol_water_3bar_fifth_vapour", kMethanolWater, Flashing(kMethanolWater, 0.2)},
+          {"methanol_water_0_3bar_fifth_vapour", kMethanolWaterVacuum, Flashing(kMethanolWaterVacuum, 0.2)},
           {"ammonia_20bar_boiling", kAmmonia, Flashing(kAmmonia, 0.0)},
           {"water_10bar_boiling", kWater, Flashing(kWater, 0.0)},
           {"c3_c4_c5_20bar_half_kelvin_below_bubble", kC3C5, Subcooled(kC3C5, 0.5)}};
@@ -220,6 +225,15 @@ void ExpectInlet(zek::Flowsheet& fs, const Relief& r) {
         << "the inlet's vapour share";
   }
   EXPECT_NEAR(ValueAt(fs, "P_DROPABS"), r.fluid.p - r.pOut, 1e-9);
+  // What enters leaves at the same enthalpy: the outlet at the package's
+  // isenthalpic state at the product's pressure (a liquid kept liquid at
+  // its temperature).
+  const psv_grid::Package pkg(psv_grid::Fluid{r.fluid.name.c_str(), nullptr, r.fluid.names, r.fluid.z});
+  const psv_grid::State in =
+      r.inlet.byFraction() ? pkg.phases(r.inlet.t, r.fluid.p, r.inlet.vf) : pkg.at(r.inlet.t, r.fluid.p);
+  const bool liquidOnly = r.phases != nullptr && std::string(r.phases) == "Liquid-Only";
+  EXPECT_NEAR(ValueAt(fs, "T_OUT"), liquidOnly ? in.t : pkg.isenthalp(in.h, r.pOut).t, 1e-6)
+      << "the outlet's isenthalp";
   EXPECT_NEAR(ValueAt(fs, "FM"), r.flow * MolarWeight(r.fluid), 1e-9 * r.flow * MolarWeight(r.fluid));
   EXPECT_GT(ValueAt(fs, "FLUXABS"), 0.0);
 }
@@ -287,7 +301,7 @@ std::vector<Row> BlockRows() {
     if (c.inlet.byFraction() ? c.inlet.vf == 0.0 : c.inlet.t <= BoilingPoint(c.fluid, c.fluid.p))
       rows.push_back(FlashingRelief(c.name, kLeung, {c.fluid, c.inlet, 0.3 * c.fluid.p}));
   for (double flow : {1e-3, 1e5})
-    for (const Method& m : {kDiers, kDiener})
+    for (const Method& m : {kDiers, kSimpson, kFrozen, kSchmidt, kDiener})
       rows.push_back(
           FlashingRelief(std::string(kC3C5.name) + "_tenth_vapour" + FlowTag(flow), m,
                          {kC3C5, Flashing(kC3C5, 0.1), 6.0, flow}));
@@ -303,9 +317,12 @@ std::vector<Row> BlockRows() {
     rows.push_back(LiquidRelief(f.name + "_subcooled", kFrozen, {f, Subcooled(f, 20.0), pOut}, 0.0));
     rows.push_back(FlashingRelief(f.name + "_subcooled", kLeung, {f, Subcooled(f, 20.0), pOut}));
   }
-  for (double flow : {1e-3, 1e5})
+  for (double flow : {1e-3, 1e5}) {
     rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled" + FlowTag(flow), kIncompressible,
                                 {kWater, Subcooled(kWater, 20.0), 1.0, flow}, kAreaRatio));
+    rows.push_back(FlashingRelief(std::string(kC3C5.name) + "_subcooled" + FlowTag(flow), kLeung,
+                                  {kC3C5, Subcooled(kC3C5, 20.0), 1.0, flow}));
+  }
   return rows;
 }
 
