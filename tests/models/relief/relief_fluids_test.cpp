@@ -72,6 +72,9 @@ const Fluid kAmmonia = {"ammonia_20bar", {"AMMONIA"}, {1.0}, 20.0, 0.0};
 const Fluid kWater = {"water_10bar", {"WATER"}, {1.0}, 10.0, 0.0};
 
 double BoilingPoint(const Fluid& f, double p) { return holder_fluids::Bubble(f, p); }
+// The fluid as the relief grid's package takes it (its bubble and dew
+// points, isentropes and isenthalps).
+psv_grid::Fluid GridFluid(const Fluid& f) { return {f.name.c_str(), nullptr, f.names, f.z}; }
 double MolarWeight(const Fluid& f) { return f.package().MolarWeight(f.z).v; }
 
 // --- the inlet and the valve ----------------------------------------------------------------
@@ -228,7 +231,7 @@ void ExpectInlet(zek::Flowsheet& fs, const Relief& r) {
   // What enters leaves at the same enthalpy: the outlet at the package's
   // isenthalpic state at the product's pressure (a liquid kept liquid at
   // its temperature).
-  const psv_grid::Package pkg(psv_grid::Fluid{r.fluid.name.c_str(), nullptr, r.fluid.names, r.fluid.z});
+  const psv_grid::Package pkg(GridFluid(r.fluid));
   const psv_grid::State in =
       r.inlet.byFraction() ? pkg.phases(r.inlet.t, r.fluid.p, r.inlet.vf) : pkg.at(r.inlet.t, r.fluid.p);
   const bool liquidOnly = r.phases != nullptr && std::string(r.phases) == "Liquid-Only";
@@ -266,8 +269,7 @@ Row FlashingRelief(const std::string& name, const Method& m, const Relief& r) {
     // The omega method of the volumes at the inlet and at 0.7 of its
     // pressure on the package's isentrope; the block holds EPS = 1e-5
     // beside 1 - ETA_A in its denominator.
-    const psv_grid::Fluid f{r.fluid.name.c_str(), nullptr, r.fluid.names, r.fluid.z};
-    const psv_grid::Package pkg(f);
+    const psv_grid::Package pkg(GridFluid(r.fluid));
     const psv_grid::State in = r.inlet.byFraction() ? pkg.phases(r.inlet.t, r.fluid.p, r.inlet.vf)
                                                     : pkg.at(r.inlet.t, r.fluid.p);
     const double eta = r.pOut / r.fluid.p, g = psv_grid::DiersFlux(pkg, in, eta);
@@ -457,18 +459,17 @@ INSTANTIATE_TEST_SUITE_P(Fire, ReliefFluids, ::testing::ValuesIn(FireRows()), in
 // would first form, at its bubble pressure), their enthalpies and
 // entropies, and the vapour pressure P_T0 with its phase factor 1 - P_T0 /
 // P (P_T0 the bubble pressure of a liquid, P in the two phases).
-struct PackageInlet {
+struct TiedInlet {
   psv_grid::State st;
   double pT0, hv, hl, sv, sl;
   double vFactor() const { return 1.0 - pT0 / st.p; }
   // The vapour's share of the volume.
   double e0() const { return st.vf / st.rhov / (st.vf / st.rhov + (1.0 - st.vf) / st.rhol); }
 };
-psv_grid::Fluid GridFluid(const Fluid& f) { return {f.name.c_str(), nullptr, f.names, f.z}; }
-PackageInlet InletOf(const Fluid& f, const Inlet& in) {
+TiedInlet InletOf(const Fluid& f, const Inlet& in) {
   const psv_grid::Package grid(GridFluid(f));
   const ferrant::PropertyPackage pkg = f.package();
-  PackageInlet out;
+  TiedInlet out;
   out.st = in.byFraction() ? grid.phases(BoilingPoint(f, f.p), f.p, in.vf) : grid.at(in.t, f.p);
   const double t = out.st.t;
   out.pT0 = out.st.vf > 0.0 ? f.p : grid.bubbleP(t);
@@ -483,7 +484,7 @@ PackageInlet InletOf(const Fluid& f, const Inlet& in) {
   out.sl = pkg.LiquidEntropy(t, out.st.x).v;
   return out;
 }
-void Compositions(Values& v, const Fluid& f, const PackageInlet& in, std::initializer_list<const char*> which) {
+void Compositions(Values& v, const Fluid& f, const TiedInlet& in, std::initializer_list<const char*> which) {
   for (const char* member : which)
     for (std::size_t i = 0; i < f.names.size(); ++i) {
       const std::string m = member;
@@ -499,7 +500,7 @@ const Options kVapourLiquid = {{"VALIDPHASES", KRValue("Vapor-Liquid")}};
 // inlet's entropy, and the curve's exponent where the third point's
 // residual falls through 0 (bisection).
 Row FitRow(const InletCase& c, double eta) {
-  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
   const double p = c.fluid.p;
   Values v = {{"P", p}, {"POUT", eta * p}, {"S_IN", in.st.s}, {"MW", in.st.mw}, {"VFACTOR", in.vFactor()},
               {"LFACTOR", 0.0}};
@@ -527,7 +528,7 @@ Row FitRow(const InletCase& c, double eta) {
 
 // The throat's flash at the inlet's entropy: its temperature where the
 // package's isentrope reaches the throat's pressure.
-void ExpectThroatOnTheIsentrope(zek::Flowsheet& fs, const Fluid& f, const PackageInlet& in) {
+void ExpectThroatOnTheIsentrope(zek::Flowsheet& fs, const Fluid& f, const TiedInlet& in) {
   const psv_grid::State throat = psv_grid::Package(GridFluid(f)).isentrope(in.st.s, ValueAt(fs, "PA"));
   EXPECT_NEAR(ValueAt(fs, "TA"), throat.t, 1e-6) << "the isentrope at the throat's " << ValueAt(fs, "PA") << " bar";
 }
@@ -535,7 +536,7 @@ void ExpectThroatOnTheIsentrope(zek::Flowsheet& fs, const Fluid& f, const Packag
 // Frozen flow given the inlet's phases; a subcooled liquid neither
 // flashes nor chokes, its flux the orifice's without approach factor.
 Row FrozenRow(const InletCase& c, double eta) {
-  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
   Values v = {{"T", in.st.t},    {"P", c.fluid.p},   {"VF", in.st.vf},     {"LF", 1.0 - in.st.vf},
               {"S_IN", in.st.s}, {"SV0", in.sv},     {"SL0", in.sl},       {"MWV", in.st.mwv},
               {"MWL", in.st.mwl}, {"MW", in.st.mw},  {"RHOV", in.st.rhov}, {"RHOL", in.st.rhol},
@@ -559,7 +560,7 @@ Row FrozenRow(const InletCase& c, double eta) {
 // subcooled liquid's liquid regime chokes at its vapour pressure, the
 // orifice's flux down to P_T0.
 Row SchmidtRow(const InletCase& c, double eta) {
-  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
   Values v = {{"T", in.st.t},       {"P", c.fluid.p},     {"MWL", in.st.mwl}, {"RHOL", in.st.rhol},
               {"MWV", in.st.mwv},   {"RHOV", in.st.rhov}, {"HL", in.hl},      {"HV", in.hv},
               {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"E0", in.e0()},   {"ETA_A", eta}};
@@ -588,7 +589,7 @@ Row SchmidtRow(const InletCase& c, double eta) {
 // would first form from it; high subcooling chokes at the vapour
 // pressure, the orifice's flux down to P_T0.
 Row LeungRow(const InletCase& c, double eta) {
-  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
   Values v = {{"T", in.st.t},     {"P", c.fluid.p},     {"MWL", in.st.mwl}, {"RHOL", in.st.rhol},
               {"MWV", in.st.mwv}, {"RHOV", in.st.rhov}, {"HL", in.hl},      {"HV", in.hv},
               {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"ETA", eta}};
@@ -609,7 +610,7 @@ Row LeungRow(const InletCase& c, double eta) {
 // Diener's slip method given the inlet and the outlet's isenthalpic flash
 // at the exit, with a valve of 10 cm2 and Kv 40 m3/h.
 Row DienerRow(const InletCase& c, double eta) {
-  const PackageInlet in = InletOf(c.fluid, c.inlet);
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
   const psv_grid::Package grid(GridFluid(c.fluid));
   const psv_grid::State out = grid.isenthalp(in.st.vf * in.hv + (1.0 - in.st.vf) * in.hl, eta * c.fluid.p);
   Values v = {{"P", c.fluid.p}, {"POUT", eta * c.fluid.p}, {"S_IN", in.st.s}, {"MW", in.st.mw},
