@@ -185,6 +185,71 @@ std::vector<InletCase> SubcooledInlets() {
   return out;
 }
 
+// The inlet as the package gives it, with what a holder's inlet flash
+// hands a method: the phases (a subcooled liquid's vapour the one that
+// would first form, at its bubble pressure), their enthalpies and
+// entropies, and the vapour pressure P_T0 with its phase factor 1 - P_T0 /
+// P (P_T0 the bubble pressure of a liquid, P in the two phases).
+struct TiedInlet {
+  psv_grid::State st;
+  double pT0, hv, hl, sv, sl;
+  double vFactor() const { return 1.0 - pT0 / st.p; }
+  // The vapour's share of the volume.
+  double e0() const { return st.vf / st.rhov / (st.vf / st.rhov + (1.0 - st.vf) / st.rhol); }
+};
+TiedInlet InletOf(const Fluid& f, const Inlet& in) {
+  const psv_grid::Package grid(GridFluid(f));
+  const ferrant::PropertyPackage pkg = f.package();
+  TiedInlet out;
+  out.st = in.byFraction() ? grid.phases(BoilingPoint(f, f.p), f.p, in.vf) : grid.at(in.t, f.p);
+  const double t = out.st.t;
+  out.pT0 = out.st.vf > 0.0 ? f.p : grid.bubbleP(t);
+  if (out.st.vf == 0.0) {
+    for (std::size_t i = 0; i < f.z.size(); ++i) out.st.y[i] = f.z[i] * holder_fluids::Psat(f.names[i], t) / out.pT0;
+    out.st.mwv = pkg.MolarWeight(out.st.y).v;
+    out.st.rhov = pkg.VapourMolarDensity(t, out.pT0, out.st.y).v;
+  }
+  out.hv = pkg.VapourEnthalpy(t, out.st.y).v;
+  out.hl = pkg.LiquidEnthalpy(t, out.st.x).v;
+  out.sv = pkg.VapourEntropy(t, f.p, out.st.y).v;
+  out.sl = pkg.LiquidEntropy(t, out.st.x).v;
+  return out;
+}
+void Compositions(Values& v, const Fluid& f, const TiedInlet& in, std::initializer_list<const char*> which) {
+  for (const char* member : which)
+    for (std::size_t i = 0; i < f.names.size(); ++i) {
+      const std::string m = member;
+      v.push_back({Of(m, f.names[i]), m == "X" ? in.st.x[i] : m == "Y" ? in.st.y[i] : f.z[i]});
+    }
+}
+
+
+// The volume fit through the package's own isentrope: the inlet's
+// entropy at the fit's three points, their homogeneous molar volumes, and
+// the curve through them, its exponent where the third point's residual
+// falls through 0 (bisection), its factor from the second point.
+struct IsentropeFit {
+  relief_test::FitPressures at;
+  double v[3], alpha, beta;
+};
+IsentropeFit FitOnTheIsentrope(const Fluid& f, const TiedInlet& in, double pOut) {
+  const psv_grid::Package grid(GridFluid(f));
+  IsentropeFit fit;
+  fit.at = relief_test::FitPoints(f.p, in.pT0, pOut);
+  const double pk[3] = {fit.at.p1, fit.at.p2, fit.at.p3};
+  for (int k = 0; k < 3; ++k) {
+    const psv_grid::State st = grid.isentrope(in.st.s, pk[k]);
+    fit.v[k] = st.vf / st.rhov + (1.0 - st.vf) / st.rhol;
+  }
+  const double c2 = (fit.v[1] - fit.v[0]) / (fit.v[2] - fit.v[0]);
+  auto resid = [&](double b) { return std::pow(pk[0] / pk[1], b) - 1.0 - c2 * (std::pow(pk[0] / pk[2], b) - 1.0); };
+  double lo = 1e-3, hi = 10.0;
+  for (int it = 0; it < 200; ++it) (resid(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  fit.beta = 0.5 * (lo + hi);
+  fit.alpha = (fit.v[1] - fit.v[0]) / (fit.v[0] * (std::pow(pk[0] / pk[1], fit.beta) - 1.0));
+  return fit;
+}
+
 // --- the relief block's rows ------------------------------------------------------------------
 
 struct Relief {
@@ -262,9 +327,21 @@ Row LiquidRelief(const std::string& name, const Method& m, const Relief& r, doub
 }
 Row FlashingRelief(const std::string& name, const Method& m, const Relief& r) {
   Row row = BlockRow(name, m, r);
-  const bool diers = std::string(m.name) == kDiers.name;
-  row.answer = [r, diers](zek::Flowsheet& fs) {
+  const bool diers = std::string(m.name) == kDiers.name, simpson = std::string(m.name) == kSimpson.name;
+  const bool diener = std::string(m.name) == kDiener.name;
+  row.answer = [r, diers, simpson, diener](zek::Flowsheet& fs) {
     ExpectInlet(fs, r);
+    if (diener) EXPECT_EQ(ValueAt(fs, "FDIENER(1).CRITICAL_FLOW"), 1.0);
+    if (simpson || diener) {
+      // The largest homogeneous flux of the curve through the package's
+      // isentrope, by a far finer quadrature than the method's (Diener's
+      // critical flux is the homogeneous one).
+      const TiedInlet in = InletOf(r.fluid, r.inlet);
+      const IsentropeFit fit = FitOnTheIsentrope(r.fluid, in, r.pOut);
+      const relief_test::HemThroat best = relief_test::HemMaximum(r.fluid.p, fit.at.p1, fit.v[0] / in.st.mw,
+                                                                  fit.alpha, fit.beta, r.pOut);
+      EXPECT_NEAR(ValueAt(fs, "FLUXABS"), best.flux, 1e-5 * best.flux) << "the homogeneous flux of the fit";
+    }
     if (!diers) return;
     // The omega method of the volumes at the inlet and at 0.7 of its
     // pressure on the package's isentrope; the block holds EPS = 1e-5
@@ -454,45 +531,6 @@ INSTANTIATE_TEST_SUITE_P(Fire, ReliefFluids, ::testing::ValuesIn(FireRows()), in
 
 // --- the two-phase methods and the volume fit alone ---------------------------------------------
 
-// The inlet as the package gives it, with what a holder's inlet flash
-// hands a method: the phases (a subcooled liquid's vapour the one that
-// would first form, at its bubble pressure), their enthalpies and
-// entropies, and the vapour pressure P_T0 with its phase factor 1 - P_T0 /
-// P (P_T0 the bubble pressure of a liquid, P in the two phases).
-struct TiedInlet {
-  psv_grid::State st;
-  double pT0, hv, hl, sv, sl;
-  double vFactor() const { return 1.0 - pT0 / st.p; }
-  // The vapour's share of the volume.
-  double e0() const { return st.vf / st.rhov / (st.vf / st.rhov + (1.0 - st.vf) / st.rhol); }
-};
-TiedInlet InletOf(const Fluid& f, const Inlet& in) {
-  const psv_grid::Package grid(GridFluid(f));
-  const ferrant::PropertyPackage pkg = f.package();
-  TiedInlet out;
-  out.st = in.byFraction() ? grid.phases(BoilingPoint(f, f.p), f.p, in.vf) : grid.at(in.t, f.p);
-  const double t = out.st.t;
-  out.pT0 = out.st.vf > 0.0 ? f.p : grid.bubbleP(t);
-  if (out.st.vf == 0.0) {
-    for (std::size_t i = 0; i < f.z.size(); ++i) out.st.y[i] = f.z[i] * holder_fluids::Psat(f.names[i], t) / out.pT0;
-    out.st.mwv = pkg.MolarWeight(out.st.y).v;
-    out.st.rhov = pkg.VapourMolarDensity(t, out.pT0, out.st.y).v;
-  }
-  out.hv = pkg.VapourEnthalpy(t, out.st.y).v;
-  out.hl = pkg.LiquidEnthalpy(t, out.st.x).v;
-  out.sv = pkg.VapourEntropy(t, f.p, out.st.y).v;
-  out.sl = pkg.LiquidEntropy(t, out.st.x).v;
-  return out;
-}
-void Compositions(Values& v, const Fluid& f, const TiedInlet& in, std::initializer_list<const char*> which) {
-  for (const char* member : which)
-    for (std::size_t i = 0; i < f.names.size(); ++i) {
-      const std::string m = member;
-      v.push_back({Of(m, f.names[i]), m == "X" ? in.st.x[i] : m == "Y" ? in.st.y[i] : f.z[i]});
-    }
-}
-
-
 const Options kVapourLiquid = {{"VALIDPHASES", KRValue("Vapor-Liquid")}};
 
 // The fit given what its holders tie, and its three points against the
@@ -508,20 +546,10 @@ Row FitRow(const InletCase& c, double eta) {
   Row row{.name = "psv_specvolc_" + c.name, .type = "PSV_SPECVOLC", .components = c.fluid.list(),
           .options = kVapourLiquid, .fixes = v};
   row.answer = [c, in, p, eta](zek::Flowsheet& fs) {
-    const psv_grid::Package grid(GridFluid(c.fluid));
-    const relief_test::FitPressures at = relief_test::FitPoints(p, in.pT0, eta * p);
-    const double pk[3] = {at.p1, at.p2, at.p3};
-    double vol[3];
-    for (int k = 0; k < 3; ++k) {
-      const psv_grid::State st = grid.isentrope(in.st.s, pk[k]);
-      vol[k] = st.vf / st.rhov + (1.0 - st.vf) / st.rhol;
-      EXPECT_NEAR(ValueAt(fs, "V_E" + std::to_string(k + 1)), vol[k], 1e-7 * vol[k]) << "the isentrope at " << pk[k];
-    }
-    const double c2 = (vol[1] - vol[0]) / (vol[2] - vol[0]);
-    auto resid = [&](double b) { return std::pow(pk[0] / pk[1], b) - 1.0 - c2 * (std::pow(pk[0] / pk[2], b) - 1.0); };
-    double lo = 1e-3, hi = 10.0;
-    for (int it = 0; it < 200; ++it) (resid(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
-    EXPECT_NEAR(ValueAt(fs, "SIM_BETA"), 0.5 * (lo + hi), 1e-5 * hi) << "the curve through the three points";
+    const IsentropeFit fit = FitOnTheIsentrope(c.fluid, in, eta * p);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(ValueAt(fs, "V_E" + std::to_string(k + 1)), fit.v[k], 1e-7 * fit.v[k]) << "the isentrope";
+    EXPECT_NEAR(ValueAt(fs, "SIM_BETA"), fit.beta, 1e-5 * 10.0) << "the curve through the three points";
   };
   return row;
 }
@@ -578,6 +606,11 @@ Row SchmidtRow(const InletCase& c, double eta) {
     const double omega = relief_test::TwoPhaseOmega(x0, vl, vv, cp, st.t + 273.15, 1e5 * in.pT0,
                                                     1e9 * (in.hv / st.mwv - in.hl / st.mwl));
     EXPECT_NEAR(ValueAt(fs, "OMIGA"), omega, 1e-6 * omega) << "Leung's omega";
+    if (in.pT0 == c.fluid.p) {
+      // Saturated: the omega method's flux, choked at its critical ratio.
+      const double v0 = x0 * vv + (1.0 - x0) * vl, g = psv_grid::OmegaFlux(omega, 1e5 * c.fluid.p, v0, eta);
+      EXPECT_NEAR(flux, g, 1e-6 * g) << "the omega method";
+    }
     if (ValueAt(fs, "ETA_S") >= ValueAt(fs, "ETA_SMIN") || eta * c.fluid.p > in.pT0) return;
     const double g = Orifice(c.fluid, in.st.t, c.fluid.p - in.pT0, 0.0);
     EXPECT_NEAR(flux, g, 1e-6 * g) << "the orifice's flux down to the vapour pressure";
