@@ -258,6 +258,10 @@ struct Relief {
   double pOut;
   double flow = 100.0;
   const char* phases = nullptr;  // VALIDPHASES, the block's default where none
+  // A static inlet pressure (INLETSTAGPRESSURE "No"), with the discharge
+  // coefficient a one-phase inlet reads.
+  bool staticInlet = false;
+  double cd = 0.0;
 };
 
 // The header's list of the block: the feed (flow, composition, pressure,
@@ -276,6 +280,8 @@ Row BlockRow(const std::string& name, const Method& m, const Relief& r) {
   Row row{.name = std::string(m.tag) + "_" + name, .type = "PSV_BASE", .components = r.fluid.list(),
           .options = {{"FLOW_CALC", KRValue(m.name)}}, .fixes = fixes};
   if (r.phases) row.options.push_back({"VALIDPHASES", KRValue(r.phases)});
+  if (r.staticInlet) row.options.push_back({"INLETSTAGPRESSURE", KRValue("No")});
+  if (r.cd > 0.0) row.fixes.push_back({"CD", r.cd});
   return row;
 }
 
@@ -322,6 +328,13 @@ Row LiquidRelief(const std::string& name, const Method& m, const Relief& r, doub
     ExpectInlet(fs, r);
     const double g = Orifice(r.fluid, r.inlet.t, r.fluid.p - r.pOut, beta);
     EXPECT_NEAR(ValueAt(fs, "FLUXABS"), g, 1e-6 * g) << "the incompressible orifice";
+    // From a static inlet the stagnation pressure stands above the static
+    // one by the velocity head of the inlet pipe's flux CD G (the pipe's
+    // diameter the throat's).
+    if (!r.staticInlet) return;
+    const double rho = r.fluid.package().LiquidMassDensity(r.inlet.t, r.fluid.z).v;
+    const double head = 0.5 * r.cd * g * r.cd * g / rho * 1e-5;
+    EXPECT_NEAR(ValueAt(fs, "P0"), r.fluid.p + head, 1e-6 * head) << "the velocity head";
   };
   return row;
 }
@@ -370,6 +383,10 @@ std::vector<Row> BlockRows() {
   for (double flow : {1e-3, 1e5})
     for (const Fluid& f : {kHydrogenHexane, kSteam})
       rows.push_back(GasRelief(f.name + FlowTag(flow), {f, Superheated(f, 20.0), 1.0, flow}));
+  // From a static inlet pressure: the stagnation state above it.
+  for (double flow : {1e-3, 100.0, 1e5})
+    rows.push_back(FlashingRelief(std::string(kHydrogenHexane.name) + "_static_inlet" + FlowTag(flow), kCompressible,
+                                  {kHydrogenHexane, Superheated(kHydrogenHexane, 20.0), 1.0, flow, nullptr, true}));
 
   // Flashing and two-phase inlets through the two-phase methods, into
   // three tenths of the inlet's pressure.
@@ -396,6 +413,9 @@ std::vector<Row> BlockRows() {
     rows.push_back(LiquidRelief(f.name + "_subcooled", kFrozen, {f, Subcooled(f, 20.0), pOut}, 0.0));
     rows.push_back(FlashingRelief(f.name + "_subcooled", kLeung, {f, Subcooled(f, 20.0), pOut}));
   }
+  for (double flow : {1e-3, 100.0, 1e5})
+    rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled_static_inlet" + FlowTag(flow), kIncompressible,
+                                {kWater, Subcooled(kWater, 20.0), 1.0, flow, "Liquid-Only", true, 0.6}, kAreaRatio));
   for (double flow : {1e-3, 1e5}) {
     rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled" + FlowTag(flow), kIncompressible,
                                 {kWater, Subcooled(kWater, 20.0), 1.0, flow}, kAreaRatio));
