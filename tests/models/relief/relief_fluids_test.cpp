@@ -162,8 +162,8 @@ double Orifice(const Fluid& f, double t, double drop, double beta) {
 
 // The flashing and two-phase inlets: a tenth of light hydrocarbons at 20
 // bar vapour, a bubbling liquid of six at 40 bar, methanol and water at 3
-// and at 0.3 bar a fifth vapour, ammonia and water boiling, a liquid 0.5 K below its
-// bubble point; and liquids 20 K below theirs.
+// and at 0.3 bar a fifth vapour, ammonia and water boiling, a liquid 0.5 K
+// below its bubble point; and liquids 20 K below theirs.
 struct InletCase {
   std::string name;
   Fluid fluid;
@@ -223,7 +223,6 @@ void Compositions(Values& v, const Fluid& f, const TiedInlet& in, std::initializ
     }
 }
 
-
 // The volume fit through the package's own isentrope: the inlet's
 // entropy at the fit's three points, their homogeneous molar volumes, and
 // the curve through them, its exponent where the third point's residual
@@ -271,7 +270,8 @@ struct Relief {
 Row BlockRow(const std::string& name, const Method& m, const Relief& r) {
   const Valve v = ScaledTo(r.flow);
   Values fixes = {{"IN_F.F", r.flow}, {"IN_F.P", r.fluid.p}, {"IN_F.AV", 1.0}, {"OUT_P.P", r.pOut}};
-  for (std::size_t i = 0; i < r.fluid.names.size(); ++i) fixes.push_back({Of("IN_F.Z", r.fluid.names[i]), r.fluid.z[i]});
+  for (std::size_t i = 0; i < r.fluid.names.size(); ++i)
+    fixes.push_back({Of("IN_F.Z", r.fluid.names[i]), r.fluid.z[i]});
   fixes.push_back(r.inlet.byFraction() ? std::pair<std::string, double>{"VF", r.inlet.vf}
                                        : std::pair<std::string, double>{"T", r.inlet.t});
   if (m.areaRatio) fixes.push_back({"AREA_RATIO", kAreaRatio});
@@ -762,7 +762,8 @@ regimes::Regime Driven(const std::string& name, double flow, double product, boo
 std::vector<regimes::Regime> RefusedRows() {
   std::vector<regimes::Regime> rows;
   for (bool byMass : {false, true}) {
-    rows.push_back(Refused(GasRelief("steam_into_its_own_pressure", {kSteam, Superheated(kSteam, 20.0), 10.0}), byMass));
+    rows.push_back(
+        Refused(GasRelief("steam_into_its_own_pressure", {kSteam, Superheated(kSteam, 20.0), 10.0}), byMass));
     rows.push_back(Refused(LiquidRelief("water_into_more_than_its_pressure", kIncompressible,
                                         {kWater, Subcooled(kWater, 20.0), 12.0}, kAreaRatio),
                            byMass));
