@@ -170,7 +170,7 @@ void ZQ_PSV_SPECVOLC::assignments(A& a) {
   a(20, SIM_BETA.LOWER(), 1e-5);
   a(21, SIM_ALPHA_X.LOWER(), 1e-5);
   a(22, SIM_BETA_X.LOWER(), 1e-5);
-  a(23, SIM_BETA_X.UPPER(), 10);
+  a(23, SIM_BETA_X.UPPER(), kLargestExponent);
   a(24, SIM_BETA_X, 1.0);
   a(25, DV1.LOWER(), 0);
   a(26, DV2.LOWER(), 0);
@@ -416,9 +416,14 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   s.give(111, DV1);
   s.give(112, DV2);
   // The fit's residual vanishes at its root; the exponent is that root,
-  // the factor follows from it.
+  // the factor follows from it.  The residual is 0 at an exponent of 0 as
+  // well and rises from there to a crest before it falls through the root
+  // sought; a curve as steep as a bubbling liquid's with a light component
+  // (a crest above the exponent's start 1) sent a search from the start
+  // down to 0.  Beyond the root the residual falls without end, so the
+  // search comes from the top of the exponent's range.
   s.guess("resid_zero", RESID);
-  s.give("sim_beta_x_fit_resid", SIM_BETA_X);
+  s.shoot("sim_beta_x_fit_resid", SIM_BETA_X, kLargestExponent, [] {});
   s.give("sim_beta_x_fit_deriv", DERIV);
   s.give("sim_alpha_x_fit", SIM_ALPHA_X);
   // Handed out as they are (a copy procedure).

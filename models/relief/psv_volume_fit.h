@@ -55,7 +55,8 @@
 // point's pressure: temperature, split and phases), the ties again for
 // what it gave back, the two liquids as one and the point's volume; then
 // V_A, the rises DV1 and DV2, the exponent SIM_BETA_X at the root of the
-// fit's residual, DERIV, SIM_ALPHA_X from point 2, and the copies handed
+// fit's residual (searched from the top of its range down: the residual
+// is 0 at 0 too), DERIV, SIM_ALPHA_X from point 2, and the copies handed
 // out.  With true components each point takes the inlet per true mole of
 // its own generation: the electrolyte point flash gives that first, then
 // the point's FP, ZP and S_INP follow (statements 98 to 106) and the flash
@@ -212,6 +213,8 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   static constexpr int kDivideCalls[3] = {331300416, 331300928, 331301440};
   static constexpr int kAlphaCall = 331319264;
   static constexpr int kBetaCall = 331319768;
+  // The fit's exponent at most (its upper bound).
+  static constexpr double kLargestExponent = 10.0;
 
   VR_EQUATIONS;
 

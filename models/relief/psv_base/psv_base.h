@@ -61,6 +61,11 @@
 //  - The vapour stagnation pressure follows the block's own isentropic
 //    form (block 204): (P0/UCF8)^GM1 = G^2 GM1 / (2 RHO MW (P/UCF8)^(1/K))
 //    + (P/UCF8)^GM1, G = FLUXABS CD (D0/DF)^2, K = max(1.00001, CP_V/CV_V).
+//  - A flow given against the pressures is refused before any solve,
+//    naming both pressures and the flow: forward (IN_F.F or FM above 0)
+//    into a product at or above the feed's pressure, and, under reverse
+//    flow of a pressure-driven block, back (below 0) into a feed at or
+//    above the product's.  No flux passes it: the methods give 0 there.
 //  - Under reverse flow of a pressure-driven block FLUX and P_DROP carry
 //    the flow's sign ("ZQ_If48"); the assignments lift FLUX's lower bound
 //    to -1e8 there (its type's bound is 0), else bound it at 0.

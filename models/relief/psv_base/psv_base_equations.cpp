@@ -10,20 +10,33 @@ void ZQ_PSV_BASE::equationsBody(M& m) {
   portsAndBalances(m, s);
   stagnationAndDirection(m, s);
   methodLinks(m, s);
-  // Forward only, a flow given through the valve against a product
-  // pressure at or above the feed's has no flux to pass it (the methods
-  // give 0, an infinite area).
-  if (!s.driven) {
-    using namespace vandor::dsl;
+  // A flow given through the valve against the pressures has no flux to
+  // pass it (the methods give 0, an infinite area): forward into a product
+  // at or above the feed's pressure, or, where it may run back (reverse
+  // flow), back into a feed at or above the product's.  The feed's flow
+  // is given, or the mass flow in its place.
+  using namespace vandor::dsl;
+  auto against = [&](auto& flow, const char* given) {
     m.refuseGiven(
-        OUT_P.P >= IN_F.P && IN_F.F > 0.0,
-        [&] {
+        OUT_P.P >= IN_F.P && flow > 0.0,
+        [&, given] {
           return PathName() + ": the product pressure OUT_P.P = {} bar is not below the feed's IN_F.P = {} bar, "
-                 "yet IN_F.F = {} kmol/h is to pass: no flux relieves it; give OUT_P.P below IN_F.P, or reverse "
-                 "flow (GLOBALRFLOW and PDRIVEN)";
+                 "yet " + given + " is to pass: no flux relieves it; give OUT_P.P below IN_F.P, or " +
+                 (s.driven ? "a flow that comes back (below 0)" : "reverse flow (GLOBALRFLOW and PDRIVEN)");
         },
-        OUT_P.P, IN_F.P, IN_F.F);
-  }
+        OUT_P.P, IN_F.P, flow);
+    if (s.driven)
+      m.refuseGiven(
+          IN_F.P >= OUT_P.P && flow < 0.0,
+          [&, given] {
+            return PathName() + ": the feed's pressure IN_F.P = {} bar is not below the product's OUT_P.P = {} "
+                   "bar, yet " + given + " is to come back: no flux relieves it; give IN_F.P below OUT_P.P, or "
+                   "a forward flow (above 0)";
+          },
+          IN_F.P, OUT_P.P, flow);
+  };
+  against(IN_F.F, "IN_F.F = {} kmol/h");
+  against(FM, "FM = {} kg/h");
 }
 
 template <class M>

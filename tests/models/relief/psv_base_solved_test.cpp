@@ -392,7 +392,9 @@ TEST_F(PsvBaseReverse, EachSideOfTheFlowDirection) {
   } sides[] = {{5.0, 1.0, 1.0}, {1.0, 5.0, -1.0}};
   for (const Side& side : sides) {
     SCOPED_TRACE(side.sign);
-    fix({{"IN_F.P", side.feedP}, {"OUT_P.P", side.productP}});
+    // The flow given the way the pressures drive it (a flow given against
+    // them is refused).
+    fix({{"IN_F.P", side.feedP}, {"OUT_P.P", side.productP}, {"IN_F.F", 100.0 * side.sign}});
     solve();
     EXPECT_NEAR(get("P"), 5.0, 1e-12);
     EXPECT_NEAR(get("P_OUT"), 1.0, 1e-12);

@@ -1,0 +1,788 @@
+// The relief family from its defaults on the fluids of each regime it is
+// meant for: the relief block with every flow method over gases (hydrogen
+// rich at 40 and 100 bar, light hydrocarbon vapour at 20 and 40 bar,
+// steam, ammonia, carbon dioxide), flashing and two-phase inlets (light
+// hydrocarbon liquids at 20 and 40 bar, methanol and water, liquid
+// ammonia, water at its boiling point, a liquid 0.5 K below its bubble
+// point) and subcooled liquids, at 1e-3 to 1e5 kmol/h with the valve
+// scaled to the flow; each flow method and the volume fit alone, given
+// what a holder ties as the package gives it, on the same fluids; the fire
+// load over vessels of a few litres to a large tank.  Each row: the
+// header's list given and nothing else, solved by the host's Newton within
+// 30 iterations and a few seconds, its moles closing, and values by hand:
+// the ideal-gas nozzle's critical (choked) mass flux, the incompressible
+// orifice law, the omega method on the package's isentrope, the inlet's
+// vapour share by Raoult's law on the package's vapour pressures (a pure
+// fluid's boiling point), the outlet on the package's isenthalp, the
+// throats and the fit's points on its isentrope, the fire load's closed
+// form.  A relief asked to pass a flow against the pressures is refused
+// by name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "tests/models/regimes.h"
+#include "tests/models/relief/psv_base_grid.h"
+#include "tests/models/relief/relief_test_support.h"
+#include "tests/support/holder_fluids.h"
+
+namespace {
+
+using holder_fluids::Fluid;
+using holder_fluids::Of;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using input_list::ValueAt;
+
+constexpr double kR = 0.0831446261815324;  // bar m3/(kmol K)
+
+// --- the fluids ---------------------------------------------------------------------------
+
+Fluid Gas(const std::string& name, std::vector<const char*> names, std::vector<double> z, double p) {
+  return {name, std::move(names), std::move(z), p, 1.0};
+}
+const Fluid kHydrogenHexane = Gas("hydrogen_methane_hexane_40bar", {"HYDROGEN", "METHANE", "N-HEXANE"},
+                                  {0.75, 0.2, 0.05}, 40.0);
+const Fluid kHydrogenPropane = Gas("hydrogen_methane_propane_100bar", {"HYDROGEN", "METHANE", "PROPANE"},
+                                   {0.8, 0.15, 0.05}, 100.0);
+const Fluid kLightVapour20 = Gas("c1_to_c4_20bar", {"METHANE", "ETHANE", "PROPANE", "N-BUTANE"},
+                                 {0.5, 0.3, 0.15, 0.05}, 20.0);
+const Fluid kLightVapour40 = Gas("c1_to_c4_40bar", {"METHANE", "ETHANE", "PROPANE", "N-BUTANE"},
+                                 {0.5, 0.3, 0.15, 0.05}, 40.0);
+const Fluid kSteam = Gas("steam_10bar", {"WATER"}, {1.0}, 10.0);
+const Fluid kAmmoniaGas = Gas("ammonia_20bar", {"AMMONIA"}, {1.0}, 20.0);
+const Fluid kCarbonDioxide = Gas("co2_30bar", {"CARBON-DIOXIDE"}, {1.0}, 30.0);
+
+const Fluid kC3C5 = {"c3_c4_c5_20bar", {"PROPANE", "N-BUTANE", "N-PENTANE"}, {0.3, 0.4, 0.3}, 20.0, 0.0};
+const Fluid kC1C6 = {"c1_to_c6_40bar",
+                     {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "N-PENTANE", "N-HEXANE"},
+                     {0.03, 0.07, 0.25, 0.25, 0.25, 0.15},
+                     40.0,
+                     0.0};
+const Fluid kMethanolWater = {"methanol_water_3bar", {"METHANOL", "WATER"}, {0.5, 0.5}, 3.0, 0.0};
+const Fluid kMethanolWaterVacuum = {"methanol_water_0_3bar", {"METHANOL", "WATER"}, {0.5, 0.5}, 0.3, 0.0};
+const Fluid kAmmonia = {"ammonia_20bar", {"AMMONIA"}, {1.0}, 20.0, 0.0};
+const Fluid kWater = {"water_10bar", {"WATER"}, {1.0}, 10.0, 0.0};
+
+double BoilingPoint(const Fluid& f, double p) { return holder_fluids::Bubble(f, p); }
+// The fluid as the relief grid's package takes it (its bubble and dew
+// points, isentropes and isenthalps).
+psv_grid::Fluid GridFluid(const Fluid& f) { return {f.name.c_str(), nullptr, f.names, f.z}; }
+double MolarWeight(const Fluid& f) { return f.package().MolarWeight(f.z).v; }
+
+// --- the inlet and the valve ----------------------------------------------------------------
+
+// What the user gives of the inlet's state: its temperature, or a pure
+// fluid's vapour fraction at its boiling point.
+struct Inlet {
+  double t = 0.0;
+  double vf = -1.0;  // given where not negative (a pure fluid)
+  bool byFraction() const { return vf >= 0.0; }
+};
+// A gas `superheat` K above its dew point at the fluid's pressure.
+Inlet Superheated(const Fluid& f, double superheat) { return {holder_fluids::Dew(f, f.p) + superheat}; }
+// A liquid `below` K below its bubble point.
+Inlet Subcooled(const Fluid& f, double below) { return {BoilingPoint(f, f.p) - below}; }
+// A mixture at the temperature where Raoult's split is `share` vapour; a
+// pure fluid at its boiling point by its vapour fraction.
+Inlet Flashing(const Fluid& f, double share) {
+  if (f.pure()) return {BoilingPoint(f, f.p), share};
+  if (share == 0.0) return {BoilingPoint(f, f.p)};
+  return {holder_fluids::TwoPhase(f, f.p, share).t};
+}
+
+// The valve of 100 kmol/h (the block's 0.125 m throat, inlet and outlet
+// pipes; the Diener method's 10 cm2 and Kv 40 m3/h), its diameters with
+// the root of the flow, its area and Kv with the flow.
+struct Valve {
+  double d, a0, kv;
+};
+Valve ScaledTo(double flow) {
+  const double s = flow / 100.0;
+  return {0.125 * std::sqrt(s), 1e-3 * s, 40.0 * s};
+}
+
+constexpr double kAreaRatio = 0.3;
+
+// The method's name as FLOW_CALC spells it, and what it reads.
+struct Method {
+  const char* name;
+  const char* tag;
+  bool areaRatio;
+};
+constexpr Method kCompressible{"Compressible Fluid", "compressible", true};
+constexpr Method kIncompressible{"Incompressible Fluid", "incompressible", true};
+constexpr Method kDiers{"Ideal HEM (DIERS)", "hem_diers", false};
+constexpr Method kSimpson{"Ideal HEM (Simpson)", "hem_simpson", false};
+constexpr Method kFrozen{"Henry-Fauske Frozen", "henry_fauske", false};
+constexpr Method kSchmidt{"Schmidt-Westphal", "schmidt_westphal", false};
+constexpr Method kDiener{"Diener", "diener", true};
+constexpr Method kLeung{"Leung-Grolmes", "leung_grolmes", false};
+
+// --- the hand values ------------------------------------------------------------------------
+
+// The ideal gas's isentropic exponent at T by the package's heat
+// capacities.
+double Exponent(const Fluid& f, double t) {
+  const ferrant::PropertyPackage pkg = f.package();
+  return pkg.VapourCp(t, f.z).v / pkg.VapourCv(t, f.z).v;
+}
+// The ideal-gas nozzle from p0 (bar) and t (C) into the exit ratio
+// etaA, kg/(m2 s): choked below the critical ratio (2 / (k + 1))^(k / (k -
+// 1)), G = sqrt(k p0 rho0 (2 / (k + 1))^((k + 1) / (k - 1))), else
+// sqrt(2 k / (k - 1) p0 rho0 (eta^(2/k) - eta^((k+1)/k))); the approach
+// factor 1 / (1 - beta2) with it, rho0 = p0 MW / (R T).
+struct Nozzle {
+  double flux;
+  bool critical;
+};
+Nozzle IdealGasNozzle(const Fluid& f, double t, double p0, double etaA, double beta) {
+  const double k = Exponent(f, t), rho = p0 * MolarWeight(f) / (kR * (t + 273.15)), pa = p0 * 1e5;
+  const double etaC = std::pow(2.0 / (k + 1.0), k / (k - 1.0));
+  const double approach = 1.0 - beta * beta;
+  if (etaA <= etaC)
+    return {std::sqrt(k * pa * rho * std::pow(2.0 / (k + 1.0), (k + 1.0) / (k - 1.0)) / approach), true};
+  return {std::sqrt(2.0 * k / (k - 1.0) * pa * rho * (std::pow(etaA, 2.0 / k) - std::pow(etaA, (k + 1.0) / k)) /
+                    approach),
+          false};
+}
+// The incompressible orifice, G = sqrt(2 rho dP / (1 - beta2)), the liquid's
+// mass density the package's at T.
+double Orifice(const Fluid& f, double t, double drop, double beta) {
+  const double rho = f.package().LiquidMassDensity(t, f.z).v;
+  return std::sqrt(2.0 * rho * drop * 1e5 / (1.0 - beta * beta));
+}
+
+// The flashing and two-phase inlets: a tenth of light hydrocarbons at 20
+// bar vapour, a bubbling liquid of six at 40 bar, methanol and water at 3
+// and at 0.3 bar a fifth vapour, ammonia and water boiling, a liquid 0.5 K
+// below its bubble point; and liquids 20 K below theirs.
+struct InletCase {
+  std::string name;
+  Fluid fluid;
+  Inlet inlet;
+};
+std::vector<InletCase> FlashingInlets() {
+  return {{"c3_c4_c5_20bar_tenth_vapour", kC3C5, Flashing(kC3C5, 0.1)},
+          {"c1_to_c6_40bar_bubble", kC1C6, Flashing(kC1C6, 0.0)},
+          {"methanol_water_3bar_fifth_vapour", kMethanolWater, Flashing(kMethanolWater, 0.2)},
+          {"methanol_water_0_3bar_fifth_vapour", kMethanolWaterVacuum, Flashing(kMethanolWaterVacuum, 0.2)},
+          {"ammonia_20bar_boiling", kAmmonia, Flashing(kAmmonia, 0.0)},
+          {"water_10bar_boiling", kWater, Flashing(kWater, 0.0)},
+          {"c3_c4_c5_20bar_half_kelvin_below_bubble", kC3C5, Subcooled(kC3C5, 0.5)}};
+}
+std::vector<InletCase> SubcooledInlets() {
+  std::vector<InletCase> out;
+  for (const Fluid& f : {kC3C5, kC1C6, kMethanolWater, kAmmonia, kWater})
+    out.push_back({f.name + "_subcooled", f, Subcooled(f, 20.0)});
+  return out;
+}
+
+// The inlet as the package gives it, with what a holder's inlet flash
+// hands a method: the phases (a subcooled liquid's vapour the one that
+// would first form, at its bubble pressure), their enthalpies and
+// entropies, and the vapour pressure P_T0 with its phase factor 1 - P_T0 /
+// P (P_T0 the bubble pressure of a liquid, P in the two phases).
+struct TiedInlet {
+  psv_grid::State st;
+  double pT0, hv, hl, sv, sl;
+  double vFactor() const { return 1.0 - pT0 / st.p; }
+  // The vapour's share of the volume.
+  double e0() const { return st.vf / st.rhov / (st.vf / st.rhov + (1.0 - st.vf) / st.rhol); }
+};
+TiedInlet InletOf(const Fluid& f, const Inlet& in) {
+  const psv_grid::Package grid(GridFluid(f));
+  const ferrant::PropertyPackage pkg = f.package();
+  TiedInlet out;
+  out.st = in.byFraction() ? grid.phases(BoilingPoint(f, f.p), f.p, in.vf) : grid.at(in.t, f.p);
+  const double t = out.st.t;
+  out.pT0 = out.st.vf > 0.0 ? f.p : grid.bubbleP(t);
+  if (out.st.vf == 0.0) {
+    for (std::size_t i = 0; i < f.z.size(); ++i) out.st.y[i] = f.z[i] * holder_fluids::Psat(f.names[i], t) / out.pT0;
+    out.st.mwv = pkg.MolarWeight(out.st.y).v;
+    out.st.rhov = pkg.VapourMolarDensity(t, out.pT0, out.st.y).v;
+  }
+  out.hv = pkg.VapourEnthalpy(t, out.st.y).v;
+  out.hl = pkg.LiquidEnthalpy(t, out.st.x).v;
+  out.sv = pkg.VapourEntropy(t, f.p, out.st.y).v;
+  out.sl = pkg.LiquidEntropy(t, out.st.x).v;
+  return out;
+}
+void Compositions(Values& v, const Fluid& f, const TiedInlet& in, std::initializer_list<const char*> which) {
+  for (const char* member : which)
+    for (std::size_t i = 0; i < f.names.size(); ++i) {
+      const std::string m = member;
+      v.push_back({Of(m, f.names[i]), m == "X" ? in.st.x[i] : m == "Y" ? in.st.y[i] : f.z[i]});
+    }
+}
+
+// The volume fit through the package's own isentrope: the inlet's
+// entropy at the fit's three points, their homogeneous molar volumes, and
+// the curve through them, its exponent where the third point's residual
+// falls through 0 (bisection), its factor from the second point.
+struct IsentropeFit {
+  relief_test::FitPressures at;
+  double v[3], alpha, beta;
+};
+IsentropeFit FitOnTheIsentrope(const Fluid& f, const TiedInlet& in, double pOut) {
+  const psv_grid::Package grid(GridFluid(f));
+  IsentropeFit fit;
+  fit.at = relief_test::FitPoints(f.p, in.pT0, pOut);
+  const double pk[3] = {fit.at.p1, fit.at.p2, fit.at.p3};
+  for (int k = 0; k < 3; ++k) {
+    const psv_grid::State st = grid.isentrope(in.st.s, pk[k]);
+    fit.v[k] = st.vf / st.rhov + (1.0 - st.vf) / st.rhol;
+  }
+  const double c2 = (fit.v[1] - fit.v[0]) / (fit.v[2] - fit.v[0]);
+  auto resid = [&](double b) { return std::pow(pk[0] / pk[1], b) - 1.0 - c2 * (std::pow(pk[0] / pk[2], b) - 1.0); };
+  double lo = 1e-3, hi = 10.0;
+  for (int it = 0; it < 200; ++it) (resid(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  fit.beta = 0.5 * (lo + hi);
+  fit.alpha = (fit.v[1] - fit.v[0]) / (fit.v[0] * (std::pow(pk[0] / pk[1], fit.beta) - 1.0));
+  return fit;
+}
+
+// --- the relief block's rows ------------------------------------------------------------------
+
+struct Relief {
+  Fluid fluid;
+  Inlet inlet;
+  double pOut;
+  double flow = 100.0;
+  const char* phases = nullptr;  // VALIDPHASES, the block's default where none
+  // A static inlet pressure (INLETSTAGPRESSURE "No"), with the discharge
+  // coefficient a one-phase inlet reads.
+  bool staticInlet = false;
+  double cd = 0.0;
+};
+
+// The header's list of the block: the feed (flow, composition, pressure,
+// availability, its T or a pure fluid's VF), the product pressure, the
+// area ratio where the method reads it, the Diener valve's area and Kv;
+// the valve's diameters scaled to the flow.
+Row BlockRow(const std::string& name, const Method& m, const Relief& r) {
+  const Valve v = ScaledTo(r.flow);
+  Values fixes = {{"IN_F.F", r.flow}, {"IN_F.P", r.fluid.p}, {"IN_F.AV", 1.0}, {"OUT_P.P", r.pOut}};
+  for (std::size_t i = 0; i < r.fluid.names.size(); ++i)
+    fixes.push_back({Of("IN_F.Z", r.fluid.names[i]), r.fluid.z[i]});
+  fixes.push_back(r.inlet.byFraction() ? std::pair<std::string, double>{"VF", r.inlet.vf}
+                                       : std::pair<std::string, double>{"T", r.inlet.t});
+  if (m.areaRatio) fixes.push_back({"AREA_RATIO", kAreaRatio});
+  if (std::string(m.name) == kDiener.name) fixes.insert(fixes.end(), {{"A0", v.a0}, {"KV_DIENER", v.kv}});
+  fixes.insert(fixes.end(), {{"D0", v.d}, {"DI", v.d}, {"D_O", v.d}});
+  Row row{.name = std::string(m.tag) + "_" + name, .type = "PSV_BASE", .components = r.fluid.list(),
+          .options = {{"FLOW_CALC", KRValue(m.name)}}, .fixes = fixes};
+  if (r.phases) row.options.push_back({"VALIDPHASES", KRValue(r.phases)});
+  if (r.staticInlet) row.options.push_back({"INLETSTAGPRESSURE", KRValue("No")});
+  if (r.cd > 0.0) row.fixes.push_back({"CD", r.cd});
+  return row;
+}
+
+// The inlet as the package gives it: a pure fluid given its vapour
+// fraction at its boiling point, a mixture its vapour share by Raoult.
+void ExpectInlet(zek::Flowsheet& fs, const Relief& r) {
+  if (r.inlet.byFraction()) {
+    EXPECT_NEAR(ValueAt(fs, "T"), BoilingPoint(r.fluid, r.fluid.p), 1e-6) << "the boiling point";
+  } else if (r.phases != nullptr) {
+    // One phase given: no split to check.
+  } else if (r.fluid.pure()) {
+    EXPECT_NEAR(ValueAt(fs, "VF"), r.inlet.t > BoilingPoint(r.fluid, r.fluid.p) ? 1.0 : 0.0, 1e-9);
+  } else {
+    EXPECT_NEAR(ValueAt(fs, "VF"), holder_fluids::RaoultShare(r.fluid, r.inlet.t, r.fluid.p), 1e-7)
+        << "the inlet's vapour share";
+  }
+  EXPECT_NEAR(ValueAt(fs, "P_DROPABS"), r.fluid.p - r.pOut, 1e-9);
+  // What enters leaves at the same enthalpy: the outlet at the package's
+  // isenthalpic state at the product's pressure (a liquid kept liquid at
+  // its temperature).
+  const psv_grid::Package pkg(GridFluid(r.fluid));
+  const psv_grid::State in =
+      r.inlet.byFraction() ? pkg.phases(r.inlet.t, r.fluid.p, r.inlet.vf) : pkg.at(r.inlet.t, r.fluid.p);
+  const bool liquidOnly = r.phases != nullptr && std::string(r.phases) == "Liquid-Only";
+  EXPECT_NEAR(ValueAt(fs, "T_OUT"), liquidOnly ? in.t : pkg.isenthalp(in.h, r.pOut).t, 1e-6)
+      << "the outlet's isenthalp";
+  EXPECT_NEAR(ValueAt(fs, "FM"), r.flow * MolarWeight(r.fluid), 1e-9 * r.flow * MolarWeight(r.fluid));
+  EXPECT_GT(ValueAt(fs, "FLUXABS"), 0.0);
+}
+
+Row GasRelief(const std::string& name, const Relief& r) {
+  Row row = BlockRow(name, kCompressible, r);
+  row.answer = [r](zek::Flowsheet& fs) {
+    ExpectInlet(fs, r);
+    const Nozzle n = IdealGasNozzle(r.fluid, r.inlet.t, r.fluid.p, r.pOut / r.fluid.p, kAreaRatio);
+    EXPECT_NEAR(ValueAt(fs, "FLUXABS"), n.flux, 1e-6 * n.flux) << "the ideal gas's nozzle";
+    EXPECT_EQ(ValueAt(fs, "FVAP(1).CRITICAL_FLOW"), n.critical ? 1.0 : 0.0);
+  };
+  return row;
+}
+Row LiquidRelief(const std::string& name, const Method& m, const Relief& r, double beta) {
+  Row row = BlockRow(name, m, r);
+  row.answer = [r, beta](zek::Flowsheet& fs) {
+    ExpectInlet(fs, r);
+    const double g = Orifice(r.fluid, r.inlet.t, r.fluid.p - r.pOut, beta);
+    EXPECT_NEAR(ValueAt(fs, "FLUXABS"), g, 1e-6 * g) << "the incompressible orifice";
+    // From a static inlet the stagnation pressure stands above the static
+    // one by the velocity head of the inlet pipe's flux CD G (the pipe's
+    // diameter the throat's).
+    if (!r.staticInlet) return;
+    const double rho = r.fluid.package().LiquidMassDensity(r.inlet.t, r.fluid.z).v;
+    const double head = 0.5 * r.cd * g * r.cd * g / rho * 1e-5;
+    EXPECT_NEAR(ValueAt(fs, "P0"), r.fluid.p + head, 1e-6 * head) << "the velocity head";
+  };
+  return row;
+}
+Row FlashingRelief(const std::string& name, const Method& m, const Relief& r) {
+  Row row = BlockRow(name, m, r);
+  const bool diers = std::string(m.name) == kDiers.name, simpson = std::string(m.name) == kSimpson.name;
+  const bool diener = std::string(m.name) == kDiener.name;
+  row.answer = [r, diers, simpson, diener](zek::Flowsheet& fs) {
+    ExpectInlet(fs, r);
+    if (diener) EXPECT_EQ(ValueAt(fs, "FDIENER(1).CRITICAL_FLOW"), 1.0);
+    if (simpson || diener) {
+      // The largest homogeneous flux of the curve through the package's
+      // isentrope, by a far finer quadrature than the method's (Diener's
+      // critical flux is the homogeneous one).
+      const TiedInlet in = InletOf(r.fluid, r.inlet);
+      const IsentropeFit fit = FitOnTheIsentrope(r.fluid, in, r.pOut);
+      const relief_test::HemThroat best = relief_test::HemMaximum(r.fluid.p, fit.at.p1, fit.v[0] / in.st.mw,
+                                                                  fit.alpha, fit.beta, r.pOut);
+      EXPECT_NEAR(ValueAt(fs, "FLUXABS"), best.flux, 1e-5 * best.flux) << "the homogeneous flux of the fit";
+    }
+    if (!diers) return;
+    // The omega method of the volumes at the inlet and at 0.7 of its
+    // pressure on the package's isentrope; the block holds EPS = 1e-5
+    // beside 1 - ETA_A in its denominator.
+    const psv_grid::Package pkg(GridFluid(r.fluid));
+    const psv_grid::State in = r.inlet.byFraction() ? pkg.phases(r.inlet.t, r.fluid.p, r.inlet.vf)
+                                                    : pkg.at(r.inlet.t, r.fluid.p);
+    const double eta = r.pOut / r.fluid.p, g = psv_grid::DiersFlux(pkg, in, eta);
+    EXPECT_NEAR(ValueAt(fs, "FLUXABS"), g, (1e-6 + 1e-5 / (1.0 - eta)) * g) << "the omega method";
+  };
+  return row;
+}
+
+std::string FlowTag(double flow) { return flow < 1.0 ? "_1em3_kmol_h" : flow > 1e3 ? "_1e5_kmol_h" : ""; }
+
+std::vector<Row> BlockRows() {
+  std::vector<Row> rows;
+  // Gases into the atmosphere (choked) and one into 30 bar (not).
+  const std::vector<std::pair<Fluid, double>> gases = {
+      {kHydrogenHexane, 1.0}, {kHydrogenPropane, 10.0}, {kLightVapour20, 1.0}, {kLightVapour40, 30.0},
+      {kSteam, 1.0},          {kAmmoniaGas, 1.0},       {kCarbonDioxide, 1.0}};
+  for (const auto& [f, pOut] : gases) {
+    const char* phases = f.pure() ? "Vapor-Only" : nullptr;
+    rows.push_back(GasRelief(f.name, {f, Superheated(f, 20.0), pOut, 100.0, phases}));
+  }
+  for (double flow : {1e-3, 1e5})
+    for (const Fluid& f : {kHydrogenHexane, kSteam})
+      rows.push_back(GasRelief(f.name + FlowTag(flow), {f, Superheated(f, 20.0), 1.0, flow}));
+  // From a static inlet pressure: the stagnation state above it.
+  for (double flow : {1e-3, 100.0, 1e5})
+    rows.push_back(FlashingRelief(std::string(kHydrogenHexane.name) + "_static_inlet" + FlowTag(flow), kCompressible,
+                                  {kHydrogenHexane, Superheated(kHydrogenHexane, 20.0), 1.0, flow, nullptr, true}));
+
+  // Flashing and two-phase inlets through the two-phase methods, into
+  // three tenths of the inlet's pressure.
+  const std::vector<InletCase> flashing = FlashingInlets();
+  for (const Method& m : {kDiers, kSimpson, kFrozen, kSchmidt, kDiener})
+    for (const InletCase& c : flashing) rows.push_back(FlashingRelief(c.name, m, {c.fluid, c.inlet, 0.3 * c.fluid.p}));
+  for (const InletCase& c : flashing)
+    if (c.inlet.byFraction() ? c.inlet.vf == 0.0 : c.inlet.t <= BoilingPoint(c.fluid, c.fluid.p))
+      rows.push_back(FlashingRelief(c.name, kLeung, {c.fluid, c.inlet, 0.3 * c.fluid.p}));
+  for (double flow : {1e-3, 1e5})
+    for (const Method& m : {kDiers, kSimpson, kFrozen, kSchmidt, kDiener})
+      rows.push_back(
+          FlashingRelief(std::string(kC3C5.name) + "_tenth_vapour" + FlowTag(flow), m,
+                         {kC3C5, Flashing(kC3C5, 0.1), 6.0, flow}));
+
+  // Subcooled liquids: the incompressible law (the approach factor of
+  // the area ratio), and frozen flow, which neither flashes nor chokes.
+  const std::vector<std::pair<Fluid, double>> liquids = {
+      {kC3C5, 1.0}, {kC1C6, 5.0}, {kMethanolWater, 1.0}, {kAmmonia, 5.0}, {kWater, 1.0}};
+  for (const auto& [f, pOut] : liquids) {
+    rows.push_back(LiquidRelief(f.name + "_subcooled", kIncompressible, {f, Subcooled(f, 20.0), pOut}, kAreaRatio));
+    rows.push_back(LiquidRelief(f.name + "_subcooled_liquid_only", kIncompressible,
+                                {f, Subcooled(f, 20.0), pOut, 100.0, "Liquid-Only"}, kAreaRatio));
+    rows.push_back(LiquidRelief(f.name + "_subcooled", kFrozen, {f, Subcooled(f, 20.0), pOut}, 0.0));
+    rows.push_back(FlashingRelief(f.name + "_subcooled", kLeung, {f, Subcooled(f, 20.0), pOut}));
+  }
+  for (double flow : {1e-3, 100.0, 1e5})
+    rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled_static_inlet" + FlowTag(flow), kIncompressible,
+                                {kWater, Subcooled(kWater, 20.0), 1.0, flow, "Liquid-Only", true, 0.6}, kAreaRatio));
+  for (double flow : {1e-3, 1e5}) {
+    rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled" + FlowTag(flow), kIncompressible,
+                                {kWater, Subcooled(kWater, 20.0), 1.0, flow}, kAreaRatio));
+    rows.push_back(FlashingRelief(std::string(kC3C5.name) + "_subcooled" + FlowTag(flow), kLeung,
+                                  {kC3C5, Subcooled(kC3C5, 20.0), 1.0, flow}));
+  }
+  return rows;
+}
+
+class ReliefFluids : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ReliefFluids, SolveFromTheDefaults) {
+  const auto start = std::chrono::steady_clock::now();
+  holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Block, ReliefFluids, ::testing::ValuesIn(BlockRows()), input_list::NameOf);
+
+// --- the compressible and incompressible methods alone ----------------------------------------
+
+// The compressible method given what its holder ties: the gas's T, P and
+// composition, its molar density as an ideal gas and molar weight, the
+// area ratio and the exit ratio.
+Row VapourMethod(const Fluid& f, double t, double etaA) {
+  Values fixes = {{"T", t},
+                  {"P", f.p},
+                  {"RHO", f.p / (kR * (t + 273.15))},
+                  {"MW", MolarWeight(f)},
+                  {"AREA_RATIO", kAreaRatio},
+                  {"ETA_A", etaA}};
+  for (std::size_t i = 0; i < f.names.size(); ++i) fixes.push_back({Of("Y", f.names[i]), f.z[i]});
+  Row row{.name = "psv_vap_" + f.name, .type = "PSV_VAP", .components = f.list(), .fixes = fixes};
+  row.answer = [f, t, etaA](zek::Flowsheet& fs) {
+    const Nozzle n = IdealGasNozzle(f, t, f.p, etaA, kAreaRatio);
+    EXPECT_NEAR(ValueAt(fs, "FLUX"), n.flux, 1e-6 * n.flux) << "the ideal gas's nozzle";
+    EXPECT_EQ(ValueAt(fs, "CRITICAL_FLOW"), n.critical ? 1.0 : 0.0);
+  };
+  return row;
+}
+// The incompressible method given the drop, the liquid's molar density
+// and weight and the area ratio.
+Row LiquidMethod(const Fluid& f, double t, double drop) {
+  const ferrant::PropertyPackage pkg = f.package();
+  Row row{.name = "psv_simple_" + f.name,
+          .type = "PSV_SIMPLE",
+          .components = f.list(),
+          .fixes = {{"P_DROP", drop},
+                    {"RHO", pkg.LiquidMolarDensity(t, f.z).v},
+                    {"MW", MolarWeight(f)},
+                    {"AREA_RATIO", kAreaRatio}}};
+  row.answer = [f, t, drop](zek::Flowsheet& fs) {
+    const double g = Orifice(f, t, drop, kAreaRatio);
+    // EPS = 1e-5 beside the flux in its square: 1e-5 / (2 G) of it.
+    EXPECT_NEAR(ValueAt(fs, "FLUX"), g, 1e-6 * g) << "the incompressible orifice";
+  };
+  return row;
+}
+
+std::vector<Row> MethodRows() {
+  std::vector<Row> rows;
+  for (const Fluid& f : {kHydrogenHexane, kHydrogenPropane, kLightVapour20, kLightVapour40, kSteam, kAmmoniaGas,
+                         kCarbonDioxide})
+    for (double etaA : {0.1, 0.8}) {
+      Row r = VapourMethod(f, Superheated(f, 20.0).t, etaA);
+      r.name += etaA < 0.5 ? "_choked" : "_subcritical";
+      rows.push_back(r);
+    }
+  for (const Fluid& f : {kC3C5, kC1C6, kMethanolWater, kAmmonia, kWater})
+    for (double drop : {1e-3, 0.5 * f.p}) {
+      Row r = LiquidMethod(f, Subcooled(f, 20.0).t, drop);
+      r.name += drop < 0.01 ? "_1_mbar" : "_half_its_pressure";
+      rows.push_back(r);
+    }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, ReliefFluids, ::testing::ValuesIn(MethodRows()), input_list::NameOf);
+
+// --- the fire load over vessels of every size --------------------------------------------------
+
+constexpr double kPi = std::numbers::pi;
+
+// API 521's open pool fire, 34,500 A^0.82 BTU/h with A in ft2, in GJ/h
+// of A in m2.
+double Api521(double area) { return 34500.0 * std::pow(area / (0.3048 * 0.3048), 0.82) * 1055.05585262e-9; }
+
+struct Vessel {
+  std::string name;
+  bool vertical;
+  double d, length, level, elevation;
+  // The wetted area by hand: a flat-bottomed vertical vessel's disc and
+  // wall up to the fire's reach (7.62 m above the flame); a horizontal
+  // one with hemispherical heads below half full, the shell's arc r theta
+  // L and the heads' spherical zone 2 pi r y.
+  double wetted() const {
+    if (vertical) return kPi * d * d / 4 + kPi * d * std::min(level, 7.62 - elevation);
+    const double r = d / 2, theta = 2 * std::acos((r - level) / r);
+    return r * theta * length + 2 * kPi * r * level;
+  }
+};
+
+Row FireRow(const Vessel& v) {
+  Row row{.name = "firecalcs_" + v.name,
+          .type = "FIRECALCS",
+          .components = "WATER\"",
+          .options = {{"FIRESTANDARD", KRValue("API-521")},
+                      {"ORIENTATION", KRValue(v.vertical ? "Vertical" : "Horizontal")},
+                      {"H_TYPE", KRValue(v.vertical ? "Flat" : "Hemispherical")}},
+          .fixes = {{"LEVEL", v.level}, {"ELEVATION", v.elevation}, {"D_TANK", v.d}, {"L_TANK", v.length}}};
+  row.answer = [v](zek::Flowsheet& fs) {
+    const double a = v.wetted();
+    EXPECT_NEAR(ValueAt(fs, "AFIRE"), a, 1e-7 * a);
+    EXPECT_NEAR(ValueAt(fs, "HEATLOAD"), Api521(a), 1e-7 * Api521(a)) << "API 521's closed form";
+  };
+  return row;
+}
+
+// From a vessel of a few litres (what a thousandth of a kmol/h holds for
+// minutes) to a tank of 20 m whose liquid stands above the fire's reach.
+const std::vector<Vessel> kVessels = {
+    {"vertical_0_1m", true, 0.1, 0.3, 0.15, 1.0},      {"vertical_2m", true, 2.0, 6.0, 3.0, 1.0},
+    {"vertical_20m_above_the_fire", true, 20.0, 30.0, 20.0, 0.0}, {"horizontal_0_1m", false, 0.1, 0.3, 0.03, 1.0},
+    {"horizontal_5m", false, 5.0, 20.0, 2.0, 1.0},
+};
+std::vector<Row> FireRows() {
+  std::vector<Row> rows;
+  for (const Vessel& v : kVessels) rows.push_back(FireRow(v));
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fire, ReliefFluids, ::testing::ValuesIn(FireRows()), input_list::NameOf);
+
+// --- the two-phase methods and the volume fit alone ---------------------------------------------
+
+const Options kVapourLiquid = {{"VALIDPHASES", KRValue("Vapor-Liquid")}};
+
+// The fit given what its holders tie, and its three points against the
+// package's own isentrope: each point's homogeneous molar volume at the
+// inlet's entropy, and the curve's exponent where the third point's
+// residual falls through 0 (bisection).
+Row FitRow(const InletCase& c, double eta) {
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
+  const double p = c.fluid.p;
+  Values v = {{"P", p}, {"POUT", eta * p}, {"S_IN", in.st.s}, {"MW", in.st.mw}, {"VFACTOR", in.vFactor()},
+              {"LFACTOR", 0.0}};
+  Compositions(v, c.fluid, in, {"Z"});
+  Row row{.name = "psv_specvolc_" + c.name, .type = "PSV_SPECVOLC", .components = c.fluid.list(),
+          .options = kVapourLiquid, .fixes = v};
+  row.answer = [c, in, p, eta](zek::Flowsheet& fs) {
+    const IsentropeFit fit = FitOnTheIsentrope(c.fluid, in, eta * p);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(ValueAt(fs, "V_E" + std::to_string(k + 1)), fit.v[k], 1e-7 * fit.v[k]) << "the isentrope";
+    EXPECT_NEAR(ValueAt(fs, "SIM_BETA"), fit.beta, 1e-5 * 10.0) << "the curve through the three points";
+  };
+  return row;
+}
+
+// The throat's flash at the inlet's entropy: its temperature where the
+// package's isentrope reaches the throat's pressure.
+void ExpectThroatOnTheIsentrope(zek::Flowsheet& fs, const Fluid& f, const TiedInlet& in) {
+  const psv_grid::State throat = psv_grid::Package(GridFluid(f)).isentrope(in.st.s, ValueAt(fs, "PA"));
+  EXPECT_NEAR(ValueAt(fs, "TA"), throat.t, 1e-6) << "the isentrope at the throat's " << ValueAt(fs, "PA") << " bar";
+}
+
+// Frozen flow given the inlet's phases; a subcooled liquid neither
+// flashes nor chokes, its flux the orifice's without approach factor.
+Row FrozenRow(const InletCase& c, double eta) {
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
+  Values v = {{"T", in.st.t},    {"P", c.fluid.p},   {"VF", in.st.vf},     {"LF", 1.0 - in.st.vf},
+              {"S_IN", in.st.s}, {"SV0", in.sv},     {"SL0", in.sl},       {"MWV", in.st.mwv},
+              {"MWL", in.st.mwl}, {"MW", in.st.mw},  {"RHOV", in.st.rhov}, {"RHOL", in.st.rhol},
+              {"ETA_A", eta}};
+  Compositions(v, c.fluid, in, {"Z", "X", "Y"});
+  Row row{.name = "psv_hff_" + c.name, .type = "PSV_HFF", .components = c.fluid.list(), .options = kVapourLiquid,
+          .fixes = v};
+  row.answer = [c, in, eta](zek::Flowsheet& fs) {
+    const double flux = ValueAt(fs, "FLUX");
+    EXPECT_GT(flux, 0.0);
+    ExpectThroatOnTheIsentrope(fs, c.fluid, in);
+    if (in.st.vf > 0.0 || c.inlet.t > BoilingPoint(c.fluid, c.fluid.p) - 1.0) return;
+    const double g = Orifice(c.fluid, in.st.t, (1.0 - eta) * c.fluid.p, 0.0);
+    EXPECT_NEAR(flux, g, 1e-6 * g) << "the incompressible orifice";
+    EXPECT_EQ(ValueAt(fs, "CRITICAL_FLOW"), 0.0);
+  };
+  return row;
+}
+
+// Schmidt and Westphal's omega method given the inlet's phases; a
+// subcooled liquid's liquid regime chokes at its vapour pressure, the
+// orifice's flux down to P_T0.
+Row SchmidtRow(const InletCase& c, double eta) {
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
+  Values v = {{"T", in.st.t},       {"P", c.fluid.p},     {"MWL", in.st.mwl}, {"RHOL", in.st.rhol},
+              {"MWV", in.st.mwv},   {"RHOV", in.st.rhov}, {"HL", in.hl},      {"HV", in.hv},
+              {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"E0", in.e0()},   {"ETA_A", eta}};
+  Compositions(v, c.fluid, in, {"X", "Y"});
+  Row row{.name = "psv_sw_" + c.name, .type = "PSV_SW", .components = c.fluid.list(), .options = kVapourLiquid,
+          .fixes = v};
+  row.answer = [c, in, eta](zek::Flowsheet& fs) {
+    const double flux = ValueAt(fs, "FLUX");
+    EXPECT_GT(flux, 0.0);
+    // Leung's omega with the liquid's term, of the package's liquid heat
+    // capacity at the inlet.
+    const psv_grid::State& st = in.st;
+    const double x0 = st.vf * st.mwv / st.mw, vl = 1.0 / (st.rhol * st.mwl), vv = 1.0 / (st.rhov * st.mwv);
+    const double cp = 1e3 * c.fluid.package().LiquidCp(st.t, st.x).v / st.mwl;
+    const double omega = relief_test::TwoPhaseOmega(x0, vl, vv, cp, st.t + 273.15, 1e5 * in.pT0,
+                                                    1e9 * (in.hv / st.mwv - in.hl / st.mwl));
+    EXPECT_NEAR(ValueAt(fs, "OMIGA"), omega, 1e-6 * omega) << "Leung's omega";
+    if (in.pT0 == c.fluid.p) {
+      // Saturated: the omega method's flux, choked at its critical ratio.
+      const double v0 = x0 * vv + (1.0 - x0) * vl, g = psv_grid::OmegaFlux(omega, 1e5 * c.fluid.p, v0, eta);
+      EXPECT_NEAR(flux, g, 1e-6 * g) << "the omega method";
+    }
+    if (ValueAt(fs, "ETA_S") >= ValueAt(fs, "ETA_SMIN") || eta * c.fluid.p > in.pT0) return;
+    const double g = Orifice(c.fluid, in.st.t, c.fluid.p - in.pT0, 0.0);
+    EXPECT_NEAR(flux, g, 1e-6 * g) << "the orifice's flux down to the vapour pressure";
+  };
+  return row;
+}
+
+// Leung and Grolmes's omega method given the liquid and the vapour that
+// would first form from it; high subcooling chokes at the vapour
+// pressure, the orifice's flux down to P_T0.
+Row LeungRow(const InletCase& c, double eta) {
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
+  Values v = {{"T", in.st.t},     {"P", c.fluid.p},     {"MWL", in.st.mwl}, {"RHOL", in.st.rhol},
+              {"MWV", in.st.mwv}, {"RHOV", in.st.rhov}, {"HL", in.hl},      {"HV", in.hv},
+              {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"ETA", eta}};
+  Compositions(v, c.fluid, in, {"X"});
+  Row row{.name = "psv_subcooled_" + c.name, .type = "PSV_SUBCOOLED", .components = c.fluid.list(),
+          .options = kVapourLiquid, .fixes = v};
+  row.answer = [c, in, eta](zek::Flowsheet& fs) {
+    const double flux = ValueAt(fs, "FLUX"), omega = ValueAt(fs, "OMEGA");
+    EXPECT_GT(flux, 0.0);
+    const double etaSat = in.pT0 / c.fluid.p;
+    if (etaSat >= relief_test::MinimumSubcooling(omega) || eta > etaSat) return;
+    const double g = Orifice(c.fluid, in.st.t, c.fluid.p - in.pT0, 0.0);
+    EXPECT_NEAR(flux, g, 1e-6 * g) << "the orifice's flux down to the vapour pressure";
+  };
+  return row;
+}
+
+// Diener's slip method given the inlet and the outlet's isenthalpic flash
+// at the exit, with a valve of 10 cm2 and Kv 40 m3/h.
+Row DienerRow(const InletCase& c, double eta) {
+  const TiedInlet in = InletOf(c.fluid, c.inlet);
+  const psv_grid::Package grid(GridFluid(c.fluid));
+  const psv_grid::State out = grid.isenthalp(in.st.vf * in.hv + (1.0 - in.st.vf) * in.hl, eta * c.fluid.p);
+  Values v = {{"P", c.fluid.p}, {"POUT", eta * c.fluid.p}, {"S_IN", in.st.s}, {"MW", in.st.mw},
+              {"VFACTOR", in.vFactor()}, {"LFACTOR", 0.0}, {"VFO", out.vf}, {"LFO", 1.0 - out.vf},
+              {"RHOVO", out.rhov}, {"RHOLO", out.rhol}, {"MWVO", out.mwv}, {"MWLO", out.mwl},
+              {"A0", 1e-3}, {"AREA_RATIO", kAreaRatio}, {"C_DIENER", 3.858e-10}, {"KV", 40.0},
+              {"INTEGRATION_POINTS", 40.0}};
+  Compositions(v, c.fluid, in, {"Z"});
+  Row row{.name = "psv_diener_" + c.name, .type = "PSV_DIENER", .components = c.fluid.list(),
+          .options = kVapourLiquid, .fixes = v};
+  row.answer = [c, in](zek::Flowsheet& fs) {
+    EXPECT_GT(ValueAt(fs, "FLUX"), 0.0);
+    ExpectThroatOnTheIsentrope(fs, c.fluid, in);
+  };
+  return row;
+}
+
+std::vector<Row> TwoPhaseMethodRows() {
+  std::vector<Row> rows;
+  for (const InletCase& c : FlashingInlets()) {
+    rows.push_back(FitRow(c, 0.3));
+    rows.push_back(FrozenRow(c, 0.3));
+    rows.push_back(SchmidtRow(c, 0.3));
+    rows.push_back(DienerRow(c, 0.3));
+  }
+  for (const InletCase& c : SubcooledInlets()) {
+    rows.push_back(FitRow(c, 0.3));
+    rows.push_back(FrozenRow(c, 0.3));
+    rows.push_back(SchmidtRow(c, 0.3));
+    rows.push_back(LeungRow(c, 0.3));
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoPhaseMethods, ReliefFluids, ::testing::ValuesIn(TwoPhaseMethodRows()),
+                         input_list::NameOf);
+
+// --- reliefs that cannot pass their flow ----------------------------------------------------------
+
+// A flow given forward through the valve into a product at or above the
+// feed's pressure: the block names both pressures and the flow, whether
+// the flow is given by moles or by mass.  Where the flow may run back (a
+// pressure-driven block under reverse flow) a flow given back into a feed
+// at or above the product's pressure is refused alike, and a flow given
+// the way the pressures drive it passes, its flux the orifice's with the
+// flow's sign.
+class ReliefRefused : public ::testing::TestWithParam<regimes::Regime> {};
+
+TEST_P(ReliefRefused, ByName) { regimes::ExpectSolvedOrRefused(GetParam()); }
+
+regimes::Regime Refused(Row row, bool byMass) {
+  const double flow = row.fixes.front().second, mass = flow * 18.015268;
+  if (byMass)
+    for (auto& [path, value] : row.fixes)
+      if (path == "IN_F.F") path = "FM", value = mass;
+  row.name += byMass ? "_by_mass" : "";
+  char given[64];
+  std::snprintf(given, sizeof given, byMass ? "yet FM = %g kg/h is to pass" : "yet IN_F.F = %g kmol/h is to pass",
+                byMass ? mass : flow);
+  return {row, {"M: the product pressure OUT_P.P", given, "no flux relieves it"}};
+}
+
+// Water at 30 C between 10 bar at the feed and `product` bar at the
+// product, `flow` kmol/h (by mass with `byMass`), through a
+// pressure-driven block: what each direction reads (the feed's state by
+// its enthalpy, the product's reverse state, the availability offered
+// back).
+regimes::Regime Driven(const std::string& name, double flow, double product, bool byMass,
+                       std::vector<std::string> said) {
+  const Fluid& f = kWater;
+  const double h = f.package().LiquidEnthalpy(30.0, f.z).v, mw = MolarWeight(f);
+  Row row{.name = "driven_" + name + (byMass ? "_by_mass" : ""),
+          .type = "PSV_BASE",
+          .components = f.list(),
+          .options = {{"FLOW_CALC", KRValue("Incompressible Fluid")},
+                      {"VALIDPHASES", KRValue("Liquid-Only")},
+                      {"GLOBALRFLOW", KRValue(true)},
+                      {"GLOBALPDRIVEN", KRValue(true)}},
+          .fixes = {{byMass ? "FM" : "IN_F.F", byMass ? flow * mw : flow},
+                    {"IN_F.P", f.p},
+                    {"OUT_P.P", product},
+                    {"IN_F.H", h},
+                    {"OUT_P.HREV", h},
+                    {"IN_F.AV", 1.0},
+                    {"OUT_P.AVREV", 1.0},
+                    {Of("IN_F.Z", "WATER"), 1.0},
+                    {Of("OUT_P.ZREV", "WATER"), 1.0},
+                    {"AREA_RATIO", kAreaRatio}}};
+  row.answer = [f, product](zek::Flowsheet& fs) {
+    const double g = Orifice(f, 30.0, std::fabs(f.p - product), kAreaRatio);
+    EXPECT_NEAR(ValueAt(fs, "FLUX"), std::copysign(g, f.p - product), 1e-6 * g) << "the incompressible orifice";
+  };
+  return {row, std::move(said)};
+}
+
+std::vector<regimes::Regime> RefusedRows() {
+  std::vector<regimes::Regime> rows;
+  for (bool byMass : {false, true}) {
+    rows.push_back(
+        Refused(GasRelief("steam_into_its_own_pressure", {kSteam, Superheated(kSteam, 20.0), 10.0}), byMass));
+    rows.push_back(Refused(LiquidRelief("water_into_more_than_its_pressure", kIncompressible,
+                                        {kWater, Subcooled(kWater, 20.0), 12.0}, kAreaRatio),
+                           byMass));
+    rows.push_back(Refused(FlashingRelief("c3_c4_c5_into_more_than_its_pressure", kDiers,
+                                          {kC3C5, Flashing(kC3C5, 0.1), 25.0}),
+                           byMass));
+    const char* given = byMass ? "yet FM = " : "yet IN_F.F = ";
+    rows.push_back(Driven("forward_against_the_pressures", 100.0, 12.0, byMass,
+                          {"M: the product pressure OUT_P.P = 12 bar is not below the feed's IN_F.P = 10 bar", given,
+                           "no flux relieves it", "a flow that comes back"}));
+    rows.push_back(Driven("back_against_the_pressures", -100.0, 8.0, byMass,
+                          {"M: the feed's pressure IN_F.P = 10 bar is not below the product's OUT_P.P = 8 bar", given,
+                           "is to come back: no flux relieves it"}));
+    rows.push_back(Driven("forward", 100.0, 8.0, byMass, {}));
+    rows.push_back(Driven("back", -100.0, 12.0, byMass, {}));
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Block, ReliefRefused, ::testing::ValuesIn(RefusedRows()), regimes::NameOf);
+
+}  // namespace
