@@ -344,7 +344,9 @@ Row FlashingRelief(const std::string& name, const Method& m, const Relief& r) {
   const bool diener = std::string(m.name) == kDiener.name;
   row.answer = [r, diers, simpson, diener](zek::Flowsheet& fs) {
     ExpectInlet(fs, r);
-    if (diener) EXPECT_EQ(ValueAt(fs, "FDIENER(1).CRITICAL_FLOW"), 1.0);
+    if (diener) {
+      EXPECT_EQ(ValueAt(fs, "FDIENER(1).CRITICAL_FLOW"), 1.0);
+    }
     if (simpson || diener) {
       // The largest homogeneous flux of the curve through the package's
       // isentrope, by a far finer quadrature than the method's (Diener's
