@@ -522,6 +522,39 @@ Deriv PropertyPackage::SurfaceTension(double tC, std::span<const double> x) cons
   });
 }
 
+double RachfordRiceRoot(std::span<const double> z, std::span<const double> a) {
+  double aMax = -INFINITY, aMin = INFINITY;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    if (!(z[i] > 0.0)) continue;
+    aMax = std::max(aMax, a[i]);
+    aMin = std::min(aMin, a[i]);
+  }
+  if (!(aMax > 0.0) || !(aMin < 0.0)) return NAN;
+  auto f = [&](double b, double& df) {
+    double sum = 0.0;
+    df = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      if (!(z[i] > 0.0)) continue;
+      const double den = 1.0 + b * a[i];
+      sum += z[i] * a[i] / den;
+      df -= z[i] * a[i] * a[i] / (den * den);
+    }
+    return sum;
+  };
+  double lo = -1.0 / aMax, hi = -1.0 / aMin;
+  double beta = lo < 0.0 && hi > 1.0 ? 0.5 : 0.5 * (std::max(lo, -1e6) + std::min(hi, 1e6));
+  for (int it = 0; it < 200; ++it) {
+    double df;
+    const double fv = f(beta, df);
+    (fv > 0.0 ? lo : hi) = beta;
+    double next = beta - fv / df;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (std::abs(next - beta) <= 1e-15 * std::max(1.0, std::abs(beta))) return next;
+    beta = next;
+  }
+  return beta;
+}
+
 Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const double> zIn) const {
   const State s = Clean(tC, pBar);
   Split out;
@@ -559,34 +592,9 @@ Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const doub
     normalise(out.y);
     return out;
   }
-  // f(β) = Σ z_i (K_i − 1)/(1 + β(K_i − 1)) falls monotonically between the
-  // poles 1/(1 − Kmax) < β < 1/(1 − Kmin); bisection safeguards Newton.
-  auto f = [&](double b, double& df) {
-    double sum = 0.0;
-    df = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (z[i] <= 0.0) continue;
-      const double km = k[i] - 1.0, den = 1.0 + b * km;
-      sum += z[i] * km / den;
-      df -= z[i] * km * km / (den * den);
-    }
-    return sum;
-  };
-  double lo = 1.0 / (1.0 - kMax), hi = 1.0 / (1.0 - kMin);
-  double beta = 0.5 * (std::max(lo, -1e6) + std::min(hi, 1e6));
-  if (lo < 0.0 && hi > 1.0) beta = 0.5;
-  for (int it = 0; it < 200; ++it) {
-    double df;
-    const double fv = f(beta, df);
-    if (fv > 0.0) lo = beta; else hi = beta;
-    double next = beta - fv / df;
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    if (std::abs(next - beta) <= 1e-15 * std::max(1.0, std::abs(beta))) {
-      beta = next;
-      break;
-    }
-    beta = next;
-  }
+  std::vector<double> a(n);
+  for (std::size_t i = 0; i < n; ++i) a[i] = k[i] - 1.0;
+  const double beta = RachfordRiceRoot(z, a);
   out.beta = beta;
   out.twoPhase = beta > 0.0 && beta < 1.0;
   for (std::size_t i = 0; i < n; ++i) {

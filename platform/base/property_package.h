@@ -68,6 +68,15 @@ struct Deriv {
 
 enum class LiquidModel { kIdeal, kNrtl };
 
+// The root β of Σ z_i a_i / (1 + β a_i) = 0 between its poles −1/max a and
+// −1/min a (over the components present, z_i > 0), to round-off: the
+// Rachford–Rice split of z at ratios K_i = 1 + a_i, and of every split of
+// that form (two liquids, a vapour beside a saturated free water).  The
+// sum falls with β between the poles; Newton's method, kept inside the
+// bracket its signs give by bisection.  NaN where the a_i of the
+// components present do not change sign (no root).
+double RachfordRiceRoot(std::span<const double> z, std::span<const double> a);
+
 // The two-phase Rachford–Rice split at fixed T, P and feed z, with the
 // package's K-values taken at the feed composition (exact for the ideal
 // liquid). Negative-flash style: beta is the root of Σ z_i (K_i − 1) /

@@ -25,29 +25,7 @@ constexpr double kSettled = 1e-13;
 
 double Clip(double w, double upper) { return std::max(0.0, std::min(w, upper)); }
 
-// The root in b of sum z a / (1 + b a) = 0 (a = K - 1) between its poles,
-// by bisection to round-off; NaN where the a do not change sign.
-double RachfordRice(const Vector& z, const Vector& a) {
-  double aMax = -1e300, aMin = 1e300;
-  for (std::size_t i = 0; i < z.size(); ++i) {
-    if (!(z[i] > 0.0)) continue;
-    aMax = std::max(aMax, a[i]);
-    aMin = std::min(aMin, a[i]);
-  }
-  if (!(aMax > 0.0) || !(aMin < 0.0)) return NAN;
-  double lo = -1.0 / aMax, hi = -1.0 / aMin;
-  auto f = [&](double b) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < z.size(); ++i) sum += z[i] * a[i] / (1.0 + b * a[i]);
-    return sum;
-  };
-  for (int k = 0; k < 400; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    if (mid == lo || mid == hi) break;
-    (f(mid) > 0.0 ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
-}
+double RachfordRice(const Vector& z, const Vector& a) { return ferrant::RachfordRiceRoot(z, a); }
 
 // The three-phase Rachford-Rice split at fixed ratios: the minimum of the
 // convex Q(bV, b2) = -sum z ln D, D = 1 + bV (K - 1) + b2 (L - 1), by
