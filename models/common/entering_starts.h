@@ -97,6 +97,27 @@ struct Entering {
   }
 };
 
+// The temperature (°C) at which the mix `in` over `list`, all of it
+// liquid, has its molar enthalpy with the duty: the package's liquid
+// enthalpy, which liquids that part keep between them.  From `guess`; NaN
+// where not every stream or the duty is known, or the package knows a
+// component not.
+template <class List>
+double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
+  if (!in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return NAN;
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const char* c : dsl::each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return NAN;
+    comps.push_back(d);
+  }
+  if (comps.size() != in.flows.size()) return NAN;
+  const ferrant::PropertyPackage package(std::move(comps));
+  const std::vector<double> z = in.composition();
+  const double h = in.molarEnthalpy();
+  return ferrant_detail::RisingTemperature([&](double t) { return package.LiquidEnthalpy(t, z).v - h; }, guess);
+}
+
 // The start of a holder whose own flash with two liquids `f` holds its
 // state: the walk's own order first (the pressure, the feeds' flashes,
 // the duty), then the flash at the mix of what enters as `enters(in)`
