@@ -251,10 +251,12 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
     in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
   in.connections(s, ComponentList, FON);
   in.duty(s, Q, QR);
+  const Flash flash = SelectedFlash();
+  if (flash == Flash::None || flash == Flash::Electrolyte) return;
   if (s.known(T) || !in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return;
   s.give(70, P);
   bool started = false;
-  switch (SelectedFlash()) {
+  switch (flash) {
     case Flash::TwoPhase: started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in); break;
     case Flash::ThreePhase: started = vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in); break;
     case Flash::FreeWater: started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in); break;

@@ -102,6 +102,24 @@ std::vector<Row> Rows() {
     EXPECT_NEAR(holder_fluids::At(fs, "VF"), 0.2, 1e-7);
   };
   rows.push_back(fed);
+  // Water and toluene at 1 atm, a vapour at 130 C condensed whole to 60 C
+  // with free water or two liquids: the liquids at the T where the mix's
+  // liquid enthalpy takes what enters with the duty, the water apart.
+  const Fluid wt{"water_toluene_1atm", {"WATER", "TOLUENE"}, {0.5, 0.5}, 1.01325, 0.0};
+  const double hot = wt.package().VapourEnthalpy(130.0, wt.z).v;
+  const double cooled = (100.0 + kEps) * (wt.package().LiquidEnthalpy(60.0, wt.z).v - hot);
+  for (const char* phases : {"Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}) {
+    Row r = CondenserRow(std::string(phases[13] == 'F' ? "free_water_" : "two_liquids_") + "condensed_" + wt.name, wt,
+                         100.0, hot, cooled);
+    r.options = {{"VALIDPHASES", KRValue(phases)}};
+    r.answer = [](zek::Flowsheet& fs) {
+      EXPECT_NEAR(holder_fluids::At(fs, "T"), 60.0, 1e-6);
+      EXPECT_NEAR(holder_fluids::At(fs, "VF"), 0.0, 1e-9);
+      EXPECT_GT(holder_fluids::At(fs, holder_fluids::Of("X2", "WATER")), 0.99);
+      EXPECT_LT(holder_fluids::At(fs, holder_fluids::Of("X1", "WATER")), 0.01);
+    };
+    rows.push_back(r);
+  }
   return rows;
 }
 
