@@ -2,8 +2,11 @@
 // equations (condenser_equations.h) and its exports.
 #include "models/column/condenser.h"
 
+#include <cmath>
+
 #include "models/column/condenser_equations.h"
 #include "models/common/electrolyte_chemistry.h"
+#include "models/common/entering_starts.h"
 #include "models/common/heat_transfer_coefficient.h"
 
 template <class R>
@@ -217,10 +220,48 @@ VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
 // vapour's temperature, where the log-mean difference has a value
 // whatever the medium's (at the type's 25 C both ends against cooling
 // water at 25 C would be 0).
+//
+// Otherwise the condensate's state is its flash's, which no statement
+// gives before the solve: T closes the energy balance through the duty
+// (limited near the temperature limits at T) and the phases' enthalpies
+// at T.  From the types' starts, half vapour at 25 C, the condensate of
+// hydrogen with hexane or toluene ran T to the type's upper bound, of
+// methanol and water took 47 to 49 iterations and a liquid cooled below
+// its bubble point did not solve.  The pressure first, then the flash at
+// the mix of what enters (VAPIN and the feeds) with the duty, and the
+// equations' own order for the rest.  True components, a T given as a
+// start, or a duty not known keep the type's starts: the electrolyte
+// flash's composition is the true one.
 void ZQ_CONDENSER::starts(vandor::Starter& s) {
-  if (!vandor::dsl::is(HEATOPT, "LMTD")) return;
-  if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(77, TMED_OUT, TMED_IN.v(), [&] { s.follow(); });
-  if (!s.known(T) && s.known(VAPIN.T)) s.set(T, VAPIN.T.v());
-  s.follow();
+  if (vandor::dsl::is(HEATOPT, "LMTD")) {
+    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(77, TMED_OUT, TMED_IN.v(), [&] { s.follow(); });
+    if (!s.known(T) && s.known(VAPIN.T)) s.set(T, VAPIN.T.v());
+    s.follow();
+    return;
+  }
+  // The balances hold EPS beside VAPIN's flow (and the condensate's): so
+  // does the mix.  Without it the start's enthalpy at 1e-3 kmol/h was 1 %
+  // of the duty off the balance's, and Newton took 20 iterations and more
+  // to make it up, or failed.
+  vandor::Entering in;
+  const double eps = (*EPS).v();
+  if (s.known(VAPIN.F) && VAPIN.F.v() > 0.0)
+    in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H, (VAPIN.F.v() + eps) / VAPIN.F.v());
+  else
+    in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
+  in.connections(s, ComponentList, FON);
+  in.duty(s, Q, QR);
+  const Flash flash = SelectedFlash();
+  if (flash == Flash::None || flash == Flash::Electrolyte) return;
+  if (s.known(T) || !in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return;
+  s.give(70, P);
+  bool started = false;
+  switch (flash) {
+    case Flash::TwoPhase: started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in); break;
+    case Flash::ThreePhase: started = vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in); break;
+    case Flash::FreeWater: started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in); break;
+    default: break;
+  }
+  if (started) s.follow();
 }
 VR_MODEL_EXPORTS(CONDENSER)

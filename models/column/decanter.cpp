@@ -1,6 +1,11 @@
 // The column decanter: registration, defaults, equilibrium selection, the
 // equations (decanter_equations.h) and its exports.
 #include "models/column/decanter.h"
+
+#include <cmath>
+#include <vector>
+
+#include "models/common/entering_starts.h"
 #include "models/common/outflow_bounds.h"
 
 #include "models/column/decanter_equations.h"
@@ -174,16 +179,32 @@ template void ZQ_DECANTERCVN::assignments<vandor::Assigner>(vandor::Assigner&);
 
 // The loop of the steady balances: the draws need the split, the split
 // the holdup's composition and temperature, which the balances give from
-// the draws.  The holdup starts at the feed's composition and temperature
-// (LIQIN.T, which no equation reads), the pressure at the feed's less the
-// drop as it starts; the equilibrium sub-model then starts from them, and
-// the liquids' compositions come back from its split (the liquid-liquid
-// model's start of its pair at its build) before the walk follows the
-// equations.
+// the draws.  The holdup starts at the mix of what enters (LIQIN and the
+// feeds) and at the temperature where that mix, all liquid, has its
+// enthalpy with the duty (a steady holdup's outflows), the pressure at
+// the feed's less the drop as it starts; the equilibrium sub-model then
+// starts from them, and the liquids' compositions come back from its
+// split (the liquid-liquid model's start of its pair at its build) before
+// the walk follows the equations.  Where what enters is not known, LIQIN's
+// composition and temperature (LIQIN.T, which no equation reads) stand
+// in.  From LIQIN.T at the type's 25 C, water and toluene fed at 80 C and
+// water with hexane and heptane at 120 C did not solve.
 void ZQ_DECANTERCVN::starts(vandor::Starter& s) {
   using vandor::dsl::each;
-  for (const char* c : each(ComponentList)) s.set(Z(c), LIQIN.Z(c).v());
-  s.set(T, LIQIN.T.v());
+  vandor::Entering in;
+  in.stream(s, ComponentList, LIQIN.F, LIQIN.Z, LIQIN.H);
+  in.connections(s, ComponentList, FON);
+  in.duty(s, Q, QR);
+  const double t = vandor::LiquidTemperatureOf(ComponentList, in, LIQIN.T.v());
+  if (std::isfinite(t)) {
+    const std::vector<double> z = in.composition();
+    std::size_t n = 0;
+    for (const char* c : each(ComponentList)) s.set(Z(c), z[n++]);
+    s.set(T, t);
+  } else {
+    for (const char* c : each(ComponentList)) s.set(Z(c), LIQIN.Z(c).v());
+    s.set(T, LIQIN.T.v());
+  }
   s.guess(40, P);
   for (int i : each(ZQ_PLLE_SET1)) {
     s.tied(PLLE(i));

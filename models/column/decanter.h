@@ -16,7 +16,8 @@
 //    otherwise; the state of LIQIN, its F, P, H and Z, and of each FON
 //    feed, its F, H and Z (the vessel's pressure is LIQIN's less the
 //    drop; no equation reads a feed's T or FRAC, nor a further feed's P;
-//    the start takes LIQIN.T as the holdup's first temperature);
+//    the start takes the holdup's first temperature from what enters with
+//    the duty, or LIQIN.T where that is not known);
 //  - DIAM and HT (fixed, no value given), P_DROPR and QR (fixed at 0);
 //    a given P_DROPR at or above LIQIN.P, or a given LEVEL or LEVELL2
 //    above the vessel's top (HT and both heads, or DIAM lying), is

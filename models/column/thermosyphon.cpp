@@ -2,6 +2,8 @@
 // equations (thermosyphon_equations.h) and its exports.
 #include "models/column/thermosyphon.h"
 
+#include "models/common/entering_starts.h"
+
 #include "models/common/heat_transfer_coefficient.h"
 #include "models/column/thermosyphon_equations.h"
 
@@ -238,9 +240,24 @@ VR_DEFINE_EQUATIONS(ZQ_THERMOSYPHON)
 // T, the outlet's enthalpy follows from the duty, T from that enthalpy
 // through the flash), shot on the energy balance, each trial following
 // the equations at that T.
+// With two liquids or free water the shot's trials would start the flash
+// at each T from the type's half vapour at 25 C: a mix of water and
+// toluene boiled past its heteroazeotrope did not solve from them.  There
+// the flash starts at what enters with the duty, at the pressure the
+// first shot gave, and the equations' own order gives the rest.
 void ZQ_THERMOSYPHON::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   if (!s.known(VAPOUT.P) && s.known(PUMPIN.P)) s.shoot(95, VAPOUT.P, PUMPIN.P.v(), [&] { s.follow(); });
+  const Flash flash = SelectedFlash();
+  if ((flash == Flash::ThreePhase || flash == Flash::FreeWater) && !s.known(T)) {
+    vandor::Entering in;
+    in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H);
+    in.duty(s, Q, QR);
+    if (flash == Flash::ThreePhase)
+      vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in);
+    else
+      vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+  }
   if (is(VALIDPHASES, "Vapor-Liquid") && is(TRUECOMPS, "No") && !s.known(T)) s.shoot(78, T, [&] { s.follow(); });
   s.follow();
 }

@@ -134,7 +134,9 @@ class ZQ_THERMOSYPHON : public ZQ_Frame<ZQ_THERMOSYPHON, ZQ_GENERICMODEL>,
   Flash SelectedFlash() const;
 
   // The start walk (boundary/starts.h, thermosyphon.cpp): the pressure's
-  // and the temperature's loops shot, then the equations' own order.
+  // and the temperature's loops shot (with two liquids or free water the
+  // flash at what enters with the duty in place of the second), then the
+  // equations' own order.
   void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };

@@ -97,6 +97,27 @@ struct Entering {
   }
 };
 
+// The temperature (°C) at which the mix `in` over `list`, all of it
+// liquid, has its molar enthalpy with the duty: the package's liquid
+// enthalpy, which liquids that part keep between them.  From `guess`; NaN
+// where not every stream or the duty is known, or the package knows a
+// component not.
+template <class List>
+double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
+  if (!in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return NAN;
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const char* c : dsl::each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return NAN;
+    comps.push_back(d);
+  }
+  if (comps.size() != in.flows.size()) return NAN;
+  const ferrant::PropertyPackage package(std::move(comps));
+  const std::vector<double> z = in.composition();
+  const double h = in.molarEnthalpy();
+  return ferrant_detail::RisingTemperature([&](double t) { return package.LiquidEnthalpy(t, z).v - h; }, guess);
+}
+
 // The start of a holder whose own flash with two liquids `f` holds its
 // state: the walk's own order first (the pressure, the feeds' flashes,
 // the duty), then the flash at the mix of what enters as `enters(in)`
@@ -145,11 +166,14 @@ void StartFlashFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
 // T at the package's temperature of the mix's enthalpy at P, then its own
 // start (the package's split there; a pure component's share of vapour
 // by the enthalpy's lever).  Whether it started: not where the mix's
-// enthalpy or P is not known, T already is, or the package knows a
-// component not or has no temperature for the enthalpy.
+// enthalpy or P is not known, T already is (but, `overGuess`, where T is
+// only a start, a user's guess: the mix with the duty gives the state
+// more firmly, the guess the search's first point), or the package knows
+// a component not or has no temperature for the enthalpy.
 template <class Flash, class T, class P>
-bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
-  if (!in.any() || !std::isfinite(in.molarEnthalpy()) || !s.known(p) || s.known(t)) return false;
+bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in, bool overGuess = false) {
+  const bool given = s.known(t) && !(overGuess && ferrant_detail::Firmness(s, t) == 0);
+  if (!in.any() || !std::isfinite(in.molarEnthalpy()) || !s.known(p) || given) return false;
   const std::vector<double> z = in.composition();
   std::size_t n = 0;
   for (const char* c : dsl::each(f.ComponentList)) {
@@ -170,7 +194,10 @@ bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering
   const double h = in.molarEnthalpy();
   const double temperature = package.TemperatureOfEnthalpy(h, state.p, state.z, t.v());
   if (!std::isfinite(temperature)) return false;
-  s.set(t, temperature);
+  if (overGuess)
+    s.replace(t, temperature);
+  else
+    s.set(t, temperature);
   // One component boils at one temperature whatever its share of vapour:
   // the enthalpy's lever between the phases there tells the share, which
   // the flash's split then keeps (its ratio is 1, and the split alone
@@ -204,9 +231,10 @@ bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering
 // duty is not known the mix has no enthalpy and nothing starts either (but
 // a flash with two liquids at a T known: HeldStartOf splits the mix
 // there).  The phases then leave in the split (Entering::leaves, by the
-// holder).
+// holder).  `overGuess` as StartHeldFlashAtWhatEnters takes it, for the
+// holder's own vapour-liquid flash alone.
 template <class Flash, class T, class P>
-bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
+bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in, bool overGuess = false) {
   if (!in.any() || !in.complete) return false;
   if constexpr (requires { f.H; } || !requires { f.VFW; }) {
     if (s.known(t) || !std::isfinite(in.molarEnthalpy())) return false;
@@ -246,7 +274,7 @@ bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in) {
   } else if constexpr (requires { f.X1; }) {
     return ferrant_detail::HeldStartOf(s, f, in.composition(), in.molarEnthalpy());
   } else {
-    return StartHeldFlashAtWhatEnters(s, f, t, p, in);
+    return StartHeldFlashAtWhatEnters(s, f, t, p, in, overGuess);
   }
 }
 

@@ -148,9 +148,12 @@ inline Values Stream(const std::string& port, const Fluid& f, double flow, doubl
 // at its composition and the answer's T, `eps` beside each outlet's flow
 // where the holder's balance writes its EPS there (and the caller beside
 // the inlet's).  Tolerance relative to the enthalpy flows.
+// An outlet that carries both phases (a total condenser's) is named
+// twice, each time with `share`, the phase's fraction of its flow.
 struct Outlet {
   std::string flow, composition;
   bool vapour;
+  std::string share = "";
 };
 inline void ExpectHeatBalance(zek::Flowsheet& fs, const Fluid& f, double in, double q, const std::string& t,
                               const std::vector<Outlet>& out, double eps = 0.0) {
@@ -161,8 +164,9 @@ inline void ExpectHeatBalance(zek::Flowsheet& fs, const Fluid& f, double in, dou
     std::vector<double> z;
     for (const char* c : f.names) z.push_back(At(fs, Of(o.composition, c)));
     const double h = o.vapour ? pkg.VapourEnthalpy(tc, z).v : pkg.LiquidEnthalpy(tc, z).v;
-    leaving += (At(fs, o.flow) + eps) * h;
-    scale += std::fabs((At(fs, o.flow) + eps) * h);
+    const double flow = (At(fs, o.flow) + eps) * (o.share.empty() ? 1.0 : At(fs, o.share));
+    leaving += flow * h;
+    scale += std::fabs(flow * h);
   }
   EXPECT_NEAR(leaving, in + q, 1e-8 * scale) << "heat in " << in << " + " << q << " against out";
 }

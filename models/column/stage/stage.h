@@ -1063,20 +1063,22 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // with apparent components, or with two liquids or free water: the
   // pressure, then each named feed's flash at its pressure, composition
   // and enthalpy, with the feed's split back; the stage's own flash (at a
-  // T given, ContentsStart; else at the mix of what enters with the duty,
-  // the phases leaving in its split, HeldStart); then the tray hydraulics
-  // (the three below).
+  // T given, fixed or the walk's, ContentsStart; else, and at a T that is
+  // only a user's start beside a known duty, at the mix of what enters
+  // with the duty, the phases leaving in its split, HeldStart); then the
+  // tray hydraulics (the three below).
   void starts(vandor::Starter& s);
   // The own flash started at what enters the stage where its T is given
   // (stage_assignments.cpp).
   void ContentsStart(vandor::Starter& s);
   // Otherwise, or with two liquids or free water: the held flash from what
-  // enters with the duty, the phases leaving in its split.
-  void HeldStart(vandor::Starter& s);
+  // enters with the duty, the phases leaving in its split; `guessed`
+  // where the T it replaces was only a user's start.
+  void HeldStart(vandor::Starter& s, bool guessed = false);
   // The split of what enters and the walk after it (HeldStart), whether
   // the split started; the phases leaving in the shares `share` of vapour
   // and 1 - share of liquid.
-  bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open);
+  bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed = false);
   void Leave(vandor::Starter& s, const vandor::Entering& in, double share);
   // What enters the stage at plain values (entering_starts.h).
   void Enters(vandor::Starter& s, vandor::Entering& in);

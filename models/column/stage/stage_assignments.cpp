@@ -75,11 +75,20 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // point (from the flash's type defaults, half liquid, the solve took 30
   // to over 50 iterations there, or failed).  Where T is free (and with
   // two liquids or free water at any T), the flash at the mix of what
-  // enters with the duty gives it (HeldStart).
-  if (vapourLiquid && s.known(T))
+  // enters with the duty gives it (HeldStart).  So it does where T is only
+  // a start (a user's guess, neither fixed nor the walk's) and the duty is
+  // known: the duty gives the state more firmly, as a flash's enthalpy
+  // does over such a T (the guess only the search's first point).  Trays,
+  // packings and vessels of light hydrocarbons, water, and methanol with
+  // water at a thousandth of a kmol/h, T guessed at 60 C, did not solve
+  // from the contents at the guess: their outflows stood at the types'
+  // 10 kmol/h, and the contents ignored the plain feeds on FON.
+  const bool guessed = vapourLiquid && ferrant_detail::Firmness(s, T) == 0 && (s.known(Q) || s.known(QR)) &&
+                       !vandor::dsl::is(EFFTYPE, "Murphree");
+  if (vapourLiquid && s.known(T) && !guessed)
     ContentsStart(s);
   else
-    HeldStart(s);
+    HeldStart(s, guessed);
   OrificeStart(s);
   HydraulicVapourStart(s);
   HydraulicsStart(s);
@@ -172,9 +181,17 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
     }
     total += flow.Value();
   };
-  for (const char* j : each(ONS)) {
-    enter(FL_ON(j), [&](const char* i) -> ZQ_VarParam& { return X_ON(i, j); });
-    enter(FV_ON(j), [&](const char* i) -> ZQ_VarParam& { return Y_ON(i, j); });
+  // A feed named in ONS by its flash's split; any other on FON as it is.
+  for (const char* j : each(FON.ConnectionNames())) {
+    bool named = false;
+    for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+    if (named) {
+      enter(FL_ON(j), [&](const char* i) -> ZQ_VarParam& { return X_ON(i, j); });
+      enter(FV_ON(j), [&](const char* i) -> ZQ_VarParam& { return Y_ON(i, j); });
+    } else {
+      auto& feed = FON.CONNECTION(j);
+      enter(feed.F, [&](const char* i) -> ZQ_VarParam& { return feed.Z(i); });
+    }
   }
   enter(LIQIN.F, [&](const char* i) -> ZQ_VarParam& { return LIQIN.Z(i); });
   enter(VAPIN.F, [&](const char* i) -> ZQ_VarParam& { return VAPIN.Z(i); });
@@ -230,7 +247,7 @@ void ZQ_STAGE::Enters(vandor::Starter& s, vandor::Entering& in) {
   in.duty(s, Q, QR);
 }
 
-void ZQ_STAGE::HeldStart(vandor::Starter& s) {
+void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   using vandor::dsl::each;
   // The stage's own flash (PFLASH2, PFLASH3 or PFLASH2W, on the stage's
   // T, compositions and fractions): split by the package at the mix of
@@ -270,7 +287,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s) {
   // below the weir, whose flow is flat there.
   if (open && VapourLiquid()) {
     zek::BeginStartTrial();
-    const bool split = HeldSplit(s, in, open);
+    const bool split = HeldSplit(s, in, open, guessed);
     const bool held = split && s.known(T) && s.known(VF) && s.known(M) && s.known(MV) && M.v() > 0.0;
     bool contents = held;
     for (const char* i : each(ComponentList)) contents = contents && s.known(MC(i));
@@ -281,7 +298,10 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s) {
     zek::EndStartTrial();
     if (contents && std::isfinite(t) && std::isfinite(share) && std::isfinite(vapour)) {
       auto& flash = PFLASH2(1);
-      s.set(T, t);
+      if (guessed)
+        s.replace(T, t);
+      else
+        s.set(T, t);
       std::size_t n = 0;
       for (const char* i : each(flash.ComponentList))
         if (n < z.size()) s.set(flash.Z(i), z[n++]);
@@ -295,7 +315,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s) {
       return;
     }
   }
-  HeldSplit(s, in, open);
+  HeldSplit(s, in, open, guessed);
 }
 
 void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double share) {
@@ -310,7 +330,7 @@ void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double shar
   in.leaves(s, share, FV_OUT);
 }
 
-bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open) {
+bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed) {
   using vandor::dsl::each;
   bool started = false;
   if (TwoLiquids())
@@ -318,7 +338,7 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open) {
   else if (FreeWater())
     started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
   else if (open)
-    started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+    started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in, guessed);
   if (started && s.known(VF)) Leave(s, in, VF.v());
   // With two liquids the component holdups keep the values they hold as
   // their starts (the liquids' levels and flows follow from them): in the

@@ -615,7 +615,8 @@ TEST(CondenserSolved, HeatingNearTMaxReceivesLessThanThePortsCarry) {
   ASSERT_TRUE(s.solve());
   const double t = s.get("T"), x = (tMax - t) / band;
   EXPECT_GT(t, tMax - band);
-  EXPECT_NEAR(s.get("Q"), qr * x * x * (3.0 - 2.0 * x), 1e-12);
+  // Within Newton's tolerance on the limited duty's residual.
+  EXPECT_NEAR(s.get("Q"), qr * x * x * (3.0 - 2.0 * x), 1e-9);
   EXPECT_LT(s.get("Q"), qr);
   EXPECT_NEAR(s.get("OUT_HS.Q"), -qr, 1e-12);
 }

@@ -100,6 +100,16 @@ std::vector<Row> Rows() {
         rows.push_back(StageRow(k, f, flow, holder_fluids::TwoPhase(f, f.p, f.share).h,
                                 flow < 1.0 ? "_1em3_kmol_h" : "_1e5_kmol_h"));
       }
+  // The stage's T given only as a start, a plain guess of 60 C (the duty
+  // given, T free), at a thousandth of a kmol/h: the contents start at
+  // what enters with the duty, as with T not started at all.
+  for (Kind k : {Kind::Tray, Kind::Packed, Kind::RefluxDrum, Kind::Sump})
+    for (const char* name : {"c3_c4_c5_20bar", "water_1atm", "methanol_water_0_15bar"}) {
+      const Fluid f = holder_fluids::FluidNamed(name);
+      Row r = StageRow(k, f, 1e-3, holder_fluids::TwoPhase(f, f.p, f.share).h, "_1em3_kmol_h_t_started");
+      r.starts = {{"T", 60.0}};
+      rows.push_back(r);
+    }
   // Methanol with water at 0.1 bar: a sump fed in both phases, and a
   // packing fed only vapour at its dew point (its weir holds a liquid that
   // no flow passes).

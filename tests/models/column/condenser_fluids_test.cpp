@@ -1,0 +1,132 @@
+// The column condenser on its header's list at a constant duty, taking a
+// vapour of every kind the holders' table holds, solves from its defaults
+// within 30 Newton iterations (its T free: the flash starts at what
+// enters with the duty), its moles closing, against the package's heat
+// balance on the phases its outlet carries and, with two phases there,
+// Raoult's law.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/holder_fluids.h"
+
+namespace {
+
+using holder_fluids::Fluid;
+using input_list::Row;
+using input_list::Values;
+
+// The condenser's EPS, beside the flows in its heat balance.
+constexpr double kEps = 1e-5;
+const std::string kFeed = "FON.CONNECTION(\"f1\").";
+
+// The condenser taking `flow` of the fluid at its pressure and the molar
+// enthalpy `h` on VAPIN, heated by `q` (GJ/h, below 0 condensing).
+Row CondenserRow(std::string name, const Fluid& f, double flow, double h, double q) {
+  Values fixes = holder_fluids::Stream("VAPIN.", f, flow, h);
+  fixes.insert(fixes.end(), {{"VAPIN.P", f.p}, {"P_DIFF", 0.0}, {"QR", q}});
+  Row r{.name = std::move(name), .type = "CONDENSER", .components = f.list(), .fixes = fixes};
+  // The phases of the outlet in Raoult's law where both are there; its
+  // enthalpy by the package's at T, in their shares, that of what enters
+  // with the duty (the balance has EPS beside the flows).
+  r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
+    const double vf = holder_fluids::At(fs, "VF");
+    if (vf > 1e-9 && vf < 1.0 - 1e-9) holder_fluids::ExpectRaoult(fs, f, "X", "Y", "T", "P");
+    holder_fluids::ExpectHeatBalance(fs, f, (flow + kEps) * h, q, "T",
+                                     {{"LIQOUT.F", "X", false, "LF"}, {"LIQOUT.F", "Y", true, "VF"}}, kEps);
+  };
+  return r;
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  // Each fluid from its dew point (a pure one's saturated vapour) to a
+  // fifth vapour.
+  for (const Fluid& f : holder_fluids::Fluids()) {
+    const double h = holder_fluids::TwoPhase(f, f.p, 1.0).h, out = holder_fluids::TwoPhase(f, f.p, 0.2).h;
+    rows.push_back(CondenserRow("partial_" + f.name, f, 100.0, h, 100.0 * (out - h)));
+  }
+  // Condensed whole and cooled 5 K below the bubble point: T where the
+  // liquid's enthalpy takes what enters with the duty.
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_0_15bar", "water_1atm"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    const ferrant::PropertyPackage pkg = f.package();
+    const double h = holder_fluids::TwoPhase(f, f.p, 1.0).h;
+    const double t = holder_fluids::TwoPhase(f, f.p, 0.0).t - 5.0;
+    // The balance takes the duty per mole at EPS beside the flow.
+    const double q = (100.0 + kEps) * (pkg.LiquidEnthalpy(t, f.z).v - h);
+    Row r = CondenserRow(std::string("subcooled_") + name, f, 100.0, h, q);
+    r.answer = [answer = r.answer, t](zek::Flowsheet& fs) {
+      answer(fs);
+      EXPECT_NEAR(holder_fluids::At(fs, "T"), t, 1e-6);
+      EXPECT_NEAR(holder_fluids::At(fs, "VF"), 0.0, 1e-12);
+    };
+    rows.push_back(r);
+  }
+  // Taken 0.5 K above its bubble point, no duty: the outlet at that T.
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_0_15bar"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    const double t = holder_fluids::Bubble(f, f.p) + 0.5;
+    Row r = CondenserRow(std::string("near_bubble_") + name, f, 100.0, holder_fluids::EnthalpyAt(f, t, f.p), 0.0);
+    r.answer = [answer = r.answer, t](zek::Flowsheet& fs) {
+      answer(fs);
+      EXPECT_NEAR(holder_fluids::At(fs, "T"), t, 1e-6);
+    };
+    rows.push_back(r);
+  }
+  // A thousandth and a hundred thousand kmol/h, the duty with them.
+  for (double flow : {1e-3, 1e5})
+    for (const char* name : {"c3_c4_c5_20bar", "water_1atm", "ammonia_30bar"}) {
+      const Fluid f = holder_fluids::FluidNamed(name);
+      const double h = holder_fluids::TwoPhase(f, f.p, 1.0).h, out = holder_fluids::TwoPhase(f, f.p, 0.2).h;
+      rows.push_back(CondenserRow(std::string("partial_") + name + (flow < 1.0 ? "_1em3_kmol_h" : "_1e5_kmol_h"), f,
+                                  flow, h, flow * (out - h)));
+    }
+  // A liquid fed on FON beside the vapour (light hydrocarbons, 40 of
+  // liquid at its bubble point to 100 of vapour at its dew point), cooled
+  // to a fifth vapour of the whole.
+  const Fluid light = holder_fluids::FluidNamed("c3_c4_c5_20bar");
+  const double vapour = holder_fluids::TwoPhase(light, light.p, 1.0).h;
+  const double liquid = holder_fluids::TwoPhase(light, light.p, 0.0).h;
+  const double out = holder_fluids::TwoPhase(light, light.p, 0.2).h;
+  const double q = 140.0 * out - 100.0 * vapour - 40.0 * liquid;
+  Row fed = CondenserRow("partial_with_a_liquid_feed_c3_c4_c5_20bar", light, 100.0, vapour, q);
+  fed.stubs = {{"FON", "f1"}};
+  const Values feed = holder_fluids::Stream(kFeed, light, 40.0, liquid);
+  fed.fixes.insert(fed.fixes.end(), feed.begin(), feed.end());
+  fed.answer = [light, vapour, liquid, q](zek::Flowsheet& fs) {
+    holder_fluids::ExpectRaoult(fs, light, "X", "Y", "T", "P");
+    holder_fluids::ExpectHeatBalance(fs, light, (100.0 + kEps) * vapour + 40.0 * liquid, q, "T",
+                                     {{"LIQOUT.F", "X", false, "LF"}, {"LIQOUT.F", "Y", true, "VF"}}, kEps);
+    EXPECT_NEAR(holder_fluids::At(fs, "VF"), 0.2, 1e-7);
+  };
+  rows.push_back(fed);
+  // Water and toluene at 1 atm, a vapour at 130 C condensed whole to 60 C
+  // with free water or two liquids: the liquids at the T where the mix's
+  // liquid enthalpy takes what enters with the duty, the water apart.
+  const Fluid wt{"water_toluene_1atm", {"WATER", "TOLUENE"}, {0.5, 0.5}, 1.01325, 0.0};
+  const double hot = wt.package().VapourEnthalpy(130.0, wt.z).v;
+  const double cooled = (100.0 + kEps) * (wt.package().LiquidEnthalpy(60.0, wt.z).v - hot);
+  for (const char* phases : {"Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}) {
+    Row r = CondenserRow(std::string(phases[13] == 'F' ? "free_water_" : "two_liquids_") + "condensed_" + wt.name, wt,
+                         100.0, hot, cooled);
+    r.options = {{"VALIDPHASES", KRValue(phases)}};
+    r.answer = [](zek::Flowsheet& fs) {
+      EXPECT_NEAR(holder_fluids::At(fs, "T"), 60.0, 1e-6);
+      EXPECT_NEAR(holder_fluids::At(fs, "VF"), 0.0, 1e-9);
+      EXPECT_GT(holder_fluids::At(fs, holder_fluids::Of("X2", "WATER")), 0.99);
+      EXPECT_LT(holder_fluids::At(fs, holder_fluids::Of("X1", "WATER")), 0.01);
+    };
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+class CondenserFluids : public ::testing::TestWithParam<Row> {};
+
+TEST_P(CondenserFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Duties, CondenserFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+}  // namespace
