@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,14 +24,16 @@ bool Started(const ZQ_VarParam& v) {
          !real->m_solved;
 }
 
-// The top-level model of `models` that `c` belongs to, and the direction
-// of the port it sits in (the port's own, or its multiport's).
-int TopModelOf(const ZQ_Containable& c, const std::vector<ZQ_ModelType*>& models, ZQ_Direction& direction) {
+// Each top-level model's place among the flowsheet's.
+using Places = std::unordered_map<const ZQ_Containable*, int>;
+
+// The top-level model that `c` belongs to, by its place, and the
+// direction of the port it sits in (the port's own, or its multiport's).
+int TopModelOf(const ZQ_Containable& c, const Places& places, ZQ_Direction& direction) {
   direction = ZQ_DirNone;
   for (const ZQ_Containable* x = &c; x != nullptr; x = x->Owner()) {
     if (direction == ZQ_DirNone) direction = x->Direction();
-    for (size_t k = 0; k < models.size(); ++k)
-      if (x == models[k]) return static_cast<int>(k);
+    if (const auto at = places.find(x); at != places.end()) return at->second;
   }
   return -1;
 }
@@ -70,8 +71,10 @@ struct Sheet {
   std::vector<Pair> pairs;
   std::vector<Link> links;
   std::vector<std::vector<int>> out;  // per model, its links downstream
+  Places places;
 
   explicit Sheet(Flowsheet& flowsheet) : models(flowsheet.Models()), out(models.size()) {
+    for (size_t k = 0; k < models.size(); ++k) places.emplace(models[k], static_cast<int>(k));
     auto link = [&](int from, int to) {
       for (int l : out[static_cast<size_t>(from)])
         if (links[static_cast<size_t>(l)].to == to) return l;
@@ -91,7 +94,7 @@ struct Sheet {
     };
     for (const auto& [first, second] : flowsheet.JoinedPorts()) {
       ZQ_Direction d1, d2;
-      const int m1 = TopModelOf(*first, models, d1), m2 = TopModelOf(*second, models, d2);
+      const int m1 = TopModelOf(*first, places, d1), m2 = TopModelOf(*second, places, d2);
       // From the first port to the second, the other way round, or neither.
       const int way = d1 == ZQ_DirOutput || d2 == ZQ_DirInput ? 1 : d2 == ZQ_DirOutput || d1 == ZQ_DirInput ? -1 : 0;
       const ZQ_Connection joint(*first, *second);
@@ -106,8 +109,8 @@ struct Sheet {
     }
     for (const auto& [target, source] : flowsheet.JoinedVariables()) {
       ZQ_Direction d;
-      const int from = source != nullptr ? TopModelOf(*source, models, d) : -1;
-      const int to = target != nullptr ? TopModelOf(*target, models, d) : -1;
+      const int from = source != nullptr ? TopModelOf(*source, places, d) : -1;
+      const int to = target != nullptr ? TopModelOf(*target, places, d) : -1;
       add(target, source, true, from, to, true);
     }
   }
@@ -176,7 +179,7 @@ struct Walker {
         next.clear();
         for (const ZQ_VarParam* v : reached) {
           ZQ_Direction d;
-          const int k = TopModelOf(*v, sheet.models, d);
+          const int k = TopModelOf(*v, sheet.places, d);
           if (k >= 0 && walked[static_cast<size_t>(k)] &&
               (rewalk == nullptr || (*rewalk)[static_cast<size_t>(k)]) &&
               std::find(next.begin(), next.end(), k) == next.end())
@@ -242,9 +245,12 @@ std::vector<std::vector<int>> Parts(const Sheet& sheet) {
 
 // The tears of a recycle (a part of more than one model): links whose
 // removal leaves no cycle, each cutting as many of the loops not yet cut
-// as any other (the fewest streams torn, as far as a greedy choice finds
-// them), the link into the model first in the order added where several
-// cut as many.  A user's tears come first.  The loops are counted while
+// per variable it tears as any other (the fewest values torn, as far as a
+// greedy choice finds them: a whole stream into a reactor cuts both loops
+// of a recycle whose pressure comes back through a pump, but the pump's
+// pressure and the recycle's stream into the mixer tear fewer values,
+// and the mixer's fresh feed then reaches the reactor), the link into the
+// model first in the order added where several cut as many.  A user's tears come first.  The loops are counted while
 // there are no more than kMaxLoops of them; past that, the links that
 // close a loop in a depth-first search from the part's first model.
 constexpr size_t kMaxLoops = 5000;
@@ -328,7 +334,8 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
   // A loop a user's tear already cuts needs no other.
   std::vector<char> cut(loops.size(), 0);
   for (;;) {
-    int best = -1, bestCount = 0;
+    int best = -1;
+    double bestShare = 0.0;
     std::vector<int> count(sheet.links.size(), 0);
     for (size_t k = 0; k < loops.size(); ++k)
       if (!cut[k])
@@ -337,12 +344,11 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
       const int c = count[static_cast<size_t>(l)];
       if (c == 0) continue;
       const Link& a = sheet.links[static_cast<size_t>(l)];
-      const bool better =
-          best < 0 || c > bestCount ||
-          (c == bestCount && (a.to < sheet.links[static_cast<size_t>(best)].to ||
-                              (a.to == sheet.links[static_cast<size_t>(best)].to &&
-                               a.from < sheet.links[static_cast<size_t>(best)].from)));
-      if (better) best = l, bestCount = c;
+      const double share = static_cast<double>(c) / static_cast<double>(std::max<size_t>(a.pairs.size(), 1));
+      const Link* b = best >= 0 ? &sheet.links[static_cast<size_t>(best)] : nullptr;
+      const bool better = b == nullptr || share > bestShare ||
+                          (share == bestShare && (a.to < b->to || (a.to == b->to && a.from < b->from)));
+      if (better) best = l, bestShare = share;
     }
     if (best < 0) break;
     tears.push_back(best);
@@ -368,6 +374,11 @@ bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
+}
+
+// Whether v is a port's flow (its member F).
+bool PortFlow(const ZQ_REALVARIABLE& v) {
+  return v.Name() == "F" && dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
 }
 
 // Whether every model of `part` and every sub-model of one evaluates
@@ -519,8 +530,8 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
       const Pair& q = sheet.pairs[k];
       if (q.link >= 0 && !open[static_cast<size_t>(q.link)]) continue;
       ZQ_Direction d;
-      const int ma = q.a != nullptr ? TopModelOf(*q.a, sheet.models, d) : -1;
-      const int mb = q.b != nullptr ? TopModelOf(*q.b, sheet.models, d) : -1;
+      const int ma = q.a != nullptr ? TopModelOf(*q.a, sheet.places, d) : -1;
+      const int mb = q.b != nullptr ? TopModelOf(*q.b, sheet.places, d) : -1;
       if ((ma >= 0 && member[static_cast<size_t>(ma)]) || (mb >= 0 && member[static_cast<size_t>(mb)]))
         carried.push_back(static_cast<int>(k));
     }
@@ -583,11 +594,6 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
           if (!std::isfinite(next[k])) next[k] = g;
         }
         report.change = change;
-        if (std::getenv("VANDOR_TEAR_DEBUG")) {
-          std::fprintf(stderr, "round %d change %g\n", report.rounds, change);
-          for (size_t k = 0; k < values.size(); ++k)
-            std::fprintf(stderr, "  %s x %g g %g next %g\n", values[k].down->PathName().c_str(), values[k].x, values[k].previousG, next[k]);
-        }
         report.settled = change <= kTearTolerance;
         if (report.settled || !gave || report.rounds >= kMaxTearRounds) {
           for (size_t k = 0; k < values.size(); ++k) values[k].x = values[k].previousG;
@@ -599,13 +605,12 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
       // (a flash below absolute zero: a column whose vapour the rounds
       // let die out), the rounds are no start; the loop walks once, as an
       // acyclic walk would, from the tears' own values.
-      // So too where a stream the tears guessed above its floor died out
-      // in them (a column's vapour at no flow, from which nothing boils):
-      // the rounds found the loop's empty state, not the plant's.
+      // So too where a torn stream's flow, guessed positive, died out in
+      // them (a column's vapour at no flow, from which nothing boils): the
+      // rounds found the loop's empty state, not the plant's.
       report.takenBack = !Evaluable(sheet, part);
       for (const TearValue& t : values)
-        if (t.first > t.down->Floor() && t.x <= t.down->Floor()) report.takenBack = true;
-      if (std::getenv("VANDOR_TEAR_DEBUG")) std::fprintf(stderr, "taken back %d\n", report.takenBack);
+        if (PortFlow(*t.down) && t.first > 0.0 && t.x <= 0.0) report.takenBack = true;
       EndStartTrial();
     }
     if (report.takenBack) {
