@@ -586,28 +586,31 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
             const double slope = (g - t.previousG) / (t.x - t.previousX);
             if (std::isfinite(slope) && slope != 1.0) q = std::clamp(slope / (slope - 1.0), kWegsteinLowest, kWegsteinHighest);
           }
+          // Within the variable's bounds; a step without a value is the
+          // round's own.
           const double x = q * t.x + (1.0 - q) * g;
-          next[k] = std::clamp(x, t.down->m_lower, t.down->m_upper);
+          next[k] = std::isfinite(x) ? std::clamp(x, t.down->Floor(), t.down->m_upper) : g;
           t.previousX = t.x;
           t.previousG = g;
-          // Settled: the round's own values, not a step beyond them.
-          if (!std::isfinite(next[k])) next[k] = g;
         }
         report.change = change;
         report.settled = change <= kTearTolerance;
+        // Settled (or nothing came round, or no more rounds): from the
+        // round's own values, not a step beyond them.
         if (report.settled || !gave || report.rounds >= kMaxTearRounds) {
           for (size_t k = 0; k < values.size(); ++k) values[k].x = values[k].previousG;
           break;
         }
         for (size_t k = 0; k < values.size(); ++k) values[k].x = next[k];
       }
-      // Where a model of the loop has no residuals at the rounds' values
-      // (a flash below absolute zero: a column whose vapour the rounds
-      // let die out), the rounds are no start; the loop walks once, as an
-      // acyclic walk would, from the tears' own values.
-      // So too where a torn stream's flow, guessed positive, died out in
-      // them (a column's vapour at no flow, from which nothing boils): the
-      // rounds found the loop's empty state, not the plant's.
+      // The rounds are no start where a model of the loop has no
+      // residuals at their values, or where a torn stream's flow, guessed
+      // positive, died out in them: a small column torn at its vapour
+      // streams went round to no vapour at all, from which nothing boils,
+      // the loop's empty state, not the plant's (Newton's method from it
+      // found no answer in 50 iterations, where from the walk without
+      // rounds it takes 48).  The loop then walks once, as before there
+      // were rounds, from the tears' own values.
       report.takenBack = !Evaluable(sheet, part);
       for (const TearValue& t : values)
         if (PortFlow(*t.down) && t.first > 0.0 && t.x <= 0.0) report.takenBack = true;

@@ -265,4 +265,23 @@ TEST(ReactorLoop, SolvesFromItsDefaults) {
   EXPECT_GT(vDrum, 0.0);
 }
 
+// The same loop torn where the user names it: at the cooler's outlet into
+// the drum (its signals), which cuts both ways round.
+TEST(ReactorLoop, SolvesFromItsDefaultsTornWhereTheUserNamesIt) {
+  ReactorLoop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  s.fs.Tear("H1", "D1");
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(r.tears.size(), 1u);
+  EXPECT_EQ(r.tears[0].streams, std::vector<std::string>{"H1 -> D1"});
+  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_FALSE(r.tears[0].takenBack);
+  RecordProperty("tear_rounds", r.tears[0].rounds);
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, 50);
+  const double liquid = s.Get("T1.IN_F.F");
+  EXPECT_NEAR(s.Get("T1.OUT_P.F"), (1 - kRecycled) * liquid, 1e-9 * liquid);
+}
+
 }  // namespace
