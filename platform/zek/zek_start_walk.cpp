@@ -522,6 +522,9 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         }
       }
     }
+    // A loop the tears left uncut (none should be): its models last.
+    for (int m : part)
+      if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
     // The pairs a round carries: those of the part's models, but the tears'.
     std::vector<char> member(sheet.models.size(), 0);
     for (int m : part) member[static_cast<size_t>(m)] = 1;
