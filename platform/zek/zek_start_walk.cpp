@@ -70,10 +70,11 @@ struct Sheet {
   std::vector<ZQ_ModelType*> models;
   std::vector<Pair> pairs;
   std::vector<Link> links;
-  std::vector<std::vector<int>> out;  // per model, its links downstream
+  std::vector<std::vector<int>> out;       // per model, its links downstream
+  std::vector<std::vector<int>> touching;  // per model, the pairs with an end in it
   Places places;
 
-  explicit Sheet(Flowsheet& flowsheet) : models(flowsheet.Models()), out(models.size()) {
+  explicit Sheet(Flowsheet& flowsheet) : models(flowsheet.Models()), out(models.size()), touching(models.size()) {
     for (size_t k = 0; k < models.size(); ++k) places.emplace(models[k], static_cast<int>(k));
     auto link = [&](int from, int to) {
       for (int l : out[static_cast<size_t>(from)])
@@ -112,6 +113,13 @@ struct Sheet {
       const int from = source != nullptr ? TopModelOf(*source, places, d) : -1;
       const int to = target != nullptr ? TopModelOf(*target, places, d) : -1;
       add(target, source, true, from, to, true);
+    }
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      ZQ_Direction d;
+      const int ma = pairs[k].a != nullptr ? TopModelOf(*pairs[k].a, places, d) : -1;
+      const int mb = pairs[k].b != nullptr ? TopModelOf(*pairs[k].b, places, d) : -1;
+      if (ma >= 0) touching[static_cast<size_t>(ma)].push_back(static_cast<int>(k));
+      if (mb >= 0 && mb != ma) touching[static_cast<size_t>(mb)].push_back(static_cast<int>(k));
     }
   }
 };
@@ -165,8 +173,9 @@ struct Walker {
     else
       for (int k : *pairs) Carry(sheet.pairs[static_cast<size_t>(k)], reached);
   }
-  // `rewalk`: per model, whether it may walk again (null: any).
-  void walk(const std::vector<int>& order, const std::vector<int>* pairs, const std::vector<char>* rewalk) {
+  // `partOf`, `part`: only a model of that part walks again (null: any).
+  void walk(const std::vector<int>& order, const std::vector<int>* pairs, const std::vector<int>* partOf = nullptr,
+            int part = -1) {
     for (int m : order) {
       carry(pairs);
       std::vector<int> next = {m};
@@ -181,7 +190,7 @@ struct Walker {
           ZQ_Direction d;
           const int k = TopModelOf(*v, sheet.places, d);
           if (k >= 0 && walked[static_cast<size_t>(k)] &&
-              (rewalk == nullptr || (*rewalk)[static_cast<size_t>(k)]) &&
+              (partOf == nullptr || (*partOf)[static_cast<size_t>(k)] == part) &&
               std::find(next.begin(), next.end(), k) == next.end())
             next.push_back(k);
         }
@@ -250,15 +259,15 @@ std::vector<std::vector<int>> Parts(const Sheet& sheet) {
 // of a recycle whose pressure comes back through a pump, but the pump's
 // pressure and the recycle's stream into the mixer tear fewer values,
 // and the mixer's fresh feed then reaches the reactor), the link into the
-// model first in the order added where several cut as many.  A user's tears come first.  The loops are counted while
-// there are no more than kMaxLoops of them; past that, the links that
-// close a loop in a depth-first search from the part's first model.
+// model first in the order added where several cut as many.  A user's
+// tears come first.  The loops are counted while there are no more than
+// kMaxLoops of them; past that, the links that close a loop in a
+// depth-first search from the part's first model.  `local`: each model's
+// place in its part.
 constexpr size_t kMaxLoops = 5000;
 std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const std::vector<int>& inside,
-                       const std::vector<char>& userTorn) {
+                       const std::vector<int>& local, const std::vector<char>& userTorn) {
   const size_t n = part.size();
-  std::vector<int> local(sheet.models.size(), -1);
-  for (size_t k = 0; k < n; ++k) local[static_cast<size_t>(part[k])] = static_cast<int>(k);
   // Per local model, its links inside the part, not torn by the user.
   std::vector<std::vector<int>> out(n);
   std::vector<int> tears;
@@ -336,12 +345,14 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
   for (;;) {
     int best = -1;
     double bestShare = 0.0;
-    std::vector<int> count(sheet.links.size(), 0);
+    // Per link of `inside` (sorted), the loops not yet cut it is on.
+    std::vector<int> count(inside.size(), 0);
     for (size_t k = 0; k < loops.size(); ++k)
       if (!cut[k])
-        for (int l : loops[k]) ++count[static_cast<size_t>(l)];
-    for (int l : inside) {
-      const int c = count[static_cast<size_t>(l)];
+        for (int l : loops[k]) ++count[static_cast<size_t>(std::lower_bound(inside.begin(), inside.end(), l) - inside.begin())];
+    for (size_t at = 0; at < inside.size(); ++at) {
+      const int l = inside[at];
+      const int c = count[at];
       if (c == 0) continue;
       const Link& a = sheet.links[static_cast<size_t>(l)];
       const double share = static_cast<double>(c) / static_cast<double>(std::max<size_t>(a.pairs.size(), 1));
@@ -429,7 +440,7 @@ void WalkOnce(Walker& walker, const std::vector<int>& part, const std::vector<in
     for (int m : part)
       if (next < 0 && !done[static_cast<size_t>(m)]) next = m;
     done[static_cast<size_t>(next)] = 1;
-    walker.walk({next}, nullptr, nullptr);
+    walker.walk({next}, nullptr);
   }
 }
 
@@ -486,10 +497,17 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     return torn;
   }();
 
+  // Each model's place in its part; per link, whether a round carries it
+  // (its loop's tears do not).
+  std::vector<int> local(sheet.models.size(), -1);
+  for (const std::vector<int>& part : parts)
+    for (size_t k = 0; k < part.size(); ++k) local[static_cast<size_t>(part[k])] = static_cast<int>(k);
+  std::vector<char> open(sheet.links.size(), 1);
+
   for (int p : partOrder) {
     const std::vector<int>& part = parts[static_cast<size_t>(p)];
     if (part.size() == 1) {
-      walker.walk(part, nullptr, nullptr);
+      walker.walk(part, nullptr);
       continue;
     }
     // A recycle.  Its links, its tears, its order with the tears open.
@@ -498,11 +516,8 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
       for (int l : sheet.out[static_cast<size_t>(m)])
         if (partOf[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)] == p) inside.push_back(l);
     std::sort(inside.begin(), inside.end());
-    const std::vector<int> tears = Tears(sheet, part, inside, userTorn);
-    std::vector<char> open(sheet.links.size(), 1);
+    const std::vector<int> tears = Tears(sheet, part, inside, local, userTorn);
     for (int l : tears) open[static_cast<size_t>(l)] = 0;
-    std::vector<int> local(sheet.models.size(), -1);
-    for (size_t k = 0; k < part.size(); ++k) local[static_cast<size_t>(part[k])] = static_cast<int>(k);
     std::vector<int> order;
     {
       std::vector<int> feeds(part.size(), 0);
@@ -517,8 +532,9 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         order.push_back(part[static_cast<size_t>(k)]);
         for (int l : sheet.out[static_cast<size_t>(part[static_cast<size_t>(k)])]) {
           if (!open[static_cast<size_t>(l)]) continue;
-          const int w = local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)];
-          if (w >= 0 && --feeds[static_cast<size_t>(w)] == 0) ready.push(w);
+          const int to = sheet.links[static_cast<size_t>(l)].to;
+          if (partOf[static_cast<size_t>(to)] == p && --feeds[static_cast<size_t>(local[static_cast<size_t>(to)])] == 0)
+            ready.push(local[static_cast<size_t>(to)]);
         }
       }
     }
@@ -526,18 +542,14 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     for (int m : part)
       if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
     // The pairs a round carries: those of the part's models, but the tears'.
-    std::vector<char> member(sheet.models.size(), 0);
-    for (int m : part) member[static_cast<size_t>(m)] = 1;
     std::vector<int> carried;
-    for (size_t k = 0; k < sheet.pairs.size(); ++k) {
-      const Pair& q = sheet.pairs[k];
-      if (q.link >= 0 && !open[static_cast<size_t>(q.link)]) continue;
-      ZQ_Direction d;
-      const int ma = q.a != nullptr ? TopModelOf(*q.a, sheet.places, d) : -1;
-      const int mb = q.b != nullptr ? TopModelOf(*q.b, sheet.places, d) : -1;
-      if ((ma >= 0 && member[static_cast<size_t>(ma)]) || (mb >= 0 && member[static_cast<size_t>(mb)]))
-        carried.push_back(static_cast<int>(k));
-    }
+    for (int m : part)
+      for (int k : sheet.touching[static_cast<size_t>(m)]) {
+        const Pair& q = sheet.pairs[static_cast<size_t>(k)];
+        if (q.link < 0 || open[static_cast<size_t>(q.link)]) carried.push_back(k);
+      }
+    std::sort(carried.begin(), carried.end());
+    carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
     // What enters the recycle from upstream, as before any model's walk.
     walker.carry(nullptr);
 
@@ -562,11 +574,10 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         values.push_back(t);
       }
     }
-    std::vector<char> rewalk = member;
     auto round = [&] {
       for (TearValue& t : values) SetStart(*t.down, t.x);
       for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
-      walker.walk(order, &carried, &rewalk);
+      walker.walk(order, &carried, &partOf, p);
     };
     if (!values.empty()) {
       BeginStartTrial();
