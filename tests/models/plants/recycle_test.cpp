@@ -92,6 +92,21 @@ TEST(TwoModelLoop, SolvesFromItsDefaults) {
   EXPECT_NEAR(s.Get("X1.P"), kFeedP, 1e-9);
 }
 
+// The walk alone, before Newton's method: its rounds take the loop to its
+// balance (the tear's defaults, 10 kmol/h of half and half, start
+// nothing), so the splitter's feed starts at F / (1 - s) and the leg at
+// the feed's composition.
+TEST(TwoModelLoop, TheWalkGoesRoundToTheBalance) {
+  Loop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
+  const double total = kFeed / (1 - kLeg);
+  EXPECT_NEAR(s.Get("T1.IN_F.F"), total, 1e-5 * total);
+  EXPECT_NEAR(s.Get("X1.IN_LEG.F"), kLeg * total, 1e-5 * total);
+  for (size_t i = 0; i < kNames.size(); ++i) EXPECT_NEAR(s.Get(Of("X1.IN_LEG.Z", kNames[i])), kZ[i], 1e-5);
+  EXPECT_NEAR(s.Get("X1.IN_LEG.H"), s.hFeed, 1e-5);
+}
+
 // A reactor with a recycle: fresh benzene and methanol and a liquid
 // recycle enter a tee mixer; a sump holds the liquid at 2.5 bar, heated by
 // a given duty, where benzene and methanol give toluene and water at a
