@@ -53,10 +53,27 @@ namespace zek {
 inline constexpr char kIdleVariables[] = "free variable(s) in no equation";
 inline constexpr char kUnreadFixedVariables[] = "fixed variable(s) in no equation";
 
+// A recycle the start walk went round: its tears (each "FROM -> TO", the
+// streams and signals from one model into the next), how many rounds it
+// took, the largest change of a tear's value (against the larger of 1 and
+// the value) in the last, and whether that was within the walk's
+// tolerance.  Rounds 0: the tears' values were all known, nothing to go
+// round.
+struct TearReport {
+  std::vector<std::string> streams;
+  int rounds = 0;
+  double change = 0.0;
+  bool settled = false;
+  // The rounds' values left a model of the loop without residuals: taken
+  // back, the loop walked once from the tears' own values.
+  bool takenBack = false;
+};
+
 struct SolveResult {
   bool ok = false;
   std::string message;  // the first problem, with names
   NewtonReport newton;
+  std::vector<TearReport> tears;  // the start walk's recycles
   int equations = 0;
   int unknowns = 0;
 };
@@ -240,13 +257,31 @@ void ConditionMargins(const ZQ_EquationRecord& record, double* out);
 // connections and signals carry: where the walk started one end of a
 // joined pair and the other is not known, the other starts at the same
 // value.  A model already walked whose own variables a carry then starts
-// (a signal from its output to its input, a recycle's stream) walks again
-// from them.  Off
-// (UseModelStarts(false)), a solve starts from the values as they stand.
-// `initialGiven`: the walk of a dynamic run's initialisation, where the
-// variables of spec Initial hold the run's initial values; elsewhere (a
-// steady solve, a run's steady start) they are unknowns like free ones.
-void RunStartWalk(Flowsheet& flowsheet, bool initialGiven = false);
+// (a signal from its output to its input) walks again from them.
+// A recycle (models that feed one another round a loop, by connections or
+// signals) is torn: at the links Flowsheet::Tear names, and where they
+// leave a loop uncut, at the link that cuts the most loops not yet cut per
+// value it tears (into the model first in the order added among equals),
+// and so on.  The tears' downstream ends that are not known take their
+// current values (or the upstream end's where that is known) as the first
+// guess; the loop's models walk in order from them, and the round is
+// taken back and walked again from the values it gave at the tears'
+// upstream ends, by direct substitution accelerated by Wegstein's method
+// (its factor q within -5 and 0), until no value changes by more than
+// 1e-6 of the larger of 1 and itself, or for 50 rounds; then the loop
+// walks once more, for good, from the last values.  Each round walks and
+// carries only the loop's models and pairs.  What the user gave stays
+// given throughout.  Where a model of the loop has no residuals at the
+// rounds' values, or a torn stream's flow guessed positive died out in
+// them, the rounds are taken back and the loop walks once, each model
+// after those of the loop that feed it (else the first a walked one
+// feeds, else the first left), from the tears' own values.
+// Off (UseModelStarts(false)), a solve starts from the values as they
+// stand.  `initialGiven`: the walk of a dynamic run's initialisation,
+// where the variables of spec Initial hold the run's initial values;
+// elsewhere (a steady solve, a run's steady start) they are unknowns like
+// free ones.  Returns the recycles' reports, upstream first.
+std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven = false);
 void UseModelStarts(bool on);
 bool UsingModelStarts();
 // What a solve found is known to later walks (MarkSolved).

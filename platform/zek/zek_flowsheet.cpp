@@ -505,6 +505,8 @@ std::vector<std::pair<ZQ_REALVARIABLE*, ZQ_REALVARIABLE*>> Flowsheet::JoinedVari
   return out;
 }
 
+void Flowsheet::Tear(const std::string& from, const std::string& to) { m_tears.emplace_back(from, to); }
+
 std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> Flowsheet::JoinedPorts() const {
   std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> out;
   for (const auto& j : m_joints)

@@ -191,6 +191,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   bool ConnectSignal(const std::string& source, const std::string& target);
   // The joined variables, (target, source), after a build.
   std::vector<std::pair<ZQ_REALVARIABLE*, ZQ_REALVARIABLE*>> JoinedVariables() const;
+  // Where the start walk tears a recycle: the connections and signals from
+  // top-level model `from` into `to` (RunStartWalk).  Loops these leave
+  // uncut are torn where the loops' structure says.
+  void Tear(const std::string& from, const std::string& to);
+  const std::vector<std::pair<std::string, std::string>>& Tears() const { return m_tears; }
 
   // --- building -------------------------------------------------------------------
   BuildResult Build(int maxRounds = 20);
@@ -290,6 +295,7 @@ class Flowsheet : public ZQ_StructureDirectory {
     ZQ_REALVARIABLE* target = nullptr;
   };
   std::vector<SignalJoint> m_signals;
+  std::vector<std::pair<std::string, std::string>> m_tears;
   // Finds the ports of every joint; false when one end is still missing.
   bool resolveJoints(std::string* missing);
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);

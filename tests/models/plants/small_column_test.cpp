@@ -165,6 +165,28 @@ INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds())
                                   std::to_string(static_cast<int>(std::lround(100 * i.param.share)));
                          });
 
+// Torn where a user names its vapour streams (and the reflux, the boilup
+// and the fire's duty), the column's rounds settle at no vapour at all,
+// from which nothing boils: the walk takes them back and walks the column
+// once, as without rounds, and the column solves as from its own tears.
+TEST(SmallColumnTorn, RoundsThatLetTheVapourDieOutAreTakenBack) {
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+           {"S3", "S2"}, {"S2", "S1"}, {"C1", "S1"}, {"R1", "S3"}, {"F1", "S3"}})
+    s.fs.Tear(from, to);
+  const zek::SolveResult r = s.Solve();
+  ASSERT_EQ(r.tears.size(), 1u);
+  EXPECT_EQ(r.tears[0].streams,
+            (std::vector<std::string>{"S3 -> S2", "S2 -> S1", "C1 -> S1", "R1 -> S3", "F1 -> S3"}));
+  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_TRUE(r.tears[0].takenBack);
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, 50);
+  ExpectTheColumnsAnswer(s, kFeed);
+}
+
 // A run from the steady state: the feed steps up by 10 % at the run's
 // first instant, the duties stay, and the column settles at the steady
 // state of the new feed, solved apart from the defaults (the trays and

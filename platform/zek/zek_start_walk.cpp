@@ -1,0 +1,644 @@
+// The host's start walk over the flowsheet's models (RunStartWalk): the
+// models upstream first, what each starts carried across its connections
+// and signals to the next, and each recycle gone round from its tear by
+// direct substitution, accelerated by Wegstein's method.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "zek_assembly.h"
+#include "zek_evaluate.h"
+
+namespace zek {
+
+namespace {
+// Whether the walk has started v: known, and by nothing but a start.
+bool Started(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  return real != nullptr && StartKnown(v) && real->Spec() == ZQ_Free && !real->m_valueMark.user &&
+         !real->m_solved;
+}
+
+// Each top-level model's place among the flowsheet's.
+using Places = std::unordered_map<const ZQ_Containable*, int>;
+
+// The top-level model that `c` belongs to, by its place, and the
+// direction of the port it sits in (the port's own, or its multiport's).
+int TopModelOf(const ZQ_Containable& c, const Places& places, ZQ_Direction& direction) {
+  direction = ZQ_DirNone;
+  for (const ZQ_Containable* x = &c; x != nullptr; x = x->Owner()) {
+    if (direction == ZQ_DirNone) direction = x->Direction();
+    if (const auto at = places.find(x); at != places.end()) return at->second;
+  }
+  return -1;
+}
+
+// How the tear's values settle: a change of no more than this against
+// the larger of 1 and the value, within so many rounds; Wegstein's factor
+// q within these bounds (0 is direct substitution, below it an
+// acceleration; above 0 it would damp, which a walk's round does not need).
+constexpr double kTearTolerance = 1e-6;
+constexpr int kMaxTearRounds = 50;
+constexpr double kWegsteinLowest = -5.0, kWegsteinHighest = 0.0;
+
+// A joined pair of the flowsheet: a connection's pair of like variables,
+// or a signal's target and source.  `link`: the edge between two
+// top-level models it belongs to, upstream to downstream, or -1 (a pair
+// whose direction no port tells, within one model); `up`, `down` its ends
+// that way round.
+struct Pair {
+  ZQ_VarParam* a;  // a connection's first end, a signal's target
+  ZQ_VarParam* b;  // a connection's second end, a signal's source
+  bool signal;
+  int link = -1;
+  ZQ_VarParam* up = nullptr;
+  ZQ_VarParam* down = nullptr;
+};
+
+struct Link {
+  int from, to;
+  std::vector<int> pairs;
+};
+
+// The flowsheet's models, their joined pairs and the links between them.
+struct Sheet {
+  std::vector<ZQ_ModelType*> models;
+  std::vector<Pair> pairs;
+  std::vector<Link> links;
+  std::vector<std::vector<int>> out;       // per model, its links downstream
+  std::vector<std::vector<int>> touching;  // per model, the pairs with an end in it
+  Places places;
+
+  explicit Sheet(Flowsheet& flowsheet) : models(flowsheet.Models()), out(models.size()), touching(models.size()) {
+    for (size_t k = 0; k < models.size(); ++k) places.emplace(models[k], static_cast<int>(k));
+    auto link = [&](int from, int to) {
+      for (int l : out[static_cast<size_t>(from)])
+        if (links[static_cast<size_t>(l)].to == to) return l;
+      links.push_back({from, to, {}});
+      out[static_cast<size_t>(from)].push_back(static_cast<int>(links.size()) - 1);
+      return static_cast<int>(links.size()) - 1;
+    };
+    auto add = [&](ZQ_VarParam* a, ZQ_VarParam* b, bool signal, int from, int to, bool forward) {
+      Pair p{a, b, signal};
+      if (from >= 0 && to >= 0 && from != to) {
+        p.link = link(from, to);
+        p.up = forward ? b : a;
+        p.down = forward ? a : b;
+        links[static_cast<size_t>(p.link)].pairs.push_back(static_cast<int>(pairs.size()));
+      }
+      pairs.push_back(p);
+    };
+    for (const auto& [first, second] : flowsheet.JoinedPorts()) {
+      ZQ_Direction d1, d2;
+      const int m1 = TopModelOf(*first, places, d1), m2 = TopModelOf(*second, places, d2);
+      // From the first port to the second, the other way round, or neither.
+      const int way = d1 == ZQ_DirOutput || d2 == ZQ_DirInput ? 1 : d2 == ZQ_DirOutput || d1 == ZQ_DirInput ? -1 : 0;
+      const ZQ_Connection joint(*first, *second);
+      for (const auto& [a, b] : joint.Pairs()) {
+        if (way > 0)
+          add(a, b, false, m1, m2, false);
+        else if (way < 0)
+          add(a, b, false, m2, m1, true);
+        else
+          add(a, b, false, -1, -1, true);
+      }
+    }
+    for (const auto& [target, source] : flowsheet.JoinedVariables()) {
+      ZQ_Direction d;
+      const int from = source != nullptr ? TopModelOf(*source, places, d) : -1;
+      const int to = target != nullptr ? TopModelOf(*target, places, d) : -1;
+      add(target, source, true, from, to, true);
+    }
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      ZQ_Direction d;
+      const int ma = pairs[k].a != nullptr ? TopModelOf(*pairs[k].a, places, d) : -1;
+      const int mb = pairs[k].b != nullptr ? TopModelOf(*pairs[k].b, places, d) : -1;
+      if (ma >= 0) touching[static_cast<size_t>(ma)].push_back(static_cast<int>(k));
+      if (mb >= 0 && mb != ma) touching[static_cast<size_t>(mb)].push_back(static_cast<int>(k));
+    }
+  }
+};
+
+// A connection's (or a signal's) ends are equal at the answer: a start the
+// walk gave one end is the other end's where that end has none.  The walk
+// runs upstream models first, so what crosses is the upstream model's
+// state.  A given end is left to the connection's equation, which carries
+// it in Newton's first step (see Flowsheet::Connect: the models behind the
+// other end keep starts made for their own port).  A signal is another
+// matter: its target is its source, whatever the source is, so a given
+// source starts its target (a holder's flow given on a curve model that
+// its downstream model reads through a signal would otherwise start at
+// the target's type default, and so would all the walk gives from it).
+// Each end it starts goes to `reached`.
+void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
+  auto start = [&](ZQ_VarParam& v, double value) {
+    SetStart(v, value);
+    reached.push_back(&v);
+  };
+  auto carry = [&](ZQ_VarParam* a, ZQ_VarParam* b) {
+    if (a == nullptr || b == nullptr) return;
+    if (Started(*a) && !StartKnown(*b))
+      start(*b, a->Value());
+    else if (Started(*b) && !StartKnown(*a))
+      start(*a, b->Value());
+  };
+  if (p.signal && p.a != nullptr && p.b != nullptr && StartKnown(*p.b) && !StartKnown(*p.a))
+    start(*p.a, p.b->Value());
+  else
+    carry(p.a, p.b);
+}
+
+// Walks the models of `order` (indices into the sheet's) in turn, each
+// after what `pairs` carry (all of the flowsheet's where null); a model of
+// `rewalk` already walked that a carry then reaches (a signal from one of
+// its own outputs to one of its inputs, a recycle's stream back into it)
+// walks again from what it was given, and so on while the walks give
+// more: only what is not known yet is started, so it ends.
+struct Walker {
+  Sheet& sheet;
+  std::vector<char> walked;
+  std::vector<const ZQ_VarParam*> reached;
+
+  explicit Walker(Sheet& s) : sheet(s), walked(s.models.size(), 0) {}
+
+  void carry(const std::vector<int>* pairs) {
+    reached.clear();
+    if (pairs == nullptr)
+      for (const Pair& p : sheet.pairs) Carry(p, reached);
+    else
+      for (int k : *pairs) Carry(sheet.pairs[static_cast<size_t>(k)], reached);
+  }
+  // `partOf`, `part`: only a model of that part walks again (null: any).
+  void walk(const std::vector<int>& order, const std::vector<int>* pairs, const std::vector<int>* partOf = nullptr,
+            int part = -1) {
+    for (int m : order) {
+      carry(pairs);
+      std::vector<int> next = {m};
+      while (!next.empty()) {
+        for (int w : next) {
+          sheet.models[static_cast<size_t>(w)]->ExecuteStarts();
+          walked[static_cast<size_t>(w)] = 1;
+        }
+        carry(pairs);
+        next.clear();
+        for (const ZQ_VarParam* v : reached) {
+          ZQ_Direction d;
+          const int k = TopModelOf(*v, sheet.places, d);
+          if (k >= 0 && walked[static_cast<size_t>(k)] &&
+              (partOf == nullptr || (*partOf)[static_cast<size_t>(k)] == part) &&
+              std::find(next.begin(), next.end(), k) == next.end())
+            next.push_back(k);
+        }
+      }
+    }
+  }
+};
+
+// The strongly connected parts of the sheet's graph of links (Tarjan's,
+// without recursion: a chain of thousands of models is a chain of
+// thousands of calls), each part's models in the order added.
+std::vector<std::vector<int>> Parts(const Sheet& sheet) {
+  const int n = static_cast<int>(sheet.models.size());
+  std::vector<int> index(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0);
+  std::vector<char> onStack(static_cast<size_t>(n), 0);
+  std::vector<int> stack;
+  std::vector<std::pair<int, size_t>> calls;  // model, next of its links
+  std::vector<std::vector<int>> parts;
+  int counter = 0;
+  for (int root = 0; root < n; ++root) {
+    if (index[static_cast<size_t>(root)] >= 0) continue;
+    calls.push_back({root, 0});
+    index[static_cast<size_t>(root)] = low[static_cast<size_t>(root)] = counter++;
+    stack.push_back(root);
+    onStack[static_cast<size_t>(root)] = 1;
+    while (!calls.empty()) {
+      auto& [v, at] = calls.back();
+      const std::vector<int>& links = sheet.out[static_cast<size_t>(v)];
+      if (at < links.size()) {
+        const int w = sheet.links[static_cast<size_t>(links[at++])].to;
+        if (index[static_cast<size_t>(w)] < 0) {
+          index[static_cast<size_t>(w)] = low[static_cast<size_t>(w)] = counter++;
+          stack.push_back(w);
+          onStack[static_cast<size_t>(w)] = 1;
+          calls.push_back({w, 0});
+        } else if (onStack[static_cast<size_t>(w)]) {
+          low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
+        }
+        continue;
+      }
+      const int done = v;
+      calls.pop_back();
+      if (!calls.empty())
+        low[static_cast<size_t>(calls.back().first)] =
+            std::min(low[static_cast<size_t>(calls.back().first)], low[static_cast<size_t>(done)]);
+      if (low[static_cast<size_t>(done)] == index[static_cast<size_t>(done)]) {
+        std::vector<int> part;
+        for (int w = -1; w != done;) {
+          w = stack.back();
+          stack.pop_back();
+          onStack[static_cast<size_t>(w)] = 0;
+          part.push_back(w);
+        }
+        std::sort(part.begin(), part.end());
+        parts.push_back(std::move(part));
+      }
+    }
+  }
+  return parts;
+}
+
+// The tears of a recycle (a part of more than one model): links whose
+// removal leaves no cycle, each cutting as many of the loops not yet cut
+// per variable it tears as any other (the fewest values torn, as far as a
+// greedy choice finds them: a whole stream into a reactor cuts both loops
+// of a recycle whose pressure comes back through a pump, but the pump's
+// pressure and the recycle's stream into the mixer tear fewer values,
+// and the mixer's fresh feed then reaches the reactor), the link into the
+// model first in the order added where several cut as many.  A user's
+// tears come first.  The loops are counted while there are no more than
+// kMaxLoops of them; past that, the links that close a loop in a
+// depth-first search from the part's first model.  `local`: each model's
+// place in its part.
+constexpr size_t kMaxLoops = 5000;
+std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const std::vector<int>& inside,
+                       const std::vector<int>& local, const std::vector<char>& userTorn) {
+  const size_t n = part.size();
+  // Per local model, its links inside the part, not torn by the user.
+  std::vector<std::vector<int>> out(n);
+  std::vector<int> tears;
+  for (int l : inside) {
+    if (userTorn[static_cast<size_t>(l)]) {
+      tears.push_back(l);
+      continue;
+    }
+    out[static_cast<size_t>(local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].from)])].push_back(l);
+  }
+  // The simple loops, each as its links: those whose least model is s,
+  // found from s through models after it.
+  std::vector<std::vector<int>> loops;
+  bool tooMany = false;
+  std::vector<char> onPath(n, 0);
+  std::vector<int> path;
+  std::vector<std::pair<int, size_t>> calls;
+  for (size_t s = 0; s < n && !tooMany; ++s) {
+    calls.assign(1, {static_cast<int>(s), 0});
+    onPath[s] = 1;
+    while (!calls.empty() && !tooMany) {
+      auto& [v, at] = calls.back();
+      const std::vector<int>& links = out[static_cast<size_t>(v)];
+      if (at == links.size()) {
+        onPath[static_cast<size_t>(v)] = 0;
+        calls.pop_back();
+        if (!path.empty()) path.pop_back();
+        continue;
+      }
+      const int l = links[at++];
+      const int w = local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)];
+      if (w == static_cast<int>(s)) {
+        loops.push_back(path);
+        loops.back().push_back(l);
+        tooMany = loops.size() > kMaxLoops;
+      } else if (w > static_cast<int>(s) && !onPath[static_cast<size_t>(w)]) {
+        onPath[static_cast<size_t>(w)] = 1;
+        path.push_back(l);
+        calls.push_back({w, 0});
+      }
+    }
+    std::fill(onPath.begin(), onPath.end(), 0);
+    path.clear();
+  }
+  if (tooMany) {
+    // The links back to a model on the search's path.
+    std::vector<char> state(n, 0);  // 0 not met, 1 on the path, 2 done
+    for (size_t s = 0; s < n; ++s) {
+      if (state[s] != 0) continue;
+      calls.assign(1, {static_cast<int>(s), 0});
+      state[s] = 1;
+      while (!calls.empty()) {
+        auto& [v, at] = calls.back();
+        const std::vector<int>& links = out[static_cast<size_t>(v)];
+        if (at == links.size()) {
+          state[static_cast<size_t>(v)] = 2;
+          calls.pop_back();
+          continue;
+        }
+        const int l = links[at++];
+        const int w = local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)];
+        if (state[static_cast<size_t>(w)] == 1)
+          tears.push_back(l);
+        else if (state[static_cast<size_t>(w)] == 0) {
+          state[static_cast<size_t>(w)] = 1;
+          calls.push_back({w, 0});
+        }
+      }
+    }
+    std::sort(tears.begin(), tears.end());
+    return tears;
+  }
+  // A loop a user's tear already cuts needs no other.
+  std::vector<char> cut(loops.size(), 0);
+  for (;;) {
+    int best = -1;
+    double bestShare = 0.0;
+    // Per link of `inside` (sorted), the loops not yet cut it is on.
+    std::vector<int> count(inside.size(), 0);
+    for (size_t k = 0; k < loops.size(); ++k)
+      if (!cut[k])
+        for (int l : loops[k]) ++count[static_cast<size_t>(std::lower_bound(inside.begin(), inside.end(), l) - inside.begin())];
+    for (size_t at = 0; at < inside.size(); ++at) {
+      const int l = inside[at];
+      const int c = count[at];
+      if (c == 0) continue;
+      const Link& a = sheet.links[static_cast<size_t>(l)];
+      const double share = static_cast<double>(c) / static_cast<double>(std::max<size_t>(a.pairs.size(), 1));
+      const Link* b = best >= 0 ? &sheet.links[static_cast<size_t>(best)] : nullptr;
+      const bool better = b == nullptr || share > bestShare ||
+                          (share == bestShare && (a.to < b->to || (a.to == b->to && a.from < b->from)));
+      if (better) best = l, bestShare = share;
+    }
+    if (best < 0) break;
+    tears.push_back(best);
+    for (size_t k = 0; k < loops.size(); ++k)
+      if (!cut[k] && std::find(loops[k].begin(), loops[k].end(), best) != loops[k].end()) cut[k] = 1;
+  }
+  std::sort(tears.begin(), tears.end());
+  return tears;
+}
+
+// One variable of a tear: the downstream end the rounds set, the upstream
+// end the round gives, and Wegstein's last two points.
+struct TearValue {
+  ZQ_REALVARIABLE* down;
+  ZQ_VarParam* up;
+  double x = 0.0;  // the value the round starts from
+  double first = 0.0;  // the first guess
+  double previousX = NAN, previousG = NAN;
+};
+
+// Model names as the flowsheet takes them: in any case.
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Whether v is a port's flow (its member F).
+bool PortFlow(const ZQ_REALVARIABLE& v) {
+  return v.Name() == "F" && dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
+}
+
+// Whether every model of `part` and every sub-model of one evaluates
+// finitely at the values it holds.
+bool Evaluable(const Sheet& sheet, const std::vector<int>& part) {
+  std::vector<ZQ_Container*> held;
+  std::vector<double> residuals;
+  for (int m : part) {
+    held.assign(1, sheet.models[static_cast<size_t>(m)]);
+    for (size_t k = 0; k < held.size(); ++k) SubContainers(*held[k], held);
+    for (ZQ_Container* c : held) {
+      auto* model = dynamic_cast<ZQ_ModelType*>(c);
+      if (model == nullptr) continue;
+      int equations = 0;
+      for (const auto& e : model->EquationRecord().equations) equations = std::max(equations, e.index + 1);
+      if (equations == 0) continue;
+      residuals.assign(static_cast<size_t>(equations), 0.0);
+      if (EvaluateResiduals(*model, equations, residuals.data()) < 0) return false;
+    }
+  }
+  return true;
+}
+
+// A loop walked once without rounds: each model once the models of the
+// loop that feed it have walked, else the first (in the order added) that
+// one walked feeds, else the first left; every pair carried after each.
+void WalkOnce(Walker& walker, const std::vector<int>& part, const std::vector<int>& inside) {
+  const Sheet& sheet = walker.sheet;
+  std::vector<char> done(sheet.models.size(), 0);
+  for (size_t left = part.size(); left > 0; --left) {
+    auto feeds = [&](int m, bool all) {
+      bool any = false, every = true;
+      for (int l : inside) {
+        const Link& k = sheet.links[static_cast<size_t>(l)];
+        if (k.to != m) continue;
+        if (done[static_cast<size_t>(k.from)])
+          any = true;
+        else
+          every = false;
+      }
+      return all ? every : any;
+    };
+    int next = -1;
+    for (int m : part)
+      if (next < 0 && !done[static_cast<size_t>(m)] && feeds(m, true)) next = m;
+    for (int m : part)
+      if (next < 0 && !done[static_cast<size_t>(m)] && feeds(m, false)) next = m;
+    for (int m : part)
+      if (next < 0 && !done[static_cast<size_t>(m)]) next = m;
+    done[static_cast<size_t>(next)] = 1;
+    walker.walk({next}, nullptr);
+  }
+}
+
+std::string LinkName(const Sheet& sheet, const Link& l) {
+  return sheet.models[static_cast<size_t>(l.from)]->Name() + " -> " + sheet.models[static_cast<size_t>(l.to)]->Name();
+}
+}  // namespace
+
+std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
+  std::vector<TearReport> reports;
+  if (!UsingModelStarts()) return reports;
+  BeginStartWalk(initialGiven);
+  Sheet sheet(flowsheet);
+  Walker walker(sheet);
+  const std::vector<std::vector<int>> parts = Parts(sheet);
+  std::vector<int> partOf(sheet.models.size(), -1);
+  for (size_t p = 0; p < parts.size(); ++p)
+    for (int m : parts[p]) partOf[static_cast<size_t>(m)] = static_cast<int>(p);
+
+  // The parts upstream first: each after the parts whose models feed it,
+  // the first in the order added where nothing decides (a part by its
+  // first model).
+  std::vector<int> partOrder;
+  {
+    std::vector<int> feeds(parts.size(), 0);
+    for (const Link& l : sheet.links)
+      if (partOf[static_cast<size_t>(l.from)] != partOf[static_cast<size_t>(l.to)])
+        ++feeds[static_cast<size_t>(partOf[static_cast<size_t>(l.to)])];
+    auto first = [&](int a, int b) { return parts[static_cast<size_t>(a)][0] > parts[static_cast<size_t>(b)][0]; };
+    std::priority_queue<int, std::vector<int>, decltype(first)> ready(first);
+    for (size_t p = 0; p < parts.size(); ++p)
+      if (feeds[p] == 0) ready.push(static_cast<int>(p));
+    while (!ready.empty()) {
+      const int p = ready.top();
+      ready.pop();
+      partOrder.push_back(p);
+      for (int m : parts[static_cast<size_t>(p)])
+        for (int l : sheet.out[static_cast<size_t>(m)]) {
+          const int q = partOf[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)];
+          if (q != p && --feeds[static_cast<size_t>(q)] == 0) ready.push(q);
+        }
+    }
+  }
+
+  const std::vector<char> userTorn = [&] {
+    std::vector<char> torn(sheet.links.size(), 0);
+    for (const auto& [from, to] : flowsheet.Tears())
+      for (size_t l = 0; l < sheet.links.size(); ++l) {
+        const Link& k = sheet.links[l];
+        if (SameName(sheet.models[static_cast<size_t>(k.from)]->Name(), from) &&
+            SameName(sheet.models[static_cast<size_t>(k.to)]->Name(), to))
+          torn[l] = 1;
+      }
+    return torn;
+  }();
+
+  // Each model's place in its part; per link, whether a round carries it
+  // (its loop's tears do not).
+  std::vector<int> local(sheet.models.size(), -1);
+  for (const std::vector<int>& part : parts)
+    for (size_t k = 0; k < part.size(); ++k) local[static_cast<size_t>(part[k])] = static_cast<int>(k);
+  std::vector<char> open(sheet.links.size(), 1);
+
+  for (int p : partOrder) {
+    const std::vector<int>& part = parts[static_cast<size_t>(p)];
+    if (part.size() == 1) {
+      walker.walk(part, nullptr);
+      continue;
+    }
+    // A recycle.  Its links, its tears, its order with the tears open.
+    std::vector<int> inside;
+    for (int m : part)
+      for (int l : sheet.out[static_cast<size_t>(m)])
+        if (partOf[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)] == p) inside.push_back(l);
+    std::sort(inside.begin(), inside.end());
+    const std::vector<int> tears = Tears(sheet, part, inside, local, userTorn);
+    for (int l : tears) open[static_cast<size_t>(l)] = 0;
+    std::vector<int> order;
+    {
+      std::vector<int> feeds(part.size(), 0);
+      for (int l : inside)
+        if (open[static_cast<size_t>(l)]) ++feeds[static_cast<size_t>(local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)])];
+      std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
+      for (size_t k = 0; k < part.size(); ++k)
+        if (feeds[k] == 0) ready.push(static_cast<int>(k));
+      while (!ready.empty()) {
+        const int k = ready.top();
+        ready.pop();
+        order.push_back(part[static_cast<size_t>(k)]);
+        for (int l : sheet.out[static_cast<size_t>(part[static_cast<size_t>(k)])]) {
+          if (!open[static_cast<size_t>(l)]) continue;
+          const int to = sheet.links[static_cast<size_t>(l)].to;
+          if (partOf[static_cast<size_t>(to)] == p && --feeds[static_cast<size_t>(local[static_cast<size_t>(to)])] == 0)
+            ready.push(local[static_cast<size_t>(to)]);
+        }
+      }
+    }
+    // A loop the tears left uncut (none should be): its models last.
+    for (int m : part)
+      if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+    // The pairs a round carries: those of the part's models, but the tears'.
+    std::vector<int> carried;
+    for (int m : part)
+      for (int k : sheet.touching[static_cast<size_t>(m)]) {
+        const Pair& q = sheet.pairs[static_cast<size_t>(k)];
+        if (q.link < 0 || open[static_cast<size_t>(q.link)]) carried.push_back(k);
+      }
+    std::sort(carried.begin(), carried.end());
+    carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
+    // What enters the recycle from upstream, as before any model's walk.
+    walker.carry(nullptr);
+
+    // The tears' variables the walk is to start: the downstream ends not
+    // known, from the upstream end's value where that is known (the
+    // user's, a given one), else from their own (the user's start or the
+    // type's default).
+    TearReport report;
+    std::vector<TearValue> values;
+    for (int l : tears) {
+      const Link& k = sheet.links[static_cast<size_t>(l)];
+      report.streams.push_back(LinkName(sheet, k));
+      for (int q : k.pairs) {
+        const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+        ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
+        if (down == nullptr || pr.up == nullptr || StartKnown(*down)) continue;
+        if (std::find_if(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) !=
+            values.end())
+          continue;
+        TearValue t{down, pr.up};
+        t.x = t.first = StartKnown(*pr.up) ? pr.up->Value() : down->Value();
+        values.push_back(t);
+      }
+    }
+    auto round = [&] {
+      for (TearValue& t : values) SetStart(*t.down, t.x);
+      for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
+      walker.walk(order, &carried, &partOf, p);
+    };
+    if (!values.empty()) {
+      BeginStartTrial();
+      for (report.rounds = 1;; ++report.rounds) {
+        if (report.rounds > 1) NextStartTrial();
+        round();
+        // The round's values at the tears' upstream ends, and the next
+        // round's start from them.
+        double change = 0.0;
+        bool gave = false;
+        std::vector<double> next(values.size());
+        for (size_t k = 0; k < values.size(); ++k) {
+          TearValue& t = values[k];
+          const bool given = StartKnown(*t.up) && std::isfinite(t.up->Value());
+          const double g = given ? t.up->Value() : t.x;
+          gave = gave || given;
+          change = std::max(change, std::fabs(g - t.x) / std::max({1.0, std::fabs(t.x), std::fabs(g)}));
+          double q = 0.0;
+          if (!std::isnan(t.previousX) && t.x != t.previousX) {
+            const double slope = (g - t.previousG) / (t.x - t.previousX);
+            if (std::isfinite(slope) && slope != 1.0) q = std::clamp(slope / (slope - 1.0), kWegsteinLowest, kWegsteinHighest);
+          }
+          // Within the variable's bounds; a step without a value is the
+          // round's own.
+          const double x = q * t.x + (1.0 - q) * g;
+          next[k] = std::isfinite(x) ? std::clamp(x, t.down->Floor(), t.down->m_upper) : g;
+          t.previousX = t.x;
+          t.previousG = g;
+        }
+        report.change = change;
+        report.settled = change <= kTearTolerance;
+        // Settled (or nothing came round, or no more rounds): from the
+        // round's own values, not a step beyond them.
+        if (report.settled || !gave || report.rounds >= kMaxTearRounds) {
+          for (size_t k = 0; k < values.size(); ++k) values[k].x = values[k].previousG;
+          break;
+        }
+        for (size_t k = 0; k < values.size(); ++k) values[k].x = next[k];
+      }
+      // The rounds are no start where a model of the loop has no
+      // residuals at their values, or where a torn stream's flow, guessed
+      // positive, died out in them: a small column torn at its vapour
+      // streams went round to no vapour at all, from which nothing boils,
+      // the loop's empty state, not the plant's (Newton's method from it
+      // found no answer in 50 iterations, where from the walk without
+      // rounds it takes 48).  The loop then walks once, as before there
+      // were rounds, from the tears' own values.
+      report.takenBack = !Evaluable(sheet, part);
+      for (const TearValue& t : values)
+        if (PortFlow(*t.down) && t.first > 0.0 && t.x <= 0.0) report.takenBack = true;
+      EndStartTrial();
+    }
+    if (report.takenBack) {
+      WalkOnce(walker, part, inside);
+    } else {
+      // For good, from the tears' last values.
+      round();
+    }
+    reports.push_back(std::move(report));
+  }
+  return reports;
+}
+
+}  // namespace zek

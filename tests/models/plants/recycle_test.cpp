@@ -1,0 +1,302 @@
+// Recycles as a user builds them from the models' headers, solved from
+// their defaults: the start walk tears each loop, goes round it from the
+// tear's values until they settle, and Newton's method runs from there.
+// Each test records the tears' rounds and the Newton iterations after
+// them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/models/plants/plant_sheet.h"
+
+namespace {
+
+using plant_test::Of;
+using plant_test::Values;
+
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+
+// A tee mixer whose product goes to a tee splitter, the splitter's leg
+// back into the mixer: benzene and toluene 30/70, 100 kmol/h of liquid at
+// 25 C and 3 bar, 60 % of what the splitter takes sent round again.  The
+// leg carries its flow, composition and enthalpy back by signals; the
+// user gives the pressure it enters the mixer at, above the feed's, and
+// its availability, below the feed's.  Joined port to port a loop of the
+// tees alone has no answer in either: the mixer takes the lower of its
+// feeds' pressures, and the leg's only falls round the loop; its product
+// takes the larger of their availabilities, which round the loop is its
+// own (every value of it an answer).
+constexpr double kFeed = 100.0, kFeedT = 25.0, kFeedP = 3.0, kLegP = 4.0, kLeg = 0.6;
+const std::vector<double> kZ = {0.3, 0.7};
+
+struct Loop : plant_test::Plant {
+  Loop() : Plant(kNames) {}
+  double hFeed = 0.0;
+
+  void Make() {
+    hFeed = pkg.LiquidEnthalpy(kFeedT, kZ).v;
+    ASSERT_NO_FATAL_FAILURE(Model("TEEMIXER", "X1"));
+    ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
+    for (const char* tee : {"X1", "T1"})
+      ASSERT_NO_FATAL_FAILURE(Set(std::string(tee) + ".VALIDPHASES", KRValue("Liquid-Only")));
+    ASSERT_NO_FATAL_FAILURE(Stub("X1.IN_F"));
+    ASSERT_NO_FATAL_FAILURE(Join("X1.OUT_P", "T1.IN_F"));
+    ASSERT_NO_FATAL_FAILURE(Stub("T1.OUT_LEG"));
+    ASSERT_NO_FATAL_FAILURE(Stub("X1.IN_LEG"));
+    ASSERT_NO_FATAL_FAILURE(Stub("T1.OUT_P"));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    for (const char* m : {"F", "H"})
+      ASSERT_NO_FATAL_FAILURE(Signal(std::string("T1.OUT_LEG.") + m, std::string("X1.IN_LEG.") + m));
+    for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Signal(Of("T1.OUT_LEG.Z", c), Of("X1.IN_LEG.Z", c)));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    // The mixer's fresh feed, by its header's list (F, Z, H, P and AV);
+    // the splitter's share to the leg.
+    Values given = {{"X1.IN_F.F", kFeed}, {"X1.IN_F.H", hFeed}, {"X1.IN_F.P", kFeedP},
+                    {"X1.IN_F.AV", 1.0},  {"X1.IN_LEG.P", kLegP}, {"X1.IN_LEG.AV", 0.0},
+                    {"T1.SF(\"leg\")", kLeg}};
+    for (size_t i = 0; i < kNames.size(); ++i) given.push_back({Of("X1.IN_F.Z", kNames[i]), kZ[i]});
+    ASSERT_NO_FATAL_FAILURE(FixAll(given));
+  }
+};
+
+TEST(TwoModelLoop, SolvesFromItsDefaults) {
+  Loop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  // One loop, torn where the splitter's leg enters the mixer (the model
+  // added first), gone round until its values settled.
+  ASSERT_EQ(r.tears.size(), 1u);
+  EXPECT_EQ(r.tears[0].streams, std::vector<std::string>{"T1 -> X1"});
+  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_FALSE(r.tears[0].takenBack);
+  EXPECT_GT(r.tears[0].rounds, 1);
+  RecordProperty("tear_rounds", r.tears[0].rounds);
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, 50);
+  // By hand: what leaves is what enters, so the splitter takes F / (1 - s)
+  // and sends s of it round; nothing reacts and no heat enters, so every
+  // stream has the feed's composition and enthalpy.
+  const double total = kFeed / (1 - kLeg);
+  EXPECT_NEAR(s.Get("T1.IN_F.F"), total, 1e-8 * total);
+  EXPECT_NEAR(s.Get("X1.IN_LEG.F"), kLeg * total, 1e-8 * total);
+  EXPECT_NEAR(s.Get("T1.OUT_P.F"), kFeed, 1e-8 * kFeed);
+  for (const char* port : {"T1.OUT_P", "X1.IN_LEG", "X1.OUT_P"}) {
+    SCOPED_TRACE(port);
+    EXPECT_NEAR(s.Get(std::string(port) + ".H"), s.hFeed, 1e-9);
+    for (size_t i = 0; i < kNames.size(); ++i) EXPECT_NEAR(s.Get(Of(std::string(port) + ".Z", kNames[i])), kZ[i], 1e-9);
+  }
+  EXPECT_NEAR(s.Get("T1.T"), kFeedT, 1e-6);
+  EXPECT_NEAR(s.Get("X1.P"), kFeedP, 1e-9);
+}
+
+// The walk alone, before Newton's method: its rounds take the loop to its
+// balance (the tear's defaults, 10 kmol/h of half and half, start
+// nothing), so the splitter's feed starts at F / (1 - s) and the leg at
+// the feed's composition.
+TEST(TwoModelLoop, TheWalkGoesRoundToTheBalance) {
+  Loop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
+  const double total = kFeed / (1 - kLeg);
+  EXPECT_NEAR(s.Get("T1.IN_F.F"), total, 1e-5 * total);
+  EXPECT_NEAR(s.Get("X1.IN_LEG.F"), kLeg * total, 1e-5 * total);
+  for (size_t i = 0; i < kNames.size(); ++i) EXPECT_NEAR(s.Get(Of("X1.IN_LEG.Z", kNames[i])), kZ[i], 1e-5);
+  EXPECT_NEAR(s.Get("X1.IN_LEG.H"), s.hFeed, 1e-5);
+}
+
+// A reactor with a recycle: fresh benzene and methanol and a liquid
+// recycle enter a tee mixer; a sump holds the liquid at 2.5 bar, heated by
+// a given duty, where benzene and methanol give toluene and water at a
+// power-law rate first order in benzene; the sump's liquid leaves by a
+// draw through an exchanger side that cools it by a given duty into a
+// flash drum at 1 atm; the drum's liquid goes to a tee splitter that
+// purges a share of it and sends the rest through a pump, on a
+// discharge-pressure curve over the mass flow, back to the mixer.
+//
+// The side and the pump's curves have no ports (sub-models of blocks the
+// library leaves to their holders): the draw feeds the side, the side the
+// drum's feed connection, the splitter's leg the mixer's and the pump,
+// and the pump's discharge the mixer's leg pressure, by signals; the rest
+// joins port to port.
+const std::vector<const char*> kReacting = {"BENZENE", "METHANOL", "TOLUENE", "WATER"};
+const std::vector<double> kFresh = {0.5, 0.5, 0.0, 0.0};
+constexpr double kFreshFlow = 100.0, kFreshT = 25.0, kFreshP = 3.0;
+constexpr double kSumpP = 2.5, kSumpDuty = 1.5, kCoolerDuty = 0.5, kDrumP = 1.01325, kRecycled = 0.8;
+constexpr double kRateConstant = 0.004;  // 1/s, on the benzene's molarity
+const double kPumpFlow[3] = {0.0, 10000.0, 20000.0}, kPumpP[3] = {6.0, 5.0, 3.0};
+
+struct ReactorLoop : plant_test::Plant {
+  ReactorLoop() : Plant(kReacting) {}
+  double hFresh = 0.0;
+
+  void Make() {
+    hFresh = pkg.LiquidEnthalpy(kFreshT, kFresh).v;
+    ASSERT_NO_FATAL_FAILURE(Model("TEEMIXER", "X1"));
+    ASSERT_NO_FATAL_FAILURE(Model("STAGE", "R1"));
+    ASSERT_NO_FATAL_FAILURE(Model("EXCHARSIDE", "H1"));
+    ASSERT_NO_FATAL_FAILURE(Model("STAGE", "D1"));
+    ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
+    ASSERT_NO_FATAL_FAILURE(Model("PUMPPERFCURVE", "PC"));
+    for (const auto& [path, text] : std::vector<std::pair<const char*, const char*>>{
+             {"X1.VALIDPHASES", "Liquid-Only"}, {"T1.VALIDPHASES", "Liquid-Only"}, {"R1.RTYPE", "POWERLAW"},
+             {"R1.RPHASE(1)", "L"}, {"PC.FLOWVAR", "Mass-Flow"}, {"PC.PERFVAR", "Dis-Pressure"},
+             {"PC.INTERPOLATIONMETH", "Linear"}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(text)));
+    for (const auto& [path, n] : std::vector<std::pair<const char*, int>>{
+             {"R1.STAGENUMBER", 3}, {"R1.STAGETYPE", 3}, {"R1.NR", 1}, {"D1.STAGENUMBER", 2}, {"D1.STAGETYPE", 2},
+             {"PC.NCURVE", 1}, {"PC.NPOINT", 3}, {"PC.NPOINTE", 3}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(n)));
+    ASSERT_NO_FATAL_FAILURE(Set("D1.ONS", ZQ_StrSetValue("f1\"")));
+    ASSERT_NO_FATAL_FAILURE(Stub("X1.IN_F"));
+    ASSERT_NO_FATAL_FAILURE(Stub("X1.IN_LEG"));
+    ASSERT_NO_FATAL_FAILURE(Join("X1.OUT_P", "R1.FON", "f1"));
+    ASSERT_NO_FATAL_FAILURE(Stub("R1.VAPOUT"));
+    ASSERT_NO_FATAL_FAILURE(Stub("R1.LIQDRAW", "d1"));
+    ASSERT_NO_FATAL_FAILURE(Stub("D1.FON", "f1"));
+    ASSERT_NO_FATAL_FAILURE(Stub("D1.VAPOUT"));
+    ASSERT_NO_FATAL_FAILURE(Join("D1.LIQOUT", "T1.IN_F"));
+    ASSERT_NO_FATAL_FAILURE(Stub("T1.OUT_P", "purge"));
+    ASSERT_NO_FATAL_FAILURE(Stub("T1.OUT_LEG"));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Set("R1.POW(1).NR", KRValue(1)));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    // The draw into the side, the side into the drum's feed.
+    const std::string draw = "R1.LIQDRAW.CONNECTION(\"d1\").", feed = "D1.FON.CONNECTION(\"f1\").";
+    for (const auto& [port, side] : std::vector<std::pair<std::string, std::string>>{
+             {"F", "F"}, {"P", "P"}, {"H", "H"}, {"T", "T"}, {"FRAC", "AV"}})
+      ASSERT_NO_FATAL_FAILURE(Signal(draw + port, "H1.IN_F_" + side));
+    for (const auto& [side, port] : std::vector<std::pair<std::string, std::string>>{
+             {"F", "F"}, {"P", "P"}, {"H", "H"}, {"T", "T"}, {"AV", "FRAC"}, {"V", "V"}})
+      ASSERT_NO_FATAL_FAILURE(Signal("H1.OUT_P_" + side, feed + port));
+    // The splitter's leg through the pump into the mixer.
+    for (const char* m : {"F", "H", "AV"})
+      ASSERT_NO_FATAL_FAILURE(Signal(std::string("T1.OUT_LEG.") + m, std::string("X1.IN_LEG.") + m));
+    ASSERT_NO_FATAL_FAILURE(Signal("T1.OUT_LEG.F", "PC.F_IN"));
+    ASSERT_NO_FATAL_FAILURE(Signal("T1.MWL", "PC.MW_IN"));
+    ASSERT_NO_FATAL_FAILURE(Signal("PC.P", "X1.IN_LEG.P"));
+    for (const char* c : kReacting) {
+      ASSERT_NO_FATAL_FAILURE(Signal(Of(draw + "Z", c), Of("H1.IN_F_Z", c)));
+      ASSERT_NO_FATAL_FAILURE(Signal(Of("H1.OUT_P_Z", c), Of(feed + "Z", c)));
+      ASSERT_NO_FATAL_FAILURE(Signal(Of("T1.OUT_LEG.Z", c), Of("X1.IN_LEG.Z", c)));
+    }
+    ASSERT_NO_FATAL_FAILURE(Build());
+
+    Values given = {{"X1.IN_F.F", kFreshFlow}, {"X1.IN_F.H", hFresh}, {"X1.IN_F.P", kFreshP}, {"X1.IN_F.AV", 1.0},
+                    {"R1.VAPOUT.P", kSumpP},   {"R1.P_DIFF", 0.0},    {"R1.LEVEL", 0.5},      {"R1.QR", kSumpDuty},
+                    {"R1.LIQIN.F", 0.0},       {"R1.LIQIN.H", 0.0},   {"R1.VAPIN.H", 0.0},
+                    {"H1.Q", kCoolerDuty},     {"H1.PDROPR", 0.2},    {"H1.OTHERSIDEOUTT", 20.0},
+                    {"D1.VAPOUT.P", kDrumP},   {"D1.P_DIFF", 0.0},    {"D1.LIQIN.F", 0.0},    {"D1.LIQIN.H", 0.0},
+                    {"D1.VAPIN.H", 0.0},       {"T1.SF(\"leg\")", kRecycled}, {"PC.ACTSHAFTSPEED", 3600.0},
+                    {"R1.POW(1).PRE_EXP(1)", kRateConstant}, {"R1.POW(1).ACT_ENERGY(1)", 0.0},
+                    {"R1.POW(1).TEMP_EXP(1)", 0.0}};
+    const double coef[4] = {-1.0, -1.0, 1.0, 1.0}, power[4] = {1.0, 0.0, 0.0, 0.0};
+    for (size_t i = 0; i < kReacting.size(); ++i) {
+      const double even = 1.0 / kReacting.size();
+      given.push_back({Of("X1.IN_F.Z", kReacting[i]), kFresh[i]});
+      for (const char* port : {"R1.LIQIN.Z", "R1.VAPIN.Z", "D1.LIQIN.Z", "D1.VAPIN.Z"})
+        given.push_back({Of(port, kReacting[i]), even});
+      const std::string at = "(\"" + std::string(kReacting[i]) + "\",1)";
+      given.push_back({"R1.POW(1).COEF" + at, coef[i]});
+      given.push_back({"R1.POW(1).EXPONENT" + at, power[i]});
+    }
+    const double eff[3] = {0.3, 0.7, 0.6};
+    for (int j = 1; j <= 3; ++j) {
+      const std::string at = "(1," + std::to_string(j) + ")";
+      given.push_back({"PC.MASSFLOWTAB" + at, kPumpFlow[j - 1]});
+      given.push_back({"PC.MASSFLOWTABE" + at, kPumpFlow[j - 1]});
+      given.push_back({"PC.PRESTAB" + at, kPumpP[j - 1]});
+      given.push_back({"PC.EFFTAB" + at, eff[j - 1]});
+    }
+    ASSERT_NO_FATAL_FAILURE(FixAll(given));
+    ASSERT_NO_FATAL_FAILURE(Set("R1.POW(1).CBASIS(1)", KRValue("Molarity")));
+  }
+};
+
+TEST(ReactorLoop, SolvesFromItsDefaults) {
+  ReactorLoop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  // One loop, with two ways round: the recycle's stream and the pump's
+  // pressure into the mixer, torn together (the fewest values torn).
+  ASSERT_EQ(r.tears.size(), 1u);
+  EXPECT_EQ(r.tears[0].streams, (std::vector<std::string>{"T1 -> X1", "PC -> X1"}));
+  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_FALSE(r.tears[0].takenBack);
+  RecordProperty("tear_rounds", r.tears[0].rounds);
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, 50);
+
+  const size_t n = kReacting.size();
+  auto at = [&](const std::string& member) {
+    std::vector<double> v;
+    for (const char* c : kReacting) v.push_back(s.Get(Of(member, c)));
+    return v;
+  };
+  // The purge: its share of what the drum's liquid brings the splitter,
+  // the rest round the loop, both of the liquid's composition.
+  const double liquid = s.Get("T1.IN_F.F"), purge = s.Get("T1.OUT_P.F");
+  EXPECT_NEAR(purge, (1 - kRecycled) * liquid, 1e-9 * liquid);
+  EXPECT_NEAR(s.Get("X1.IN_LEG.F"), kRecycled * liquid, 1e-9 * liquid);
+  const std::vector<double> xPurge = at("T1.OUT_P.Z"), xDrum = at("D1.X");
+  for (size_t i = 0; i < n; ++i) EXPECT_NEAR(xPurge[i], xDrum[i], 1e-9) << kReacting[i];
+  // The rate law: first order in benzene's molarity over the reactive
+  // holdup's volume, k x_B rho_L (MLR / rho_L) kmol/s, 3600 s an hour;
+  // methanol goes with benzene, toluene and water come of them.
+  const double consumed = 3600.0 * kRateConstant * s.Get(Of("R1.X", "BENZENE")) * s.Get("R1.MLR");
+  EXPECT_GT(consumed, 1.0);
+  const double coef[4] = {-1.0, -1.0, 1.0, 1.0};
+  const std::vector<double> rate = at("R1.RATE");
+  for (size_t i = 0; i < n; ++i) EXPECT_NEAR(rate[i], coef[i] * consumed, 1e-8 * consumed) << kReacting[i];
+  // The plant's component balances: the fresh feed and what the reaction
+  // makes leave as the sump's vapour, the drum's vapour and the purge.
+  const double vSump = s.Get("R1.VAPOUT.F"), vDrum = s.Get("D1.VAPOUT.F");
+  const std::vector<double> ySump = at("R1.Y"), yDrum = at("D1.Y");
+  for (size_t i = 0; i < n; ++i)
+    EXPECT_NEAR(kFreshFlow * kFresh[i] + coef[i] * consumed, vSump * ySump[i] + vDrum * yDrum[i] + purge * xPurge[i],
+                1e-8 * kFreshFlow)
+        << kReacting[i];
+  // The heat balance, by the package's enthalpies of what leaves at its
+  // temperature and composition: the sump's duty in, the cooler's out
+  // (the pump's work does not reach the stream it reads).
+  const double hOut = vSump * s.pkg.VapourEnthalpy(s.Get("R1.T"), ySump).v +
+                      vDrum * s.pkg.VapourEnthalpy(s.Get("D1.T"), yDrum).v +
+                      purge * s.pkg.LiquidEnthalpy(s.Get("T1.T"), xPurge).v;
+  EXPECT_NEAR(kFreshFlow * s.hFresh + kSumpDuty - kCoolerDuty, hOut, 1e-7 * kFreshFlow);
+  // The cooler takes its duty off the draw's enthalpy; the pump lifts the
+  // recycle to its curve's pressure at the leg's mass flow, above the
+  // fresh feed's, so the mixer is at the fresh feed's pressure.
+  const double draw = s.Get("H1.IN_F_F");
+  EXPECT_NEAR(s.Get("H1.H"), s.Get("H1.IN_F_H") - kCoolerDuty / draw, 1e-9);
+  const double mass = s.Get("X1.IN_LEG.F") * s.Get("T1.MWL");
+  const int k = mass <= kPumpFlow[1] ? 0 : 1;
+  EXPECT_NEAR(s.Get("X1.IN_LEG.P"),
+              kPumpP[k] + (kPumpP[k + 1] - kPumpP[k]) * (mass - kPumpFlow[k]) / (kPumpFlow[k + 1] - kPumpFlow[k]), 1e-8);
+  EXPECT_NEAR(s.Get("X1.P"), kFreshP, 1e-9);
+  EXPECT_GT(vSump, 0.0);
+  EXPECT_GT(vDrum, 0.0);
+}
+
+// The same loop torn where the user names it: at the cooler's outlet into
+// the drum (its signals), which cuts both ways round.
+TEST(ReactorLoop, SolvesFromItsDefaultsTornWhereTheUserNamesIt) {
+  ReactorLoop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  s.fs.Tear("H1", "D1");
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(r.tears.size(), 1u);
+  EXPECT_EQ(r.tears[0].streams, std::vector<std::string>{"H1 -> D1"});
+  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_FALSE(r.tears[0].takenBack);
+  RecordProperty("tear_rounds", r.tears[0].rounds);
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, 50);
+  const double liquid = s.Get("T1.IN_F.F");
+  EXPECT_NEAR(s.Get("T1.OUT_P.F"), (1 - kRecycled) * liquid, 1e-9 * liquid);
+}
+
+}  // namespace
