@@ -158,16 +158,26 @@ VR_DEFINE_EQUATIONS(ZQ_FURNACE)
 // With one liquid: pressure driven, the flow and the highest feed
 // pressure follow from the feeds (the walk's order), and the pressure is
 // guessed at that one less the drop's start (the drop reads the density
-// the flash gives at the pressure it lowers); then the temperature, which the energy
-// balance gives only through the flash's split and enthalpies, is shot
-// on that balance, each trial following the equations at that T.
+// the flash gives at the pressure it lowers); then the temperature, which
+// the energy balance gives only through the flash's split and
+// enthalpies: the package's flash of the mix of what enters with the
+// duty, or where that is not known, shot on that balance, each trial
+// following the equations at that T.
 void ZQ_FURNACE::starts(vandor::Starter& s) {
   if (Phases(kVapourLiquid)) {
     if (PDRIVEN.v()) {
       s.follow();
       s.guess(37, P);
     }
-    s.shoot(11, T, [&] { s.follow(); });
+    // Where the feeds and the duty are known, the flash at the mix of
+    // what enters with the duty: a pure component's share of vapour by
+    // the enthalpy's lever at its boiling point.  Shot on the balance
+    // instead, its T settled a hair above or below the boiling point, all
+    // in one phase, where Newton stalled (water boiled at 1e-3 kmol/h).
+    vandor::Entering in;
+    in.connections(s, ComponentList, IN_F);
+    in.duty(s, Q, QR);
+    if (!vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) s.shoot(11, T, [&] { s.follow(); });
     s.follow();
     return;
   }
