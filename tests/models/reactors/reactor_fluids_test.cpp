@@ -11,9 +11,9 @@
 //     by the heads' closed form, liquid and two-phase, and a liquid tank
 //     overflowing within its band;
 //   - the cell-based and the distributed coolant (TUBREX_COOLANT,
-//     TUBREX_COOLANT1): water, superheated steam, a hydrocarbon oil,
-//     boiling ammonia and boiling water, each point's state marched by
-//     hand on the package's enthalpy.
+//     TUBREX_COOLANT1): water, superheated steam, a hydrocarbon oil and
+//     (the cells) boiling ammonia and boiling water, each point's state
+//     marched by hand on the package's enthalpy.
 // The flows of a thousandth and a hundred thousand kmol/h take the
 // geometry with them (the vessel's size by the cube root of the flow, the
 // coolant's tubes in proportion).
@@ -438,10 +438,13 @@ Row DistributedRow(const Coolant& c) {
 
 std::vector<Row> CoolantRows() {
   std::vector<Row> rows;
+  // The distributed coolant's boiling rows are not here: from its
+  // defaults (it has no start walk of its own, and its distributions'
+  // stencils none either) Newton does not reach a boiling coolant's
+  // profile.
   for (const Coolant& c : Coolants()) {
-    if (std::string(c.phases) == "Vapor-Liquid") continue;
     rows.push_back(CellsRow(c));
-    rows.push_back(DistributedRow(c));
+    if (std::string(c.phases) != "Vapor-Liquid") rows.push_back(DistributedRow(c));
   }
   return rows;
 }
