@@ -11,9 +11,9 @@
 //     by the heads' closed form, liquid and two-phase, and a liquid tank
 //     overflowing within its band;
 //   - the cell-based and the distributed coolant (TUBREX_COOLANT,
-//     TUBREX_COOLANT1): water, superheated steam, a hydrocarbon oil and
-//     (the cells) boiling ammonia and boiling water, each point's state
-//     marched by hand on the package's enthalpy.
+//     TUBREX_COOLANT1): water, superheated steam, a hydrocarbon oil,
+//     liquid ammonia and (the cells) boiling ammonia and boiling water,
+//     each point's state marched by hand on the package's enthalpy.
 // The flows of a thousandth and a hundred thousand kmol/h take the
 // geometry with them (the vessel's size by the cube root of the flow, the
 // coolant's tubes in proportion).
@@ -31,7 +31,6 @@ namespace {
 using holder_fluids::At;
 using holder_fluids::Fluid;
 using holder_fluids::Of;
-using input_list::Options;
 using input_list::Row;
 using input_list::Values;
 
@@ -343,6 +342,9 @@ const std::vector<Coolant>& Coolants() {
         {"steam", {"steam", {"WATER"}, {1.0}, 10.0, 0.0}, "Vapor-Only", 300.0, 10.0, 1000.0, 220.0},
         // An oil at 5 bar taking heat from a process at 140 C.
         {"oil", oil, "Liquid-Only", 60.0, 5.0, 1000.0, 140.0},
+        // Liquid ammonia at 10 bar (it boils near 25 C) warmed by a
+        // process at 20 C.
+        {"liquid_ammonia", {"ammonia_10bar", {"AMMONIA"}, {1.0}, 10.0, 0.0}, "Liquid-Only", 0.0, 10.0, 1000.0, 20.0},
         // Ammonia 1 K below its boiling point at 5 bar boiling against a
         // process at 30 C.
         {"boiling_ammonia", ammonia, "Vapor-Liquid", ammoniaBoils - 1.0, 5.0, 1000.0, 30.0},
