@@ -130,15 +130,13 @@ Row StageRow(const Fluid& f) {
 // (the start shoots it on the energy balance); or pressure driven, the
 // feed's P and C0 given, the drop C0 MW F (F + EPS) / RHO taken by `drop`
 // at the answer.  The balances write the flowsheet's EPS beside each
-// flow, the feed's too; below 100 kmol/h it shrinks with the flow, as the
-// condenser's. ---
+// flow, the feed's too. ---
 Row FurnaceRow(const Fluid& f, double flow, double from, double to, const std::string& suffix = "",
                double drop = 0.0) {
   const std::string on = "IN_F.CONNECTION(\"f1\").";
-  const double eps = flow < 100.0 ? kEps * flow / 100.0 : kEps;
   const double p = f.p - drop;
   const double h = holder_fluids::TwoPhase(f, f.p, from).h;
-  const double q = (flow + eps) * (holder_fluids::TwoPhase(f, p, to).h - h);
+  const double q = (flow + kEps) * (holder_fluids::TwoPhase(f, p, to).h - h);
   Values fixes = holder_fluids::Stream(on, f, flow, h);
   fixes.push_back({"QR", q});
   Options options;
@@ -154,7 +152,7 @@ Row FurnaceRow(const Fluid& f, double flow, double from, double to, const std::s
       const ferrant::Split s = pkg.RachfordRice(t, p, f.z);
       volume = (1.0 - s.beta) / pkg.LiquidMolarDensity(t, s.x).v + s.beta / pkg.VapourMolarDensity(t, p, s.y).v;
     }
-    const double c0 = drop / (pkg.MolarWeight(f.z).v * volume * flow * (flow + eps));
+    const double c0 = drop / (pkg.MolarWeight(f.z).v * volume * flow * (flow + kEps));
     fixes.insert(fixes.end(), {{on + "P", f.p}, {"C0", c0}});
     options.push_back({"PDRIVEN", KRValue(true)});
   } else {
@@ -166,12 +164,11 @@ Row FurnaceRow(const Fluid& f, double flow, double from, double to, const std::s
         .options = options,
         .stubs = {{"IN_F", "f1"}},
         .fixes = fixes};
-  if (eps != kEps) r.setup = [eps](zek::Flowsheet& fs) { return fs.SetValue("EPS", KRValue(eps)); };
-  r.answer = [f, flow, h, q, p, to, eps](zek::Flowsheet& fs) {
+  r.answer = [f, flow, h, q, p, to](zek::Flowsheet& fs) {
     EXPECT_NEAR(holder_fluids::At(fs, "P"), p, 1e-6 * p);
     if (to > 0.0) holder_fluids::ExpectRaoult(fs, f, "OUT_LIQ.Z", "OUT_VAP.Z", "T", "P");
-    holder_fluids::ExpectHeatBalance(fs, f, (flow + eps) * h, q, "T",
-                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}}, eps);
+    holder_fluids::ExpectHeatBalance(fs, f, (flow + kEps) * h, q, "T",
+                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}}, kEps);
   };
   return r;
 }
