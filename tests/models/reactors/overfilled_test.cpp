@@ -126,7 +126,6 @@ std::vector<Regime> Cases() {
   // 8 of the 10 kmol/h leaving by the outflow, the level free: the vessel
   // overflows the other 2, its liquid a hair past V, within the band.
   Row overflowing = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
-  overflowing.starts = {{"LEVEL", kTop}};
   overflowing.answer = [](zek::Flowsheet& fs) {
     EXPECT_NEAR(At(fs, "FL_OVERFLOW"), kF - 8.0, 1e-8);
     EXPECT_GT(At(fs, "VL"), kVolume);
