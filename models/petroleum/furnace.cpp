@@ -1,6 +1,9 @@
 // The furnace heater's equations and exports.
 #include "models/petroleum/furnace.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "boundary/dsl.h"
 #include "models/common/entering_starts.h"
 #include "models/common/limited_duty.h"
@@ -158,16 +161,29 @@ VR_DEFINE_EQUATIONS(ZQ_FURNACE)
 // With one liquid: pressure driven, the flow and the highest feed
 // pressure follow from the feeds (the walk's order), and the pressure is
 // guessed at that one less the drop's start (the drop reads the density
-// the flash gives at the pressure it lowers); then the temperature, which the energy
-// balance gives only through the flash's split and enthalpies, is shot
-// on that balance, each trial following the equations at that T.
+// the flash gives at the pressure it lowers); then the temperature, which
+// the energy balance gives only through the flash's split and
+// enthalpies, is shot on that balance, each trial following the
+// equations at that T (one component: its flash at the mix of what
+// enters with the duty).
 void ZQ_FURNACE::starts(vandor::Starter& s) {
   if (Phases(kVapourLiquid)) {
     if (PDRIVEN.v()) {
       s.follow();
       s.guess(37, P);
     }
-    s.shoot(11, T, [&] { s.follow(); });
+    // One component boils at one temperature whatever its share of
+    // vapour: shot on the balance, its T settled a hair above or below the
+    // boiling point, the whole in one phase, where Newton stalled (water
+    // boiled at 1e-3 kmol/h).  Its flash starts instead at the mix of what
+    // enters with the duty, the share of vapour by the enthalpy's lever,
+    // where the feeds and the duty are known.
+    vandor::Entering in;
+    in.connections(s, ComponentList, IN_F);
+    in.duty(s, Q, QR);
+    const std::vector<double> z = in.any() ? in.composition() : std::vector<double>{};
+    const bool one = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1;
+    if (!one || !vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) s.shoot(11, T, [&] { s.follow(); });
     s.follow();
     return;
   }

@@ -81,6 +81,15 @@ struct IdaCallbacks {
                       N_Vector, N_Vector) {
     auto& a = *static_cast<IdaAdapter*>(data);
     a.m_start->MatrixFormed();  // the Newton test's rate starts again
+    // KLU refactors a new matrix on the pivots its last analysis chose.
+    // Where one of those entries has since become exactly 0 (a tank's
+    // overflow against its liquid volume, which is flat below the band's
+    // onset and steep in it) the refactorisation fails, IDA cuts the
+    // step, and the next one fails on the same pivots, down to IDA's
+    // smallest step: after a failed factorisation (or solve) the next
+    // matrix is analysed and pivoted afresh.
+    if (SUNLinSolLastFlag(a.m_s->ls) != 0)
+      SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_x.data(), a.m_values.data()) && a.finite(a.m_values); })) {

@@ -117,6 +117,8 @@ class ZQ_TUBREX_COOLANT : public ZQ_Frame<ZQ_TUBREX_COOLANT, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The start walk's own order (boundary/starts.h, coolant_cells.cpp).
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 };

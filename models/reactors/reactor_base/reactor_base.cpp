@@ -2,6 +2,8 @@
 // exports.
 #include "models/reactors/reactor_base/reactor_base.h"
 
+#include <cmath>
+
 #include "boundary/dsl.h"
 #include "models/common/generated_sums.h"
 #include "models/common/plug_flow_statements.h"
@@ -203,8 +205,25 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
 }
 
 void ZQ_REACTORBASE::starts(vandor::Starter& s) {
-  if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  using vandor::dsl::is;
+  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   s.follow();
+  // A steady liquid tank whose level is free and whose balances leave an
+  // overflow (the outflow less than the feed) stands a hair past its
+  // volume V, in the overflow's band (DEL_VU < 0: up to V (1 - DEL_VU)):
+  // its liquid starts in the middle of the band, where the overflow
+  // rises steeply to all it can take, and Newton comes down the rise to
+  // the overflow the balances ask for; the holdups follow.  From the
+  // defaults the liquid lay below the band, and from the band's onset,
+  // where the overflow has no slope, Newton found the holdup undetermined.
+  const bool liquid = is(VALIDPHASES, "Liquid-Only") || is(VALIDPHASES, "Liquid-FreeWater");
+  const bool overflows = (s.known(FL_OVERFLOW) && FL_OVERFLOW.v() > 0.0) ||
+                         (s.known(FIN) && s.known(FOUT) && FIN.v() > FOUT.v());
+  if (is(RTYPE, "CSTR") && liquid && !s.known(LEVEL) && !s.known(VL) && overflows && s.known(V) &&
+      DEL_VU.v() < 0.0) {
+    s.set(VL, V.v() * (1.0 - 0.5 * DEL_VU.v()));
+    s.follow();
+  }
 }
 
 VR_DEFINE_EQUATIONS(ZQ_REACTORBASE)

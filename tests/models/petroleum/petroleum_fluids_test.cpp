@@ -18,6 +18,7 @@ namespace {
 
 using holder_fluids::Fluid;
 using holder_fluids::Of;
+using input_list::Options;
 using input_list::Row;
 using input_list::Values;
 
@@ -124,6 +125,139 @@ Row StageRow(const Fluid& f) {
   return r;
 }
 
+// --- FURNACE: each feed on IN_F heated by the duty from the feed's share
+// `from` (its bubble point at 0) to `to` at its pressure, P given, T free
+// (the start shoots it on the energy balance); or pressure driven, the
+// feed's P and C0 given, the drop C0 MW F (F + EPS) / RHO taken by `drop`
+// at the answer.  The balances write the flowsheet's EPS beside each
+// flow, the feed's too. ---
+Row FurnaceRow(const Fluid& f, double flow, double from, double to, const std::string& suffix = "",
+               double drop = 0.0) {
+  const std::string on = "IN_F.CONNECTION(\"f1\").";
+  const double p = f.p - drop;
+  const double h = holder_fluids::TwoPhase(f, f.p, from).h;
+  const double q = (flow + kEps) * (holder_fluids::TwoPhase(f, p, to).h - h);
+  Values fixes = holder_fluids::Stream(on, f, flow, h);
+  fixes.push_back({"QR", q});
+  Options options;
+  if (drop > 0.0) {
+    // The drop's coefficient from the outlet's state by hand: its molar
+    // weight over its density at the share `to`.
+    const ferrant::PropertyPackage pkg = f.package();
+    const double t = holder_fluids::TwoPhase(f, p, to).t;
+    double volume = 0.0;
+    if (f.pure()) {
+      volume = (1.0 - to) / pkg.LiquidMolarDensity(t, f.z).v + to / pkg.VapourMolarDensity(t, p, f.z).v;
+    } else {
+      const ferrant::Split s = pkg.RachfordRice(t, p, f.z);
+      volume = (1.0 - s.beta) / pkg.LiquidMolarDensity(t, s.x).v + s.beta / pkg.VapourMolarDensity(t, p, s.y).v;
+    }
+    const double c0 = drop / (pkg.MolarWeight(f.z).v * volume * flow * (flow + kEps));
+    fixes.insert(fixes.end(), {{on + "P", f.p}, {"C0", c0}});
+    options.push_back({"PDRIVEN", KRValue(true)});
+  } else {
+    fixes.push_back({"P", f.p});
+  }
+  Row r{.name = "FURNACE_" + f.name + suffix + Scaled(flow),
+        .type = "FURNACE",
+        .components = f.list(),
+        .options = options,
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = fixes};
+  r.answer = [f, flow, h, q, p, to](zek::Flowsheet& fs) {
+    EXPECT_NEAR(holder_fluids::At(fs, "P"), p, 1e-6 * p);
+    if (to > 0.0) holder_fluids::ExpectRaoult(fs, f, "OUT_LIQ.Z", "OUT_VAP.Z", "T", "P");
+    holder_fluids::ExpectHeatBalance(fs, f, (flow + kEps) * h, q, "T",
+                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}}, kEps);
+  };
+  return r;
+}
+
+// --- MATERIALSTREAMCVN between two open ports: the fluid as a liquid at
+// its bubble point (or a gas at its dew point) by its mass flow FMR; its
+// molar volume the package's. ---
+Row StreamRow(const Fluid& f, double flow, bool gas) {
+  const ferrant::PropertyPackage pkg = f.package();
+  const holder_fluids::State at = holder_fluids::TwoPhase(f, f.p, gas ? 1.0 : 0.0);
+  const double rho = gas ? pkg.VapourMolarDensity(at.t, f.p, f.z).v : pkg.LiquidMolarDensity(at.t, f.z).v;
+  const double mw = pkg.MolarWeight(f.z).v;
+  Values fixes = holder_fluids::Stream("IN_F.", f, flow, at.h);
+  fixes.erase(fixes.begin());  // the flow by its mass
+  fixes.insert(fixes.end(),
+               {{"IN_F.T", at.t}, {"IN_F.P", f.p}, {"IN_F.V", 1.0 / rho}, {"IN_F.FRAC", 1.0}, {"FMR", flow * mw}});
+  Row r{.name = "MATERIALSTREAMCVN_" + f.name + (gas ? "_gas" : "_liquid") + Scaled(flow),
+        .type = "MATERIALSTREAMCVN",
+        .components = f.list(),
+        .stubs = {{"IN_F", ""}, {"OUT_P", ""}},
+        .fixes = fixes};
+  r.answer = [f, flow, rho, mw](zek::Flowsheet& fs) {
+    EXPECT_NEAR(holder_fluids::At(fs, "F"), flow, 1e-10 * flow);
+    EXPECT_NEAR(holder_fluids::At(fs, "RHOM"), rho * mw, 1e-10 * rho * mw);
+    for (size_t i = 0; i < f.names.size(); ++i)
+      EXPECT_NEAR(holder_fluids::At(fs, Of("ZMN", f.names[i])), f.z[i] * ferrant::FindComponent(f.names[i])->mw / mw,
+                  1e-12)
+          << f.names[i];
+  };
+  return r;
+}
+
+std::vector<Row> FurnaceRows() {
+  std::vector<Row> rows;
+  // Each fluid heated: a liquid at its bubble point into two phases; the
+  // hydrogen-rich feeds from their own share on.
+  for (const Fluid& f : holder_fluids::Fluids()) {
+    const bool hydrogen = f.names.front() == std::string("HYDROGEN");
+    rows.push_back(FurnaceRow(f, 100.0, hydrogen ? f.share : 0.0, hydrogen ? 0.8 : 0.5));
+  }
+  // Just below the bubble point, no duty (it stays liquid) and a little
+  // (it just boils).
+  const Fluid light = holder_fluids::FluidNamed("c3_c4_c5_20bar");
+  const double below = holder_fluids::Bubble(light, light.p) - 0.5;
+  for (double to : {0.0, 0.05}) {
+    Row r = FurnaceRow(light, 100.0, 0.0, to, to > 0.0 ? "_near_bubble_boiled" : "_near_bubble");
+    const double h = light.package().LiquidEnthalpy(below, light.z).v;
+    const double q = to > 0.0 ? (100.0 + kEps) * (holder_fluids::TwoPhase(light, light.p, to).h - h) : 0.0;
+    for (auto& [path, v] : r.fixes) {
+      if (path == "IN_F.CONNECTION(\"f1\").H") v = h;
+      if (path == "QR") v = q;
+    }
+    // No duty: a liquid at the feed's T (but for what the EPS beside the
+    // vapour outlet's no flow carries off, some 2e-5 K).
+    r.answer = [light, h, below, q, to](zek::Flowsheet& fs) {
+      if (to == 0.0) {
+        EXPECT_NEAR(holder_fluids::At(fs, "T"), below, 1e-4);
+        EXPECT_NEAR(holder_fluids::At(fs, "OUT_VAP.F"), 0.0, 1e-9);
+      } else {
+        holder_fluids::ExpectRaoult(fs, light, "OUT_LIQ.Z", "OUT_VAP.Z", "T", "P");
+      }
+      holder_fluids::ExpectHeatBalance(fs, light, (100.0 + kEps) * h, q, "T",
+                                       {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}},
+                                       kEps);
+    };
+    rows.push_back(r);
+  }
+  for (const char* name : {"water_1atm", "c3_c4_c5_20bar", "hydrogen_toluene_100bar"})
+    for (double flow : {1e-3, 1e5}) {
+      const Fluid f = holder_fluids::FluidNamed(name);
+      rows.push_back(FurnaceRow(f, flow, 0.0, 0.5));
+    }
+  // Pressure driven, a tenth of a bar dropped (under vacuum a hundredth).
+  for (const char* name : {"c1_to_c6_30bar", "methanol_water_0_15bar", "hydrogen_methane_hexane_40bar"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    rows.push_back(FurnaceRow(f, 100.0, 0.0, 0.5, "_pressure_driven", f.p < 1.0 ? 0.01 : 0.1));
+  }
+  return rows;
+}
+
+std::vector<Row> StreamRows() {
+  std::vector<Row> rows;
+  for (const Fluid& f : holder_fluids::Fluids()) rows.push_back(StreamRow(f, 100.0, false));
+  for (const char* name : {"hydrogen_toluene_100bar", "ammonia_30bar"})
+    rows.push_back(StreamRow(holder_fluids::FluidNamed(name), 100.0, true));
+  for (double flow : {1e-3, 1e5}) rows.push_back(StreamRow(holder_fluids::FluidNamed("water_1atm"), flow, false));
+  return rows;
+}
+
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Fluid& f : holder_fluids::Fluids()) {
@@ -157,5 +291,7 @@ class PetroleumFluids : public ::testing::TestWithParam<Row> {};
 TEST_P(PetroleumFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Holders, PetroleumFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Furnace, PetroleumFluids, ::testing::ValuesIn(FurnaceRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Stream, PetroleumFluids, ::testing::ValuesIn(StreamRows()), input_list::NameOf);
 
 }  // namespace

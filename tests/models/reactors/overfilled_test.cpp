@@ -4,7 +4,8 @@
 // it below its bubble point while vapour still leaves.  A vessel full to
 // its top that lets no vapour go, or boils at its bubble point, and one
 // that overflows within its band, are no fault; each neighbour solves and
-// is checked by hand.
+// is checked by hand.  Runs of a liquid tank cross its overflow's onset
+// filling and draining.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,7 +126,6 @@ std::vector<Regime> Cases() {
   // 8 of the 10 kmol/h leaving by the outflow, the level free: the vessel
   // overflows the other 2, its liquid a hair past V, within the band.
   Row overflowing = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
-  overflowing.starts = {{"LEVEL", kTop}};
   overflowing.answer = [](zek::Flowsheet& fs) {
     EXPECT_NEAR(At(fs, "FL_OVERFLOW"), kF - 8.0, 1e-8);
     EXPECT_GT(At(fs, "VL"), kVolume);
@@ -152,11 +152,15 @@ std::vector<Regime> Cases() {
   return cases;
 }
 
-// A run that fills the liquid tank until it overflows: fed 10 kmol/h,
-// 8 leaving by the outflow, from 20 of the 22 kmol it holds full (about
-// an hour to fill).  Each output time's state is checked as the run goes;
-// overflowing, the liquid stands a hair past V within the band, no fault,
-// and by 4 h the overflow takes the other 2 kmol/h.
+// Runs of the liquid tank across its overflow's onset, on IDA's own
+// steps, each output time's state checked as the run goes.  The overflow
+// rises from nothing at V to F_MAX over 0.1 % of V: flat below the onset,
+// steep above it.
+//
+// Filling: fed 10 kmol/h, 8 leaving by the outflow, from 20 of the 22
+// kmol it holds full (about an hour to fill); overflowing, the liquid
+// stands a hair past V within the band, no fault, and by 4 h the overflow
+// takes the other 2 kmol/h.
 TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
   Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
   input_list::Sheet s(r);
@@ -167,16 +171,40 @@ TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
     ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
     ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
   }
-  // Steps of at most 0.001 h: with IDA's own the corrector fails as the
-  // liquid reaches the band, whose overflow rises to F_MAX over 0.5 % of V.
-  zek::IntegrationOptions o;
-  o.maxStep = 0.001;
-  zek::Integrator run(s.fs, o);
+  zek::Integrator run(s.fs);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   for (double t = 0.5; t <= 4.0; t += 0.5) ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
   EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), kF - 8.0, 1e-4);
   EXPECT_GT(At(s.fs, "VL"), kVolume);
   EXPECT_LT(At(s.fs, "VL"), 1.005 * kVolume);
+}
+
+// Draining: the same tank overflowing at steady state (its level free),
+// its feed stepped at 0.5 h from 10 to 7 kmol/h below the outflow's 8.
+// The liquid leaves the band through the onset within a few 1e-5 h, and
+// from there the overflow is nothing and the holdup falls by the 1 kmol/h
+// the outflow takes beyond the feed.  KLU refactored each matrix there on
+// the pivots it chose in the band, one of them the overflow's slope
+// against the liquid's volume, exactly 0 below the onset: each
+// refactorisation failed, and IDA cut its step down to its smallest.
+TEST(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
+  Row r = BasicLiquid("liquid_draining", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), kF - 8.0, 1e-6);
+  ASSERT_TRUE(s.fs.SetValue("M." + kFeed + "F", KRValue(7.0))) << s.fs.Error();
+  for (double t = 0.75; t <= 2.0; t += 0.25) {
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    EXPECT_EQ(At(s.fs, "FL_OVERFLOW"), 0.0) << t;
+    // From the onset (within 1e-4 h of the step) at 1 kmol/h.
+    EXPECT_NEAR(At(s.fs, "M"), 12.0 * kVolume - (t - 0.5), 1e-4) << t;
+    EXPECT_LT(At(s.fs, "VL"), kVolume) << t;
+  }
 }
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
