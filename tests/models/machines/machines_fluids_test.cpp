@@ -1,0 +1,447 @@
+// The machines on the fluids each is meant for, from their defaults (only
+// what the header's list says a user gives): the compression path on
+// gases (hydrogen-rich at 40 to 100 bar, a light hydrocarbon gas at 20 to
+// 40 bar, ammonia vapour, steam, carbon dioxide) against the ideal gas's
+// polytropic efficiency by hand; the intercooler on gases and wet gases
+// against Raoult's law and the heat balance by the package's enthalpies;
+// the pump's curves on liquids (light hydrocarbons at 20 and 30 bar,
+// methanol and water, ammonia, water, a liquid 0.5 K below its bubble
+// point) and the compressor's on gases, each read at the fluid's own flow
+// by the package's densities, at 1e-3 and 1e5 kmol/h on curves scaled to
+// the flow.  Each row solves within 30 Newton iterations, its moles
+// closing where it has ports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/holder_fluids.h"
+#include "tests/support/model_sheet.h"
+
+namespace {
+
+using holder_fluids::At;
+using holder_fluids::Fluid;
+using holder_fluids::Of;
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+
+constexpr double kGas = ferrant::kGasConstant;  // kJ/(kmol K)
+constexpr double kAbsolute = 273.15;
+
+// The temperature at which the rising g is 0 between lo and hi.
+template <class G>
+double Rising(G g, double lo, double hi) {
+  for (int k = 0; k < 200; ++k) (g(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+
+// A gas at its suction state: a compressor's fluid.
+struct Gas {
+  Fluid fluid;
+  double t;        // C, suction
+  double pOut;     // bar, discharge
+  double flow;     // kmol/h through the curves
+  double hv(double tc) const { return fluid.package().VapourEnthalpy(tc, fluid.z).v; }
+  double rho(double tc, double p) const { return fluid.package().VapourMolarDensity(tc, p, fluid.z).v; }
+  double mw() const { return fluid.package().MolarWeight(fluid.z).v; }
+  // The discharge of a compression of isentropic efficiency `eff`: the
+  // isentrope's temperature by the package's vapour entropy, the
+  // enthalpy rise over the efficiency, its temperature.
+  double discharge(double eff) const {
+    const ferrant::PropertyPackage pkg = fluid.package();
+    const double s = pkg.VapourEntropy(t, fluid.p, fluid.z).v;
+    const double ts = Rising([&](double tc) { return pkg.VapourEntropy(tc, pOut, fluid.z).v - s; }, t, 1500.0);
+    const double h = hv(t) + (hv(ts) - hv(t)) / eff;
+    return Rising([&](double tc) { return hv(tc) - h; }, t, 1500.0);
+  }
+};
+
+const std::vector<Gas>& Gases() {
+  static const std::vector<Gas> gases = {
+      {{"hydrogen_methane_hexane_40bar", {"HYDROGEN", "METHANE", "N-HEXANE"}, {0.8, 0.19, 0.01}, 40.0, 1.0},
+       60.0, 100.0, 2000.0},
+      {{"c1_to_c4_gas_20bar", {"METHANE", "ETHANE", "PROPANE", "N-BUTANE"}, {0.8, 0.12, 0.06, 0.02}, 20.0, 1.0},
+       30.0, 40.0, 1000.0},
+      {{"ammonia_vapour_3bar", {"AMMONIA"}, {1.0}, 3.0, 1.0}, 0.0, 12.0, 150.0},
+      {{"steam_1atm", {"WATER"}, {1.0}, 1.01325, 1.0}, 120.0, 3.0, 30.0},
+      {{"co2_1bar", {"CARBON-DIOXIDE"}, {1.0}, 1.0, 1.0}, 30.0, 5.0, 60.0},
+  };
+  return gases;
+}
+
+// ============================================================================
+// COMPRINTEGRATION: the holder's ends of a compression of isentropic
+// efficiency 0.75, the gas alone ("Vapor-Only").
+// ============================================================================
+
+constexpr double kIsentropic = 0.75;
+
+Values PathEnd(const Gas& g, const char* end, double t, double p) {
+  const std::string e = end;
+  return {{"P_" + e, p}, {"T_" + e, t}, {"RHO_" + e, g.rho(t, p)}, {"H_" + e, g.hv(t)}};
+}
+
+// The path's pressures: five equal rises.
+std::vector<double> Rises(const Gas& g) {
+  std::vector<double> p(6);
+  for (int i = 0; i <= 5; ++i) p[i] = g.fluid.p + i * (g.pOut - g.fluid.p) / 5;
+  return p;
+}
+
+// The efficiency that carries the ideal gas from the suction to `tOut`
+// over the pressures `p`, interval by interval, each interval's head the
+// efficiency's share of its enthalpy rise by the package: the direct
+// method's trapezoid R (T1 + T2) / 2 ln(r + EPS), or the N method's
+// polytrope through the interval's ends, R (T2 - T1) ln r / ln(T2 / T1).
+double PathEfficiency(const Gas& g, const std::vector<double>& p, double tOut, bool nMethod) {
+  auto outlet = [&](double eff) {
+    double t = g.t;
+    for (size_t i = 1; i < p.size(); ++i) {
+      const double r = p[i] / p[i - 1], t1 = t + kAbsolute, h1 = g.hv(t);
+      t = Rising(
+          [&](double tc) {
+            const double t2 = tc + kAbsolute;
+            const double head = nMethod ? kGas * (t2 - t1) * std::log(r) / std::log(t2 / t1)
+                                        : 0.5 * kGas * (t1 + t2) * std::log(r + 1e-5);
+            return eff * (g.hv(tc) - h1) * 1e6 - head;
+          },
+          t + 1e-9, t + 1000.0);
+    }
+    return t;
+  };
+  // The outlet falls as the efficiency rises.
+  double lo = 0.3, hi = 1.0;
+  for (int k = 0; k < 100; ++k) (outlet(0.5 * (lo + hi)) > tOut ? lo : hi) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+
+Row Path(const Gas& g, bool nMethod) {
+  const double tOut = g.discharge(kIsentropic);
+  Values fixes = Join({PathEnd(g, "IN", g.t, g.fluid.p), PathEnd(g, "OUT", tOut, g.pOut), {{"MW", g.mw()}}});
+  for (size_t i = 0; i < g.fluid.names.size(); ++i) fixes.push_back({Of("Z", g.fluid.names[i]), g.fluid.z[i]});
+  Options options = {{"VALIDPHASES", KRValue("Vapor-Only")}};
+  if (nMethod) options.push_back({"INTEGRATIONMETHOD", KRValue("N Method")});
+  return Row{.name = "path_" + std::string(nMethod ? "n_method_" : "") + g.fluid.name,
+             .type = "COMPRINTEGRATION",
+             .components = g.fluid.list(),
+             .options = options,
+             .fixes = fixes,
+             .answer = [g, tOut, nMethod](zek::Flowsheet& fs) {
+               const double eff = PathEfficiency(g, Rises(g), tOut, nMethod);
+               // The N method's offset of its logarithms (EPS) is not in
+               // the hand polytrope.
+               EXPECT_NEAR(At(fs, "PEFF"), eff, nMethod ? 1e-5 : 1e-7);
+               // A compression's polytropic efficiency exceeds its
+               // isentropic one.
+               EXPECT_GT(At(fs, "PEFF"), kIsentropic);
+               EXPECT_NEAR(At(fs, "POLYHEAD"), At(fs, "PEFF") * (g.hv(tOut) - g.hv(g.t)) * 1e6 / g.mw(),
+                           1e-6 * At(fs, "POLYHEAD"));
+             }};
+}
+
+std::vector<Row> PathRows() {
+  std::vector<Row> rows;
+  for (const Gas& g : Gases()) rows.push_back(Path(g, false));
+  for (const Gas& g : {Gases()[0], Gases()[4]}) rows.push_back(Path(g, true));
+  return rows;
+}
+
+// ============================================================================
+// MCOMPRCOOLER: one feed on IN_F ("f1"), a whole stream (FRAC 1), cooled
+// to its T or by its duty QR, in the default "Vapor-Liquid".
+// ============================================================================
+
+Values CoolerFeed(const Fluid& f, double flow, double h) {
+  const std::string at = "IN_F.CONNECTION(\"f1\").";
+  Values v = {{at + "F", flow}, {at + "H", h}, {at + "P", f.p}, {at + "FRAC", 1.0}};
+  for (size_t i = 0; i < f.names.size(); ++i) v.push_back({Of(at + "Z", f.names[i]), f.z[i]});
+  return v;
+}
+
+// The outlets carry what entered with the duty Q, each phase at the
+// package's enthalpy at T (one outlet: its vapour and liquid by VF), in
+// Raoult's law where two phases leave.
+void ExpectCooled(zek::Flowsheet& fs, const Fluid& f, double flow, double h, bool knockOut) {
+  const double vf = At(fs, "VF");
+  EXPECT_NEAR(At(fs, "P"), f.p, 1e-12);
+  if (vf > 1e-9 && vf < 1.0 - 1e-9) holder_fluids::ExpectRaoult(fs, f, "X", "Y", "T", "P");
+  const double q = At(fs, "Q");
+  if (knockOut) {
+    holder_fluids::ExpectHeatBalance(fs, f, flow * h, q, "T",
+                                     {{"OUT_P.F", "OUT_P.Z", true}, {"OUT_LK.F", "OUT_LK.Z", false}});
+  } else {
+    const ferrant::PropertyPackage pkg = f.package();
+    const double t = At(fs, "T");
+    std::vector<double> x, y;
+    for (const char* c : f.names) x.push_back(At(fs, Of("X", c))), y.push_back(At(fs, Of("Y", c)));
+    const double out = At(fs, "OUT_P.F") * ((1.0 - vf) * pkg.LiquidEnthalpy(t, x).v + vf * pkg.VapourEnthalpy(t, y).v);
+    EXPECT_NEAR(out, flow * h + q, 1e-8 * (std::fabs(flow * h) + std::fabs(q)));
+  }
+}
+
+Row Cooler(std::string name, const Fluid& f, double flow, double h, Values spec, bool knockOut = false) {
+  std::vector<std::pair<std::string, std::string>> stubs = {{"IN_F", "f1"}, {"OUT_P", ""}};
+  if (knockOut) stubs.push_back({"OUT_LK", ""});
+  return Row{.name = std::move(name),
+             .type = "MCOMPRCOOLER",
+             .components = f.list(),
+             .stubs = stubs,
+             .fixes = Join({CoolerFeed(f, flow, h), spec}),
+             .answer = [f, flow, h, knockOut](zek::Flowsheet& fs) { ExpectCooled(fs, f, flow, h, knockOut); }};
+}
+
+std::vector<Row> CoolerRows() {
+  std::vector<Row> rows;
+  for (const Fluid& f : holder_fluids::Fluids()) {
+    // The vapour 20 K above its dew point cooled into two phases: to the
+    // temperature of Raoult's share f.share (a mixture), or by the duty
+    // that leaves that share.
+    const double h = f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p) + 20.0, f.z).v;
+    const holder_fluids::State wet = holder_fluids::TwoPhase(f, f.p, f.share);
+    if (!f.pure()) rows.push_back(Cooler("cooled_to_t_" + f.name, f, 100.0, h, {{"T", wet.t}}));
+    rows.push_back(Cooler("cooled_by_duty_" + f.name, f, 100.0, h, {{"QR", 100.0 * (wet.h - h)}}));
+  }
+  // Hydrogen's wet gases with the condensate knocked out.
+  for (const char* name : {"hydrogen_methane_hexane_40bar", "hydrogen_toluene_100bar"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    const double h = f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p) + 20.0, f.z).v;
+    rows.push_back(Cooler(std::string("knock_out_") + name, f, 100.0, h,
+                          {{"T", holder_fluids::TwoPhase(f, f.p, f.share).t}}, true));
+  }
+  // The compressors' gases from their discharge, cooled and still vapour.
+  for (const Gas& g : Gases()) {
+    const double out = g.discharge(kIsentropic), t = std::max(holder_fluids::Dew(g.fluid, g.pOut) + 5.0, 40.0);
+    Fluid f = g.fluid;
+    f.p = g.pOut;
+    rows.push_back(Cooler("discharge_cooled_" + g.fluid.name, f, g.flow, g.hv(out), {{"T", t}}));
+  }
+  // A gas 0.5 K above its dew point cooled 1 K: a little condensate.
+  const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
+  const double dew = holder_fluids::Dew(c1c6, c1c6.p);
+  rows.push_back(Cooler("near_dew_c1_to_c6_30bar", c1c6, 100.0, c1c6.package().VapourEnthalpy(dew + 0.5, c1c6.z).v,
+                        {{"T", dew - 0.5}}));
+  // 1e-3 and 1e5 kmol/h.
+  const Fluid wet = holder_fluids::FluidNamed("hydrogen_methane_hexane_40bar");
+  const double hot = wet.package().VapourEnthalpy(holder_fluids::Dew(wet, wet.p) + 20.0, wet.z).v;
+  const double t = holder_fluids::TwoPhase(wet, wet.p, wet.share).t;
+  for (auto [flow, suffix] : {std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}})
+    rows.push_back(Cooler(std::string("cooled_to_t_hydrogen_methane_hexane_40bar") + suffix, wet, flow, hot, {{"T", t}}));
+  return rows;
+}
+
+// ============================================================================
+// The curves: three points (pump) or five (compressor) per curve, read
+// linearly, at the fluid's flow.
+// ============================================================================
+
+struct Points {
+  std::vector<double> flow, value;
+  double at(double x) const {
+    size_t k = 0;
+    while (k + 2 < flow.size() && x > flow[k + 1]) ++k;
+    return value[k] + (value[k + 1] - value[k]) * (x - flow[k]) / (flow[k + 1] - flow[k]);
+  }
+  // The flow at `y` on a falling curve.
+  double flowAt(double y) const {
+    size_t k = 0;
+    while (k + 2 < value.size() && y < value[k + 1]) ++k;
+    return flow[k] + (flow[k + 1] - flow[k]) * (y - value[k]) / (value[k + 1] - value[k]);
+  }
+  Points flows(double scale) const {
+    Points p = *this;
+    for (double& x : p.flow) x *= scale;
+    return p;
+  }
+};
+Values TableRow(const std::string& name, const std::vector<double>& v) {
+  Values out;
+  for (size_t j = 1; j <= v.size(); ++j) out.push_back({name + "(1," + std::to_string(j) + ")", v[j - 1]});
+  return out;
+}
+Values Curve(const std::string& flows, const std::string& values, const Points& perf, const std::string& effFlows,
+             const std::string& effValues, const Points& eff) {
+  return Join({TableRow(flows, perf.flow), TableRow(values, perf.value), TableRow(effFlows, eff.flow),
+               TableRow(effValues, eff.value)});
+}
+
+// ============================================================================
+// PUMPPERFCURVE: liquids.  The holder's volume flow F MW / rho by the
+// package's liquid density (or its mass flow); pressure-driven, the head
+// of its pressure rise, dP / rho.  Heads in kJ/kg.
+// ============================================================================
+
+struct Liquid {
+  Fluid fluid;
+  double t;     // C
+  double flow;  // kmol/h
+  double rise;  // bar, the pressure-driven row's
+  double mw() const { return fluid.package().MolarWeight(fluid.z).v; }
+  double rho() const { return fluid.package().LiquidMassDensity(t, fluid.z).v; }  // kg/m3
+  double volume(double f) const { return f * mw() / rho(); }                    // m3/h
+};
+
+std::vector<Liquid> Liquids() {
+  const Fluid c3c5 = holder_fluids::FluidNamed("c3_c4_c5_20bar");
+  return {
+      {c3c5, 30.0, 600.0, 2.8},
+      {holder_fluids::FluidNamed("c1_to_c6_30bar"), 20.0, 500.0, 2.8},
+      {holder_fluids::FluidNamed("methanol_water_1atm"), 25.0, 2500.0, 4.0},
+      {{"ammonia_30bar", {"AMMONIA"}, {1.0}, 30.0, 0.0}, 20.0, 2000.0, 3.0},
+      {holder_fluids::FluidNamed("water_1atm"), 25.0, 4000.0, 4.5},
+      {{"c3_c4_c5_20bar_near_bubble", c3c5.names, c3c5.z, 20.0, 0.0}, holder_fluids::Bubble(c3c5, 20.0) - 0.5,
+       600.0, 2.5},
+  };
+}
+
+const Points kPumpHead = {{0, 50, 100}, {0.6, 0.5, 0.3}};     // m3/h, kJ/kg
+const Points kPumpEff = {{0, 50, 100}, {0.30, 0.70, 0.60}};
+const Points kPumpPower = {{0, 40000, 80000}, {10, 14, 16}};  // kg/h, kW
+const Points kPumpMassEff = {{0, 40000, 80000}, {0.30, 0.70, 0.60}};
+
+Options PumpShape(Options more = {}) {
+  Options o = {{"NCURVE", KRValue(1)}, {"NPOINT", KRValue(3)}, {"NPOINTE", KRValue(3)},
+               {"INTERPOLATIONMETH", KRValue("Linear")}};
+  o.insert(o.end(), more.begin(), more.end());
+  return o;
+}
+Row Pump(std::string name, const Liquid& l, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
+  return Row{.name = std::move(name),
+             .type = "PUMPPERFCURVE",
+             .components = l.fluid.list(),
+             .options = std::move(options),
+             .fixes = std::move(fixes),
+             .answer = std::move(answer)};
+}
+
+std::vector<Row> PumpRows() {
+  std::vector<Row> rows;
+  for (const Liquid& l : Liquids()) {
+    const double fv = l.volume(l.flow);
+    // The head over volume flow at the liquid's volume flow.
+    rows.push_back(Pump("head_" + l.fluid.name, l, PumpShape(),
+                        Join({Curve("VOLFLOWTAB", "HEADTAB", kPumpHead, "VOLFLOWTABE", "EFFTAB", kPumpEff),
+                              {{"FV_IN", fv}, {"ACTSHAFTSPEED", 3600}}}),
+                        [fv](zek::Flowsheet& fs) {
+                          EXPECT_NEAR(At(fs, "HEAD"), kPumpHead.at(fv), 1e-9);
+                          EXPECT_NEAR(At(fs, "EFF"), kPumpEff.at(fv), 1e-12);
+                        }));
+    // The brake power over mass flow, the holder's molar flow and weight.
+    const double fm = l.flow * l.mw();
+    rows.push_back(Pump("power_" + l.fluid.name, l, PumpShape({{"FLOWVAR", KRValue("Mass-Flow")}, {"PERFVAR", KRValue("Power")}}),
+                        Join({Curve("MASSFLOWTAB", "POWERTAB", kPumpPower, "MASSFLOWTABE", "EFFTAB", kPumpMassEff),
+                              {{"F_IN", l.flow}, {"MW_IN", l.mw()}, {"ACTSHAFTSPEED", 3600}}}),
+                        [fm](zek::Flowsheet& fs) {
+                          EXPECT_NEAR(At(fs, "FM_IN"), fm, 1e-9 * fm);
+                          EXPECT_NEAR(At(fs, "BPOWER"), kPumpPower.at(fm), 1e-9);
+                        }));
+    // Pressure-driven: the head of the holder's pressure rise, the volume
+    // flow off the curve, the molar flow FV rho / MW.
+    const double head = 100.0 * l.rise / l.rho();
+    rows.push_back(Pump("pressure_driven_" + l.fluid.name, l, PumpShape({{"PDRIVEN", KRValue(true)}}),
+                        Join({Curve("VOLFLOWTAB", "HEADTAB", kPumpHead, "VOLFLOWTABE", "EFFTAB", kPumpEff),
+                              {{"HEAD", head}, {"ACTSHAFTSPEED", 3600}}}),
+                        [head, l](zek::Flowsheet& fs) {
+                          const double fv = kPumpHead.flowAt(head);
+                          ASSERT_GT(fv, 0.0);
+                          ASSERT_LT(fv, 100.0);
+                          EXPECT_NEAR(At(fs, "FV_IN"), fv, 1e-9);
+                          EXPECT_NEAR(At(fs, "FV_IN") * l.rho() / l.mw(), fv * l.rho() / l.mw(), 1e-9);
+                        }));
+  }
+  // 1e-3 and 1e5 kmol/h of water on a pump of the flow's size: the
+  // curve's flows scaled with it.
+  const Liquid water = Liquids()[4];
+  for (auto [flow, suffix] : {std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}}) {
+    const double scale = flow / water.flow, fv = water.volume(flow);
+    const Points head = kPumpHead.flows(scale), eff = kPumpEff.flows(scale);
+    rows.push_back(Pump("head_water_1atm" + std::string(suffix), water, PumpShape(),
+                        Join({Curve("VOLFLOWTAB", "HEADTAB", head, "VOLFLOWTABE", "EFFTAB", eff),
+                              {{"FV_IN", fv}, {"ACTSHAFTSPEED", 3600}}}),
+                        [head, fv](zek::Flowsheet& fs) { EXPECT_NEAR(At(fs, "HEAD"), head.at(fv), 1e-9); }));
+    const double rise = 100.0 * water.rise / water.rho();
+    rows.push_back(Pump("pressure_driven_water_1atm" + std::string(suffix), water, PumpShape({{"PDRIVEN", KRValue(true)}}),
+                        Join({Curve("VOLFLOWTAB", "HEADTAB", head, "VOLFLOWTABE", "EFFTAB", eff),
+                              {{"HEAD", rise}, {"ACTSHAFTSPEED", 3600}}}),
+                        [head, rise](zek::Flowsheet& fs) {
+                          EXPECT_NEAR(At(fs, "FV_IN"), head.flowAt(rise), 1e-9 * head.flowAt(rise));
+                        }));
+  }
+  return rows;
+}
+
+// ============================================================================
+// COMPRPERFCURVE: gases.  The holder's suction volume flow F / rho by the
+// ideal gas (or its mass flow); the actual head and the isentropic
+// efficiency at 3600 rpm, the curves' speed.
+// ============================================================================
+
+const std::vector<double> kComprFlows = {800, 1000, 1200, 1400, 1600};  // m3/h
+const std::vector<double> kComprMassFlows = {500, 5000, 10000, 15000, 25000};  // kg/h
+const std::vector<double> kHeads = {60, 58, 55, 50, 42}, kEfficiencies = {0.70, 0.76, 0.78, 0.76, 0.70};
+
+Row Compressor(std::string name, const Gas& g, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
+  return Row{.name = std::move(name),
+             .type = "COMPRPERFCURVE",
+             .components = g.fluid.list(),
+             .options = std::move(options),
+             .fixes = std::move(fixes),
+             .answer = std::move(answer)};
+}
+Values ComprCurve(const char* flows, const std::vector<double>& at) {
+  return Join({TableRow(flows, at), TableRow("HEADTAB", kHeads), TableRow("IEFFTAB", kEfficiencies)});
+}
+
+std::vector<Row> CompressorRows() {
+  std::vector<Row> rows;
+  for (const Gas& g : Gases()) {
+    const double fv = g.flow / g.rho(g.t, g.fluid.p), fm = g.flow * g.mw();
+    rows.push_back(Compressor("head_" + g.fluid.name, g, {},
+                              Join({ComprCurve("VOLFLOWTAB", kComprFlows), {{"FV_IN", fv}, {"ACTSHAFTSPEED", 3600}}}),
+                              [fv](zek::Flowsheet& fs) {
+                                EXPECT_NEAR(At(fs, "ACTHEAD"), (Points{kComprFlows, kHeads}.at(fv)), 1e-9);
+                                EXPECT_NEAR(At(fs, "IEFF"), (Points{kComprFlows, kEfficiencies}.at(fv)), 1e-12);
+                                EXPECT_NEAR(At(fs, "ABVSRG"), 100.0 * (fv - 800) / 800, 1e-9);
+                              }));
+    rows.push_back(Compressor("mass_flow_" + g.fluid.name, g, {{"FLOWVAR", KRValue("Mass-Flow")}},
+                              Join({ComprCurve("MASSFLOWTAB", kComprMassFlows),
+                                    {{"F_IN", g.flow}, {"MW_IN", g.mw()}, {"ACTSHAFTSPEED", 3600}}}),
+                              [fm](zek::Flowsheet& fs) {
+                                EXPECT_NEAR(At(fs, "FM_IN"), fm, 1e-9 * fm);
+                                EXPECT_NEAR(At(fs, "ACTHEAD"), (Points{kComprMassFlows, kHeads}.at(fm)), 1e-9);
+                              }));
+  }
+  // 1e-3 and 1e5 kmol/h of the light gas on curves scaled to the flow.
+  const Gas gas = Gases()[1];
+  for (auto [flow, suffix] : {std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}}) {
+    const double scale = flow / gas.flow, fv = flow / gas.rho(gas.t, gas.fluid.p);
+    const Points head = Points{kComprFlows, kHeads}.flows(scale);
+    rows.push_back(Compressor("head_c1_to_c4_gas_20bar" + std::string(suffix), gas, {},
+                              Join({ComprCurve("VOLFLOWTAB", head.flow), {{"FV_IN", fv}, {"ACTSHAFTSPEED", 3600}}}),
+                              [head, fv](zek::Flowsheet& fs) { EXPECT_NEAR(At(fs, "ACTHEAD"), head.at(fv), 1e-9); }));
+  }
+  return rows;
+}
+
+class PathFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(PathFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Gases, PathFluids, ::testing::ValuesIn(PathRows()), input_list::NameOf);
+
+class CoolerFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(CoolerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fluids, CoolerFluids, ::testing::ValuesIn(CoolerRows()), input_list::NameOf);
+
+class PumpCurveFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(PumpCurveFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Liquids, PumpCurveFluids, ::testing::ValuesIn(PumpRows()), input_list::NameOf);
+
+class CompressorCurveFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(CompressorCurveFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Gases, CompressorCurveFluids, ::testing::ValuesIn(CompressorRows()), input_list::NameOf);
+
+}  // namespace

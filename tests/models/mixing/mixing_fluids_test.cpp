@@ -1,0 +1,250 @@
+// The tees and the inlet mixers, flow-driven in their default phases, on
+// every fluid of the holders' table and beyond it (a liquid 0.5 K below
+// its bubble point, a subcooled liquid meeting its superheated vapour,
+// 1e-3 and 1e5 kmol/h through a leg scaled to the flow): each row solves
+// from the type's defaults within 30 Newton iterations, its moles close,
+// and its outlet is the adiabatic mix by the package's enthalpies (each
+// phase leaving at the package's enthalpy at the answer's T carries what
+// entered), in Raoult's law where two phases leave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/holder_fluids.h"
+#include "tests/support/model_sheet.h"
+
+namespace {
+
+using holder_fluids::At;
+using holder_fluids::Fluid;
+using holder_fluids::Of;
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+
+// A feed's state: its flow, pressure and molar enthalpy.
+struct Feed {
+  double f, p, h;
+};
+
+// The fluid at P with the vapour share `share` of Raoult's split (a pure
+// component at its boiling point), or `below` K below its bubble point
+// (a negative `below`: above its dew point, as a vapour).
+Feed Shared(const Fluid& f, double flow, double p, double share) {
+  return {flow, p, holder_fluids::TwoPhase(f, p, share).h};
+}
+Feed Liquid(const Fluid& f, double flow, double p, double below) {
+  return {flow, p, f.package().LiquidEnthalpy(holder_fluids::Bubble(f, p) - below, f.z).v};
+}
+Feed Vapour(const Fluid& f, double flow, double p, double above) {
+  return {flow, p, f.package().VapourEnthalpy(holder_fluids::Dew(f, p) + above, f.z).v};
+}
+
+// A leg wide enough for `feed` to lose a five-hundredth of its pressure
+// in 1.8 velocity heads: its mass density by the package's densities of
+// the phases at the feed's temperature (a mixture's by Raoult's share, a
+// pure component's by its enthalpy's lever), the vapour an ideal gas.
+double LegDiameter(const Fluid& f, const Feed& feed) {
+  const ferrant::PropertyPackage pkg = f.package();
+  double t = pkg.TemperatureOfEnthalpy(feed.h, feed.p, f.z, 25.0), share = 0.0;
+  if (f.pure()) {
+    t = holder_fluids::Root([&](double tc) { return holder_fluids::Psat(f.names[0], tc) - feed.p; });
+    const double hl = pkg.LiquidEnthalpy(t, f.z).v, hv = pkg.VapourEnthalpy(t, f.z).v;
+    share = std::clamp((feed.h - hl) / (hv - hl), 0.0, 1.0);
+    if (feed.h < hl) t = holder_fluids::Root([&](double tc) { return pkg.LiquidEnthalpy(tc, f.z).v - feed.h; });
+    if (feed.h > hv) t = holder_fluids::Root([&](double tc) { return pkg.VapourEnthalpy(tc, f.z).v - feed.h; });
+  } else {
+    share = holder_fluids::RaoultShare(f, t, feed.p);
+  }
+  const double rho = 1.0 / (share / pkg.VapourMassDensity(t, feed.p, f.z).v + (1.0 - share) / pkg.LiquidMassDensity(t, f.z).v);
+  const double v = std::sqrt(2.0 * 0.002 * feed.p * 1e5 / (1.8 * rho));
+  const double area = feed.f * pkg.MolarWeight(f.z).v / 3600.0 / rho / v;
+  return std::sqrt(4.0 * area / 3.141593);
+}
+
+// The feed on `port` as the user gives it: F, Z, H, P and AV.
+Values Given(const std::string& port, const Fluid& f, const Feed& feed) {
+  return Join({holder_fluids::Stream(port + ".", f, feed.f, feed.h), {{port + ".P", feed.p}, {port + ".AV", 0.0}}});
+}
+
+// What leaves a flash below the tee (its T, P, vapour fraction and phase
+// compositions under `at`) carries the enthalpy flow `in` at the flow
+// `flow`: the phases at the package's enthalpies at T, in Raoult's law
+// where both are present.
+void ExpectAdiabatic(zek::Flowsheet& fs, const Fluid& f, const std::string& at, double flow, double in) {
+  const ferrant::PropertyPackage pkg = f.package();
+  const double t = At(fs, at + "T"), vf = At(fs, at + "VF");
+  std::vector<double> x, y;
+  for (const char* c : f.names) {
+    x.push_back(At(fs, Of(at + "X", c)));
+    y.push_back(At(fs, Of(at + "Y", c)));
+  }
+  const double out = flow * ((1.0 - vf) * pkg.LiquidEnthalpy(t, x).v + vf * pkg.VapourEnthalpy(t, y).v);
+  EXPECT_NEAR(out, in, 1e-8 * std::fabs(in) + 1e-12) << at << "T = " << t << " C, VF = " << vf;
+  if (vf > 1e-9 && vf < 1.0 - 1e-9) holder_fluids::ExpectRaoult(fs, f, at + "X", at + "Y", at + "T", at + "P");
+  EXPECT_GE(vf, -1e-9);
+  EXPECT_LE(vf, 1.0 + 1e-9);
+}
+
+// ============================================================================
+// TEEMIXER: the straight feed at the lower pressure (the tee's), the leg's
+// 5 % above it less the leg's drop.
+// ============================================================================
+
+Row Mixer(std::string name, const Fluid& f, const Feed& straight, const Feed& leg) {
+  const double d = LegDiameter(f, leg);
+  return Row{.name = std::move(name),
+             .type = "TEEMIXER",
+             .components = f.list(),
+             .stubs = {{"IN_F", ""}, {"IN_LEG", ""}, {"OUT_P", ""}},
+             .fixes = Join({Given("IN_F", f, straight), Given("IN_LEG", f, leg), {{"DIAM", d}}}),
+             .answer = [f, straight, leg](zek::Flowsheet& fs) {
+               EXPECT_NEAR(At(fs, "P"), straight.p, 1e-12);
+               EXPECT_NEAR(At(fs, "OUT_P.F"), straight.f + leg.f, 1e-9 * (straight.f + leg.f));
+               ExpectAdiabatic(fs, f, "", straight.f + leg.f, straight.f * straight.h + leg.f * leg.h);
+               // The leg's own flash at its pressure: its enthalpy the leg feed's.
+               EXPECT_NEAR(At(fs, "HLEG"), leg.h, 1e-12 * std::fabs(leg.h));
+             }};
+}
+
+bool HasHydrogen(const Fluid& f) { return std::find(f.names.begin(), f.names.end(), std::string("HYDROGEN")) != f.names.end(); }
+
+std::vector<Row> MixerRows() {
+  std::vector<Row> rows;
+  for (const Fluid& f : holder_fluids::Fluids()) {
+    // Mostly liquid meeting mostly vapour: two phases leave.
+    rows.push_back(Mixer("wet_into_dry_" + f.name, f, Shared(f, 60.0, f.p, 0.1), Shared(f, 40.0, 1.05 * f.p, 0.95)));
+    // A subcooled liquid meeting its superheated vapour (hydrogen's
+    // mixtures have no liquid of the whole feed).
+    if (!HasHydrogen(f))
+      rows.push_back(Mixer("liquid_into_vapour_" + f.name, f, Liquid(f, 70.0, f.p, 10.0),
+                           Vapour(f, 30.0, 1.05 * f.p, 10.0)));
+  }
+  // Two liquids 0.5 K below the bubble point at the tee's pressure (the
+  // leg's at its own higher pressure, the same temperature): the mix
+  // stays liquid.
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_0_15bar", "ammonia_30bar", "water_1atm"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    const Feed straight = Liquid(f, 50.0, f.p, 0.5);
+    rows.push_back(Mixer(std::string("near_bubble_") + name, f, straight, {50.0, 1.05 * f.p, straight.h}));
+  }
+  // The same liquid meeting a little vapour: it begins to boil.
+  const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
+  rows.push_back(Mixer("near_bubble_boiled_c1_to_c6_30bar", c1c6, Liquid(c1c6, 95.0, c1c6.p, 0.5),
+                       Vapour(c1c6, 5.0, 1.05 * c1c6.p, 20.0)));
+  // 1e-3 and 1e5 kmol/h, the leg scaled to the flow.
+  for (auto [scale, suffix] : {std::pair{1e-5, "_1em3_kmol_h"}, std::pair{1e3, "_1e5_kmol_h"}})
+    rows.push_back(Mixer(std::string("wet_into_dry_c1_to_c6_30bar") + suffix, c1c6,
+                         Shared(c1c6, 60.0 * scale, c1c6.p, 0.1), Shared(c1c6, 40.0 * scale, 1.05 * c1c6.p, 0.95)));
+  return rows;
+}
+
+// ============================================================================
+// TEESPLITTER: the feed split in halves (SF("leg") fixed by default at 0.5),
+// the leg's flash at its pressure below the tee's by its drop.
+// ============================================================================
+
+Row Splitter(std::string name, const Fluid& f, const Feed& feed) {
+  const double d = LegDiameter(f, {0.5 * feed.f, feed.p, feed.h});
+  return Row{.name = std::move(name),
+             .type = "TEESPLITTER",
+             .components = f.list(),
+             .stubs = {{"IN_F", ""}, {"OUT_P", ""}, {"OUT_LEG", ""}},
+             .fixes = Join({Given("IN_F", f, feed), {{"DIAM", d}}}),
+             .answer = [f, feed](zek::Flowsheet& fs) {
+               EXPECT_NEAR(At(fs, "OUT_LEG.F"), 0.5 * feed.f, 1e-9 * feed.f);
+               EXPECT_NEAR(At(fs, "P"), feed.p, 1e-12);
+               ExpectAdiabatic(fs, f, "", feed.f, feed.f * feed.h);
+               // The leg at its pressure, below the tee's by less than a
+               // hundredth, with the feed's enthalpy.
+               const double leg = At(fs, "OUT_LEG.P");
+               EXPECT_LT(leg, feed.p);
+               EXPECT_GT(leg, 0.99 * feed.p);
+               EXPECT_NEAR(At(fs, "PFLASH2LEG(1).P"), leg, 1e-12);
+               ExpectAdiabatic(fs, f, "PFLASH2LEG(1).", 1.0, feed.h);
+             }};
+}
+
+std::vector<Row> SplitterRows() {
+  std::vector<Row> rows;
+  for (const Fluid& f : holder_fluids::Fluids()) {
+    rows.push_back(Splitter("two_phase_" + f.name, f, Shared(f, 100.0, f.p, f.share)));
+    if (!HasHydrogen(f)) {
+      rows.push_back(Splitter("near_bubble_" + f.name, f, Liquid(f, 100.0, f.p, 0.5)));
+      rows.push_back(Splitter("vapour_" + f.name, f, Vapour(f, 100.0, f.p, 10.0)));
+    }
+  }
+  const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
+  for (auto [flow, suffix] : {std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}}) {
+    rows.push_back(Splitter(std::string("two_phase_c1_to_c6_30bar") + suffix, c1c6, Shared(c1c6, flow, c1c6.p, 0.4)));
+    rows.push_back(Splitter(std::string("near_bubble_c1_to_c6_30bar") + suffix, c1c6, Liquid(c1c6, flow, c1c6.p, 0.5)));
+  }
+  return rows;
+}
+
+// ============================================================================
+// INLETMIXERFWD and INLETMIXER: a liquid, a two-phase and a vapour feed of
+// one fluid at three pressures; the mix by hand, the lowest pressure.
+// ============================================================================
+
+std::string Connection(int k, const std::string& member) {
+  return "IN_F.CONNECTION(\"f" + std::to_string(k + 1) + "\")." + member;
+}
+
+Row InletMixer(std::string name, const char* type, const Fluid& f, double scale) {
+  const std::vector<Feed> feeds = {Liquid(f, 30.0 * scale, f.p, 5.0), Shared(f, 50.0 * scale, 1.1 * f.p, 0.5),
+                                   Vapour(f, 20.0 * scale, 1.2 * f.p, 5.0)};
+  Values fixes;
+  std::vector<std::pair<std::string, std::string>> stubs;
+  for (int k = 0; k < 3; ++k) {
+    stubs.push_back({"IN_F", "f" + std::to_string(k + 1)});
+    fixes.insert(fixes.end(), {{Connection(k, "F"), feeds[k].f}, {Connection(k, "H"), feeds[k].h},
+                               {Connection(k, "P"), feeds[k].p}});
+    for (size_t i = 0; i < f.names.size(); ++i) fixes.push_back({Of(Connection(k, "Z"), f.names[i]), f.z[i]});
+  }
+  return Row{.name = std::move(name),
+             .type = type,
+             .components = f.list(),
+             .stubs = stubs,
+             .fixes = fixes,
+             .balanced = false,  // no outlet: the mix by hand
+             .answer = [f, feeds](zek::Flowsheet& fs) {
+               double flow = 0.0, enthalpy = 0.0;
+               for (const Feed& feed : feeds) flow += feed.f, enthalpy += feed.f * feed.h;
+               EXPECT_NEAR(At(fs, "FIN"), flow, 1e-12 * flow);
+               EXPECT_NEAR(At(fs, "HIN"), enthalpy / flow, 1e-9 * std::fabs(enthalpy / flow));
+               EXPECT_NEAR(At(fs, "PIN"), f.p, 1e-12);
+               for (size_t i = 0; i < f.names.size(); ++i) EXPECT_NEAR(At(fs, Of("ZIN", f.names[i])), f.z[i], 1e-12);
+             }};
+}
+
+std::vector<Row> InletMixerRows() {
+  std::vector<Row> rows;
+  for (const char* type : {"INLETMIXERFWD", "INLETMIXER"}) {
+    const std::string kind = std::string(type) == "INLETMIXERFWD" ? "forward_" : "reversible_";
+    for (const char* name : {"c3_c4_c5_20bar", "methanol_water_0_15bar", "ammonia_30bar", "water_1atm"})
+      rows.push_back(InletMixer(kind + name, type, holder_fluids::FluidNamed(name), 1.0));
+    const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
+    rows.push_back(InletMixer(kind + "c1_to_c6_30bar_1em3_kmol_h", type, c1c6, 1e-5));
+    rows.push_back(InletMixer(kind + "c1_to_c6_30bar_1e5_kmol_h", type, c1c6, 1e3));
+  }
+  return rows;
+}
+
+class TeeMixerFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeMixerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fluids, TeeMixerFluids, ::testing::ValuesIn(MixerRows()), input_list::NameOf);
+
+class TeeSplitterFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeSplitterFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fluids, TeeSplitterFluids, ::testing::ValuesIn(SplitterRows()), input_list::NameOf);
+
+class InletMixerFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(InletMixerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fluids, InletMixerFluids, ::testing::ValuesIn(InletMixerRows()), input_list::NameOf);
+
+}  // namespace
