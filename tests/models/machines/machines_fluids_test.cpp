@@ -34,10 +34,11 @@ using model_sheet::Join;
 constexpr double kGas = ferrant::kGasConstant;  // kJ/(kmol K)
 constexpr double kAbsolute = 273.15;
 
-// The temperature at which the rising g is 0 between lo and hi.
+// The temperature at which the rising g is 0 between lo and hi, to a
+// ten-billionth of a kelvin.
 template <class G>
 double Rising(G g, double lo, double hi) {
-  for (int k = 0; k < 200; ++k) (g(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  while (hi - lo > 1e-10) (g(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
   return 0.5 * (lo + hi);
 }
 
@@ -77,39 +78,77 @@ const std::vector<Gas>& Gases() {
 
 // ============================================================================
 // COMPRINTEGRATION: the holder's ends of a compression of isentropic
-// efficiency 0.75, the gas alone ("Vapor-Only").
+// efficiency 0.75, the gas alone ("Vapor-Only") or through the flashes
+// of "Vapor-Liquid" (the ends' phases as the holder's flashes give them:
+// a dry gas's incipient liquid by Raoult's law); and a wet gas, two
+// phases all along.
 // ============================================================================
 
 constexpr double kIsentropic = 0.75;
 
-Values PathEnd(const Gas& g, const char* end, double t, double p) {
+// A point of the path by hand: its molar enthalpy and density, the
+// phases by Raoult's law (the vapour an ideal gas).
+struct Point {
+  double h, rho;
+};
+Point PointAt(const ferrant::PropertyPackage& pkg, const Fluid& f, double t, double p) {
+  const holder_fluids::Phases s = holder_fluids::RaoultPhases(f, t, p);
+  const double liquid = s.beta < 1.0 ? 1.0 / pkg.LiquidMolarDensity(t, s.x).v : 0.0;
+  return {(1.0 - s.beta) * pkg.LiquidEnthalpy(t, s.x).v + s.beta * pkg.VapourEnthalpy(t, s.y).v,
+          1.0 / ((1.0 - s.beta) * liquid + s.beta / pkg.VapourMolarDensity(t, p, s.y).v)};
+}
+
+// One end as the holder gives it: its state, and under "Vapor-Liquid"
+// its phases.
+Values PathEnd(const Fluid& f, const char* end, double t, double p, bool phases) {
   const std::string e = end;
-  return {{"P_" + e, p}, {"T_" + e, t}, {"RHO_" + e, g.rho(t, p)}, {"H_" + e, g.hv(t)}};
+  const ferrant::PropertyPackage pkg = f.package();
+  const Point at = PointAt(pkg, f, t, p);
+  Values v = {{"P_" + e, p}, {"T_" + e, t}, {"RHO_" + e, at.rho}, {"H_" + e, at.h}};
+  if (!phases) return v;
+  const holder_fluids::Phases s = holder_fluids::RaoultPhases(f, t, p);
+  v.insert(v.end(), {{"VF_" + e, s.beta},
+                     {"LF_" + e, 1.0 - s.beta},
+                     {"HL_" + e, pkg.LiquidEnthalpy(t, s.x).v},
+                     {"HV_" + e, pkg.VapourEnthalpy(t, s.y).v},
+                     {"RHOL_" + e, pkg.LiquidMolarDensity(t, s.x).v},
+                     {"RHOV_" + e, pkg.VapourMolarDensity(t, p, s.y).v},
+                     {"MWL_" + e, pkg.MolarWeight(s.x).v},
+                     {"MWV_" + e, pkg.MolarWeight(s.y).v}});
+  for (size_t i = 0; i < f.names.size(); ++i) {
+    v.push_back({Of("X_" + e, f.names[i]), s.x[i]});
+    v.push_back({Of("Y_" + e, f.names[i]), s.y[i]});
+  }
+  return v;
 }
 
 // The path's pressures: five equal rises.
-std::vector<double> Rises(const Gas& g) {
+std::vector<double> Rises(double pIn, double pOut) {
   std::vector<double> p(6);
-  for (int i = 0; i <= 5; ++i) p[i] = g.fluid.p + i * (g.pOut - g.fluid.p) / 5;
+  for (int i = 0; i <= 5; ++i) p[i] = pIn + i * (pOut - pIn) / 5;
   return p;
 }
 
-// The efficiency that carries the ideal gas from the suction to `tOut`
-// over the pressures `p`, interval by interval, each interval's head the
+// The efficiency that carries the fluid from `tIn` to `tOut` over the
+// pressures `p`, interval by interval, each interval's head the
 // efficiency's share of its enthalpy rise by the package: the direct
-// method's trapezoid R (T1 + T2) / 2 ln(r + EPS), or the N method's
-// polytrope through the interval's ends, R (T2 - T1) ln r / ln(T2 / T1).
-double PathEfficiency(const Gas& g, const std::vector<double>& p, double tOut, bool nMethod) {
+// method's trapezoid of P / rho (Z R T) times ln(r + EPS), or (a gas
+// alone) the N method's polytrope through the interval's ends of the
+// ideal gas, R (T2 - T1) ln r / ln(T2 / T1).
+double PathEfficiency(const Fluid& f, const std::vector<double>& p, double tIn, double tOut, bool nMethod) {
+  const ferrant::PropertyPackage pkg = f.package();
   auto outlet = [&](double eff) {
-    double t = g.t;
+    double t = tIn;
     for (size_t i = 1; i < p.size(); ++i) {
-      const double r = p[i] / p[i - 1], t1 = t + kAbsolute, h1 = g.hv(t);
+      const double r = p[i] / p[i - 1], t1 = t + kAbsolute;
+      const Point a = PointAt(pkg, f, t, p[i - 1]);
       t = Rising(
           [&](double tc) {
             const double t2 = tc + kAbsolute;
+            const Point b = PointAt(pkg, f, tc, p[i]);
             const double head = nMethod ? kGas * (t2 - t1) * std::log(r) / std::log(t2 / t1)
-                                        : 0.5 * kGas * (t1 + t2) * std::log(r + 1e-5);
-            return eff * (g.hv(tc) - h1) * 1e6 - head;
+                                        : 0.5 * (100.0 * p[i - 1] / a.rho + 100.0 * p[i] / b.rho) * std::log(r + 1e-5);
+            return eff * (b.h - a.h) * 1e6 - head;
           },
           t + 1e-9, t + 1000.0);
     }
@@ -117,38 +156,64 @@ double PathEfficiency(const Gas& g, const std::vector<double>& p, double tOut, b
   };
   // The outlet falls as the efficiency rises.
   double lo = 0.3, hi = 1.0;
-  for (int k = 0; k < 100; ++k) (outlet(0.5 * (lo + hi)) > tOut ? lo : hi) = 0.5 * (lo + hi);
+  for (int k = 0; k < 52; ++k) (outlet(0.5 * (lo + hi)) > tOut ? lo : hi) = 0.5 * (lo + hi);
   return 0.5 * (lo + hi);
 }
 
-Row Path(const Gas& g, bool nMethod) {
-  const double tOut = g.discharge(kIsentropic);
-  Values fixes = Join({PathEnd(g, "IN", g.t, g.fluid.p), PathEnd(g, "OUT", tOut, g.pOut), {{"MW", g.mw()}}});
-  for (size_t i = 0; i < g.fluid.names.size(); ++i) fixes.push_back({Of("Z", g.fluid.names[i]), g.fluid.z[i]});
-  Options options = {{"VALIDPHASES", KRValue("Vapor-Only")}};
+Row Path(std::string name, const Fluid& f, double tIn, double pOut, double tOut, const char* phases, bool nMethod) {
+  const bool twoPhase = std::string(phases) == "Vapor-Liquid";
+  const double mw = f.package().MolarWeight(f.z).v;
+  Values fixes = Join({PathEnd(f, "IN", tIn, f.p, twoPhase), PathEnd(f, "OUT", tOut, pOut, twoPhase), {{"MW", mw}}});
+  for (size_t i = 0; i < f.names.size(); ++i) fixes.push_back({Of("Z", f.names[i]), f.z[i]});
+  Options options = {{"VALIDPHASES", KRValue(phases)}};
   if (nMethod) options.push_back({"INTEGRATIONMETHOD", KRValue("N Method")});
-  return Row{.name = "path_" + std::string(nMethod ? "n_method_" : "") + g.fluid.name,
+  return Row{.name = std::move(name),
              .type = "COMPRINTEGRATION",
-             .components = g.fluid.list(),
+             .components = f.list(),
              .options = options,
              .fixes = fixes,
-             .answer = [g, tOut, nMethod](zek::Flowsheet& fs) {
-               const double eff = PathEfficiency(g, Rises(g), tOut, nMethod);
+             .answer = [f, tIn, pOut, tOut, nMethod, mw](zek::Flowsheet& fs) {
+               const double eff = PathEfficiency(f, Rises(f.p, pOut), tIn, tOut, nMethod);
                // The N method's offset of its logarithms (EPS) is not in
                // the hand polytrope.
                EXPECT_NEAR(At(fs, "PEFF"), eff, nMethod ? 1e-5 : 1e-7);
-               // A compression's polytropic efficiency exceeds its
-               // isentropic one.
-               EXPECT_GT(At(fs, "PEFF"), kIsentropic);
-               EXPECT_NEAR(At(fs, "POLYHEAD"), At(fs, "PEFF") * (g.hv(tOut) - g.hv(g.t)) * 1e6 / g.mw(),
-                           1e-6 * At(fs, "POLYHEAD"));
+               const ferrant::PropertyPackage pkg = f.package();
+               const double rise = (PointAt(pkg, f, tOut, pOut).h - PointAt(pkg, f, tIn, f.p).h) * 1e6 / mw;
+               EXPECT_NEAR(At(fs, "POLYHEAD"), At(fs, "PEFF") * rise, 1e-6 * At(fs, "POLYHEAD"));
              }};
+}
+Row GasPath(const Gas& g, const char* phases, bool nMethod) {
+  const std::string kind = std::string(phases) == "Vapor-Liquid" ? "vapour_liquid_" : nMethod ? "n_method_" : "";
+  Row r = Path("path_" + kind + g.fluid.name, g.fluid, g.t, g.pOut, g.discharge(kIsentropic), phases, nMethod);
+  // A compression's polytropic efficiency exceeds its isentropic one.
+  r.answer = [answer = r.answer](zek::Flowsheet& fs) {
+    answer(fs);
+    EXPECT_GT(At(fs, "PEFF"), kIsentropic);
+  };
+  return r;
 }
 
 std::vector<Row> PathRows() {
   std::vector<Row> rows;
-  for (const Gas& g : Gases()) rows.push_back(Path(g, false));
-  for (const Gas& g : {Gases()[0], Gases()[4]}) rows.push_back(Path(g, true));
+  for (const Gas& g : Gases()) rows.push_back(GasPath(g, "Vapor-Only", false));
+  for (const Gas& g : {Gases()[0], Gases()[4]}) rows.push_back(GasPath(g, "Vapor-Only", true));
+  for (const Gas& g : Gases()) rows.push_back(GasPath(g, "Vapor-Liquid", false));
+  // Hydrogen with much hexane, 0.6 vapour at 40 bar, to 100 bar and 40 K
+  // hotter: two phases at every point, each split by Raoult's law.
+  const Fluid wet = holder_fluids::FluidNamed("hydrogen_methane_hexane_40bar");
+  const double t = holder_fluids::TwoPhase(wet, wet.p, wet.share).t;
+  Row r = Path("path_wet_" + wet.name, wet, t, 100.0, t + 40.0, "Vapor-Liquid", false);
+  r.answer = [answer = r.answer, wet](zek::Flowsheet& fs) {
+    answer(fs);
+    for (int i = 2; i <= 5; ++i) {
+      const std::string at = "(" + std::to_string(i) + ")";
+      const double vf = At(fs, "VF" + at);
+      EXPECT_GT(vf, 0.0) << i;
+      EXPECT_LT(vf, 1.0) << i;
+      EXPECT_NEAR(vf, holder_fluids::RaoultShare(wet, At(fs, "TEMP" + at), At(fs, "PRES" + at)), 1e-7) << i;
+    }
+  };
+  rows.push_back(r);
   return rows;
 }
 
@@ -169,7 +234,6 @@ Values CoolerFeed(const Fluid& f, double flow, double h) {
 // Raoult's law where two phases leave.
 void ExpectCooled(zek::Flowsheet& fs, const Fluid& f, double flow, double h, bool knockOut) {
   const double vf = At(fs, "VF");
-  EXPECT_NEAR(At(fs, "P"), f.p, 1e-12);
   if (vf > 1e-9 && vf < 1.0 - 1e-9) holder_fluids::ExpectRaoult(fs, f, "X", "Y", "T", "P");
   const double q = At(fs, "Q");
   if (knockOut) {
@@ -193,7 +257,47 @@ Row Cooler(std::string name, const Fluid& f, double flow, double h, Values spec,
              .components = f.list(),
              .stubs = stubs,
              .fixes = Join({CoolerFeed(f, flow, h), spec}),
-             .answer = [f, flow, h, knockOut](zek::Flowsheet& fs) { ExpectCooled(fs, f, flow, h, knockOut); }};
+             .answer = [f, flow, h, knockOut](zek::Flowsheet& fs) {
+               EXPECT_NEAR(At(fs, "P"), f.p, 1e-12);
+               ExpectCooled(fs, f, flow, h, knockOut);
+             }};
+}
+
+// The drop calculated, pressure-driven: the vapour 20 K above its dew
+// point cooled to the temperature of Raoult's share f.share at the
+// outlet's pressure, held a hundredth below the feed's; the feed's flow
+// the root of the drop's quadratic dP = C0 (rhoL MWL FVL (FVL + EPS) +
+// rhoV MWV FVV (FVV + EPS)) with FVL rhoL = LF F and FVV rhoV = VF F, the
+// phases by Raoult's law.  C0 (the cooler's passage) scaled to pass the
+// design flow `flow` at that drop.
+Row CalculatedDrop(std::string name, const Fluid& f, double flow) {
+  const ferrant::PropertyPackage pkg = f.package();
+  const double dp = 0.01 * f.p, p = f.p - dp;
+  const double h = pkg.VapourEnthalpy(holder_fluids::Dew(f, f.p) + 20.0, f.z).v;
+  const double t = holder_fluids::TwoPhase(f, p, f.share).t;
+  const holder_fluids::Phases s = holder_fluids::RaoultPhases(f, t, p);
+  const double vf = s.beta, lf = 1.0 - vf, eps = 1e-5;
+  const double rhol = pkg.LiquidMolarDensity(t, s.x).v, rhov = pkg.VapourMolarDensity(t, p, s.y).v;
+  const double mwl = pkg.MolarWeight(s.x).v, mwv = pkg.MolarWeight(s.y).v;
+  const double shape = mwl * lf * lf / rhol + mwv * vf * vf / rhov;
+  const double c0 = dp / (shape * flow * flow);
+  const double a = c0 * shape, b = c0 * eps * (mwl * lf + mwv * vf);
+  const double root = (-b + std::sqrt(b * b + 4.0 * a * dp)) / (2.0 * a);
+  Values fixes = CoolerFeed(f, flow, h);
+  fixes.erase(fixes.begin());  // the feed's flow: the drop's
+  fixes.insert(fixes.end(), {{"T", t}, {"C0", c0}, {"OUT_P.P", p}});
+  return Row{.name = std::move(name),
+             .type = "MCOMPRCOOLER",
+             .components = f.list(),
+             .options = {{"PRESOPT", KRValue("Calculated")}, {"PDRIVEN", KRValue(true)}},
+             .stubs = {{"IN_F", "f1"}, {"OUT_P", ""}},
+             .fixes = fixes,
+             .answer = [f, h, root, vf, p](zek::Flowsheet& fs) {
+               EXPECT_NEAR(At(fs, "P"), p, 1e-12);
+               EXPECT_NEAR(At(fs, "VF"), vf, 1e-7);
+               EXPECT_NEAR(At(fs, "IN_F.CONNECTION(\"f1\").F"), root, 1e-7 * root);
+               ExpectCooled(fs, f, root, h, false);
+             }};
 }
 
 std::vector<Row> CoolerRows() {
@@ -226,6 +330,13 @@ std::vector<Row> CoolerRows() {
   const double dew = holder_fluids::Dew(c1c6, c1c6.p);
   rows.push_back(Cooler("near_dew_c1_to_c6_30bar", c1c6, 100.0, c1c6.package().VapourEnthalpy(dew + 0.5, c1c6.z).v,
                         {{"T", dew - 0.5}}));
+  // Pressure-driven with the drop calculated: the feed's flow from the
+  // outlet pressure held downstream.
+  for (const char* name : {"hydrogen_methane_hexane_40bar", "methanol_water_0_15bar"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    for (auto [flow, suffix] : {std::pair{100.0, ""}, std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}})
+      rows.push_back(CalculatedDrop(std::string("calculated_drop_") + name + suffix, f, flow));
+  }
   // 1e-3 and 1e5 kmol/h.
   const Fluid wet = holder_fluids::FluidNamed("hydrogen_methane_hexane_40bar");
   const double hot = wet.package().VapourEnthalpy(holder_fluids::Dew(wet, wet.p) + 20.0, wet.z).v;
