@@ -114,8 +114,10 @@ class ZQ_TEEMIXER : public ZQ_Frame<ZQ_TEEMIXER, ZQ_GENERICMODEL>,
   // The start walk's order (boundary/starts.h): the feeds' mixture, then
   // the mixture's and the leg's flashes from the mixed state (fed by a
   // pipe, a mixer left at its types' defaults took the pipe's solve
-  // astray).
+  // astray).  Pressure-driven, the leg's flow first, from what its
+  // pressure above the tee's drives through the leg (legFlowStarts).
   void starts(vandor::Starter& s);
+  void legFlowStarts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
   // read first, PDRIVEN only when it holds.

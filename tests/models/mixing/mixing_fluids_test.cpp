@@ -90,6 +90,43 @@ void ExpectAdiabatic(zek::Flowsheet& fs, const Fluid& f, const std::string& at, 
   EXPECT_LE(vf, 1.0 + 1e-9);
 }
 
+// The leg's fluid by hand: the state of z at P holding the molar
+// enthalpy h (Raoult's split at the temperature where its enthalpy is
+// h; a pure component at its boiling point, its share of vapour by the
+// enthalpy's lever), the molar density of its phases (the vapour an
+// ideal gas) and its molar weight.
+struct LegFluid {
+  double rho, mw;
+};
+LegFluid LegFluidAt(const Fluid& f, double h, double p) {
+  const ferrant::PropertyPackage pkg = f.package();
+  auto state = [&](double t, double beta, const std::vector<double>& x, const std::vector<double>& y) {
+    const double volume = (beta < 1.0 ? (1.0 - beta) / pkg.LiquidMolarDensity(t, x).v : 0.0) +
+                          (beta > 0.0 ? beta / pkg.VapourMolarDensity(t, p, y).v : 0.0);
+    return LegFluid{1.0 / volume, pkg.MolarWeight(f.z).v};
+  };
+  auto enthalpy = [&](double t) {
+    const holder_fluids::Phases s = holder_fluids::RaoultPhases(f, t, p);
+    return (1.0 - s.beta) * pkg.LiquidEnthalpy(t, s.x).v + s.beta * pkg.VapourEnthalpy(t, s.y).v;
+  };
+  if (f.pure()) {
+    const double t = holder_fluids::Root([&](double tc) { return holder_fluids::Psat(f.names[0], tc) - p; });
+    const double hl = pkg.LiquidEnthalpy(t, f.z).v, hv = pkg.VapourEnthalpy(t, f.z).v;
+    if (h >= hl && h <= hv) return state(t, (h - hl) / (hv - hl), f.z, f.z);
+  }
+  const double t = holder_fluids::Root([&](double tc) { return enthalpy(tc) - h; });
+  const holder_fluids::Phases s = holder_fluids::RaoultPhases(f, t, p);
+  return state(t, s.beta, s.x, s.y);
+}
+// The leg's flow (kmol/h) through the diameter d that loses dp in kh
+// velocity heads of the leg's fluid: kh rho MW v (|v| + EPS) 1e-5 / 2 =
+// dp, the flow v A rho with the flowsheet's pi.
+double LegFlow(const LegFluid& leg, double kh, double dp, double d) {
+  const double c = 2.0 * dp / (kh * leg.rho * leg.mw * 1e-5), eps = 1e-5;
+  const double v = 0.5 * (-eps + std::sqrt(eps * eps + 4.0 * c));
+  return v * 0.25 * 3.141593 * d * d * leg.rho * 3600.0;
+}
+
 // ============================================================================
 // TEEMIXER: the straight feed at the lower pressure (the tee's), the leg's
 // 5 % above it less the leg's drop.
@@ -108,6 +145,28 @@ Row Mixer(std::string name, const Fluid& f, const Feed& straight, const Feed& le
                ExpectAdiabatic(fs, f, "", straight.f + leg.f, straight.f * straight.h + leg.f * leg.h);
                // The leg's own flash at its pressure: its enthalpy the leg feed's.
                EXPECT_NEAR(At(fs, "HLEG"), leg.h, 1e-12 * std::fabs(leg.h));
+             }};
+}
+
+// Pressure-driven: both feeds' pressures and the straight feed's flow
+// given, the leg's flow what its pressure above the tee's, a
+// five-hundredth of it, drives through the leg (1.2 velocity heads into
+// the tee) sized for the flow `design`.
+Row PressureDrivenMixer(std::string name, const Fluid& f, const Feed& straight, const Feed& leg) {
+  const double d = LegDiameter(f, leg), dp = leg.p - straight.p;
+  Values fixes = Join({Given("IN_F", f, straight), Given("IN_LEG", f, leg), {{"DIAM", d}}});
+  fixes.erase(std::find_if(fixes.begin(), fixes.end(), [](const auto& v) { return v.first == "IN_LEG.F"; }));
+  return Row{.name = std::move(name),
+             .type = "TEEMIXER",
+             .components = f.list(),
+             .options = {{"PDRIVEN", KRValue(true)}},
+             .stubs = {{"IN_F", ""}, {"IN_LEG", ""}, {"OUT_P", ""}},
+             .fixes = fixes,
+             .answer = [f, straight, leg, d, dp](zek::Flowsheet& fs) {
+               const double flow = LegFlow(LegFluidAt(f, leg.h, leg.p), 1.2, dp, d);
+               EXPECT_NEAR(At(fs, "IN_LEG.F"), flow, 1e-7 * flow);
+               EXPECT_NEAR(At(fs, "P"), straight.p, 1e-12);
+               ExpectAdiabatic(fs, f, "", straight.f + flow, straight.f * straight.h + flow * leg.h);
              }};
 }
 
@@ -140,6 +199,15 @@ std::vector<Row> MixerRows() {
   for (auto [scale, suffix] : {std::pair{1e-5, "_1em3_kmol_h"}, std::pair{1e3, "_1e5_kmol_h"}})
     rows.push_back(Mixer(std::string("wet_into_dry_c1_to_c6_30bar") + suffix, c1c6,
                          Shared(c1c6, 60.0 * scale, c1c6.p, 0.1), Shared(c1c6, 40.0 * scale, 1.05 * c1c6.p, 0.95)));
+  // Pressure-driven, the leg's flow from its drop: two-phase feeds of
+  // each fluid, and at 1e-3 and 1e5 kmol/h.
+  for (const Fluid& f : holder_fluids::Fluids())
+    rows.push_back(PressureDrivenMixer("pressure_driven_" + f.name, f, Shared(f, 60.0, f.p, 0.1),
+                                       Shared(f, 40.0, 1.002 * f.p, 0.95)));
+  for (auto [scale, suffix] : {std::pair{1e-5, "_1em3_kmol_h"}, std::pair{1e3, "_1e5_kmol_h"}})
+    rows.push_back(PressureDrivenMixer(std::string("pressure_driven_c1_to_c6_30bar") + suffix, c1c6,
+                                       Shared(c1c6, 60.0 * scale, c1c6.p, 0.1),
+                                       Shared(c1c6, 40.0 * scale, 1.002 * c1c6.p, 0.95)));
   return rows;
 }
 
@@ -169,6 +237,26 @@ Row Splitter(std::string name, const Fluid& f, const Feed& feed) {
              }};
 }
 
+// Pressure-driven: the leg outlet's pressure a five-hundredth below the
+// tee's, the leg's flow what that drives through the leg (1.8 velocity
+// heads) sized for half the feed.
+Row PressureDrivenSplitter(std::string name, const Fluid& f, const Feed& feed) {
+  const double d = LegDiameter(f, {0.5 * feed.f, feed.p, feed.h}), dp = 0.002 * feed.p;
+  return Row{.name = std::move(name),
+             .type = "TEESPLITTER",
+             .components = f.list(),
+             .options = {{"PDRIVEN", KRValue(true)}},
+             .stubs = {{"IN_F", ""}, {"OUT_P", ""}, {"OUT_LEG", ""}},
+             .fixes = Join({Given("IN_F", f, feed), {{"DIAM", d}, {"OUT_LEG.P", feed.p - dp}}}),
+             .answer = [f, feed, d, dp](zek::Flowsheet& fs) {
+               const double flow = LegFlow(LegFluidAt(f, feed.h, feed.p - dp), 1.8, dp, d);
+               EXPECT_NEAR(At(fs, "OUT_LEG.F"), flow, 1e-7 * flow);
+               EXPECT_NEAR(At(fs, "OUT_P.F"), feed.f - flow, 1e-7 * feed.f);
+               ExpectAdiabatic(fs, f, "", feed.f, feed.f * feed.h);
+               ExpectAdiabatic(fs, f, "PFLASH2LEG(1).", 1.0, feed.h);
+             }};
+}
+
 std::vector<Row> SplitterRows() {
   std::vector<Row> rows;
   for (const Fluid& f : holder_fluids::Fluids()) {
@@ -183,6 +271,16 @@ std::vector<Row> SplitterRows() {
     rows.push_back(Splitter(std::string("two_phase_c1_to_c6_30bar") + suffix, c1c6, Shared(c1c6, flow, c1c6.p, 0.4)));
     rows.push_back(Splitter(std::string("near_bubble_c1_to_c6_30bar") + suffix, c1c6, Liquid(c1c6, flow, c1c6.p, 0.5)));
   }
+  // Pressure-driven, the leg's flow from its drop.
+  for (const Fluid& f : holder_fluids::Fluids())
+    rows.push_back(PressureDrivenSplitter("pressure_driven_" + f.name, f, Shared(f, 100.0, f.p, f.share)));
+  for (const char* name : {"c3_c4_c5_20bar", "ammonia_30bar"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    rows.push_back(PressureDrivenSplitter(std::string("pressure_driven_near_bubble_") + name, f, Liquid(f, 100.0, f.p, 0.5)));
+  }
+  for (auto [flow, suffix] : {std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}})
+    rows.push_back(PressureDrivenSplitter(std::string("pressure_driven_c1_to_c6_30bar") + suffix, c1c6,
+                                          Shared(c1c6, flow, c1c6.p, 0.4)));
   return rows;
 }
 
