@@ -285,6 +285,66 @@ std::vector<Row> SplitterRows() {
 }
 
 // ============================================================================
+// One phase only: gases through tees of "Vapor-Only", liquids through tees
+// of "Liquid-Only", flow-driven, the mixed temperature where the phase's
+// enthalpy by the package is what entered.
+// ============================================================================
+
+struct OnePhase {
+  Fluid fluid;
+  bool vapour;
+  double t1, t2;  // C: the straight feed's (the splitter's feed) and the leg's
+};
+std::vector<OnePhase> OnePhases() {
+  return {
+      {{"c1_to_c4_gas_20bar", {"METHANE", "ETHANE", "PROPANE", "N-BUTANE"}, {0.8, 0.12, 0.06, 0.02}, 20.0, 1.0},
+       true, 30.0, 90.0},
+      {{"hydrogen_methane_60bar", {"HYDROGEN", "METHANE"}, {0.85, 0.15}, 60.0, 1.0}, true, 40.0, 120.0},
+      {{"co2_1bar", {"CARBON-DIOXIDE"}, {1.0}, 1.0, 1.0}, true, 30.0, 150.0},
+      {{"steam_1atm", {"WATER"}, {1.0}, 1.01325, 1.0}, true, 110.0, 200.0},
+      {{"water_3bar", {"WATER"}, {1.0}, 3.0, 0.0}, false, 25.0, 80.0},
+      {{"methanol_water_1atm", {"METHANOL", "WATER"}, {0.5, 0.5}, 1.01325, 0.0}, false, 20.0, 50.0},
+      {{"c3_c4_c5_20bar", {"PROPANE", "N-BUTANE", "N-PENTANE"}, {0.3, 0.4, 0.3}, 20.0, 0.0}, false, 20.0, 60.0},
+  };
+}
+double PhaseEnthalpy(const OnePhase& c, double t) {
+  const ferrant::PropertyPackage pkg = c.fluid.package();
+  return (c.vapour ? pkg.VapourEnthalpy(t, c.fluid.z) : pkg.LiquidEnthalpy(t, c.fluid.z)).v;
+}
+const char* PhaseOption(const OnePhase& c) { return c.vapour ? "Vapor-Only" : "Liquid-Only"; }
+// The tee's T where the phase's enthalpy is h.
+void ExpectPhaseAt(zek::Flowsheet& fs, const OnePhase& c, double h) {
+  EXPECT_NEAR(PhaseEnthalpy(c, At(fs, "T")), h, 1e-9 * std::fabs(h)) << "T = " << At(fs, "T");
+  EXPECT_NEAR(At(fs, "OUT_P.H"), h, 1e-9 * std::fabs(h));
+}
+
+std::vector<Row> OnePhaseRows() {
+  std::vector<Row> rows;
+  for (const OnePhase& c : OnePhases()) {
+    const Fluid& f = c.fluid;
+    const Feed straight{60.0, f.p, PhaseEnthalpy(c, c.t1)}, leg{40.0, 1.05 * f.p, PhaseEnthalpy(c, c.t2)};
+    Row mixer = Mixer(std::string("mixer_") + (c.vapour ? "vapour_only_" : "liquid_only_") + f.name, f, straight, leg);
+    mixer.options = {{"VALIDPHASES", KRValue(PhaseOption(c))}};
+    mixer.answer = [c, straight, leg](zek::Flowsheet& fs) {
+      EXPECT_NEAR(At(fs, "P"), straight.p, 1e-12);
+      ExpectPhaseAt(fs, c, (straight.f * straight.h + leg.f * leg.h) / (straight.f + leg.f));
+    };
+    rows.push_back(mixer);
+    const Feed feed{100.0, f.p, PhaseEnthalpy(c, c.t2)};
+    Row splitter = Splitter(std::string("splitter_") + (c.vapour ? "vapour_only_" : "liquid_only_") + f.name, f, feed);
+    splitter.options = {{"VALIDPHASES", KRValue(PhaseOption(c))}};
+    splitter.answer = [c, feed](zek::Flowsheet& fs) {
+      EXPECT_NEAR(At(fs, "OUT_LEG.F"), 0.5 * feed.f, 1e-9 * feed.f);
+      ExpectPhaseAt(fs, c, feed.h);
+      EXPECT_NEAR(At(fs, "OUT_LEG.H"), feed.h, 1e-9 * std::fabs(feed.h));
+      EXPECT_LT(At(fs, "OUT_LEG.P"), feed.p);
+    };
+    rows.push_back(splitter);
+  }
+  return rows;
+}
+
+// ============================================================================
 // INLETMIXERFWD and INLETMIXER: a liquid, a two-phase and a vapour feed of
 // one fluid at three pressures; the mix by hand, the lowest pressure.
 // ============================================================================
@@ -340,6 +400,10 @@ INSTANTIATE_TEST_SUITE_P(Fluids, TeeMixerFluids, ::testing::ValuesIn(MixerRows()
 class TeeSplitterFluids : public ::testing::TestWithParam<Row> {};
 TEST_P(TeeSplitterFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Fluids, TeeSplitterFluids, ::testing::ValuesIn(SplitterRows()), input_list::NameOf);
+
+class TeeOnePhase : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeOnePhase, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fluids, TeeOnePhase, ::testing::ValuesIn(OnePhaseRows()), input_list::NameOf);
 
 class InletMixerFluids : public ::testing::TestWithParam<Row> {};
 TEST_P(InletMixerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
