@@ -257,6 +257,31 @@ Row PressureDrivenSplitter(std::string name, const Fluid& f, const Feed& feed) {
              }};
 }
 
+// Reverse flow (GLOBALRFLOW and PDRIVEN): 20 kmol/h of the fluid's
+// vapour, 10 K above its dew point, comes back up the leg into the feed;
+// the straight product would bring back the feed's own state.  The
+// mixture of the two leaves by the straight product.
+Row ReverseSplitter(std::string name, const Fluid& f, const Feed& feed) {
+  const Feed back = Vapour(f, 20.0, f.p, 10.0);
+  auto returns = [&](const std::string& port, const Feed& state) {
+    Values v = {{port + ".HREV", state.h}, {port + ".AVREV", 0.0}};
+    for (size_t i = 0; i < f.names.size(); ++i) v.push_back({Of(port + ".ZREV", f.names[i]), f.z[i]});
+    return v;
+  };
+  return Row{.name = std::move(name),
+             .type = "TEESPLITTER",
+             .components = f.list(),
+             .options = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+             .stubs = {{"IN_F", ""}, {"OUT_P", ""}, {"OUT_LEG", ""}},
+             .fixes = Join({Given("IN_F", f, feed), returns("OUT_P", feed), returns("OUT_LEG", back),
+                            {{"DIAM", LegDiameter(f, back)}, {"KHEADREV", 1.2}, {"OUT_LEG.F", -back.f}}}),
+             .answer = [f, feed, back](zek::Flowsheet& fs) {
+               EXPECT_NEAR(At(fs, "OUT_P.F"), feed.f + back.f, 1e-9 * feed.f);
+               EXPECT_GT(At(fs, "OUT_LEG.P"), At(fs, "P"));
+               ExpectAdiabatic(fs, f, "", feed.f + back.f, feed.f * feed.h + back.f * back.h);
+             }};
+}
+
 std::vector<Row> SplitterRows() {
   std::vector<Row> rows;
   for (const Fluid& f : holder_fluids::Fluids()) {
@@ -270,6 +295,16 @@ std::vector<Row> SplitterRows() {
   for (auto [flow, suffix] : {std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}}) {
     rows.push_back(Splitter(std::string("two_phase_c1_to_c6_30bar") + suffix, c1c6, Shared(c1c6, flow, c1c6.p, 0.4)));
     rows.push_back(Splitter(std::string("near_bubble_c1_to_c6_30bar") + suffix, c1c6, Liquid(c1c6, flow, c1c6.p, 0.5)));
+  }
+  // Reverse flow: vapour back up the leg into a liquid near its bubble
+  // point, or into a wet feed.
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_0_15bar", "ammonia_30bar", "water_1atm"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    rows.push_back(ReverseSplitter(std::string("reverse_flow_near_bubble_") + name, f, Liquid(f, 100.0, f.p, 0.5)));
+  }
+  for (const char* name : {"c1_to_c6_30bar", "hydrogen_toluene_100bar"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    rows.push_back(ReverseSplitter(std::string("reverse_flow_two_phase_") + name, f, Shared(f, 100.0, f.p, f.share)));
   }
   // Pressure-driven, the leg's flow from its drop.
   for (const Fluid& f : holder_fluids::Fluids())
