@@ -150,7 +150,8 @@ double PathEfficiency(const Fluid& f, const std::vector<double>& p, double tIn, 
                                         : 0.5 * (100.0 * p[i - 1] / a.rho + 100.0 * p[i] / b.rho) * std::log(r + 1e-5);
             return eff * (b.h - a.h) * 1e6 - head;
           },
-          t + 1e-9, t + 1000.0);
+          // A step that lowers the pressure (the rest of a ratio) cools.
+          std::max(t - 200.0, -250.0), t + 1000.0);
     }
     return t;
   };
@@ -198,6 +199,23 @@ std::vector<Row> PathRows() {
   for (const Gas& g : Gases()) rows.push_back(GasPath(g, "Vapor-Only", false));
   for (const Gas& g : {Gases()[0], Gases()[4]}) rows.push_back(GasPath(g, "Vapor-Only", true));
   for (const Gas& g : Gases()) rows.push_back(GasPath(g, "Vapor-Liquid", false));
+  // Equal ratios of 1.25 (the default PRATIOSTEP), the last step taking
+  // up the rest of the ratio: below 1 for the light gas's 2 (its path
+  // passes above the discharge pressure and comes back to it).
+  for (const Gas& g : Gases()) {
+    Row r = GasPath(g, "Vapor-Only", false);
+    r.name = "path_equal_ratios_" + g.fluid.name;
+    r.options.push_back({"INTEGRATIONSTEP", KRValue("Equal PRatio")});
+    const double tOut = g.discharge(kIsentropic);
+    r.answer = [g, tOut](zek::Flowsheet& fs) {
+      std::vector<double> p(6);
+      for (int i = 0; i < 5; ++i) p[i] = g.fluid.p * std::pow(1.25, i);
+      p[5] = g.pOut;
+      EXPECT_NEAR(At(fs, "PRATIOLASTSTEP"), g.pOut / p[4], 1e-12);
+      EXPECT_NEAR(At(fs, "PEFF"), PathEfficiency(g.fluid, p, g.t, tOut, false), 1e-7);
+    };
+    rows.push_back(r);
+  }
   // Hydrogen with much hexane, 0.6 vapour at 40 bar, to 100 bar and 40 K
   // hotter: two phases at every point, each split by Raoult's law.
   const Fluid wet = holder_fluids::FluidNamed("hydrogen_methane_hexane_40bar");
