@@ -483,6 +483,20 @@ std::vector<Row> PumpRows() {
                           EXPECT_NEAR(At(fs, "FV_IN") * l.rho() / l.mw(), fv * l.rho() / l.mw(), 1e-9);
                         }));
   }
+  // The default curve (no tables): the normalised curve drawn through the
+  // operating point as the build finds it, the liquid's volume flow and
+  // the head's and efficiency's type defaults (1, 0.5), at every flow.
+  for (const Liquid& l : {Liquids()[0], Liquids()[2], Liquids()[4]})
+    for (double flow : {l.flow, 1e-3, 1e5}) {
+      const double fv = l.volume(flow);
+      const std::string suffix = flow == 1e-3 ? "_1em3_kmol_h" : flow == 1e5 ? "_1e5_kmol_h" : "";
+      rows.push_back(Pump("default_curve_" + l.fluid.name + suffix, l, {}, {{"FV_IN", fv}, {"ACTSHAFTSPEED", 3600}},
+                          [fv](zek::Flowsheet& fs) {
+                            EXPECT_NEAR(At(fs, "VOLFLOWTAB(1,7)"), fv, 1e-12 * fv);
+                            EXPECT_NEAR(At(fs, "HEAD"), 1.0, 1e-9);
+                            EXPECT_NEAR(At(fs, "EFF"), 0.5, 1e-9);
+                          }));
+    }
   // 1e-3 and 1e5 kmol/h of water on a pump of the flow's size: the
   // curve's flows scaled with it.
   const Liquid water = Liquids()[4];
