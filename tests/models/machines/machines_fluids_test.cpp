@@ -1,15 +1,26 @@
 // The machines on the fluids each is meant for, from their defaults (only
-// what the header's list says a user gives): the compression path on
-// gases (hydrogen-rich at 40 to 100 bar, a light hydrocarbon gas at 20 to
-// 40 bar, ammonia vapour, steam, carbon dioxide) against the ideal gas's
-// polytropic efficiency by hand; the intercooler on gases and wet gases
-// against Raoult's law and the heat balance by the package's enthalpies;
-// the pump's curves on liquids (light hydrocarbons at 20 and 30 bar,
-// methanol and water, ammonia, water, a liquid 0.5 K below its bubble
-// point) and the compressor's on gases, each read at the fluid's own flow
-// by the package's densities, at 1e-3 and 1e5 kmol/h on curves scaled to
-// the flow.  Each row solves within 30 Newton iterations, its moles
-// closing where it has ports.
+// what the header's list says a user gives):
+//  - the compression path on gases (hydrogen-rich at 40 to 100 bar, a
+//    light hydrocarbon gas at 20 to 40 bar, ammonia vapour, steam, carbon
+//    dioxide) by either step rule and method, the gas alone or through
+//    the flashes, and a wet gas two-phase all along: its polytropic
+//    efficiency against the hand integration of the same intervals by
+//    the package's enthalpies (the vapour an ideal gas, the phases by
+//    Raoult's law);
+//  - the intercooler on the holders' fluids, the compressors' discharges
+//    and a gas 0.5 K above its dew point, cooled to a temperature or by a
+//    duty, with the condensate knocked out, and pressure-driven through a
+//    calculated drop at 1e-3, 100 and 1e5 kmol/h: Raoult's law where two
+//    phases leave, the heat balance by the package's enthalpies, the flow
+//    from the drop's quadratic;
+//  - the pump's curves on liquids (light hydrocarbons at 20 and 30 bar,
+//    methanol and water, ammonia, water, a liquid 0.5 K below its bubble
+//    point) and the compressor's on gases, each read at the fluid's own
+//    flow by the package's densities (pressure-driven, the head of the
+//    pressure rise over the liquid's density), at 1e-3 and 1e5 kmol/h on
+//    curves scaled to the flow.
+// Each row solves within 30 Newton iterations, its moles closing where it
+// has ports.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,7 +76,7 @@ struct Gas {
 
 const std::vector<Gas>& Gases() {
   static const std::vector<Gas> gases = {
-      {{"hydrogen_methane_hexane_40bar", {"HYDROGEN", "METHANE", "N-HEXANE"}, {0.8, 0.19, 0.01}, 40.0, 1.0},
+      {{"hydrogen_rich_40bar", {"HYDROGEN", "METHANE", "N-HEXANE"}, {0.8, 0.19, 0.01}, 40.0, 1.0},
        60.0, 100.0, 2000.0},
       {{"c1_to_c4_gas_20bar", {"METHANE", "ETHANE", "PROPANE", "N-BUTANE"}, {0.8, 0.12, 0.06, 0.02}, 20.0, 1.0},
        30.0, 40.0, 1000.0},
@@ -469,18 +480,17 @@ std::vector<Row> PumpRows() {
                           EXPECT_NEAR(At(fs, "FM_IN"), fm, 1e-9 * fm);
                           EXPECT_NEAR(At(fs, "BPOWER"), kPumpPower.at(fm), 1e-9);
                         }));
-    // Pressure-driven: the head of the holder's pressure rise, the volume
-    // flow off the curve, the molar flow FV rho / MW.
+    // Pressure-driven: the head of the holder's pressure rise over the
+    // liquid's density, the volume flow off the curve.
     const double head = 100.0 * l.rise / l.rho();
     rows.push_back(Pump("pressure_driven_" + l.fluid.name, l, PumpShape({{"PDRIVEN", KRValue(true)}}),
                         Join({Curve("VOLFLOWTAB", "HEADTAB", kPumpHead, "VOLFLOWTABE", "EFFTAB", kPumpEff),
                               {{"HEAD", head}, {"ACTSHAFTSPEED", 3600}}}),
-                        [head, l](zek::Flowsheet& fs) {
+                        [head](zek::Flowsheet& fs) {
                           const double fv = kPumpHead.flowAt(head);
                           ASSERT_GT(fv, 0.0);
                           ASSERT_LT(fv, 100.0);
                           EXPECT_NEAR(At(fs, "FV_IN"), fv, 1e-9);
-                          EXPECT_NEAR(At(fs, "FV_IN") * l.rho() / l.mw(), fv * l.rho() / l.mw(), 1e-9);
                         }));
   }
   // The default curve (no tables): the normalised curve drawn through the

@@ -1,11 +1,15 @@
-// The tees and the inlet mixers, flow-driven in their default phases, on
-// every fluid of the holders' table and beyond it (a liquid 0.5 K below
-// its bubble point, a subcooled liquid meeting its superheated vapour,
-// 1e-3 and 1e5 kmol/h through a leg scaled to the flow): each row solves
-// from the type's defaults within 30 Newton iterations, its moles close,
-// and its outlet is the adiabatic mix by the package's enthalpies (each
-// phase leaving at the package's enthalpy at the answer's T carries what
-// entered), in Raoult's law where two phases leave.
+// The tees and the inlet mixers on every fluid of the holders' table and
+// beyond it (a liquid 0.5 K below its bubble point, a subcooled liquid
+// meeting its superheated vapour, gases and liquids through tees of one
+// phase, 1e-3 and 1e5 kmol/h through a leg scaled to the flow), the tees
+// flow-driven, pressure-driven (the leg's flow from its velocity-head
+// loss) and, the splitter, with vapour coming back up its leg: each row
+// solves from the type's defaults within 30 Newton iterations, its moles
+// close, and its outlet is the adiabatic mix by the package's enthalpies
+// (each phase leaving at the package's enthalpy at the answer's T carries
+// what entered), in Raoult's law where two phases leave; a leg's flow
+// from its pressure difference is the closed form of its velocity heads
+// of the leg's fluid flashed by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
