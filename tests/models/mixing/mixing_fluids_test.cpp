@@ -199,6 +199,23 @@ std::vector<Row> MixerRows() {
   const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
   rows.push_back(Mixer("near_bubble_boiled_c1_to_c6_30bar", c1c6, Liquid(c1c6, 95.0, c1c6.p, 0.5),
                        Vapour(c1c6, 5.0, 1.05 * c1c6.p, 20.0)));
+  // Feeds of their own compositions, a component absent from one: a
+  // hydrogen-rich gas into a hot hydrocarbon liquid at 40 bar, methanol's
+  // vapour into water under vacuum.
+  const auto two = [&](std::string name, Fluid liquid, std::vector<double> zl, double tl, Fluid gas,
+                       std::vector<double> zg, double tg) {
+    liquid.z = std::move(zl);
+    gas.z = std::move(zg);
+    const Feed straight{70.0, liquid.p, liquid.package().LiquidEnthalpy(tl, liquid.z).v};
+    const Feed leg{30.0, 1.05 * gas.p, gas.package().VapourEnthalpy(tg, gas.z).v};
+    Row r = Mixer(std::move(name), gas, straight, leg);
+    r.fixes = Join({Given("IN_F", liquid, straight), Given("IN_LEG", gas, leg), {{"DIAM", LegDiameter(gas, leg)}}});
+    return r;
+  };
+  const Fluid h2 = holder_fluids::FluidNamed("hydrogen_methane_hexane_40bar");
+  rows.push_back(two("hydrogen_into_hexane_40bar", h2, {0.0, 0.02, 0.98}, 150.0, h2, {0.9, 0.1, 0.0}, 40.0));
+  const Fluid mw = holder_fluids::FluidNamed("methanol_water_0_15bar");
+  rows.push_back(two("methanol_vapour_into_water_0_15bar", mw, {0.0, 1.0}, 30.0, mw, {1.0, 0.0}, 60.0));
   // 1e-3 and 1e5 kmol/h, the leg scaled to the flow.
   for (auto [scale, suffix] : {std::pair{1e-5, "_1em3_kmol_h"}, std::pair{1e3, "_1e5_kmol_h"}})
     rows.push_back(Mixer(std::string("wet_into_dry_c1_to_c6_30bar") + suffix, c1c6,
@@ -294,6 +311,21 @@ std::vector<Row> SplitterRows() {
       rows.push_back(Splitter("near_bubble_" + f.name, f, Liquid(f, 100.0, f.p, 0.5)));
       rows.push_back(Splitter("vapour_" + f.name, f, Vapour(f, 100.0, f.p, 10.0)));
     }
+  }
+  // The tee's T given in place of the feed's enthalpy: the flash at T
+  // gives it, the split Raoult's at T.
+  for (const Fluid& f : holder_fluids::Fluids()) {
+    if (f.pure()) continue;
+    const holder_fluids::State at = holder_fluids::TwoPhase(f, f.p, f.share);
+    Row r = Splitter("by_temperature_" + f.name, f, {100.0, f.p, at.h});
+    r.fixes.erase(std::find_if(r.fixes.begin(), r.fixes.end(), [](const auto& v) { return v.first == "IN_F.H"; }));
+    r.fixes.push_back({"T", at.t});
+    r.answer = [f, at, answer = r.answer](zek::Flowsheet& fs) {
+      EXPECT_NEAR(At(fs, "VF"), holder_fluids::RaoultShare(f, at.t, f.p), 1e-7);
+      EXPECT_NEAR(At(fs, "IN_F.H"), at.h, 1e-9 * std::fabs(at.h));
+      answer(fs);
+    };
+    rows.push_back(r);
   }
   const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
   for (auto [flow, suffix] : {std::pair{1e-3, "_1em3_kmol_h"}, std::pair{1e5, "_1e5_kmol_h"}}) {
