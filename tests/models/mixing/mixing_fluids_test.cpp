@@ -401,6 +401,21 @@ std::vector<Row> OnePhaseRows() {
       ExpectPhaseAt(fs, c, (straight.f * straight.h + leg.f * leg.h) / (straight.f + leg.f));
     };
     rows.push_back(mixer);
+    // Pressure-driven, the leg's flow from its drop.
+    const Feed driving{40.0, 1.002 * f.p, leg.h};
+    Row driven = PressureDrivenMixer(std::string("mixer_pressure_driven_") + (c.vapour ? "vapour_only_" : "liquid_only_") +
+                                         f.name, f, straight, driving);
+    driven.options.push_back({"VALIDPHASES", KRValue(PhaseOption(c))});
+    driven.answer = [c, f, straight, driving](zek::Flowsheet& fs) {
+      const ferrant::PropertyPackage pkg = f.package();
+      const double t = holder_fluids::Root([&](double tc) { return PhaseEnthalpy(c, tc) - driving.h; });
+      const LegFluid fluid{(c.vapour ? pkg.VapourMolarDensity(t, driving.p, f.z) : pkg.LiquidMolarDensity(t, f.z)).v,
+                           pkg.MolarWeight(f.z).v};
+      const double flow = LegFlow(fluid, 1.2, driving.p - straight.p, LegDiameter(f, driving));
+      EXPECT_NEAR(At(fs, "IN_LEG.F"), flow, 1e-7 * flow);
+      ExpectPhaseAt(fs, c, (straight.f * straight.h + flow * driving.h) / (straight.f + flow));
+    };
+    rows.push_back(driven);
     const Feed feed{100.0, f.p, PhaseEnthalpy(c, c.t2)};
     Row splitter = Splitter(std::string("splitter_") + (c.vapour ? "vapour_only_" : "liquid_only_") + f.name, f, feed);
     splitter.options = {{"VALIDPHASES", KRValue(PhaseOption(c))}};
