@@ -426,6 +426,20 @@ std::vector<Row> OnePhaseRows() {
       EXPECT_LT(At(fs, "OUT_LEG.P"), feed.p);
     };
     rows.push_back(splitter);
+    Row drivenSplitter = PressureDrivenSplitter(
+        std::string("splitter_pressure_driven_") + (c.vapour ? "vapour_only_" : "liquid_only_") + f.name, f, feed);
+    drivenSplitter.options.push_back({"VALIDPHASES", KRValue(PhaseOption(c))});
+    drivenSplitter.answer = [c, f, feed](zek::Flowsheet& fs) {
+      const ferrant::PropertyPackage pkg = f.package();
+      const double t = holder_fluids::Root([&](double tc) { return PhaseEnthalpy(c, tc) - feed.h; });
+      const double dp = 0.002 * feed.p;
+      const LegFluid fluid{(c.vapour ? pkg.VapourMolarDensity(t, feed.p - dp, f.z) : pkg.LiquidMolarDensity(t, f.z)).v,
+                           pkg.MolarWeight(f.z).v};
+      const double flow = LegFlow(fluid, 1.8, dp, LegDiameter(f, {0.5 * feed.f, feed.p, feed.h}));
+      EXPECT_NEAR(At(fs, "OUT_LEG.F"), flow, 1e-7 * flow);
+      ExpectPhaseAt(fs, c, feed.h);
+    };
+    rows.push_back(drivenSplitter);
   }
   return rows;
 }
