@@ -353,6 +353,13 @@ std::vector<Row> CoolerRows() {
     Fluid f = g.fluid;
     f.p = g.pOut;
     rows.push_back(Cooler("discharge_cooled_" + g.fluid.name, f, g.flow, g.hv(out), {{"T", t}}));
+    // The gas alone ("Vapor-Only") by the duty that takes it to t: T
+    // where the vapour's enthalpy is what entered with the duty.
+    const double q = g.flow * (g.hv(t) - g.hv(out));
+    Row vapour = Cooler("vapour_only_by_duty_" + g.fluid.name, f, g.flow, g.hv(out), {{"QR", q}});
+    vapour.options = {{"VALIDPHASES", KRValue("Vapor-Only")}};
+    vapour.answer = [t](zek::Flowsheet& fs) { EXPECT_NEAR(At(fs, "T"), t, 1e-6); };
+    rows.push_back(vapour);
   }
   // A gas 0.5 K above its dew point cooled 1 K: a little condensate.
   const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
