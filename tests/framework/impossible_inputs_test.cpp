@@ -2,7 +2,8 @@
 // a user gives them to a model alone: a compression whose ends ask for an
 // efficiency above 1 or a head of the wrong sign, a level above its
 // vessel's top, a pressure drop at or past the pressure it is taken from,
-// a duty against the temperatures that drive it.  Each is refused naming
+// a duty against the temperatures that drive it, a tee's leg driven the
+// wrong way where the flowsheet carries no reverse flow.  Each is refused naming
 // the model, the values and what to give instead: before any Newton step
 // where the relation reads given values only, else where the solve stops
 // (the compression's efficiency, which only the path finds).  Beside each
@@ -428,6 +429,44 @@ Row Relief(std::string name, double back, std::vector<std::string> said = {}) {
   return r;
 }
 
+// The tees driven by pressure without reverse flow: benzene and toluene,
+// liquid at 25 C, through a leg of 0.02 m.  A leg whose pressure drives
+// its flow the wrong way (into the mixer's tee from below, out of the
+// splitter's to above) is refused; 0.05 bar the right way drives the
+// flow KH rho MW v (|v| + EPS) 1e-5 / 2 = dP, F = v A rho (1.2 velocity
+// heads into the mixer, 1.8 out of the splitter), rho the liquid's.
+Values BenzeneTolueneLiquid(const std::string& port, double p) {
+  const double z[2] = {0.4, 0.6};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return {{port + ".P", p}, {port + ".H", pkg.LiquidEnthalpy(25.0, z).v}, {port + ".AV", 0.0},
+          {Of(port + ".Z", "BENZENE"), z[0]}, {Of(port + ".Z", "TOLUENE"), z[1]}};
+}
+double LegFlow(double kh, double dp) {
+  const double z[2] = {0.4, 0.6};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const double rho = pkg.LiquidMolarDensity(25.0, z).v, mw = pkg.MolarWeight(z).v;
+  const double c = 2.0 * dp / (kh * rho * mw * 1e-5), eps = 1e-5;
+  const double v = 0.5 * (-eps + std::sqrt(eps * eps + 4.0 * c));
+  return v * 0.25 * 3.141593 * 0.02 * 0.02 * rho * 3600.0;
+}
+Row DrivenTee(std::string name, const char* type, double leg, std::vector<std::string> said = {}) {
+  const bool mixer = std::string(type) == "TEEMIXER";
+  Values given = mixer ? Join({BenzeneTolueneLiquid("IN_F", 3.0), BenzeneTolueneLiquid("IN_LEG", leg), {{"IN_F.F", 60.0}}})
+                       : Join({BenzeneTolueneLiquid("IN_F", 3.0), {{"IN_F.F", 100.0}, {"OUT_LEG.P", leg}}});
+  given.push_back({"DIAM", 0.02});
+  Row r{.name = std::move(name),
+        .type = type,
+        .components = "BENZENE\"TOLUENE\"",
+        .options = {{"PDRIVEN", KRValue(true)}},
+        .given = std::move(given),
+        .said = std::move(said)};
+  r.answer = [mixer, leg](zek::Flowsheet& fs) {
+    const double flow = LegFlow(mixer ? 1.2 : 1.8, std::fabs(leg - 3.0));
+    EXPECT_NEAR(Get(fs, mixer ? "IN_LEG.F" : "OUT_LEG.F"), flow, 1e-7 * flow);
+  };
+  return r;
+}
+
 // The full vessel's stirred tank of a subcooled liquid, 2 m between the
 // seams of 1 m across (its top at 2.5 m), and the flat reflux drum of
 // 2 m by 1 m: a level above either top is refused, as a level at it
@@ -497,6 +536,16 @@ std::vector<Row> OtherRows() {
       Relief("relief_against_higher_pressure", 10.5,
              {"M: the product pressure OUT_P.P = 10.5 bar is not below the feed's IN_F.P = 10 bar, yet IN_F.F = 100 "
               "kmol/h is to pass: no flux relieves it"}),
+      DrivenTee("tee_mixer_leg_above_tee", "TEEMIXER", 3.05),
+      DrivenTee("tee_mixer_leg_below_tee", "TEEMIXER", 2.95,
+                {"M: driven by pressure, the leg's feed IN_LEG.P = 2.95 bar stands below the straight feed's IN_F.P = "
+                 "3 bar, the tee's: the leg's flow would run out of the tee",
+                 "give an IN_LEG.P at or above IN_F.P, or let the flowsheet carry reverse flow (GLOBALRFLOW)"}),
+      DrivenTee("tee_splitter_leg_below_tee", "TEESPLITTER", 2.95),
+      DrivenTee("tee_splitter_leg_above_tee", "TEESPLITTER", 3.05,
+                {"M: driven by pressure, the leg's outlet OUT_LEG.P = 3.05 bar stands above the feed's IN_F.P = 3 "
+                 "bar, the tee's: the leg's flow would run back into the tee",
+                 "give an OUT_LEG.P at or below IN_F.P, or let the flowsheet carry reverse flow (GLOBALRFLOW)"}),
       Coolant("coolant_drop", 0.3),
       Coolant("coolant_drop_past_inlet", 3.0,
               {"M: the pressure drop PT_DROP = 3 bar is not below the pressure it is taken from, the coolant's IN_C.P "

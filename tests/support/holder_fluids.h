@@ -104,6 +104,37 @@ inline double RaoultShare(const Fluid& f, double t, double p) {
   return 0.5 * (lo + hi);
 }
 
+// Raoult's split of z at T and P: the vapour's share (RaoultShare) and
+// each phase's composition, x = z / (1 + beta (K - 1)) and y = K x;
+// outside the two phases the one phase's composition is z and the
+// other's the incipient phase's (y = K z / sum K z below the bubble
+// point, x = z / K / sum z / K above the dew point).
+struct Phases {
+  double beta;
+  std::vector<double> x, y;
+};
+inline Phases RaoultPhases(const Fluid& f, double t, double p) {
+  Phases s{RaoultShare(f, t, p), f.z, f.z};
+  std::vector<double> k;
+  double bubble = 0.0, dew = 0.0;
+  for (size_t i = 0; i < f.z.size(); ++i) {
+    k.push_back(Psat(f.names[i], t) / p);
+    bubble += f.z[i] * k[i];
+    dew += f.z[i] / k[i];
+  }
+  for (size_t i = 0; i < f.z.size(); ++i) {
+    if (s.beta <= 0.0) {
+      s.y[i] = k[i] * f.z[i] / bubble;
+    } else if (s.beta >= 1.0) {
+      s.x[i] = f.z[i] / k[i] / dew;
+    } else {
+      s.x[i] = f.z[i] / (1.0 + s.beta * (k[i] - 1.0));
+      s.y[i] = k[i] * s.x[i];
+    }
+  }
+  return s;
+}
+
 // The molar enthalpy of the fluid at P with a vapour share `share` of
 // Raoult's split (a pure component at its boiling point, the phases'
 // enthalpies in that proportion), and the temperature there.

@@ -4,6 +4,7 @@
 #include "models/common/outflow_bounds.h"
 
 #include "models/common/electrolyte_chemistry.h"
+#include "models/common/entering_starts.h"
 #include "models/common/generated_sums.h"
 #include "models/machines/mcompr_cooler/mcompr_cooler_equations.h"
 
@@ -91,6 +92,49 @@ void ZQ_MCOMPRCOOLER::dims() {
   (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
   (*PEFLASH2).SetDim(ZQ_PEFLASH2_SET1);
   (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
+}
+
+void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
+  using vandor::dsl::is;
+  if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+    for (const char* j : vandor::dsl::each(IN_F.ConnectionNames()))
+      if (!s.known(IN_F.CONNECTION(j).P)) return;
+  s.follow();
+  s.guess(98, OUT_P.P);
+  s.follow();
+  // Pressure-driven with the drop calculated, the flow is what passes the
+  // drop that the outlet pressure held downstream leaves: shot on the
+  // drop's relation, each phase's volume flow from it (the order alone
+  // leaves the flow at its type's default, from which Newton's method
+  // went astray: hydrogen's wet gas at 1e5 kmol/h, methanol and water
+  // under vacuum).
+  if (is(PRESOPT, "Calculated") && !s.known(F)) {
+    if (is(VALIDPHASES, "Vapor-Only"))
+      s.shoot(100, F, [&] { s.give(101, FVOL_OUT); });
+    else if (is(VALIDPHASES, "Liquid-Only"))
+      s.shoot(102, F, [&] { s.give(103, FVOL_OUT); });
+    else
+      s.shoot(104, F, [&] {
+        s.give(105, FVOLL_OUT);
+        s.give(106, FVOLV_OUT);
+      });
+    s.follow();
+  }
+  // Cooled by a duty, T is the flash's of the feeds' mix with the duty:
+  // the duty's fade near the temperature limits reads T, so the order
+  // alone left the flash at its type's defaults (ammonia at 30 bar cooled
+  // into two phases took 25 iterations).
+  if (!s.known(T)) {
+    vandor::Entering in;
+    in.connections(s, ComponentList, IN_F);
+    in.duty(s, Q, QR);
+    const Kind kind = SelectedKind();
+    if (kind == Kind::Vapour)
+      vandor::StartAtWhatEnters(s, PVAP(1), T, P, in);
+    else if (kind == Kind::TwoPhase)
+      vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+    s.follow();
+  }
 }
 
 ZQ_MCOMPRCOOLER::Kind ZQ_MCOMPRCOOLER::SelectedKind() {

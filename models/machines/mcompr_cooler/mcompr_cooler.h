@@ -142,14 +142,9 @@ class ZQ_MCOMPRCOOLER : public ZQ_Frame<ZQ_MCOMPRCOOLER, ZQ_INLETMIXERFWD> {
   // a singular matrix (its wide liquid fraction undetermined: water and
   // benzene cooled to 120 C at 1 bar from a source whose pressure the walk
   // does not carry, after 32 iterations) where from the types' defaults
-  // it converges.
-  void starts(vandor::Starter& s) {
-    if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-      for (const char* j : vandor::dsl::each(IN_F.ConnectionNames()))
-        if (!s.known(IN_F.CONNECTION(j).P)) return;
-    s.follow();
-    s.guess(98, OUT_P.P);
-    s.follow();
-  }
+  // it converges.  Pressure-driven with the drop calculated, the flow
+  // from the drop the held outlet pressure leaves; cooled by a duty, the
+  // flash at the feeds' mix with the duty (mcompr_cooler.cpp).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };

@@ -197,8 +197,54 @@ void ZQ_TEEMIXER::starts(vandor::Starter& s) {
   // (each three-phase flash from its package through its ties), and the
   // leg's pressure at its drop as it then stands.
   if (vandor::tee::PhasesOf(VALIDPHASES) == vandor::tee::Phases::ThreePhase && !ReverseFlow()) s.follow();
-  if (!PDRIVEN.v()) s.guess("FDPleg", PLEG);
+  if (!PDRIVEN.v())
+    s.guess("FDPleg", PLEG);
+  else if (!ReverseFlow())
+    legFlowStarts(s);
   s.follow();
+}
+
+// Pressure-driven, the leg's flow is what the leg feed's pressure above
+// the tee's drives through the leg, and what enters (so the mixture's
+// flash) waits for it: the leg's fluid from the leg feed at its own
+// pressure, then its velocity shot on the leg's pressure tie (the
+// velocity-head loss and the drop from it at each trial: a velocity's
+// scale is the same at every flow, a flow's is not), the flow from the
+// velocity.  From the flow's type default alone Newton's method failed
+// on every two-phase feed of the holders' fluids and on every gas and
+// liquid through a tee of one phase, the mixture's flash left at its
+// type's defaults.
+void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
+  using vandor::tee::Phases;
+  if (s.known(IN_LEG.F)) return;
+  s.give("PDInP", P_IN);
+  s.give("Pintee", P);
+  s.give("khflow", KH);
+  for (const char* c : vandor::dsl::each(ComponentList)) s.give(148, ZLEG(c));
+  s.give(149, HLEG);
+  // The leg's flash (one phase's properties through its ties), its
+  // density and molar weight from its phases.
+  vandor::tee::LegStarts(s, *this);
+  const auto& n = vandor::tee::kMixerLegNames;
+  switch (vandor::tee::PhasesOf(VALIDPHASES)) {
+    case Phases::Vapour:
+      for (int k : vandor::dsl::each(ZQ_PVAPLEG_SET1)) s.tied(PVAPLEG(k));
+      s.give(n[1], RHO_LEG), s.give(n[0], MW_LEG);
+      break;
+    case Phases::Liquid:
+      for (int k : vandor::dsl::each(ZQ_PLIQLEG_SET1)) s.tied(PLIQLEG(k));
+      s.give(n[3], RHO_LEG), s.give(n[2], MW_LEG);
+      break;
+    case Phases::VapourLiquid: s.give(n[5], RHO_LEG), s.give(n[6], MW_LEG); break;
+    case Phases::ThreePhase: s.give(n[8], RHO_LEG), s.give(n[9], MW_LEG); break;
+    case Phases::None: return;
+  }
+  s.give("Area", A);
+  s.shoot("PDInlegP", VEL, [&] {
+    s.give("Pdrop_corr", P_DROPC);
+    s.call("P_dropC_eq");
+  });
+  s.give("Vel_eq", IN_LEG.F);
 }
 
 template void ZQ_TEEMIXER::globalDefaults<vandor::Assigner>(vandor::Assigner&);

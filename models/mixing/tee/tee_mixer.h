@@ -18,7 +18,9 @@
 //  - pressure-driven (PDRIVEN true, GLOBALRFLOW false): both feeds' inlet
 //    pressures follow from the tee's (IN_F.P = P_IN, IN_LEG.P = P_IN +
 //    P_DROP); the user fixes the feeds' compositions and states and either
-//    the leg flow or the pressures that set it.
+//    the leg flow or the pressures that set it.  Given pressures with the
+//    leg's below the straight feed's (a flow out by the leg) are refused
+//    before any solve.
 //  - reverse flow (PDRIVEN and GLOBALRFLOW true): any port may carry flow
 //    into the tee; the mixed state is the weighted mean of what enters,
 //    each stream weighted at least EPS/NS.  For an unconnected product the
@@ -114,8 +116,10 @@ class ZQ_TEEMIXER : public ZQ_Frame<ZQ_TEEMIXER, ZQ_GENERICMODEL>,
   // The start walk's order (boundary/starts.h): the feeds' mixture, then
   // the mixture's and the leg's flashes from the mixed state (fed by a
   // pipe, a mixer left at its types' defaults took the pipe's solve
-  // astray).
+  // astray).  Pressure-driven, the leg's flow first, from what its
+  // pressure above the tee's drives through the leg (legFlowStarts).
   void starts(vandor::Starter& s);
+  void legFlowStarts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
   // read first, PDRIVEN only when it holds.

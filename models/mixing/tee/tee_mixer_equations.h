@@ -136,6 +136,18 @@ void ZQ_TEEMIXER::equationsBody(M& m) {
     if (PDRIVEN.v()) {
       m.eq("PDInP", IN_F.P == P_IN);
       m.eq("PDInlegP", IN_LEG.P == P_IN + P_DROP);
+      // The leg's flow has the sign of its drive; without reverse flow it
+      // only enters.
+      if (!rf)
+        m.refuseGiven(
+            IN_LEG.P < IN_F.P,
+            [&] {
+              return PathName() + ": driven by pressure, the leg's feed IN_LEG.P = {} bar stands below the "
+                     "straight feed's IN_F.P = {} bar, the tee's: the leg's flow would run out of the tee, which "
+                     "a flowsheet without reverse flow does not carry; give an IN_LEG.P at or above IN_F.P, or let "
+                     "the flowsheet carry reverse flow (GLOBALRFLOW)";
+            },
+            IN_LEG.P, IN_F.P);
     } else {
       m.eq("FDPleg", PLEG + (P_DROP - IN_LEG.P));
       m.eq("FDPstraight", PSTRAIGHT == IN_F.P);

@@ -14,7 +14,9 @@
 //  - flow-driven (PDRIVEN false): the split fractions SF("leg"), SF("product")
 //    divide the feed; SF("product") follows from their sum.
 //  - pressure-driven (PDRIVEN true, GLOBALRFLOW false): the leg flow follows
-//    from the leg's pressure drop and the fractions from the flows.
+//    from the leg's pressure drop and the fractions from the flows; a
+//    given OUT_LEG.P above the given IN_F.P (a flow back in by the leg) is
+//    refused before any solve.
 //  - reverse flow (PDRIVEN and GLOBALRFLOW true): every port may carry
 //    flow into the tee; the mixed state is the flow-weighted mean of all
 //    that enters, each stream weighted at least EPS/NS.

@@ -155,7 +155,21 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
   // --- blocks 94-97: pressures; only the leg loses P_DROP ---
   m.block(94, [&] { m.eq("InFP", IN_F.P == P_IN); });
   m.block(95, [&] { m.eq("OutPP", OUT_P.P == P); });
-  m.block(96, [&] { m.eq("OutlegP", OUT_LEG.P + (P_DROP - P_IN)); });
+  m.block(96, [&] {
+    m.eq("OutlegP", OUT_LEG.P + (P_DROP - P_IN));
+    // Driven by pressure, the leg's flow has the sign of its drive;
+    // without reverse flow it only leaves.
+    if (PDRIVEN.v() && !rf)
+      m.refuseGiven(
+          OUT_LEG.P > IN_F.P,
+          [&] {
+            return PathName() + ": driven by pressure, the leg's outlet OUT_LEG.P = {} bar stands above the feed's "
+                   "IN_F.P = {} bar, the tee's: the leg's flow would run back into the tee, which a flowsheet "
+                   "without reverse flow does not carry; give an OUT_LEG.P at or below IN_F.P, or let the "
+                   "flowsheet carry reverse flow (GLOBALRFLOW)";
+          },
+          OUT_LEG.P, IN_F.P);
+  });
   m.block(97, [&] { m.eq("Pin", P == P_IN); });
 
   // --- block 98: velocity heads and the leg's state, from what flows
