@@ -777,7 +777,10 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     return marched;
   };
   auto walk = [&] {
-    if (!l.pressureDriven) {
+    // Outside pressure-driven mode, or driven with the flow and both end
+    // pressures given and DPIN freed, the inlet drop is what the march
+    // at the flow leaves.
+    if (!l.pressureDriven || (given && !s.known(DPIN))) {
       s.shoot(leaving, DPIN, march);
     } else if (given && back) {
       s.shoot(leaving, OUT_P_P, march);
