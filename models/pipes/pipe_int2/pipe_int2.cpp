@@ -666,7 +666,7 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 // where the flow enters, is shot.  Outside pressure-driven mode the flow
 // and the outlet pressure are given and the inlet drop DPIN follows: it is
 // shot on the outlet's statement, each trial marching the pipe at the
-// given flow.  In the first two stages of the staged start the equations
+// given flow; so too pressure driven, the flow given and DPIN freed.  In the first two stages of the staged start the equations
 // start from the values as they stand.
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   using vandor::dsl::each;
