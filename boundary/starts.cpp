@@ -19,6 +19,23 @@ namespace {
 // for another unknown, a shot's statement would hold at any trial value).
 // The walk runs on one thread, as the host's trials do.
 std::vector<std::pair<const eq::Program*, eq::Statement>> g_shot;
+// The rate of a state held at its value (a run's initialisation holds a
+// state of spec Initial and solves for its rate) is no value the walk
+// knows: read at its value, 0, it is a steady guess.  The walk's own
+// order takes what the other equations give first, and such a guess
+// only where they give nothing more: a delay's volume counter, whose
+// rate is the flow, then takes the flow from the stream rather than 0.
+bool g_deferHeldRates = false;
+struct DeferHeldRates {
+  explicit DeferHeldRates(bool defer) : was(g_deferHeldRates) { g_deferHeldRates = defer; }
+  ~DeferHeldRates() { g_deferHeldRates = was; }
+  bool was;
+};
+bool HeldRate(const ZQ_VarParam& v) {
+  if (v.Kind() != ZQ_Kind::Derivative) return false;
+  const ZQ_Variable& state = static_cast<const ZQ_Derivative&>(v).Of();
+  return state.Spec() == ZQ_Initial && zek::StartKnown(state);
+}
 bool Shot(const eq::Program& record, const eq::Program::Found& f) {
   const eq::Statement& at = f.step->statements[f.member];
   for (const auto& [program, statement] : g_shot) {
@@ -345,7 +362,7 @@ bool Starter::followOnce() {
       eq::Program::operands(f, m_operands);
       const ZQ_VarParam* single = nullptr;
       for (const ZQ_VarParam* q : m_operands) {
-        if (q == nullptr || q == single || known(*q)) continue;
+        if (q == nullptr || q == single || (known(*q) && !(g_deferHeldRates && HeldRate(*q)))) continue;
         if (single != nullptr) return nullptr;
         single = q;
       }
@@ -426,13 +443,19 @@ void Starter::follow() {
   zek::SubContainers(m_model, held);
   for (;;) {
     const unsigned long long before = zek::StartsGiven();
-    while (followOnce()) {
+    {
+      const DeferHeldRates defer(true);
+      while (followOnce()) {
+      }
     }
     for (ZQ_Container* c : held) {
       auto* m = dynamic_cast<ZQ_ModelType*>(c);
       if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) sub(*m);
     }
-    if (zek::StartsGiven() == before) return;
+    if (zek::StartsGiven() != before) continue;
+    // Nothing more from what is known: the held states' rates at 0.
+    const DeferHeldRates steady(false);
+    if (!followOnce()) return;
   }
 }
 

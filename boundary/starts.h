@@ -137,6 +137,8 @@ class Starter {
   // every procedure call in force whose inputs are known starts its
   // outputs (call); each sub-model walks its own starts once its holder
   // has given what it can; and round again while a round gives a start.
+  // The rate of a state a run's initialisation holds at its value counts
+  // as known (at 0, a steady guess) only once the rest gives nothing more.
   // What is left (an unknown only a block of several equations gives)
   // keeps its value for the solve.
   void follow();

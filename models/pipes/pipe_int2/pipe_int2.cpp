@@ -666,7 +666,7 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 // where the flow enters, is shot.  Outside pressure-driven mode the flow
 // and the outlet pressure are given and the inlet drop DPIN follows: it is
 // shot on the outlet's statement, each trial marching the pipe at the
-// given flow.  In the first two stages of the staged start the equations
+// given flow; so too pressure driven, the flow given and DPIN freed.  In the first two stages of the staged start the equations
 // start from the values as they stand.
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   using vandor::dsl::each;
@@ -777,7 +777,10 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     return marched;
   };
   auto walk = [&] {
-    if (!l.pressureDriven) {
+    // Outside pressure-driven mode, or driven with the flow and both end
+    // pressures given and DPIN freed, the inlet drop is what the march
+    // at the flow leaves.
+    if (!l.pressureDriven || (given && !s.known(DPIN))) {
       s.shoot(leaving, DPIN, march);
     } else if (given && back) {
       s.shoot(leaving, OUT_P_P, march);

@@ -79,7 +79,26 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, const StartStatements&
     s.give(n.balance, p.P_DROPR);
     const double from = l.reverse && Starter::known(p.P_DROPR) ? std::copysign(std::fabs(flow.v()), p.P_DROPR.v())
                                                                : static_cast<double>(flow.v());
-    s.shoot(n.drop, flow, from, walk);
+    // A flow whose entering end's drop alone takes more than the pressure
+    // it enters at cannot pass (the points' limit on their drops holds
+    // the ends' mean flat out there, and the search finds no slope): the
+    // search begins instead at the first tenth of the start, down to a
+    // millionth, that passes (a capillary driven by a few hundredths of a
+    // bar passes a thousandth of a kmol/h, against the type's start of 10).
+    auto passes = [&](double trial) {
+      zek::BeginStartTrial();
+      zek::SetStart(flow, trial);
+      walk();
+      const Pressure& entering = trial < 0.0 ? outletPressure : inletPressure;
+      const auto& drop = trial < 0.0 ? p.PDROP2 : p.PDROP1;
+      const bool passed =
+          Starter::known(drop) && Starter::known(entering) && std::fabs(drop.v()) < entering.v();
+      zek::EndStartTrial();
+      return passed;
+    };
+    double begin = from;
+    for (int k = 0; k < 6 && !Starter::known(flow) && !passes(begin); ++k) begin /= 10;
+    s.shoot(n.drop, flow, begin, walk);
   }
   walk();
 }
