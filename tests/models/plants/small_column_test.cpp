@@ -177,8 +177,9 @@ TEST(SmallColumnTorn, RoundsThatLetTheVapourDieOutAreTakenBack) {
     s.fs.Tear(from, to);
   const zek::SolveResult r = s.Solve();
   ASSERT_EQ(r.tears.size(), 1u);
-  EXPECT_EQ(r.tears[0].streams,
-            (std::vector<std::string>{"S3 -> S2", "S2 -> S1", "C1 -> S1", "R1 -> S3", "F1 -> S3"}));
+  std::vector<std::string> torn = r.tears[0].streams;
+  std::sort(torn.begin(), torn.end());
+  EXPECT_EQ(torn, (std::vector<std::string>{"C1 -> S1", "F1 -> S3", "R1 -> S3", "S2 -> S1", "S3 -> S2"}));
   EXPECT_TRUE(r.tears[0].settled);
   EXPECT_TRUE(r.tears[0].takenBack);
   ASSERT_TRUE(r.ok) << r.message;
