@@ -202,6 +202,19 @@ inline void ExpectHeatBalance(zek::Flowsheet& fs, const Fluid& f, double in, dou
   EXPECT_NEAR(leaving, in + q, 1e-8 * scale) << "heat in " << in << " + " << q << " against out";
 }
 
+// Water and toluene boiled in a holder of LIQOUT and VAPOUT: the outlets
+// carry `enthalpy` (what enters with the duty, GJ/h); with free water
+// (`free`) left, the vapour's water at its own vapour pressure.
+inline std::function<void(zek::Flowsheet&)> WaterTolueneBoiled(double enthalpy, bool free) {
+  return [enthalpy, free](zek::Flowsheet& fs) {
+    auto at = [&](const std::string& p) { return At(fs, p); };
+    EXPECT_NEAR(at("LIQOUT.F") * at("LIQOUT.H") + at("VAPOUT.F") * at("VAPOUT.H"), enthalpy, 1e-8);
+    if (free && at("LF2") > 1e-6) {
+      EXPECT_NEAR(at(Of("VAPOUT.Z", "WATER")) * at("P"), Psat("WATER", at("T")), 1e-7);
+    }
+  };
+}
+
 // One row of a holder's table: the model alone on the row's list (its
 // options, open ports and fixes, input_list::Row), solved from its
 // defaults by the host's Newton within 30 iterations, its moles closing
