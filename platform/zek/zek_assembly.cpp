@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "zek_evaluate.h"
@@ -911,6 +912,32 @@ bool Started(const ZQ_VarParam& v) {
   return real != nullptr && StartKnown(v) && real->Spec() == ZQ_Free && !real->m_valueMark.user &&
          !real->m_solved;
 }
+
+// The top-level models of a flowsheet, found from any of their members.
+class TopModels {
+ public:
+  explicit TopModels(const std::vector<ZQ_ModelType*>& models) {
+    for (size_t k = 0; k < models.size(); ++k) m_index.emplace(models[k], static_cast<int>(k));
+  }
+  // The model `c` belongs to (-1: none), and the direction of the port it
+  // sits in (the port's own, or its multiport's).
+  int Of(const ZQ_Containable& c, ZQ_Direction& direction) const {
+    direction = ZQ_DirNone;
+    for (const ZQ_Containable* x = &c; x != nullptr; x = x->Owner()) {
+      if (direction == ZQ_DirNone) direction = x->Direction();
+      if (const auto it = m_index.find(x); it != m_index.end()) return it->second;
+    }
+    return -1;
+  }
+  int Of(const ZQ_Containable& c) const {
+    ZQ_Direction d;
+    return Of(c, d);
+  }
+
+ private:
+  std::unordered_map<const ZQ_Containable*, int> m_index;
+};
+
 // A connection's (or a signal's) ends are equal at the answer: a start the
 // walk gave one end is the other end's where that end has none.  The walk
 // runs upstream models first, so what crosses is the upstream model's
@@ -921,51 +948,105 @@ bool Started(const ZQ_VarParam& v) {
 // source starts its target (a holder's flow given on a curve model that
 // its downstream model reads through a signal would otherwise start at
 // the target's type default, and so would all the walk gives from it).
-// Each end it starts goes to `reached`.
-void CarryStarts(Flowsheet& flowsheet, std::vector<const ZQ_VarParam*>& reached) {
-  auto start = [&](ZQ_VarParam& v, double value) {
-    SetStart(v, value);
-    reached.push_back(&v);
+//
+// A pass takes the joined pairs in their order (the ports', then the
+// signals'), each end it starts going to `reached`.  Only a pair with an
+// end whose start changed since the pair was last taken can carry
+// anything: the first pass takes every pair, a later one the pairs of the
+// models walked since (Walked), and a start a pass gives queues the pairs
+// of its variable, in this pass where they come later, else in the next.
+// So a pass costs what the walked models join, not the flowsheet.
+class Carries {
+ public:
+  Carries(Flowsheet& flowsheet, const TopModels& top, size_t models) : m_byModel(models) {
+    for (const auto& [first, second] : flowsheet.JoinedPorts()) {
+      const ZQ_Connection joint(*first, *second);
+      for (const auto& [a, b] : joint.Pairs()) add(a, b, false, top);
+    }
+    for (const auto& [target, source] : flowsheet.JoinedVariables()) add(target, source, true, top);
+    m_queued.assign(m_pairs.size(), 1);
+    for (size_t k = 0; k < m_pairs.size(); ++k) m_next.push_back(static_cast<int>(k));
+  }
+  // The models walked: their pairs are taken at the next pass.
+  void Walked(int model) {
+    if (model < 0) return;
+    for (int k : m_byModel[static_cast<size_t>(model)]) queue(k, -1);
+  }
+  void Pass(std::vector<const ZQ_VarParam*>& reached) {
+    m_now.swap(m_next);
+    m_next.clear();
+    std::make_heap(m_now.begin(), m_now.end(), std::greater<int>());
+    while (!m_now.empty()) {
+      std::pop_heap(m_now.begin(), m_now.end(), std::greater<int>());
+      const int k = m_now.back();
+      m_now.pop_back();
+      m_queued[static_cast<size_t>(k)] = 0;
+      carry(k, reached);
+    }
+  }
+
+ private:
+  struct Pair {
+    ZQ_VarParam* a;
+    ZQ_VarParam* b;
+    bool signal;  // a the target, b the source
   };
-  auto carry = [&](ZQ_VarParam* a, ZQ_VarParam* b) {
+  void add(ZQ_VarParam* a, ZQ_VarParam* b, bool signal, const TopModels& top) {
+    const int k = static_cast<int>(m_pairs.size());
+    m_pairs.push_back({a, b, signal});
+    int models[2] = {-1, -1}, n = 0;
+    for (ZQ_VarParam* v : {a, b}) {
+      if (v == nullptr) continue;
+      m_byVariable[v].push_back(k);
+      const int model = top.Of(*v);
+      if (model >= 0 && (n == 0 || models[0] != model)) models[n++] = model;
+    }
+    for (int i = 0; i < n; ++i) m_byModel[static_cast<size_t>(models[i])].push_back(k);
+  }
+  // Pair k into this pass where it comes after `at`, else into the next.
+  void queue(int k, int at) {
+    if (m_queued[static_cast<size_t>(k)]) return;
+    m_queued[static_cast<size_t>(k)] = 1;
+    if (k > at && at >= 0) {
+      m_now.push_back(k);
+      std::push_heap(m_now.begin(), m_now.end(), std::greater<int>());
+    } else {
+      m_next.push_back(k);
+    }
+  }
+  void carry(int k, std::vector<const ZQ_VarParam*>& reached) {
+    const Pair& p = m_pairs[static_cast<size_t>(k)];
+    auto start = [&](ZQ_VarParam& v, double value) {
+      SetStart(v, value);
+      reached.push_back(&v);
+      if (const auto it = m_byVariable.find(&v); it != m_byVariable.end())
+        for (int q : it->second)
+          if (q != k) queue(q, k);
+    };
+    ZQ_VarParam *a = p.a, *b = p.b;
     if (a == nullptr || b == nullptr) return;
-    if (Started(*a) && !StartKnown(*b))
+    if (p.signal && StartKnown(*b) && !StartKnown(*a))
+      start(*a, b->Value());
+    else if (Started(*a) && !StartKnown(*b))
       start(*b, a->Value());
     else if (Started(*b) && !StartKnown(*a))
       start(*a, b->Value());
-  };
-  for (const auto& [first, second] : flowsheet.JoinedPorts()) {
-    const ZQ_Connection joint(*first, *second);
-    for (const auto& [a, b] : joint.Pairs()) carry(a, b);
   }
-  for (const auto& [target, source] : flowsheet.JoinedVariables()) {
-    if (target != nullptr && source != nullptr && StartKnown(*source) && !StartKnown(*target))
-      start(*target, source->Value());
-    else
-      carry(target, source);
-  }
-}
+  std::vector<Pair> m_pairs;
+  std::unordered_map<const ZQ_VarParam*, std::vector<int>> m_byVariable;
+  std::vector<std::vector<int>> m_byModel;
+  std::vector<char> m_queued;
+  std::vector<int> m_now, m_next;  // the pairs of this pass (a heap) and of the next
+};
 }  // namespace
 
 namespace {
-// The top-level model of `models` that `c` belongs to, and the direction
-// of the port it sits in (the port's own, or its multiport's).
-int TopModelOf(const ZQ_Containable& c, const std::vector<ZQ_ModelType*>& models, ZQ_Direction& direction) {
-  direction = ZQ_DirNone;
-  for (const ZQ_Containable* x = &c; x != nullptr; x = x->Owner()) {
-    if (direction == ZQ_DirNone) direction = x->Direction();
-    for (size_t k = 0; k < models.size(); ++k)
-      if (x == models[k]) return static_cast<int>(k);
-  }
-  return -1;
-}
-
 // The models in the order the streams run: each after the models whose
 // outlets (or signals) feed it, the order added where nothing decides.  A
 // recycle is torn at the first model left, in the order added, that some
 // model already walked feeds (where the recycle's stream enters it).
-std::vector<ZQ_ModelType*> UpstreamFirst(Flowsheet& flowsheet) {
-  const std::vector<ZQ_ModelType*> models = flowsheet.Models();
+std::vector<ZQ_ModelType*> UpstreamFirst(Flowsheet& flowsheet, const std::vector<ZQ_ModelType*>& models,
+                                         const TopModels& top) {
   const size_t n = models.size();
   std::vector<std::vector<int>> feeds(n);  // per model, the models upstream of it
   auto edge = [&](int from, int to) {
@@ -973,16 +1054,13 @@ std::vector<ZQ_ModelType*> UpstreamFirst(Flowsheet& flowsheet) {
   };
   for (const auto& [first, second] : flowsheet.JoinedPorts()) {
     ZQ_Direction d1, d2;
-    const int a = TopModelOf(*first, models, d1), b = TopModelOf(*second, models, d2);
+    const int a = top.Of(*first, d1), b = top.Of(*second, d2);
     if (d1 == ZQ_DirOutput || d2 == ZQ_DirInput)
       edge(a, b);
     else if (d2 == ZQ_DirOutput || d1 == ZQ_DirInput)
       edge(b, a);
   }
-  for (const auto& [target, source] : flowsheet.JoinedVariables()) {
-    ZQ_Direction d;
-    edge(TopModelOf(*source, models, d), TopModelOf(*target, models, d));
-  }
+  for (const auto& [target, source] : flowsheet.JoinedVariables()) edge(top.Of(*source), top.Of(*target));
   std::vector<char> done(n, 0);
   std::vector<ZQ_ModelType*> order;
   while (order.size() < n) {
@@ -1011,6 +1089,8 @@ void RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   if (!g_modelStarts) return;
   BeginStartWalk(initialGiven);
   const std::vector<ZQ_ModelType*> models = flowsheet.Models();
+  const TopModels top(models);
+  Carries carries(flowsheet, top, models.size());
   std::vector<char> walked(models.size(), 0);
   std::vector<const ZQ_VarParam*> reached;
   // Each model upstream first, what its ports hold passed on to the next.
@@ -1018,22 +1098,23 @@ void RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   // its own outputs to one of its inputs, a recycle's stream back into
   // it) walks again from what it was given, and so on while the walks
   // give more: only what is not known yet is started, so it ends.
-  for (ZQ_ModelType* m : UpstreamFirst(flowsheet)) {
+  for (ZQ_ModelType* m : UpstreamFirst(flowsheet, models, top)) {
     reached.clear();
-    CarryStarts(flowsheet, reached);
+    carries.Pass(reached);
     std::vector<ZQ_ModelType*> next = {m};
     while (!next.empty()) {
       for (ZQ_ModelType* w : next) {
         w->ExecuteStarts();
-        ZQ_Direction d;
-        walked[static_cast<size_t>(TopModelOf(*w, models, d))] = 1;
+        const int k = top.Of(*w);
+        if (k < 0) continue;
+        walked[static_cast<size_t>(k)] = 1;
+        carries.Walked(k);
       }
       reached.clear();
-      CarryStarts(flowsheet, reached);
+      carries.Pass(reached);
       next.clear();
       for (const ZQ_VarParam* v : reached) {
-        ZQ_Direction d;
-        const int k = TopModelOf(*v, models, d);
+        const int k = top.Of(*v);
         if (k >= 0 && walked[static_cast<size_t>(k)] &&
             std::find(next.begin(), next.end(), models[static_cast<size_t>(k)]) == next.end())
           next.push_back(models[static_cast<size_t>(k)]);
