@@ -8,8 +8,9 @@
 // takes a few of each; one that solves the start block by block takes
 // hundreds per stage) and, from the second size on, the growth over
 // linear of the time per doubling: the time over the time at half the
-// size, over 2 (1 for a linear growth).  Times are the fastest of a few
-// repeats, CPU time.  The flowsheet's construction and build are left
+// size, over 2 (1 for a linear growth).  Times are CPU times, the
+// fastest of five repeats (two at 512 and 1,024 stages), the least
+// disturbed by the machine's other work.  The flowsheet's construction and build are left
 // out.  Exit status 1 where a start fails.
 #include <time.h>
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     double last = 0.0;
     for (const int n : sizes) {
       const int stages = series ? n : kColumnStages, copies = series ? 1 : n / kColumnStages;
-      const Start s = TimeStart(stages, copies, n <= 128 ? 3 : 1);
+      const Start s = TimeStart(stages, copies, n <= 256 ? 5 : 2);
       const char* layout = series ? "series" : "copies";
       if (!s.ok) {
         std::printf("%-8s %7d  start failed: %s\n", layout, n, s.message.c_str());
