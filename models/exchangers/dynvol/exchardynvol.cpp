@@ -2,6 +2,7 @@
 // presence of its property sub-models, and its exports.  The equations are
 // exchardynvol_equations.h.
 #include "models/exchangers/dynvol/exchardynvol.h"
+#include "models/common/entering_starts.h"
 #include "models/common/outflow_bounds.h"
 
 #include <cmath>
@@ -226,16 +227,23 @@ void ZQ_EXCHARDYNVOL::dims() {
 
 // The loop of the steady balances: the outflow needs the volume, the
 // volume the holdup's state, which the balances give from the outflow.
-// The outflow is guessed at the volume's start (the law at V, with V
-// started at 1); while the second liquid is decanted the outlets' states
-// need the holdup's split as well, so the holdup starts at the feed's
+// At a steady state what enters leaves: the outflow starts at the
+// inflow, and the volume where the outflow's law gives it that (V at
+// VOL, whatever VOL's size; from V's own start of 1 the law took a
+// volume of 1e-5 m3 to an outflow a thousand times its feed).  Where the
+// inflow is not known, the outflow is guessed at the volume's start.
+// While the second liquid is decanted the outlets' states need the
+// holdup's split as well, so the holdup starts at the feed's
 // composition and enthalpy, which the outflows, drawn in the holdup's
 // proportions and without heat, carry at a steady state.
 void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
-  if (ReverseFlow())
-    s.guess(154, OUT_P_F);
-  else
-    s.guess(156, F_OUTR);
+  vandor::Entering in;
+  in.stream(s, ComponentList, IN_F_F, IN_F_Z, IN_F_H);
+  const int law = ReverseFlow() ? 154 : 156;
+  auto& out = ReverseFlow() ? OUT_P_F : F_OUTR;
+  in.leaves(s, 1.0, out);
+  s.give(law, V);
+  s.guess(law, out);
   if (DECANT.v()) {
     for (const char* c : vandor::dsl::each(ComponentList)) s.set(Z(c), IN_F_Z(c).v());
     s.set(H, IN_F_H.v());
