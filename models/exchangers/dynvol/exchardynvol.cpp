@@ -235,7 +235,13 @@ void ZQ_EXCHARDYNVOL::dims() {
 // While the second liquid is decanted the outlets' states need the
 // holdup's split as well, so the holdup starts at the feed's
 // composition and enthalpy, which the outflows, drawn in the holdup's
-// proportions and without heat, carry at a steady state.
+// proportions and without heat, carry at a steady state.  On the true
+// basis the outlet's composition waits on the holdup as well (the balance
+// of MCP reads M through the fictitious controller's source), and the
+// holdup on the flash: where the walk leaves the holdup's T unknown, the
+// flash starts from what enters at the holdup's pressure (its
+// electrolyte flash had kept its defaults, and liquid water held with
+// two phases allowed took 25 iterations from them).
 void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
   vandor::Entering in;
   in.stream(s, ComponentList, IN_F_F, IN_F_Z, IN_F_H);
@@ -249,6 +255,20 @@ void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
     s.set(H, IN_F_H.v());
   }
   s.follow();
+  auto fromWhatEnters = [&](auto& flash) {
+    if (vandor::StartAtWhatEnters(s, flash, T, P, in)) s.follow();
+  };
+  switch (SelectedPhases()) {
+    case Phases::Vapour: fromWhatEnters(PVAP(1)); break;
+    case Phases::Liquid: fromWhatEnters(PLIQ(1)); break;
+    case Phases::ElectrolyteLiquid: fromWhatEnters(PELIQ(1)); break;
+    case Phases::LiquidFreeWater: fromWhatEnters(PLIQW(1)); break;
+    case Phases::TwoPhase: fromWhatEnters(PFLASH2(1)); break;
+    case Phases::Electrolyte: fromWhatEnters(PEFLASH2(1)); break;
+    case Phases::FreeWater: fromWhatEnters(PFLASH2W(1)); break;
+    case Phases::ThreePhase: fromWhatEnters(PFLASH3(1)); break;
+    case Phases::None: break;
+  }
 }
 
 bool ZQ_EXCHARDYNVOL::ReverseFlow() { return (*GLOBALRFLOW).v() && PDRIVEN.v(); }
