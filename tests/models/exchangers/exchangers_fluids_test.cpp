@@ -49,6 +49,16 @@ Values Inlet(const Fluid& f, double flow, double h, double t) {
   return v;
 }
 
+// The models have no ports (their holders' ports are joined to their
+// connection members): each component's flow in by IN_F_ leaves by
+// OUT_P_, the total flow the given one.
+void ExpectConnectionsBalance(zek::Flowsheet& fs, const Fluid& f, double flow) {
+  EXPECT_NEAR(At(fs, "OUT_P_F"), flow, 1e-9 * flow);
+  for (const char* c : f.names)
+    EXPECT_NEAR(At(fs, "OUT_P_F") * At(fs, Of("OUT_P_Z", c)), At(fs, "IN_F_F") * At(fs, Of("IN_F_Z", c)), 1e-9 * flow)
+        << c;
+}
+
 // The outlet of a side or a zone (below M, `at` its prefix) holding the
 // molar enthalpy h at its pressure p, by its phase option's sub-model:
 // one phase at its enthalpy's temperature, two by the heat balance and
@@ -81,7 +91,10 @@ Row SideRow(std::string name, const char* phases, const Fluid& f, double flow, d
         .fixes = fixes};
   const std::string option = phases;
   const double h = hIn - q / flow;
-  r.answer = [f, option, h](zek::Flowsheet& fs) { ExpectOutlet(fs, f, option, "", h, Outlet(f)); };
+  r.answer = [f, option, h, flow](zek::Flowsheet& fs) {
+    ExpectConnectionsBalance(fs, f, flow);
+    ExpectOutlet(fs, f, option, "", h, Outlet(f));
+  };
   return r;
 }
 
@@ -99,12 +112,17 @@ Row Boiled(const std::string& prefix, const char* phases, const Fluid& f, double
     balance(fs);
     EXPECT_NEAR(At(fs, at + "T"), out.t, 1e-6);
     EXPECT_NEAR(At(fs, at + flash + "VF"), 0.7, 1e-6);
+    // With two liquids allowed, these fluids' one liquid.
+    if (flash == "PFLASH3(1).") {
+      EXPECT_NEAR(At(fs, at + flash + "LF2"), 0.0, 1e-12);
+    }
   };
   return r;
 }
 
 // A liquid 0.5 K below its bubble point, no duty: the drop boils a little
-// of it on the way.
+// of it on the way (but methanol and water under vacuum, whose bubble
+// point the drop lowers by less).
 Row NearBubble(const Fluid& f) {
   const double t = holder_fluids::Bubble(f, f.p) - 0.5;
   return SideRow("near_bubble_" + f.name, "Vapor-Liquid", f, 100.0, holder_fluids::PhaseEnthalpy(f, t, false), t, 0.0);
@@ -174,6 +192,7 @@ Row StreamRow(std::string name, const char* phases, const Fluid& f, double flow,
         .fixes = fixes};
   const std::string option = phases;
   r.answer = [f, option, hIn, q, flow](zek::Flowsheet& fs) {
+    ExpectConnectionsBalance(fs, f, flow);
     const double shares[3] = {0.3, 0.3, 0.4};
     double p = f.p, h = hIn;
     for (int k = 0; k < 3; ++k) {
@@ -194,6 +213,13 @@ std::vector<Row> StreamRows() {
   const Fluid c1c6 = holder_fluids::FluidNamed("c1_to_c6_30bar");
   for (const Flow& flow : {kFlows[0], kFlows[2]})
     rows.push_back(Boiled(std::string("boiled") + flow.suffix + "_", "Vapor-Liquid", c1c6, flow.f, StreamRow));
+  // 0.5 K below the bubble point, no duty, as on a side.
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_0_15bar"}) {
+    const Fluid f = holder_fluids::FluidNamed(name);
+    const double t = holder_fluids::Bubble(f, f.p) - 0.5;
+    rows.push_back(StreamRow(std::string("near_bubble_") + name, "Vapor-Liquid", f, 100.0,
+                             holder_fluids::PhaseEnthalpy(f, t, false), t, 0.0));
+  }
   {
     const Fluid f = holder_fluids::FluidNamed("methanol_water_1atm");
     const double t = holder_fluids::Bubble(f, f.p) - 40.0;
@@ -226,7 +252,7 @@ Row VolumeRow(std::string name, const char* phases, const Fluid& f, double flow,
   const std::string option = phases;
   r.answer = [f, option, flow, h](zek::Flowsheet& fs) {
     EXPECT_NEAR(At(fs, "V"), flow / 100.0, 1e-9 * flow / 100.0);
-    EXPECT_NEAR(At(fs, "OUT_P_F"), flow, 1e-9 * flow);
+    ExpectConnectionsBalance(fs, f, flow);
     ExpectOutlet(fs, f, option, "", h, f.p);
   };
   return r;
