@@ -29,6 +29,18 @@ using input_list::Values;
 const Fluid kBenzeneToluene{"benzene_toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.21325, 0.4};
 // Water and toluene 30/70 at 1 atm, two liquids below the heteroazeotrope.
 const Fluid kWaterToluene{"water_toluene", {"WATER", "TOLUENE"}, {0.3, 0.7}, 1.01325, 0.4};
+// Water with light hydrocarbons at 20 bar, and with hexane at 1 atm, for
+// free water; the second also for two liquids (the package's liquid holds
+// water with propane and butane as ideal pairs, and its three-phase split
+// of the first comes to one liquid, which is no start: OneWater).
+const Fluid kWaterC3C4C5{"water_c3_c4_c5_20bar", {"WATER", "PROPANE", "N-BUTANE", "N-PENTANE"}, {0.2, 0.24, 0.32, 0.24}, 20.0, 0.4};
+const Fluid kWaterHexane{"water_hexane_1atm", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 1.01325, 0.4};
+bool OneWater(const char* phases, const Fluid& f) {
+  return std::string(phases) == "Vapor-Liquid-Liquid" && f.name == kWaterC3C4C5.name;
+}
+// The phase options with two liquids, by the tag a row's name takes.
+const std::vector<std::pair<const char*, const char*>> kTwoLiquids = {{"Vapor-Liquid-Liquid", "two_liquids_"},
+                                                                       {"Vapor-Liquid-FreeWater", "free_water_"}};
 
 // The flows of a row's name: 1e-3, 100 and 1e5 kmol/h.
 struct Flow {
@@ -72,7 +84,7 @@ void ExpectOutlet(zek::Flowsheet& fs, const Fluid& f, const std::string& phases,
   } else if (phases == "Liquid-Only" || phases == "Vapor-Only") {
     EXPECT_NEAR(At(fs, at + "T"), holder_fluids::SinglePhaseTemperature(f, h, phases == "Vapor-Only"), 1e-6);
   } else {
-    const std::string s = at + "PFLASH3(1).";
+    const std::string s = at + (phases == "Vapor-Liquid-FreeWater" ? "PFLASH2W(1)." : "PFLASH3(1).");
     holder_fluids::ExpectHeatBalance(
         fs, f, h, 0.0, at + "T", {{s + "LF1", s + "X1", false}, {s + "LF2", s + "X2", false}, {s + "VF", s + "Y", true}});
   }
@@ -171,6 +183,13 @@ std::vector<Row> SideRows() {
   }
   for (const char* name : {"c3_c4_c5_20bar", "water_1atm"})
     rows.push_back(Boiled("two_liquids_", "Vapor-Liquid-Liquid", holder_fluids::FluidNamed(name), 100.0, SideRow));
+  // Water with hydrocarbons, liquid at 25 C, heated past their boiling.
+  for (const auto& [phases, tag] : kTwoLiquids)
+    for (const Fluid& f : {kWaterC3C4C5, kWaterHexane}) {
+      if (OneWater(phases, f)) continue;
+      const double h = holder_fluids::PhaseEnthalpy(f, 25.0, false);
+      rows.push_back(SideRow(std::string(tag) + f.name + "_boiled", phases, f, 100.0, h, 25.0, -1.6));
+    }
   for (const Flow& flow : kFlows) {
     const double h = water_toluene::LiquidFeedEnthalpy(25.0);
     rows.push_back(SideRow(std::string("two_liquids_water_toluene_boiled") + flow.suffix, "Vapor-Liquid-Liquid",
@@ -233,8 +252,13 @@ std::vector<Row> StreamRows() {
     rows.push_back(StreamRow("vapour_cooled_hydrogen_toluene", "Vapor-Only", f, 100.0, h, t, 100.0 * (h - cool)));
   }
   rows.push_back(Boiled("two_liquids_", "Vapor-Liquid-Liquid", kBenzeneToluene, 100.0, StreamRow));
-  rows.push_back(StreamRow("two_liquids_water_toluene_boiled", "Vapor-Liquid-Liquid", kWaterToluene, 100.0,
-                           water_toluene::LiquidFeedEnthalpy(25.0), 25.0, -1.6));
+  for (const auto& [phases, tag] : kTwoLiquids) {
+    rows.push_back(StreamRow(std::string(tag) + "water_toluene_boiled", phases, kWaterToluene, 100.0,
+                             water_toluene::LiquidFeedEnthalpy(25.0), 25.0, -1.6));
+    const Fluid& f = OneWater(phases, kWaterC3C4C5) ? kWaterHexane : kWaterC3C4C5;
+    rows.push_back(StreamRow(std::string(tag) + f.name + "_boiled", phases, f, 100.0,
+                             holder_fluids::PhaseEnthalpy(f, 25.0, false), 25.0, -1.6));
+  }
   return rows;
 }
 
@@ -304,6 +328,14 @@ std::vector<Row> VolumeRows() {
                              holder_fluids::TwoPhase(f, f.p, f.share).h));
   rows.push_back(VolumeRow("two_liquids_water_toluene", "Vapor-Liquid-Liquid", kWaterToluene, 100.0,
                            water_toluene::LiquidFeedEnthalpy(60.0)));
+  // Water with hydrocarbons cold, and 10 MJ/kmol above the liquid at
+  // Raoult's bubble point (water boiled off, the liquids' heat balance).
+  for (const auto& [phases, tag] : kTwoLiquids)
+    for (const Fluid& f : {kWaterC3C4C5, kWaterHexane})
+      for (const double t : {25.0, holder_fluids::Bubble(f, f.p)})
+        if (!OneWater(phases, f))
+        rows.push_back(VolumeRow(std::string(tag) + f.name + (t == 25.0 ? "_cold" : "_boiling"), phases, f, 100.0,
+                                 holder_fluids::PhaseEnthalpy(f, t, false) + (t == 25.0 ? 0.0 : 0.01)));
   return rows;
 }
 
