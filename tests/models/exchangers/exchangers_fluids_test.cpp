@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "models/exchangers/dynvol/exchardynvol.h"
@@ -33,7 +34,11 @@ const Fluid kWaterToluene{"water_toluene", {"WATER", "TOLUENE"}, {0.3, 0.7}, 1.0
 // free water; the second also for two liquids (the package's liquid holds
 // water with propane and butane as ideal pairs, and its three-phase split
 // of the first comes to one liquid, which is no start: OneWater).
-const Fluid kWaterC3C4C5{"water_c3_c4_c5_20bar", {"WATER", "PROPANE", "N-BUTANE", "N-PENTANE"}, {0.2, 0.24, 0.32, 0.24}, 20.0, 0.4};
+const Fluid kWaterC3C4C5{"water_c3_c4_c5_20bar",
+                         {"WATER", "PROPANE", "N-BUTANE", "N-PENTANE"},
+                         {0.2, 0.24, 0.32, 0.24},
+                         20.0,
+                         0.4};
 const Fluid kWaterHexane{"water_hexane_1atm", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 1.01325, 0.4};
 bool OneWater(const char* phases, const Fluid& f) {
   return std::string(phases) == "Vapor-Liquid-Liquid" && f.name == kWaterC3C4C5.name;
@@ -85,8 +90,9 @@ void ExpectOutlet(zek::Flowsheet& fs, const Fluid& f, const std::string& phases,
     EXPECT_NEAR(At(fs, at + "T"), holder_fluids::SinglePhaseTemperature(f, h, phases == "Vapor-Only"), 1e-6);
   } else {
     const std::string s = at + (phases == "Vapor-Liquid-FreeWater" ? "PFLASH2W(1)." : "PFLASH3(1).");
-    holder_fluids::ExpectHeatBalance(
-        fs, f, h, 0.0, at + "T", {{s + "LF1", s + "X1", false}, {s + "LF2", s + "X2", false}, {s + "VF", s + "Y", true}});
+    holder_fluids::ExpectHeatBalance(fs, f, h, 0.0, at + "T",
+                                     {{s + "LF1", s + "X1", false}, {s + "LF2", s + "X2", false},
+                                      {s + "VF", s + "Y", true}});
   }
 }
 
@@ -329,7 +335,7 @@ std::vector<Row> VolumeRows() {
   rows.push_back(VolumeRow("two_liquids_water_toluene", "Vapor-Liquid-Liquid", kWaterToluene, 100.0,
                            water_toluene::LiquidFeedEnthalpy(60.0)));
   // Water with hydrocarbons cold, and 10 MJ/kmol above the liquid at
-  // Raoult's bubble point (water boiled off, the liquids' heat balance).
+  // Raoult's bubble point.
   for (const auto& [phases, tag] : kTwoLiquids)
     for (const Fluid& f : {kWaterC3C4C5, kWaterHexane})
       for (const double t : {25.0, holder_fluids::Bubble(f, f.p)})
