@@ -243,12 +243,18 @@ void ZQ_EXCHARDYNVOL::dims() {
 // electrolyte flash had kept its defaults, and liquid water held with
 // two phases allowed took 25 iterations from them).
 void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
+  // A run's initialisation that gives the holdups (or the energy) holds
+  // its own state, not the steady one: V and the flash follow from them.
+  bool held = s.known(E);
+  for (const char* c : vandor::dsl::each(ComponentList)) held = held || s.known(MC(c)) || s.known(MCP(c));
   vandor::Entering in;
-  in.stream(s, ComponentList, IN_F_F, IN_F_Z, IN_F_H);
+  if (!held) in.stream(s, ComponentList, IN_F_F, IN_F_Z, IN_F_H);
   const int law = ReverseFlow() ? 154 : 156;
   auto& out = ReverseFlow() ? OUT_P_F : F_OUTR;
-  in.leaves(s, 1.0, out);
-  s.give(law, V);
+  if (in.any()) {
+    in.leaves(s, 1.0, out);
+    s.give(law, V);
+  }
   s.guess(law, out);
   if (DECANT.v()) {
     for (const char* c : vandor::dsl::each(ComponentList)) s.set(Z(c), IN_F_Z(c).v());
