@@ -207,10 +207,17 @@ bool IdealRatios(const ferrant::PropertyPackage& ideal, double tC, double pBar, 
   return true;
 }
 
-bool Moved(const Vector& a, const Vector& b) {
+bool Moved(const Vector& a, const Vector& b, double by = kSettled) {
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(std::fabs(a[i] - b[i]) <= kSettled)) return true;
+    if (!(std::fabs(a[i] - b[i]) <= by)) return true;
   return false;
+}
+
+// The sum of the fractions' differences.
+double Distance(const Vector& a, const Vector& b) {
+  double d = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) d += std::fabs(a[i] - b[i]);
+  return d;
 }
 
 }  // namespace
@@ -397,6 +404,15 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
     OneLiquid(s);
     s.vf = Clip(s.vfw, 1.0);
   }
+  // From the pair's split the liquids came together: the package holds
+  // one liquid there (water with propane and butane, ideal pairs, beside
+  // pentane).  Where that liquid is the pair's liquid 1 (the nearer of
+  // the two), it is liquid 1 with liquid 2 incipient, as an ideal
+  // liquid's; one nearer the water-rich liquid 2 (water with a trace of
+  // benzene) keeps no start, so that the types' own, apart, reach it as
+  // liquid 2.
+  if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6) && Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
+    s.ok = OneLiquidSplit(nrtl, tC, z, s);
   return s;
 }
 

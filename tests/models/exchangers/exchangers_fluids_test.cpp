@@ -30,19 +30,15 @@ using input_list::Values;
 const Fluid kBenzeneToluene{"benzene_toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.21325, 0.4};
 // Water and toluene 30/70 at 1 atm, two liquids below the heteroazeotrope.
 const Fluid kWaterToluene{"water_toluene", {"WATER", "TOLUENE"}, {0.3, 0.7}, 1.01325, 0.4};
-// Water with light hydrocarbons at 20 bar, and with hexane at 1 atm, for
-// free water; the second also for two liquids (the package's liquid holds
-// water with propane and butane as ideal pairs, and its three-phase split
-// of the first comes to one liquid, which is no start: OneWater).
+// Water with light hydrocarbons at 20 bar (the package's liquid holds
+// water with propane and butane as ideal pairs: one liquid where two are
+// allowed), and with hexane at 1 atm.
 const Fluid kWaterC3C4C5{"water_c3_c4_c5_20bar",
                          {"WATER", "PROPANE", "N-BUTANE", "N-PENTANE"},
                          {0.2, 0.24, 0.32, 0.24},
                          20.0,
                          0.4};
 const Fluid kWaterHexane{"water_hexane_1atm", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 1.01325, 0.4};
-bool OneWater(const char* phases, const Fluid& f) {
-  return std::string(phases) == "Vapor-Liquid-Liquid" && f.name == kWaterC3C4C5.name;
-}
 // The phase options with two liquids, by the tag a row's name takes.
 const std::vector<std::pair<const char*, const char*>> kTwoLiquids = {{"Vapor-Liquid-Liquid", "two_liquids_"},
                                                                        {"Vapor-Liquid-FreeWater", "free_water_"}};
@@ -192,7 +188,6 @@ std::vector<Row> SideRows() {
   // Water with hydrocarbons, liquid at 25 C, heated past their boiling.
   for (const auto& [phases, tag] : kTwoLiquids)
     for (const Fluid& f : {kWaterC3C4C5, kWaterHexane}) {
-      if (OneWater(phases, f)) continue;
       const double h = holder_fluids::PhaseEnthalpy(f, 25.0, false);
       rows.push_back(SideRow(std::string(tag) + f.name + "_boiled", phases, f, 100.0, h, 25.0, -1.6));
     }
@@ -261,9 +256,8 @@ std::vector<Row> StreamRows() {
   for (const auto& [phases, tag] : kTwoLiquids) {
     rows.push_back(StreamRow(std::string(tag) + "water_toluene_boiled", phases, kWaterToluene, 100.0,
                              water_toluene::LiquidFeedEnthalpy(25.0), 25.0, -1.6));
-    const Fluid& f = OneWater(phases, kWaterC3C4C5) ? kWaterHexane : kWaterC3C4C5;
-    rows.push_back(StreamRow(std::string(tag) + f.name + "_boiled", phases, f, 100.0,
-                             holder_fluids::PhaseEnthalpy(f, 25.0, false), 25.0, -1.6));
+    rows.push_back(StreamRow(std::string(tag) + kWaterC3C4C5.name + "_boiled", phases, kWaterC3C4C5, 100.0,
+                             holder_fluids::PhaseEnthalpy(kWaterC3C4C5, 25.0, false), 25.0, -1.6));
   }
   return rows;
 }
@@ -339,7 +333,6 @@ std::vector<Row> VolumeRows() {
   for (const auto& [phases, tag] : kTwoLiquids)
     for (const Fluid& f : {kWaterC3C4C5, kWaterHexane})
       for (const double t : {25.0, holder_fluids::Bubble(f, f.p)})
-        if (!OneWater(phases, f))
         rows.push_back(VolumeRow(std::string(tag) + f.name + (t == 25.0 ? "_cold" : "_boiling"), phases, f, 100.0,
                                  holder_fluids::PhaseEnthalpy(f, t, false) + (t == 25.0 ? 0.0 : 0.01)));
   return rows;
