@@ -215,6 +215,28 @@ inline std::function<void(zek::Flowsheet&)> WaterTolueneBoiled(double enthalpy, 
   };
 }
 
+// The state of a vapour-liquid flash below M (`flash`, its X, Y, VF and
+// LF) at the answer's `t` and `p`, against the molar enthalpy `h` it
+// holds: its phases' enthalpies by the package, weighted by its
+// fractions, make `h`, and where both phases stand they keep Raoult's law.
+inline void ExpectFlashHolds(zek::Flowsheet& fs, const Fluid& f, const std::string& flash, double h,
+                             const std::string& t, const std::string& p) {
+  ExpectHeatBalance(fs, f, h, 0.0, t, {{flash + "LF", flash + "X", false}, {flash + "VF", flash + "Y", true}});
+  const double vf = At(fs, flash + "VF");
+  if (vf > 1e-9 && vf < 1.0 - 1e-9) ExpectRaoult(fs, f, flash + "X", flash + "Y", t, p);
+}
+// The temperature at which one phase of the fluid (its composition z)
+// has the molar enthalpy h.
+inline double SinglePhaseTemperature(const Fluid& f, double h, bool vapour) {
+  const ferrant::PropertyPackage pkg = f.package();
+  return Root([&](double t) { return (vapour ? pkg.VapourEnthalpy(t, f.z) : pkg.LiquidEnthalpy(t, f.z)).v - h; });
+}
+// The molar enthalpy of one phase of the fluid at T.
+inline double PhaseEnthalpy(const Fluid& f, double t, bool vapour) {
+  const ferrant::PropertyPackage pkg = f.package();
+  return (vapour ? pkg.VapourEnthalpy(t, f.z) : pkg.LiquidEnthalpy(t, f.z)).v;
+}
+
 // One row of a holder's table: the model alone on the row's list (its
 // options, open ports and fixes, input_list::Row), solved from its
 // defaults by the host's Newton within 30 iterations, its moles closing

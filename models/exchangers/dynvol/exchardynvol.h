@@ -28,9 +28,11 @@
 //    back in by the outlet, OUT_P_HREV, OUT_P_ZREV (each component) and
 //    OUT_P_AVREV, as well;
 //  - nothing more for any phase set, DECANT or TRUECOMPS.
-// Its start (starts, exchardynvol.cpp) guesses the outflow at the
-// volume's start and, while decanting, the holdup at the feed's state,
-// then follows its equations.
+// Its start (starts, exchardynvol.cpp) passes the inflow on as the
+// outflow, V where the outflow's law gives it that (at VOL, whatever its
+// size) and, while decanting, the holdup at the feed's state, then
+// follows its equations; where they leave the holdup's temperature
+// unknown (the true basis), its flash starts from what enters.
 //
 // Accumulations are per hour: each time derivative is multiplied by
 // 3600/TIMESCALER, TIMESCALER copied from GLOBALTIMESCALER (seconds per

@@ -90,7 +90,9 @@
 // (WATERID) is refused at set-up.
 // The start with two liquids or free water, without reverse flow: the
 // walk's own order from the inlet, each flash from its package's split
-// (both liquids apart), a fixed pressure change at its requested value.
+// (both liquids apart; of an ideal liquid, as benzene with toluene, the
+// one liquid with liquid 2 its incipient copy), a fixed pressure change
+// at its requested value.
 // Zero or negative phase densities are not guarded: the residuals divide
 // by them, and the host reports a non-finite residual by equation name.
 // An outlet pressure of 0 in the older vapour correlations takes the
