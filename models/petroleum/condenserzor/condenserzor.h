@@ -38,7 +38,9 @@
 // The start: with the whole inflow in equilibrium, the flash (or the
 // free-water flash) is split by the package at the mix of IN_VAP and the
 // feeds, at the enthalpy they bring with the duty (entering_starts.h), the
-// drop at the orifice's value.
+// drop at the orifice's value (at the vapour's flow as it stands where
+// only its pressure is known, the top of a column), P and the liquid
+// outlet's pressure below IN_VAP.P by it.
 //
 // What the user or a holder specifies:
 //  (tests/models/petroleum/petroleum_fixes_test.cpp solves the condenser
