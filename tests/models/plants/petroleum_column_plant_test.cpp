@@ -200,14 +200,16 @@ TEST(PetroleumColumnStart, PressuresStartTopDownWithVapourThroughEveryOrifice) {
 
 // From the defaults at the design feed and at 80 to 120 % of it.
 //
-// Disabled: the start walk reaches no tray's contents.  Every stream into
-// a tray comes round one of the column's recycles (the reflux, the liquid
-// from above, the vapour from below, the pumparound), and a tray's flash
-// starts only at the mix of what enters once all of it is known; so every
-// tray, the condenser and the drum start at the types' 25 C, and Newton's
-// method from there does not converge in 50 iterations (at the design feed
-// no step reduces the residuals after some 110).  It waits for the start
-// walk's iteration of torn recycles.
+// Disabled: it does not solve yet.  The start walk reaches no tray's
+// contents: every stream into a tray comes round one of the column's
+// recycles (the reflux, the liquid from above, the vapour from below, the
+// pumparound), and a tray's flash starts only at the mix of what enters
+// once all of it is known, so every tray, the condenser and the drum start
+// at the types' 25 C.  From there no step reduces the residuals after
+// some 110 iterations at the design feed; with the trays' temperatures
+// started by hand from 56 to 86 C (and the flows at 100 kmol/h) the line
+// search stalls too, after 25 (154), and so it does without the
+// pumparound: the start of the contents alone is not what is missing.
 class PetroleumColumnFromDefaults : public ::testing::TestWithParam<double> {};
 TEST_P(PetroleumColumnFromDefaults, DISABLED_Solves) {
   Column s;
