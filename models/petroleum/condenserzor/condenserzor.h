@@ -38,7 +38,9 @@
 // The start: with the whole inflow in equilibrium, the flash (or the
 // free-water flash) is split by the package at the mix of IN_VAP and the
 // feeds, at the enthalpy they bring with the duty (entering_starts.h), the
-// drop at the orifice's value.
+// drop at the orifice's value (at the vapour's flow as it stands where
+// only its pressure is known, the top of a column), P and the liquid
+// outlet's pressure below IN_VAP.P by it.
 //
 // What the user or a holder specifies:
 //  (tests/models/petroleum/petroleum_fixes_test.cpp solves the condenser
@@ -72,15 +74,15 @@
 // holds and the vapour that passes is computed for a port that goes
 // nowhere.
 //
-// A total condenser (OUT_VAP not connected): ZQ_Eqn72 sets VF = 0, so the
-// liquid leaves at its bubble point and the duty follows; QR must then be
-// freed, else VF = 0 and the fixed duty both fix the liquid's state and
-// the host's square check finds one equation too many.  The flash's VF
-// is clipped from its wide fraction VFW, flat for a subcooled liquid: from
-// a subcooled start the pivot at ZQ_Eqn72 is the clip's 1e-20 slope, below
-// the host's pivot limit, and the Newton step it still gives (which the
-// host tries before a regularised one) takes VFW to the bubble point's
-// corner in one step, alone or in a column.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
+// A total condenser (OUT_VAP not connected): ZQ_Eqn72 sets the flash's
+// wide fraction VFW = 0 under "Vapor-Liquid" without a vapour efficiency
+// (VF = 0 otherwise), so the liquid leaves at its bubble point and the
+// duty follows; QR must then be freed, else the bubble point and the fixed
+// duty both fix the liquid's state and the host's square check finds one
+// equation too many.  The clipped VF = 0 would hold over the whole
+// subcooled range, flat in T and the duty: from a subcooled iterate its
+// pivot was the clip's 1e-20 slope, and a column of trays under such a
+// condenser and a reflux drum stopped singular there.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
 // reference flows, D_I, KW or UCF18 give non-finite residuals: the host
 // reports them by equation name.
 //

@@ -818,6 +818,12 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   template <class W>
   void feedBlocks(W& m);  // 118 to 129: feeds and outlet mass flows
 
+  // The pressures top down: a free P at the stage above's vapour inlet
+  // (this stage's OUT_VAP), and a known P gives the stage below its vapour
+  // inlet's pressure, with the orifice's drop at the vapour's flow as it
+  // stands where C0 and RHOVIN are given (the stage above's pressure
+  // otherwise); a stage whose pressure is still to come from above leaves
+  // its orifice's drop to that walk.
   // Under "LMTD" the medium starts leaving as it came in, so that both
   // ends of the log-mean stand apart from the stage (at the type's 25 C
   // the medium's outlet end met the stage's 25 C start at 0 and the solve
