@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -72,6 +73,7 @@ struct Sheet {
   std::vector<Link> links;
   std::vector<std::vector<int>> out;       // per model, its links downstream
   std::vector<std::vector<int>> touching;  // per model, the pairs with an end in it
+  std::unordered_map<const ZQ_VarParam*, std::vector<int>> ofVariable;  // per variable, its pairs
   Places places;
 
   explicit Sheet(Flowsheet& flowsheet) : models(flowsheet.Models()), out(models.size()), touching(models.size()) {
@@ -120,6 +122,8 @@ struct Sheet {
       const int mb = pairs[k].b != nullptr ? TopModelOf(*pairs[k].b, places, d) : -1;
       if (ma >= 0) touching[static_cast<size_t>(ma)].push_back(static_cast<int>(k));
       if (mb >= 0 && mb != ma) touching[static_cast<size_t>(mb)].push_back(static_cast<int>(k));
+      for (const ZQ_VarParam* v : {pairs[k].a, pairs[k].b})
+        if (v != nullptr) ofVariable[v].push_back(static_cast<int>(k));
     }
   }
 };
@@ -159,19 +163,60 @@ void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
 // its own outputs to one of its inputs, a recycle's stream back into it)
 // walks again from what it was given, and so on while the walks give
 // more: only what is not known yet is started, so it ends.
+//
+// What the flowsheet's pairs carry (`pairs` null) is taken pass by pass:
+// only a pair with an end whose start changed since the pair was last
+// taken can carry anything, so the first pass takes every pair, a later
+// one the pairs of the models walked since, and a start a pass gives
+// queues the pairs of its variable (in this pass where they come later,
+// else in the next).  A pass then costs what the walked models join, not
+// the flowsheet: taking every pair after every model's walk made the
+// walk grow with the square of a column's stages.
 struct Walker {
   Sheet& sheet;
   std::vector<char> walked;
   std::vector<const ZQ_VarParam*> reached;
+  std::vector<char> queued;
+  std::vector<int> now, next;  // the pairs of this pass (a heap, least first) and of the next
 
-  explicit Walker(Sheet& s) : sheet(s), walked(s.models.size(), 0) {}
-
+  explicit Walker(Sheet& s) : sheet(s), walked(s.models.size(), 0), queued(s.pairs.size(), 1) {
+    for (size_t k = 0; k < s.pairs.size(); ++k) next.push_back(static_cast<int>(k));
+  }
+  void queue(int k, int at) {
+    if (queued[static_cast<size_t>(k)]) return;
+    queued[static_cast<size_t>(k)] = 1;
+    if (at >= 0 && k > at) {
+      now.push_back(k);
+      std::push_heap(now.begin(), now.end(), std::greater<int>());
+    } else {
+      next.push_back(k);
+    }
+  }
+  // A model walked: its pairs are taken at the next pass.
+  void touched(int model) {
+    for (int k : sheet.touching[static_cast<size_t>(model)]) queue(k, -1);
+  }
   void carry(const std::vector<int>* pairs) {
     reached.clear();
-    if (pairs == nullptr)
-      for (const Pair& p : sheet.pairs) Carry(p, reached);
-    else
+    if (pairs != nullptr) {
       for (int k : *pairs) Carry(sheet.pairs[static_cast<size_t>(k)], reached);
+      return;
+    }
+    now.swap(next);
+    next.clear();
+    std::make_heap(now.begin(), now.end(), std::greater<int>());
+    while (!now.empty()) {
+      std::pop_heap(now.begin(), now.end(), std::greater<int>());
+      const int k = now.back();
+      now.pop_back();
+      queued[static_cast<size_t>(k)] = 0;
+      const size_t before = reached.size();
+      Carry(sheet.pairs[static_cast<size_t>(k)], reached);
+      for (size_t r = before; r < reached.size(); ++r)
+        if (const auto it = sheet.ofVariable.find(reached[r]); it != sheet.ofVariable.end())
+          for (int q : it->second)
+            if (q != k) queue(q, k);
+    }
   }
   // `partOf`, `part`: only a model of that part walks again (null: any).
   void walk(const std::vector<int>& order, const std::vector<int>* pairs, const std::vector<int>* partOf = nullptr,
@@ -183,6 +228,7 @@ struct Walker {
         for (int w : next) {
           sheet.models[static_cast<size_t>(w)]->ExecuteStarts();
           walked[static_cast<size_t>(w)] = 1;
+          touched(w);
         }
         carry(pairs);
         next.clear();
