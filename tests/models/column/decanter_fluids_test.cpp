@@ -1,4 +1,4 @@
-// The column decanter on its header's steady list (both levels given for
+// The column decanter on its README steady list (both levels given for
 // the first draw of each liquid, the second draws closed), taking water
 // with hydrocarbons at several temperatures, pressures and rates, solves
 // from its defaults within 30 Newton iterations, its moles closing: the

@@ -1,4 +1,4 @@
-// The pumparound on its header's list, in each phase option, heating or
+// The pumparound on its README list, in each phase option, heating or
 // cooling fluids of every kind the holders' table holds, solves from its
 // defaults within 30 Newton iterations (the heater outlet's T free: its
 // sub-model starts at the inlet with the duty), its moles closing, against

@@ -1,4 +1,4 @@
-// The thermosyphon reboiler on its header's list at a constant duty,
+// The thermosyphon reboiler on its README list at a constant duty,
 // boiling a liquid of every kind the holders' table holds, solves from its
 // defaults within 30 Newton iterations (its T free: the flash starts at
 // what enters with the duty), its moles closing, against the package's

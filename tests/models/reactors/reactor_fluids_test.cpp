@@ -1,4 +1,4 @@
-// The reactor vessels and the coolants on their headers' lists, with the
+// The reactor vessels and the coolants on their README lists, with the
 // fluids each is meant for, solve from their defaults within 30 Newton
 // iterations, their moles closing where their outlets are ports:
 //   - the full vessel (REACTORBASE2): each fluid of the holders' table
