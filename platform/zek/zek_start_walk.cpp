@@ -64,6 +64,8 @@ struct Pair {
 struct Link {
   int from, to;
   std::vector<int> pairs;
+  // The joined ports it holds, upstream end then downstream end.
+  std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> ports;
 };
 
 // The flowsheet's models, their joined pairs and the links between them.
@@ -81,7 +83,7 @@ struct Sheet {
     auto link = [&](int from, int to) {
       for (int l : out[static_cast<size_t>(from)])
         if (links[static_cast<size_t>(l)].to == to) return l;
-      links.push_back({from, to, {}});
+      links.push_back({from, to, {}, {}});
       out[static_cast<size_t>(from)].push_back(static_cast<int>(links.size()) - 1);
       return static_cast<int>(links.size()) - 1;
     };
@@ -101,6 +103,10 @@ struct Sheet {
       // From the first port to the second, the other way round, or neither.
       const int way = d1 == ZQ_DirOutput || d2 == ZQ_DirInput ? 1 : d2 == ZQ_DirOutput || d1 == ZQ_DirInput ? -1 : 0;
       const ZQ_Connection joint(*first, *second);
+      if (way != 0 && m1 >= 0 && m2 >= 0 && m1 != m2) {
+        const int l = way > 0 ? link(m1, m2) : link(m2, m1);
+        links[static_cast<size_t>(l)].ports.push_back(way > 0 ? std::make_pair(first, second) : std::make_pair(second, first));
+      }
       for (const auto& [a, b] : joint.Pairs()) {
         if (way > 0)
           add(a, b, false, m1, m2, false);
@@ -459,6 +465,48 @@ bool Evaluable(const Sheet& sheet, const std::vector<int>& part) {
   return true;
 }
 
+// The largest stream that enters a recycle as it stands before its
+// rounds: an input port of one of its models (a sub-model's, a
+// multiport's connection) whose flow is known above 0 and whose
+// composition and enthalpy are known, a fresh feed the user gives or one
+// the walk carried from upstream.  Null where none enters.
+ZQ_PortType* RecycleFeed(const Sheet& sheet, const std::vector<int>& part) {
+  auto known = [](const ZQ_VarParam& v) {
+    const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+    return real != nullptr && (StartKnown(v) || real->Spec() != ZQ_Free) && std::isfinite(real->Value());
+  };
+  ZQ_PortType* best = nullptr;
+  double largest = 0.0;
+  std::vector<ZQ_Container*> held;
+  for (int m : part) {
+    held.assign(1, sheet.models[static_cast<size_t>(m)]);
+    for (size_t k = 0; k < held.size(); ++k) SubContainers(*held[k], held);
+    for (ZQ_Container* c : held) {
+      auto* port = dynamic_cast<ZQ_PortType*>(c);
+      if (port == nullptr) continue;
+      ZQ_Direction d = ZQ_DirNone;
+      for (const ZQ_Containable* x = port; x != nullptr && d == ZQ_DirNone; x = x->Owner()) d = x->Direction();
+      if (d != ZQ_DirInput) continue;
+      double flow = NAN;
+      bool all = true;
+      for (ZQ_REALVARIABLE* v : RealVariables(*port)) {
+        if (v->Name() == "F") flow = known(*v) ? v->Value() : NAN;
+        else if (v->Name() == "H" || v->Name() == "Z") all = all && known(*v);
+      }
+      if (all && flow > largest) best = port, largest = flow;
+    }
+  }
+  return best;
+}
+
+// The members of a torn stream that start as the recycle's feed where the
+// loop gives them no value: its flow, composition, enthalpy and
+// temperature (its pressure and the rest stay the stream's own).
+bool StartsAsTheFeed(const ZQ_VarParam& v) {
+  const std::string& n = v.Name();
+  return n == "F" || n == "Z" || n == "H" || n == "T";
+}
+
 // A loop walked once without rounds: each model once the models of the
 // loop that feed it have walked, else the first (in the order added) that
 // one walked feeds, else the first left; every pair carried after each.
@@ -620,6 +668,23 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         values.push_back(t);
       }
     }
+    // A torn stream the loop gives nothing for starts as the recycle's
+    // feed (StartsAsTheFeed), not at its type's defaults: a column torn at
+    // its liquids had each tray's liquid at 10 kmol/h and an enthalpy of
+    // 0, whose mix has no temperature, so no stage started, and Newton's
+    // method took 38 to 48 iterations from there (none in 50 for nine
+    // trays at 80 % of the feed); from the feed the rounds settle at the
+    // column's state, and it takes 15 to 25.
+    if (ZQ_PortType* feed = RecycleFeed(sheet, part))
+      for (int l : tears)
+        for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) {
+          const ZQ_Connection like(*feed, *ends.second);
+          for (const auto& [f, d] : like.Pairs()) {
+            if (!StartsAsTheFeed(*d)) continue;
+            for (TearValue& t : values)
+              if (t.down == d && !StartKnown(*t.up) && std::isfinite(f->Value())) t.x = t.first = f->Value();
+          }
+        }
     auto round = [&] {
       for (TearValue& t : values) SetStart(*t.down, t.x);
       for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
