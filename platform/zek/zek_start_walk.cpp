@@ -443,6 +443,9 @@ bool SameName(const std::string& a, const std::string& b) {
 bool PortFlow(const ZQ_REALVARIABLE& v) {
   return v.Name() == "F" && dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
 }
+bool PortPressure(const ZQ_REALVARIABLE& v) {
+  return v.Name() == "P" && dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
+}
 
 // Whether every model of `part` and every sub-model of one evaluates
 // finitely at the values it holds.
@@ -663,6 +666,10 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         if (std::find_if(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) !=
             values.end())
           continue;
+        // A stream's pressure nothing upstream gives is left to the walk:
+        // its type's default stood for the pressure of a column's vapour
+        // from below, where the stage above gives it on the profile.
+        if (!pr.signal && !StartKnown(*pr.up) && PortPressure(*down)) continue;
         TearValue t{down, pr.up};
         t.x = t.first = StartKnown(*pr.up) ? pr.up->Value() : down->Value();
         values.push_back(t);
@@ -685,6 +692,18 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
               if (t.down == d && !StartKnown(*t.up) && std::isfinite(f->Value())) t.x = t.first = f->Value();
           }
         }
+    // A torn link's pairs whose value is not torn (a pressure left to the
+    // walk) carry as the loop's others do.
+    for (int l : tears)
+      for (int q : sheet.links[static_cast<size_t>(l)].pairs) {
+        const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+        const ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
+        if (down != nullptr &&
+            std::none_of(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }))
+          carried.push_back(q);
+      }
+    std::sort(carried.begin(), carried.end());
+    carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
     auto round = [&] {
       for (TearValue& t : values) SetStart(*t.down, t.x);
       for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
