@@ -30,7 +30,10 @@
 //    flows; otherwise the levels float and the system names what is
 //    left without equations.
 // tests/models/column/decanter_fixes_test.cpp solves a steady state of
-// each equilibrium from these and the defaults.
+// each equilibrium from these and the defaults.  A solve that stops with
+// liquid 2 in the vessel (VL2 above a millionth of V) where the split
+// leaves it no share (LF2 at 0) is refused naming that one liquid: a feed
+// that forms no second liquid, given LEVELL2.
 // PHEAD2 is the liquid-2 head from LEVELL2 alone, without the weight of
 // the liquid-1 layer above it.
 #pragma once
