@@ -7,6 +7,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -239,8 +240,9 @@ inline double PhaseEnthalpy(const Fluid& f, double t, bool vapour) {
 
 // One row of a holder's table: the model alone on the row's list (its
 // options, open ports and fixes, input_list::Row), solved from its
-// defaults by the host's Newton within 30 iterations, its moles closing
-// over the ports and its answer checked.
+// defaults by the host's Newton within 30 iterations (or the row's own
+// `iterations`, where it gives fewer), its moles closing over the ports
+// and its answer checked.
 inline void ExpectSolvesFromItsDefaults(const input_list::Row& r) {
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -248,7 +250,7 @@ inline void ExpectSolvesFromItsDefaults(const input_list::Row& r) {
   ASSERT_TRUE(s.square()) << s.error;
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
-  EXPECT_LE(solved.newton.iterations, 30);
+  EXPECT_LE(solved.newton.iterations, r.iterations > 0 ? std::min(r.iterations, 30) : 30);
   if (r.balanced) input_list::ExpectComponentsBalance(s.fs, r);
   if (r.answer) r.answer(s.fs);
 }
