@@ -47,7 +47,8 @@
 //   IDASetSuppressAlg: the algebraic unknowns stay out of the local error test:
 //     as IDA's guide advises; no consistent start determines them (a stage's vapour outflow at a fixed volume).
 //   SUNNonlinSolSetConvTestFn on IDA's Newton solver: IDA's test, the undetermined unknowns weighed by the step:
-//     a round-off error in theirs comes back divided by the step; two iterations at least (the rate does not carry).
+//     a round-off error in theirs comes back divided by the step; two iterations at least (the rate does not carry),
+//     and two corrections both within what IDA's test takes after a new matrix converge (their ratio is round-off).
 //
 // What the adapter adds is what a model's equations need of any solver:
 // a residual that is not finite, or an unknown past one of its bounds by

@@ -208,7 +208,9 @@ TEST(SmallColumnTorn, RoundsThatLetTheVapourDieOutAreTakenBack) {
 // point, in a part of the equations that no consistent start determines:
 // its liquid fraction, below 0 by less than the step's Newton test tells
 // apart there, was refused and stopped the run at relTol 1e-6 after a duty
-// step of 8 % and a feed step of 5 %.
+// step of 8 % and a feed step of 5 %.  At relTol 1e-10 the tee's own flash,
+// at the same dew point, gave corrections at round-off that the Newton test
+// called diverging, and the feed step stopped on two trays and nine.
 struct RunCase {
   int trays;
   bool tee;
@@ -257,6 +259,7 @@ std::vector<RunCase> Runs() {
     v.push_back({9, true, true, relTol, 1.08});
     v.push_back({9, true, false, relTol, 1.05});
   }
+  for (int trays : {2, 9}) v.push_back({trays, true, false, 1e-10});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Steps, SmallColumnRun, ::testing::ValuesIn(Runs()),
