@@ -51,14 +51,16 @@ constexpr double kFeed = 100.0, kReboilerDuty = 3.0, kMediumT = 30.0, kUA = 40.0
 constexpr double kStageDrop = 0.01;
 
 // `trays` trays above the sump (the feed onto the middle one, the lower
-// of two).
+// of two); without the tee the top tray's vapour goes straight to the
+// condenser, and there is no relief valve.
 struct Column : plant_test::Plant {
-  explicit Column(int trays = 2, const Fluid& fluid = kBenzeneToluene)
-      : Plant(fluid.names), trays(trays), fluid(fluid) {
+  explicit Column(int trays = 2, const Fluid& fluid = kBenzeneToluene, bool tee = true)
+      : Plant(fluid.names), trays(trays), fluid(fluid), tee(tee) {
     for (int i = 1; i <= trays + 1; ++i) stage.push_back("S" + std::to_string(i));
   }
   int trays;
   const Fluid& fluid;
+  bool tee;
   std::vector<std::string> stage;  // the trays, top down, then the sump
   double hFeed = 0.0;
   double P(int i) const { return fluid.topP + kStageDrop * i; }
@@ -69,9 +71,13 @@ struct Column : plant_test::Plant {
     const int n = trays + 1;
     hFeed = pkg.EquilibriumEnthalpy(fluid.feedT, P(trays / 2), fluid.z);
     for (const std::string& s : stage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
-    ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
+    if (tee) {
+      ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
+    }
     ASSERT_NO_FATAL_FAILURE(Model("CONDENSER", "C1"));
-    ASSERT_NO_FATAL_FAILURE(Model("PSV_BASE", "V1"));
+    if (tee) {
+      ASSERT_NO_FATAL_FAILURE(Model("PSV_BASE", "V1"));
+    }
     ASSERT_NO_FATAL_FAILURE(Model("THERMOSYPHON", "R1"));
     ASSERT_NO_FATAL_FAILURE(Model("FIRECALCS", "F1"));
     for (int i = 0; i < n; ++i) {
@@ -86,10 +92,14 @@ struct Column : plant_test::Plant {
       ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i + 1)] + ".VAPOUT", stage[static_cast<size_t>(i)] + ".VAPIN"));
     }
     // The top: the tee, the condenser and its reflux, the relief valve.
-    ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "T1.IN_F"));
-    ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_P", "C1.VAPIN"));
-    ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_LEG", "V1.IN_F"));
-    ASSERT_NO_FATAL_FAILURE(Stub("V1.OUT_P"));
+    if (tee) {
+      ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "T1.IN_F"));
+      ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_P", "C1.VAPIN"));
+      ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_LEG", "V1.IN_F"));
+      ASSERT_NO_FATAL_FAILURE(Stub("V1.OUT_P"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "C1.VAPIN"));
+    }
     ASSERT_NO_FATAL_FAILURE(Join("C1.LIQOUT", "S1.LIQIN"));
     // The bottom: the sump's draw through the reboiler, its vapour back.
     ASSERT_NO_FATAL_FAILURE(Join(Sump() + ".LIQDRAW", "R1.PUMPIN", "d1"));
@@ -104,9 +114,9 @@ struct Column : plant_test::Plant {
     const std::string feed = FeedStage() + ".FON.CONNECTION(\"feed\").", sump = Sump() + ".";
     Values given = {{feed + "F", flow},       {feed + "H", hFeed},     {sump + "LEVEL", 0.5}, {sump + "P_DIFF", 0.0},
                     {sump + "VAPIN.H", 0.0},  {"C1.P_DIFF", 0.02},     {"C1.TMED", kMediumT}, {"C1.UA", kUA},
-                    {"T1.SF(\"leg\")", 0.0}, {"V1.OUT_P.P", 1.0},     {"V1.AREA_RATIO", 0.3},
                     {"R1.QR", kReboilerDuty}, {"R1.V", 0.5},           {"R1.VL", 0.25},
                     {"F1.D_TANK", 1.0},       {"F1.L_TANK", 1.0},      {"F1.ELEVATION", 2.0}};
+    if (tee) given.insert(given.end(), {{"T1.SF(\"leg\")", 0.0}, {"V1.OUT_P.P", 1.0}, {"V1.AREA_RATIO", 0.3}});
     for (int i = 0; i < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".VAPOUT.P", P(i)});
     for (int i = 0; i + 1 < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".RHOVIN", 3.0});
     for (size_t c = 0; c < fluid.names.size(); ++c) {
@@ -207,31 +217,76 @@ TEST(SmallColumnTorn, TornAtItsVapoursTheRoundsSettleAtTheColumn) {
   ExpectTheColumnsAnswer(s, kFeed);
 }
 
-// A run from the steady state: the feed steps up by 10 % at the run's
-// first instant, the duties stay, and the column settles at the steady
-// state of the new feed, solved apart from the defaults (the trays and
-// the sump hold some minutes of liquid; ten hours are many times the
-// slowest motion).
-class SmallColumnRun : public ::testing::TestWithParam<double> {};
-TEST_P(SmallColumnRun, AFeedStepSettlesAtTheNewSteadyState) {
-  // The new steady state, solved from the defaults at the new feed.
-  Column after;
-  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFeed));
-  ASSERT_TRUE(after.Solve().ok);
-  Column s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_NO_FATAL_FAILURE(s.Set("S2.FON.CONNECTION(\"feed\").F", KRValue(1.1 * kFeed)));
-  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
-  for (const char* path : {"S1.T", "S2.T", "S3.T", "C1.T", "R1.T", "R1.LIQOUT.F", "S1.VAPOUT.F", "S3.QR"})
-    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
-  EXPECT_NEAR(s.Get("R1.LIQOUT.F"), 1.1 * kFeed, 1e-6 * kFeed);
-  EXPECT_NEAR(s.Get("R1.LIQOUT.F") * s.Get(Of("R1.LIQOUT.Z", s.fluid.names[0])), 1.1 * kFeed * s.fluid.z[0], 1e-6 * kFeed);
+// A run from the steady state: the feed or the reboiler's duty steps up by
+// 10 % (or by a step below) at the run's first instant, all else stays, and the column
+// settles at the steady state of the new inputs, solved apart from the
+// defaults (the trays and the sump hold some minutes of liquid; ten hours
+// are many times the slowest motion).  Two trays and nine, with the tee to
+// the relief valve and without, each at two tolerances.  On nine trays the
+// tee's leg, which passes nothing, flashes the top tray's vapour at its dew
+// point, in a part of the equations that no consistent start determines:
+// its liquid fraction, below 0 by less than the step's Newton test tells
+// apart there, was refused and stopped the run at relTol 1e-6 after a duty
+// step of 8 % and a feed step of 5 %.  At relTol 1e-10 the tee's own flash,
+// at the same dew point, gave corrections at round-off that the Newton test
+// called diverging, and the feed step stopped on two trays and nine.
+struct RunCase {
+  int trays;
+  bool tee;
+  bool duty;  // the reboiler's duty steps, else the feed
+  double relTol;
+  double share = 1.1;  // of the input before the step
+};
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.trays << " trays, " << (c.tee ? "" : "no tee, ") << (c.duty ? "duty" : "feed") << " step to " << c.share
+      << ", relTol " << c.relTol;
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, SmallColumnRun, ::testing::Values(1e-6, 1e-9),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+class SmallColumnRun : public ::testing::TestWithParam<RunCase> {};
+TEST_P(SmallColumnRun, AStepSettlesAtTheNewSteadyState) {
+  const RunCase c = GetParam();
+  const double flow = c.duty ? kFeed : c.share * kFeed, duty = c.duty ? c.share * kReboilerDuty : kReboilerDuty;
+  // The new steady state, solved from the defaults at the new inputs.
+  Column after(c.trays, kBenzeneToluene, c.tee);
+  ASSERT_NO_FATAL_FAILURE(after.Make(flow));
+  ASSERT_NO_FATAL_FAILURE(after.Set("R1.QR", KRValue(duty)));
+  ASSERT_TRUE(after.Solve().ok);
+  Column s(c.trays, kBenzeneToluene, c.tee);
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  if (c.duty) {
+    ASSERT_NO_FATAL_FAILURE(s.Set("R1.QR", KRValue(duty)));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(s.Set(s.FeedStage() + ".FON.CONNECTION(\"feed\").F", KRValue(flow)));
+  }
+  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
+  RecordProperty("steps", run.Report().steps);
+  std::vector<std::string> paths = {"C1.T", "R1.T", "R1.LIQOUT.F", "S1.VAPOUT.F", s.Sump() + ".QR"};
+  for (const std::string& st : s.stage) paths.push_back(st + ".T");
+  for (const std::string& path : paths)
+    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F"), flow, 1e-6 * kFeed);
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F") * s.Get(Of("R1.LIQOUT.Z", s.fluid.names[0])), flow * s.fluid.z[0], 1e-6 * kFeed);
+}
+std::vector<RunCase> Runs() {
+  std::vector<RunCase> v;
+  for (int trays : {2, 9})
+    for (bool tee : {true, false})
+      for (bool duty : {false, true})
+        for (double relTol : {1e-6, 1e-9}) v.push_back({trays, tee, duty, relTol});
+  for (double relTol : {1e-6, 1e-9}) {
+    v.push_back({9, true, true, relTol, 1.08});
+    v.push_back({9, true, false, relTol, 1.05});
+  }
+  for (int trays : {2, 9}) v.push_back({trays, true, false, 1e-10});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Steps, SmallColumnRun, ::testing::ValuesIn(Runs()),
+                         [](const ::testing::TestParamInfo<RunCase>& i) {
+                           return std::to_string(i.param.trays) + "_trays_" + (i.param.tee ? "" : "no_tee_") +
+                                  (i.param.duty ? "duty_" : "feed_") +
+                                  std::to_string(static_cast<int>(std::lround(100 * i.param.share))) + "_percent_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
 }  // namespace
