@@ -1,5 +1,5 @@
 // The exchanger side, the multistream exchanger stream and the exchanger
-// volume on their headers' lists, in each phase option, on fluids of every
+// volume on their README lists, in each phase option, on fluids of every
 // kind the holders' table holds (tests/support/holder_fluids.h), at 1e-3
 // to 1e5 kmol/h: each row solves from the model's defaults within 30
 // Newton iterations, its moles close, and its answer stands against the

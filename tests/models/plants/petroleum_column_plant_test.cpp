@@ -1,4 +1,4 @@
-// A petroleum column as a user builds it from the models' headers:
+// A petroleum column as a user builds it from the models' READMEs:
 // pentane, hexane and heptane (0.3, 0.4, 0.3), 100 kmol/h of liquid at
 // 60 C through a furnace of a given duty onto the fourth of six STAGEZOR
 // trays, its vapour and its liquid as two feeds (the vapour named in
