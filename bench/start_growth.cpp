@@ -23,6 +23,7 @@
 
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
+#include "bench/errors_only.h"
 #include "tests/support/published_column.h"
 
 namespace {
@@ -32,25 +33,6 @@ double CpuSeconds() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
-
-// The host's notes on the stages (the structure on their dummy instance,
-// the members their options leave unused) would bury the table: only
-// errors reach standard error.
-class ErrorsOnly final : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    lines_ += std::string(line) + "\n";
-    return 0;
-  }
-  int EndMessage(int status) override {
-    if (status < 0) std::fputs(lines_.c_str(), stderr);
-    lines_.clear();
-    return 0;
-  }
-
- private:
-  std::string lines_;
-};
 
 struct Start {
   bool ok = false;
