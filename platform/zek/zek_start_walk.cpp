@@ -182,51 +182,77 @@ struct Walker {
   Sheet& sheet;
   std::vector<char> walked;
   std::vector<const ZQ_VarParam*> reached;
-  std::vector<char> queued;
-  std::vector<int> now, next;  // the pairs of this pass (a heap, least first) and of the next
-
-  explicit Walker(Sheet& s) : sheet(s), walked(s.models.size(), 0), queued(s.pairs.size(), 1) {
-    for (size_t k = 0; k < s.pairs.size(); ++k) next.push_back(static_cast<int>(k));
-  }
-  void queue(int k, int at) {
-    if (queued[static_cast<size_t>(k)]) return;
-    queued[static_cast<size_t>(k)] = 1;
-    if (at >= 0 && k > at) {
-      now.push_back(k);
-      std::push_heap(now.begin(), now.end(), std::greater<int>());
-    } else {
-      next.push_back(k);
+  // The pairs to take, pass by pass: those of the whole flowsheet, and
+  // those of a walk over a list of pairs (a recycle's round), within it.
+  struct Passes {
+    std::vector<char> queued;
+    std::vector<int> now, next;  // this pass's (a heap, least first) and the next's
+    void queue(int k, int at) {
+      if (queued[static_cast<size_t>(k)]) return;
+      queued[static_cast<size_t>(k)] = 1;
+      if (at >= 0 && k > at) {
+        now.push_back(k);
+        std::push_heap(now.begin(), now.end(), std::greater<int>());
+      } else {
+        next.push_back(k);
+      }
     }
+  };
+  Passes all, scoped;
+  std::vector<char> inScope;
+  bool scoping = false;
+
+  explicit Walker(Sheet& s) : sheet(s), walked(s.models.size(), 0), inScope(s.pairs.size(), 0) {
+    all.queued.assign(s.pairs.size(), 1);
+    scoped.queued.assign(s.pairs.size(), 0);
+    for (size_t k = 0; k < s.pairs.size(); ++k) all.next.push_back(static_cast<int>(k));
+  }
+  // Pair q may carry again: after pair k (-1: none) of the passes taking it.
+  void changed(int q, int k, const Passes* taking) {
+    all.queue(q, taking == &all ? k : -1);
+    if (scoping && inScope[static_cast<size_t>(q)]) scoped.queue(q, taking == &scoped ? k : -1);
   }
   // A model walked: its pairs are taken at the next pass.
   void touched(int model) {
-    for (int k : sheet.touching[static_cast<size_t>(model)]) queue(k, -1);
+    for (int k : sheet.touching[static_cast<size_t>(model)]) changed(k, -1, nullptr);
   }
   void carry(const std::vector<int>* pairs) {
     reached.clear();
-    if (pairs != nullptr) {
-      for (int k : *pairs) Carry(sheet.pairs[static_cast<size_t>(k)], reached);
-      return;
-    }
-    now.swap(next);
-    next.clear();
-    std::make_heap(now.begin(), now.end(), std::greater<int>());
-    while (!now.empty()) {
-      std::pop_heap(now.begin(), now.end(), std::greater<int>());
-      const int k = now.back();
-      now.pop_back();
-      queued[static_cast<size_t>(k)] = 0;
+    Passes& p = pairs != nullptr ? scoped : all;
+    p.now.swap(p.next);
+    p.next.clear();
+    std::make_heap(p.now.begin(), p.now.end(), std::greater<int>());
+    while (!p.now.empty()) {
+      std::pop_heap(p.now.begin(), p.now.end(), std::greater<int>());
+      const int k = p.now.back();
+      p.now.pop_back();
+      p.queued[static_cast<size_t>(k)] = 0;
       const size_t before = reached.size();
       Carry(sheet.pairs[static_cast<size_t>(k)], reached);
       for (size_t r = before; r < reached.size(); ++r)
         if (const auto it = sheet.ofVariable.find(reached[r]); it != sheet.ofVariable.end())
           for (int q : it->second)
-            if (q != k) queue(q, k);
+            if (q != k) changed(q, k, &p);
     }
+  }
+  // A walk over the list `pairs` takes them all at its first pass, then
+  // those that changed; the flowsheet's passes hear of every change too.
+  void scope(const std::vector<int>* pairs, bool on) {
+    if (pairs == nullptr) return;
+    for (int k : *pairs) {
+      inScope[static_cast<size_t>(k)] = on ? 1 : 0;
+      scoped.queued[static_cast<size_t>(k)] = 0;
+    }
+    scoped.now.clear();
+    scoped.next.clear();
+    scoping = on;
+    if (on)
+      for (int k : *pairs) scoped.queue(k, -1);
   }
   // `partOf`, `part`: only a model of that part walks again (null: any).
   void walk(const std::vector<int>& order, const std::vector<int>* pairs, const std::vector<int>* partOf = nullptr,
             int part = -1) {
+    scope(pairs, true);
     for (int m : order) {
       carry(pairs);
       std::vector<int> next = {m};
@@ -248,6 +274,7 @@ struct Walker {
         }
       }
     }
+    scope(pairs, false);
   }
 };
 
