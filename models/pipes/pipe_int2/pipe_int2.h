@@ -326,6 +326,23 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // block 32 (pipe_int2_equations.h), in that order.
   template <int First, class M>
   void blocksFrom(M& m);
+  // The halves' runs of blocks, in order: blocks 1 to 14, 15 to 19, 20 to
+  // 28 and 29 to 31; then 32 to 35, 36 to 45 and 46.  Each takes the layout
+  // and, where it uses them, the forms its half shares.
+  template <class M, class Forms>
+  void geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M, class Forms>
+  void holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M, class Forms>
+  void momentumBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M>
+  void endPressureAndFlowBlocks(M& m, const Layout& l);
+  template <class M, class Forms>
+  void propertyBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M, class Forms>
+  void outletBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M, class Forms>
+  void polymerBlocks(M& m, const Layout& l, const Forms& forms);
 
  private:
   int checkedSetUp();

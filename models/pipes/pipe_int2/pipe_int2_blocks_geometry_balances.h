@@ -1,0 +1,149 @@
+// The distributed pipe sub-model's blocks 1 to 14: geometry, the inlet point
+// and the component balances.
+// One run of its half (pipe_int2_equations.h), given the layout and the
+// forms the half shares.
+#pragma once
+#include "boundary/dsl.h"
+#include "models/common/component_vector.h"
+#include "models/common/two_liquid_mixing.h"
+#include "models/pipes/pipe_int2/pipe_int2.h"
+#include "platform/base/property_procedures.h"
+#include "procedures/flow.h"
+#include "procedures/utilities.h"
+
+template <class M, class Forms>
+void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& forms) {
+  using namespace vandor::dsl;
+  const auto& [forward, bare, shifted, phaseMix, endSection, hours] = forms;
+  ZQ_INTEGERPARAMETER& npts = *NPTS;
+  ZQ_LENGTH& len = *L;
+  ZQ_LENGTH& diam = *DIAM;
+  ZQ_REALPARAMETER& pi = *PI;
+  const bool singlePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid ||
+                           l.phases == Phases::LiquidFreeWater;
+  const int n = l.npts;
+  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  ZQ_REALPARAMETER& eps = *EPS;
+
+  // Geometry.  A point's diameter runs over NPTS steps, the diameter inside
+  // an inner element's area over NPTS - 1.
+  m.block(1, [&] { m.eq(1, DX == len / npts); });
+  m.block(2, [&] {
+    if (l.fittings)
+      m.eq(3, DXL == *L_EQV / npts);
+    else
+      m.eq(2, DXL == DX);
+  });
+  m.block(3, [&] {
+    for (int i : each(NRANGE)) m.eq(4, DIAM_(i) == diam + index(i) * (DIAM_OUT - diam) / npts);
+  });
+  m.block(4, [&] { m.eq(5, AREA_(0) == 0.25 * (pi * sqr(diam))); });
+  m.block(5, [&] { m.eq(6, AREA_(n) == 0.25 * (pi * sqr(DIAM_OUT))); });
+  m.block(6, [&] {
+    for (int i : each(NPOINTS)) {
+      m.eq(7, AREA_(i) == 0.25 * (pi * sqr(diam + index(i) * (DIAM_OUT - diam) / (-1 + npts))));
+      m.eq(8, DV_(i) == AREA_(i) * len / (-1 + npts));
+    }
+  });
+  // The larger end flow, for the reverse-flow tests only.
+  m.block(7, [&] {
+    if (l.reverse) m.eq(9, F_MAX == max(F_(0), F_(n)));
+  });
+  m.block(8, [&] { m.eq(10, DPTOT + (DPIN + (OUT_P_P - IN_F_P))); });
+
+  // The inlet point.  Outside reverse-flow mode it takes the inlet stream,
+  // the inlet flow kept off negative values; the momentum balance of the
+  // inlet section carries one flow factor for both points.
+  m.block(9, [&] {
+    if (l.reverse) {
+      // The inlet stream's reverse state is the inlet point's.
+      m.eq(11, IN_F_F == F_(0));
+      if (l.homogeneous) {
+        for (const char* c : each(ComponentList)) m.eq(12, IN_F_ZREV(c) == Z_(0, c));
+        m.eq(13, IN_F_HREV == H_(0));
+      } else {
+        for (const char* c : each(ComponentList))
+          m.eq(14, IN_F_ZREV(c) == phaseMix(0, Y_(0, c), X_(0, c)));
+        m.eq(15, IN_F_HREV == phaseMix(0, HV_(0), HL_(0)));
+      }
+      m.eq(16, IN_F_TREV == T_(0));
+      m.cond(6, forward(1),
+             [&] {
+               for (const char* c : each(ComponentList)) m.eq(17, Z_(0, c) == IN_F_Z(c));
+               m.eq(18, H_(0) == IN_F_H);
+               if (l.stage != Stage::Stage1)
+                 m.eq(19, endSection(0, F_(0) * MW_(0) * VEL_(0) - F_(1) * MW_(1) * VEL_(1)));
+             },
+             [&] {
+               for (const char* c : each(ComponentList)) m.eq(20, Z_(0, c) == Z_(1, c));
+               m.eq(21, H_(1) - H_(0) == Q_(0) / (F_(0) - eps));
+               if (l.stage != Stage::Stage1) m.eq(22, FM_(0) == FM_(1));
+             });
+      return;
+    }
+    m.template call<ZQProc_PLIMIT>(23, kInletLimitCall, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
+      p.Argument(F_(0));
+      p.Argument(*ZERO);
+      p.Argument(*LARGE);
+      p.Argument(IN_F_F);
+    });
+    for (const char* c : each(ComponentList)) m.eq(24, Z_(0, c) == IN_F_Z(c));
+    m.eq(25, H_(0) == IN_F_H);
+    if (l.stage != Stage::Stage1)
+      m.eq(26, endSection(0, (F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1))));
+  });
+  m.block(10, [&] { m.eq(27, P_DROP_(0) + (P_(1) - P_(0))); });
+  // Stages 1 and 2: every inner point carries the inlet stream.
+  m.block(11, [&] {
+    if (l.stage != Stage::Stage1 && l.stage != Stage::Stage2) return;
+    m.eq(28, OUT_P_F == IN_F_F);
+    for (int i : each(NPOINTS)) {
+      if (l.stage == Stage::Stage1) {
+        m.eq(29, P_(i) == IN_F_P);
+        m.eq(30, H_(i) == IN_F_H);
+      }
+      for (const char* c : each(ComponentList)) m.eq(31, Z_(i, c) == IN_F_Z(c));
+      m.eq(32, F_(i) == IN_F_F);
+    }
+  });
+
+  // Component balances of the inner elements, upwind from point i - 1.
+  m.block(12, [&] {
+    if (!states) return;
+    for (int i : each(NPOINTS))
+      for (const char* c : each(ComponentList)) {
+        // The net outflow of the element between the points a and b.
+        auto mixture = [&](auto flow, int a, int b) {
+          return MC_(i, c).DERIVATIVE() * hours() +
+                 (flow(F_, b) * Z_(b, c) - flow(F_, a) * Z_(a, c));
+        };
+        auto phases = [&](auto flow, int a, int b) {
+          return MC_(i, c).DERIVATIVE() * hours() +
+                 (flow(FL_, b) * X_(b, c) -
+                  (flow(FV_, a) * Y_(a, c) - flow(FV_, b) * Y_(b, c) + flow(FL_, a) * X_(a, c)));
+        };
+        if (l.reverse && l.homogeneous)
+          m.cond(15, forward(i), [&] { m.eq("Comp_bal_hom_fwd", mixture(bare, i - 1, i)); },
+                 [&] { m.eq("Comp_bal_hom_rev", mixture(bare, i, i + 1)); });
+        else if (l.homogeneous)
+          m.eq("Comp_bal_hom", mixture(shifted, i - 1, i));
+        else if (l.reverse)
+          m.cond(17, forward(i), [&] { m.eq("Com_bal_2p_fwd", phases(bare, i - 1, i)); },
+                 [&] { m.eq("Com_bal_2p_rev", phases(bare, i, i + 1)); });
+        else
+          m.eq("Com_bal_2p", phases(shifted, i - 1, i));
+      }
+  });
+  m.block(13, [&] {
+    if (!states) return;
+    for (int i : each(NPOINTS))
+      if (singlePhase)
+        m.eq(39, -1.0 + sum(ComponentList, [&](const char* c) { return term(Z_(i, c)); }));
+      else
+        m.eq(40, M_(i) == sum(ComponentList, [&](const char* c) { return term(MC_(i, c)); }));
+  });
+  m.block(14, [&] {
+    for (int i : each(NPOINTS))
+      for (const char* c : each(ComponentList)) m.eq(41, MC_(i, c) == M_(i) * Z_(i, c));
+  });
+}

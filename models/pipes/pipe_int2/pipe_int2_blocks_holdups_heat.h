@@ -1,0 +1,189 @@
+// The distributed pipe sub-model's blocks 15 to 19: phase holdups, the
+// energy balances and holdups, the wall and the duty.
+// One run of its half (pipe_int2_equations.h), given the layout and the
+// forms the half shares.
+#pragma once
+#include "boundary/dsl.h"
+#include "models/common/component_vector.h"
+#include "models/common/two_liquid_mixing.h"
+#include "models/pipes/pipe_int2/pipe_int2.h"
+#include "platform/base/property_procedures.h"
+#include "procedures/flow.h"
+#include "procedures/utilities.h"
+
+template <class M, class Forms>
+void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms) {
+  using namespace vandor::dsl;
+  const auto& [forward, bare, shifted, phaseMix, endSection, hours] = forms;
+  ZQ_INTEGERPARAMETER& npts = *NPTS;
+  ZQ_REALPARAMETER& pi = *PI;
+  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  ZQ_REALPARAMETER& eps = *EPS;
+
+  // Phase holdups and the element volume.  A full liquid element keeps its
+  // volume through the flow (one liquid) or, with vapour, through the
+  // pressure once the vapour is gone.
+  m.block(15, [&] {
+    for (int i : each(NPOINTS)) {
+      auto excess = [&](int factor) { return 1.0 + factor * (V_(i) - DV_(i)) / DV_(i); };
+      switch (l.phases) {
+        case Phases::Vapour:
+          m.eq(42, M_(i) == RHOV_(i) * V_(i));
+          m.eq(43, V_(i) == DV_(i));
+          break;
+        case Phases::Liquid:
+          m.eq(44, M_(i) == RHOL_(i) * V_(i));
+          if (l.reverse)
+            m.cond(23, forward(i), [&] { m.eq(45, F_(i) == F_(i - 1) * excess(1000)); },
+                   [&] { m.eq(46, F_(i) == F_(i + 1) * excess(1000)); });
+          else
+            m.eq(47, F_(i) == F_(i - 1) * excess(1000));
+          break;
+        case Phases::VapourLiquid:
+          m.eq(56, ML_(i) == RHOL_(i) * VL_(i));
+          m.eq(57, MV_(i) == RHOV_(i) * VV_(i));
+          m.eq(58, ML_(i) == LF_(i) * M_(i));
+          m.eq(59, MV_(i) == VF_(i) * M_(i));
+          m.cond(28, LF_(i) < 1.0, [&] { m.eq(60, V_(i) == DV_(i)); },
+                 [&] {
+                   if (l.reverse)
+                     m.cond(30, forward(i), [&] { m.eq(61, P_(i) == P_(i + 1) * excess(100)); },
+                            [&] { m.eq(62, P_(i) == P_(i - 1) * excess(100)); });
+                   else
+                     m.eq(63, P_(i) == P_(i + 1) * excess(100));
+                 });
+          m.eq(64, V_(i) == VL_(i) + VV_(i));
+          break;
+        case Phases::LiquidFreeWater:
+          m.eq(48, ML1_(i) == RHOL1_(i) * VL1_(i));
+          m.eq(49, ML2_(i) == RHOL2_(i) * VL2_(i));
+          m.eq(50, ML1_(i) == LF1_(i) * M_(i));
+          m.eq(51, ML2_(i) == LF2_(i) * M_(i));
+          if (l.reverse)
+            m.cond(26, forward(i), [&] { m.eq(52, F_(i) == F_(i - 1) * excess(1000)); },
+                   [&] { m.eq(53, F_(i) == F_(i + 1) * excess(1000)); });
+          else
+            m.eq(54, F_(i) == F_(i - 1) * excess(1000));
+          m.eq(55, V_(i) == VL1_(i) + VL2_(i));
+          break;
+        case Phases::VapourLiquidLiquid:
+        case Phases::VapourLiquidFreeWater:
+          m.eq(65, ML_(i) == RHOL_(i) * VL_(i));
+          m.eq(66, ML1_(i) == RHOL1_(i) * VL1_(i));
+          m.eq(67, ML2_(i) == RHOL2_(i) * VL2_(i));
+          m.eq(68, MV_(i) == RHOV_(i) * VV_(i));
+          m.eq(69, ML_(i) == LF_(i) * M_(i));
+          m.eq(70, ML1_(i) == LF1_(i) * M_(i));
+          m.eq(71, ML2_(i) == LF2_(i) * M_(i));
+          m.eq(72, MV_(i) == VF_(i) * M_(i));
+          m.eq(73, V_(i) == DV_(i));
+          m.eq(74, V_(i) == VL_(i) + VV_(i));
+          break;
+        default:
+          break;
+      }
+    }
+  });
+
+  // Energy balances of the inner elements; stage 2 holds the enthalpy
+  // balance without accumulation.
+  m.block(16, [&] {
+    for (int i : each(NPOINTS)) {
+      if (states) {
+        // In at point a, out at point b.
+        auto mixture = [&](auto flow, int a, int b) {
+          return E_(i).DERIVATIVE() * hours() ==
+                 flow(F_, a) * H_(a) - flow(F_, b) * H_(b) + Q_(i);
+        };
+        auto phases = [&](auto flow, int a, int b) {
+          return E_(i).DERIVATIVE() * hours() == flow(FV_, a) * HV_(a) - flow(FV_, b) * HV_(b) +
+                                                     flow(FL_, a) * HL_(a) -
+                                                     flow(FL_, b) * HL_(b) + Q_(i);
+        };
+        if (l.reverse && l.homogeneous)
+          m.cond(35, forward(i), [&] { m.eq("Energy_bal_hom_fwd", mixture(bare, i - 1, i)); },
+                 [&] { m.eq("Energy_bal_hom_rev", mixture(bare, i, i + 1)); });
+        else if (l.homogeneous)
+          m.eq("Energy_bal_hom", mixture(shifted, i - 1, i));
+        else if (l.reverse)
+          m.cond(37, forward(i), [&] { m.eq("Energy_bal_2p_fwd", phases(bare, i - 1, i)); },
+                 [&] { m.eq("Energy_bal_2p_rev", phases(bare, i, i + 1)); });
+        else
+          m.eq("Energy_bal_2p", phases(shifted, i - 1, i));
+      } else if (l.stage == Stage::Stage2) {
+        m.eq(81, -(H_(i - 1) - H_(i) + Q_(i) / (F_(i) + eps)));
+      }
+    }
+  });
+
+  // The energy holdup, with the equipment's heat lumped in when the wall
+  // has no balance of its own.
+  ZQ_REALPARAMETER& ucf6 = *UCF6;
+  ZQ_REALPARAMETER& ucf13 = *UCF13;
+  ZQ_REALPARAMETER& ucf18 = *UCF18;
+  ZQ_MASS& equipMass = *EQUIPMASS;
+  ZQ_CP_MASS& equipCp = *EQUIPCP;
+  ZQ_TEMPERATURE& tambIn = *TAMB_IN;
+  ZQ_TEMPERATURE& tambOut = *TAMB_OUT;
+  const bool thermal = l.heat == Heat::Thermal;
+  const bool wall = l.heatCapacity && thermal && l.ambient;
+  m.block(17, [&] {
+    for (int i : each(NPOINTS)) {
+      if (l.noHeatCapacity)
+        m.eq(82, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
+      else if (thermal && l.ambient)
+        m.eq(83, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
+      else
+        m.eq(84, E_(i) == M_(i) * H_(i) - ucf13 * P_(i) * V_(i) +
+                              equipMass / (-1 + npts) * equipCp * T_(i) / ucf18);
+    }
+  });
+  // The ambient temperature of point i, linear from inlet to outlet.
+  auto ambient = [&](int i) { return tambIn + index(i) / npts * (tambOut - tambIn); };
+  // Heat through the pipe surface of one element at point i.
+  auto exchange = [&](auto& coefficient, int i, const auto& difference) {
+    return ucf6 * coefficient * (pi * DIAM_(i) * (DX * difference));
+  };
+  m.block(18, [&] {
+    for (int i : each(NRANGE)) {
+      if (wall) {
+        m.eq(85, TWALL_(i).DERIVATIVE() * hours() * equipMass / (-1 + npts) * equipCp / ucf18 +
+                     (exchange(*UWALL, i, TWALL_(i) - T_(i)) - QENV_(i)));
+        m.eq(86, QENV_(i) == exchange(*UENV, i, ambient(i) - TWALL_(i)));
+      } else {
+        m.eq(87, single(QENV_(i)));
+      }
+    }
+  });
+  // The required duty by the heat options, then the duty the temperature
+  // limits leave of it.
+  ZQ_REALPARAMETER& ucf15 = *UCF15;
+  m.block(19, [&] {
+    for (int i : each(NRANGE)) {
+      auto flux = [&] { return ucf6 * *QAD / ucf15 * DX; };
+      if (l.heat == Heat::Adiabatic) {
+        m.eq(88, single(QR_(i)));
+      } else if (thermal && l.ambient && l.flux) {
+        if (l.noHeatCapacity)
+          m.eq(89, QR_(i) == exchange(*U, i, ambient(i) - T_(i)) + flux());
+        else
+          m.eq(90, QR_(i) == exchange(*UWALL, i, TWALL_(i) - T_(i)) + flux());
+      } else if (thermal && l.ambient) {
+        if (l.noHeatCapacity)
+          m.eq(91, QR_(i) == exchange(*U, i, ambient(i) - T_(i)));
+        else
+          m.eq(92, QR_(i) == exchange(*UWALL, i, TWALL_(i) - T_(i)));
+      } else if (thermal && l.flux) {
+        m.eq(93, QR_(i) == flux());
+      }
+      m.template call<ZQProc_PQSPEC>(94, kDutyCall, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
+        p.Argument(QR_(i));
+        p.Argument(T_(i));
+        p.Argument(*T_MIN);
+        p.Argument(*T_MAX);
+        p.Argument(*DELTA_T);
+        p.Argument(Q_(i));
+      });
+    }
+  });
+}
