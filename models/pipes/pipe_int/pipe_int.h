@@ -236,6 +236,17 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   // above.
   void starts(vandor::Starter& s);
   VR_EQUATIONS;
+  // The body's runs of blocks, in order (pipe_int_blocks_*.h).
+  template <class M>
+  void inletSubModelAndGeometryBlocks(M& m, const Layout& l);
+  template <class M, class Forms>
+  void inletAndMaterialBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M, class Forms>
+  void mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M, class Forms>
+  void subModelAndTransportBlocks(M& m, const Layout& l, const Forms& forms);
+  template <class M, class Forms>
+  void pressureAndOutletBlocks(M& m, const Layout& l, const Forms& forms);
 
  private:
   // The layout the last set-up registered, kept for the other operations

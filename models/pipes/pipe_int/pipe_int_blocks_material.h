@@ -1,0 +1,135 @@
+// The distributed pipe block's blocks 51 to 60: the inlet, the element
+// material balances, holdups and volumes.
+// One run of equationsBody (pipe_int_equations.h).
+#pragma once
+#include <string>
+
+#include "boundary/dsl.h"
+#include "boundary/setup_choice.h"
+#include "models/common/common_components.h"
+#include "models/common/component_vector.h"
+#include "models/common/given_relations.h"
+#include "models/pipes/pipe_int/pipe_int.h"
+#include "platform/base/property_procedures.h"
+#include "procedures/flow.h"
+#include "procedures/utilities.h"
+
+template <class M, class Forms>
+void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& forms) {
+  using namespace vandor::dsl;
+  const auto& [perHour, share, row] = forms;
+  const int npts = NPTS.v();
+  const Phases phases = l.phases;
+  const bool onePhase = phases == Phases::Vapour || phases == Phases::Liquid;
+  const bool flash = phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
+
+  // The inlet.
+  m.block(51, [&] { m.eq(51, IN_F.F == F_IN); });
+  m.block(52, [&] {
+    for (const char* c : vandor::column::CommonComponents(m, IN_F.ComponentList, ComponentList))
+      m.eq(52, IN_F.Z(c) == Z_IN(c));
+  });
+  m.block(53, [&] {
+    if (phases == Phases::Liquid) {
+      m.eq(53, IN_F.P == P_(0));
+      m.eq(54, IN_F.T == T_(0));
+      m.eq(55, IN_F.H == H_(0));
+    } else {
+      vandor::given::RefuseDropPastInlet(m, P_DROPIN, IN_F.P, "the feed's IN_F.P");
+      m.eq(56, P_DROPIN + (P_(0) - IN_F.P));
+    }
+  });
+  m.block(54, [&] { m.eq(57, OUT_P.FRAC == IN_F.FRAC); });
+
+  // Element material balances: element 1 is fed by the inlet, each later
+  // holdup element by the one before it.
+  const int last = npts - 1;  // the last holdup element
+  auto zSum = [&](int i) { return sum(ComponentList, [&, i](const char* c) { return term(Z_(i, c)); }); };
+  auto mcSum = [&](int i) { return sum(ComponentList, [&, i](const char* c) { return term(MC_(i, c)); }); };
+  m.block(55, [&] {
+    if (!onePhase && !flash) return;
+    const int first = onePhase ? 58 : 62;
+    for (const char* c : each(ComponentList))
+      m.eq(first, perHour(MC_(1, c)) + (F_(1) * Z_(1, c) - F_IN * Z_IN(c)));
+    if (onePhase)
+      m.eq(59, -1.0 + zSum(1));
+    else
+      m.eq(63, M_(1) == mcSum(1));
+    for (int i : each(range(2, last))) {
+      for (const char* c : each(ComponentList))
+        m.eq(first + 2, perHour(MC_(i, c)) + (F_(i) * Z_(i, c) - F_(i - 1) * Z_(i - 1, c)));
+      if (onePhase)
+        m.eq(61, -1.0 + zSum(i));
+      else
+        m.eq(65, M_(i) == mcSum(i));
+    }
+  });
+  // The last element copies the one before it.
+  m.block(56, [&] { m.eq(66, F_(last) == F_(npts)); });
+  m.block(57, [&] {
+    for (const char* c : each(ComponentList)) m.eq(67, Z_(last, c) == Z_(npts, c));
+  });
+  m.block(58, [&] {
+    for (int i : each(range(1, last)))
+      for (const char* c : each(ComponentList)) {
+        if (onePhase)
+          m.eq(68, MC_(i, c) == M_(i) * Z_(i, c));
+        else if (flash)
+          m.eq(69, MC_(i, c) == ML_(i) * X_(i, c) + MV_(i) * Y_(i, c));
+      }
+  });
+  // Holdups and volumes.  A liquid fills its element: the outflow grows
+  // with the overfill, 100 times as fast in element 1, 1000 times after it.
+  m.block(59, [&] {
+    switch (phases) {
+      case Phases::Vapour:
+        for (int i : each(range(1, last))) {
+          m.eq(70, M_(i) == RHOV_(i) * V_(i));
+          m.eq(71, V_(i) == DV);
+        }
+        break;
+      case Phases::Liquid:
+        m.eq(72, M_(1) == RHOL_(1) * V_(1));
+        m.eq(73, F_(1) == F_IN * (1 + 100 * (V_(1) - DV) / DV));
+        for (int i : each(range(2, last))) {
+          m.eq(74, M_(i) == RHOL_(i) * V_(i));
+          m.eq(75, F_(i) == F_(i - 1) * (1 + 1000 * (V_(i) - DV) / DV));
+        }
+        break;
+      case Phases::VapourLiquid:
+        for (int i : each(range(1, last))) {
+          m.eq(76, ML_(i) == RHOL_(i) * VL_(i));
+          m.eq(77, MV_(i) == RHOV_(i) * VV_(i));
+          m.eq(78, V_(i) == VV_(i) + VL_(i));
+          m.eq(79, V_(i) == DV);
+        }
+        break;
+      case Phases::VapourLiquidLiquid:
+        for (int i : each(range(1, last))) {
+          m.eq(80, ML_(i) == RHOL_(i) * VL_(i));
+          m.eq(81, MV_(i) == RHOV_(i) * VV_(i));
+          m.eq(82, V_(i) == VL_(i) + VV_(i));
+          m.eq(83, ML1_(i) == RHOL1_(i) * VL1_(i));
+          m.eq(84, ML2_(i) == RHOL2_(i) * VL2_(i));
+          m.eq(85, V_(i) == DV);
+        }
+        break;
+      case Phases::None:
+        break;
+    }
+  });
+  m.block(60, [&] {
+    for (int i : each(range(1, last))) {
+      if (phases == Phases::VapourLiquid) {
+        m.eq(86, ML_(i) == LF_(i) * M_(i));
+        m.eq(87, MV_(i) == VF_(i) * M_(i));
+      } else if (phases == Phases::VapourLiquidLiquid) {
+        m.eq(88, ML1_(i) == LF1_(i) * M_(i));
+        m.eq(89, ML2_(i) == LF2_(i) * M_(i));
+        m.eq(90, ML_(i) == LF_(i) * M_(i));
+        m.eq(91, MV_(i) == VF_(i) * M_(i));
+      }
+    }
+  });
+
+}
