@@ -991,4 +991,14 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void hydraulicBlocks(M& m);
   template <class M>
   void kineticsDutyAndDrawBlocks(M& m);
+  // The last run's own runs: 102 to 115, 116 to 119, 120 to 123 and 124 to
+  // 148.
+  template <class M>
+  void kineticsBlocks(M& m);
+  template <class M>
+  void dutyBlocks(M& m);
+  template <class M>
+  void sideDrawBlocks(M& m);
+  template <class M>
+  void feedBlocks(M& m);
 };
