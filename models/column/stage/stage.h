@@ -504,9 +504,18 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
 
   // Registration in declaration order, each internal set just before its
   // array; ports with their direction (the host port type follows from the
-  // port's kind: 0 for material ports, 2 for heat ports).
+  // port's kind: 0 for material ports, 2 for heat ports).  In three parts,
+  // as the members are declared: the settings up to the heating medium;
+  // geometry, hydraulics, compositions and reactions; the streams from
+  // above on.
   template <class R>
   void members(R& r) {
+    settingAndStateMembers(r);
+    hydraulicAndCompositionMembers(r);
+    streamAndSubModelMembers(r);
+  }
+  template <class R>
+  void settingAndStateMembers(R& r) {
     r(VNVERSION, "VNVERSION", nullptr);
     r(DEL_PL, "DEL_PL", nullptr);
     r(DEL_PU, "DEL_PU", nullptr);
@@ -635,6 +644,9 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
     r(FL_MED, "FL_MED", "Medium flow rate");
     r(MASS_MED, "MASS_MED", "Medium mass holdup");
     r(LAMBDA_HEAT, "LAMBDA_HEAT", "Latent heat of heating/cooling medium");
+  }
+  template <class R>
+  void hydraulicAndCompositionMembers(R& r) {
     r(LEVELL2, "LEVELL2", "Liquid 2 level");
     r(STAGEAREA, "STAGEAREA", "Active area");
     r(HOLE_AREA, "HOLE_AREA", "Hole area");
@@ -751,6 +763,9 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
     r(VHOLD_RAT, "VHOLD_RAT", nullptr);
     r(LIQREACHOLDUP, "LIQREACHOLDUP", nullptr);
     r(VAPREACHOLDUP, "VAPREACHOLDUP", nullptr);
+  }
+  template <class R>
+  void streamAndSubModelMembers(R& r) {
     r.port(FAB, "FAB", nullptr, ZQ_DirInput);
     r(ABOVES, "ABOVES", nullptr);
     r(FL_AB, "FL_AB", nullptr);
