@@ -227,6 +227,16 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
+  // The body's runs of blocks, in order (reboilerzor_equations.h); W is
+  // the mode.
+  template <class W, class Forms>
+  void flashAndBalanceBlocks(W& m, const Forms& forms);
+  template <class W, class Forms>
+  void vapourOutletBlocks(W& m, const Forms& forms);
+  template <class W, class Forms>
+  void liquidOutletBlocks(W& m, const Forms& forms);
+  template <class W>
+  void heatDrawAndFeedBlocks(W& m);
 
  private:
   template <class W>

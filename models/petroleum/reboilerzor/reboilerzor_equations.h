@@ -35,6 +35,8 @@
 #include "procedures/properties.h"
 #include "procedures/utilities.h"
 
+#include <tuple>
+
 namespace reboilerzor_detail {
 
 // The identifiers of the procedure statements.
@@ -67,34 +69,15 @@ void ZQ_REBOILERZOR::findWorkingSets() {
   m_setsFound = true;
 }
 
-// (The mode is W: M is the holdup.)
-template <class W>
-void ZQ_REBOILERZOR::equationsBody(W& m) {
+// Blocks 1 to 28: the equilibrium flash, holdups and the balances.
+template <class W, class Forms>
+void ZQ_REBOILERZOR::flashAndBalanceBlocks(W& m, const Forms& forms) {
   using namespace vandor::dsl;
-  using vandor::column::CommonComponents;
-  namespace rz = reboilerzor_detail;
-  namespace heat = vandor::stage_heat;
-  namespace draws = vandor::stage_draws;
+  const auto& [flows, feed, flashedVapour, vapourFeeds, vapourFeedsOf, vapourFeedEnthalpy, drawFlows] = forms;
   namespace column = vandor::column;
-  findWorkingSets<W>();
-  ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
-  const bool vl = VapourLiquid(), fw = FreeWater(), none = NoThermalEfficiency();
-  const bool vapourEff = is(THERMALEFFTYPE, "Vapor"), liquidEff = is(THERMALEFFTYPE, "Liquid");
-  const bool above = StreamsFromAbove(), water = OUT_WD.LINKED.v();
-
-  // Sums over the multiports and the feed sets.
-  auto flows = [&](auto& port) {
-    return sum(port.ConnectionNames(), [&](const char* s) { return term(port.CONNECTION(s).F); });
-  };
-  auto feed = [&](const char* s) -> ZQ_MATERIALPORT& { return FON.CONNECTION(s); };
-  auto flashedVapour = [&] { return sum(ONS, [&](const char* s) { return term(FV_ON(s)); }); };
-  auto vapourFeeds = [&] { return sum(ONSVAP, [&](const char* s) { return term(feed(s).F); }); };
-  // The vapour feeds' component flows and enthalpy flows.
-  auto vapourFeedsOf = [&](const char* i) {
-    return sum(ONSVAP, [&, i](const char* s) { return feed(s).F * feed(s).Z(i); });
-  };
-  auto vapourFeedEnthalpy = [&] { return sum(ONSVAP, [&](const char* s) { return feed(s).F * feed(s).H; }); };
-  auto drawFlows = [&] { return flows(VAPDRAW); };
+  const bool vl = VapourLiquid();
+  const bool fw = FreeWater();
+  const bool none = NoThermalEfficiency();
 
   // --- blocks 1-22: the equilibrium flash of a thermal efficiency, tied
   // while its set holds element 1 ---
@@ -193,6 +176,20 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
     m.eq(64, E.DERIVATIVE() * (3600 / TIMESCALER) +
                  (flows(RELIEF) * HV - (Q - QENV + IN_LIQ.F * IN_LIQ.H - FL_OUT * HL - FV_OUT * HV + feeds + fromAbove)));
   });
+}
+
+// Blocks 29 to 43: the bypassed flows and the vapour outlet.
+template <class W, class Forms>
+void ZQ_REBOILERZOR::vapourOutletBlocks(W& m, const Forms& forms) {
+  using namespace vandor::dsl;
+  const auto& [flows, feed, flashedVapour, vapourFeeds, vapourFeedsOf, vapourFeedEnthalpy, drawFlows] = forms;
+  using vandor::column::CommonComponents;
+  namespace column = vandor::column;
+  ZQ_REALPARAMETER& eps = *EPS;
+  const bool none = NoThermalEfficiency();
+  const bool vapourEff = is(THERMALEFFTYPE, "Vapor");
+  const bool liquidEff = is(THERMALEFFTYPE, "Liquid");
+  const bool above = StreamsFromAbove();
 
   // --- block 29: the bypassed flows by THERMALEFFTYPE ("Vapor-Liquid":
   // none) ---
@@ -273,6 +270,24 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
     m.eq(101, OUT_VAP.H == HV);
     m.eq(102, 1.0 == OUT_VAP.V * RHOV);
   });
+}
+
+// Blocks 44 to 62: the liquid outlet, the bottoms, phase holdups, the level
+// and the bottoms overflow.
+template <class W, class Forms>
+void ZQ_REBOILERZOR::liquidOutletBlocks(W& m, const Forms& forms) {
+  using namespace vandor::dsl;
+  const auto& [flows, feed, flashedVapour, vapourFeeds, vapourFeedsOf, vapourFeedEnthalpy, drawFlows] = forms;
+  using vandor::column::CommonComponents;
+  namespace rz = reboilerzor_detail;
+  namespace column = vandor::column;
+  ZQ_REALPARAMETER& eps = *EPS;
+  ZQ_REALPARAMETER& ucf18 = *UCF18;
+  const bool vl = VapourLiquid();
+  const bool none = NoThermalEfficiency();
+  const bool vapourEff = is(THERMALEFFTYPE, "Vapor");
+  const bool liquidEff = is(THERMALEFFTYPE, "Liquid");
+  const bool water = OUT_WD.LINKED.v();
 
   // --- blocks 44-50: the outlet liquid's own properties under "Liquid" ---
   {
@@ -414,6 +429,22 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   m.block(62, [&] {
     if (!none) m.eq(152, T == T_EQ);
   });
+}
+
+// Blocks 63 to 83: heating and heat loss, the draws, relief, the streams
+// from above and the feeds.
+template <class W>
+void ZQ_REBOILERZOR::heatDrawAndFeedBlocks(W& m) {
+  using namespace vandor::dsl;
+  using vandor::column::CommonComponents;
+  namespace rz = reboilerzor_detail;
+  namespace heat = vandor::stage_heat;
+  namespace draws = vandor::stage_draws;
+  namespace column = vandor::column;
+  ZQ_REALPARAMETER& ucf6 = *UCF6;
+  ZQ_REALPARAMETER& ucf18 = *UCF18;
+  const bool vl = VapourLiquid();
+  const bool water = OUT_WD.LINKED.v();
 
   // --- block 63: the duty by HEATOPT ("Evaporating" and any other value:
   // none).  "ZQ_Eqn157" names no statement: its loop would run over the
@@ -520,4 +551,30 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   // --- blocks 79-83: the feeds on the stage ---
   column::FeedSplits(m, 79, 233, *this, m_onStageConnected, P);
   column::FeedFlashes(m, 83, 237, *this, FeedFlashVapourLiquid(), FeedFlashFreeWater());
+}
+
+// (The mode is W: M is the holdup.)
+template <class W>
+void ZQ_REBOILERZOR::equationsBody(W& m) {
+  using namespace vandor::dsl;
+  findWorkingSets<W>();
+
+  // Sums over the multiports and the feed sets.
+  auto flows = [&](auto& port) {
+    return sum(port.ConnectionNames(), [&](const char* s) { return term(port.CONNECTION(s).F); });
+  };
+  auto feed = [&](const char* s) -> ZQ_MATERIALPORT& { return FON.CONNECTION(s); };
+  auto flashedVapour = [&] { return sum(ONS, [&](const char* s) { return term(FV_ON(s)); }); };
+  auto vapourFeeds = [&] { return sum(ONSVAP, [&](const char* s) { return term(feed(s).F); }); };
+  // The vapour feeds' component flows and enthalpy flows.
+  auto vapourFeedsOf = [&](const char* i) {
+    return sum(ONSVAP, [&, i](const char* s) { return feed(s).F * feed(s).Z(i); });
+  };
+  auto vapourFeedEnthalpy = [&] { return sum(ONSVAP, [&](const char* s) { return feed(s).F * feed(s).H; }); };
+  auto drawFlows = [&] { return flows(VAPDRAW); };
+  const auto forms = std::tie(flows, feed, flashedVapour, vapourFeeds, vapourFeedsOf, vapourFeedEnthalpy, drawFlows);
+  flashAndBalanceBlocks(m, forms);
+  vapourOutletBlocks(m, forms);
+  liquidOutletBlocks(m, forms);
+  heatDrawAndFeedBlocks(m);
 }
