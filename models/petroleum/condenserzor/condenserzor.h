@@ -178,6 +178,13 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
+  // The body's runs of blocks, in order (condenserzor_equations.h).
+  template <class M>
+  void subModelAndOutletBlocks(M& m);
+  template <class M>
+  void balanceBlocks(M& m);
+  template <class M>
+  void liquidFeedAndDutyBlocks(M& m);
 
  private:
   // The feeds of ONS that are connections of FON (returned), and the

@@ -46,17 +46,18 @@ const ZQ_SetValue& ZQ_CONDENSERZOR::feedsOnStage() {
   return m_feedsOnStage;
 }
 
+// Blocks 1 to 66: the property sub-models, the subcooled temperature and
+// the outlets.
 template <class M>
-void ZQ_CONDENSERZOR::equationsBody(M& m) {
+void ZQ_CONDENSERZOR::subModelAndOutletBlocks(M& m) {
   using namespace vandor::dsl;
   using vandor::column::CommonComponents;
   namespace mix = vandor::two_liquid;
-  namespace cz = condenserzor_detail;
-  ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
-  const ZQ_SetValue& onStage = feedsOnStage<M>();
-  const bool vl = IsVaporLiquid(), fw = !vl && IsFreeWater();
-  const bool eff = IsVaporEfficiency(), sub = IsSubcooled();
-  const bool vapourOut = HasVaporOutlet(), heatOut = HasHeatOutlet();
+  const bool vl = IsVaporLiquid();
+  const bool fw = !vl && IsFreeWater();
+  const bool eff = IsVaporEfficiency();
+  const bool sub = IsSubcooled();
+  const bool vapourOut = HasVaporOutlet();
 
   // --- blocks 1-62: the property sub-models, each tied while its set
   // holds element 1 ---
@@ -185,6 +186,19 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
       liquidProduct(79, 80, X_SUB, HL_SUB);
     }
   });
+}
+
+// Blocks 67 and 68: the balances and the vapour entering.
+template <class M>
+void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
+  using namespace vandor::dsl;
+  using vandor::column::CommonComponents;
+  ZQ_REALPARAMETER& eps = *EPS;
+  const bool vl = IsVaporLiquid();
+  const bool fw = !vl && IsFreeWater();
+  const bool eff = IsVaporEfficiency();
+  const bool sub = IsSubcooled();
+  const bool vapourOut = HasVaporOutlet();
 
   // --- block 67: the balances ---
   ZQ_STRINGSET& feeds = FON.ConnectionNames();
@@ -286,6 +300,25 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
       entering(118, PFLASH2WEQ(1));
     }
   });
+}
+
+// Blocks 69 to 86: the liquid outlet and the pressure drop, the feeds, the
+// product flows, the duty, the molar weights and UA.
+template <class M>
+void ZQ_CONDENSERZOR::liquidFeedAndDutyBlocks(M& m) {
+  using namespace vandor::dsl;
+  namespace mix = vandor::two_liquid;
+  namespace cz = condenserzor_detail;
+  ZQ_REALPARAMETER& eps = *EPS;
+  ZQ_REALPARAMETER& ucf6 = *UCF6;
+  ZQ_REALPARAMETER& ucf18 = *UCF18;
+  const ZQ_SetValue& onStage = m_feedsOnStage;  // found by equationsBody
+  const bool vl = IsVaporLiquid();
+  const bool fw = !vl && IsFreeWater();
+  const bool eff = IsVaporEfficiency();
+  const bool sub = IsSubcooled();
+  const bool vapourOut = HasVaporOutlet();
+  const bool heatOut = HasHeatOutlet();
 
   // --- blocks 69-75: the liquid outlet's state and the pressure drop ---
   m.block(69, [&] {
@@ -429,4 +462,13 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   m.block(86, [&] {
     vandor::column::OverallCoefficient(m, *this, IN_VAP.F, is(CALCTYPE, "Process on tube-side"));
   });
+}
+
+template <class M>
+void ZQ_CONDENSERZOR::equationsBody(M& m) {
+  // The working sets the runs read.
+  feedsOnStage<M>();
+  subModelAndOutletBlocks(m);
+  balanceBlocks(m);
+  liquidFeedAndDutyBlocks(m);
 }
