@@ -243,19 +243,11 @@ template void ZQ_PIPE_CDP::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP::assignments<vandor::Assigner>(vandor::Assigner&);
 
+// Blocks 1 to 84: the ends' property sub-models tied to the ends.
 template <class M>
-void ZQ_PIPE_CDP::equationsBody(M& m) {
+void ZQ_PIPE_CDP::endSubModelBlocks(M& m, const Layout& l) {
   using namespace vandor::dsl;
-  ZQ_REALPARAMETER& pi = *PI;
-  ZQ_REALPARAMETER& ucf1 = *UCF1;
-  // Hours into model time units.
-  auto hours = [&] { return 3600 / TIMESCALER; };
-
-  const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided,
-                                 [this] { return vandor::pipes::OptionLayout(*this); });
   const Phases phases = l.phases;
-  const Heat& heat = l.heat;
   vandor::column::SubModelLinks links(m, phases);
 
   // Single-phase ends.  Both elements take their composition from IN_F.
@@ -356,6 +348,18 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   links.tie(82, PFLASH3O, vll, &F3::MWV, MWV_OUT);
   links.tie(83, PFLASH3O, vll, &F3::MWL1, MWL1_OUT);
   links.tie(84, PFLASH3O, vll, &F3::MWL2, MWL2_OUT);
+}
+
+// Blocks 85 to 101: geometry, the stream carried through, flow, the
+// transport delay and the ends' mixture properties.
+template <class M>
+void ZQ_PIPE_CDP::geometryAndDelayBlocks(M& m, const Layout& l) {
+  using namespace vandor::dsl;
+  ZQ_REALPARAMETER& pi = *PI;
+  ZQ_REALPARAMETER& ucf1 = *UCF1;
+  // Hours into model time units.
+  auto hours = [&] { return 3600 / TIMESCALER; };
+  const Phases phases = l.phases;
 
   // Geometry, the stream carried through, flow and the transport delay.
   m.block(85, [&] { m.eq(85, AREA_PIPE == 0.25 * ((pi * DIAM) * DIAM)); });
@@ -437,6 +441,16 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
         break;
     }
   });
+}
+
+// Blocks 102 to 108: the energy balance, the duty, heat from the
+// surroundings, roughness and the liquid volume fractions.
+template <class M>
+void ZQ_PIPE_CDP::energyBlocks(M& m, const Layout& l) {
+  using namespace vandor::dsl;
+  ZQ_REALPARAMETER& pi = *PI;
+  const Phases phases = l.phases;
+  const Heat& heat = l.heat;
 
   // The energy balance: the outlet enthalpy is the inlet's plus the duty
   // per mole of inlet flow.
@@ -496,6 +510,16 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
       m.eq(140, LFVOL * RHOL_OUT == LF_OUT * RHO_OUT);
     }
   });
+}
+
+// Blocks 109 to 147: viscosities, surface tensions, Reynolds numbers,
+// friction, the two points and the pressure balance.
+template <class M>
+void ZQ_PIPE_CDP::transportAndPressureBlocks(M& m, const Layout& l) {
+  using namespace vandor::dsl;
+  const Phases phases = l.phases;
+  const bool twoOrThree =
+      phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
 
   // A phase property from its procedure at a temperature, a pressure and a
   // composition over the components of `list`.
@@ -610,6 +634,17 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
     else if (twoOrThree)
       refuse([&](const auto& passes) { return VF_OUT >= 1.0 && passes; });
   });
+}
+
+template <class M>
+void ZQ_PIPE_CDP::equationsBody(M& m) {
+  const Layout& l =
+      vandor::eq::SetUpChoice<M>(m_layout, m_decided,
+                                 [this] { return vandor::pipes::OptionLayout(*this); });
+  endSubModelBlocks(m, l);
+  geometryAndDelayBlocks(m, l);
+  energyBlocks(m, l);
+  transportAndPressureBlocks(m, l);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)

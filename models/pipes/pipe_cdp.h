@@ -203,6 +203,15 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL>,
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
+  // The body's runs of blocks, in order (pipe_cdp.cpp).
+  template <class M>
+  void endSubModelBlocks(M& m, const Layout& l);
+  template <class M>
+  void geometryAndDelayBlocks(M& m, const Layout& l);
+  template <class M>
+  void energyBlocks(M& m, const Layout& l);
+  template <class M>
+  void transportAndPressureBlocks(M& m, const Layout& l);
 
  private:
   // The layout the last set-up registered, kept for the other operations
