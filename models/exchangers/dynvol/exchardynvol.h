@@ -206,4 +206,14 @@ class ZQ_EXCHARDYNVOL : public ZQ_Frame<ZQ_EXCHARDYNVOL, ZQ_GENERICMODEL> {
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
+  // The body's runs of blocks, in order (exchardynvol_equations.h); the
+  // mode is not called M here: the total holdup is.
+  template <class Mode>
+  void subModelBlocks(Mode& m);
+  template <class Mode, class Forms>
+  void balanceBlocks(Mode& m, const Forms& forms);
+  template <class Mode>
+  void holdupBlocks(Mode& m);
+  template <class Mode, class Forms>
+  void outletAndAttributeBlocks(Mode& m, const Forms& forms);
 };

@@ -17,15 +17,16 @@
 #include "models/exchangers/side/excharside_family.h"
 #include "procedures/procedures.h"
 
-// (The mode is not called M here: the total holdup is.)
+#include <tuple>
+
+// Blocks 1 to 74: the ties of the selected property sub-model and the
+// decanted phases' compositions.
 template <class Mode>
-void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
+void ZQ_EXCHARDYNVOL::subModelBlocks(Mode& m) {
   using namespace vandor::dsl;
   using vandor::column::CommonComponents;
   using vandor::exchangers::tie;
   using vandor::exchangers::TieBlocks;
-  ZQ_REALPARAMETER &ucf13 = *UCF13, &ucf18 = *UCF18, &ktc = *KTC, &tolMcp = *TOL_MCP;
-  const bool reverse = ReverseFlow();
   const bool decant = DECANT.v();
 
   // --- blocks 1-73: one tie a block, sub-model member first ---
@@ -84,11 +85,19 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
       from(78, X2, sub, sub.X2);
     }
   });
+}
+
+// Blocks 75 to 79: the holdup, its balances and the outlet fractions.
+template <class Mode, class Forms>
+void ZQ_EXCHARDYNVOL::balanceBlocks(Mode& m, const Forms& forms) {
+  using namespace vandor::dsl;
+  const auto& [perHour] = forms;
+  ZQ_REALPARAMETER& ktc = *KTC;
+  ZQ_REALPARAMETER& tolMcp = *TOL_MCP;
+  const bool reverse = ReverseFlow();
+  const bool decant = DECANT.v();
 
   // --- blocks 75-77: the holdup and its balances ---
-  // Accumulation per hour of a holdup whose derivative is per model time
-  // unit.
-  auto perHour = [&](auto& holdup) { return holdup.DERIVATIVE() * (3600 / TIMESCALER); };
   m.block(75, [&] { m.eq(79, M == sum(ComponentList, [&](const char* c) { return term(MC(c)); })); });
   m.block(76, [&] {
     const bool trueHoldups = TrueHoldups();
@@ -139,6 +148,16 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
   m.block(79, [&] {
     if (reverse) m.eq(97, IN_F_AVREV == OUT_P_AVREV);
   });
+}
+
+// Block 80: phase holdups, volumes, internal energy, phase outflows and the
+// outlet's molar volume.
+template <class Mode>
+void ZQ_EXCHARDYNVOL::holdupBlocks(Mode& m) {
+  using namespace vandor::dsl;
+  ZQ_REALPARAMETER& ucf13 = *UCF13;
+  ZQ_REALPARAMETER& ucf18 = *UCF18;
+  const bool decant = DECANT.v();
 
   // --- block 80: phase holdups, volumes, internal energy, phase outflows
   // and the outlet's molar volume ---
@@ -235,6 +254,16 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
       refuse(PFLASH2W(1), "VL1 + VL2", VL1 + VL2, FL1_OUT + FL2_OUT);
     }
   });
+}
+
+// Blocks 81 to 91: the component holdups and the pressure, the outflows,
+// the outlet states and the polymer and catalyst attributes.
+template <class Mode, class Forms>
+void ZQ_EXCHARDYNVOL::outletAndAttributeBlocks(Mode& m, const Forms& forms) {
+  using namespace vandor::dsl;
+  const auto& [perHour] = forms;
+  const bool reverse = ReverseFlow();
+  const bool decant = DECANT.v();
 
   // --- blocks 81-82: the component holdups and the pressure ---
   m.block(81, [&] {
@@ -377,4 +406,18 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
                                 OUT_P_CATSITE, RSET, OUT_P_W},
                                scaled);
   });
+}
+
+// (The mode is not called M here: the total holdup is.)
+template <class Mode>
+void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
+  using namespace vandor::dsl;
+  // Accumulation per hour of a holdup whose derivative is per model time
+  // unit.
+  auto perHour = [&](auto& holdup) { return holdup.DERIVATIVE() * (3600 / TIMESCALER); };
+  const auto forms = std::tie(perHour);
+  subModelBlocks(m);
+  balanceBlocks(m, forms);
+  holdupBlocks(m);
+  outletAndAttributeBlocks(m, forms);
 }
