@@ -46,6 +46,11 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
   // the three walks).
   template <class M>
   void momentsBody(M& m);
+  // Its two runs, groups 24 to 26 and 27 to 34, given the forms it shares.
+  template <class M, class Forms>
+  void chainMomentBlocks(M& m, const Forms& forms);
+  template <class M, class Forms>
+  void polymerRateBlocks(M& m, const Forms& forms);
   // The gel-effect factor of the decomposition term of initiator i by
   // code r: the category "INIT-EFF" for every term.
   ZQ_FRACTION& initiationGel(const char*, const char*) { return (*GF)("INIT-EFF"); }

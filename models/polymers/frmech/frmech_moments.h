@@ -14,17 +14,21 @@
 #include "models/polymers/frmech/frmech.h"
 #include "models/polymers/frmech/rate_law.h"
 
+#include <tuple>
+
 #ifndef VR_FR_MECHANISM
 #define VR_FR_MECHANISM ZQ_FRMECH
 #endif
 
-template <class M>
-void VR_FR_MECHANISM::momentsBody(M& m) {
+// Groups 24 to 26: the zeroth, first and second moments of the growing
+// chains.
+template <class M, class Forms>
+void VR_FR_MECHANISM::chainMomentBlocks(M& m, const Forms& forms) {
   using namespace vandor::dsl;
   using namespace vandor::fr;
+  const auto& [without, walk, special, Ic, Is, Tm, Rp, pairs, started, startedSpecially, into, rate, carried] = forms;
   using vandor::NameInSet;
   auto& fr = *FR;
-  ZQ_COMPONENTLISTNAME& list = ComponentList;
   auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   ZQ_STRINGSET& IDSET = fr.TypeSet(kID);
   ZQ_STRINGSET& SISET = fr.TypeSet(kSI);
@@ -33,88 +37,24 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
   ZQ_STRINGSET& CTMSET = fr.TypeSet(kCTM);
   ZQ_STRINGSET& TCSET = fr.TypeSet(kTC);
   ZQ_STRINGSET& TDSET = fr.TypeSet(kTD);
-  ZQ_STRINGSET& CTASET = fr.TypeSet(kCTA);
   ZQ_STRINGSET& CXSET = fr.TypeSet(kCX);
   ZQ_STRINGSET& CTPSET = fr.TypeSet(kCTP);
-  ZQ_STRINGSET& CTSSET = fr.TypeSet(kCTS);
-  ZQ_STRINGSET& BSSET = fr.TypeSet(kBS);
   ZQ_STRINGSET& SCBSET = fr.TypeSet(kSCB);
   auto& kid = KOf<kID>();
-  auto& ksi = KOf<kSI>();
   auto& kci = KOf<kCI>();
   auto& kcp = KOf<kCP>();
   auto& kctm = KOf<kCTM>();
   auto& ktc = KOf<kTC>();
   auto& ktd = KOf<kTD>();
-  auto& kcta = KOf<kCTA>();
   auto& kcx = KOf<kCX>();
   auto& kctp = KOf<kCTP>();
-  auto& kcts = KOf<kCTS>();
-  auto& kbs = KOf<kBS>();
   auto& kscb = KOf<kSCB>();
-  auto& rates = *RATES;
-  auto& mws = *MWS;
   auto& polseg = *POLSEG;
   auto& polscalar = *POLSCALAR;
   auto& rseg = *RSEG;
   auto& rscalar = *RSCALAR;
-
-  // Set expressions of the loops and sums, formed at set-up: {m} within
-  // MONSISET, MONSET without one monomer, and MONSET as the intersection
-  // with itself.
   const WorkingSets& sets = keptSets();
-  auto only = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.onlySI, mm)}; };
-  auto without = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.others, mm)}; };
-  auto walk = [](const ZQ_SetValue& set) { return SetView<const char*, GetStr>{&set}; };
   const StrSetRef monomers{&sets.monomers};
-  auto special = [&](const char* s, const char* x, const char* c) {
-    return SpecialInitiation(ksi(s, x, c), CONC(c), CONC(x), EPS, fr.A_SI(x), fr.B_SI(x), fr.C_SI(x),
-                             fr.HNU_SI);
-  };
-  // Chain initiation, special initiation and transfer to monomer, summed
-  // over every monomer (groups 27, 29 and 30).
-  auto Ic = [&] {
-    return sum(CISET, MONSET, [&](const char* r, const char* mm) { return (kci(r, mm) * CONR) * CONC(mm); });
-  };
-  auto Is = [&] { return sum(SISET, MONSISET, CINISET, special); };
-  auto Tm = [&] {
-    return sum(CTMSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
-      return (kctm(r, mm, n) * MU0(mm)) * CONC(n);
-    });
-  };
-  // The propagation rate, the denominator of TAU and BETA.
-  auto Rp = [&] {
-    return sum(CPSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
-      return (kcp(r, mm, n) * CONC(n)) * MU0(mm);
-    });
-  };
-  // Termination pairs weighted by the shares, (K(r,j,k)·FEG(k))·FEG(j).
-  auto pairs = [&](ZQ_STRINGSET& codes, auto& k) {
-    return sum(codes, MONSET, MONSET,
-               [&](const char* r, const char* j, const char* n) { return (k(r, j, n) * FEG(n)) * FEG(j); });
-  };
-  // What a chain ending in m gains: chain and special initiation of m, and
-  // transfer to or propagation with m from chains ending in any j.
-  auto started = [&](const char* mm) {
-    return sum(CISET, [&, mm](const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
-  };
-  auto startedSpecially = [&](const char* mm) {
-    return sum(
-        SISET, CINISET, [&, mm](const char*, const char*) { return only(mm); },
-        [&](const char* s, const char* c, const char* x) { return special(s, x, c); });
-  };
-  auto into = [&](ZQ_STRINGSET& codes, auto& k, const char* mm) {
-    return sum(codes, MONSET,
-               [&k, this, mm](const char* r, const char* j) { return (k(r, j, mm) * CONC(mm)) * MU0(j); });
-  };
-  // An attribute rate in the attribute's scale: 0.001·T = (0.001/scale)·S.
-  auto rate = [&](int eq, auto& target, const char* attribute, const auto& S) {
-    m.eq(eq, 0.001 * target == (0.001 / POLSCALES(attribute)) * S);
-  };
-  // A moment from the attribute a polymer carries: x/scale = (value·CONC(p))·MWS(p).
-  auto carried = [&](int eq, auto& x, const char* attribute, auto& value) {
-    for (const char* p : each(POLYMER)) m.eq(eq, x / POLSCALES(attribute) == (value * CONC(p)) * mws(p));
-  };
 
   // 24: the zeroth moments by active segment and their shares.
   m.block(24, [&] {
@@ -279,6 +219,43 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
     m.eq(73, MU2 * (alphaFeg + SMU0 * (pairs(TCSET, ktc) + pairs(TDSET, ktd))) ==
                  (ci * CONR + Is()) + ((ctm() + cp0) + cp1));
   });
+}
+
+// Groups 27 to 34: the polymer attribute rates, the mass rates and TAU and
+// BETA.
+template <class M, class Forms>
+void VR_FR_MECHANISM::polymerRateBlocks(M& m, const Forms& forms) {
+  using namespace vandor::dsl;
+  using namespace vandor::fr;
+  const auto& [without, walk, special, Ic, Is, Tm, Rp, pairs, started, startedSpecially, into, rate, carried] = forms;
+  using vandor::NameInSet;
+  auto& fr = *FR;
+  ZQ_COMPONENTLISTNAME& list = ComponentList;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
+  ZQ_STRINGSET& CPSET = fr.TypeSet(kCP);
+  ZQ_STRINGSET& CTMSET = fr.TypeSet(kCTM);
+  ZQ_STRINGSET& TCSET = fr.TypeSet(kTC);
+  ZQ_STRINGSET& TDSET = fr.TypeSet(kTD);
+  ZQ_STRINGSET& CTASET = fr.TypeSet(kCTA);
+  ZQ_STRINGSET& CXSET = fr.TypeSet(kCX);
+  ZQ_STRINGSET& CTPSET = fr.TypeSet(kCTP);
+  ZQ_STRINGSET& CTSSET = fr.TypeSet(kCTS);
+  ZQ_STRINGSET& BSSET = fr.TypeSet(kBS);
+  ZQ_STRINGSET& SCBSET = fr.TypeSet(kSCB);
+  auto& kcp = KOf<kCP>();
+  auto& kctm = KOf<kCTM>();
+  auto& ktc = KOf<kTC>();
+  auto& ktd = KOf<kTD>();
+  auto& kcta = KOf<kCTA>();
+  auto& kcx = KOf<kCX>();
+  auto& kctp = KOf<kCTP>();
+  auto& kcts = KOf<kCTS>();
+  auto& kbs = KOf<kBS>();
+  auto& kscb = KOf<kSCB>();
+  auto& rates = *RATES;
+  auto& mws = *MWS;
+  auto& rseg = *RSEG;
+  auto& rscalar = *RSCALAR;
 
   // 27 to 32: the attribute rates of the polymer.
   m.block(27, [&] {
@@ -364,6 +341,83 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
                                                          return (ktc(r, n, mm) * MU0(mm)) * MU0(n);
                                                        }));
   });
+}
+
+template <class M>
+void VR_FR_MECHANISM::momentsBody(M& m) {
+  using namespace vandor::dsl;
+  using namespace vandor::fr;
+  auto& fr = *FR;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
+  ZQ_STRINGSET& SISET = fr.TypeSet(kSI);
+  ZQ_STRINGSET& CISET = fr.TypeSet(kCI);
+  ZQ_STRINGSET& CPSET = fr.TypeSet(kCP);
+  ZQ_STRINGSET& CTMSET = fr.TypeSet(kCTM);
+  auto& ksi = KOf<kSI>();
+  auto& kci = KOf<kCI>();
+  auto& kcp = KOf<kCP>();
+  auto& kctm = KOf<kCTM>();
+  auto& mws = *MWS;
+
+  // Set expressions of the loops and sums, formed at set-up: {m} within
+  // MONSISET, MONSET without one monomer, and MONSET as the intersection
+  // with itself.
+  const WorkingSets& sets = keptSets();
+  auto only = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.onlySI, mm)}; };
+  auto without = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.others, mm)}; };
+  auto walk = [](const ZQ_SetValue& set) { return SetView<const char*, GetStr>{&set}; };
+  auto special = [&](const char* s, const char* x, const char* c) {
+    return SpecialInitiation(ksi(s, x, c), CONC(c), CONC(x), EPS, fr.A_SI(x), fr.B_SI(x), fr.C_SI(x),
+                             fr.HNU_SI);
+  };
+  // Chain initiation, special initiation and transfer to monomer, summed
+  // over every monomer (groups 27, 29 and 30).
+  auto Ic = [&] {
+    return sum(CISET, MONSET, [&](const char* r, const char* mm) { return (kci(r, mm) * CONR) * CONC(mm); });
+  };
+  auto Is = [&] { return sum(SISET, MONSISET, CINISET, special); };
+  auto Tm = [&] {
+    return sum(CTMSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
+      return (kctm(r, mm, n) * MU0(mm)) * CONC(n);
+    });
+  };
+  // The propagation rate, the denominator of TAU and BETA.
+  auto Rp = [&] {
+    return sum(CPSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
+      return (kcp(r, mm, n) * CONC(n)) * MU0(mm);
+    });
+  };
+  // Termination pairs weighted by the shares, (K(r,j,k)·FEG(k))·FEG(j).
+  auto pairs = [&](ZQ_STRINGSET& codes, auto& k) {
+    return sum(codes, MONSET, MONSET,
+               [&](const char* r, const char* j, const char* n) { return (k(r, j, n) * FEG(n)) * FEG(j); });
+  };
+  // What a chain ending in m gains: chain and special initiation of m, and
+  // transfer to or propagation with m from chains ending in any j.
+  auto started = [&](const char* mm) {
+    return sum(CISET, [&, mm](const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
+  };
+  auto startedSpecially = [&](const char* mm) {
+    return sum(
+        SISET, CINISET, [&, mm](const char*, const char*) { return only(mm); },
+        [&](const char* s, const char* c, const char* x) { return special(s, x, c); });
+  };
+  auto into = [&](ZQ_STRINGSET& codes, auto& k, const char* mm) {
+    return sum(codes, MONSET,
+               [&k, this, mm](const char* r, const char* j) { return (k(r, j, mm) * CONC(mm)) * MU0(j); });
+  };
+  // An attribute rate in the attribute's scale: 0.001·T = (0.001/scale)·S.
+  auto rate = [&](int eq, auto& target, const char* attribute, const auto& S) {
+    m.eq(eq, 0.001 * target == (0.001 / POLSCALES(attribute)) * S);
+  };
+  // A moment from the attribute a polymer carries: x/scale = (value·CONC(p))·MWS(p).
+  auto carried = [&](int eq, auto& x, const char* attribute, auto& value) {
+    for (const char* p : each(POLYMER)) m.eq(eq, x / POLSCALES(attribute) == (value * CONC(p)) * mws(p));
+  };
+  const auto forms =
+      std::tie(without, walk, special, Ic, Is, Tm, Rp, pairs, started, startedSpecially, into, rate, carried);
+  chainMomentBlocks(m, forms);
+  polymerRateBlocks(m, forms);
 }
 
 #undef VR_FR_MECHANISM

@@ -59,6 +59,11 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
   // compiled by frmech2_moments_*.cpp.
   template <class M>
   void momentsBody(M& m);
+  // Its two runs, groups 24 to 26 and 27 to 34, given the forms it shares.
+  template <class M, class Forms>
+  void chainMomentBlocks(M& m, const Forms& forms);
+  template <class M, class Forms>
+  void polymerRateBlocks(M& m, const Forms& forms);
 
  private:
   int keptNumber(ZQ_INTEGERPARAMETER& number) const;
