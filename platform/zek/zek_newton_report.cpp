@@ -1,0 +1,242 @@
+// The Newton iteration's messages, convergence tests and outcomes.
+#include "zek_newton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace zek::solver_detail {
+
+bool Newton::Fail(SolveStatus s, const std::string& detail) {
+  m_rep.status = s;
+  m_rep.message = StatusText(s);
+  if (!detail.empty()) m_rep.message += ": " + detail;
+  // What the start could not be evaluated for is often the real cause.
+  if (s != SolveStatus::Converged && !m_startFailure.empty())
+    m_rep.message += "; the start was moved (" + Names(m_perturbed, false) + ") because " +
+                     m_startFailure;
+  return false;
+}
+
+std::string Newton::Iterations(int k) {
+  return std::to_string(k) + (k == 1 ? " iteration" : " iterations");
+}
+
+std::string Newton::Eq(int i) const {
+  try {
+    return m_sys.EquationName(i);
+  } catch (...) {
+    return m_sys.NonlinearSystem::EquationName(i);
+  }
+}
+
+std::string Newton::Unk(int j) const {
+  try {
+    return m_sys.UnknownName(j);
+  } catch (...) {
+    return m_sys.NonlinearSystem::UnknownName(j);
+  }
+}
+
+std::string Newton::Names(const std::vector<int>& idx, bool equations) const {
+  if (idx.empty()) return "(none)";
+  std::string s;
+  int shown = std::min<int>(kMaxNames, static_cast<int>(idx.size()));
+  for (int k = 0; k < shown; ++k) {
+    if (k) s += ", ";
+    s += equations ? Eq(idx[k]) : Unk(idx[k]);
+  }
+  if (shown < static_cast<int>(idx.size()))
+    s += ", ... (" + std::to_string(idx.size()) + " in all)";
+  return s;
+}
+
+bool Newton::Converged() {
+  if (m_opt.keepAnalysis) return m_rep.residualNorm <= m_opt.residualTolerance;
+  return ConvergedWithFactorsAtHand();
+}
+
+bool Newton::ConvergedWithFactorsAtHand() {
+  if (!(m_rep.residualNorm <= m_opt.residualTolerance)) return false;
+  if (m_rep.residualNorm == 0.0) return true;
+  int notFinite = -1;
+  if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
+  // An unknown on a bound that the step pushes outward stays there: the
+  // step it would take is not one the solve can make.
+  for (int j = 0; j < m_n; ++j)
+    if (PushedOutward(j)) m_dx[j] = 0.0;
+  double step = 0.0;
+  for (int j = 0; j < m_n; ++j)
+    step = std::max(step, std::abs(m_dx[j]) / std::max(std::abs(m_x[j]), m_scale[j]));
+  if (!(step <= m_opt.stepTolerance)) return false;
+  // The rows of the unknowns asked to move by more than their value,
+  // their entries listed by row (slot and column).
+  auto asked = [&](int j) { return std::abs(m_dx[j]) > std::abs(m_x[j]); };
+  std::vector<char> rowAsked(m_n, 0);
+  for (int j = 0; j < m_n; ++j)
+    if (asked(j))
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
+        rowAsked[m_csc.rowIndex[p]] = 1;
+  std::vector<int> rowStart(m_n + 1, 0);
+  for (int p = 0; p < m_csc.Entries(); ++p)
+    if (rowAsked[m_csc.rowIndex[p]]) ++rowStart[m_csc.rowIndex[p] + 1];
+  std::partial_sum(rowStart.begin(), rowStart.end(), rowStart.begin());
+  std::vector<int> fill(rowStart.begin(), rowStart.end() - 1);
+  std::vector<int> slot(rowStart[m_n]), column(rowStart[m_n]);
+  for (int j = 0; j < m_n; ++j)
+    for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
+      if (const int i = m_csc.rowIndex[p]; rowAsked[i]) slot[fill[i]] = p, column[fill[i]++] = j;
+  for (int j = 0; j < m_n; ++j) {
+    if (!asked(j)) continue;
+    for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+      const int i = m_csc.rowIndex[p];
+      if (m_jv[p] == 0.0) continue;
+      // The equation's other terms are exactly 0 (a rate under a zero
+      // coefficient): it asks x_j to be 0, and a value at the noise
+      // the linear solve leaves, within rounding of its scale, is that
+      // 0 found; else the next step's noise would keep it unfound.
+      const double own = m_jv[p] * m_x[j];
+      if (m_f[i] == own && std::abs(m_x[j]) <= kRounding * m_scale[j]) continue;
+      // The other terms count at their typical sizes: an unknown within
+      // noise of 0 still carries the noise its scale leaves, and a row
+      // of such terms is met to that noise (the clip of a fraction on
+      // its bound whose wide fraction lies within 1e-17 of it).  x_j
+      // itself counts at its value, or a rate that starts at 0 would
+      // pass for found.
+      double size = std::abs(own);
+      for (int q = rowStart[i]; q < rowStart[i + 1]; ++q)
+        if (const int k = column[q]; k != j)
+          size += std::abs(m_jv[slot[q]]) * std::max(std::abs(m_x[k]), m_scale[k]);
+      if (std::abs(m_f[i]) > kRounding * size) return false;
+    }
+  }
+  return true;
+}
+
+void Newton::Accept(const std::string& where, bool atAnswer) {
+  if (m_regularised == 0) return Done();
+  const std::string at = "at the answer " + where + " (reached by regularised steps)";
+  if (!atAnswer) {
+    if (!EvaluateJacobian(m_x, at)) return;
+    ScaleJacobian();
+  }
+  KluSolver check(std::max(m_opt.minRcond, kRounding));
+  LinearStatus ls = check.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+  if (ls == LinearStatus::Ok) ls = check.Factor(m_scaled.data());
+  if (ls == LinearStatus::Ok) return Done();
+  LinearFailure(ls, at, check);
+}
+
+void Newton::Done() {
+  m_rep.equations.clear();
+  m_rep.unknowns.clear();
+  Fail(SolveStatus::Converged, "in " + Iterations(m_rep.iterations) + ", residual " +
+                                   num(m_rep.residualNorm));
+}
+
+void Newton::NotConverged(const std::string& why) {
+  std::vector<int> order(m_n);
+  std::iota(order.begin(), order.end(), 0);
+  auto size = [&](int i) { return std::abs(m_f[i] / m_rowScale[i]); };
+  int shown = std::min(kMaxLargest, m_n);
+  std::partial_sort(order.begin(), order.begin() + shown, order.end(),
+                    [&](int a, int b) { return size(a) > size(b); });
+  order.resize(shown);
+  std::string detail = why + "; largest scaled residuals: ";
+  for (int k = 0; k < shown; ++k)
+    detail +=
+        (k ? ", " : "") + Eq(order[k]) + " (" + num(m_f[order[k]] / m_rowScale[order[k]]) + ")";
+  if (!m_held.empty()) {
+    // Those the step would have taken furthest beyond first: an answer
+    // only beyond a bound (a negative product) pushes its unknown on at
+    // every step, while others rest there at the answer.
+    std::vector<int> held = m_held;
+    std::stable_sort(held.begin(), held.end(), [&](int a, int b) { return m_push[a] > m_push[b]; });
+    detail += "; held at a bound: ";
+    for (size_t k = 0; k < held.size() && k < kMaxNames; ++k) {
+      int j = held[k];
+      detail += (k ? ", " : "") + Unk(j) + " (" + (m_x[j] == m_lo[j] ? "lower" : "upper") +
+                " bound " + num(m_x[j]) + ")";
+    }
+    if (m_held.size() > kMaxNames)
+      detail += ", ... (" + std::to_string(m_held.size()) + " in all)";
+  }
+  // Where the iteration went: the unknowns that moved furthest from their
+  // start, in their own scales, are the ones whose start a user may give.
+  if (static_cast<int>(m_start.size()) == m_n) {
+    auto moved = [&](int j) {
+      return std::abs(m_x[j] - m_start[j]) / std::max(std::abs(m_start[j]), m_sys.Scale(j));
+    };
+    std::vector<int> far(m_n);
+    std::iota(far.begin(), far.end(), 0);
+    const int listed = std::min(kMaxLargest, m_n);
+    std::partial_sort(far.begin(), far.begin() + listed, far.end(),
+                      [&](int a, int b) { return moved(a) > moved(b); });
+    std::string starts;
+    for (int k = 0; k < listed && moved(far[k]) > 0.0; ++k)
+      starts += (k ? ", " : "") + Unk(far[k]) + " (from " + num(m_start[far[k]]) + " to " + num(m_x[far[k]]) + ")";
+    if (!starts.empty()) detail += "; furthest from their starts (a start nearer the answer may help): " + starts;
+  }
+  m_rep.equations = order;
+  m_rep.unknowns = m_held;
+  Fail(SolveStatus::NotConverged, detail);
+}
+
+bool Newton::Analyse(const std::string& where) {
+  LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+  if (ls == LinearStatus::Ok) return true;
+  LinearFailure(ls, where);
+  return false;
+}
+
+std::vector<int> Newton::Unread() const {
+  std::vector<int> unread;
+  if (m_scaled.size() != m_csc.rowIndex.size()) return unread;
+  for (int j = 0; j < m_n; ++j) {
+    bool read = false;
+    for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1] && !read; ++p) read = m_scaled[p] != 0.0;
+    if (!read) unread.push_back(j);
+  }
+  return unread;
+}
+
+void Newton::LinearFailure(LinearStatus ls, const std::string& where) { LinearFailure(ls, where, m_linear); }
+
+void Newton::LinearFailure(LinearStatus ls, const std::string& where, LinearSolver& linear) {
+  if (ls != LinearStatus::StructurallySingular && ls != LinearStatus::NumericallySingular) {
+    Fail(SolveStatus::BadProblem, where + ", " + linear.Message());
+    return;
+  }
+  Singularity s = linear.Diagnose();
+  m_rep.equations = s.rows;
+  m_rep.unknowns = s.cols;
+  std::string detail;
+  if (s.structural) {
+    detail = "structurally (" + where + ")";
+    if (!s.overRows.empty())
+      detail += ": equations " + Names(s.overRows, true) + " involve only unknowns " +
+                Names(s.overCols, false) + " (more equations than unknowns)";
+    if (!s.underCols.empty())
+      detail += std::string(s.overRows.empty() ? ": " : "; ") + "unknowns " +
+                Names(s.underCols, false) + " appear only in equations " +
+                Names(s.underRows, true) + " (more unknowns than equations)";
+  } else {
+    // An unknown no equation reads at these values is undetermined
+    // whichever null direction the factors show.
+    const std::vector<int> unread = Unread();
+    for (int j : unread)
+      if (std::find(s.cols.begin(), s.cols.end(), j) == s.cols.end()) s.cols.push_back(j);
+    m_rep.unknowns = s.cols;
+    detail = where + " (pivot ratio " + num(linear.Rcond()) + ")";
+    if (!s.rows.empty()) detail += "; dependent equations: " + Names(s.rows, true);
+    if (!s.cols.empty()) detail += "; undetermined unknowns: " + Names(s.cols, false);
+    if (!unread.empty())
+      detail += "; no equation in force reads " + Names(unread, false) + " at these values";
+  }
+  if (s.rows.empty() && s.cols.empty()) detail += "; " + linear.Message();
+  Fail(SolveStatus::Singular, detail);
+}
+
+}  // namespace zek::solver_detail

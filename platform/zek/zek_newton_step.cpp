@@ -1,0 +1,174 @@
+// The Newton iteration's steps: Newton's direction from the factorisation at
+// hand, the chord step, the whole step, unknowns held at their bounds, and
+// the regularised step where Newton's direction fails.
+#include "zek_newton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zek::solver_detail {
+
+LinearStatus Newton::Direction(int& notFinite, bool belowLimit) {
+  for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
+  LinearStatus ls = belowLimit ? m_linear.SolveBelowLimit(m_dx.data()) : m_linear.Solve(m_dx.data());
+  if (ls != LinearStatus::Ok) return ls;
+  for (int j = 0; j < m_n; ++j) {
+    m_dx[j] *= m_scale[j];
+    if (!std::isfinite(m_dx[j])) {
+      notFinite = j;
+      break;
+    }
+  }
+  return ls;
+}
+
+bool Newton::ChordStep(double& relStep) {
+  int notFinite = -1;
+  if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
+  Trial(1.0, Path::Projected, false);
+  std::string detail;
+  std::vector<int> bad;
+  if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) return false;
+  if (!(ScaledMax(m_ft) <= m_opt.slowRatio * ScaledMax(m_f))) return false;
+  relStep = RelativeStep();
+  ++m_rep.iterations;
+  m_x.swap(m_xt);
+  m_f.swap(m_ft);
+  return true;
+}
+
+bool Newton::Step(const std::string& where) {
+  if (m_factored) {
+    int notFinite = -1;
+    LinearStatus ls = Direction(notFinite);
+    if (ls != LinearStatus::Ok) {
+      LinearFailure(ls, where);
+    } else if (notFinite >= 0) {
+      m_rep.unknowns = {notFinite};
+      Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(notFinite) +
+                                      " is not finite (pivot ratio " +
+                                      num(m_linear.Rcond()) + ")");
+    } else {
+      HoldAtBounds();
+      if (Search("along the Newton direction")) return true;
+    }
+  } else {
+    LinearFailure(m_linear.Status(), where);
+    int notFinite = -1;
+    if (m_rescue && Direction(notFinite, true) == LinearStatus::Ok && notFinite < 0 && WholeStep())
+      return true;
+  }
+  // The failure stays reported unless a regularised step helps.
+  return RegularisedStep();
+}
+
+bool Newton::WholeStep() {
+  for (int j = 0; j < m_n; ++j) {
+    m_xt[j] = m_x[j] + m_dx[j];
+    if (PushedOutward(j) || !(m_lo[j] <= m_xt[j] && m_xt[j] <= m_hi[j])) return false;
+  }
+  std::string detail;
+  std::vector<int> bad;
+  if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) return false;
+  if (!(Scaled2(m_ft) <= (1.0 - kArmijo) * Scaled2(m_f))) return false;
+  m_held.clear();
+  m_fullStep = true;
+  return true;
+}
+
+void Newton::HoldAtBounds() {
+  m_held.clear();
+  m_alpha = 1.0;
+  m_limiting = -1;
+  for (int j = 0; j < m_n; ++j) {
+    if (PushedOutward(j)) {
+      m_push[j] = std::abs(m_dx[j]) / std::max(m_scale[j], std::abs(m_x[j]));
+      m_x[j] = m_dx[j] < 0.0 ? m_lo[j] : m_hi[j];
+      m_dx[j] = 0.0;
+      m_held.push_back(j);
+    }
+  }
+  for (int j = 0; j < m_n; ++j) {
+    double room = m_dx[j] < 0.0 ? m_lo[j] - m_x[j] : m_dx[j] > 0.0 ? m_hi[j] - m_x[j] : HUGE_VAL;
+    double a = room / m_dx[j];
+    if (m_dx[j] != 0.0 && a < m_alpha) {
+      m_alpha = a;
+      m_limiting = j;
+    }
+  }
+}
+
+bool Newton::PushedOutward(int j) const {
+  const double near = 1e-12 * std::max(m_scale[j], std::abs(m_x[j]));
+  return (m_dx[j] < 0.0 && m_x[j] - m_lo[j] <= near) ||
+         (m_dx[j] > 0.0 && m_hi[j] - m_x[j] <= near);
+}
+
+bool Newton::RegularisedStep() {
+  if (!m_rescue || m_regularised >= m_opt.maxRegularisedSteps) return false;
+  const SolveStatus status = m_rep.status;
+  const std::string message = m_rep.message;
+  const std::vector<int> equations = m_rep.equations, unknowns = m_rep.unknowns;
+  if (!m_lm && !PrepareRegularised()) return false;
+  ++m_regularised;
+  std::vector<double> values(m_lmTriplets), rhs(2 * m_n);
+  for (double mu : {1e-6, 1e-4, 1e-2, 1.0, 1e2}) {
+    size_t t = 0;
+    for (int p = 0; p < m_csc.Entries(); ++p) {
+      values[t++] = m_scaled[p];
+      values[t++] = m_scaled[p];
+    }
+    for (int i = 0; i < m_n; ++i) {
+      values[t++] = -1.0;
+      values[t++] = mu;
+    }
+    m_lmCsc.Scatter(values.data(), m_lmValues.data());
+    if (m_lm->Factor(m_lmValues.data()) != LinearStatus::Ok) continue;
+    for (int i = 0; i < m_n; ++i) {
+      rhs[i] = -m_f[i] / m_rowScale[i];
+      rhs[m_n + i] = 0.0;
+    }
+    if (m_lm->Solve(rhs.data()) != LinearStatus::Ok) continue;
+    bool finite = true;
+    for (int j = 0; j < m_n; ++j) {
+      m_dx[j] = rhs[m_n + j] * m_scale[j];
+      finite = finite && std::isfinite(m_dx[j]);
+    }
+    if (!finite) continue;
+    HoldAtBounds();
+    if (Search("along a regularised direction")) {
+      m_fullStep = false;
+      return true;
+    }
+  }
+  m_rep.status = status;
+  m_rep.message = message + "; no regularised step reduces the residuals either";
+  m_rep.equations = equations;
+  m_rep.unknowns = unknowns;
+  return false;
+}
+
+bool Newton::PrepareRegularised() {
+  std::vector<int> rows, cols;
+  for (int j = 0; j < m_n; ++j)
+    for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+      const int i = m_csc.rowIndex[p];
+      rows.push_back(i), cols.push_back(m_n + j);  // A
+      rows.push_back(m_n + j), cols.push_back(i);  // A^T
+    }
+  for (int i = 0; i < m_n; ++i) {
+    rows.push_back(i), cols.push_back(i);              // -I
+    rows.push_back(m_n + i), cols.push_back(m_n + i);  // mu
+  }
+  m_lmTriplets = rows.size();
+  if (!m_lmCsc.Build(2 * m_n, rows, cols).empty()) return false;
+  m_lmValues.assign(m_lmCsc.Entries(), 0.0);
+  m_lm = std::make_unique<KluSolver>(m_opt.minRcond);
+  return m_lm->Analyze(2 * m_n, m_lmCsc.colStart.data(), m_lmCsc.rowIndex.data()) ==
+         LinearStatus::Ok;
+}
+
+}  // namespace zek::solver_detail
