@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds())
 // rounds settle at the column's state and are kept (from the torn
 // streams' type defaults, 10 kmol/h at an enthalpy of 0, they settled at
 // no vapour at all, from which nothing boils, and were taken back: 48
-// iterations), and the column solves within a few iterations (10).
+// iterations), and the column solves within a few iterations (3).
 TEST(SmallColumnTorn, TornAtItsVapoursTheRoundsSettleAtTheColumn) {
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
