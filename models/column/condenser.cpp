@@ -228,10 +228,11 @@ VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
 // hydrogen with hexane or toluene ran T to the type's upper bound, of
 // methanol and water took 47 to 49 iterations and a liquid cooled below
 // its bubble point did not solve.  The pressure first, then the flash at
-// the mix of what enters (VAPIN and the feeds) with the duty, and the
-// equations' own order for the rest.  True components, a T given as a
-// start, or a duty not known keep the type's starts: the electrolyte
-// flash's composition is the true one.
+// the mix of what enters (VAPIN and the feeds) with the duty (against a
+// medium at a constant temperature, the duty shot to the condensate's
+// temperature, below), and the equations' own order for the rest.  True
+// components, a T given as a start, or a duty not known keep the type's
+// starts: the electrolyte flash's composition is the true one.
 void ZQ_CONDENSER::starts(vandor::Starter& s) {
   if (vandor::dsl::is(HEATOPT, "LMTD")) {
     if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(77, TMED_OUT, TMED_IN.v(), [&] { s.follow(); });
@@ -250,18 +251,32 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
   else
     in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
   in.connections(s, ComponentList, FON);
-  in.duty(s, Q, QR);
   const Flash flash = SelectedFlash();
   if (flash == Flash::None || flash == Flash::Electrolyte) return;
-  if (s.known(T) || !in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return;
+  if (s.known(T) || !in.any() || !in.complete) return;
   s.give(70, P);
-  bool started = false;
-  switch (flash) {
-    case Flash::TwoPhase: started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in); break;
-    case Flash::ThreePhase: started = vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in); break;
-    case Flash::FreeWater: started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in); break;
-    default: break;
+  // The flash at the mix of what enters with the duty (Q, else QR).
+  auto flashWithTheDuty = [&] {
+    vandor::Entering with = in;
+    with.duty(s, Q, QR);
+    if (!std::isfinite(with.molarEnthalpy())) return false;
+    switch (flash) {
+      case Flash::TwoPhase: return vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, with);
+      case Flash::ThreePhase: return vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, with);
+      case Flash::FreeWater: return vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, with);
+      default: return false;
+    }
+  };
+  // Against a medium at a constant temperature the duty is the one whose
+  // condensate's temperature gives it through UA: shot on the duty's
+  // heat-transfer statement, each trial's flash at what enters with it.
+  // Without, the condenser knew no duty, started nothing, and a column of
+  // methanol and water refluxed from it did not solve from its defaults.
+  if (vandor::dsl::is(HEATOPT, "Constant temperature") && !s.known(Q) && !s.known(QR)) {
+    s.shoot(74, Q, [&] { flashWithTheDuty(); });
+    if (s.known(T)) s.follow();
+    return;
   }
-  if (started) s.follow();
+  if (flashWithTheDuty()) s.follow();
 }
 VR_MODEL_EXPORTS(CONDENSER)

@@ -25,6 +25,14 @@ bool Started(const ZQ_VarParam& v) {
          !real->m_solved;
 }
 
+// Whether v is given: fixed (or, at a run's initialisation, an initial
+// value), not a start of anyone's.
+bool Given(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  return real != nullptr && StartKnown(v) && (real->Spec() == ZQ_Fixed || real->Spec() == ZQ_Initial) &&
+         std::isfinite(real->Value());
+}
+
 // Each top-level model's place among the flowsheet's.
 using Places = std::unordered_map<const ZQ_Containable*, int>;
 
@@ -137,14 +145,21 @@ struct Sheet {
 // A connection's (or a signal's) ends are equal at the answer: a start the
 // walk gave one end is the other end's where that end has none.  The walk
 // runs upstream models first, so what crosses is the upstream model's
-// state.  A given end is left to the connection's equation, which carries
-// it in Newton's first step (see Flowsheet::Connect: the models behind the
-// other end keep starts made for their own port).  A signal is another
-// matter: its target is its source, whatever the source is, so a given
-// source starts its target (a holder's flow given on a curve model that
-// its downstream model reads through a signal would otherwise start at
-// the target's type default, and so would all the walk gives from it).
-// Each end it starts goes to `reached`.
+// state.  So does a given end (fixed, or an initial value at a run's
+// initialisation), either way round: the models behind the other end walk
+// from it as the answer has it.  Left to the connection's equation, which
+// carries it only in Newton's first step, it was missed by the walk: a
+// column's top stage's given pressure did not reach the tee and the
+// condenser behind its vapour outlet, which walked at their types'
+// 1.01325 bar, and a column of methanol and water at 1.05 bar did not
+// solve; a cooler's pressure-driven flow, with the feed's pressure given
+// and the sink's at its outlet, started from its inlet's pressure alone
+// at no flow.  A signal is another matter: its target is its source,
+// whatever the source is, so a given source starts its target (a
+// holder's flow given on a curve model that its downstream model reads
+// through a signal would otherwise start at the target's type default,
+// and so would all the walk gives from it).  Each end it starts goes to
+// `reached`.
 void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
   auto start = [&](ZQ_VarParam& v, double value) {
     SetStart(v, value);
@@ -158,6 +173,10 @@ void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
       start(*a, b->Value());
   };
   if (p.signal && p.a != nullptr && p.b != nullptr && StartKnown(*p.b) && !StartKnown(*p.a))
+    start(*p.a, p.b->Value());
+  else if (!p.signal && p.a != nullptr && p.b != nullptr && Given(*p.a) && !StartKnown(*p.b))
+    start(*p.b, p.a->Value());
+  else if (!p.signal && p.a != nullptr && p.b != nullptr && Given(*p.b) && !StartKnown(*p.a))
     start(*p.a, p.b->Value());
   else
     carry(p.a, p.b);
@@ -738,6 +757,8 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     };
     if (!values.empty()) {
       BeginStartTrial();
+      double previousChange = INFINITY;
+      bool accelerated = false, substituting = false;
       for (report.rounds = 1;; ++report.rounds) {
         if (report.rounds > 1) NextStartTrial();
         round();
@@ -745,18 +766,45 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         // round's start from them.
         double change = 0.0;
         bool gave = false;
-        std::vector<double> next(values.size());
+        std::vector<double> next(values.size()), came(values.size());
         for (size_t k = 0; k < values.size(); ++k) {
           TearValue& t = values[k];
           const bool given = StartKnown(*t.up) && std::isfinite(t.up->Value());
-          const double g = given ? t.up->Value() : t.x;
+          came[k] = given ? t.up->Value() : t.x;
           gave = gave || given;
-          change = std::max(change, std::fabs(g - t.x) / std::max({1.0, std::fabs(t.x), std::fabs(g)}));
+          change = std::max(change, std::fabs(came[k] - t.x) / std::max({1.0, std::fabs(t.x), std::fabs(came[k])}));
+        }
+        // A step of Wegstein's after which a round changed the values
+        // more than the round before it is taken back: the next round
+        // starts from the values the round before the step gave, and the
+        // rounds go on by direct substitution.  The tears' values are
+        // coupled (a column's liquids, each stage's from the one above),
+        // where one's secant is no slope of the others': a column of
+        // pentane and hexane at 80 % of its feed stepped its sump's liquid
+        // to none and its boil-up to 240 C, and the rounds, taken back,
+        // left Newton's method no start (none in 50 iterations; by direct
+        // substitution, 3).
+        if (accelerated && change > previousChange && report.rounds < kMaxTearRounds) {
+          for (TearValue& t : values) {
+            t.x = t.previousG;
+            t.previousX = t.previousG = NAN;
+          }
+          substituting = true;
+          accelerated = false;
+          report.change = change;
+          continue;
+        }
+        previousChange = change;
+        accelerated = false;
+        for (size_t k = 0; k < values.size(); ++k) {
+          TearValue& t = values[k];
+          const double g = came[k];
           double q = 0.0;
-          if (!std::isnan(t.previousX) && t.x != t.previousX) {
+          if (!substituting && !std::isnan(t.previousX) && t.x != t.previousX) {
             const double slope = (g - t.previousG) / (t.x - t.previousX);
             if (std::isfinite(slope) && slope != 1.0) q = std::clamp(slope / (slope - 1.0), kWegsteinLowest, kWegsteinHighest);
           }
+          accelerated = accelerated || q != 0.0;
           // Within the variable's bounds; a step without a value is the
           // round's own.
           const double x = q * t.x + (1.0 - q) * g;

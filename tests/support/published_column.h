@@ -27,6 +27,30 @@ inline constexpr double kColumnStart = 0.3;
 inline const char* const kLight = "METHANOL";
 inline const char* const kHeavy = "ETHANOL";
 
+// The plain column from x = `start` on every stage to the end of the span
+// by RK4 steps of `step` minutes.  The ODE is mildly stiff: by the
+// Jacobian's rows its eigenvalues lie above -125 per minute (the 0.1 mol
+// reboiler's row), so that h λ > -0.63 at 0.005 min, well inside the
+// method's stability interval (-2.78).
+inline std::vector<double> Rk4Profile(double step, double start = kColumnStart) {
+  const PlainColumn c = PlainColumnPublished();
+  const int n = kColumnStages;
+  const int steps = static_cast<int>(std::lround(kColumnSpan / step));
+  std::vector<double> x(n, start), k1(n), k2(n), k3(n), k4(n), at(n);
+  auto along = [&](const std::vector<double>& k, double share) {
+    for (int i = 0; i < n; ++i) at[i] = x[i] + share * step * k[i];
+    return at.data();
+  };
+  for (int s = 0; s < steps; ++s) {
+    PlainColumnRates(&c, x.data(), k1.data());
+    PlainColumnRates(&c, along(k1, 0.5), k2.data());
+    PlainColumnRates(&c, along(k2, 0.5), k3.data());
+    PlainColumnRates(&c, along(k3, 1.0), k4.data());
+    for (int i = 0; i < n; ++i) x[i] += step / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+  }
+  return x;
+}
+
 inline double ColumnTemperature(double alpha) {
   const ferrant::ComponentData& light = *ferrant::FindComponent(kLight);
   const ferrant::ComponentData& heavy = *ferrant::FindComponent(kHeavy);
@@ -67,6 +91,13 @@ inline std::string Of(const std::string& member, const char* c) { return member 
 // run's cost: `stages` in series (the feed as far down as on 32, stage
 // 17 of 32), and `copies` of that column side by side, each on its own
 // (stage names C1S01, C2S01, ... where there are several).
+//
+// A flat start (Flat): the holdups at x = `start` on every stage, and no
+// start but the types' defaults for the rest (no stage's pressure,
+// compositions, holdup or vapour flow guessed).
+struct Flat {
+  double start = 0.5;
+};
 struct Column {
   zek::Flowsheet fs;
   std::string error;
@@ -76,9 +107,14 @@ struct Column {
   double vapourShare = 0.0;
   int stages = kColumnStages;
   int copies = 1;
+  // The light component's fraction on every stage at the start, and
+  // whether the stages' states are guessed there.
+  double start = kColumnStart;
+  bool guessed = true;
 
   explicit Column(int stages = kColumnStages, int copies = 1) : stages(stages), copies(copies) { Make(); }
-  // Puts the start back: x = 0.3 on every stage, the vapour in
+  explicit Column(Flat flat) : start(flat.start), guessed(false) { Make(); }
+  // Puts the start back: x = `start` (0.3) on every stage, the vapour in
   // equilibrium with it.  A run that follows another starts from the same
   // given values; the rest starts where the last run ended (the
   // initialisation solves it).
@@ -87,9 +123,9 @@ struct Column {
     for (int c = first(); c <= last(); ++c)
       for (int i = 1; i <= stages; ++i) {
         const double liquid = holdup(i), vapour = liquid * vapourShare;
-        const double y = PlainColumnVapour(&plain, kColumnStart);
-        set(Of(Stage(i, c) + ".MC", kLight), liquid * kColumnStart + vapour * y);
-        set(Of(Stage(i, c) + ".MC", kHeavy), liquid * (1.0 - kColumnStart) + vapour * (1.0 - y));
+        const double y = PlainColumnVapour(&plain, start);
+        set(Of(Stage(i, c) + ".MC", kLight), liquid * start + vapour * y);
+        set(Of(Stage(i, c) + ".MC", kHeavy), liquid * (1.0 - start) + vapour * (1.0 - y));
       }
   }
   // The light component's liquid fraction X on every stage, from the top
@@ -157,7 +193,7 @@ inline void Column::Make() {
 inline void Column::MakeCopy(int copy) {
   const ferrant::PropertyPackage pkg({ferrant::FindComponent(kLight), ferrant::FindComponent(kHeavy)});
   auto liquid = [&](double x) { return std::vector<double>{x, 1.0 - x}; };
-  const double x0 = kColumnStart, y0 = PlainColumnVapour(&plain, x0);
+  const double x0 = start, y0 = PlainColumnVapour(&plain, x0);
   const auto k0 = pkg.KValues(temperature, 1.0, liquid(x0));
   const double p0 = k0[0].v * x0 + k0[1].v * (1.0 - x0);  // the bubble pressure at the start
   const double rhoL = pkg.LiquidMolarDensity(temperature, liquid(x0)).v;
@@ -214,6 +250,7 @@ inline void Column::MakeCopy(int copy) {
     // through it.
     spec(s + "C0", ZQ_Free);
     fix(s + "C1", 1.0);
+    if (!guessed) continue;
     set(s + "P", p0);
     set(Of(s + "X", kHeavy), 1.0 - x0);
     set(Of(s + "Y", kLight), y0);

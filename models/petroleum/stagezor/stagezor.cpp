@@ -1,6 +1,10 @@
 // The petroleum-column stage: its dimensions and exports.
 #include "models/petroleum/stagezor/stagezor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "models/common/entering_starts.h"
 
 // Every array's index sets, one SetDim each, in declaration order; the
@@ -179,6 +183,52 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     if (vapourEff && s.known(flash.VF)) in.leaves(s, flash.VF.v(), FV_OUT_EQ);
     s.guess(247, FL_WEEP);
     s.follow();
+  }
+  // Holdups given (a run's initial ones) at a temperature given, the
+  // pressure free: the stage's own flash at the holdups' composition, its
+  // pressure the one at which the phases it splits into fill the stage as
+  // given (the vapour space's vapour, else the liquid held), shot on that
+  // phase's holdup statement, each trial the flash's split and the
+  // equations' order from it.  Left at the types' defaults (all of it at
+  // 1.01325 bar, the flash half vapour), the published column from its
+  // holdups alone took Newton's steps to levels below the weirs, where
+  // the weirs' flows have no slope, and stopped singular.
+  if (VapourLiquid() && NoThermalEfficiency() && !vandor::dsl::is(EFFTYPE, "Murphree") && s.known(T) && !s.known(P)) {
+    auto& f = PFLASH2(1);
+    bool held = true;
+    for (const char* c : vandor::dsl::each(ComponentList)) held = held && s.known(MC(c));
+    for (const char* c : vandor::dsl::each(f.ComponentList)) held = held && !s.known(f.Z(c));
+    if (held) s.give(66, M);
+    if (held && s.known(M) && M.v() > 0.0) {
+      std::vector<double> z;
+      for (const char* c : vandor::dsl::each(ComponentList)) z.push_back(MC(c).v() / M.v());
+      std::size_t k = 0;
+      for (const char* c : vandor::dsl::each(f.ComponentList))
+        if (k < z.size()) s.set(f.Z(c), z[k++]);
+      auto split = [&] {
+        s.sub(f);
+        s.follow();
+      };
+      // The search from the holdups' bubble pressure at T (the package's
+      // K-values at 1 bar, times 1 bar), where the stage holds all of it
+      // as liquid: from the type's 1.01325 bar, above the stage's dew
+      // point, the shot met no root in its trials.
+      double from = P.v();
+      std::vector<const ferrant::ComponentData*> comps;
+      for (const char* c : vandor::dsl::each(ComponentList)) comps.push_back(ferrant::FindComponent(c));
+      if (std::find(comps.begin(), comps.end(), nullptr) == comps.end() && comps.size() == z.size()) {
+        const ferrant::PropertyPackage package(std::move(comps));
+        const auto kv = package.KValues(T.v(), 1.0, z);
+        double bubble = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) bubble += z[i] * kv[i].v;
+        if (std::isfinite(bubble) && bubble > 0.0) from = bubble;
+      }
+      if (s.known(VV))
+        s.shoot(48, P, from, split);
+      else if (s.known(ML))
+        s.shoot(46, P, from, split);
+      s.follow();
+    }
   }
   // The stage's own flash without an efficiency (PFLASH2, on the stage's
   // T, X, Y and fractions) has no statement that gives its state before

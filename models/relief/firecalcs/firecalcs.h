@@ -96,6 +96,10 @@ class ZQ_FIRECALCS : public ZQ_Frame<ZQ_FIRECALCS, ZQ_GENERICMODEL> {
   void globalDefaults(A& a);
   template <class A>
   void assignments(A& a);
+  // The equations' own order: the area the fire wets and its load follow
+  // from the vessel's geometry and the level it is given (a holder's,
+  // by a signal), which the holder's duty then reads.
+  void starts(vandor::Starter& s) { s.follow(); }
 
   enum class Standard { Api521, Api2000, Nfpa30 };
   // What the options lay out, taken when the equations are set up.

@@ -19,31 +19,7 @@
 namespace {
 
 using published_column::kColumnSpan;
-using published_column::kColumnStart;
-
-// The plain column from x = 0.3 to the end of the span by RK4 steps of
-// `step` minutes.  The ODE is mildly stiff: by the Jacobian's rows its
-// eigenvalues lie above -125 per minute (the 0.1 mol reboiler's row), so
-// that h λ > -0.63 at 0.005 min, well inside the method's stability
-// interval (-2.78).
-std::vector<double> Rk4Profile(double step) {
-  const PlainColumn c = PlainColumnPublished();
-  const int n = kColumnStages;
-  const int steps = static_cast<int>(std::lround(kColumnSpan / step));
-  std::vector<double> x(n, kColumnStart), k1(n), k2(n), k3(n), k4(n), at(n);
-  auto along = [&](const std::vector<double>& k, double share) {
-    for (int i = 0; i < n; ++i) at[i] = x[i] + share * step * k[i];
-    return at.data();
-  };
-  for (int s = 0; s < steps; ++s) {
-    PlainColumnRates(&c, x.data(), k1.data());
-    PlainColumnRates(&c, along(k1, 0.5), k2.data());
-    PlainColumnRates(&c, along(k2, 0.5), k3.data());
-    PlainColumnRates(&c, along(k3, 1.0), k4.data());
-    for (int i = 0; i < n; ++i) x[i] += step / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
-  }
-  return x;
-}
+using published_column::Rk4Profile;
 
 // The reference profile at 0.005 min, and a bound on its error: RK4's
 // error falls 16 times when the step halves, so the run at 0.005 lies
@@ -94,5 +70,28 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnRun, ::testing::Values(1e-4,
                          [](const ::testing::TestParamInfo<double>& info) {
                            return "RelTol1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
                          });
+
+// From a flat start: the holdups at x = 0.5 on every stage and nothing
+// guessed beyond them (no stage's pressure, compositions, holdup or vapour
+// flow), the types' defaults for the rest.  The initialisation finds the
+// stages' state from the walk, and the run reaches the plain column's
+// profile from x = 0.5 within the run's accuracy.
+TEST(PublishedColumnFlatStart, ReachesThePublishedProfileFromItsHoldupsAlone) {
+  const double relTol = 1e-8;
+  const std::vector<double> ref = Rk4Profile(0.005, 0.5);
+  published_column::Column column(published_column::Flat{0.5});
+  ASSERT_TRUE(column.error.empty()) << column.error;
+  zek::IntegrationOptions options;
+  options.relTol = relTol;
+  options.absTol = relTol / 100.0;
+  zek::Integrator run(column.fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  RecordProperty("initialisation", run.Report().newtonIterations);
+  ASSERT_TRUE(run.IntegrateTo(kColumnSpan)) << run.Report().Summary();
+  const std::vector<double> x = column.Final();
+  ASSERT_EQ(x.size(), ref.size());
+  for (size_t i = 0; i < x.size(); ++i)
+    EXPECT_NEAR(x[i], ref[i], 1e-6) << published_column::Stage(static_cast<int>(i) + 1);
+}
 
 }  // namespace

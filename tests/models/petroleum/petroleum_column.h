@@ -82,10 +82,10 @@ inline std::vector<double> Rates(const std::vector<double>& x) {
   return d;
 }
 
-// The profiles at `times` by RK4 in steps of 1e-3 min (the fastest rate
+// The profiles at `times` from x = `start` on every stage by RK4 in steps of 1e-3 min (the fastest rate
 // is about 110 per minute: its error is far below 1e-10).
-inline std::vector<std::vector<double>> Published(const std::vector<double>& times) {
-  std::vector<double> x(kStages, kStart);
+inline std::vector<std::vector<double>> Published(const std::vector<double>& times, double start = kStart) {
+  std::vector<double> x(kStages, start);
   auto ahead = [](const std::vector<double>& a, double s, const std::vector<double>& b) {
     std::vector<double> r(a.size());
     for (size_t i = 0; i < a.size(); ++i) r[i] = a[i] + s * b[i];
@@ -133,6 +133,11 @@ struct Form {
   Holdup holdup = Holdup::VapourSpace;
   // Each stage's vapour space: fixed (VapourSpace) or at the start (Liquid).
   double vapourSpace = kVapourSpace;
+  // The light component's fraction on every stage at the start; `flat`:
+  // the holdups there and no other start than the types' defaults (no
+  // stage's pressure, compositions, flows or properties guessed).
+  double start = kStart;
+  bool flat = false;
 };
 
 class Column : public property_test::Sheet {
@@ -189,7 +194,11 @@ class Column : public property_test::Sheet {
       ASSERT_NO_FATAL_FAILURE(Fix("D.IN_VAP.H", pkg.VapourEnthalpy(t, Two(0.5)).v));
       for (size_t c = 0; c < 2; ++c) ASSERT_NO_FATAL_FAILURE(Fix(Of("D.IN_VAP.Z", kNames[c]), 0.5));
     }
-    ASSERT_NO_FATAL_FAILURE(Guess(condenser));
+    if (form.flat) {
+      ASSERT_NO_FATAL_FAILURE(Holdups());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Guess(condenser));
+    }
   }
 
   std::vector<double> Profile() {
@@ -246,6 +255,18 @@ class Column : public property_test::Sheet {
   }
 
   Form form_;
+  // The flat start: each stage's holdup of each component, its published
+  // liquid at x = `start` with the vapour space's vapour in equilibrium
+  // with it at the liquid's bubble pressure.
+  void Holdups() {
+    const double x0 = form_.start, y0 = Equilibrium(x0);
+    const auto k0 = pkg.KValues(t, 1.0, Two(x0));
+    const double p0 = k0[0].v * x0 + k0[1].v * (1.0 - x0);
+    const double mv = form_.vapourSpace * pkg.VapourMolarDensity(t, p0, Two(y0)).v;
+    for (int i = 1; i <= kStages; ++i)
+      for (size_t c = 0; c < 2; ++c)
+        ASSERT_NO_FATAL_FAILURE(Guess(Of(Name(i) + ".MC", kNames[c]), Hold(i) * Two(x0)[c] + mv * Two(y0)[c]));
+  }
   // Sets `path` where the flowsheet has it, unless it is fixed.
   void Guess(const std::string& path, double value) {
     auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
@@ -258,7 +279,7 @@ class Column : public property_test::Sheet {
   // its ports at its own state; the condenser's liquid at its bubble
   // point below the top tray's pressure.
   void Guess(bool condenser) {
-    const double x0 = kStart, y0 = Equilibrium(x0);
+    const double x0 = form_.start, y0 = Equilibrium(x0);
     const auto k0 = pkg.KValues(t, 1.0, Two(x0));
     const double p0 = k0[0].v * x0 + k0[1].v * (1.0 - x0);
     const double rhoL = pkg.LiquidMolarDensity(t, Two(x0)).v, rhoV = pkg.VapourMolarDensity(t, p0, Two(y0)).v;

@@ -79,4 +79,34 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnRun, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// From a flat start: the holdups at x = 0.5 on every stage and nothing
+// guessed beyond them, the types' defaults for the rest, with the
+// condenser and with the drum condensing.  The initialisation finds the
+// stages' state from the walk, and the run follows the published
+// column's profile from x = 0.5 at every output time.
+class PublishedColumnFlatStart : public ::testing::TestWithParam<bool> {};
+TEST_P(PublishedColumnFlatStart, FollowsThePublishedProfileFromItsHoldupsAlone) {
+  Form form;
+  form.condenser = GetParam();
+  form.start = 0.5;
+  form.flat = true;
+  Column col;
+  ASSERT_NO_FATAL_FAILURE(col.Make(form));
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(col.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  RecordProperty("initialisation", run.Report().newtonIterations);
+  const std::vector<std::vector<double>> published = Published(kOutputs, 0.5);
+  for (size_t k = 0; k < kOutputs.size(); ++k) {
+    SCOPED_TRACE("t = " + std::to_string(kOutputs[k]));
+    ASSERT_TRUE(run.IntegrateTo(kOutputs[k])) << run.Report().Summary();
+    const std::vector<double> x = col.Profile();
+    for (int i = 0; i < kStages; ++i) EXPECT_NEAR(x[i], published[k][i], 1e-6) << Name(i + 1);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Forms, PublishedColumnFlatStart, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "condenser" : "drum_condensing"); });
+
 }  // namespace

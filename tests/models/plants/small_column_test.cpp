@@ -16,11 +16,17 @@
 // bubble point, on the flash's kink, and Newton's method from the
 // defaults found no answer.  The start walk tears the column's loops at
 // its liquids (the reflux, the boilup and the fire's duty besides), each
-// torn stream first at the column's feed, and goes round: two trays take
-// 15 to 25 iterations from the defaults at 80 to 120 % of the feed, nine
-// trays 18 to 19 (with the torn streams at their types' 10 kmol/h and an
-// enthalpy of 0 no stage started, and they took 38 to 48, none in 50 for
-// nine trays at 80 %).
+// torn stream first at the column's feed, and goes round: two trays and
+// nine take 3 iterations from the defaults at 80 to 120 % of the feed
+// (with the torn streams at their types' 10 kmol/h and an enthalpy of 0
+// no stage started, and they took 38 to 48, none in 50 for nine trays at
+// 80 %; with the tee and the condenser walked at their types' pressure,
+// the condenser without a duty, 15 to 25, and nine trays of methanol and
+// water or of pentane and hexane did not solve).
+//
+// Besides benzene and toluene at 1.05 bar, nine trays of methanol and
+// water at 1.05 bar and of pentane and hexane at 3 bar, each fed half and
+// half just above its bubble point at the feed tray.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +51,9 @@ struct Fluid {
   double feedT, topP;
 };
 const Fluid kBenzeneToluene = {"benzene_toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.05};
-const Fluid* const kFluids[] = {&kBenzeneToluene};
+const Fluid kMethanolWater = {"methanol_water", {"METHANOL", "WATER"}, {0.5, 0.5}, 79.0, 1.05};
+const Fluid kPentaneHexane = {"pentane_hexane", {"N-PENTANE", "N-HEXANE"}, {0.5, 0.5}, 87.0, 3.0};
+const Fluid* const kFluids[] = {&kBenzeneToluene, &kMethanolWater, &kPentaneHexane};
 constexpr double kFeed = 100.0, kReboilerDuty = 3.0, kMediumT = 30.0, kUA = 40.0;
 // Each stage's pressure below the one above it, bar.
 constexpr double kStageDrop = 0.01;
@@ -139,6 +147,24 @@ void ExpectTheColumnsAnswer(Column& s, double flow) {
     EXPECT_NEAR(x * p1 + (1 - x) * p2, s.P(i), 1e-8) << st;
     EXPECT_NEAR(s.Get(Of(st + "Y", s.fluid.names[0])), x * p1 / s.P(i), 1e-8) << st;
   }
+  // Fenske's count: nothing leaves above the feed, so the trays there run
+  // at total reflux, and the separation from the top vapour down to the
+  // feed tray's liquid, over the geometric mean of the stages' relative
+  // volatilities (the vapour pressures' ratio at each stage's
+  // temperature), counts the stages from the top to the feed tray.
+  {
+    const int f = s.trays / 2;
+    double lnAlpha = 0.0;
+    for (int i = 0; i <= f; ++i) {
+      const double t = s.Get(s.stage[static_cast<size_t>(i)] + ".T");
+      lnAlpha += std::log(property_test::Psat(s.fluid.names[0], t) / property_test::Psat(s.fluid.names[1], t));
+    }
+    lnAlpha /= f + 1;
+    const double yTop = s.Get(Of("S1.Y", s.fluid.names[0]));
+    const double xFeed = s.Get(Of(s.FeedStage() + ".X", s.fluid.names[0]));
+    const double stages = std::log(yTop / (1.0 - yTop) * (1.0 - xFeed) / xFeed) / lnAlpha;
+    EXPECT_NEAR(stages, f + 1, 1e-6);
+  }
   // The column: what enters leaves as the reboiler's liquid, and the heat
   // of the reboiler, the fire and the condenser closes the balance.
   const double b = s.Get("R1.LIQOUT.F");
@@ -175,15 +201,17 @@ TEST_P(ColumnFromDefaults, Solves) {
   ASSERT_NO_FATAL_FAILURE(s.Make(GetParam().share * kFeed));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_LE(r.newton.iterations, 30);
+  EXPECT_LE(r.newton.iterations, 10);
   RecordProperty("iterations", r.newton.iterations);
   ExpectTheColumnsAnswer(s, GetParam().share * kFeed);
 }
 std::vector<FromDefaults> Feeds() {
   std::vector<FromDefaults> v;
+  // Two trays and nine on benzene and toluene, nine on the others.
   for (const Fluid* fluid : kFluids)
     for (int trays : {2, 9})
-      for (double share : {0.8, 0.9, 1.0, 1.1, 1.2}) v.push_back({fluid, trays, share});
+      if (trays == 9 || fluid == &kBenzeneToluene)
+        for (double share : {0.8, 0.9, 1.0, 1.1, 1.2}) v.push_back({fluid, trays, share});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds()),
@@ -197,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds())
 // rounds settle at the column's state and are kept (from the torn
 // streams' type defaults, 10 kmol/h at an enthalpy of 0, they settled at
 // no vapour at all, from which nothing boils, and were taken back: 48
-// iterations), and the column solves within a few iterations (10).
+// iterations), and the column solves within a few iterations (3).
 TEST(SmallColumnTorn, TornAtItsVapoursTheRoundsSettleAtTheColumn) {
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
@@ -222,7 +250,8 @@ TEST(SmallColumnTorn, TornAtItsVapoursTheRoundsSettleAtTheColumn) {
 // settles at the steady state of the new inputs, solved apart from the
 // defaults (the trays and the sump hold some minutes of liquid; ten hours
 // are many times the slowest motion).  Two trays and nine, with the tee to
-// the relief valve and without, each at two tolerances.  On nine trays the
+// the relief valve and without, each at two tolerances; nine trays with
+// the tee on methanol and water and on pentane and hexane too.  On nine trays the
 // tee's leg, which passes nothing, flashes the top tray's vapour at its dew
 // point, in a part of the equations that no consistent start determines:
 // its liquid fraction, below 0 by less than the step's Newton test tells
@@ -236,9 +265,10 @@ struct RunCase {
   bool duty;  // the reboiler's duty steps, else the feed
   double relTol;
   double share = 1.1;  // of the input before the step
+  const Fluid* fluid = &kBenzeneToluene;
 };
 void PrintTo(const RunCase& c, std::ostream* os) {
-  *os << c.trays << " trays, " << (c.tee ? "" : "no tee, ") << (c.duty ? "duty" : "feed") << " step to " << c.share
+  *os << c.fluid->name << ", " << c.trays << " trays, " << (c.tee ? "" : "no tee, ") << (c.duty ? "duty" : "feed") << " step to " << c.share
       << ", relTol " << c.relTol;
 }
 class SmallColumnRun : public ::testing::TestWithParam<RunCase> {};
@@ -246,11 +276,11 @@ TEST_P(SmallColumnRun, AStepSettlesAtTheNewSteadyState) {
   const RunCase c = GetParam();
   const double flow = c.duty ? kFeed : c.share * kFeed, duty = c.duty ? c.share * kReboilerDuty : kReboilerDuty;
   // The new steady state, solved from the defaults at the new inputs.
-  Column after(c.trays, kBenzeneToluene, c.tee);
+  Column after(c.trays, *c.fluid, c.tee);
   ASSERT_NO_FATAL_FAILURE(after.Make(flow));
   ASSERT_NO_FATAL_FAILURE(after.Set("R1.QR", KRValue(duty)));
   ASSERT_TRUE(after.Solve().ok);
-  Column s(c.trays, kBenzeneToluene, c.tee);
+  Column s(c.trays, *c.fluid, c.tee);
   ASSERT_NO_FATAL_FAILURE(s.Make());
   zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -279,11 +309,17 @@ std::vector<RunCase> Runs() {
     v.push_back({9, true, false, relTol, 1.05});
   }
   for (int trays : {2, 9}) v.push_back({trays, true, false, 1e-10});
+  // Nine trays with the tee on the other fluids.
+  for (const Fluid* fluid : {&kMethanolWater, &kPentaneHexane})
+    for (bool duty : {false, true})
+      for (double relTol : {1e-6, 1e-9}) v.push_back({9, true, duty, relTol, 1.1, fluid});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Steps, SmallColumnRun, ::testing::ValuesIn(Runs()),
                          [](const ::testing::TestParamInfo<RunCase>& i) {
-                           return std::to_string(i.param.trays) + "_trays_" + (i.param.tee ? "" : "no_tee_") +
+                           const std::string fluid =
+                               i.param.fluid == &kBenzeneToluene ? "" : std::string(i.param.fluid->name) + "_";
+                           return fluid + std::to_string(i.param.trays) + "_trays_" + (i.param.tee ? "" : "no_tee_") +
                                   (i.param.duty ? "duty_" : "feed_") +
                                   std::to_string(static_cast<int>(std::lround(100 * i.param.share))) + "_percent_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
