@@ -213,6 +213,38 @@ TEST(PetroleumColumnStart, PressuresStartTopDownWithVapourThroughEveryOrifice) {
   EXPECT_NEAR(s.Get("D.P"), s.Get("C.P"), 1e-12);
 }
 
+// The start walk alone, against the answer solved from the defaults: the
+// walk tears the vapour from each stage up to the next, the reboiler's and
+// the reflux (and the top tray's liquid, for the pumparound's loop), and
+// its rounds are kept; every stage, the condenser, the drum and the
+// pumparound start within a kelvin of the answer, and the vapour up the
+// column within 1 % of it.  (Torn at the liquids, every tray's vapour
+// started at the type's 10 kmol/h, and the top tray, the pumparound, the
+// condenser and the drum at the types' 25 C.)
+TEST(PetroleumColumnStart, TornAtItsVapourLegsTheWalkStartsNearTheAnswer) {
+  Column answer;
+  ASSERT_NO_FATAL_FAILURE(answer.Make());
+  const zek::SolveResult r = answer.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(r.tears.size(), 1u);
+  std::vector<std::string> torn = r.tears[0].streams, expected = {"D -> T1", "R -> T6", "T1 -> T2"};
+  for (int i = 1; i < kTrays; ++i) expected.push_back(Tray(i + 1) + " -> " + Tray(i));
+  std::sort(torn.begin(), torn.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(torn, expected);
+  EXPECT_FALSE(r.tears[0].takenBack);
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
+  std::vector<std::string> temperatures = {"R.T", "C.T", "D.T", "PA.T"};
+  for (int i = 1; i <= kTrays; ++i) {
+    temperatures.push_back(Tray(i) + ".T");
+    const std::string vapour = Tray(i) + ".IN_VAP.F";
+    EXPECT_NEAR(s.Get(vapour), answer.Get(vapour), 0.01 * answer.Get(vapour)) << vapour;
+  }
+  for (const std::string& t : temperatures) EXPECT_NEAR(s.Get(t), answer.Get(t), 1.0) << t;
+}
+
 // From the defaults at the design feed and at 80 to 120 % of it.  Every
 // stream into a tray comes round one of the column's recycles; the start
 // walk tears the vapour from each stage up to the next (and the reflux,
