@@ -55,6 +55,16 @@ constexpr double kTearTolerance = 1e-6;
 constexpr int kMaxTearRounds = 50;
 constexpr double kWegsteinLowest = -5.0, kWegsteinHighest = 0.0;
 
+// Whether v is a reversible port's reverse state (FRAC_REV, T_REV, H_REV,
+// the elements of Z_REV): what flows back against the stream, from the
+// port's downstream model to its upstream one.
+bool PortReverse(const ZQ_VarParam& v) {
+  const std::string& n = v.Name();
+  const size_t at = n.find("_REV");
+  return at != std::string::npos && (at + 4 == n.size() || n[at + 4] == '(') &&
+         dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
+}
+
 // A joined pair of the flowsheet: a connection's pair of like variables,
 // or a signal's target and source.  `link`: the edge between two
 // top-level models it belongs to, upstream to downstream, or -1 (a pair
@@ -146,16 +156,18 @@ struct Sheet {
 // walk gave one end is the other end's where that end has none.  The walk
 // runs upstream models first, so what crosses is the upstream model's
 // state.  So does a given end (fixed, or an initial value at a run's
-// initialisation), either way round: the models behind the other end walk
-// from it as the answer has it.  Left to the connection's equation, which
-// carries it only in Newton's first step, it was missed by the walk: a
-// column's top stage's given pressure did not reach the tee and the
-// condenser behind its vapour outlet, which walked at their types'
-// 1.01325 bar, and a column of methanol and water at 1.05 bar did not
-// solve; a cooler's pressure-driven flow, with the feed's pressure given
-// and the sink's at its outlet, started from its inlet's pressure alone
-// at no flow.  A signal is another matter: its target is its source,
-// whatever the source is, so a given source starts its target (a
+// initialisation), either way round, where the other end has no start of
+// its own (see Flowsheet::Connect: an end with one, the user's or its
+// model's, keeps it): the models behind the other end walk from it as the
+// answer has it.  Left to the connection's equation, which carries it
+// only in Newton's first step, it was missed by the walk: a column's top
+// stage's given pressure did not reach the tee and the condenser behind
+// its vapour outlet, which walked at their types' 1.01325 bar; a cooler's
+// pressure-driven flow started from its inlet's pressure alone at no
+// flow; a draw's flow given on a column stage's draw port left the
+// pumparound it feeds, the tray it returns to and the condenser and drum
+// above at the types' 25 C.  A signal is another matter: its target is its
+// source, whatever the source is, so a given source starts its target (a
 // holder's flow given on a curve model that its downstream model reads
 // through a signal would otherwise start at the target's type default,
 // and so would all the walk gives from it).  Each end it starts goes to
@@ -167,16 +179,12 @@ void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
   };
   auto carry = [&](ZQ_VarParam* a, ZQ_VarParam* b) {
     if (a == nullptr || b == nullptr) return;
-    if (Started(*a) && !StartKnown(*b))
+    if ((Started(*a) || Given(*a)) && !StartKnown(*b))
       start(*b, a->Value());
-    else if (Started(*b) && !StartKnown(*a))
+    else if ((Started(*b) || Given(*b)) && !StartKnown(*a))
       start(*a, b->Value());
   };
   if (p.signal && p.a != nullptr && p.b != nullptr && StartKnown(*p.b) && !StartKnown(*p.a))
-    start(*p.a, p.b->Value());
-  else if (!p.signal && p.a != nullptr && p.b != nullptr && Given(*p.a) && !StartKnown(*p.b))
-    start(*p.b, p.a->Value());
-  else if (!p.signal && p.a != nullptr && p.b != nullptr && Given(*p.b) && !StartKnown(*p.a))
     start(*p.a, p.b->Value());
   else
     carry(p.a, p.b);
@@ -357,8 +365,18 @@ std::vector<std::vector<int>> Parts(const Sheet& sheet) {
 // of a recycle whose pressure comes back through a pump, but the pump's
 // pressure and the recycle's stream into the mixer tear fewer values,
 // and the mixer's fresh feed then reaches the reactor), the link into the
-// model first in the order added where several cut as many.  A user's
-// tears come first.  The loops are counted while there are no more than
+// model first in the order added where several cut as many.  A
+// reversible stream between two models (a column's vapour from one stage
+// up to the next, whose reverse state the stage above gives back, and
+// whose pressure the stage above gives the stage below through the
+// orifice) is torn before any other: walked along it, the stage below
+// stood without its pressure, and the stage above's orifice then gave
+// the vapour's flow from the two pressures at its type's 10 kmol/h, the
+// flow every stage's vapour kept (a column torn at its liquids);
+// torn, each stage reads the round's vapour from below, and the
+// pressures follow from it top down.  Its reverse state counts as no
+// torn value (it is not torn).  A user's tears come first.  The loops
+// are counted while there are no more than
 // kMaxLoops of them; past that, the links that close a loop in a
 // depth-first search from the part's first model.  `local`: each model's
 // place in its part.
@@ -443,6 +461,7 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
   for (;;) {
     int best = -1;
     double bestShare = 0.0;
+    bool bestReversible = false;
     // Per link of `inside` (sorted), the loops not yet cut it is on.
     std::vector<int> count(inside.size(), 0);
     for (size_t k = 0; k < loops.size(); ++k)
@@ -453,11 +472,22 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
       const int c = count[at];
       if (c == 0) continue;
       const Link& a = sheet.links[static_cast<size_t>(l)];
-      const double share = static_cast<double>(c) / static_cast<double>(std::max<size_t>(a.pairs.size(), 1));
+      size_t torn = 0;
+      bool reversible = false;
+      for (int q : a.pairs) {
+        const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+        if (pr.signal || pr.down == nullptr || !PortReverse(*pr.down))
+          ++torn;
+        else
+          reversible = true;
+      }
+      const double share = static_cast<double>(c) / static_cast<double>(std::max<size_t>(torn, 1));
       const Link* b = best >= 0 ? &sheet.links[static_cast<size_t>(best)] : nullptr;
-      const bool better = b == nullptr || share > bestShare ||
-                          (share == bestShare && (a.to < b->to || (a.to == b->to && a.from < b->from)));
-      if (better) best = l, bestShare = share;
+      const bool better = b == nullptr || (reversible && !bestReversible) ||
+                          (reversible == bestReversible &&
+                           (share > bestShare ||
+                            (share == bestShare && (a.to < b->to || (a.to == b->to && a.from < b->from)))));
+      if (better) best = l, bestShare = share, bestReversible = reversible;
     }
     if (best < 0) break;
     tears.push_back(best);
@@ -550,10 +580,13 @@ ZQ_PortType* RecycleFeed(const Sheet& sheet, const std::vector<int>& part) {
 
 // The members of a torn stream that start as the recycle's feed where the
 // loop gives them no value: its flow, composition, enthalpy and
-// temperature (its pressure and the rest stay the stream's own).
+// temperature (its pressure and the rest stay the stream's own).  A
+// composition's elements are named Z("N-HEXANE") and so on: matched as
+// "Z" alone, each of a three-component stream's fractions kept its type's
+// 0.5 while its flow and enthalpy started as the feed's.
 bool StartsAsTheFeed(const ZQ_VarParam& v) {
   const std::string& n = v.Name();
-  return n == "F" || n == "Z" || n == "H" || n == "T";
+  return n == "F" || n == "H" || n == "T" || n.rfind("Z(", 0) == 0;
 }
 
 // A loop walked once without rounds: each model once the models of the
@@ -716,6 +749,11 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         // its type's default stood for the pressure of a column's vapour
         // from below, where the stage above gives it on the profile.
         if (!pr.signal && !StartKnown(*pr.up) && PortPressure(*down)) continue;
+        // A reversible port's reverse state flows against the stream: the
+        // downstream model gives it (a stage's vapour inlet carries the
+        // stage's own T and H back); torn at its type's 25 C it gave every
+        // stage of a column torn at its vapour inlets that temperature.
+        if (!pr.signal && PortReverse(*down)) continue;
         TearValue t{down, pr.up};
         t.x = t.first = StartKnown(*pr.up) ? pr.up->Value() : down->Value();
         values.push_back(t);

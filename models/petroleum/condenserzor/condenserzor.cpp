@@ -357,7 +357,14 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   in.duty(s, Q, QR);
   const bool started = IsFreeWater() ? vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in)
                                      : vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
-  if (started || IsFreeWater()) s.follow();
+  // A total condenser's duty is what condensing the whole takes: where it
+  // is free, the mix has no enthalpy, but the liquid stands at its bubble
+  // point (VFW = 0), from which the equations' own order gives the flash
+  // at the mix's composition, the duty and the products (without it the
+  // condenser and the drum after it kept the types' 25 C below a column
+  // near 75 C, and Newton's method ran the drum to 480 C).
+  const bool total = IsVaporLiquid() && !HasVaporOutlet();
+  if (started || IsFreeWater() || total) s.follow();
 }
 
 VR_MODEL_EXPORTS(CONDENSERZOR)

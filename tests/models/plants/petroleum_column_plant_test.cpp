@@ -37,6 +37,9 @@ constexpr double kDraw = 30.0, kPumparoundQ = -0.3;
 // drop of 0.01 bar; the condenser's 0.03 bar.
 constexpr double kTrayC0 = 3.3e-8, kCondenserC0 = 1e-7, kRhoVin = 0.04;
 constexpr double kPi = 3.14159265358979323846;
+// GJ/h: each model's balances carry its EPS (1e-5 kmol/h) on every flow,
+// which the heat balances by hand leave out.
+constexpr double kHeatTolerance = 1e-5;
 
 std::string Tray(int i) { return "T" + std::to_string(i); }
 
@@ -121,8 +124,9 @@ struct Column : plant_test::Plant {
   }
 };
 
-// The hand values of the column's answer at feed `flow`.
-void ExpectTheColumnsAnswer(Column& s, double flow) {
+// The hand values of the column's answer at feed `flow` and furnace duty
+// `furnaceQ`.
+void ExpectTheColumnsAnswer(Column& s, double flow, double furnaceQ = kFurnaceQ) {
   const auto& pkg = s.pkg;
   // Each tray and the reboiler: Raoult's law at its temperature and
   // pressure, the pressures falling up the column.
@@ -151,7 +155,7 @@ void ExpectTheColumnsAnswer(Column& s, double flow) {
   EXPECT_NEAR(fv + fl, flow, 1e-8 * flow);
   EXPECT_NEAR(fv * pkg.VapourEnthalpy(tf, s.Composition("F.OUT_VAP.Z")).v +
                   fl * pkg.LiquidEnthalpy(tf, s.Composition("F.OUT_LIQ.Z")).v - flow * s.hFeed,
-              kFurnaceQ, 1e-8);
+              furnaceQ, kHeatTolerance);
   EXPECT_GT(fv, 0.0);
   // The column: what enters leaves as distillate and bottoms, and the
   // duties close the heat balance on the products' enthalpies.
@@ -161,12 +165,23 @@ void ExpectTheColumnsAnswer(Column& s, double flow) {
   for (size_t c = 0; c < kNames.size(); ++c)
     EXPECT_NEAR(d * xd[c] + b * xb[c], flow * kZ[c], 1e-8 * flow) << kNames[c];
   const double hd = pkg.LiquidEnthalpy(s.Get("D.T"), xd).v, hb = pkg.LiquidEnthalpy(s.Get("R.T"), xb).v;
-  EXPECT_NEAR(d * hd + b * hb, flow * s.hFeed + kFurnaceQ + kReboilerQ + kPumparoundQ + s.Get("C.Q"),
-              1e-8 * flow);
+  EXPECT_NEAR(d * hd + b * hb, flow * s.hFeed + furnaceQ + kReboilerQ + kPumparoundQ + s.Get("C.Q"),
+              kHeatTolerance);
   EXPECT_LT(s.Get("C.Q"), 0.0);
   // The distillate lighter than the bottoms.
   EXPECT_GT(xd[0], kZ[0]);
   EXPECT_GT(xb[2], kZ[2]);
+  // Fenske's shortcut: the split of pentane (light key) from heptane (heavy
+  // key) at their relative volatility, the ratio of their vapour pressures
+  // (geometric mean of the top tray's and the reboiler's), takes fewer
+  // equilibrium stages at total reflux than the column's six trays and
+  // reboiler, and more than one.
+  const auto alpha = [](double t) { return property_test::Psat(kNames[0], t) / property_test::Psat(kNames[2], t); };
+  const double mean = std::sqrt(alpha(s.Get(Tray(1) + ".T")) * alpha(s.Get("R.T")));
+  const double fenske = std::log(xd[0] / xd[2] * (xb[2] / xb[0])) / std::log(mean);
+  EXPECT_LT(fenske, kTrays + 1.0);
+  EXPECT_GT(fenske, 1.0);
+  ::testing::Test::RecordProperty("fenske", std::to_string(fenske));
 }
 
 // The start walk alone: the pressures start top down from the given top,
@@ -198,20 +213,52 @@ TEST(PetroleumColumnStart, PressuresStartTopDownWithVapourThroughEveryOrifice) {
   EXPECT_NEAR(s.Get("D.P"), s.Get("C.P"), 1e-12);
 }
 
-// From the defaults at the design feed and at 80 to 120 % of it.
-//
-// Disabled: it does not solve yet.  The start walk reaches no tray's
-// contents: every stream into a tray comes round one of the column's
-// recycles (the reflux, the liquid from above, the vapour from below, the
-// pumparound), and a tray's flash starts only at the mix of what enters
-// once all of it is known, so every tray, the condenser and the drum start
-// at the types' 25 C.  From there no step reduces the residuals after
-// some 110 iterations at the design feed; with the trays' temperatures
-// started by hand from 56 to 86 C (and the flows at 100 kmol/h) the line
-// search stalls too, after 25 (154), and so it does without the
-// pumparound: the start of the contents alone is not what is missing.
+// The start walk alone, against the answer solved from the defaults: the
+// walk tears the vapour from each stage up to the next, the reboiler's and
+// the reflux (and the top tray's liquid, for the pumparound's loop), and
+// its rounds are kept; every stage, the condenser, the drum and the
+// pumparound start within a kelvin of the answer, and the vapour up the
+// column within 1 % of it.  (Torn at the liquids, every tray's vapour
+// started at the type's 10 kmol/h, and the top tray, the pumparound, the
+// condenser and the drum at the types' 25 C.)
+TEST(PetroleumColumnStart, TornAtItsVapourLegsTheWalkStartsNearTheAnswer) {
+  Column answer;
+  ASSERT_NO_FATAL_FAILURE(answer.Make());
+  const zek::SolveResult r = answer.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(r.tears.size(), 1u);
+  std::vector<std::string> torn = r.tears[0].streams, expected = {"D -> T1", "R -> T6", "T1 -> T2"};
+  for (int i = 1; i < kTrays; ++i) expected.push_back(Tray(i + 1) + " -> " + Tray(i));
+  std::sort(torn.begin(), torn.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(torn, expected);
+  EXPECT_FALSE(r.tears[0].takenBack);
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
+  std::vector<std::string> temperatures = {"R.T", "C.T", "D.T", "PA.T"};
+  for (int i = 1; i <= kTrays; ++i) {
+    temperatures.push_back(Tray(i) + ".T");
+    const std::string vapour = Tray(i) + ".IN_VAP.F";
+    EXPECT_NEAR(s.Get(vapour), answer.Get(vapour), 0.01 * answer.Get(vapour)) << vapour;
+  }
+  for (const std::string& t : temperatures) EXPECT_NEAR(s.Get(t), answer.Get(t), 1.0) << t;
+}
+
+// From the defaults at the design feed and at 80 to 120 % of it.  Every
+// stream into a tray comes round one of the column's recycles; the start
+// walk tears the vapour from each stage up to the next (and the reflux,
+// and the top tray's liquid for the pumparound's loop), each torn stream
+// first at the furnace's liquid, and goes round until the trays, the
+// reboiler, the pumparound, the condenser (at its bubble point) and the
+// drum settle.  Torn at its liquids, as before, the stages' pressures
+// came top down against the walk's order and the orifices gave every
+// vapour flow at its type's 10 kmol/h; the pumparound, fed by a draw given
+// on the tray's port, had no inlet flow, and the condenser, whose duty is
+// free, no enthalpy: none of them started, and Newton's method found no
+// answer in 50 iterations.
 class PetroleumColumnFromDefaults : public ::testing::TestWithParam<double> {};
-TEST_P(PetroleumColumnFromDefaults, DISABLED_Solves) {
+TEST_P(PetroleumColumnFromDefaults, Solves) {
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make(GetParam() * kFeed));
   const zek::SolveResult r = s.Solve();
@@ -223,6 +270,63 @@ TEST_P(PetroleumColumnFromDefaults, DISABLED_Solves) {
 INSTANTIATE_TEST_SUITE_P(Feeds, PetroleumColumnFromDefaults, ::testing::Values(0.8, 0.9, 1.0, 1.1, 1.2),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
+                         });
+
+// A run from the steady state: the feed or the furnace's duty steps up by
+// 10 % at the run's first instant, all else stays, and the column settles
+// at the steady state of the new inputs, solved apart from the defaults
+// (the trays hold under a minute of liquid, the drum and the reboiler some
+// minutes; ten hours are many times the slowest motion).  At two
+// tolerances each.
+struct RunCase {
+  bool duty;  // the furnace's duty steps, else the feed
+  double relTol;
+};
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << (c.duty ? "duty" : "feed") << " step, relTol " << c.relTol;
+}
+class PetroleumColumnRun : public ::testing::TestWithParam<RunCase> {};
+TEST_P(PetroleumColumnRun, AStepSettlesAtTheNewSteadyState) {
+  const RunCase c = GetParam();
+  const double flow = c.duty ? kFeed : 1.1 * kFeed, duty = c.duty ? 1.1 * kFurnaceQ : kFurnaceQ;
+  // The new steady state, solved from the defaults at the new inputs.
+  Column after;
+  ASSERT_NO_FATAL_FAILURE(after.Make(flow));
+  ASSERT_NO_FATAL_FAILURE(after.Set("F.QR", KRValue(duty)));
+  const zek::SolveResult solved = after.Solve();
+  ASSERT_TRUE(solved.ok) << solved.message;
+  ExpectTheColumnsAnswer(after, flow, duty);
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  // The step moves the furnace's vapour, and the column with it.
+  const double vapourBefore = s.Get("F.OUT_VAP.F");
+  EXPECT_GT(std::fabs(after.Get("F.OUT_VAP.F") - vapourBefore), 1.0);
+  if (c.duty) {
+    ASSERT_NO_FATAL_FAILURE(s.Set("F.QR", KRValue(duty)));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(s.Set("F.IN_F.CONNECTION(\"feed\").F", KRValue(flow)));
+  }
+  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
+  RecordProperty("steps", run.Report().steps);
+  std::vector<std::string> paths = {"F.T", "F.OUT_VAP.F", "C.T", "C.Q", "D.T", "R.T", "R.OUT_B.F", "R.OUT_VAP.F",
+                                    "D.OUT_REFLUX.F", Tray(1) + ".OUT_VAP.F", "PA.T"};
+  for (int i = 1; i <= kTrays; ++i) {
+    paths.push_back(Tray(i) + ".T");
+    paths.push_back(Tray(i) + ".P");
+  }
+  for (const char* name : kNames) paths.push_back(Of("D.OUT_LD.Z", name));
+  for (const std::string& path : paths)
+    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
+  EXPECT_NEAR(s.Get("R.OUT_B.F"), flow - kDistillate, 1e-6 * kFeed);
+}
+INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun,
+                         ::testing::Values(RunCase{false, 1e-6}, RunCase{false, 1e-9}, RunCase{true, 1e-6},
+                                           RunCase{true, 1e-9}),
+                         [](const ::testing::TestParamInfo<RunCase>& i) {
+                           return std::string(i.param.duty ? "duty" : "feed") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
 }  // namespace

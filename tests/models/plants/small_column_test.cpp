@@ -15,14 +15,16 @@
 // below its bubble point: at half that the condensate came out at its
 // bubble point, on the flash's kink, and Newton's method from the
 // defaults found no answer.  The start walk tears the column's loops at
-// its liquids (the reflux, the boilup and the fire's duty besides), each
-// torn stream first at the column's feed, and goes round: two trays and
-// nine take 3 iterations from the defaults at 80 to 120 % of the feed
-// (with the torn streams at their types' 10 kmol/h and an enthalpy of 0
-// no stage started, and they took 38 to 48, none in 50 for nine trays at
-// 80 %; with the tee and the condenser walked at their types' pressure,
-// the condenser without a duty, 15 to 25, and nine trays of methanol and
-// water or of pentane and hexane did not solve).
+// its vapour from each stage up to the next (the reflux, the boilup and
+// the fire's duty besides), each torn stream first at the column's feed,
+// and goes round: two trays and nine, on each fluid, take 3 iterations
+// from the defaults at 80 to 120 % of the feed (with the torn streams at
+// their types' 10 kmol/h and an
+// enthalpy of 0 no stage started, and they took 38 to 48 iterations, none
+// in 50 for nine trays at 80 %; torn at its liquids, with the tee and the
+// condenser walked at their types' pressure and the condenser without a
+// duty, 15 to 25, and nine trays of methanol and water or of pentane and
+// hexane did not solve).
 //
 // Besides benzene and toluene at 1.05 bar, nine trays of methanol and
 // water at 1.05 bar and of pentane and hexane at 3 bar, each fed half and
@@ -221,11 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds())
                          });
 
 // Torn where a user names its vapour streams (and the reflux, the boilup
-// and the fire's duty), each torn stream first at the column's feed, the
-// rounds settle at the column's state and are kept (from the torn
-// streams' type defaults, 10 kmol/h at an enthalpy of 0, they settled at
-// no vapour at all, from which nothing boils, and were taken back: 48
-// iterations), and the column solves within a few iterations (3).
+// and the fire's duty: where the walk tears it by itself), each torn
+// stream first at the column's feed, the rounds settle at the column's
+// state and are kept (from the torn streams' type defaults, 10 kmol/h at
+// an enthalpy of 0, they settled at no vapour at all, from which nothing
+// boils, and were taken back: 48 iterations), and the column solves
+// within a few iterations (3).
 TEST(SmallColumnTorn, TornAtItsVapoursTheRoundsSettleAtTheColumn) {
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
