@@ -19,9 +19,8 @@
 // the fire's duty besides), each torn stream first at the column's feed,
 // and goes round: two trays and nine, on each fluid, take 3 iterations
 // from the defaults at 80 to 120 % of the feed (with the torn streams at
-// their types' 10 kmol/h and an
-// enthalpy of 0 no stage started, and they took 38 to 48 iterations, none
-// in 50 for nine trays at 80 %; torn at its liquids, with the tee and the
+// their types' 10 kmol/h and an enthalpy of 0 no stage started, and they
+// took 38 to 48 iterations, none in 50 for nine trays at 80 %; torn at its liquids, with the tee and the
 // condenser walked at their types' pressure and the condenser without a
 // duty, 15 to 25, and nine trays of methanol and water or of pentane and
 // hexane did not solve).
