@@ -291,6 +291,29 @@ INSTANTIATE_TEST_SUITE_P(Feeds, ReactorLoopFromDefaults, ::testing::Values(0.8, 
                            return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
                          });
 
+// The walk alone: the splitter's liquid starts its molar weight from its
+// properties, so the pump reads the leg's mass flow and its curve gives
+// the pressure the leg enters the mixer at (before, the tee's molar
+// weight kept its type's default, the pump's flow and discharge pressure
+// theirs, and Newton's method took 18 to 34 iterations from the defaults
+// at 80 to 120 % of the feed, 20 torn where the user names it; now 8 to
+// 17, and 9).
+TEST(ReactorLoop, TheWalkGivesThePumpTheLegsMassFlow) {
+  ReactorLoop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
+  std::vector<double> x;
+  for (const char* c : kReacting) x.push_back(s.Get(Of("T1.OUT_LEG.Z", c)));
+  const double mw = s.pkg.MolarWeight(x).v, mass = s.Get("T1.OUT_LEG.F") * mw;
+  EXPECT_NEAR(s.Get("T1.MWL"), mw, 1e-9 * mw);
+  EXPECT_NEAR(s.Get("PC.FM_IN"), mass, 1e-9 * mass);
+  ASSERT_GT(mass, 0.0);
+  ASSERT_LT(mass, kPumpFlow[2]);
+  const int k = mass <= kPumpFlow[1] ? 0 : 1;
+  EXPECT_NEAR(s.Get("PC.P"),
+              kPumpP[k] + (kPumpP[k + 1] - kPumpP[k]) * (mass - kPumpFlow[k]) / (kPumpFlow[k + 1] - kPumpFlow[k]), 1e-9);
+}
+
 // A run from the steady state: the fresh feed steps up by 10 % at the
 // run's first instant, the duties stay, and the loop settles at the steady
 // state of the new feed, solved apart from the defaults (the sump holds
