@@ -223,11 +223,18 @@ void FlashThroughTies(Starter& s, F& f, int p, int z, int t, int h, Back back) {
 // its inputs from the tee's state through the ties of blocks 13-26 (the
 // vapour-liquid flash's) or 27-45 (the three-phase flash's): P, Z, and T
 // or H, whichever the tee knows; the flash's own start, then the tee's
-// state back through the same ties.
+// state back through the same ties.  One phase: its properties through
+// their ties (blocks 1-6 or 7-12) the same way, so that the tee's
+// temperature, density and molar weight start (a pump reading a liquid
+// tee's molar weight began at its type's default, and its curve with it).
 template <class Tee>
 void MixtureStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);
-  if (phases == Phases::VapourLiquid) {
+  if (phases == Phases::Vapour) {
+    for (int k : dsl::each(t.ZQ_PVAP_SET1)) s.tied(t.PVAP(k));
+  } else if (phases == Phases::Liquid) {
+    for (int k : dsl::each(t.ZQ_PLIQ_SET1)) s.tied(t.PLIQ(k));
+  } else if (phases == Phases::VapourLiquid) {
     auto& f = t.PFLASH2(1);
     FlashThroughTies(s, f, 14, 15, 20, 13, [&] {
       GiveEach(s, {{13, &t.H}, {20, &t.T}});
@@ -249,11 +256,16 @@ void MixtureStarts(Starter& s, Tee& t) {
 
 // The same for the leg's flash (blocks 56-64, or 65-76 with three
 // phases): its pressure, composition and enthalpy in, its fractions and
-// phase properties out.
+// phase properties out; one phase's properties through their ties
+// (blocks 46-50 or 51-55).
 template <class Tee>
 void LegStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);
-  if (phases == Phases::VapourLiquid) {
+  if (phases == Phases::Vapour) {
+    for (int k : dsl::each(t.ZQ_PVAPLEG_SET1)) s.tied(t.PVAPLEG(k));
+  } else if (phases == Phases::Liquid) {
+    for (int k : dsl::each(t.ZQ_PLIQLEG_SET1)) s.tied(t.PLIQLEG(k));
+  } else if (phases == Phases::VapourLiquid) {
     FlashThroughTies(s, t.PFLASH2LEG(1), 57, 58, 0, 56, [&] {
       GiveEach(s, {{59, &t.LF_LEG}, {60, &t.VF_LEG}, {61, &t.RHOL_LEG}, {62, &t.RHOV_LEG}, {63, &t.MWL_LEG},
                    {64, &t.MWV_LEG}});

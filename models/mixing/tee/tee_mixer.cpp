@@ -227,14 +227,8 @@ void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
   vandor::tee::LegStarts(s, *this);
   const auto& n = vandor::tee::kMixerLegNames;
   switch (vandor::tee::PhasesOf(VALIDPHASES)) {
-    case Phases::Vapour:
-      for (int k : vandor::dsl::each(ZQ_PVAPLEG_SET1)) s.tied(PVAPLEG(k));
-      s.give(n[1], RHO_LEG), s.give(n[0], MW_LEG);
-      break;
-    case Phases::Liquid:
-      for (int k : vandor::dsl::each(ZQ_PLIQLEG_SET1)) s.tied(PLIQLEG(k));
-      s.give(n[3], RHO_LEG), s.give(n[2], MW_LEG);
-      break;
+    case Phases::Vapour: s.give(n[1], RHO_LEG), s.give(n[0], MW_LEG); break;
+    case Phases::Liquid: s.give(n[3], RHO_LEG), s.give(n[2], MW_LEG); break;
     case Phases::VapourLiquid: s.give(n[5], RHO_LEG), s.give(n[6], MW_LEG); break;
     case Phases::ThreePhase: s.give(n[8], RHO_LEG), s.give(n[9], MW_LEG); break;
     case Phases::None: return;

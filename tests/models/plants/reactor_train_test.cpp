@@ -142,7 +142,7 @@ void ExpectTheTrainsAnswer(Train& s, double flow) {
   EXPECT_GT(v, 0.0);
 }
 
-// From the defaults at the design feed and at the run's 110 %: the walk
+// From the defaults at 80 to 120 % of the design feed: the walk
 // starts the vessel's contents from what enters and carries its product
 // down the pump, the pipe and the drum (before, it stopped at the
 // vessel's balances, everything after it began at its types' defaults, and
@@ -154,9 +154,10 @@ TEST_P(ReactorTrainFromDefaults, Solves) {
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, 50);
   ExpectTheTrainsAnswer(s, GetParam() * kFeed);
 }
-INSTANTIATE_TEST_SUITE_P(Feeds, ReactorTrainFromDefaults, ::testing::Values(1.0, 1.1),
+INSTANTIATE_TEST_SUITE_P(Feeds, ReactorTrainFromDefaults, ::testing::Values(0.8, 0.9, 1.0, 1.1, 1.2),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
                          });

@@ -5,6 +5,7 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -132,7 +133,7 @@ struct ReactorLoop : plant_test::Plant {
   ReactorLoop() : Plant(kReacting) {}
   double hFresh = 0.0;
 
-  void Make() {
+  void Make(double flow = kFreshFlow) {
     hFresh = pkg.LiquidEnthalpy(kFreshT, kFresh).v;
     ASSERT_NO_FATAL_FAILURE(Model("TEEMIXER", "X1"));
     ASSERT_NO_FATAL_FAILURE(Model("STAGE", "R1"));
@@ -184,7 +185,7 @@ struct ReactorLoop : plant_test::Plant {
     }
     ASSERT_NO_FATAL_FAILURE(Build());
 
-    Values given = {{"X1.IN_F.F", kFreshFlow}, {"X1.IN_F.H", hFresh}, {"X1.IN_F.P", kFreshP}, {"X1.IN_F.AV", 1.0},
+    Values given = {{"X1.IN_F.F", flow},       {"X1.IN_F.H", hFresh}, {"X1.IN_F.P", kFreshP}, {"X1.IN_F.AV", 1.0},
                     {"R1.VAPOUT.P", kSumpP},   {"R1.P_DIFF", 0.0},    {"R1.LEVEL", 0.5},      {"R1.QR", kSumpDuty},
                     {"R1.LIQIN.F", 0.0},       {"R1.LIQIN.H", 0.0},   {"R1.VAPIN.H", 0.0},
                     {"H1.Q", kCoolerDuty},     {"H1.PDROPR", 0.2},    {"H1.OTHERSIDEOUTT", 20.0},
@@ -215,21 +216,8 @@ struct ReactorLoop : plant_test::Plant {
   }
 };
 
-TEST(ReactorLoop, SolvesFromItsDefaults) {
-  ReactorLoop s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
-  const zek::SolveResult r = s.Solve();
-  ASSERT_TRUE(r.ok) << r.message;
-  // One loop, with two ways round: the recycle's stream and the pump's
-  // pressure into the mixer, torn together (the fewest values torn).
-  ASSERT_EQ(r.tears.size(), 1u);
-  EXPECT_EQ(r.tears[0].streams, (std::vector<std::string>{"T1 -> X1", "PC -> X1"}));
-  EXPECT_TRUE(r.tears[0].settled);
-  EXPECT_FALSE(r.tears[0].takenBack);
-  RecordProperty("tear_rounds", r.tears[0].rounds);
-  RecordProperty("iterations", r.newton.iterations);
-  EXPECT_LE(r.newton.iterations, 50);
-
+// The hand values of the loop's answer at fresh feed `flow`.
+void ExpectTheLoopsAnswer(ReactorLoop& s, double flow) {
   const size_t n = kReacting.size();
   auto at = [&](const std::string& member) {
     std::vector<double> v;
@@ -256,8 +244,8 @@ TEST(ReactorLoop, SolvesFromItsDefaults) {
   const double vSump = s.Get("R1.VAPOUT.F"), vDrum = s.Get("D1.VAPOUT.F");
   const std::vector<double> ySump = at("R1.Y"), yDrum = at("D1.Y");
   for (size_t i = 0; i < n; ++i)
-    EXPECT_NEAR(kFreshFlow * kFresh[i] + coef[i] * consumed, vSump * ySump[i] + vDrum * yDrum[i] + purge * xPurge[i],
-                1e-8 * kFreshFlow)
+    EXPECT_NEAR(flow * kFresh[i] + coef[i] * consumed, vSump * ySump[i] + vDrum * yDrum[i] + purge * xPurge[i],
+                1e-8 * flow)
         << kReacting[i];
   // The heat balance, by the package's enthalpies of what leaves at its
   // temperature and composition: the sump's duty in, the cooler's out
@@ -265,7 +253,7 @@ TEST(ReactorLoop, SolvesFromItsDefaults) {
   const double hOut = vSump * s.pkg.VapourEnthalpy(s.Get("R1.T"), ySump).v +
                       vDrum * s.pkg.VapourEnthalpy(s.Get("D1.T"), yDrum).v +
                       purge * s.pkg.LiquidEnthalpy(s.Get("T1.T"), xPurge).v;
-  EXPECT_NEAR(kFreshFlow * s.hFresh + kSumpDuty - kCoolerDuty, hOut, 1e-7 * kFreshFlow);
+  EXPECT_NEAR(flow * s.hFresh + kSumpDuty - kCoolerDuty, hOut, 1e-7 * flow);
   // The cooler takes its duty off the draw's enthalpy; the pump lifts the
   // recycle to its curve's pressure at the leg's mass flow, above the
   // fresh feed's, so the mixer is at the fresh feed's pressure.
@@ -279,6 +267,85 @@ TEST(ReactorLoop, SolvesFromItsDefaults) {
   EXPECT_GT(vSump, 0.0);
   EXPECT_GT(vDrum, 0.0);
 }
+
+// From the defaults at the design feed and at 80 to 120 % of it.
+class ReactorLoopFromDefaults : public ::testing::TestWithParam<double> {};
+TEST_P(ReactorLoopFromDefaults, Solves) {
+  ReactorLoop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make(GetParam() * kFreshFlow));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  // One loop, with two ways round: the recycle's stream and the pump's
+  // pressure into the mixer, torn together (the fewest values torn).
+  ASSERT_EQ(r.tears.size(), 1u);
+  EXPECT_EQ(r.tears[0].streams, (std::vector<std::string>{"T1 -> X1", "PC -> X1"}));
+  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_FALSE(r.tears[0].takenBack);
+  RecordProperty("tear_rounds", r.tears[0].rounds);
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, 50);
+  ExpectTheLoopsAnswer(s, GetParam() * kFreshFlow);
+}
+INSTANTIATE_TEST_SUITE_P(Feeds, ReactorLoopFromDefaults, ::testing::Values(0.8, 0.9, 1.0, 1.1, 1.2),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
+                         });
+
+// The walk alone: the splitter's liquid starts its molar weight from its
+// properties, so the pump reads the leg's mass flow and its curve gives
+// the pressure the leg enters the mixer at (before, the tee's molar
+// weight kept its type's default, the pump's flow and discharge pressure
+// theirs, and Newton's method took 18 to 34 iterations from the defaults
+// at 80 to 120 % of the feed, 20 torn where the user names it; now 8 to
+// 17, and 9).
+TEST(ReactorLoop, TheWalkGivesThePumpTheLegsMassFlow) {
+  ReactorLoop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  ASSERT_NO_FATAL_FAILURE(s.Walk());
+  std::vector<double> x;
+  for (const char* c : kReacting) x.push_back(s.Get(Of("T1.OUT_LEG.Z", c)));
+  const double mw = s.pkg.MolarWeight(x).v, mass = s.Get("T1.OUT_LEG.F") * mw;
+  EXPECT_NEAR(s.Get("T1.MWL"), mw, 1e-9 * mw);
+  EXPECT_NEAR(s.Get("PC.FM_IN"), mass, 1e-9 * mass);
+  ASSERT_GT(mass, 0.0);
+  ASSERT_LT(mass, kPumpFlow[2]);
+  const int k = mass <= kPumpFlow[1] ? 0 : 1;
+  EXPECT_NEAR(s.Get("PC.P"),
+              kPumpP[k] + (kPumpP[k + 1] - kPumpP[k]) * (mass - kPumpFlow[k]) / (kPumpFlow[k + 1] - kPumpFlow[k]), 1e-9);
+}
+
+// A run from the steady state: the fresh feed steps up by 10 % at the
+// run's first instant, the duties stay, and the loop settles at the steady
+// state of the new feed, solved apart from the defaults (the sump holds
+// about a minute of what passes it, and the loop's composition follows
+// the purge within some minutes; three hours are many times the slowest
+// of its motions).  More feed for the same duties: a cooler sump, more
+// purged.
+class ReactorLoopRun : public ::testing::TestWithParam<double> {};
+TEST_P(ReactorLoopRun, AFeedStepSettlesAtTheNewSteadyState) {
+  ReactorLoop after;
+  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFreshFlow));
+  ASSERT_TRUE(after.Solve().ok);
+  ReactorLoop s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double purged = s.Get("T1.OUT_P.F"), sumpT = s.Get("R1.T");
+  ASSERT_NO_FATAL_FAILURE(s.Set("X1.IN_F.F", KRValue(1.1 * kFreshFlow)));
+  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().Summary();
+  RecordProperty("steps", run.Report().steps);
+  for (const std::string& path : {std::string("R1.T"), std::string("D1.T"), std::string("R1.VAPOUT.F"),
+                                  std::string("D1.VAPOUT.F"), std::string("T1.OUT_P.F"), std::string("X1.IN_LEG.F"),
+                                  std::string("X1.IN_LEG.P"), Of("R1.X", "BENZENE"), Of("R1.RATE", "TOLUENE"),
+                                  Of("T1.OUT_P.Z", "WATER")})
+    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
+  EXPECT_GT(s.Get("T1.OUT_P.F"), purged);
+  EXPECT_LT(s.Get("R1.T"), sumpT);
+}
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorLoopRun, ::testing::Values(1e-6, 1e-9),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 // The same loop torn where the user names it: at the cooler's outlet into
 // the drum (its signals), which cuts both ways round.
