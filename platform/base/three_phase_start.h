@@ -82,6 +82,18 @@ bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
   return !Murphree(f) && ReadComposition(s, f.ComponentList, f.Z, Held(f.P), state);
 }
 
+// The temperature (°C) from `guess` at which `split` there (a split with
+// `ok`) has `energy(t, split)` = `given`; NaN where none (or no split).
+template <class Split, class Energy>
+double TemperatureOfSplit(Split& split, Energy energy, double given, double guess) {
+  return ferrant::RisingTemperature(
+      [&](double tc) {
+        const auto at = split(tc);
+        return at.ok ? energy(tc, at) - given : NAN;
+      },
+      guess);
+}
+
 // The temperature of the state: the package's for H, else S (where the
 // flash has them), by `split` at each trial, from T as it stands, where
 // they give the state more firmly than a known T (ByEnergy: a T the user
@@ -99,23 +111,15 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
   if constexpr (requires { f.H; }) {
     if (s.known(f.H)) {
       const double h = f.H.v();
-      t = ferrant::RisingTemperature(
-          [&](double tc) {
-            const LiquidsSplit at = split(tc);
-            return at.ok ? SplitEnthalpy(ideal, tc, at) - h : NAN;
-          },
-          T.v());
+      t = TemperatureOfSplit(split, [&](double tc, const LiquidsSplit& at) { return SplitEnthalpy(ideal, tc, at); },
+                             h, T.v());
       if (byEnthalpy != nullptr && std::isfinite(t)) *byEnthalpy = h;
     }
   }
   if constexpr (requires { f.S; f.SV; }) {
     if (!std::isfinite(t) && s.known(f.S)) {
-      const double entropy = f.S.v();
-      t = ferrant::RisingTemperature(
-          [&](double tc) {
-            const LiquidsSplit at = split(tc);
-            return at.ok ? SplitEntropy(nrtl, ideal, tc, p, at) - entropy : NAN;
-          },
+      t = TemperatureOfSplit(
+          split, [&](double tc, const LiquidsSplit& at) { return SplitEntropy(nrtl, ideal, tc, p, at); }, f.S.v(),
           T.v());
     }
   }
@@ -308,12 +312,8 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
   if (!byEnergy && !s.known(T)) return false;
   const bool started =
       WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal, auto& split) {
-        auto enthalpyAt = [&](double tc) {
-          const LiquidsSplit at = split(tc);
-          return at.ok ? SplitEnthalpy(ideal, tc, at) : NAN;
-        };
-        const double t =
-            byEnergy ? ferrant::RisingTemperature([&](double tc) { return enthalpyAt(tc) - h; }, T.v()) : T.v();
+        auto enthalpy = [&](double tc, const LiquidsSplit& at) { return SplitEnthalpy(ideal, tc, at); };
+        const double t = byEnergy ? TemperatureOfSplit(split, enthalpy, h, T.v()) : T.v();
         if (!std::isfinite(t)) return false;
         const LiquidsSplit at = byEnergy ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
         if (!at.ok) return false;
@@ -406,13 +406,7 @@ void LiquidWaterStarts(vandor::Starter& s, F& f) {
   double t = f.T.v();
   if (!s.known(f.T) || ByEnergy(s, f.T, Firmness(s, f.H))) {
     if (!s.known(f.H)) return;
-    const double h = f.H.v();
-    t = ferrant::RisingTemperature(
-        [&](double tc) {
-          const LiquidWaterSplit at = split(tc);
-          return at.ok ? enthalpy(tc, at) - h : NAN;
-        },
-        f.T.v());
+    t = TemperatureOfSplit(split, enthalpy, f.H.v(), f.T.v());
     if (!std::isfinite(t)) return;
     s.replace(f.T, t);
     t = f.T.v();  // a start this walk gave stands
