@@ -115,7 +115,7 @@ double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
   const ferrant::PropertyPackage package(std::move(comps));
   const std::vector<double> z = in.composition();
   const double h = in.molarEnthalpy();
-  return ferrant_detail::RisingTemperature([&](double t) { return package.LiquidEnthalpy(t, z).v - h; }, guess);
+  return ferrant::RisingTemperature([&](double t) { return package.LiquidEnthalpy(t, z).v - h; }, guess);
 }
 
 // The start of a holder whose own flash with two liquids `f` holds its

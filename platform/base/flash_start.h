@@ -29,46 +29,23 @@ inline double WideFraction(const ferrant::PropertyPackage& package, double t, do
   return package.RachfordRice(t, p, z).beta;
 }
 
-// The temperature (°C) at which the rising function f is 0, from `guess`:
-// bracketed by steps doubling from 10 K (a step onto a point where f has
-// no value halved until it has one), then bisected to 1e-9 K; NaN where
-// none between absolute zero and 5000 °C gives it.
-template <class F>
-double RisingTemperature(F f, double guess) {
-  constexpr double kLowest = -273.15 + ferrant::kMinTemperatureK, kHighest = 5000.0;
-  double a = std::isfinite(guess) ? std::clamp(guess, kLowest, kHighest) : 25.0;
-  double fa = f(a);
-  if (!std::isfinite(fa)) return NAN;
-  const double direction = fa < 0.0 ? 1.0 : -1.0;
-  double b = a, fb = fa;
-  for (double step = 10.0; (fb < 0.0) == (fa < 0.0) && fb != 0.0; step *= 2.0) {
-    if (b == kLowest || b == kHighest) return NAN;
-    a = b;
-    fa = fb;
-    do {
-      b = std::clamp(a + direction * step, kLowest, kHighest);
-      fb = f(b);
-    } while (!std::isfinite(fb) && (step *= 0.5) > 1e-9);
-    if (!std::isfinite(fb)) return NAN;
-  }
-  while (std::fabs(b - a) > 1e-9) {
-    const double mid = 0.5 * (a + b), fm = f(mid);
-    if (!std::isfinite(fm)) return NAN;
-    if ((fm < 0.0) == (fa < 0.0)) {
-      a = mid;
-      fa = fm;
-    } else {
-      b = mid;
-    }
-  }
-  return 0.5 * (a + b);
+// The temperature (°C) at which one phase of z at P has the enthalpy, or
+// (byS) the entropy, `given`: the package's, from `guess`.
+inline double PhaseTemperature(const ferrant::PropertyPackage& package, bool vapour, bool byS, double given,
+                               double p, const std::vector<double>& z, double guess) {
+  return ferrant::RisingTemperature(
+      [&](double tc) {
+        const ferrant::Deriv v = byS ? (vapour ? package.VapourEntropy(tc, p, z) : package.LiquidEntropy(tc, z))
+                                     : (vapour ? package.VapourEnthalpy(tc, z) : package.LiquidEnthalpy(tc, z));
+        return v.v - given;
+      },
+      guess);
 }
 
-// The temperature (°C) at which the wide fraction is `wide`, from `guess`
-// (RisingTemperature).
+// The temperature (°C) at which the wide fraction is `wide`, from `guess`.
 inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package, double wide, double p,
                                         const std::vector<double>& z, double guess) {
-  return RisingTemperature([&](double t) { return WideFraction(package, t, p, z) - wide; }, guess);
+  return ferrant::RisingTemperature([&](double t) { return WideFraction(package, t, p, z) - wide; }, guess);
 }
 
 // A state as a start reads it: its components (each the package's), the
@@ -134,14 +111,7 @@ void SinglePhaseStartOf(vandor::Starter& s, F& f, Z& zOf, H& enthalpy, S* entrop
     if (std::max(h, entropy) < 0) return;
     const ferrant::PropertyPackage package(std::move(state.comps));
     const bool byS = entropy > h;
-    const double given = byS ? entropyOf->v() : enthalpy.v();
-    const double t = RisingTemperature(
-        [&](double tc) {
-          const ferrant::Deriv v = byS ? (vapour ? package.VapourEntropy(tc, p, z) : package.LiquidEntropy(tc, z))
-                                       : (vapour ? package.VapourEnthalpy(tc, z) : package.LiquidEnthalpy(tc, z));
-          return v.v - given;
-        },
-        f.T.v());
+    const double t = PhaseTemperature(package, vapour, byS, byS ? entropyOf->v() : enthalpy.v(), p, z, f.T.v());
     if (!std::isfinite(t)) return;
     s.set(f.T, t);
   }
@@ -221,13 +191,7 @@ void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool v
   const bool byS = entropy > h;
   if (!s.known(T) || ByEnergy(s, T, std::max(h, entropy))) {
     if (std::max(h, entropy) < 0) return;
-    const double t = RisingTemperature(
-        [&](double tc) {
-          const ferrant::Deriv v = byS ? (vapour ? package.VapourEntropy(tc, p, z) : package.LiquidEntropy(tc, z))
-                                       : (vapour ? package.VapourEnthalpy(tc, z) : package.LiquidEnthalpy(tc, z));
-          return v.v - (byS ? givenS : givenH);
-        },
-        T.v());
+    const double t = PhaseTemperature(package, vapour, byS, byS ? givenS : givenH, p, z, T.v());
     if (!std::isfinite(t)) return;
     s.set(T, t);
   }

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <span>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -54,74 +52,19 @@ void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& compon
   if (!std::isfinite(tC)) return;
   const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
 
-  // Successive substitution for the feed half of each crude liquid.
-  std::vector<double> z(n), x1 = s.x1, x2 = s.x2, k(n), g1(n), g2(n);
-  for (std::size_t i = 0; i < n; ++i) z[i] = 0.5 * (x1[i] + x2[i]);
-  double beta = 0.5;
-  std::vector<double> previous1 = x1, previous2 = x2;
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    const std::vector<ferrant::Deriv> a1 = package.ActivityCoefficients(tC, x1);
-    const std::vector<ferrant::Deriv> a2 = package.ActivityCoefficients(tC, x2);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!a1[i].valid || !a2[i].valid || !(a1[i].v > 0.0) || !(a2[i].v > 0.0)) return;
-      g1[i] = a1[i].v;
-      g2[i] = a2[i].v;
-      k[i] = g1[i] / g2[i];
-    }
-    // Rachford-Rice in the fraction of liquid 2, by bisection between the
-    // poles (the split of an equal-parts feed lies inside them).
-    double lo = 0.0, hi = 1.0;
-    double kMax = 0.0, kMin = 1e300;
-    for (double ki : k) {
-      kMax = std::max(kMax, ki);
-      kMin = std::min(kMin, ki);
-    }
-    if (!(kMax > 1.0) || !(kMin < 1.0)) return;  // no split: keep the crude start
-    lo = 1.0 / (1.0 - kMax);
-    hi = 1.0 / (1.0 - kMin);
-    auto rr = [&](double b) {
-      double f = 0.0;
-      for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
-      return f;
-    };
-    // Once the midpoint falls on an end, every further halving repeats the
-    // same step: the bracket is final.
-    for (int bisection = 0; bisection < 200; ++bisection) {
-      const double mid = 0.5 * (lo + hi);
-      const bool last = mid == lo || mid == hi;
-      (rr(mid) > 0.0 ? lo : hi) = mid;
-      if (last) break;
-    }
-    beta = 0.5 * (lo + hi);
-    double s1 = 0.0, s2 = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      x1[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
-      x2[i] = k[i] * x1[i];
-      s1 += x1[i];
-      s2 += x2[i];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      x1[i] /= s1;
-      x2[i] /= s2;
-    }
-    // A pass that returns the very liquids it started from is a fixed
-    // point: every later pass would give the same values again.
-    const std::size_t bytes = n * sizeof(double);
-    if (std::memcmp(x1.data(), previous1.data(), bytes) == 0 &&
-        std::memcmp(x2.data(), previous2.data(), bytes) == 0)
-      break;
-    previous1 = x1;
-    previous2 = x2;
-  }
-  // Collapsed onto one liquid: keep the crude start.
+  // The package's split of the feed half of each crude liquid, from them.
+  std::vector<double> z(n);
+  for (std::size_t i = 0; i < n; ++i) z[i] = 0.5 * (s.x1[i] + s.x2[i]);
+  const LiquidsSplit at = LiquidLiquidSplitOf(package, tC, z, s.x1, s.x2);
+  // One liquid, or collapsed onto it: keep the crude start.
   double distance = 0.0;
-  for (std::size_t i = 0; i < n; ++i) distance += std::fabs(x1[i] - x2[i]);
-  if (!(distance > 0.1) || !std::isfinite(beta)) return;
-  std::copy(x1.begin(), x1.end(), s.x1.begin());
-  std::copy(x2.begin(), x2.end(), s.x2.begin());
-  std::copy(g1.begin(), g1.end(), s.gamma1.begin());
-  std::copy(g2.begin(), g2.end(), s.gamma2.begin());
-  s.lfw = beta;
+  for (std::size_t i = 0; i < n; ++i) distance += std::fabs(at.x1[i] - at.x2[i]);
+  if (!at.ok || !(at.lf2 > 0.0 && at.lf2 < 1.0) || !(distance > 0.1)) return;
+  std::copy(at.x1.begin(), at.x1.end(), s.x1.begin());
+  std::copy(at.x2.begin(), at.x2.end(), s.x2.begin());
+  std::copy(at.gamma1.begin(), at.gamma1.end(), s.gamma1.begin());
+  std::copy(at.gamma2.begin(), at.gamma2.end(), s.gamma2.begin());
+  s.lfw = at.lfw;
 }
 
 using namespace ferrant_detail;

@@ -555,6 +555,31 @@ double RachfordRiceRoot(std::span<const double> z, std::span<const double> a) {
   return beta;
 }
 
+double WideSplit(std::span<const double> z, std::span<const double> r, std::span<double> x, int held) {
+  const std::size_t n = z.size();
+  double bubble = 0.0, dew = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(r[i] >= 0.0) || !std::isfinite(r[i])) return NAN;
+    if (!(z[i] > 0.0)) continue;
+    bubble += r[i] * z[i];
+    dew += z[i] / r[i];
+  }
+  if (held < 0 || (held == 0 && bubble <= 1.0)) {
+    std::copy(z.begin(), z.end(), x.begin());
+    return std::log(bubble);
+  }
+  if (held > 0 || dew <= 1.0) {
+    for (std::size_t i = 0; i < n; ++i) x[i] = z[i] > 0.0 ? z[i] / r[i] / dew : 0.0;
+    return 1.0 - std::log(dew);
+  }
+  std::vector<double> a(n);
+  for (std::size_t i = 0; i < n; ++i) a[i] = r[i] - 1.0;
+  const double beta = RachfordRiceRoot(z, a);
+  if (!(beta > 0.0 && beta < 1.0)) return NAN;
+  for (std::size_t i = 0; i < n; ++i) x[i] = z[i] / (1.0 + beta * a[i]);
+  return beta;
+}
+
 Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const double> zIn) const {
   const State s = Clean(tC, pBar);
   Split out;
@@ -614,30 +639,31 @@ double AtEquilibrium(const Split& s, std::span<const double> z, Liquid liquid, V
   return (1.0 - s.beta) * liquid(s.x) + s.beta * vapour(s.y);
 }
 
-// The root of f(T) = 0, f rising with T, from `guess` (°C), or from 25 °C
-// where f has no value at the guess.
+}  // namespace
+
+double PropertyPackage::EquilibriumEnthalpy(double tC, double pBar, std::span<const double> z) const {
+  const Split s = RachfordRice(tC, pBar, z);
+  return AtEquilibrium(
+      s, z, [&](std::span<const double> x) { return LiquidEnthalpy(tC, x).v; },
+      [&](std::span<const double> y) { return VapourEnthalpy(tC, y).v; });
+}
+
+double PropertyPackage::EquilibriumEntropy(double tC, double pBar, std::span<const double> z) const {
+  const Split s = RachfordRice(tC, pBar, z);
+  return AtEquilibrium(
+      s, z, [&](std::span<const double> x) { return LiquidEntropy(tC, x).v; },
+      [&](std::span<const double> y) { return VapourEntropy(tC, pBar, y).v; });
+}
+
+namespace {
+// The root of f(T) = 0, f rising with T, from `guess` (°C): Illinois
+// (regula falsi, halving the weight of an end that stays) within the
+// bracket BracketTemperature gives.
 template <class F>
 double RisingRoot(F f, double guess) {
-  constexpr double kLowest = -273.15 + kMinTemperatureK, kHighest = 5000.0;
-  if (!std::isfinite(guess)) guess = 25.0;
-  double a = std::clamp(guess, kLowest, kHighest);
-  double fa = f(a);
-  if (!std::isfinite(fa) && a != 25.0) fa = f(a = 25.0);
-  if (!std::isfinite(fa)) return NAN;
+  double a, fa, b, fb;
+  if (!BracketTemperature(f, guess, a, fa, b, fb)) return NAN;
   if (fa == 0.0) return a;
-  // Bracket: steps from the guess towards the root, doubling.
-  const double direction = fa < 0.0 ? 1.0 : -1.0;
-  double b = a, fb = fa;
-  for (double step = 10.0;; step *= 2.0) {
-    a = b;
-    fa = fb;
-    b = std::clamp(a + direction * step, kLowest, kHighest);
-    fb = f(b);
-    if (!std::isfinite(fb)) return NAN;
-    if ((fb < 0.0) != (fa < 0.0) || fb == 0.0) break;
-    if (b == kLowest || b == kHighest) return NAN;
-  }
-  // Illinois: regula falsi, halving the weight of an end that stays.
   int side = 0;
   for (int it = 0; it < 200 && std::fabs(b - a) > 1e-9; ++it) {
     const double c = b - fb * (b - a) / (fb - fa);
@@ -660,20 +686,6 @@ double RisingRoot(F f, double guess) {
   return std::fabs(fa) < std::fabs(fb) ? a : b;
 }
 }  // namespace
-
-double PropertyPackage::EquilibriumEnthalpy(double tC, double pBar, std::span<const double> z) const {
-  const Split s = RachfordRice(tC, pBar, z);
-  return AtEquilibrium(
-      s, z, [&](std::span<const double> x) { return LiquidEnthalpy(tC, x).v; },
-      [&](std::span<const double> y) { return VapourEnthalpy(tC, y).v; });
-}
-
-double PropertyPackage::EquilibriumEntropy(double tC, double pBar, std::span<const double> z) const {
-  const Split s = RachfordRice(tC, pBar, z);
-  return AtEquilibrium(
-      s, z, [&](std::span<const double> x) { return LiquidEntropy(tC, x).v; },
-      [&](std::span<const double> y) { return VapourEntropy(tC, pBar, y).v; });
-}
 
 double PropertyPackage::TemperatureOfEnthalpy(double h, double pBar, std::span<const double> z,
                                               double guessC) const {

@@ -45,6 +45,8 @@
 // y_i = K_i x_i. The excess enthalpy of the temperature dependence of τ is
 // neglected.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -76,6 +78,71 @@ enum class LiquidModel { kIdeal, kNrtl };
 // bracket its signs give by bisection.  NaN where the a_i of the
 // components present do not change sign (no root).
 double RachfordRiceRoot(std::span<const double> z, std::span<const double> a);
+
+// The split of z at fixed ratios r_i = y_i / x_i of a phase y to a phase
+// x, in the flashes' wide form: x out, y's wide fraction back.  Over the
+// components present: where Σ r z ≤ 1 x alone (x = z, the fraction
+// ln Σ r z ≤ 0); else where Σ z / r ≤ 1 y alone (x = (z / r) / Σ z / r,
+// 1 − ln Σ z / r ≥ 1); between them the root β of RachfordRiceRoot at
+// a = r − 1, x = z / (1 + β a).  `held` keeps one phase whatever the
+// ratios, by its formula above: −1 x, +1 y.  NaN where a ratio is negative
+// or not finite, or the root is not inside (0, 1).  The other phase at its
+// fraction f (the wide one clipped to [0, 1], or a held phase's 0 or 1) is
+// y = exp(f − wide) r x.  The starts of the flashes with two liquids
+// split by it at each pass of their successive substitutions: the vapour
+// on one liquid, the two liquids, liquid 2 on liquid 1.
+double WideSplit(std::span<const double> z, std::span<const double> r, std::span<double> x, int held = 0);
+
+// A bracket [a, b] (in either order) of the temperature (°C) at which the
+// rising function f(T) is 0, from `guess` (25 °C where it is not
+// finite), within absolute zero and 5000 °C: steps doubling from 10 K
+// towards the root (a step onto a point where f has no value halved until
+// it has one), fa and fb f's values at its ends.  False where f has no
+// value at the guess or no temperature gives the root.
+template <class F>
+bool BracketTemperature(F& f, double guess, double& a, double& fa, double& b, double& fb) {
+  constexpr double kLowest = -273.15 + kMinTemperatureK, kHighest = 5000.0;
+  a = std::isfinite(guess) ? std::clamp(guess, kLowest, kHighest) : 25.0;
+  fa = f(a);
+  if (!std::isfinite(fa)) return false;
+  const double direction = fa < 0.0 ? 1.0 : -1.0;
+  b = a;
+  fb = fa;
+  for (double step = 10.0; (fb < 0.0) == (fa < 0.0) && fb != 0.0; step *= 2.0) {
+    if (b == kLowest || b == kHighest) return false;
+    a = b;
+    fa = fb;
+    do {
+      b = std::clamp(a + direction * step, kLowest, kHighest);
+      fb = f(b);
+    } while (!std::isfinite(fb) && (step *= 0.5) > 1e-9);
+    if (!std::isfinite(fb)) return false;
+  }
+  return true;
+}
+
+// That temperature, the bracket bisected to 1e-9 K; NaN where there is no
+// bracket or f has no value inside it.  The flashes' starts search by it
+// for what the package has no search of its own (a phase's enthalpy, a
+// wide fraction, the split of two liquids); the package's temperatures of
+// an equilibrium enthalpy or entropy refine the same bracket by regula
+// falsi.
+template <class F>
+double RisingTemperature(F f, double guess) {
+  double a, fa, b, fb;
+  if (!BracketTemperature(f, guess, a, fa, b, fb)) return NAN;
+  while (std::fabs(b - a) > 1e-9) {
+    const double mid = 0.5 * (a + b), fm = f(mid);
+    if (!std::isfinite(fm)) return NAN;
+    if ((fm < 0.0) == (fa < 0.0)) {
+      a = mid;
+      fa = fm;
+    } else {
+      b = mid;
+    }
+  }
+  return 0.5 * (a + b);
+}
 
 // The two-phase Rachford–Rice split at fixed T, P and feed z, with the
 // package's K-values taken at the feed composition (exact for the ideal
@@ -169,11 +236,10 @@ class PropertyPackage {
   // Rachford–Rice split, each at its composition.  Both rise with T.
   double EquilibriumEnthalpy(double tC, double pBar, std::span<const double> z) const;
   double EquilibriumEntropy(double tC, double pBar, std::span<const double> z) const;
-  // The temperature (°C) at which that enthalpy (or entropy) is h (s), by a
-  // safeguarded one-dimensional search from `guessC`: the root bracketed by
-  // steps doubling from 10 K, then regula falsi (Illinois) within the
-  // bracket to 1e-9 K.  NaN when no temperature above absolute zero and
-  // below 5000 °C gives it, or the inputs are not finite.
+  // The temperature (°C) at which that enthalpy (or entropy) is h (s), from
+  // `guessC`: the root bracketed by BracketTemperature, then regula falsi
+  // (Illinois) within the bracket to 1e-9 K.  NaN when no temperature above
+  // absolute zero and below 5000 °C gives it, or the inputs are not finite.
   double TemperatureOfEnthalpy(double h, double pBar, std::span<const double> z, double guessC) const;
   double TemperatureOfEntropy(double s, double pBar, std::span<const double> z, double guessC) const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -24,8 +25,6 @@ constexpr int kMaxPasses = 2000;
 constexpr double kSettled = 1e-13;
 
 double Clip(double w, double upper) { return std::max(0.0, std::min(w, upper)); }
-
-double RachfordRice(const Vector& z, const Vector& a) { return ferrant::RachfordRiceRoot(z, a); }
 
 // The three-phase Rachford-Rice split at fixed ratios: the minimum of the
 // convex Q(bV, b2) = -sum z ln D, D = 1 + bV (K - 1) + b2 (L - 1), by
@@ -118,12 +117,11 @@ bool SplitAtRatios(const Vector& z, const Vector& k, const Vector& l, Vector& x1
     lfw = b2;
     return true;
   }
-  // Two phases, liquid 1 and the one of the ratios r - 1 = a, the third
-  // incipient (by its ratios q): its fraction, and ln sum q x1 the other's.
-  auto twoPhases = [&](const Vector& a, const Vector& q, double& present, double& incipient) {
-    const double b = RachfordRice(z, a);
+  // Two phases, liquid 1 and the one of the ratios r, the third incipient
+  // (by its ratios q): its fraction, and ln sum q x1 the other's.
+  auto twoPhases = [&](const Vector& r, const Vector& q, double& present, double& incipient) {
+    const double b = ferrant::WideSplit(z, r, x1);
     if (!(b > 0.0 && b < 1.0)) return false;
-    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + b * a[i]);
     const double sum = weighted(q, x1);
     if (!(sum <= 1.0)) return false;
     present = b;
@@ -132,7 +130,7 @@ bool SplitAtRatios(const Vector& z, const Vector& k, const Vector& l, Vector& x1
   };
   // Vapour and liquid 1, liquid 2 incipient; the two liquids, the vapour
   // incipient.
-  if (twoPhases(a, l, vfw, lfw) || twoPhases(c, k, lfw, vfw)) return true;
+  if (twoPhases(k, l, vfw, lfw) || twoPhases(l, k, lfw, vfw)) return true;
   // Liquid 1 alone.
   const double bubble = weighted(k, z), cloud = weighted(l, z);
   if (bubble <= 1.0 && cloud <= 1.0) {
@@ -188,6 +186,29 @@ bool IdealRatios(const ferrant::PropertyPackage& ideal, double tC, double pBar, 
 bool Moved(const Vector& a, const Vector& b, double by = kSettled) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!(std::fabs(a[i] - b[i]) <= by)) return true;
+  return false;
+}
+
+// Successive substitution on the liquids `liquids` (one or two): each
+// pass `pass(next)` gives the next liquids from the current ones (from
+// their activities), false where there is none; every pass's liquids are
+// the current ones from then on.  Whether they settled within kMaxPasses
+// (no fraction moved by more than kSettled in a pass).
+template <class Pass>
+bool Settle(std::initializer_list<Vector*> liquids, Pass pass) {
+  Vector next[2];
+  std::size_t j = 0;
+  for (const Vector* x : liquids) next[j++].resize(x->size());
+  for (int k = 0; k < kMaxPasses; ++k) {
+    if (!pass(next)) return false;
+    bool settled = true;
+    j = 0;
+    for (Vector* x : liquids) {
+      settled = !Moved(next[j], *x) && settled;
+      x->swap(next[j++]);
+    }
+    if (settled) return true;
+  }
   return false;
 }
 
@@ -264,91 +285,34 @@ bool SameActivities(const ferrant::PropertyPackage& nrtl, double tC, const Vecto
 // settle.
 bool OneLiquidSplit(const ferrant::PropertyPackage& nrtl, double tC, const Vector& z, LiquidsSplit& s) {
   const std::size_t n = z.size();
-  Vector k(n), a(n), x1 = z;
+  Vector k(n);
   s.x1 = z;
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
+  const bool settled = Settle({&s.x1}, [&](Vector* next) {
     if (!Activities(nrtl, tC, s.x1, s.gamma1)) return false;
-    double bubble = 0.0, dew = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      k[i] = s.ideal[i] * s.gamma1[i];
-      a[i] = k[i] - 1.0;
-      bubble += k[i] * z[i];
-      dew += z[i] / k[i];
-    }
-    if (bubble <= 1.0) {  // the liquid alone
-      x1 = z;
-      s.vfw = std::log(bubble);
-    } else if (dew <= 1.0) {  // the vapour alone, the liquid incipient
-      for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / k[i] / dew;
-      s.vfw = 1.0 - std::log(dew);
-    } else {
-      const double b = RachfordRice(z, a);
-      if (!(b > 0.0 && b < 1.0)) return false;
-      for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + b * a[i]);
-      s.vfw = b;
-    }
-    const bool settled = !Moved(x1, s.x1);
-    s.x1 = x1;
-    if (!settled) continue;
-    if (!Activities(nrtl, tC, s.x1, s.gamma1)) return false;
-    s.gamma2 = s.gamma1;
-    s.vf = Clip(s.vfw, 1.0);
-    const double toVapour = std::exp(s.vf - s.vfw);
-    for (std::size_t i = 0; i < n; ++i) s.y[i] = toVapour * s.ideal[i] * s.gamma1[i] * s.x1[i];
-    OneLiquid(s);
-    return true;
-  }
-  return false;
+    for (std::size_t i = 0; i < n; ++i) k[i] = s.ideal[i] * s.gamma1[i];
+    s.vfw = ferrant::WideSplit(z, k, next[0]);
+    return std::isfinite(s.vfw);
+  });
+  if (!settled || !Activities(nrtl, tC, s.x1, s.gamma1)) return false;
+  s.gamma2 = s.gamma1;
+  s.vf = Clip(s.vfw, 1.0);
+  const double toVapour = std::exp(s.vf - s.vfw);
+  for (std::size_t i = 0; i < n; ++i) s.y[i] = toVapour * s.ideal[i] * s.gamma1[i] * s.x1[i];
+  OneLiquid(s);
+  return true;
 }
 
 template <class Pass>
 bool Substitute(const ferrant::PropertyPackage& nrtl, double tC, LiquidsSplit& s, bool one, Pass pass) {
   const std::size_t n = s.x1.size();
-  Vector l(n), x1(n), x2(n);
-  bool settled = false;
-  for (int k = 0; k < kMaxPasses && !settled; ++k) {
+  Vector l(n);
+  const bool settled = Settle({&s.x1, &s.x2}, [&](Vector* next) {
     if (!Activities(nrtl, tC, s.x1, s.gamma1) || !Activities(nrtl, tC, s.x2, s.gamma2)) return false;
     for (std::size_t i = 0; i < n; ++i) l[i] = s.gamma1[i] / s.gamma2[i];
-    if (!pass(l, x1, x2)) return false;
-    settled = !Moved(x1, s.x1) && !Moved(x2, s.x2);
-    s.x1 = x1;
-    s.x2 = x2;
-  }
-  double apart = 0.0;
-  for (std::size_t i = 0; i < n; ++i) apart += std::fabs(s.x1[i] - s.x2[i]);
-  return settled && (apart > 1e-6 || one) && std::fabs(Sum(s.x1) - 1.0) < 1e-9 &&
-         Activities(nrtl, tC, s.x1, s.gamma1) &&
-         Activities(nrtl, tC, s.x2, s.gamma2);
-}
-
-// The two liquids' split at fixed ratios L (liquid 2 on liquid 1); x1 and
-// lfw out.
-bool LiquidsAtRatios(const Vector& z, const Vector& l, Vector& x1, double& lfw) {
-  const std::size_t n = z.size();
-  Vector c(n);
-  double cloud = 0.0, other = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    c[i] = l[i] - 1.0;
-    cloud += l[i] * z[i];
-    other += z[i] / l[i];
-  }
-  const double b = RachfordRice(z, c);
-  if (b > 0.0 && b < 1.0) {
-    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + b * c[i]);
-    lfw = b;
-    return true;
-  }
-  if (cloud <= 1.0) {  // liquid 1 alone
-    x1 = z;
-    lfw = std::log(cloud);
-    return true;
-  }
-  if (other <= 1.0) {  // liquid 2 alone
-    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / l[i] / other;
-    lfw = 1.0 - std::log(other);
-    return true;
-  }
-  return false;
+    return pass(l, next[0], next[1]);
+  });
+  return settled && (Distance(s.x1, s.x2) > 1e-6 || one) && std::fabs(Sum(s.x1) - 1.0) < 1e-9 &&
+         Activities(nrtl, tC, s.x1, s.gamma1) && Activities(nrtl, tC, s.x2, s.gamma2);
 }
 }  // namespace
 
@@ -400,7 +364,8 @@ LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC
   LiquidsSplit s = StartingSplit(x1Start, x2Start, 0.0);
   const bool one = OneComponent(z);
   s.ok = Substitute(nrtl, tC, s, one, [&](const Vector& l, Vector& x1, Vector& x2) {
-    if (!LiquidsAtRatios(z, l, x1, s.lfw)) return false;
+    s.lfw = ferrant::WideSplit(z, l, x1);
+    if (!std::isfinite(s.lfw)) return false;
     s.lf2 = Clip(s.lfw, 1.0);
     const double toLiquid2 = std::exp(s.lf2 - s.lfw);
     for (std::size_t i = 0; i < n; ++i) x2[i] = toLiquid2 * l[i] * x1[i];
@@ -422,12 +387,12 @@ LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferran
   s.gamma1.assign(n, 1.0);
   s.ideal.assign(n, 1.0);
   if (!IdealRatios(ideal, tC, pBar, z, s.ideal)) return s;
-  Vector k(n), x1(n);
+  Vector k(n);
   // The hydrocarbons' share of the feed, and their composition.
   const double hydrocarbons = 1.0 - z[w];
-  bool settled = false;
-  for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
-    if (!Activities(nrtl, tC, s.x1, s.gamma1)) return s;
+  const bool settled = Settle({&s.x1}, [&](Vector* next) {
+    Vector& x1 = next[0];
+    if (!Activities(nrtl, tC, s.x1, s.gamma1)) return false;
     for (std::size_t i = 0; i < n; ++i) k[i] = s.ideal[i] * s.gamma1[i];
     const double saturated = 1.0 / s.gamma1[w];  // liquid 1's water beside free water
     bool found = false;
@@ -443,7 +408,7 @@ LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferran
           zh[i] = z[i] / hydrocarbons;
           a[i] = (c * k[i] - d) / hydrocarbons;
         }
-      const double b = RachfordRice(zh, a);
+      const double b = ferrant::RachfordRiceRoot(zh, a);
       const double liquid = (hydrocarbons - b * d) / c, free = 1.0 - liquid - b;
       if (b > 0.0 && liquid > 0.0 && free > 0.0 && free < 1.0) {
         for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? saturated : z[i] / (liquid + b * k[i]);
@@ -466,11 +431,8 @@ LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferran
     }
     // The vapour and liquid 1, free water incipient.
     if (!found) {
-      Vector a(n);
-      for (std::size_t i = 0; i < n; ++i) a[i] = k[i] - 1.0;
-      const double v = RachfordRice(z, a);
+      const double v = ferrant::WideSplit(z, k, x1);
       if (v > 0.0 && v < 1.0) {
-        for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + v * a[i]);
         const double activity = s.gamma1[w] * x1[w];
         if (activity <= 1.0) {
           s.vfw = v;
@@ -519,14 +481,13 @@ LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferran
         found = s.lfw <= 0.0;
       }
     }
-    if (!found) return s;
+    if (!found) return false;
     s.lf2 = Clip(s.lfw, 1.0);
     s.vf = Clip(s.vfw, 1.0 - s.lf2);
     const double toVapour = std::exp(s.vf - s.vfw);
     for (std::size_t i = 0; i < n; ++i) s.y[i] = toVapour * k[i] * x1[i];
-    settled = !Moved(x1, s.x1);
-    s.x1 = x1;
-  }
+    return true;
+  });
   s.ok = settled && std::fabs(Sum(s.x1) - 1.0) < 1e-9 && Activities(nrtl, tC, s.x1, s.gamma1);
   return s;
 }
@@ -560,9 +521,6 @@ LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double 
     out.x1[i] = mix(lo.x1[i], hi.x1[i]);
     out.x2[i] = mix(lo.x2[i], hi.x2[i]);
     out.y[i] = mix(lo.y[i], hi.y[i]);
-    out.gamma1[i] = mix(lo.gamma1[i], hi.gamma1[i]);
-    if (i < out.gamma2.size() && i < hi.gamma2.size()) out.gamma2[i] = mix(lo.gamma2[i], hi.gamma2[i]);
-    out.ideal[i] = mix(lo.ideal[i], hi.ideal[i]);
   }
   return out;
 }
@@ -575,11 +533,11 @@ LiquidWaterSplit LiquidWaterSplitOf(const ferrant::PropertyPackage& nrtl, double
   s.x2.assign(n, 0.0);
   s.x2[w] = 1.0;
   const double hydrocarbons = 1.0 - z[w];
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
+  s.ok = Settle({&s.x1}, [&](Vector* next) {
+    Vector& x1 = next[0];
     const std::vector<ferrant::Deriv> gamma = nrtl.ActivityCoefficients(tC, s.x1);
-    if (gamma.size() != n || !(gamma[w].v > 0.0) || !std::isfinite(gamma[w].v)) return s;
+    if (gamma.size() != n || !(gamma[w].v > 0.0) || !std::isfinite(gamma[w].v)) return false;
     const double saturated = std::min(1.0, 1.0 / gamma[w].v);
-    std::vector<double> x1(n);
     if (hydrocarbons > 0.0 && saturated < 1.0 && hydrocarbons < 1.0 - saturated) {
       // Free water: liquid 1 holds the hydrocarbons and water to its
       // solubility.
@@ -594,14 +552,8 @@ LiquidWaterSplit LiquidWaterSplitOf(const ferrant::PropertyPackage& nrtl, double
       s.lf2 = 0.0;
       s.lfw = std::log(std::max(gamma[w].v * z[w], 1e-300));
     }
-    double change = 0.0;
-    for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(x1[i] - s.x1[i]));
-    s.x1 = x1;
-    if (change < kSettled) {
-      s.ok = true;
-      return s;
-    }
-  }
+    return true;
+  });
   return s;
 }
 

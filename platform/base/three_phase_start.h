@@ -82,6 +82,18 @@ bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
   return !Murphree(f) && ReadComposition(s, f.ComponentList, f.Z, Held(f.P), state);
 }
 
+// The temperature (°C) from `guess` at which `split` there (a split with
+// `ok`) has `energy(t, split)` = `given`; NaN where none (or no split).
+template <class Split, class Energy>
+double TemperatureOfSplit(Split& split, Energy energy, double given, double guess) {
+  return ferrant::RisingTemperature(
+      [&](double tc) {
+        const auto at = split(tc);
+        return at.ok ? energy(tc, at) - given : NAN;
+      },
+      guess);
+}
+
 // The temperature of the state: the package's for H, else S (where the
 // flash has them), by `split` at each trial, from T as it stands, where
 // they give the state more firmly than a known T (ByEnergy: a T the user
@@ -99,23 +111,15 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
   if constexpr (requires { f.H; }) {
     if (s.known(f.H)) {
       const double h = f.H.v();
-      t = RisingTemperature(
-          [&](double tc) {
-            const LiquidsSplit at = split(tc);
-            return at.ok ? SplitEnthalpy(ideal, tc, at) - h : NAN;
-          },
-          T.v());
+      t = TemperatureOfSplit(split, [&](double tc, const LiquidsSplit& at) { return SplitEnthalpy(ideal, tc, at); },
+                             h, T.v());
       if (byEnthalpy != nullptr && std::isfinite(t)) *byEnthalpy = h;
     }
   }
   if constexpr (requires { f.S; f.SV; }) {
     if (!std::isfinite(t) && s.known(f.S)) {
-      const double entropy = f.S.v();
-      t = RisingTemperature(
-          [&](double tc) {
-            const LiquidsSplit at = split(tc);
-            return at.ok ? SplitEntropy(nrtl, ideal, tc, p, at) - entropy : NAN;
-          },
+      t = TemperatureOfSplit(
+          split, [&](double tc, const LiquidsSplit& at) { return SplitEntropy(nrtl, ideal, tc, p, at); }, f.S.v(),
           T.v());
     }
   }
@@ -125,48 +129,31 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
   return s.known(T) ? T.v() : t;
 }
 
-// The split's ratios and phase properties as the flash's procedures give
-// them: K = KID γ1, KID, γ1 and the three phases' enthalpies, densities and
-// molar weights (the liquids' and the vapour's entropies where the kind
-// has them); for a kind with a distributed liquid 2 also KLL and γ2.
+// The split's fractions and phases, then what the flash's property calls
+// and ratios give of them at its T and P: KID, γ1, K = KID γ1 and the
+// three phases' enthalpies, densities and molar weights (the liquids' and
+// the vapour's entropies where the kind has them); for a kind with a
+// distributed liquid 2 also γ2 and KLL = γ1 / γ2.
 template <class F>
-void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const ferrant::PropertyPackage& ideal,
-               double t, const LiquidsSplit& split) {
-  const std::size_t n = state.names.size();
+void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
   auto& X1 = Held(f.X1);
   auto& X2 = Held(f.X2);
   auto& Y = Held(f.Y);
   s.set(f.VFW, split.vfw);
   s.set(f.LFW, split.lfw);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < state.names.size(); ++i) {
     const char* c = state.names[i].c_str();
     s.set(X1(c), split.x1[i]);
     s.set(X2(c), split.x2[i]);
     s.set(Y(c), split.y[i]);
-    s.set(f.KID(c), split.ideal[i]);
-    s.set(f.GAMMA1(c), split.gamma1[i]);
-    s.set(f.K(c), split.ideal[i] * split.gamma1[i]);
-    if constexpr (requires { f.KLL; f.GAMMA2; }) {
-      s.set(f.GAMMA2(c), split.gamma2[i]);
-      s.set(f.KLL(c), split.gamma1[i] / split.gamma2[i]);
-    }
   }
-  s.set(Held(f.HL1), ideal.LiquidEnthalpy(t, split.x1).v);
-  s.set(Held(f.HL2), ideal.LiquidEnthalpy(t, split.x2).v);
-  s.set(Held(f.HV), ideal.VapourEnthalpy(t, split.y).v);
-  s.set(f.RHOL1, ideal.LiquidMolarDensity(t, split.x1).v);
-  s.set(f.RHOL2, ideal.LiquidMolarDensity(t, split.x2).v);
-  s.set(Held(f.RHOV), ideal.VapourMolarDensity(t, state.p, split.y).v);
-  s.set(f.MWL1, ideal.MolarWeight(split.x1).v);
-  s.set(f.MWL2, ideal.MolarWeight(split.x2).v);
-  s.set(Held(f.MWV), ideal.MolarWeight(split.y).v);
-  s.set(f.RHOML1, ideal.LiquidMassDensity(t, split.x1).v);
-  s.set(f.RHOML2, ideal.LiquidMassDensity(t, split.x2).v);
-  if constexpr (requires { f.SL1ID; f.SL2ID; f.SV; }) {
-    s.set(f.SL1ID, ideal.LiquidEntropy(t, split.x1).v);
-    s.set(f.SL2ID, ideal.LiquidEntropy(t, split.x2).v);
-    s.set(f.SV, ideal.VapourEntropy(t, state.p, split.y).v);
+  for (const char* call : {"kvalues", "activity1", "activity2"}) s.call(call);
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    s.give("nonideal", f.K(c));
+    if constexpr (requires { f.KLL; }) s.give("ratio", f.KLL(c));
   }
+  for (const char* call : {"liquid1", "liquid2", "vapour", "liquid 1 entropy", "liquid 2 entropy", "vapour entropy"})
+    s.call(call);
 }
 
 // Where three phases stand at one temperature at the given P (water and
@@ -181,7 +168,7 @@ LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double 
 // a jump of the split's enthalpy at t, the two sides' mix (SplitWithin).
 template <class Split>
 LiquidsSplit SplitAtEnthalpy(Split& split, const ferrant::PropertyPackage& ideal, double t, double h) {
-  // The bisection ends within 1e-9 K of the root; over 2e-6 K a
+  // The search ends within 1e-9 K of the root; over 2e-6 K a
   // continuous enthalpy moves by some 1e-10 GJ/kmol, a jump by a latent
   // heat's share (1e-6 GJ/kmol is a thousandth of a percent of a kmol's
   // boiling).
@@ -205,7 +192,7 @@ bool SplitStarts(vandor::Starter& s, F& f, const GivenState& state, const ferran
   if (!std::isfinite(t)) return false;
   const LiquidsSplit at = std::isfinite(h) ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
   if (!at.ok) return false;
-  SetPhases(s, f, state, ideal, t, at);
+  SetPhases(s, f, state, at);
   return true;
 }
 
@@ -325,17 +312,14 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
   if (!byEnergy && !s.known(T)) return false;
   const bool started =
       WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal, auto& split) {
-        auto enthalpyAt = [&](double tc) {
-          const LiquidsSplit at = split(tc);
-          return at.ok ? SplitEnthalpy(ideal, tc, at) : NAN;
-        };
-        const double t = byEnergy ? RisingTemperature([&](double tc) { return enthalpyAt(tc) - h; }, T.v()) : T.v();
+        auto enthalpy = [&](double tc, const LiquidsSplit& at) { return SplitEnthalpy(ideal, tc, at); };
+        const double t = byEnergy ? TemperatureOfSplit(split, enthalpy, h, T.v()) : T.v();
         if (!std::isfinite(t)) return false;
         const LiquidsSplit at = byEnergy ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
         if (!at.ok) return false;
         if (byEnergy) s.replace(T, t);
         if (T.v() != t) return false;  // a start this walk gave stands
-        SetPhases(s, f, state, ideal, t, at);
+        SetPhases(s, f, state, at);
         return true;
       });
   if (!started) return false;
@@ -377,12 +361,12 @@ void LiquidLiquidStarts(vandor::Starter& s, F& f) {
   for (const char* c : vandor::dsl::each(f.ComponentList)) {
     s.set(f.X1(c), at.x1[i]);
     s.set(f.X2(c), at.x2[i]);
-    s.set(f.GAMMA1(c), at.gamma1[i]);
-    s.set(f.GAMMA2(c), at.gamma2[i]);
-    s.set(f.KLL(c), at.gamma1[i] / at.gamma2[i]);
     ++i;
   }
   s.set(f.LFW, at.lfw);
+  s.call("activity1");
+  s.call("activity2");
+  for (const char* c : vandor::dsl::each(f.ComponentList)) s.give("ratio", f.KLL(c));
   // The fractions from the clip, not from a distribution that reads LF2
   // too: a liquid alone stands at its bound exactly.
   s.give("clipped", f.LF2);
@@ -422,13 +406,7 @@ void LiquidWaterStarts(vandor::Starter& s, F& f) {
   double t = f.T.v();
   if (!s.known(f.T) || ByEnergy(s, f.T, Firmness(s, f.H))) {
     if (!s.known(f.H)) return;
-    const double h = f.H.v();
-    t = RisingTemperature(
-        [&](double tc) {
-          const LiquidWaterSplit at = split(tc);
-          return at.ok ? enthalpy(tc, at) - h : NAN;
-        },
-        f.T.v());
+    t = TemperatureOfSplit(split, enthalpy, f.H.v(), f.T.v());
     if (!std::isfinite(t)) return;
     s.replace(f.T, t);
     t = f.T.v();  // a start this walk gave stands

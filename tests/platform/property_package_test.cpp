@@ -96,6 +96,70 @@ TEST(PropertyPackage, RachfordRiceSplit) {
   EXPECT_GT(v.x[1], v.x[0]);
 }
 
+// The split at fixed ratios in the wide form, in each of its regions, by
+// hand: x alone (ln of the bubble sum), y alone (1 - ln of the dew sum,
+// x the incipient liquid), and between them the binary's closed form
+// (r = 2 and 1/2 over an equal feed: 1 / (1 + b) = 1/2 / (1 - b/2), b = 1/2);
+// a held phase keeps its formula beyond its region; an absent component's
+// ratio of 0 reads nothing, a negative ratio has no split.
+TEST(PropertyPackage, WideSplitInEachRegion) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<double> z, r;
+    int held;
+    double wide;
+    std::vector<double> x;
+  };
+  const Case cases[] = {
+      {"x alone", {0.5, 0.5}, {0.5, 1.2}, 0, std::log(0.85), {0.5, 0.5}},
+      {"y alone", {0.5, 0.5}, {2.0, 3.0}, 0, 1.0 - std::log(5.0 / 12.0), {0.6, 0.4}},
+      {"between", {0.5, 0.5}, {2.0, 0.5}, 0, 0.5, {1.0 / 3.0, 2.0 / 3.0}},
+      {"x held above its bubble point", {0.5, 0.5}, {2.0, 3.0}, -1, std::log(2.5), {0.5, 0.5}},
+      {"y held below its dew point", {0.5, 0.5}, {0.5, 0.25}, 1, 1.0 - std::log(3.0), {1.0 / 3.0, 2.0 / 3.0}},
+      {"an absent component", {1.0, 0.0}, {0.5, 0.0}, 0, std::log(0.5), {1.0, 0.0}},
+      {"a negative ratio", {0.5, 0.5}, {2.0, -0.5}, 0, nan, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> x(c.z.size(), -1.0);
+    const double wide = WideSplit(c.z, c.r, x, c.held);
+    if (std::isnan(c.wide)) {
+      EXPECT_TRUE(std::isnan(wide));
+      continue;
+    }
+    EXPECT_NEAR(wide, c.wide, 1e-14);
+    for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(x[i], c.x[i], 1e-14) << i;
+  }
+}
+
+// The starts' temperature search: a root from either side of the guess,
+// one just above where f has values no more (the steps onto that side
+// halved), none where f has no value at the guess or never changes sign.
+TEST(PropertyPackage, RisingTemperatureFindsTheRoot) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<double(double)> f;
+    double guess, root;
+  };
+  const Case cases[] = {
+      {"above the guess", [](double t) { return t - 37.5; }, 25.0, 37.5},
+      {"below the guess", [](double t) { return std::exp(t / 100.0) - 2.0; }, 300.0, 100.0 * std::log(2.0)},
+      {"near where values end", [](double t) { return t < 0.0 ? nan : t - 5.0; }, 100.0, 5.0},
+      {"no value at the guess", [](double t) { return t > 50.0 ? nan : t; }, 80.0, nan},
+      {"no sign change", [](double t) { return std::exp(t / 1000.0); }, 25.0, nan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double t = RisingTemperature(c.f, c.guess);
+    if (std::isnan(c.root))
+      EXPECT_TRUE(std::isnan(t)) << t;
+    else
+      EXPECT_NEAR(t, c.root, 1e-9);
+  }
+}
+
 // ---- derivatives against central differences ----
 
 using Fn = std::function<std::vector<Deriv>(const PropertyPackage&, double, double,
@@ -369,7 +433,7 @@ TEST(PropertyPackage, NrtlSplitsWaterAndAromaticsIntoTwoLiquids) {
 
 TEST(PropertyPackage, BadInputGivesFiniteValuesAndAFlag) {
   const PropertyPackage pp = Package({"WATER", "BENZENE"}, LiquidModel::kNrtl);
-  const double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   // badT, badP, badX: which input should raise the flag.
   struct Case { const char* what; double t, p; std::vector<double> x; bool badT, badP, badX; };
