@@ -5,7 +5,8 @@
 //    on the same DAE in plain C (tests/support/plain_problems.c), the two
 //    run in turn, each the fastest of its repeats; and the heap a tank
 //    takes, the flowsheet built and its run started (the integrator's
-//    own vectors and matrix included);
+//    own vectors and matrix included), and of it what the build alone
+//    takes (the model's objects and its equations' records);
 //  - the published column's stages (tests/support/published_column.h)
 //    copied side by side, from 3,000 to 24,000 unknowns: the heap per
 //    unknown of the started run, and the cost per step per unknown over
@@ -145,8 +146,8 @@ Run PlainIdaRun(int tanks) {
 
 bool TankChains() {
   std::printf("tank chain (relTol %g): host against plain IDA, runs in turn\n", kRelTol);
-  std::printf("%8s %7s %7s %7s %7s %12s %12s %9s %10s\n", "tanks", "steps", "newton", "ida st", "ida nw",
-              "host s/step", "ida s/step", "host/ida", "B/tank");
+  std::printf("%8s %7s %7s %7s %7s %12s %12s %9s %10s %10s\n", "tanks", "steps", "newton", "ida st", "ida nw",
+              "host s/step", "ida s/step", "host/ida", "B/tank", "built");
   bool ok = true;
   for (const int n : {1000, 10000, 30000, 100000}) {
     const double before = HeapBytes();
@@ -156,6 +157,7 @@ bool TankChains() {
       ok = false;
       continue;
     }
+    const double built = (HeapBytes() - before) / n;
     double perTank = 0.0;
     {
       chain->Reset();
@@ -177,8 +179,8 @@ bool TankChains() {
       ok = false;
       continue;
     }
-    std::printf("%8d %7d %7d %7d %7d %12.3e %12.3e %9.3f %10.0f\n", n, host.steps, host.newton, plain.steps,
-                plain.newton, hostBest, plainBest, hostBest / plainBest, perTank);
+    std::printf("%8d %7d %7d %7d %7d %12.3e %12.3e %9.3f %10.0f %10.0f\n", n, host.steps, host.newton, plain.steps,
+                plain.newton, hostBest, plainBest, hostBest / plainBest, perTank, built);
     std::fflush(stdout);
   }
   return ok;
@@ -187,8 +189,8 @@ bool TankChains() {
 bool Columns() {
   std::printf("\ncolumn stages side by side (%d a column, relTol %g, %g min)\n", kColumnStages, kRelTol,
               kColumnSpan);
-  std::printf("%8s %9s %7s %7s %14s %12s %10s\n", "stages", "unknowns", "steps", "newton", "s/step/unknown",
-              "growth/lin", "B/unknown");
+  std::printf("%8s %9s %7s %7s %14s %12s %10s %10s\n", "stages", "unknowns", "steps", "newton", "s/step/unknown",
+              "growth/lin", "B/unknown", "built");
   bool ok = true;
   double first = 0.0;
   for (const int copies : {1, 2, 4, 8}) {
@@ -199,11 +201,15 @@ bool Columns() {
       ok = false;
       continue;
     }
-    double perUnknown = 0.0;
+    const double builtBytes = HeapBytes() - before;
+    double perUnknown = 0.0, built = 0.0;
     {
       column->Reset();
       zek::Integrator started(column->fs, Options());
-      if (started.Start()) perUnknown = (HeapBytes() - before) / started.Report().unknowns;
+      if (started.Start()) {
+        perUnknown = (HeapBytes() - before) / started.Report().unknowns;
+        built = builtBytes / started.Report().unknowns;
+      }
     }
     Run best;
     double bestCost = HUGE_VAL;
@@ -222,8 +228,8 @@ bool Columns() {
       continue;
     }
     if (first == 0.0) first = bestCost;
-    std::printf("%8d %9d %7d %7d %14.3e %12.3f %10.0f\n", copies * kColumnStages, best.unknowns, best.steps,
-                best.newton, bestCost, bestCost / first, perUnknown);
+    std::printf("%8d %9d %7d %7d %14.3e %12.3f %10.0f %10.0f\n", copies * kColumnStages, best.unknowns, best.steps,
+                best.newton, bestCost, bestCost / first, perUnknown, built);
     std::fflush(stdout);
   }
   return ok;

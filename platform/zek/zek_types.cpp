@@ -264,6 +264,12 @@ int assignReal(double& target, ZQ_AssignMark& mark, const ZQ_Value& v) {
   target = v.value().Real();
   return 0;
 }
+int assignReal(zek::ValueCell& target, ZQ_AssignMark& mark, const ZQ_Value& v) {
+  double x = target;
+  const int status = assignReal(x, mark, v);
+  if (status == 0) target = x;
+  return status;
+}
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 
 #include "krvalue.h"
 #include "zek_object.h"
+#include "zek_values.h"
 
 namespace zek {
 // A count the host advances whenever something a model derives its
@@ -233,9 +234,10 @@ class ZQ_VarParam : public ZQ_Type {
  public:
   virtual double Value() const = 0;
   virtual void SetValue(double x) = 0;
-  // Where a value that SetValue only stores is kept, for a solver that
-  // writes every unknown at each evaluation; null where SetValue does more.
-  virtual double* ValueSlot() { return nullptr; }
+  // Where a value that SetValue only stores is kept (a real variable's, a
+  // derivative's), for a solver that holds its unknowns' values in one
+  // array (zek::ValueRun); null where SetValue does more.
+  virtual zek::ValueCell* Cell() { return nullptr; }
   // Whether the solver may move it.
   virtual bool IsUnknown() const { return false; }
 
@@ -463,14 +465,14 @@ class ZQ_Derivative : public ZQ_VarParam {
  public:
   explicit ZQ_Derivative(ZQ_Variable& of) : m_of(of) {}
   ZQ_Kind Kind() const override { return ZQ_Kind::Derivative; }
-  double v() const { return m_value; }
-  double fv() const { return m_value; }
-  double Value() const override { return m_value; }
+  double v() const { return m_value.get(); }
+  double fv() const { return m_value.get(); }
+  double Value() const override { return m_value.get(); }
   void SetValue(double x) override { m_value = x; }
-  double* ValueSlot() override { return &m_value; }
+  zek::ValueCell* Cell() override { return &m_value; }
   ZQ_Variable& Of() const { return m_of; }
 
-  double m_value = 0.0;
+  zek::ValueCell m_value;
 
  private:
   ZQ_Variable& m_of;
@@ -507,11 +509,11 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   static const char* ZQ_ContainerId() { return "Variable REALVARIABLE\t2006.5"; }
   ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o) = default;
   ZQ_Kind Kind() const override { return ZQ_Kind::RealVariable; }
-  double v() const { return m_value; }
-  double fv() const { return m_value; }
-  double Value() const override { return m_value; }
+  double v() const { return m_value.get(); }
+  double fv() const { return m_value.get(); }
+  double Value() const override { return m_value.get(); }
   void SetValue(double x) override { m_value = x; }
-  double* ValueSlot() override { return &m_value; }
+  zek::ValueCell* Cell() override { return &m_value; }
   bool IsUnknown() const override { return true; }
   int Assign(ZQ_Value* value) override;
 
@@ -566,7 +568,8 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   ZQ_REALVARIABLE& operator*() { return *this; }
   ZQ_REALVARIABLE& operator=(const ZQ_REALVARIABLE& o);
 
-  double m_value = 0.0;
+  // Its own place, or a solve's while one holds it (zek_values.h).
+  zek::ValueCell m_value;
   double m_lower = -1e20;
   double m_upper = 1e20;
   double m_scale = 1.0;
