@@ -35,8 +35,9 @@
 namespace zek {
 // A count the host advances whenever something a model derives its
 // equations from may have changed: a set (and with it the elements of the
-// arrays that follow it), an assignment, a parameter's value.  Values of
-// variables leave it as it is.  What a model forms from its structure may
+// arrays that follow it), an assignment, a parameter's value, the place
+// where variables keep their values (a solve's array, zek_values.h, takes
+// them in and gives them back).  Values of variables leave it as it is.  What a model forms from its structure may
 // be kept for as long as the count stays.
 unsigned long long StructureStamp();
 void StructureChanged();
@@ -89,8 +90,8 @@ constexpr unsigned ZQ_UserLevel = 0xFFFFFFFFu;
 // Rank of the assignment that last set one attribute.
 struct ZQ_AssignMark {
   long long level = LLONG_MIN;
-  bool user = false;
   int sequence = 0;
+  bool user = false;
   // The value came from an assignment before the rank was forgotten, and
   // none has given it again since.
   bool stale = false;
@@ -194,7 +195,7 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
 
   int HostPortTypeCode() const { return m_hostPortType; }
   bool IsToBeExported() const { return m_toBeExported; }
-  const std::vector<std::string>& ExternalsMapNames() const { return m_externalsMap; }
+  const std::vector<std::string>& ExternalsMapNames() const;
 
   int Assign(ZQ_Value*) override { return -1; }
 
@@ -225,7 +226,9 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   int m_hostPortType = -1;
   bool m_toBeExported = true;
   bool m_sentinel = false;
-  std::vector<std::string> m_externalsMap;
+  // Few members have one (a sub-model's references to its holder): a
+  // pointer in every element, the list made where one is set.
+  std::unique_ptr<std::vector<std::string>> m_externalsMap;
 };
 
 // A quantity that can stand in an equation: parameters, variables and time
@@ -573,20 +576,21 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   double m_lower = -1e20;
   double m_upper = 1e20;
   double m_scale = 1.0;
-  bool m_record = false;
   ZQ_AssignMark m_valueMark, m_lowerMark, m_upperMark, m_scaleMark, m_recordMark;
   // The value at the end of the last build, to tell on a rebuild whether
   // anyone has changed it since.
   double m_builtValue = 0.0;
+  double m_below = HUGE_VAL;
+  // The start walk that gave it a value last (zek::StartKnown).
+  unsigned long long m_startWalk = 0;
+  // The flags side by side, one word for all of them.
+  bool m_record = false;
   // A signal of the flowsheet is joined to this variable.
   bool m_signalJoined = false;
   bool m_aboveLower = false;
   bool m_notNegative = false;
-  double m_below = HUGE_VAL;
-  // A solve has given the value (zek::MarkSolved); and the start walk that
-  // gave it one last (zek::StartKnown).
+  // A solve has given the value (zek::MarkSolved).
   bool m_solved = false;
-  unsigned long long m_startWalk = 0;
 };
 
 namespace zek {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zek_types.h"
+
 namespace zek {
 
 namespace {
@@ -51,9 +53,12 @@ void ValueRun::Hold(const std::vector<ValueCell*>& cells) {
     liveRuns().push_back(this);
     m_listed = true;
   }
+  // What the models recorded reads the values where they were.
+  if (!cells.empty()) StructureChanged();
 }
 
 void ValueRun::Release() {
+  if (!m_cells.empty()) StructureChanged();
   for (std::size_t k = 0; k < m_cells.size(); ++k) {
     ValueCell* c = m_cells[k];
     if (c == nullptr) continue;

@@ -3,8 +3,11 @@
 // A variable keeps its value in a cell: its own place, or, while a solve
 // holds it, a place in the solve's one array (a ValueRun, in the order of
 // the solve's unknowns).  The models' recorded equations read the value
-// through the cell wherever it is, and the host's solvers read and write
-// the array itself: an evaluation copies no unknown into the variables.
+// where the cell has it when they are recorded, and the host's solvers
+// read and write the array itself: an evaluation copies no unknown into
+// the variables, nor reads their objects for them.  A run that takes
+// cells in or gives them back tells the models that the places changed
+// (zek::StructureChanged), so that they record their equations again.
 //
 // A run lends its places and takes them back: when it ends, each value
 // goes back to where it was before, the variable's own place or an
