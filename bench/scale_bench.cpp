@@ -12,7 +12,8 @@
 //    unknown of the started run, and the cost per step per unknown over
 //    that of the smallest (1 for a linear growth).
 // Times are this thread's CPU time, so that the ratios hold on a loaded
-// machine; the heap is glibc's count of bytes in use (mallinfo2).  The
+// machine; the heap is glibc's count of bytes in use, large blocks mapped
+// apart included (mallinfo2).  The
 // steps and Newton iterations of every run are printed beside them: a
 // change of the host must leave them as they are.  Exit status 1 where a
 // run fails.
@@ -50,9 +51,11 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// The heap's blocks in use, those it maps apart (large ones) included.
 double HeapBytes() {
   malloc_trim(0);
-  return static_cast<double>(mallinfo2().uordblks);
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
 zek::IntegrationOptions Options() {
