@@ -87,6 +87,8 @@ bool Assembly::Assemble() {
   m_branchSignature.clear();
   m_ownOutputs.clear();
   m_rows = m_entries = 0;
+  // The values go back to the variables until the new unknowns are known.
+  m_run.Release();
 
   m_column.clear();
   m_read.clear();
@@ -669,7 +671,7 @@ void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {
 void Assembly::SetValues(const double* x) {
   // The unknowns live in the point: a solver that writes there has set
   // them already.
-  if (x != m_run.data() && !m_unknowns.empty()) std::memcpy(m_run.data(), x, m_unknowns.size() * sizeof(double));
+  if (x != m_run.data() && m_run.size() > 0) std::memcpy(m_run.data(), x, m_run.size() * sizeof(double));
 }
 
 void Assembly::MoveUnknowns(const int* cols, const double* values, int count) {
