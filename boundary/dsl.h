@@ -162,11 +162,27 @@ struct PlainLeaf : NodeTag {
   void operands(C&) const {}
 };
 
+// Whether a quantity keeps its value in a cell (zek_values.h): a real
+// variable or a time derivative, whose value a leaf reads where the cell
+// has it at the walk, its own place or a solve's array.  The record of
+// a body is made again whenever a cell moves (zek::StructureStamp), so
+// that an evaluation reads the array a solver writes, and touches no
+// variable's object for it.
+template <class T>
+inline constexpr bool kInCell =
+    std::is_base_of_v<ZQ_REALVARIABLE, T> || std::is_base_of_v<ZQ_Derivative, T>;
+
 // A variable, parameter or time derivative: one term.
 template <class T>
 struct Var : TermLeaf<Var<T>> {
   T* q;
-  double value() const { return static_cast<double>(q->fv()); }
+  const double* at = nullptr;  // where a cell has the value (kInCell)
+  double value() const {
+    if constexpr (kInCell<T>)
+      return *at;
+    else
+      return static_cast<double>(q->fv());
+  }
   const ZQ_VarParam* address() const { return q; }
   template <class M>
   void setup(M& m) const {
@@ -226,7 +242,10 @@ inline auto node(const T& x) {
   if constexpr (Node<T>)
     return x;
   else if constexpr (Quantity<T>)
-    return Var<T>{{}, const_cast<T*>(&x)};
+    if constexpr (kInCell<T>)
+      return Var<T>{{}, const_cast<T*>(&x), x.m_value.at()};
+    else
+      return Var<T>{{}, const_cast<T*>(&x)};
   else if constexpr (std::is_floating_point_v<T>)
     return Lit<double>{{}, static_cast<double>(x)};
   else

@@ -15,6 +15,10 @@ namespace vandor::eq {
 // --- storage -------------------------------------------------------------------------------
 
 namespace {
+// A store's chunks start small and double up to the largest: a flowsheet
+// keeps a record per model object, most of them a few kilobytes, and a
+// first chunk of the largest size was most of a small record's memory.
+constexpr std::size_t kFirstChunkBytes = 1024;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 // This library's own: the block goes back to the allocator that gave it.
 void ReleaseBlock(void* p) { ::operator delete(p); }
@@ -36,7 +40,8 @@ Program::Store& Program::Store::operator=(Store&& o) noexcept {
 void* Program::Store::place(std::size_t size, std::size_t align) {
   std::size_t at = (m_used + align - 1) / align * align;
   if (m_chunks.empty() || at + size > m_size) {
-    const std::size_t bytes = std::max(kChunkBytes, size);
+    const std::size_t doubled = m_chunks.size() >= 6 ? kChunkBytes : kFirstChunkBytes << m_chunks.size();
+    const std::size_t bytes = std::max(doubled, size);
     const OwnedBlock chunk = MakeBlock(bytes);
     try {
       m_chunks.push_back(chunk);
@@ -178,6 +183,14 @@ void Program::finish() {
     }
   };
   number(number, 0, static_cast<int>(m_steps.size()));
+  // The steps in a block of their own size, and the recording's buffers
+  // let go: a record lives as long as the structure does.
+  PlainArray<Step> steps;
+  steps.resize(m_steps.size());
+  if (!m_steps.empty()) std::memcpy(static_cast<void*>(steps.data()), m_steps.data(), m_steps.size() * sizeof(Step));
+  m_steps = std::move(steps);
+  m_pending.release();
+  m_scratch.release();
   m_recorded = true;
 }
 

@@ -4,15 +4,18 @@
 // The set-up and the pattern walk the class's body; the residuals and the
 // Jacobian run what a walk of the body recorded after the build (the
 // record walk, boundary/dsl.h).  A recorded equation is the expression
-// itself with its operands as addresses, so an evaluation reads values
-// straight from the variables, with no array look-up, no set walk and no
+// itself with its operands as addresses (a variable's or derivative's
+// value where its cell holds it, platform/zek/zek_values.h: a solve's
+// array while one holds it), so an evaluation reads values straight from
+// where the solver writes them, with no array look-up, no set walk and no
 // text.  Both branches of every run-time conditional are recorded, each
 // under its conditional; which one is in force is decided on every
 // evaluation, as before.
 //
 // What is recorded can only change with the structure: the elements of an
 // array exist from one build to the next, and the frame forgets the record
-// whenever the host builds (dimensions, assignments, set-up, pattern).  A
+// whenever the host builds (dimensions, assignments, set-up, pattern) or a
+// solve takes the values into its array or gives them back.  A
 // body that forms an operand from a value outside the equation language
 // (a literal computed from a variable, a plain C++ test of a value) would
 // be frozen at the record; the check mode below records afresh on every

@@ -87,6 +87,8 @@ bool Assembly::Assemble() {
   m_branchSignature.clear();
   m_ownOutputs.clear();
   m_rows = m_entries = 0;
+  // The values go back to the variables until the new unknowns are known.
+  m_run.Release();
 
   m_column.clear();
   m_read.clear();
@@ -158,6 +160,7 @@ bool Assembly::Assemble() {
   m_links.clear();
   m_linkPorts.clear();
   m_linkTriplets.clear();
+  m_linkColumns.clear();
   m_firstLinkRow = m_rows;
   auto link = [&](ZQ_VarParam* a, ZQ_VarParam* b, ZQ_PortType* from, ZQ_PortType* to) {
     const int row = m_rows++;
@@ -167,6 +170,7 @@ bool Assembly::Assemble() {
       const int col = columnOf(v);
       if (col < 0) markRead(v);
       m_linkTriplets.push_back(addTriplet(row, col));
+      m_linkColumns.push_back(col);
     }
   };
   for (const auto& [first, second] : m_fs.JoinedPorts()) {
@@ -196,13 +200,16 @@ bool Assembly::Assemble() {
   // scales and bounds the solver asks for at every solve.
   m_realOf.clear();
   m_isDerivative.clear();
-  m_slots.clear();
+  std::vector<ValueCell*> cells;
+  cells.reserve(m_unknowns.size());
   for (ZQ_VarParam* v : m_unknowns) {
     auto* d = AsDerivative(v);
     m_isDerivative.push_back(d != nullptr);
     m_realOf.push_back(AsReal(d ? &d->Of() : v));
-    m_slots.push_back(v->ValueSlot());
+    // Only real variables and derivatives are unknowns (isUnknown).
+    cells.push_back(d ? &d->m_value : &AsReal(v)->m_value);
   }
+  m_run.Hold(cells);
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
   m_rowObject.assign(static_cast<size_t>(m_firstLinkRow), -1);
@@ -662,21 +669,16 @@ void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {
 }
 
 void Assembly::SetValues(const double* x) {
-  // Straight into the values where they are plain stores: each evaluation
-  // writes every unknown, and at 10,000 tanks the virtual calls' loads of
-  // objects spread over the heap took more time than the residuals.
-  for (size_t j = 0; j < m_unknowns.size(); ++j) setValue(static_cast<int>(j), x[j]);
+  // The unknowns live in the point: a solver that writes there has set
+  // them already.
+  if (x != m_run.data() && m_run.size() > 0) std::memcpy(m_run.data(), x, m_run.size() * sizeof(double));
 }
 
 void Assembly::MoveUnknowns(const int* cols, const double* values, int count) {
   for (int k = 0; k < count; ++k) setValue(cols[k], values[k]);
 }
 
-std::vector<double> Assembly::Values() const {
-  std::vector<double> x(m_unknowns.size());
-  for (size_t j = 0; j < m_unknowns.size(); ++j) x[j] = m_unknowns[j]->Value();
-  return x;
-}
+std::vector<double> Assembly::Values() const { return std::vector<double>(m_run.data(), m_run.data() + m_run.size()); }
 
 bool Assembly::objectResiduals(const Object& o, double* f) {
   BeginDelayObject(o.model, &m_fs);
@@ -696,24 +698,25 @@ bool Assembly::objectJacobian(const Object& o) {
   return false;
 }
 
-namespace {
 // A connection's row: its first end less its second.
-double LinkResidual(const std::pair<ZQ_VarParam*, ZQ_VarParam*>& link) {
-  return link.first->Value() - link.second->Value();
+double Assembly::linkResidual(size_t k) const {
+  return valueAt(m_linkColumns[2 * k], *m_links[k].first) - valueAt(m_linkColumns[2 * k + 1], *m_links[k].second);
 }
-}  // namespace
+
+// A state's row of the integration formula: der(x) - c0 x - psi.
+double Assembly::formulaResidual(size_t k) const {
+  const State& st = m_states[k];
+  ZQ_Variable& v = *st.variable;
+  return valueAt(st.derivativeColumn, v.DERIVATIVE()) - m_c0 * valueAt(st.valueColumn, v) - m_psi[k];
+}
 
 bool Assembly::Residuals(const double* x, double* f) {
   SetValues(x);
   for (const auto& o : m_objects)
     if (!objectResiduals(o, f)) return false;
-  for (size_t k = 0; k < m_links.size(); ++k)
-    f[m_firstLinkRow + static_cast<int>(k)] = LinkResidual(m_links[k]);
+  for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
   if (m_phase == Phase::Step)
-    for (size_t k = 0; k < m_states.size(); ++k) {
-      ZQ_Variable& v = *m_states[k].variable;
-      f[m_firstStateRow + static_cast<int>(k)] = v.DERIVATIVE().Value() - m_c0 * v.Value() - m_psi[k];
-    }
+    for (size_t k = 0; k < m_states.size(); ++k) f[m_firstStateRow + static_cast<int>(k)] = formulaResidual(k);
   return true;
 }
 
@@ -755,13 +758,10 @@ bool Assembly::PartResiduals(const int* rows, int count, double* f) {
   for (int k = 0; k < count; ++k) {
     const int row = rows[k];
     if (row < m_firstLinkRow) continue;
-    if (row < m_firstStateRow) {
-      f[row] = LinkResidual(m_links[static_cast<size_t>(row - m_firstLinkRow)]);
-    } else if (m_phase == Phase::Step) {
-      const size_t s = static_cast<size_t>(row - m_firstStateRow);
-      ZQ_Variable& v = *m_states[s].variable;
-      f[row] = v.DERIVATIVE().Value() - m_c0 * v.Value() - m_psi[s];
-    }
+    if (row < m_firstStateRow)
+      f[row] = linkResidual(static_cast<size_t>(row - m_firstLinkRow));
+    else if (m_phase == Phase::Step)
+      f[row] = formulaResidual(static_cast<size_t>(row - m_firstStateRow));
   }
   return true;
 }

@@ -182,6 +182,11 @@ class Assembly : public NonlinearSystem {
   // Current values of the unknowns.
   std::vector<double> Values() const;
   void SetValues(const double* x);
+  // The array where the unknowns' values live while the system holds
+  // them, in column order (Size() of them): what a solver writes here is
+  // what the models' equations read, with nothing copied.  Residuals and
+  // Jacobian at Point() copy nothing either.
+  double* Point() { return m_run.data(); }
 
  private:
   struct Object {
@@ -196,12 +201,12 @@ class Assembly : public NonlinearSystem {
   // where it did not write what it holds.
   bool objectResiduals(const Object& o, double* f);
   bool objectJacobian(const Object& o);
-  void setValue(int column, double x) {
-    if (double* slot = m_slots.size() == m_unknowns.size() ? m_slots[column] : nullptr)
-      *slot = x;
-    else
-      m_unknowns[column]->SetValue(x);
-  }
+  void setValue(int column, double x) { m_run.data()[column] = x; }
+  // The value of one side of a connection or formula row: the point's
+  // where it is an unknown, else the quantity's own.
+  double valueAt(int column, ZQ_VarParam& v) const { return column >= 0 ? m_run.data()[column] : v.Value(); }
+  double linkResidual(size_t k) const;
+  double formulaResidual(size_t k) const;
   // The objects that hold the rows listed, in their order, into m_part.
   void partObjects(const int* rows, int count);
   std::vector<int> m_rowObject;    // per model row, its object
@@ -242,7 +247,9 @@ class Assembly : public NonlinearSystem {
   std::vector<char> m_isDerivative;
   std::vector<Object> m_objects;
   std::vector<ZQ_VarParam*> m_unknowns;
-  std::vector<double*> m_slots;  // per unknown its ValueSlot, or null
+  // The unknowns' values, held in one array from the assembly on for as
+  // long as the system lives (zek_values.h).
+  ValueRun m_run;
   std::vector<int> m_entryTriplet;  // full entry -> triplet or -1
   std::vector<int> m_tripletRows, m_tripletCols;
   std::vector<double> m_residualBuffer, m_entryBuffer;
@@ -255,6 +262,7 @@ class Assembly : public NonlinearSystem {
   std::string linkName(size_t k) const;
   int m_firstLinkRow = 0;
   std::vector<int> m_linkTriplets;  // per link: triplet of first, of second (or -1)
+  std::vector<int> m_linkColumns;   // per link: column of first, of second (or -1)
   std::vector<int> m_branchSignature;
   struct OwnOutput {
     int row, column, triplet;

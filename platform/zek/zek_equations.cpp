@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_set>
 
 #include "zek_container.h"
 #include "zek_procedure.h"
@@ -24,6 +26,13 @@ int g_delayCount = 0;
 DelayObjectHook g_delayObjectHook = nullptr;
 const Flowsheet* g_delayOwner = nullptr;  // whose objects the hook hears of
 }  // namespace
+
+const char* KeptText(const char* text) {
+  // Made on first use and never destroyed: trees are let go during static
+  // destruction too.
+  static auto* kept = new std::unordered_set<std::string>;
+  return kept->insert(text).first->c_str();
+}
 
 double Time() { return g_time; }
 void SetTime(double t) { g_time = t; }
@@ -753,7 +762,7 @@ void ZQ_ModelExtensions::AddTerm(const char* text, int eqn) {
   zek::record([&] { return "AddTerm(" + zek::quoted(text) + ", " + std::to_string(eqn) + ")"; });
   ZQ_TreeNode n;
   n.kind = ZQ_TreeNode::Text;
-  n.text = text ? text : "";
+  n.text = zek::KeptText(text ? text : "");
   addNode(ExtendedModel().EquationRecord(), eqn, std::move(n));
 }
 

@@ -66,16 +66,27 @@ void BeginDelayObject(const void* object, const Flowsheet* owner);
 class ZQ_ProcedureType;
 class ZQ_ProcedureEquationType;
 
-// One expression-tree node as received in prefix order.
+// One expression-tree node as received in prefix order.  A flowsheet
+// keeps one per operator and operand of every equation, so the node is
+// small: its kind says which of real, var and text it holds, and a text
+// (an option's value a condition compares with) is kept once for the
+// process (zek::KeptText).
 struct ZQ_TreeNode {
-  enum Kind { Op, Real, Int, Text, Term, Index } kind = Op;
-  int op = 0;                    // operator code (kind Op)
-  double real = 0.0;             // kind Real
-  int integer = 0;               // kind Int, and the value of an Index term
-  std::string text;              // kind Text
-  ZQ_VarParam* var = nullptr;    // kind Term
+  enum Kind : unsigned char { Op, Real, Int, Text, Term, Index } kind = Op;
   bool inCondition = false;      // part of a condition's tree
+  int op = 0;                    // operator code (kind Op)
+  int integer = 0;               // kind Int, and the value of an Index term
+  union {
+    double real = 0.0;           // kind Real
+    ZQ_VarParam* var;            // kind Term
+    const char* text;            // kind Text
+  };
 };
+
+namespace zek {
+// A copy of `text` that lives as long as the process, one for equal texts.
+const char* KeptText(const char* text);
+}  // namespace zek
 
 class ZQ_EquationRecord {
  public:

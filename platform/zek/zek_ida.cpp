@@ -65,7 +65,7 @@ struct IdaCallbacks {
     a.load(t, yv, N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     bool evaluated = true;
-    if (!evaluate(a, [&] { return (evaluated = a.m_sys.Residuals(a.m_x.data(), a.m_f.data())) && a.finite(a.m_f); })) {
+    if (!evaluate(a, [&] { return (evaluated = a.m_sys.Residuals(a.m_sys.Point(), a.m_f.data())) && a.finite(a.m_f); })) {
       int row = -1;
       for (size_t i = 0; evaluated && row < 0 && i < a.m_f.size(); ++i)
         if (!std::isfinite(a.m_f[i])) row = static_cast<int>(i);
@@ -92,7 +92,7 @@ struct IdaCallbacks {
       SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
-    if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_x.data(), a.m_values.data()) && a.finite(a.m_values); })) {
+    if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_sys.Point(), a.m_values.data()) && a.finite(a.m_values); })) {
       a.refuse(IdaAdapter::Refusal::NotEvaluated, -1, 0.0, t, reports);
       return 1;
     }
@@ -112,12 +112,11 @@ struct IdaCallbacks {
   static int roots(double t, N_Vector yy, N_Vector yp, double* g, void* data) {
     auto& a = *static_cast<IdaAdapter*>(data);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
-    a.m_sys.SetValues(a.m_x.data());
     a.m_sys.ConditionMargins(g);
     const int conditions = a.m_sys.Conditions();
     if (a.m_roots > conditions) {
       // The delays' spans at this point come with its equations.
-      if (!evaluate(a, [&] { return a.m_sys.Residuals(a.m_x.data(), a.m_f.data()); })) return 1;
+      if (!evaluate(a, [&] { return a.m_sys.Residuals(a.m_sys.Point(), a.m_f.data()); })) return 1;
       a.m_delays->ArrivalMargins(t, g + conditions, a.m_roots - conditions);
     }
     return 0;
@@ -146,21 +145,20 @@ IdaAdapter::~IdaAdapter() { delete m_s; }
 
 void IdaAdapter::load(double t, const double* yv, const double* ypv) {
   SetTime(t);
-  for (size_t j = 0; j < m_x.size(); ++j) {
+  // Straight into the system's point, where the models read them.
+  double* x = m_sys.Point();
+  for (size_t j = 0; j < m_valueOf.size(); ++j) {
     const int k = m_valueOf[j];
     if (k >= 0) {
-      m_x[j] = yv[k];
+      x[j] = yv[k];
     } else {
       const int s = m_derivativeOf[j];
-      m_x[j] = s >= 0 ? ypv[s] : 0.0;
+      x[j] = s >= 0 ? ypv[s] : 0.0;
     }
   }
 }
 
-void IdaAdapter::store(double t) {
-  load(t, N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->yp));
-  m_sys.SetValues(m_x.data());
-}
+void IdaAdapter::store(double t) { load(t, N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->yp)); }
 
 void IdaAdapter::take() {
   const std::vector<double> now = m_sys.Values();
@@ -268,7 +266,6 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     m_derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
     m_stateDerivative[static_cast<size_t>(k)] = st.derivativeColumn;
   }
-  m_x.assign(static_cast<size_t>(columns), 0.0);
   m_f.assign(static_cast<size_t>(m_sys.Equations()), 0.0);
 
   // The pattern of dF/dy + c_j dF/dy', fixed for the run.
@@ -303,7 +300,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   }
   for (int k = 0; k < m_n; ++k) m_colStart[static_cast<size_t>(k) + 1] += m_colStart[static_cast<size_t>(k)];
   m_start = std::make_unique<IdaStart>(IdaStartMap{
-      m_sys, m_n, m_stateDerivative, m_slot, m_unknownOf, m_ofState, m_rowIndex, m_x, m_f, m_values,
+      m_sys, m_n, m_stateDerivative, m_slot, m_unknownOf, m_ofState, m_rowIndex, m_f, m_values,
       [this](double t, const double* y, const double* yp) { load(t, y, yp); }});
   m_indexOne = m_start->Analyse();
   m_s = new Sundials;

@@ -139,7 +139,7 @@ class IdaAdapter {
 
  private:
   friend struct IdaCallbacks;
-  // The step system's unknowns from y and y', at time t.
+  // The step system's unknowns from y and y', at time t, into its point.
   void load(double t, const double* yv, const double* ypv);
   // y and y' from the system's current values.
   void take();
@@ -179,7 +179,7 @@ class IdaAdapter {
   std::vector<int> m_valueOf;          // step column -> IDA unknown, -1 for a derivative
   std::vector<int> m_derivativeOf;     // step column of a derivative -> IDA unknown of its state, or -1
   std::vector<int> m_stateDerivative;  // IDA unknown -> step column of its derivative, or -1
-  std::vector<double> m_x, m_f, m_values;  // step system buffers
+  std::vector<double> m_f, m_values;  // step system buffers
   // The Jacobian in compressed columns: per triplet of the step system its
   // slot (-1: a formula row, or a fixed variable's derivative) and whether
   // it is a derivative's entry (times c_j).

@@ -325,8 +325,8 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
     constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
     for (int iteration = 0; iteration < kIterations; ++iteration) {
       m_map.load(t, yv, ypv);
-      if (!sys.Residuals(m_map.x.data(), m_map.f.data()) || !finite(m_map.f) ||
-          !sys.Jacobian(m_map.x.data(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
+      if (!sys.Residuals(sys.Point(), m_map.f.data()) || !finite(m_map.f) ||
+          !sys.Jacobian(sys.Point(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
           !matrix.Solve(m_map.f, d))
         return false;
       double sum = 0.0;
@@ -359,8 +359,8 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
     const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), std::fabs(tout - t), 1e-12});
     Matrix step(m_map, m_identity, m_identity, n, span);
     m_map.load(t, yv, ypv);
-    if (sys.Residuals(m_map.x.data(), m_map.f.data()) && finite(m_map.f) &&
-        sys.Jacobian(m_map.x.data(), m_map.values.data()) && finite(m_map.values) && step.Factor() &&
+    if (sys.Residuals(sys.Point(), m_map.f.data()) && finite(m_map.f) &&
+        sys.Jacobian(sys.Point(), m_map.values.data()) && finite(m_map.values) && step.Factor() &&
         step.Solve(m_map.f, d)) {
       for (int k = 0; k < n; ++k)
         if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) yv[k] += span * d[static_cast<size_t>(k)];
@@ -391,15 +391,14 @@ void IdaStart::Slopes(double t, double tout, const double* yv, double* ypv) {
   for (int k = 0; k < n; ++k)
     if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) along[static_cast<size_t>(k)] += span * ypv[k];
   m_map.load(t, yv, ypv);
-  if (!sys.Residuals(m_map.x.data(), f.data()) || !finite(f) || !sys.Jacobian(m_map.x.data(), m_map.values.data()) ||
+  if (!sys.Residuals(sys.Point(), f.data()) || !finite(f) || !sys.Jacobian(sys.Point(), m_map.values.data()) ||
       !finite(m_map.values) || !matrix.Factor())
     return;
   at = f;
   m_map.load(t + span, along.data(), ypv);
-  const bool moved = sys.Residuals(m_map.x.data(), f.data()) && finite(f);
+  const bool moved = sys.Residuals(sys.Point(), f.data()) && finite(f);
   // The system's values back at the point.
   m_map.load(t, yv, ypv);
-  sys.SetValues(m_map.x.data());
   if (!moved) return;
   for (size_t i = 0; i < at.size(); ++i) f[i] = (f[i] - at[i]) / span;
   std::vector<double> slope;

@@ -46,11 +46,11 @@ struct IdaStartMap {
   const std::vector<int>& unknownOf;
   const std::vector<char>& ofState;
   const std::vector<int64_t>& rowIndex;  // per slot of IDA's matrix: its row
-  // The step system's unknowns, residuals and Jacobian values (per triplet).
-  std::vector<double>& x;
+  // The step system's residuals and Jacobian values (per triplet); its
+  // unknowns are its point (Assembly::Point).
   std::vector<double>& f;
   std::vector<double>& values;
-  // The step system's unknowns (x) from y and y', at time t.
+  // The step system's unknowns (its point) from y and y', at time t.
   std::function<void(double t, const double* y, const double* yp)> load;
 };
 

@@ -52,6 +52,11 @@ ZQ_Type::ZQ_Type() = default;
 ZQ_Type::ZQ_Type(const ZQ_Type& o) : ZQ_Containable(o), ZQ_VarParamProp() {}
 ZQ_Type::~ZQ_Type() = default;
 
+const std::vector<std::string>& ZQ_Type::ExternalsMapNames() const {
+  static const std::vector<std::string> none;
+  return m_externalsMap ? *m_externalsMap : none;
+}
+
 std::string ZQ_Containable::PathName() const {
   if (m_owner == nullptr) return m_name;
   std::string up = m_owner->PathName();
@@ -232,11 +237,11 @@ void ZQ_Type::UnsetIsToBeExported() {
 }
 
 void ZQ_Type::ExternalsMap(const char* pairs) {
-  m_externalsMap.clear();
+  m_externalsMap = std::make_unique<std::vector<std::string>>();
   std::string shown;
   if (pairs != nullptr) {
     for (const char* p = pairs; *p; p += std::char_traits<char>::length(p) + 1) {
-      m_externalsMap.emplace_back(p);
+      m_externalsMap->emplace_back(p);
       if (!shown.empty()) shown += '|';
       shown += p;
     }
@@ -263,6 +268,12 @@ int assignReal(double& target, ZQ_AssignMark& mark, const ZQ_Value& v) {
   if (!mark.accept(v)) return 1;
   target = v.value().Real();
   return 0;
+}
+int assignReal(zek::ValueCell& target, ZQ_AssignMark& mark, const ZQ_Value& v) {
+  double x = target;
+  const int status = assignReal(x, mark, v);
+  if (status == 0) target = x;
+  return status;
 }
 
 }  // namespace

@@ -30,12 +30,14 @@
 
 #include "krvalue.h"
 #include "zek_object.h"
+#include "zek_values.h"
 
 namespace zek {
 // A count the host advances whenever something a model derives its
 // equations from may have changed: a set (and with it the elements of the
-// arrays that follow it), an assignment, a parameter's value.  Values of
-// variables leave it as it is.  What a model forms from its structure may
+// arrays that follow it), an assignment, a parameter's value, the place
+// where variables keep their values (a solve's array, zek_values.h, takes
+// them in and gives them back).  Values of variables leave it as it is.  What a model forms from its structure may
 // be kept for as long as the count stays.
 unsigned long long StructureStamp();
 void StructureChanged();
@@ -88,8 +90,8 @@ constexpr unsigned ZQ_UserLevel = 0xFFFFFFFFu;
 // Rank of the assignment that last set one attribute.
 struct ZQ_AssignMark {
   long long level = LLONG_MIN;
-  bool user = false;
   int sequence = 0;
+  bool user = false;
   // The value came from an assignment before the rank was forgotten, and
   // none has given it again since.
   bool stale = false;
@@ -193,7 +195,7 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
 
   int HostPortTypeCode() const { return m_hostPortType; }
   bool IsToBeExported() const { return m_toBeExported; }
-  const std::vector<std::string>& ExternalsMapNames() const { return m_externalsMap; }
+  const std::vector<std::string>& ExternalsMapNames() const;
 
   int Assign(ZQ_Value*) override { return -1; }
 
@@ -224,7 +226,9 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   int m_hostPortType = -1;
   bool m_toBeExported = true;
   bool m_sentinel = false;
-  std::vector<std::string> m_externalsMap;
+  // Few members have one (a sub-model's references to its holder): a
+  // pointer in every element, the list made where one is set.
+  std::unique_ptr<std::vector<std::string>> m_externalsMap;
 };
 
 // A quantity that can stand in an equation: parameters, variables and time
@@ -233,9 +237,10 @@ class ZQ_VarParam : public ZQ_Type {
  public:
   virtual double Value() const = 0;
   virtual void SetValue(double x) = 0;
-  // Where a value that SetValue only stores is kept, for a solver that
-  // writes every unknown at each evaluation; null where SetValue does more.
-  virtual double* ValueSlot() { return nullptr; }
+  // Where a value that SetValue only stores is kept (a real variable's, a
+  // derivative's), for a solver that holds its unknowns' values in one
+  // array (zek::ValueRun); null where SetValue does more.
+  virtual zek::ValueCell* Cell() { return nullptr; }
   // Whether the solver may move it.
   virtual bool IsUnknown() const { return false; }
 
@@ -463,14 +468,14 @@ class ZQ_Derivative : public ZQ_VarParam {
  public:
   explicit ZQ_Derivative(ZQ_Variable& of) : m_of(of) {}
   ZQ_Kind Kind() const override { return ZQ_Kind::Derivative; }
-  double v() const { return m_value; }
-  double fv() const { return m_value; }
-  double Value() const override { return m_value; }
+  double v() const { return m_value.get(); }
+  double fv() const { return m_value.get(); }
+  double Value() const override { return m_value.get(); }
   void SetValue(double x) override { m_value = x; }
-  double* ValueSlot() override { return &m_value; }
+  zek::ValueCell* Cell() override { return &m_value; }
   ZQ_Variable& Of() const { return m_of; }
 
-  double m_value = 0.0;
+  zek::ValueCell m_value;
 
  private:
   ZQ_Variable& m_of;
@@ -507,11 +512,11 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   static const char* ZQ_ContainerId() { return "Variable REALVARIABLE\t2006.5"; }
   ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o) = default;
   ZQ_Kind Kind() const override { return ZQ_Kind::RealVariable; }
-  double v() const { return m_value; }
-  double fv() const { return m_value; }
-  double Value() const override { return m_value; }
+  double v() const { return m_value.get(); }
+  double fv() const { return m_value.get(); }
+  double Value() const override { return m_value.get(); }
   void SetValue(double x) override { m_value = x; }
-  double* ValueSlot() override { return &m_value; }
+  zek::ValueCell* Cell() override { return &m_value; }
   bool IsUnknown() const override { return true; }
   int Assign(ZQ_Value* value) override;
 
@@ -566,24 +571,26 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   ZQ_REALVARIABLE& operator*() { return *this; }
   ZQ_REALVARIABLE& operator=(const ZQ_REALVARIABLE& o);
 
-  double m_value = 0.0;
+  // Its own place, or a solve's while one holds it (zek_values.h).
+  zek::ValueCell m_value;
   double m_lower = -1e20;
   double m_upper = 1e20;
   double m_scale = 1.0;
-  bool m_record = false;
   ZQ_AssignMark m_valueMark, m_lowerMark, m_upperMark, m_scaleMark, m_recordMark;
   // The value at the end of the last build, to tell on a rebuild whether
   // anyone has changed it since.
   double m_builtValue = 0.0;
+  double m_below = HUGE_VAL;
+  // The start walk that gave it a value last (zek::StartKnown).
+  unsigned long long m_startWalk = 0;
+  // The flags side by side, one word for all of them.
+  bool m_record = false;
   // A signal of the flowsheet is joined to this variable.
   bool m_signalJoined = false;
   bool m_aboveLower = false;
   bool m_notNegative = false;
-  double m_below = HUGE_VAL;
-  // A solve has given the value (zek::MarkSolved); and the start walk that
-  // gave it one last (zek::StartKnown).
+  // A solve has given the value (zek::MarkSolved).
   bool m_solved = false;
-  unsigned long long m_startWalk = 0;
 };
 
 namespace zek {

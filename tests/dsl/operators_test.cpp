@@ -333,7 +333,7 @@ std::string treeText(const std::vector<ZQ_TreeNode>& tree) {
       case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
       case ZQ_TreeNode::Real: out += "r:" + shortest(n.real); break;
       case ZQ_TreeNode::Int: out += "i:" + std::to_string(n.integer); break;
-      case ZQ_TreeNode::Text: out += "\"" + n.text + "\""; break;
+      case ZQ_TreeNode::Text: out += "\"" + std::string(n.text) + "\""; break;
       case ZQ_TreeNode::Term: out += n.var->PathName(); break;
       case ZQ_TreeNode::Index: out += "idx:" + std::to_string(n.integer); break;
     }

@@ -2,7 +2,8 @@
 // tests/support/tank_chain.h): long chains are square in every phase, a
 // chain that is not square is reported with the block that holds the
 // cause before what the matching leaves over, and variables that no
-// equation mentions are noted once, free and fixed ones apart.
+// equation mentions are noted once, free and fixed ones apart; the
+// system's point is where its unknowns live.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -207,6 +208,45 @@ TEST(AssemblyChain, VariablesInNoEquationAreNotedOnceByKind) {
   EXPECT_EQ(fs.ReportedPaths(zek::kUnreadFixedVariables), sevenFixed);
   EXPECT_TRUE(fs.ReportedPaths(zek::kIdleVariables).empty());
   EXPECT_EQ(Notes(sink, zek::kIdleVariables).size(), 1u) << sink.Said();
+}
+
+// An assembly's point holds its unknowns: the residuals at the point
+// read what was written there, the same as at a copy of it, and the
+// variables keep the values when the assembly ends.
+TEST(AssemblyChain, ThePointIsWhereTheUnknownsLive) {
+  constexpr int kTanks = 5;
+  Chain built(kTanks);
+  ASSERT_TRUE(built.error.empty()) << built.error;
+  zek::Flowsheet& fs = built.fs;
+  auto* chain = dynamic_cast<ZQ_TCHAIN*>(fs.Find("C"));
+  ASSERT_NE(chain, nullptr);
+  {
+    zek::Assembly system(fs, zek::Phase::Steady);
+    ASSERT_TRUE(system.Assemble()) << system.Error();
+    ASSERT_EQ(system.Size(), 2 * kTanks);
+    double* x = system.Point();
+    for (int j = 0; j < system.Size(); ++j) {
+      x[j] = 1.0 + j;
+      EXPECT_EQ(system.Unknowns()[static_cast<size_t>(j)]->Value(), 1.0 + j) << j;
+    }
+    std::vector<double> atPoint(static_cast<size_t>(system.Equations())), atCopy = atPoint;
+    ASSERT_TRUE(system.Residuals(x, atPoint.data()));
+    const std::vector<double> copy = system.Values();
+    std::fill(x, x + system.Size(), 0.0);
+    ASSERT_TRUE(system.Residuals(copy.data(), atCopy.data()));
+    EXPECT_EQ(atPoint, atCopy);
+    const int h = [&] {
+      for (int j = 0; j < system.Size(); ++j)
+        if (system.Unknowns()[static_cast<size_t>(j)] == &chain->H(3)) return j;
+      return -1;
+    }();
+    ASSERT_GE(h, 0);
+    x[h] = 9.0;
+    EXPECT_EQ(chain->H(3).v(), 9.0);
+  }
+  EXPECT_EQ(chain->H(3).v(), 9.0);
+  chain->H(3).SetValue(2.0);
+  EXPECT_EQ(chain->H(3).v(), 2.0);
 }
 
 }  // namespace

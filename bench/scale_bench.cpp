@@ -1,0 +1,255 @@
+// What a large flowsheet costs the host beyond the integrator itself, as
+// ratios within one run of this program:
+//  - the chain of tanks (tests/support/tank_chain.h) at 1,000, 10,000,
+//    30,000 and 100,000 tanks: the host's cost per step over plain IDA's
+//    on the same DAE in plain C (tests/support/plain_problems.c), the two
+//    run in turn, each the fastest of its repeats; and the heap a tank
+//    takes, the flowsheet built and its run started (the integrator's
+//    own vectors and matrix included), and of it what the build alone
+//    takes (the model's objects and its equations' records);
+//  - the published column's stages (tests/support/published_column.h)
+//    copied side by side, from 3,000 to 24,000 unknowns: the heap per
+//    unknown of the started run, and the cost per step per unknown over
+//    that of the smallest (1 for a linear growth).
+// Times are this thread's CPU time, so that the ratios hold on a loaded
+// machine; the heap is glibc's count of bytes in use, large blocks mapped
+// apart included (mallinfo2).  The
+// steps and Newton iterations of every run are printed beside them: a
+// change of the host must leave them as they are.  Exit status 1 where a
+// run fails.
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/errors_only.h"
+#include "bench/reference_runs.h"
+#include "platform/base/ferrant.h"
+#include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
+#include "tests/support/plain_problems.h"
+#include "tests/support/published_column.h"
+#include "tests/support/tank_chain.h"
+
+namespace {
+
+constexpr double kSpan = 20.0;  // of the tank chain
+constexpr double kRelTol = 1e-6, kAbsTol = 1e-8;
+// The column's runs are shorter than its published span: the same steps
+// at every width, a few hundred of them.
+constexpr double kColumnSpan = 10.0;
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The heap's blocks in use, those it maps apart (large ones) included.
+double HeapBytes() {
+  malloc_trim(0);
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+zek::IntegrationOptions Options() {
+  zek::IntegrationOptions o;
+  o.relTol = kRelTol;
+  o.absTol = kAbsTol;
+  return o;
+}
+
+// The chain C of `n` tanks (as the integration benchmark builds it).
+struct Chain {
+  zek::Flowsheet fs;
+  ZQ_TCHAIN* tanks = nullptr;
+  int n = 0;
+  std::string error;
+  explicit Chain(int length) : n(length) {
+    fs.RegisterFactory("TCHAIN", TCHAINFactory);
+    tanks = static_cast<ZQ_TCHAIN*>(fs.AddModel("TCHAIN", "C"));
+    if (tanks == nullptr || !fs.SetValue("C.STAGES", ZQ_IntSetValue(1, n))) {
+      error = fs.Error();
+      return;
+    }
+    zek::BuildResult b = fs.Build();
+    if (!b.ok) error = b.error;
+  }
+  void Reset() {
+    for (int i = 1; i <= n; ++i) {
+      tanks->H(i).SetValue(PlainTanksStartLevel(i));
+      tanks->H(i).DERIVATIVE().SetValue(0.0);
+      tanks->F(i).SetValue(1.0);
+    }
+  }
+};
+
+struct Run {
+  bool ok = false;
+  std::string message;
+  double seconds = 0.0;
+  int steps = 0, newton = 0, unknowns = 0;
+};
+
+// One host run of `fs` from its start (put back by `reset`) to `span`.
+template <class Reset>
+Run HostRun(zek::Flowsheet& fs, Reset reset, double span) {
+  Run r;
+  reset();
+  zek::Integrator run(fs, Options());
+  if (!run.Start()) {
+    r.message = run.Report().message;
+    return r;
+  }
+  const zek::IntegrationReport start = run.Report();
+  const double t0 = ThreadSeconds();
+  const bool ok = run.IntegrateTo(span);
+  r.seconds = ThreadSeconds() - t0;
+  const zek::IntegrationReport& end = run.Report();
+  if (!ok || !end.ok) {
+    r.message = end.Summary();
+    return r;
+  }
+  r.ok = true;
+  r.steps = end.steps - start.steps;
+  r.newton = end.newtonIterations - start.newtonIterations;
+  r.unknowns = end.unknowns;
+  return r;
+}
+
+Run PlainIdaRun(int tanks) {
+  const PlainTanks p{tanks, 1.0, 2.0};
+  std::vector<double> y, yp;
+  double in = p.fin;
+  for (int i = 1; i <= tanks; ++i) {
+    const double h = PlainTanksStartLevel(i), out = p.k * std::sqrt(h), rise = in - out;
+    y.insert(y.end(), {h, out});
+    yp.insert(yp.end(), {rise, 0.5 * p.k / std::sqrt(h) * rise});
+    in = out;
+  }
+  const reference::Report rep = reference::Ida(
+      reference::Band{2 * tanks, 1, 1},
+      [p](const double* y, const double* yp, double* res) { PlainTanksResiduals(&p, y, yp, res); },
+      [p](const double* y, double cj, PlainBandPut put, void* band) { PlainTanksDaeJacobian(&p, y, cj, put, band); },
+      y, yp, kSpan, kRelTol, kAbsTol);
+  Run r;
+  r.ok = rep.ok;
+  r.message = rep.message;
+  r.seconds = rep.seconds;
+  r.steps = static_cast<int>(rep.steps);
+  r.newton = static_cast<int>(rep.newtonIterations);
+  return r;
+}
+
+bool TankChains() {
+  std::printf("tank chain (relTol %g): host against plain IDA, runs in turn\n", kRelTol);
+  std::printf("%8s %7s %7s %7s %7s %12s %12s %9s %10s %10s\n", "tanks", "steps", "newton", "ida st", "ida nw",
+              "host s/step", "ida s/step", "host/ida", "B/tank", "built");
+  bool ok = true;
+  for (const int n : {1000, 10000, 30000, 100000}) {
+    const double before = HeapBytes();
+    auto chain = std::make_unique<Chain>(n);
+    if (!chain->error.empty()) {
+      std::printf("%8d  build failed: %s\n", n, chain->error.c_str());
+      ok = false;
+      continue;
+    }
+    const double built = (HeapBytes() - before) / n;
+    double perTank = 0.0;
+    {
+      chain->Reset();
+      zek::Integrator started(chain->fs, Options());
+      if (started.Start()) perTank = (HeapBytes() - before) / n;
+    }
+    const int repeats = n >= 100000 ? 2 : n >= 30000 ? 3 : 5;
+    Run host, plain;
+    double hostBest = HUGE_VAL, plainBest = HUGE_VAL;
+    for (int k = 0; k < repeats; ++k) {
+      host = HostRun(chain->fs, [&] { chain->Reset(); }, kSpan);
+      plain = PlainIdaRun(n);
+      if (!host.ok || !plain.ok) break;
+      hostBest = std::min(hostBest, host.seconds / host.steps);
+      plainBest = std::min(plainBest, plain.seconds / plain.steps);
+    }
+    if (!host.ok || !plain.ok) {
+      std::printf("%8d  run failed: %s\n", n, (!host.ok ? host.message : plain.message).c_str());
+      ok = false;
+      continue;
+    }
+    std::printf("%8d %7d %7d %7d %7d %12.3e %12.3e %9.3f %10.0f %10.0f\n", n, host.steps, host.newton, plain.steps,
+                plain.newton, hostBest, plainBest, hostBest / plainBest, perTank, built);
+    std::fflush(stdout);
+  }
+  return ok;
+}
+
+bool Columns() {
+  std::printf("\ncolumn stages side by side (%d a column, relTol %g, %g min)\n", kColumnStages, kRelTol,
+              kColumnSpan);
+  std::printf("%8s %9s %7s %7s %14s %12s %10s %10s\n", "stages", "unknowns", "steps", "newton", "s/step/unknown",
+              "growth/lin", "B/unknown", "built");
+  bool ok = true;
+  double first = 0.0;
+  for (const int copies : {1, 2, 4, 8}) {
+    const double before = HeapBytes();
+    auto column = std::make_unique<published_column::Column>(kColumnStages, copies);
+    if (!column->error.empty()) {
+      std::printf("%8d  build failed: %s\n", copies * kColumnStages, column->error.c_str());
+      ok = false;
+      continue;
+    }
+    const double builtBytes = HeapBytes() - before;
+    double perUnknown = 0.0, built = 0.0;
+    {
+      column->Reset();
+      zek::Integrator started(column->fs, Options());
+      if (started.Start()) {
+        perUnknown = (HeapBytes() - before) / started.Report().unknowns;
+        built = builtBytes / started.Report().unknowns;
+      }
+    }
+    Run best;
+    double bestCost = HUGE_VAL;
+    for (int k = 0; k < (copies >= 8 ? 2 : 3); ++k) {
+      const Run r = HostRun(column->fs, [&] { column->Reset(); }, kColumnSpan);
+      if (!r.ok) {
+        best = r;
+        break;
+      }
+      const double cost = r.seconds / r.steps / r.unknowns;
+      if (cost < bestCost) bestCost = cost, best = r;
+    }
+    if (!best.ok) {
+      std::printf("%8d  run failed: %s\n", copies * kColumnStages, best.message.c_str());
+      ok = false;
+      continue;
+    }
+    if (first == 0.0) first = bestCost;
+    std::printf("%8d %9d %7d %7d %14.3e %12.3f %10.0f %10.0f\n", copies * kColumnStages, best.unknowns, best.steps,
+                best.newton, bestCost, bestCost / first, perUnknown, built);
+    std::fflush(stdout);
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static ErrorsOnly sink;
+  zek::SetMessageSink(&sink);
+  bool tanks = true, columns = true;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--tanks") == 0) columns = false;
+    if (std::strcmp(argv[k], "--columns") == 0) tanks = false;
+  }
+  bool ok = true;
+  if (tanks) ok = TankChains() && ok;
+  if (columns) ok = Columns() && ok;
+  return ok ? 0 : 1;
+}
