@@ -288,12 +288,17 @@ class ZQ_Frame : public Base {
     else
       r = Base::ExecuteStarts();
     if (r < 0) return r;
-    if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>()) {
+    // The class's own hook first where it has one, and then, or in its
+    // place, the order its equations give (follow), unless the hook says
+    // its list must stand alone.
+    if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>() ||
+                  vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
       return guarded("ExecuteStarts", kFailed, [&] {
         std::vector<const vandor::eq::Program*> records;
         if (int failed = programs(records); failed < 0) return failed;
         vandor::Starter s(*this, m_program, std::move(records));
-        self().starts(s);
+        if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>()) self().starts(s);
+        if (s.followsAfter()) s.follow();
         return r;
       });
     }

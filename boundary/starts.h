@@ -1,20 +1,23 @@
 // The start walk: a model's starts from its own equations.
 //
 // A start that depends on the inputs is never a second, plain-code copy of
-// an equation.  A model lists, in the order its unknowns follow from one
-// another, which statement gives which unknown, in a hook of its own
+// an equation.  Before a solve the frame walks every model (ExecuteStarts,
+// which the host calls after the set-up and pattern) in the order its
+// equations give (follow(), below): each equation in force that reads one
+// unknown not yet known gives it, each sub-model walks once its holder has
+// given what it can.  A model names, in a hook of its own, only what that
+// order cannot give, in the order its unknowns follow from one another
 //
 //   void starts(vandor::Starter& s) {
-//     s.give("Fineq", F_IN);               // F_IN == IN_F.F
-//     for (const char* c : each(ComponentList)) s.give("zin", Z(c));
-//     s.give(14, PFLASH2(1).P);            // statement "ZQ_Eqn14"
-//     s.sub(PFLASH2(1));                   // the sub-model's own starts
-//     s.give(13, H);                       // back from the sub-model
+//     s.guess(21, PLEG);                   // a loop's first value
+//     s.shoot(14, PR, [&] {                // statement "ZQ_Eqn14", on PR
+//       s.tied(PFLASH2(1));                // the throat's flash at PR
+//     });
 //   }
 //
-// and the frame walks that list once before a solve (ExecuteStarts, which
-// the host calls after the set-up and pattern, holder before sub-model
-// only in so far as the holder lists the sub-model).  A step
+// and the frame follows the equations' order after the hook (or in its
+// place, where the model has none).  A hook whose list must stand alone
+// says so, with its reason: s.alone("why").  A step
 //  - give(statement, U): the equation of that statement that has U among
 //    its operands (the first such in force at the current values) is solved
 //    for U at the current values, when U is not known and every other
@@ -153,6 +156,13 @@ class Starter {
     sub(model);
     ties(model);
   }
+  // A hook whose list must stand alone says why; else the frame follows
+  // the equations' order after it.
+  void alone(const char* why) {
+    (void)why;
+    m_followAfter = false;
+  }
+  bool followsAfter() const { return m_followAfter; }
   void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
   void replace(ZQ_VarParam& unknown, double value) { zek::ReplaceStart(unknown, value); }
   void preset(ZQ_REALVARIABLE& input, double value) {
@@ -188,6 +198,7 @@ class Starter {
 
   ZQ_ModelType& m_model;
   const eq::Program& m_program;
+  bool m_followAfter = true;
   std::vector<const eq::Program*> m_records;
   std::vector<const ZQ_VarParam*> m_operands;
   std::vector<double> m_entries;

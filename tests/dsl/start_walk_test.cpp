@@ -32,7 +32,10 @@ class ZQ_TSTARTSUB : public ZQ_Frame<ZQ_TSTARTSUB, ZQ_GENERICMODEL> {
     r(U, "U", nullptr);
     r(V, "V", nullptr);
   }
-  void starts(vandor::Starter& s) { outcomes.push_back(s.give("square", V)); }
+  void starts(vandor::Starter& s) {
+    s.alone("the tests count the list's own outcomes");
+    outcomes.push_back(s.give("square", V));
+  }
   VR_EQUATIONS;
 };
 
@@ -100,6 +103,7 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
   }
   void starts(vandor::Starter& s) {
     if (vandor::dsl::is(WALKORDER, "Yes")) return s.follow();
+    s.alone("the tests check what the listed steps give, in their order");
     if (vandor::dsl::is(TIES, "Yes")) {
       outcomes.push_back(s.give("explicit", X));
       s.tied(SUB(1));  // Z not known yet: nothing
@@ -206,6 +210,7 @@ class ZQ_TSTARTPROC : public ZQ_Frame<ZQ_TSTARTPROC, ZQ_GENERICMODEL> {
   }
   void starts(vandor::Starter& s) {
     using vandor::dsl::each;
+    s.alone("the test checks what the listed calls give, in their order");
     outcomes.push_back(s.call(2));  // X not known yet
     for (int i : each(N)) s.give("x", X(i));
     outcomes.push_back(s.call(2));

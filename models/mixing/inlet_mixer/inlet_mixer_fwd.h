@@ -56,5 +56,8 @@ class ZQ_INLETMIXERFWD : public ZQ_Frame<ZQ_INLETMIXERFWD, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
+  void starts(vandor::Starter& s) {
+    s.alone("followed before a reactor's own list, a true-basis vessel's start (the answer) took 5 iterations");
+  }
   VR_EQUATIONS;
 };

@@ -94,6 +94,7 @@ void ZQ_STAGEZOR::dims() {
 
 VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
+  s.alone("followed, a column with a total condenser took 12 iterations instead of 5");
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   auto enters = [&](vandor::Entering& in) {
     in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);

@@ -237,6 +237,10 @@ class ZQ_TUBREX_COOLANT1 : public ZQ_Frame<ZQ_TUBREX_COOLANT1, ZQ_GENERICMODEL> 
   template <class A>
   void assignments(A& a);
 
+  void starts(vandor::Starter& s) {
+    s.alone("followed, the true components' profiles took 21 iterations instead of 17 and missed the fixed "
+            "composition's");
+  }
   VR_EQUATIONS;
 
  private:
