@@ -57,6 +57,7 @@
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
+#include "bench/errors_only.h"
 #include "tests/support/plain_problems.h"
 #include "tests/support/published_column.h"
 #include "tests/support/tank_chain.h"
@@ -88,25 +89,6 @@ Tolerances TolerancesOf(int tol) {
 }
 Tolerances Tighter(const Tolerances& t) { return {t.rel / kTighter, t.abs / kTighter}; }
 
-// The host's notes on the column (a structure name on its dummy instance
-// in every stage, the members of options the stages do not use) and on the
-// chain (its AREA, which no equation reads) would bury the table: only
-// errors reach standard error.
-class ErrorsOnly final : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    lines_ += std::string(line) + "\n";
-    return 0;
-  }
-  int EndMessage(int status) override {
-    if (status < 0) std::fputs(lines_.c_str(), stderr);
-    lines_.clear();
-    return 0;
-  }
-
- private:
-  std::string lines_;
-};
 const bool kQuiet = [] {
   static ErrorsOnly sink;
   zek::SetMessageSink(&sink);

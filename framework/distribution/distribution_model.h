@@ -34,6 +34,14 @@
 // distribution, the section, the method and the interval count (or
 // NUMPOLYPOINTS), and the domain is left as it is.
 //
+// Starts ("BFD1" and "FFD1"): each first derivative its row gives once
+// the nodes the row weighs are known.  A smoothed "BFD1" row reads both
+// neighbours, weighted by DIRECTION and 1 - DIRECTION: at a DIRECTION of 1
+// (or 0) the node it weighs by 0 is not waited for, so that a holder's
+// walk can step along the domain node by node (the row itself is as it
+// is).  The walk's own order (follow) is not taken: it would give such a
+// node from a row that weighs it by 0, at whatever value it holds.
+//
 // Hooks and equations are defined in distribution_model_body.h, included
 // only where a distribution class is instantiated.
 #pragma once
@@ -86,6 +94,8 @@ class DistributionModel : public ZQ_Frame<Self, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The derivatives its rows give from the nodes they weigh (below).
+  void starts(vandor::Starter& s);
 
   // Refuses sections too short for the method, then the frame's set-up.
   int SetUpEquations() override {

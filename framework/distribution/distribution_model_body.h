@@ -91,6 +91,42 @@ void DistributionModel<Self, Domain>::assignments(A& a) {
 }
 
 template <class Self, class Domain>
+void DistributionModel<Self, Domain>::starts(vandor::Starter& s) {
+  Domain* dom = DomainOf(*this);
+  if (dom == nullptr) return;
+  DistributionView<DistributionModel> d{*this, *dom};
+  const Method method = d.method();
+  if (d.hoxdu() < 1 || (method != Method::BFD1 && method != Method::FFD1)) return;
+  // DDX(i) from its row (statement `row`) once the nodes from..to it
+  // weighs are known, whatever a node it weighs by 0 holds.
+  auto give = [&](int row, int i, int from, int to) {
+    for (int j = from; j <= to; ++j)
+      if (!s.known(d.value(j))) return;
+    s.guess(row, d.ddx(i));
+  };
+  const bool bfd1 = method == Method::BFD1;
+  ForSections(d, [&](int k, int f, int n, auto&) {
+    if (k == 1) give(bfd1 ? 2 : 25, f, f, f + 1);
+    for (int i = f + 1; i <= f + n - 1; ++i) {
+      if (!bfd1) {
+        give(26, i, i, i + 1);
+        continue;
+      }
+      ZQ_REALVARIABLE& w = d.direction(i);
+      if (!s.known(w)) continue;
+      const double D = w.v();
+      if (d.smoothing())
+        give(3, i, D != 0.0 ? i - 1 : i, D != 1.0 ? i + 1 : i);
+      else if (D >= 0)
+        give(4, i, i - 1, i);
+      else
+        give(5, i, i, i + 1);
+    }
+    give(bfd1 ? 6 : 27, f + n, f + n - 1, f + n);
+  });
+}
+
+template <class Self, class Domain>
 bool DistributionModel<Self, Domain>::sectionsFit() {
   if (Domain* dom = DomainOf(*this)) {
     DistributionView<DistributionModel> view{*this, *dom};

@@ -1,43 +1,18 @@
 // Column condenser (ZQ_CONDENSER): takes the vapour from the top of a
 // column (VAPIN) and any further feeds (FON) and gives the condensate
 // (LIQOUT) at the heater temperature T and pressure P = VAPIN.P - P_DIFF.
-// It has no holdup.  One flash sub-model, chosen by VALIDPHASES and
-// TRUECOMPS, gives the phase state of the outlet: the two-phase flash
-// (PFLASH2), the electrolyte flash in true components (PEFLASH2, its
-// mixture pair Z/H tied to LIQOUT and its GEN to the condenser's GEN), the
-// three-phase flash (PFLASH3) or the free-water flash (PFLASH2W); any
-// other phase option ("Liquid-Only") leaves the outlet state without
-// equations.  "Vapor-Liquid-FreeWater" on a list without the water
-// component (WATERID) is refused at set-up.  Q is the heat added to the process (negative when
-// condensing); the duty follows HEATOPT, and UA is fixed, a power law of
-// a flow, or built from two film coefficients and the tube wall (HTCOPT).
-// Units: Q in GJ/h, UA in kW/K (UCF6 = 0.0036 turns kW into GJ/h).
-//
-// What the user specifies (every variable starts free unless listed in
-// the assignments); tests/models/column/condenser_thermosyphon_fixes_test.cpp
-// solves each list on a condenser alone:
-//  - P_DIFF, the pressure drop: without it the heater pressure has no
-//    equation;
-//  - when VAPIN is not connected, its F, Z (each component), P and H, and
-//    of each FON feed F, Z and H.  No equation reads a feed's T, nor
-//    VAPIN.T except under "LMTD";
-//  - "Constant duty": QR (fixed by default); with heat streams on IN_HS
-//    and OUT_HS not connected QR is free and the streams give it;
-//  - "Constant temperature": TMED and UA; "Evaporating": TMED, UA, FL_MED
-//    and LAMBDA_HEAT; "LMTD": VAPIN.T, TMED_IN, HEATCP, FL_MED and UA.
-//    All but VAPIN.T are fixed by default (UA under HTCOPT "Fixed"), their
-//    values to check.  The log-mean difference takes VAPIN.T as given: no
-//    equation ties it to VAPIN.H, so give the two alike;
-//  - "Film Coefficient" with "LMTD": A_EXCH (fixed by default) and the
-//    reference coefficients HTC_PROC_REF, HTC_MED_REF in place of UA; the
-//    power laws' references and exponents are fixed, the reference flows
-//    taken from the current flows when the assignments run.
-// While the duty is limited near T_MIN or T_MAX the heat ports carry QR,
-// the process receives Q: heat is then not conserved between them.
-//
-// A given duty (QR or Q) against TMED and T under "Constant temperature"
-// and "Evaporating" is refused before any solve: heat flows from the
-// hotter side.
+// It has no holdup; heat enters through IN_HS and leaves through OUT_HS.
+// One flash sub-model, chosen by VALIDPHASES and TRUECOMPS, gives the phase
+// state of the outlet: the two-phase flash (PFLASH2), the electrolyte flash
+// in true components (PEFLASH2, its mixture pair Z/H tied to LIQOUT and its
+// GEN to the condenser's GEN), the three-phase flash (PFLASH3) or the
+// free-water flash (PFLASH2W); any other phase option ("Liquid-Only")
+// leaves the outlet state without equations.  Q is the heat added to the
+// process (negative when condensing); the duty follows HEATOPT, and UA is
+// fixed, a power law of a flow, or built from two film coefficients and the
+// tube wall (HTCOPT).  Units: Q in GJ/h, UA in kW/K (UCF6 = 0.0036 turns kW
+// into GJ/h).  What a user gives per HEATOPT, and what the equations leave
+// out: models/column/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/heat_transfer_members.h"

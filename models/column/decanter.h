@@ -8,31 +8,8 @@
 // holdup E are the states; each accumulation is taken per hour, times
 // 3600/TIMESCALER.  Each draw port's available fraction and overflow rate
 // come from the vessel's phase volumes; the overflows leave the holdup.
-//
-// What the user specifies (every variable starts free unless listed in
-// the assignments):
-//  - the flow F of every draw port that block 42 does not set: all of
-//    them while LIQDRAW is not connected, every element but the first
-//    otherwise; the state of LIQIN, its F, P, H and Z, and of each FON
-//    feed, its F, H and Z (the vessel's pressure is LIQIN's less the
-//    drop; no equation reads a feed's T or FRAC, nor a further feed's P;
-//    the start takes the holdup's first temperature from what enters with
-//    the duty, or LIQIN.T where that is not known);
-//  - DIAM and HT (fixed, no value given), P_DROPR and QR (fixed at 0);
-//    a given P_DROPR at or above LIQIN.P, or a given LEVEL or LEVELL2
-//    above the vessel's top (HT and both heads, or DIAM lying), is
-//    refused before any solve;
-//  - with LIQDRAW connected: FL1_DRAWR and FL2_DRAWR (PDRIVEN false,
-//    fixed by default) or LF1_OUT and LIQDRAW.F (PDRIVEN true);
-//  - a dynamic run: the initial MC(c) and E (specification 2), or a
-//    steady start;
-//  - a steady state: LEVEL and LEVELL2 fixed in exchange for two draw
-//    flows; otherwise the levels float and the system names what is
-//    left without equations.
-// tests/models/column/decanter_fixes_test.cpp solves a steady state of
-// each equilibrium from these and the defaults.
-// PHEAD2 is the liquid-2 head from LEVELL2 alone, without the weight of
-// the liquid-1 layer above it.
+// PDRIVEN chooses how LIQDRAW's flow is given.  What a user gives, and
+// what the equations leave out: models/column/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/heat_transfer_options.h"

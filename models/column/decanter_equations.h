@@ -183,6 +183,19 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
   };
   levelVolume(46, 68, 330739416, LEVEL, VL);
   levelVolume(47, 69, 330740248, LEVELL2, VL2);
+  // Liquid 2 in the vessel where the split finds none: at an answer the
+  // holdups' ties leave it no volume (ML2 = (1 - LF1) ML), so only a solve
+  // that failed stops here, a feed that forms no second liquid (one that
+  // mixes with water in every proportion) given a level LEVELL2 above the
+  // bottom.  A millionth of the vessel stands for none.
+  m.refuseAnswer(
+      LF2 <= 0.0 && VL2 > 1e-6 * V,
+      [&] {
+        return PathName() + ": no second liquid: at T = {} C and P = {} bar the split leaves liquid 2 no share " +
+               "(LF2 = {}), yet LEVELL2 = {} m holds VL2 = {} m3 of it: the feed forms one liquid here; give a " +
+               "draw flow in place of LEVELL2, or a feed that parts into two liquids";
+      },
+      T, P, LF2, LEVELL2, VL2);
   m.block(48, [&] {
     vandor::column::LimitedDuty(m, 70, 330741048, 5, *this);
   });

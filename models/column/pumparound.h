@@ -1,10 +1,10 @@
 // Column pumparound (ZQ_PUMPAROUND): a stream drawn from a column stage
 // enters through PUMPIN, passes a heater with the duty Q and the pressure
 // drop P_DROP, is brought to phase equilibrium at the heater outlet over
-// the phases VALIDPHASES allows, and leaves through VAPOUT and LIQOUT.
-// The heater-outlet state (T, P, fractions, compositions, enthalpies,
-// densities) is the pumparound's own; exactly one property sub-model,
-// chosen by VALIDPHASES and TRUECOMPS, ties it to the phase equilibrium:
+// the phases VALIDPHASES allows, and leaves through VAPOUT and LIQOUT; heat
+// through IN_HS and OUT_HS.  The heater-outlet state is the pumparound's
+// own; exactly one property sub-model, chosen by VALIDPHASES and
+// TRUECOMPS, ties it to the phase equilibrium:
 //   "Vapor-Only"             PVAP(1)
 //   "Liquid-Only"            PLIQ(1), or PELIQ(1) in true components
 //   "Liquid-FreeWater"       PLIQW(1)
@@ -12,31 +12,10 @@
 //   "Vapor-Liquid-Liquid"    PFLASH3(1)
 //   "Vapor-Liquid-FreeWater" PFLASH2W(1)
 // The stage numbers and destination types (SOURCESTAGE to DESTLIQTYPE)
-// only inform the column that holds the pumparound; no equation reads them.
-// The start: the selected sub-model at the inlet's composition and
-// enthalpy with the duty (entering_starts.h), on the apparent basis.
-//
-// What the user specifies (tests/models/column/pumparound_fixes_test.cpp
-// solves the pumparound alone on it under "Vapor-Liquid", "Liquid-Only"
-// and "Vapor-Only"):
-//  - the state of PUMPIN by F, Z, P and H when the port is not connected
-//    (no equation reads PUMPIN.T: the heater outlet's T follows from H);
-//  - P_DROPR and QR, fixed by default; with heat streams on IN_HS and
-//    OUT_HS not connected QR is free and the incoming heat gives it.  A
-//    P_DROPR at or above a given PUMPIN.P is refused before any solve;
-//  - LF under "Liquid-FreeWater": that case is one equation short (LF only
-//    divides LF1 into BETA there), so the user fixes LF, physically at 1
-//    (all liquid, BETA = LF1); left free, the assembly names LF.
-//
-// Kept as the model states them:
-//  - the heat ports carry the specified duty QR, the process the limited
-//    duty Q: while Q is limited near T_MIN or T_MAX heat is not conserved
-//    between them (as in the condenser);
-//  - the true-component energy balance takes fractions per mole of FT and
-//    enthalpies per mole of PUMPIN.F: exact while the generation sums to
-//    zero, which the property package's chemistries give;
-//  - RHOL1 and RHOL2 divide unguarded in the mixed liquid density: a zero
-//    gives a non-finite residual, reported by equation name.
+// only inform the column that holds the pumparound.  The start: the
+// selected sub-model at the inlet's composition and enthalpy with the duty
+// (entering_starts.h), on the apparent basis.  What a user gives, and what
+// the equations leave out: models/column/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/phase_sets.h"

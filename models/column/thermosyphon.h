@@ -1,45 +1,16 @@
 // Thermosyphon reboiler (ZQ_THERMOSYPHON): takes liquid from a column
 // (PUMPIN), heats it at the heater temperature T and pressure P and returns
-// vapour (VAPOUT) and liquid (LIQOUT).  It has no holdup of process fluid.
-// One flash sub-model, chosen by VALIDPHASES and TRUECOMPS, gives the phase
-// state: the two-phase flash (PFLASH2), the electrolyte flash in true
-// components (PEFLASH2, its mixture pair Z/H and GEN standing for the
-// reboiler's ZT, H and GEN), the three-phase flash (PFLASH3) or the
-// free-water flash (PFLASH2W); any other phase option ("Liquid-Only")
-// leaves the outlet state without equations.  Q is the duty the process
-// receives; HEATOPT decides how it is found, and UA is fixed, a power law
-// of a flow, or built from two film coefficients and the tube wall
-// (HTCOPT).
-//
-// What the user specifies (every variable starts free unless listed in
-// the assignments); tests/models/column/condenser_thermosyphon_fixes_test.cpp
-// solves each list on a reboiler alone:
-//  - P_DROPR, the specified pressure drop (fixed at 0 by default); one at
-//    or above a given PUMPIN.P is refused before any solve;
-//  - when PUMPIN is not connected, its F, Z (each component), P and H.  No
-//    equation reads PUMPIN.T except under "LMTD";
-//  - "Constant duty": QR (fixed by default), and V and VL, inputs of the
-//    duty's ramp that no equation determines; with IN_HS connected and
-//    OUT_HS not, QR is free and the incoming heat gives it;
-//  - "Constant temperature": TMED and UA; "Condensing": TMED, UA, FL_MED
-//    and LAMBDA_HEAT;
-//  - "LMTD": PUMPIN.T, TMED_IN, HEATCP, FL_MED and UA; the log-mean
-//    difference takes PUMPIN.T as given, which no equation ties to
-//    PUMPIN.H: give the two alike.  "Dynamic": TMED_IN, HEATCP, FL_MED,
-//    MASS_MED and UA (PUMPIN.T unread), with TMED_OUT given as an initial
-//    value in a dynamic run;
-//  - all of the medium's values but PUMPIN.T are fixed by default (UA
-//    under HTCOPT "Fixed"), their values to check; "Film Coefficient"
-//    with "LMTD": A_EXCH and the reference coefficients HTC_PROC_REF,
-//    HTC_MED_REF in place of UA; the power laws' references and exponents
-//    are fixed, the reference flows taken from the current flows when the
-//    assignments run.
-// "Evaporating", accepted by the option type, has no duty equation here:
-// Q is then left without one unless the user fixes it.
-// While the duty is limited near T_MIN or T_MAX the heat ports carry QR,
-// the process receives Q: heat is then not conserved between them.
-// With true components the energy balance takes fractions per mole of FT
-// and enthalpies per mole of feed: exact while the generation sums to 0.
+// vapour (VAPOUT) and liquid (LIQOUT); heat through IN_HS and OUT_HS.  It
+// has no holdup of process fluid.  One flash sub-model, chosen by
+// VALIDPHASES and TRUECOMPS, gives the phase state: the two-phase flash
+// (PFLASH2), the electrolyte flash in true components (PEFLASH2, its
+// mixture pair Z/H and GEN standing for the reboiler's ZT, H and GEN), the
+// three-phase flash (PFLASH3) or the free-water flash (PFLASH2W); any other
+// phase option ("Liquid-Only") leaves the outlet state without equations.
+// Q is the duty the process receives; HEATOPT decides how it is found, and
+// UA is fixed, a power law of a flow, or built from two film coefficients
+// and the tube wall (HTCOPT).  What a user gives per HEATOPT, and what the
+// equations leave out: models/column/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/heat_transfer_members.h"

@@ -1,54 +1,20 @@
 // Packing flooding (ZQ_PACK_FLOOD): how close a packed stage runs to
 // flooding, as the vapour mass flux over the flux at the flood point
-// (times the system foaming factor).
-//
-// The flood-point flux comes from one of two correlations, chosen by
-// FLOOD_CALC_METH (letter case ignored):
-//  - "Eckert": the flood line of the generalized pressure-drop
-//    correlation, a fifth-order polynomial (C1 to C6) in the logarithm of
-//    the flow parameter, solved for the squared flood flux.  The water
-//    density in its ordinate is 1000 kg/m³, or with CALC_RHOM_H2O "Yes"
-//    the property package's liquid density of pure water at T and P
-//    (Z_H2O, fixed by the assignments to the component WATERID names);
-//  - "Kister-Gill": the flood pressure drop 0.115 F^0.7 (inches of water
-//    per foot of packing) over the height HT, turned into a flood vapour
-//    flow by the stage's own pressure-drop/flow relationship with its
-//    orifice coefficient C0 (PRESSFLOW "VN") or by Leva's dry-packing
-//    relationship (PRESSFLOW "Leva");
-//  - any other value: no flood-point equations; the flood flux is left to
-//    whoever fixes it.
-//
-// The holder (a column stage) creates the model as element 1 of its array
-// PACK_FLOOD, assigns its own method text to FLOOD_CALC_METH and ties T,
-// P, FL, FV_IN, RHOL, RHOV_IN, MWL, MWV_IN, VISCL, PACK_FAC, ACTIVE_AREA,
-// HT, C0 and SYS_FOAM_FAC to its data and FLOOD_FAC to its own flooding
-// factor.  PRESSFLOW and CALC_RHOM_H2O keep their defaults ("VN", "No")
-// unless the user changes them.  Standing alone, the model reads of these
-// FL, FV_IN, RHOL, RHOV_IN, MWL, MWV_IN, PACK_FAC, ACTIVE_AREA and
-// SYS_FOAM_FAC under either method, and besides them: Eckert VISCL (and
-// T and P with CALC_RHOM_H2O "Yes"); Kister-Gill HT (and C0 under
-// PRESSFLOW "VN"); the others are then read by nothing
-// (tests/models/correlations/correlations_fixes_test.cpp).
-//
-// Each method leaves the other's members in no equation: they keep their
-// starts, and the host lists them among the free variables in no
-// equation.  Under Kister-Gill no equation computes the flow parameter:
-// FLOW_PARAM stays 0 (it is Eckert's flood line's abscissa alone), as do
-// X, Y, Y_FLOOD and G_FLOOD2, and PHI stays 1; C1 to C6 are then read by
-// nothing, and under PRESSFLOW "VN" UGFLOOD keeps its start too.  Under
-// Eckert the flood pressure drop's members P_DROP_FLOOD,
-// P_DROP_FLOOD_IN_H2O_PER_FT, FV_IN_FLOOD and UGFLOOD keep their starts.
-//
-// Guards are those the equations carry (vapour mass flow at least 1e-7,
-// flow parameter at least 1e-30 under the logarithm, exponent at most 70,
-// squared flood flux at most 1e10, flood velocity at most 1e6, flood
-// capacity factor at most 1e5, Leva's second velocity at least 1e-5);
-// other zero divisors and negative bases give the infinity or
-// not-a-number of plain arithmetic, which the host reports by equation.
-// Deviation: PHI starts at 1 (RHOM_H2O / RHOML at both densities' start
-// of 1000 kg/m³), appended to the assignments as sequence 35.  Its type
-// starts it at 0, where Eckert's "ZQ_Eqn12" divides by PACK_FAC PHI = 0
-// with Y_FLOOD = 0 above it: residual and entries NaN before any solve.
+// (times the system foaming factor).  The flood-point flux comes from one
+// of two correlations, chosen by FLOOD_CALC_METH (letter case ignored):
+// "Eckert", the flood line of the generalized pressure-drop correlation (a
+// fifth-order polynomial C1 to C6 in the logarithm of the flow parameter,
+// solved for the squared flood flux; the water density in its ordinate
+// 1000 kg/m³, or with CALC_RHOM_H2O "Yes" the property package's liquid
+// density of pure water at T and P, Z_H2O fixed to the component WATERID
+// names); "Kister-Gill", the flood pressure drop 0.115 F^0.7 (inches of
+// water per foot of packing) over the height HT, turned into a flood vapour
+// flow by the stage's own pressure-drop/flow relationship with its orifice
+// coefficient C0 (PRESSFLOW "VN") or by Leva's dry-packing relationship
+// (PRESSFLOW "Leva"); any other value makes no flood-point equations.  It
+// has no ports: a column stage makes it as element 1 of its array
+// PACK_FLOOD and ties its inputs and FLOOD_FAC.  What it reads per method,
+// and the members each method leaves out: models/correlations/README.md.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

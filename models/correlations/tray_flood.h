@@ -1,42 +1,18 @@
 // Tray flooding (ZQ_TRAY_FLOOD): how close a simple tray runs to flooding,
 // as the capacity parameter of the vapour rising through the tray over the
-// capacity parameter at flooding.
-//
-// The capacity parameter at flooding comes from one of two sets of
-// equations, chosen by FLOOD_CALC_METH:
-//  - "Fair" (letter case ignored): the flow parameter, a logarithmic fit
-//    of the capacity against the flow parameter and the tray spacing
-//    (C1 to C4), corrected for the hole area and the surface tension;
-//  - any other value: the spray-regime correlation of Kister and Haas,
-//    worked in its US customary units (liquid load in gpm per inch of
-//    weir, hole diameter in inches, densities in lb/ft³, surface tension
-//    in mN/m, capacity in ft/s); the unit-factor members convert into
-//    those units and FT_TO_M converts the capacity back.
-//
-// The holder (a column stage) creates the model as element 1 of its array
-// TRAY_FLOOD, assigns its own method text to FLOOD_CALC_METH and ties, by
-// equations of its own, HT, L_WEIR, SURFL, HOLE_DIA, HOLE_AREA,
-// ACTIVE_AREA, MWV_IN, FV_IN, MWL, FL, RHOV_IN, RHOL and SYS_FOAM_FAC to
-// its data and FLOOD_FAC to its own flooding factor.  The model reads
-// nothing of its holder otherwise, so it can also stand alone with those
-// inputs fixed: all of them under Kister-Haas; under Fair all but L_WEIR
-// and HOLE_DIA, which its fit does not read
-// (tests/models/correlations/correlations_fixes_test.cpp).
-//
-// Each method leaves the other's members in no equation: they keep their
-// starts, and the host lists them among the free variables in no
-// equation.  Under Kister-Haas no equation computes the flow parameter:
-// FLOW_PARAM stays 0 (it is Fair's fit's abscissa alone), as do
-// HOLE_AREA_CORR and SURFL_CORR, and AUX1 to AUX3 hold Kister and Haas'
-// own factors; Fair's C1 to C4 are then read by nothing.  Under Fair the
-// transition-height members Q_L, A_F, HOLE_DIA2, N, H_CT and H_CT_H2O
-// keep their starts, and the unit factors are read by nothing.
-//
-// UCF1 turns the flows' time basis (per hour) into seconds.  PI is
-// assigned for the flowsheet but enters no equation.  No divisor or base
-// is guarded beyond the max and min the equations hold themselves: a zero
-// divisor or a negative base gives the infinity or not-a-number of plain
-// arithmetic, which the host reports by equation name.
+// capacity parameter at flooding.  That at flooding comes from one of two
+// sets of equations, chosen by FLOOD_CALC_METH: "Fair" (letter case
+// ignored), the flow parameter, a logarithmic fit of the capacity against
+// the flow parameter and the tray spacing (C1 to C4), corrected for the
+// hole area and the surface tension; any other value, the spray-regime
+// correlation of Kister and Haas, worked in its US customary units (liquid
+// load in gpm per inch of weir, hole diameter in inches, densities in
+// lb/ft³, surface tension in mN/m, capacity in ft/s; the unit-factor
+// members convert into those units and FT_TO_M converts the capacity
+// back).  It has no ports: a column stage makes it as element 1 of its
+// array TRAY_FLOOD and ties its inputs and FLOOD_FAC.  What it reads per
+// method, and the members each method leaves out:
+// models/correlations/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/option_types.h"

@@ -1,7 +1,6 @@
-// Langmuir-Hinshelwood-Hougen-Watson reaction kinetics (LHHW).
-//
-// For NR reactions: the concentration of every component on each
-// reaction's basis (CBASIS), and the rate of each reaction as
+// Langmuir-Hinshelwood-Hougen-Watson reaction kinetics (LHHW).  For NR
+// reactions: the concentration of every component on each reaction's
+// basis (CBASIS), and the rate of each reaction as
 //   RATEL · ADEXPRESS = HR_TO_S · (DRVSCALE / ADSSCALE) · V · DRFORC · k(T)
 // with the kinetic factor k(T) = PRE_EXP · Arrhenius · temperature power
 // (relative to TO when TOTERM is "Yes"), the scaled driving force
@@ -12,26 +11,10 @@
 // temperature-dependent constant is exp(A + B/Tk + C ln Tk + D Tk), four
 // coefficients each (KAD per term, KDR1, KDR2).  Then the component rates
 // through COEF, the heats of reaction (as in the power law: from the
-// standard molar enthalpies with KBASE 1) and the duty QTOT.
-//
-// No model here holds it: the user (or a model of another library)
-// supplies the reacting phase, of which each reaction reads T, its Z over
-// every component and V, and by CBASIS what the power law's does
-// (powerlaw.h: RHO, MWS and MW, the water's MWS, or P).  The kinetic
-// data, fixed by default: PRE_EXP, ACT_ENERGY, TEMP_EXP, the four
-// coefficients of KDR1 and of KDR2, DR_EXP1 and DR_EXP2 over every
-// component, COEF, QHR where it is the user's, TO where TOTERM is "Yes";
-// with adsorption terms (NTERMS above 0) the four coefficients of KAD of
-// each term, AD_EXP over every component and ADS_POW.  The scaling
-// factors DRVSCALE and ADSSCALE are fixed inputs, 1 by default; on the
-// partial-pressure basis, where concentrations are large, the start walk
-// (`starts`) computes their defaults from the inputs a solve begins with.
-// KADTERMSCALE, which that walk reads for ADSSCALE's default, and
-// KDR1_SCALE and KDR2_SCALE are read by no equation.
-//
-// NTERMS(r) counts the adsorption terms of reaction r; the term arrays
-// exist for 1..NTERM only, so a reaction that asks for more terms than
-// NTERM is refused with a message when the equations are set up.
+// standard molar enthalpies with KBASE 1) and the duty QTOT.  It has no
+// ports and no model holds it: the user supplies the reacting phase.  What
+// a user gives, per CBASIS, and what the equations leave out:
+// models/kinetics/README.md.
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"

@@ -1,35 +1,18 @@
-// Power-law reaction kinetics (POWERLAW).
-//
-// For NR reactions: the concentration of every component on each
-// reaction's basis (CBASIS), the rate of each reaction from an Arrhenius
-// constant, optionally relative to a reference temperature (TOTERM "Yes"),
-// times the product of the concentrations raised to their exponents, the
-// generation rate of every component through the stoichiometric
-// coefficients, and the duty released by the reactions.
-//
-// Its holder (the column stage, through its array POW) or the user
-// supplies the reacting phase and sets NR, the per-reaction options and
-// the kinetic data.  The model computes CONC, CONCA, RATEP, RATE, QH, QHR
-// (when free), QPROP, QTOT, HL and HV.  Of the phase, each reaction reads
-// T, its Z over every component and V, and by its CBASIS: nothing more
-// ("Mole fraction"), MWS of every component and MW ("Mass fraction"), RHO
-// ("Molarity"), the water's MWS ("Molality"), P ("Partial pressure"), RHO
-// and MWS of every component ("Mass concentration"); the rest is read by
-// no equation.  The kinetic data, fixed by default: PRE_EXP, ACT_ENERGY,
-// TEMP_EXP, COEF and EXPONENT over every component, TO where TOTERM is
-// "Yes", and QHR where it is the user's (below).
-//
-// Heats.  With the component list's option KBASE 1, the standard molar
-// enthalpies HL/HV come from the enthalpy procedure and QHR = QPROP + QH:
-// where USERHOR is "No", QH = 0 and QHR is the heat from the enthalpies;
-// otherwise QHR is the user's and QH the part the enthalpies do not carry.
-// With any other KBASE, QHR is the user's (0 by default) and QH = QHR.
-// The duty QTOT sums QH · RATEP.
-//
-// Concentrations below zero: the rate law floors each concentration at
-// 1e-35 before raising it to its exponent, and an exponent at or below
-// RTOL raises CONC + RTOL instead of CONC (CONCA), so no power is taken of
-// a zero or negative base.
+// Power-law reaction kinetics (POWERLAW).  For NR reactions: the
+// concentration of every component on each reaction's basis (CBASIS), the
+// rate of each reaction from an Arrhenius constant, optionally relative to
+// a reference temperature (TOTERM "Yes"), times the product of the
+// concentrations raised to their exponents, the generation rate of every
+// component through the stoichiometric coefficients, and the duty released
+// by the reactions.  It has no ports: its holder (the column stage,
+// through its array POW) or the user supplies the reacting phase and sets
+// NR, the per-reaction options and the kinetic data.  The model computes
+// CONC, CONCA, RATEP, RATE, QH, QHR (when free), QPROP, QTOT, HL and HV.
+// The rate law floors each concentration at 1e-35 before raising it to its
+// exponent, and an exponent at or below RTOL raises CONC + RTOL instead of
+// CONC (CONCA), so no power is taken of a zero or negative base.  The
+// heats (KBASE, USERHOR), what a user gives per CBASIS and what the
+// equations leave out: models/kinetics/README.md.
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"

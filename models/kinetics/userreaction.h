@@ -5,34 +5,12 @@
 // value calls no routine.  Around the call the model relates a column
 // stage's holdups to the bases the routine expects (DISTI_IHLBAS,
 // DISTI_IHVBAS: 1 volume, 2 mass, 3 moles) and computes the heat released
-// by the reactions, QTOT.
-//
-// Heat of reaction, per reaction r, while ISEXPORTEDSSMODEL is "No":
-//   RATEU(r) = sum of all RATE(c);
-//   with the component list's KBASE = 1, QHR(r) = QPROP(r) + QH(r), QPROP
-//   the enthalpy change of the reaction from the pure-component enthalpies
-//   HL or HV at the standard state (HV when RPHASE(r) is "V"); with
-//   USERHOR(r) "No" QH(r) = 0 and QHR follows, otherwise QHR is the user's
-//   and QH the correction;
-//   with KBASE other than 1, QHR(r) = QH(r);
-//   QTOT = sum of QH(r) RATEU(r).
-// An exported steady-state model (ISEXPORTEDSSMODEL not "No") keeps only
-// QTOT = 0.
-//
-// Held by a column stage in its kinetics array, or standing alone; the
-// holder supplies ML, MV, MWL, MWV, RHOL and RHOV, which the "COLVANE"
-// holdups read.  Standing alone, a user gives the state handed to the
-// routine: T, P, F, Z over every component, BETA, VF and LF; VV and VL
-// ("MIXREX" and "TUBREX"); V ("MIXREX" and "COLVANE"), V_REAC_FR
-// ("MIXREX"), L, DIAM and NTUBE ("TUBREX"); under "COLVANE" also ML and MV
-// with what their holdup bases read (RHOL, RHOV for volumes, MWL, MWV for
-// masses), LIQHOLDRAT, VAPHOLDRAT, DISTR_TIMLIQ and DISTR_TIMVAP, which
-// the other routines leave in no equation; COEF, the user data by their
-// sizes (DBLKINT, DBLKREAL, DRINT, DRREAL), and QHR where it is the
-// user's (an exported steady-state model reads none).  The column stage ties the state and the volumes to its own and
-// leaves COEF, the data and QHR to the user.  CONC is dimensioned only,
-// UCF1 only assigned, and CTYPE neither: the tubular routine gets NCTYPE
-// as it stands.
+// by the reactions, QTOT, from the heats of reaction QHR (KBASE and
+// USERHOR decide whose they are); an exported steady-state model
+// (ISEXPORTEDSSMODEL not "No") keeps only QTOT = 0.  It has no ports: a
+// column stage holds it in its kinetics array, or it stands alone.  The
+// heat of reaction's equations, what a user gives per MODTYPE and what the
+// equations leave out: models/kinetics/README.md.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

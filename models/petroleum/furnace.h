@@ -7,41 +7,10 @@
 // "Vapor-Liquid", PFLASH2W(1) (vapour, hydrocarbon liquid 1 and free
 // water as liquid 2) under "Vapor-Liquid-FreeWater".  The furnace ties the
 // flash's own overall composition Z to its mixed feed and takes the
-// liquids' densities and molar weights from it.
-//
-// What a flowsheet (or a user of the furnace alone) supplies
-// (tests/models/petroleum/petroleum_fixes_test.cpp solves each list):
-//  - each feed at a connection of IN_F by its F, Z and H; no equation
-//    reads a feed's T, V or FRAC, nor its P unless pressure driven;
-//  - with PDRIVEN false: P, and QR (fixed at 0 by default; the duty
-//    statement gives Q from QR within the global temperature limits
-//    T_MIN, T_MAX and the band DELTA_T), or T in QR's place, QR freed;
-//  - with PDRIVEN true: C0 (fixed by default, its value to give) and the
-//    feeds' P in place of P; PIN is the highest of them, P follows from
-//    the limited drop P_DROPC = C0 MW F (F + EPS) / RHO.
-// PDRIVEN copies the flowsheet value GLOBALPDRIVEN at every build unless
-// the user sets it on the furnace.  The default compositions are even
-// shares.  Under "Vapor-Liquid" the start walk shoots T on the energy
-// balance (pressure driven, at P = PIN less the drop's start); under
-// "Vapor-Liquid-FreeWater" it splits the mixed feed by the package at the
-// enthalpy it brings with the duty (both liquids apart: at one
-// composition the split is singular), where the feeds' states are known
-// (entering_starts.h).
-//
-// No equation reads P_DROPR, H_DIFF, P_MAX or P_MIN; EFFTYPE only the
-// flash reads, through its reference.  Keep EFFTYPE "Vaporization": under
-// "Murphree" the flash frees its entering vapour YIN, which the furnace has
-// nothing to tie to, and the host's square check names YIN.
-//
-// Two configurations are not square, and the furnace adds no equation to
-// hide it:
-//  - "Vapor-Liquid-FreeWater" with PDRIVEN true: the drop reads RHO, which
-//    only the "Vapor-Liquid" equations define; the assembly names RHO;
-//  - PDRIVEN true with no feed connected: the highest feed pressure is
-//    the lowest double, and the solve stops at a non-finite or absurd
-//    residual of ZQ_Eqn36, named by the host.
-// Divisors (RHOV, RHOL, RHOL1, RHOL2, RHO) are not guarded: a zero gives
-// a non-finite residual, reported by equation name.
+// liquids' densities and molar weights from it.  PDRIVEN (copied from
+// GLOBALPDRIVEN unless set) gives P from the feeds' pressures through a
+// drop on C0.  What a user gives, what the equations leave out and the
+// start: models/petroleum/README.md.
 #pragma once
 #include "models/common/outflow_bounds.h"
 #include "framework/framework.h"

@@ -1,51 +1,18 @@
 // Reflux drum (ZQ_REFLUXDRUM): holds the condensed overhead liquid of a
 // column (IN_LIQ) and sends it out as reflux (OUT_REFLUX), liquid
 // distillate (OUT_LD) and free-water draw (OUT_WD), each outlet with an
-// overflow rate beside its port flow (REFLUX_OVER, LD_OVER, WD_OVER).  One
-// liquid sub-model gives the liquid's properties: PLIQ(1) for
+// overflow rate beside its port flow (REFLUX_OVER, LD_OVER, WD_OVER); the
+// heat ports IN_HS and OUT_HS are kept for the flowsheet's connections.
+// One liquid sub-model gives the liquid's properties: PLIQ(1) for
 // "Vapor-Liquid", PLW(1) for "Vapor-Liquid-FreeWater", which splits the
 // liquid into liquid 1 (reflux and distillate) and the free water, liquid
 // 2 (the water draw).  The component holdups MC(c) and the internal energy
 // E are the states; each accumulation is taken per hour, times
 // 3600/TIMESCALER.  The level gives the liquid volume through the vessel's
 // geometry, and the liquid volumes each outlet's available fraction and
-// overflow.
-//
-// What the user specifies (every variable starts free unless listed in
-// the assignments; tests/models/petroleum/petroleum_fixes_test.cpp
-// solves the drum alone on these):
-//  - the state of IN_LIQ by F, Z, P and H when the port is not connected
-//    (no equation reads IN_LIQ.T: the drum's T follows from H);
-//  - with TOTALREFLUX "No" the distillate's OUT_LD.F or the reflux's
-//    OUT_REFLUX.F, the other following from the level;
-//  - V (fixed; set it to the vessel's volume: the outlets' fractions are
-//    taken against it, and nothing ties it to DIAM, HT and the heads),
-//    DIAM and HT (fixed, no value given), VESHEAD (fixed at 0);
-//  - a dynamic run: the initial MC(c) and E (specification 2), or a
-//    steady start; a steady state: LEVEL, which alone fixes the holdup,
-//    and with free water the water layer's LEVELL2 too (the two liquids'
-//    holdups stand apart);
-//  - EQUIPMASS, EQUIPCP (EQHEATCAP "Yes"), UENV and TAMB (ENVHTTRANS "Yes").
-// An answer whose liquid passes V and its overflow's band (a LEVEL above
-// the vessel's: the overflows then take F_MAX and the reflux runs
-// negative) is refused after the solve, naming VL and V
-// (models/common/vapour_space.h).
-// With TOTALREFLUX "Yes" (the default) OUT_LD and LD_OVER take part in no
-// equation: a distillate connected downstream is left without equations.
-// The drum has no heating: heat sent in through IN_HS is not taken up by
-// its energy balance, which carries no duty and no heat-port flow; the heat
-// ports are kept for the flowsheet's connections, OUT_HS.Q = 0 while IN_HS
-// is connected and OUT_HS is not.  Q, QR, QRT, HEATCP, FL_MED, STAGEAREA,
-// P_DIFFV and P_DIFFVP are in no equation.
-// The start: the liquid's model at the condensate's composition and
-// enthalpy, its T the package's there (with free water split by the
-// package, both liquids apart), the reflux leaving as it enters.
-// With free water both liquids' volumes are measured from the vessel
-// bottom (VL1 from LEVELL1, VL2 from LEVELL2) and LEVEL is their sum:
-// exact for a flat vertical vessel only.
-//
-// A given LEVEL, LEVELL1 or LEVELL2 above the drum's top (HT and both
-// heads upright, DIAM lying) is refused before any solve.
+// overflow.  TOTALREFLUX, EQHEATCAP and ENVHTTRANS are its options.  What a
+// user gives, what the equations leave out, the refusals and the start:
+// models/petroleum/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -3,22 +3,10 @@
 // it: mole and mass flow, temperature and pressure, the molar weight of
 // each component (the property package's molar weights, MWC), the mean
 // molar weight, molar and mass density, mole and mass fractions.  The side
-// stripper holds two of them.
-//
-// The flow follows the first of: a fixed or signal-joined mole flow FR
-// (F = FR * IN_F.FRAC, FMR = FM), a fixed or signal-joined mass flow FMR
-// (FM = FMR * IN_F.FRAC, FR = F), else FR = F and FMR = FM; the choice is
-// made afresh in each equation operation.  While neither port is
-// connected the stream has no equation at all.  Only OUT_P connected: all
-// equations stand and IN_F's variables are the user's to give, as they
-// are with both ports open: Z, T, P, H, V and FRAC, and one flow of the
-// three, IN_F.F, FR or FMR (given FR or FMR, IN_F.F = OUT_P.F = F follows
-// from it); tests/models/petroleum/petroleum_fixes_test.cpp solves each.
-//
-// The mean molar weight counts the part of the inlet's fractions missing
-// to 1 with 75 kg/kmol.  A component of the stream's list that OUT_P's list
-// lacks leaves its ZN without an equation (the non-square report names it):
-// give all lists the stream's components.
+// stripper holds two of them.  The flow follows a fixed or signal-joined
+// mole flow FR or mass flow FMR, else the inlet's.  What a user gives per
+// connected port, the flow's rule and what is left out:
+// models/petroleum/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -4,50 +4,16 @@
 // VALIDPHASES selects ("Vapor-Only", "Liquid-Only", "Vapor-Liquid" or
 // "Vapor-Liquid-Liquid"; any other value leaves all eight arrays empty),
 // and the pressure drop from two point models ZQ_PIPEPRESCALC, PCALC(1) at
-// the inlet and PCALC(2) at the outlet.
-//
-// The points reach the block's geometry and options by name; their DX has
-// no member of that name here and resolves to the block's equivalent
-// length L_EQV (no equation of the block reads L_EQV: set it to L).
-//
-// The transport delay: MTIME counts hours from 0, VCULM integrates the
-// volumetric flow FVOL, and TAU follows from the pipe volume V.  The time
-// operator in the delayed values VCULM_OLD and FVOL0 takes the current
-// value of its operand, so TAU - MTIME is the residence time V/FVOL (hours)
-// at every time.  MTIME and VCULM carry specification 2 and their
-// equations cannot hold at rest: the block has no steady state and is
-// started from given values, then integrated.
-//
-// What the user fixes (tests/models/pipes/two_point_fixes_test.cpp starts
-// a run from each list on the block alone): the inlet state of IN_F when
-// it is unconnected, its F, T, P, H, Z and the two members FRAC and FRAC_R
-// the block carries to OUT_P; the geometry (L, L_EQV, DIAM, RUFF, ANGLE,
-// EFF) and CERO_VEL; QR (fixed at 0 by default) and the heat-transfer data
-// the options ask for: under "Thermal" with HTSPEC "Yes" U, TAMB_IN and
-// TAMB_OUT, with HFLUX "Yes" QAD.  MTIME and VCULM start at their given
-// values; a steady start fails at the clock's equation, which names it.
-//
-// HTOPT "Adiabatic", "Constant temperature" and "Linear temperature
-// profile" give Q from QR through the temperature limits; "Thermal" from
-// the surroundings (HTSPEC "Yes": U through the wall against the mean
-// ambient temperature) and a flux QAD (HFLUX "Yes").  "Thermal" with
-// neither leaves Q without an equation unless the user fixes it.
-//
-// As the model is written, each a plausible intent:
-//  - the single-phase inlet viscosities are taken at the outlet T and P;
-//  - under "Liquid-Only" the outlet density is the inlet liquid density,
-//    and the points' molar weights and RHOM_OUT use the inlet MW;
-//  - IN_F's enthalpy is tied to no inlet property element;
-//  - the single-phase outlet elements take their composition from IN_F;
-//  - the heat transfer uses the outlet temperature only;
-//  - the block takes the points' unlimited DP_FRIC_C, so DPMAX never
-//    limits it.
-// "Liquid-FreeWater" and "Vapor-Liquid-FreeWater" have no property ties
-// (the surface tensions then read X_IN and X_OUT, which nothing
-// determines): the assembly names the members left without equations.
-// RHOM_OUT <= 0 gives a non-finite residual, which the host reports with
-// the model and equation name (a DIAM or L of 0 is refused before the
-// solve, by its path); an IN_F flow of 0 gives H_DIFF = 0.
+// the inlet and PCALC(2) at the outlet, which reach the block's geometry
+// and options by name.  HTOPT "Adiabatic", "Constant temperature" and
+// "Linear temperature profile" give Q from QR through the temperature
+// limits; "Thermal" from the surroundings (HTSPEC "Yes": U through the wall
+// against the mean ambient temperature) and a flux QAD (HFLUX "Yes").  The
+// transport delay: MTIME counts hours from 0, VCULM integrates the
+// volumetric flow FVOL, and TAU follows from the pipe volume V; the block
+// has no steady state and is started from given values, then integrated.
+// What a user gives and what the equations leave out:
+// models/pipes/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/pipes/pipe_options.h"

@@ -8,31 +8,9 @@
 // the holdup factor come from the pipe-point procedure of the "Vandor"
 // library: SPPINT, or from block version 20 on SPPINT3, which also takes
 // the packed-bed data VOIDAGE, DIA_PART and SPHERICITY.
-//
-// The model is the element type of the pipes' pressure-drop arrays.  What
-// its holder supplies:
-//  - by name, through the external references: ANGLE (radians), DIAM, DX,
-//    EFF, RELRUF, and the options VALIDPHASES, HLDTYP, FRICTYP (and
-//    PDRIVEN, which no equation reads); a holder without a member DX maps
-//    it to one of its own (ExternalsMap);
-//  - by its own equations: VEL, P_OUT, LFVOL, MWL, MWV, RHOL, RHOV, VISL,
-//    VISG, SIGMA1 (REYNO and FTP are the holder's to tie; they enter no
-//    equation here).
-//
-// The options shape the equations, taken when the equations are set up:
-//  - VALIDPHASES: "Vapor-Only" gives VISMX = VISG and VEL_GAS = VEL; the
-//    two liquid values VISMX = VISL alone (VEL_GAS then has no equation
-//    and is no unknown); the three vapour-liquid values the volume-fraction
-//    averages of both; any other text no equation in block 1;
-//  - HLDTYP "Lockhart-Martinelli": the mixture density averages the phases
-//    with the larger of LFVOL and ML_FAC, a run-time condition (ML_FAC at
-//    a tie); any other text: with ML_FAC.  HLDTYP "Slack" holds DP_ELV at
-//    0; any other text gives the hydrostatic head;
-//  - BLOCKVERSION: its leading integer selects the procedure (below 20
-//    SPPINT), so "13.2", the default, gives 13.
-// Each block keeps its number whatever the options.  UCF3 is the only
-// divisor and is not guarded: a zero gives a non-finite residual, which
-// the host reports by equation name.
+// It is the element type of the pipes' pressure-drop arrays; VALIDPHASES,
+// HLDTYP and BLOCKVERSION shape its equations.  What its holder supplies
+// and the options' effects: models/pipes/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

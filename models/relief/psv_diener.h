@@ -1,80 +1,13 @@
 // Diener two-phase relief (ZQ_PSV_DIENER): the "Diener" flow method of the
-// relief valve block.
-//
-// The inlet (P, S_IN, Z) is flashed isentropically to the throat pressure
-// PA (blocks 1 to 35: TA and the throat phases; three phases combined in
-// block 35, BETAA = LF1A / LFA by PDIVIDE).  FIT_SPECVOL (ZQ_PSV_SPECVOLC,
-// a plain member) fits the two-phase specific volume along the isentrope
-// and gives SIM_ALPHA, SIM_BETA, V_A and PSAT back (blocks 36 to 45).  The
-// routine behind PDIENER_INTEGRATION integrates that volume twice:
-// "Critical_Flux_calc" gives the critical flux GC, its throat pressure
-// PVC_CRIT and area ratio, "Flux_calc" the flux G2 to PA with PVC and the
-// area ratio SIGMA_STAR2.  Blocks 48 to 54 form the qualities X0O and X0A,
-// the void fractions
-//   eps(x, r) = 1 - 2 (1 - x)^2 / (1 - 2 (x + EPS) + sqrt(1 + 4 x (1 - x) (r - 1))),
-// r the ratio of liquid to vapour mass density, the two-phase volumes
-// x^2 / (eps rhoV) + (1 - x)^2 / ((1 - eps) rhoL) at outlet and throat and
-// the throat's homogeneous volume VHOM_VC.  Block 56 recovers the pressure
-// from the throat to POUT:
-//   PVC + G2 max(G2, 1) (SIGMA_STAR (V_VC - SIGMA_STAR V_OUT) / D - ZETA_FORM VHOM_VC / 2) / UCF3
-//     = POUT,   D = 1 - (1 - SIGMA_STAR^0.25) (1 - SIGMA_STAR);
-// the flux enters squared and the term is brought from Pa to bar by UCF3
-// (a flux times a volume alone is no pressure: the relation had no
-// physical root), the square written G2 max(G2, 1) so that G2 = 0, the
-// flux to a throat at the inlet pressure and G2's bound, is no stationary
-// point of the row; the root is the same for every flux of 1 kg/(m2 s) and
-// more.  "LimitFlowBelowCritical": GC with CRITICAL_FLOW = 1
-// while POUT < P_CRIT = 2/3 PVC_CRIT, else G2 with 0 (a tie sub-critical);
-// the switch reads 2/3 PVC_CRIT, the same side as P_CRIT wherever block 57
-// holds, since P_CRIT lags its row under damped steps and flipped the
-// switch between a step's trial points.
-// V_OUT, V_VC and VHOM_VC are registered as molar volumes but hold
-// mass-specific ones (m3/kg); the type's bounds leave them alone.  The
-// void fractions ETA_OUT and ETA_VC are bounded below at -0.01, not their
-// type's 0: a liquid's (quality 0) is -EPS / (1 - EPS).
-//
-// Options, read when the equations are set up and kept until the next
-// set-up (letter case ignored); the flash arrays are sized by the same
-// options in the assignments' two passes, and VALIDPHASES, TRUECOMPS and
-// CHEMISTRYNAME (the latter two only with "Yes") go down to the fit:
-//  - VALIDPHASES "Vapor-Liquid" with TRUECOMPS "No": ENTR_A2 (blocks
-//    1-10); with "Yes": the electrolyte flash ENTR_EA2 (blocks 11-21,
-//    assignments 21-23); "Vapor-Liquid-Liquid": ENTR_A3 (blocks 22-35).
-//    MWLA of block 35 is LF1A MWL1A + LF2A MWL2A, each liquid weighted by
-//    its share of all moles: smaller than the liquid's molar weight by the
-//    factor LFA.  Any other value has no throat flash, and the throat
-//    variables are left without equations (not square in a holder);
-//    "Vapor-Liquid-Liquid" with "Yes" is not square either (the fit's).
-//  - CONSTANTSIGMA "No" (also unassigned): SIGMA_STAR = SIGMA_STAR2 and the
-//    form resistance from C_DIENER, A0, KV; any other value: SIGMA_STAR =
-//    AREA_RATIO and ZETA_FORM = 0 (block 55).
-//  - POLYMERPROP "Yes": the polymer attributes pass to the fit and to the
-//    flash (block 59).  The electrolyte flash has none: with TRUECOMPS
-//    "Yes" the flash's settings (assignments 30-31) and ties ("ZQ_Eqn77" to
-//    "ZQ_Eqn79") are left out, the fit's kept.
-//
-// Starts (the walk, starts()), alone from the fixed inputs as in a holder
-// from its ties: the fit's inputs down from the method's (S_IN, Z, the
-// phase factors of one liquid or of two, MW, P, POUT), the fit's own
-// starts (its point flashes on the inlet's isentrope by their package),
-// its results back; the critical integration's call at them, which gives
-// GC and its throat PVC_CRIT; the outlet's quality, void fraction and
-// slip volume from the outlet state; then the throat pressure PA where the
-// pressure the throat recovers meets POUT, searched from the inlet
-// pressure down (there the flux is 0 and the throat recovers to more than
-// the outlet's pressure), each trial running the throat flash at PA on
-// S_IN, the throat integration's call, the area ratio and form resistance
-// and the throat's quality, void fraction and volumes; last the flux and
-// regime the switch takes.  With true components the throat flash's
-// generation comes first, for the holder's feed per true mole.
-//
-// The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
-// phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
-// A0, AREA_RATIO, C_DIENER, KV and INTEGRATION_POINTS, and reads FLUX.
-// V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, FL, HEM_A, LFO, RHOL1O, RHOL2O and
-// the unit factors are carried and enter no equation.  Procedure
-// identifiers (distinct in the library): kDivideCall, kCriticalCall,
-// kThroatCall.  Conventions: models/relief/relief_common.h.
+// relief valve block.  It has no ports: the holder ties P, POUT, S_IN, Z
+// (or FIN, S_INO, ZIN, GENVC), MW, the phase factors, the outlet state,
+// A0, AREA_RATIO, C_DIENER, KV and INTEGRATION_POINTS, and reads FLUX.  The
+// inlet is flashed isentropically to the throat pressure, and the flux
+// comes from the specific-volume fit it holds.  Options: VALIDPHASES,
+// TRUECOMPS and CHEMISTRYNAME (which go down to the fit), CONSTANTSIGMA and
+// POLYMERPROP.  The equations, the options' effects, what the equations
+// leave out and the starts: models/relief/README.md; conventions:
+// models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"

@@ -1,65 +1,12 @@
 // DIERS homogeneous-equilibrium relief (ZQ_PSV_HEMD): the "Ideal HEM
 // (DIERS)" flow method of the relief valve block, the omega method with
-// one reference point.
-//
-// The inlet fluid is flashed isentropically (entropy S_IN, composition Z)
-// to the reference pressure PA = HEM_ETA P (blocks 1 to 35); the mixture
-// specific volumes at the inlet, V_0, and at the reference point, V_A
-// (blocks 37 to 44), give the coefficient
-//   HEM_A1 = (V_A / V_0 - 1) HEM_ETA / max(EPS, 1 - HEM_ETA),
-// held at 1e-5 or above in HEM_A; ETA_CRIT is the root of the saturated
-// omega critical condition ("eta_crit_calc"), GC the critical flux and
-// G2 the flux at the exit ratio ETA_A.  "LimitFlowBelowCritical": G2
-// with CRITICAL_FLOW = 0 when ETA_CRIT < ETA_A, else GC with
-// CRITICAL_FLOW = 1 (a tie included).
-//
-// Deviations, for a solve from the types' starts:
-//  - "Flux_calc" reads G2 max(G2, 1) where G2² stood, and
-//    "Critical_Flux_calc" GC (HEM_A V_0)^0.5 = ETA_CRIT (P UCF3)^0.5 where
-//    GC² HEM_A V_0 / UCF3 = P ETA_CRIT² stood: the squares' Newton steps
-//    are stationary at the bound G = 0, and GC² followed HEM_A so steeply
-//    that GC lagged far behind it.  The roots are the same (for G2 every
-//    flux of 1 kg/(m² s) and more).
-//  - The switch reads the two sides of "eta_crit_calc" at ETA_A: sub-
-//    critical when the left exceeds the right and ETA_A < 1 or ETA_CRIT <
-//    ETA_A.  Left less right rises with the ratio (its slope is twice a
-//    square), so the side is the comparison's at every answer, but it
-//    does not follow ETA_CRIT, which a solve reaches only at its end; an
-//    exit ratio of 1 with ETA_CRIT 1 (a holder's start) stays critical.
-//  - Starts: the reference point and its flash at the inlet T and at
-//    HEM_ETA P (statements 32 to 35); before a solve the walk (starts())
-//    gives the rest from the statements: the reference pressure, the
-//    reference flash on the inlet's entropy there (its package's state),
-//    the volumes and fractions at the inlet and the reference point, the
-//    coefficient, the critical ratio, its pressure, the fluxes and the
-//    regime.
-//
-// Options, read when the equations are set up and kept until the next
-// set-up (letter case ignored); the flash arrays are sized by the same
-// options in the assignments' two passes:
-//  - VALIDPHASES "Vapor-Liquid" with TRUECOMPS "No": the two-phase flash
-//    ENTR_A2 (blocks 2-11); with TRUECOMPS "Yes": the electrolyte flash
-//    ENTR_EA2 (blocks 12-22, assignments 20-22 give it VALIDPHASES, the
-//    chemistry and the true basis); "Vapor-Liquid-Liquid": the
-//    three-phase flash ENTR_A3 (blocks 23-35) and block 36, which mixes
-//    the two liquids (BETAA = LF1A / LFA by PDIVIDE, 0 with zero slopes
-//    for an all-vapour reference point).  Any other value has no
-//    reference flash: TA, VFA, LFA, RHOVA, RHOLA, MWVA and MWLA have no
-//    equation and the assembly's non-square report names them.
-//  - INITIALIZE in {"Stage1"}: G2 and GC fixed (specification code 4)
-//    and block 49 left out, for a first solve from which a second with
-//    "No" starts.
-//  - POLYMERPROP "Yes": block 51 ties the reference flash's polymer
-//    attributes to ZMOMC, SFLOWC and SMOMC.  The electrolyte flash has
-//    none: with TRUECOMPS "Yes" the polymer settings (assignments 28-29)
-//    and ties ("ZQ_Eqn58" to "ZQ_Eqn60") are left out.
-//
-// The holder ties the inlet state (P, S_IN, Z, VF, LF, MWV, MWL, RHOV,
-// RHOL, GENVC), ETA_A and HEM_ETA, and reads FLUX and CRITICAL_FLOW.
-// SV0, MW, T, X, X1, X2, Y, LF1, LF2, BETA and the three unit factors are
-// carried for the holder and enter no equation.  Nothing is guarded
-// beyond the equations' own floors; zero divisors and a non-positive
-// logarithm give non-finite residuals named by the host.  Conventions:
+// one reference point.  It has no ports: the holder ties the inlet state
+// (P, S_IN, Z, VF, LF, MWV, MWL, RHOV, RHOL, GENVC), ETA_A and HEM_ETA, and
+// reads FLUX and CRITICAL_FLOW.  The inlet fluid is flashed isentropically
+// to the reference point, which gives the omega parameter.  Options:
+// VALIDPHASES and TRUECOMPS (the reference flash), INITIALIZE and
+// POLYMERPROP.  The equations, the deviations, the options' effects and
+// what the equations leave out: models/relief/README.md; conventions:
 // models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"

@@ -1,53 +1,13 @@
 // Simpson homogeneous-equilibrium relief (ZQ_PSV_HEMS): the "Ideal HEM
-// (Simpson)" flow method of the relief valve block.
-//
-// Three workers coupled, none of the arithmetic in this model's own
-// equations:
-//  - FIT_SPECVOL (ZQ_PSV_SPECVOLC, a plain member built and registered by
-//    this model) fits the two-phase specific volume along the isentrope
-//    from the inlet (P, S_IN, Z or, with true components, FIN, S_INO, ZIN;
-//    MW and the phase factors) towards POUT; SIM_ALPHA, SIM_BETA, V_A and
-//    P1 come back (blocks 20 to 29);
-//  - "simp_int_call" (PSIMPSON_INTEGRATION) integrates that volume in
-//    ln p with Simpson's rule on INTEGRATION_POINTS intervals and gives the
-//    largest flux down to POUT: FLUX, its throat pressure PVC and
-//    CRITICAL_FLOW (block 30);
-//  - one isentropic flash at PVC and S_IN gives the vena contracta's TA,
-//    VFA and MWVA (blocks 1 to 19), and X0A = VFA MWVA / MW its quality.
-//
-// Options, read when the equations are set up and kept until the next
-// set-up (letter case ignored); the flash arrays are sized by the same
-// options in the assignments' two passes, and VALIDPHASES, TRUECOMPS and
-// CHEMISTRYNAME (the latter two only with "Yes") go down to the fit:
-//  - VALIDPHASES "Vapor-Liquid" with TRUECOMPS "No": the two-phase flash
-//    ENTR_A2 (blocks 1-6); with "Yes": the electrolyte flash ENTR_EA2
-//    (blocks 7-13, assignments 19-21); "Vapor-Liquid-Liquid": the
-//    three-phase flash ENTR_A3 (blocks 14-19).  Any other value has no
-//    flash: TA, VFA and MWVA (with X0A) are left with "ZQ_Eqn37" alone and
-//    the assembly's non-square report names them.  "Vapor-Liquid-Liquid"
-//    with "Yes" is not square either (the fit's own ruling).
-//  - POLYMERPROP "Yes": the polymer attributes pass to the fit and to the
-//    flash (block 32).  The electrolyte flash has none: with TRUECOMPS
-//    "Yes" the flash's settings (assignments 28-29) and ties ("ZQ_Eqn41"
-//    to "ZQ_Eqn43") are left out, the fit's kept.
-//
-// Starts (the walk, starts()): the fit from the inlet its ties give, its
-// own starts (its point flashes on the inlet's isentrope), its results
-// back; then the integration's call at them, which gives the flux, the
-// vena contracta's pressure and the regime, and the vena contracta's
-// flash at that pressure on the inlet's entropy.  A subcooled liquid's
-// throat is at P1, its bubble point: there the fit's first point flash and
-// the vena contracta flash solve with their wide vapour fractions on the
-// clip's corner, found to rounding.  With true components the vena
-// contracta flash's generation comes first, for the holder's feed per
-// true mole (relief_common.h, GenerationStarts).
-//
-// G2, GC, HEM_A, V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, the unit factors and
-// the globals are carried for the holder and enter no equation.  The
+// (Simpson)" flow method of the relief valve block.  It has no ports: the
 // holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the phase
-// factors and INTEGRATION_POINTS, and reads FLUX.  Procedure identifier of
-// this model (distinct in the library): kSimpsonCall.  Conventions:
-// models/relief/relief_common.h.
+// factors and INTEGRATION_POINTS, and reads FLUX.  Three workers are
+// coupled: the specific-volume fit it holds, the Simpson integration
+// procedure and one isentropic flash.  Options: VALIDPHASES, TRUECOMPS and
+// CHEMISTRYNAME (which go down to the fit) and POLYMERPROP.  The workers,
+// the options' effects, what the equations leave out and the starts:
+// models/relief/README.md;
+// conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"

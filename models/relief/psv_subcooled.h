@@ -1,87 +1,11 @@
 // Subcooled flashing-liquid relief flow (ZQ_PSV_SUBCOOLED): the
 // "Leung-Grolmes" flow method of the relief valve block, a subcooled
-// liquid that flashes in the nozzle, by the omega method.
-//
-// From the inlet liquid (heat capacity by the base library's procedures,
-// molar weight MWL, molar density RHOL, enthalpy HL) and the vapour in
-// equilibrium with it (MWV, RHOV, HV) the flashing parameter
-//   OMEGA V_L0 = 0.001 CP_L0 (T + UCF12) P_SAT BAR_TO_N_M2 ((V_V0 - V_L0) / (GJ_TO_KJ ΔH))²
-// (ΔH the mass enthalpy of vaporisation), the saturation pressure P_SAT
-// from the phase factors and the ratios ETA_SAT = P_SAT / P and
-// TEST_CONDITION = (2 OMEGA - 1) / (2 OMEGA).  Run-time conditions:
-//  - "CriticalFluxCalculation": with ETA_SAT < 2 OMEGA / (1 + 2 OMEGA)
-//    (high subcooling) the critical flux GC is the incompressible flux
-//    down to P_SAT and ETA_CRIT = ETA_SAT; otherwise ETA_CRIT follows the
-//    low-subcooling formula (through TEST_CONDITION) and
-//    GC = ETA_CRIT sqrt(P ρ_l / (OMEGA ETA_SAT)).  A tie, or a value that
-//    is not a number, takes the low-subcooling branch.
-//    Deviation: the switch is not TEST_CONDITION = (2ω - 1)/(2ω), where
-//    the low-subcooling formula's square root ceases to exist.  There the
-//    two forms do not meet: ETA_CRIT would jump from ETA_SAT to 1 and GC
-//    by sqrt(2ω / (2ω - 1)) (x1.41 at ω = 1), a relief rate that steps
-//    with an infinitesimal change of the inlet.  The switch is where they
-//    meet, 2ω/(1 + 2ω), the omega method's own boundary and the one the
-//    Schmidt-Westphal method's ETA_SMIN draws, so both methods put an
-//    inlet in the same regime.  The condition is written in the test
-//    value, ETA_SAT < 1 / (2 - TEST_CONDITION) (the same boundary once
-//    "TestCondition" holds): on the low-subcooling side of it the square
-//    root's base is at least (1 - TEST_CONDITION)² whatever OMEGA is
-//    during a solve, and there the ratio meets ETA_SAT whatever
-//    TEST_CONDITION is.  Between the two boundaries the incompressible
-//    form now applies.
-//    Deviation, forms that a solve from the types' starts can follow
-//    (same roots): GC = sqrt(2 ρ_l (P - P_SAT)) and GC = ETA_CRIT
-//    sqrt(P ρ_l / (OMEGA ETA_SAT)) instead of GC² = ..., whose slope
-//    2 GC left a solve that met GC = 0 (its lower bound) singular; and
-//    ETA_CRIT (1 + sqrt(1 - TEST_CONDITION / ETA_SAT)) = 1, the written
-//    ratio with the root's difference rationalised, which also holds at
-//    OMEGA = 1/2 (TEST_CONDITION = 0, where the written form is 0/0);
-//  - "FlashingBeforeExit" (deviation, an added condition): with ETA <
-//    ETA_SAT the sub-critical flux G2 of the omega method flashes from
-//    ETA_SAT to the exit; otherwise the liquid reaches the exit unflashed
-//    and G2 = sqrt(2 ρ_l P (1 - ETA)).  The two meet at ETA = ETA_SAT.
-//    Written for every exit, the flashing form has a negative flux (no
-//    root within G2's bound 0) once OMEGA (1 - ETA_SAT / ETA) > 1, as for
-//    a sub-critical exit of a strongly subcooled liquid;
-//  - "LimitFlowBelowCritical": with ETA_CRIT < ETA the sub-critical flux
-//    G2 at the exit ratio ETA, CRITICAL_FLOW = 0;
-//    otherwise (a tie included) GC, CRITICAL_FLOW = 1.  Deviation: the
-//    test reads the critical ratio as the inlet gives it, ETA_SAT < ETA at
-//    high subcooling and ETA (1 + sqrt(1 - TEST_CONDITION / ETA_SAT)) > 1
-//    at low, rather than ETA_CRIT < ETA: ETA_CRIT reaches that ratio only
-//    at the end of a solve, and a solve in the relief block whose ETA_CRIT
-//    passed an exit ratio near it flipped the switch at every step.  The
-//    side is the same at every solved state (ETA_CRIT is that ratio).
-//
-// Options, read when the equations are set up and kept until the next
-// set-up (letter case ignored):
-//  - VALIDPHASES "Vapor-Liquid": one liquid X and P_SAT (1 - LFACTOR) =
-//    P (1 - VFACTOR); "Vapor-Liquid-Liquid": two liquids X1, X2 split by
-//    BETA, mixed into CP_L0_MOL, and the three-phase saturation equation;
-//    any other value ("Liquid-Only"): neither, so CP_L0_MOL and P_SAT have
-//    no equation and the assembly's non-square report names them (no
-//    equation is invented for them);
-//  - POLYMERPROP "No": the heat capacities by PCP_MOL_LIQ in block 1;
-//    "Yes": by PCP_MOL_LIQP in block 13, with ZMOMC, SFLOWC over SEGMENTS
-//    and SMOMC.
-//
-// The holder ties the inlet state, phase factors, compositions and ETA;
-// P_OUT is carried for it and enters no equation.  Nothing is guarded:
-// OMEGA = 0 leaves "TestCondition" at 1 whatever TEST_CONDITION, a zero
-// enthalpy difference or ETA_SAT / ETA <= 0 under ln give non-finite
-// residuals, named by the host.
-// Deviation: a vapour apart from the liquid at the start (assignments 10
-// to 12): HV 0.03 GJ/kmol above HL (30 MJ/kmol, a light solvent's heat
-// of vaporisation), V_L0 0.002 and V_V0 0.4 m³/kg (1 / (RHOL MWL) and
-// 1 / (RHOV MWV) at those starts).  The types' starts made the phases
-// alike and "OmegaEqn" (0/0)², NaN before any solve; the holder's ties
-// replace them.  The molar weights stay alike, as of one component.
-// TEST_CONDITION starts at 0.5, the value "TestCondition" gives OMEGA's
-// start 1 (assignment 13), so the regime test and the root agree before
-// the solve reaches OMEGA.  Before a solve the walk (starts()) gives the
-// heat capacity from the package's calls and the rest from the rows, in
-// the order they follow from the inlet.
-// Conventions: models/relief/relief_common.h.
+// liquid that flashes in the nozzle, by the omega method.  It has no
+// ports: the holder ties the inlet state, phase factors, compositions and
+// ETA, and reads the flux.  Options: VALIDPHASES ("Vapor-Liquid" or
+// "Vapor-Liquid-Liquid") and POLYMERPROP.  The equations, the options'
+// effects, what the equations leave out and the starts:
+// models/relief/README.md; conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/relief_common.h"
@@ -197,7 +121,7 @@ class ZQ_PSV_SUBCOOLED : public ZQ_Frame<ZQ_PSV_SUBCOOLED, ZQ_GENERICMODEL> {
     int seq = 7;
     for (Composition* x : {&X, &X1, &X2}) vandor::relief::EvenShares(a, seq++, *this, *x);
     // A liquid and its vapour apart, so that the omega is defined at the
-    // start; see the header's note.
+    // start; see models/relief/README.md.
     a(10, HV, 0.03);
     a(11, V_L0, 0.002);
     a(12, V_V0, 0.4);

@@ -1,110 +1,16 @@
 // Schmidt-Westphal two-phase relief flow (ZQ_PSV_SW): the
 // "Schmidt-Westphal" flow method of the relief valve block, the omega
-// method with three flow regimes.
-//
-// From the inlet phases (specific volumes from RHOL, MWL and RHOV, MWV;
-// the vapour mass fraction X0 from the vapour volume fraction E0; the
-// heat of evaporation DH_V0 from HL, HV) the mixture volume V_0 and the
-// compressibility factor
-//   OMIGA = X0 (V_V0 - V_L0) / V_0
-//           + ETA_S CP_L0 KJ_TO_J P UCF3 T0 / V_0 ((V_V0 - V_L0) / (DH_V0 MJ_TO_J))²,
-// the degree of subcooling ETA_S = P_T0 / P (P_T0 the inlet vapour
-// pressure from the phase factors) and the minimum subcooling
-// ETA_SMIN = 2 OMIGA / (1 + 2 OMIGA).  Three critical ratios and three
-// flow functions are solved side by side: liquid (ETA_S, 1 - ETA),
-// two-phase (the root of "CriticalPresFactor_2p", the omega flow function)
-// and vapour (the ideal-gas ratio of K = CP_V / CV_V and its nozzle
-// function); FLUX = sqrt(2 PSI_SQ P UCF3 / V_0).  Run-time conditions:
-//  - "LiquidRegime" (block 17, the test of "ZQ_If10"): in the liquid
-//    regime ETA_CRIT_2P = ETA_S, else "CriticalPresFactor_2p" is the
-//    implicit equation.  Deviation: that equation is written to hold in
-//    every regime, but for a strongly subcooled liquid (ETA_S = 0.358 with
-//    OMIGA from 2 to 5, say) it has no root in ETA_CRIT_2P's bounds
-//    [0, 1], and the solve stopped with ETA_CRIT_2P held at 1 although
-//    the liquid regime never reads it; whether an inlet could be solved
-//    then hung on the path the solve took.  ETA_S is the implicit
-//    equation's root where the liquid regime ends (ETA_S = ETA_SMIN, to
-//    the 1e-08 beside OMIGA), so the ratio does not jump there.  Likewise
-//    "VapourRegime" (the test of "ZQ_If11", in its else): in the vapour
-//    regime ETA_CRIT_2P = ETA_CRIT_VAP, for from ETA_S about 3.3 on (a
-//    superheated vapour's dew-point ratio) the implicit equation has no
-//    root in the ratio's bounds;
-//  - "FlashingRegime" (deviation, an added condition, ETA_S >= ETA_SMIN):
-//    "FlowFunction_2p" as written; in the liquid regime, which does not
-//    read it, PSI_SQ_2P = PSI_SQ_LIQ.  There an exit above ETA_S can put
-//    the factor 1 + OMIGA (ETA_S / ETA - 1) at 0 (ETA = 2 ETA_S at
-//    OMIGA = 2), where the written form has no root; in the two-phase
-//    regime the factor vanishes only above ETA = 1;
-//  - "ZQ_If9": critical (ETA = ETA_CRIT, CRITICAL_FLOW = 1) when
-//    ETA_A <= ETA_CRIT, a tie included; else ETA = ETA_A, CRITICAL_FLOW = 0.
-//    Deviation: in the two-phase regime the test reads the left side of
-//    "CriticalPresFactor_2p" at ETA_A instead (critical when at most 1),
-//    or ETA_A >= 1 with ETA_A <= ETA_CRIT.  That side rises with the
-//    ratio (its slope is ((OMIGA - 1) ETA - OMIGA ETA_S)² / (ETA ETA_S
-//    OMIGA)), so the two tests agree at every answer; but compared with
-//    the critical ratio, which a solve reaches only at its end, the switch
-//    of a sub-critical exit near that ratio (OMIGA 5 to 20, ETA_S 0.95 to
-//    0.99) flipped at every Newton step and the line search stalled.  The
-//    second clause keeps a holder's start (ETA_A = ETA_CRIT = 1) critical,
-//    as before.  Likewise in the liquid and vapour regimes the test reads
-//    the ratio those regimes' equations give ETA_CRIT, ETA_A <= ETA_S and
-//    ETA_A <= (2 / (1 + K))^(K / max(K - 1, 1e-05)), rather than ETA_CRIT:
-//    the same side at every answer (a tie critical), while a solve in the
-//    relief block whose ETA_CRIT passed an exit ratio near ETA_S stalled
-//    on the switch;
-//  - "ZQ_If10": the liquid regime when ETA_S < ETA_SMIN; in its else
-//    "ZQ_If11" (branch 2): the vapour regime when ETA_S > 1.001, else the
-//    two-phase regime.  ETA_CRIT and PSI_SQ follow the regime's pair.
-//
-// Options, read when the equations are set up and kept until the next
-// set-up (letter case ignored):
-//  - VALIDPHASES "Vapor-Liquid": liquid X, P_T0 (1 - LFACTOR) =
-//    P (1 - VFACTOR); "Vapor-Liquid-Liquid": liquids X1, X2 mixed by BETA
-//    and the three-phase vapour-pressure equation; "Vapor-Only":
-//    CP_L0_MOL = CP_V and P_T0 = P; any other value ("Liquid-Only"):
-//    none of these, so P_T0 and CP_L0_MOL have no equation and the
-//    assembly's non-square report names them;
-//  - POLYMERPROP "No": liquid heat capacities by PCP_MOL_LIQ in block 4;
-//    "Yes": by PCP_MOL_LIQP in block 27 with ZMOMC, SFLOWC over SEGMENTS
-//    and SMOMC.
-//
-// The holder ties T, P, E0, ETA_A, HL, HV, MWV, MWL, RHOV, RHOL, BETA, the
-// phase factors and compositions, and reads FLUX and CRITICAL_FLOW; VF,
-// LF, LF1 and LF2 are tied by it and enter no equation here.  Limits, as
-// the equations stand (nothing is guarded beyond them):
-//  - Vapour relief goes through "Vapor-Liquid" with the inlet phase
-//    factors.  "Vapor-Only" with vapour-only ties (HL = HV, MWL = MWV,
-//    RHOL = RHOV) makes V_V0 = V_L0 and DH_V0 = 0, so
-//    "CompressibilityFactor" is (0/0)², reported by the host as a
-//    non-finite residual (a solver that moves such a start may land on
-//    OMIGA = 0 instead, an answer without meaning); and P_T0 = P holds
-//    ETA_S at 1, so the vapour regime is never reached there.  The relief
-//    block therefore refuses "Schmidt-Westphal" with "Vapor-Only" at
-//    set-up; the layout stays here for a holder that gives the two phases
-//    apart.
-//  - K = 1 uses the exponent's floor 1e-05, OMIGA = 0 the 1e-08 beside it
-//    in "CriticalPresFactor_2p"; V_0 = 0, MWL = 0 or DH_V0 = 0 give
-//    non-finite residuals named by the host.
-// Deviation: a vapour apart from the liquid at the start (assignments 23
-// to 26): HV 0.03 GJ/kmol above HL (30 MJ/kmol, a light solvent's heat
-// of vaporisation), DH_V0 0.6 MJ/kg ("InletHeatEvap" there), V_L0 0.002
-// and V_V0 0.005 m³/kg.  The types' starts made the phases alike and
-// "CompressibilityFactor" (0/0)², NaN before any solve; the holder's ties
-// replace them.  The molar weights stay alike, as of one component.
-// Deviation, starts a solve from the types' starts can leave (changed
-// assignments 17 and 18, added 27 to 30):
-//  - V_V0 0.005 m³/kg, a dense vapour below nearly every inlet's: the
-//    solve's first step linearises OMIGA's (V_V0 - V_L0)², which from a
-//    start above the answer (0.4 before) overshoots to a negative OMIGA
-//    and holds every step at the bounds;
-//  - CP_V 40 and CV_V 32 (assigned 1 and 1 before) and K 1.25, their
-//    ratio: at K = 1 the vapour exponent K / max(K - 1, 1e-05) is 1e5
-//    and the first step of ETA_CRIT_VAP runs to its bound;
-//  - X0 0, V_0 0.002 (= V_L0) and OMIGA_GAS 0, the values of a liquid
-//    inlet: from X0 0.5 the product X0 V_V0 overshoots V_0 below 0.
-// Those starts give way to the inlet's own in the start walk (`starts`):
-// from the method's inputs, fixed or started by its holder.
-// Conventions: models/relief/relief_common.h.
+// method with three flow regimes.  It has no ports: the holder ties the
+// inlet phases (T, P, E0, ETA_A, HL, HV, MWV, MWL, RHOV, RHOL, BETA, the
+// phase factors and compositions) and reads FLUX and CRITICAL_FLOW.  From
+// the inlet phases come the mixture volume V_0, the compressibility factor
+// OMIGA, the degree of subcooling ETA_S = P_T0 / P and the minimum
+// subcooling ETA_SMIN; three critical ratios and three flow functions are
+// solved side by side (liquid, two-phase, vapour), the regime chosen at
+// run time, and FLUX = sqrt(2 PSI_SQ P UCF3 / V_0).  Options: VALIDPHASES
+// and POLYMERPROP.  The equations, the run-time conditions, the options'
+// effects, what the equations leave out and the starts:
+// models/relief/README.md; conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/relief_common.h"
@@ -254,8 +160,8 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
     int seq = 19;
     for (Composition* x : {&X, &X1, &X2, &Y}) vandor::relief::EvenShares(a, seq++, *this, *x);
     // A liquid and its vapour apart, so that the compressibility factor is
-    // defined at the start, and starts a solve can leave; see the
-    // header's notes.
+    // defined at the start, and starts a solve can leave; see
+    // models/relief/README.md.
     a(23, HV, 0.03);
     a(24, DH_V0, 0.6);
     a(25, V_L0, 0.002);

@@ -1,27 +1,11 @@
 // Compressible relief flow (ZQ_PSV_VAP): the "Compressible Fluid" flow
 // method of the relief valve block, a vapour expanding isentropically
-// through the nozzle, choked or not.
-//
-// The vapour heat capacities at constant pressure and volume come from the
-// base library's property procedures at T, P and Y; their ratio, at least
-// 1.00001, is the isentropic exponent K.  From it the critical pressure
-// ratio ETA_CRIT = (2 / (1 + K))^(K / (K - 1)) and the critical pressure.
-// The run-time condition "ZQ_If1" picks the nozzle pressure ratio ETA:
-// ETA_CRIT with CRITICAL_FLOW = 1 when the exit ratio ETA_A is at most
-// ETA_CRIT (a tie counts as critical), else ETA_A with CRITICAL_FLOW = 0.
-// Then the flow function PSI_SQ = K / (K - 1) (ETA^(2/K) - ETA^((K+1)/K))
-// and FLUX |FLUX + EPS| (1 - AREA_RATIO²) UCF8 / (2 MW) = PSI_SQ P RHO.
-//
-// The holder ties T, P, Y, RHO, MW, AREA_RATIO and ETA_A to its own
-// values, equates FLUX with its absolute mass flux and reads
-// CRITICAL_FLOW.  CV_V = 0 makes K undefined (max(1.00001, NaN) is NaN),
-// MW = 0 leaves "MassFlux" non-finite; the host names the equation.
-// Deviation: K also gets a start, 1.4 (a diatomic gas's ratio), appended
-// to the assignments as sequence 10.  Its type starts it at 1, where
-// K / (K - 1) in "CriticalPresFactor" and "FlowFunction" is a division by
-// zero: "FlowFunction" and entries of both were NaN before any solve.
-// The floor 1.00001 itself would do but puts the exponent at 1e5.
-// Conventions: models/relief/relief_common.h.
+// through the nozzle, choked or not.  It has no ports: the holder ties T,
+// P, Y, RHO, MW, AREA_RATIO and ETA_A to its own values, equates FLUX with
+// its absolute mass flux and reads CRITICAL_FLOW.  The vapour heat
+// capacities at constant pressure and volume come from the base library's
+// procedures and give K.  The equations, what they leave out and K's start:
+// models/relief/README.md; conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/relief_common.h"
@@ -92,7 +76,7 @@ class ZQ_PSV_VAP : public ZQ_Frame<ZQ_PSV_VAP, ZQ_GENERICMODEL> {
     a(7, ETA.LOWER(), 0.0001);
     a(8, ETA_CRIT, 1.0);
     a(9, ETA_CRIT.LOWER(), 0.0001);
-    // A start inside the domain of K / (K - 1); see the header's note.
+    // A start inside the domain of K / (K - 1); see models/relief/README.md.
     a(10, K, 1.4);
     // The nozzle is narrower than its pipe (see ZQ_PSV_SIMPLE).
     AREA_RATIO.RequireNotNegative(true);

@@ -1,75 +1,11 @@
 // Specific-volume fit of a flashing relief stream (ZQ_PSV_SPECVOLC): the
 // member FIT_SPECVOL of the Simpson HEM and Diener relief methods, also a
-// model type of its own.
-//
-// The inlet fluid (composition Z, entropy S_IN) is flashed isentropically
-// at three points (blocks 1 to 84, one point flash each):
-//   P1 = min(P, P_T0), the inlet or its vapour pressure, P_T0 from the
-//        inlet phase factors (block 85);
-//   P3 = POUT, but 0.5 P1 when POUT lies below that ("ZQ_If6") and
-//        max(P1 - 0.1, 0.001) when POUT lies within 0.1 of P1 ("ZQ_If7");
-//   P2 = (P1 + P3) / 2.
-// Their homogeneous molar volumes V_E1..V_E3 are fitted by
-//   v(p) = V_E1 (1 + SIM_ALPHA_X ((P1 / p)^SIM_BETA_X - 1)),
-// which passes through point 1 whatever the factors: "sim_alpha_x_fit"
-// puts point 2 on the curve, RESID = 0 point 3, and "resid_zero"
-// (|RESID| + max(-DERIV, 0) = 0) keeps the root where RESID rises with
-// SIM_BETA_X, ruling out the spurious root SIM_BETA_X = 0.  The factors
-// leave through PCOPY1 as SIM_ALPHA and SIM_BETA; V_A = V_E1 / MW is the
-// curve's volume per unit mass at P1.  The holder ties P, POUT, S_IN (or
-// S_INO), Z (or ZIN, FIN), MW and the phase factors, and reads SIM_ALPHA,
-// SIM_BETA, V_A and P1.
-//
-// Options, read when the equations are set up and kept until the next
-// set-up (letter case ignored); the point flash arrays are sized by the
-// same options in the assignments' two passes:
-//  - VALIDPHASES "Vapor-Liquid" with TRUECOMPS "No": the two-phase
-//    flashes ENTR_2P1..3 (run positions 1-8); with TRUECOMPS "Yes": the
-//    electrolyte flashes ENTR_2EP1..3 (positions 9-17, each over the
-//    point's own ZPk, S_INPk and generation rates GENPk, which block 89
-//    carries from the inlet's FIN, S_INO and ZIN); "Vapor-Liquid-Liquid":
-//    the three-phase flashes ENTR_3P1..3 (positions 18-28, the two liquids
-//    mixed with BETAEk = LF1Ek / LFEk by PDIVIDE).  Any other value has no
-//    point flash and no block 85: P_T0 and the point variables have no
-//    equation and the assembly's non-square report names them.
-//  - "Vapor-Liquid-Liquid" with TRUECOMPS "Yes": block 89 is written, but
-//    no point flash ties the generation rates and the three-phase flashes
-//    read Z and S_IN, which a true-component holder leaves untied (it ties
-//    FIN, S_INO, ZIN): that system is not square, and a holder must not
-//    offer the combination.
-//  - POLYMERPROP "Yes" (a holder's "yes" alike): block 102 ties each point
-//    flash's polymer attributes to ZMOMC, SFLOWC and SMOMC.  The
-//    electrolyte flashes have none: with TRUECOMPS "Yes" the polymer
-//    settings (assignments 45-50) and ties ("ZQ_Eqn119" to "ZQ_Eqn127")
-//    are left out.
-//
-// Bases of the true-component members: FIN, ZIN and S_INO are per
-// apparent mole of the feed (the holders tie them to the feed's flow,
-// composition and entropy); ZPk and S_INPk are on the true basis of the
-// point's electrolyte flash.
-//
-// Starts (the walk, starts()), alone from the fixed inputs as in a holder
-// from its ties: the vapour pressure P_T0 and the three pressures of
-// blocks 85 to 88; at each point its flash's ties to the point, the
-// flash's own start (its package's state of the inlet's entropy at the
-// point's pressure: temperature, split and phases), the ties again for
-// what it gave back, the two liquids as one and the point's volume; then
-// V_A, the rises DV1 and DV2, the exponent SIM_BETA_X at the root of the
-// fit's residual (searched from the top of its range down: the residual
-// is 0 at 0 too), DERIV, SIM_ALPHA_X from point 2, and the copies handed
-// out.  With true components each point takes the inlet per true mole of
-// its own generation: the electrolyte point flash gives that first, then
-// the point's FP, ZP and S_INP follow (statements 98 to 106) and the flash
-// starts from them.  From the flashes' and the fit's own
-// defaults the volumes of the three points started equal, so that the
-// fit's rows drove SIM_BETA_X to its bound and SIM_ALPHA_X beyond any
-// scale before the flashes had moved.
-//
-// Procedure identifiers of this model (distinct in the library):
-// kDivideCalls (one per point) and kAlphaCall, kBetaCall below.  Nothing
-// is guarded: zero densities, MW, DV2, P2 or P3 and a non-positive ratio
-// under ln give non-finite residuals named by the host.  Conventions:
-// models/relief/relief_common.h.
+// model type of its own, with no ports.  The inlet fluid (composition Z,
+// entropy S_IN) is flashed isentropically at points of the expansion and a
+// specific-volume fit is made through them.  Options: VALIDPHASES and
+// TRUECOMPS (the point flashes), POLYMERPROP.  The equations, the options'
+// effects, the bases of the true-component members, what the equations
+// leave out and the starts: models/relief/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"

@@ -1,21 +1,17 @@
-// The relief flow methods: what every model of this folder shares.
-//
-// Each flow method is a complete model held by the relief valve block as
-// the one element of a flow-method array (FSIMPLE, FVAP, FSC, ...); the
-// block ties the method's inputs (inlet state, area ratio, exit pressure
-// ratio) to its own values, equates FLUX with its absolute mass flux and
-// reads CRITICAL_FLOW back.  A method sees only its own members and can
-// stand alone with those inputs fixed.
-//
-// Conventions of the family:
+// The relief flow methods: what every model of this folder shares.  Each
+// flow method is a complete model held by the relief valve block as the
+// one element of a flow-method array (FSIMPLE, FVAP, FSC, ...); the block
+// ties the method's inputs (inlet state, area ratio, exit pressure ratio)
+// to its own values, equates FLUX with its absolute mass flux and reads
+// CRITICAL_FLOW back.  A method sees only its own members and can stand
+// alone with those inputs fixed.  Conventions of the family:
 //  - Structural choices (option tests, presence ranges, INITIALIZE and
 //    CONSTANTSIGMA tests) are taken when the equations are set up and kept
 //    until the next set-up: JacPattern, Residuals and Jacobian follow the
 //    set-up's choice, so a later option change cannot move entries off
 //    their registered places.  Run-time conditions (critical or not) are
-//    decided afresh at every evaluation.
-//  - The run-time conditions carry the names the integrator reports, the
-//    generated "ZQ_If<n>" or a name of their own.
+//    decided afresh at every evaluation, under the names the integrator
+//    reports, the generated "ZQ_If<n>" or a name of their own.
 //  - No divisor, logarithm or root is guarded beyond what the equations
 //    hold themselves: a zero divisor gives a non-finite residual, which the
 //    host reports by model and equation name.

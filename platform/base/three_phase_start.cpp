@@ -185,10 +185,17 @@ bool IdealRatios(const ferrant::PropertyPackage& ideal, double tC, double pBar, 
   return true;
 }
 
-bool Moved(const Vector& a, const Vector& b) {
+bool Moved(const Vector& a, const Vector& b, double by = kSettled) {
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(std::fabs(a[i] - b[i]) <= kSettled)) return true;
+    if (!(std::fabs(a[i] - b[i]) <= by)) return true;
   return false;
+}
+
+// The sum of the fractions' differences.
+double Distance(const Vector& a, const Vector& b) {
+  double d = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) d += std::fabs(a[i] - b[i]);
+  return d;
 }
 
 }  // namespace
@@ -231,6 +238,67 @@ void OneLiquid(LiquidsSplit& s) {
   s.lfw = -0.1;
   s.lf2 = 0.0;
   s.x2 = s.x1;
+}
+
+// Whether the liquids x1 and x2 have the same activities at T (to
+// round-off).
+bool SameActivities(const ferrant::PropertyPackage& nrtl, double tC, const Vector& x1, const Vector& x2) {
+  Vector g1(x1.size()), g2(x2.size());
+  if (!Activities(nrtl, tC, x1, g1) || !Activities(nrtl, tC, x2, g2)) return false;
+  for (std::size_t i = 0; i < x1.size(); ++i)
+    if (!(std::fabs(g1[i] / g2[i] - 1.0) <= 1e-12)) return false;
+  return true;
+}
+
+// The split of an ideal liquid (the same activities in the pair's
+// liquids, apart as they are: benzene and toluene, the light
+// hydrocarbons), one whatever its composition: the vapour-liquid split of
+// z at the liquid's ratios K = γ1 Psat/P, by successive substitution on
+// the liquid, liquid 2 its copy on the one-liquid side (OneLiquid).  The
+// three-phase passes cannot settle there: at ratios L = 1 each region's
+// test of an incipient liquid 2, sum L X1 <= 1, is decided by round-off,
+// and a pass finds no region.  A liquid that is not ideal keeps the
+// three-phase passes, whose trivial copy of liquid 1 is no start (the
+// types' own, apart, then stand: water with a trace of benzene reaches
+// its one liquid as liquid 2 from there).  False where the passes do not
+// settle.
+bool OneLiquidSplit(const ferrant::PropertyPackage& nrtl, double tC, const Vector& z, LiquidsSplit& s) {
+  const std::size_t n = z.size();
+  Vector k(n), a(n), x1 = z;
+  s.x1 = z;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    if (!Activities(nrtl, tC, s.x1, s.gamma1)) return false;
+    double bubble = 0.0, dew = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      k[i] = s.ideal[i] * s.gamma1[i];
+      a[i] = k[i] - 1.0;
+      bubble += k[i] * z[i];
+      dew += z[i] / k[i];
+    }
+    if (bubble <= 1.0) {  // the liquid alone
+      x1 = z;
+      s.vfw = std::log(bubble);
+    } else if (dew <= 1.0) {  // the vapour alone, the liquid incipient
+      for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / k[i] / dew;
+      s.vfw = 1.0 - std::log(dew);
+    } else {
+      const double b = RachfordRice(z, a);
+      if (!(b > 0.0 && b < 1.0)) return false;
+      for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + b * a[i]);
+      s.vfw = b;
+    }
+    const bool settled = !Moved(x1, s.x1);
+    s.x1 = x1;
+    if (!settled) continue;
+    if (!Activities(nrtl, tC, s.x1, s.gamma1)) return false;
+    s.gamma2 = s.gamma1;
+    s.vf = Clip(s.vfw, 1.0);
+    const double toVapour = std::exp(s.vf - s.vfw);
+    for (std::size_t i = 0; i < n; ++i) s.y[i] = toVapour * s.ideal[i] * s.gamma1[i] * s.x1[i];
+    OneLiquid(s);
+    return true;
+  }
+  return false;
 }
 
 template <class Pass>
@@ -292,6 +360,12 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   if (!IdealRatios(ideal, tC, pBar, z, s.ideal)) return s;
   Vector k(n);
   const bool one = OneComponent(z);
+  // The pair's liquids, apart as they are, at the same activities: the
+  // liquid is ideal and one whatever its composition.
+  if (!one && SameActivities(nrtl, tC, s.x1, s.x2)) {
+    s.ok = OneLiquidSplit(nrtl, tC, z, s);
+    return s;
+  }
   s.ok = Substitute(nrtl, tC, s, one, [&](const Vector& l, Vector& x1, Vector& x2) {
     for (std::size_t i = 0; i < n; ++i) k[i] = s.ideal[i] * s.gamma1[i];
     if (!SplitAtRatios(z, k, l, x1, s.vfw, s.lfw)) return false;
@@ -308,6 +382,15 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
     OneLiquid(s);
     s.vf = Clip(s.vfw, 1.0);
   }
+  // From the pair's split the liquids came together: the package holds
+  // one liquid there (water with propane and butane, ideal pairs, beside
+  // pentane).  Where that liquid is the pair's liquid 1 (the nearer of
+  // the two), it is liquid 1 with liquid 2 incipient, as an ideal
+  // liquid's; one nearer the water-rich liquid 2 (water with a trace of
+  // benzene) keeps no start, so that the types' own, apart, reach it as
+  // liquid 2.
+  if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6) && Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
+    s.ok = OneLiquidSplit(nrtl, tC, z, s);
   return s;
 }
 
@@ -466,10 +549,13 @@ LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double 
   auto mix = [w](double a, double b) { return (1.0 - w) * a + w * b; };
   out.vf = mix(lo.vf, hi.vf);
   out.lf2 = mix(lo.lf2, hi.lf2);
-  // Inside the jump every phase stands: the wide fractions are the
-  // clipped ones.
+  // Inside the jump every phase that stands on either side stands: its
+  // wide fraction is the clipped one.  A liquid 2 on neither side (one
+  // component boiling, or an ideal liquid) stays incipient on the
+  // one-liquid side its splits give (OneLiquid): at the boundary, LFW =
+  // 0, every share of the one liquid between the two is an answer.
   out.vfw = out.vf;
-  out.lfw = out.lf2;
+  out.lfw = lo.lf2 > 0.0 || hi.lf2 > 0.0 ? out.lf2 : mix(lo.lfw, hi.lfw);
   for (std::size_t i = 0; i < out.x1.size(); ++i) {
     out.x1[i] = mix(lo.x1[i], hi.x1[i]);
     out.x2[i] = mix(lo.x2[i], hi.x2[i]);

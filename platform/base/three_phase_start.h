@@ -25,10 +25,14 @@
 // free-water flash's split is its own: liquid 2 pure water, present where
 // the water's activity reaches 1 (see free_water_models.h).
 //
-// No start where the package knows a component not, where the state is
-// not given (P, Z, and T or the flash's H or S), under Murphree efficiency,
-// where the passes do not settle, or where the two liquids of the
-// three-phase flash come out as one: the types' starts then stand.
+// Where the three-phase flash's liquid is one whatever its split (one
+// component, or an ideal liquid: the same activities in both of the
+// pair's liquids), or the passes from the pair's split bring the liquids
+// together nearer its liquid 1, the split is the vapour's with that
+// liquid, liquid 2 its incipient copy just on the one-liquid side.  No start where
+// the package knows a component not, where the state is not given (P, Z,
+// and T or the flash's H or S), under Murphree efficiency, or where the
+// passes do not settle: the types' starts then stand.
 #pragma once
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "zek_evaluate.h"
@@ -204,6 +205,12 @@ bool Assembly::Assemble() {
   }
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
+  m_rowObject.assign(static_cast<size_t>(m_firstLinkRow), -1);
+  for (size_t k = 0; k < m_objects.size(); ++k)
+    for (int r = 0; r < m_objects[k].rows; ++r) m_rowObject[m_objects[k].firstRow + r] = static_cast<int>(k);
+  m_inPart.assign(m_objects.size(), 0);
+  m_part.clear();
+  m_part.reserve(m_objects.size());
 
   reportUnread(containers);
   if (!checkGivenValues() || !checkGivenRelations(containers)) return false;
@@ -658,13 +665,11 @@ void Assembly::SetValues(const double* x) {
   // Straight into the values where they are plain stores: each evaluation
   // writes every unknown, and at 10,000 tanks the virtual calls' loads of
   // objects spread over the heap took more time than the residuals.
-  const bool slotted = m_slots.size() == m_unknowns.size();
-  for (size_t j = 0; j < m_unknowns.size(); ++j) {
-    if (double* slot = slotted ? m_slots[j] : nullptr)
-      *slot = x[j];
-    else
-      m_unknowns[j]->SetValue(x[j]);
-  }
+  for (size_t j = 0; j < m_unknowns.size(); ++j) setValue(static_cast<int>(j), x[j]);
+}
+
+void Assembly::MoveUnknowns(const int* cols, const double* values, int count) {
+  for (int k = 0; k < count; ++k) setValue(cols[k], values[k]);
 }
 
 std::vector<double> Assembly::Values() const {
@@ -673,20 +678,37 @@ std::vector<double> Assembly::Values() const {
   return x;
 }
 
+bool Assembly::objectResiduals(const Object& o, double* f) {
+  BeginDelayObject(o.model, &m_fs);
+  const int end = o.model->Residuals(f, 0, o.firstRow);
+  BeginDelayObject(nullptr, &m_fs);
+  if (end == o.firstRow + o.rows) return true;
+  addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end), MessageLevel::Error);
+  return false;
+}
+
+bool Assembly::objectJacobian(const Object& o) {
+  BeginDelayObject(o.model, &m_fs);
+  const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
+  BeginDelayObject(nullptr, &m_fs);
+  if (end == o.firstEntry + o.entries) return true;
+  addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end), MessageLevel::Error);
+  return false;
+}
+
+namespace {
+// A connection's row: its first end less its second.
+double LinkResidual(const std::pair<ZQ_VarParam*, ZQ_VarParam*>& link) {
+  return link.first->Value() - link.second->Value();
+}
+}  // namespace
+
 bool Assembly::Residuals(const double* x, double* f) {
   SetValues(x);
-  for (const auto& o : m_objects) {
-    BeginDelayObject(o.model, &m_fs);
-    const int end = o.model->Residuals(f, 0, o.firstRow);
-    BeginDelayObject(nullptr, &m_fs);
-    if (end != o.firstRow + o.rows) {
-      addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end),
-                    MessageLevel::Error);
-      return false;
-    }
-  }
+  for (const auto& o : m_objects)
+    if (!objectResiduals(o, f)) return false;
   for (size_t k = 0; k < m_links.size(); ++k)
-    f[m_firstLinkRow + static_cast<int>(k)] = m_links[k].first->Value() - m_links[k].second->Value();
+    f[m_firstLinkRow + static_cast<int>(k)] = LinkResidual(m_links[k]);
   if (m_phase == Phase::Step)
     for (size_t k = 0; k < m_states.size(); ++k) {
       ZQ_Variable& v = *m_states[k].variable;
@@ -697,16 +719,8 @@ bool Assembly::Residuals(const double* x, double* f) {
 
 bool Assembly::Jacobian(const double* x, double* values) {
   SetValues(x);
-  for (const auto& o : m_objects) {
-    BeginDelayObject(o.model, &m_fs);
-    const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
-    BeginDelayObject(nullptr, &m_fs);
-    if (end != o.firstEntry + o.entries) {
-      addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end),
-                    MessageLevel::Error);
-      return false;
-    }
-  }
+  for (const auto& o : m_objects)
+    if (!objectJacobian(o)) return false;
   for (size_t k = 0; k < m_entryTriplet.size(); ++k)
     if (m_entryTriplet[k] >= 0) values[m_entryTriplet[k]] = m_entryBuffer[k];
   // Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
@@ -716,6 +730,61 @@ bool Assembly::Jacobian(const double* x, double* values) {
   };
   pairs(m_linkTriplets, -1.0);
   pairs(m_stateTriplets, -m_c0);
+  return true;
+}
+
+void Assembly::partObjects(const int* rows, int count) {
+  for (int k : m_part) m_inPart[static_cast<size_t>(k)] = 0;
+  m_part.clear();
+  for (int k = 0; k < count; ++k) {
+    if (rows[k] >= m_firstLinkRow) continue;
+    const int o = m_rowObject[static_cast<size_t>(rows[k])];
+    if (o >= 0 && !m_inPart[static_cast<size_t>(o)]) {
+      m_inPart[static_cast<size_t>(o)] = 1;
+      m_part.push_back(o);
+    }
+  }
+  // In the order a whole evaluation takes them.
+  std::sort(m_part.begin(), m_part.end());
+}
+
+bool Assembly::PartResiduals(const int* rows, int count, double* f) {
+  partObjects(rows, count);
+  for (int o : m_part)
+    if (!objectResiduals(m_objects[static_cast<size_t>(o)], f)) return false;
+  for (int k = 0; k < count; ++k) {
+    const int row = rows[k];
+    if (row < m_firstLinkRow) continue;
+    if (row < m_firstStateRow) {
+      f[row] = LinkResidual(m_links[static_cast<size_t>(row - m_firstLinkRow)]);
+    } else if (m_phase == Phase::Step) {
+      const size_t s = static_cast<size_t>(row - m_firstStateRow);
+      ZQ_Variable& v = *m_states[s].variable;
+      f[row] = v.DERIVATIVE().Value() - m_c0 * v.Value() - m_psi[s];
+    }
+  }
+  return true;
+}
+
+bool Assembly::PartJacobian(const int* rows, int count, double* values) {
+  partObjects(rows, count);
+  for (int k : m_part) {
+    const Object& o = m_objects[static_cast<size_t>(k)];
+    if (!objectJacobian(o)) return false;
+    for (int e = o.firstEntry; e < o.firstEntry + o.entries; ++e)
+      if (const int t = m_entryTriplet[static_cast<size_t>(e)]; t >= 0)
+        values[t] = m_entryBuffer[static_cast<size_t>(e)];
+  }
+  for (int k = 0; k < count; ++k) {
+    const int row = rows[k];
+    if (row < m_firstLinkRow) continue;
+    const bool link = row < m_firstStateRow;
+    const std::vector<int>& triplets = link ? m_linkTriplets : m_stateTriplets;
+    const size_t at = 2 * static_cast<size_t>(row - (link ? m_firstLinkRow : m_firstStateRow));
+    if (!link && m_phase != Phase::Step) continue;
+    if (triplets[at] >= 0) values[triplets[at]] = 1.0;
+    if (triplets[at + 1] >= 0) values[triplets[at + 1]] = link ? -1.0 : -m_c0;
+  }
   return true;
 }
 

@@ -111,6 +111,13 @@ class Assembly : public NonlinearSystem {
   double Lower(int j) const override;
   double Upper(int j) const override;
   bool StructureChanged() override;
+  // A part evaluates the models that hold the rows listed, and the
+  // connection and formula rows among them; a move sets the unknowns
+  // moved alone.
+  void HoldPoint(const double* x) override { SetValues(x); }
+  void MoveUnknowns(const int* cols, const double* values, int count) override;
+  bool PartResiduals(const int* rows, int count, double* f) override;
+  bool PartJacobian(const int* rows, int count, double* values) override;
 
   int Equations() const { return m_rows; }
   Phase GetPhase() const { return m_phase; }
@@ -185,6 +192,21 @@ class Assembly : public NonlinearSystem {
     int entries;
   };
   bool isUnknown(ZQ_VarParam* v) const;
+  // One object's residuals or Jacobian entries; false with a diagnostic
+  // where it did not write what it holds.
+  bool objectResiduals(const Object& o, double* f);
+  bool objectJacobian(const Object& o);
+  void setValue(int column, double x) {
+    if (double* slot = m_slots.size() == m_unknowns.size() ? m_slots[column] : nullptr)
+      *slot = x;
+    else
+      m_unknowns[column]->SetValue(x);
+  }
+  // The objects that hold the rows listed, in their order, into m_part.
+  void partObjects(const int* rows, int count);
+  std::vector<int> m_rowObject;    // per model row, its object
+  std::vector<int> m_part;         // the objects of a part
+  std::vector<char> m_inPart;      // per object, whether it is in m_part
   int columnOf(ZQ_VarParam* v);
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);

@@ -212,8 +212,19 @@ std::string IdaAdapter::RefusalNote() const {
 }
 
 bool IdaAdapter::withinBounds(const double* yv) {
+  // The step IDA is taking (none before its first).  An unknown that no
+  // consistent start determines is told apart by the Newton test only to
+  // its tolerance over the step (zek_ida_start.h): held to the tolerance
+  // itself, the liquid fraction of a tee's leg that passes nothing, which
+  // flashes the top tray's vapour at its dew point, ended a step some 5e-7
+  // below 0 at relTol 1e-6, every point near it was refused, and a column's
+  // run stopped on repeated recoverable errors.
+  double h = 0.0;
+  if (m_boundsByStep) IDAGetCurrentStep(m_s->mem, &h);
+  const double overStep = std::isfinite(h) && h != 0.0 ? 1.0 / std::fabs(h) : 1.0;
   for (const Bound& b : m_bounds) {
     const double v = yv[b.k];
+    const double by = b.byStep ? overStep : 1.0;
     // Past the bound by more than the error test tells apart from it:
     // the test and the Newton iteration's weigh the root mean square of
     // the weighted errors, in which one unknown off by sqrt(n) of its
@@ -221,8 +232,8 @@ bool IdaAdapter::withinBounds(const double* yv) {
     // a flash at its dew point, whose liquid fraction stands on its bound
     // of 0, had a step's iterates some 2e-11 beyond it at relTol 1e-9,
     // each refused, and the run ended on repeated recoverable errors.)
-    if (v < b.lower - (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
-        v > b.upper + (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
+    if (v < b.lower - by * (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
+        v > b.upper + by * (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
       refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
       return false;
     }
@@ -333,7 +344,11 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   for (int k = 0; k < m_n; ++k)
     av[k] = m_set.absTol * std::max(m_sys.Scale(m_column[static_cast<size_t>(k)]), std::fabs(yv[k]));
   m_rootN = std::sqrt(static_cast<double>(m_n));
-  for (Bound& b : m_bounds) b.slack = m_rootN * av[b.k];
+  for (Bound& b : m_bounds) {
+    b.slack = m_rootN * av[b.k];
+    b.byStep = m_start->Undetermined(b.k);
+    m_boundsByStep = m_boundsByStep || b.byStep;
+  }
   // The algebraic unknowns' slopes wait for the first step, which knows
   // where the run goes.
   m_slopesPending = m_indexOne;

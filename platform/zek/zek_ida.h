@@ -47,13 +47,16 @@
 //   IDASetSuppressAlg: the algebraic unknowns stay out of the local error test:
 //     as IDA's guide advises; no consistent start determines them (a stage's vapour outflow at a fixed volume).
 //   SUNNonlinSolSetConvTestFn on IDA's Newton solver: IDA's test, the undetermined unknowns weighed by the step:
-//     a round-off error in theirs comes back divided by the step; two iterations at least (the rate does not carry).
+//     a round-off error in theirs comes back divided by the step; two iterations at least (the rate does not carry),
+//     and two corrections both within what IDA's test takes after a new matrix converge (their ratio is round-off).
 //
 // What the adapter adds is what a model's equations need of any solver:
 // a residual that is not finite, or an unknown past one of its bounds by
 // more than the error test can tell apart (its tolerance times the root
-// of the number of unknowns: the test weighs a root mean square), is a
-// recoverable failure (IDA cuts the step);
+// of the number of unknowns: the test weighs a root mean square; over the
+// step for an unknown that no consistent start determines, which the
+// Newton test weighs by the step), is a recoverable failure (IDA cuts the
+// step);
 // an unknown bounded only by 0 on one side is held there by IDA's
 // constraints.
 #pragma once
@@ -198,8 +201,10 @@ class IdaAdapter {
     int k;
     double lower, upper;
     double slack = 0.0;  // the absolute part of the distance allowed beyond either bound (see withinBounds)
+    bool byStep = false;  // no consistent start determines it: the Newton test weighs it by the step
   };
   std::vector<Bound> m_bounds;  // checked at every evaluation
+  bool m_boundsByStep = false;  // whether one of them is weighed by the step
   double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one
 };

@@ -436,7 +436,17 @@ IdaStart::Newton IdaStart::Test(int iteration, const double* correction, const d
     return Newton::Continue;
   } else {
     const double rate = std::pow(norm / m_lastNorm, 1.0 / m);
-    if (rate > 0.9) return Newton::Diverging;
+    if (rate > 0.9) {
+      // Where the first correction and this one are both within what IDA's
+      // own test takes after a new matrix (its rate of 20 times the norm
+      // within the bound), the second iteration has found the round-off of
+      // the equations, whose ratio is no rate: at relTol 1e-10 a column's
+      // flash at its dew point had corrections of 1e-15 flip sign, each
+      // step called diverging down to the smallest.  The iterate is as good
+      // as the one IDA would have taken after the first.
+      if (kFreshRate * std::max(norm, m_lastNorm) <= tol) return Newton::Converged;
+      return Newton::Diverging;
+    }
     m_rate = rate / (1.0 - rate);
   }
   return m_rate * norm <= tol ? Newton::Converged : Newton::Continue;

@@ -86,6 +86,9 @@ class IdaStart {
   enum class Newton { Converged, Continue, Diverging };
   // IDA formed a new matrix: the rate estimate starts again.
   void MatrixFormed() { m_rate = kFreshRate; }
+  // Whether no consistent start determines IDA unknown k (a structure of
+  // higher index), which the Newton test weighs by the step.
+  bool Undetermined(int k) const { return !m_higherIndex.empty() && m_higherIndex[static_cast<size_t>(k)]; }
   // The test of iteration `iteration` of a step of h, from its correction
   // and IDA's error weights (tol: IDA's bound on the correction's norm).
   Newton Test(int iteration, const double* correction, const double* weights, double tol, double h);

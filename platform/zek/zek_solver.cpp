@@ -48,6 +48,15 @@ const char* StatusText(LinearStatus s) { return kLinearStatuses[static_cast<int>
 std::string NonlinearSystem::UnknownName(int j) const { return "x[" + std::to_string(j) + "]"; }
 std::string NonlinearSystem::EquationName(int i) const { return "f[" + std::to_string(i) + "]"; }
 
+void NonlinearSystem::HoldPoint(const double* x) { m_heldPoint.assign(x, x + Size()); }
+void NonlinearSystem::MoveUnknowns(const int* cols, const double* values, int count) {
+  for (int k = 0; k < count; ++k) m_heldPoint[cols[k]] = values[k];
+}
+bool NonlinearSystem::PartResiduals(const int*, int, double* f) { return Residuals(m_heldPoint.data(), f); }
+bool NonlinearSystem::PartJacobian(const int*, int, double* values) {
+  return Jacobian(m_heldPoint.data(), values);
+}
+
 namespace {
 std::string num(double v) {
   if (std::isnan(v)) return "nan";  // printf shows the sign bit, which means nothing here
@@ -1147,6 +1156,14 @@ class Newton {
   // each diagonal block solved for its own unknowns by damped Newton steps
   // within the bounds, the blocks it depends on solved before it.  False
   // when a block is too large for this, singular, or not solved.
+  //
+  // A block's solve evaluates the system's parts alone (PartResiduals,
+  // PartJacobian): its own rows for its step, and at each trial every row
+  // that reads its unknowns, since a trial at which one of them cannot be
+  // evaluated is one too long.  The other rows keep the values the start's
+  // whole evaluation found acceptable, as nothing they read moves; so
+  // each block costs its own size, and the start costs the system's, not
+  // its square.  Its vectors are of the block's size.
   bool ByBlocks() {
     const int n = m_n;
     std::vector<int> P(n), Q(n), R(n + 1), work(5 * n);
@@ -1155,6 +1172,18 @@ class Newton {
     const int blocks = btf_order(n, m_csc.colStart.data(), m_csc.rowIndex.data(), 0.0, &done,
                                  P.data(), Q.data(), R.data(), &matched, work.data());
     if (matched < n) return false;
+    // Each row's triplets, in their order (the order the whole Jacobian's
+    // are summed in), and the block's own numbering of its unknowns.
+    m_rowTripletStart.assign(n + 1, 0);
+    for (int i : m_rows) ++m_rowTripletStart[i + 1];
+    std::partial_sum(m_rowTripletStart.begin(), m_rowTripletStart.end(), m_rowTripletStart.begin());
+    m_rowTriplets.resize(m_rows.size());
+    {
+      std::vector<int> next(m_rowTripletStart.begin(), m_rowTripletStart.end() - 1);
+      for (size_t t = 0; t < m_rows.size(); ++t) m_rowTriplets[next[m_rows[t]]++] = static_cast<int>(t);
+    }
+    m_blockColumn.assign(n, -1);
+    m_rowReached.assign(n, 0);
     // A(P, Q) is upper block triangular: the last block depends on no other.
     for (int b = blocks - 1; b >= 0; --b) {
       std::vector<int> rows, cols;
@@ -1162,37 +1191,85 @@ class Newton {
         rows.push_back(P[k]);
         cols.push_back(BTF_UNFLIP(Q[k]));
       }
-      if (!SolveBlock(rows, cols)) return false;
+      if (!SolveBlock(rows, cols, b == blocks - 1)) return false;
     }
     return true;
   }
 
-  bool SolveBlock(const std::vector<int>& rows, const std::vector<int>& cols) {
+  // The residuals of `which` into `out` (of the system's size), those rows
+  // poisoned first; as Residuals, over those rows alone.
+  Eval PartResiduals(const std::vector<int>& which, std::vector<double>& out) {
+    for (int i : which) out[i] = std::numeric_limits<double>::quiet_NaN();
+    ++m_rep.residualCalls;
+    try {
+      if (!m_sys.PartResiduals(which.data(), static_cast<int>(which.size()), out.data())) return Eval::Failed;
+    } catch (...) {
+      return Eval::Failed;
+    }
+    for (int i : which)
+      if (!(std::abs(out[i]) <= m_opt.hugeResidual)) return Eval::Bad;
+    return Eval::Ok;
+  }
+
+  // The first block's solve begins with the whole system, once: a row
+  // anywhere that cannot be evaluated at the start stops the blocks.
+  bool SolveBlock(const std::vector<int>& rows, const std::vector<int>& cols, bool first) {
     const int m = static_cast<int>(rows.size());
     if (m > kMaxBlock) return false;
-    std::vector<int> local(m_n, -1);
-    for (int k = 0; k < m; ++k) local[rows[k]] = k;
+    if (first) {
+      std::string detail;
+      std::vector<int> bad;
+      try {
+        m_sys.HoldPoint(m_x.data());
+      } catch (...) {
+        return false;
+      }
+      if (Residuals(m_x, m_f, detail, bad) != Eval::Ok) return false;
+    }
+    for (int l = 0; l < m; ++l) m_blockColumn[cols[l]] = l;
+    // Every row a move of the block's unknowns reaches.
+    std::vector<int> reached;
+    for (int j : cols)
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
+        if (const int i = m_csc.rowIndex[p]; !m_rowReached[i]) {
+          m_rowReached[i] = 1;
+          reached.push_back(i);
+        }
+    for (int i : reached) m_rowReached[i] = 0;
+    const bool solved = SolveBlockSteps(rows, cols, reached, first);
+    for (int j : cols) m_blockColumn[j] = -1;
+    return solved;
+  }
+
+  // `atHand`: m_f holds the block's residuals at m_x.
+  bool SolveBlockSteps(const std::vector<int>& rows, const std::vector<int>& cols,
+                       const std::vector<int>& reached, bool atHand) {
+    const int m = static_cast<int>(rows.size());
     auto norm = [&](const std::vector<double>& f, const std::vector<double>& rs) {
       double s = 0.0;
       for (int k = 0; k < m; ++k) s += (f[rows[k]] / rs[k]) * (f[rows[k]] / rs[k]);
       return std::sqrt(s);
     };
-    std::string detail;
-    std::vector<int> bad;
+    std::vector<double> x(m), xt(m);
+    for (int l = 0; l < m; ++l) x[l] = m_x[cols[l]];
     for (int it = 0; it < m_opt.maxIterations; ++it) {
-      if (Residuals(m_x, m_f, detail, bad) != Eval::Ok) return false;
+      m_sys.MoveUnknowns(cols.data(), x.data(), m);
+      if (!atHand && PartResiduals(rows, m_f) != Eval::Ok) return false;
+      atHand = false;
       // The block's Jacobian, dense, its columns in units of their scales.
-      std::fill(m_jt.begin(), m_jt.end(), 0.0);
+      for (int i : rows)
+        for (int q = m_rowTripletStart[i]; q < m_rowTripletStart[i + 1]; ++q) m_jt[m_rowTriplets[q]] = 0.0;
       ++m_rep.jacobianCalls;
-      if (!m_sys.Jacobian(m_x.data(), m_jt.data())) return false;
-      m_csc.Scatter(m_jt.data(), m_jv.data());
+      if (!m_sys.PartJacobian(rows.data(), m, m_jt.data())) return false;
       std::vector<double> a(static_cast<size_t>(m) * m, 0.0), rs(m, 0.0), d(m);
-      for (int l = 0; l < m; ++l) {
-        const int j = cols[l];
-        for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
-          const int k = local[m_csc.rowIndex[p]];
-          if (k < 0) continue;
-          a[k * m + l] = m_jv[p] * m_scale[j];
+      for (int k = 0; k < m; ++k) {
+        const int i = rows[k];
+        for (int q = m_rowTripletStart[i]; q < m_rowTripletStart[i + 1]; ++q) {
+          const int t = m_rowTriplets[q];
+          if (const int l = m_blockColumn[m_cols[t]]; l >= 0) a[k * m + l] += m_jt[t];
+        }
+        for (int l = 0; l < m; ++l) {
+          a[k * m + l] *= m_scale[cols[l]];
           rs[k] = std::max(rs[k], std::abs(a[k * m + l]));
         }
       }
@@ -1206,16 +1283,16 @@ class Newton {
       if (!DenseSolve(a, d, m)) return false;
       bool moved = false;
       for (double lambda = 1.0; lambda >= 1.0 / 1024 && !moved; lambda *= 0.5) {
-        m_xt = m_x;
         for (int l = 0; l < m; ++l)
-          m_xt[cols[l]] = std::clamp(m_x[cols[l]] + lambda * d[l] * m_scale[cols[l]],
-                                     m_lo[cols[l]], m_hi[cols[l]]);
-        if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) continue;
+          xt[l] = std::clamp(x[l] + lambda * d[l] * m_scale[cols[l]], m_lo[cols[l]], m_hi[cols[l]]);
+        m_sys.MoveUnknowns(cols.data(), xt.data(), m);
+        if (PartResiduals(reached, m_ft) != Eval::Ok) continue;
         if (norm(m_ft, rs) <= (1.0 - kArmijo * lambda) * phi0) moved = true;
       }
       if (!moved) return false;
       ++m_rep.iterations;
-      m_x.swap(m_xt);
+      x.swap(xt);
+      for (int l = 0; l < m; ++l) m_x[cols[l]] = x[l];
     }
     return false;
   }
@@ -1565,6 +1642,11 @@ class Newton {
   size_t m_lmTriplets = 0;
   std::vector<double> m_lmValues;
   int m_regularised = 0;
+  // The start solved block by block: each row's triplets (from
+  // m_rowTripletStart[i]), the block's numbers of its unknowns (-1 for
+  // the others) and the rows one of them reaches, marked.
+  std::vector<int> m_rowTripletStart, m_rowTriplets, m_blockColumn;
+  std::vector<char> m_rowReached;
   std::vector<int> m_perturbed;  // unknowns the last start attempt moved
   std::string m_startFailure;    // why the start was moved, if it was
 };

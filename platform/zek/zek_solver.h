@@ -98,6 +98,24 @@ class NonlinearSystem {
   // Whether each run-time condition holds at the values of the last
   // Residuals or Jacobian call; empty for a system without conditions.
   virtual std::vector<char> ConditionStates() const { return {}; }
+
+  // Parts of the system, for a block of it solved on its own (the start
+  // solved block by block).  HoldPoint puts every unknown at x;
+  // MoveUnknowns moves `count` of them (cols[k] to values[k]), the others
+  // staying where they are held.  At the unknowns as they are held and
+  // moved, PartResiduals writes f[i] of each row i listed, and
+  // PartJacobian the values (in Pattern order) of each triplet of the
+  // rows listed; f and values are of the whole system's size, and what
+  // else they hold may be overwritten.  A system may evaluate no more
+  // than those rows need, so that a block costs its own size; the
+  // defaults evaluate the whole system.
+  virtual void HoldPoint(const double* x);
+  virtual void MoveUnknowns(const int* cols, const double* values, int count);
+  virtual bool PartResiduals(const int* rows, int count, double* f);
+  virtual bool PartJacobian(const int* rows, int count, double* values);
+
+ private:
+  std::vector<double> m_heldPoint;  // the defaults' point
 };
 
 // ---------------------------------------------------------------------------

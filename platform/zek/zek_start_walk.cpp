@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,8 @@ struct Pair {
 struct Link {
   int from, to;
   std::vector<int> pairs;
+  // The joined ports it holds, upstream end then downstream end.
+  std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> ports;
 };
 
 // The flowsheet's models, their joined pairs and the links between them.
@@ -72,6 +75,7 @@ struct Sheet {
   std::vector<Link> links;
   std::vector<std::vector<int>> out;       // per model, its links downstream
   std::vector<std::vector<int>> touching;  // per model, the pairs with an end in it
+  std::unordered_map<const ZQ_VarParam*, std::vector<int>> ofVariable;  // per variable, its pairs
   Places places;
 
   explicit Sheet(Flowsheet& flowsheet) : models(flowsheet.Models()), out(models.size()), touching(models.size()) {
@@ -79,7 +83,7 @@ struct Sheet {
     auto link = [&](int from, int to) {
       for (int l : out[static_cast<size_t>(from)])
         if (links[static_cast<size_t>(l)].to == to) return l;
-      links.push_back({from, to, {}});
+      links.push_back({from, to, {}, {}});
       out[static_cast<size_t>(from)].push_back(static_cast<int>(links.size()) - 1);
       return static_cast<int>(links.size()) - 1;
     };
@@ -99,6 +103,10 @@ struct Sheet {
       // From the first port to the second, the other way round, or neither.
       const int way = d1 == ZQ_DirOutput || d2 == ZQ_DirInput ? 1 : d2 == ZQ_DirOutput || d1 == ZQ_DirInput ? -1 : 0;
       const ZQ_Connection joint(*first, *second);
+      if (way != 0 && m1 >= 0 && m2 >= 0 && m1 != m2) {
+        const int l = way > 0 ? link(m1, m2) : link(m2, m1);
+        links[static_cast<size_t>(l)].ports.push_back(way > 0 ? std::make_pair(first, second) : std::make_pair(second, first));
+      }
       for (const auto& [a, b] : joint.Pairs()) {
         if (way > 0)
           add(a, b, false, m1, m2, false);
@@ -120,6 +128,8 @@ struct Sheet {
       const int mb = pairs[k].b != nullptr ? TopModelOf(*pairs[k].b, places, d) : -1;
       if (ma >= 0) touching[static_cast<size_t>(ma)].push_back(static_cast<int>(k));
       if (mb >= 0 && mb != ma) touching[static_cast<size_t>(mb)].push_back(static_cast<int>(k));
+      for (const ZQ_VarParam* v : {pairs[k].a, pairs[k].b})
+        if (v != nullptr) ofVariable[v].push_back(static_cast<int>(k));
     }
   }
 };
@@ -159,23 +169,90 @@ void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
 // its own outputs to one of its inputs, a recycle's stream back into it)
 // walks again from what it was given, and so on while the walks give
 // more: only what is not known yet is started, so it ends.
+//
+// What the flowsheet's pairs carry (`pairs` null) is taken pass by pass:
+// only a pair with an end whose start changed since the pair was last
+// taken can carry anything, so the first pass takes every pair, a later
+// one the pairs of the models walked since, and a start a pass gives
+// queues the pairs of its variable (in this pass where they come later,
+// else in the next).  A pass then costs what the walked models join, not
+// the flowsheet: taking every pair after every model's walk made the
+// walk grow with the square of a column's stages.
 struct Walker {
   Sheet& sheet;
   std::vector<char> walked;
   std::vector<const ZQ_VarParam*> reached;
+  // The pairs to take, pass by pass: those of the whole flowsheet, and
+  // those of a walk over a list of pairs (a recycle's round), within it.
+  struct Passes {
+    std::vector<char> queued;
+    std::vector<int> now, next;  // this pass's (a heap, least first) and the next's
+    void queue(int k, int at) {
+      if (queued[static_cast<size_t>(k)]) return;
+      queued[static_cast<size_t>(k)] = 1;
+      if (at >= 0 && k > at) {
+        now.push_back(k);
+        std::push_heap(now.begin(), now.end(), std::greater<int>());
+      } else {
+        next.push_back(k);
+      }
+    }
+  };
+  Passes all, scoped;
+  std::vector<char> inScope;
+  bool scoping = false;
 
-  explicit Walker(Sheet& s) : sheet(s), walked(s.models.size(), 0) {}
-
+  explicit Walker(Sheet& s) : sheet(s), walked(s.models.size(), 0), inScope(s.pairs.size(), 0) {
+    all.queued.assign(s.pairs.size(), 1);
+    scoped.queued.assign(s.pairs.size(), 0);
+    for (size_t k = 0; k < s.pairs.size(); ++k) all.next.push_back(static_cast<int>(k));
+  }
+  // Pair q may carry again: after pair k (-1: none) of the passes taking it.
+  void changed(int q, int k, const Passes* taking) {
+    all.queue(q, taking == &all ? k : -1);
+    if (scoping && inScope[static_cast<size_t>(q)]) scoped.queue(q, taking == &scoped ? k : -1);
+  }
+  // A model walked: its pairs are taken at the next pass.
+  void touched(int model) {
+    for (int k : sheet.touching[static_cast<size_t>(model)]) changed(k, -1, nullptr);
+  }
   void carry(const std::vector<int>* pairs) {
     reached.clear();
-    if (pairs == nullptr)
-      for (const Pair& p : sheet.pairs) Carry(p, reached);
-    else
-      for (int k : *pairs) Carry(sheet.pairs[static_cast<size_t>(k)], reached);
+    Passes& p = pairs != nullptr ? scoped : all;
+    p.now.swap(p.next);
+    p.next.clear();
+    std::make_heap(p.now.begin(), p.now.end(), std::greater<int>());
+    while (!p.now.empty()) {
+      std::pop_heap(p.now.begin(), p.now.end(), std::greater<int>());
+      const int k = p.now.back();
+      p.now.pop_back();
+      p.queued[static_cast<size_t>(k)] = 0;
+      const size_t before = reached.size();
+      Carry(sheet.pairs[static_cast<size_t>(k)], reached);
+      for (size_t r = before; r < reached.size(); ++r)
+        if (const auto it = sheet.ofVariable.find(reached[r]); it != sheet.ofVariable.end())
+          for (int q : it->second)
+            if (q != k) changed(q, k, &p);
+    }
+  }
+  // A walk over the list `pairs` takes them all at its first pass, then
+  // those that changed; the flowsheet's passes hear of every change too.
+  void scope(const std::vector<int>* pairs, bool on) {
+    if (pairs == nullptr) return;
+    for (int k : *pairs) {
+      inScope[static_cast<size_t>(k)] = on ? 1 : 0;
+      scoped.queued[static_cast<size_t>(k)] = 0;
+    }
+    scoped.now.clear();
+    scoped.next.clear();
+    scoping = on;
+    if (on)
+      for (int k : *pairs) scoped.queue(k, -1);
   }
   // `partOf`, `part`: only a model of that part walks again (null: any).
   void walk(const std::vector<int>& order, const std::vector<int>* pairs, const std::vector<int>* partOf = nullptr,
             int part = -1) {
+    scope(pairs, true);
     for (int m : order) {
       carry(pairs);
       std::vector<int> next = {m};
@@ -183,6 +260,7 @@ struct Walker {
         for (int w : next) {
           sheet.models[static_cast<size_t>(w)]->ExecuteStarts();
           walked[static_cast<size_t>(w)] = 1;
+          touched(w);
         }
         carry(pairs);
         next.clear();
@@ -196,6 +274,7 @@ struct Walker {
         }
       }
     }
+    scope(pairs, false);
   }
 };
 
@@ -391,6 +470,9 @@ bool SameName(const std::string& a, const std::string& b) {
 bool PortFlow(const ZQ_REALVARIABLE& v) {
   return v.Name() == "F" && dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
 }
+bool PortPressure(const ZQ_REALVARIABLE& v) {
+  return v.Name() == "P" && dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
+}
 
 // Whether every model of `part` and every sub-model of one evaluates
 // finitely at the values it holds.
@@ -411,6 +493,48 @@ bool Evaluable(const Sheet& sheet, const std::vector<int>& part) {
     }
   }
   return true;
+}
+
+// The largest stream that enters a recycle as it stands before its
+// rounds: an input port of one of its models (a sub-model's, a
+// multiport's connection) whose flow is known above 0 and whose
+// composition and enthalpy are known, a fresh feed the user gives or one
+// the walk carried from upstream.  Null where none enters.
+ZQ_PortType* RecycleFeed(const Sheet& sheet, const std::vector<int>& part) {
+  auto known = [](const ZQ_VarParam& v) {
+    const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+    return real != nullptr && (StartKnown(v) || real->Spec() != ZQ_Free) && std::isfinite(real->Value());
+  };
+  ZQ_PortType* best = nullptr;
+  double largest = 0.0;
+  std::vector<ZQ_Container*> held;
+  for (int m : part) {
+    held.assign(1, sheet.models[static_cast<size_t>(m)]);
+    for (size_t k = 0; k < held.size(); ++k) SubContainers(*held[k], held);
+    for (ZQ_Container* c : held) {
+      auto* port = dynamic_cast<ZQ_PortType*>(c);
+      if (port == nullptr) continue;
+      ZQ_Direction d = ZQ_DirNone;
+      for (const ZQ_Containable* x = port; x != nullptr && d == ZQ_DirNone; x = x->Owner()) d = x->Direction();
+      if (d != ZQ_DirInput) continue;
+      double flow = NAN;
+      bool all = true;
+      for (ZQ_REALVARIABLE* v : RealVariables(*port)) {
+        if (v->Name() == "F") flow = known(*v) ? v->Value() : NAN;
+        else if (v->Name() == "H" || v->Name() == "Z") all = all && known(*v);
+      }
+      if (all && flow > largest) best = port, largest = flow;
+    }
+  }
+  return best;
+}
+
+// The members of a torn stream that start as the recycle's feed where the
+// loop gives them no value: its flow, composition, enthalpy and
+// temperature (its pressure and the rest stay the stream's own).
+bool StartsAsTheFeed(const ZQ_VarParam& v) {
+  const std::string& n = v.Name();
+  return n == "F" || n == "Z" || n == "H" || n == "T";
 }
 
 // A loop walked once without rounds: each model once the models of the
@@ -569,11 +693,44 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         if (std::find_if(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) !=
             values.end())
           continue;
+        // A stream's pressure nothing upstream gives is left to the walk:
+        // its type's default stood for the pressure of a column's vapour
+        // from below, where the stage above gives it on the profile.
+        if (!pr.signal && !StartKnown(*pr.up) && PortPressure(*down)) continue;
         TearValue t{down, pr.up};
         t.x = t.first = StartKnown(*pr.up) ? pr.up->Value() : down->Value();
         values.push_back(t);
       }
     }
+    // A torn stream the loop gives nothing for starts as the recycle's
+    // feed (StartsAsTheFeed), not at its type's defaults: a column torn at
+    // its liquids had each tray's liquid at 10 kmol/h and an enthalpy of
+    // 0, whose mix has no temperature, so no stage started, and Newton's
+    // method took 38 to 48 iterations from there (none in 50 for nine
+    // trays at 80 % of the feed); from the feed the rounds settle at the
+    // column's state, and it takes 15 to 25.
+    if (ZQ_PortType* feed = RecycleFeed(sheet, part))
+      for (int l : tears)
+        for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) {
+          const ZQ_Connection like(*feed, *ends.second);
+          for (const auto& [f, d] : like.Pairs()) {
+            if (!StartsAsTheFeed(*d)) continue;
+            for (TearValue& t : values)
+              if (t.down == d && !StartKnown(*t.up) && std::isfinite(f->Value())) t.x = t.first = f->Value();
+          }
+        }
+    // A torn link's pairs whose value is not torn (a pressure left to the
+    // walk) carry as the loop's others do.
+    for (int l : tears)
+      for (int q : sheet.links[static_cast<size_t>(l)].pairs) {
+        const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+        const ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
+        if (down != nullptr &&
+            std::none_of(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }))
+          carried.push_back(q);
+      }
+    std::sort(carried.begin(), carried.end());
+    carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
     auto round = [&] {
       for (TearValue& t : values) SetStart(*t.down, t.x);
       for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;

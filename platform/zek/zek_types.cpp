@@ -618,9 +618,18 @@ ZQ_REALVARIABLE& ZQ_REALVARIABLE::operator=(const ZQ_REALVARIABLE& o) {
 ZQ_Set::~ZQ_Set() {
   zek::StructureChanged();
   // Listeners may detach themselves while being told.
-  std::vector<ZQ_SetListener*> ls;
-  ls.swap(m_listeners);
+  std::vector<ZQ_SetListener*> ls = listeners();
+  m_listeners.clear();
+  m_listenerAt.clear();
   for (ZQ_SetListener* l : ls) l->SetDestroyed(*this);
+}
+
+std::vector<ZQ_SetListener*> ZQ_Set::listeners() const {
+  std::vector<ZQ_SetListener*> ls;
+  ls.reserve(m_listeners.size() - m_listenerGaps);
+  for (ZQ_SetListener* l : m_listeners)
+    if (l != nullptr) ls.push_back(l);
+  return ls;
 }
 
 ZQ_Set& ZQ_Set::operator=(const ZQ_Set& o) {
@@ -645,7 +654,7 @@ void ZQ_Set::SetSetValue(const KRValue& value) {
   m_value = converted;
   ++m_version;
   zek::StructureChanged();
-  std::vector<ZQ_SetListener*> ls = m_listeners;
+  const std::vector<ZQ_SetListener*> ls = listeners();
   for (ZQ_SetListener* l : ls) l->SetChanged(*this);
 }
 
@@ -662,12 +671,19 @@ void ZQ_Set::RestoreUnassignedDefault() {
 }
 
 void ZQ_Set::AddListener(ZQ_SetListener* l) {
-  if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
-    m_listeners.push_back(l);
+  if (l == nullptr || !m_listenerAt.emplace(l, m_listeners.size()).second) return;
+  m_listeners.push_back(l);
 }
 
 void ZQ_Set::RemoveListener(ZQ_SetListener* l) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
+  const auto at = m_listenerAt.find(l);
+  if (at == m_listenerAt.end()) return;
+  m_listeners[at->second] = nullptr;
+  m_listenerAt.erase(at);
+  if (2 * ++m_listenerGaps < m_listeners.size()) return;
+  m_listeners = listeners();
+  m_listenerGaps = 0;
+  for (size_t k = 0; k < m_listeners.size(); ++k) m_listenerAt[m_listeners[k]] = k;
 }
 
 ZQ_SetValue ZQ_INTEGERSET::convert(const KRValue& value) const {

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "krvalue.h"
@@ -690,7 +691,14 @@ class ZQ_Set : public ZQ_Type {
   virtual ZQ_SetValue convert(const KRValue& value) const = 0;
 
   ZQ_SetValue m_value;
+  // The listeners in the order they came, null where one left (gathered
+  // again once the gaps are half of it), and where each sits: every array
+  // a flowsheet's models dimension by one list listens to it, and a
+  // search of them at each binding made a build's cost their square.
   std::vector<ZQ_SetListener*> m_listeners;
+  std::unordered_map<ZQ_SetListener*, size_t> m_listenerAt;
+  size_t m_listenerGaps = 0;
+  std::vector<ZQ_SetListener*> listeners() const;
   unsigned long m_version = 0;
 };
 

@@ -888,6 +888,59 @@ TEST(NewtonSolver, BlocksFirstSolvesTheStartBlockByBlockBeforeNewton) {
   for (int k = 2; k < 2 + links; ++k) EXPECT_DOUBLE_EQ(x[k], k);
 }
 
+// A system that evaluates its parts as a model host does: the rows asked
+// for alone, at its own point (the rest of f and of the values left as
+// they were), counting the rows asked for.
+struct PartsProblem : Problem {
+  std::vector<double> point;
+  long rowsAsked = 0;
+  void HoldPoint(const double* x) override { point.assign(x, x + n); }
+  void MoveUnknowns(const int* c, const double* values, int count) override {
+    for (int k = 0; k < count; ++k) point[c[k]] = values[k];
+  }
+  bool PartResiduals(const int* r, int count, double* f) override {
+    std::vector<double> all(n);
+    if (!Residuals(point.data(), all.data())) return false;
+    for (int k = 0; k < count; ++k) f[r[k]] = all[r[k]];
+    rowsAsked += count;
+    return true;
+  }
+  bool PartJacobian(const int* r, int count, double* values) override {
+    std::vector<double> all(rows.size());
+    if (!Jacobian(point.data(), all.data())) return false;
+    std::vector<char> asked(n, 0);
+    for (int k = 0; k < count; ++k) asked[r[k]] = 1;
+    for (size_t t = 0; t < rows.size(); ++t)
+      if (asked[rows[t]]) values[t] = all[t];
+    return true;
+  }
+};
+
+// The blocks of the links ask for a few rows each, and a system that
+// evaluates those rows alone gets the answer, the steps and the
+// evaluations of one evaluated whole (the defaults) at every block.
+TEST(NewtonSolver, TheBlocksEvaluateTheRowsTheirUnknownsReachAlone) {
+  const int links = 50;
+  NewtonOptions blocks;
+  blocks.blocksFirst = true;
+  Problem whole = FlagAndLinks(links);
+  PartsProblem parts;
+  static_cast<Problem&>(parts) = FlagAndLinks(links);
+  std::vector<double> wholeX = FlagAndLinksStart(links), partsX = wholeX;
+  const NewtonReport w = zek::SolveNewton(whole, wholeX, blocks);
+  const NewtonReport p = zek::SolveNewton(parts, partsX, blocks);
+  ASSERT_EQ(w.status, SolveStatus::Converged) << w.message;
+  ASSERT_EQ(p.status, SolveStatus::Converged) << p.message;
+  EXPECT_EQ(partsX, wholeX);
+  EXPECT_EQ(p.iterations, w.iterations);
+  EXPECT_EQ(p.residualCalls, w.residualCalls);
+  EXPECT_EQ(p.jacobianCalls, w.jacobianCalls);
+  // Each of the 51 blocks asks for its row at each of its evaluations (a
+  // handful); every row at every evaluation would be 52 times as many.
+  EXPECT_GT(parts.rowsAsked, 0);
+  EXPECT_LE(parts.rowsAsked, 10 * (links + 2));
+}
+
 // ---------------------------------------------------------------------------
 // Starts where Newton's method has no step, and convergence on steps
 

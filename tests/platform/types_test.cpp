@@ -118,6 +118,32 @@ TEST(Sets, AssignmentsConvertAndNotify) {
   EXPECT_EQ(n.v().Text(), "1\"2\"3\"");
 }
 
+// Listeners are told in the order they came, each once however often it
+// was added, none after it left, through many comings and goings.
+TEST(Sets, ListenersAreToldInTheOrderTheyCame) {
+  struct Ordered : ZQ_SetListener {
+    std::vector<int>* told = nullptr;
+    int id = 0;
+    void SetChanged(ZQ_Set&) override { told->push_back(id); }
+    void SetDestroyed(ZQ_Set&) override { told->push_back(-id); }
+  };
+  std::vector<int> told;
+  std::vector<Ordered> ls(10);
+  for (int k = 0; k < 10; ++k) ls[k].told = &told, ls[k].id = k + 1;
+  {
+    ZQ_INTEGERSET s;
+    for (Ordered& l : ls) s.AddListener(&l);
+    s.AddListener(&ls[3]);
+    for (int k : {1, 2, 5, 6, 7, 8}) s.RemoveListener(&ls[k]);
+    s.RemoveListener(&ls[2]);  // not listening any more
+    s.AddListener(&ls[6]);
+    s.SetSetValue(ZQ_IntSetValue(1, 2));
+    EXPECT_EQ(told, (std::vector<int>{1, 4, 5, 10, 7}));
+    told.clear();
+  }
+  EXPECT_EQ(told, (std::vector<int>{-1, -4, -5, -10, -7}));
+}
+
 TEST(Sets, IteratorsWalkACopy) {
   ZQ_INTEGERSET n;
   n.SetSetValue(ZQ_IntSetValue(1, 3));

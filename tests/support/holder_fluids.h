@@ -7,6 +7,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -202,10 +203,46 @@ inline void ExpectHeatBalance(zek::Flowsheet& fs, const Fluid& f, double in, dou
   EXPECT_NEAR(leaving, in + q, 1e-8 * scale) << "heat in " << in << " + " << q << " against out";
 }
 
+// Water and toluene boiled in a holder of LIQOUT and VAPOUT: the outlets
+// carry `enthalpy` (what enters with the duty, GJ/h); with free water
+// (`free`) left, the vapour's water at its own vapour pressure.
+inline std::function<void(zek::Flowsheet&)> WaterTolueneBoiled(double enthalpy, bool free) {
+  return [enthalpy, free](zek::Flowsheet& fs) {
+    auto at = [&](const std::string& p) { return At(fs, p); };
+    EXPECT_NEAR(at("LIQOUT.F") * at("LIQOUT.H") + at("VAPOUT.F") * at("VAPOUT.H"), enthalpy, 1e-8);
+    if (free && at("LF2") > 1e-6) {
+      EXPECT_NEAR(at(Of("VAPOUT.Z", "WATER")) * at("P"), Psat("WATER", at("T")), 1e-7);
+    }
+  };
+}
+
+// The state of a vapour-liquid flash below M (`flash`, its X, Y, VF and
+// LF) at the answer's `t` and `p`, against the molar enthalpy `h` it
+// holds: its phases' enthalpies by the package, weighted by its
+// fractions, make `h`, and where both phases stand they keep Raoult's law.
+inline void ExpectFlashHolds(zek::Flowsheet& fs, const Fluid& f, const std::string& flash, double h,
+                             const std::string& t, const std::string& p) {
+  ExpectHeatBalance(fs, f, h, 0.0, t, {{flash + "LF", flash + "X", false}, {flash + "VF", flash + "Y", true}});
+  const double vf = At(fs, flash + "VF");
+  if (vf > 1e-9 && vf < 1.0 - 1e-9) ExpectRaoult(fs, f, flash + "X", flash + "Y", t, p);
+}
+// The temperature at which one phase of the fluid (its composition z)
+// has the molar enthalpy h.
+inline double SinglePhaseTemperature(const Fluid& f, double h, bool vapour) {
+  const ferrant::PropertyPackage pkg = f.package();
+  return Root([&](double t) { return (vapour ? pkg.VapourEnthalpy(t, f.z) : pkg.LiquidEnthalpy(t, f.z)).v - h; });
+}
+// The molar enthalpy of one phase of the fluid at T.
+inline double PhaseEnthalpy(const Fluid& f, double t, bool vapour) {
+  const ferrant::PropertyPackage pkg = f.package();
+  return (vapour ? pkg.VapourEnthalpy(t, f.z) : pkg.LiquidEnthalpy(t, f.z)).v;
+}
+
 // One row of a holder's table: the model alone on the row's list (its
 // options, open ports and fixes, input_list::Row), solved from its
-// defaults by the host's Newton within 30 iterations, its moles closing
-// over the ports and its answer checked.
+// defaults by the host's Newton within 30 iterations (or the row's own
+// `iterations`, where it gives fewer), its moles closing over the ports
+// and its answer checked.
 inline void ExpectSolvesFromItsDefaults(const input_list::Row& r) {
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -213,7 +250,7 @@ inline void ExpectSolvesFromItsDefaults(const input_list::Row& r) {
   ASSERT_TRUE(s.square()) << s.error;
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
-  EXPECT_LE(solved.newton.iterations, 30);
+  EXPECT_LE(solved.newton.iterations, r.iterations > 0 ? std::min(r.iterations, 30) : 30);
   if (r.balanced) input_list::ExpectComponentsBalance(s.fs, r);
   if (r.answer) r.answer(s.fs);
 }

@@ -38,10 +38,14 @@ inline double ColumnTemperature(double alpha) {
   return 0.5 * (lo + hi);
 }
 
-// Stage i's name, from the condenser S01 down to the reboiler S32.
-inline std::string Stage(int i) {
-  char name[8];
-  std::snprintf(name, sizeof name, "S%02d", i);
+// Stage i's name, from the condenser S01 down to the reboiler S32; in
+// the copy `copy` of several side by side, C<copy> before it (C2S01).
+inline std::string Stage(int i, int copy = 0) {
+  char name[24];
+  if (copy > 0)
+    std::snprintf(name, sizeof name, "C%dS%02d", copy, i);
+  else
+    std::snprintf(name, sizeof name, "S%02d", i);
   return name;
 }
 
@@ -58,6 +62,11 @@ inline std::string Of(const std::string& member, const char* c) { return member 
 // (its volume is twice the liquid's at the start), the rest of the
 // holdup is the given liquid.  A failure of the construction is left in
 // `error`.
+//
+// Longer and wider flowsheets of the same column, for the growth of a
+// run's cost: `stages` in series (the feed as far down as on 32, stage
+// 17 of 32), and `copies` of that column side by side, each on its own
+// (stage names C1S01, C2S01, ... where there are several).
 struct Column {
   zek::Flowsheet fs;
   std::string error;
@@ -65,32 +74,41 @@ struct Column {
   double temperature = ColumnTemperature(plain.alpha);
   // The vapour held at the start for each unit of liquid held.
   double vapourShare = 0.0;
+  int stages = kColumnStages;
+  int copies = 1;
 
-  Column() { Make(); }
+  explicit Column(int stages = kColumnStages, int copies = 1) : stages(stages), copies(copies) { Make(); }
   // Puts the start back: x = 0.3 on every stage, the vapour in
   // equilibrium with it.  A run that follows another starts from the same
   // given values; the rest starts where the last run ended (the
   // initialisation solves it).
   void Reset() {
     if (!error.empty()) return;
-    for (int i = 1; i <= kColumnStages; ++i) {
-      const double liquid = holdup(i), vapour = liquid * vapourShare;
-      const double y = PlainColumnVapour(&plain, kColumnStart);
-      set(Of(Stage(i) + ".MC", kLight), liquid * kColumnStart + vapour * y);
-      set(Of(Stage(i) + ".MC", kHeavy), liquid * (1.0 - kColumnStart) + vapour * (1.0 - y));
-    }
+    for (int c = first(); c <= last(); ++c)
+      for (int i = 1; i <= stages; ++i) {
+        const double liquid = holdup(i), vapour = liquid * vapourShare;
+        const double y = PlainColumnVapour(&plain, kColumnStart);
+        set(Of(Stage(i, c) + ".MC", kLight), liquid * kColumnStart + vapour * y);
+        set(Of(Stage(i, c) + ".MC", kHeavy), liquid * (1.0 - kColumnStart) + vapour * (1.0 - y));
+      }
   }
-  // The light component's liquid fraction X on every stage, from the top.
+  // The light component's liquid fraction X on every stage, from the top
+  // (of the first copy).
   std::vector<double> Final() {
     std::vector<double> x;
-    for (int i = 1; i <= kColumnStages; ++i) x.push_back(get(Of(Stage(i) + ".X", kLight)));
+    for (int i = 1; i <= stages; ++i) x.push_back(get(Of(Stage(i, first()) + ".X", kLight)));
     return x;
   }
 
  private:
   void Make();
+  void MakeCopy(int copy);
+  // The copies' numbers in the stage names: none for a single column.
+  int first() const { return copies > 1 ? 1 : 0; }
+  int last() const { return copies > 1 ? copies : 0; }
+  int feedStage() const { return plain.feedStage * stages / kColumnStages; }
   double holdup(int i) const {
-    return i == 1 ? plain.holdCondenser : i == kColumnStages ? plain.holdReboiler : plain.holdTray;
+    return i == 1 ? plain.holdCondenser : i == stages ? plain.holdReboiler : plain.holdTray;
   }
   void check(bool ok) {
     if (!ok && error.empty()) error = fs.Error();
@@ -110,27 +128,33 @@ struct Column {
 inline void Column::Make() {
   const std::string list = std::string(kLight) + "\"" + kHeavy + "\"";
   check(fs.SetComponents("L", list));
-  for (int i = 1; i <= kColumnStages && error.empty(); ++i) {
-    const std::string s = Stage(i);
-    check(fs.AddModel("STAGE", s) != nullptr);
-    check(fs.UseList(s, "L"));
-    set(s + ".STAGENUMBER", i + 1);
-    set(s + ".NSTAGE", kColumnStages + 2);
-    if (i > 1) {
-      check(fs.Connect(Stage(i - 1) + ".LIQOUT", s + ".LIQIN"));
-      check(fs.Connect(s + ".VAPOUT", Stage(i - 1) + ".VAPIN"));
+  for (int c = first(); c <= last() && error.empty(); ++c)
+    for (int i = 1; i <= stages && error.empty(); ++i) {
+      const std::string s = Stage(i, c);
+      check(fs.AddModel("STAGE", s) != nullptr);
+      check(fs.UseList(s, "L"));
+      set(s + ".STAGENUMBER", i + 1);
+      set(s + ".NSTAGE", stages + 2);
+      if (i > 1) {
+        check(fs.Connect(Stage(i - 1, c) + ".LIQOUT", s + ".LIQIN"));
+        check(fs.Connect(s + ".VAPOUT", Stage(i - 1, c) + ".VAPIN"));
+      }
     }
+  for (int c = first(); c <= last() && error.empty(); ++c) {
+    check(fs.ConnectStub(Stage(feedStage(), c) + ".FON", "f1"));
+    check(fs.ConnectStub(Stage(1, c) + ".LIQDRAW", "d"));
   }
-  const std::string feeder = Stage(plain.feedStage);
-  check(fs.ConnectStub(feeder + ".FON", "f1"));
-  check(fs.ConnectStub(Stage(1) + ".LIQDRAW", "d"));
   if (!error.empty()) return;
   const zek::BuildResult b = fs.Build();
   if (!b.ok) {
     error = b.error;
     return;
   }
+  for (int c = first(); c <= last() && error.empty(); ++c) MakeCopy(c);
+  Reset();
+}
 
+inline void Column::MakeCopy(int copy) {
   const ferrant::PropertyPackage pkg({ferrant::FindComponent(kLight), ferrant::FindComponent(kHeavy)});
   auto liquid = [&](double x) { return std::vector<double>{x, 1.0 - x}; };
   const double x0 = kColumnStart, y0 = PlainColumnVapour(&plain, x0);
@@ -148,13 +172,13 @@ inline void Column::Make() {
   // condenser.
   const double reflux = plain.reflux * plain.distillate, vapour = reflux + plain.distillate;
   const double below = reflux + plain.feed;
-  const std::string feed = feeder + ".FON.CONNECTION(\"f1\").";
+  const std::string feed = Stage(feedStage(), copy) + ".FON.CONNECTION(\"f1\").";
   fix(feed + "F", plain.feed);
   fix(feed + "H", pkg.LiquidEnthalpy(temperature - 20.0, liquid(plain.xFeed)).v);
   fix(Of(feed + "Z", kLight), plain.xFeed);
   fix(Of(feed + "Z", kHeavy), 1.0 - plain.xFeed);
-  fix(Stage(1) + ".LIQDRAW.CONNECTION(\"d\").F", plain.distillate);
-  const std::string top = Stage(1) + ".", bottom = Stage(kColumnStages) + ".";
+  fix(Stage(1, copy) + ".LIQDRAW.CONNECTION(\"d\").F", plain.distillate);
+  const std::string top = Stage(1, copy) + ".", bottom = Stage(stages, copy) + ".";
   fix(top + "LIQIN.F", 0.0);
   fix(top + "LIQIN.H", hL);
   fix(bottom + "VAPIN.F", 0.0);
@@ -164,11 +188,12 @@ inline void Column::Make() {
     fix(Of(top + "LIQIN.Z", c), 0.5);
     fix(Of(bottom + "VAPIN.Z", c), 0.5);
   }
-  for (int i = 1; i <= kColumnStages; ++i) {
-    const std::string s = Stage(i) + ".";
-    const double l = i == 1 ? reflux : i == kColumnStages ? plain.feed - plain.distillate
-                                     : i < plain.feedStage ? reflux
-                                                           : below;
+  for (int i = 1; i <= stages; ++i) {
+    const std::string s = Stage(i, copy) + ".";
+    const double l = i == 1                ? reflux
+                     : i == stages         ? plain.feed - plain.distillate
+                     : i < feedStage()     ? reflux
+                                           : below;
     fix(s + "LIQOUT.F", l);
     fix(s + "VAPOUT.F", i == 1 ? 0.0 : vapour);
     // The temperature given, the internal energy follows the holdups:
@@ -196,7 +221,6 @@ inline void Column::Make() {
     set(s + "M", holdup(i) * (1.0 + vapourShare));
     set(s + "FV_OUT", i == 1 ? 0.0 : vapour);
   }
-  Reset();
 }
 
 }  // namespace published_column

@@ -4,151 +4,17 @@
 // with STAGETYPE 3 on STAGENUMBER = NSTAGE the bottom stage taken as a sump.
 // Liquid arrives through LIQIN and the streams from above (FAB), vapour
 // through VAPIN, feeds through FON; liquid leaves through LIQOUT and the
-// draws, vapour through VAPOUT, the vapour draws and RELIEF; heat through
-// IN_HS and OUT_HS.
-//
-// The stage's phase equilibrium is written by one flash sub-model that
-// reaches the stage's state through references (the _EXT kinds): PFLASH2
-// for vapour-liquid without true components, PEFLASH2 with them (its GEN
-// mapped onto RATEELEC), PFLASH3 for two liquids, PFLASH2W with free
-// water.  True components exist only beside "Vapor-Liquid": the
-// assignments set TRUECOMPS "No" for any other phase set, and a user's
-// TRUECOMPS "Yes" with another VALIDPHASES, which no flash or holdup
-// relation takes, is refused at set-up naming both options.  Every sub-model and property model sits as element 1 of an
-// array over an internal set ZQ_<array>_SET1, which the assignments make
-// {1} exactly when the options ask for it; every block that ties a
-// sub-model tests the same condition again (the predicates below serve
-// both).  The Murphree efficiency is the flash's EFF, not EFFO: EFFO also
-// scales the stage volume and level.
-//
-// What the holder (or the user) supplies:
-//  - ONS (the feeds on FON the equations use) and PUMPAB: the stage only
-//    reads them; a name without a connection is a lookup error of the
-//    equations, naming stage, member and index;
-//  - REVERSEFLOW, the holder's logical parameter;
-//  - with the default versions (LATESTVERSION 11) the orifice law acts on
-//    FV_INP, which no stage equation ties to VAPIN.F; no stage equation
-//    determines RHOVIN or MWVIN; on STAGENUMBER 1 only VAPOUT.F is written
-//    of the outlet vapour, VAPOUT.Z, H, T and V are the holder's;
-//  - LINKED of the heat ports is the host's;
-//  - with power-law kinetics, the reactions of POW(1) (its NR) and their
-//    kinetic data, as for any holder of that model; a reaction in "L1" or
-//    "L2" takes the whole liquid reactive holdup MLR over its own liquid's
-//    density;
-//  - with "USER" kinetics, the routine registered under RCTID; none
-//    registered gives zero rates, as the kinetics library is built.
-// Where options combine into a system that is not square the host names
-// the variables left without equations; divisors the equations do not
-// guard stay unguarded and a non-finite residual is reported by the host.
-// The stage holds what its volume holds: an answer where the liquid passes
-// V, or fills it (VL at V) below its bubble point (the flash's VFW below
-// 0) while vapour still leaves it by the outlet, the vapour draws or
-// relief, is refused after the solve, naming VL, V and what to give
-// instead (models/common/vapour_space.h).  Full at its bubble point, the
-// vapour it lets go the equilibrium's, it is no fault.
-//
-// The stage's geometry (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA, the
-// holes' and the panels' L_WEIRM and DCE_AREAM) given at 0 is refused
-// before the solve; so are a feed's flow and, the port not connected,
-// LIQIN's below 0 without reverse flow.
-//
-// What a user fixes on a stage alone, by STAGETYPE, with the default
-// options otherwise (in a column the streams come through connections);
-// tests/models/column/stage_fixes_test.cpp solves each list:
-//  - every kind: VAPOUT.P (the stage's P); LIQIN.F, LIQIN.H, VAPIN.H and
-//    the compositions LIQIN.Z, VAPIN.Z over every component, which the
-//    balances read even at no flow; each feed on FON by its F, Z and H.
-//    No equation reads a feed's T, P, V or FRAC: give its H, or, for a feed
-//    named in ONS, the stage's flash temperature of it T_ONC(j) in its
-//    place (the flash is at P_RATON(j) P, P_RATON fixed at 1 by default).
-//    Fixed by default, their values to check: DIAM and HT (1 m), QR (0),
-//    EFFO (1);
-//  - VAPIN.P or the drop P_DIFF = VAPIN.P - P, one of them (but on a
-//    tray of panels, below);
-//  - a tray (0) or packing (2): STAGEAREA (1 m2), L_WEIR (1 m) and
-//    HT_WEIR (0.05 m), fixed by default; a tray of packed hydraulics
-//    (NHYPASS 7) has no weir: STAGEAREA and K_PACK, the packing's holdup
-//    constant, fixed by default at 1 h/m.  The liquid's share of the
-//    stage's volume is K_PACK times its superficial velocity in m/h, so
-//    at 1 the liquid outgrows the stage from 1 m/h on and there is no
-//    steady state: give the packing's own (a few thousandths);
-//  - a simple tray (0, NHYPASS 0 or 7) or top vessel (1): RHOVIN, and
-//    with the default versions VAPIN.F (from version 12 the orifice law
-//    gives it);
-//  - a tray of panels (NHYPASS 1 to 4): the rating routine gives the
-//    drop P_DIFF, so VAPIN.P follows and neither is given; VAPIN.F and
-//    STAGEAREA; fixed by default, their values to check: each panel's
-//    share A_ACTFRACM(k) of the active area (0.5 each, a tray's layout
-//    only for two panels: a tray's shares add up to 1), L_WEIRM and
-//    HT_WEIRM in place of L_WEIR and HT_WEIR, and DCE_AREAM(k), each
-//    downcomer's escape area, to give: at its default of 1 m2 the
-//    downcomers of three or four panels hold more liquid than the stage's
-//    volume, and there is no steady state.  Without a feed named in ONS the
-//    rating sees the inlet vapour alone: RHOVIN, MWVIN and VAPIN.T (its
-//    viscosity's temperature) as well;
-//  - packing (2), as in a flash drum, and sump (3): nothing more; VAPIN.F
-//    is 0 by an equation, so a sump takes a reboiler's vapour as a feed on
-//    FON, not through VAPIN;
-//  - a vessel (1, 3): no weir; the liquid leaves through a draw on
-//    LIQDRAW, and LEVEL is given (the draw's flow follows);
-//  - with FLOOD_CALC "Yes" and no feed named in ONS: MWVIN as well (the
-//    flooding sub-model reads the inlet vapour's molar weight, which no
-//    stage equation gives); with a feed named, the vapour it reads is the
-//    hydraulic vapour, whose property model gives its molar weight.  The
-//    flood point is that of the vapour rising through the stage: with
-//    none (VAPIN.F 0 and no named feed's vapour) the flooding factor is
-//    undetermined and the solve reports the Jacobian singular.  Packing's
-//    flood line (Eckert, NHYPASS 7) takes the same list, with K_PACK.
-//    Flooding is worked out on STAGETYPE 0 alone: NHYPASS 0 makes the
-//    tray's sub-model (TRAY_FLOOD), 7 the packing's (PACK_FLOOD), so a
-//    packed column's flood point takes STAGETYPE 0 with NHYPASS 7.  On a
-//    packed stage (2) FLOOD_CALC "Yes" makes no flooding sub-model and
-//    asks for nothing more: with NHYPASS 0 it adds the downcomer's backup
-//    (HT_DOWNCOMER, HT_BACKUP, HT_BACKUP_FRAC, over DCE_AREA), and
-//    FLOOD_FAC is in no equation (it keeps its start, which is no
-//    flooding factor); on a vessel (1, 3) it does nothing;
-// A liquid draw d on LIQDRAW: the stage writes its state (P, Z, T, H, V),
-// its availability FRAC (falling to 0 as the holdup falls to the heel)
-// and the overflow FL_OVER(d) past V, but not its flow: the draw's F is
-// the user's (LIQDRAW.CONNECTION(d).F, on a stage alone or on a column's
-// open draw) or the model's downstream.  On a tray or packing the weir
-// sets LIQOUT only, so each draw needs its F; on a vessel (1, 3) a given
-// LEVEL sets one draw's flow through the balances, and every further draw
-// needs its F.  The decanter's distillate of two liquids ("distl" with
-// DECONE 1) is the one draw the stage sets: its flow is that of the two
-// liquids' given mass flows FML1DIST_DRWR and FML2DIST_DRWR (fixed, at 0
-// by default).  FML(d) is fixed at 1 by default and read only there, as a
-// factor on both sides of those two rates; elsewhere the host lists it
-// among the fixed values no equation reads.  FML is no flow: a value of
-// it sets no draw, and a draw given by FML alone leaves the system one
-// equation short.
-//
-// Trays of panels (NHYPASS 1 to 4): every panel's backup fraction is the
-// least backup over the panels against the spacing, capped at 1, so the
-// fraction shown hides which panel backs up most.  NHYPASS outside 0 to 7
-// and STAGETYPE outside 0 to 3 are refused by the build, by name (below 0
-// the panels' branch would have no panel, above 7 the rating routine no
-// hydraulic vapour: the system would be short).  A
-// pumparound connection (PUMPAB) lacking a component is left out of that
-// component's hydraulic-vapour balance, but the stage's own balances read
-// every FON connection over the whole list: the set-up stops there,
-// naming the missing element, as for a feed lacking a component.
-//
-// Two choices beyond what the stage's equations state elsewhere:
-//  - the decanter-top energy balances (DECONE 1 with "Reflux-and-Distillate",
-//    "ZQ_Eqn5" and, with reverse flow, "ZQ_Eqn10") take in the enthalpy of
-//    the liquid from the stages above (FL_AB HL_AB over ABOVES), as every
-//    other energy balance of the stage does: a balance that dropped an
-//    entering stream would not close;
-//  - the hydraulic vapour's component balance (block 108) runs over the
-//    components of the list that are also in COMPKELMA, since Y_HYT exists
-//    for those only.
-//
-// A stage that is a vessel refuses a given LEVEL or LEVELL2 above its top
-// (HT and both heads upright, DIAM lying) before any solve, and every
-// stage a given duty (QR or Q) against TMED and T under "Constant
-// temperature", "Condensing" and "Evaporating": heat flows from the
-// hotter side.
+// draws (LIQDRAW), vapour through VAPOUT, the vapour draws and RELIEF; heat
+// through IN_HS and OUT_HS.  The phase equilibrium is one flash sub-model
+// reached through references (the _EXT kinds), chosen by VALIDPHASES and
+// TRUECOMPS: PFLASH2, PEFLASH2 (true components, "Vapor-Liquid" only),
+// PFLASH3 (two liquids) or PFLASH2W (free water).  NHYPASS chooses the
+// hydraulics (0 simple tray, 1 to 4 panels, 7 packed), FLOOD_CALC the
+// flooding sub-model, the kinetics options power-law or "USER" reactions.
+// Every sub-model sits as element 1 of an array over an internal set
+// ZQ_<array>_SET1, made {1} exactly when the options ask for it.  What a
+// user gives, per STAGETYPE and NHYPASS, what the equations leave to the
+// holder, and the refusals: models/column/README.md.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -165,7 +165,37 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   if (!s.known(T) || !s.known(P)) return;
   for (const char* i : each(f.ComponentList))
     if (s.known(f.Z(i))) return;
-  // Holdups given (a run's initial ones) are the contents themselves.
+  // Holdups given (a run's initial ones) are the contents themselves: the
+  // flash starts at their composition, at the stage's T and P, and the
+  // phases' holdups share the stage's volume (M given, the five
+  // statements of the split are linear in ML, shot on the volumes' sum
+  // as M is below), the rest in the equations' order.  Left at the types'
+  // defaults (the flash at 25 C half vapour, a tray's level at 1 m and a
+  // weeping ratio of 1e5 on a tray no vapour enters), a column's stages
+  // took Newton's first step to levels below 0, each later step cut to
+  // nothing at one more level's bound, until the levels lay below their
+  // weirs, where the weirs' flows have no slope.  Where the phases'
+  // compositions are given as well, they stand for the contents, and the
+  // flash follows from its ties to them in the equations' order.
+  bool given = true, phases = true;
+  for (const char* i : each(ComponentList)) {
+    given = given && s.known(MC(i));
+    phases = phases && s.known(X(i)) && s.known(Y(i));
+  }
+  if (given && !phases) {
+    s.give(1, M);
+    if (!s.known(M) || !(M.v() > 0.0)) return;
+    std::vector<double> z;
+    for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
+    std::size_t k = 0;
+    for (const char* i : each(f.ComponentList))
+      if (k < z.size()) s.set(f.Z(i), z[k++]);
+    s.sub(f);
+    s.follow();
+    s.shoot(119, ML, [&] { s.follow(); });
+    s.follow();
+    return;
+  }
   for (const char* i : each(ComponentList))
     if (s.known(MC(i))) return;
   std::vector<double> in;

@@ -2,6 +2,7 @@
 // presence of its property sub-models, and its exports.  The equations are
 // exchardynvol_equations.h.
 #include "models/exchangers/dynvol/exchardynvol.h"
+#include "models/common/entering_starts.h"
 #include "models/common/outflow_bounds.h"
 
 #include <cmath>
@@ -226,21 +227,54 @@ void ZQ_EXCHARDYNVOL::dims() {
 
 // The loop of the steady balances: the outflow needs the volume, the
 // volume the holdup's state, which the balances give from the outflow.
-// The outflow is guessed at the volume's start (the law at V, with V
-// started at 1); while the second liquid is decanted the outlets' states
-// need the holdup's split as well, so the holdup starts at the feed's
+// At a steady state what enters leaves: the outflow starts at the
+// inflow, and the volume where the outflow's law gives it that (V at
+// VOL, whatever VOL's size; from V's own start of 1 the law took a
+// volume of 1e-5 m3 to an outflow a thousand times its feed).  Where the
+// inflow is not known, the outflow is guessed at the volume's start.
+// While the second liquid is decanted the outlets' states need the
+// holdup's split as well, so the holdup starts at the feed's
 // composition and enthalpy, which the outflows, drawn in the holdup's
-// proportions and without heat, carry at a steady state.
+// proportions and without heat, carry at a steady state.  On the true
+// basis the outlet's composition waits on the holdup as well (the balance
+// of MCP reads M through the fictitious controller's source), and the
+// holdup on the flash: where the walk leaves the holdup's T unknown, the
+// flash starts from what enters at the holdup's pressure (its
+// electrolyte flash had kept its defaults, and liquid water held with
+// two phases allowed took 25 iterations from them).
 void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
-  if (ReverseFlow())
-    s.guess(154, OUT_P_F);
-  else
-    s.guess(156, F_OUTR);
+  // A run's initialisation that gives the holdups (or the energy) holds
+  // its own state, not the steady one: V and the flash follow from them.
+  bool held = s.known(E);
+  for (const char* c : vandor::dsl::each(ComponentList)) held = held || s.known(MC(c)) || s.known(MCP(c));
+  vandor::Entering in;
+  if (!held) in.stream(s, ComponentList, IN_F_F, IN_F_Z, IN_F_H);
+  const int law = ReverseFlow() ? 154 : 156;
+  auto& out = ReverseFlow() ? OUT_P_F : F_OUTR;
+  if (in.any()) {
+    in.leaves(s, 1.0, out);
+    s.give(law, V);
+  }
+  s.guess(law, out);
   if (DECANT.v()) {
     for (const char* c : vandor::dsl::each(ComponentList)) s.set(Z(c), IN_F_Z(c).v());
     s.set(H, IN_F_H.v());
   }
   s.follow();
+  auto fromWhatEnters = [&](auto& flash) {
+    if (vandor::StartAtWhatEnters(s, flash, T, P, in)) s.follow();
+  };
+  switch (SelectedPhases()) {
+    case Phases::Vapour: fromWhatEnters(PVAP(1)); break;
+    case Phases::Liquid: fromWhatEnters(PLIQ(1)); break;
+    case Phases::ElectrolyteLiquid: fromWhatEnters(PELIQ(1)); break;
+    case Phases::LiquidFreeWater: fromWhatEnters(PLIQW(1)); break;
+    case Phases::TwoPhase: fromWhatEnters(PFLASH2(1)); break;
+    case Phases::Electrolyte: fromWhatEnters(PEFLASH2(1)); break;
+    case Phases::FreeWater: fromWhatEnters(PFLASH2W(1)); break;
+    case Phases::ThreePhase: fromWhatEnters(PFLASH3(1)); break;
+    case Phases::None: break;
+  }
 }
 
 bool ZQ_EXCHARDYNVOL::ReverseFlow() { return (*GLOBALRFLOW).v() && PDRIVEN.v(); }

@@ -2,52 +2,13 @@
 // heat exchanger.  Its states are the component holdups MC and the
 // internal energy E (under true components MCP and E); the volume V
 // follows the phase state, and the outlet flow rises above the inlet flow
-// while V exceeds VOL, with the gain V_GAIN:
-//   F_out = F_in + max(F_in, 1)·V_GAIN·(V - VOL)/VOL,
-// the flow scale floored at 1 flow unit, so that below it the outflow
-// reacts more strongly than the flow would suggest.  With V_GAIN 0 the
-// outflow no longer follows the volume and the volume drifts: no equation
-// pins it.  A steady state has F_out = F_in and V = VOL.  The outflow
-// leaves in the holdup's own split, so where the liquid fills V below its
-// bubble point no vapour goes; an answer where some did would be refused
-// after the solve, as for every holder of a vapour space
-// (models/common/vapour_space.h).
-//
-// What the holder supplies: the component list and the options
-// VALIDPHASES, TRUECOMPS, EQHEATCAP, DECANT, PDRIVEN; the equations that
-// join the inlet (IN_F_), outlet (OUT_P_) and second-liquid outlet
-// (OUT_WD_) members to its own ports.  The model has no ports.
-//
-// What a user fixes on a volume standing alone, in place of a holder's
-// ties (tests/models/exchangers/exchangers_fixes_test.cpp solves each
-// case from the defaults):
-//  - the inlet's IN_F_F, IN_F_Z (each component), IN_F_P, IN_F_H and
-//    IN_F_AV, and the volume VOL (V_GAIN keeps its fixed default 1);
-//  - EQHEATCAP "Yes": EQUIPMASS and EQUIPCP as well;
-//  - reverse flow (GLOBALRFLOW and PDRIVEN): the state that would come
-//    back in by the outlet, OUT_P_HREV, OUT_P_ZREV (each component) and
-//    OUT_P_AVREV, as well;
-//  - nothing more for any phase set, DECANT or TRUECOMPS.
-// Its start (starts, exchardynvol.cpp) guesses the outflow at the
-// volume's start and, while decanting, the holdup at the feed's state,
-// then follows its equations.
-//
-// Accumulations are per hour: each time derivative is multiplied by
-// 3600/TIMESCALER, TIMESCALER copied from GLOBALTIMESCALER (seconds per
-// model time unit).  VOL, TIMESCALER, UCF18 and the phase densities are
-// divided by unguarded: at 0 the host reports the non-finite residual by
-// model and equation name.
-//
-// DECANT is meant for the two free-water phase sets only: the free water
-// leaves by the second-liquid outlet.  With another phase set nothing
-// limits the outflows or gives the outlet its composition and enthalpy,
-// and the assembly reports the variables no equation determines.
-// One polymer and one catalyst component are meant: each attribute holdup
-// gets a balance and a link per component of POLYMER (CATALYST), so with
-// two the assembly reports the surplus equations.  The scaled links read
-// POLSCALES by name ("ZMOM", "SFLOW", "SMOM" and the site forms); the
-// set-up refuses a selection (POLY-ATT) without the zeroth moment or the
-// segment flows, naming the attribute.
+// while V exceeds VOL, with the gain V_GAIN.  The model has no ports: its
+// holder joins the inlet (IN_F_), outlet (OUT_P_) and second-liquid outlet
+// (OUT_WD_) members to its own.  The options are VALIDPHASES, TRUECOMPS,
+// EQHEATCAP (the equipment's heat capacity), DECANT (the free water by the
+// second-liquid outlet), PDRIVEN and the polymer's.  The outflow's law,
+// what a user gives, what the equations leave out, the refusals and the
+// start: models/exchangers/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/phase_sets.h"

@@ -3,64 +3,14 @@
 // (ZQ_EXCHARSIDE), an element of ZONE over ZONES; the stream enters at zone
 // N0 and leaves at zone NZ, numbered upwards or downwards.  The stream has
 // no ports: the exchanger block that holds it reaches its connection
-// variables (IN_F_, OUT_P_, OUT_WD_) by name.
-//
-// What the stream does: it ties its inlet connection to ZONE(N0)'s and
-// ZONE(NZ)'s outlet (and withdrawal, when it decants) to its own, chains
+// variables (IN_F_, OUT_P_, OUT_WD_) by name.  It ties its inlet
+// connection to ZONE(N0)'s and ZONE(NZ)'s outlet to its own, chains
 // neighbouring zones, shares its pressure drop among the zones by
-// DP_RATIO, sums the zone duties into QTOTAL and relates PDROP to PDROPR.
-// The zones' physics (phase state, energy balance, their own pressure
-// drop) is their own; the host evaluates each zone as a model of its own.
-//
-// "Vapor-Liquid-FreeWater" on a list without the water component
-// (WATERID) is refused at set-up, by the stream as by its zones.
-//
-// The zones' options are the stream's to set: it hands every zone its
-// component list, VALIDPHASES, PRESOPT "Fixed" and MAINMODEL "MExchar"
-// (and DECANT to the last zone, the polymer switch and segments).  These
-// are holder assignments and outrank the zone's own defaults; a user who
-// sets a zone's option outranks the stream.  A zone whose MAINMODEL the
-// user turns to "Exchar" takes the two-stream energy balance and then
-// needs its OTHERSIDEOUTT; the assembly names what is left free.
-//
-// DP_RATIO is fixed, without a value: until set, every share is the
-// fraction type's default (0.5), which with three zones leaves zone NZ no
-// share of the drop and with more zones makes its share negative.  Set the
-// ratios.  Under PRESOPT "Fixed" the shares go to the zones' PDROPR; each
-// zone turns its own into PDROP through its pressure floor, and zone NZ
-// takes what the others leave through the chain.
-//
-// ZONES is derived from N0 and NZ; a user's ZONES that leaves N0 or NZ out
-// makes the zone lookup fail: set-up reports the missing ZONE element and
-// fails, it does not crash.
-//
-// What a user fixes on a stream standing alone, in place of its block's
-// ties (tests/models/exchangers/exchangers_fixes_test.cpp solves each case
-// from the defaults):
-//  - the inlet connection's IN_F_F, IN_F_Z (each component), IN_F_P,
-//    IN_F_H, IN_F_AV and IN_F_T (which gives TIN alone, as on a side);
-//  - PRESOPT "Fixed": PDROPR; "Calculated": C0 (fixed by default);
-//  - DP_RATIO of every zone but NZ (NZ's share is read by nothing);
-//  - each zone's duty ZONE(i).Q or its outlet temperature ZONE(i).T.
-// Its start (starts, mexcharstream.cpp) walks the zones along the flow,
-// each from the inlet the one before hands on.
-//
-// Zone members the stream reads are the side's (models/exchangers/side).
-//
-// The inlet ties name the property sub-models' members as the library
-// declares them: the vapour's Y, HV, RHOV, MWV and the liquid's X, HL,
-// RHOL, MWL (the phase's composition, enthalpy, density and molecular
-// weight, elsewhere written Y/X, H, RHO, MW).  The liquid-only electrolyte
-// flash PELIQ_IN is tied on its liquid pair X, HL, as the liquid flash
-// PLIQ_IN is.  The vapour-liquid electrolyte flash PEFLASH2_IN is tied on
-// its input pair ZA, HA rather than its mixture pair Z, H: the inlet is on
-// the apparent basis, and with a reacting chemistry the mixture pair is
-// the true one, which the inlet connection does not carry.  With
-// chemistries without reactions (the stand-in's) the three pairs agree,
-// and either flash is square on the pair it is tied on.
-//
-// Under PRESOPT "Fixed" without reverse flow a PDROPR at or above a given
-// IN_F_P is refused before any solve.
+// DP_RATIO, sums the zone duties into QTOTAL and relates PDROP to PDROPR;
+// it hands every zone its component list, VALIDPHASES, PRESOPT "Fixed",
+// MAINMODEL "MExchar", DECANT (the last zone), the polymer switch and
+// segments.  What a user gives, what the equations leave out, the
+// refusals and the start: models/exchangers/README.md.
 #pragma once
 #include "models/exchangers/side/excharside.h"
 

@@ -3,122 +3,18 @@
 // the stream), its pressure change PDROP (positive when the pressure falls
 // from the inlet connection to the outlet connection), the property
 // sub-models of its inlet and outlet states and its connection variables.
-// It has no ports.
-//
-// What the holder supplies:
-//  - the component list, the options VALIDPHASES, PRESOPT, MAINMODEL,
-//    DECANT, POLYMERPROP, SEGMENTS, and its own yes/no option FEEDFLASH,
-//    which the side reads through its external reference;
-//  - the equations that join the connection variables to its ports or to
-//    the next zone: IN_F_ (the inlet connection: F, P, T, Z, H, AV, the
-//    reverse state TREV, HREV, ZREV, AVREV, and V), OUT_P_ (the outlet
-//    connection, the same) and OUT_WD_ (the decant outlet: F, P, T, Z, H,
-//    AV, V).  The side's own state follows the flow: P_IN, TIN, H_IN, Z_IN
-//    describe what enters it, P, T, H, Z what leaves it.  With GLOBALRFLOW
-//    and PDRIVEN both true and F < 0 the entering end is the outlet
-//    connection, so P_IN = P - PDROP there; under PRESOPT "Fixed" a
-//    positive PDROPR then raises the pressure along the flow (holders that
-//    drive by pressure supply consistent pressures);
-//  - under MAINMODEL "Exchar", OTHERSIDEOUTT, the outlet temperature of the
-//    exchanger's other side: while |F| <= EPS the energy balance becomes
-//    T = OTHERSIDEOUTT.  A standalone side has it fixed.
-//
-// What a user fixes on a side standing alone, in place of a holder's ties
-// (tests/models/exchangers/excharside_fixes_test.cpp solves each case):
-//  - the inlet connection's stream IN_F_F, IN_F_Z (each component),
-//    IN_F_P, IN_F_H, IN_F_AV and IN_F_T.  IN_F_T gives TIN alone, which no
-//    other equation reads and none ties to IN_F_H;
-//  - the outlet temperature T or the duty Q, one of them;
-//  - PRESOPT "Fixed": PDROPR; "Calculated": C0 (fixed by default), or
-//    OUT_P_P with C0 freed; with a block version of 20 or more and
-//    FEEDFLASH "No", IN_F_V as well;
-//  - MAINMODEL "Exchar": OTHERSIDEOUTT, which the zero-flow branch reads
-//    (a structure counts it at any flow); "MExchar" nothing more.
-//
-// Option combinations that leave the side non-square (the assembly names
-// the variables concerned):
-//  - "Exchar" with OTHERSIDEOUTT free while |F| > EPS, or Q free while
-//    |F| <= EPS: the variable stands only in the branch not taken, so its
-//    column is zero and the solver's singular report names it;
-//  - a VALIDPHASES, PRESOPT, MAINMODEL or TRUECOMPS text outside its list
-//    (forced past the option type): the blocks that test it write nothing,
-//    and the state they would have tied is left without equations;
-//  - DECANT true with a phase set without free water: liquid 2's X2,
-//    HL2, LF2 and RHOL2, which the decant reads, are tied by nothing, and
-//    the outlet connection's composition, enthalpy, AV fraction and
-//    volume are left to the holder;
-//  - TRUECOMPS forced "Yes" with "Vapor-Liquid-Liquid": the three-phase
-//    ties apply while the true-component balances run on GEN, which
-//    nothing ties;
-//  - GLOBALRFLOW true with PDRIVEN false: the forward-only ties, and the
-//    reverse states of both connections left to the holder;
-//  - "Liquid-FreeWater", "Calculated", a block version below 20, no
-//    reverse flow and FEEDFLASH "No": the inlet flash exists, but the
-//    whole inlet liquid (RHOL_IN, MWL_IN) the correlation reads is defined
-//    only for a flashed feed, so both are left without an equation
-//    (choose FEEDFLASH "Yes");
-//  - "Vapor-Liquid-Liquid" or "Vapor-Liquid-FreeWater", "Calculated", a
-//    block version of 20 or more, no reverse flow and FEEDFLASH "No": no
-//    inlet flash, yet the inlet's whole-liquid relations stand over ten
-//    inlet-liquid variables, six of them tied by nothing (the divide gives
-//    BETA_IN = 0 at 0/0; choose FEEDFLASH "Yes" or a version below 20).
-// DECANT is meaningful only with "Liquid-FreeWater" and
-// "Vapor-Liquid-FreeWater", and a side carries one polymer.
-// The side's own phase members: the outlet ties give the side T, P, Z, H
-// and, of the phases its VALIDPHASES holds, the fractions, densities and
-// molar weights, but no phase's composition or enthalpy.  The members
-// below, by VALIDPHASES, are in no equation: they keep their starts (0.5
-// for a fraction, 0 for an enthalpy) and are not the outlet's state,
-// which the outlet's property sub-model holds (PFLASH3(1).Y,
-// PFLASH2W(1).X1, PFLASH2(1).HL, ...); the host lists them among the free
-// variables in no equation.
-//   every option              X, X1, X2, Y, HL, HL1, HL2, HV, VL1F;
-//   "Vapor-Only"              and BETA, VF, LF, LF1, LF2, MWL, MWL1, MWL2,
-//                             RHOL, RHOL1, RHOL2;
-//   "Liquid-Only"             and BETA, VF, LF, LF1, LF2, MWV, MWL1, MWL2,
-//                             RHOV, RHOL1, RHOL2;
-//   "Liquid-FreeWater"        and VF, LF, MWV, RHOV;
-//   "Vapor-Liquid"            and BETA, LF1, LF2, MWL1, MWL2, RHOL1, RHOL2;
-//   "Vapor-Liquid-Liquid",
-//   "Vapor-Liquid-FreeWater"  nothing more.
-// With DECANT true the decant's rows read the free water's members:
-// under "Liquid-FreeWater" X1, X2, HL1 and HL2 are then in equations,
-// under "Vapor-Liquid-FreeWater" all of the list but X and HL.  The
-// table is the apparent basis' (TRUECOMPS "No"), and
-// tests/models/exchangers/excharside_fixes_test.cpp checks it.
-// "Vapor-Liquid-FreeWater" on a list without the water component
-// (WATERID) is refused at set-up.
-// The start with two liquids or free water, without reverse flow: the
-// walk's own order from the inlet, each flash from its package's split
-// (both liquids apart), a fixed pressure change at its requested value.
-// Zero or negative phase densities are not guarded: the residuals divide
-// by them, and the host reports a non-finite residual by equation name.
-// An outlet pressure of 0 in the older vapour correlations takes the
-// vapour term to 0 (P_IN/P infinite): the residual stays finite, its
-// Jacobian entries do not, and the solver names them.
-//
-// Sub-model members are the base library's canonical names; the roles by
-// which the ties name them:
-//   PROPS_VAPOR    Y "mole fractions", HV "vapour molar enthalpy",
-//                  RHOV "vapour molar density", MWV "molar weight";
-//   PROPS_LIQUID   X "mole fractions", HL "liquid molar enthalpy",
-//                  RHOL "liquid molar density", MWL "molar weight";
-//   PROPS_LWE, PROPS_FLASH2, PROPS_FLASH2W, PROPS_FLASH3
-//                  Z "mixture mole fractions", H "(mixture) molar
-//                  enthalpy", X1, X2, Y "liquid 1, liquid 2, vapour mole
-//                  fractions", LF, LF1, LF2, VF "liquid (1, 2), vapour
-//                  fraction", RHOL1, RHOL2, MWL1, MWL2 "liquid 1/2 molar
-//                  density/weight";
-//   PROPS_EFLASH   ZA, HA "first mixture pair" (the inlet ties), X, HL
-//                  "liquid pair" (PELIQ), Z, H "second mixture pair"
-//                  (PEFLASH2), GEN "generation rates", CHEMID "chemistry
-//                  name", TRUEFLAG and ELECOPT2 "first and second
-//                  electrolyte yes/no option";
-//   every kind     POLYMER_FLAG "polymer yes/no option", POLYMER_SET
-//                  "segment set", ZMOM, SFLOW, SMOM.
-//
-// Under PRESOPT "Fixed" without reverse flow a PDROPR at or above a given
-// IN_F_P is refused before any solve.
+// It has no ports: its holder joins the connection variables IN_F_ (the
+// inlet), OUT_P_ (the outlet) and OUT_WD_ (the decant outlet) to its own
+// ports or to the next zone.  VALIDPHASES chooses the property sub-models,
+// TRUECOMPS the basis, PRESOPT the pressure change ("Fixed": PDROPR;
+// "Calculated": the flow correlation on C0), MAINMODEL the energy balance
+// at zero flow ("Exchar": the other side's outlet temperature
+// OTHERSIDEOUTT; "MExchar": a zone of a multistream exchanger), DECANT
+// the free water's withdrawal, POLYMERPROP and SEGMENTS the polymer, the
+// holder's FEEDFLASH the inlet flash.  What a user gives per option, what
+// the equations leave to the holder, the phase members in no equation,
+// the sub-models' member roles, the refusals and the start:
+// models/exchangers/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/phase_sets.h"

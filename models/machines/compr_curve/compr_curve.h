@@ -1,42 +1,16 @@
 // Compressor performance curves (ZQ_COMPRPERFCURVE): the curve sub-model
-// of a compressor block.  From the block's operating point it reads the
-// user's curves of head (actual, isentropic or polytropic), head
-// coefficient, brake power, discharge pressure, pressure ratio or
-// pressure change, and of polytropic or isentropic efficiency, against
-// suction volume flow, mass flow, volume flow per shaft speed or flow
-// coefficient, with the margins above surge and below stonewall; with
-// "Yes" under EXTRAPOLATEFANL the curves are read at the reference speed
-// and the fan laws carry the values to the operating speed.
-//
-// What the holder supplies: P and PRATIO are reached by name; F_IN,
-// FV_IN, BPOWER, PDIFF and MW_IN are the model's own members but the
-// holder's quantities (no assignment reaches them; the curves give BPOWER
-// or PDIFF only when PERFVAR asks for them); ACTSHAFTSPEED gets a value
-// (3600) but no specification.  CSPEED is fixed without a value: with
-// several curves the user gives distinct speeds.
-//
-// Complete pairings of FLOWVAR and PERFVAR: "Vol-Flow" and "Mass-Flow"
-// with "Head" (and a HEADCALC other than "None"), "Power",
-// "Dis-Pressure", "Pres-Ratio" and "Pres-Change"; "Vol-Flow/N" and
-// "Flow-Coeff" only with "Head-Coef".  "Head-Coef" with "Vol-Flow" or
-// "Mass-Flow" ties the head to a head coefficient that no curve gives;
-// nothing is invented for it.
-//
-// Beyond the curves' ends: by default (EXTRAPOLATESS "No") the
-// performance curves are read at the surge flow below surge and at the
-// stonewall flow above stonewall (per curve its first and last tabulated
-// flow, for polynomial curves SURGEP and SWALLP), so below surge the head
-// (or what PERFVAR names) is held flat at its surge value: it does not
-// answer the flow there, a flow found from the head gets no slope to go
-// by, and only ABVSRG going negative (BLWSWL above stonewall) shows it.
-// Limits out of order (surge not below stonewall) hold nothing.
-// "Yes" extends the curves linearly.  The efficiency curves extend
-// linearly by default (EXTRAPOLATEESS "Yes").
-//
-// The corrected-flow and quasi-dimensionless settings (OFFDESIGN,
-// CORRECTEDFLOW, CURVEDIM, DEFINEPRATIO, the units, PINVAL, TINVAL,
-// GASCONSTVAL and the corrected factors) are held and assigned only: no
-// equation reads them.
+// of a compressor block, with no ports of its own.  From the block's
+// operating point it reads the user's curves of head (actual, isentropic
+// or polytropic), head coefficient, brake power, discharge pressure,
+// pressure ratio or pressure change (PERFVAR), and of polytropic or
+// isentropic efficiency, against suction volume flow, mass flow, volume
+// flow per shaft speed or flow coefficient (FLOWVAR), with the margins
+// above surge and below stonewall; with "Yes" under EXTRAPOLATEFANL the
+// curves are read at the reference speed and the fan laws carry the values
+// to the operating speed.  EXTRAPOLATESS and EXTRAPOLATEESS say how the
+// performance and efficiency curves go on beyond their ends.  The holder's
+// quantities, the pairings of FLOWVAR and PERFVAR that are complete and
+// what the equations leave out: models/machines/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/machines/compr_curve/compr_options.h"

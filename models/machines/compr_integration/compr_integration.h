@@ -1,41 +1,18 @@
 // Compression path integration (ZQ_COMPRINTEGRATION): a sub-model of a
-// compressor block.  It divides the path from the block's suction to its
-// discharge into NINTERVALS intervals (points 1 to NINTERVALS + 1), steps
-// the pressure by equal rises ("Equal DelP") or equal ratios ("Equal
-// PRatio"), evaluates the fluid at every interior point through one
-// property sub-model of the kind the block's VALIDPHASES selects, gives
-// every point a compressibility factor and every interval a polytropic
-// exponent and a head (direct trapezoidal integration or the N method),
-// and makes the block's POLYHEAD the sum of the interval heads.
-//
-// What the holder supplies: H_IN, H_OUT, MW, P_IN, P_OUT, PEFF, POLYHEAD,
-// RHO_IN, RHO_OUT, T_IN, T_OUT, VALIDPHASES and Z, reached by name.  The
-// suction and discharge phase values (RHOL_IN ... Y_IN, RHOL_OUT ...
-// Y_OUT) and the phase arrays at points 1 and NINTERVALS + 1 appear only
-// in the end ties of blocks 5 and 11: each tie has two unknowns, and the
-// holder determines them (its flashes at suction and discharge).
-//
-// "Equal PRatio" with the defaults (PRATIOSTEP fixed at 1.25) lets the last
-// step take up the rest of the ratio; it falls below 1 when P_OUT / P_IN <
-// 1.25^(NINTERVALS - 1).  Equal steps need PRATIOSTEP freed and a relation
-// of the holder's.
-//
+// compressor block, with no ports of its own.  It divides the path from
+// the block's suction to its discharge into NINTERVALS intervals (points 1
+// to NINTERVALS + 1), steps the pressure by equal rises ("Equal DelP") or
+// equal ratios ("Equal PRatio"), evaluates the fluid at every interior
+// point through one property sub-model of the kind the block's VALIDPHASES
+// selects, gives every point a compressibility factor and every interval a
+// polytropic exponent and a head (direct trapezoidal integration or the N
+// method), and makes the block's POLYHEAD the sum of the interval heads.
 // The N method's head is Z R T / MW (r^NR - 1) / NR, written so that it
 // keeps its isothermal limit Z R T / MW ln r as NR goes to 0 (the product
 // HEAD NR = Z R T / MW (r^NR - 1) holds there whatever the head, and an
-// isothermal interval with no head was a root of the path).
-//
-// A VALIDPHASES text outside the four gives no phase ties and no mixture
-// relations: the interior H, RHO and TEMP are left without equations.
-// NINTERVALS below 1 is refused by every equation operation.
-//
-// Given ends the path cannot join are refused before any solve: a
-// P_OUT at or below P_IN (no positive head), an H_OUT at or below H_IN
-// (the enthalpy rises by the head over PEFF).  Ends that ask for an
-// efficiency above 1 (a discharge cooler than a reversible compression
-// reaches: an exponent of the ends below the gas's isentropic one) are
-// refused where the solve holds PEFF at 1, naming the ends, the
-// efficiency asked for and their exponent.
+// isothermal interval with no head was a root of the path).  What the
+// holder supplies, what the equations leave out and the refusals:
+// models/machines/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/machines/compr_integration/compr_integration_options.h"

@@ -1,43 +1,18 @@
 // Multistage compressor cooler (ZQ_MCOMPRCOOLER): the intercooler between
 // two compressor stages.  The forward inlet mixer it is built on mixes the
 // feeds on IN_F (FIN, ZIN, HIN, PIN); the cooler brings the mixture to its
-// temperature T and to P = PIN - PDROP, exchanges the duty Q, and sends the
-// product through OUT_P.  With OUT_LK connected the liquid is knocked out
-// there (at P - LK_PDROP) and OUT_P carries the vapour.
-//
-// Phase properties come from one property sub-model, chosen by VALIDPHASES
-// and by whether the component list asks for true (electrolyte)
-// components: PVAP or PEVAP for "Vapor-Only", PFLASH2 or PEFLASH2 for
-// "Vapor-Liquid", PFLASH3 for "Vapor-Liquid-Liquid".  The duty Q follows
-// the specified QR, faded out near T_MIN and T_MAX (band DELTA_T); the
-// fixed pressure drop PDROPR is kept from taking P below P_MIN; one at or
-// above the given inlet pressure (PIN, or the lowest feed pressure) is
-// refused before any solve.
-//
-// What the holder supplies, beside the feeds (IN_F is required; a cooler
-// without a feed is refused before any solve, naming model and port):
-//   - each feed's F, Z, H and P, which the mixer reads, and its FRAC (1
-//     for a whole stream), which the cooler reads: the largest feed FRAC
-//     is the outlet's availability OUT_P.FRAC ("ZQ_Eqn73"), with the
-//     knock-out AVIN ("ZQ_Eqn80"), from which OUT_P.FRAC and OUT_LK.FRAC
-//     follow by the phase fractions; under PRESOPT "Calculated" it scales
-//     the outlet flows (OUT_P.F = F OUT_P.FRAC, with the knock-out
-//     F VF OUT_P.FRAC and F LF OUT_LK.FRAC);
-//   - T or QR, one of them (under "Liquid-Only" both, see below).  With a
-//     heat stream on IN_HS and OUT_HS not connected, QR is the sum of the
-//     incoming heat flows and T is free;
-//   - PDROPR (assigned fixed at 0) under PRESOPT "Fixed"; C0 (assigned
-//     fixed) under "Calculated";
-//   - LK_PDROP, assigned fixed at 0, and freed for a connected knock-out
-//     of a pressure-driven cooler.
-// A knock-out needs a VALIDPHASES that holds a liquid: under "Vapor-Only"
-// the knock-out statements are written all the same, and VF, LF, X and HL
-// get no equation (the assembly names them).  "Liquid-Only" has no
-// property sub-model: T leaves the energy balance and RHOL, MWL get no
-// equation.  PRESOPT "Calculated" belongs to pressure-driven flowsheets,
-// where the feed flow is free and the outlet pressure is held downstream:
-// in a flow-driven one the fixed feed flow already gives F and the drop,
-// and a held outlet pressure is one specification too many.
+// temperature T and to P = PIN - PDROP, exchanges the duty Q (heat through
+// IN_HS and OUT_HS), and sends the product through OUT_P.  With OUT_LK
+// connected the liquid is knocked out there (at P - LK_PDROP) and OUT_P
+// carries the vapour.  Phase properties come from one property sub-model,
+// chosen by VALIDPHASES and by whether the component list asks for true
+// (electrolyte) components: PVAP or PEVAP for "Vapor-Only", PFLASH2 or
+// PEFLASH2 for "Vapor-Liquid", PFLASH3 for "Vapor-Liquid-Liquid".  The duty
+// Q follows the specified QR, faded out near T_MIN and T_MAX (band
+// DELTA_T); PRESOPT "Fixed" takes the pressure drop PDROPR, kept from
+// taking P below P_MIN, "Calculated" a drop from the flow through C0.
+// What a user gives, what the equations leave out and the refusals:
+// models/machines/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
@@ -141,8 +116,7 @@ class ZQ_MCOMPRCOOLER : public ZQ_Frame<ZQ_MCOMPRCOOLER, ZQ_INLETMIXERFWD> {
   // starts around a flash left at its type's start end Newton's method on
   // a singular matrix (its wide liquid fraction undetermined: water and
   // benzene cooled to 120 C at 1 bar from a source whose pressure the walk
-  // does not carry, after 32 iterations) where from the types' defaults
-  // it converges.  Pressure-driven with the drop calculated, the flow
+  // does not carry) where from the types' defaults it converges.  Pressure-driven with the drop calculated, the flow
   // from the drop the held outlet pressure leaves; cooled by a duty, the
   // flash at the feeds' mix with the duty (mcompr_cooler.cpp).
   void starts(vandor::Starter& s);

@@ -1,36 +1,14 @@
 // Pump performance curves (ZQ_PUMPPERFCURVE): the curve sub-model of a
-// pump block.  It ties the block's operating point to tabulated or
-// polynomial curves of head, head coefficient, discharge pressure,
-// pressure ratio, pressure change or brake power, and of efficiency,
-// against volume flow, mass flow, volume flow per shaft speed or flow
-// coefficient, at one or more shaft speeds; on request ("Yes" under
-// EXTRAPOLATEAFFL) the curves are read at the reference speed and the
-// affinity laws carry the values to the operating speed.
-//
-// What the holder supplies: the block's members BPOWER, F_IN, FV_IN, P,
-// PDIFF and PRATIO, reached by name; MW_IN, which "ZQ_Eqn1" reads and no
-// equation determines; ACTSHAFTSPEED, which gets a value (3600) but no
-// specification.  The flowsheet offers the globals VNVERSION,
-// GLOBALPDRIVEN, PI and UCF1.
-//
-// Complete pairings of FLOWVAR and PERFVAR: "Vol-Flow" and "Mass-Flow"
-// with "Head", "Power", "Dis-Pressure", "Pres-Ratio" and "Pres-Change";
-// "Vol-Flow/N" and "Flow-Coeff" only with "Head-Coef" (any other
-// performance variable leaves the head without an equation, and under
-// "Flow-Coeff" the tip speed too; nothing is invented for them).
-// "Head-Coef" with "Vol-Flow" or "Mass-Flow" has no curve either.
-//
-// EFFVAR: the model's own default "Calculated", outside the type's list,
-// is the one text that switches the efficiency curves (and "ZQ_Eqn121")
-// on; the listed "Isentropic", "None" and "Polytropic" all mean "no
-// efficiency from curves" here.
-//
-// The default curve (statements 101 to 134) scales a normalised curve by
-// FV_IN, HEAD and EFF as they stand when the assignments run, so every
-// build anchors curve 1 at the operating point of that build, its seventh
-// point at the point itself; a rebuild after an option change re-anchors
-// it.  Limits that are upper bounds (FVMAX, HEADMAX, ...) are read the
-// same way.
+// pump block, with no ports of its own.  It ties the block's operating
+// point to tabulated or polynomial curves of head, head coefficient,
+// discharge pressure, pressure ratio, pressure change or brake power
+// (PERFVAR), and of efficiency (EFFVAR), against volume flow, mass flow,
+// volume flow per shaft speed or flow coefficient (FLOWVAR), at one or
+// more shaft speeds; on request ("Yes" under EXTRAPOLATEAFFL) the curves
+// are read at the reference speed and the affinity laws carry the values
+// to the operating speed.  The holder's quantities, the pairings of
+// FLOWVAR and PERFVAR that are complete, the default curve and what the
+// equations leave out: models/machines/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/machines/curve_options.h"

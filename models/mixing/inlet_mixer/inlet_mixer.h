@@ -1,25 +1,14 @@
 // Reversible inlet mixer (ZQ_INLETMIXER): the forward inlet mixer's twin
 // for flowsheets that may run with reverse flow, on the reversible feed
-// multiport.  It derives from the generic model, not from the forward
+// multiport IN_F.  It derives from the generic model, not from the forward
 // mixer; its mixing statements share group 1 and its pressure statements
-// group 2.
-//
-// By the pair (GLOBALRFLOW, PDRIVEN):
-//  - both true (reverse-pressure mode): only the pressure ties "ZQ_Eqn8",
-//    one per feed.  FIN, ZIN, HIN and the feeds' F, Z, H and reverse
-//    states then get no equation from this model, which leaves them to
-//    whatever reads them (the assembly names what is left over); alone,
-//    the mixer is square on PIN (or one feed's P) given;
-//  - otherwise it mixes as the forward mixer, with the pressure ties
-//    "ZQ_Eqn9" (PDRIVEN) or the minimum "ZQ_Eqn10", and its assignments
-//    fix the reverse-flow state (TREV, HREV, AVREV, ZREV) of every feed
-//    whose variable is matched through a connection.
-//
-// What the holder supplies, outside reverse-pressure mode: the feeds' F,
-// Z, H and P through IN_F, under PDRIVEN PIN (or one feed's P) in place
-// of the feeds' pressures.  A feed's flow may be negative only where the
-// flowsheet carries reverse flow; it then counts with its own Z and H.
-// IN_F is required: the assembly refuses the mixer with no feed connected.
+// group 2.  By the pair (GLOBALRFLOW, PDRIVEN): both true (reverse-pressure
+// mode), only the pressure ties "ZQ_Eqn8", one per feed; otherwise it
+// mixes as the forward mixer, with the pressure ties "ZQ_Eqn9" (PDRIVEN)
+// or the minimum "ZQ_Eqn10", and its assignments fix the reverse-flow
+// state (TREV, HREV, AVREV, ZREV) of every feed whose variable is matched
+// through a connection.  What the holder supplies and what the equations
+// leave out: models/mixing/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/mixed_members.h"
@@ -54,6 +43,8 @@ class ZQ_INLETMIXER : public ZQ_Frame<ZQ_INLETMIXER, ZQ_GENERICMODEL> {
   void dims() { (*ZIN).SetDim(*ComponentList); }
   template <class A>
   void assignments(A& a);
+  // The start from what enters (inlet_mixing.h).
+  void starts(vandor::Starter& s);
 
   // Both switches on: pressure ties only.
   bool ReversePressureMode() { return static_cast<bool>((*GLOBALRFLOW).v()) && PDRIVEN.v(); }

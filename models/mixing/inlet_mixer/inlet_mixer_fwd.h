@@ -13,16 +13,8 @@
 // It is a model of its own and the base of the reactor vessels: a derived
 // class registers its members after these nine, makes its assignments one
 // level above these four, numbers its groups after these four and its
-// statements from 10 on (the frame sees to each).
-//
-// What the holder supplies: the feeds' F, Z, P and H through IN_F, which is
-// required; the assembly refuses a mixer with no feed connected before any
-// solve (without one the pressure minimum would be the largest double).
-// Under PDRIVEN one pressure in place of the feeds' pressures: PIN (or one
-// feed's P), which the ties carry to every feed.  Models built on the
-// mixer may read more of each feed: the compressor cooler and the
-// reactor vessels' pass-through types read its FRAC too (their headers
-// say so).
+// statements from 10 on (the frame sees to each).  What the holder
+// supplies: models/mixing/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/mixed_members.h"
@@ -55,6 +47,8 @@ class ZQ_INLETMIXERFWD : public ZQ_Frame<ZQ_INLETMIXERFWD, ZQ_GENERICMODEL> {
   void dims() { (*ZIN).SetDim(*ComponentList); }
   template <class A>
   void assignments(A& a);
+  // The start from what enters (inlet_mixing.h).
+  void starts(vandor::Starter& s);
 
   void starts(vandor::Starter& s) {
     s.alone("followed before a reactor's own list, a true-basis vessel's start (the answer) took 5 iterations");

@@ -10,6 +10,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "boundary/helpers.h"
+#include "boundary/starts.h"
 
 namespace vandor::inlet_mixing {
 
@@ -88,6 +89,27 @@ template <class M, class Mixer>
 void PressureMinimum(M& m, Mixer& x, int number) {
   using namespace vandor::dsl;
   m.eq(number, x.PIN == setmin(Feeds(x), [&](const char* j) { return term(x.IN_F.CONNECTION(j).P); }));
+}
+
+// The start from what enters, by the mixing statements themselves: FIN
+// from the feeds' flows, ZIN and HIN from the feeds' (by whichever form
+// the total takes), and PIN from the feeds' pressures (statement
+// `minimum`) or, pressure driven, from the first feed's, the feeds'
+// pressures from PIN (statement `ties`).  Only these statements: a
+// vessel built on the mixer walks its own after them.
+template <class Mixer>
+void StartFromWhatEnters(Starter& s, Mixer& x, int ties, int minimum) {
+  using vandor::dsl::each;
+  s.give(1, x.FIN);
+  for (const char* c : each(x.ComponentList))
+    for (int k : {2, 3, 4}) s.give(k, x.ZIN(c));
+  for (int k : {5, 6, 7}) s.give(k, x.HIN);
+  if (x.PDRIVEN.v()) {
+    s.give(ties, x.PIN);
+    for (const char* j : each(Feeds(x))) s.give(ties, x.IN_F.CONNECTION(j).P);
+  } else {
+    s.give(minimum, x.PIN);
+  }
 }
 
 }  // namespace vandor::inlet_mixing

@@ -6,43 +6,15 @@
 // state comes from the property sub-models VALIDPHASES selects, once for
 // the mixture (PVAP ... PFLASH3, at P) and once for the leg feed
 // (PVAPLEG ... PFLASH3LEG, at IN_LEG.P from HLEG and ZLEG, without a
-// temperature tie).
-//
-// Three formulations, chosen by PDRIVEN (default: GLOBALPDRIVEN) and
-// GLOBALRFLOW:
-//  - flow-driven (PDRIVEN false): the user fixes both feeds (F, Z, H, P
-//    and AV, the product's availability being the larger of the two; no
-//    equation reads a feed's T); the tee's pressure is the lower of the
-//    straight feed's pressure and the leg feed's less its drop (PLEG,
-//    PSTRAIGHT).
-//  - pressure-driven (PDRIVEN true, GLOBALRFLOW false): both feeds' inlet
-//    pressures follow from the tee's (IN_F.P = P_IN, IN_LEG.P = P_IN +
-//    P_DROP); the user fixes the feeds' compositions and states and either
-//    the leg flow or the pressures that set it.  Given pressures with the
-//    leg's below the straight feed's (a flow out by the leg) are refused
-//    before any solve.
-//  - reverse flow (PDRIVEN and GLOBALRFLOW true): any port may carry flow
-//    into the tee; the mixed state is the weighted mean of what enters,
-//    each stream weighted at least EPS/NS.  For an unconnected product the
-//    user fixes the state it would bring back: ZREV, HREV, AVREV.
-// NC, P_DROPR (fixed at 0), DPMAX and DPMIN take part in no equation.
-//
-// The start with two liquids, without reverse flow: the mixed and the
-// leg's state from the feeds in the walk's own order, each three-phase
-// flash from its package's split (both liquids apart), the leg's pressure
-// at its drop as it stands.
-//
-// The polymer and catalyst description of the feeds is taken from the
-// component list and passed to the ports and the mixture's property
-// sub-model.  Block 99 holds the attributes: taken from the one feed that
-// carries polymer (catalyst), or, when both do, mixed by each feed's flow
-// of each polymer (catalyst) component; without polymer in either feed,
-// the catalyst's alone.  The mixing is written once per polymer (catalyst)
-// component for one value, so it needs exactly one polymer (catalyst)
-// component carrying flow: two over-determine it, and zero flows of it in
-// both feeds leave its rows singular.  A feed with polymer needs the
-// attributes the scaled relations read selected: "ZMOM" and "SFLOW"
-// without sites, "SZMOM" and "SSFLOW" with them.
+// temperature tie).  Three formulations, chosen by PDRIVEN (default:
+// GLOBALPDRIVEN) and GLOBALRFLOW: flow-driven, the tee's pressure the lower
+// of the straight feed's and the leg feed's less its drop (PLEG,
+// PSTRAIGHT); pressure-driven, both feeds' inlet pressures follow from the
+// tee's (IN_F.P = P_IN, IN_LEG.P = P_IN + P_DROP); reverse flow, any port
+// may carry flow into the tee and the mixed state is the weighted mean of
+// what enters, each stream weighted at least EPS/NS.  Block 99 mixes the
+// feeds' polymer and catalyst attributes.  What a user gives per driving
+// and what the equations leave out: models/mixing/README.md.
 #pragma once
 #include "models/common/tee_members.h"
 #include "platform/base/ports.h"

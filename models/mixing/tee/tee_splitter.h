@@ -7,53 +7,15 @@
 // state comes from the property sub-models VALIDPHASES selects, once for
 // the mixture (PVAP, PLIQ, PFLASH2, PFLASH3, at OUT_P.P) and once for the
 // leg (PVAPLEG ... PFLASH3LEG, at OUT_LEG.P from HLEG and ZLEG, without a
-// temperature tie).
-//
-// Three formulations, chosen by PDRIVEN (default: GLOBALPDRIVEN) and
-// GLOBALRFLOW:
-//  - flow-driven (PDRIVEN false): the split fractions SF("leg"), SF("product")
-//    divide the feed; SF("product") follows from their sum.
-//  - pressure-driven (PDRIVEN true, GLOBALRFLOW false): the leg flow follows
-//    from the leg's pressure drop and the fractions from the flows; a
-//    given OUT_LEG.P above the given IN_F.P (a flow back in by the leg) is
-//    refused before any solve.
-//  - reverse flow (PDRIVEN and GLOBALRFLOW true): every port may carry
-//    flow into the tee; the mixed state is the flow-weighted mean of all
-//    that enters, each stream weighted at least EPS/NS.
-//
-// What the user fixes on a tee whose feed is given by hand (a connected
-// feed brings F, Z, H, P and AV through its connection):
-//  - every driving: the feed IN_F.F, IN_F.Z (each component), IN_F.P,
-//    IN_F.H and IN_F.AV.  No equation reads IN_F.T: give IN_F.H, or the
-//    tee's own T in its place (the mixture's flash then gives H).  Fixed
-//    by default, with values to check: DIAM (0.1 m), KHEAD (1.8) and
-//    VLSTDC of each component (the type's 0.1 m3/kmol, not the
-//    component's).
-//  - flow-driven: SF("leg") (fixed by default).
-//  - pressure-driven: OUT_LEG.P or OUT_LEG.F, one of them; fixing OUT_P.F
-//    as well leaves one equation over.
-//  - reverse flow: OUT_LEG.P or OUT_LEG.F, KHEADREV (fixed by default,
-//    1.2), and for each product port the state it would bring back: ZREV
-//    (each component), HREV and AVREV.  No equation reads a product's
-//    TREV.
-// tests/models/mixing/tee_splitter_fixes_test.cpp solves each of these
-// lists on a tee alone.
-//
-// Near zero leg flow the pressure-driven tee is ill-conditioned: the slope
-// of "Pdrop_corr" in VEL at VEL = 0 is KH RHO_LEG MW_LEG EPS UCF8 / 2,
-// about 1e-7 bar per m/s for a liquid, so a leg flow solved from a
-// pressure difference near zero is barely determined.  Solve away from it.
-//
-// The polymer and catalyst description of the feed (segments, sites,
-// attribute sets, scales, distribution points) is taken from the component
-// list and passed to the ports and the mixture's property sub-model; block
-// 108 carries the feed's attributes unchanged to both products and sets
-// the moments ZMOMC, SFLOWC, SMOMC from them (tee_attributes.h).  A feed
-// with polymer needs the attributes the scaled relations read selected:
-// "ZMOM" and "SFLOW" without sites, "SZMOM" and "SSFLOW" with them.  With
-// polymer and sites but CATALYST_IN_FEED "No", the products' catalyst
-// attributes are copied from CATSITE_IN and CATSCALAR_IN, which nothing
-// ties to the feed: keep "CATA-ATT" empty unless the feed carries catalyst.
+// temperature tie).  Three formulations, chosen by PDRIVEN (default:
+// GLOBALPDRIVEN) and GLOBALRFLOW: flow-driven, the split fractions
+// SF("leg"), SF("product") divide the feed; pressure-driven, the leg flow
+// follows from the leg's pressure drop and the fractions from the flows;
+// reverse flow, every port may carry flow into the tee and the mixed state
+// is the flow-weighted mean of all that enters, each stream weighted at
+// least EPS/NS.  A feed's polymer and catalyst attributes pass to both
+// products (block 108, tee_attributes.h).  What a user gives per driving
+// and what the equations leave out: models/mixing/README.md.
 #pragma once
 #include "models/common/tee_members.h"
 #include "platform/base/ports.h"

@@ -332,7 +332,14 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   if (IsVaporEfficiency() || IsMurphree()) return;
   // The drop: the orifice's, which the limit passes unchanged inside its
   // range (the limit's call gives P_DIFFVP from P_DIFFV, not back).
-  if (s.give(130, P_DIFFVP) == vandor::Starter::Outcome::Started && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
+  // Where the vapour's flow is not known yet but its pressure is (the top
+  // of a column, whose stages come round a recycle), the drop at the flow
+  // as it stands: the condenser and what lies after it then start below
+  // the column's top, not at the type's 1.01325 bar.
+  vandor::Starter::Outcome drop = s.give(130, P_DIFFVP);
+  if (drop != vandor::Starter::Outcome::Started && drop != vandor::Starter::Outcome::Known && s.known(IN_VAP.P))
+    drop = s.guess(130, P_DIFFVP);
+  if (drop == vandor::Starter::Outcome::Started && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
   // The whole inflow in equilibrium: the flash at the mix of IN_VAP and
   // the feeds with the duty, the products in its split by the equations'
   // own order.  From the types' 25 C, half vapour, a partial condenser of
@@ -341,6 +348,9 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // iterations.
   s.give(129, P_DIFF);
   s.give(128, P);
+  // The liquid leaves at P (a drum after it starts at its pressure) though
+  // the flash may not start yet.
+  s.give(125, OUT_LIQ.P);
   if (IsFreeWater()) s.follow();
   vandor::Entering in;
   in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);

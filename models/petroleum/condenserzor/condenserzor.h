@@ -1,92 +1,17 @@
 // Petroleum-column condenser (ZQ_CONDENSERZOR): takes the overhead vapour
-// (IN_VAP) and the feeds on it (FON), removes the duty Q (negative when
-// condensing) and gives the condensate (OUT_LIQ) and the vapour that is
-// left (OUT_VAP) at T and P = IN_VAP.P - P_DIFF.  It has no holdup: inside
-// a dynamic run it is algebraic (MASS_MED and TIMESCALER are read by no
-// equation).
-//
-// Property sub-models exist only under the options that need them, each
-// array holding element 1 or nothing:
-//  - PFLASH2 (ZQ_PROPS_FLASH2_EXT) under "Vapor-Liquid" without vapour
-//    thermal efficiency: the flash holds the condenser's T, P, X, Y, LF,
-//    VF, HL, HV, RHOV, MWV and EFFTYPE through references, and the
-//    condenser ties the flash's own overall composition Z to its mixed
-//    feed Z (which is how the component balance reaches the split) and
-//    takes MWL and RHOL from it;
-//  - PFLASH2ON(1, c) (ZQ_PROPS_FLASH2), one plain flash per feed c named
-//    in ONS, at T_ONC(c) and P_ONC(c) = P_RATON(c) P, whose fractions split
-//    the feed into the liquid FL_ON(c) and the vapour FV_ON(c)
-//    (petroleum_feeds.h);
-//  - under THERMALEFFTYPE "Vapor" only the share EFF_THERMAL_VAP of the
-//    entering vapour reaches equilibrium with the entering liquid, in the
-//    equilibrium flash PFLASH2EQ (ZQ_PROPS_FLASH2) at Z_EQ, T_EQ = T and P,
-//    whose state the _EQ members carry; the rest passes to OUT_VAP, whose
-//    properties PVAPOUT (ZQ_PROPS_VAPOR) gives at TV_OUT.  Other values
-//    ("Liquid", "Vapor-Liquid") act as "None";
-//  - "Vapor-Liquid-FreeWater" takes the free-water kinds instead
-//    (PFLASH2W, a ZQ_PROPS_FLASH2W_EXT holding X1, X2, LF1, LF2, HL1, HL2;
-//    PFLASH2WEQ; PFLASH2WON), the liquid product mixing the two liquids by
-//    BETA = 1 - LF2 / (LF1 + LF2 + 1e-10); on a list without the water
-//    component (WATERID) the set-up refuses it;
-//  - SUBCOOLED "Yes": the liquid leaves DELTA_T_SUB below T, its
-//    enthalpy and density from PLIQSUB (ZQ_PROPS_LIQUID, at X) or with
-//    free water from PLWSUB (ZQ_PROPS_LWE, at Z, whose liquids give X_SUB).
-// Under EFFTYPE "Murphree" the entering vapour FV_HYT, Y_HYT (all vapour:
-// IN_VAP, the vapour parts of the ONS feeds and the ONSVAP feeds whole) is
-// handed to the flash's entering-vapour composition YIN.
-//
-// The start: with the whole inflow in equilibrium, the flash (or the
-// free-water flash) is split by the package at the mix of IN_VAP and the
-// feeds, at the enthalpy they bring with the duty (entering_starts.h), the
-// drop at the orifice's value.
-//
-// What the user or a holder specifies:
-//  (tests/models/petroleum/petroleum_fixes_test.cpp solves the condenser
-//  alone on each list below)
-//  - the state of IN_VAP by F, Z, P and H when it is not connected, and
-//    its T under "LMTD" only (the log-mean's process inlet; no other
-//    equation reads it); each FON feed by F, Z and H (T_ONC in place of H
-//    for each feed in ONS);
-//  - RHOVIN, the inlet vapour density: it appears only in the orifice
-//    relation of the pressure drop, P_DIFFVP RHOVIN = C0 F (F + EPS),
-//    and has no equation of its own; C0 (fixed by default) must be above
-//    0, else the drop is flat and the system singular, and is the
-//    condenser's own to give: at the type's 1, 100 kmol/h of vapour at
-//    0.04 kmol/m3 would drop 2.5e5 bar;
-//  - ONS and ONSVAP, the feeds flashed on entry and the feeds that enter
-//    as vapour: names of connections of FON, meant to be disjoint (a name
-//    in both enters both vapour sums); a name that is not a connection
-//    stops the set-up with a message naming the model, member and name;
-//  - "Constant duty": QR (fixed by default, 0); "Constant temperature":
-//    UA (under "Fixed") and TMED; "LMTD": UA, TMED_IN, FL_MED and HEATCP
-//    (free by default); "Evaporating": UA, TMED, FL_MED and LAMBDA_HEAT;
-//    all but HEATCP fixed by default, their values to give; DELTA_T_SUB
-//    when subcooled (fixed by default); EFF_THERMAL_VAP under "Vapor"
-//    (fixed at 1 by default); "Film
-//    Coefficient" with "LMTD": A_EXCH and the reference coefficients
-//    (fixed by default);
-//    the power laws' reference flows start at the current flows.
-//
-// Under "Vapor" the vapour product's flow, composition and enthalpy are
-// written whether OUT_VAP is connected or not; unconnected, VF = 0 still
-// holds and the vapour that passes is computed for a port that goes
-// nowhere.
-//
-// A total condenser (OUT_VAP not connected): ZQ_Eqn72 sets VF = 0, so the
-// liquid leaves at its bubble point and the duty follows; QR must then be
-// freed, else VF = 0 and the fixed duty both fix the liquid's state and
-// the host's square check finds one equation too many.  The flash's VF
-// is clipped from its wide fraction VFW, flat for a subcooled liquid: from
-// a subcooled start the pivot at ZQ_Eqn72 is the clip's 1e-20 slope, below
-// the host's pivot limit, and the Newton step it still gives (which the
-// host tries before a regularised one) takes VFW to the bubble point's
-// corner in one step, alone or in a column.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
-// reference flows, D_I, KW or UCF18 give non-finite residuals: the host
-// reports them by equation name.
-//
-// A given duty (QR or Q) against TMED and the process temperature under
-// "Constant temperature" (T, or TL_SUB subcooled) and "Evaporating" is
-// refused before any solve: heat flows from the hotter side.
+// (IN_VAP) and the feeds on it (FON, ONS flashed, ONSVAP taken as vapour),
+// removes the duty Q (negative when condensing) and gives the condensate
+// (OUT_LIQ) and the vapour that is left (OUT_VAP) at T and
+// P = IN_VAP.P - P_DIFF; heat through IN_HS and OUT_HS.  It has no holdup.
+// The property sub-models exist only under the options that need them,
+// each array holding element 1 or nothing: the flash PFLASH2 (or PFLASH2W
+// with free water), a flash per feed named in ONS, under THERMALEFFTYPE
+// "Vapor" an equilibrium flash and the passing vapour's properties, under
+// SUBCOOLED "Yes" the subcooled liquid's.  HEATOPT chooses the duty
+// ("Constant duty", "Constant temperature", "LMTD", "Evaporating"), EFFTYPE
+// "Murphree" hands the entering vapour to the flash.  What a user gives per
+// option, what the equations leave out, the sub-models per option, the
+// refusals and the start: models/petroleum/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/petroleum/petroleum_feed_members.h"

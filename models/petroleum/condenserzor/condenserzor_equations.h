@@ -149,6 +149,13 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
       else
         m.eq(70, OUT_VAP.T == TV_OUT);
       m.eq(71, 1.0 == OUT_VAP.V * RHOV);
+    } else if (flashVL) {
+      // A total condenser: no vapour leaves, the liquid at its bubble
+      // point, where the flash's wide fraction is 0.  The clipped VF = 0
+      // holds over the whole subcooled range, where it reads neither T nor
+      // the duty: from a subcooled iterate the row's pivot was the clip's
+      // slope and a column's solve stopped singular there.
+      for (int i : each(range(1, 1))) m.eq(72, single(PFLASH2(i).VFW));
     } else {
       // A total condenser: no vapour leaves.
       m.eq(72, single(VF));

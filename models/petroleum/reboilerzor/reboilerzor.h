@@ -9,83 +9,15 @@
 // OUT_HS.  The duty follows HEATOPT: "Constant duty" (QR applied within the
 // temperature limits), "Constant temperature", "LMTD", "Dynamic" (a medium
 // with its own heat holdup, state TMED_OUT) or "Condensing" (the smaller of
-// what the transfer and the condensation give).
-//
-// The phase equilibrium is one flash held as element 1 of an array over
-// its presence set ZQ_<array>_SET1, which the assignments make {1} exactly
-// when the options ask for it: PFLASH2 (ZQ_PROPS_FLASH2_EXT) under
-// "Vapor-Liquid" without thermal efficiency writes its equations on the
-// stage's own T, P, X, Y, LF, VF, HL, HV, RHOV, MWV, and the stage takes
-// RHOML, RHOL and MWL from it.  Each stream from above is flashed by
-// PFLASH2AB(1, s), each feed of ONS by PFLASH2ON(1, s); with streams from
-// above the vapour outlet's properties come from PVAPOUT2(1).
-//
-// What a holder (or the user) supplies
-// (tests/models/petroleum/petroleum_fixes_test.cpp solves the stage alone
-// on each list):
-//  - IN_LIQ by F, Z and H, and its T under "LMTD" only (the log-mean's
-//    process inlet; no other equation reads it); every feed by F, Z and H;
-//    P (or the outlet flows); a draw's flow on LIQDRAW or VAPDRAW, each;
-//  - the duty by HEATOPT: "Constant duty" QR (fixed, 0); "Constant
-//    temperature" UA and TMED; "LMTD" UA, TMED_IN, FL_MED and HEATCP;
-//    "Condensing" UA, TMED, FL_MED and LAMBDA_HEAT; each fixed by
-//    default, its value to give;
-//  - LEVEL at steady state: MC and E are states, and without a level
-//    nothing fixes the holdup.  Dynamic runs hold MC by their initial
-//    specification (statement 74) and need T (or E) held too: the model
-//    gives E only code 1, so nc initial conditions meet nc + 1 states (nc +
-//    2 under "Dynamic", whose TMED_OUT gets none), and the integrator's
-//    count report names the shortfall;
-//  - V, DIAM and HT, fixed independently: nothing ties V to the geometry
-//    the level routine uses, so V must be the vessel's volume or the chair
-//    fractions read a wrong fill (never a crash);
-//  - ABOVES and ONS name connections of FAB and FON.  A name that is not
-//    one is a lookup error of the equations naming model, member and index.
-//    Loops over the stage's whole component list that read a port or a
-//    feed flash (ZQ_Eqn63, ZQ_Eqn93, ZQ_Eqn215/216) need that component in
-//    the port's list; loops over an intersection skip it.
-//
-// The reboiler holds what its volume holds: an answer where the liquid
-// fills V below its bubble point (the flash's VFW, under a thermal
-// efficiency the equilibrium flash's, below 0) while vapour still leaves
-// it (FV_OUT or relief) is refused after the solve, naming VL and V; a
-// LEVEL whose liquid passes V has no answer, and the solve's failure
-// names it the same way (models/common/vapour_space.h).
-//
-// Documented, built as written:
-//  - BOTTOMS_LIQ_OVER and FV_OVER enter no balance (FL_OVER and WD_OVER
-//    do): a full reboiler reports an overflow but loses no mass through it;
-//  - THERMALEFFTYPE "Vapor-Liquid" and HEATOPT "Evaporating" are values of
-//    shared option types for which no equations are written (blocks 29 to
-//    36 and 44 to 51 empty, block 63 empty): the host's square check names
-//    what is left over (FV_BYPASS, Q, ...);
-//  - "ZQ_Eqn157" is a number without a statement: its loop would run over
-//    IN_HS's connections only when there are none;
-//  - FV_INP, RHOVIN, MWVIN, P_DIFF, QL_OUT, ZFACTOR, F_FAC, MWS, FML and the
-//    workspace parameters are read by no equation: no unknowns;
-//  - zero TIMESCALER, RHOL, RHOV, UCF18 or vessel geometry are not guarded:
-//    the host reports the non-finite residual by model and equation.
-//  - with free water both liquid layers are measured from the vessel's
-//    bottom (VL1 from LEVELL1, VL2 from LEVELL2, LEVEL their sum), exact
-//    only for a flat vertical vessel; the balances take FL_OUT at the mixed
-//    X, so what the ports carry matches them only when OUT_WD.F + WD_OVER
-//    is the free water's share (1 - BETA) FL_OUT.
-//
-// Murphree efficiency: the flash in use gets as its entering vapour YIN the
-// flow-weighted mix of all vapour that enters, the vapour of the flashed
-// feeds (ONS) and the feeds taken whole as vapour (ONSVAP):
-//   YIN(i) (sum FV_ON + sum F of ONSVAP) = sum FV_ON Y_ON(i) + sum F Z(i),
-// with no thermal-efficiency factor, so YIN sums to one.  Murphree needs
-// vapour entering through ONS or ONSVAP; with both empty EFFTYPE falls
-// back to "Vaporization".  With every flashed feed all liquid and ONSVAP
-// empty the left side is zero: YIN has no determining equation and the
-// host's singularity report names "ZQ_Eqn23" (to 26) and the model; at
-// the flash's default EFF 1 YIN weighs nothing and stays at its start.
-//
-// A given LEVEL, LEVELL1 or LEVELL2 above the vessel's top (HT and both
-// heads upright, DIAM lying) is refused before any solve, and so is a
-// given duty (QR or Q) against TMED and T under "Constant temperature" and
-// "Condensing": heat flows from the hotter side.
+// what the transfer and the condensation give).  The phase equilibrium is
+// one flash held as element 1 of an array over its presence set
+// ZQ_<array>_SET1, made {1} exactly when the options ask for it: PFLASH2
+// (ZQ_PROPS_FLASH2_EXT) under "Vapor-Liquid" without thermal efficiency
+// writes its equations on the stage's own state; each stream from above is
+// flashed by PFLASH2AB(1, s), each feed of ONS by PFLASH2ON(1, s), the
+// vapour outlet's properties then by PVAPOUT2(1).  What a user gives, what
+// the equations leave out, the refusals and the Murphree mix:
+// models/petroleum/README.md.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -225,7 +225,7 @@ void ZQ_STRIPPER::assignments(A& a) {
     a(62, STAGE(n).LIQUIDHEAD, LIQUIDHEADRB.v());
   }
   // Each stage learns its place, so that only the end stages take their end
-  // forms (see the header).
+  // forms (see models/petroleum/README.md).
   for (int k : each(STAGES)) {
     a(63, STAGE(k).STAGENUMBER, k);
     a(64, STAGE(k).NSTAGE, n);

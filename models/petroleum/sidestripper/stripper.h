@@ -5,48 +5,12 @@
 // REBOILER(1) and STAGE runs 1 to NSTAGE - 1.  Feeds on IN_SF go to
 // STAGE(1).FON, stripping steam (IN_STEAM) to the bottom stage's FON, the
 // top vapour leaves through OUT_OVERHEAD, relief through OUT_RELIEF, the
-// bottoms through OUT_B, reboiler heat through IN_RHS and OUT_RHS.
-//
-// The stripper writes no physics: its assignments pass its options down
-// and join its ports and stages (the connections 28 to 45), and its
-// equations copy reboiler settings and the stage profiles into its own
-// variables.  Every STAGE(k) is given STAGENUMBER k and NSTAGE N, so stage
-// 1 and, without a reboiler, stage N take their end forms and the middle
-// stages none; without that every stage would take the first-stage form,
-// its inlet liquid fixed at zero flow, and the section would stop.
-//
-// What the holder (or the user) supplies
-// (tests/models/petroleum/petroleum_fixes_test.cpp solves the section
-// alone with a kettle reboiler over two and three stages, and with steam):
-//  - the feeds on IN_SF and, without a reboiler, the steam on IN_STEAM,
-//    each by every member of its port (F, Z, T, P, H, V, FRAC): the joins
-//    to STAGE(1).FON and STAGE(N).FON carry them all, though the stages
-//    read only F, Z and H;
-//  - the top stage's P, and the bottom stage's LEVEL (REBOILER(1).LEVEL
-//    with a reboiler, STAGE(N).LEVEL without): STAGE(N).OUT_LIQ's flow is
-//    the last stage's own (it holds its liquid as a vessel);
-//  - with a reboiler under "Constant duty" its duty QREBR (fixed, 0);
-//  - each stage with a stage or the reboiler below it its orifice's
-//    STAGE(k).C0 (fixed by default): at the type's 1 the reboiler stood at
-//    3.8 bar and 145 C passing 0.6 kmol/h up a section at 1 atm, and three
-//    stages did not solve;
-//  - nothing of STAGE(1).IN_LIQ, STAGE(1).OUT_VAP.F or, without a
-//    reboiler, STAGE(N).IN_VAP: the stages' end statements fix them (the
-//    overhead leaves by STAGE(1)'s vapour draw).  The host invents no
-//    equation for a dangling port; its report names what is left free;
-//  - under "Dynamic" an initial value of TMED_OUTREB (tied to the reboiler's
-//    state TMED_OUT, which neither model initialises).
-//
-// Documented, built as written:
-//  - IN_STEAM connected while a reboiler is chosen is joined to nothing
-//    inside, so that stream goes nowhere;
-//  - NSTAGE below 2 is refused by SetUpEquations (the section names stage
-//    NSTAGE - 1); the assignments skip the missing elements;
-//  - "ZQ_Eqn25" (the steam pressure) is written only without a reboiler:
-//    it names STAGE(N), which does not exist with one;
-//  - "ZQ_Eqn22" equates a reversible stage flow with the reboiler's vapour
-//    flow, which is bounded at 0: a downward vapour flow below the last
-//    stage is thereby excluded.
+// bottoms through OUT_B, reboiler heat through IN_RHS and OUT_RHS.  The
+// stripper writes no physics: its assignments pass its options down (each
+// STAGE(k) its STAGENUMBER k and NSTAGE) and join its ports and stages,
+// and its equations copy reboiler settings and the stage profiles into its
+// own variables.  What a user gives, what is left out and the refusals:
+// models/petroleum/README.md.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

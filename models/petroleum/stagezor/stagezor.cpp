@@ -96,6 +96,30 @@ VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   s.alone("followed, a column with a total condenser took 12 iterations instead of 5");
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  // The column's pressures, top down.  A stage whose pressure is free
+  // stands at the pressure the stage above reads at its vapour inlet (that
+  // stage's IN_VAP is this one's OUT_VAP).  A stage whose pressure is known
+  // gives the stage below the pressure its vapour needs to pass the
+  // orifice at the flow as it stands: the orifice's drop, through the
+  // limit's band (where the drop passes unchanged), the liquid's head and
+  // the vapour inlet's pressure.  Without it every free pressure kept the
+  // type's 1.01325 bar below a higher given top: the profile stood
+  // inverted, every orifice shut and every vapour flow at zero.
+  s.give(166, P);
+  const int panels = NHYPASS.v();
+  if ((panels == 0 || panels == 7) && NotLastStage() && !(*REVERSEFLOW).v() && s.known(P) && !s.known(IN_VAP.P)) {
+    // The orifice's own coefficient and density, where given: the type's
+    // C0 of 1 would ask a drop of bars at the type's flow.  Else the stage
+    // below starts at this one's pressure.
+    if (s.known(C0) && s.known(RHOVIN)) {
+      s.guess(257, P_DIFFVP);
+      if (s.known(P_DIFFVP) && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
+      s.guess(255, P_DIFF);
+      s.give(159, IN_VAP.P);
+    } else {
+      s.set(IN_VAP.P, P.v());
+    }
+  }
   auto enters = [&](vandor::Entering& in) {
     in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
     in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
@@ -106,9 +130,13 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // The vapour from below through the orifice reads the liquid's head,
   // which the stage's state gives: the orifice's drop first, at the head
   // as it stands, then the equations' own order.
+  // A stage whose pressure is still to come from the stage above leaves
+  // the orifice to that walk: at the drop's default its vapour from below
+  // started at zero.
+  const bool pressureToCome = !s.known(P) && !s.known(P_DIFF) && OUT_VAP.LINKED.v();
   auto orificeFirst = [&] {
     s.give(159, P_DIFF);
-    s.guess(255, P_DIFFV);
+    if (!pressureToCome) s.guess(255, P_DIFFV);
     s.follow();
   };
   const bool liquidEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid");

@@ -3,133 +3,19 @@
 // states; beside the stage's own state it can keep an equilibrium state
 // (the _EQ members) for a thermal efficiency.  Liquid arrives through IN_LIQ
 // and the streams from above (FAB), vapour through IN_VAP, feeds through
-// FON; liquid leaves through OUT_LIQ, the liquid draws and (free water)
-// OUT_WD, vapour through OUT_VAP, the vapour draws and RELIEF; heat through
-// IN_HS and OUT_HS.  The phase equilibrium is one flash sub-model reaching
-// the stage's state through references (PFLASH2, PFLASH2W) or, with a
-// thermal efficiency, one of its own (PFLASH2EQ, PFLASH2WEQ); every
-// sub-model sits as element 1 of an array over its presence set
-// ZQ_<array>_SET1, which the assignments make {1} exactly when the options
-// ask for it.  VALIDPHASES or FEEDVALIDPHASES "Vapor-Liquid-FreeWater" on a
-// list without the water component (WATERID) is refused at set-up.
-//
-// What a holder (or the user) supplies:
-//  - RHOVIN and IN_VAP's Z, H and P (the vapour orifice law reads them
-//    and gives IN_VAP.F; no equation reads IN_VAP.T);
-//  - OUT_VAP.F or P;
-//  - IN_LIQ on every stage but the first: on STAGENUMBER 1 the assignments
-//    fix IN_LIQ at zero flow with its whole state, and OUT_VAP.F at 0; on
-//    the last stage IN_VAP at zero flow;
-//  - ONS and ONSVAP, the feeds of FON the equations use, as string-set
-//    values: the library never assigns them.  A name without a connection
-//    of FON is a lookup error of the equations, naming stage, member and
-//    index; a name in both ONS and ONSVAP counts twice in the vapour sums: name it in one;
-//  - REVERSEFLOW, the holder's logical parameter;
-//  - OUT_WD.F while the water draw is connected: the outlet and the liquid
-//    draws then carry liquid 1 and the water draw the free water, while
-//    the balances take FL_OUT at the mixed X, so what the ports carry
-//    matches the balances only with OUT_WD.F + WD_OVER equal to the free
-//    water's share (1 - BETA) FL_OUT;
-//  - LINKED of the heat ports is the host's.
-//
-// What a user fixes on a stage alone (stage 2 of NSTAGE 3 unless it is
-// the top or the last), with the default options otherwise;
-// tests/models/petroleum/petroleum_fixes_test.cpp solves each list:
-//  - every stage: P; each feed on FON by F, Z and H (no equation reads a
-//    feed's T, P, V or FRAC), a feed named in ONS by the stage's flash
-//    temperature of it T_ONC(j) in place of H (the flash at P_RATON(j) P,
-//    P_RATON fixed at 1 by default); IN_LIQ by F, Z and H, which the
-//    balances read even at no flow (on STAGENUMBER 1 the assignments fix
-//    it);
-//  - a simple tray or packing (NHYPASS 0 or 7) with a stage below it:
-//    IN_VAP by Z, H and P, RHOVIN, and C0: the
-//    orifice law P_DIFF RHOVIN = C0 F (F + EPS) gives IN_VAP.F, so
-//    neither IN_VAP.F nor IN_VAP.T is given.  C0 is fixed by default at
-//    the type's 1, which passes 0.02 kmol/h at 0.01 bar and 0.04 kmol/m3:
-//    give the tray's own (1e-6 passes 20 kmol/h there);
-//  - fixed by default, their values to check: V, DIAM and HT; a tray's
-//    STAGEAREA, L_WEIR and HT_WEIR; packing's (NHYPASS 7) K_PACK of
-//    RHOL VL STAGEAREA = K_PACK FL_OUT V, to give: at the type's 1 a stage
-//    of 1 m3 and 1 m2 would hold more liquid than its volume at 100 kmol/h;
-//  - a tray of panels (NHYPASS 1 to 4) with a stage below it: the rating
-//    routine gives the drop P_DIFF, so IN_VAP.P follows and is not given;
-//    IN_VAP by F, Z and H (no orifice: RHOVIN and C0 are not read); fixed
-//    by default, to give: each panel's share A_ACTFRACM(k) of the active
-//    area (a tray's shares add up to 1) and DCE_AREAM(k), each
-//    downcomer's escape area (at the type's 1 m2 a tray of three panels
-//    does not solve from the defaults); L_WEIRM and HT_WEIRM, their
-//    values to check;
-//  - FLOOD_CALC "Yes" on a simple tray (Fair by default): nothing more;
-//    the correlation reads the hydraulic vapour (IN_VAP's with the named
-//    feeds' vapour), which the stage's vapour property model describes;
-//    likewise packing's flood line (NHYPASS 7), with K_PACK;
-//  - STAGENUMBER 1: OUT_VAP.F is 0 by the assignments, so all that
-//    enters leaves as liquid at its bubble point: QR is freed;
-//  - the last stage: no vapour from below (the assignments fix IN_VAP at
-//    zero flow); OUT_LIQ.F is 0, the liquid leaves by a draw on LIQDRAW,
-//    and LEVEL is given (the draw's flow follows);
-//  - each draw's flow on LIQDRAW and VAPDRAW of a stage that passes its
-//    liquid on;
-//  - "Constant duty": QR (fixed, 0); "Constant temperature": UA and TMED;
-//    "LMTD": UA, TMED_IN, FL_MED and HEATCP, each fixed by default, its
-//    value to give; THERMALEFFTYPE "Vapor": EFF_THERMAL_VAP (fixed at 1);
-//    "Liquid": EFF_THERMAL_LIQ (fixed at 1);
-//    EFFTYPE "Murphree": a vapour feed named in ONSVAP (or one of ONS with
-//    vapour) by F, Z and H, and the flash's PFLASH2(1).EFF.
-// Members no equation uses, kept for the holder and the user: MWVIN,
-// FV_INP, RATIO_P_DIFFVX, RATIO_P_DIFFV, P_DIFFV_NORM, F_OUT, MWS, FML,
-// COMPSUB, ONEDUM, NINTW, NREALW and the workspace vectors INTV, REALV,
-// INTBV, REALBV.  Variables in no equation are no unknowns; the host lists
-// them.
-//
-// Only the component holdups carry an initial condition (nc for nc + 1
-// states): a run gives T (or E) the specification "initial" itself, and
-// the integrator's count check names the gap otherwise.
-//
-// Documented, not completed with invented equations:
-//  - HEATOPT "Condensing", "Evaporating" or "Dynamic": block 106 is
-//    empty, Q has no equation;
-//  - THERMALEFFTYPE "Vapor-Liquid" is not supported by this stage: the
-//    bypass flows, the vapour outlet and the outlet liquid (blocks 28, 35
-//    and 54) state nothing, so Y, X and the outlet properties have no
-//    equation;
-//  - OUT_WD connected on a "Vapor-Liquid" stage: the draws and the liquid
-//    outlet switch to X1, HL1, RHOL1, which only the free-water stage
-//    defines;
-//  - the heat outlet's statement exists only while OUT_HS is connected;
-//    "Constant duty" passes QR on, the other options Q;
-//  - a relief connection must carry the stage's components: the component
-//    balances read its composition over the stage's whole list;
-//  - NHYPASS from 0 to 7: the build refuses others by name (negative or 8
-//    and above the rating routine would have no surface tension SURFL
-//    and, without Murphree or flooding, no hydraulic vapour);
-//  - COMPKELMA stays the whole component list while the hydraulic vapour
-//    is modelled: its balance reads Y_HYT of every component, and a subset
-//    is a lookup error naming the stage, Y_HYT and the component;
-//  - the panel trays and the rating routine (NHYPASS 1 to 6) have no
-//    reverse vapour law: FV_HYT is bounded at 0, so a downward flow stops
-//    the solve at that bound;
-//  - Murphree efficiency is the flash's own EFF (1 unless set by path);
-//    the panels' backup fraction is the least over all panels, so every
-//    panel shows the same value.
-// The stage holds what its volume holds: an answer where the liquid passes
-// V, or fills it (VL at V) below its bubble point (the flash's VFW, under
-// a thermal efficiency the equilibrium flash's, below 0) while vapour
-// still leaves it (FV_OUT or relief), is refused after the solve, naming
-// VL, V and what to give instead (models/common/vapour_space.h).
-// Where options combine into a system that is not square the host names
-// the variables left without equations; divisors the equations do not
-// guard (C0, TIMESCALER) stay unguarded and a non-finite residual is
-// reported by the host by model and equation name.  The stage's geometry
-// (DIAM, HT, V, STAGEAREA, L_WEIR, DCE_AREA and the panels' L_WEIRM and
-// DCE_AREAM, the holes') given at 0 is refused before the solve; so are a
-// feed's flow and, the port not connected, IN_LIQ's below 0 without
-// reverse flow.
-//
-// A stage that is a vessel refuses a given LEVEL, LEVELL1 or LEVELL2 above
-// its top (HT and both heads upright, DIAM lying) before any solve, and
-// every stage a given duty (QR or Q) against TMED and T under "Constant
-// temperature": heat flows from the hotter side.
+// FON (ONS flashed, ONSVAP taken as vapour); liquid leaves through OUT_LIQ,
+// the liquid draws and (free water) OUT_WD, vapour through OUT_VAP, the
+// vapour draws and RELIEF; heat through IN_HS and OUT_HS.  The phase
+// equilibrium is one flash sub-model reaching the stage's state through
+// references (PFLASH2, PFLASH2W) or, with a thermal efficiency, one of its
+// own (PFLASH2EQ, PFLASH2WEQ); every sub-model sits as element 1 of an
+// array over its presence set ZQ_<array>_SET1, which the assignments make
+// {1} exactly when the options ask for it.  STAGENUMBER and NSTAGE give
+// the top and last stages their end forms, NHYPASS the hydraulics (0 simple
+// tray, 1 to 4 panels, 7 packing), FLOOD_CALC the flooding, HEATOPT the
+// duty, THERMALEFFTYPE and EFFTYPE the efficiencies.  What a user gives per
+// configuration, what the equations leave to the holder, the refusals and
+// what is built as written: models/petroleum/README.md.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -818,6 +704,12 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   template <class W>
   void feedBlocks(W& m);  // 118 to 129: feeds and outlet mass flows
 
+  // The pressures top down: a free P at the stage above's vapour inlet
+  // (this stage's OUT_VAP), and a known P gives the stage below its vapour
+  // inlet's pressure, with the orifice's drop at the vapour's flow as it
+  // stands where C0 and RHOVIN are given (the stage above's pressure
+  // otherwise); a stage whose pressure is still to come from above leaves
+  // its orifice's drop to that walk.
   // Under "LMTD" the medium starts leaving as it came in, so that both
   // ends of the log-mean stand apart from the stage (at the type's 25 C
   // the medium's outlet end met the stage's 25 C start at 0 and the solve

@@ -5,61 +5,16 @@
 // options are references to the holder's members.  No model of this
 // library holds it; it runs here at top level, where the flowsheet stands in
 // for the holder (the references become stand-ins set by path: P.DIAM,
-// P.L_EQV, P.VALIDPHASES).
-//
-// What a holder supplies (tests/models/pipes/two_point_fixes_test.cpp
-// solves each list on the pipe alone from its defaults): DIAM, L, L_EQV,
-// RUFF, EFF, ANGLE, CERO_VEL; the options VALIDPHASES, HTOPT, HTSPEC,
-// HFLUX, HLDTYP, FRICTYP and the logical PDRIVEN; the inlet stream IN_F_F,
-// IN_F_P, IN_F_T, IN_F_H consistent with IN_F_T, IN_F_Z, IN_F_AV and
-// IN_F_SLIP.  Under "Thermal" with HTSPEC "Yes" also U, TAMB_IN and
-// TAMB_OUT, with HFLUX "Yes" QAD.  Driven by pressure (PDRIVEN): OUT_P_P in
-// place of IN_F_F.  Where the flow may reverse (below) also what enters at
-// the outlet against the forward direction: OUT_P_TREV, OUT_P_HREV,
-// OUT_P_ZREV and OUT_P_AVREV.  The equations of both directions make the
-// structure, so both entering states are given whichever way the flow
-// runs.  Against the forward direction (the outlet's pressure above the
-// inlet's, or IN_F_F given negative with IN_F_P) the pipe reads the
-// outlet's reverse state, IN_F_AV and IN_F_SLIP, and gives IN_F's reverse
-// state (IN_F_TREV, IN_F_HREV, IN_F_ZREV, IN_F_AVREV) and OUT_P's forward
-// one; IN_F_T, IN_F_H and IN_F_Z are then read by no equation in force and
-// stand for what enters should the flow turn.
-//
-// VALIDPHASES selects one property sub-model pair (inlet I, outlet O):
-// "Vapor-Only" PVAP, "Liquid-Only" PLIQ, "Liquid-FreeWater" PLIQW,
-// "Vapor-Liquid" PFLASH2, "Vapor-Liquid-FreeWater" PFLASH2W,
-// "Vapor-Liquid-Liquid" PFLASH3; the other arrays stay empty.  The points
-// PCALC(1) (inlet) and PCALC(2) (outlet) are ZQ_PIPEPRESCALC; their DX
-// resolves to this pipe's L_EQV, itself followed up to the holder.
-//
-// Flow may reverse only when the flowsheet's GLOBALRFLOW and PDRIVEN are
-// both true; otherwise seven flow-direction variables are bounded below by 0
-// (a negative flow then ends in a bound-limited failure, not a crash).
-// With reversal the entry end follows the sign of IN_F_F (the inlet port
-// at 0).  Options are read when the equations are set up; the host
-// rebuilds after an option change.  The starts (two_point/starts.h) take
-// a pressure-driven flow from the drop it makes, on the side of the
-// pressure difference.
-//
-// As the model is written:
-//  - under "Liquid-Only" the outlet density is the inlet liquid density
-//    (it does not follow the outlet temperature), and a single phase keeps
-//    the inlet molar weight at the outlet and at both points;
-//  - "Adiabatic", "Constant temperature" and "Linear temperature profile"
-//    all give the duty from QR within the temperature limits: a
-//    constant-temperature pipe needs QR freed and T_OUT fixed by the holder;
-//  - IN_F_H must agree with IN_F_T: the inlet element is tied by
-//    temperature, the energy balance uses the enthalpy;
-//  - at zero flow H_DIFF is 0 whatever the duty (a heated pipe has no
-//    steady state at rest);
-//  - friction beyond the points' DPMAX is clipped silently by the points;
-//  - zero viscosities or RHOM_OUT <= 0 give a non-finite residual, which
-//    the host reports by model and equation name; a DIAM, L or L_EQV of 0
-//    is refused before the solve, by its path.
-// The plug-flow delay (PFREFFECT "Yes"): the outlet composition and the
-// energy balance take the inlet's delayed by the residence time TAU
-// (hours); its units, start and limits are told in
-// models/pipes/two_point/plug_flow.h.
+// P.L_EQV, P.VALIDPHASES).  VALIDPHASES selects one property sub-model pair
+// (inlet I, outlet O): "Vapor-Only" PVAP, "Liquid-Only" PLIQ,
+// "Liquid-FreeWater" PLIQW, "Vapor-Liquid" PFLASH2, "Vapor-Liquid-FreeWater"
+// PFLASH2W, "Vapor-Liquid-Liquid" PFLASH3; the other arrays stay empty.  The
+// points PCALC(1) (inlet) and PCALC(2) (outlet) are ZQ_PIPEPRESCALC; their
+// DX resolves to this pipe's L_EQV, itself followed up to the holder.
+// HTOPT, HTSPEC and HFLUX choose the duty, HLDTYP and FRICTYP the points'
+// drop, PDRIVEN the driving, PFREFFECT the plug-flow delay
+// (two_point/plug_flow.h).  What a holder gives and what the equations
+// leave out: models/pipes/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"

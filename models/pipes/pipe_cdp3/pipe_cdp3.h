@@ -3,73 +3,17 @@
 // of a library built on this one.  It has no ports of its own: IN_F and
 // OUT_P are references to the holder's two reverse-flow material ports,
 // whose variables the equations read and tie, and its geometry and options
-// are references to the holder's members.
-//
-// What a holder supplies: the ports IN_F and OUT_P (on the pipe's
-// component list: with reverse flow both must share equally many of the
-// pipe's components); DIAM, L, L_EQV, RUFF, EFF, ANGLE, CERO_VEL; the bed
-// VOIDAGE (the void share of the volume), and DIA_PART and SPHERICITY,
-// which the points read at block version 20 only and copy when the pipe is
-// built; the options VALIDPHASES, HEATOPT, HTSPEC, QFLUXSPEC, HLDTYP,
-// FRICTYP and the logical PDRIVEN.  Of the ports the user gives
-// (tests/models/pipes/two_point_fixes_test.cpp solves each list on the
-// pipe alone from its defaults) IN_F's F, P, T, H consistent with T, Z, AV
-// and SLIP; under "Thermal" with HTSPEC "Yes" also U, T_AMB_IN and
-// T_AMB_OUT, with QFLUXSPEC "Yes" Q_FLUX_L.  Driven by pressure (PDRIVEN):
-// OUT_P's P in place of IN_F's F.  Where the flow may reverse (below)
-// also what enters at OUT_P against the forward direction: its TREV,
-// HREV, ZREV and AVREV.  The equations of both directions make the
-// structure, so both entering states are given whichever way the flow
-// runs.  Against the forward direction (OUT_P's pressure above IN_F's, or
-// IN_F's F given negative with its P) the pipe reads OUT_P's reverse
-// state and IN_F's AV and SLIP, and gives IN_F's reverse state and OUT_P's
-// forward one; IN_F's T, H and Z are then read by no equation in force
-// and stand for what enters should the flow turn.
-//
-// VALIDPHASES and TRUECOMPS select one property sub-model pair (inlet I,
-// outlet O): "Vapor-Only" PVAP, "Liquid-Only" PLIQ (with true components
-// the electrolyte flashes PELIQ), "Liquid-FreeWater" PLIQW, "Vapor-Liquid"
-// PFLASH2 (with true components PEFLASH2), "Vapor-Liquid-FreeWater"
-// PFLASH2W (refused at set-up on a list without the water component
-// WATERID names), "Vapor-Liquid-Liquid" PFLASH3.  TRUECOMPS follows the
-// component list: "Yes" when its option "TRUE-COMP" says "Yes", its option
-// "CHEMISTRY" names a chemistry (neither "<none>" nor nothing) and the
-// phases are "Liquid-Only" or "Vapor-Liquid"; the flashes then work on the
-// chemistry structure "Chemistry.<id>", which must exist in the
-// flowsheet.  With true components the outlet flow takes the generation
-// GEN of the outlet flash, and the energy balance is one of enthalpy
-// flows with the duty Q added.  The electrolyte flashes are configured in
-// the build round after the one that creates them.
-//
-// The points PCALC(1) (inlet) and PCALC(2) (outlet) are ZQ_PIPEPRESCALC;
-// their DX resolves to this pipe's L_EQV.  A packed pipe: the points take
-// VOIDAGE, DIA_PART and SPHERICITY copied from the holder when the pipe is
-// built (a changed VOIDAGE needs a rebuild), but they use the bed only at
-// a BLOCKVERSION of at least 20, which this pipe never sets: a packed pipe
-// needs PCALC(1).BLOCKVERSION and PCALC(2).BLOCKVERSION set to "20" by
-// path (the user's value outranks the point's default "13.2").  A pipe
-// without a bed has VOIDAGE 1; the equivalent volume V is the void volume.
-//
-// Flow may reverse only when the flowsheet's GLOBALRFLOW and PDRIVEN are
-// both true; otherwise the ports' flows, FVOL, the Reynolds numbers and
-// the velocities are bounded below by 0.  With reversal the entry end
-// follows the sign of IN_F's flow (forward at 0).  Options are read when
-// the equations are set up; the host rebuilds after an option change.
-// The starts (two_point/starts.h) take a pressure-driven flow from the
-// drop it makes, on the side of the pressure difference, and with true
-// components the outlet flow from the inlet's (at no generation), which
-// the balance of enthalpy flows needs to start the outlet's enthalpy.
-//
-// As the model is written (shared with the twin without ports): under
-// "Liquid-Only" the outlet density is the inlet liquid density; a single
-// phase keeps the inlet molar weight at the outlet; "Adiabatic",
-// "Constant temperature" and "Linear temperature profile" all give the
-// duty from QR within the temperature limits; friction beyond the points'
-// DPMAX is clipped silently by the points.
-// The plug-flow delay (PFREFFECT "Yes"): the outlet composition and the
-// energy balance take the inlet's delayed by the residence time TAU
-// (hours); its units, start and limits are told in
-// models/pipes/two_point/plug_flow.h.
+// are references to the holder's members.  VALIDPHASES and TRUECOMPS
+// select one property sub-model pair (inlet I, outlet O): "Vapor-Only"
+// PVAP, "Liquid-Only" PLIQ (with true components PELIQ), "Liquid-FreeWater"
+// PLIQW, "Vapor-Liquid" PFLASH2 (with true components PEFLASH2),
+// "Vapor-Liquid-FreeWater" PFLASH2W, "Vapor-Liquid-Liquid" PFLASH3.  The
+// points PCALC(1) (inlet) and PCALC(2) (outlet) are ZQ_PIPEPRESCALC; their
+// DX resolves to this pipe's L_EQV.  HEATOPT, HTSPEC and QFLUXSPEC choose
+// the duty, HLDTYP and FRICTYP the points' drop, PDRIVEN the driving,
+// PFREFFECT the plug-flow delay (two_point/plug_flow.h).  What a holder
+// and a user give, what the equations leave out, true components and the
+// packed bed: models/pipes/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"

@@ -1,111 +1,21 @@
 // Distributed pipe block (ZQ_PIPE_INT): a pipe of length L cut into NPTS
-// elements of length DX.  The points 0 to NPTS (NRANGE) carry the state
-// and phase properties of the fluid, point 0 the inlet state and point
-// NPTS the state handed to OUT_P; the elements 1 to NPTS (NPOINTS) carry
-// flows and holdups.  Elements 1 to NPTS - 1 hold material and heat, each
-// an equal share DV of the pipe volume, and are the block's dynamic
-// states (MC_ and E_, specification 8: at a given-values start their
-// derivatives are held at 0 and their values solved); element NPTS copies
-// the flow and composition of element NPTS - 1 and holds nothing.
-//
-// VALIDPHASES chooses the property sub-models: "Vapor-Only",
-// "Liquid-Only", "Vapor-Liquid" or "Vapor-Liquid-Liquid" give one inlet
-// sub-model and one per element of the matching type; any other value
-// (the free-water phase texts) gives none, and the members the property
-// ties would determine are left without equations, which the assembly
-// names (what a user gives in their place is listed below).  A
-// pressure-drop point ZQ_PIPEPRESCALC sits at every point (PCALC_(0) to
-// PCALC_(NPTS)) and reaches the block's geometry and options by name.
-//
-// What the user fixes (tests/models/pipes/pipe_fixes_test.cpp solves each
-// phase setting on a pipe alone, "Adiabatic"):
-//  - IN_F when it is unconnected: F, Z (each component), P, H and FRAC.
-//    Under "Liquid-Only" T as well: the liquid inlet sub-model takes it
-//    while the balances take H, and no equation ties the two, so give them
-//    alike.  Outside "Liquid-Only" no equation reads IN_F.T, and IN_F's
-//    pressure stands P_DROPIN above the inlet point's: no equation gives
-//    P_DROPIN, which is fixed by default under GLOBALPDRIVEN and otherwise
-//    the user's to fix;
-//  - the geometry L, DIAM, RUFF, ANGLE, EFF and the erosion-velocity
-//    constant CERO_VEL;
-//  - the duties QR_ and QINR (fixed by default, at 0) and the
-//    heat-transfer data the options ask for.
-// That list solves at steady state.  A run in time wants the outlet's
-// pressure OUT_P.P given in place of IN_F.P outside "Liquid-Only": with the
-// inlet's flow and pressure both given, the inlet holds the first holdup
-// element's pressure, and through the friction of the sections each later
-// one's, a structure of index NPTS.  Such a run goes on while the inlet
-// stays put, and a step of it moves the holdups at once, which no step of
-// the run follows: the run stops there naming the index, unless the move
-// lies within the run's tolerance.  Under "Liquid-Only" the
-// overfill's outflow takes up the inlet's pressure, and the list runs as
-// it is (tests/models/pipes/pipe_fixes_test.cpp, no_answer_test.cpp).
-//
-// Under the free-water phase texts no sub-model and no property tie is
-// written, and with them go the holdup elements' material balances, the
-// holdups and volumes, the mixture densities, the heat holdups' tie to
-// the enthalpies, the liquid volume fractions and the viscosities.  What
-// those would give, the user gives, beside the list above (P_DROPIN given
-// and IN_F.T not, as outside "Liquid-Only"):
-//  - at every point i = 0 to NPTS: the temperature T_(i); the mixture's
-//    molar density RHO_(i), molar weight MW_(i) and viscosity VISMX_(i);
-//    each phase's molar density, molar weight and viscosity RHOL_(i),
-//    RHOV_(i), MWL_(i), MWV_(i), VISL_(i), VISG_(i) (the pressure-drop
-//    point reads both sides); the liquid volume fraction LFVOL_(i); the
-//    liquid's composition, X_IN(c) at point 0 and X_(i, c) after it (the
-//    surface tension's);
-//  - at each holdup element i = 1 to NPTS - 1: its flow F_(i) and its
-//    composition Z_(i, c) (element NPTS copies element NPTS - 1).
-// That is (NPTS + 1)(11 + NC) + (NPTS - 1)(1 + NC) values for NC
-// components: 90 at NPTS 5 with two.  Each of them occurs in the
-// equations that remain and none of them is given by one; the rest
-// follows: the enthalpies H_ from the energy balances, the velocities
-// from the flows, Reynolds numbers, friction factors, surface tensions
-// and drops point by point.  No equation holds the values against each
-// other: the mixture's values and LFVOL_ agreeing with the phases', the
-// flows and compositions with the inlet's, are the user's to see to.
-// The phase fractions LF_ and VF_, the phase enthalpies and the vapour
-// composition are read by no equation there.
-// Give the temperatures, not the enthalpies: nothing ties T_ to H_ here,
-// IN_F.H and the energy balances already give H_(0) to H_(NPTS), and a
-// T_ reaches the equations only through the duty within the temperature
-// limits (flat in T between T_MIN and T_MAX), the surface tension and the
-// sonic velocity; a list with H_(i) in place of T_(i) counts square but
-// leaves each T_(i) to the duty's statement, and the Jacobian is singular
-// at any temperature inside the limits.  That list solves at steady
-// state; a run in time is out of reach, nothing giving the heat holdups
-// E_.
-//
-// The start walk gives every element the inlet's flow.  With a property
-// sub-model at each point ("Liquid-Only", "Vapor-Liquid",
-// "Vapor-Liquid-Liquid") it then marches the pipe from the inlet: each
-// next point's pressure is shot on the section's drop (which reads it as
-// its P_OUT), then the point's state on its energy balance, whose duty
-// reads the point's temperature: with a flash the enthalpy, the flash
-// giving the temperature; with the liquid's sub-model, which takes the
-// temperature, the temperature itself.  The rest of the point follows;
-// the holdups are left to the solve, a linear block once the points stand
-// (the tests' two-phase feeds then solve in one Newton iteration, the
-// liquid ones in none; a reactor train with a liquid pipe, from its
-// types' defaults, took 26 iterations, now 12, and 17 at 110 % of its
-// feed).  A vapour's walk, which gives the inlet point little more than
-// its pressure, left the vapour pipe alone without an answer in 50
-// iterations, so the vapour pipe keeps the flows' starts alone.
-//
-// A pipe needs two points at least: NPTS below 2 is refused when the
-// equations are set up, with a message naming the block and the value.
-//
-// As the model is written, each a plausible intent:
-//  - the inlet ties differ by phase set: the liquid sub-model takes IN_F's
-//    temperature; the three-phase flash takes P_(0) as its pressure, the
-//    others IN_F's, so with P_DROPIN not 0 the three-phase inlet flash sees
-//    another pressure;
-//  - DV = V_PIPE / (NPTS - 1) while DX = L / NPTS;
-//  - IN_F's temperature is unused outside "Liquid-Only";
-//  - the block takes the points' unlimited frictional drop DP_FRIC_C.
-//
-// Outside "Liquid-Only" a given P_DROPIN at or above a given IN_F.P is
-// refused before any solve.
+// elements of length DX, fed through IN_F and leaving through OUT_P.  The
+// points 0 to NPTS (NRANGE) carry the state and phase properties of the
+// fluid, point 0 the inlet state and point NPTS the state handed to OUT_P;
+// the elements 1 to NPTS (NPOINTS) carry flows and holdups.  Elements 1 to
+// NPTS - 1 hold material and heat, each an equal share DV of the pipe
+// volume, and are the block's dynamic states (MC_ and E_, specification 8:
+// at a given-values start their derivatives are held at 0 and their values
+// solved); element NPTS copies the flow and composition of element
+// NPTS - 1 and holds nothing.  VALIDPHASES chooses the property sub-models:
+// "Vapor-Only", "Liquid-Only", "Vapor-Liquid" or "Vapor-Liquid-Liquid" give
+// one inlet sub-model and one per element of the matching type; any other
+// value (the free-water phase texts) gives none.  A pressure-drop point
+// ZQ_PIPEPRESCALC sits at every point (PCALC_(0) to PCALC_(NPTS)) and
+// reaches the block's geometry and options by name.  HTOPT and the
+// heat-transfer options choose the duty.  What a user gives per phase
+// setting, what the equations leave out and the start walk:
+// models/pipes/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/pipes/pipe_options.h"

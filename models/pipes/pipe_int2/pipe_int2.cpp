@@ -793,6 +793,25 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     march();
   };
   walk();
+  // With vapour and liquid each element's holdup follows from its volume,
+  // which the march gave (the element's own, or the pressure relation to
+  // the next point once it is full of liquid), through its phases'
+  // holdups and volumes together: the holdup is shot on the volumes' sum,
+  // each trial giving the phases' holdups and volumes from it.  Left at
+  // their defaults (a vapour volume of 1 m3 where the answer's is some
+  // 1e-14 m3 beside a liquid's of 7e-6 m3) Newton's first step took a
+  // full-liquid element's vapour volume onto its bound at 0, where the
+  // pressure relation, which reads the volume's sum, could not close.
+  if (l.phases == Phases::VapourLiquid)
+    for (int i : each(NPOINTS)) {
+      if (!s.known(V_(i)) || s.known(M_(i))) continue;
+      s.shoot(64, M_(i), V_(i), M_(i).v(), [&] {
+        s.give(58, ML_(i));
+        s.give(59, MV_(i));
+        s.give(56, VL_(i));
+        s.give(57, VV_(i));
+      });
+    }
 }
 
 VR_MODEL_EXPORTS(PIPE_INT2)

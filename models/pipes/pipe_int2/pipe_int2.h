@@ -1,130 +1,18 @@
 // Distributed pipe sub-model (ZQ_PIPE_INT2): a pipe cut into NPTS elements
-// with the boundary points 0 (inlet) to NPTS (outlet).  It has no ports:
-// an enclosing pipe block lends it the pipe's data and options through the
-// 29 external references (linked by name to the block's own members) and
-// ties the sub-model's inlet and outlet variables (IN_F_F .. IN_F_AVREV,
-// OUT_P_F .. OUT_P_AVREV and the polymer ones) to its ports.  Standing
-// alone, the user fixes IN_F_P, IN_F_Z (each component) and IN_F_H or the
-// inlet point's T_(0) in its place, IN_F_AV and the outlet diameter
-// DIAM_OUT, and then the flow IN_F_F and the outlet pressure OUT_P_P (the
-// inlet drop DPIN follows), or, pressure driven (DPIN fixed, by the
-// assignments at 0), either IN_F_F (the outlet pressure follows) or
-// OUT_P_P (the flow follows, either way where reverse flow is allowed).
-// With reverse flow (GLOBALRFLOW and PDRIVEN) the user gives besides what
-// enters at the outlet against the forward direction, OUT_P_ZREV (each
-// component) and OUT_P_HREV, and IN_F_AVREV, and IN_F_H rather than T_(0):
-// flowing back, the inlet point takes the first element's state.  The
-// holder gives L, DIAM, ANGLE, RUFF, EFF and CERO_VEL.  With HTOPT
-// "Adiabatic" and the steady momentum forms none of the holder's heat or
-// wall data is read, nor L_EQV (tests/models/pipes/pipe_fixes_test.cpp
-// solves these cases).  The starts (pipe_int2.cpp) march a pressure-driven
-// pipe from the end its flow enters at, the flow shot on the other end's
-// pressure, and one given its flow from the inlet, DPIN shot on the outlet
-// pressure; with a flash at each point every point is flashed at its
-// pressure and enthalpy as the march reaches it, so that a liquid that
-// begins to boil part way starts in two phases there
-// (tests/models/pipes/near_bubble_test.cpp).
-//
-// Friction: an element's drop (bar) is DP_FR_ = DP_CONST_ VEL_ (|VEL_| +
-// EPS), DP_CONST_ the friction routine's f Re mu DXL / (2 D^2 S(v)) / EFF^2
-// over the no-slip mixture of LAMBDA, f Churchill's Darcy factor: laminar,
-// f Re = 64, the drop 32 mu DXL v / D^2 (Hagen-Poiseuille).  From 1e-3 m/s
-// on, S(v) = |v| + 1e-5 m/s, so with EPS at its default 1e-5 the drop is
-// the friction law itself.  Below 1e-3 m/s the routine rounds S(v) off to
-// stay smooth through zero flow (3.85e-4 m/s at rest), and the drop is
-// the laminar law's times (|v| + EPS) / S(v): about a fifth of it at
-// 6e-5 m/s, falling to EPS / 3.85e-4 m/s (1/38) as the flow comes to rest.
-// A creeping flow thus meets less friction than the laminar law gives.
-//
-// Index sets: NPOINTS = 1 .. NPTS - 1 (interior elements, the holdups),
-// NRANGE = 0 .. NPTS (the points).  One property sub-model per point, of
-// the kind VALIDPHASES asks for; the other five arrays stay empty.
-//
-// Structural switches, taken at set-up and kept until the next one:
-//  - reverse-flow mode: GLOBALRFLOW and PDRIVEN both true;
-//  - homogeneous case: MOMCALC "Homogeneous", or else VALIDPHASES one of
-//    "Liquid-FreeWater", "Liquid-Only", "Vapor-Only";
-//  - INITIALIZE "No", "Stage1", "Stage2", "Stage3"; any other text follows
-//    the else path of each test (it is neither "No" nor a stage: holdups
-//    get specification 1, and the stage-only equations are left out);
-//  - MOMTYPE: "Dynamic" gives the dynamic momentum forms, any other text the
-//    steady ones;
-//  - MOMCALC: any text but "Homogeneous" gives the two-phase case unless
-//    VALIDPHASES is a single phase;
-//  - FLOWREVBASIS ("Local-Flow" or "InletOutlet-Flow") only matters in
-//    reverse-flow mode, where any other text makes every forward test fail.
-// The two-phase case balances the liquid and the vapour at their own
-// flows and velocities (the vapour's the liquid's times the slip); near a
-// vanishing phase its flow blends into its share of the mixture flow.
-// In reverse-flow mode every balance with an upwind point is a run-time
-// pair, forward form first.  Under "Local-Flow" the momentum balance of a
-// point takes the pressure drop towards the next point while its flow is
-// forward and from the point before while it is backward: where the flow
-// turns at a point of least pressure (gas entering from both sides) each
-// form drives the flow into the other's range, and a dynamic run stops
-// there.  "InletOutlet-Flow" turns the whole pipe at once; it meets the
-// same while gas leaves through both ends.
-//
-// Polymer attributes (POLYMERPROP "Yes", block 46) travel with the polymer
-// component per unit mass of polymer, upwind.  A vapour ("Vapor-Only")
-// gets no polymer liquid properties.  The parachor rule and the polymer
-// mass fraction divide by the segment sum and MWL_ (MW_) unguarded:
-// the host names the non-finite residual.  Where the written form would
-// leave the attributes over- or under-determined, the pipe does this
-// instead (the rest as written):
-//  - Several polymer components: the attributes are those of all the
-//    polymer together.  Each holdup gets one balance, in mass,
-//    der(holdup) * 3600 / TIMESCALER + sum over p of MWC(p) * (outflow_p
-//    - inflow_p), and one relation, attribute * (0.001 + the sum over p
-//    of MC_(i,p) * MWC(p)); the polymer's mass fraction sums over the
-//    polymer components; the parachor rule takes, for MWC(p), the pure
-//    polymer's mean molar weight at X_P_ (the composition its density is
-//    taken at: sum X_P_(p) * MWC(p) / sum X_P_(p)).  Written per polymer
-//    component, each of these would hold once per component on one
-//    unknown.  One polymer component keeps the per-component forms.
-//  - Reverse-flow mode: each balance is a run-time pair like the
-//    component balances ("Polymer_bal_hom" or "Polymer_bal_2p", forms
-//    "Zmom_/Smom_/Seg_bal_hom_fwd" .. "_2p_rev"), bare flows, forward form
-//    from point i - 1, backward form from point i + 1.  The outlet point
-//    takes the last element's attributes in either direction (the ties
-//    "ZQ_Eqn417" .. "ZQ_Eqn419" are written in reverse-flow mode too): the
-//    pipe has no reverse attribute stream, so a polymer entering backwards
-//    at the outlet carries what the last element holds.  Written without
-//    them, the interior and outlet attributes would have no equation.
-//    The inlet point stays tied to the inlet stream's attributes either
-//    way, and the outlet sonic velocity leaves the attributes out, as
-//    written.
-//
-// Staged start: INITIALIZE "Stage1" (the inlet's pressure and enthalpy at
-// every inner point) -> solve -> "Stage2" (the enthalpy balance) -> solve ->
-// "Stage3" (the balances of the holdups) -> solve -> "No" -> solve, each
-// step setting the option and rebuilding with the solved values kept.  In
-// "Stage1" and "Stage2" every holdup is computed from the point's state
-// and the polymer attributes are the inlet's.  "Stage1" has no momentum
-// balance and holds the outlet point at the inlet pressure, so there the
-// holder frees the outlet pressure (it follows the inlet's) and gives DPIN
-// (0: the inlet point at the inlet pressure too); from "Stage2" on it
-// fixes the outlet pressure again and DPIN follows, as the pipe's own
-// assignments have it outside pressure-driven mode.
-//
-// The three-phase sets rest on the base library's flashes: a point with
-// vapour beside the second liquid alone is outside what the stand-in
-// three-phase flash represents, so a holder keeps such points away.
-//
-// As written, each a plausible intent: DV_ is the volume of an element of
-// length L/(NPTS - 1); the wall balance runs at every point with mass
-// EQUIPMASS/(NPTS - 1) each, so the wall capacity is counted
-// (NPTS + 1)/(NPTS - 1) times; outside reverse-flow mode the last element
-// has no friction, elevation or acceleration part and the totals leave it
-// out.
-//
-// NPTS below 2 is refused when the equations are set up: with 0 every
-// presence set would be {0} and six property sub-models would appear, with
-// 1 the element volume divides by zero.  A zero UCF1, TIMESCALER, sonic
-// velocity or RHOM_ gives a non-finite residual, which the host reports
-// with the model and equation name; the pipe's sizes (DIAM, L, DIAM_OUT,
-// the elements' DX, DXL, DIAM_, AREA_ and DV_) given at 0 are refused
-// before the solve, by their paths.
+// with the boundary points 0 (inlet) to NPTS (outlet); the index sets are
+// NPOINTS = 1 .. NPTS - 1 (interior elements, the holdups) and NRANGE =
+// 0 .. NPTS (the points).  It has no ports: an enclosing pipe block lends
+// it the pipe's data and options through the 29 external references
+// (linked by name to the block's own members) and ties the sub-model's
+// inlet and outlet variables (IN_F_F .. IN_F_AVREV, OUT_P_F .. OUT_P_AVREV
+// and the polymer ones) to its ports.  One property sub-model per point, of
+// the kind VALIDPHASES asks for; the other five arrays stay empty.  The
+// options taken at set-up: reverse-flow mode (GLOBALRFLOW and PDRIVEN),
+// MOMCALC and VALIDPHASES (homogeneous or two-phase), MOMTYPE (dynamic or
+// steady momentum), INITIALIZE (the staged start), FLOWREVBASIS, HTOPT and
+// POLYMERPROP.  What a user gives standing alone, what the equations leave
+// out, the friction law, the options' effects and the staged start:
+// models/pipes/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -11,19 +11,7 @@
 // whole elapsed time), and with no start flow TAU = V / EPS, about 1e5 V
 // hours: the delays then reach before the start and read the start values.
 //
-// Units: TAU is in hours; time() and the delays' spans are in model time
-// units; TIMESCALER, seconds per model time unit, converts between them.
-//
-// Starting: a steady start or the initialisation (solution mode 1) holds
-// VCUM at 0 (dVCUM/dt = -VCUM), so VCUM_OLD = VCUM, FVOL0 = abs(FVOL),
-// TAU = V / abs(FVOL) and the delayed values equal the inlet's.  The
-// integrator keeps the delays' history from the start of a run; a run
-// that is continued keeps its clock and its history.
-//
-// Limits: VCUM - VCUM_OLD loses digits as VCUM grows over very long runs;
-// the delayed composition is that of the current inlet side (Z_IN), as
-// written, also under reverse flow.  EPS <= 0 or TIMESCALER = 0 are not
-// guarded: the host reports the non-finite residual by its equation.
+// Its units, start and limits: models/pipes/README.md.
 //
 // Include only where a pipe's equations are defined.
 #pragma once

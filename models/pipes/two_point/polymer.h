@@ -10,13 +10,7 @@
 // fraction.  The selected property sub-models get the same attributes
 // (the sub-models' ZMOM, SFLOW, SMOM are the pipe's ZMOMC, SFLOWC, SMOMC).
 //
-// One polymer component: with two, SIGMA_P_*, WP* get one equation per
-// polymer and the system is over-determined (the host's non-square report
-// names them).  Empty SEGMENTS with a polymer divides 0 by 0 in the
-// parachor mean (the host reports the non-finite residual).  "Vapor-Only"
-// still takes the liquid family: VISL_IN and VISL then have two equations
-// and X_IN, MWL none.  Under reverse flow with a pressure-driven pipe the
-// attributes are tied to no stream: the holder fixes the inlet ones.
+// One polymer component; what the block leaves out: models/pipes/README.md.
 //
 // Include only where a pipe's equations are defined.
 #pragma once

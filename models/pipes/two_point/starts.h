@@ -1,6 +1,5 @@
 // The starts of the two-point pipes with reverse flow (the start walk,
 // boundary/starts.h), from their own statements; each pipe names them.
-//
 // Two loops of the equations hold the walk up: the outlet enthalpy needs
 // the duty, and a duty kept within the temperature limits (or a wall's)
 // needs the outlet temperature; the outlet pressure needs the drop, and
@@ -12,7 +11,6 @@
 // starts at the inlet's, which the balance of enthalpy flows needs for
 // the outlet's enthalpy.  The rest follows in the equations' own order,
 // the property sub-models and the pressure-drop points with it.
-//
 // Driven by its pressures, the pipe's flow is the one whose two end drops
 // make up the pressure difference: the walk shoots the flow on the
 // statement of the mean drop, each trial walking the pipe at that flow.

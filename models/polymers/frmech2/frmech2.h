@@ -1,33 +1,16 @@
 // The free-radical polymerisation mechanism with numbered gel-effect
-// correlations (FRMECH2): the chemistry of FRMECH (frmech/frmech.h, whose
+// correlations (FRMECH2): the chemistry of FRMECH (frmech/frmech.h; its
 // conventions of units, radical loss and valid attribute selections hold
 // here too) for the reaction set of a FRGLOBAL2 structure, named by FR.
 // Its moment groups are FRMECH's (frmech/frmech_moments.h), the live
-// second moment's propagation term with them.
-//
-// Its gel-effect factors GF are numbered, not named: every rate-constant
-// law, and every decomposition term of the small-radical balance, takes
-// the factor GF(n) whose number n the structure's gel-effect term gives it
-// (GEL_<code>, GEL_EFF; 0 unless the user sets it).  The holder offers GF
-// for 0 and every number of the structure's GELIDSET.  Inhibition and
-// scission have no gel-effect factor (GEL_CX and GEL_BS are not read).
-// Which element each term takes is decided when the equations are set up
-// and kept until the next set-up, as the branches are.
-//
-// The segment-flow rate of each monomer ("ZQ_Eqn69", from FRMECH's body)
-// takes its chain-initiation term as a sum over CISET, as FRMECH does,
-// not from the "CI" element alone: with CISET {"CI"} the two agree, and
-// without chain initiation (CISET empty) the term is an empty sum, 0,
-// where the one element would be a look-up of an element K_CI lacks.
-//
-// EPSMON (1e-5) is added to every monomer concentration of the
-// chain-initiation term of the small-radical balance, so that a monomer
-// running out does not leave CONR without its equation.
-//
-// Its holder supplies, by name, T, P, TK, RHOL, XP, X and MWS over the
-// component list, GF over the correlation numbers, POLSCALAR and POLSEG,
-// and takes RATES, RI, RSCALAR, RSEG and, with DISTRIBUTION "On", TAU and
-// BETA.  "CHAIN-INI" is required while any radical source is on.
+// second moment's propagation term with them.  It has no ports.  Its
+// gel-effect factors GF are numbered, not named: every rate-constant law,
+// and every decomposition term of the small-radical balance, takes the
+// factor GF(n) whose number n the structure's gel-effect term gives it
+// (GEL_<code>, GEL_EFF; 0 unless the user sets it).  Which element each
+// term takes is decided when the equations are set up and kept until the
+// next set-up, as the branches are.  What the holder supplies and the
+// choices beyond FRMECH: models/polymers/README.md.
 #pragma once
 #include <memory>
 

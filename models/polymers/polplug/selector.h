@@ -1,58 +1,22 @@
 // What the two plug-flow polymer kinetics selectors share: POLPLUG for the
 // lumped plug-flow reactor and POLPLUGPDE for its distributed form (one
-// selector per grid point).
-//
-// A selector gives its holder, the reactor, the component mass reaction
-// rates RI and the polymer attribute rates, and turns RI into the molar
-// rates RATEPOL (group 1).  How the rates come about is the holder's
-// choice, through two options it owns (group 2):
-//  - POLMETHOD "Procedure": one call of the base library's polymer
-//    reaction procedures, chosen by the holder's sets: PREACTIONP_MOL
-//    without sites, PREACTIONPZN_MOL with sites and catalyst attributes,
-//    PREACTIONPIO_MOL with sites alone;
-//  - POLMETHOD "Equation": a kinetics sub-model computes RI and the
-//    attribute rates itself, through its own links to this selector by
-//    name; the selector only ties what the sub-model keeps under its own
-//    names.  POLKINETICS "Free-Radical" holds the free-radical wrapper as
-//    FR(1) (with the mixture molar weight MW from PMOLWEIGHT, so that the
-//    wrapper's polymer mass fraction follows Z); "Zeigler Natta" holds
-//    ZIEGLERNATTA4 as ZN(1).  Each sub-model array has one element or
-//    none, made and dropped through its presence set.
-//
-// The holder supplies by name the attribute and site sets, MWS (and
-// MWSEGS, which POLPLUG links and nothing reads), the two options,
-// POLYMER, CATALYST, and the reaction texts REACTIONS over REACTIONSET,
-// which select the procedures' user kinetics.
-//
-// Under "Equation" the branch is taken from POLKINETICS alone: any value
-// but "Free-Radical" takes the Ziegler-Natta ties, so a value that is
-// neither leaves ZN(1) unmade and the set-up stops with the lookup error
-// that names it.  The free-radical ties hold one polymer component (two
-// tie XP twice), the Ziegler-Natta ties one catalyst (two tie each
-// catalyst attribute of the selector to each catalyst's own); the host's
-// assembly names the surplus equations otherwise.
-//
-// What the reactor gives the selector (the holder's sets, options and
-// molar weights aside), per branch; VL only to POLPLUG:
-//  - "Procedure": T, P and Z of every component; without sites POLSCALAR
-//    over ATTS and POLSEG over (SEGMENTS, SEGATTS); with sites POLSITE
-//    over (SITES, SITEATTS), POLSITESEG over (SEGMENTS, SITES,
-//    SITESEGATTS), CATSITE over (SITES, CATSITEATTS) and, with CATATTS
-//    not empty, CATSCALAR over CATATTS.  RHOL and MW are read by nothing.
-//  - Free-radical: T, P, Z and RHOL; the attributes the mechanism reads
-//    (for a chain without transfer to the polymer none; with "CHAT-POL"
-//    the segments' SFLOW and the second moment SMOM); a gel factor GF of
-//    FR(1) wherever its correlation is the user's.
-//  - Ziegler-Natta: T, Z and RHOL (P is read by nothing); the catalyst's
-//    attributes, which ZN(1) holds per catalyst and the selector once for
-//    all: CATSCALAR of CPSFLOW and CDSFLOW, one value, and CATSITE(i, a)
-//    of CVSFLOW and CISFLOW, one per site; POLSITE and POLSITESEG as
-//    ZIEGLERNATTA4's header lists them, and its FTDBS where it has no
-//    equation there.
-//
-// Selector<Derived, FrGlobal, FrModel> holds the members and the
-// operations; Derived gives its identity, kDistributed (no MWSEGS and no
-// VL, RATEPOL without the volume) and the identifiers of its four calls.
+// selector per grid point).  A selector has no ports: it gives its holder,
+// the reactor, the component mass reaction rates RI and the polymer
+// attribute rates, and turns RI into the molar rates RATEPOL (group 1).
+// How the rates come about is the holder's choice, through two options it
+// owns (group 2): POLMETHOD "Procedure", one call of the base library's
+// polymer reaction procedures, chosen by the holder's sets
+// (PREACTIONP_MOL without sites, PREACTIONPZN_MOL with sites and catalyst
+// attributes, PREACTIONPIO_MOL with sites alone); POLMETHOD "Equation", a
+// kinetics sub-model computes RI and the attribute rates itself, through
+// its own links to this selector by name, POLKINETICS "Free-Radical"
+// holding the free-radical wrapper as FR(1), "Zeigler Natta" ZIEGLERNATTA4
+// as ZN(1), each array of one element or none, made and dropped through
+// its presence set.  Selector<Derived, FrGlobal, FrModel> holds the members
+// and the operations; Derived gives its identity, kDistributed (no MWSEGS
+// and no VL, RATEPOL without the volume) and the identifiers of its four
+// calls.  What the reactor gives per branch and what the equations leave
+// out: models/polymers/README.md.
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"

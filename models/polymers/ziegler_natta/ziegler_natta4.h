@@ -1,97 +1,18 @@
 // Multi-site Ziegler-Natta polymerisation kinetics (ZIEGLERNATTA4) of a
-// liquid reacting mixture.
-//
-// The reaction set, the component roles and the Arrhenius parameters come
-// from the flowsheet-wide structure ZNGLOBAL that ZN names; the holder
-// supplies, by reference, its temperature T, the molecular weights MWS, the
-// mass reaction rates RI it receives, and its polymer attribute arrays
-// (POLSITE, POLSITESEG and their rates RSITE, RSITESEG).  The holder ties
-// X, RHOL, CATSCALAR, CATSITE, RCATSCALAR and RCATSITE by its own
-// equations.  The component list's options give the site count ("SITES"),
-// the polymer components ("POLYMER"), the segments ("SEGMENTS") and the
-// selected attributes ("POLY-ATT", "CATA-ATT").
-//
-// Units: the structure's K0_ are per second, the model's rate constants
-// per hour (the 3600 of the Arrhenius law); AE_ is in GJ/kmol and RGAS in
-// GJ/(kmol K).
-//
-// Mass balance: CORR adds the mass rates of every role but the monomers
-// (RPOLY), the catalysts and the pre-catalysts, the byproducts with the
-// same sign as the others (with a minus sign there, the poisoning
-// reaction P would make 2 P MW(byproduct) of polymer out of nothing), and
-// the polymer closes the balance with RPOLY + CORR.  Every byproduct takes
-// the whole co-catalyst poisoning rate; what the poisoning's stoichiometry
-// leaves over goes to the polymer.  The holder's RI then sum to zero, except
-// with "CAT-ACTIVATE" on, where they sum to (MW of catalyst - MW of
-// pre-catalyst) times the activation rate, those two lying outside CORR.
-//
-// What the model needs to be square with its holder:
-//   - exactly one polymer component: the live-chain ties and the site
-//     rates run over POLYMER, so two tie MU0 and MU1 twice and none leaves
-//     them undefined;
-//   - with at least one site, a segment of its own for every monomer
-//     (ZN.SEGMON): the live-chain ties and the segment rates are written
-//     per monomer on its segment, so a segment two monomers share would
-//     get its rates twice and one attribute for both monomers' live
-//     chains.  Set-up refuses such a structure, naming the monomers and
-//     the segment;
-//   - "CATA-ATT" holding CPSFLOW, CDSFLOW and CVSFLOW, and CISFLOW whenever
-//     a site-inhibition type is on (else CIS and SUMCIS have no equation);
-//   - "POLY-ATT" holding SZMOM, SSMOM, LSEFLOW, LSSFLOW and SSFLOW, and
-//     LSSMOM whenever STMOM is selected (its rate reads LSSMOM);
-//   - the holder's POLSITE and RSITE over the site attributes and its
-//     POLSITESEG and RSITESEG over the site-segment attributes, with the
-//     same names;
-//   - with LSSMOM and terminal-double-bond propagation both on, the live
-//     second moment reads POLSITE(j, "SMOM") and POLSCALES("SMOM"): "SMOM"
-//     must be selected in "POLY-ATT" (no site attribute list holds it).
-// An attribute these equations name that is not selected stops the
-// set-up with the lookup error, naming the array and the key.
-//
-// The catalyst attributes of "CATA-ATT" are of two kinds: CPSFLOW and
-// CDSFLOW (the potential and the dead sites) are one value per catalyst,
-// CATSCALAR(k, a) with its rate RCATSCALAR(k, a); CVSFLOW and CISFLOW (the
-// vacant and the inhibited sites) are one value per catalyst and site,
-// CATSITE(k, i, a) with RCATSITE(k, i, a).
-//
-// What the holder gives (or a user in its place; everything else follows
-// from the equations):
-//   - T, and MWS, X of every component and RHOL;
-//   - per catalyst k, CATSCALAR(k, "CPSFLOW"), which gives CPS(k);
-//     CATSCALAR(k, "CDSFLOW") has its rate only and no equation reads it;
-//   - per catalyst k and site i, CATSITE(k, i, "CVSFLOW"), which gives
-//     CVS(k, i), and CATSITE(k, i, "CISFLOW") with a site-inhibition type
-//     on, which gives CIS(k, i);
-//   - per site i, POLSITESEG(g, i, "LSEFLOW") of each monomer's segment g
-//     (the live chains MU0), POLSITESEG(g, i, "LSSFLOW") and (g, i,
-//     "SSFLOW") of every segment of "SEGMENTS" (the live segments MU1 of
-//     the monomers' segments; the second moment's rate reads them all),
-//     and POLSITE(i, "SZMOM"); with "LSSMOM" and "STMOM"
-//     selected POLSITE(i, "LSSMOM") and POLSITE(i, "SSMOM") as well;
-//   - FTDBS (at 0) where there are sites but no terminal double bonds: it
-//     has its equation only with them (group 52, from the
-//     terminal-double-bond segment's SSFLOW over SZMOM), and otherwise
-//     stands beside empty sums; without sites no equation reads it.
-// Without sites that leaves T, MWS, X, RHOL and CATSCALAR(k, "CPSFLOW").
-//
-// Equation groups, 53 in all, numbered from the group the host had last:
-//   1 TK; 2 CONC; 3 RATES of the components without a role;
-//   4-31 one rate constant per reaction type (zn_rate_forms.h);
-//   32-41 RATES of each role; 42 SUMCVS; 43 RPOLY; 44 CORR;
-//   45 RATES of the polymer; 46 CVS or FRACCVS;
-//   47 catalyst and catalyst-site attributes and their rates; 48 SUMCIS,
-//   CISFLOW and its rate (with CatalystSiteAttribute("CISFLOW")); 49 CAS;
-//   50 zero rates of the segments of SEGLIST (zn_catalyst_sites.cpp);
-//   51 per site: ALPHA, the live-chain ties and rates, FEG, the rates of
-//   LSSMOM, SZMOM, SSMOM, STMOM, SATFLOW, TAU (DistributionOn) and SLCB;
-//   52 FTDBS and the terminal-double-bond segment's rates, with
-//   TerminalDoubleBonds() (zn_live_chains.h);
-//   53 RI.
-//
-// Built as written, though physically doubtful: the zeroth-moment rate
-// adds the terminal-double-bond propagation term with a plus sign, and the
-// second-moment rate weights the live and whole-polymer segment flows with
-// the scale of SZMOM.
+// liquid reacting mixture.  It has no ports: the reaction set, the
+// component roles and the Arrhenius parameters come from the
+// flowsheet-wide structure ZNGLOBAL that ZN names; the holder supplies, by
+// reference, its temperature T, the molecular weights MWS, the mass
+// reaction rates RI it receives, and its polymer attribute arrays (POLSITE,
+// POLSITESEG and their rates RSITE, RSITESEG), and ties X, RHOL, CATSCALAR,
+// CATSITE, RCATSCALAR and RCATSITE by its own equations.  The component
+// list's options give the site count ("SITES"), the polymer components
+// ("POLYMER"), the segments ("SEGMENTS") and the selected attributes
+// ("POLY-ATT", "CATA-ATT").  Units: the structure's K0_ are per second, the
+// model's rate constants per hour (the 3600 of the Arrhenius law); AE_ is
+// in GJ/kmol and RGAS in GJ/(kmol K).  The mass balance, what the model
+// needs to be square, what the holder gives, the equation groups and what
+// is built as written: models/polymers/README.md.
 #pragma once
 #include <cstddef>
 #include <utility>

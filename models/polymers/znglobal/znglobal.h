@@ -1,31 +1,16 @@
 // The Ziegler-Natta global structure (ZNGLOBAL): one flowsheet-wide object
 // that defines a Ziegler-Natta reaction set for the kinetics models that
-// name it through a ZQ_GLOBALSTRUCTUREREFNAME<ZQ_ZNGLOBAL>.
-//
-// It holds the component roles (catalysts, co-catalysts, monomers,
-// hydrogen, poisons, pre-catalysts, solvents, agents, donors and
-// byproducts: each a count, a name array, the array's index set and the set
-// of the names), the polymer segments with the segment of each monomer and
-// the terminal-double-bond segment, the catalyst sites, the 28 reaction
-// types with a switch each, one set per type, and the Arrhenius parameters
-// of every type.  It has no equations.
-//
-// What a user supplies: the structure's own component list (UseList), with
-// the list options "SEGMENTS" (the segment names) and "SITES" (the number
-// of sites, read as an integer: a text that is not one gives no sites),
-// the role counts and names, the segments of the monomers, TDB, and a
-// switch per reaction type.  A type whose switch is anything but "No"
-// ("Hide" included) is in use: its type set holds its code, and its rate
-// parameters exist over its index sets with their defaults (K0_, AE_,
-// TDBF_ 0; ORD_ and TR_ their types' own, an order of 1 and 298.15 K) and
-// fixed.  With AE_ at 0 the reference temperature does not matter: set
-// TR_ whenever you set AE_.  A type switched back to "No" loses its code and
-// its rate parameters at the next build (the host forgets what only
-// assignments gave).
-//
-// The catalogue of roles and types, from which the members, their
-// registration, dimensions and assignments are generated, stands in
-// zn_reaction_types.h.
+// name it through a ZQ_GLOBALSTRUCTUREREFNAME<ZQ_ZNGLOBAL>.  It has no
+// ports and no equations.  It holds the component roles (catalysts,
+// co-catalysts, monomers, hydrogen, poisons, pre-catalysts, solvents,
+// agents, donors and byproducts: each a count, a name array, the array's
+// index set and the set of the names), the polymer segments with the
+// segment of each monomer and the terminal-double-bond segment, the
+// catalyst sites, the 28 reaction types with a switch each, one set per
+// type, and the Arrhenius parameters of every type.  The catalogue of roles
+// and types, from which the members, their registration, dimensions and
+// assignments are generated, stands in zn_reaction_types.h.  What a user
+// supplies: models/polymers/README.md.
 #pragma once
 #include <cstddef>
 #include <type_traits>

@@ -657,4 +657,54 @@ void ZQ_TUBREX_COOLANT1::userFlux(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT1)
+
+// The coolant's state node by node along its flow, where each node's
+// balances span the interval it closes ("BFD1", "FFD1") and the
+// composition is fixed: the inlet node from the port, then each next
+// node's pressure shot on its gradient row and its enthalpy on its energy
+// balance (statement 16, or 15 counter-currently), from the node before;
+// each trial starts the node's property sub-model at that enthalpy and
+// pressure and its driving force and flux from its temperature, and the
+// distributions (their own starts) the derivative the row reads.  From
+// the walk's order alone a boiling coolant (ammonia at 5 bar, water at 40
+// bar) started at the type's defaults did not solve.
+void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
+  using vandor::dsl::is;
+  namespace id = vandor::coolant1;
+  using vandor::distribution::Method;
+  const bool co = is(CTYPE, "Co-Cool"), counter = is(CTYPE, "Counter-Cool");
+  const bool fixed = is(TRUECOMPS, "No") ||
+                     vandor::NameInSet(CVALIDPHASES.v(), ZQ_StrSetValue("Vapor-Liquid-Liquid\"Vapor-Only\"")) != 0;
+  const Method method = vandor::distribution::MethodOf(XLEN.DISCRETIZATIONMETHOD.v());
+  const int e = ENDNODE.v();
+  if ((!co && !counter) || !fixed || e < 1 || (method != Method::BFD1 && method != Method::FFD1)) return;
+  const id::Balances along = id::BalancesOf(XLEN.DISCRETIZATIONMETHOD.v(), e, counter);
+  auto& h = H.Own<0>();
+  auto& p = P.Own<0>();
+  const int in = co ? 0 : e, step = co ? 1 : -1;
+  // The row whose balance closes the interval from node m - step to m.
+  auto rowOf = [&](int m) { return co ? m - 1 + along.first : m + along.first; };
+  s.give(co ? 3 : 1, h(in));
+  s.give(co ? 4 : 2, p(in));
+  if (!is(PRESOPT, "User"))
+    for (int m = in + step; m >= 0 && m <= e; m += step) {
+      if (s.known(p(m)) || !s.known(p(m - step))) break;
+      s.shoot(co ? 107 : 108, p(m), P.DDX(rowOf(m)), p(m - step).v(), [&] { s.sub(P); });
+    }
+  auto march = [&](auto& points) {
+    s.tied(points(in));
+    for (int m = in + step; m >= 0 && m <= e; m += step) {
+      if (s.known(h(m)) || !s.known(h(m - step))) return;
+      s.shoot(co ? 16 : 15, h(m), H.DDX(rowOf(m)), h(m - step).v(), [&] {
+        s.tied(points(m));
+        s.follow();
+      });
+    }
+  };
+  if (is(CVALIDPHASES, "Vapor-Only")) march(PVAP);
+  if (is(CVALIDPHASES, "Liquid-Only")) march(PLIQ);
+  if (is(CVALIDPHASES, "Vapor-Liquid")) march(PFLASH2);
+  if (is(CVALIDPHASES, "Vapor-Liquid-Liquid")) march(PFLASH3);
+  s.follow();
+}
 VR_MODEL_EXPORTS(TUBREX_COOLANT1)

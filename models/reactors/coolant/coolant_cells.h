@@ -3,53 +3,19 @@
 // cells of length DX one after the other and leaves through OUT_C.  In each
 // cell it takes up the duty Q that the tubes pass to it, from U, the tube
 // wall area of the cell over NTUBE tubes (PI * DIAM * DX each) and a
-// driving force LMTD.
-//
-// Points 0 .. NPTS (NRANGE) are the cell boundaries along the coolant:
-// T, P and H are the coolant state there, point 0 the inlet and point NPTS
-// the outlet.  T_CELL and T_PROF run over the same indices along the
-// process: T_CELL(k) is the process temperature at process boundary k,
-// supplied by the holding reactor (no equation of this model ties it), and
-// T_PROF(k) the coolant temperature there.  Cells 1 .. NPTS (NPOINTS):
-// P_DROP and P_DROPR per coolant cell, Q, LMTD and H_DIFF per process
-// cell; coolant cell i lies on process cell i ("Co-Cool") or on process
-// cell NEND - i ("Counter-Cool"), NEND = NPTS + 1.
-//
-// Options (letter case ignored):
-//  - CTYPE "Co-Cool" or "Counter-Cool"; any other value leaves the
-//    profile, the enthalpy balances and the driving force without
-//    equations (groups 2, 7 and 8);
-//  - TEMPDIFFMODEL "Point" (T_CELL(k) minus the coolant leaving the cell)
-//    or "LMTD" (the base library's log-mean procedure).  Any other value,
-//    "Approximate-LMTD" among them, gives no driving-force equation: LMTD
-//    is then tied by nothing and the system is one equation short per
-//    cell, which the assembly reports by naming LMTD(k);
-//  - CVALIDPHASES picks the property sub-model at every point: PVAP
-//    ("Vapor-Only"), PLIQ ("Liquid-Only"), PFLASH2 ("Vapor-Liquid") or
-//    PFLASH3 ("Vapor-Liquid-Liquid"); RHO is the outlet's molar density.
-//
-// The pressure falls by PT_DROP / NPTS in every cell; P_DROPR is what the
-// ramped-minimum procedure makes of that drop at the cell pressure and
-// P_MIN.  OUT_C's port fraction occurs in no equation, so it is no unknown
-// of this model.  The phase densities at the outlet divide unguarded in
-// the two-phase and three-phase density ties: a zero gives a non-finite
-// residual, reported by equation name.  NPTS has no default of its own;
-// fewer than one cell is refused when the equations are set up.
-//
-// What a holder (or a user of the coolant alone) gives: IN_C's F, T, P and
-// Z (no equation reads IN_C.H: the inlet point takes T, its enthalpy
-// follows from the property sub-model), the process temperatures T_CELL(0)
-// to T_CELL(NPTS) ("Point" reads T_CELL(1) to T_CELL(NPTS) only: each
-// cell's difference takes the process at its far end), NTUBE, DIAM and L;
-// PT_DROP and U are fixed by default, their values to check; the options
-// and NPTS.  The solve tests of
-// tests/models/reactors/coolant_cells_test.cpp give exactly that.
-//
-// Every equation operation decides the branches from the options anew, so
-// an option must not change between set-up and evaluation.
-//
-// A given PT_DROP at or above a given IN_C.P is refused before any solve:
-// the coolant would leave at no pressure.
+// driving force LMTD.  Points 0 .. NPTS (NRANGE) are the cell boundaries
+// along the coolant: T, P and H are the coolant state there, point 0 the
+// inlet and point NPTS the outlet.  T_CELL and T_PROF run over the same
+// indices along the process: T_CELL(k) is the process temperature at
+// process boundary k, supplied by the holding reactor, and T_PROF(k) the
+// coolant temperature there.  Cells 1 .. NPTS (NPOINTS): P_DROP and P_DROPR
+// per coolant cell, Q, LMTD and H_DIFF per process cell; coolant cell i
+// lies on process cell i ("Co-Cool") or on process cell NEND - i
+// ("Counter-Cool"), NEND = NPTS + 1.  Options (letter case ignored): CTYPE,
+// TEMPDIFFMODEL ("Point" or "LMTD"), CVALIDPHASES (the property sub-model at
+// every point); every equation operation decides the branches from them
+// anew, so an option must not change between set-up and evaluation.  What a
+// holder gives and what the equations leave out: models/reactors/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/option_types.h"

@@ -1,7 +1,8 @@
 // The distribution instance classes of the distributed coolant: the system
 // library's domain, section and distribution bound to members of the
-// coolant's own types.
-//
+// coolant's own types (ZQ_ZQ_VXLEN on ZQ_DOMAIN, ZQ_ZQ_VSECTION on
+// ZQ_SECTIONDATAMODEL, ZQ_ZQ_VP, ZQ_ZQ_VH, ZQ_ZQ_VFH and ZQ_ZQ_VFC on
+// ZQ_DISTRIBUTION1D; each slot's typed member: models/reactors/README.md).
 // Each class derives from a system-library model and owns one member per
 // slot of that model it fills, of the concrete type wanted; in Construct it
 // binds every slot to its member, in the order of its table, and only then
@@ -10,21 +11,8 @@
 // the host reaches them through the slots, and the holder through the
 // base's members (VALUE, DDX, ENDNODE ...).  The classes add no sets,
 // defaults or equations; every operation is the base's, with the base's
-// assignments one level below the class's.
-//
-//   class             base                 slot                typed member
-//   ZQ_ZQ_VXLEN       ZQ_DOMAIN            SECTION             ZQ_ARRAY_I<ZQ_ZQ_VSECTION>
-//                                          LENGTH              ZQ_REALPARAMETER
-//                                          SPACINGPREFERENCE   ZQ_REALPARAMETER
-//                                          VALUE               ZQ_ARRAY_I<ZQ_REALPARAMETER>
-//   ZQ_ZQ_VSECTION    ZQ_SECTIONDATAMODEL  START, SPACINGPREFERENCE, NODESPACING
-//                                                              ZQ_REALPARAMETER each
-//   ZQ_ZQ_VP          ZQ_DISTRIBUTION1D    VALUE               ZQ_ARRAY_I<ZQ_PRESSURE>
-//   ZQ_ZQ_VH          ZQ_DISTRIBUTION1D    VALUE               ZQ_ARRAY_I<ZQ_ENTH_MOL>
-//   ZQ_ZQ_VFH         ZQ_DISTRIBUTION1D    VALUE               ZQ_ARRAY_I<ZQ_ENTHFLOW>
-//   ZQ_ZQ_VFC         ZQ_DISTRIBUTION1D    VALUE               ZQ_ARRAY_I<ZQ_FLOW_MOL>
-//
-// The holder links each distribution's XDOMAIN to its domain member with
+// assignments one level below the class's.  The holder links each
+// distribution's XDOMAIN to its domain member with
 // ExternalsMap("XDOMAIN\0XLEN\0\0") and sets the domain's method, order,
 // LENGTH and SPACINGPREFERENCE; the build rounds settle the layout.
 #pragma once

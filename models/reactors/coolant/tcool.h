@@ -1,31 +1,20 @@
 // The two fixed-temperature coolant sides of a plug-flow reactor.  Both are
-// sub-models of a reactor put together outside this library: the process
-// temperatures, the heat fluxes or duties and the node or cell count are
-// members that the holding reactor links with its own.
-//
+// sub-models with no ports of a reactor put together outside this library:
+// the process temperatures, the heat fluxes or duties and the node or cell
+// count are members that the holding reactor links with its own.
 // ZQ_TUBREX_TCOOL1 gives the heat flux from the process stream at every
 // node 0 .. NPTS (NRANGE) from one heat-transfer coefficient U and a coolant
-// temperature chosen by CTYPE (letter case ignored):
-//  - "TCool-Spec": one coolant temperature T_COOL for every node;
-//  - "TCool-Prof": a coolant temperature profile T_COOL_, one per node;
-//  - any other value: no equations, while T_COOL stays fixed.  The option
-//    type's default "T-Spec" is such a value, so a model left at its
-//    defaults writes nothing; the holder sets CTYPE.
-// A negative NPTS leaves NRANGE empty and the model without equations.
-//
-// ZQ_TUBREX_TCOOL splits the reactor into NPTS equal cells of length DX and
-// gives each cell's process-side duty Q(i) from U, the heat-transfer area
-// of the cell over all NTUBE tubes (PI * DIAM * DX each) and the difference
-// between the cell's mean process temperature and the one coolant
-// temperature T_COOL.  The boundary before cell 1 is the process inlet
-// T_CELL0.  PI is the flowsheet's seven-digit 3.141593, and UCF6 = 0.0036
-// turns W into the duty's unit.  NPTS has no default of its own: the holder
-// sets it, and fewer than one cell is refused when the equations are set
-// up (the first equation would divide by zero and the second address a
-// cell that does not exist).
-//
-// Both decide their equations from the options anew in every equation
-// operation, so an option must not change between set-up and evaluation.
+// temperature chosen by CTYPE (letter case ignored): "TCool-Spec", one
+// coolant temperature T_COOL for every node; "TCool-Prof", a coolant
+// temperature profile T_COOL_, one per node.  ZQ_TUBREX_TCOOL splits the
+// reactor into NPTS equal cells of length DX and gives each cell's
+// process-side duty Q(i) from U, the heat-transfer area of the cell over
+// all NTUBE tubes (PI * DIAM * DX each) and the difference between the
+// cell's mean process temperature and the one coolant temperature T_COOL;
+// the boundary before cell 1 is the process inlet T_CELL0.  Both decide
+// their equations from the options anew in every equation operation, so an
+// option must not change between set-up and evaluation.  What the holder
+// gives and what the equations leave out: models/reactors/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/option_types.h"

@@ -1,100 +1,23 @@
 // Basic reactor vessel (ZQ_REACTORBASE): the forward inlet mixer's mixed
 // feed (FIN, ZIN, HIN, PIN from IN_F) turned into a vessel with an outlet
 // described by member variables (no material outlet port, no property
-// sub-models).  RTYPE chooses the equation set:
-//   "Instantaneous"  no holdup: the outlet availability (the largest feed
-//                    FRAC), the steady energy balance and the pressures;
-//   "CSTR"           a stirred tank with component and energy holdups,
-//                    phase holdups and volumes by VALIDPHASES, the outlet
-//                    availability and overflows (PCHAIRX) and the vessel
-//                    geometry (PVTVOL, PLEVVES);
-//   "PFR"            a plug-flow section as a pure transport delay: V
-//                    (the cylinder PI DIAM^2 L / 4) is the volume that
-//                    entered during the last TAU hours, and the feed's
-//                    temperature, composition and enthalpy reach the
-//                    outlet TAU later (TDELAY, ZDELAY, HDELAY); the
-//                    energy balance reads the delayed enthalpy.
-// HEATOPT chooses the duty (group 4); group 5 balances the heat ports,
-// group 6 the pressure drop, group 7 the specified drop: the PMINRAMP call
-// while P_DROPR is fixed, else the tie P_DROPR = P_DROP (the flowsheet
-// rebuilds after a specification change, so a user fixing or freeing
-// P_DROPR changes the group at the next solve).
-//
-// Degrees of freedom.  The vessel is not square alone: the full vessel
-// supplies through its property sub-models what this class only reads,
-// namely the contents' T, RHOL, RHOV, RHOL1, RHOL2, HL, HV, LF, VF, LF1,
-// LF2, MWL, the feed's TIN, densities (RHOIN, RHOLIN, RHOL1IN, RHOL2IN,
-// RHOVIN) and fractions (LFIN, LF1IN, LF2IN, VFIN), and VF_OUT, V_TANK,
-// L, DIAM, FOUT and F_OUT (two distinct flows, no statement ties them).
-// Beside the feeds on IN_F (their F, Z, H and P, and for the pass-through
-// types their FRAC, which gives AV_OUT; a stirred tank reads no FRAC), a
-// user (or a derived class) fixes:
-//   "Instantaneous", "Constant duty": T (for PQSPEC's window), F_OUT and P
-//     (assigned); QR (assigned when no heat stream feeds the vessel, else
-//     given by the heat streams); P_DROPR when fixed, nothing when free;
-//   "CSTR", "Liquid-Only" (or "Liquid-FreeWater" with RHOL1, RHOL2, LF1,
-//     LF2): L, DIAM, RHOL, HL, T, F_OUT, and LEVEL at steady state (FOUT,
-//     the component balances' outflow, then follows) or FOUT and the
-//     initial holdups MC(i) and E (specification 2) in a dynamic run; P is
-//     assigned;
-//   "CSTR", "Vapor-Only": RHOV, HV, T, F_OUT, L, DIAM and P at steady
-//     state (FOUT follows), or FOUT and the holdups;
-//   "CSTR", two-phase values: besides, RHOL, RHOV, HL, HV, MWL, V_TANK,
-//     one of LF and VF (ML = LF M and MV = VF M give M and the other),
-//     VF_OUT (pressure driven) or one of FL_OUTR and FV_OUTR (the
-//     balances give the other), and P;
-//   "CSTR" with PDRIVEN: P_DROPR is assigned fixed;
-//   heat options other than "Constant duty": "Constant temperature" UA,
-//     T_MED; "LMTD" UA, TMED_IN, FL_MED, HEATCP; "Condensing" and
-//     "Evaporating" UA, T_MED, FL_MED, LAMBDA_HEAT; "Dynamic" UA, TMED_IN,
-//     FL_MED, HEATCP, MASS_MED (all assigned fixed) and TMED_OUT's start
-//     (specification 2, assigned).
-//
-// Dynamics.  The states are MC(i) and E of a stirred tank, VCUM of a plug
-// flow, and TMED_OUT under "Dynamic"; each derivative enters as d(x)*3600/TIMESCALER.  A
-// steady start of a stirred tank needs a level, volume or holdup fixed:
-// with the outflow fixed equal to the inflow the steady holdup is
-// undetermined and the system singular.  A run from given holdups needs
-// MC(i) and E at specification 2, set by the user (the assignments give
-// them none); the integrator's count of initial conditions names them when
-// they are missing.
-//
-// Plug flow.  Beside the feeds, the degrees of freedom are TIN, the feed's
-// density and fractions by VALIDPHASES (RHOLIN or RHOVIN; RHOIN's phase
-// densities and fractions for mixed phases), T where the heat option reads
-// it ("Constant duty" among them: PQSPEC's window), F_OUT, DIAM and L;
-// P_DROPR is assigned fixed.  TAU is an unknown (in hours); time() and the
-// delays' spans are in model time units and TIMESCALER converts.  VCUM is
-// the state (and TMED_OUT under "Dynamic"); it gets no initial
-// specification: start a run from a steady start (SOLMODE 1 holds d(VCUM)
-// + VCUM = 0, so VCUM = 0) or with VCUM given at 0 (specification 2);
-// without either the integrator's count of initial conditions names VCUM.
-// In a run (SOLMODE 2) VCUM integrates FVOL; the
-// mode's condition switches just after time 0, and the elapsed-time
-// condition where the elapsed hours reach TAU (its two rows agree there).
-// A flow at the start at or below EPS makes TAU = V / EPS, about 1e5 V
-// hours: the delays then reach before the start and read the value there.
-//
-// A stirred tank holds what its volume holds (tank_statements.h): an
-// answer is refused where its liquid passes V (liquid contents: past the
-// overflow's band), or fills V while vapour still leaves it (the user's
-// split holding none).
-//
-// "Constant duty" with heat streams and T outside [T_MIN, T_MAX] makes
-// PQSPEC's factor 0: QR cannot be found and the singular-row report names
-// "ZQ_Eqn78[1]".  No division is guarded (TIMESCALER, EPS, UCF18): the
-// host's non-finite-residual report names the equation; so does a zero
-// EPS of a plug flow with no flow at the start.  A two-phase
-// stirred tank whose STRAVAIL lacks "Liquid" or "Vapor" fails its set-up
-// with a message naming AV and the element.
-//
-// Given values no answer meets together are refused before any solve,
-// naming them: a LEVEL (or LEVEL2) above the vessel's top (L and both
-// heads upright, DIAM lying), a fixed P_DROPR at or above the given feed
-// pressure (PIN, or the lowest feed's), and a given duty Q against the
-// medium's temperature and T under "Constant temperature", "LMTD" (the
-// medium's TMED_IN), "Condensing" and "Evaporating": heat flows from the
-// hotter side.
+// sub-models); heat through IN_HS and OUT_HS.  RTYPE chooses the equation
+// set: "Instantaneous", no holdup (the outlet availability, the largest
+// feed FRAC, the steady energy balance and the pressures); "CSTR", a
+// stirred tank with component and energy holdups, phase holdups and volumes
+// by VALIDPHASES, the outlet availability and overflows (PCHAIRX) and the
+// vessel geometry (PVTVOL, PLEVVES); "PFR", a plug-flow section as a pure
+// transport delay: V (the cylinder PI DIAM^2 L / 4) is the volume that
+// entered during the last TAU hours, and the feed's temperature,
+// composition and enthalpy reach the outlet TAU later (TDELAY, ZDELAY,
+// HDELAY), the energy balance reading the delayed enthalpy.  HEATOPT
+// chooses the duty (group 4); group 5 balances the heat ports, group 6 the
+// pressure drop, group 7 the specified drop: the PMINRAMP call while
+// P_DROPR is fixed, else the tie P_DROPR = P_DROP (the flowsheet rebuilds
+// after a specification change, so a user fixing or freeing P_DROPR changes
+// the group at the next solve).  What a user gives per RTYPE and heat
+// option, what the equations leave out and the refusals:
+// models/reactors/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"

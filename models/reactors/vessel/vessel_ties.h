@@ -12,7 +12,7 @@
 
 namespace vandor::reactor_vessel {
 
-// What selects each array (see the vessel's header).
+// What selects each array: models/reactors/README.md.
 inline constexpr Selection kVapourIn{"Vapor-Only", nullptr, true};
 inline constexpr Selection kLiquidIn{"Liquid-Only", "No", true};
 inline constexpr Selection kElectrolyteLiquidIn{"Liquid-Only", "Yes", true};

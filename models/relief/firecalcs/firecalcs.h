@@ -1,55 +1,17 @@
 // Fire relief load (ZQ_FIRECALCS): the heat a vessel takes from an open
 // pool fire, by the chosen standard (FIRESTANDARD "API-2000", "API-521"
-// or "NFPA-30") with the credits it allows.
-//
-// What it computes, in two groups:
-//  1. the liquid height the fire reaches, FIRELEVEL, from LEVEL and the
-//     vessel's ELEVATION above the flame (7.62 m for "API-521", 9.144 m
-//     otherwise; a horizontal vessel under "API-2000" or "NFPA-30" takes
-//     LEVEL as it is); the wetted wall area AWETTED of the vessel filled
-//     to FIRELEVEL, from the base library's wetted-area routine
-//     (PWETAREAVES); and the area the standard counts, AFIRE, never below
-//     EPS: a vertical vessel at ground level (ELEVATION <= EPS) with a
-//     dished head loses its bottom head's area (0.3450432495 pi D^2 for
-//     "Elliptical", 0.5 pi D^2 for another dished head).  A flat-ended
-//     vertical vessel keeps its bottom disc, which the routine counts as
-//     wetted from the start.  Horizontal vessels under "API-2000" or
-//     "NFPA-30" count three quarters of the wetted area;
-//  2. the credit factor FACTOR (under "API-2000" through DRAINFACTOR) and
-//     the heat load HEATLOAD in GJ/hr: "API-521" by 21,000 or 34,500
-//     F A^0.82 BTU/hr (A in ft²), the others by the tiers in A of 200,
-//     1000 and 2800 ft², above which a refrigerated tank or one designed
-//     above 1 psig (DESIGNP > 1.0821976 bar) takes the 0.82 law and any
-//     other the constant load of 2800 ft².
-//
-// What it does not compute: the members for a vapour relief flow and a
-// required discharge area (PSET to ADISCHARGE, DISCHARGEAREACALC) and
-// WETTEDAREA are registered and get defaults, but no equation uses them;
-// they are no unknowns.
-//
-// Degrees of freedom.  Determined: FIRELEVEL, AWETTED, AFIRE, FACTOR and
-// HEATLOAD, and DRAINFACTOR under "API-2000".  The user fixes those of
-// LEVEL, ELEVATION, D_TANK, L_TANK and ENVFACTOR that the equations of
-// the case read; DESIGNP enters a condition only and keeps its assigned
-// value unless set.  The model has no port and no state: in a dynamic run
-// HEATLOAD is an algebraic output.
-//
-// Structure and conditions.  ORIENTATION, FIRESTANDARD, H_TYPE (elliptical
-// or not) and the credits INSULCREDIT, DRAINCREDIT, WATERSPRAYCREDIT and
-// PORTABLETANK lay out the equations when they are set up; the layout is
-// kept until the next set-up.  The elevation and level tests, the head
-// test (ELEVATION <= EPS and H_TYPE not "Flat"), the NFPA drainage test
-// ("Yes" = DRAINCREDIT and AFIRE > 18.580606), the tiers and the
-// refrigerated-tank test are decided at every evaluation; a test on a
-// value that is not a number is false.  The drainage test's 18.580606 m²
-// lies two millionths below the first tier's 18.580608 m²: an area between
-// them takes both the drainage factor and the first tier.
-//
-// Bad input: an option text outside its list is refused by its type.  A
-// given LEVEL above the vessel's top (L_TANK and both heads, or D_TANK of a
-// horizontal vessel) is refused before any solve; the routine clamps a
-// level it finds above the vessel and takes a zero or negative D_TANK or
-// L_TANK as 0, so the wetted area is 0 and AFIRE takes its floor EPS.
+// or "NFPA-30") with the credits it allows.  It computes, in two groups,
+// the liquid height the fire reaches (FIRELEVEL), the wetted wall area
+// AWETTED of the vessel filled to it (the base library's wetted-area
+// routine PWETAREAVES) and the area the standard counts, AFIRE; then the
+// credit factor FACTOR (under "API-2000" through DRAINFACTOR) and the heat
+// load HEATLOAD in GJ/hr.  The model has no port and no state: in a
+// dynamic run HEATLOAD is an algebraic output.  ORIENTATION, FIRESTANDARD,
+// H_TYPE (elliptical or not) and the credits INSULCREDIT, DRAINCREDIT,
+// WATERSPRAYCREDIT and PORTABLETANK lay out the equations when they are
+// set up; the layout is kept until the next set-up.  The laws, what a user
+// gives, what the equations leave out and the refusals:
+// models/relief/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/option_types.h"

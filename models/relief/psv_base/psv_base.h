@@ -3,145 +3,20 @@
 // mass flux through the valve comes from one flow-method sub-model, the
 // one element of the array FLOW_CALC names (FSIMPLE, FVAP, FSW, FHFF,
 // FHEMD, FHEMS, FDIENER, FSC), which the block ties to its own variables.
-//
 // The fluid is described in three states, each by the property model that
 // VALIDPHASES and TRUECOMPS choose: the static inlet state at T, P (the
 // arrays ending in IN, present only with INLETSTAGPRESSURE "No"), the
 // stagnation state at T0, P0 (no ending) and the outlet state (ending in
 // O); PPURGE is the purge gas, present when the component list holds "N2"
 // and the phases are not "Liquid-Only".  The static and the stagnation
-// state share the entropy S_IN.
-//
-// What a user or a holder fixes (tests/models/relief/psv_base_fixes_test.cpp
-// solves each case on a block alone):
-//  - the feed: IN_F.F (or the mass flow FM in its place), IN_F.Z (each
-//    component), IN_F.P and IN_F.AV, and its enthalpy IN_F.H or the
-//    block's T in its place.  No equation reads IN_F.T;
-//  - the product pressure OUT_P.P;
-//  - AREA_RATIO, which has a start value (0.8) but is not fixed by the
-//    block, under "Incompressible Fluid", "Compressible Fluid" and
-//    "Diener" (which reads A0 as well); the other methods read none;
-//  - CD, fixed by the block under "Vapor-Only" and "Liquid-Only" and read
-//    there only with INLETSTAGPRESSURE "No" (the static inlet's
-//    stagnation relation): give its value then.  Under the two- and
-//    three-phase options it is free and follows from the inlet's volume
-//    fraction.
-// Under reverse flow (GLOBALRFLOW, and PDRIVEN, which takes GLOBALPDRIVEN
-// at build) the flow may enter by either port: "ZQ_If9" makes the product
-// port the inlet while OUT_P.P lies above IN_F.P, and the feed flow is
-// then negative.  The system is one for both directions (a branch's rows
-// hold both branches' variables, and a solve may cross from one to the
-// other), so a user gives what each direction reads, for every phase
-// option and method alike:
-//  - the feed as above, but its state by IN_F.H: the block's T in its
-//    place fixes the inlet state a second time while the product's
-//    reverse state gives it, and the system is singular there;
-//  - the product's reverse state: OUT_P.ZREV (each component) and
-//    OUT_P.HREV;
-//  - one of OUT_P.AVREV and IN_F.AVREV (the availability offered back);
-//  - both pressures, IN_F.P and OUT_P.P, and AREA_RATIO and CD as above.
-// No equation reads OUT_P.TREV.  The outlet state leaves by the port the
-// flow leaves by (IN_F.TREV, IN_F.ZREV, IN_F.HREV when it runs back), and
-// the other port carries the inlet's.
-// The block fixes VISCA, VISCB and VAPVISC without giving them a value;
-// D0, DI, D_O, HEM_ETA, ALPHA_V, ALPHA_L, C_DIENER, KV_DIENER and
-// INTEGRATION_POINTS are fixed with defaults.  With FLOW_CONNECTED
-// "Disconnected" the feed flow is fixed too.
-//
-// Facts a user must know:
-//  - No statement relates the mass flow FM or the feed flow to FLUX and a
-//    throat area: the methods give a mass flux only.  A flowsheet that
-//    fixes neither the feed flow nor FM is not square; an area follows
-//    outside the model as FM / (3600 FLUXABS).
-//  - KV, the viscosity correction factor, is computed and reported; no
-//    equation applies it to the flux.
-//  - Structure (options, presence of the sub-models, the reverse-flow
-//    layout) is taken when the equations are set up; options do not
-//    change between set-up and evaluation.
-//  - The vapour stagnation pressure follows the block's own isentropic
-//    form (block 204): (P0/UCF8)^GM1 = G^2 GM1 / (2 RHO MW (P/UCF8)^(1/K))
-//    + (P/UCF8)^GM1, G = FLUXABS CD (D0/DF)^2, K = max(1.00001, CP_V/CV_V).
-//  - A flow given against the pressures is refused before any solve,
-//    naming both pressures and the flow: forward (IN_F.F or FM above 0)
-//    into a product at or above the feed's pressure, and, under reverse
-//    flow of a pressure-driven block, back (below 0) into a feed at or
-//    above the product's.  No flux passes it: the methods give 0 there.
-//  - Under reverse flow of a pressure-driven block FLUX and P_DROP carry
-//    the flow's sign ("ZQ_If48"); the assignments lift FLUX's lower bound
-//    to -1e8 there (its type's bound is 0), else bound it at 0.
-//  - FLOW_CALC x VALIDPHASES pairs that are square with the fixes above:
-//      "Incompressible Fluid", "Compressible Fluid"   every phase setting
-//      "Schmidt-Westphal"     "Vapor-Liquid", "Vapor-Liquid-Liquid"
-//      "Ideal HEM (DIERS)", "Henry-Fauske Frozen", "Ideal HEM (Simpson)",
-//      "Diener", "Leung-Grolmes"   "Vapor-Liquid", "Vapor-Liquid-Liquid"
-//    "Diener" needs A0 fixed as well (no statement of the block gives it).
-//    Any other pair leaves two-phase variables that the links read and no
-//    property model defines without an equation, and with them the
-//    method's own two-phase members; the assembly's non-square report names
-//    them.  The block's variables among them:
-//      "Schmidt-Westphal", "Liquid-Only": Y, VF, VFACTOR, HV, HL, MWV, MWL,
-//        RHOV, RHOL
-//      "Ideal HEM (DIERS)": Y, VF, MWV, MWL, RHOV, RHOL
-//      "Henry-Fauske Frozen": Y, VF, SV_IN, MWV, MWL, RHOV, RHOL
-//      "Ideal HEM (Simpson)": VFACTOR
-//      "Diener": VFACTOR, VFO, MWVO, MWLO, RHOVO
-//      "Leung-Grolmes": VFACTOR, MWL, RHOL, MWV, RHOV, HL, HV
-//  - "Schmidt-Westphal" with "Vapor-Only" is refused at set-up, naming
-//    the block, the method and both options.  Deviation: the block would
-//    tie one vapour phase to both of the method's phases (statements 335
-//    to 344, not built), which makes the method's compressibility factor
-//    (0/0)^2; a solve that moves off such a start converges on OMIGA = 0
-//    with a flux near twice the "Compressible Fluid" one, a wrong relief
-//    rate reported as success.  The method's equations hold no
-//    pure-vapour limit (its vapour pressure equals P there, so its vapour
-//    regime is never reached).  A vapour relieves through "Compressible
-//    Fluid".
-//  - With two liquids the DIERS method is also handed the total liquid
-//    fraction ("ZQ_FHEMD_LF", registered last in block 207): its mass-
-//    fraction form reads it, and nothing else would give it a value.
-//  - STAGCALC "Ideal HEM (Simpson)" with a static inlet pressure and two
-//    or three phases: P0 is the pressure from which the second Simpson
-//    model, FHEMS_STAG, expands down to P carrying the pipe's flux FIN =
-//    FLUXABS CD (D0/DF)^2.  With one phase the option has no effect.
-//  - With true components (TRUECOMPS "Yes") the electrolyte flashes and the
-//    DIERS, frozen-flow, Simpson and Diener methods work per true mole; the
-//    stagnation flash's input pair and the balances read IN_F's flow,
-//    composition and enthalpy whatever the flow direction, so reverse flow
-//    with true components is not supported as a solved case.  The purge's
-//    balances carry no generation rates while the outlet flash ties its
-//    mixture pair and GEN: with a purge the two bases meet as written.
-//  - The start walk (psv_base_starts.cpp), for every configuration: the
-//    feed passes into the inlet (under reverse flow from the port that
-//    the branch of "ZQ_If9" in force at the given pressures names), the
-//    stagnation flash starts from T, P and Z (or a given VF) and gives
-//    the inlet's phases back, the balances carry the inlet to the outlet
-//    (and the port the flow leaves by), the outlet flash starts from P_OUT,
-//    Z_OUT and H_OUT (S_OUT) and gives the outlet's phases back, and the
-//    method starts from its ties and gives its flux back.  From a static
-//    inlet, P0 is shot from P through the rest of that walk.  With true
-//    components the outlet's electrolyte flash gives its generation before
-//    the balances read it, and a method that works per true mole gives
-//    its generation first; the true flow, the method's composition and
-//    entropy follow from it, and the method's walk runs again from them.
-//    The flashes' own types' starts (25 C, a wide vapour fraction of 0.5)
-//    and the methods' (a half-vapour inlet) lie far from a relief feed;
-//    the walk leaves none of them where its statements give a value.
-//  - Deviation: the two-phase inlet's volume fraction is written
-//    E0 (VF + LF RHOV / RHOL) = VF where E0 = VF / (VF + LF RHOV / RHOL)
-//    stood; the root is the same wherever a density is positive.  The
-//    quotient's slope in VF at a subcooled feed's VF = 0 is RHOL / (LF
-//    RHOV), some thousand, and a solve from the feed's starts drifted off
-//    VF = 0 with the Schmidt-Westphal method's regime following E0.
-//  - Reverse flow needs the two ports to meet the block's component list
-//    in equally many components; otherwise the set-up is refused, naming
-//    "ZQ_If9" and both counts.
-//
-// Member names are the block's property names.  The base library's
-// members that the block reaches are named by what they hold: the port's
-// reverse-flow state is TREV, HREV, AVREV, ZREV, its logical flag LINKED;
-// the property models' polymer switch and segment set are POLYMER_FLAG and
-// POLYMER_SET; the electrolyte flash's chemistry name is CHEMID and its
-// three yes/no options TRUEFLAG, ELECOPT2, ELECOPT3.
+// state share the entropy S_IN.  STAGCALC chooses the stagnation model,
+// FLOW_CONNECTED whether the feed flow is free, GLOBALRFLOW and PDRIVEN
+// reverse flow.  Member names are the block's property names (the base
+// library's members by what they hold: TREV, HREV, AVREV, ZREV, LINKED,
+// POLYMER_FLAG, POLYMER_SET, CHEMID, TRUEFLAG, ELECOPT2, ELECOPT3).  What a
+// user gives per direction, the pairs of method and phases that are
+// square, what the equations leave out and the start walk:
+// models/relief/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/psv_diener.h"

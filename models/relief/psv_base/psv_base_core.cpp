@@ -134,7 +134,7 @@ void ZQ_PSV_BASE::portsAndBalances(M& m, const Structure& s) {
     } else if (s.liquid) {
       m.eq(236, single(E0));
     } else {
-      // Multiplied out: the quotient is steep at VF = 0 (see the header).
+      // Multiplied out: the quotient is steep at VF = 0 (models/relief/README.md).
       m.eq("InletVolumeFraction", E0 * (VF + LF * RHOV / RHOL) == VF);
       m.eq("DischargeCoeff2p", CD == ALPHA_V * E0 + ALPHA_L * (1 - E0));
     }

@@ -1,4 +1,4 @@
-// The column condenser on its header's list at a constant duty, taking a
+// The column condenser on its README list at a constant duty, taking a
 // vapour of every kind the holders' table holds, solves from its defaults
 // within 30 Newton iterations (its T free: the flash starts at what
 // enters with the duty), its moles closing, against the package's heat

@@ -1,4 +1,4 @@
-// What the condenser's and the thermosyphon reboiler's headers list as the
+// What the condenser's and the thermosyphon reboiler's README rows list as the
 // user's fixes, per heat option: exactly those values on the model alone
 // make a square system that solves, with every value read and needed
 // (input_list.h).  The inlet's temperature is among them only

@@ -1,4 +1,4 @@
-// What the column decanter's header lists as the user's fixes at a steady
+// What the column decanter's README rows list as the user's fixes at a steady
 // state, per liquid-liquid equilibrium and orientation: exactly those
 // values make a square system that solves from the model's defaults, with
 // every value read and needed and the components' moles balanced over the

@@ -1,4 +1,4 @@
-// The column decanter on its header's steady list (both levels given for
+// The column decanter on its README steady list (both levels given for
 // the first draw of each liquid, the second draws closed), taking water
 // with hydrocarbons at several temperatures, pressures and rates, solves
 // from its defaults within 30 Newton iterations, its moles closing: the
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/models/regimes.h"
 #include "tests/support/holder_fluids.h"
 
 namespace {
@@ -132,5 +133,17 @@ class DecanterFluids : public ::testing::TestWithParam<Row> {};
 TEST_P(DecanterFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Liquids, DecanterFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+// Methanol and water mix in every proportion: no free water forms to
+// stand at the level LEVELL2 asks for, so the steady state has no answer,
+// and it is refused naming the one liquid.  (The liquid-liquid split of
+// the same feed is not here: its solve wanders off to -234 C, where
+// liquid 2 keeps a share, and stops unnamed.)
+TEST(DecanterFluids, MiscibleFeedGivenASecondLevelIsRefused) {
+  const Liquids miscible{{"methanol_water_2bar_40c", {"METHANOL", "WATER"}, {0.5, 0.5}, 2.0, 0.0}, 40.0};
+  Row r = DecanterRow("miscible_free_water", "Liquid-FreeWater", miscible, 100.0);
+  r.answer = nullptr;
+  regimes::ExpectSolvedOrRefused({r, {"M: no second liquid", "LF2 = 0", "LEVELL2 = 0.5 m"}});
+}
 
 }  // namespace

@@ -106,7 +106,7 @@ Row Sump(std::string name, double level) {
 
 std::vector<Regime> Cases() {
   std::vector<Regime> cases;
-  // A tray of the header's geometry (1 m2, 0.785 m3) under 2e5 kmol/h at
+  // A tray of the default geometry (1 m2, 0.785 m3) under 2e5 kmol/h at
   // kT: the crest over its 1 m weir would stand above the tray spacing,
   // and today's equations let 17 % of the feed leave as vapour against
   // Raoult's 15.7 %.  Scaled to the flow (80 m2 under a 100 m3 stage) it

@@ -1,4 +1,4 @@
-// What the pumparound's header lists as the user's fixes, per phase
+// What the pumparound's README rows list as the user's fixes, per phase
 // setting: exactly those values on the pumparound alone make a square
 // system that solves from its defaults, with every value read and needed
 // (input_list.h); with no duty and no drop the stream leaves at

@@ -1,4 +1,4 @@
-// The pumparound on its header's list, in each phase option, heating or
+// The pumparound on its README list, in each phase option, heating or
 // cooling fluids of every kind the holders' table holds, solves from its
 // defaults within 30 Newton iterations (the heater outlet's T free: its
 // sub-model starts at the inlet with the duty), its moles closing, against
@@ -101,13 +101,7 @@ std::vector<Row> Rows() {
     const bool free = std::string(phases) == "Vapor-Liquid-FreeWater";
     Row r = PumparoundRow(free ? "free_water_toluene_boiled" : "two_liquids_water_toluene_boiled", phases, wt, 100.0,
                           cold, 1.0);
-    r.answer = [cold, free](zek::Flowsheet& fs) {
-      auto at = [&](const std::string& p) { return holder_fluids::At(fs, p); };
-      EXPECT_NEAR(at("LIQOUT.F") * at("LIQOUT.H") + at("VAPOUT.F") * at("VAPOUT.H"), 100.0 * cold + 1.0, 1e-8);
-      if (free && at("LF2") > 1e-6) {
-        EXPECT_NEAR(at(Of("VAPOUT.Z", "WATER")) * at("P"), holder_fluids::Psat("WATER", at("T")), 1e-7);
-      }
-    };
+    r.answer = holder_fluids::WaterTolueneBoiled(100.0 * cold + 1.0, free);
     rows.push_back(r);
   }
   return rows;

@@ -1,4 +1,4 @@
-// What the stage's header lists as the user's fixes, per kind of stage:
+// What the stage's README rows list as the user's fixes, per kind of stage:
 // exactly those values on a stage alone (stage 2 of 3 unless it is the top
 // or bottom vessel) make a square system that solves from the stage's
 // defaults, with every value read and needed (input_list.h).

@@ -1,4 +1,4 @@
-// Each kind of column stage on the header's list, fed adiabatically on
+// Each kind of column stage on the README list, fed adiabatically on
 // FON with a fluid of every kind the holders' table holds, solves from
 // its defaults within 30 Newton iterations (its T free: the stage's flash
 // starts at the mix of what enters), its moles closing, the phases that

@@ -1,5 +1,5 @@
 // What a user gives the column stage alone beside its feeds, as its
-// header lists it: the parts the lists of every kind of stage share.
+// README rows list it: the parts the lists of every kind of stage share.
 #pragma once
 #include <string>
 

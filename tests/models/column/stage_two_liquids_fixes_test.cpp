@@ -1,4 +1,4 @@
-// The stage with free water or two liquids on its header's list, from its
+// The stage with free water or two liquids on its README list, from its
 // defaults: a packed stage as a flash drum heated by its duty, fed water
 // and toluene 30/70 as a liquid at 25 °C (by its H, or by its flash
 // temperature T_ONC where the feed is named), solves and stands at the

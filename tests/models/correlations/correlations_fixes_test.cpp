@@ -1,5 +1,5 @@
-// What the correlation sub-models' headers list as their holder's inputs,
-// given on each sub-model standing alone: exactly those values make a
+// What the correlation sub-models' README rows list as their holder's
+// inputs, given on each sub-model standing alone: exactly those values make a
 // square system that solves from the model's defaults, with every value
 // read and needed (input_list.h), per method and option that changes
 // what is read.  Each row checks one result against the correlation

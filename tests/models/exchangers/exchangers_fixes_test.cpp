@@ -1,5 +1,5 @@
 // What the exchanger volume's and the multistream exchanger stream's
-// headers list as a standalone user's fixes, in place of their holders'
+// README rows list as a standalone user's fixes, in place of their holders'
 // ties: exactly those values make a square system that solves from the
 // model's defaults, with every value read and needed (input_list.h), per
 // phase option, heat option, flow driving and pressure option.  Each row

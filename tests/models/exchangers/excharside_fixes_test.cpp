@@ -1,4 +1,4 @@
-// What the exchanger side's header lists as a standalone user's fixes,
+// What the exchanger side's README rows list as a standalone user's fixes,
 // per pressure option and main model: exactly those values on a side
 // alone make a square system that solves, with every value read and
 // needed (input_list.h).
@@ -71,7 +71,7 @@ TEST_P(ExcharSideFixes, AreWhatTheSideNeeds) { input_list::ExpectListIsWhatTheMo
 INSTANTIATE_TEST_SUITE_P(PressureOptions, ExcharSideFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 
 // The side's own phase members that no equation reads, per phase option
-// (and DECANT under free water), are those the header lists: a reader of
+// (and DECANT under free water), are those the README lists: a reader of
 // one of them gets its start, not the outlet's state.  Water and toluene
 // on a fixed drop, the outlet by its temperature; the host's report of
 // free variables in no equation, taken over those members.

@@ -1,4 +1,4 @@
-// The exchanger side with free water or two liquids on its header's list
+// The exchanger side with free water or two liquids on its README list
 // (a side alone, PRESOPT "Fixed", MAINMODEL "Exchar"), from its defaults:
 // water and toluene 30/70 entering as a liquid at 25 °C and 1.21 bar,
 // taken to an outlet temperature or heated by a duty, solve and stand at

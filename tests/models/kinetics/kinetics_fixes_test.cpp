@@ -1,4 +1,4 @@
-// What the kinetics models' headers list as what their holder or a user
+// What the kinetics models' README rows list as what their holder or a user
 // gives: exactly those values on the model alone make a square system
 // that solves from the model's defaults, with every value read and needed
 // (input_list.h), per concentration basis and option that changes the

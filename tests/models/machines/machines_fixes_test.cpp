@@ -1,4 +1,4 @@
-// What the machine models' headers list as the holder's values, per
+// What the machine models' README rows list as the holder's values, per
 // configuration: exactly those values on a model alone make a square
 // system, every value read and needed, solved by the host's Newton from
 // the model's defaults (input_list.h), and one result against a hand value

@@ -1,5 +1,5 @@
 // The machines on the fluids each is meant for, from their defaults (only
-// what the header's list says a user gives):
+// what the README's list says a user gives):
 //  - the compression path on gases (hydrogen-rich at 40 to 100 bar, a
 //    light hydrocarbon gas at 20 to 40 bar, ammonia vapour, steam, carbon
 //    dioxide) by either step rule and method, the gas alone or through

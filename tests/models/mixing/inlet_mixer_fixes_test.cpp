@@ -1,4 +1,4 @@
-// What the inlet mixers' headers list as the holder's values, per flow
+// What the inlet mixers' README rows list as the holder's values, per flow
 // driving: the feeds' F, Z, H and P on IN_F (and under pressure driving
 // the one pressure the ties leave open) make a square system on the mixer
 // alone, every value read and needed, solved from the defaults

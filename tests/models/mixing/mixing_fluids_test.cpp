@@ -446,7 +446,8 @@ std::vector<Row> OnePhaseRows() {
 
 // ============================================================================
 // INLETMIXERFWD and INLETMIXER: a liquid, a two-phase and a vapour feed of
-// one fluid at three pressures; the mix by hand, the lowest pressure.
+// one fluid at three pressures; the mix by hand, the lowest pressure,
+// within one Newton iteration of the start from what enters.
 // ============================================================================
 
 std::string Connection(int k, const std::string& member) {
@@ -477,7 +478,9 @@ Row InletMixer(std::string name, const char* type, const Fluid& f, double scale)
                EXPECT_NEAR(At(fs, "HIN"), enthalpy / flow, 1e-9 * std::fabs(enthalpy / flow));
                EXPECT_NEAR(At(fs, "PIN"), f.p, 1e-12);
                for (size_t i = 0; i < f.names.size(); ++i) EXPECT_NEAR(At(fs, Of("ZIN", f.names[i])), f.z[i], 1e-12);
-             }};
+             },
+             // The start from what enters is the mix itself.
+             .iterations = 1};
 }
 
 std::vector<Row> InletMixerRows() {

@@ -1,6 +1,6 @@
 // The tee mixer solved from its defaults as a user first solves it: the
 // default "Vapor-Liquid" phases, flow-driven, the two feeds given as the
-// header lists them (F, Z, H, P and AV each) and nothing else.  Contents
+// README lists them (F, Z, H, P and AV each) and nothing else.  Contents
 // of one phase (a lone supercritical gas, a gas mixture far above its dew
 // point, a subcooled liquid) start in that phase and solve in a few of
 // Newton's iterations.  Each case checks the balances and the mixed

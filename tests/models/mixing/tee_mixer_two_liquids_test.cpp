@@ -1,4 +1,4 @@
-// The tee mixer with two liquids on its header's list (flow-driven: both
+// The tee mixer with two liquids on its README list (flow-driven: both
 // feeds by F, Z, H, P and AV), from its defaults: a water feed and a
 // toluene feed (pure, or each with a trace of the other), or two 30/70
 // feeds, at ordinary states, solve and stand at

@@ -1,4 +1,4 @@
-// What the tee splitter's header lists as the user's fixes, per driving:
+// What the tee splitter's README rows list as the user's fixes, per driving:
 // exactly those values on a tee alone make a square system that solves,
 // with every value read and needed (input_list.h).
 #include <gtest/gtest.h>

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Regions, ThreePhaseTeeFromDefaults,
 namespace {
 
 // The reverse-flow formulation (GLOBALRFLOW and PDRIVEN) from its
-// defaults, as its header lists the inputs: a liquid feed of benzene and
+// defaults, as its README row lists the inputs: a liquid feed of benzene and
 // toluene (0.4, 0.6) at 3 bar and 25 °C, 100 kmol/h; the straight product
 // would bring back (0.1, 0.9), the leg (0.7, 0.3), both liquids at 25 °C;
 // the leg 2 cm across, and its flow given or its outlet pressure (above

@@ -144,10 +144,8 @@ TEST_F(CondenserzorSolve, TotalCondenserAtItsBubblePoint) {
   EXPECT_NEAR(Get("Q"), (kF + kEps) * (pkg.LiquidEnthalpy(tBubble, kZ).v - hIn), 1e-8);
   EXPECT_NEAR(Get("QR"), Get("Q"), 1e-10);
 
-  // From a subcooled start VF is flat in the flash's wide fraction and the
-  // pivot at ZQ_Eqn72 is the clip's slope, below the host's limit; the
-  // Newton step those factors still give leaves the flat region and
-  // reaches the same bubble point.
+  // From a subcooled start, where VF is flat in the flash's wide fraction,
+  // the bubble point on the wide fraction itself reaches the same answer.
   Inflow subcooledStart;
   ASSERT_NO_FATAL_FAILURE(subcooledStart.Make(false));
   ASSERT_NO_FATAL_FAILURE(subcooledStart.Free("QR"));

@@ -380,7 +380,7 @@ TEST(CondenserzorEquations, TreesTheHostReceives) {
   ASSERT_TRUE(defaults.result.ok) << defaults.result.error;
   defaults.names();
   EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn128")), "19 P 20 P_DIFF IN_VAP.P");
-  EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn72")), "1 VF");
+  EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn72")), "1 PFLASH2(1).VFW");
   EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn87")),
             "20 21 Z(\"BENZENE\") 19 IN_VAP.F 44 0 19 21 IN_VAP.F IN_VAP.Z(\"BENZENE\") 44 0");
   EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn130")),

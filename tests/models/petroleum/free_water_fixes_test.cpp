@@ -1,4 +1,4 @@
-// The petroleum column's holders with free water on their headers' lists,
+// The petroleum column's holders with free water on their README lists,
 // from their defaults: water and toluene 30/70 at ordinary states solve
 // and stand at the answer the vapour pressures give
 // (tests/support/water_toluene.h).

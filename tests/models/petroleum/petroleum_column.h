@@ -123,7 +123,7 @@ inline double AlphaTemperature() {
       200.0);
 }
 
-// How a stage's holdup is held (the header's list).
+// How a stage's holdup is held (models/petroleum/README.md).
 enum class Holdup { VapourSpace, Liquid };
 struct Form {
   // The condensate of a CONDENSERZOR enters the drum as its feed "c" and

@@ -1,4 +1,4 @@
-// What the petroleum family's headers list as the user's fixes, per
+// What the petroleum family's README rows list as the user's fixes, per
 // configuration that changes them: exactly those values on a model alone
 // make a square system that solves from the model's defaults, with every
 // value read and needed and every component's moles closing over the

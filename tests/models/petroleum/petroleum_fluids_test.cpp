@@ -1,4 +1,4 @@
-// The petroleum holders of a flash on their headers' lists, with fluids of
+// The petroleum holders of a flash on their README lists, with fluids of
 // every kind the holders' table holds, solve from their defaults within
 // 30 Newton iterations (their T free: the flash or the liquid's model
 // starts at the mix of what enters with the duty), their moles closing:

@@ -1,4 +1,4 @@
-// The side stripper from its defaults (the header's list) at the
+// The side stripper from its defaults (the README's list) at the
 // pressures of light-ends and naphtha strippers, 1 to 30 bar, and on the
 // holders' fluids: three stages stripped by a saturated vapour of the
 // feed's own fluid on IN_STEAM, and two over a kettle reboiler at a duty

@@ -421,16 +421,7 @@ std::vector<ReverseRow> ReverseRows() {
   for (const TypeRow& t : kTypes)
     if (t.type == Type::Int2Driven || t.type == Type::Cdp2 || t.type == Type::Cdp3)
       for (const Case& c : Cases())
-        for (bool back : {false, true}) {
-          // PIPE_INT2 flowing back through the capillary at 1e-3 kmol/h:
-          // its walk lands on the answer's flow and pressures, yet Newton
-          // stalls at a scaled residual of 2.4e-10 on the full-liquid
-          // elements' pressure relation (each element's vapour volume,
-          // never started by the walk, left at some 1e-14 m3 beside a
-          // liquid volume of 7e-6 m3).
-          if (t.type == Type::Int2Driven && back && c.name == "small_flow") continue;
-          rows.push_back(MakeReverse(c, t, back));
-        }
+        for (bool back : {false, true}) rows.push_back(MakeReverse(c, t, back));
   return rows;
 }
 

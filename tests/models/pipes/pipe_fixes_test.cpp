@@ -1,4 +1,4 @@
-// What the distributed pipes' headers list as the user's fixes: exactly
+// What the distributed pipes' README rows list as the user's fixes: exactly
 // those values on the pipe alone (PIPE_INT2 in the tests' stand-in holder,
 // pipe_int2_holder.h) make a square system that solves at steady state,
 // with every value read and needed (input_list.h).  Under
@@ -127,7 +127,7 @@ FreeWaterProperties PropertiesOf(const FreeWaterState& s) {
   q.h = lf * (x[0] * water + x[1] * toluene) + s.vapour * both.VapourEnthalpy(s.t, y).v;
   return q;
 }
-// The list the header gives for the free-water options, point by point.
+// The list the README gives for the free-water options, point by point.
 Values FreeWaterFixes(const FreeWaterState& s) {
   const int npts = 5;
   const FreeWaterProperties q = PropertiesOf(s);
@@ -577,7 +577,7 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntInletRun, ::testing::ValuesIn(pipe_t
 
 // The free-water options' lists: steady only.  Nothing there ties the
 // heat holdups E_ to the points' enthalpies, so a run's start has no
-// equation for them (the header says so); a steady state holds only
+// equation for them (the README says so); a steady state holds only
 // their rates, at 0.
 const std::vector<Row> kFreeWaterRows = {
     FreeWaterRow("pipe_int_free_water_liquid", kLiquidWithWater),

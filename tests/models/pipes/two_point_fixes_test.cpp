@@ -1,4 +1,4 @@
-// What the two-point pipes' headers list as the user's fixes, per
+// What the two-point pipes' README rows list as the user's fixes, per
 // configuration that changes the list (phases, heat, flow driving and
 // reversal, the plug-flow delay, the packed bed): exactly those values on
 // the pipe alone make a square system that solves from the defaults, with

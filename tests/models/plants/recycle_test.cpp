@@ -51,7 +51,7 @@ struct Loop : plant_test::Plant {
       ASSERT_NO_FATAL_FAILURE(Signal(std::string("T1.OUT_LEG.") + m, std::string("X1.IN_LEG.") + m));
     for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Signal(Of("T1.OUT_LEG.Z", c), Of("X1.IN_LEG.Z", c)));
     ASSERT_NO_FATAL_FAILURE(Build());
-    // The mixer's fresh feed, by its header's list (F, Z, H, P and AV);
+    // The mixer's fresh feed, by its README list (F, Z, H, P and AV);
     // the splitter's share to the leg.
     Values given = {{"X1.IN_F.F", kFeed}, {"X1.IN_F.H", hFeed}, {"X1.IN_F.P", kFeedP},
                     {"X1.IN_F.AV", 1.0},  {"X1.IN_LEG.P", kLegP}, {"X1.IN_LEG.AV", 0.0},

@@ -14,11 +14,13 @@
 // condenser's UA (40 kW/K against 30 C) takes the whole vapour some 25 K
 // below its bubble point: at half that the condensate came out at its
 // bubble point, on the flash's kink, and Newton's method from the
-// defaults found no answer.  From the defaults the column takes 47
-// iterations at 100 kmol/h and 49 at 110 (before the reboiler had a walk
-// of its own, none in 50 there): the stages' walk has no start of their
-// own where what enters them is not known, so their temperatures,
-// compositions and flows begin at the types' defaults.
+// defaults found no answer.  The start walk tears the column's loops at
+// its liquids (the reflux, the boilup and the fire's duty besides), each
+// torn stream first at the column's feed, and goes round: two trays take
+// 15 to 25 iterations from the defaults at 80 to 120 % of the feed, nine
+// trays 18 to 19 (with the torn streams at their types' 10 kmol/h and an
+// enthalpy of 0 no stage started, and they took 38 to 48, none in 50 for
+// nine trays at 80 %).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,32 +35,49 @@ namespace {
 using plant_test::Of;
 using plant_test::Values;
 
-const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
-const std::vector<double> kZ = {0.5, 0.5};
-constexpr double kFeed = 100.0, kFeedT = 95.0, kReboilerDuty = 3.0, kMediumT = 30.0, kUA = 40.0;
-// The top tray's pressure and each stage's below it, bar.
-constexpr double kTopP = 1.05, kStageDrop = 0.01;
+// The column's fluid: its two components, the feed's composition and
+// temperature (a saturated liquid, near its bubble point at the feed
+// stage), and the top tray's pressure, bar.
+struct Fluid {
+  const char* name;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double feedT, topP;
+};
+const Fluid kBenzeneToluene = {"benzene_toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.05};
+const Fluid* const kFluids[] = {&kBenzeneToluene};
+constexpr double kFeed = 100.0, kReboilerDuty = 3.0, kMediumT = 30.0, kUA = 40.0;
+// Each stage's pressure below the one above it, bar.
+constexpr double kStageDrop = 0.01;
 
 // `trays` trays above the sump (the feed onto the middle one, the lower
-// of two).
+// of two); without the tee the top tray's vapour goes straight to the
+// condenser, and there is no relief valve.
 struct Column : plant_test::Plant {
-  explicit Column(int trays = 2) : Plant(kNames), trays(trays) {
+  explicit Column(int trays = 2, const Fluid& fluid = kBenzeneToluene, bool tee = true)
+      : Plant(fluid.names), trays(trays), fluid(fluid), tee(tee) {
     for (int i = 1; i <= trays + 1; ++i) stage.push_back("S" + std::to_string(i));
   }
   int trays;
+  const Fluid& fluid;
+  bool tee;
   std::vector<std::string> stage;  // the trays, top down, then the sump
   double hFeed = 0.0;
-  double P(int i) const { return kTopP + kStageDrop * i; }
+  double P(int i) const { return fluid.topP + kStageDrop * i; }
   std::string FeedStage() const { return stage[static_cast<size_t>(trays / 2)]; }
   const std::string& Sump() const { return stage.back(); }
 
   void Make(double flow = kFeed) {
     const int n = trays + 1;
-    hFeed = pkg.EquilibriumEnthalpy(kFeedT, P(trays / 2), kZ);
+    hFeed = pkg.EquilibriumEnthalpy(fluid.feedT, P(trays / 2), fluid.z);
     for (const std::string& s : stage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
-    ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
+    if (tee) {
+      ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
+    }
     ASSERT_NO_FATAL_FAILURE(Model("CONDENSER", "C1"));
-    ASSERT_NO_FATAL_FAILURE(Model("PSV_BASE", "V1"));
+    if (tee) {
+      ASSERT_NO_FATAL_FAILURE(Model("PSV_BASE", "V1"));
+    }
     ASSERT_NO_FATAL_FAILURE(Model("THERMOSYPHON", "R1"));
     ASSERT_NO_FATAL_FAILURE(Model("FIRECALCS", "F1"));
     for (int i = 0; i < n; ++i) {
@@ -73,10 +92,14 @@ struct Column : plant_test::Plant {
       ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i + 1)] + ".VAPOUT", stage[static_cast<size_t>(i)] + ".VAPIN"));
     }
     // The top: the tee, the condenser and its reflux, the relief valve.
-    ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "T1.IN_F"));
-    ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_P", "C1.VAPIN"));
-    ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_LEG", "V1.IN_F"));
-    ASSERT_NO_FATAL_FAILURE(Stub("V1.OUT_P"));
+    if (tee) {
+      ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "T1.IN_F"));
+      ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_P", "C1.VAPIN"));
+      ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_LEG", "V1.IN_F"));
+      ASSERT_NO_FATAL_FAILURE(Stub("V1.OUT_P"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "C1.VAPIN"));
+    }
     ASSERT_NO_FATAL_FAILURE(Join("C1.LIQOUT", "S1.LIQIN"));
     // The bottom: the sump's draw through the reboiler, its vapour back.
     ASSERT_NO_FATAL_FAILURE(Join(Sump() + ".LIQDRAW", "R1.PUMPIN", "d1"));
@@ -91,14 +114,14 @@ struct Column : plant_test::Plant {
     const std::string feed = FeedStage() + ".FON.CONNECTION(\"feed\").", sump = Sump() + ".";
     Values given = {{feed + "F", flow},       {feed + "H", hFeed},     {sump + "LEVEL", 0.5}, {sump + "P_DIFF", 0.0},
                     {sump + "VAPIN.H", 0.0},  {"C1.P_DIFF", 0.02},     {"C1.TMED", kMediumT}, {"C1.UA", kUA},
-                    {"T1.SF(\"leg\")", 0.0}, {"V1.OUT_P.P", 1.0},     {"V1.AREA_RATIO", 0.3},
                     {"R1.QR", kReboilerDuty}, {"R1.V", 0.5},           {"R1.VL", 0.25},
                     {"F1.D_TANK", 1.0},       {"F1.L_TANK", 1.0},      {"F1.ELEVATION", 2.0}};
+    if (tee) given.insert(given.end(), {{"T1.SF(\"leg\")", 0.0}, {"V1.OUT_P.P", 1.0}, {"V1.AREA_RATIO", 0.3}});
     for (int i = 0; i < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".VAPOUT.P", P(i)});
     for (int i = 0; i + 1 < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".RHOVIN", 3.0});
-    for (size_t c = 0; c < kNames.size(); ++c) {
-      given.push_back({Of(feed + "Z", kNames[c]), kZ[c]});
-      given.push_back({Of(sump + "VAPIN.Z", kNames[c]), kZ[c]});
+    for (size_t c = 0; c < fluid.names.size(); ++c) {
+      given.push_back({Of(feed + "Z", fluid.names[c]), fluid.z[c]});
+      given.push_back({Of(sump + "VAPIN.Z", fluid.names[c]), fluid.z[c]});
     }
     ASSERT_NO_FATAL_FAILURE(FixAll(given));
     ASSERT_NO_FATAL_FAILURE(Free(sump + "QR"));
@@ -111,16 +134,16 @@ void ExpectTheColumnsAnswer(Column& s, double flow) {
   for (int i = 0; i <= s.trays; ++i) {
     const std::string st = s.stage[static_cast<size_t>(i)] + ".";
     const double t = s.Get(st + "T");
-    const double p1 = property_test::Psat(kNames[0], t), p2 = property_test::Psat(kNames[1], t);
-    const double x = s.Get(Of(st + "X", kNames[0]));
+    const double p1 = property_test::Psat(s.fluid.names[0], t), p2 = property_test::Psat(s.fluid.names[1], t);
+    const double x = s.Get(Of(st + "X", s.fluid.names[0]));
     EXPECT_NEAR(x * p1 + (1 - x) * p2, s.P(i), 1e-8) << st;
-    EXPECT_NEAR(s.Get(Of(st + "Y", kNames[0])), x * p1 / s.P(i), 1e-8) << st;
+    EXPECT_NEAR(s.Get(Of(st + "Y", s.fluid.names[0])), x * p1 / s.P(i), 1e-8) << st;
   }
   // The column: what enters leaves as the reboiler's liquid, and the heat
   // of the reboiler, the fire and the condenser closes the balance.
   const double b = s.Get("R1.LIQOUT.F");
   EXPECT_NEAR(b, flow, 1e-8 * flow);
-  EXPECT_NEAR(b * s.Get(Of("R1.LIQOUT.Z", kNames[0])), flow * kZ[0], 1e-8 * flow);
+  EXPECT_NEAR(b * s.Get(Of("R1.LIQOUT.Z", s.fluid.names[0])), flow * s.fluid.z[0], 1e-8 * flow);
   EXPECT_NEAR(b * s.Get("R1.LIQOUT.H"), flow * s.hFeed + s.Get("R1.Q") + s.Get(s.Sump() + ".QR") + s.Get("C1.Q"), 1e-8 * flow);
   EXPECT_NEAR(s.Get("R1.Q"), kReboilerDuty, 1e-9);
   // The tee: the relief leg shut, the vapour all to the condenser.
@@ -139,37 +162,43 @@ void ExpectTheColumnsAnswer(Column& s, double flow) {
 
 // From the defaults at the design feed and at 80 to 120 % of it.
 struct FromDefaults {
+  const Fluid* fluid;
   int trays;
   double share;
 };
-void PrintTo(const FromDefaults& c, std::ostream* os) { *os << c.trays << " trays at " << c.share << " of the feed"; }
+void PrintTo(const FromDefaults& c, std::ostream* os) {
+  *os << c.fluid->name << ", " << c.trays << " trays at " << c.share << " of the feed";
+}
 class ColumnFromDefaults : public ::testing::TestWithParam<FromDefaults> {};
 TEST_P(ColumnFromDefaults, Solves) {
-  Column s(GetParam().trays);
+  Column s(GetParam().trays, *GetParam().fluid);
   ASSERT_NO_FATAL_FAILURE(s.Make(GetParam().share * kFeed));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_LE(r.newton.iterations, 50);
+  EXPECT_LE(r.newton.iterations, 30);
   RecordProperty("iterations", r.newton.iterations);
   ExpectTheColumnsAnswer(s, GetParam().share * kFeed);
 }
 std::vector<FromDefaults> Feeds() {
   std::vector<FromDefaults> v;
-  for (int trays : {2})
-    for (double share : {0.8, 0.9, 1.0, 1.1, 1.2}) v.push_back({trays, share});
+  for (const Fluid* fluid : kFluids)
+    for (int trays : {2, 9})
+      for (double share : {0.8, 0.9, 1.0, 1.1, 1.2}) v.push_back({fluid, trays, share});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds()),
                          [](const ::testing::TestParamInfo<FromDefaults>& i) {
-                           return std::to_string(i.param.trays) + "_trays_percent_" +
+                           return std::string(i.param.fluid->name) + "_" + std::to_string(i.param.trays) + "_trays_percent_" +
                                   std::to_string(static_cast<int>(std::lround(100 * i.param.share)));
                          });
 
 // Torn where a user names its vapour streams (and the reflux, the boilup
-// and the fire's duty), the column's rounds settle at no vapour at all,
-// from which nothing boils: the walk takes them back and walks the column
-// once, as without rounds, and the column solves as from its own tears.
-TEST(SmallColumnTorn, RoundsThatLetTheVapourDieOutAreTakenBack) {
+// and the fire's duty), each torn stream first at the column's feed, the
+// rounds settle at the column's state and are kept (from the torn
+// streams' type defaults, 10 kmol/h at an enthalpy of 0, they settled at
+// no vapour at all, from which nothing boils, and were taken back: 48
+// iterations), and the column solves within a few iterations (10).
+TEST(SmallColumnTorn, TornAtItsVapoursTheRoundsSettleAtTheColumn) {
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
   for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
@@ -181,38 +210,83 @@ TEST(SmallColumnTorn, RoundsThatLetTheVapourDieOutAreTakenBack) {
   std::sort(torn.begin(), torn.end());
   EXPECT_EQ(torn, (std::vector<std::string>{"C1 -> S1", "F1 -> S3", "R1 -> S3", "S2 -> S1", "S3 -> S2"}));
   EXPECT_TRUE(r.tears[0].settled);
-  EXPECT_TRUE(r.tears[0].takenBack);
+  EXPECT_FALSE(r.tears[0].takenBack);
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
-  EXPECT_LE(r.newton.iterations, 50);
+  EXPECT_LE(r.newton.iterations, 20);
   ExpectTheColumnsAnswer(s, kFeed);
 }
 
-// A run from the steady state: the feed steps up by 10 % at the run's
-// first instant, the duties stay, and the column settles at the steady
-// state of the new feed, solved apart from the defaults (the trays and
-// the sump hold some minutes of liquid; ten hours are many times the
-// slowest motion).
-class SmallColumnRun : public ::testing::TestWithParam<double> {};
-TEST_P(SmallColumnRun, AFeedStepSettlesAtTheNewSteadyState) {
-  // The new steady state, solved from the defaults at the new feed.
-  Column after;
-  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFeed));
-  ASSERT_TRUE(after.Solve().ok);
-  Column s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_NO_FATAL_FAILURE(s.Set("S2.FON.CONNECTION(\"feed\").F", KRValue(1.1 * kFeed)));
-  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
-  for (const char* path : {"S1.T", "S2.T", "S3.T", "C1.T", "R1.T", "R1.LIQOUT.F", "S1.VAPOUT.F", "S3.QR"})
-    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
-  EXPECT_NEAR(s.Get("R1.LIQOUT.F"), 1.1 * kFeed, 1e-6 * kFeed);
-  EXPECT_NEAR(s.Get("R1.LIQOUT.F") * s.Get(Of("R1.LIQOUT.Z", kNames[0])), 1.1 * kFeed * kZ[0], 1e-6 * kFeed);
+// A run from the steady state: the feed or the reboiler's duty steps up by
+// 10 % (or by a step below) at the run's first instant, all else stays, and the column
+// settles at the steady state of the new inputs, solved apart from the
+// defaults (the trays and the sump hold some minutes of liquid; ten hours
+// are many times the slowest motion).  Two trays and nine, with the tee to
+// the relief valve and without, each at two tolerances.  On nine trays the
+// tee's leg, which passes nothing, flashes the top tray's vapour at its dew
+// point, in a part of the equations that no consistent start determines:
+// its liquid fraction, below 0 by less than the step's Newton test tells
+// apart there, was refused and stopped the run at relTol 1e-6 after a duty
+// step of 8 % and a feed step of 5 %.  At relTol 1e-10 the tee's own flash,
+// at the same dew point, gave corrections at round-off that the Newton test
+// called diverging, and the feed step stopped on two trays and nine.
+struct RunCase {
+  int trays;
+  bool tee;
+  bool duty;  // the reboiler's duty steps, else the feed
+  double relTol;
+  double share = 1.1;  // of the input before the step
+};
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.trays << " trays, " << (c.tee ? "" : "no tee, ") << (c.duty ? "duty" : "feed") << " step to " << c.share
+      << ", relTol " << c.relTol;
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, SmallColumnRun, ::testing::Values(1e-6, 1e-9),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+class SmallColumnRun : public ::testing::TestWithParam<RunCase> {};
+TEST_P(SmallColumnRun, AStepSettlesAtTheNewSteadyState) {
+  const RunCase c = GetParam();
+  const double flow = c.duty ? kFeed : c.share * kFeed, duty = c.duty ? c.share * kReboilerDuty : kReboilerDuty;
+  // The new steady state, solved from the defaults at the new inputs.
+  Column after(c.trays, kBenzeneToluene, c.tee);
+  ASSERT_NO_FATAL_FAILURE(after.Make(flow));
+  ASSERT_NO_FATAL_FAILURE(after.Set("R1.QR", KRValue(duty)));
+  ASSERT_TRUE(after.Solve().ok);
+  Column s(c.trays, kBenzeneToluene, c.tee);
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  if (c.duty) {
+    ASSERT_NO_FATAL_FAILURE(s.Set("R1.QR", KRValue(duty)));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(s.Set(s.FeedStage() + ".FON.CONNECTION(\"feed\").F", KRValue(flow)));
+  }
+  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
+  RecordProperty("steps", run.Report().steps);
+  std::vector<std::string> paths = {"C1.T", "R1.T", "R1.LIQOUT.F", "S1.VAPOUT.F", s.Sump() + ".QR"};
+  for (const std::string& st : s.stage) paths.push_back(st + ".T");
+  for (const std::string& path : paths)
+    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F"), flow, 1e-6 * kFeed);
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F") * s.Get(Of("R1.LIQOUT.Z", s.fluid.names[0])), flow * s.fluid.z[0], 1e-6 * kFeed);
+}
+std::vector<RunCase> Runs() {
+  std::vector<RunCase> v;
+  for (int trays : {2, 9})
+    for (bool tee : {true, false})
+      for (bool duty : {false, true})
+        for (double relTol : {1e-6, 1e-9}) v.push_back({trays, tee, duty, relTol});
+  for (double relTol : {1e-6, 1e-9}) {
+    v.push_back({9, true, true, relTol, 1.08});
+    v.push_back({9, true, false, relTol, 1.05});
+  }
+  for (int trays : {2, 9}) v.push_back({trays, true, false, 1e-10});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Steps, SmallColumnRun, ::testing::ValuesIn(Runs()),
+                         [](const ::testing::TestParamInfo<RunCase>& i) {
+                           return std::to_string(i.param.trays) + "_trays_" + (i.param.tee ? "" : "no_tee_") +
+                                  (i.param.duty ? "duty_" : "feed_") +
+                                  std::to_string(static_cast<int>(std::lround(100 * i.param.share))) + "_percent_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
 }  // namespace

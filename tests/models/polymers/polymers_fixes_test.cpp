@@ -1,4 +1,4 @@
-// What the polymer kinetics' headers list as given, per configuration that
+// What the polymer kinetics' README rows list as given, per configuration that
 // changes it, checked on the kinetics in the holders that offer them their
 // members (the Ziegler-Natta model in the holder of its array, the
 // plug-flow selectors in the holder of theirs): exactly those values make

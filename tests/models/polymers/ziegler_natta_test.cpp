@@ -1027,7 +1027,7 @@ TEST(ZnModelSolve, InhibitionWithoutItsAttribute) {
 // pre-catalyst activation turns pre-catalyst into catalyst outside CORR,
 // so that row balances only because the two weigh the same here (with
 // different weights the sum is their difference times the activation
-// rate, as the model's header says).
+// rate, as the folder's README says).
 struct MassBalanceRow {
   const char* name;
   Roles roles;

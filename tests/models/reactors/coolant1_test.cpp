@@ -1307,7 +1307,12 @@ TEST_P(TubrexCoolant1TrueComponents, SolveToTheFixedCompositionProfiles) {
     Solved fixed({.ctype = ctype, .method = s.method, .mixture = true});
     Solved e({.ctype = ctype, .method = s.method, .mixture = true, .truecomps = true});
     ASSERT_STREQ(dynamic_cast<ZQ_TUBREX_COOLANT1&>(*e.fs.Find("M")).TRUECOMPS.v(), "Yes");
-    ASSERT_TRUE(fixed.Solve().ok);
+    // The fixed composition from its start walk's march, which Newton
+    // leaves within its step tolerance (some 4e-8 K here): the reference
+    // is taken to a finer step.
+    zek::NewtonOptions fine;
+    fine.stepTolerance = 1e-12;
+    ASSERT_TRUE(fixed.Solve(fine).ok);
     zek::NewtonOptions patient;
     patient.maxIterations = 100;
     const zek::SolveResult solved = zek::SolveSteadyState(e.fs, patient);

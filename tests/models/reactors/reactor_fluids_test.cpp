@@ -1,4 +1,4 @@
-// The reactor vessels and the coolants on their headers' lists, with the
+// The reactor vessels and the coolants on their README lists, with the
 // fluids each is meant for, solve from their defaults within 30 Newton
 // iterations, their moles closing where their outlets are ports:
 //   - the full vessel (REACTORBASE2): each fluid of the holders' table
@@ -12,7 +12,7 @@
 //     overflowing within its band;
 //   - the cell-based and the distributed coolant (TUBREX_COOLANT,
 //     TUBREX_COOLANT1): water, superheated steam, a hydrocarbon oil,
-//     liquid ammonia and (the cells) boiling ammonia and boiling water,
+//     liquid ammonia, boiling ammonia and boiling water,
 //     each point's state marched by hand on the package's enthalpy.
 // The flows of a thousandth and a hundred thousand kmol/h take the
 // geometry with them (the vessel's size by the cube root of the flow, the
@@ -440,13 +440,9 @@ Row DistributedRow(const Coolant& c) {
 
 std::vector<Row> CoolantRows() {
   std::vector<Row> rows;
-  // The distributed coolant's boiling rows are not here: from its
-  // defaults (it has no start walk of its own, and its distributions'
-  // stencils none either) Newton does not reach a boiling coolant's
-  // profile.
   for (const Coolant& c : Coolants()) {
     rows.push_back(CellsRow(c));
-    if (std::string(c.phases) != "Vapor-Liquid") rows.push_back(DistributedRow(c));
+    rows.push_back(DistributedRow(c));
   }
   return rows;
 }

@@ -1,4 +1,4 @@
-// What the reactor vessels' and the coolant's headers list as the user's
+// What the reactor vessels' and the coolant's README rows list as the user's
 // fixes, per reactor type, phase option and heat option: exactly those
 // values on the model alone make a square system that solves from the
 // model's defaults, with every value read and needed (input_list.h).

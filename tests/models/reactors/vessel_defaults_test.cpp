@@ -95,7 +95,7 @@ namespace {
 using plant_test::Of;
 
 // A stirred tank of liquid as a plant holds it: its inflow FOUT, ZOUT
-// joined to the mixed feed by signals (the header's way), the feed of
+// joined to the mixed feed by signals (the README's way), the feed of
 // benzene and toluene given at 40 C, the level, pressure and a duty.  At
 // steady state what leaves is what enters, at the temperature where the
 // liquid's enthalpy is the feed's with the duty per mole.  The start walk

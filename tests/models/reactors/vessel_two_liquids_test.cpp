@@ -1,4 +1,4 @@
-// The stirred tank with free water or two liquids on its header's list
+// The stirred tank with free water or two liquids on its README list
 // (vessel.h), from its defaults: a feed of water and toluene 30/70 at
 // 25 °C heated by the duty in a tank held at its level and pressure,
 // solves and stands at the answer the vapour pressures give

@@ -1,4 +1,4 @@
-// What the fire relief load's header lists as the user's fixes, per
+// What the fire relief load's README rows list as the user's fixes, per
 // standard, orientation and credit: exactly those values make a square
 // system that solves from the model's defaults, with every value read and
 // needed (input_list.h).  Each row's heat load is checked against the

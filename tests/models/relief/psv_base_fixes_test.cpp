@@ -1,4 +1,4 @@
-// What the relief block's header lists as the user's fixes, per phase
+// What the relief block's README rows list as the user's fixes, per phase
 // setting and flow method: exactly those values on the block alone make a
 // square system that solves, with every value read and needed
 // (input_list.h).  AREA_RATIO and CD are among them only where an

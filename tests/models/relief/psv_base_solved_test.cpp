@@ -416,7 +416,7 @@ TEST_F(PsvBaseReverse, ASolveCrossesFromForwardToReverse) {
   EXPECT_NEAR(get("FLUX"), -flux, 1e-6 * flux);
 }
 
-// Reverse flow from the defaults, as the header lists it: the feed's state
+// Reverse flow from the defaults, as the README lists it: the feed's state
 // and the product's reverse one both given by their enthalpy, the flow
 // negative, the product's pressure above the feed's.  The answer is the
 // forward one of the mirrored case (the same fluid from the higher

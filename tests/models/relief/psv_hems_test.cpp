@@ -299,7 +299,7 @@ TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
     }
   // p, vapour fraction, subcooling, exit ratio: the fit started from its
   // holder's phase factors and T1 guess, its flashes' own half vapour
-  // (see the header).
+  // (see models/relief/README.md).
   const std::tuple<double, double, double, double> started[] = {
       {3.0, 0.0, 0.0, 0.75}, {3.0, 0.0, 5.0, 0.75}, {35.0, 0.99, 0.0, 0.75},
       {50.0, 0.99, 0.0, 0.75}};

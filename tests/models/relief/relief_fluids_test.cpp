@@ -8,7 +8,7 @@
 // scaled to the flow; each flow method and the volume fit alone, given
 // what a holder ties as the package gives it, on the same fluids; the fire
 // load over vessels of a few litres to a large tank.  Each row: the
-// header's list given and nothing else, solved by the host's Newton within
+// README's list given and nothing else, solved by the host's Newton within
 // 30 iterations and a few seconds, its moles closing, and values by hand:
 // the ideal-gas nozzle's critical (choked) mass flux, the incompressible
 // orifice law, the omega method on the package's isentrope, the inlet's
@@ -263,7 +263,7 @@ struct Relief {
   double cd = 0.0;
 };
 
-// The header's list of the block: the feed (flow, composition, pressure,
+// The README's list of the block: the feed (flow, composition, pressure,
 // availability, its T or a pure fluid's VF), the product pressure, the
 // area ratio where the method reads it, the Diener valve's area and Kv;
 // the valve's diameters scaled to the flow.
