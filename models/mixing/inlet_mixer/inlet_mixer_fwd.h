@@ -50,8 +50,5 @@ class ZQ_INLETMIXERFWD : public ZQ_Frame<ZQ_INLETMIXERFWD, ZQ_GENERICMODEL> {
   // The start from what enters (inlet_mixing.h).
   void starts(vandor::Starter& s);
 
-  void starts(vandor::Starter& s) {
-    s.alone("followed before a reactor's own list, a true-basis vessel's start (the answer) took 5 iterations");
-  }
   VR_EQUATIONS;
 };

@@ -145,11 +145,6 @@ class ZQ_TUBREX_COOLANT1 : public ZQ_Frame<ZQ_TUBREX_COOLANT1, ZQ_GENERICMODEL> 
   void assignments(A& a);
   // The start walk along the coolant's flow (coolant1.cpp).
   void starts(vandor::Starter& s);
-
-  void starts(vandor::Starter& s) {
-    s.alone("followed, the true components' profiles took 21 iterations instead of 17 and missed the fixed "
-            "composition's");
-  }
   VR_EQUATIONS;
 
  private:
