@@ -1,74 +1,23 @@
-// The start walk: a model's starts from its own equations.
-//
-// A start that depends on the inputs is never a second, plain-code copy of
-// an equation.  A model lists, in the order its unknowns follow from one
-// another, which statement gives which unknown, in a hook of its own
+// The start walk: a model's starts from its own equations, never a second,
+// plain-code copy of one.  Before a solve the frame walks every model
+// (ExecuteStarts, which the host calls after the set-up and pattern): the
+// model's `starts` hook where it has one, then, or in its place, follow(),
+// the order its equations give (each equation in force that reads one
+// unknown not yet known gives it, each call whose inputs are known starts
+// its outputs, each sub-model walks once its holder has given what it can).
+// A hook lists only what follow() cannot give, each step with its reason:
 //
 //   void starts(vandor::Starter& s) {
-//     s.give("Fineq", F_IN);               // F_IN == IN_F.F
-//     for (const char* c : each(ComponentList)) s.give("zin", Z(c));
-//     s.give(14, PFLASH2(1).P);            // statement "ZQ_Eqn14"
-//     s.sub(PFLASH2(1));                   // the sub-model's own starts
-//     s.give(13, H);                       // back from the sub-model
+//     s.guess(21, PLEG);                   // a loop's first value
+//     s.shoot(14, PR, [&] {                // statement "ZQ_Eqn14", on PR
+//       s.tied(PFLASH2(1));                // the throat's flash at PR
+//     });
 //   }
 //
-// and the frame walks that list once before a solve (ExecuteStarts, which
-// the host calls after the set-up and pattern, holder before sub-model
-// only in so far as the holder lists the sub-model).  A step
-//  - give(statement, U): the equation of that statement that has U among
-//    its operands (the first such in force at the current values) is solved
-//    for U at the current values, when U is not known and every other
-//    variable it reads is: an explicit form U == rhs is its value at once
-//    (one step of the method below lands on it), an implicit scalar form by
-//    a safeguarded Newton method on the equation's own residual and
-//    derivative, from the record the evaluations run (boundary/program.h),
-//    kept within U's bounds and within the bracket its signs have given;
-//  - shoot(statement, U, steps): U where the statement holds once `steps`
-//    (more steps of the walk, run at each trial value of U) have given
-//    the other unknowns it reads from U: the throat's pressure ratio of a
-//    relation that also reads the throat's state, which the throat's flash
-//    gives at that ratio.  A secant method, within U's bounds and the
-//    bracket its signs have given, from U's start; the steps' starts at a
-//    trial are taken back at the next (zek::BeginStartTrial), follow() in
-//    them leaves the shot's statement to the trial, and they run once more
-//    at the root, for good (at once at U's value where U is known);
-//  - guess(statement, U): the same whatever the other variables hold, a
-//    first value that breaks a loop of the statements (a leg's pressure
-//    before the drop its densities give);
-//  - renew(statement, U): as guess, and where U holds a solve's value
-//    (and nothing else made it known) the statement's at the current
-//    values in its place: a quantity that a model's defaults read at the
-//    inputs as they stand now, not as they stood at the last solve;
-//  - call(statement): the procedure statement's routine, run once at the
-//    current values when every input it reads is known, starts the
-//    outputs that are not (each call of the statement in force: a loop's
-//    elements, the branch the values take);
-//  - sub(model): the sub-model's own starts, now that its inputs have
-//    theirs;
-//  - follow(): the order the equations in force give, for all the list
-//    leaves (below Starter::follow);
-//  - ties(model[, statement]): each tie of the holder to the sub-model
-//    (of that statement only, where one is named), an equation in force
-//    that reads one member of the sub-model and one variable outside it,
-//    gives whichever of the two is not known from the other; tied(model):
-//    its ties, sub(model), then its ties again for what it gave back;
-//  - set(U, value): a start the model takes from elsewhere than its
-//    statements: what its procedures give, as their property package
-//    answers at plain values (the flashes' split and phase properties);
-//  - replace(U, value): as set, over U's start where the user or a solve
-//    gave it (never an input, nor a start of this walk): a value the
-//    model's state fixes more firmly than that start (a flash's
-//    temperature where its enthalpy is fixed);
-//  - preset(U, value): the model's default of an input U that is not free
-//    (a fixed scaling factor from the other inputs' values), written at
-//    each walk unless the user set U or anyone changed it since the model
-//    last gave it (zek::DefaultGiven); a free U takes it as its start.
-// Known (zek::StartKnown): a quantity that is no variable, a variable that
-// is fixed (one of spec Initial only at a run's initialisation, which holds
-// it at its initial value), one the user or a solve gave a value, one
-// started earlier in this walk.  A step whose unknown is known, whose statement is not in
-// force or not found, or whose method does not converge leaves the unknown
-// as it was: a start is never an error.
+// A hook whose list must not be followed says why: s.alone("why").  The
+// step kinds (give, shoot, guess, renew, call, sub, ties, set, replace,
+// preset) and what counts as known: boundary/README.md.  A step that cannot
+// run leaves its unknown as it was: a start is never an error.
 #pragma once
 #include <cmath>
 #include <type_traits>
@@ -153,6 +102,13 @@ class Starter {
     sub(model);
     ties(model);
   }
+  // A hook whose list must stand alone says why; else the frame follows
+  // the equations' order after it.
+  void alone(const char* why) {
+    (void)why;
+    m_followAfter = false;
+  }
+  bool followsAfter() const { return m_followAfter; }
   void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
   void replace(ZQ_VarParam& unknown, double value) { zek::ReplaceStart(unknown, value); }
   void preset(ZQ_REALVARIABLE& input, double value) {
@@ -188,6 +144,7 @@ class Starter {
 
   ZQ_ModelType& m_model;
   const eq::Program& m_program;
+  bool m_followAfter = true;
   std::vector<const eq::Program*> m_records;
   std::vector<const ZQ_VarParam*> m_operands;
   std::vector<double> m_entries;

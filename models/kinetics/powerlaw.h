@@ -77,6 +77,9 @@ class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL>,
   void globalDefaults(A& a);
   template <class A>
   void assignments(A& a);
+  void starts(vandor::Starter& s) {
+    s.alone("followed within a reactor loop's rounds, the loop's start did not solve");
+  }
   VR_EQUATIONS;
 };
 

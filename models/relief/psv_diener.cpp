@@ -291,6 +291,7 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_DIENER)
 
 void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
+  s.alone("followed, two liquids through the valve took 47 iterations instead of 46");
   vandor::relief::GenerationStarts(s, *this);
   // The fit from the inlet, its results back; the critical flux and its
   // throat down to the outlet; the outlet's quality, void fraction and

@@ -11,6 +11,7 @@ using namespace ferrant_detail;
 // furnace do, and lists the flash after that tie), then the holder's
 // fractions from the flash's statements.
 void ZQ_PROPS_FLASH2_EXT::starts(vandor::Starter& s) {
+  s.alone("followed, a liquid-efficiency reboiler's start did not solve");
   SplitStart(s, *this, ComponentList);
   s.give("clipped", *VF);
   s.give("fractions", *LF);

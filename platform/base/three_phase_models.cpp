@@ -3,7 +3,10 @@
 
 #include "platform/base/three_phase_start.h"
 
-void ZQ_PROPS_FLASH3::starts(vandor::Starter& s) { ferrant_detail::ThreePhaseStarts(s, *this); }
+void ZQ_PROPS_FLASH3::starts(vandor::Starter& s) {
+  s.alone("followed, a multistage cooler's start with true components and no liquid did not solve");
+  ferrant_detail::ThreePhaseStarts(s, *this);
+}
 
 template <class M>
 void ZQ_PROPS_FLASH3::equationsBody(M& m) {

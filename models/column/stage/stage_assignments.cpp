@@ -14,6 +14,7 @@ template void ZQ_STAGE::internalSets(vandor::Assigner&);
 template void ZQ_STAGE::assignments(vandor::Assigner&);
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
+  s.alone("followed, a stage heated by its medium took 16 iterations instead of 14");
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;

@@ -95,6 +95,7 @@ void ZQ_MCOMPRCOOLER::dims() {
 }
 
 void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
+  s.alone("followed, a multistage cooler's start with true components did not solve");
   using vandor::dsl::is;
   if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
     for (const char* j : vandor::dsl::each(IN_F.ConnectionNames()))

@@ -28,7 +28,9 @@ void ZQ_INLETMIXERFWD::equationsBody(M& m) {
   });
 }
 
-void ZQ_INLETMIXERFWD::starts(vandor::Starter& s) { vandor::inlet_mixing::StartFromWhatEnters(s, *this, 8, 9); }
+void ZQ_INLETMIXERFWD::starts(vandor::Starter& s) {
+  vandor::inlet_mixing::StartFromWhatEnters(s, *this, 8, 9);
+}
 
 VR_DEFINE_EQUATIONS(ZQ_INLETMIXERFWD)
 VR_MODEL_EXPORTS(INLETMIXERFWD)

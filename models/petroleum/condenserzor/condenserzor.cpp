@@ -327,6 +327,7 @@ template void ZQ_CONDENSERZOR::internalSets<vandor::Assigner>(vandor::Assigner&)
 template void ZQ_CONDENSERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
+  s.alone("followed, a total condenser's column took more iterations");
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
   if (IsVaporEfficiency() || IsMurphree()) return;
   // The drop: the orifice's, which the limit passes unchanged inside its

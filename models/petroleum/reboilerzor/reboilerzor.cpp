@@ -468,6 +468,7 @@ template void ZQ_REBOILERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
+  s.alone("followed, a vapour-efficiency reboiler's start did not solve");
   if (vandor::dsl::is(HEATOPT, "LMTD")) {
     if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
     if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());

@@ -98,6 +98,7 @@ void ZQ_STAGEZOR::dims() {
 
 VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
+  s.alone("followed, a column with a total condenser took 12 iterations instead of 5");
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   // The column's pressures, top down.  A stage whose pressure is free
   // stands at the pressure the stage above reads at its vapour inlet (that

@@ -303,6 +303,7 @@ template void ZQ_PIPE_INT::assignments<vandor::Assigner>(vandor::Assigner&);
 VR_MODEL_EXPORTS(PIPE_INT)
 
 void ZQ_PIPE_INT::starts(vandor::Starter& s) {
+  s.alone("followed, a vapour pipe's start (6 iterations) did not solve");
   using vandor::dsl::each;
   s.give(51, F_IN);
   if (s.known(F_IN)) {

@@ -669,6 +669,7 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 // given flow; so too pressure driven, the flow given and DPIN freed.  In the first two stages of the staged start the equations
 // start from the values as they stand.
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
+  s.alone("followed, a staged pipe's start took 11 iterations instead of 6");
   using vandor::dsl::each;
   const Layout& l = m_layout;
   const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;

@@ -145,7 +145,6 @@ class ZQ_TUBREX_COOLANT1 : public ZQ_Frame<ZQ_TUBREX_COOLANT1, ZQ_GENERICMODEL> 
   void assignments(A& a);
   // The start walk along the coolant's flow (coolant1.cpp).
   void starts(vandor::Starter& s);
-
   VR_EQUATIONS;
 
  private:

@@ -73,6 +73,7 @@ class ZQ_TSTREAMSOURCE : public ZQ_Frame<ZQ_TSTREAMSOURCE, ZQ_GENERICMODEL> {
     a(6, OUT.F, 100.0);
     a(7, OUT.FRAC, 1.0);
   }
+  void starts(vandor::Starter& s) { s.alone("a feed the tests give as it stands"); }
   VR_EQUATIONS;
 };
 
