@@ -15,8 +15,8 @@
 //   }
 //
 // A hook whose list must not be followed says why: s.alone("why").  The
-// step kinds (give, shoot, guess, renew, call, sub, ties, set, replace,
-// preset) and what counts as known: boundary/README.md.  A step that cannot
+// step kinds (give, first, shoot, guess, renew, call, sub, ties, set,
+// replace, preset) and what counts as known: boundary/README.md.  A step that cannot
 // run leaves its unknown as it was: a start is never an error.
 #pragma once
 #include <cmath>
@@ -44,6 +44,17 @@ class Starter {
 
   Outcome give(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, true); }
   Outcome give(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, true); }
+  // The equation in force that reads U and nothing else not known (the
+  // first in the records' order where several do), solved for U as the
+  // statement's step solves it; NotFound where no equation in force reads
+  // U, NotReady where each that does reads another unknown.
+  Outcome give(ZQ_VarParam& unknown);
+  // These given in this order, then the walk's own order.
+  template <class... U>
+  void first(U&... unknowns) {
+    (give(static_cast<ZQ_VarParam&>(unknowns)), ...);
+    follow();
+  }
   Outcome guess(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false); }
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
   Outcome renew(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false, true); }
@@ -138,6 +149,9 @@ class Starter {
   Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context,
                   double from = NAN, const ZQ_VarParam* reads = nullptr);
   Outcome callAt(const char* name, int place);
+  // The unknown equation f of `record` reads alone (all else known), or
+  // null: none, several, or f is a shot's statement left to its trials.
+  const ZQ_VarParam* lone(const eq::Program& record, const eq::Program::Found& f);
   // One pass of the model's own equations and calls in force; whether it
   // gave a start.
   bool followOnce();

@@ -18,54 +18,48 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
-  // The statements given by number here are ones the walk's own order
-  // also finds, given ahead of it: the contents' and the hydraulics'
-  // starts below read them (the stage's pressure, the feeds' flashes, the
-  // orifice's vapour).  A follow() ahead of those starts gives the same
+  // What is given here the walk's own order also finds, given ahead of
+  // it: the contents' and the hydraulics' starts below read it (the
+  // stage's pressure, the feeds' flashes, the orifice's vapour).  A follow() ahead of those starts gives the same
   // values but starts the stage's own state first: 14 solves took more
   // iterations (a tray with Fair's flooding 5 to 13, a reflux drum 8 to 9)
   // and a stage heated by a medium met its log-mean difference only to
   // 4e-9; without the pressure's, drums fed above the entering mixture's
   // dew point took 34 to 59 iterations for 6, three not converging.
-  s.give(150, P);
-  // The feeds' statements (their split, their flashes' ties), as the
-  // equations number them.
-  using Ties = vandor::stage::FlashStatements;
-  constexpr auto split = vandor::stage::SplitStatements::From(vandor::stage::kFeedSplit);
+  s.give(150, P);  // why: the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
   // A feed's flash: at its pressure, composition and enthalpy (or the
   // temperature given for it), the split back into the stage's members;
   // a flash with two liquids (the three-phase or the free-water flash)
   // mixes the liquid by liquid 1's share.
-  auto feedFlash = [&](auto& f, const char* j, const Ties& n, bool twoLiquids) {
-    s.give(n.t, f.T);
-    s.give(n.p, f.P);
-    for (const char* i : each(f.ComponentList)) s.give(n.z, f.Z(i));
-    s.give(n.h, f.H);
+  auto feedFlash = [&](auto& f, const char* j, bool twoLiquids) {
+    s.give(f.T);
+    s.give(f.P);
+    for (const char* i : each(f.ComponentList)) s.give(f.Z(i));
+    s.give(f.H);
     s.sub(f);
-    s.give(n.t, T_ONC(j));
-    s.give(n.h, H_ONC(j));
-    s.give(n.lf, LFON(j));
-    if (twoLiquids) s.give(n.beta, BETAON(j));
+    s.give(T_ONC(j));
+    s.give(H_ONC(j));
+    s.give(LFON(j));
+    if (twoLiquids) s.give(BETAON(j));
     for (const char* i : each(ComponentList)) {
-      s.give(n.y, Y_ON(i, j));
-      s.give(n.x, X_ON(i, j));
+      s.give(Y_ON(i, j));
+      s.give(X_ON(i, j));
     }
-    s.give(n.hl, HL_ON(j));
-    s.give(n.hv, HV_ON(j));
-    s.give(n.vf, VFON(j));
-    s.give(split.liquid, FL_ON(j));
-    s.give(split.vapour, FV_ON(j));
+    s.give(HL_ON(j));
+    s.give(HV_ON(j));
+    s.give(VFON(j));
+    s.give(FL_ON(j));
+    s.give(FV_ON(j));
   };
-  constexpr int flash = vandor::stage::kFeedFlash;
   for (const char* j : each(ONS)) {
-    s.give(split.pressure, P_ONC(j));
-    s.give(split.enthalpy, H_ONC(j));
+    s.give(P_ONC(j));
+    s.give(H_ONC(j));
     if (TwoLiquids())
-      feedFlash(PFLASH3ON(1, j), j, Ties::TwoLiquids(flash + Ties::kThreePhase), true);
+      feedFlash(PFLASH3ON(1, j), j, true);
     else if (FreeWater())
-      feedFlash(PFLASH2WON(1, j), j, Ties::TwoLiquids(flash + Ties::kFreeWater), true);
+      feedFlash(PFLASH2WON(1, j), j, true);
     else
-      feedFlash(PFLASH2ON(1, j), j, Ties::TwoPhase(flash), false);
+      feedFlash(PFLASH2ON(1, j), j, false);
   }
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
@@ -103,14 +97,14 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   // the square law's flow.  From its type's 10 kmol/h the flow of a drop
   // of 0.01 bar (0.02 kmol/h at the default coefficient) halved at each
   // Newton step, ten steps before the rest could converge.
-  s.give(144, P_DIFF);
-  s.guess(240, P_DIFFV);
+  s.give(P_DIFF);
+  s.guess(240, P_DIFFV);  // why: the drop less the head as it stands, before the head's own start
   // The square law, then the inlet's flow, which the hydraulic vapour's
   // balances read next (a follow() here took a column run's
   // initialisation from 6 to 9 iterations).
-  s.call(241);
-  s.give(242, FV_INP);
-  s.give(243, VAPIN.F);
+  s.call(241);  // why: the square law, a procedure
+  s.give(FV_INP);
+  s.give(VAPIN.F);
 }
 
 void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
@@ -121,10 +115,10 @@ void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
   // molar weight from its own property model at that enthalpy.  From the
   // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature went to
   // nearly 400 °C at the first step and a tray of panels did not solve.
-  s.give(266, FV_HYT);
-  for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(267, Y_HYT(i));
-  s.give(268, HV_HYT);
-  s.give(269, PV_HYT);
+  s.give(FV_HYT);
+  for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(Y_HYT(i));
+  s.give(HV_HYT);
+  s.give(PV_HYT);
   s.tied(PVAPHYT(1));
 }
 
@@ -133,9 +127,9 @@ void ZQ_STAGE::HydraulicsStart(vandor::Starter& s) {
   // The vapour the rating or the correlation sees: the inlet's (fixed
   // values) without feeds named on the stage, else the hydraulic vapour
   // started above.
-  s.give(256, RHOVHYT);
-  s.give(257, MWVHYT);
-  s.give(258, FV_HYT);
+  s.give(RHOVHYT);
+  s.give(MWVHYT);
+  s.give(FV_HYT);
   // The liquid's side is the stage's own state, which no statement gives
   // before the solve: where the walk has not started it, its current
   // values stand (the defaults at a first solve), and the equations' own
@@ -183,7 +177,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
     phases = phases && s.known(X(i)) && s.known(Y(i));
   }
   if (given && !phases) {
-    s.give(1, M);
+    s.give(M);
     if (!s.known(M) || !(M.v() > 0.0)) return;
     std::vector<double> z;
     for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
@@ -192,7 +186,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
       if (k < z.size()) s.set(f.Z(i), z[k++]);
     s.sub(f);
     s.follow();
-    s.shoot(119, ML, [&] { s.follow(); });
+    s.shoot(119, ML, [&] { s.follow(); });  // why: the split's five statements are one block in ML
     s.follow();
     return;
   }
@@ -255,7 +249,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   // which the equations' own order then finds with the rest.
   if (wide >= 1.0) {
     s.follow();
-    s.shoot(119, M, [&] { s.follow(); });
+    s.shoot(119, M, [&] { s.follow(); });  // why: the split's five statements are one block in M
   }
   s.follow();
 }
@@ -302,7 +296,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   // flow.
   if (VapourLiquid()) OrificeStart(s);
   // No vapour enters from below a packing or a sump but through a feed.
-  s.give(259, VAPIN.F);
+  s.give(VAPIN.F);
   vandor::Entering in;
   Enters(s, in);
   // The split of what enters gives the stage's T, its phases and the
@@ -341,7 +335,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
       s.set(VF, vapour);
       s.sub(flash);
       Leave(s, in, share);
-      if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);
+      if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);  // why: a loop's first value
       s.follow();
       return;
     }
@@ -382,7 +376,7 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   // The weeping, none while the vapour keeps above its weep point, breaks
   // the loop of the level through the weir: the level follows from the
   // outflow rather than from the orifice's head at the type's level.
-  if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);
+  if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);  // why: a loop's first value
   s.follow();
   return started;
 }

@@ -190,19 +190,20 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
   const int n = NINTERVALS.v();
   if (n < 1) return;
   const int last = n + 1;
-  s.give(1, PRES(1)), s.give(2, TEMP(1)), s.give(3, RHO(1)), s.give(4, H(1));
+  s.give(PRES(1)), s.give(TEMP(1)), s.give(RHO(1)), s.give(H(1));
   if (is(INTEGRATIONSTEP, "Equal DelP")) {
     // The rise of each step is what carries the last point to the
-    // discharge pressure.
+    // discharge pressure: a shot on the discharge's statement, which
+    // reads DELP only through the points' pressures.
     s.shoot(99, DELP, [&] {
-      for (int i = 2; i <= last; ++i) s.give(30, PRES(i));
+      for (int i = 2; i <= last; ++i) s.give(PRES(i));
     });
   } else {
-    s.give(99, PRES(last));
-    for (int i = 2; i < last; ++i) s.give(31, PRES(i));
-    s.give(32, PRATIOLASTSTEP);
+    s.give(PRES(last));
+    for (int i = 2; i < last; ++i) s.give(PRES(i));
+    s.give(PRATIOLASTSTEP);
   }
-  s.give(100, TEMP(last)), s.give(101, RHO(last)), s.give(102, H(last));
+  s.give(TEMP(last)), s.give(RHO(last)), s.give(H(last));
   // A start on one temperature throughout is an isothermal path, far from
   // a compression's; the polytropic line through the ends is near it.
   const double t1 = TEMP(1).v() + (*UCF12).v(), tn = TEMP(last).v() + (*UCF12).v();

@@ -207,79 +207,60 @@ void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
     reverseStarts(s);
     return;
   }
-  s.give("Fineq", F_IN);
+  s.give(F_IN);
   for (const char* c : each(ComponentList)) {
-    s.give("zineq", Z_IN(c));
-    s.give("zin", Z(c));
+    s.give(Z_IN(c));
+    s.give(Z(c));
   }
-  s.give("InFP", P_IN);
-  s.give("Pin", P);
-  s.give("OutPP", OUT_P.P);
+  s.give(P_IN);
+  s.give(P);
+  s.give(OUT_P.P);
   // The feed's enthalpy where it is given, else the flash's at T.
-  s.give("hinFD", H_IN);
-  s.give("hinFD2", H);
+  s.give(H_IN);
+  s.give(H);
   vandor::tee::MixtureStarts(s, *this);
-  s.give("hinFD2", H_IN);
-  s.give("hinFD", IN_F.H);
-  s.give("outPh", OUT_P.H);
-  s.give("outlegH", OUT_LEG.H);
-  s.give("OutPAvFD", OUT_P.AV);
-  s.give("OutlegAvFD", OUT_LEG.AV);
-  s.give("OutPslip", OUT_P.SLIP);
-  s.give("Outlegslip", OUT_LEG.SLIP);
+  s.give(H_IN);
+  s.give(IN_F.H);
+  s.give(OUT_P.H);
+  s.give(OUT_LEG.H);
+  s.give(OUT_P.AV);
+  s.give(OUT_LEG.AV);
+  s.give(OUT_P.SLIP);
+  s.give(OUT_LEG.SLIP);
   if (!PDRIVEN.v()) {
-    s.give("sflegFD", OUT_LEG.F);
-    s.give("sigmasf", SF("PRODUCT"));
-    s.give("sfPFD", OUT_P.F);
+    s.give(OUT_LEG.F);
+    s.give("sigmasf", SF("PRODUCT"));  // why: the shares' sum, ahead of a product flow only started
+    s.give(OUT_P.F);
   }
-  for (const char* c : each(OUT_P.ComponentList)) s.give("outPzin", OUT_P.Z(c));
-  for (const char* c : each(OUT_LEG.ComponentList)) s.give("outlegzin", OUT_LEG.Z(c));
-  s.give("RhoVLeq", RHO);
-  s.give("MwVLeq", MW);
-  s.give("RhomlVLeq", RHOML);
+  for (const char* c : each(OUT_P.ComponentList)) s.give(OUT_P.Z(c));
+  for (const char* c : each(OUT_LEG.ComponentList)) s.give(OUT_LEG.Z(c));
+  s.give(RHO);
+  s.give(MW);
+  s.give(RHOML);
   // The leg: its state from the leg product, its pressure at the drop's
   // start (the drop needs the leg's densities, which its flash gives).
-  s.give("khflow", KH);
-  for (const char* c : each(ComponentList)) s.give(156, ZLEG(c));
-  s.give(157, HLEG);
-  s.guess("OutlegP", OUT_LEG.P);
+  s.give(KH);
+  for (const char* c : each(ComponentList)) s.give(ZLEG(c));
+  s.give(HLEG);
+  s.guess("OutlegP", OUT_LEG.P);  // why: the drop reads the leg's densities, which its flash at this P gives
   vandor::tee::LegStarts(s, *this);
-  s.give("RHolegVLeq", RHO_LEG);
-  s.give("MwlegVLeq", MW_LEG);
-  s.give("RhomllegVLeq", RHOML_LEG);
-  s.give("Area", A);
-  s.give("Vel_eq", VEL);
-  s.give("Pdrop_corr", P_DROPC);
+  s.give(RHO_LEG);
+  s.give(MW_LEG);
+  s.give(RHOML_LEG);
+  s.give(A);
+  s.give(VEL);
+  s.give(P_DROPC);
   outletStarts(s);
 }
 
 // Each outlet's flow in its other measures, its temperature and volume
-// (and, under reverse flow, the feed port's temperature coming back).
+// (and, under reverse flow, the feed port's temperature coming back),
+// then the rest in the equations' order.
 void ZQ_TEESPLITTER::outletStarts(vandor::Starter& s) {
-  for (const char* b : {"PRODUCT", "LEG"}) {
-    const bool leg = b[0] == 'L';
-    s.give(leg ? "OutlegFvol" : "OutPFvol", FVOL(b));
-    s.give(leg ? "OutlegFout" : "OutPFout", FOUT(b));
-    s.give(leg ? "OutlefFmass" : "OutPFmass", FMASS(b));
-    s.give(leg ? "FvllegFmass" : "FvlPFmass", FVLSTD(b));
-    s.give(leg ? "FvllegRho" : "FvlPRho", RHOML_STD(b));
-  }
-  s.give("outPT", OUT_P.T);
-  s.give("OutlegT", OUT_LEG.T);
-  s.give("InFTrev", IN_F.TREV);
-  s.give("OutPvol", OUT_P.V);
-  s.give("OutlegVol", OUT_LEG.V);
+  const char *p = "PRODUCT", *l = "LEG";
+  s.first(FVOL(p), FOUT(p), FMASS(p), FVLSTD(p), RHOML_STD(p), FVOL(l), FOUT(l), FMASS(l), FVLSTD(l),
+          RHOML_STD(l), OUT_P.T, OUT_LEG.T, IN_F.TREV, OUT_P.V, OUT_LEG.V);
 }
-
-namespace {
-// A start from the statement a leg-state name stands for.
-void Given(vandor::Starter& s, vandor::tee::Name n, ZQ_VarParam& unknown) {
-  if (n.text)
-    s.give(n.text, unknown);
-  else
-    s.give(n.number, unknown);
-}
-}  // namespace
 
 // Reverse flow: the leg's flow starts on the side its inputs give, the
 // sign of a leg flow given, else of the drop from the tee to a leg
@@ -292,61 +273,58 @@ void Given(vandor::Starter& s, vandor::tee::Name n, ZQ_VarParam& unknown) {
 void ZQ_TEESPLITTER::reverseStarts(vandor::Starter& s) {
   using vandor::dsl::each;
   using namespace vandor::tee;
-  s.give("InFP", P_IN);
-  s.give("Pin", P);
-  s.give("OutPP", OUT_P.P);
-  s.give("OutlegP", P_DROP);
-  s.give("PdropC", P_DROPC);
-  s.give("Area", A);
-  s.give("InAvPD", IN_F_AV);
-  s.give("OutPAvrevPD", OUT_P_AVREV);
-  s.give("OutlegAvrevPD", OUT_LEG_AVREV);
-  s.give("AvPD", AV);
-  s.give("InAvrevPD", IN_F.AVREV);
-  s.give("OutPAvPD", OUT_P.AV);
-  s.give("OutlegAvPD", OUT_LEG.AV);
-  s.give("OutPslip", OUT_P.SLIP);
-  s.give("Outlegslip", OUT_LEG.SLIP);
-  auto properties = [&](const PropertyNames& names, ZQ_REALVARIABLE& rho, ZQ_REALVARIABLE& mw,
-                        ZQ_REALVARIABLE& rhoml) {
-    for (int k : {1, 3, 5, 8}) s.give(names[k], rho);
-    for (int k : {0, 2, 6, 9}) s.give(names[k], mw);
-    for (int k : {4, 7}) s.give(names[k], rhoml);
+  s.give(P_IN);
+  s.give(P);
+  s.give(OUT_P.P);
+  s.give(P_DROP);
+  s.give(P_DROPC);
+  s.give(A);
+  s.give(IN_F_AV);
+  s.give(OUT_P_AVREV);
+  s.give(OUT_LEG_AVREV);
+  s.give(AV);
+  s.give(IN_F.AVREV);
+  s.give(OUT_P.AV);
+  s.give(OUT_LEG.AV);
+  s.give(OUT_P.SLIP);
+  s.give(OUT_LEG.SLIP);
+  auto properties = [&](ZQ_REALVARIABLE& rho, ZQ_REALVARIABLE& mw, ZQ_REALVARIABLE& rhoml) {
+    s.give(rho);
+    s.give(mw);
+    s.give(rhoml);
   };
   // At a leg flow: the other flows, the mixture and its flash, what the
   // ports carry, the leg's fluid by the branch in force and its flash, and
   // the velocity (from the drop where it is known, else from the flow).
   auto fromLegFlow = [&] {
-    s.give("overallbal", OUT_P.F);
-    s.give("overallbal", IN_F.F);
-    for (const char* c : each(ComponentList)) s.give(77, Z(c));
-    s.give("meanh", H);
+    s.give(OUT_P.F);
+    s.give(IN_F.F);
+    for (const char* c : each(ComponentList)) s.give(Z(c));
+    s.give(H);
     MixtureStarts(s, *this);
-    s.give("meanh", IN_F.H);  // the tee's T given in place of the feed's enthalpy
-    properties(kSplitterMixtureNames, RHO, MW, RHOML);
-    for (const char* c : each(OUT_P.ComponentList)) s.give("outPz", OUT_P.Z(c));
-    for (const char* c : each(IN_F.ComponentList)) s.give("inFzrev", IN_F.ZREV(c));
-    for (const char* c : each(OUT_LEG.ComponentList)) s.give("OutLegz", OUT_LEG.Z(c));
-    s.give("OUthPD", OUT_P.H);
-    s.give("OutlegPD", OUT_LEG.H);
-    s.give("InfhrevPD", IN_F.HREV);
-    for (const vandor::tee::Name* n : {&kSplitterLegStateNames[0], &kSplitterLegStateNames[3]}) {
-      Given(s, n[0], KH);
-      for (const char* c : each(ComponentList)) Given(s, n[1], ZLEG(c));
-      Given(s, n[2], HLEG);
-    }
+    s.give(IN_F.H);  // the tee's T given in place of the feed's enthalpy
+    properties(RHO, MW, RHOML);
+    for (const char* c : each(OUT_P.ComponentList)) s.give(OUT_P.Z(c));
+    for (const char* c : each(IN_F.ComponentList)) s.give(IN_F.ZREV(c));
+    for (const char* c : each(OUT_LEG.ComponentList)) s.give(OUT_LEG.Z(c));
+    s.give(OUT_P.H);
+    s.give(OUT_LEG.H);
+    s.give(IN_F.HREV);
+    s.give(KH);  // forward or reverse, by the branch the flow's sign takes
+    for (const char* c : each(ComponentList)) s.give(ZLEG(c));
+    s.give(HLEG);
     // A leg flow given: its pressure first at the drop's start, as
     // forward (the drop needs the leg's densities, which its flash gives).
-    s.guess("OutlegP", OUT_LEG.P);
+    s.guess("OutlegP", OUT_LEG.P);  // why: as forward, before the densities the drop reads
     LegStarts(s, *this);
-    properties(kSplitterLegNames, RHO_LEG, MW_LEG, RHOML_LEG);
-    s.give("Pdrop_corr", VEL);
-    s.give("Vel_eq", VEL);
+    properties(RHO_LEG, MW_LEG, RHOML_LEG);
+    s.give(VEL);
+    s.give("Vel_eq", VEL);  // why: from the flow where no drop gives it, within the shot on it too
   };
   const double from = vandor::Starter::known(P_DROPC) ? std::copysign(1.0, P_DROPC.v()) : NAN;
-  s.shoot("Vel_eq", OUT_LEG.F, from, fromLegFlow);
-  s.give("Pdrop_corr", P_DROPC);
-  s.give("PdropC", P_DROP);
+  s.shoot("Vel_eq", OUT_LEG.F, from, fromLegFlow);  // why: the flow reaches the velocity only through the steps
+  s.give(P_DROPC);
+  s.give("PdropC", P_DROP);  // why: the correlation's drop at the shot's flow, not the leg's guessed pressure
   outletStarts(s);
 }
 

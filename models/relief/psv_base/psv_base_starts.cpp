@@ -19,17 +19,17 @@ void TiedEach(vandor::Starter& s, Array& array, ZQ_INTEGERSET& set) {
   for (int i : vandor::dsl::each(set)) s.tied(array(i));
 }
 
-// A method that works per true mole of the feed (its rows n to n + 3,
-// ZQ_PSV_BASE's MethodTies::trueFeed): a first pass of its walk gives the
-// generation its flash holds back to the block; the true flow, the
-// method's composition and its entropy follow from it, and its walk runs
-// again from them.  `walk` is the method's ties and its own walk.
+// A method that works per true mole of the feed (ZQ_PSV_BASE's
+// MethodTies::trueFeed): a first pass of its walk gives the generation its
+// flash holds back to the block; the true flow, the method's composition
+// and its entropy follow from it, and its walk runs again from them.
+// `walk` is the method's ties and its own walk.
 template <class Method, class Walk>
-void PerTrueMole(vandor::Starter& s, Method& method, int n, ZQ_REALVARIABLE& flow, Walk&& walk) {
+void PerTrueMole(vandor::Starter& s, Method& method, ZQ_REALVARIABLE& flow, Walk&& walk) {
   walk();
-  s.give(n + 2, flow);
-  for (const char* c : vandor::dsl::each(method.ComponentList)) s.give(n + 3, method.Z(c));
-  s.give(n + 1, method.S_IN);
+  s.give(flow);
+  for (const char* c : vandor::dsl::each(method.ComponentList)) s.give(method.Z(c));
+  s.give(method.S_IN);
   walk();
 }
 }  // namespace
@@ -37,8 +37,8 @@ void PerTrueMole(vandor::Starter& s, Method& method, int n, ZQ_REALVARIABLE& flo
 // The port's enthalpy from the block's, where the block's T gave it (the
 // flash at T): the feed's forward, the product's reverse state back.
 void ZQ_PSV_BASE::inletEnthalpyBack(vandor::Starter& s) {
-  for (int n : {197, 219}) s.give(n, IN_F.H);
-  s.give(208, OUT_P.HREV);
+  s.give(IN_F.H);
+  s.give(OUT_P.HREV);
 }
 
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
@@ -47,15 +47,14 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   auto& list = ComponentList;
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
 
-  // The feed into the inlet: the feed port forward (statements 194 to
-  // 197, or 216 to 219 without reverse flow), the product port's reverse
-  // state when the flow comes back (205 to 208); of the two branches of
-  // "ZQ_If9" only the one in force at the given pressures gives.
-  for (int n : {194, 205, 216}) s.give(n, DF);
-  for (int n : {195, 206, 217}) s.give(n, P);
-  for (const char* c : each(list))
-    for (int n : {196, 207, 218}) s.give(n, Z(c));
-  for (int n : {197, 208, 219}) s.give(n, H);
+  // The feed into the inlet: the feed port forward (with or without
+  // reverse flow), the product port's reverse state when the flow comes
+  // back; of the two branches of "ZQ_If9" only the one in force at the
+  // given pressures gives.
+  s.give(DF);
+  for (int n : {195, 206, 217}) s.give(n, P);  // why: the port's, ahead of an inlet flash's P already known
+  for (const char* c : each(list)) s.give(Z(c));
+  s.give(H);
 
   // The static inlet (INLETSTAGPRESSURE "No"), at the block's T and P.
   tied(PVAPIN, ZQ_PVAPIN_SET1);
@@ -65,7 +64,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
   tied(PFLASH3IN, ZQ_PFLASH3IN_SET1);
   inletEnthalpyBack(s);
-  s.give("Molardensityin", RHOS);
+  s.give(RHOS);
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
   // it is the one from which the block downstream of it gives the pipe's
@@ -77,35 +76,35 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
       downstream(s);
       s.call("VapHeatCapConP");
       s.call("VapHeatCapConV");
-      s.give(285, K);
-      s.give(284, GM1);
-      s.give(286, A);
-      s.give(287, B);
-      s.give(288, C);
-      s.give(309, FIN);
+      s.give(K);
+      s.give(GM1);
+      s.give(A);
+      s.give(B);
+      s.give(C);
+      s.give(FIN);
       // The Simpson model: its inputs from the block (statements 291 to
       // 307), then its own start.
       for (int i : each(ZQ_FHEMS_STAG_SET1)) {
         ZQ_PSV_HEMS& m = FHEMS_STAG(i);
         auto walk = [&] {
-          for (int n = 291; n <= 307; ++n) s.ties(m, n);
+          for (int n = 291; n <= 307; ++n) s.ties(m, n);  // why: its inputs' ties only, not its flux back
           s.sub(m);
           for (int n = 291; n <= 307; ++n) s.ties(m, n);
         };
         if (l.trueComps)
-          PerTrueMole(s, m, 291, FTVCS, walk);
+          PerTrueMole(s, m, FTVCS, walk);
         else
           walk();
       }
     };
     if (l.stagnationModel())
-      s.shoot(308, P0, P.v(), stagnation);
+      s.shoot(308, P0, P.v(), stagnation);  // why: P0 reaches the Simpson model's flux only through the steps
     else
-      s.shoot("StagPressure", P0, P.v(), stagnation);
+      s.shoot("StagPressure", P0, P.v(), stagnation);  // why: P0 reaches the flux only through the steps
   } else {
-    s.give("InletPressure", P0);
-    s.give(280, H0);
-    s.give(281, T0);
+    s.give(P0);
+    s.give(H0);
+    s.give(281, T0);  // why: the block's, ahead of a stagnation flash's T already known
     downstream(s);
   }
   s.follow();
@@ -125,80 +124,67 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH2, ZQ_PFLASH2_SET1);
   tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
-  s.give(281, T);
-  s.give(280, H);
+  s.give(T);
+  s.give(H);
   inletEnthalpyBack(s);
 
   // Two liquids folded into one by their share BETA.
-  s.give(227, LF);
-  s.call(228);
-  s.give(229, MWL);
-  s.give(231, RHOL);
-  s.give(234, HL);
+  s.give(LF);
+  s.call(228);  // why: the liquids' share, a procedure
+  s.give(MWL);
+  s.give(RHOL);
+  s.give(HL);
   // The mixture's molar weight (a procedure) on the feed's composition,
   // its density and the inlet's volume fraction.
-  s.call("Molecular_weight_in");
-  s.call(230);
-  s.give("Molar_density_in", RHO);
-  s.give(232, RHO);
-  s.give(235, E0);
-  s.give(236, E0);
-  s.give("InletVolumeFraction", E0);
-  s.give("DischargeCoeff2p", CD);
+  s.call("Molecular_weight_in");  // why: a procedure
+  s.call(230);                    // why: a procedure
+  s.give(RHO);
+  s.give(E0);
+  s.give(CD);
 
   // The outlet: the product's pressure, the balances, then its flash.
   // With true components the balances close on the generation that the
   // outlet's electrolyte flash holds: a first pass gives it.
-  for (int n : {198, 209, 220}) s.give(n, P_OUT);
+  for (int n : {198, 209, 220}) s.give(n, P_OUT);  // why: the port's, ahead of an outlet flash's P already known
   tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
-  s.give("Flow_balance", OUT_P.F);
-  for (const char* c : each(list)) s.give("Component_balance", Z_OUT(c));
-  s.give("Enthapy_balance", H_OUT);
-  s.give("Entropy_balance", S_OUT);
-  for (int n : {255, 256}) s.give(n, OUT_P.F);
-  for (const char* c : each(list))
-    for (int n : {257, 258}) s.give(n, Z_OUT(c));
-  for (int n : {261, 262}) s.give(n, H_OUT);
-  for (int n : {259, 260}) s.give(n, S_OUT);
+  s.give(OUT_P.F);
+  for (const char* c : each(list)) s.give(Z_OUT(c));
+  s.give(H_OUT);
+  s.give(S_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
   tied(PLIQO, ZQ_PLIQO_SET1);
   tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PFLASH2O, ZQ_PFLASH2O_SET1);
   tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
-  s.give("Molar_density_out", RHO_O);
-  s.give(233, RHO_O);
+  s.give(RHO_O);
   // The drop and the exit ratio the method reads.
-  s.give("PressureDrop", P_DROP);
-  s.give(315, P_DROPABS);
-  s.give(317, P_DROPABS);
-  // Forward, the drop held within [DPMIN, DPMAX] (a procedure).
-  s.call(319);
-  s.give(313, ETA_A);
-  s.give(314, ETA_A);
+  s.give(P_DROP);
+  s.give(P_DROPABS);
+  s.call(319);  // why: forward, the drop held within [DPMIN, DPMAX] (a procedure)
+  s.give(ETA_A);
 
   // The chosen method, tied to the block's inlet, stagnation state and
   // exit, gives its flux and regime back.
   tied(FSIMPLE, ZQ_FSIMPLE_SET1);
   tied(FVAP, ZQ_FVAP_SET1);
   tied(FSW, ZQ_FSW_SET1);
-  auto method = [&](auto& array, ZQ_INTEGERSET& set, int trueFeed) {
+  auto method = [&](auto& array, ZQ_INTEGERSET& set) {
     for (int i : each(set)) {
       if (l.trueComps)
-        PerTrueMole(s, array(i), trueFeed, FTVC, [&] { s.tied(array(i)); });
+        PerTrueMole(s, array(i), FTVC, [&] { s.tied(array(i)); });
       else
         s.tied(array(i));
     }
   };
-  method(FHEMD, ZQ_FHEMD_SET1, 371);
-  method(FHFF, ZQ_FHFF_SET1, 397);
-  method(FHEMS, ZQ_FHEMS_SET1, 427);
-  method(FDIENER, ZQ_FDIENER_SET1, 445);
+  method(FHEMD, ZQ_FHEMD_SET1);
+  method(FHFF, ZQ_FHFF_SET1);
+  method(FHEMS, ZQ_FHEMS_SET1);
+  method(FDIENER, ZQ_FDIENER_SET1);
   tied(FSC, ZQ_FSC_SET1);
 
   // The flux back from the method.
-  for (int n : {316, 320}) s.give(n, FLUX);
-  s.give(318, FLUX);
-  s.give("Inlet_flow", FM);
+  s.give(FLUX);
+  s.give(FM);
 }
