@@ -29,7 +29,7 @@ void ZQ_INLETMIXERFWD::equationsBody(M& m) {
 }
 
 void ZQ_INLETMIXERFWD::starts(vandor::Starter& s) {
-  vandor::inlet_mixing::StartFromWhatEnters(s, *this, 8, 9);
+  vandor::inlet_mixing::StartFromWhatEnters(s, *this);
   s.alone("followed before a reactor's own list, a true-basis vessel's start (the answer) took 5 iterations");
 }
 
