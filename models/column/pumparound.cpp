@@ -196,11 +196,12 @@ VR_DEFINE_EQUATIONS(ZQ_PUMPAROUND)
 // and the equations' own order for the outlets.  True components keep
 // the order alone: the electrolyte flash's composition is the true one.
 void ZQ_PUMPAROUND::starts(vandor::Starter& s) {
+  // why: the drop reaches VAPOUT.P only through the ramp's call
   if (!s.known(VAPOUT.P)) s.shoot(143, VAPOUT.P, [&] {
-      s.give(145, P);
-      s.call(153);
+      s.give(P);
+      s.call(153);  // why: a call (the ramp's drop at the trial's P)
     });
-  s.give(145, P);
+  s.give(P);
   vandor::Entering in;
   in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H);
   in.duty(s, Q, QR);

@@ -201,32 +201,32 @@ void LegTies(M& m, Tee& t, Pressure& pressure) {
   links.tie(76, t.PFLASH3LEG, vll, &F3::MWV, t.MWV_LEG);
 }
 
-// Each quantity from the statement numbered beside it, in turn.
-inline void GiveEach(Starter& s, std::initializer_list<std::pair<int, ZQ_VarParam*>> ties) {
-  for (const auto& [statement, quantity] : ties) s.give(statement, *quantity);
+// Each quantity in turn, from the equation that reads it alone.
+inline void GiveEach(Starter& s, std::initializer_list<ZQ_VarParam*> quantities) {
+  for (ZQ_VarParam* q : quantities) s.give(*q);
 }
 
-// A sub-model flash through the tee's ties: its P, Z, T (statement t, 0
-// where none ties it) and H from the tee's state by the statements of
-// their ties, its own starts, then `back` (the tee's quantities from it).
+// A sub-model flash through the tee's ties: its P, Z, T (where a tie
+// gives it) and H from the tee's state, its own starts, then `back` (the
+// tee's quantities from it).
 template <class F, class Back>
-void FlashThroughTies(Starter& s, F& f, int p, int z, int t, int h, Back back) {
-  s.give(p, f.P);
-  for (const char* c : dsl::each(f.ComponentList)) s.give(z, f.Z(c));
-  if (t != 0) s.give(t, f.T);
-  s.give(h, f.H);
+void FlashThroughTies(Starter& s, F& f, bool tiedT, Back back) {
+  s.give(f.P);
+  for (const char* c : dsl::each(f.ComponentList)) s.give(f.Z(c));
+  if (tiedT) s.give(f.T);
+  s.give(f.H);
   s.sub(f);
   back();
 }
 
 // The starts of the mixture's flash (the start walk, boundary/starts.h):
-// its inputs from the tee's state through the ties of blocks 13-26 (the
-// vapour-liquid flash's) or 27-45 (the three-phase flash's): P, Z, and T
-// or H, whichever the tee knows; the flash's own start, then the tee's
-// state back through the same ties.  One phase: its properties through
-// their ties (blocks 1-6 or 7-12) the same way, so that the tee's
-// temperature, density and molar weight start (a pump reading a liquid
-// tee's molar weight began at its type's default, and its curve with it).
+// its inputs from the tee's state through its ties (the vapour-liquid
+// flash's or the three-phase flash's): P, Z, and T or H, whichever the
+// tee knows; the flash's own start, then the tee's state back through the
+// same ties.  One phase: its properties through their ties the same way,
+// so that the tee's temperature, density and molar weight start (a pump
+// reading a liquid tee's molar weight began at its type's default, and
+// its curve with it).
 template <class Tee>
 void MixtureStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);
@@ -236,28 +236,25 @@ void MixtureStarts(Starter& s, Tee& t) {
     for (int k : dsl::each(t.ZQ_PLIQ_SET1)) s.tied(t.PLIQ(k));
   } else if (phases == Phases::VapourLiquid) {
     auto& f = t.PFLASH2(1);
-    FlashThroughTies(s, f, 14, 15, 20, 13, [&] {
-      GiveEach(s, {{13, &t.H}, {20, &t.T}});
-      for (const char* c : dsl::each(f.ComponentList)) GiveEach(s, {{16, &t.X(c)}, {17, &t.Y(c)}});
-      GiveEach(s, {{18, &t.LF}, {19, &t.VF}, {21, &t.HL}, {22, &t.RHOL}, {23, &t.MWL}, {24, &t.HV},
-                   {25, &t.RHOV}, {26, &t.MWV}});
+    FlashThroughTies(s, f, true, [&] {
+      GiveEach(s, {&t.H, &t.T});
+      for (const char* c : dsl::each(f.ComponentList)) GiveEach(s, {&t.X(c), &t.Y(c)});
+      GiveEach(s, {&t.LF, &t.VF, &t.HL, &t.RHOL, &t.MWL, &t.HV, &t.RHOV, &t.MWV});
     });
   } else if (phases == Phases::ThreePhase) {
     auto& f = t.PFLASH3(1);
-    FlashThroughTies(s, f, 28, 29, 36, 27, [&] {
-      GiveEach(s, {{27, &t.H}, {36, &t.T}});
-      for (const char* c : dsl::each(f.ComponentList))
-        GiveEach(s, {{30, &t.X1(c)}, {31, &t.X2(c)}, {32, &t.Y(c)}});
-      GiveEach(s, {{33, &t.LF1}, {34, &t.LF2}, {35, &t.VF}, {37, &t.HL1}, {38, &t.HL2}, {39, &t.RHOL1},
-                   {40, &t.RHOL2}, {41, &t.MWL1}, {42, &t.MWL2}, {43, &t.HV}, {44, &t.RHOV}, {45, &t.MWV}});
+    FlashThroughTies(s, f, true, [&] {
+      GiveEach(s, {&t.H, &t.T});
+      for (const char* c : dsl::each(f.ComponentList)) GiveEach(s, {&t.X1(c), &t.X2(c), &t.Y(c)});
+      GiveEach(s, {&t.LF1, &t.LF2, &t.VF, &t.HL1, &t.HL2, &t.RHOL1, &t.RHOL2, &t.MWL1, &t.MWL2, &t.HV, &t.RHOV,
+                   &t.MWV});
     });
   }
 }
 
-// The same for the leg's flash (blocks 56-64, or 65-76 with three
-// phases): its pressure, composition and enthalpy in, its fractions and
-// phase properties out; one phase's properties through their ties
-// (blocks 46-50 or 51-55).
+// The same for the leg's flash (no tie gives its T): its pressure,
+// composition and enthalpy in, its fractions and phase properties out;
+// one phase's properties through their ties.
 template <class Tee>
 void LegStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);
@@ -266,14 +263,13 @@ void LegStarts(Starter& s, Tee& t) {
   } else if (phases == Phases::Liquid) {
     for (int k : dsl::each(t.ZQ_PLIQLEG_SET1)) s.tied(t.PLIQLEG(k));
   } else if (phases == Phases::VapourLiquid) {
-    FlashThroughTies(s, t.PFLASH2LEG(1), 57, 58, 0, 56, [&] {
-      GiveEach(s, {{59, &t.LF_LEG}, {60, &t.VF_LEG}, {61, &t.RHOL_LEG}, {62, &t.RHOV_LEG}, {63, &t.MWL_LEG},
-                   {64, &t.MWV_LEG}});
+    FlashThroughTies(s, t.PFLASH2LEG(1), false, [&] {
+      GiveEach(s, {&t.LF_LEG, &t.VF_LEG, &t.RHOL_LEG, &t.RHOV_LEG, &t.MWL_LEG, &t.MWV_LEG});
     });
   } else if (phases == Phases::ThreePhase) {
-    FlashThroughTies(s, t.PFLASH3LEG(1), 66, 67, 0, 65, [&] {
-      GiveEach(s, {{68, &t.LF1_LEG}, {69, &t.LF2_LEG}, {70, &t.VF_LEG}, {71, &t.RHOL1_LEG}, {72, &t.RHOL2_LEG},
-                   {73, &t.RHOV_LEG}, {74, &t.MWL1_LEG}, {75, &t.MWL2_LEG}, {76, &t.MWV_LEG}});
+    FlashThroughTies(s, t.PFLASH3LEG(1), false, [&] {
+      GiveEach(s, {&t.LF1_LEG, &t.LF2_LEG, &t.VF_LEG, &t.RHOL1_LEG, &t.RHOL2_LEG, &t.RHOV_LEG, &t.MWL1_LEG,
+                   &t.MWL2_LEG, &t.MWV_LEG});
     });
   }
 }

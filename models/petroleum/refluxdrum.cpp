@@ -227,7 +227,7 @@ VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
 // there (entering_starts.h), and with total reflux the reflux (and with
 // free water the water draw) leaves in its share of it.
 void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
-  s.give(13, P);
+  s.give(P);
   vandor::Entering in;
   in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
   const bool total = !vandor::dsl::is(TOTALREFLUX, "No");

@@ -48,7 +48,7 @@ void ZQ_INLETMIXER::equationsBody(M& m) {
 
 // In reverse-pressure mode only the ties are there to start from.
 void ZQ_INLETMIXER::starts(vandor::Starter& s) {
-  vandor::inlet_mixing::StartFromWhatEnters(s, *this, (*GLOBALRFLOW).v() ? 8 : 9, 10);
+  vandor::inlet_mixing::StartFromWhatEnters(s, *this);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_INLETMIXER)

@@ -29,7 +29,7 @@ void ZQ_INLETMIXERFWD::equationsBody(M& m) {
 }
 
 void ZQ_INLETMIXERFWD::starts(vandor::Starter& s) {
-  vandor::inlet_mixing::StartFromWhatEnters(s, *this, 8, 9);
+  vandor::inlet_mixing::StartFromWhatEnters(s, *this);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_INLETMIXERFWD)

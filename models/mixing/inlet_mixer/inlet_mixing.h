@@ -93,23 +93,19 @@ void PressureMinimum(M& m, Mixer& x, int number) {
 
 // The start from what enters, by the mixing statements themselves: FIN
 // from the feeds' flows, ZIN and HIN from the feeds' (by whichever form
-// the total takes), and PIN from the feeds' pressures (statement
-// `minimum`) or, pressure driven, from the first feed's, the feeds'
-// pressures from PIN (statement `ties`).  Only these statements: a
-// vessel built on the mixer walks its own after them.
+// the total takes), and PIN from the feeds' pressures (their minimum) or,
+// pressure driven, from the first feed's, the feeds' pressures from PIN
+// (their ties).  Only these quantities: a vessel built on the mixer walks
+// its own after them.
 template <class Mixer>
-void StartFromWhatEnters(Starter& s, Mixer& x, int ties, int minimum) {
+void StartFromWhatEnters(Starter& s, Mixer& x) {
   using vandor::dsl::each;
-  s.give(1, x.FIN);
-  for (const char* c : each(x.ComponentList))
-    for (int k : {2, 3, 4}) s.give(k, x.ZIN(c));
-  for (int k : {5, 6, 7}) s.give(k, x.HIN);
-  if (x.PDRIVEN.v()) {
-    s.give(ties, x.PIN);
-    for (const char* j : each(Feeds(x))) s.give(ties, x.IN_F.CONNECTION(j).P);
-  } else {
-    s.give(minimum, x.PIN);
-  }
+  s.give(x.FIN);
+  for (const char* c : each(x.ComponentList)) s.give(x.ZIN(c));
+  s.give(x.HIN);
+  s.give(x.PIN);
+  if (x.PDRIVEN.v())
+    for (const char* j : each(Feeds(x))) s.give(x.IN_F.CONNECTION(j).P);
 }
 
 }  // namespace vandor::inlet_mixing

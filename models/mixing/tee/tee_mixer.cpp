@@ -220,8 +220,8 @@ void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
   s.give("PDInP", P_IN);
   s.give("Pintee", P);
   s.give("khflow", KH);
-  for (const char* c : vandor::dsl::each(ComponentList)) s.give(148, ZLEG(c));
-  s.give(149, HLEG);
+  for (const char* c : vandor::dsl::each(ComponentList)) s.give(ZLEG(c));
+  s.give(HLEG);
   // The leg's flash (one phase's properties through its ties), its
   // density and molar weight from its phases.
   vandor::tee::LegStarts(s, *this);
