@@ -315,6 +315,11 @@ std::vector<RunCase> Runs() {
   for (const Fluid* fluid : {&kMethanolWater, &kPentaneHexane})
     for (bool duty : {false, true})
       for (double relTol : {1e-6, 1e-9}) v.push_back({9, true, duty, relTol, 1.1, fluid});
+  // Nine trays without the tee on each fluid, steps of 20 % at the ends of
+  // the tolerances' range.
+  for (const Fluid* fluid : kFluids)
+    for (bool duty : {false, true})
+      for (double relTol : {1e-4, 1e-10}) v.push_back({9, false, duty, relTol, 1.2, fluid});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Steps, SmallColumnRun, ::testing::ValuesIn(Runs()),
