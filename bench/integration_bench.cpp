@@ -16,29 +16,7 @@
 // also runs with 100 and 10,000 tanks at 1e-6, for the growth of the cost
 // with its length.
 //
-// Each run reports its steps, error-test failures, Newton iterations,
-// Jacobian evaluations (each also per step), its cost per step and the
-// distance of its final state to a run of the same integrator at
-// tolerances 1,000 times tighter: in units of the requested tolerance
-// (largest and root mean square, both at most 1 when the run's accuracy
-// holds) and, to compare runs at different tolerances, in units of
-// 0.01 + |x| alone ("error").  The time is the CPU time of the stepping
-// alone; the host's set-up (the flowsheet's build, and the assembly and
-// initialisation solve of the integrator's Start) is reported apart from
-// it, and its counts are left out.
-//
-// Beside its own figures, a host run reports its steps over the plain
-// integrators' at the same tolerance (steps/cvode, steps/ida) and at the
-// same final error (steps/cvode same error, steps/ida same error: the
-// plain integrator's steps interpolated, in log steps over log error,
-// between its runs at the two relTol of 1e-2 ... 1e-10, in decades, whose
-// errors enclose the host's); and every chain run, its cost per step and
-// set-up over those of the chain ten times shorter run before it in the
-// same process, divided by ten (s/step growth/linear, setup growth/linear
-// and the set-up's two parts, build and start: 1 for a linear growth).
-// The counters' times are the fastest of the benchmark's iterations, the
-// least disturbed by the machine's other work (its Time column is their
-// mean).
+// More on it: README.md in this folder, section "integration_bench.cpp".
 #include <benchmark/benchmark.h>
 
 #include <time.h>

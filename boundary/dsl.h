@@ -1,51 +1,10 @@
 // The equation language.  Include it only in the file that defines a
 // class's equations (VR_DEFINE_EQUATIONS); everything here is templates.
+// It offers the statements of an equations body (m.block, m.eq, m.cond,
+// m.call, m.connect, m.refuseAnswer, m.refuseGiven) and the expressions,
+// functions and conditions they are written in.
 //
-// An equations body:
-//
-//   template <class M>
-//   void ZQ_POWERLAW::equationsBody(M& m) {
-//     using namespace vandor::dsl;
-//     m.block(1, [&] {
-//       for (int r : each(REACTIONS))
-//         for (const char* c : each(ComponentList))
-//           m.eq(3, CONC(c, r) == Z(c, r) * RHO(r));
-//     });
-//     m.block(2, [&] {
-//       for (int r : each(REACTIONS))
-//         for (const char* c : each(ComponentList))
-//           m.cond(7, EXPONENT(c, r) > RTOL,
-//                  [&] { m.eq(7, CONCA(c, r) == CONC(c, r)); },
-//                  [&] { m.eq(8, CONCA(c, r) == CONC(c, r) + RTOL); });
-//     });
-//   }
-//
-// Statements: m.block(k, body) for top-level block k (its number is fixed:
-// an empty block keeps it); m.eq(n, e) for statement n ("ZQ_Eqn<n>") or
-// m.eq("name", e); m.cond(n, condition, then, else) for a run-time
-// conditional "ZQ_If<n>", or m.cond("name", ...) for one with a name of its
-// own (an else-if chain nests the next m.cond in the else branch);
-// m.call<P>(...) for a procedure call; m.connect(...) for a connection;
-// m.refuseAnswer(...) and m.refuseGiven(...) for an answer, or given
-// values, that cannot be (boundary/eq_mode.h).
-// Loops and tests decided from parameters are plain C++; loops run over
-// each(set), which walks the set without copying it.
-//
-// Expressions: variables and parameters of the model are operands as they
-// are; int and double literals keep their kind; -1.0 is one literal.
-// lhs == rhs is an equation (its residual lhs - rhs), single(x) an equation
-// x = 0, any other expression is the residual as written.  Functions: sqr,
-// sqrt, exp, ln, log10, abs, sin, tanh, pow, max, min, delay, time(),
-// index(i) (a loop index as a term), sum/prod/setmax/setmin over one or
-// more nested sets (an inner set may be a function of the outer indices,
-// such as without(S, j), S less the element j that a walk of S gave).
-// Conditions: < > <= >= on values, option == "text" / != "text" or
-// "text" == option / != option (case ignored, sent in the written order),
-// && and ||.
-//
-// The function templates are declared inline: the model units are compiled
-// at a level that inlines only what is so declared (CMakeLists.txt), and
-// inline functions stay out of the library's exports.
+// More on it: README.md in this folder, section "dsl.h".
 #pragma once
 #include <cfloat>
 #include <charconv>

@@ -1,57 +1,10 @@
-// The model frame: what every container class of the library shares.
+// The model frame: what every container class of the library shares.  A
+// model class derives from ZQ_Frame<itself, its base> and supplies only what
+// is its own (members, dims, defaults, assignments, starts); the frame gives
+// the host operations (Construct, SetDims, ExecuteAssignments, ExecuteStarts,
+// CheckAnswer, CheckGiven, identity) their fixed shape.
 //
-// A model class derives from ZQ_Frame<itself, its base> and supplies only
-// what is its own:
-//
-//   class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL> {
-//    public:
-//     explicit ZQ_POWERLAW(bool construct = true) { if (construct) Construct(); }
-//     static const char* ZQ_ContainerId() { return "Model POWERLAW\t2006.5"; }
-//
-//     ZQ_INTEGERPARAMETER NR;          // members in declaration order
-//     ZQ_INTEGERSET REACTIONS;
-//     ...
-//     template <class R> void members(R& r) {       // registration order
-//       r(NR, "NR", "Number of reactions");
-//       r(REACTIONS, "REACTIONS", nullptr);
-//       r.port(IN, "IN", nullptr, ZQ_DirInput);
-//     }
-//     void dims() { (*QH).SetDim(*REACTIONS); }     // optional
-//     template <class A> void globalDefaults(A& a); // optional
-//     template <class A> void internalSets(A& a);   // optional
-//     template <class A> void assignments(A& a);    // optional
-//     void starts(vandor::Starter& s);               // optional
-//   };
-//
-// The frame then gives the host operations their fixed shape:
-//  - Construct: the base's Construct, then every member registered in the
-//    order `members` lists them (global links first, internal index sets
-//    directly before their array), one HostPortType or UnsetIsToBeExported
-//    per port;
-//  - SetDims: the class's own arrays (`dims`), then the base's;
-//  - ExecuteAssignments(level, context): the base with level - 1, the
-//    global-link defaults, then two passes over the internal index sets
-//    with the body between them; the base's result is returned;
-//  - ExecuteStarts: the base's, then the class's start list (`starts`,
-//    boundary/starts.h) on the record of its equations, made first where
-//    no evaluation has made it yet;
-//  - CheckAnswer: the base's, then the refusals (refuseAnswer) in force
-//    in the class's record at the values a solve reached;
-//  - CheckGiven: the base's, then the refusals of given values
-//    (refuseGiven) in the class's record whose values a solve is given;
-//  - identity: ZQ_DefaultDESCRIPTION is the class's ZQ_ContainerId, and
-//    ContainerDerivesFrom compares the whole text case-insensitively before
-//    asking the base.
-// A class built on another model class of the library (ZQ_REACTORBASE on
-// ZQ_INLETMIXERFWD) does not run the hooks it inherits from that base at
-// its own level: the base runs them once, through its frame, with its own
-// bookkeeping
-// (first group, equation and non-zero counts), one assignment level lower;
-// its own groups follow the base's and its non-zeros are counted from
-// where the base left the row cursor.
-// The constructor of the class builds the base with its construct flag
-// false (the frame does that) and calls Construct at its end when its own
-// flag is set, so Construct runs exactly once per object.
+// More on it: README.md in this folder, section "frame.h".
 #pragma once
 #include <climits>
 #include <new>

@@ -12,15 +12,7 @@
 // under its conditional; which one is in force is decided on every
 // evaluation, as before.
 //
-// What is recorded can only change with the structure: the elements of an
-// array exist from one build to the next, and the frame forgets the record
-// whenever the host builds (dimensions, assignments, set-up, pattern) or a
-// solve takes the values into its array or gives them back.  A
-// body that forms an operand from a value outside the equation language
-// (a literal computed from a variable, a plain C++ test of a value) would
-// be frozen at the record; the check mode below records afresh on every
-// evaluation and reports any difference, which the conformance check of
-// every model runs.
+// More on it: README.md in this folder, section "program.h".
 #pragma once
 #include <cstddef>
 #include <cstdint>

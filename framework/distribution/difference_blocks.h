@@ -3,30 +3,7 @@
 // own distribution share them.  Include only where a class's equations are
 // defined (it brings the equation language).
 //
-// A view gives the distribution's quantities and its domain's layout:
-//   value(i), ddx(i), d2dx2(i), idx(i), direction(i)  // quantities at node i
-//   int hoxd();           // the distribution's own highest derivative order
-//   int hoxdu();          // highest derivative order whose equations are written
-//   bool integrals();     // "idx" asked for
-//   bool smoothing();     // the domain's USESMOOTHING is "Yes" (case ignored)
-//   int sections();       // the domain's section count
-//   Section& section(k);  // k = 1 .. sections(), with the members of
-//                         // ZQ_SECTIONDATAMODEL
-//   int polyPoints();     // the domain's NUMPOLYPOINTS
-//
-// Every block runs three passes over the sections in order: first
-// derivatives (hoxdu > 0), second derivatives with the section joins
-// (hoxdu > 1), integrals ("idx").  A section k covers the nodes
-// f .. f + n (f its first node, n its interval count) and its step h is a
-// term of every equation that uses it.  The node f of a section after the
-// first is the last node of the section before, which gives it its DDX
-// equation; with second derivatives the section itself gives DDX(f) a
-// second, one-sided equation, so the slopes from both sides agree at a
-// join, where no D2DX2 equation is written.
-//
-// Conditional rows (BFD1, BFD2 without smoothing) take their first branch
-// where DIRECTION(i) >= 0 and their second otherwise; a DIRECTION that is
-// not a number takes the second.
+// More on it: README.md in this folder, section "difference_blocks.h".
 #pragma once
 #include <string>
 

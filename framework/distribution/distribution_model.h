@@ -15,35 +15,7 @@
 // of its own whose elements derive from ZQ_REALVARIABLE (pressures,
 // enthalpies), which then keep their own type's bounds and defaults.
 //
-// Eleven equation groups are always taken, first + 1 .. first + 11: the
-// integral start, then one per method in the order "BFD1", "BFD2", "FFD1",
-// "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"; only the
-// domain's method (case ignored) fills its group.  The blocks themselves
-// are difference_blocks.h and collocation_blocks.h.
-//
-// Unknowns: a variable in no equation is no unknown.  That covers DDX(0)
-// when HIGHESTORDERXDERIVATIVEUSED is 0 (the set keeps node 0), and D2DX2
-// at a section join, which lies in the domain's INTERIOR under a first-
-// order layout but gets no equation.
-//
-// Set-up refuses a section too short for its method's stencils ("BFD2"
-// and "CFD4" need four intervals, "UBFD4" eight, "FFD2" and "CFD2" two,
-// and the methods that integrate over elements of two or four intervals
-// sections covered by them when "idx" is asked), and a collocation method
-// whose NUMPOLYPOINTS is not its own (1, 2, 3): the message names the
-// distribution, the section, the method and the interval count (or
-// NUMPOLYPOINTS), and the domain is left as it is.
-//
-// Starts ("BFD1" and "FFD1"): each first derivative its row gives once
-// the nodes the row weighs are known.  A smoothed "BFD1" row reads both
-// neighbours, weighted by DIRECTION and 1 - DIRECTION: at a DIRECTION of 1
-// (or 0) the node it weighs by 0 is not waited for, so that a holder's
-// walk can step along the domain node by node (the row itself is as it
-// is).  The walk's own order (follow) is not taken: it would give such a
-// node from a row that weighs it by 0, at whatever value it holds.
-//
-// Hooks and equations are defined in distribution_model_body.h, included
-// only where a distribution class is instantiated.
+// More on it: README.md in this folder, section "distribution_model.h".
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"

@@ -2,28 +2,7 @@
 // domain view so that the library's domain models and the system library's
 // own domain share it.
 //
-// A view gives the domain's members by role (each a reference; sections
-// and array elements by index, null or a sentinel while they do not exist):
-//   ZQ_REALPARAMETER& length(), spacing();
-//   ZQ_INTEGERPARAMETER& sections(), minNodes(), polyPoints(),
-//                        highestOrder(), endNode();
-//   ZQ_STRINGPARAMETER& method(), smoothing();
-//   ZQ_INTEGERSET& interior();
-//   Section* section(int i);            // null while section i is missing
-//   ZQ_REALPARAMETER& value(int k), polyPoint(int p);
-//   std::string name();                  // for messages
-// where Section has the members of ZQ_SECTIONDATAMODEL.
-//
-// Every statement reads its operands back from the members after the
-// statements before it, so a value of higher rank (a user's, a holder's)
-// is the one the layout follows.  A value that would make the arithmetic
-// divide by zero or turn an infinite quotient into an integer stops the
-// placement before that division: the domain then keeps node 0 only and no
-// interior nodes, and a message names it.  It keeps no sections either,
-// unless the value was found in a section: sections are made only at the
-// end of the round that sized them, so dropping them would let the next
-// round lay the domain out without them and the one after make them
-// again, a layout that never settles.
+// More on it: README.md in this folder, section "node_placement.h".
 #pragma once
 #include <cmath>
 #include <string>

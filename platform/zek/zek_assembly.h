@@ -16,26 +16,7 @@
 // variable's bounds, or sits at a lower bound its type leaves out (a
 // diameter of 0): one message names each with its value and range.
 //
-// A multiport registered as required (its description holds "(Required")
-// without a connection is refused, naming the model and the port.
-//
-// Steady state: every time derivative is 0 and not an unknown; a variable
-// with specification 2 (initial) or 8 (rate-initial) is free.  A system
-// that is not square is refused with the whole over- or under-determined
-// block of the coarse decomposition first (the block the imbalance
-// points to leads): its unknowns, any of which a specification could
-// take, or the variables given in it, then its equations; after them
-// the variables without equations or the surplus equations that a
-// maximum matching of equations to unknowns happens to leave over, by
-// model and member.  The block names the specification that makes an
-// equation surplus even where the matching leaves over another equation.
-// The matching (SuiteSparse BTF; the report's own, chosen for its
-// leftovers, with bounded work) and the rest of the set-up take time near
-// linear in the entries on a flowsheet's long chains.
-//
-// Solve builds the flowsheet again when something that shapes it changed
-// since the last solve (options, parameters, specifications, sets, lists),
-// keeping the current values as the start: a warm start.
+// More on it: README.md in this folder, section "zek_assembly.h".
 #pragma once
 #include <map>
 #include <string>

@@ -12,15 +12,7 @@
 // older than the longest span asked of an expression are dropped as time
 // goes on.
 //
-// A step of an operand (its two sides kept at one time, at a restart)
-// reaches the delayed answer a span later, where the equations jump.  No
-// step of the integration is to straddle that: until the integrator is
-// told it has arrived (a root of t - span - t_step, Arrive), the answer
-// holds the step's earlier side, so the equations stay smooth up to the
-// arrival and past it, and the run restarts there on the later side.
-//
-// The hook is process-wide: the history made last answers it, and an
-// object of another flowsheet is answered at its current value.
+// More on it: README.md in this folder, section "zek_delays.h".
 #pragma once
 #include <cmath>
 #include <map>

@@ -3,66 +3,7 @@
 // and component lists, and the builder that gives every object its links,
 // dimensions and assignments.
 //
-// Build rounds.  Build() repeats rounds until nothing changes.  One round
-// takes the global structures first, then every top-level model, and each
-// object before its sub-models (members that are containers, container
-// elements of arrays, objects linked to virtual slots), each as:
-//   link resolution, SetDims, ExecuteAssignments, link resolution.
-// A sub-model created during a round (an element whose index appeared, a
-// sub-model behind a presence set) gets its holder's assignments in the
-// next round: rounds go on until no set value, link, specification, option
-// or parameter value and no element count changes.  At most `maxRounds`
-// rounds run; when the structure still changes then, Build fails and names
-// what still changed.  After the rounds a text the user gave must be one
-// of its member's valid values, where the rounds gave it a list (a value
-// set before the first build met none); the failure names the path and the
-// value.  Every external reference and global link must be linked; the
-// failure names the model, the member and the name of each one that is
-// not.
-//
-// Assignment precedence, whatever order statements run in:
-//   a value the user sets (SetValue, SetSpec)
-//   > a holder's assignment into its sub-model
-//   > the sub-model's own assignment > its base class's.
-// Levels carry this: top-level objects assign at level kTopLevel, a
-// sub-model kLevelStep below its holder, and a base class one below the
-// class (the frame does that); at equal level the later statement wins.
-//
-// Rebuilds.  Every Build after the first forgets the ranks of earlier
-// assignments and puts specifications and bounds back to their types'
-// defaults (where no user set them), so that defaults an option no longer
-// asks for do not linger.  It also forgets what only assignments gave:
-// every parameter, option, set and valid list (array elements included)
-// whose value an assignment gave and that no assignment of the rebuild's
-// first round gives again goes back to its type's default after that
-// round (a set to the empty set), and later rounds follow from there.  The
-// reset waits for the end of the first round so that an array over a set
-// that is assigned the same value again keeps its elements and their
-// state.  User values stay.  Variables keep their current values: value
-// assignments only reach variables created by the rebuild and fixed
-// inputs nobody has touched since the last build.  Assignments run only
-// in Build, never during a solution.
-//
-// Links.
-//  - External reference N of a sub-model: the member N of its holder, or
-//    the member the holder's ExternalsMap names for N; when that member is
-//    itself an external reference, its own target, hop by hop up the chain.
-//    The final target must be of the reference's type.
-//  - External reference of a top-level model (a model that has no holder):
-//    a member the flowsheet creates for that model and name, one each,
-//    never shared.  A one-index text array made this way is dimensioned
-//    over the model's component list; other arrays and sets are left for
-//    the user to dimension (StandIn gives them).
-//  - Global link N: the flowsheet-wide object named N, created on first use
-//    from the link's own type and shared by every model.
-//  - Virtual slot: the object of the type its text names (found through the
-//    model factories; it must derive from the slot's type), or the slot's
-//    default object when its text is empty.
-//  - Global-structure reference: the structure of that name when it is
-//    compatible, else its dummy instance with a diagnostic.
-//  - Component list: a model uses the flowsheet list it is given (UseList)
-//    or, by default, the list "Default"; a sub-model uses its holder's list
-//    unless its list was assigned a name.
+// More on it: README.md in this folder, section "zek_flowsheet.h".
 #pragma once
 #include <map>
 #include <memory>

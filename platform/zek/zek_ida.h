@@ -12,53 +12,7 @@
 // the condition does), and so is the arrival of a step in a delay's
 // operand (zek_delays.h).
 //
-// Restarts (after a switch, or inputs changed between two calls) are made
-// consistent by IDACalcIC, the states held, with the exact Newton matrix
-// of that problem.  IDA predicts its first step along every unknown's y':
-// at the first start the algebraic unknowns' come from the equations'
-// derivative in time, at a restart they are 0.  A structure of higher
-// index has no such start; zek_ida_start.h gives it what start the
-// equations determine, and the Newton test of its steps.
-//
-// Where the adapter departs from IDA's defaults, and why:
-//   IDASVtolerances: the user's relTol, and absTol times each unknown's scale, or its size at the start if larger:
-//     a Reynolds number of 1e5 held to 1e-8 absolute asks, through zero, for more digits than its equations carry.
-//   IDASetLinearSolver with KLU on a sparse matrix, and IDASetJacFn: the step system's own Jacobian:
-//     the assembly gives every entry sparse, in a pattern fixed for the run (one symbolic analysis).
-//   IDACalcIC's matrix leaves out the entries of the states' values (the Jacobian function, at a restart):
-//     IDA's own is a step of 1/c_j, whose iteration needs c_j far beyond a stiff model's rates to converge.
-//   IDASetMaxNumItersIC(1), IDASetMaxNumJacsIC(40): a fresh matrix for each iteration of a consistent start:
-//     after an input's step the line search finds no descent on a stale matrix; 40 is IDA's default budget.
-//   IDASetId: the states are the differential unknowns:
-//     IDACalcIC solves for the algebraic unknowns and the states' derivatives with the states held.
-//   IDASetConstraints: an unknown bounded only by 0 on one side keeps its sign:
-//     a sign is all there is, and IDA keeps to it (other bounds fail an evaluation, below).
-//   IDASetMaxOrd, IDASetInitStep, IDASetMaxStep: the user's maximum order, first step and largest step:
-//     given in IdaSettings (the order's default is IDA's 5; the others only where given).
-//   IDASetMinStep, before each step: the user's minStep, or a unit of round-off in the larger of t and tStop:
-//     a shorter step leaves t where it is, and IDA fails it as too small rather than take such steps without end.
-//   IDASetStopTime with IDA_ONE_STEP: one step at a time, never past where the call ends:
-//     every accepted step is a point of the run, recorded and kept for the delays (zek_integrator.h).
-//   IDASetErrHandlerFn: IDA's error messages are kept, not printed:
-//     what IDA says of a failure is the error that Create, Restart and LastError give.
-//   IDASetNoInactiveRootWarn: no warning where a root function is 0 at the start:
-//     IDA's warnings are not the run's; the handler keeps its errors alone.
-// and where the structure is of higher index, only there:
-//   IDASetSuppressAlg: the algebraic unknowns stay out of the local error test:
-//     as IDA's guide advises; no consistent start determines them (a stage's vapour outflow at a fixed volume).
-//   SUNNonlinSolSetConvTestFn on IDA's Newton solver: IDA's test, the undetermined unknowns weighed by the step:
-//     a round-off error in theirs comes back divided by the step; two iterations at least (the rate does not carry),
-//     and two corrections both within what IDA's test takes after a new matrix converge (their ratio is round-off).
-//
-// What the adapter adds is what a model's equations need of any solver:
-// a residual that is not finite, or an unknown past one of its bounds by
-// more than the error test can tell apart (its tolerance times the root
-// of the number of unknowns: the test weighs a root mean square; over the
-// step for an unknown that no consistent start determines, which the
-// Newton test weighs by the step), is a recoverable failure (IDA cuts the
-// step);
-// an unknown bounded only by 0 on one side is held there by IDA's
-// constraints.
+// More on it: README.md in this folder, section "zek_ida.h".
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -16,13 +16,7 @@
 // the unknowns no start determines by the step, since a round-off error in
 // their equations comes back divided by it.
 //
-// The structure's index is Pantelides' (the times its most differentiated
-// equation is differentiated, and one): a restart makes a start of index 2
-// consistent (the impulse above), not one of more.
-//
-// All of it reads the adapter's map of the step system onto IDA's
-// unknowns and evaluates the equations through it; IDA itself is the
-// adapter's alone.
+// More on it: README.md in this folder, section "zek_ida_start.h".
 #pragma once
 #include <cstdint>
 #include <functional>

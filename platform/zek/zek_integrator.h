@@ -7,38 +7,7 @@
 // specification 2 held, specification 8 solved with its derivative held
 // at 0).
 //
-// The variable-step method is SUNDIALS IDA behind a thin adapter
-// (zek_ida.h, which lists where it departs from IDA's defaults), at the
-// tolerances given here.  Each call integrates to its end time (IDA's stop
-// time, set within 1e-12 of the end relative to max(1, |end|), which then
-// counts as the end: a sum of equal steps that falls short of it by
-// round-off leaves no sliver of a step for the next call); every accepted
-// step is a point of the run, recorded and kept for the delays.
-// Run-time conditions are IDA's root functions: where one changes, the
-// run stops at IDA's root, and where the model's branches then differ
-// from the last point's, IDA restarts there with IDACalcIC making the
-// algebraic unknowns and the states' derivatives consistent with the
-// states on the new branches.  The run restarts the same way where an
-// input changed between two calls (the residuals at the last point differ
-// from what they were when the last call ended), and where the solution
-// mode's change at the first step changes a branch.  A condition that
-// keeps changing without the run advancing is named.  Where IDA fails in
-// a structure of index 3 or more (given values that hold states through
-// derivatives of their equations: a gas pipe given its inlet's flow and
-// pressure) the failure says so, naming the states and the given values
-// that hold them, those changed since the last call alone where there
-// are such: a step of one moves the states at once, further than a
-// restart's impulse of the balances (index 2) takes them.
-//
-// The fixed-step method (zek_backward_euler.h) takes backward Euler steps
-// of exactly the given size with the host's Newton solver.
-//
-// During a step Time() is the time of the new point and SolutionMode() is
-// 2; in the initialisation solve they are 0 and 1.  Each restart starts
-// with the outputs of procedures that read nothing the solve changes (the
-// solution mode, a clock) at its time and mode, so that they start on
-// their branches.  While a run is under way it answers the delays of its
-// flowsheet (zek_delays.h).
+// More on it: README.md in this folder, section "zek_integrator.h".
 #pragma once
 #include <iosfwd>
 #include <memory>

@@ -1,27 +1,8 @@
-// Joints a composite model makes in its own ExecuteAssignments.
+// Joints a composite model makes in its own ExecuteAssignments: a holder
+// joins its own ports and its sub-models' ports with Connection(context,
+// level, seq, member, from, to), one joint per (holder, member).
 //
-// A holder joins its own ports and its sub-models' ports with
-// Connection(context, level, seq, member, from, to).  The host keeps one
-// joint per (holder, member):
-//  - ends: a port is itself; a multiport end gets the connection port named
-//    after the member (an element's index as text, "3" for IS6(3), or a
-//    scalar member's own name, "STEAM"), made on first use and found
-//    afterwards.  A name already taken on that multiport by another joint
-//    is refused and reported at the build, never merged;
-//  - effect: both ends read connected and a multiport's connection set
-//    gains the name (structural changes, so the build runs another round).
-//    The same joint made again changes nothing; the same member with other
-//    ends moves the joint, and a connection port it made goes;
-//  - tear-down: the flowsheet brackets each ExecuteAssignments call with
-//    BeginAssignments/EndAssignments, and every joint of the holder the
-//    call did not make again goes at its end.  A joint one of whose ends,
-//    its member or its holder is destroyed goes at that moment (the
-//    containable's destructor tells the host), so no pointer to a
-//    destroyed port is kept.  A port no joint holds any longer (and no
-//    joint of the flowsheet) reads unconnected;
-//  - equations: the holder's own connection statements find the joint by
-//    member and equate its resolved ends (ZQ_ModelType::Connection); the
-//    assembly writes rows for the flowsheet's joints only.
+// More on it: README.md in this folder, section "zek_joints.h".
 #pragma once
 #include <string>
 

@@ -2,24 +2,7 @@
 // F(x) = 0 given by callbacks, with a sparse LU (SuiteSparse KLU) for the
 // linear steps.
 //
-// Layers, each behind a small interface so the integrator can reuse them:
-//   NonlinearSystem  what the assembler implements: size, Jacobian pattern,
-//                    residuals, Jacobian values, names, scales, bounds;
-//   CscPattern       the Jacobian pattern in compressed columns, built once
-//                    per pattern from triplets (duplicates summed);
-//   LinearSolver     analyse a pattern once, factor, refactor with the same
-//                    pivot order, solve; KluSolver is the implementation;
-//   SolveNewton      the iteration: scaling, bounds (steps projected onto
-//                    them where shortening stalls), damping, Newton's
-//                    whole step from factors whose pivot ratio alone is
-//                    below the limit, then regularised
-//                    (Levenberg-Marquardt) steps where the Jacobian is
-//                    singular or the Newton direction finds nothing,
-//                    restarts from a start that cannot be evaluated, one
-//                    more attempt from the start solved block by block,
-//                    convergence on residuals and steps, and failures
-//                    reported as statuses naming equations and unknowns.
-//                    Nothing here throws.
+// More on it: README.md in this folder, section "zek_solver.h".
 #pragma once
 #include <cmath>
 #include <memory>

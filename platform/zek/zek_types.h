@@ -15,11 +15,7 @@
 // The host forgets the levels (ResetAssignmentLevels) when it rebuilds a
 // model's defaults.
 //
-// A rebuild forgets what only assignments gave: a parameter, option, set
-// or valid list whose value an assignment gave, and which no assignment of
-// the rebuild's first round gives again, goes back to its type's default
-// (RestoreUnassignedDefault).  The user's values stay, and so do variable
-// values.
+// More on it: README.md in this folder, section "zek_types.h".
 #pragma once
 #include <climits>
 #include <cmath>

@@ -13,12 +13,7 @@
 //  5. each group alone writes the same values at the same places as the
 //     full evaluation, and returns the same index.
 //
-// Adding a case is one line in the model's test file:
-//
-//   VR_CONFORMANCE(POWERLAW_molarity, {.type = "POWERLAW",
-//                                      .options = {{"CBASIS(1)", KRValue("Molarity")}}});
-//
-// Each case runs as a test named conformance/Check.Model/<name>.
+// More on it: README.md in this folder, section "conformance.h".
 #pragma once
 #include <functional>
 #include <ostream>

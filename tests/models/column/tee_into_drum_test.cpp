@@ -6,10 +6,8 @@
 // drum's feed flash and its own flash, the connection between them
 // carrying the tee's starts) lets Newton's method solve it in a few
 // iterations at every drum temperature from the bubble point to 20 K past
-// the feed's dew point; from the types' defaults it took 19 to 50 below
-// the dew point and failed at some, and past it (the stage's own flash
-// begun half liquid, the answer all vapour) 28 to 44 or not at all.  The drum's liquid
-// and vapour are those of Raoult's law at its temperature, past the dew
+// the feed's dew point.  The drum's liquid and vapour are those of
+// Raoult's law at its temperature, past the dew
 // point the feed's vapour and the liquid that would begin to condense
 // from it, and their flows close the balance.
 //

@@ -1,26 +1,11 @@
 // The machines on the fluids each is meant for, from their defaults (only
-// what the README's list says a user gives):
-//  - the compression path on gases (hydrogen-rich at 40 to 100 bar, a
-//    light hydrocarbon gas at 20 to 40 bar, ammonia vapour, steam, carbon
-//    dioxide) by either step rule and method, the gas alone or through
-//    the flashes, and a wet gas two-phase all along: its polytropic
-//    efficiency against the hand integration of the same intervals by
-//    the package's enthalpies (the vapour an ideal gas, the phases by
-//    Raoult's law);
-//  - the intercooler on the holders' fluids, the compressors' discharges
-//    and a gas 0.5 K above its dew point, cooled to a temperature or by a
-//    duty, with the condensate knocked out, and pressure-driven through a
-//    calculated drop at 1e-3, 100 and 1e5 kmol/h: Raoult's law where two
-//    phases leave, the heat balance by the package's enthalpies, the flow
-//    from the drop's quadratic;
-//  - the pump's curves on liquids (light hydrocarbons at 20 and 30 bar,
-//    methanol and water, ammonia, water, a liquid 0.5 K below its bubble
-//    point) and the compressor's on gases, each read at the fluid's own
-//    flow by the package's densities (pressure-driven, the head of the
-//    pressure rise over the liquid's density), at 1e-3 and 1e5 kmol/h on
-//    curves scaled to the flow.
+// what models/machines/README.md lists as what a user gives): the
+// compression path, the intercooler, and the pump's and the compressor's
+// curves, each on a table of fluids, flows and methods.
 // Each row solves within 30 Newton iterations, its moles closing where it
 // has ports.
+//
+// More on it: README.md in this folder, section "machines_fluids_test.cpp".
 #include <gtest/gtest.h>
 
 #include <cmath>

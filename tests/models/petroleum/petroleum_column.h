@@ -9,26 +9,7 @@
 // kmol for its mol.  The published column's own equations integrated by
 // fixed-step RK4 (Published) are what its runs are compared with.
 //
-// What makes the models the published column:
-//  - methanol and ethanol at the one temperature where their vapour
-//    pressures stand in the ratio 1.6: every stage is held there, its
-//    pressure is the bubble pressure of its liquid and its duty is free,
-//    so Raoult's law gives y = 1.6 x / (1 + 0.6 x) exactly;
-//  - every stage's liquid and vapour flows are fixed at the constant molar
-//    overflow; the weir lengths and the trays' orifice coefficients they
-//    ask for follow;
-//  - each stage's holdup is held one of two ways (Holdup):
-//     - its vapour space fixed (VapourSpace, 5e-7 m3 by default: a vapour
-//       holdup under 1e-7 of the liquid's), the liquid the states leave
-//       beside it.  The vapour space is what is fixed, not the stage's
-//       volume: the liquid's volume grows as a stage turns richer in
-//       ethanol (its molar volume is 40 % larger than methanol's), and a
-//       fixed volume with 5e-7 m3 to spare fills up within 1e-4 h on the
-//       bottom stages, where the pressure is then left to no equation;
-//     - its liquid holdup ML fixed at the published holdup (Liquid), the
-//       weir length (trays and drum) or the level (reboiler) and the
-//       volume free: the vapour space follows from what the states hold
-//       beyond the liquid, `vapourSpace` at the start.
+// More on it: README.md in this folder, section "petroleum_column.h".
 #pragma once
 #include <gtest/gtest.h>
 

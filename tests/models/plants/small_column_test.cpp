@@ -8,26 +8,11 @@
 // and whose liquid is the column's product; a pool fire under the sump
 // adds its load to the sump's duty.
 //
-// All streams join port to port; the fire's load model has no ports, so
-// it reads the sump's level and gives the sump's duty by signals.  The
-// sump's QR, fixed by default, is freed for the fire's load.  The
-// condenser's UA (40 kW/K against 30 C) takes the whole vapour some 25 K
-// below its bubble point: at half that the condensate came out at its
-// bubble point, on the flash's kink, and Newton's method from the
-// defaults found no answer.  The start walk tears the column's loops at
-// its vapour from each stage up to the next (the reflux, the boilup and
-// the fire's duty besides), each torn stream first at the column's feed,
-// and goes round: two trays and nine, on each fluid, take 3 iterations
-// from the defaults at 80 to 120 % of the feed (with the torn streams at
-// their types' 10 kmol/h and an enthalpy of 0 no stage started, and they
-// took 38 to 48 iterations, none in 50 for nine trays at 80 %; torn at its liquids, with the tee and the
-// condenser walked at their types' pressure and the condenser without a
-// duty, 15 to 25, and nine trays of methanol and water or of pentane and
-// hexane did not solve).
-//
 // Besides benzene and toluene at 1.05 bar, nine trays of methanol and
 // water at 1.05 bar and of pentane and hexane at 3 bar, each fed half and
 // half just above its bubble point at the feed tray.
+//
+// More on it: README.md in this folder, section "small_column_test.cpp".
 #include <gtest/gtest.h>
 
 #include <algorithm>
