@@ -347,6 +347,34 @@ const std::vector<Starter::Reader>& Starter::readers(const eq::Program& record) 
   return list;
 }
 
+const ZQ_VarParam* Starter::lone(const eq::Program& record, const eq::Program::Found& f) {
+  if (Shot(record, f)) return nullptr;
+  eq::Program::operands(f, m_operands);
+  const ZQ_VarParam* single = nullptr;
+  for (const ZQ_VarParam* q : m_operands) {
+    if (q == nullptr || q == single || (known(*q) && !(g_deferHeldRates && HeldRate(*q)))) continue;
+    if (single != nullptr) return nullptr;
+    single = q;
+  }
+  return single;
+}
+
+Starter::Outcome Starter::give(ZQ_VarParam& unknown) {
+  if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
+  // The walk's own search, for U alone: the first equation in force, in
+  // the records' order, that reads U and no other unknown.
+  bool read = false;
+  for (const eq::Program* record : m_records) {
+    record->inForce(m_found);
+    for (const eq::Program::Found& f : m_found) {
+      if (Shot(*record, f)) continue;
+      if (lone(*record, f) == &unknown) return solve(f, unknown, true);
+      read = read || std::find(m_operands.begin(), m_operands.end(), &unknown) != m_operands.end();
+    }
+  }
+  return read ? Outcome::NotReady : Outcome::NotFound;
+}
+
 bool Starter::followOnce() {
   bool gave = false;
   for (const eq::Program* record : m_records) {
@@ -358,14 +386,7 @@ bool Starter::followOnce() {
     record->inForce(m_found);
     // The unknown equation f alone reads, where it reads one and gives it.
     auto gives = [&](const eq::Program::Found& f) -> const ZQ_VarParam* {
-      if (Shot(*record, f)) return nullptr;
-      eq::Program::operands(f, m_operands);
-      const ZQ_VarParam* single = nullptr;
-      for (const ZQ_VarParam* q : m_operands) {
-        if (q == nullptr || q == single || (known(*q) && !(g_deferHeldRates && HeldRate(*q)))) continue;
-        if (single != nullptr) return nullptr;
-        single = q;
-      }
+      const ZQ_VarParam* single = lone(*record, f);
       if (single == nullptr || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started)
         return nullptr;
       return single;

@@ -26,6 +26,12 @@
 //    a safeguarded Newton method on the equation's own residual and
 //    derivative, from the record the evaluations run (boundary/program.h),
 //    kept within U's bounds and within the bracket its signs have given;
+//  - give(U): the same on the equation in force that reads U with every
+//    other variable it reads known, as the walk's own order finds it (the
+//    first such in the records' order, where more than one does); U names
+//    the step, not its statement;
+//  - first(U...): give(U) for each in the order listed, then follow():
+//    a list that sets only the order some unknowns take;
 //  - shoot(statement, U, steps): U where the statement holds once `steps`
 //    (more steps of the walk, run at each trial value of U) have given
 //    the other unknowns it reads from U: the throat's pressure ratio of a
@@ -98,6 +104,17 @@ class Starter {
 
   Outcome give(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, true); }
   Outcome give(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, true); }
+  // The equation in force that reads U and nothing else not known (the
+  // first in the records' order where several do), solved for U as the
+  // statement's step solves it; NotFound where no equation in force reads
+  // U, NotReady where each that does reads another unknown.
+  Outcome give(ZQ_VarParam& unknown);
+  // These given in this order, then the walk's own order.
+  template <class... U>
+  void first(U&... unknowns) {
+    (give(static_cast<ZQ_VarParam&>(unknowns)), ...);
+    follow();
+  }
   Outcome guess(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false); }
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
   Outcome renew(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false, true); }
@@ -192,6 +209,9 @@ class Starter {
   Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context,
                   double from = NAN, const ZQ_VarParam* reads = nullptr);
   Outcome callAt(const char* name, int place);
+  // The unknown equation f of `record` reads alone (all else known), or
+  // null: none, several, or f is a shot's statement left to its trials.
+  const ZQ_VarParam* lone(const eq::Program& record, const eq::Program::Found& f);
   // One pass of the model's own equations and calls in force; whether it
   // gave a start.
   bool followOnce();

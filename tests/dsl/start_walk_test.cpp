@@ -147,6 +147,87 @@ void ZQ_TSTART::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSTART)
 VR_MODEL_EXPORTS(TSTART)
 
+// Steps that name their unknowns, not their statements.  Given A = 2,
+// B = 3 and the user's start C = 5 (C is 1 at the answer):
+//   "twice"   Y = 2 X + C      (9 from X and C's start)
+//   "x"       X = A            (2)
+//   "y"       Y = B + 2 C      (13 from C's start)
+//   "bounded" V^2 = X, V >= 1  (sqrt 2, not -sqrt 2, from -3)
+//   "branch"  X > 1: Q = 2 X, else Q = -X    (4)
+//   "tie"     SUB(1).U = X     (the sub-model's V = U^2 its own)
+// LISTED "Yes" gives unknowns one by one (alone, for their outcomes);
+// FIRST "Yes" lists Y, then X, then follows; neither, the walk's own order
+// alone.
+class ZQ_TGIVEU : public ZQ_Frame<ZQ_TGIVEU, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TGIVEU(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TGIVEU\t2006.5"; }
+  ZQ_REALVARIABLE A, B, C, X, Y, V, Q;
+  ZQ_YESNO LISTED, FIRST;
+  ZQ_INTEGERSET ZQ_SUB_SET1;
+  ZQ_ARRAY_I<ZQ_TSTARTSUB, ZQ_TSTARTSUB> SUB;
+  std::vector<Outcome> outcomes;
+  template <class R>
+  void members(R& r) {
+    r(A, "A", nullptr);
+    r(B, "B", nullptr);
+    r(C, "C", nullptr);
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(V, "V", nullptr);
+    r(Q, "Q", nullptr);
+    r(LISTED, "LISTED", nullptr);
+    r(FIRST, "FIRST", nullptr);
+    r(ZQ_SUB_SET1, "ZQ_SUB_SET1", nullptr);
+    r(SUB, "SUB", nullptr);
+  }
+  void dims() { (*SUB).SetDim(ZQ_SUB_SET1); }
+  template <class As>
+  void internalSets(As& a) {
+    a.set(1, ZQ_SUB_SET1, ZQ_IntSetValue(1, 1));
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(2, A.SPEC(), ZQ_Fixed);
+    a(3, A, 2.0);
+    a(4, B.SPEC(), ZQ_Fixed);
+    a(5, B, 3.0);
+    a(6, V.LOWER(), 1.0);
+    a(7, V, -3.0);
+  }
+  void starts(vandor::Starter& s) {
+    if (vandor::dsl::is(FIRST, "Yes")) return s.first(Y, X);
+    if (!vandor::dsl::is(LISTED, "Yes")) return;
+    s.alone("the test checks what each listed unknown's step gives");
+    outcomes.push_back(s.give(V));          // X not known yet
+    outcomes.push_back(s.give(SUB(1).V));   // only the sub-model's own statement reads it
+    outcomes.push_back(s.give(X));
+    outcomes.push_back(s.give(Y));          // "twice", the first that reads Y and nothing unknown
+    outcomes.push_back(s.give(V));
+    outcomes.push_back(s.give(Q));          // the branch in force
+    outcomes.push_back(s.give(C));          // the user's start
+    outcomes.push_back(s.give(X));          // known now
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TGIVEU::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("twice", Y == 2.0 * X + C);
+    m.eq("x", X == A);
+    m.eq("y", Y == B + 2.0 * C);
+    m.eq("bounded", sqr(V) == X);
+    m.cond(1, X > 1.0, [&] { m.eq("branch", Q == 2.0 * X); }, [&] { m.eq("branch", Q == -X); });
+    m.eq("tie", SUB(1).U == X);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TGIVEU)
+VR_MODEL_EXPORTS(TGIVEU)
+
 namespace {
 // A stand-in procedure y = x^2, declared like the library's; it evaluates
 // itself instead of calling a routine.
@@ -469,6 +550,57 @@ TEST_F(StartWalk, SolvesEachStatementForItsUnknownInTheListedOrder) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 1);
   EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-12);
+}
+
+// A step named by its unknown takes the equation in force that reads it
+// and nothing else unknown, the first in the record's order where two do:
+// Y from "twice" (X and C's start), not from "y".
+TEST(StartWalkByUnknown, SolvesTheFirstEquationThatReadsItAndNothingElseUnknown) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TGIVEU>(fs, "TGIVEU", TGIVEUFactory, "M"), nullptr);
+  ASSERT_TRUE(fs.SetValue("M.LISTED", KRValue("Yes")));
+  ASSERT_TRUE(fs.SetValue("M.C", KRValue(5.0)));
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  auto& t = *static_cast<ZQ_TGIVEU*>(fs.Model("M"));
+  const std::vector<Outcome> expected = {Outcome::NotReady, Outcome::NotFound, Outcome::Started,
+                                         Outcome::Started,  Outcome::Started,  Outcome::Started,
+                                         Outcome::Known,    Outcome::Known};
+  EXPECT_EQ(t.outcomes, expected);
+  EXPECT_EQ(t.X.v(), 2.0);
+  EXPECT_EQ(t.Y.v(), 9.0);
+  EXPECT_NEAR(t.V.v(), std::sqrt(2.0), 1e-13);
+  EXPECT_EQ(t.Q.v(), 4.0);
+  EXPECT_EQ(t.C.v(), 5.0);
+}
+
+// first(...) gives its unknowns in the order listed, then the walk's own
+// order gives the rest: Y first, from "y" (before X is known, "twice"
+// reads two unknowns), then X from "twice", the first equation that reads
+// X and nothing else unknown now (4, not A).  The walk's order alone
+// gives X first, then Y from "twice".
+TEST(StartWalkByUnknown, FirstSetsTheOrderThenFollows) {
+  struct Case {
+    const char* first;
+    double x, y;
+  };
+  for (const Case& c : {Case{"Yes", 4.0, 13.0}, Case{"No", 2.0, 9.0}}) {
+    zek::Flowsheet fs;
+    ASSERT_NE(vandor_test::AddModel<ZQ_TGIVEU>(fs, "TGIVEU", TGIVEUFactory, "M"), nullptr);
+    ASSERT_TRUE(fs.SetValue("M.FIRST", KRValue(c.first)));
+    ASSERT_TRUE(fs.SetValue("M.C", KRValue(5.0)));
+    ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+    auto& t = *static_cast<ZQ_TGIVEU*>(fs.Model("M"));
+    EXPECT_EQ(t.Y.v(), c.y) << "first " << c.first;
+    EXPECT_EQ(t.X.v(), c.x) << "first " << c.first;
+    // What follows from X, in either order.
+    EXPECT_NEAR(t.V.v(), std::sqrt(c.x), 1e-13) << "first " << c.first;
+    EXPECT_EQ(t.Q.v(), 2.0 * c.x) << "first " << c.first;
+    EXPECT_NEAR(t.SUB(1).V.v(), c.x * c.x, 1e-12) << "first " << c.first;
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(t.C.v(), 1.0, 1e-12);
+    EXPECT_NEAR(t.Y.v(), 5.0, 1e-12);
+  }
 }
 
 TEST(StartWalkProcedures, RunsEachCallInForceOnceItsInputsAreKnown) {
