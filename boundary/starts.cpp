@@ -107,6 +107,9 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
       continue;
     }
     lastGood = x;
+    // An equation that holds whatever U is here (U weighed by 0: a node a
+    // one-sided difference does not reach) gives U no start.
+    if (r == 0.0 && d == 0.0) break;
     if (r == 0.0) {
       u->SetValue(start);
       commit(x);

@@ -233,7 +233,6 @@ VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
 // start, or a duty not known keep the type's starts: the electrolyte
 // flash's composition is the true one.
 void ZQ_CONDENSER::starts(vandor::Starter& s) {
-  s.alone("followed, a two-tray column's start from the defaults did not solve");
   if (vandor::dsl::is(HEATOPT, "LMTD")) {
     if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(77, TMED_OUT, TMED_IN.v(), [&] { s.follow(); });
     if (!s.known(T) && s.known(VAPIN.T)) s.set(T, VAPIN.T.v());

@@ -491,6 +491,48 @@ void ZQ_TSHOOTLOOP::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSHOOTLOOP)
 VR_MODEL_EXPORTS(TSHOOTLOOP)
 
+// A difference row that weighs a node by 0, as a one-sided scheme's does:
+//   "difference"  D = A + C R, C = 0   (the hook guesses D = 2 from it)
+//   "later"       R = 3 A              (6)
+// Once D stands the difference row holds whatever R is: it gives R no
+// start, and the walk's order takes R from the row that reads it.
+class ZQ_TWEIGHED : public ZQ_Frame<ZQ_TWEIGHED, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TWEIGHED(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TWEIGHED\t2006.5"; }
+  ZQ_REALVARIABLE A, C, D, R;
+  template <class Rg>
+  void members(Rg& r) {
+    r(A, "A", nullptr);
+    r(C, "C", nullptr);
+    r(D, "D", nullptr);
+    r(R, "R", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, A.SPEC(), ZQ_Fixed);
+    a(2, A, 2.0);
+    a(3, C.SPEC(), ZQ_Fixed);
+    a(4, C, 0.0);
+    a(5, R, -1.0);
+  }
+  void starts(vandor::Starter& s) { s.guess("difference", D); }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TWEIGHED::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("difference", D == A + C * R);
+    m.eq("later", R == 3.0 * A);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TWEIGHED)
+VR_MODEL_EXPORTS(TWEIGHED)
+
 namespace {
 
 // The root of exp(y) + y = 6 by bisection, apart from the walk's method.
@@ -663,6 +705,15 @@ TEST(StartWalkShots, ALoopsEquationIsTheOneThatReadsTheNamedOperand) {
   EXPECT_NEAR(t.T1.v(), 2.0, 1e-10);
   EXPECT_NEAR(t.T2.v(), 3.0, 1e-10);
   EXPECT_NEAR(t.H2.v(), 6.0, 1e-10);
+}
+
+TEST(StartWalkOrder, AnEquationThatWeighsItsUnknownBy0GivesItNoStart) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TWEIGHED>(fs, "TWEIGHED", TWEIGHEDFactory, "M"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  auto& t = *static_cast<ZQ_TWEIGHED*>(fs.Model("M"));
+  EXPECT_EQ(t.D.v(), 2.0);
+  EXPECT_EQ(t.R.v(), 6.0);
 }
 
 // Within a trial the walk's own order goes round while a round gives

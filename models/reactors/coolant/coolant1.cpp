@@ -677,7 +677,12 @@ void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
                      vandor::NameInSet(CVALIDPHASES.v(), ZQ_StrSetValue("Vapor-Liquid-Liquid\"Vapor-Only\"")) != 0;
   const Method method = vandor::distribution::MethodOf(XLEN.DISCRETIZATIONMETHOD.v());
   const int e = ENDNODE.v();
-  if ((!co && !counter) || !fixed || e < 1 || (method != Method::BFD1 && method != Method::FFD1)) return;
+  // True components: the walk's order starts the inlet node's electrolyte
+  // state, and a central scheme leaves the other nodes' flows at their
+  // defaults; Newton from that mix did not converge (from the defaults in
+  // 17 to 52 steps).
+  if (!fixed) return s.alone("an inlet node started against defaults elsewhere did not solve");
+  if ((!co && !counter) || e < 1 || (method != Method::BFD1 && method != Method::FFD1)) return;
   const id::Balances along = id::BalancesOf(XLEN.DISCRETIZATIONMETHOD.v(), e, counter);
   auto& h = H.Own<0>();
   auto& p = P.Own<0>();
@@ -705,6 +710,5 @@ void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
   if (is(CVALIDPHASES, "Liquid-Only")) march(PLIQ);
   if (is(CVALIDPHASES, "Vapor-Liquid")) march(PFLASH2);
   if (is(CVALIDPHASES, "Vapor-Liquid-Liquid")) march(PFLASH3);
-  s.follow();
 }
 VR_MODEL_EXPORTS(TUBREX_COOLANT1)
