@@ -107,7 +107,6 @@ class ZQ_FIRECALCS : public ZQ_Frame<ZQ_FIRECALCS, ZQ_GENERICMODEL> {
   };
   Layout CurrentLayout(bool final) const;
 
-  void starts(vandor::Starter& s) { s.alone("followed, a two-tray column from the defaults did not solve"); }
   VR_EQUATIONS;
 
  private:
