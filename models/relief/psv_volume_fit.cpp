@@ -396,7 +396,7 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   // down to 0.  Beyond the root the residual falls without end, so the
   // search comes from the top of the exponent's range.
   s.guess("resid_zero", RESID);  // a guess: the shot's statement reads RESID, 0 at the root
-  s.shoot("sim_beta_x_fit_resid", SIM_BETA_X, kLargestExponent, [] {});
+  s.shoot("sim_beta_x_fit_resid", SIM_BETA_X, kLargestExponent, [] {});  // a shot: the root sought
   // The slope, the factor and the copies handed out follow from it.
 }
 VR_MODEL_EXPORTS(PSV_SPECVOLC)
