@@ -280,25 +280,30 @@ class ZQ_Frame : public Base {
 
   // The start walk of this class and the frames below it, theirs first.
   // A list's follow() walks the records of every level (a variable may
-  // follow from an equation of the class it derives from).
-  int walkStarts() {
+  // follow from an equation of the class it derives from).  `above`: a
+  // class derived from this one walks too, and follows every level's
+  // records after its own hook.
+  int walkStarts(bool above = false) {
+    constexpr bool walks = vandor::Own_starts<Derived, Base, vandor::Starter>() ||
+                           vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>();
     int r;
-    if constexpr (requires(Base& b) { b.walkStarts(); })
-      r = Base::walkStarts();
+    if constexpr (requires(Base& b) { b.walkStarts(true); })
+      r = Base::walkStarts(above || walks);
     else
       r = Base::ExecuteStarts();
     if (r < 0) return r;
     // The class's own hook first where it has one, and then, or in its
     // place, the order its equations give (follow), unless the hook says
-    // its list must stand alone.
-    if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>() ||
-                  vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
+    // its list must stand alone.  Below a class that walks, the follow is
+    // that class's, after its hook: a base's order would give first what
+    // the derived class's list gives otherwise.
+    if constexpr (walks) {
       return guarded("ExecuteStarts", kFailed, [&] {
         std::vector<const vandor::eq::Program*> records;
         if (int failed = programs(records); failed < 0) return failed;
         vandor::Starter s(*this, m_program, std::move(records));
         if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>()) self().starts(s);
-        if (s.followsAfter()) s.follow();
+        if (s.followsAfter() && !above) s.follow();
         return r;
       });
     }

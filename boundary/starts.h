@@ -1,12 +1,11 @@
-// The start walk: a model's starts from its own equations.
-//
-// A start that depends on the inputs is never a second, plain-code copy of
-// an equation.  Before a solve the frame walks every model (ExecuteStarts,
-// which the host calls after the set-up and pattern) in the order its
-// equations give (follow(), below): each equation in force that reads one
-// unknown not yet known gives it, each sub-model walks once its holder has
-// given what it can.  A model names, in a hook of its own, only what that
-// order cannot give, in the order its unknowns follow from one another
+// The start walk: a model's starts from its own equations, never a second,
+// plain-code copy of one.  Before a solve the frame walks every model
+// (ExecuteStarts, which the host calls after the set-up and pattern): the
+// model's `starts` hook where it has one, then, or in its place, follow(),
+// the order its equations give (each equation in force that reads one
+// unknown not yet known gives it, each call whose inputs are known starts
+// its outputs, each sub-model walks once its holder has given what it can).
+// A hook lists only what follow() cannot give, each step with its reason:
 //
 //   void starts(vandor::Starter& s) {
 //     s.guess(21, PLEG);                   // a loop's first value
@@ -15,69 +14,10 @@
 //     });
 //   }
 //
-// and the frame follows the equations' order after the hook (or in its
-// place, where the model has none).  A hook whose list must stand alone
-// says so, with its reason: s.alone("why").  A step
-//  - give(statement, U): the equation of that statement that has U among
-//    its operands (the first such in force at the current values) is solved
-//    for U at the current values, when U is not known and every other
-//    variable it reads is: an explicit form U == rhs is its value at once
-//    (one step of the method below lands on it), an implicit scalar form by
-//    a safeguarded Newton method on the equation's own residual and
-//    derivative, from the record the evaluations run (boundary/program.h),
-//    kept within U's bounds and within the bracket its signs have given;
-//  - give(U): the same on the equation in force that reads U with every
-//    other variable it reads known, as the walk's own order finds it (the
-//    first such in the records' order, where more than one does); U names
-//    the step, not its statement;
-//  - first(U...): give(U) for each in the order listed, then follow():
-//    a list that sets only the order some unknowns take;
-//  - shoot(statement, U, steps): U where the statement holds once `steps`
-//    (more steps of the walk, run at each trial value of U) have given
-//    the other unknowns it reads from U: the throat's pressure ratio of a
-//    relation that also reads the throat's state, which the throat's flash
-//    gives at that ratio.  A secant method, within U's bounds and the
-//    bracket its signs have given, from U's start; the steps' starts at a
-//    trial are taken back at the next (zek::BeginStartTrial), follow() in
-//    them leaves the shot's statement to the trial, and they run once more
-//    at the root, for good (at once at U's value where U is known);
-//  - guess(statement, U): the same whatever the other variables hold, a
-//    first value that breaks a loop of the statements (a leg's pressure
-//    before the drop its densities give);
-//  - renew(statement, U): as guess, and where U holds a solve's value
-//    (and nothing else made it known) the statement's at the current
-//    values in its place: a quantity that a model's defaults read at the
-//    inputs as they stand now, not as they stood at the last solve;
-//  - call(statement): the procedure statement's routine, run once at the
-//    current values when every input it reads is known, starts the
-//    outputs that are not (each call of the statement in force: a loop's
-//    elements, the branch the values take);
-//  - sub(model): the sub-model's own starts, now that its inputs have
-//    theirs;
-//  - follow(): the order the equations in force give, for all the list
-//    leaves (below Starter::follow);
-//  - ties(model[, statement]): each tie of the holder to the sub-model
-//    (of that statement only, where one is named), an equation in force
-//    that reads one member of the sub-model and one variable outside it,
-//    gives whichever of the two is not known from the other; tied(model):
-//    its ties, sub(model), then its ties again for what it gave back;
-//  - set(U, value): a start the model takes from elsewhere than its
-//    statements: what its procedures give, as their property package
-//    answers at plain values (the flashes' split and phase properties);
-//  - replace(U, value): as set, over U's start where the user or a solve
-//    gave it (never an input, nor a start of this walk): a value the
-//    model's state fixes more firmly than that start (a flash's
-//    temperature where its enthalpy is fixed);
-//  - preset(U, value): the model's default of an input U that is not free
-//    (a fixed scaling factor from the other inputs' values), written at
-//    each walk unless the user set U or anyone changed it since the model
-//    last gave it (zek::DefaultGiven); a free U takes it as its start.
-// Known (zek::StartKnown): a quantity that is no variable, a variable that
-// is fixed (one of spec Initial only at a run's initialisation, which holds
-// it at its initial value), one the user or a solve gave a value, one
-// started earlier in this walk.  A step whose unknown is known, whose statement is not in
-// force or not found, or whose method does not converge leaves the unknown
-// as it was: a start is never an error.
+// A hook whose list must not be followed says why: s.alone("why").  The
+// step kinds (give, first, shoot, guess, renew, call, sub, ties, set,
+// replace, preset) and what counts as known: boundary/README.md.  A step
+// that cannot run leaves its unknown as it was: a start is never an error.
 #pragma once
 #include <cmath>
 #include <type_traits>

@@ -30,7 +30,6 @@ void ZQ_INLETMIXERFWD::equationsBody(M& m) {
 
 void ZQ_INLETMIXERFWD::starts(vandor::Starter& s) {
   vandor::inlet_mixing::StartFromWhatEnters(s, *this, 8, 9);
-  s.alone("followed before a reactor's own list, a true-basis vessel's start (the answer) took 5 iterations");
 }
 
 VR_DEFINE_EQUATIONS(ZQ_INLETMIXERFWD)
