@@ -16,8 +16,8 @@
 //
 // A hook whose list must not be followed says why: s.alone("why").  The
 // step kinds (give, first, shoot, guess, renew, call, sub, ties, set,
-// replace, preset) and what counts as known: boundary/README.md.  A step that cannot
-// run leaves its unknown as it was: a start is never an error.
+// replace, preset) and what counts as known: boundary/README.md.  A step
+// that cannot run leaves its unknown as it was: a start is never an error.
 #pragma once
 #include <cmath>
 #include <type_traits>

@@ -298,12 +298,12 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   // slip volume from the state the holder gave it.
   s.tied(FIT_SPECVOL);
   s.call("Critical_Flux_calc");
-  s.give(69, P_CRIT);
-  s.give(57, X0O);
-  s.give(59, ETA_OUT);
-  s.give(61, V_OUT);
-  s.give(66, ZETA_FORM);
-  s.give(67, SIGMA_STAR);
+  s.give(P_CRIT);
+  s.give(X0O);
+  s.give(ETA_OUT);
+  s.give(V_OUT);
+  s.give(ZETA_FORM);
+  s.give(SIGMA_STAR);
   // The throat where the pressure it recovers meets the outlet's: at each
   // trial PA the throat flash on the inlet's isentrope, the flux the
   // integration gives down to it, the area ratio and form resistance, the
@@ -311,23 +311,23 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   // pressure down: there the flux is 0 and the throat recovers to more
   // than the outlet's pressure.  (From the type's 1.01325 bar the secant
   // headed down, away from a root between it and the inlet.)
-  s.shoot(68, PA, P.v(), [&] {
+  s.shoot(68, PA, P.v(), [&] {  // a shot: the statement the search holds, the recovery to POUT
     vandor::relief::ThroatFlashStarts(s, *this);
-    s.give(36, LFA);
-    s.call(37);
-    s.give(35, MWLA);
-    s.give(38, RHOLA);
+    s.give(LFA);
+    s.call(37);  // a call: the divide gives BETAA, which no equation gives
+    s.give(MWLA);
+    s.give(RHOLA);
     s.call("Flux_calc");
-    s.give(65, SIGMA_STAR);
-    s.give(64, ZETA_FORM);
-    s.give(58, X0A);
-    s.give(60, ETA_VC);
-    s.give(62, VHOM_VC);
-    s.give(63, V_VC);
+    s.give(SIGMA_STAR);
+    s.give(ZETA_FORM);
+    s.give(X0A);
+    s.give(ETA_VC);
+    s.give(VHOM_VC);
+    s.give(V_VC);
   });
   // The flux and regime the switch takes.
-  for (int n : {70, 72}) s.give(n, FLUX);
-  for (int n : {71, 73}) s.give(n, CRITICAL_FLOW);
+  s.give(FLUX);
+  s.give(CRITICAL_FLOW);
 }
 VR_MODEL_EXPORTS(PSV_DIENER)
 VR_SHARED_MODEL_HOME(ZQ_PSV_DIENER)

@@ -363,37 +363,35 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_HFF)
 
 void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   vandor::relief::GenerationStarts(s, *this);
-  using vandor::relief::FlashRoles;
   // The inlet: its volumes and fractions, the heat capacities there (the
   // package's calls) and the exponent.
   vandor::relief::PhaseVolumeStarts(s, *this, false);
-  s.give("MassGasFraction", X0);
-  s.give("InletVolumeFraction", E0);
-  s.give(42, SL0);
+  s.give(X0);
+  s.give(E0);
+  s.give(SL0);
   vandor::relief::HeatCapacityCalls(s);
-  s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
-  s.give(50, K);
-  s.give("InletLiqMassHeatCap", CP_L0);
-  s.give(64, DS0);
+  s.give(CP_L0_MOL);
+  s.give(K);
+  s.give(CP_L0);
+  s.give(DS0);
   // The critical ratio, whose relation reads the throat's state at that
   // ratio: the throat's flash on the inlet's isentrope, its volumes, the
   // exponents and the volume fraction there.
-  s.shoot("eta_crit_calc1", ETA_CRIT, [&] {
-    s.give("eta_crit_calc2", PA);
+  s.shoot("eta_crit_calc1", ETA_CRIT, [&] {  // a shot: the relation reads the throat at the ratio
+    s.give(PA);
     vandor::relief::ThroatFlashStarts(s, *this);
     vandor::relief::PhaseVolumeStarts(s, *this, true);
-    s.give("MassFraction_a", XA);
-    s.give("n_calc", N);
-    s.give("psi_calc", PSI);
-    s.give("SpecificVolume_a", V_A);
-    s.give("VolumeFraction_a", EA);
+    s.give(XA);
+    s.give(N);
+    s.give(PSI);
+    s.give(V_A);
+    s.give(EA);
   });
-  // The fluxes and the one the regime takes follow in the equations' own
-  // order.  The inlet above stays a list: the walk's order there would
-  // take the throat's flash and the regime's flag before the shot gives
-  // the throat's pressure (and a walk inside each trial instead cost half
-  // again the set-up's time).
-  s.follow();
+  // The fluxes and the one the regime takes follow after the hook, in the
+  // equations' own order.  The inlet above stays a list: the walk's order
+  // there would take the throat's flash and the regime's flag before the
+  // shot gives the throat's pressure (and a walk inside each trial instead
+  // cost half again the set-up's time).
 }
 VR_MODEL_EXPORTS(PSV_HFF)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HFF)

@@ -135,24 +135,13 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_SUBCOOLED)
 
 void ZQ_PSV_SUBCOOLED::starts(vandor::Starter& s) {
   // The liquid's heat capacity (the package's calls), the volumes and the
-  // saturation pressure at the inlet, the omega; then the critical ratio,
-  // pressure and flux of the branch those give, the sub-critical flux, and
-  // the flux and regime the switch takes.
+  // saturation pressure at the inlet, the omega and the test the regime
+  // reads; then the equations' order, which takes the critical ratio,
+  // pressure and flux of the branch those give, the sub-critical flux,
+  // and the flux and regime the switch takes.  (Followed from the inlet
+  // alone, the regime's flag took the branch of the ratios' defaults.)
   vandor::relief::HeatCapacityCalls(s);
-  s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
-  s.give("InletLiqMassHeatCap", CP_L0);
-  s.give("SpecificVolume_liq", V_L0);
-  s.give("SpecificVolume_vap", V_V0);
-  for (int n : {9, 10}) s.give(n, P_SAT);
-  s.give("SaturationPressureRatio", ETA_SAT);
-  s.give("OmegaEqn", OMEGA);
-  s.give("TestCondition", TEST_CONDITION);
-  for (int n : {15, 17}) s.give(n, ETA_CRIT);
-  for (int n : {14, 16}) s.give(n, GC);
-  s.give("CriticalPressureRatio", P_CRIT);
-  s.give("SubCriticalFluxCalculation", G2);
-  for (int n : {19, 21}) s.give(n, FLUX);
-  for (int n : {20, 22}) s.give(n, CRITICAL_FLOW);
+  s.first(CP_L0_MOL, CP_L0, V_L0, V_V0, P_SAT, ETA_SAT, OMEGA, TEST_CONDITION);
 }
 VR_MODEL_EXPORTS(PSV_SUBCOOLED)
 VR_SHARED_MODEL_HOME(ZQ_PSV_SUBCOOLED)

@@ -383,38 +383,11 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_SPECVOLC)
 
 void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
-  using vandor::dsl::each;
-  for (int n : {91, 92}) s.give(n, P_T0);
-  s.give(93, P1);
-  for (int n : {95, 96, 97}) s.give(n, P3);
-  s.give(94, P2);
-  static const char* const kVolumeNames[3] = {"SpecificVolume1", "SpecificVolume2",
-                                              "SpecificVolume3"};
-  for (int q = 0; q < 3; ++q) {
-    const Point pt = point(q + 1);
-    const int name = 30 * q;
-    // The point's flash, tied to the point.  With true components the
-    // point takes the inlet per true mole of its own generation: the
-    // flash gives that first, then the point's true flow, composition and
-    // entropy follow, then the flash again.
-    for (int j : each(pt.twoSet)) s.tied(pt.two(j));
-    for (int j : each(pt.electrolyteSet)) {
-      s.tied(pt.electrolyte(j));
-      s.give(99 + 3 * q, pt.FP);
-      for (const char* c : each(ComponentList)) s.give(100 + 3 * q, pt.ZP(c));
-      s.give(98 + 3 * q, pt.S_INP);
-      s.tied(pt.electrolyte(j));
-    }
-    for (int j : each(pt.threeSet)) s.tied(pt.three(j));
-    // The point's two liquids as one.
-    s.give(name + 28, pt.LFE);
-    s.call(name + 29);
-    s.give(name + 30, pt.RHOLE);
-    s.give(kVolumeNames[q], pt.V_E);
-  }
-  s.give("SpecificVolumeMass", V_A);
-  s.give(111, DV1);
-  s.give(112, DV2);
+  // The equations' order gives the pressures, each point's flash and
+  // volume (with true components the flash's generation first, then the
+  // point's true flow, composition and entropy, then the flash again) and
+  // the rises the fit reads.
+  s.follow();
   // The fit's residual vanishes at its root; the exponent is that root,
   // the factor follows from it.  The residual is 0 at an exponent of 0 as
   // well and rises from there to a crest before it falls through the root
@@ -422,13 +395,9 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   // (a crest above the exponent's start 1) sent a search from the start
   // down to 0.  Beyond the root the residual falls without end, so the
   // search comes from the top of the exponent's range.
-  s.guess("resid_zero", RESID);
-  s.shoot("sim_beta_x_fit_resid", SIM_BETA_X, kLargestExponent, [] {});
-  s.give("sim_beta_x_fit_deriv", DERIV);
-  s.give("sim_alpha_x_fit", SIM_ALPHA_X);
-  // Handed out as they are (a copy procedure).
-  s.call("sim_alpha_eqn");
-  s.call("sim_beta_eqn");
+  s.guess("resid_zero", RESID);  // a guess: the shot's statement reads RESID, 0 at the root
+  s.shoot("sim_beta_x_fit_resid", SIM_BETA_X, kLargestExponent, [] {});  // a shot: the root sought
+  // The slope, the factor and the copies handed out follow from it.
 }
 VR_MODEL_EXPORTS(PSV_SPECVOLC)
 VR_SHARED_MODEL_HOME(ZQ_PSV_SPECVOLC)

@@ -63,11 +63,11 @@ inline void HeatCapacityCalls(Starter& s) {
 template <class Model>
 void PhaseVolumeStarts(Starter& s, Model& model, bool atA) {
   if (atA) {
-    s.give("SpecificVolume_liq_a", model.V_LA);
-    s.give("SpecificVolume_vap_a", model.V_VA);
+    s.give(model.V_LA);
+    s.give(model.V_VA);
   } else {
-    s.give("SpecificVolume_liq", model.V_L0);
-    s.give("SpecificVolume_vap", model.V_V0);
+    s.give(model.V_L0);
+    s.give(model.V_V0);
   }
 }
 

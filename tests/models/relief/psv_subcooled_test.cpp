@@ -543,6 +543,9 @@ TEST(PsvSubcooledFromItsStarts, SolvesAcrossTheOmegaTable) {
                           {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"ETA", eta}}));
     EXPECT_TRUE(r.ok) << r.message;
     if (!r.ok) continue;
+    // Each unknown follows from the inputs by one row: the walk's starts
+    // are the answer, the regime's branch among them.
+    EXPECT_EQ(r.newton.iterations, 0);
     auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
     EXPECT_NEAR(value("OMEGA"), omega, 1e-6 * omega);
     EXPECT_NEAR(value("ETA_CRIT"), want.etaCrit, 1e-9);
