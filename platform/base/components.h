@@ -6,8 +6,7 @@
 // bar, molar enthalpy in GJ/kmol, molar weight in kg/kmol. The constants in
 // the table keep their natural units (K, bar, kJ/(kmol·K), GJ/kmol).
 //
-// Design notes, equations, members and names: README.md in this folder,
-// section "components.h".
+// Further notes: README.md in this folder, section "components.h".
 #pragma once
 #include <span>
 #include <string>
