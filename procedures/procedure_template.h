@@ -1,37 +1,11 @@
-// ZQ_ProcedureTemplate: what every procedure declaration shares.
+// ZQ_ProcedureTemplate: what every procedure declaration shares.  A
+// declaration ZQProc_<P> derives from its library's base (at the end of
+// this header) and gives its routine's name and its tables of argument
+// types, dimensions, variable inputs and flags; the template checks the
+// tables, binds a statement's arguments (refusing a binding that does not
+// fit, BindingProblem()) and registers one equation per output element.
 //
-// A declaration ZQProc_<P> derives from its library's base (at the end of
-// this header)
-//   ZQ_FerrantProcedure<ZQProc_<P>, nIn, nOut, nDimEntries, compat>
-// or ZQ_VandorProcedure, ZQ_FerrantListProcedure, ZQ_VandorListProcedure,
-// all on ZQ_ProcedureTemplate<..., ZQ_ProcedureType_F, compat>, and gives,
-// besides the routine's name:
-//   static constexpr unsigned char kType[nIn + nOut];         2 integer, 4 real, 5 string
-//   static constexpr unsigned char kDimensions[nIn + nOut];   0 scalar, 1 vector, 2 matrix
-//   static constexpr bool kIsVariableInput[nIn];              the routine may change it
-//     (a declaration without inputs gives std::array<bool, 0>)
-//   static constexpr bool kReturnsDerivatives, kAlwaysCall;   the flags
-// The template checks the tables against the counts when it is compiled.
-//
-// Binding, in declaration order, inputs first:
-//   scalar variable      Argument(x)
-//   scalar constant      Argument(1.5) / Argument(3) / Argument("text") / Argument(iterator)
-//   vector               Argument(); SetDimensionSize(n); Element(x_1) ... Element(x_n)
-//   matrix               Argument(); SetDimensionSize(n1); SetDimensionSize(n2);
-//                        Element(...) with the first index varying fastest
-// then LastArgument().  The first pass sizes the argument buffer (8-byte
-// words; integers take 4 bytes, reals 8, strings 40 characters, each
-// argument rounded up to whole words); the second fills the table of bound
-// variables.  A binding that does not fit the declaration (an argument too
-// many or too few, a dimension size too many or missing, a wrong element
-// count, a constant output) is refused: BindingProblem() says what, and the
-// model's frame reports it and fails the operation.
-//
-// Counting and registration: NZAndEqnContribution (equation set-up) and
-// CreateEquationsAndSetGroup (pattern): one equation per output element,
-// named after the statement with the suffix [k] or [k_l]; its non-zeros are
-// the output element and every input element that was a solver variable
-// when it was bound.
+// Further notes: README.md in this folder, section "procedure_template.h".
 #pragma once
 #include <algorithm>
 #include <array>

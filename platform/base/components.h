@@ -6,25 +6,7 @@
 // bar, molar enthalpy in GJ/kmol, molar weight in kg/kmol. The constants in
 // the table keep their natural units (K, bar, kJ/(kmol·K), GJ/kmol).
 //
-// Enthalpy reference, fixed here for every user: the ideal gas at 25 °C and
-// 1.01325 bar on a heat-of-formation basis. The ideal-gas molar enthalpy is
-//   H(T) = dhf + ∫_{298.15 K}^{T} Cp dT,
-// so the sum of stoichiometric coefficients times molar enthalpies is the
-// heat of reaction at T. Ideal-gas entropy is zero at the same state.
-//
-// Correlation forms (T in K):
-//   Ideal-gas heat capacity  Cp = A + B·T + C·T² + D·T³   [kJ/(kmol·K)],
-//     fitted over about kCpTmin..kCpTmax; outside, the polynomial extrapolates.
-//   Vapour pressure (Wagner 3-6), x = 1 − T/tc, Tr = T/tc:
-//     ln(P/pc) = (A·x + B·x^1.5 + C·x^3 + D·x^6) / Tr   [bar],
-//     valid from vpTmin to tc. Above tc it continues as ln(P/pc) = A·x/Tr,
-//     which joins with the same value and slope at tc, so supercritical
-//     components keep a smooth, increasing "vapour pressure" for K-values.
-//   Heat of vaporisation (Watson): dhvap·((tc − T)/(tc − tb))^0.38, zero
-//     from tc up.
-//   Saturated liquid density (Rackett, anchored at a measured point):
-//     ρ(T) = rhoRef · zra^(τ(tRhoRef) − τ(T)),  τ(T) = (1 − T/tc)^(2/7),
-//     τ = 0 from tc up (the density stays at its value at tc).
+// Further notes: README.md in this folder, section "components.h".
 #pragma once
 #include <span>
 #include <string>

@@ -1,85 +1,15 @@
 // Electrolyte flash (ZQ_PROPS_EFLASH): the vapour-liquid flash of a
 // chemistry's true species, at a temperature, pressure and composition of
-// its own component list.
+// its own component list.  It carries three composition/enthalpy pairs
+// (input ZA, HA; mixture Z, H; liquid X, HL), the generation GEN between
+// the input and the mixture basis, entropies, phase factors and the
+// enthalpy array HSOL, one per solution of the chemistry.
 //
-// It carries three composition/enthalpy pairs, kept apart because holders
-// tie different ones:
-//   input pair    ZA, HA   the composition and enthalpy as they enter
-//                          (apparent basis), tied by inlet holders;
-//   mixture pair  Z, H     the overall true composition and enthalpy that
-//                          the flash splits, tied by outlet and contents
-//                          holders together with the generation GEN;
-//   liquid pair   X, HL    the liquid phase, tied by liquid-only holders.
-// GEN(i) is the generation of component i in passing from the input to the
-// mixture basis.  The stand-in's chemistries have no reactions, so
-//   Z(i) = ZA(i),   H = HA,   GEN(i) = 0,
-// and the flash is square whichever pair a holder ties: component count
-// + 2 degrees of freedom (T, H, HA or S; P; ZA, Z or the held phase's
-// composition), not counting the Murphree inputs; no equation on ZA.  A
-// holder whose GEN tie names one of its own members gets that member from
-// GEN = 0.
+// Options: VALIDPHASES ("Vapor-Liquid", the default, "Liquid-Only",
+// "Vapor-Only"), CHEMID (the chemistry structure), the electrolyte yes/no
+// options TRUEFLAG, ELECOPT2 and ELECOPT3, and EFFTYPE ("Murphree").
 //
-// The split itself is the two-phase flash's (ferrant_detail::VapourLiquid,
-// explained at ZQ_PROPS_FLASH2) on the mixture pair: clipped fractions with
-// the unbounded wide fraction VFW, the phases' properties, entropies
-// S = LF SL + VF SV (so it also solves as a pressure-entropy flash), the
-// phase factors VFACTOR = 1 - exp(VFW - VF), LFACTOR = 0 (P_T0 (1 - LFACTOR)
-// = P (1 - VFACTOR) gives the bubble pressure, P or the dew pressure), and
-// Murphree efficiency under EFFTYPE "Murphree" (EFF, YIN as there).
-//
-// VALIDPHASES chooses the structure:
-//   "Vapor-Liquid" (the default, and any value not below): the clipped
-//       split, VF = max(0, min(VFW, 1)) with the slope beyond
-//       (ClippedFraction);
-//   "Liquid-Only": the liquid held, VF = 0 (X = Z), whatever the state;
-//       the vapour is the incipient one, Y = exp(-VFW) K X with
-//       exp(VFW) = sum K X, so VFW and VFACTOR still give the liquid's
-//       bubble pressure;
-//   "Vapor-Only": the vapour held, VF = 1 (Y = Z), the liquid the incipient
-//       dew liquid (the compressor cooler's vapour-only electrolyte case).
-// Each has the same equations and unknowns; only block 5 differs.
-//
-// Enthalpy array: HSOL(k), one per member k of the chemistry integer set
-// (SOLUTIONS of the ZQ_CHEMISTRY that CHEMID names), each the mixture molar
-// enthalpy H.  Without a chemistry the array is empty.  A holder that ties
-// every element to one variable of its own is square with a one-solution
-// chemistry, the stand-in's case.
-//
-// Options: CHEMID, the name of the chemistry structure ("Chemistry.<id>"),
-// a text parameter holders assign that also refers to the structure; and
-// the three electrolyte yes/no options TRUEFLAG (the inlet option), ELECOPT2
-// and ELECOPT3, declared one after another after VALIDPHASES.  They choose
-// how a chemistry with reactions converts between the bases; with none
-// they change no equation.  No polymer group (no holder gives it one).
-//
-// Canonical names and the other spellings in the model texts:
-//   input pair     ZA, HA      Z, H (vessel inlets, pipe "feed mole
-//                              fractions", exchanger side and stream
-//                              "input pair", the stage's flash kind);
-//                              "first (overall/mixture) pair" (relief
-//                              block, exchanger side declaration order);
-//   mixture pair   Z, H        ZT (column stage feeds, thermosyphon,
-//                              pumparound, vessel contents), ZMIX (pipe),
-//                              "overall/mixture composition", "second
-//                              (overall/mixture) pair";
-//   liquid pair    X, HL       "liquid mole fractions", "liquid molar
-//                              enthalpy"; H where a liquid-only holder
-//                              writes it (stage PELIQSUB, pumparound PELIQ,
-//                              dynamic volume);
-//   CHEMID         CHEMISTRYNAME (condenser, thermosyphon), "chemistry
-//                  name", "chemistry parameter", "chemistry reference";
-//   TRUEFLAG       "inlet option", "first electrolyte yes/no option",
-//                  "true-components option", "yes/no option";
-//   ELECOPT2/3     "second"/"third electrolyte yes/no option";
-//   RHOL           RHO (stage subcooled liquid); HSOL "enthalpy array";
-//   GEN            "generation rates", "basis difference";
-//   S, SL, SV      "mixture/liquid/vapour molar entropy";
-//   YIN            Y_IN, YS, Y_HYT (the Murphree entering vapour).
-//
-// Member order (holders tell members of one type apart by it): CHEMID,
-// VALIDPHASES, TRUEFLAG, ELECOPT2, ELECOPT3, ZA, HA, LF, X, HL, SL, RHOL,
-// MWL, VF, Y, HV, SV, RHOV, MWV, Z, H, S, VFACTOR, LFACTOR, GEN, T, P, then
-// HSOL, VFW, RHOML, K, EFFTYPE, YIN, EFF.
+// Further notes: README.md in this folder, section "electrolyte_models.h".
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

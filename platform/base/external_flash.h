@@ -1,71 +1,9 @@
 // The contract of the flashes that supply their holder's phase equilibrium
 // (the _EXT kinds), and the member groups those kinds share.
 //
-// Their holders (the column stages, the petroleum-column stage, reboiler
-// and condenser, the furnace) write no equilibrium equation of their own:
-// they own the equilibrium state and leave its equations to the flash.  So
-// the flash reaches the holder's state through references (ZQ_External,
-// resolved to the holder's members of the same names, or to those its
-// ExternalsMap names) and writes on them
-//   the phase relations (one per component and equilibrium pair),
-//   the summations (sum X = sum Y, and sum X1 = sum X2 with two liquids),
-//   the fractions (LF + VF = 1, LF1 + LF2 + VF = 1),
-//   the holder's phase enthalpies HL (HL1, HL2), HV and the vapour's
-//   molar density RHOV and molar weight MWV,
-// and computes members of its own that the holder ties where it needs them:
-//   Z, the overall composition LF X + VF Y (LF1 X1 + LF2 X2 + VF Y), never
-//     a reference: the condenser and the furnace tie it to their mixed
-//     feed, which is how their component balance reaches the split;
-//   the liquids' molar density RHOL, mass density RHOML and molar weight
-//     MWL (RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2 with two liquids).
-// The two-phase kind thus has 2 nc + 9 equations of the contract (the
-// electrolyte kind adds its own mixture enthalpy H and the generation GEN
-// = 0 written on the holder's member: 3 nc + 10), beside
-// those of its own helper members (the equilibrium ratios K from their
-// procedure and the clipped fraction from its wide fraction VFW), each of
-// which adds one equation and one unknown.  With the holder's T and P given
-// and Z tied, the split is determined; a holder that gives its energy
-// balance instead of T solves for T.
+// The holder's EFFTYPE chooses Murphree efficiency (the kind's EFF, YIN).
 //
-// The phase relations keep the plain flashes' form (see ZQ_PROPS_FLASH2):
-// the wide vapour fraction VFW is the kind's own and unbounded, the
-// holder's VF is clipped from it and the relations carry exp(VF - VFW), so
-// the holder's equations stay square and smooth when a phase vanishes.
-//
-// Murphree efficiency: the kind reads the holder's EFFTYPE through a
-// reference and carries its own efficiency EFF (a fixed input, 1 unless the
-// holder sets it) and entering-vapour composition YIN, free for the
-// holder's tie under "Murphree" and fixed otherwise.  Spellings of YIN in
-// the holders' texts: Y_IN (reboiler), YS (petroleum-column stage), Y_HYT
-// (condenser; the petroleum-column stage reads it as its hydraulic vapour),
-// and the column stage's pattern writes its tie on the flash's "Z": all of
-// them mean YIN; the feed composition Z of a plain flash is never the
-// entering vapour.  A holder under Murphree efficiency that has no entering
-// vapour to tie (the reboiler without feeds on it) leaves YIN without an
-// equation; the host's square check names it.
-//
-// The holder's composition arrays must hold every component of the flash's
-// list (the column stage dimensions X1 and X2 over COMP3PHASE, which it
-// makes the whole list with two liquids); a missing element is a lookup
-// error of the equations, reported with the array's path.
-//
-// Member groups for the _EXT kinds:
-//   HeldVapourGroup   the references every kind shares (T, P, Y, VF, HV,
-//                     RHOV, MWV, EFFTYPE) and its own Z, VFW, YIN, EFF;
-//   HeldLiquidGroup   one liquid: references X, LF, HL; own RHOL, RHOML,
-//                     MWL (HeldLiquidGroupOf<T> with RHOL of type T);
-//   HeldTwoLiquidGroup  two liquids: references X1, X2, LF1, LF2, HL1,
-//                     HL2; own RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2
-//                     and the wide liquid 2 fraction LFW;
-//   HeldThreePhaseGroup the vapour, the two liquids and the ratios on
-//                     liquid 1, registered with heldThreePhaseMembers;
-//   HeldVapourLiquidKind a whole vapour-liquid kind but its name and
-//                     equations (ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_EFLASH_EXT).
-// The references are typed as the holders type their members (the
-// fractions ZQ_LIQFRACTION and ZQ_VAPFRACTION); a holder member of another
-// type does not resolve, and the build names it.  The equations reach
-// every member through Held (flash_equations.h), so the plain flashes'
-// equation pieces serve the _EXT kinds unchanged.
+// Further notes: README.md in this folder, section "external_flash.h".
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

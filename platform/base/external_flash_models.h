@@ -7,41 +7,7 @@
 // members are the overall composition Z, the liquids' densities and molar
 // weights, and its helpers.
 //
-// ZQ_PROPS_FLASH2_EXT writes the two-phase flash's split and phase
-// properties (blocks 1 to 5 and 7 to 9 of ZQ_PROPS_FLASH2, including
-// Murphree efficiency), with the balance defining its own Z:
-//   Z(i) = X(i) (LF + VF exp(VF - VFW) K(i))     (= LF X + VF Y)
-// (under Murphree: X(i) (LF + VF EFF exp(VF - VFW) K(i)) + VF (1 - EFF) YIN(i)),
-// written with Y put in, as the plain flash does, so that equal starting
-// compositions of the holder are no singular point.  No enthalpy of the
-// mixture, no entropies, no phase factors: the holders read none.
-// Equations: the 2 nc + 9 of the contract, nc for the ratios K and one for
-// the clipped VF, 3 nc + 10 in all; unknowns of its own: Z, RHOL, RHOML, MWL, VFW, K
-// (2 nc + 4), with YIN under Murphree, which the holder ties.  So the
-// flash leaves its holder nc + 2 equations to write (T or an energy
-// balance, P, and the ties of Z), as a plain flash does.
-//
-// ZQ_PROPS_FLASH3_EXT writes ZQ_PROPS_FLASH3's split (built on liquid 1,
-// with its limitation where liquid 1 is absent) and phase properties,
-// blocks 1 to 8 and 10 to 17, with the balance defining Z
-//   Z(i) = X1(i) (LF1 + LF2 exp(LF2 - LFW) KLL(i) + VF exp(VF - VFW) K(i)),
-// and Murphree efficiency on the vapour as the two-phase kind.  Contract:
-// 3 nc + 14 equations (2 nc phase relations, 2 summations, the fractions,
-// HL1, HL2, HV, RHOV, MWV, nc for Z, RHOL1, RHOL2, RHOML1, RHOML2, MWL1,
-// MWL2), beside 5 nc for K, KID, KLL, GAMMA1, GAMMA2 and the two clipped
-// fractions: 8 nc + 16 in all.  Like ZQ_PROPS_FLASH3 it starts its holder's liquids apart, at
-// the pair's liquid-liquid split (the trivial X1 = X2 is singular); the
-// holder's own start values outrank that.
-//
-// Members (holder references first):
-//   FLASH2_EXT  T, P, Y, VF, HV, RHOV, MWV, EFFTYPE, X, LF, HL (references);
-//               Z, VFW, RHOL, RHOML, MWL, K, YIN, EFF.
-//   FLASH3_EXT  T, P, Y, VF, HV, RHOV, MWV, EFFTYPE, X1, X2, LF1, LF2, HL1,
-//               HL2 (references); Z, VFW, RHOL1, RHOL2, RHOML1, RHOML2,
-//               MWL1, MWL2, LFW, K, KID, KLL, GAMMA1, GAMMA2, YIN, EFF.
-// Canonical names: YIN is the entering vapour (Y_IN, YS, Y_HYT, and the
-// column stage pattern's "Z" in its Murphree tie); Z the overall (the
-// condenser's and furnace's mixed feed) composition.
+// Further notes: README.md in this folder, section "external_flash_models.h".
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

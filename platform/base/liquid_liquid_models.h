@@ -3,43 +3,7 @@
 // liquids' compositions X1, X2, the mixture enthalpy H and each liquid's
 // enthalpy, molar density, molar weight and mass density.
 //
-// Written like the two-phase flash, with liquid 2 in the vapour's place.
-// The distribution ratio KLL(i) = γ1(i)/γ2(i) (activities from the
-// package's NRTL model through PACTIVITY, written KLL γ2 = γ1), the wide
-// fraction LFW of liquid 2 unbounded, the reported fractions clipped,
-// LF2 = max(0, min(LFW, 1)) (with the slope ClippedFraction keeps beyond
-// the bounds, so that LF2 fixed at 0 meets only the incipient liquid 2),
-// LF1 = 1 − LF2, and the factor exp(LF2 − LFW):
-//   X2(i) = exp(LF2 − LFW) KLL(i) X1(i),
-//   X1(i) (LF1 + LF2 exp(LF2 − LFW) KLL(i)) = Z(i)   (Z = LF1 X1 + LF2 X2),
-//   Σ X1 = Σ X2,   H = LF1 HL1 + LF2 HL2.
-// Inside the split the factor is 1 and γ1 X1 = γ2 X2.  Outside it one
-// liquid carries the feed (LF2 = 0 with X1 = Z and LFW < 0, or LF2 = 1 with
-// X2 = Z and LFW > 1) and the other is the incipient liquid, scaled by the
-// factor.  Degrees of freedom: component count + 2 (T or H, P, Z).
-//
-// The trivial solution X1 = X2 = Z (KLL = 1) satisfies the equations for
-// any LF2 in [0, 1], so it must not be where Newton starts.  Liquid 2 is
-// the denser phase; no equation says so, the starting point does: for the
-// partially miscible pairs of the package (water with benzene or toluene)
-// the denser liquid is the water-rich one, so liquid 2 starts rich in water
-// (in the first component where the list has no WATER) and liquid 1 rich
-// in the rest, refined to the pair's NRTL equilibrium at the temperature
-// the sub-model has when it is built (StartingLiquidLiquid), with KLL, γ
-// and LFW consistent with it.  From there Newton keeps the liquids apart
-// inside the split and reaches the incipient liquid outside it.  A pair
-// whose organic liquid is the denser would need the start swapped.
-//
-// LF1 and LF2 are wide-fraction types (bounds ±10, not [0, 1]): a Newton
-// step from inside the split that would carry LF2 past 1 is then not cut
-// short onto the clip's corner LFW = 1, where the clip's slope still says
-// "inside" and no direction reduces the residuals; the next iterate is
-// beyond the corner and the clip holds LF2 at 1.  At a solution they are
-// in [0, 1] all the same.
-//
-// Members (the order the holders' ties rely on first): T, P, Z, X1, X2,
-// LF1, LF2, H, HL1, HL2, RHOL1, RHOL2, MWL1, MWL2, RHOML1, RHOML2, then
-// LFW, KLL, GAMMA1, GAMMA2 and the polymer group.
+// Further notes: README.md in this folder, section "liquid_liquid_models.h".
 #pragma once
 #include <string>
 #include <vector>

@@ -3,25 +3,7 @@
 // from the temperature, the pressure, the mixture mole fractions, the
 // polymer attributes and the reaction texts of the caller.
 //
-// Three shapes, by what the polymer carries:
-//  - PREACTIONP_MOL: no sites; the polymer's scalar attributes (over the
-//    attribute names) and segment attributes (segments x segment
-//    attributes);
-//  - PREACTIONPZN_MOL: sites and catalyst attributes; site attributes
-//    (sites x site attributes), site-segment attributes (segments x sites
-//    x site-segment attributes), catalyst attributes and catalyst-site
-//    attributes (sites x catalyst-site attributes);
-//  - PREACTIONPIO_MOL: sites without catalyst attributes; as the previous
-//    one without the catalyst attributes.
-// Each output has the shape of its input attribute array; the reaction
-// texts (one 40-character field per reaction number) come last among the
-// inputs.  Any array may be empty.
-//
-// All three are built with the caller's component list, ask compatibility
-// level 2 and return no derivatives of their own: their Jacobian entries
-// come from finite differences.  The texts are parameters, not inputs the
-// routine may change; a changed text is a changed input, so the cached
-// result is not kept across it.
+// Further notes: README.md in this folder, section "polymer_reaction_procedures.h".
 #pragma once
 #include "procedures/procedure_template.h"
 

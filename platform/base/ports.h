@@ -1,24 +1,7 @@
 // Ports of the base library: material ports with and without reverse
 // flow, the polymer reverse-flow port, the heat port, and their multiports.
 //
-// Every port has, from the generic port, its component list and the
-// host-maintained flag LINKED.  Members keep the order models rely on:
-// flow, composition, temperature, pressure, enthalpy, volume, then the
-// fraction the port carries, then what the kind adds.  Connecting two
-// ports equates the variables they share by name, and a plain port's FRAC
-// with the polymer reversible port's AV, so a plain port may meet a
-// reversible one.
-//
-// Canonical names (other spellings in the model texts):
-//   FRAC      the port fraction: AVAIL, AV (the feed ports' users), "vapour
-//             fraction", "availability";
-//   FRAC_R    the extra pass-through member of ZQ_MATERIALPORTR: SLIP;
-//   FRAC_REV, T_REV, H_REV, Z_REV   the reverse-flow state of
-//             ZQ_MATERIALPORTREV: FRAC_R/T_R/H_R/Z_R, AVAILREV/TREV/HREV/ZREV,
-//             REVFRAC/REVT/REVH/REVZ;
-//   ZQ_MATERIALPORTRPREV keeps its own names: AV, SLIP, AVREV, TREV, HREV,
-//             ZREV, the polymer sets and arrays, RSET and W.
-//   LINKED    the connection flag of every port: IsConnected, QFLAG.
+// Further notes: README.md in this folder, section "ports.h".
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/variable_types.h"

@@ -2,30 +2,9 @@
 // (ZQ_PROPS_VAPOR) and a liquid (ZQ_PROPS_LIQUID) at a temperature,
 // pressure and composition of their own component list.
 //
-// Each writes its results from T, P and the composition through one
-// procedure call (PVAPPROPS, PLIQPROPS) and nothing else: no equation on
-// the composition (no sum to one; the holder's balances determine it).
-// That leaves component count + 2 degrees of freedom, any of T (or the
-// enthalpy), P and the composition, for the holder's ties to close.
+// Option: POLYMER_FLAG; "Yes" frees the polymer members for the holder's ties.
 //
-// Member order (holders tie members by name; some tell members of one type
-// apart by their order): T, P, composition, enthalpy, molar density, molar
-// weight (the liquid then its mass density), then the polymer group
-// POLYMER_FLAG, POLYMER_SET, ZMOM, SFLOW(s) over POLYMER_SET, SMOM.
-//
-// Canonical names (other spellings in the model texts):
-//   vapour  Y     Z (tees, pipes, dynamic volume);
-//           HV    H;   RHOV  RHO;   MWV  MW;
-//   liquid  X     Z;
-//           HL    H;   RHOL  RHO;   MWL  MW;   RHOML (mass density);
-//   polymer POLYMER_FLAG  "polymer switch", "polymer option", POLYMERPROP;
-//           POLYMER_SET   SEGMENTS, "segment set";
-//           ZMOM, SFLOW, SMOM   ZMOMC, SFLOWC, SMOMC.
-//
-// The polymer members are inputs the sub-model writes no equation for.
-// They are fixed while POLYMER_FLAG is "No" (so a holder without polymer
-// leaves no free variable behind) and free once a holder sets it to "Yes",
-// which is when holders tie them to their moments.
+// Further notes: README.md in this folder, section "property_models.h".
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -8,42 +8,7 @@
 // viscosity cP, surface tension N/m, molar weight kg/kmol. Compositions are
 // mole fractions in the order of the package's component list.
 //
-// Every property comes back as a Deriv: the value and its partial
-// derivatives with respect to T (per K, i.e. per °C), P (per bar) and each
-// mole fraction as an independent variable. Zero entries mean "does not
-// depend on it".
-//
-// Compositions are used in one of two ways, stated per function:
-//  - as given ("raw"): the function is a sum over x_i with no
-//    normalisation; with Σx = 1 enforced elsewhere (equation-oriented
-//    models) this is the usual mixture value, and a vanished phase (x = 0)
-//    gives 0 for the extensive-like sums. Enthalpy, entropy, Cp, Cv and the
-//    K-values work this way, so that d/dx_i gives the pure-component
-//    contributions the flash balances need.
-//  - normalised: x_i/Σx is used, and the derivatives include the
-//    normalisation. With Σx ≤ 0 (or non-finite) equal fractions are used
-//    and the composition derivatives are zero. Densities, molar weight,
-//    viscosities and surface tension work this way, so that a vanished
-//    phase still has finite positive values.
-//
-// Bad input: a non-finite T or P, or T at or below absolute zero, sets
-// Deriv::valid = false; T is then clamped to kMinTemperatureK and P to
-// kMinPressure (a non-finite P counts as ≤ 0), so every number stays
-// finite. Pressures ≤ 0 are clamped to kMinPressure without the flag (a
-// vanished or evacuated stream is a legitimate state). Non-finite mole
-// fractions are read as 0 and set the flag. Derivatives at a clamped
-// input are those of the clamped point.
-//
-// Liquid model. kIdeal: γ = 1. kNrtl:
-//   ln γ_i = Σ_j x_j τ_ji G_ji / Σ_k x_k G_ki
-//          + Σ_j x_j G_ij / Σ_k x_k G_kj · (τ_ij − Σ_m x_m τ_mj G_mj / Σ_k x_k G_kj),
-//   τ_ij = a_ij + b_ij / T(K), G_ij = exp(−α_ij τ_ij),
-// with the binary table in the .cpp; pairs without parameters have τ = 0
-// (ideal). The liquid enthalpy and entropy carry the excess Gibbs energy as
-// an entropy term (S_E = −R Σ x_i ln γ_i, H_E = 0), so that the component
-// Gibbs energies of the liquid and the vapour agree exactly wherever
-// y_i = K_i x_i. The excess enthalpy of the temperature dependence of τ is
-// neglected.
+// Further notes: README.md in this folder, section "property_package.h".
 #pragma once
 #include <algorithm>
 #include <cmath>

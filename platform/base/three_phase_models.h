@@ -2,59 +2,7 @@
 // temperature, pressure and overall composition Z of its own component
 // list.  Fractions are of the whole feed, LF1 + LF2 + VF = 1.
 //
-// The two-phase flash and the liquid-liquid split put together, both
-// built on liquid 1:
-//   vapour from liquid 1    Y(i)  = exp(VF − VFW)  K(i)   X1(i),
-//   liquid 2 from liquid 1  X2(i) = exp(LF2 − LFW) KLL(i) X1(i),
-//   X1(i) (LF1 + LF2 exp(LF2 − LFW) KLL(i) + VF exp(VF − VFW) K(i)) = Z(i),
-//   Σ X1 = Σ X2,  Σ X1 = Σ Y,
-//   VF = max(0, min(VFW, 1)),  LF2 = max(0, min(LFW, 1 − VF)),
-//   each with a slope of 1e-20 kept beyond its bounds (ClippedFraction),
-//   H = LF1 HL1 + LF2 HL2 + VF HV,
-// with K(i) = γ1(i) Psat(i)/P, computed as the ideal (Raoult) ratio KID
-// times γ1, and KLL(i) = γ1(i)/γ2(i), written KLL γ2 = γ1 (activities from
-// the package's NRTL model).  The wide fractions VFW and LFW are
-// unbounded; where a phase is absent its wide fraction leaves the clipped
-// range, its exp factor drops below one and its composition is the
-// incipient one.  Each state stays square: V + L1 + L2 (both factors 1),
-// L1 + L2 (VFW < 0), V + L1 (LFW < 0), either liquid alone (VFW < 0 and
-// LFW < 0 or LFW > 1), V + L2 (LFW > 1 − VF), vapour alone (VFW > 1).
-// Liquid 1 stays the reference phase even where it is absent: it is then
-// the incipient liquid whose vapour and second liquid are the present ones.
-// Limitation of that choice: the appearance of the vapour or of liquid 2
-// is judged against liquid 1.  Where liquid 1 is present (V + L1 + L2,
-// L1 + L2, V + L1, L1 alone) the boundaries are the true ones.  Without
-// liquid 1 they are not: vapour alone declares liquid 2 absent whatever
-// the vapour's dew point towards it (LF2 = max(0, min(LFW, 0)) = 0), and
-// from liquid 2 alone the vapour appears when Σ K X1 over the incipient
-// liquid 1 passes 1, not at liquid 2's own bubble point.  A vapour with
-// liquid 2 only (water-rich feeds between the heteroazeotrope and the dew
-// point) is therefore not represented: the equations stay square there
-// but make the vapour incipient to liquid 1 rather than in equilibrium
-// with liquid 2, and Newton does not converge to it from the built start.
-// Feeds well inside vapour alone or liquid 2 alone are solved correctly.
-//
-// As in the liquid-liquid split the trivial X1 = X2 must not be the start:
-// the liquids start at the pair's NRTL equilibrium (StartingLiquidLiquid),
-// liquid 2 the denser, water-rich one, and the vapour at Raoult's ratios
-// times the starting γ1.  Degrees of freedom: component count + 2.
-//
-// Phase factors, for the relief models' inlet relation
-// P_T0 (1 - L1FACTOR) (1 - L2FACTOR) = P (1 - VFACTOR): L1FACTOR =
-// L2FACTOR = 0 and VFACTOR = 1 - exp(VFW - VF), as in the two-phase flash,
-// so P_T0 = P exp(VFW - VF).  With sum Y = sum X1 = 1 and K = γ1 Psat/P the
-// vapour relation makes that the saturation pressure in every region: P
-// where vapour is present; without vapour the bubble pressure
-// Σ γ1(i) X1(i) Psat(i) of the liquid(s) (the same from either liquid,
-// their activities being equal); for vapour alone the dew pressure
-// 1 / Σ (Y(i) / (γ1(i) Psat(i))) against the incipient liquid 1 (with the
-// limitation above).  Continuous across the boundaries, as VF is in VFW.
-//
-// Members (the order the holders' ties rely on first): T, P, Z, X1, X2, Y,
-// LF1, LF2, VF, H, HL1, HL2, HV, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
-// RHOML1, RHOML2, then VFW, LFW, K, KID, KLL, GAMMA1, GAMMA2, VFACTOR,
-// L1FACTOR, L2FACTOR, (ZQ_PROPS_FLASH3 only) LIQIDMETHOD, KEYCOMPS, and
-// the polymer group.
+// Further notes: README.md in this folder, section "three_phase_models.h".
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

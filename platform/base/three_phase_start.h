@@ -5,34 +5,7 @@
 // their inputs, in the flashes' wide form, so that Newton's method begins
 // at the answer.  Included only by the files that define those starts.
 //
-// The package's answer at T, P and Z is found by successive substitution
-// on the compositions: at each pass the ratios K = γ1 Psat/P (the vapour's
-// on liquid 1) and, for the three-phase flash, KLL = γ1/γ2 (liquid 2's on
-// liquid 1) from the package's NRTL activities at the current liquids, then
-// the split at those ratios in the flash's own regions:
-//   three-phase  both liquids and the vapour, the two-dimensional
-//                Rachford-Rice split (its convex form, Michelsen's: the
-//                minimum of -sum z ln(1 + bV (K - 1) + b2 (KLL - 1)));
-//   two phases   vapour and liquid 1 with liquid 2 incipient, or the two
-//                liquids with the vapour incipient;
-//   one phase    liquid 1, the vapour or liquid 2 alone, the others
-//                incipient;
-// each with its wide fractions as the flash writes them (VFW = ln sum K X1
-// of an incipient vapour, 1 - ln sum Z/K of a vapour alone, and the same
-// for liquid 2 with KLL).  The liquids start at the pair's split
-// (StartingLiquidLiquid), liquid 2 the water-rich one, so that an incipient
-// liquid 2 is the one apart from liquid 1, not the trivial copy of it.  The
-// free-water flash's split is its own: liquid 2 pure water, present where
-// the water's activity reaches 1 (see free_water_models.h).
-//
-// Where the three-phase flash's liquid is one whatever its split (one
-// component, or an ideal liquid: the same activities in both of the
-// pair's liquids), or the passes from the pair's split bring the liquids
-// together nearer its liquid 1, the split is the vapour's with that
-// liquid, liquid 2 its incipient copy just on the one-liquid side.  No start where
-// the package knows a component not, where the state is not given (P, Z,
-// and T or the flash's H or S), under Murphree efficiency, or where the
-// passes do not settle: the types' starts then stand.
+// Further notes: README.md in this folder, section "three_phase_start.h".
 #pragma once
 #include <algorithm>
 #include <cmath>

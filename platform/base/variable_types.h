@@ -11,25 +11,7 @@
 // in N/m, head in kJ/kg, power in kW, speed in rpm, time in hours (model
 // time scaled by the time scaler), lengths in m.
 //
-// Bounds and defaults follow what the models do with the quantities:
-//  - a quantity that changes sign in use (flows through reversible ports,
-//    ZQ_FLOW_MOL included, pressure and temperature differences, reaction
-//    and polymer attribute rates, duties, enthalpies) has a negative lower
-//    bound; the models raise it to 0 themselves where flow cannot reverse;
-//  - a default that a model may divide by or copy into a reference
-//    (geometry, molar weights, densities, concentrations, absolute
-//    temperatures, counts) is above 0;
-//  - molar weights, densities and absolute temperatures are only ever
-//    above 0 (ZQ_POSITIVE_TYPE), temperatures in °C above -273.15,
-//    fractions within [0, 1]
-//    (ZQ_FRACTION_TYPE): the host refuses a given value outside before a
-//    solve, as it refuses one below its variable's lower bound; a length,
-//    area or volume may be 0 (an elevation, an empty vapour space), and a
-//    model marks its own that may not (a diameter: RequireAboveLower);
-//  - percentages and curve coordinates are unbounded;
-//  - the scale is the typical size of the quantity, given where it is far
-//    from 1, so the solver weighs the unknowns evenly.
-// Every variable starts free.
+// Further notes: README.md in this folder, section "variable_types.h".
 #pragma once
 #include "boundary/shared_templates.h"
 #include "platform/zek/zek.h"

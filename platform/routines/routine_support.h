@@ -2,27 +2,7 @@
 // argument list it is called with, bounded readers of the argument
 // buffer, and how a call is refused.
 //
-// A routine is an extern "C" function named by its complete entry name
-// ("KR55IF_spdivi"), called with fourteen pointers:
-//   buffer      the argument buffer, 8-byte words
-//   dims        the dimension table (sizes of every array argument's
-//               dimensions, in argument order)
-//   buffer2     the argument buffer again
-//   outDims     the dimension table from the first entry of an output
-//   inOffsets   per input argument, its first word + kLanguageBaseIndex
-//   outOffsets  per output argument, its first word + kLanguageBaseIndex
-//   ifail       1 on entry; the routine sets 0 when it succeeded
-//   hostInt, hostData, hostIntCopy   host words, passed on only
-//   derivatives the derivative buffer: per output element a row of one
-//               entry per input value (every element of an input bound by
-//               reference, one per constant input), zeroed before the
-//               call; a routine that returns derivatives fills it on call
-//               type 4 with d output / d input
-//   nOutputs, nInputValues   copies of the counts
-//   callType    0 values, 1 pre-call, 2 post-call, 4 values and derivatives
-// Integers take 4 bytes (the first half of a word, two to a word in
-// arrays), reals 8, strings 40-character fields (no terminator).  Outputs
-// are reals, one per output element, from the first output's place on.
+// Further notes: README.md in this folder, section "routine_support.h".
 #pragma once
 #include <cstdint>
 #include <cstring>

@@ -2,31 +2,7 @@
 // property of a phase: liquid and vapour heat capacities, liquid densities,
 // viscosities and surface tensions, with the package's analytic slopes.
 //
-// Each takes the temperature (°C), the pressure (bar) and the phase's mole
-// fractions, element k for component k of the open properties call's list;
-// a composition shorter than the list covers its first components.  The
-// package is built over those components for the call.
-//
-// Compositions.  Heat capacities are the package's sums over the fractions
-// as given (the models hold their sum at 1); a vanished phase, every
-// fraction exactly zero, takes equal fractions instead, so that its value
-// stays a finite, positive mean and its slopes stay the pure components'.
-// Densities, viscosities and surface tensions normalise the fractions in
-// the package, which already keeps a vanished phase finite and positive.
-//
-// The polymer variants (names ending in _liqp) carry the polymer's zeroth
-// moment, segment flows and first moment, which the package does not use
-// (their slopes are zero).  A polymer the component table holds (the
-// pseudo-component "PE") is a component of the package like any other, so
-// a composition of nothing but that polymer gives the polymer's own
-// property (the pipes ask the polymer's molar density so).  Components of
-// the list that the table does not know are taken for a polymer outside
-// it and left out: the other fractions go to the package as for the plain
-// liquid, and the result does not depend on the left-out fractions.  The
-// plain routines refuse an unknown component instead.
-//
-// A temperature or pressure the package cannot take (not finite, or a
-// temperature at or below absolute zero) fails the call.
+// Further notes: README.md in this folder, section "package_routines.cpp".
 #include <span>
 #include <string>
 #include <vector>

@@ -1,37 +1,14 @@
 // Performance curves of pumps (sppumpcurve) and compressors (sppcurve): the
 // curve value at a flow and a shaft speed, read from tabulated curves or
 // from polynomial coefficients, with analytic derivatives for every input
-// value.
+// value.  The compressor also returns its surge and stonewall margins.
 //
-// Reading the curves:
-//  - "Tabular data": each curve is piecewise linear in the flow over its
-//    own points; beyond its first or last point it continues the end
-//    segment's line.  Every interpolation method ("Harwell", "Hermite",
-//    "Linear") is read as linear, so the value and its table weights stay
-//    local to one segment.
-//  - "Polynomials": curve i is c1 + c2·Q + c3·Q² + c4·Q³ from row i of the
-//    coefficient table.
-//  - "Extended Polynomials": one curve surface over flow and speed,
-//    Σk (c(k+1) + c(k+5)·N)·Q^k for k = 0..3, from the first coefficient
-//    row (eight coefficients; columns that are missing count as 0).
-//  - Between curves of different speeds the value is linear in the speed
-//    through the two nearest curves, continued linearly beyond the slowest
-//    and fastest curve.
-// Extrapolation is linear everywhere: a clamp would give the value a zero
-// slope and leave a pressure-driven pump singular.  Only the compressor's
-// own switch ("No": do not extrapolate beyond surge and stonewall) holds
-// the flow between the surge and stonewall flows before the curves are
-// read.
+// Options: the curve form ("Tabular data", "Polynomials", "Extended
+// Polynomials"), the interpolation method (read as linear) and the
+// compressor's extrapolation switch ("No": the flow is held between surge
+// and stonewall).
 //
-// The compressor also returns 100·(Q − Qs)/Qs above surge and
-// 100·(Qw − Q)/Qw below stonewall.  Qs and Qw are, per curve, the first
-// and last tabulated flow or the curve's surge and stonewall values, and
-// are taken across speeds like the curve values; with a zero limit the
-// margin is 0.
-//
-// Tables whose flows do not increase, curves of fewer than two points and
-// curves sharing a speed are refused with a message: they leave the curve
-// undefined.
+// Further notes: README.md in this folder, section "curves.cpp".
 #include <algorithm>
 #include <cmath>
 #include <numeric>

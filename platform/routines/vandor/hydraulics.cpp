@@ -10,28 +10,7 @@
 // passes is not an argument, so every panel gets the values of the whole
 // tray.
 //
-// A sieve tray whose geometry follows from the diameter:
-//   tower area At = π·D²/4; each downcomer Ad = 0.12·At (a segment with a
-//   weir of Lw = 0.77·D); net area An = At − Ad; active area
-//   Aa = At − 2·Ad; hole area Ah = 0.10·Aa; weir height hw = 0.05 m;
-//   downcomer clearance hw − 0.01 m; orifice coefficient 0.75.
-// With the volume flows QV = FV/(3600·ρV,mol) (signed) and
-// QL = max(FL, 0)/(3600·ρL,mol) in m³/s and the mass densities ρ = ρmol·MW:
-//   crest over the weir   how = 0.75·(QL/Lw)^(2/3)        (Francis, m)
-//   clear liquid          hcl = hw + how
-//   dry tray drop         ΔPdry = ρV·uh·(|uh| + 0.5)/(2·0.75²),  uh = QV/Ah
-//   tray drop             ΔP = ΔPdry + ρL·g·hcl                   (Pa)
-//   downcomer loss        hdc = 0.166·(QL/Am)²,  Am = min(clearance area, Ad)
-//   backup                hb = hcl + max(ΔP, 0)/(ρL·g) + hdc
-//   liquid volume         VL = Aa·hcl + Ad·hb
-//   flooding factor       |QV|/An / uf,  uf = 0.1·(σ/0.02)^0.2·√((ρL − ρV)/ρV)
-// The dry drop follows the vapour's direction (a reverse flow gives a
-// negative drop), and its linear part below a hole velocity of about
-// 0.5 m/s keeps the drop strictly increasing in the vapour flow with a
-// non-zero slope at zero flow, so the stage can solve its vapour flow from
-// the drop.  Densities and the surface tension are held above small floors
-// so every result stays finite; a diameter that is not positive defines no
-// tray and is refused with a message.
+// Further notes: README.md in this folder, section "hydraulics.cpp".
 #include <algorithm>
 #include <cmath>
 #include <numbers>
