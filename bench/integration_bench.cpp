@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/chain_sheet.h"
 #include "bench/reference_runs.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"
@@ -407,38 +408,6 @@ BENCHMARK(BM_ColumnPlainCvode)
 
 // --- the tank chain ----------------------------------------------------------------
 
-// The chain C of `n` tanks.  Its AREA, which no equation reads, is one more
-// fixed value per tank for the host to set aside.
-struct Chain {
-  zek::Flowsheet fs;
-  ZQ_TCHAIN* tanks = nullptr;
-  int n = 0;
-  std::string error;
-  explicit Chain(int length) : n(length) {
-    fs.RegisterFactory("TCHAIN", TCHAINFactory);
-    tanks = static_cast<ZQ_TCHAIN*>(fs.AddModel("TCHAIN", "C"));
-    if (tanks == nullptr || !fs.SetValue("C.STAGES", ZQ_IntSetValue(1, n))) {
-      error = fs.Error();
-      return;
-    }
-    zek::BuildResult b = fs.Build();
-    if (!b.ok) error = b.error;
-  }
-  // The plain problem's start; a build assigns values only once, so a run
-  // that follows another puts the levels back itself.
-  void Reset() {
-    for (int i = 1; i <= n; ++i) {
-      tanks->H(i).SetValue(PlainTanksStartLevel(i));
-      tanks->H(i).DERIVATIVE().SetValue(0.0);
-      tanks->F(i).SetValue(1.0);
-    }
-  }
-  std::vector<double> Final() const {
-    std::vector<double> levels;
-    for (int i = 1; i <= n; ++i) levels.push_back(tanks->H(i).v());
-    return levels;
-  }
-};
 
 PlainTanks PlainChain(int tanks) { return PlainTanks{tanks, 1.0, 2.0}; }
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/chain_sheet.h"
 #include "bench/errors_only.h"
 #include "bench/reference_runs.h"
 #include "platform/base/ferrant.h"
@@ -65,30 +66,6 @@ zek::IntegrationOptions Options() {
   return o;
 }
 
-// The chain C of `n` tanks (as the integration benchmark builds it).
-struct Chain {
-  zek::Flowsheet fs;
-  ZQ_TCHAIN* tanks = nullptr;
-  int n = 0;
-  std::string error;
-  explicit Chain(int length) : n(length) {
-    fs.RegisterFactory("TCHAIN", TCHAINFactory);
-    tanks = static_cast<ZQ_TCHAIN*>(fs.AddModel("TCHAIN", "C"));
-    if (tanks == nullptr || !fs.SetValue("C.STAGES", ZQ_IntSetValue(1, n))) {
-      error = fs.Error();
-      return;
-    }
-    zek::BuildResult b = fs.Build();
-    if (!b.ok) error = b.error;
-  }
-  void Reset() {
-    for (int i = 1; i <= n; ++i) {
-      tanks->H(i).SetValue(PlainTanksStartLevel(i));
-      tanks->H(i).DERIVATIVE().SetValue(0.0);
-      tanks->F(i).SetValue(1.0);
-    }
-  }
-};
 
 struct Run {
   bool ok = false;
