@@ -76,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnRun, ::testing::Values(1e-4,
 // flow), the types' defaults for the rest.  The initialisation finds the
 // stages' state from the walk, and the run reaches the plain column's
 // profile from x = 0.5 within the run's accuracy.
-TEST(PublishedColumnFlatStart, ReachesThePublishedProfileFromItsHoldupsAlone) {
-  const double relTol = 1e-8;
+class PublishedColumnFlatStart : public ::testing::TestWithParam<double> {};
+TEST_P(PublishedColumnFlatStart, ReachesThePublishedProfileFromItsHoldupsAlone) {
+  const double relTol = GetParam();
   const std::vector<double> ref = Rk4Profile(0.005, 0.5);
   published_column::Column column(published_column::Flat{0.5});
   ASSERT_TRUE(column.error.empty()) << column.error;
@@ -91,7 +92,11 @@ TEST(PublishedColumnFlatStart, ReachesThePublishedProfileFromItsHoldupsAlone) {
   const std::vector<double> x = column.Final();
   ASSERT_EQ(x.size(), ref.size());
   for (size_t i = 0; i < x.size(); ++i)
-    EXPECT_NEAR(x[i], ref[i], 1e-6) << published_column::Stage(static_cast<int>(i) + 1);
+    EXPECT_NEAR(x[i], ref[i], std::max(1e-6, 100.0 * relTol)) << published_column::Stage(static_cast<int>(i) + 1);
 }
+INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnFlatStart, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "RelTol1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
+                         });
 
 }  // namespace

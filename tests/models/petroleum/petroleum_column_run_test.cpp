@@ -84,29 +84,42 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnRun, ::testing::ValuesIn(kCa
 // condenser and with the drum condensing.  The initialisation finds the
 // stages' state from the walk, and the run follows the published
 // column's profile from x = 0.5 at every output time.
-class PublishedColumnFlatStart : public ::testing::TestWithParam<bool> {};
+struct FlatRun {
+  bool condenser;
+  double relTol;
+};
+class PublishedColumnFlatStart : public ::testing::TestWithParam<FlatRun> {};
 TEST_P(PublishedColumnFlatStart, FollowsThePublishedProfileFromItsHoldupsAlone) {
   Form form;
-  form.condenser = GetParam();
+  form.condenser = GetParam().condenser;
   form.start = 0.5;
   form.flat = true;
   Column col;
   ASSERT_NO_FATAL_FAILURE(col.Make(form));
   zek::IntegrationOptions o;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
+  o.relTol = GetParam().relTol;
+  o.absTol = GetParam().relTol / 100.0;
   zek::Integrator run(col.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   RecordProperty("initialisation", run.Report().newtonIterations);
   const std::vector<std::vector<double>> published = Published(kOutputs, 0.5);
+  const double tolerance = std::max(1e-6, 100.0 * o.relTol);
   for (size_t k = 0; k < kOutputs.size(); ++k) {
     SCOPED_TRACE("t = " + std::to_string(kOutputs[k]));
     ASSERT_TRUE(run.IntegrateTo(kOutputs[k])) << run.Report().Summary();
     const std::vector<double> x = col.Profile();
-    for (int i = 0; i < kStages; ++i) EXPECT_NEAR(x[i], published[k][i], 1e-6) << Name(i + 1);
+    for (int i = 0; i < kStages; ++i) EXPECT_NEAR(x[i], published[k][i], tolerance) << Name(i + 1);
   }
 }
-INSTANTIATE_TEST_SUITE_P(Forms, PublishedColumnFlatStart, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "condenser" : "drum_condensing"); });
+std::vector<FlatRun> FlatRuns() {
+  std::vector<FlatRun> v;
+  for (bool condenser : {false, true})
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) v.push_back({condenser, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Forms, PublishedColumnFlatStart, ::testing::ValuesIn(FlatRuns()), [](const auto& info) {
+  return std::string(info.param.condenser ? "condenser" : "drum_condensing") + "_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
+});
 
 }  // namespace
