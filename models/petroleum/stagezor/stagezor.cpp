@@ -109,7 +109,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // the vapour inlet's pressure.  Without it every free pressure kept the
   // type's 1.01325 bar below a higher given top: the profile stood
   // inverted, every orifice shut and every vapour flow at zero.
-  s.give(166, P);
+  s.give(P);
   const int panels = NHYPASS.v();
   if ((panels == 0 || panels == 7) && NotLastStage() && !(*REVERSEFLOW).v() && s.known(P) && !s.known(IN_VAP.P)) {
     // The orifice's own coefficient and density, where given: the type's
@@ -119,7 +119,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
       s.guess(257, P_DIFFVP);
       if (s.known(P_DIFFVP) && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
       s.guess(255, P_DIFF);
-      s.give(159, IN_VAP.P);
+      s.give(IN_VAP.P);
     } else {
       s.set(IN_VAP.P, P.v());
     }
@@ -139,7 +139,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // started at zero.
   const bool pressureToCome = !s.known(P) && !s.known(P_DIFF) && OUT_VAP.LINKED.v();
   auto orificeFirst = [&] {
-    s.give(159, P_DIFF);
+    s.give(P_DIFF);
     if (!pressureToCome) s.guess(255, P_DIFFV);
     s.follow();
   };
@@ -199,7 +199,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     bool held = true;
     for (const char* c : vandor::dsl::each(ComponentList)) held = held && s.known(MC(c));
     for (const char* c : vandor::dsl::each(f.ComponentList)) held = held && !s.known(f.Z(c));
-    if (held) s.give(66, M);
+    if (held) s.give(M);
     if (held && s.known(M) && M.v() > 0.0) {
       std::vector<double> z;
       for (const char* c : vandor::dsl::each(ComponentList)) z.push_back(MC(c).v() / M.v());
@@ -271,8 +271,8 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     const int panels = NHYPASS.v();
     if (panels >= 1 && panels <= 4 && NotLastStage() && !s.known(LEVEL)) {
       auto panelLevels = [&] {
-        for (int k = 2; k <= panels; ++k) s.give(213, LEVELPM(k));
-        for (int k = 1; k <= panels; ++k) s.give(211, QL_OUTM(k));
+        for (int k = 2; k <= panels; ++k) s.give(LEVELPM(k));
+        for (int k = 1; k <= panels; ++k) s.give(QL_OUTM(k));
       };
       s.shoot(198, LEVEL, [&] {
         s.follow();
