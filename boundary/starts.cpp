@@ -148,8 +148,8 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
   return Outcome::NoAnswer;
 }
 
-Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps,
-                                  void* context, double from, const ZQ_VarParam* reads) {
+Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement& statement, ZQ_VarParam& unknown,
+                                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads) {
   // U known (an input, the user's start, a solve's, an earlier step's):
   // the steps once, at it, for the unknowns that follow from it.
   auto* u = zek::AsRealVariable(unknown);
@@ -161,9 +161,9 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
   // the one that reads U, else its first: U may reach it only through the
   // steps.
   auto equation = [&] {
-    if (reads != nullptr) return m_program.find(statement, *reads);
-    const eq::Program::Found f = m_program.find(statement, unknown);
-    return f ? f : m_program.find(statement, nullptr);
+    if (reads != nullptr) return record.find(statement, *reads);
+    const eq::Program::Found f = record.find(statement, unknown);
+    return f ? f : record.find(statement, nullptr);
   };
   if (!equation()) return Outcome::NotFound;
   const double lower = u->m_lower, upper = u->m_upper;
@@ -200,7 +200,7 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     return found ? Outcome::Started : failure;
   };
 
-  g_shot.push_back({&m_program, statement});
+  g_shot.push_back({&record, statement});
   zek::BeginStartTrial();
   double x = std::clamp(std::isnan(from) ? start : from, lower, upper), r = NAN, d = NAN;
   if (!trial(x, r, d)) return finish(false, x);
@@ -282,6 +282,77 @@ void Starter::ties(ZQ_ModelType& model, int statement) {
     if (Within(*pair[0], model) == Within(*pair[1], model)) continue;
     for (const ZQ_VarParam* q : {pair[0], pair[1]}) solve(f, const_cast<ZQ_VarParam&>(*q), true);
   }
+}
+
+eq::Program::Found Starter::firstReading(const ZQ_VarParam& a, const ZQ_VarParam* b, const eq::Program*& record) {
+  for (const eq::Program* r : m_records) {
+    r->inForce(m_found);
+    for (const eq::Program::Found& f : m_found) {
+      if (Shot(*r, f)) continue;
+      eq::Program::operands(f, m_operands);
+      const auto reads = [&](const ZQ_VarParam* q) {
+        return std::find(m_operands.begin(), m_operands.end(), q) != m_operands.end();
+      };
+      if (reads(&a) && (b == nullptr || reads(b))) {
+        record = r;
+        return f;
+      }
+    }
+  }
+  return {};
+}
+
+Starter::Outcome Starter::guess(ZQ_VarParam& unknown) {
+  if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
+  const Outcome given = give(unknown);
+  if (given != Outcome::NotReady) return given;
+  const eq::Program* record = nullptr;
+  const eq::Program::Found f = firstReading(unknown, nullptr, record);
+  return f ? solve(f, unknown, false) : Outcome::NotFound;
+}
+
+Starter::Outcome Starter::guess(ZQ_VarParam& unknown, const ZQ_VarParam& with) {
+  if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
+  const eq::Program* record = nullptr;
+  const eq::Program::Found f = firstReading(unknown, &with, record);
+  return f ? solve(f, unknown, false) : Outcome::NotFound;
+}
+
+Starter::Outcome Starter::shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context,
+                                    double from) {
+  // The statement as it stands before the steps: U known, the steps run
+  // once at it, whatever the statement.
+  if (zek::AsRealVariable(unknown) == nullptr || known(unknown))
+    return through(m_program, {}, unknown, steps, context, from, &with);
+  const eq::Program* record = nullptr;
+  eq::Program::Found f = firstReading(with, &unknown, record);
+  if (!f) f = firstReading(with, nullptr, record);
+  if (!f) return Outcome::NotFound;
+  const eq::Statement statement = f.step->statements[f.member];
+  // The trials find the statement's equation again (a branch may turn):
+  // by `with` where that finds this one, else by U.
+  const auto same = [&](const eq::Program::Found& g) { return g.step == f.step && g.member == f.member; };
+  const bool byU = !same(record->find(statement, with)) && same(record->find(statement, unknown));
+  return through(*record, statement, unknown, steps, context, from, byU ? nullptr : &with);
+}
+
+Starter::Outcome Starter::call(const ZQ_VarParam& output) {
+  Outcome outcome = Outcome::NotFound;
+  for (const eq::Program* record : m_records) {
+    record->callsInForce(m_calls);
+    for (const eq::Program::CallPlace& c : m_calls) {
+      ZQ_ProcedureType* p = zek::StatementProcedure(m_model, c.name, c.place);
+      if (p == nullptr) continue;
+      const int inputs = p->m_nInputElements, outputs = p->m_nOutputElements;
+      bool gives = false;
+      for (int k = 0; k < outputs && !gives; ++k) gives = p->m_variables[inputs + k] == &output;
+      if (!gives) continue;
+      const Outcome o = callAt(c.name, c.place);
+      if (o == Outcome::Started || outcome == Outcome::NotFound || (o != Outcome::Known && outcome == Outcome::Known))
+        outcome = o;
+    }
+  }
+  return outcome;
 }
 
 Starter::Outcome Starter::call(int number) {

@@ -8,9 +8,9 @@
 // A hook lists only what follow() cannot give, each step with its reason:
 //
 //   void starts(vandor::Starter& s) {
-//     s.guess(21, PLEG);                   // a loop's first value
-//     s.shoot(14, PR, [&] {                // statement "ZQ_Eqn14", on PR
-//       s.tied(PFLASH2(1));                // the throat's flash at PR
+//     s.guess(PLEG);                       // a loop's first value
+//     s.shoot(PR, AREA, [&] {              // PR on the equation that reads
+//       s.tied(PFLASH2(1));                // AREA, through the throat's flash
 //     });
 //   }
 //
@@ -56,6 +56,11 @@ class Starter {
     follow();
   }
   Outcome guess(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false); }
+  // By the unknown: the equation give(U) would take, else the first in
+  // force that reads U; or the first in force that reads U and `with`.
+  // Solved for U at the others' values as they stand.
+  Outcome guess(ZQ_VarParam& unknown);
+  Outcome guess(ZQ_VarParam& unknown, const ZQ_VarParam& with);
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
   Outcome renew(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false, true); }
   Outcome renew(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false, true); }
@@ -90,7 +95,20 @@ class Starter {
   Outcome shoot(const char* name, ZQ_VarParam& unknown, const ZQ_VarParam& reads, double from, Steps&& steps) {
     return through({0, name}, unknown, &RunSteps<Steps>, &steps, from, &reads);
   }
+  // Shot on the first equation in force that reads `with` and U, else
+  // the first that reads `with` (U reaching it only through the steps):
+  // `with` tells the statement, as a number would.
+  template <class Steps>
+  Outcome shoot(ZQ_VarParam& unknown, const ZQ_VarParam& with, Steps&& steps) {
+    return shootWith(unknown, with, &RunSteps<Steps>, &steps, NAN);
+  }
+  template <class Steps>
+  Outcome shoot(ZQ_VarParam& unknown, const ZQ_VarParam& with, double from, Steps&& steps) {
+    return shootWith(unknown, with, &RunSteps<Steps>, &steps, from);
+  }
   Outcome call(int number);
+  // The procedure calls in force that give `output`.
+  Outcome call(const ZQ_VarParam& output);
   Outcome call(const char* name);
   // The walk's own order, for what a list leaves: every equation in force
   // that reads one unknown not yet known, all else known, gives it (give);
@@ -147,7 +165,15 @@ class Starter {
     (*static_cast<std::remove_reference_t<Steps>*>(steps))();
   }
   Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context,
-                  double from = NAN, const ZQ_VarParam* reads = nullptr);
+                  double from = NAN, const ZQ_VarParam* reads = nullptr) {
+    return through(m_program, statement, unknown, steps, context, from, reads);
+  }
+  Outcome through(const eq::Program& record, const eq::Statement& statement, ZQ_VarParam& unknown,
+                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads);
+  Outcome shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context, double from);
+  // The first equation in force, over the records, that reads `a` (and
+  // `b` where named) and is no shot's; its record in `record`.
+  eq::Program::Found firstReading(const ZQ_VarParam& a, const ZQ_VarParam* b, const eq::Program*& record);
   Outcome callAt(const char* name, int place);
   // The unknown equation f of `record` reads alone (all else known), or
   // null: none, several, or f is a shot's statement left to its trials.

@@ -329,6 +329,74 @@ void ZQ_TSTARTPROC::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSTARTPROC)
 VR_MODEL_EXPORTS(TSTARTPROC)
 
+// Steps named by their unknowns alone, with A = 2, B = 4, K = 3 given:
+//   "w"  W = exp(U);  "rel"  U + W = K  (the one that reads K: U through W)
+//   "d1" D = A + E;   "d2"   D B = 10 + E  (both read D and E, E at 1)
+//   "x"  X = A + 1;   statement 3  Y = X^2 (a call);  "z"  Z = Y
+class ZQ_TBYUNKNOWN : public ZQ_Frame<ZQ_TBYUNKNOWN, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TBYUNKNOWN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TBYUNKNOWN\t2006.5"; }
+  ZQ_REALVARIABLE A, B, K, U, W, D, E, X, Y, Z;
+  std::vector<Outcome> outcomes;
+  template <class R>
+  void members(R& r) {
+    r(A, "A", nullptr);
+    r(B, "B", nullptr);
+    r(K, "K", nullptr);
+    r(U, "U", nullptr);
+    r(W, "W", nullptr);
+    r(D, "D", nullptr);
+    r(E, "E", nullptr);
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(Z, "Z", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, A.SPEC(), ZQ_Fixed);
+    a(2, A, 2.0);
+    a(3, B.SPEC(), ZQ_Fixed);
+    a(4, B, 4.0);
+    a(5, K.SPEC(), ZQ_Fixed);
+    a(6, K, 3.0);
+    a(7, E, 1.0);
+  }
+  void starts(vandor::Starter& s) {
+    s.alone("the test checks what each listed step gives");
+    outcomes.push_back(s.shoot(U, K, [&] { s.give(W); }));
+    outcomes.push_back(s.guess(D));     // "d1", the first that reads D
+    outcomes.push_back(s.guess(E, B));  // "d2", the one that reads B
+    outcomes.push_back(s.call(Y));      // X not known yet
+    outcomes.push_back(s.give(X));
+    outcomes.push_back(s.call(Y));
+    outcomes.push_back(s.call(Y));  // known now
+    outcomes.push_back(s.call(Z));  // no call gives Z
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TBYUNKNOWN::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("w", W == exp(U));
+    m.eq("rel", U + W == K);
+    m.eq("d1", D == A + E);
+    m.eq("d2", D * B == 10.0 + E);
+    m.eq("x", X == A + 1.0);
+    m.template call<ZQProc_TWALKSQUARE>(3, 11, 0, 0, nullptr, [&](ZQProc_TWALKSQUARE& p) {
+      p.Argument(X);
+      p.Argument(Y);
+    });
+    m.eq("z", Z == Y);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TBYUNKNOWN)
+VR_MODEL_EXPORTS(TBYUNKNOWN)
+
 // A shot through other steps:
 //   "w"    W = exp(U);         "rel"  U + W = 3    (U through W)
 //   "tie"  SUB(1).U = T;       "rel2" SUB(1).V + T = 6, T >= 0  (T = 2,
@@ -535,12 +603,13 @@ VR_MODEL_EXPORTS(TWEIGHED)
 
 namespace {
 
-// The root of exp(y) + y = 6 by bisection, apart from the walk's method.
-double ImplicitRoot() {
-  double lo = 0.0, hi = 2.0;
+// The root of exp(y) + y = c (c >= 1) by bisection, apart from the walk's
+// method.
+double ImplicitRoot(double c = 6.0) {
+  double lo = 0.0, hi = c;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
-    (std::exp(mid) + mid < 6.0 ? lo : hi) = mid;
+    (std::exp(mid) + mid < c ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);
 }
@@ -671,12 +740,7 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"), nullptr);
   ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
   auto& t = *static_cast<ZQ_TSHOOT*>(fs.Model("M"));
-  // u + exp(u) = 3 by bisection, apart from the walk's method.
-  double lo = 0.0, hi = 3.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (mid + std::exp(mid) < 3.0 ? lo : hi) = mid;
-  }
+  const double lo = ImplicitRoot(3.0);
   EXPECT_NEAR(t.U.v(), lo, 1e-10);
   EXPECT_NEAR(t.W.v(), std::exp(lo), 1e-10);
   EXPECT_GT(t.trials, 2);
@@ -691,6 +755,27 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   const zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 1);
+}
+
+TEST(StartWalkByUnknown, ShotsGuessesAndCallsFindTheirStatementByTheUnknownsTheyName) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TBYUNKNOWN>(fs, "TBYUNKNOWN", TBYUNKNOWNFactory, "M"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  auto& t = *static_cast<ZQ_TBYUNKNOWN*>(fs.Model("M"));
+  const std::vector<Outcome> expected = {Outcome::Started, Outcome::Started, Outcome::Started,
+                                         Outcome::NotReady, Outcome::Started, Outcome::Started,
+                                         Outcome::Known,   Outcome::NotFound};
+  EXPECT_EQ(t.outcomes, expected);
+  const double lo = ImplicitRoot(3.0);
+  EXPECT_NEAR(t.U.v(), lo, 1e-10);
+  EXPECT_NEAR(t.W.v(), std::exp(lo), 1e-10);
+  EXPECT_EQ(t.D.v(), 3.0);  // 2 + 1 from "d1"
+  EXPECT_EQ(t.E.v(), 2.0);  // 3 * 4 - 10 from "d2"
+  EXPECT_EQ(t.Y.v(), 9.0);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(t.E.v(), 2.0 / 3.0, 1e-12);  // D = 2 + E, 4 D = 10 + E
+  EXPECT_NEAR(t.Z.v(), 9.0, 1e-12);
 }
 
 // Each shot on the loop's equation that reads its point's enthalpy: the
