@@ -338,7 +338,7 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // the column's top, not at the type's 1.01325 bar.
   vandor::Starter::Outcome drop = s.give(P_DIFFVP);
   if (drop != vandor::Starter::Outcome::Started && drop != vandor::Starter::Outcome::Known && s.known(IN_VAP.P))
-    drop = s.guess(130, P_DIFFVP);
+    drop = s.guess(P_DIFFVP);
   if (drop == vandor::Starter::Outcome::Started && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
   // The whole inflow in equilibrium: the flash at the mix of IN_VAP and
   // the feeds with the duty, the products in its split by the equations'
