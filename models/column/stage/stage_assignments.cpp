@@ -187,7 +187,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
       if (k < z.size()) s.set(f.Z(i), z[k++]);
     s.sub(f);
     s.follow();
-    s.shoot(119, ML, [&] { s.follow(); });  // why: the split's five statements are one block in ML
+    s.shoot(119, ML, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
     s.follow();
     return;
   }
@@ -250,7 +250,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   // which the equations' own order then finds with the rest.
   if (wide >= 1.0) {
     s.follow();
-    s.shoot(119, M, [&] { s.follow(); });  // why: the split's five statements are one block in M
+    s.shoot(119, M, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
   }
   s.follow();
 }
