@@ -311,10 +311,10 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   // pressure down: there the flux is 0 and the throat recovers to more
   // than the outlet's pressure.  (From the type's 1.01325 bar the secant
   // headed down, away from a root between it and the inlet.)
-  s.shoot(68, PA, P.v(), [&] {  // a shot: the statement the search holds, the recovery to POUT
+  s.shoot(PA, PVC, P.v(), [&] {  // a shot on the recovery from the throat's PVC to POUT
     vandor::relief::ThroatFlashStarts(s, *this);
     s.give(LFA);
-    s.call(37);  // a call: the divide gives BETAA, which no equation gives
+    s.call(BETAA);  // the divide gives BETAA, which no equation gives
     s.give(MWLA);
     s.give(RHOLA);
     s.call("Flux_calc");

@@ -377,7 +377,7 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   // The critical ratio, whose relation reads the throat's state at that
   // ratio: the throat's flash on the inlet's isentrope, its volumes, the
   // exponents and the volume fraction there.
-  s.shoot("eta_crit_calc1", ETA_CRIT, [&] {  // a shot: the relation reads the throat at the ratio
+  s.shoot(ETA_CRIT, EA, [&] {  // a shot: the relation reads the throat's exponent EA at the ratio
     s.give(PA);
     vandor::relief::ThroatFlashStarts(s, *this);
     vandor::relief::PhaseVolumeStarts(s, *this, true);

@@ -98,11 +98,12 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   // of 0.01 bar (0.02 kmol/h at the default coefficient) halved at each
   // Newton step, ten steps before the rest could converge.
   s.give(P_DIFF);
-  s.guess(240, P_DIFFV);  // why: the drop less the head as it stands, before the head's own start
-  // The square law, then the inlet's flow, which the hydraulic vapour's
-  // balances read next (a follow() here took a column run's
-  // initialisation from 6 to 9 iterations).
-  s.call(241);  // why: the square law, a procedure
+  s.guess(P_DIFFV);  // the drop less the head as it stands, before the head's own start
+  // The drop held at 0 or above (a procedure), then the square law's
+  // inlet flow, which the hydraulic vapour's balances read next (a
+  // follow() here took a column run's initialisation from 6 to 9
+  // iterations).
+  s.call(P_DIFFVP);
   s.give(FV_INP);
   s.give(VAPIN.F);
 }
@@ -186,7 +187,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
       if (k < z.size()) s.set(f.Z(i), z[k++]);
     s.sub(f);
     s.follow();
-    s.shoot(119, ML, [&] { s.follow(); });  // why: the split's five statements are one block in ML
+    s.shoot(119, ML, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
     s.follow();
     return;
   }
@@ -249,7 +250,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   // which the equations' own order then finds with the rest.
   if (wide >= 1.0) {
     s.follow();
-    s.shoot(119, M, [&] { s.follow(); });  // why: the split's five statements are one block in M
+    s.shoot(119, M, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
   }
   s.follow();
 }
@@ -335,7 +336,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
       s.set(VF, vapour);
       s.sub(flash);
       Leave(s, in, share);
-      if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);  // why: a loop's first value
+      if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);  // a loop's first value
       s.follow();
       return;
     }
@@ -376,7 +377,7 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   // The weeping, none while the vapour keeps above its weep point, breaks
   // the loop of the level through the weir: the level follows from the
   // outflow rather than from the orifice's head at the type's level.
-  if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(238, FL_WEEP);  // why: a loop's first value
+  if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);  // a loop's first value
   s.follow();
   return started;
 }

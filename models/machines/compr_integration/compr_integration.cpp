@@ -195,7 +195,7 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
     // The rise of each step is what carries the last point to the
     // discharge pressure: a shot on the discharge's statement, which
     // reads DELP only through the points' pressures.
-    s.shoot(99, DELP, [&] {
+    s.shoot(DELP, *P_OUT, [&] {
       for (int i = 2; i <= last; ++i) s.give(PRES(i));
     });
   } else {

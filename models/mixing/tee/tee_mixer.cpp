@@ -225,14 +225,9 @@ void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
   // The leg's flash (one phase's properties through its ties), its
   // density and molar weight from its phases.
   vandor::tee::LegStarts(s, *this);
-  const auto& n = vandor::tee::kMixerLegNames;
-  switch (vandor::tee::PhasesOf(VALIDPHASES)) {
-    case Phases::Vapour: s.give(n[1], RHO_LEG), s.give(n[0], MW_LEG); break;
-    case Phases::Liquid: s.give(n[3], RHO_LEG), s.give(n[2], MW_LEG); break;
-    case Phases::VapourLiquid: s.give(n[5], RHO_LEG), s.give(n[6], MW_LEG); break;
-    case Phases::ThreePhase: s.give(n[8], RHO_LEG), s.give(n[9], MW_LEG); break;
-    case Phases::None: return;
-  }
+  if (vandor::tee::PhasesOf(VALIDPHASES) == Phases::None) return;
+  s.give(RHO_LEG);
+  s.give(MW_LEG);
   s.give("Area", A);
   s.shoot("PDInlegP", VEL, [&] {
     s.give("Pdrop_corr", P_DROPC);

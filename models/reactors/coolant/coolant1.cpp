@@ -662,10 +662,11 @@ VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT1)
 // balances span the interval it closes ("BFD1", "FFD1") and the
 // composition is fixed: the inlet node from the port, then each next
 // node's pressure shot on its gradient row and its enthalpy on its energy
-// balance (statement 16, or 15 counter-currently), from the node before;
-// each trial starts the node's property sub-model at that enthalpy and
-// pressure and its driving force and flux from its temperature, and the
-// distributions (their own starts) the derivative the row reads.  From
+// balance (the row that reads the enthalpy's gradient there), from the
+// node before; each trial starts the node's property sub-model at that
+// enthalpy and pressure and its driving force and flux from its
+// temperature, and the distributions (their own starts) the derivative
+// the row reads.  From
 // the walk's order alone a boiling coolant (ammonia at 5 bar, water at 40
 // bar) started at the type's defaults did not solve.
 void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
@@ -689,18 +690,18 @@ void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
   const int in = co ? 0 : e, step = co ? 1 : -1;
   // The row whose balance closes the interval from node m - step to m.
   auto rowOf = [&](int m) { return co ? m - 1 + along.first : m + along.first; };
-  s.give(co ? 3 : 1, h(in));
-  s.give(co ? 4 : 2, p(in));
+  s.give(h(in));
+  s.give(p(in));
   if (!is(PRESOPT, "User"))
     for (int m = in + step; m >= 0 && m <= e; m += step) {
       if (s.known(p(m)) || !s.known(p(m - step))) break;
-      s.shoot(co ? 107 : 108, p(m), P.DDX(rowOf(m)), p(m - step).v(), [&] { s.sub(P); });
+      s.shoot(p(m), P.DDX(rowOf(m)), p(m - step).v(), [&] { s.sub(P); });
     }
   auto march = [&](auto& points) {
     s.tied(points(in));
     for (int m = in + step; m >= 0 && m <= e; m += step) {
       if (s.known(h(m)) || !s.known(h(m - step))) return;
-      s.shoot(co ? 16 : 15, h(m), H.DDX(rowOf(m)), h(m - step).v(), [&] {
+      s.shoot(h(m), H.DDX(rowOf(m)), h(m - step).v(), [&] {
         s.tied(points(m));
         s.follow();
       });

@@ -269,14 +269,14 @@ void ZQ_TUBREX_COOLANT::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT)
 
 // The coolant's state cell by cell along its flow: each point's
-// enthalpy shot on its cell's enthalpy balance (statement 12, or 10
-// counter-currently), from the point before, each trial starting the
-// point's property sub-model at that enthalpy and its pressure (a pure
-// boiling coolant's share of vapour by the enthalpy's lever at its
-// boiling point) and the cell's driving force and duty from its
-// temperature.  From the walk's order alone each point's temperature and
-// enthalpy waited for each other, and a boiling coolant (ammonia at 5
-// bar, water at 40 bar) started at the types' defaults did not solve.
+// enthalpy shot on its cell's enthalpy balance (the first equation that
+// reads both ends of the cell), from the point before, each trial
+// starting the point's property sub-model at that enthalpy and its
+// pressure (a pure boiling coolant's share of vapour by the enthalpy's
+// lever at its boiling point) and the cell's driving force and duty from
+// its temperature.  From the walk's order alone each point's temperature
+// and enthalpy waited for each other, and a boiling coolant (ammonia at
+// 5 bar, water at 40 bar) started at the types' defaults did not solve.
 void ZQ_TUBREX_COOLANT::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   const bool counter = is(CTYPE, "Counter-Cool");
@@ -285,7 +285,7 @@ void ZQ_TUBREX_COOLANT::starts(vandor::Starter& s) {
   auto march = [&](auto& points) {
     for (int i = 1; i <= NPTS.v(); ++i) {
       if (s.known(H(i)) || !s.known(H(i - 1))) return;
-      s.shoot(counter ? 10 : 12, H(i), H(i), H(i - 1).v(), [&] {
+      s.shoot(H(i), H(i - 1), H(i - 1).v(), [&] {
         s.tied(points(i));
         s.follow();
       });

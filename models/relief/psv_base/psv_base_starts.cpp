@@ -98,7 +98,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
       }
     };
     if (l.stagnationModel())
-      s.shoot(308, P0, P.v(), stagnation);  // why: P0 reaches the Simpson model's flux only through the steps
+      s.shoot(P0, FIN, P.v(), stagnation);  // on the Simpson model's flux tie: P0 reaches it through the steps
     else
       s.shoot("StagPressure", P0, P.v(), stagnation);  // why: P0 reaches the flux only through the steps
   } else {
@@ -130,14 +130,14 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
 
   // Two liquids folded into one by their share BETA.
   s.give(LF);
-  s.call(228);  // why: the liquids' share, a procedure
+  s.call(BETA);  // the liquids' share, a procedure
   s.give(MWL);
   s.give(RHOL);
   s.give(HL);
-  // The mixture's molar weight (a procedure) on the feed's composition,
-  // its density and the inlet's volume fraction.
-  s.call("Molecular_weight_in");  // why: a procedure
-  s.call(230);                    // why: a procedure
+  // The mixture's molar weight (a procedure, whichever the block calls)
+  // on the feed's composition, its density and the inlet's volume
+  // fraction.
+  s.call(MW);
   s.give(RHO);
   s.give(E0);
   s.give(CD);
@@ -162,7 +162,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   // The drop and the exit ratio the method reads.
   s.give(P_DROP);
   s.give(P_DROPABS);
-  s.call(319);  // why: forward, the drop held within [DPMIN, DPMAX] (a procedure)
+  s.call(P_DROPABS);  // forward, the drop held within [DPMIN, DPMAX] (a procedure)
   s.give(ETA_A);
 
   // The chosen method, tied to the block's inlet, stagnation state and
