@@ -49,6 +49,9 @@ class Starter {
   // statement's step solves it; NotFound where no equation in force reads
   // U, NotReady where each that does reads another unknown.
   Outcome give(ZQ_VarParam& unknown);
+  // The same on the first equation in force that reads U and `with`,
+  // where another reads U alone first.
+  Outcome give(ZQ_VarParam& unknown, const ZQ_VarParam& with);
   // These given in this order, then the walk's own order.
   template <class... U>
   void first(U&... unknowns) {

@@ -333,13 +333,14 @@ VR_MODEL_EXPORTS(TSTARTPROC)
 //   "w"  W = exp(U);  "rel"  U + W = K  (the one that reads K: U through W)
 //   "d1" D = A + E;   "d2"   D B = 10 + E  (both read D and E, E at 1)
 //   "x"  X = A + 1;   statement 3  Y = X^2 (a call);  "z"  Z = Y
+//   "f1" F + H = 5 (H the user's start, 1);  "f2" F B = 8
 class ZQ_TBYUNKNOWN : public ZQ_Frame<ZQ_TBYUNKNOWN, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_TBYUNKNOWN(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TBYUNKNOWN\t2006.5"; }
-  ZQ_REALVARIABLE A, B, K, U, W, D, E, X, Y, Z;
+  ZQ_REALVARIABLE A, B, K, U, W, D, E, X, Y, Z, F, H;
   std::vector<Outcome> outcomes;
   template <class R>
   void members(R& r) {
@@ -353,6 +354,8 @@ class ZQ_TBYUNKNOWN : public ZQ_Frame<ZQ_TBYUNKNOWN, ZQ_GENERICMODEL> {
     r(X, "X", nullptr);
     r(Y, "Y", nullptr);
     r(Z, "Z", nullptr);
+    r(F, "F", nullptr);
+    r(H, "H", nullptr);
   }
   template <class As>
   void assignments(As& a) {
@@ -374,6 +377,7 @@ class ZQ_TBYUNKNOWN : public ZQ_Frame<ZQ_TBYUNKNOWN, ZQ_GENERICMODEL> {
     outcomes.push_back(s.call(Y));
     outcomes.push_back(s.call(Y));  // known now
     outcomes.push_back(s.call(Z));  // no call gives Z
+    outcomes.push_back(s.give(F, B));  // "f2", though "f1" reads F alone first
   }
   VR_EQUATIONS;
 };
@@ -392,6 +396,8 @@ void ZQ_TBYUNKNOWN::equationsBody(M& m) {
       p.Argument(Y);
     });
     m.eq("z", Z == Y);
+    m.eq("f1", F + H == 5.0);
+    m.eq("f2", F * B == 8.0);
   });
 }
 VR_DEFINE_EQUATIONS(ZQ_TBYUNKNOWN)
@@ -760,12 +766,14 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
 TEST(StartWalkByUnknown, ShotsGuessesAndCallsFindTheirStatementByTheUnknownsTheyName) {
   zek::Flowsheet fs;
   ASSERT_NE(vandor_test::AddModel<ZQ_TBYUNKNOWN>(fs, "TBYUNKNOWN", TBYUNKNOWNFactory, "M"), nullptr);
+  ASSERT_TRUE(fs.SetValue("M.H", KRValue(1.0)));
   ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
   auto& t = *static_cast<ZQ_TBYUNKNOWN*>(fs.Model("M"));
   const std::vector<Outcome> expected = {Outcome::Started, Outcome::Started, Outcome::Started,
                                          Outcome::NotReady, Outcome::Started, Outcome::Started,
-                                         Outcome::Known,   Outcome::NotFound};
+                                         Outcome::Known,   Outcome::NotFound, Outcome::Started};
   EXPECT_EQ(t.outcomes, expected);
+  EXPECT_EQ(t.F.v(), 2.0);
   const double lo = ImplicitRoot(3.0);
   EXPECT_NEAR(t.U.v(), lo, 1e-10);
   EXPECT_NEAR(t.W.v(), std::exp(lo), 1e-10);
@@ -776,6 +784,7 @@ TEST(StartWalkByUnknown, ShotsGuessesAndCallsFindTheirStatementByTheUnknownsThey
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_NEAR(t.E.v(), 2.0 / 3.0, 1e-12);  // D = 2 + E, 4 D = 10 + E
   EXPECT_NEAR(t.Z.v(), 9.0, 1e-12);
+  EXPECT_NEAR(t.H.v(), 3.0, 1e-12);
 }
 
 // Each shot on the loop's equation that reads its point's enthalpy: the

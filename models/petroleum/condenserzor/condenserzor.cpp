@@ -346,7 +346,7 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // methanol and water at 0.15 bar and one of pentane and heptane at 1.5
   // bar did not solve, and one of methanol and water at 1 atm took 42
   // iterations.
-  s.give(129, P_DIFF);  // why: the orifice's drop; with P given the pressure balance reads it alone first
+  s.give(P_DIFF, P_DIFFV);  // the orifice's drop (with P given the pressure balance reads it alone first)
   s.give(P);
   // The liquid leaves at P (a drum after it starts at its pressure) though
   // the flash may not start yet.
