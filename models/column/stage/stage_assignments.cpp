@@ -26,7 +26,7 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // and a stage heated by a medium met its log-mean difference only to
   // 4e-9; without the pressure's, drums fed above the entering mixture's
   // dew point took 34 to 59 iterations for 6, three not converging.
-  s.give(150, P);  // why: the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
+  s.give(P, VAPOUT.P);  // the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
   // A feed's flash: at its pressure, composition and enthalpy (or the
   // temperature given for it), the split back into the stage's members;
   // a flash with two liquids (the three-phase or the free-water flash)

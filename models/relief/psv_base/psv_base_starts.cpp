@@ -104,7 +104,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   } else {
     s.give(P0);
     s.give(H0);
-    s.give(281, T0);  // why: the block's, ahead of a stagnation flash's T already known
+    s.give(T0, T);  // the block's, ahead of a stagnation flash's T already known
     downstream(s);
   }
   s.follow();
