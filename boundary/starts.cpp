@@ -318,6 +318,13 @@ Starter::Outcome Starter::guess(ZQ_VarParam& unknown, const ZQ_VarParam& with) {
   return f ? solve(f, unknown, false) : Outcome::NotFound;
 }
 
+Starter::Outcome Starter::renew(ZQ_VarParam& unknown) {
+  if (kept(unknown, true) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
+  const eq::Program* record = nullptr;
+  const eq::Program::Found f = firstReading(unknown, nullptr, record);
+  return f ? solve(f, unknown, false, true) : Outcome::NotFound;
+}
+
 Starter::Outcome Starter::give(ZQ_VarParam& unknown, const ZQ_VarParam& with) {
   if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
   const eq::Program* record = nullptr;

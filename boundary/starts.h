@@ -66,6 +66,8 @@ class Starter {
   Outcome guess(ZQ_VarParam& unknown, const ZQ_VarParam& with);
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
   Outcome renew(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false, true); }
+  // By the unknown: on the first equation in force that reads U.
+  Outcome renew(ZQ_VarParam& unknown);
   Outcome renew(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false, true); }
   template <class Steps>
   Outcome shoot(int number, ZQ_VarParam& unknown, Steps&& steps) {

@@ -142,8 +142,7 @@ void ZQ_LHHW::starts(vandor::Starter& s) {
     double sum = 0.0;
     for (int j = 1; j <= terms; ++j) {
       // Renewed over the last solve's value, which a give would keep.
-      if (given(s.renew(7, KADTERM1(r, j))) &&  // why: renew takes its statement, not an unknown
-          given(s.renew(8, KADTERM(r, j))))     // why: renew takes its statement, not an unknown
+      if (given(s.renew(KADTERM1(r, j))) && given(s.renew(KADTERM(r, j))))
         s.preset(KADTERMSCALE(r, j), KADTERM(r, j).v());
       double p = 1.0;
       for (const char* c : each(ComponentList))
