@@ -422,13 +422,13 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   const bool trueLiquid = !vapour && is(TRUECOMPS, "YES");
   for (const char* c : each(ComponentList))
     if (s.known(MC(c)) || s.known(Z_OUT(c)) || (trueLiquid && s.known(MCP(c)))) return;
-  const int balance = vapour ? 189 : trueLiquid ? 192 : 196, closure = vapour ? 191 : trueLiquid ? 195 : 198;
+  const int closure = vapour ? 191 : trueLiquid ? 195 : 198;
   // why: the closure reaches F_OUT only through each trial's composition
   auto product = [&] {
     s.shoot(closure, F_OUT, s.known(FOUT) ? FOUT.v() : F_OUT.v(), [&] {
       for (const char* c : each(ComponentList)) {
         if (trueLiquid)
-          s.guess(balance, Z_OUT(c));  // why: the generation's feedback reads a holdup not yet known
+          s.guess(Z_OUT(c), MCP(c).DERIVATIVE());  // the balance's; its generation's feedback reads a holdup not yet known
         else
           s.give(Z_OUT(c));
       }
