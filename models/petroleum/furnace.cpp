@@ -170,7 +170,7 @@ void ZQ_FURNACE::starts(vandor::Starter& s) {
   if (Phases(kVapourLiquid)) {
     if (PDRIVEN.v()) {
       s.follow();
-      s.guess(37, P);  // why: the feeds' less the drop as it starts, before the flash's density at P
+      s.guess(P, P_DROP);  // the feeds' less the drop as it starts, before the flash's density at P
     }
     // One component boils at one temperature whatever its share of
     // vapour: shot on the balance, its T settled a hair above or below the
@@ -183,8 +183,8 @@ void ZQ_FURNACE::starts(vandor::Starter& s) {
     in.duty(s, Q, QR);
     const std::vector<double> z = in.any() ? in.composition() : std::vector<double>{};
     const bool one = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1;
-    // why: the balance reaches T only through the flash's split and enthalpies
-    if (!one || !vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) s.shoot(11, T, [&] { s.follow(); });
+    // The balance reaches T only through the flash's split and enthalpies.
+    if (!one || !vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) s.shoot(T, Q, [&] { s.follow(); });
     s.follow();
     return;
   }

@@ -650,8 +650,8 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)
 void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   if (m_layout.phases != Phases::VapourLiquid && m_layout.phases != Phases::VapourLiquidLiquid) return;
-  s.guess(127, OUT_P.H);  // the duty's limits read the outlet temperature the flash gives
-  s.shoot(205, OUT_P.P, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });
+  s.guess(OUT_P.H, H_DIFF);  // the duty's limits read the outlet temperature the flash gives
+  s.shoot(OUT_P.P, P_DROP, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });
   s.follow();
 }
 

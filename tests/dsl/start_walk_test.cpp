@@ -603,12 +603,13 @@ VR_MODEL_EXPORTS(TWEIGHED)
 
 namespace {
 
-// The root of exp(y) + y = 6 by bisection, apart from the walk's method.
-double ImplicitRoot() {
-  double lo = 0.0, hi = 2.0;
+// The root of exp(y) + y = c (c >= 1) by bisection, apart from the walk's
+// method.
+double ImplicitRoot(double c = 6.0) {
+  double lo = 0.0, hi = c;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
-    (std::exp(mid) + mid < 6.0 ? lo : hi) = mid;
+    (std::exp(mid) + mid < c ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);
 }
@@ -739,12 +740,7 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"), nullptr);
   ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
   auto& t = *static_cast<ZQ_TSHOOT*>(fs.Model("M"));
-  // u + exp(u) = 3 by bisection, apart from the walk's method.
-  double lo = 0.0, hi = 3.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (mid + std::exp(mid) < 3.0 ? lo : hi) = mid;
-  }
+  const double lo = ImplicitRoot(3.0);
   EXPECT_NEAR(t.U.v(), lo, 1e-10);
   EXPECT_NEAR(t.W.v(), std::exp(lo), 1e-10);
   EXPECT_GT(t.trials, 2);
@@ -770,12 +766,7 @@ TEST(StartWalkByUnknown, ShotsGuessesAndCallsFindTheirStatementByTheUnknownsThey
                                          Outcome::NotReady, Outcome::Started, Outcome::Started,
                                          Outcome::Known,   Outcome::NotFound};
   EXPECT_EQ(t.outcomes, expected);
-  // u + exp(u) = 3 by bisection, apart from the walk's method.
-  double lo = 0.0, hi = 3.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (mid + std::exp(mid) < 3.0 ? lo : hi) = mid;
-  }
+  const double lo = ImplicitRoot(3.0);
   EXPECT_NEAR(t.U.v(), lo, 1e-10);
   EXPECT_NEAR(t.W.v(), std::exp(lo), 1e-10);
   EXPECT_EQ(t.D.v(), 3.0);  // 2 + 1 from "d1"

@@ -336,9 +336,9 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // of a column, whose stages come round a recycle), the drop at the flow
   // as it stands: the condenser and what lies after it then start below
   // the column's top, not at the type's 1.01325 bar.
-  vandor::Starter::Outcome drop = s.give(130, P_DIFFVP);
+  vandor::Starter::Outcome drop = s.give(P_DIFFVP);
   if (drop != vandor::Starter::Outcome::Started && drop != vandor::Starter::Outcome::Known && s.known(IN_VAP.P))
-    drop = s.guess(130, P_DIFFVP);
+    drop = s.guess(P_DIFFVP);
   if (drop == vandor::Starter::Outcome::Started && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
   // The whole inflow in equilibrium: the flash at the mix of IN_VAP and
   // the feeds with the duty, the products in its split by the equations'
@@ -346,11 +346,11 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // methanol and water at 0.15 bar and one of pentane and heptane at 1.5
   // bar did not solve, and one of methanol and water at 1 atm took 42
   // iterations.
-  s.give(129, P_DIFF);
-  s.give(128, P);
+  s.give(129, P_DIFF);  // why: the orifice's drop; with P given the pressure balance reads it alone first
+  s.give(P);
   // The liquid leaves at P (a drum after it starts at its pressure) though
   // the flash may not start yet.
-  s.give(125, OUT_LIQ.P);
+  s.give(OUT_LIQ.P);
   if (IsFreeWater()) s.follow();
   vandor::Entering in;
   in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);

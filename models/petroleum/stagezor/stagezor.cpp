@@ -109,17 +109,17 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // the vapour inlet's pressure.  Without it every free pressure kept the
   // type's 1.01325 bar below a higher given top: the profile stood
   // inverted, every orifice shut and every vapour flow at zero.
-  s.give(166, P);
+  s.give(P);
   const int panels = NHYPASS.v();
   if ((panels == 0 || panels == 7) && NotLastStage() && !(*REVERSEFLOW).v() && s.known(P) && !s.known(IN_VAP.P)) {
     // The orifice's own coefficient and density, where given: the type's
     // C0 of 1 would ask a drop of bars at the type's flow.  Else the stage
     // below starts at this one's pressure.
     if (s.known(C0) && s.known(RHOVIN)) {
-      s.guess(257, P_DIFFVP);
+      s.guess(P_DIFFVP);
       if (s.known(P_DIFFVP) && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
-      s.guess(255, P_DIFF);
-      s.give(159, IN_VAP.P);
+      s.guess(P_DIFF, P_DIFFV);
+      s.give(IN_VAP.P);
     } else {
       s.set(IN_VAP.P, P.v());
     }
@@ -139,8 +139,8 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // started at zero.
   const bool pressureToCome = !s.known(P) && !s.known(P_DIFF) && OUT_VAP.LINKED.v();
   auto orificeFirst = [&] {
-    s.give(159, P_DIFF);
-    if (!pressureToCome) s.guess(255, P_DIFFV);
+    s.give(P_DIFF);
+    if (!pressureToCome) s.guess(P_DIFFV);
     s.follow();
   };
   const bool liquidEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid");
@@ -182,7 +182,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     equilibrium(in);
     if (s.known(flash.LF)) in.leaves(s, flash.LF.v(), FL_OUT);
     if (vapourEff && s.known(flash.VF)) in.leaves(s, flash.VF.v(), FV_OUT_EQ);
-    s.guess(247, FL_WEEP);
+    s.guess(FL_WEEP, COF_WEEP_RATE);
     s.follow();
   }
   // Holdups given (a run's initial ones) at a temperature given, the
@@ -199,7 +199,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     bool held = true;
     for (const char* c : vandor::dsl::each(ComponentList)) held = held && s.known(MC(c));
     for (const char* c : vandor::dsl::each(f.ComponentList)) held = held && !s.known(f.Z(c));
-    if (held) s.give(66, M);
+    if (held) s.give(M);
     if (held && s.known(M) && M.v() > 0.0) {
       std::vector<double> z;
       for (const char* c : vandor::dsl::each(ComponentList)) z.push_back(MC(c).v() / M.v());
@@ -225,9 +225,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
         if (std::isfinite(bubble) && bubble > 0.0) from = bubble;
       }
       if (s.known(VV))
-        s.shoot(48, P, from, split);
+        s.shoot(P, VV, from, split);
       else if (s.known(ML))
-        s.shoot(46, P, from, split);
+        s.shoot(P, LF, from, split);
       s.follow();
     }
   }
@@ -258,7 +258,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
       if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
       if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
     }
-    s.guess(247, FL_WEEP);
+    s.guess(FL_WEEP, COF_WEEP_RATE);
     // On a tray of panels the level is the panels' liquid over the stage's
     // area (VL = LEVEL STAGEAREA), and the panels' levels a block: the
     // outflow split over their weirs at the ratios of their levels.  The
@@ -271,12 +271,12 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     const int panels = NHYPASS.v();
     if (panels >= 1 && panels <= 4 && NotLastStage() && !s.known(LEVEL)) {
       auto panelLevels = [&] {
-        for (int k = 2; k <= panels; ++k) s.give(213, LEVELPM(k));
-        for (int k = 1; k <= panels; ++k) s.give(211, QL_OUTM(k));
+        for (int k = 2; k <= panels; ++k) s.give(LEVELPM(k));
+        for (int k = 1; k <= panels; ++k) s.give(QL_OUTM(k));
       };
-      s.shoot(198, LEVEL, [&] {
+      s.shoot(LEVEL, VL, [&] {
         s.follow();
-        s.shoot(212, LEVELPM(1), panelLevels);
+        s.shoot(212, LEVELPM(1), panelLevels);  // why: a shot; what the panels' total reads, others read first
         s.follow();
       });
     }
@@ -315,11 +315,11 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // water), from which Newton sent the free water's wide fraction to -76,
   // where its column vanishes, and stopped singular.
   if (s.known(IN_VAP.F) && !s.known(P) && !s.known(P_DIFFVP)) {
-    s.shoot(257, P_DIFFV, P_DIFFVP, P_DIFFV.v(), [&] { s.call(256); });
-    s.guess(255, P_DIFF);
+    s.shoot(P_DIFFV, P_DIFFVP, P_DIFFV.v(), [&] { s.call(P_DIFFVP); });
+    s.guess(P_DIFF, P_DIFFV);
   }
   s.follow();
-  s.guess(255, P_DIFFV);
+  s.guess(P_DIFFV);
   s.follow();
   vandor::Entering in;
   enters(in);

@@ -305,10 +305,10 @@ VR_MODEL_EXPORTS(PIPE_INT)
 void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   s.alone("followed, a vapour pipe's start (6 iterations) did not solve");
   using vandor::dsl::each;
-  s.give(51, F_IN);
+  s.give(F_IN);
   if (s.known(F_IN)) {
     for (int i : each(NPOINTS)) s.set(F_(i), F_IN.v());
-    s.give(279, OUT_P.F);
+    s.give(OUT_P.F);
   }
   const Phases phases = m_layout.phases;
   if (phases == Phases::Vapour) return;
@@ -320,46 +320,44 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // With a property sub-model at each point the pipe is marched from the
   // inlet, each point's state from the one before it; the holdups are left
   // to the solve, a linear block once the points' states stand.
-  const int npts = NPTS.v();
   const bool two = phases == Phases::VapourLiquid;
   auto flash = [&](int i) -> ZQ_ModelType& {
     if (i == 0) return two ? static_cast<ZQ_ModelType&>(PFLASH2I(1)) : PFLASH3I(1);
     return two ? static_cast<ZQ_ModelType&>(PFLASH2_(i)) : PFLASH3_(i);
   };
   auto duty = [&](int i) {
-    s.call(135);                                            // within the limits of T_(i)
-    for (int form : {132, 133, 134}) s.give(form, Q_(i));  // or from the surroundings
+    s.call(Q_(i));  // within the limits of T_(i)
+    s.give(Q_(i));  // or from the surroundings
   };
   s.follow();
   // The inlet duty's limits read T_(0), which the inlet flash gives from
   // H_(0), which the inlet duty gives.  (A liquid's inlet point is IN_F's.)
   if (!liquid) {
-    s.shoot(123, H_(0), s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
+    s.shoot(H_(0), H_DIFF, s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
       s.tied(flash(0));
-      s.call(125);  // the inlet duty within the limits of T_(0)
-      s.call(124);  // per mole of the inlet's flow
+      s.call(QIN);     // the inlet duty within the limits of T_(0)
+      s.call(H_DIFF);  // per mole of the inlet's flow
     });
     s.follow();
   }
   for (int i : each(NPOINTS)) {
     // The section's drop reads P_(i) (its point's P_OUT), the pressure it
     // gives.
-    s.shoot(i == 1 ? 272 : 274, P_(i), P_(i - 1).v(), [&] {
+    s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), [&] {
       s.tied(PCALC_(i - 1));
-      s.give(i == 1 ? 273 : 275, P_DROP_(i - 1));  // the section's drop from its parts
+      s.give(P_DROP_(i - 1));  // the section's drop from its parts
     });
     // The element's duty reads T_(i).  A flash gives T_(i) from H_(i),
-    // which the element's energy balance gives from the duty; the liquid's
-    // sub-model gives H_(i) from T_(i), which the balance (the one that
-    // reads H_(i)) then fixes.
-    const int balance = i == 1 ? 126 : i < npts ? 127 : 128;
+    // which the element's energy balance (the one that reads its duty)
+    // gives from the duty; the liquid's sub-model gives H_(i) from T_(i),
+    // which the balance (the first that reads H_(i)) then fixes.
     if (liquid)
-      s.shoot(balance, T_(i), H_(i), T_(i - 1).v(), [&] {
+      s.shoot(T_(i), H_(i), T_(i - 1).v(), [&] {
         s.tied(PLIQ_(i));
         duty(i);
       });
     else
-      s.shoot(balance, H_(i), H_(i - 1).v(), [&] {
+      s.shoot(H_(i), Q_(i), H_(i - 1).v(), [&] {
         s.tied(flash(i));
         duty(i);
       });

@@ -681,17 +681,16 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // mode by their tie, else as the limit call passes a flow within its
   // limits.  A flow so known gives the direction.
   if (l.reverse)
-    s.give(11, F_(0));
+    s.give(F_(0));
   else if (s.known(IN_F_F))
     s.set(F_(0), IN_F_F.v());
   const bool given = s.known(F_(0));
   const bool back = l.reverse && (given ? F_(0).v() < 0.0 : drive < 0.0);
   const int in = back ? n : 0, next = back ? n - 1 : 1;
-  // The end pressures' statements where the flow enters and leaves, and the
-  // pressure difference across the entering section.
-  const int entering = back ? 164 : l.reverse ? 165 : 172;
+  // The end pressure's statement where the flow leaves: its shots stay on
+  // it by number, as each variable it reads (the end point's pressure, the
+  // stream's, the choke's fraction) another equation reads first.
   const int leaving = back ? 165 : l.reverse ? 164 : 170;
-  const int section = back ? 357 : 27;
   // A flash at each point gives its state from its pressure and enthalpy:
   // each point after the entering one, once the march has its pressure,
   // has its enthalpy shot on its element's energy balance (the one that
@@ -718,7 +717,7 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
       if (s.known(H_(i))) continue;
       auto trial = [&] {
         s.tied(flash(i));
-        s.call(94);  // the duty within the limits of T_(i)
+        s.call(Q_(i));  // the duty within the limits of T_(i)
         if (!l.homogeneous) s.follow();  // the phases' flows at the point
       };
       // The end point the flow leaves by is carried across the end
@@ -726,7 +725,7 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
       if (k < n)
         s.shoot(energy, H_(i), Q_(i), H_(before).v(), trial);
       else
-        s.shoot(back ? 21 : l.reverse ? 342 : 350, H_(i), Q_(i), H_(before).v(), trial);
+        s.shoot(H_(i), Q_(i), H_(before).v(), trial);
       s.follow();
     }
   };
@@ -747,17 +746,17 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   };
   auto march = [&] {
     liquidFull();
-    s.call(23);  // the inlet stream's flow from the inlet point's
+    s.call(IN_F_F);  // the inlet stream's flow from the inlet point's
     if (s.known(F_(0)))
       for (int i : each(NRANGE)) s.set(F_(i), F_(0).v());
-    if (l.reverse) s.give(9, F_MAX);
-    s.shoot(entering, P_(in), [&] { s.follow(); });
+    if (l.reverse) s.give(F_MAX);
+    s.shoot(P_(in), back ? OUT_P_P : IN_F_P, [&] { s.follow(); });
     // A flow whose entering element's friction alone takes all the
     // entering pressure has no march: the trial ends there, without a value.
     if (s.known(DP_FR_(in)) && std::fabs(DP_FR_(in).v()) >= P_(in).v()) return;
     if (!flashes && s.known(T_(in)))
       for (int i : each(NRANGE)) s.set(T_(i), T_(in).v());
-    s.shoot(section, P_(next), P_(in).v(), points);
+    s.shoot(P_(next), P_DROP_(back ? n : 0), P_(in).v(), points);
     points();
   };
   // A flow given forwards marches once, the outlet pressure last; flowing
@@ -782,13 +781,13 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     // pressures given and DPIN freed, the inlet drop is what the march
     // at the flow leaves.
     if (!l.pressureDriven || (given && !s.known(DPIN))) {
-      s.shoot(leaving, DPIN, march);
+      s.shoot(leaving, DPIN, march);  // why: a shot; the end's operands are read first elsewhere
     } else if (given && back) {
-      s.shoot(leaving, OUT_P_P, march);
+      s.shoot(leaving, OUT_P_P, march);  // why: a shot; the end's operands are read first elsewhere
     } else {
       double begin = from;
       for (int k = 0; k < 6 && !s.known(F_(0)) && !reaches(begin); ++k) begin /= 10;
-      s.shoot(leaving, F_(0), begin, march);
+      s.shoot(leaving, F_(0), begin, march);  // why: a shot; the end's operands are read first elsewhere
     }
     march();
   };
@@ -805,11 +804,11 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   if (l.phases == Phases::VapourLiquid)
     for (int i : each(NPOINTS)) {
       if (!s.known(V_(i)) || s.known(M_(i))) continue;
-      s.shoot(64, M_(i), V_(i), M_(i).v(), [&] {
-        s.give(58, ML_(i));
-        s.give(59, MV_(i));
-        s.give(56, VL_(i));
-        s.give(57, VV_(i));
+      s.shoot(64, M_(i), V_(i), M_(i).v(), [&] {  // why: a shot; each operand of the volumes' sum is read first elsewhere
+        s.give(ML_(i));
+        s.give(MV_(i));
+        s.give(VL_(i));
+        s.give(VV_(i));
       });
     }
 }
