@@ -235,7 +235,7 @@ VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
 // starts: the electrolyte flash's composition is the true one.
 void ZQ_CONDENSER::starts(vandor::Starter& s) {
   if (vandor::dsl::is(HEATOPT, "LMTD")) {
-    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(77, TMED_OUT, TMED_IN.v(), [&] { s.follow(); });
+    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(TMED_OUT, LMTD, TMED_IN.v(), [&] { s.follow(); });
     if (!s.known(T) && s.known(VAPIN.T)) s.set(T, VAPIN.T.v());
     s.follow();
     return;
@@ -254,7 +254,7 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
   const Flash flash = SelectedFlash();
   if (flash == Flash::None || flash == Flash::Electrolyte) return;
   if (s.known(T) || !in.any() || !in.complete) return;
-  s.give(70, P);
+  s.give(P);
   // The flash at the mix of what enters with the duty (Q, else QR).
   auto flashWithTheDuty = [&] {
     vandor::Entering with = in;
@@ -273,7 +273,7 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
   // Without, the condenser knew no duty, started nothing, and a column of
   // methanol and water refluxed from it did not solve from its defaults.
   if (vandor::dsl::is(HEATOPT, "Constant temperature") && !s.known(Q) && !s.known(QR)) {
-    s.shoot(74, Q, [&] { flashWithTheDuty(); });
+    s.shoot(Q, TMED, [&] { flashWithTheDuty(); });
     if (s.known(T)) s.follow();
     return;
   }

@@ -205,7 +205,7 @@ void ZQ_DECANTERCVN::starts(vandor::Starter& s) {
     for (const char* c : each(ComponentList)) s.set(Z(c), LIQIN.Z(c).v());
     s.set(T, LIQIN.T.v());
   }
-  s.guess(40, P);  // why: the feed's less the drop as it starts, before the ramp gives the drop from P
+  s.guess(P, P_DROP);  // the feed's less the drop as it starts, before the ramp gives the drop from P
   for (int i : each(ZQ_PLLE_SET1)) {
     s.tied(PLLE(i));
     for (const char* c : each(ComponentList)) {

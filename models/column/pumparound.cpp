@@ -196,10 +196,10 @@ VR_DEFINE_EQUATIONS(ZQ_PUMPAROUND)
 // and the equations' own order for the outlets.  True components keep
 // the order alone: the electrolyte flash's composition is the true one.
 void ZQ_PUMPAROUND::starts(vandor::Starter& s) {
-  // why: the drop reaches VAPOUT.P only through the ramp's call
-  if (!s.known(VAPOUT.P)) s.shoot(143, VAPOUT.P, [&] {
+  // The drop reaches VAPOUT.P only through the ramp's call.
+  if (!s.known(VAPOUT.P)) s.shoot(VAPOUT.P, P_DROP, [&] {
       s.give(P);
-      s.call(153);  // why: a call (the ramp's drop at the trial's P)
+      s.call(P_DROP);  // the ramp's drop at the trial's P
     });
   s.give(P);
   vandor::Entering in;

@@ -247,8 +247,8 @@ VR_DEFINE_EQUATIONS(ZQ_THERMOSYPHON)
 // first shot gave, and the equations' own order gives the rest.
 void ZQ_THERMOSYPHON::starts(vandor::Starter& s) {
   using vandor::dsl::is;
-  // why: the drop reaches VAPOUT.P only through what the equations give at it
-  if (!s.known(VAPOUT.P) && s.known(PUMPIN.P)) s.shoot(95, VAPOUT.P, PUMPIN.P.v(), [&] { s.follow(); });
+  // The drop reaches VAPOUT.P only through what the equations give at it.
+  if (!s.known(VAPOUT.P) && s.known(PUMPIN.P)) s.shoot(VAPOUT.P, P_DROP, PUMPIN.P.v(), [&] { s.follow(); });
   const Flash flash = SelectedFlash();
   if ((flash == Flash::ThreePhase || flash == Flash::FreeWater) && !s.known(T)) {
     vandor::Entering in;
@@ -259,8 +259,8 @@ void ZQ_THERMOSYPHON::starts(vandor::Starter& s) {
     else
       vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
   }
-  // why: the balance reaches T only through the flash's split and enthalpies
-  if (is(VALIDPHASES, "Vapor-Liquid") && is(TRUECOMPS, "No") && !s.known(T)) s.shoot(78, T, [&] { s.follow(); });
+  // The balance reaches T only through the flash's split and enthalpies.
+  if (is(VALIDPHASES, "Vapor-Liquid") && is(TRUECOMPS, "No") && !s.known(T)) s.shoot(T, H_DIFF, [&] { s.follow(); });
   s.follow();
 }
 

@@ -635,8 +635,8 @@ void ZQ_MEXCHARSTREAM::starts(vandor::Starter& s) {
   for (int i : vandor::dsl::each(ZONES)) along.push_back(i);
   if (NZ.v() < N0.v()) std::reverse(along.begin(), along.end());
   if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow()) {
-    s.guess(150, OUT_P_P);  // why: the inlet's less the drop as it starts, before the ramp's drop at it
-    s.call(152);            // why: a call (the ramp's drop at that pressure)
+    s.guess(OUT_P_P, PDROP);  // the inlet's less the drop as it starts, before the ramp's drop at it
+    s.call(PDROP);            // the ramp's drop at that pressure
     s.give(OUT_P_P);
   }
   for (int i : along) {

@@ -362,9 +362,9 @@ void ZQ_EXCHARSIDE::equationsBody(M& m) {
 // flash then from its package through its ties).
 void ZQ_EXCHARSIDE::starts(vandor::Starter& s) {
   if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow())
-    s.shoot(221, P, [&] {  // why: the drop reaches P only through the ramp's call
+    s.shoot(P, PDROP, [&] {  // the drop reaches P only through the ramp's call
       s.give(OUT_P_P);
-      s.call(222);  // why: a call (the ramp's drop at the trial's P)
+      s.call(PDROP);  // the ramp's drop at the trial's P
     });
   s.follow();
 }

@@ -101,23 +101,21 @@ void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
     for (const char* j : vandor::dsl::each(IN_F.ConnectionNames()))
       if (!s.known(IN_F.CONNECTION(j).P)) return;
   s.follow();
-  s.guess(98, OUT_P.P);
+  s.guess(OUT_P.P, PDROP);
   s.follow();
   // Pressure-driven with the drop calculated, the flow is what passes the
   // drop that the outlet pressure held downstream leaves: shot on the
-  // drop's relation, each phase's volume flow from it (the order alone
-  // leaves the flow at its type's default, from which Newton's method
-  // went astray: hydrogen's wet gas at 1e5 kmol/h, methanol and water
-  // under vacuum).
+  // drop's relation (the equation that reads C0), each phase's volume
+  // flow from it (the order alone leaves the flow at its type's default,
+  // from which Newton's method went astray: hydrogen's wet gas at 1e5
+  // kmol/h, methanol and water under vacuum).
   if (is(PRESOPT, "Calculated") && !s.known(F)) {
-    if (is(VALIDPHASES, "Vapor-Only"))
-      s.shoot(100, F, [&] { s.give(101, FVOL_OUT); });
-    else if (is(VALIDPHASES, "Liquid-Only"))
-      s.shoot(102, F, [&] { s.give(103, FVOL_OUT); });
+    if (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))
+      s.shoot(F, C0, [&] { s.give(FVOL_OUT); });
     else
-      s.shoot(104, F, [&] {
-        s.give(105, FVOLL_OUT);
-        s.give(106, FVOLV_OUT);
+      s.shoot(F, C0, [&] {
+        s.give(FVOLL_OUT);
+        s.give(FVOLV_OUT);
       });
     s.follow();
   }

@@ -339,8 +339,8 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     vandor::Entering in;
     enters(in);
     if (PDRIVEN.v() && !s.known(P) && in.any() && std::isfinite(in.molarEnthalpy())) {
-      // why: the drop reaches P only through the ramp's call (a call, the ramp's drop at the trial's P)
-      s.shoot(292, P, [&] { s.call(rv::kPMINRAMP.statement); });
+      // The drop reaches P only through the ramp's call.
+      s.shoot(P, P_DROP, [&] { s.call(P_DROP); });
       s.tied(flash);
     }
     // At steady state the phases leave in the split of what enters, the
@@ -383,9 +383,9 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   };
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
     s.follow();
-    // why: the balance reaches T only through the duty's call and the contents
-    s.shoot(269, T, [&] {
-      s.call(276);  // why: a call (the duty at the trial's T)
+    // The balance reaches T only through the duty's call and the contents.
+    s.shoot(269, T, [&] {  // why: each unknown it reads is read before it (Q with T against a medium)
+      s.call(Q);  // the duty at the trial's T
       contents();
     });
   }
@@ -394,10 +394,10 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   // through the duty and the contents as the instantaneous type's does.
   if (is(RTYPE, "PFR") && !s.known(T)) {
     s.follow();
-    // why: as the tank's, P through the ramp's call (a call), T through the duty's and the contents
-    s.shoot(292, P, [&] { s.call(rv::kPMINRAMP.statement); });
-    s.shoot(270, T, [&] {
-      s.call(276);  // why: a call (the duty at the trial's T)
+    // As the tank's, P through the ramp's call, T through the duty's and the contents.
+    s.shoot(P, P_DROP, [&] { s.call(P_DROP); });
+    s.shoot(270, T, [&] {  // why: as the instantaneous type's, each unknown it reads is read before it
+      s.call(Q);  // the duty at the trial's T
       contents();
     });
   }
@@ -422,13 +422,13 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   const bool trueLiquid = !vapour && is(TRUECOMPS, "YES");
   for (const char* c : each(ComponentList))
     if (s.known(MC(c)) || s.known(Z_OUT(c)) || (trueLiquid && s.known(MCP(c)))) return;
-  const int balance = vapour ? 189 : trueLiquid ? 192 : 196, closure = vapour ? 191 : trueLiquid ? 195 : 198;
+  const int closure = vapour ? 191 : trueLiquid ? 195 : 198;
   // why: the closure reaches F_OUT only through each trial's composition
   auto product = [&] {
     s.shoot(closure, F_OUT, s.known(FOUT) ? FOUT.v() : F_OUT.v(), [&] {
       for (const char* c : each(ComponentList)) {
         if (trueLiquid)
-          s.guess(balance, Z_OUT(c));  // why: the generation's feedback reads a holdup not yet known
+          s.guess(Z_OUT(c), MCP(c).DERIVATIVE());  // the balance's; its generation's feedback reads a holdup not yet known
         else
           s.give(Z_OUT(c));
       }
@@ -442,9 +442,10 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   s.follow();
   if (!trueLiquid) product();
   if (s.known(T)) return;
-  // why: the balance reaches T only through the duty's call and the contents
-  s.shoot(vapour ? 271 : 272, T, [&] {
-    s.call(276);  // why: a call (the duty at the trial's T)
+  // The balance (the equation that reads the energy's rate) reaches T
+  // only through the duty's call and the contents.
+  s.shoot(T, E.DERIVATIVE(), [&] {
+    s.call(Q);  // the duty at the trial's T
     if (vapour)
       s.tied(PVAP(1));
     else if (trueLiquid)
