@@ -139,11 +139,11 @@ struct Slot : TermLeaf<Slot<T>> {
   int slot;
   double value(const eq::Operand* t) const {
     if constexpr (kInCell<T>)
-      return *static_cast<const double*>(t[slot].at);
+      return *static_cast<const double*>(t[slot]);
     else
-      return static_cast<double>(static_cast<const T*>(t[slot].q)->fv());
+      return static_cast<double>(static_cast<const T*>(eq::QuantityOf(t, slot))->fv());
   }
-  const ZQ_VarParam* address(const eq::Operand* t) const { return t[slot].q; }
+  const ZQ_VarParam* address(const eq::Operand* t) const { return eq::QuantityOf(t, slot); }
   bool same(const Slot& o) const { return slot == o.slot; }
 };
 
@@ -1111,7 +1111,7 @@ struct TextTest : ConditionTag {
   int slot;
   const char* text;
   bool holds(const eq::Operand* t) const {
-    const auto* option = static_cast<const ZQ_STRINGPARAMETER*>(t[slot].q);
+    const auto* option = static_cast<const ZQ_STRINGPARAMETER*>(eq::QuantityOf(t, slot));
     const bool equal = KRValue::CompareCI(option->fv(), text) == 0;
     return O == Op::Equal ? equal : !equal;
   }

@@ -128,6 +128,9 @@ struct Program::Recording {
   // Open addressing on the quantity's address; a null quantity is free.
   PlainArray<Place> places;
   std::size_t placed = 0;
+  // The table as it grows: where the values are, and the quantities.
+  PlainArray<Operand> at;
+  PlainArray<const ZQ_VarParam*> quantities;
   PlainArray<char> path;
   const char* lastName = nullptr;
   const char* lastKept = nullptr;
@@ -348,8 +351,9 @@ int Program::operand(const ZQ_VarParam* q, const void* at) {
   std::size_t k = PlaceOf(q, mask);
   for (; r.places[k].q != nullptr; k = (k + 1) & mask)
     if (r.places[k].q == q) return r.places[k].slot;
-  const int slot = static_cast<int>(m_table.size());
-  m_table.push_back(Operand{at, q});
+  const int slot = static_cast<int>(r.at.size());
+  r.at.push_back(at);
+  r.quantities.push_back(q);
   r.places[k] = Recording::Place{q, slot};
   ++r.placed;
   return slot;
@@ -506,11 +510,13 @@ void Program::finish() {
   steps.resize(all.size());
   if (!all.empty()) std::memcpy(static_cast<void*>(steps.data()), all.data(), all.size() * sizeof(Step));
   all = std::move(steps);
-  PlainArray<Operand> table;
-  table.resize(m_table.size());
-  if (!m_table.empty()) std::memcpy(table.data(), m_table.data(), m_table.size() * sizeof(Operand));
-  m_table = std::move(table);
-  m_record->operands = m_table.size();
+  const std::size_t n = m_recording->at.size();
+  m_table.resize(2 * n);
+  for (std::size_t k = 0; k < n; ++k) {
+    m_table[n - 1 - k] = m_recording->quantities[k];
+    m_table[n + k] = m_recording->at[k];
+  }
+  m_record->operands = n;
   m_record->signature = Signature(*m_record);
   Unmake(m_recording);
   m_recording = nullptr;

@@ -33,13 +33,15 @@ class ZQ_GivenTest;
 
 namespace vandor::eq {
 
-// One operand of a record as the object that runs it has it: where its
-// value is read where a cell holds it (null: the quantity holds it) and
-// the quantity.  A record's operands are places in a table of these.
-struct Operand {
-  const void* at;
-  const ZQ_VarParam* q;
-};
+// A record's operands are places in a table the object that runs it
+// keeps: at place k, where the value of operand k is read where a cell
+// holds it (null: the quantity holds it); before the table, at place
+// -1 - k, the quantity itself, which only the start walk, the given
+// checks and the options read.  An evaluation reads the first half alone.
+using Operand = const void*;
+inline const ZQ_VarParam* QuantityOf(const Operand* table, int k) {
+  return static_cast<const ZQ_VarParam*>(table[-1 - k]);
+}
 
 // Where the Jacobian entries of recorded equations go, and the operands
 // they read.
@@ -393,11 +395,11 @@ class Program {
   void jacobian(Run& run, int first, int last, bool active) const;
   const Step* steps() const;
   std::size_t stepCount() const;
-  const Operand* table() const { return m_table.data(); }
+  const Operand* table() const { return m_table.empty() ? nullptr : m_table.data() + m_table.size() / 2; }
   void letGo();
 
   Record* m_record = nullptr;  // shared by every object that runs it
-  PlainArray<Operand> m_table;
+  PlainArray<Operand> m_table;  // the quantities, last first, then where their values are
   Recording* m_recording = nullptr;  // while a walk records
   bool m_recorded = false;
 };
