@@ -78,7 +78,7 @@ template <class Self>
 struct TermLeaf : NodeTag {
   static constexpr bool hasTerm = true;
   using Cache = ValueCache;
-  Cache cache() const { return {static_cast<const Self&>(*this).value()}; }
+  Cache cache(const eq::Operand* t) const { return {static_cast<const Self&>(*this).value(t)}; }
   template <class P>
   Self compile(P&) const {
     return static_cast<const Self&>(*this);
@@ -96,7 +96,7 @@ struct TermLeaf : NodeTag {
   // The leaf among the operands with terms (the start walk's list).
   template <class C>
   void operands(C& c) const {
-    c.add(static_cast<const Self&>(*this).address());
+    c.add(static_cast<const Self&>(*this).address(c.table));
   }
 };
 
@@ -105,7 +105,7 @@ template <class Self>
 struct PlainLeaf : NodeTag {
   static constexpr bool hasTerm = false;
   using Cache = ValueCache;
-  Cache cache() const { return {static_cast<const Self&>(*this).value()}; }
+  Cache cache(const eq::Operand* t) const { return {static_cast<const Self&>(*this).value(t)}; }
   template <class P>
   Self compile(P&) const {
     return static_cast<const Self&>(*this);
@@ -131,18 +131,36 @@ template <class T>
 inline constexpr bool kInCell =
     std::is_base_of_v<ZQ_REALVARIABLE, T> || std::is_base_of_v<ZQ_Derivative, T>;
 
-// A variable, parameter or time derivative: one term.
+// A variable, parameter or time derivative as a record keeps it: its
+// place in the operand table of the object that runs the record, which
+// holds the quantity and, for a cell (kInCell), where its value is.
 template <class T>
-struct Var : TermLeaf<Var<T>> {
+struct Slot : TermLeaf<Slot<T>> {
+  int slot;
+  double value(const eq::Operand* t) const {
+    if constexpr (kInCell<T>)
+      return *static_cast<const double*>(t[slot]);
+    else
+      return static_cast<double>(static_cast<const T*>(eq::QuantityOf(t, slot))->fv());
+  }
+  const ZQ_VarParam* address(const eq::Operand* t) const { return eq::QuantityOf(t, slot); }
+  bool same(const Slot& o) const { return slot == o.slot; }
+};
+
+// A variable, parameter or time derivative as the body names it: one
+// term.
+template <class T>
+struct Var : NodeTag {
+  static constexpr bool hasTerm = true;
   T* q;
   const double* at = nullptr;  // where a cell has the value (kInCell)
-  double value() const {
+  template <class P>
+  Slot<T> compile(P& p) const {
     if constexpr (kInCell<T>)
-      return *at;
+      return {{}, p.operand(q, at)};
     else
-      return static_cast<double>(q->fv());
+      return {{}, p.operand(q, nullptr)};
   }
-  const ZQ_VarParam* address() const { return q; }
   template <class M>
   void setup(M& m) const {
     m.model.AddNonZero(*q);
@@ -157,7 +175,8 @@ struct Var : TermLeaf<Var<T>> {
 template <class T>
 struct Lit : PlainLeaf<Lit<T>> {
   T x;
-  double value() const { return static_cast<double>(x); }
+  double value(const eq::Operand*) const { return static_cast<double>(x); }
+  bool same(const Lit& o) const { return std::memcmp(&x, &o.x, sizeof x) == 0; }
   template <class M>
   void pattern(M& m, int e) const {
     m.ext->AddTerm(x, e);
@@ -168,8 +187,9 @@ struct Lit : PlainLeaf<Lit<T>> {
 // its own, whose entry the host finds no unknown for.
 struct Index : TermLeaf<Index> {
   int x;
-  double value() const { return static_cast<double>(x); }
-  const ZQ_VarParam* address() const { return nullptr; }
+  double value(const eq::Operand*) const { return static_cast<double>(x); }
+  const ZQ_VarParam* address(const eq::Operand*) const { return nullptr; }
+  bool same(const Index& o) const { return x == o.x; }
   ZQ_IntegerSetIter iter() const {
     ZQ_IntegerSetIter it(ZQ_IntSetValue(x, x));
     it.Next();
@@ -189,7 +209,8 @@ struct Index : TermLeaf<Index> {
 
 // The current time, in model time units.  No term.
 struct TimeNode : PlainLeaf<TimeNode> {
-  double value() const { return zek::Time(); }
+  double value(const eq::Operand*) const { return zek::Time(); }
+  bool same(const TimeNode&) const { return true; }
   template <class M>
   void pattern(M& m, int e) const {
     m.ext->AddOp(static_cast<int>(Op::Time), e);
@@ -261,7 +282,8 @@ struct Unary : NodeTag {
     if constexpr (O == Op::Tanh) return (1.0 / vandor::sqr(std::cosh(x))) * s;
   }
 
-  double value() const { return apply(a.value()); }
+  double value(const eq::Operand* t) const { return apply(a.value(t)); }
+  bool same(const Unary& o) const { return a.same(o.a); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -281,8 +303,8 @@ struct Unary : NodeTag {
     double v;
     typename A::Cache a;
   };
-  Cache cache() const {
-    auto ca = a.cache();
+  Cache cache(const eq::Operand* t) const {
+    auto ca = a.cache(t);
     return {apply(ca.v), ca};
   }
   template <class M>
@@ -327,7 +349,8 @@ struct Binary : NodeTag {
     if constexpr (O == Op::Min) return vandor::min(x, y);
   }
 
-  double value() const { return apply(a.value(), b.value()); }
+  double value(const eq::Operand* t) const { return apply(a.value(t), b.value(t)); }
+  bool same(const Binary& o) const { return a.same(o.a) && b.same(o.b); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -355,9 +378,9 @@ struct Binary : NodeTag {
     typename A::Cache a;
     typename B::Cache b;
   };
-  Cache cache() const {
-    auto ca = a.cache();
-    auto cb = b.cache();
+  Cache cache(const eq::Operand* t) const {
+    auto ca = a.cache(t);
+    auto cb = b.cache(t);
     return {apply(ca.v, cb.v), ca, cb};
   }
 
@@ -472,13 +495,16 @@ struct PowerOf : NodeTag {
     }
     return std::pow(x, y);
   }
-  double value() const { return apply(a.value()); }
+  double value(const eq::Operand* t) const { return apply(a.value(t)); }
+  bool same(const PowerOf& o) const {
+    return a.same(o.a) && std::memcmp(&y, &o.y, sizeof y) == 0 && form == o.form;
+  }
   struct Cache {
     double v;
     typename A::Cache a;
   };
-  Cache cache() const {
-    auto ca = a.cache();
+  Cache cache(const eq::Operand* t) const {
+    auto ca = a.cache(t);
     return {apply(ca.v), ca};
   }
   int terms() const { return a.terms(); }
@@ -504,7 +530,8 @@ struct Delay : NodeTag {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
-  double value() const { return zek::DelayValue(a.value(), b.value()).value; }
+  double value(const eq::Operand* t) const { return zek::DelayValue(a.value(t), b.value(t)).value; }
+  bool same(const Delay& o) const { return a.same(o.a) && b.same(o.b); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -529,9 +556,9 @@ struct Delay : NodeTag {
     typename A::Cache a;
     typename B::Cache b;
   };
-  Cache cache() const {
-    auto ca = a.cache();
-    auto cb = b.cache();
+  Cache cache(const eq::Operand* t) const {
+    auto ca = a.cache(t);
+    auto cb = b.cache(t);
     const zek::DelayAnswer d = zek::DelayValue(ca.v, cb.v);
     return {d.value, d.dValue, d.dSpan, ca, cb};
   }
@@ -569,7 +596,8 @@ struct DelayCurrent : NodeTag {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
-  double value() const { return a.value(); }
+  double value(const eq::Operand* t) const { return a.value(t); }
+  bool same(const DelayCurrent& o) const { return a.same(o.a) && b.same(o.b); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -592,8 +620,8 @@ struct DelayCurrent : NodeTag {
     double v;
     typename A::Cache a;
   };
-  Cache cache() const {
-    auto ca = a.cache();
+  Cache cache(const eq::Operand* t) const {
+    auto ca = a.cache(t);
     return {ca.v, ca};
   }
   template <class M>
@@ -858,10 +886,10 @@ struct Flat : NodeTag {
   int n;
   static constexpr bool hasTerm = Part::hasTerm;
 
-  double value() const {
+  double value(const eq::Operand* t) const {
     double acc = O == Op::Sigma ? 0.0 : O == Op::Prod ? 1.0 : O == Op::SetMax ? -kLargest : kLargest;
     for (int k = 0; k < n; ++k) {
-      const double x = parts[k].value();
+      const double x = parts[k].value(t);
       if constexpr (O == Op::Sigma) acc += x;
       if constexpr (O == Op::Prod) acc *= x;
       if constexpr (O == Op::SetMax) acc = vandor::max(acc, x);
@@ -869,8 +897,14 @@ struct Flat : NodeTag {
     }
     return acc;
   }
+  bool same(const Flat& o) const {
+    if (n != o.n) return false;
+    for (int k = 0; k < n; ++k)
+      if (!parts[k].same(o.parts[k])) return false;
+    return true;
+  }
   using Cache = ValueCache;
-  Cache cache() const { return {value()}; }
+  Cache cache(const eq::Operand* t) const { return {value(t)}; }
   int terms() const {
     int t = 0;
     for (int k = 0; k < n; ++k) t += parts[k].terms();
@@ -882,7 +916,7 @@ struct Flat : NodeTag {
     if constexpr (O == Op::Sigma) {
       // d sum x_k = sum dx_k
       if constexpr (hasTerm)
-        for (int k = 0; k < n; ++k) parts[k].grad(parts[k].cache(), s, m);
+        for (int k = 0; k < n; ++k) parts[k].grad(parts[k].cache(m.table), s, m);
     } else if constexpr (O == Op::Prod) {
       // d prod x_k = sum (prod of the others) dx_k, formed without
       // division so a zero factor leaves the others' entries intact.
@@ -893,19 +927,19 @@ struct Flat : NodeTag {
         many.resize(static_cast<size_t>(n));
         x = many.data();
       }
-      for (int k = 0; k < n; ++k) x[k] = parts[k].value();
+      for (int k = 0; k < n; ++k) x[k] = parts[k].value(m.table);
       for (int p = 0; p < n; ++p) {
         double others = 1.0;
         for (int k = 0; k < n; ++k)
           if (k != p) others *= x[k];
-        if constexpr (hasTerm) parts[p].grad(parts[p].cache(), others * s, m);
+        if constexpr (hasTerm) parts[p].grad(parts[p].cache(m.table), others * s, m);
       }
     } else {
       // d max x_k: the seed goes to every element equal to the extreme
       // (a select, so ties share it); the others get 0.
       const double extreme = c.v;
       for (int k = 0; k < n; ++k) {
-        auto cn = parts[k].cache();
+        auto cn = parts[k].cache(m.table);
         if constexpr (hasTerm) parts[k].grad(cn, cn.v == extreme ? s : 0.0, m);
       }
     }
@@ -1014,14 +1048,15 @@ template <Op O, class A, class B>
 struct Compare : ConditionTag {
   A a;
   B b;
-  bool holds() const {
-    const double x = a.value(), y = b.value();
+  bool holds(const eq::Operand* t) const {
+    const double x = a.value(t), y = b.value(t);
     // A comparison with NaN is false, so the last branch is taken.
     if constexpr (O == Op::Greater) return x > y;
     if constexpr (O == Op::Less) return x < y;
     if constexpr (O == Op::GreaterEqual) return x >= y;
     if constexpr (O == Op::LessEqual) return x <= y;
   }
+  bool same(const Compare& o) const { return a.same(o.a) && b.same(o.b); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -1045,10 +1080,11 @@ template <Op O, class A, class B>
 struct Logic : ConditionTag {
   A a;
   B b;
-  bool holds() const {
-    if constexpr (O == Op::And) return a.holds() && b.holds();
-    if constexpr (O == Op::Or) return a.holds() || b.holds();
+  bool holds(const eq::Operand* t) const {
+    if constexpr (O == Op::And) return a.holds(t) && b.holds(t);
+    if constexpr (O == Op::Or) return a.holds(t) || b.holds(t);
   }
+  bool same(const Logic& o) const { return a.same(o.a) && b.same(o.b); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -1068,6 +1104,23 @@ struct Logic : ConditionTag {
   }
 };
 
+// An option compared with a text as a record keeps it: the option's
+// place in the table, the record's own copy of the text.
+template <Op O>
+struct TextTest : ConditionTag {
+  int slot;
+  const char* text;
+  bool holds(const eq::Operand* t) const {
+    const auto* option = static_cast<const ZQ_STRINGPARAMETER*>(eq::QuantityOf(t, slot));
+    const bool equal = KRValue::CompareCI(option->fv(), text) == 0;
+    return O == Op::Equal ? equal : !equal;
+  }
+  bool same(const TextTest& o) const { return slot == o.slot && std::strcmp(text, o.text) == 0; }
+  // An option is a parameter: always given.
+  template <class C>
+  void operands(C&) const {}
+};
+
 // An option compared with a text, without regard to case; the operands
 // go into the tree in the order they are written ("Yes" == OPT sends the
 // text first).
@@ -1075,15 +1128,11 @@ template <Op O, bool TextFirst = false>
 struct TextCompare : ConditionTag {
   ZQ_STRINGPARAMETER* option;
   const char* text;
-  bool holds() const {
-    const bool equal = KRValue::CompareCI(option->fv(), text) == 0;
-    return O == Op::Equal ? equal : !equal;
-  }
   // The text is kept by the record: the one written may not outlive the
   // walk.
   template <class P>
-  TextCompare compile(P& p) const {
-    return {{}, option, p.keepText(text)};
+  TextTest<O> compile(P& p) const {
+    return {{}, p.operand(option, nullptr), p.keepText(text)};
   }
   // An option is a parameter: always given.
   template <class C>
@@ -1235,39 +1284,48 @@ inline Index index(int i) { return {{}, i}; }
 // A recorded run of equations of type E, and a recorded condition: what
 // every evaluation runs (boundary/evaluation.h).
 template <class E>
-VR_EVALUATION void RecordedValues(const void* data, int n, const int* rows, double* out) {
+VR_EVALUATION void RecordedValues(const void* data, const eq::Operand* t, int n, const int* rows, double* out) {
   const E* e = static_cast<const E*>(data);
   if (rows == nullptr)
-    for (int k = 0; k < n; ++k) out[k] = e[k].value();
+    for (int k = 0; k < n; ++k) out[k] = e[k].value(t);
   else
-    for (int k = 0; k < n; ++k) out[rows[k]] = e[k].value();
+    for (int k = 0; k < n; ++k) out[rows[k]] = e[k].value(t);
 }
 template <class E>
-VR_EVALUATION void RecordedEntries(const void* data, int n, const int* entries, double* out) {
+VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n, const int* entries,
+                                   double* out) {
   const E* e = static_cast<const E*>(data);
-  eq::Sink sink{out, 0};
+  eq::Sink sink{out, 0, t};
   for (int k = 0; k < n; ++k) {
     if (entries != nullptr) sink.i = entries[k];
-    e[k].grad(e[k].cache(), 1.0, sink);
+    e[k].grad(e[k].cache(t), 1.0, sink);
   }
 }
 template <class E>
-int RecordedOperands(const void* data, const ZQ_VarParam** out, int capacity) {
-  eq::OperandList list{out, capacity};
+int RecordedOperands(const void* data, const eq::Operand* t, const ZQ_VarParam** out, int capacity) {
+  eq::OperandList list{out, capacity, t};
   static_cast<const E*>(data)->operands(list);
   return list.n;
 }
 template <class C>
-VR_EVALUATION bool RecordedHolds(const void* data) {
-  return static_cast<const C*>(data)->holds();
+VR_EVALUATION bool RecordedHolds(const void* data, const eq::Operand* t) {
+  return static_cast<const C*>(data)->holds(t);
 }
 template <class E>
-double RecordedValue(const void* data) {
-  return static_cast<const E*>(data)->value();
+double RecordedValue(const void* data, const eq::Operand* t) {
+  return static_cast<const E*>(data)->value(t);
 }
 template <class E>
-VR_EVALUATION bool RecordedIsZero(const void* data) {
-  return static_cast<const E*>(data)->value() == 0.0;
+VR_EVALUATION bool RecordedIsZero(const void* data, const eq::Operand* t) {
+  return static_cast<const E*>(data)->value(t) == 0.0;
+}
+template <class E>
+bool RecordedSame(const void* a, const void* b, int n) {
+  const E* x = static_cast<const E*>(a);
+  const E* y = static_cast<const E*>(b);
+  for (int k = 0; k < n; ++k)
+    if (!x[k].same(y[k])) return false;
+  return true;
 }
 // What a record keeps is plain data: addresses, numbers, texts of its own.
 template <class T>
@@ -1289,7 +1347,8 @@ inline eq::ShownValue* KeepShown(eq::Program& program, const Shown&... shown) {
   int k = 0;
   auto keep = [&](const auto& e) {
     auto* kept = KeepRecorded(node(e), program);
-    values[k++] = eq::ShownValue{kept, &RecordedValue<std::remove_pointer_t<decltype(kept)>>};
+    using Kept = std::remove_pointer_t<decltype(kept)>;
+    values[k++] = eq::ShownValue{kept, &RecordedValue<Kept>, &RecordedSame<Kept>};
   };
   (keep(shown), ...);
   return values;
@@ -1314,7 +1373,7 @@ inline void Mode<K>::block(int k, Body&& body) {
   if (stopped()) return;
   group = firstGroup + k;
   if constexpr (K == Kind::Record) {
-    const int at = program->beginBlock(group);
+    const int at = program->beginBlock(k);
     body();
     program->endBlock(at);
   } else {
@@ -1357,7 +1416,7 @@ inline void Mode<K>::statement(const Statement& id, const char* name, const E& e
     using Recorded = std::remove_const_t<decltype(recorded)>;
     static_assert(dsl::Recordable<Recorded>);
     program->addEquation(recorded, &dsl::RecordedValues<Recorded>, &dsl::RecordedEntries<Recorded>,
-                         recorded.terms(), &dsl::RecordedOperands<Recorded>, id);
+                         recorded.terms(), &dsl::RecordedOperands<Recorded>, &dsl::RecordedSame<Recorded>, id);
   }
 }
 
@@ -1407,8 +1466,8 @@ inline void Mode<K>::branches(const ConditionName& name, const C& condition, The
     // decided where the record runs.
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
-    const int step =
-        program->beginCondition(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>);
+    const int step = program->beginCondition(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>,
+                                             &dsl::RecordedSame<Recorded>);
     then();
     program->beginOtherwise(step);
     otherwise();
@@ -1498,7 +1557,8 @@ inline void Mode<K>::stopIfZero(const E& expr, Message&& message) {
   if constexpr (K == Kind::Record) {
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(dsl::node(expr), *program);
-    program->addStop(at, &dsl::RecordedIsZero<std::remove_pointer_t<decltype(at)>>,
+    using Recorded = std::remove_pointer_t<decltype(at)>;
+    program->addStop(at, &dsl::RecordedIsZero<Recorded>, &dsl::RecordedSame<Recorded>,
                      std::string(message()).c_str());
   }
 }
@@ -1510,7 +1570,8 @@ inline void Mode<K>::refuseAnswer(const C& condition, Message&& message, const S
   if constexpr (K == Kind::Record) {
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(condition, *program);
-    program->addCheck(at, &dsl::RecordedHolds<std::remove_pointer_t<decltype(at)>>,
+    using Recorded = std::remove_pointer_t<decltype(at)>;
+    program->addCheck(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedSame<Recorded>,
                       std::string(message()).c_str(), dsl::KeepShown(*program, shown...),
                       static_cast<int>(sizeof...(Shown)));
   }
@@ -1525,8 +1586,8 @@ inline void Mode<K>::refuseGiven(const C& condition, Message&& message, const Sh
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
     program->addGivenCheck(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>,
-                           std::string(message()).c_str(), dsl::KeepShown(*program, shown...),
-                           static_cast<int>(sizeof...(Shown)));
+                           &dsl::RecordedSame<Recorded>, std::string(message()).c_str(),
+                           dsl::KeepShown(*program, shown...), static_cast<int>(sizeof...(Shown)));
   }
 }
 

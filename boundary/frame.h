@@ -274,7 +274,7 @@ class ZQ_Frame : public Base {
     if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
       return guarded("CheckAnswer", kFailed, [&] {
         if (int failed = recorded(); failed < 0) return failed;
-        return m_program.refusesAnswer(why) ? -1 : r;
+        return m_program.refusesAnswer(why, *this) ? -1 : r;
       });
     }
     return r;
@@ -292,7 +292,7 @@ class ZQ_Frame : public Base {
     if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
       return guarded("CheckGiven", kFailed, [&] {
         if (int failed = recorded(); failed < 0) return failed;
-        return m_program.refusesGiven(why, given) ? -1 : r;
+        return m_program.refusesGiven(why, given, *this) ? -1 : r;
       });
     }
     return r;
@@ -373,6 +373,13 @@ class ZQ_Frame : public Base {
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
 
+  // The records this class's objects share: one set for the class in
+  // each library that holds its code, as its records hold that code.
+  static vandor::eq::SharedRecords& sharedRecords() {
+    static vandor::eq::SharedRecords shared;
+    return shared;
+  }
+
   // A status operation's answer when memory ran out: the report is taken
   // at once.
   static constexpr int kFailed = INT_MIN;
@@ -416,6 +423,7 @@ class ZQ_Frame : public Base {
     vandor::eq::RecordMode m(*this, this, m_firstGroup);
     m.kept = &m_keptSets;
     m.program = &into;
+    into.begin(this->PathName());
     if (int failed = run(m); failed < 0) return failed;
     into.finish();
     return 0;
@@ -427,7 +435,8 @@ class ZQ_Frame : public Base {
   // parameter), so that it never holds the address of an element that is
   // gone.  In the check mode every evaluation walks the body afresh; a walk
   // that differs from the record kept under the same structure is
-  // reported, and replaces it.
+  // reported, and replaces it.  Objects of the class whose records come
+  // out the same run one of them, each with its own operands.
   int recorded() {
     const unsigned long long stamp = zek::StructureStamp();
     const bool kept = m_program.recorded() && m_programStamp == stamp;
@@ -437,6 +446,7 @@ class ZQ_Frame : public Base {
     std::string where;
     if (kept && !m_program.sameAs(fresh, where))
       vandor::eq::ReportRecordDifference(this->PathName(), where);
+    fresh.share(sharedRecords());
     m_program = std::move(fresh);
     m_programStamp = stamp;
     return 0;
@@ -451,7 +461,7 @@ class ZQ_Frame : public Base {
     return guarded(Entries ? "Jacobian" : "Residuals", kFailed, [&] {
       if constexpr (!vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) return i;
       if (int failed = recorded(); failed < 0) return failed;
-      vandor::eq::Program::Run r(*this, values, i, group);
+      vandor::eq::Program::Run r(*this, values, i, group, m_firstGroup);
       if constexpr (Entries)
         m_program.jacobian(r);
       else

@@ -26,18 +26,25 @@ void ReleaseBlock(void* p) { ::operator delete(p); }
 
 OwnedBlock MakeBlock(std::size_t bytes) { return {::operator new(bytes), &ReleaseBlock}; }
 
-Program::Store& Program::Store::operator=(Store&& o) noexcept {
-  if (this != &o) {
-    clear();
-    m_chunks = std::move(o.m_chunks);
-    m_used = o.m_used;
-    m_size = o.m_size;
-    o.m_used = o.m_size = 0;
-  }
-  return *this;
-}
+namespace {
+// Memory that grows by chunks, each of them an owned block; what is
+// placed stays where it is until the store is cleared.
+class Store {
+ public:
+  Store() = default;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store() { clear(); }
+  void* place(std::size_t size, std::size_t align);
+  void clear();
 
-void* Program::Store::place(std::size_t size, std::size_t align) {
+ private:
+  PlainArray<OwnedBlock> m_chunks;
+  std::size_t m_used = 0;
+  std::size_t m_size = 0;
+};
+
+void* Store::place(std::size_t size, std::size_t align) {
   std::size_t at = (m_used + align - 1) / align * align;
   if (m_chunks.empty() || at + size > m_size) {
     const std::size_t doubled = m_chunks.size() >= 6 ? kChunkBytes : kFirstChunkBytes << m_chunks.size();
@@ -56,11 +63,205 @@ void* Program::Store::place(std::size_t size, std::size_t align) {
   return static_cast<std::byte*>(m_chunks.back().data) + at;
 }
 
-void Program::Store::clear() {
+void Store::clear() {
   for (const OwnedBlock& b : m_chunks) b.release(b.data);
   m_chunks.release();
   m_used = m_size = 0;
 }
+
+// An object of its own owned block, which it keeps as `self`: let go
+// through Unmake, by whichever library's code.
+template <class T>
+T* Make() {
+  const OwnedBlock b = MakeBlock(sizeof(T));
+  T* t = ::new (b.data) T();
+  t->self = b;
+  return t;
+}
+template <class T>
+void Unmake(T* t) {
+  const OwnedBlock b = t->self;
+  t->~T();
+  b.release(b.data);
+}
+
+// The mark that stands for the object's path in a kept message.
+constexpr char kPathMark = '\x1e';
+}  // namespace
+
+// What a walk recorded: the steps and the stores they point into, run by
+// every object that shares it, each with its own table.
+struct Record {
+  PlainArray<Program::Step> steps;
+  Store equations;
+  Store parts;
+  std::size_t operands = 0;  // the length of the tables it reads
+  std::uint64_t signature = 0;
+  int users = 1;
+  // Where it is offered to other objects: its set and its neighbours in
+  // its bucket there.
+  SharedRecords* home = nullptr;
+  Record* prev = nullptr;
+  Record* next = nullptr;
+  OwnedBlock self;
+};
+
+// What only a walk that records needs: the region being recorded (its
+// equations' bytes, one after the other), the places of the operands met
+// so far, and the object's path.
+struct Program::Recording {
+  struct Pending {
+    std::size_t at, size, align;
+    ValuesFn values;
+    GradFn grad;
+    int terms;
+    OperandsFn operands;
+    SameFn same;
+    Statement statement;
+  };
+  struct Place {
+    const ZQ_VarParam* q;
+    int slot;
+  };
+  PlainArray<std::byte> scratch;
+  PlainArray<Pending> pending;
+  // Open addressing on the quantity's address; a null quantity is free.
+  PlainArray<Place> places;
+  std::size_t placed = 0;
+  // The table as it grows: where the values are, and the quantities.
+  PlainArray<Operand> at;
+  PlainArray<const ZQ_VarParam*> quantities;
+  PlainArray<char> path;
+  const char* lastName = nullptr;
+  const char* lastKept = nullptr;
+  OwnedBlock self;
+};
+
+namespace {
+// Where a quantity's place is looked for first: the high bits of its
+// address's product with a large odd number.
+std::size_t PlaceOf(const ZQ_VarParam* q, std::size_t mask) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(q) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
+std::size_t Bucket(std::uint64_t signature, std::size_t capacity) {
+  return static_cast<std::size_t>(signature) & (capacity - 1);
+}
+
+void Unlink(Record& r) {
+  SharedRecords* home = r.home;
+  if (home == nullptr) return;
+  if (r.prev != nullptr)
+    r.prev->next = r.next;
+  else
+    home->buckets[Bucket(r.signature, home->capacity)] = r.next;
+  if (r.next != nullptr) r.next->prev = r.prev;
+  r.home = nullptr;
+  r.prev = r.next = nullptr;
+  if (--home->count == 0) {
+    home->block.release(home->block.data);
+    *home = SharedRecords{};
+  }
+}
+
+void Link(SharedRecords& home, Record& r) {
+  Record*& first = home.buckets[Bucket(r.signature, home.capacity)];
+  r.home = &home;
+  r.prev = nullptr;
+  r.next = first;
+  if (first != nullptr) first->prev = &r;
+  first = &r;
+  ++home.count;
+}
+
+// Offers `r` in `home`, its buckets grown where they fill: false where
+// no memory was left for them (the record stays its object's own).
+bool Offer(SharedRecords& home, Record& r) {
+  if (2 * (home.count + 1) > home.capacity) {
+    const std::size_t capacity = home.capacity < 16 ? 16 : 2 * home.capacity;
+    OwnedBlock block;
+    try {
+      block = MakeBlock(capacity * sizeof(Record*));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    auto** buckets = static_cast<Record**>(block.data);
+    std::fill(buckets, buckets + capacity, nullptr);
+    SharedRecords grown{buckets, block, capacity, 0};
+    for (std::size_t b = 0; b < home.capacity; ++b)
+      for (Record* x = home.buckets[b]; x != nullptr;) {
+        Record* next = x->next;
+        Link(grown, *x);
+        x = next;
+      }
+    if (home.block.data != nullptr) home.block.release(home.block.data);
+    home = grown;
+    for (std::size_t b = 0; b < home.capacity; ++b)
+      for (Record* x = home.buckets[b]; x != nullptr; x = x->next) x->home = &home;
+  }
+  Link(home, r);
+  return true;
+}
+
+bool SameText(const char* a, const char* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return std::strcmp(a, b) == 0;
+}
+
+// Whether two records hold the same, step by step: what any object runs
+// with either, it runs with the other.
+bool SameRecords(const Record& a, const Record& b) {
+  if (a.signature != b.signature || a.operands != b.operands || a.steps.size() != b.steps.size()) return false;
+  for (std::size_t k = 0; k < a.steps.size(); ++k) {
+    const Program::Step& x = a.steps[k];
+    const Program::Step& y = b.steps[k];
+    if (x.kind != y.kind || x.marked != y.marked || x.group != y.group || x.next != y.next ||
+        x.otherwise != y.otherwise || x.count != y.count || x.terms != y.terms || x.eqnId != y.eqnId ||
+        x.stride != y.stride || x.values != y.values || x.grad != y.grad || x.holds != y.holds ||
+        x.same != y.same || x.operands != y.operands || x.ordinal != y.ordinal || !SameText(x.name, y.name))
+      return false;
+    if ((x.rows == nullptr) != (y.rows == nullptr) || (x.data == nullptr) != (y.data == nullptr)) return false;
+    if (x.rows != nullptr && (std::memcmp(x.rows, y.rows, sizeof(int) * x.count) != 0 ||
+                              std::memcmp(x.entries, y.entries, sizeof(int) * x.count) != 0))
+      return false;
+    const bool equations = x.kind == Program::StepKind::Equations;
+    if (x.data != nullptr && (x.same == nullptr || !x.same(x.data, y.data, equations ? x.count : 1))) return false;
+    if (equations)
+      for (int m = 0; m < x.count; ++m)
+        if (x.statements[m].number != y.statements[m].number ||
+            !SameText(x.statements[m].name, y.statements[m].name))
+          return false;
+    if (x.kind == Program::StepKind::Check || x.kind == Program::StepKind::Given)
+      for (int m = 0; m < x.count; ++m) {
+        const ShownValue& u = x.shown[m];
+        const ShownValue& v = y.shown[m];
+        if (u.value != v.value || u.same != v.same || !u.same(u.data, v.data, 1)) return false;
+      }
+  }
+  return true;
+}
+
+// What tells records apart at a glance: the steps' kinds, sizes and
+// types, and the tables' length.
+std::uint64_t Signature(const Record& r) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  auto mix = [&](std::uint64_t x) {
+    h ^= x;
+    h *= 0x100000001b3ULL;
+    h ^= h >> 29;
+  };
+  mix(r.operands);
+  mix(r.steps.size());
+  for (const Program::Step& s : r.steps) {
+    mix(static_cast<std::uint64_t>(s.kind));
+    mix(static_cast<std::uint64_t>(static_cast<unsigned>(s.count)));
+    mix(static_cast<std::uint64_t>(static_cast<unsigned>(s.terms)));
+    mix(reinterpret_cast<std::uintptr_t>(s.values));
+    mix(reinterpret_cast<std::uintptr_t>(s.holds));
+  }
+  return h;
+}
+}  // namespace
 
 Program::Program() = default;
 Program::Program(const Program&) {}
@@ -68,72 +269,189 @@ Program& Program::operator=(const Program& other) {
   if (this != &other) forget();
   return *this;
 }
-Program::Program(Program&&) noexcept = default;
-Program& Program::operator=(Program&&) noexcept = default;
-Program::~Program() = default;
+Program::Program(Program&& o) noexcept
+    : m_record(o.m_record), m_table(std::move(o.m_table)), m_recording(o.m_recording), m_recorded(o.m_recorded) {
+  o.m_record = nullptr;
+  o.m_recording = nullptr;
+  o.m_recorded = false;
+}
+Program& Program::operator=(Program&& o) noexcept {
+  if (this != &o) {
+    forget();
+    m_record = o.m_record;
+    m_table = std::move(o.m_table);
+    m_recording = o.m_recording;
+    m_recorded = o.m_recorded;
+    o.m_record = nullptr;
+    o.m_recording = nullptr;
+    o.m_recorded = false;
+  }
+  return *this;
+}
+Program::~Program() { forget(); }
+
+void Program::letGo() {
+  if (m_record == nullptr) return;
+  if (--m_record->users == 0) {
+    Unlink(*m_record);
+    Unmake(m_record);
+  }
+  m_record = nullptr;
+}
 
 void Program::forget() {
-  m_steps.release();
-  m_equations.clear();
-  m_parts.clear();
+  letGo();
+  m_table.release();
+  if (m_recording != nullptr) Unmake(m_recording);
+  m_recording = nullptr;
   m_recorded = false;
-  m_pending.release();
-  m_scratch.release();
-  m_lastName = m_lastKept = nullptr;
 }
+
+bool Program::shared() const { return m_record != nullptr && m_record->users > 1; }
+
+const Program::Step* Program::steps() const { return m_record != nullptr ? m_record->steps.data() : nullptr; }
+std::size_t Program::stepCount() const { return m_record != nullptr ? m_record->steps.size() : 0; }
+
+void* Program::place(std::size_t size, std::size_t align) { return m_record->parts.place(size, align); }
 
 const char* Program::keepText(const char* text) {
   if (text == nullptr) return nullptr;
   const std::size_t n = std::strlen(text) + 1;
-  char* kept = static_cast<char*>(m_parts.place(n, 1));
+  char* kept = static_cast<char*>(place(n, 1));
   std::memcpy(kept, text, n);
   return kept;
 }
 
 // --- recording -----------------------------------------------------------------------------
 
+void Program::begin(const std::string& path) {
+  forget();
+  m_record = Make<Record>();
+  m_recording = Make<Recording>();
+  m_recording->path.resize(path.size() + 1);
+  std::memcpy(m_recording->path.data(), path.c_str(), path.size() + 1);
+}
+
+int Program::operand(const ZQ_VarParam* q, const void* at) {
+  Recording& r = *m_recording;
+  if (2 * (r.placed + 1) > r.places.size()) {
+    PlainArray<Recording::Place> grown;
+    grown.resize(r.places.size() < 64 ? 64 : 2 * r.places.size());
+    for (std::size_t k = 0; k < grown.size(); ++k) grown[k] = Recording::Place{nullptr, 0};
+    const std::size_t mask = grown.size() - 1;
+    for (const Recording::Place& p : r.places) {
+      if (p.q == nullptr) continue;
+      std::size_t k = PlaceOf(p.q, mask);
+      while (grown[k].q != nullptr) k = (k + 1) & mask;
+      grown[k] = p;
+    }
+    r.places = std::move(grown);
+  }
+  const std::size_t mask = r.places.size() - 1;
+  std::size_t k = PlaceOf(q, mask);
+  for (; r.places[k].q != nullptr; k = (k + 1) & mask)
+    if (r.places[k].q == q) return r.places[k].slot;
+  const int slot = static_cast<int>(r.at.size());
+  r.at.push_back(at);
+  r.quantities.push_back(q);
+  r.places[k] = Recording::Place{q, slot};
+  ++r.placed;
+  return slot;
+}
+
 // The statements of a loop share their name: one copy serves the run.
 const char* Program::keepName(const char* name) {
   if (name == nullptr) return nullptr;
-  if (name != m_lastName || m_lastKept == nullptr || std::strcmp(name, m_lastKept) != 0) {
-    m_lastName = name;
-    m_lastKept = keepText(name);
+  Recording& r = *m_recording;
+  if (name != r.lastName || r.lastKept == nullptr || std::strcmp(name, r.lastKept) != 0) {
+    r.lastName = name;
+    r.lastKept = keepText(name);
   }
-  return m_lastKept;
+  return r.lastKept;
+}
+
+// A message that names its object by its path keeps a mark in its place,
+// so that the objects of a class share it; one with the mark in it of its
+// own stays as it is.
+const char* Program::keepMessage(const char* message, bool& marked) {
+  marked = false;
+  const char* path = m_recording->path.data();
+  const std::size_t n = std::strlen(path);
+  if (message == nullptr || n == 0 || std::strchr(message, kPathMark) != nullptr ||
+      std::strstr(message, path) == nullptr)
+    return keepText(message);
+  std::string kept;
+  for (const char* c = message; *c != '\0';) {
+    if (std::strncmp(c, path, n) == 0) {
+      kept += kPathMark;
+      c += n;
+    } else {
+      kept += *c++;
+    }
+  }
+  marked = true;
+  return keepText(kept.c_str());
+}
+
+namespace {
+// A kept message as its object shows it: each mark the object's path.
+std::string Message(const Program::Step& s, const ZQ_ModelType& model) {
+  if (!s.marked) return s.name;
+  const std::string path = model.PathName();
+  std::string out;
+  for (const char* c = s.name; *c != '\0'; ++c)
+    if (*c == kPathMark)
+      out += path;
+    else
+      out += *c;
+  return out;
+}
+}  // namespace
+
+void Program::addPending(const void* equation, std::size_t size, std::size_t align, ValuesFn values, GradFn grad,
+                         int terms, OperandsFn operands, SameFn same, Statement statement) {
+  Recording& r = *m_recording;
+  const std::size_t at = (r.scratch.size() + align - 1) / align * align;
+  r.scratch.resize(at + size);
+  std::memcpy(r.scratch.data() + at, equation, size);
+  statement.name = keepName(statement.name);
+  r.pending.push_back(Recording::Pending{at, size, align, values, grad, terms, operands, same, statement});
 }
 
 int Program::push(const Step& s) {
   endRegion();
-  m_steps.push_back(s);
-  return static_cast<int>(m_steps.size()) - 1;
+  m_record->steps.push_back(s);
+  return static_cast<int>(m_record->steps.size()) - 1;
 }
 
 void Program::endRegion() {
-  if (m_pending.empty()) return;
+  Recording& r = *m_recording;
+  PlainArray<Step>& steps = m_record->steps;
+  if (r.pending.empty()) return;
   Step region{StepKind::Region};
-  region.count = static_cast<int>(m_pending.size());
-  const int at = static_cast<int>(m_steps.size());
-  m_steps.push_back(region);
+  region.count = static_cast<int>(r.pending.size());
+  const int at = static_cast<int>(steps.size());
+  steps.push_back(region);
   // Each equation's first row and entry in the region.
-  std::vector<int> firstEntry(m_pending.size());
+  std::vector<int> firstEntry(r.pending.size());
   int terms = 0;
-  for (std::size_t k = 0; k < m_pending.size(); ++k) {
+  for (std::size_t k = 0; k < r.pending.size(); ++k) {
     firstEntry[k] = terms;
-    terms += m_pending[k].terms;
+    terms += r.pending[k].terms;
   }
-  m_steps[at].terms = terms;
-  std::vector<bool> taken(m_pending.size(), false);
-  for (std::size_t k = 0; k < m_pending.size(); ++k) {
+  steps[at].terms = terms;
+  std::vector<bool> taken(r.pending.size(), false);
+  for (std::size_t k = 0; k < r.pending.size(); ++k) {
     if (taken[k]) continue;
-    const Pending& type = m_pending[k];
+    const Recording::Pending& type = r.pending[k];
     std::vector<std::size_t> members;
-    for (std::size_t j = k; j < m_pending.size(); ++j)
-      if (!taken[j] && m_pending[j].values == type.values && m_pending[j].size == type.size) {
+    for (std::size_t j = k; j < r.pending.size(); ++j)
+      if (!taken[j] && r.pending[j].values == type.values && r.pending[j].size == type.size) {
         members.push_back(j);
         taken[j] = true;
       }
     const int n = static_cast<int>(members.size());
-    auto* data = static_cast<std::byte*>(m_equations.place(type.size * members.size(), type.align));
+    auto* data = static_cast<std::byte*>(m_record->equations.place(type.size * members.size(), type.align));
     Step g{StepKind::Equations};
     g.count = n;
     g.stride = type.size;
@@ -141,12 +459,13 @@ void Program::endRegion() {
     g.values = type.values;
     g.grad = type.grad;
     g.operands = type.operands;
-    auto* statements = static_cast<Statement*>(m_parts.place(sizeof(Statement) * members.size(), alignof(Statement)));
-    for (int m = 0; m < n; ++m) statements[m] = m_pending[members[m]].statement;
+    g.same = type.same;
+    auto* statements = static_cast<Statement*>(place(sizeof(Statement) * members.size(), alignof(Statement)));
+    for (int m = 0; m < n; ++m) statements[m] = r.pending[members[m]].statement;
     g.statements = statements;
-    if (members.size() != m_pending.size()) {  // not all one type: each keeps its places
-      int* rows = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
-      int* entries = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
+    if (members.size() != r.pending.size()) {  // not all one type: each keeps its places
+      int* rows = static_cast<int*>(place(sizeof(int) * members.size(), alignof(int)));
+      int* entries = static_cast<int*>(place(sizeof(int) * members.size(), alignof(int)));
       for (int m = 0; m < n; ++m) {
         rows[m] = static_cast<int>(members[m]);
         entries[m] = firstEntry[members[m]];
@@ -155,23 +474,24 @@ void Program::endRegion() {
       g.entries = entries;
     }
     for (int m = 0; m < n; ++m)
-      std::memcpy(data + m * type.size, m_scratch.data() + m_pending[members[m]].at, type.size);
-    m_steps.push_back(g);
+      std::memcpy(data + m * type.size, r.scratch.data() + r.pending[members[m]].at, type.size);
+    steps.push_back(g);
   }
-  m_steps[at].next = static_cast<int>(m_steps.size());
-  m_pending.clear();
-  m_scratch.clear();
+  steps[at].next = static_cast<int>(steps.size());
+  r.pending.clear();
+  r.scratch.clear();
 }
 
 void Program::finish() {
   endRegion();
+  PlainArray<Step>& all = m_record->steps;
   // The host receives a condition after the conditions of its first branch
   // and before those of its second (the pattern walk sends its tree once
   // the first branch is done): its ordinal counts in that order.
   int received = 0;
   auto number = [&](auto& self, int first, int last) -> void {
     for (int k = first; k < last;) {
-      Step& s = m_steps[static_cast<std::size_t>(k)];
+      Step& s = all[static_cast<std::size_t>(k)];
       if (s.kind != StepKind::Condition) {
         ++k;
         continue;
@@ -182,21 +502,43 @@ void Program::finish() {
       k = s.next;
     }
   };
-  number(number, 0, static_cast<int>(m_steps.size()));
-  // The steps in a block of their own size, and the recording's buffers
-  // let go: a record lives as long as the structure does.
+  number(number, 0, static_cast<int>(all.size()));
+  // The steps and the table in blocks of their own size, and the
+  // recording's buffers let go: a record lives as long as the structure
+  // does.
   PlainArray<Step> steps;
-  steps.resize(m_steps.size());
-  if (!m_steps.empty()) std::memcpy(static_cast<void*>(steps.data()), m_steps.data(), m_steps.size() * sizeof(Step));
-  m_steps = std::move(steps);
-  m_pending.release();
-  m_scratch.release();
+  steps.resize(all.size());
+  if (!all.empty()) std::memcpy(static_cast<void*>(steps.data()), all.data(), all.size() * sizeof(Step));
+  all = std::move(steps);
+  const std::size_t n = m_recording->at.size();
+  m_table.resize(2 * n);
+  for (std::size_t k = 0; k < n; ++k) {
+    m_table[n - 1 - k] = m_recording->quantities[k];
+    m_table[n + k] = m_recording->at[k];
+  }
+  m_record->operands = n;
+  m_record->signature = Signature(*m_record);
+  Unmake(m_recording);
+  m_recording = nullptr;
   m_recorded = true;
 }
 
-bool Program::inForce(const Run& run, const Step& s) {
+void Program::share(SharedRecords& shared) {
+  if (!m_recorded || m_record == nullptr || m_record->home != nullptr || m_record->users > 1) return;
+  if (shared.capacity > 0)
+    for (Record* r = shared.buckets[Bucket(m_record->signature, shared.capacity)]; r != nullptr; r = r->next)
+      if (SameRecords(*r, *m_record)) {
+        ++r->users;
+        letGo();
+        m_record = r;
+        return;
+      }
+  Offer(shared, *m_record);
+}
+
+bool Program::inForce(const Run& run, const Step& s) const {
   const int held = run.model.ConditionLock(s.ordinal);
-  return held < 0 ? s.holds(s.data) : held != 0;
+  return held < 0 ? s.holds(s.data, table()) : held != 0;
 }
 
 int Program::beginBlock(int group) {
@@ -207,25 +549,26 @@ int Program::beginBlock(int group) {
 
 void Program::endBlock(int at) {
   endRegion();
-  m_steps[at].next = static_cast<int>(m_steps.size());
+  m_record->steps[at].next = static_cast<int>(m_record->steps.size());
 }
 
-int Program::beginCondition(const void* data, HoldsFn holds, OperandsFn operands) {
+int Program::beginCondition(const void* data, HoldsFn holds, OperandsFn operands, SameFn same) {
   Step s{StepKind::Condition};
   s.data = data;
   s.holds = holds;
   s.operands = operands;
+  s.same = same;
   return push(s);
 }
 
 void Program::beginOtherwise(int at) {
   endRegion();
-  m_steps[at].otherwise = static_cast<int>(m_steps.size());
+  m_record->steps[at].otherwise = static_cast<int>(m_record->steps.size());
 }
 
 void Program::endCondition(int at) {
   endRegion();
-  m_steps[at].next = static_cast<int>(m_steps.size());
+  m_record->steps[at].next = static_cast<int>(m_record->steps.size());
 }
 
 void Program::addCall(int eqnId, const char* name) {
@@ -241,32 +584,35 @@ void Program::addConnection(const char* name) {
   push(s);
 }
 
-void Program::addStop(const void* data, HoldsFn stops, const char* message) {
+void Program::addStop(const void* data, HoldsFn stops, SameFn same, const char* message) {
   Step s{StepKind::Stop};
   s.data = data;
   s.holds = stops;
-  s.name = keepText(message);
+  s.same = same;
+  s.name = keepMessage(message, s.marked);
   push(s);
 }
 
-void Program::addCheck(const void* data, HoldsFn refuses, const char* message, const ShownValue* shown,
-                       int n) {
+void Program::addCheck(const void* data, HoldsFn refuses, SameFn same, const char* message,
+                       const ShownValue* shown, int n) {
   Step s{StepKind::Check};
   s.data = data;
   s.holds = refuses;
-  s.name = keepText(message);
+  s.same = same;
+  s.name = keepMessage(message, s.marked);
   s.shown = shown;
   s.count = n;
   push(s);
 }
 
-void Program::addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, const char* message,
-                            const ShownValue* shown, int n) {
+void Program::addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same,
+                            const char* message, const ShownValue* shown, int n) {
   Step s{StepKind::Given};
   s.data = data;
   s.holds = refuses;
   s.operands = operands;
-  s.name = keepText(message);
+  s.same = same;
+  s.name = keepMessage(message, s.marked);
   s.shown = shown;
   s.count = n;
   push(s);
@@ -284,22 +630,24 @@ void failed(Program::Run& run, int code, const char* name) {
 }
 }  // namespace
 
-void Program::stop(Run& run, const Step& s) {
-  if (!s.holds(s.data) || run.status < 0) return;
+void Program::stop(Run& run, const Step& s) const {
+  if (!s.holds(s.data, table()) || run.status < 0) return;
   run.status = -1;
-  run.message = s.name;
+  run.message = Message(s, run.model);
 }
 
-void Program::residuals(Run& run) const { residuals(run, 0, static_cast<int>(m_steps.size())); }
+void Program::residuals(Run& run) const { residuals(run, 0, static_cast<int>(stepCount())); }
 
 void Program::residuals(Run& run, int first, int last) const {
+  const Step* const steps = this->steps();
+  const Operand* const t = table();
   for (int k = first; k < last && run.status >= 0 && !run.finished;) {
-    const Step& s = m_steps[k];
+    const Step& s = steps[k];
     switch (s.kind) {
       case StepKind::Region:
         for (int g = k + 1; g < s.next; ++g) {
-          const Step& e = m_steps[g];
-          e.values(e.data, e.count, e.rows, run.values + run.i);
+          const Step& e = steps[g];
+          e.values(e.data, t, e.count, e.rows, run.values + run.i);
         }
         run.i += s.count;
         k = s.next;
@@ -308,9 +656,9 @@ void Program::residuals(Run& run, int first, int last) const {
         ++k;  // run by its region
         break;
       case StepKind::Block:
-        if (run.requestedGroup != 0 && run.requestedGroup != s.group) {
+        if (run.requestedGroup != 0 && run.requestedGroup != run.firstGroup + s.group) {
           // Another group is asked for: step over this block's entries.
-          run.model.AddEqnsInGroup(s.group, run.i);
+          run.model.AddEqnsInGroup(run.firstGroup + s.group, run.i);
         } else {
           residuals(run, k + 1, s.next);
           if (run.requestedGroup != 0) run.finished = true;
@@ -347,19 +695,21 @@ void Program::residuals(Run& run, int first, int last) const {
   }
 }
 
-void Program::jacobian(Run& run) const { jacobian(run, 0, static_cast<int>(m_steps.size()), true); }
+void Program::jacobian(Run& run) const { jacobian(run, 0, static_cast<int>(stepCount()), true); }
 
 // `active`: the branch being run is the one in force.  A branch out of
 // force writes nothing of its own; the host fills its places with zeros.
 void Program::jacobian(Run& run, int first, int last, bool active) const {
+  const Step* const steps = this->steps();
+  const Operand* const t = table();
   for (int k = first; k < last && run.status >= 0 && !run.finished;) {
-    const Step& s = m_steps[k];
+    const Step& s = steps[k];
     switch (s.kind) {
       case StepKind::Region:
         if (active) {
           for (int g = k + 1; g < s.next; ++g) {
-            const Step& e = m_steps[g];
-            e.grad(e.data, e.count, e.entries, run.values + run.i);
+            const Step& e = steps[g];
+            e.grad(e.data, t, e.count, e.entries, run.values + run.i);
           }
           run.i += s.terms;
         }
@@ -369,8 +719,8 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
         ++k;
         break;
       case StepKind::Block:
-        if (run.requestedGroup != 0 && run.requestedGroup != s.group) {
-          run.model.AddNZsandProcsInGroup(s.group, run.i);
+        if (run.requestedGroup != 0 && run.requestedGroup != run.firstGroup + s.group) {
+          run.model.AddNZsandProcsInGroup(run.firstGroup + s.group, run.i);
         } else {
           jacobian(run, k + 1, s.next, active);
           if (run.requestedGroup != 0) run.finished = true;
@@ -417,13 +767,14 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
 
 namespace {
 // The message with each "{}" the next shown value, as %.6g.
-std::string Filled(const char* message, const ShownValue* shown, int n) {
+std::string Filled(const std::string& text, const ShownValue* shown, int n, const Operand* table) {
+  const char* message = text.c_str();
   std::string out;
   int next = 0;
   for (const char* c = message; *c != '\0'; ++c) {
     if (c[0] == '{' && c[1] == '}' && next < n) {
       char text[32];
-      std::snprintf(text, sizeof text, "%.6g", shown[next].value(shown[next].data));
+      std::snprintf(text, sizeof text, "%.6g", shown[next].value(shown[next].data, table));
       out += text;
       ++next;
       ++c;
@@ -438,12 +789,12 @@ std::string Filled(const char* message, const ShownValue* shown, int n) {
 namespace {
 // Whether `given` holds every operand of a recorded condition given (a
 // loop index, null, is no quantity and always known).
-bool AllGiven(const Program::Step& s, const ZQ_GivenTest& given) {
+bool AllGiven(const Program::Step& s, const Operand* table, const ZQ_GivenTest& given) {
   std::vector<const ZQ_VarParam*> operands(16);
-  int n = s.operands(s.data, operands.data(), static_cast<int>(operands.size()));
+  int n = s.operands(s.data, table, operands.data(), static_cast<int>(operands.size()));
   if (n > static_cast<int>(operands.size())) {
     operands.resize(static_cast<std::size_t>(n));
-    n = s.operands(s.data, operands.data(), n);
+    n = s.operands(s.data, table, operands.data(), n);
   }
   for (int k = 0; k < n; ++k)
     if (operands[static_cast<std::size_t>(k)] != nullptr && !given.Given(*operands[static_cast<std::size_t>(k)]))
@@ -454,14 +805,15 @@ bool AllGiven(const Program::Step& s, const ZQ_GivenTest& given) {
 // Each step in force among `steps` that is no condition, visited in
 // order: a condition's branch taken as it holds now, where `decided` says
 // the condition is decided (neither searched where it is not).
-template <class Steps, class Decided, class Visit>
-void EachInForce(const Steps& steps, const Decided& decided, const Visit& visit) {
+template <class Decided, class Visit>
+void EachInForce(const Program::Step* steps, std::size_t n, const Operand* table, const Decided& decided,
+                 const Visit& visit) {
   auto search = [&](auto& self, int first, int last) -> void {
     for (int k = first; k < last;) {
       const Program::Step& s = steps[static_cast<std::size_t>(k)];
       if (s.kind == Program::StepKind::Condition) {
         if (decided(s)) {
-          if (s.holds(s.data))
+          if (s.holds(s.data, table))
             self(self, k + 1, s.otherwise);
           else
             self(self, s.otherwise, s.next);
@@ -473,19 +825,20 @@ void EachInForce(const Steps& steps, const Decided& decided, const Visit& visit)
       ++k;
     }
   };
-  search(search, 0, static_cast<int>(steps.size()));
+  search(search, 0, static_cast<int>(n));
 }
 
 // The refusals of `kind` in force among `steps`, each a line of `why`
 // after "\n  " (the first alone where `firstOnly`): a condition's branch
 // searched and a refusal weighed only where `known` says its values are.
-template <class Steps, class Known>
-bool Refusals(const Steps& steps, Program::StepKind kind, bool firstOnly, std::string& why, const Known& known) {
+template <class Known>
+bool Refusals(const Program::Step* steps, std::size_t n, const Operand* table, const ZQ_ModelType& model,
+              Program::StepKind kind, bool firstOnly, std::string& why, const Known& known) {
   bool refused = false;
-  EachInForce(steps, known, [&](const Program::Step& s) {
-    if (s.kind == kind && !(firstOnly && refused) && known(s) && s.holds(s.data)) {
+  EachInForce(steps, n, table, known, [&](const Program::Step& s) {
+    if (s.kind == kind && !(firstOnly && refused) && known(s) && s.holds(s.data, table)) {
       why += "\n  ";
-      why += Filled(s.name, s.shown, s.count);
+      why += Filled(Message(s, model), s.shown, s.count, table);
       refused = true;
     }
   });
@@ -493,13 +846,16 @@ bool Refusals(const Steps& steps, Program::StepKind kind, bool firstOnly, std::s
 }
 }  // namespace
 
-bool Program::refusesAnswer(std::string& why) const {
-  return Refusals(m_steps, StepKind::Check, true, why, [](const Step&) { return true; });
+bool Program::refusesAnswer(std::string& why, const ZQ_ModelType& model) const {
+  return Refusals(steps(), stepCount(), table(), model, StepKind::Check, true, why,
+                  [](const Step&) { return true; });
 }
 
-bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given) const {
+bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const {
   // A branch that values the solve finds may turn is not known yet.
-  return Refusals(m_steps, StepKind::Given, false, why, [&](const Step& s) { return AllGiven(s, given); });
+  const Operand* t = table();
+  return Refusals(steps(), stepCount(), t, model, StepKind::Given, false, why,
+                  [&](const Step& s) { return AllGiven(s, t, given); });
 }
 
 // --- the start walk ------------------------------------------------------------------------
@@ -523,8 +879,8 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unkn
     if (!SameStatement(f.step->statements[f.member], statement)) continue;
     if (unknown == nullptr) return f;
     const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
-    operands.resize(static_cast<std::size_t>(f.step->operands(data, nullptr, 0)));
-    f.step->operands(data, operands.data(), static_cast<int>(operands.size()));
+    operands.resize(static_cast<std::size_t>(f.step->operands(data, f.table, nullptr, 0)));
+    f.step->operands(data, f.table, operands.data(), static_cast<int>(operands.size()));
     for (const ZQ_VarParam* q : operands)
       if (q == unknown) return f;
   }
@@ -533,26 +889,28 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unkn
 
 void Program::inForce(std::vector<Found>& found) const {
   found.clear();
-  EachInForce(m_steps, [](const Step&) { return true; }, [&](const Step& s) {
+  EachInForce(steps(), stepCount(), table(), [](const Step&) { return true; }, [&](const Step& s) {
     if (s.kind == StepKind::Equations)
-      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m});
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, table()});
   });
 }
 
 void Program::allEquations(std::vector<Found>& found) const {
   found.clear();
-  for (const Step& s : m_steps)
+  for (std::size_t k = 0; k < stepCount(); ++k) {
+    const Step& s = steps()[k];
     if (s.kind == StepKind::Equations)
-      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m});
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, table()});
+  }
 }
 
 template <class Visit>
 void Program::eachCall(Visit&& visit) const {
   auto search = [&](auto& self, int first, int last, bool active) -> void {
     for (int k = first; k < last;) {
-      const Step& s = m_steps[static_cast<std::size_t>(k)];
+      const Step& s = steps()[static_cast<std::size_t>(k)];
       if (s.kind == StepKind::Condition) {
-        const bool holds = active && s.holds(s.data);
+        const bool holds = active && s.holds(s.data, table());
         self(self, k + 1, s.otherwise, holds);
         self(self, s.otherwise, s.next, active && !holds);
         k = s.next;
@@ -562,7 +920,7 @@ void Program::eachCall(Visit&& visit) const {
       ++k;
     }
   };
-  search(search, 0, static_cast<int>(m_steps.size()), true);
+  search(search, 0, static_cast<int>(stepCount()), true);
 }
 
 void Program::callsInForce(const char* name, std::vector<int>& places) const {
@@ -576,13 +934,15 @@ void Program::callsInForce(const char* name, std::vector<int>& places) const {
 }
 
 bool Program::hasConditions() const {
-  return std::any_of(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.kind == StepKind::Condition; });
+  return std::any_of(steps(), steps() + stepCount(), [](const Step& s) { return s.kind == StepKind::Condition; });
 }
 
 void Program::decisions(std::vector<char>& held) const {
   held.clear();
-  for (const Step& s : m_steps)
-    if (s.kind == StepKind::Condition) held.push_back(s.holds(s.data) ? 1 : 0);
+  for (std::size_t k = 0; k < stepCount(); ++k) {
+    const Step& s = steps()[k];
+    if (s.kind == StepKind::Condition) held.push_back(s.holds(s.data, table()) ? 1 : 0);
+  }
 }
 
 void Program::callsInForce(std::vector<CallPlace>& calls) const {
@@ -603,7 +963,7 @@ void Program::callsInForce(std::vector<CallPlace>& calls) const {
 
 double Program::residual(const Found& f) {
   double r = 0.0;
-  f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, 1, nullptr, &r);
+  f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, f.table, 1, nullptr, &r);
   return r;
 }
 
@@ -611,41 +971,35 @@ void Program::entries(const Found& f, std::vector<const ZQ_VarParam*>& operands,
   Program::operands(f, operands);
   values.assign(operands.size(), 0.0);
   const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
-  f.step->grad(data, 1, nullptr, values.data());
+  f.step->grad(data, f.table, 1, nullptr, values.data());
 }
 
 void Program::operands(const Found& f, std::vector<const ZQ_VarParam*>& operands) {
   const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
   // One call where the buffer already holds them all, as it mostly does.
   operands.resize(std::max<std::size_t>(operands.capacity(), 16));
-  const int n = f.step->operands(data, operands.data(), static_cast<int>(operands.size()));
+  const int n = f.step->operands(data, f.table, operands.data(), static_cast<int>(operands.size()));
   if (static_cast<std::size_t>(n) > operands.size()) {
     operands.resize(static_cast<std::size_t>(n));
-    f.step->operands(data, operands.data(), n);
+    f.step->operands(data, f.table, operands.data(), n);
   }
   operands.resize(static_cast<std::size_t>(n));
 }
 
 // --- the check mode ------------------------------------------------------------------------
 
-namespace {
-bool SameText(const char* a, const char* b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  return std::strcmp(a, b) == 0;
-}
-}  // namespace
-
 bool Program::sameAs(const Program& other, std::string& where) const {
   auto differ = [&](int k, const char* what) {
     where = "statement " + std::to_string(k + 1) + " of the record: " + what;
     return false;
   };
-  if (m_steps.size() != other.m_steps.size())
-    return differ(static_cast<int>(std::min(m_steps.size(), other.m_steps.size())),
-                  "one record has more statements");
-  for (std::size_t k = 0; k < m_steps.size(); ++k) {
-    const Step& a = m_steps[k];
-    const Step& b = other.m_steps[k];
+  if (stepCount() != other.stepCount())
+    return differ(static_cast<int>(std::min(stepCount(), other.stepCount())), "one record has more statements");
+  const Operand* ta = table();
+  const Operand* tb = other.table();
+  for (std::size_t k = 0; k < stepCount(); ++k) {
+    const Step& a = steps()[k];
+    const Step& b = other.steps()[k];
     const int at = static_cast<int>(k);
     if (a.kind != b.kind || a.group != b.group || a.next != b.next || a.otherwise != b.otherwise ||
         a.count != b.count || a.terms != b.terms || a.eqnId != b.eqnId || a.values != b.values ||
@@ -654,7 +1008,7 @@ bool Program::sameAs(const Program& other, std::string& where) const {
       return differ(at, "a different statement");
     if ((a.kind == StepKind::Condition || a.kind == StepKind::Stop || a.kind == StepKind::Check ||
          a.kind == StepKind::Given) &&
-        a.holds(a.data) != b.holds(b.data))
+        a.holds(a.data, ta) != b.holds(b.data, tb))
       return differ(at, "a conditional decided differently");
     if (a.kind != StepKind::Equations) continue;
     if (a.rows != nullptr &&
@@ -662,8 +1016,8 @@ bool Program::sameAs(const Program& other, std::string& where) const {
          std::memcmp(a.entries, b.entries, sizeof(int) * a.count) != 0))
       return differ(at, "equations in a different order");
     std::vector<double> va(a.count), vb(b.count);
-    a.values(a.data, a.count, nullptr, va.data());
-    b.values(b.data, b.count, nullptr, vb.data());
+    a.values(a.data, ta, a.count, nullptr, va.data());
+    b.values(b.data, tb, b.count, nullptr, vb.data());
     if (std::memcmp(va.data(), vb.data(), va.size() * sizeof(double)) != 0)
       return differ(at, "a different residual");
   }

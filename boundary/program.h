@@ -4,13 +4,19 @@
 // The set-up and the pattern walk the class's body; the residuals and the
 // Jacobian run what a walk of the body recorded after the build (the
 // record walk, boundary/dsl.h).  A recorded equation is the expression
-// itself with its operands as addresses (a variable's or derivative's
-// value where its cell holds it, platform/zek/zek_values.h: a solve's
-// array while one holds it), so an evaluation reads values straight from
-// where the solver writes them, with no array look-up, no set walk and no
-// text.  Both branches of every run-time conditional are recorded, each
-// under its conditional; which one is in force is decided on every
-// evaluation, as before.
+// itself with each operand a place in the operand table of the object
+// that runs it: the table holds, for each quantity, where its value is
+// read (a variable's or derivative's cell, platform/zek/zek_values.h: a
+// solve's array while one holds it), so an evaluation reads values
+// straight from where the solver writes them, with no look-up, no set
+// walk and no text.  Both branches of every run-time conditional are
+// recorded, each under its conditional; which one is in force is decided
+// on every evaluation, as before.
+//
+// A record holds nothing of the object that made it but its table (and
+// the object's path in its messages, as a mark): the objects of a class
+// whose records come out the same, statement by statement, share one
+// (SharedRecords), each with its own table.
 //
 // More on it: README.md in this folder, section "program.h".
 #pragma once
@@ -27,34 +33,53 @@ class ZQ_GivenTest;
 
 namespace vandor::eq {
 
-// Where the Jacobian entries of recorded equations go.
+// A record's operands are places in a table the object that runs it
+// keeps: at place k, where the value of operand k is read where a cell
+// holds it (null: the quantity holds it); before the table, at place
+// -1 - k, the quantity itself, which only the start walk, the given
+// checks and the options read.  An evaluation reads the first half alone.
+using Operand = const void*;
+inline const ZQ_VarParam* QuantityOf(const Operand* table, int k) {
+  return static_cast<const ZQ_VarParam*>(table[-1 - k]);
+}
+
+// Where the Jacobian entries of recorded equations go, and the operands
+// they read.
 struct Sink {
   double* values;
   int i;
+  const Operand* table;
 };
 
-// A group of recorded equations of one type, n of them at `data`: the
-// residual of equation k into out[rows[k]], its entries into out from
-// entries[k] on (rows and entries null: one after the other).
-using ValuesFn = void (*)(const void* data, int n, const int* rows, double* out);
-using GradFn = void (*)(const void* data, int n, const int* entries, double* out);
+// A group of recorded equations of one type, n of them at `data`, their
+// operands in `table`: the residual of equation k into out[rows[k]], its
+// entries into out from entries[k] on (rows and entries null: one after
+// the other).
+using ValuesFn = void (*)(const void* data, const Operand* table, int n, const int* rows, double* out);
+using GradFn = void (*)(const void* data, const Operand* table, int n, const int* entries, double* out);
 // A recorded condition: whether it holds now.
-using HoldsFn = bool (*)(const void* data);
+using HoldsFn = bool (*)(const void* data, const Operand* table);
 // A recorded expression's value now.
-using ValueFn = double (*)(const void* data);
+using ValueFn = double (*)(const void* data, const Operand* table);
+// Whether n recorded objects of one type at `a` are those at `b`: the
+// same operators, literals (bit for bit), places in the table, sums'
+// lengths and texts.
+using SameFn = bool (*)(const void* a, const void* b, int n);
 // A value an answer's refusal shows: its recorded expression.
 struct ShownValue {
   const void* data;
   ValueFn value;
+  SameFn same;
 };
 
 // The operands of one recorded equation that carry a term, in the order its
 // Jacobian entries come: a variable or parameter by its address, a loop
 // index as null.  Up to `capacity` go to `out`; the count is returned.
-using OperandsFn = int (*)(const void* data, const ZQ_VarParam** out, int capacity);
+using OperandsFn = int (*)(const void* data, const Operand* table, const ZQ_VarParam** out, int capacity);
 struct OperandList {
   const ZQ_VarParam** out;
   int capacity;
+  const Operand* table;
   int n = 0;
   void add(const ZQ_VarParam* q) {
     if (n < capacity) out[n] = q;
@@ -150,6 +175,18 @@ class PlainArray {
   std::size_t m_capacity = 0;
 };
 
+struct Record;
+// The records the objects of one class share, found by what they hold
+// (one such set a class, kept by the frame).  Plain data that needs no
+// destruction: a set outlives, empty, every record in it, and records
+// leave it as their last object lets them go.
+struct SharedRecords {
+  Record** buckets = nullptr;
+  OwnedBlock block;
+  std::size_t capacity = 0;
+  std::size_t count = 0;
+};
+
 class Program {
  public:
   // A region is the equations written between two other statements: its
@@ -159,7 +196,8 @@ class Program {
   enum class StepKind : std::uint8_t { Block, Region, Equations, Condition, Call, Connection, Stop, Check, Given };
   struct Step {
     StepKind kind;
-    int group = 0;     // Block: its group
+    bool marked = false;  // Stop, Check, Given: the message holds the object's path as marks
+    int group = 0;     // Block: its group, counted from the object's first
     int next = 0;      // Block, Condition, Region: the step after its last one
     int otherwise = 0; // Condition: the first step of the second branch
     int count = 0;     // Region, Equations: how many equations; Check, Given: how many shown values
@@ -174,6 +212,7 @@ class Program {
     HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop;
                                  // Check: whether the answer is refused; Given: whether
                                  // the given values are
+    SameFn same = nullptr;       // what `data` is, as two records compare it
     int ordinal = -1;            // Condition: its place in the order the host received them
     const char* name = nullptr;  // Call, Connection: the statement's name; Stop, Check, Given: the message
     const ShownValue* shown = nullptr;  // Check, Given: the values its message shows, `count` of them
@@ -195,83 +234,95 @@ class Program {
 
   bool recorded() const { return m_recorded; }
   void forget();
+  // Starts a record of the body of the object at `path` (what its
+  // messages are freed of, to be shared).
+  void begin(const std::string& path);
   // Ends the record: it is complete and may run.
   void finish();
+  // Takes, in place of this record, one of `shared` that holds the same
+  // (the same statements, types of equation, literals, conditions, sums
+  // and places in the table, compared in full), and otherwise offers this
+  // one to the objects that record after it.  The table stays.
+  void share(SharedRecords& shared);
+  // Whether this object runs a record another object runs too.
+  bool shared() const;
 
   // --- recording ---
   // Room for n objects of type T (what equations point to: unrolled sums,
   // conditions), kept until the record is forgotten.
   template <class T>
   T* placeParts(std::size_t n) {
-    return static_cast<T*>(m_parts.place(sizeof(T) * (n == 0 ? 1 : n), alignof(T)));
+    return static_cast<T*>(place(sizeof(T) * (n == 0 ? 1 : n), alignof(T)));
   }
   const char* keepText(const char* text);
+  // The place in the table of the quantity `q`, its value read at `at`:
+  // one place a quantity, in the order the walk first meets them.
+  int operand(const ZQ_VarParam* q, const void* at);
   // One equation with `terms` Jacobian entries, copied into the region
   // being recorded.
   template <class T>
   void addEquation(const T& equation, ValuesFn values, GradFn grad, int terms, OperandsFn operands,
-                   Statement statement) {
-    const std::size_t at = (m_scratch.size() + alignof(T) - 1) / alignof(T) * alignof(T);
-    m_scratch.resize(at + sizeof(T));
-    std::memcpy(m_scratch.data() + at, &equation, sizeof(T));
-    statement.name = keepName(statement.name);
-    m_pending.push_back(Pending{at, sizeof(T), alignof(T), values, grad, terms, operands, statement});
+                   SameFn same, Statement statement) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    addPending(&equation, sizeof(T), alignof(T), values, grad, terms, operands, same, statement);
   }
   int beginBlock(int group);
   void endBlock(int at);
-  int beginCondition(const void* data, HoldsFn holds, OperandsFn operands);
+  int beginCondition(const void* data, HoldsFn holds, OperandsFn operands, SameFn same);
   void beginOtherwise(int at);
   void endCondition(int at);
   void addCall(int eqnId, const char* name);
   void addConnection(const char* name);
-  void addStop(const void* data, HoldsFn stops, const char* message);
+  void addStop(const void* data, HoldsFn stops, SameFn same, const char* message);
   // A state a solve may pass through but never end at: refused where
   // `refuses` holds at the answer, with `message`, each "{}" in it the
   // next of the `n` shown values.  Evaluations skip it.
-  void addCheck(const void* data, HoldsFn refuses, const char* message, const ShownValue* shown, int n);
+  void addCheck(const void* data, HoldsFn refuses, SameFn same, const char* message, const ShownValue* shown,
+                int n);
   // A relation of given values that no answer can meet: refused before a
   // solve where every operand of the condition (`operands`) is given and
   // `refuses` holds, with `message` filled as a check's.  Evaluations
   // skip it.
-  void addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, const char* message,
+  void addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same, const char* message,
                      const ShownValue* shown, int n);
 
   // --- running ---
   // What one evaluation needs besides the record.
   struct Run {
-    Run(ZQ_ModelType& model, double* values, int i, int requestedGroup)
-        : model(model), values(values), i(i), requestedGroup(requestedGroup) {}
+    Run(ZQ_ModelType& model, double* values, int i, int requestedGroup, int firstGroup)
+        : model(model), values(values), i(i), requestedGroup(requestedGroup), firstGroup(firstGroup) {}
     ZQ_ModelType& model;
     double* values;
     int i;
     int requestedGroup;
+    int firstGroup;  // the object's first group, which the record's count from
     bool finished = false;
     int status = 0;
     std::string message;
   };
   void residuals(Run& run) const;
   void jacobian(Run& run) const;
-  // Whether the branch of condition step `s` is in force: the host's held
-  // branch where it holds one, else the condition at the current values.
-  static bool inForce(const Run& run, const Step& s);
 
   // The first refusal of the answer at the current values (of the checks
   // in force, as the branches at those values choose), after "\n  ";
   // false where there is none.  The first is the cause: a pipe choked at
-  // one point has no state at the points behind it either.
-  bool refusesAnswer(std::string& why) const;
+  // one point has no state at the points behind it either.  `model`: the
+  // object the record runs for, whose path its messages show.
+  bool refusesAnswer(std::string& why, const ZQ_ModelType& model) const;
   // The refusals of the given values (addGivenCheck) whose operands
   // `given` all holds given, one a line after "\n  "; false where there
   // is none.  A refusal under a run-time conditional is weighed where the
   // conditional's operands are given too (its branch is then known), and
   // only in the branch they choose.
-  bool refusesGiven(std::string& why, const ZQ_GivenTest& given) const;
+  bool refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const;
 
   // --- the start walk (boundary/starts.h) ---
-  // One recorded equation: the group it is in and its place there.
+  // One recorded equation: the group it is in, its place there and the
+  // operands of the object that runs it.
   struct Found {
     const Step* step = nullptr;
     int member = 0;
+    const Operand* table = nullptr;
     explicit operator bool() const { return step != nullptr; }
   };
   // The first equation of `statement` among those in force at the current
@@ -319,52 +370,38 @@ class Program {
   bool sameAs(const Program& other, std::string& where) const;
 
  private:
+  struct Recording;
+
   // Every call step in the record's order, with whether it is in force at
   // the current values: visit(step, active), both branches walked.
   template <class Visit>
   void eachCall(Visit&& visit) const;
+  // Whether the branch of condition step `s` is in force: the host's held
+  // branch where it holds one, else the condition at the current values.
+  bool inForce(const Run& run, const Step& s) const;
 
-  class Store {
-   public:
-    Store() = default;
-    Store(Store&&) noexcept = default;
-    Store& operator=(Store&& o) noexcept;
-    ~Store() { clear(); }
-    void* place(std::size_t size, std::size_t align);
-    void clear();
-
-   private:
-    PlainArray<OwnedBlock> m_chunks;
-    std::size_t m_used = 0;
-    std::size_t m_size = 0;
-  };
-
+  void* place(std::size_t size, std::size_t align);
+  void addPending(const void* equation, std::size_t size, std::size_t align, ValuesFn values, GradFn grad,
+                  int terms, OperandsFn operands, SameFn same, Statement statement);
   int push(const Step& s);
   // The record's own copy of an equation's name (one per run of equal names).
   const char* keepName(const char* name);
-  const char* m_lastName = nullptr;
-  const char* m_lastKept = nullptr;
+  // The record's own copy of a message, the object's path in it marked.
+  const char* keepMessage(const char* message, bool& marked);
   // Closes the region being recorded: its equations grouped by type.
   void endRegion();
-  static void stop(Run& run, const Step& s);
+  void stop(Run& run, const Step& s) const;
   void residuals(Run& run, int first, int last) const;
   void jacobian(Run& run, int first, int last, bool active) const;
+  const Step* steps() const;
+  std::size_t stepCount() const;
+  const Operand* table() const { return m_table.empty() ? nullptr : m_table.data() + m_table.size() / 2; }
+  void letGo();
 
-  PlainArray<Step> m_steps;
-  Store m_equations;
-  Store m_parts;
+  Record* m_record = nullptr;  // shared by every object that runs it
+  PlainArray<Operand> m_table;  // the quantities, last first, then where their values are
+  Recording* m_recording = nullptr;  // while a walk records
   bool m_recorded = false;
-  // The region being recorded: its equations' bytes, one after the other.
-  struct Pending {
-    std::size_t at, size, align;
-    ValuesFn values;
-    GradFn grad;
-    int terms;
-    OperandsFn operands;
-    Statement statement;
-  };
-  PlainArray<std::byte> m_scratch;
-  PlainArray<Pending> m_pending;
 };
 
 // Whether every evaluation records the body afresh and compares it with

@@ -2,11 +2,14 @@
 // the structure, between builds and between evaluations alike, and never
 // reads an element that is gone; it follows values and run-time conditions
 // without a new record; the check mode finds a body that freezes a value.
+// Objects whose records come out the same share one, each running it on
+// its own values, and only those.
 //
 // The expected residuals are formed here from the model's sets and element
 // values as they stand, found by name, not from any record.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,31 @@ void ZQ_TFROZEN::equationsBody(M& m) {
   m.block(1, [&] { m.eq(1, Y == X.v() * 2.0); });
 }
 VR_DEFINE_EQUATIONS(ZQ_TFROZEN)
+
+// A variable with a cap the answer must keep, whose refusal names the
+// object.
+class ZQ_TCAP : public ZQ_Frame<ZQ_TCAP, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TCAP(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TCAP\t2006.5"; }
+  ZQ_NOTYPE X, Y;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TCAP::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq(1, Y == 2.0 * X); });
+  m.refuseAnswer(X > 10.0, [&] { return m.model.PathName() + ": X = {} passes the cap of " + X.PathName(); }, X);
+}
+VR_DEFINE_EQUATIONS(ZQ_TCAP)
 
 namespace {
 
@@ -230,6 +258,146 @@ TEST(RecordCheck, FindsALiteralFormedFromAValue) {
   EXPECT_NE(vandor::eq::LastRecordDifference().find("a different residual"), std::string::npos);
   EXPECT_NE(log.Said().find("differ from a walk at the current values"), std::string::npos);
   EXPECT_EQ(r, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// One object of TREC as the fixture makes it, of the stages 1 to `last`.
+struct Config {
+  const char* components;
+  int last;
+  const char* shape;
+};
+
+std::unique_ptr<ZQ_TREC> Made(const Config& c, double base, zek::PreparedObject& prep) {
+  auto m = std::make_unique<ZQ_TREC>();
+  (*m->ComponentList).SetComponents(c.components);
+  m->STAGES.SetSetValue(ZQ_IntSetValue(1, c.last));
+  SetOption(m->MODE, "single");
+  SetOption(m->SHAPE, c.shape);
+  m->SetDims();
+  Fill(*m, base);
+  EXPECT_TRUE(vandor_test::Prepare(*m, prep));
+  return m;
+}
+
+// The objects of one configuration share a record; a set of another size,
+// another loop index in a literal's place or another equation chosen in
+// the body makes a record of its own.  Each object runs on its own values.
+TEST(RecordShare, ObjectsOfOneConfigurationShareOneRecordEachOnItsOwnValues) {
+  const Config plain{"A\"B\"C\"", 2, "plain"};
+  const struct {
+    Config config;
+    bool shared;
+  } cases[] = {
+      {plain, true},
+      {plain, true},
+      {{"A\"B\"C\"", 2, "scaled"}, false},  // another equation
+      {{"A\"B\"", 2, "plain"}, false},     // shorter sums
+      {{"A\"B\"C\"", 3, "plain"}, false},   // more stages
+  };
+  std::vector<std::unique_ptr<ZQ_TREC>> models;
+  std::vector<zek::PreparedObject> preps(std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    models.push_back(Made(cases[k].config, 100.0 * static_cast<double>(k), preps[k]));
+  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(Residuals(*models[k]), Expected(*models[k])) << k;
+  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(models[k]->m_program.shared(), cases[k].shared) << k;
+  // Values move in one object only.
+  models[1]->X(2, "C").SetValue(-7.0);
+  models[1]->MODE.m_value = "double";
+  for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(Residuals(*models[k]), Expected(*models[k])) << k;
+
+  // The start walk finds each object's own operands in the shared record.
+  const vandor::eq::Program::Found f = models[1]->m_program.find(vandor::eq::Statement{2, nullptr}, models[1]->T(2));
+  ASSERT_TRUE(f);
+  std::vector<const ZQ_VarParam*> operands;
+  vandor::eq::Program::operands(f, operands);
+  EXPECT_EQ(operands.front(), &models[1]->T(2));
+  EXPECT_EQ(vandor::eq::Program::residual(f), Expected(*models[1])[7]);
+
+  // The record outlives the object that made it, and serves the next.
+  models[0].reset();
+  EXPECT_FALSE(models[1]->m_program.shared());
+  EXPECT_EQ(Residuals(*models[1]), Expected(*models[1]));
+  zek::PreparedObject again;
+  auto next = Made(plain, 900.0, again);
+  EXPECT_EQ(Residuals(*next), Expected(*next));
+  EXPECT_TRUE(next->m_program.shared());
+  EXPECT_TRUE(models[1]->m_program.shared());
+}
+
+// A literal the body forms from a value is compared bit for bit: objects
+// whose values differ there keep records of their own.
+TEST(RecordShare, LiteralsFormedFromValuesKeepTheirObjectsApart) {
+  ZQ_TFROZEN one, two, three;
+  zek::PreparedObject p1, p2, p3;
+  one.X.SetValue(1.0);
+  two.X.SetValue(3.0);
+  three.X.SetValue(1.0);
+  for (ZQ_TFROZEN* m : {&one, &two, &three}) m->Y.SetValue(5.0);
+  ASSERT_TRUE(vandor_test::Prepare(one, p1));
+  ASSERT_TRUE(vandor_test::Prepare(two, p2));
+  ASSERT_TRUE(vandor_test::Prepare(three, p3));
+  double r1 = 0.0, r2 = 0.0, r3 = 0.0;
+  one.Residuals(&r1, 0, 0);
+  two.Residuals(&r2, 0, 0);
+  three.Residuals(&r3, 0, 0);
+  EXPECT_EQ(r1, 3.0);
+  EXPECT_EQ(r2, -1.0);
+  EXPECT_EQ(r3, 3.0);
+  EXPECT_FALSE(two.m_program.shared());
+  EXPECT_TRUE(one.m_program.shared());
+  EXPECT_TRUE(three.m_program.shared());
+}
+
+// A refusal's message names the object whose answer it refuses, and shows
+// that object's values, whichever object made the record.
+TEST(RecordShare, ARefusalNamesTheObjectThatRunsTheRecord) {
+  ZQ_TCAP one, two;
+  one.SetIdentity(nullptr, "ONE");
+  two.SetIdentity(nullptr, "TWO");
+  zek::PreparedObject p1, p2;
+  ASSERT_TRUE(vandor_test::Prepare(one, p1));
+  ASSERT_TRUE(vandor_test::Prepare(two, p2));
+  one.X.SetValue(11.0);
+  two.X.SetValue(12.5);
+  double r = 0.0;
+  one.Residuals(&r, 0, 0);
+  two.Residuals(&r, 0, 0);
+  ASSERT_TRUE(two.m_program.shared());
+  std::string why;
+  EXPECT_LT(two.CheckAnswer(why), 0);
+  EXPECT_EQ(why, "\n  TWO: X = 12.5 passes the cap of TWO.X");
+  why.clear();
+  EXPECT_LT(one.CheckAnswer(why), 0);
+  EXPECT_EQ(why, "\n  ONE: X = 11 passes the cap of ONE.X");
+  two.X.SetValue(9.0);
+  why.clear();
+  EXPECT_EQ(two.CheckAnswer(why), 0);
+  EXPECT_EQ(why, "");
+}
+
+// The check mode compares what each object runs, the shared record on its
+// own values, with a fresh walk of its body.
+TEST(RecordShare, TheCheckModeComparesEachObjectsFreshWalkWithTheSharedRecord) {
+  const Config plain{"A\"B\"C\"", 2, "plain"};
+  zek::PreparedObject p1, p2;
+  auto one = Made(plain, 0.0, p1);
+  auto two = Made(plain, 50.0, p2);
+  const bool was = vandor::eq::CheckingRecords();
+  vandor::eq::SetCheckingRecords(true);
+  vandor::eq::ResetRecordDifferences();
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(Residuals(*one), Expected(*one));
+    EXPECT_EQ(Residuals(*two), Expected(*two));
+    two->T(1).SetValue(-1.0 - k);
+  }
+  EXPECT_TRUE(two->m_program.shared());
+  const int differences = vandor::eq::RecordDifferences();
+  vandor::eq::SetCheckingRecords(was);
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace

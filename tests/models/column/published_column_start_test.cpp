@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "models/column/stage/stage.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
@@ -120,6 +121,23 @@ TEST(PublishedColumnParts, ARowsPartIsTheWholeEvaluationsRows) {
       EXPECT_TRUE(std::isnan(f[i])) << system.EquationName(i);
     }
   }
+}
+
+// The stages of copies side by side differ only in their values and
+// connections: each stage runs a record that another runs too, on its own
+// operands.
+TEST(PublishedColumnRecords, CopiesSideBySideShareTheirStagesRecords) {
+  published_column::Column column(kColumnStages, 2);
+  ASSERT_TRUE(column.error.empty()) << column.error;
+  zek::Integrator run(column.fs);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (int copy = 1; copy <= 2; ++copy)
+    for (int i = 1; i <= kColumnStages; ++i) {
+      const std::string s = published_column::Stage(i, copy);
+      auto* stage = dynamic_cast<ZQ_STAGE*>(column.fs.Find(s));
+      ASSERT_NE(stage, nullptr) << s;
+      EXPECT_TRUE(stage->m_program.shared()) << s;
+    }
 }
 
 }  // namespace
