@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_set>
 
@@ -83,6 +82,31 @@ void ZQ_EquationRecord::ClearPattern() {
   rowCount = 0;
   patternDone = false;
   error.clear();
+}
+
+namespace {
+void compactItems(std::vector<ZQ_EquationRecord::Item>& items) {
+  items.shrink_to_fit();
+  for (auto& it : items) {
+    compactItems(it.first);
+    compactItems(it.second);
+  }
+}
+}  // namespace
+
+void ZQ_EquationRecord::Compact() {
+  // The open lists point into the items; a complete pattern has closed all
+  // but the outermost, which is the record's own.
+  if (openLists.size() != 1) return;
+  setupEquations.shrink_to_fit();
+  for (auto& e : equations) e.tree.shrink_to_fit();
+  equations.shrink_to_fit();
+  nonZeros.shrink_to_fit();
+  branchEnds.shrink_to_fit();
+  procCalls.shrink_to_fit();
+  for (auto& c : conditions) c.tree.shrink_to_fit();
+  conditions.shrink_to_fit();
+  compactItems(items);
 }
 
 bool ZQ_EquationRecord::HasGroup(int group) const {
@@ -737,12 +761,6 @@ void addNode(ZQ_EquationRecord& r, int eqn, ZQ_TreeNode node) {
   if (auto* e = lastEquation(r, eqn)) e->tree.push_back(std::move(node));
 }
 
-int variableId(ZQ_VarParam& v) {
-  static std::map<const ZQ_VarParam*, int> ids;
-  auto it = ids.find(&v);
-  if (it == ids.end()) it = ids.emplace(&v, static_cast<int>(ids.size())).first;
-  return it->second;
-}
 }  // namespace
 
 void ZQ_ModelExtensions::ResetExpressions() {
@@ -792,8 +810,10 @@ void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& var, int*& rows, int*& cols, int e
   addNode(r, eqn, std::move(n));
   if (inCondition) return;  // conditions append nothing to the pattern
   *rows++ = eqn;
-  *cols++ = variableId(var);
-  r.nonZeros.push_back({eqn, &var, 0});
+  // The host numbers its columns only when it assembles the flowsheet;
+  // what it writes here is the entry's place in the object's pattern.
+  *cols++ = static_cast<int>(r.nonZeros.size());
+  r.nonZeros.push_back({eqn, 0, &var});
   if (!r.equations.empty()) ++r.equations.back().nonZeroCount;
 }
 
@@ -810,7 +830,7 @@ void ZQ_ModelExtensions::AddTerm(ZQ_IntegerSetIter& index, int*& rows, int*& col
   if (inCondition) return;
   *rows++ = eqn;
   *cols++ = -1;  // a loop index is no unknown
-  r.nonZeros.push_back({eqn, nullptr, index.v()});
+  r.nonZeros.push_back({eqn, index.v(), nullptr});
   if (!r.equations.empty()) ++r.equations.back().nonZeroCount;
 }
 
@@ -968,6 +988,7 @@ bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error)
     error = model.PathName() + ": " + r.error;
     return false;
   }
+  r.Compact();
   return true;
 }
 

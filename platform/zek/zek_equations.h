@@ -103,22 +103,24 @@ class ZQ_EquationRecord {
   std::string failure;
 
   // --- what the pattern sent ---
+  // The members of the records below are ordered for size: a flowsheet
+  // keeps one per equation and non-zero.
   struct Equation {
-    int index = 0;  // relative to the object
     std::string name;
-    int group = 0;
     std::vector<ZQ_TreeNode> tree;
+    ZQ_ProcedureType* procedureObject = nullptr;
+    int index = 0;  // relative to the object
+    int group = 0;
     int firstNonZero = 0;  // position in nonZeros
     int nonZeroCount = 0;
-    bool procedure = false;  // an equation of a procedure call
-    ZQ_ProcedureType* procedureObject = nullptr;
     int eqnId = 0;
     int flag = 0;  // the procedure statement's flag, kept as given
+    bool procedure = false;  // an equation of a procedure call
   };
   struct NonZero {
-    int equation = 0;           // relative index
-    ZQ_VarParam* var = nullptr;  // null for a loop index
+    int equation = 0;  // relative index
     int indexValue = 0;
+    ZQ_VarParam* var = nullptr;  // null for a loop index
   };
   struct BranchEnd {
     int nonZeroPosition = 0;  // non-zeros appended before it
@@ -169,6 +171,9 @@ class ZQ_EquationRecord {
   ~ZQ_EquationRecord();
   void ClearSetup();
   void ClearPattern();
+  // Gives back the room the lists grew into while the pattern came in,
+  // once it is complete (nothing is added until the next ClearPattern).
+  void Compact();
 
   // Equations and non-zeros of one group (group 0: all).
   int RowsInGroup(int group) const;
