@@ -252,8 +252,11 @@ int ZQ_Matrix::NewElements() {
     keys.swap(next);
   }
   std::map<std::string, Entry> old;
-  for (auto& e : m_elements) old.emplace(keyText(e.key, true), e);
-  m_elements.clear();
+  for (auto& e : m_elements) old.emplace(keyText(e.key, true), std::move(e));
+  // As many entries as keys, and no room beyond (a long array's growth by
+  // doubling left up to half of it unused).
+  std::vector<Entry>().swap(m_elements);
+  m_elements.reserve(keys.size());
   // The position of every index value, per dimension.
   m_index.assign(m_dims.size(), DimIndex());
   size_t combinations = m_dims.empty() ? 0 : 1;
@@ -305,7 +308,7 @@ int ZQ_Matrix::NewElements() {
       ++made;
     }
     m_flat[m_elements.size() + failedSoFar] = element;
-    m_elements.push_back(Entry{k, element});
+    m_elements.push_back(Entry{std::move(k), element});
   }
   for (auto& e : old)
     if (e.second.element) e.second.element->Release();
