@@ -68,20 +68,23 @@ class ZQ_ProcedureEquationType;
 
 // One expression-tree node as received in prefix order.  A flowsheet
 // keeps one per operator and operand of every equation, so the node is
-// small: its kind says which of real, var and text it holds, and a text
-// (an option's value a condition compares with) is kept once for the
-// process (zek::KeptText).
+// small (16 bytes): its kind says which of op, integer, real, var and
+// text it holds, and a text (an option's value a condition compares with)
+// is kept once for the process (zek::KeptText).
 struct ZQ_TreeNode {
   enum Kind : unsigned char { Op, Real, Int, Text, Term, Index } kind = Op;
   bool inCondition = false;      // part of a condition's tree
-  int op = 0;                    // operator code (kind Op)
-  int integer = 0;               // kind Int, and the value of an Index term
+  union {
+    int op = 0;                  // operator code (kind Op)
+    int integer;                 // kind Int, and the value of an Index term
+  };
   union {
     double real = 0.0;           // kind Real
     ZQ_VarParam* var;            // kind Term
     const char* text;            // kind Text
   };
 };
+static_assert(sizeof(ZQ_TreeNode) == 16, "one per operator and operand of every equation");
 
 namespace zek {
 // A copy of `text` that lives as long as the process, one for equal texts.
