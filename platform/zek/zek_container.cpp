@@ -93,8 +93,23 @@ void ZQ_Matrix::releaseAll() {
   std::vector<Entry> old;
   old.swap(m_elements);
   m_flat.assign(m_flat.size(), nullptr);
-  for (auto& e : old)
-    if (e.element) e.element->Release();
+  for (auto& e : old) releaseElement(e);
+}
+
+void ZQ_Matrix::releaseElement(const Entry& e) const {
+  if (e.element == nullptr) return;
+  if (e.element->RefCount() > 1 && e.element->ViaArray() == this) {
+    e.element->SetIdentity(e.element->Owner(), Name() + "(" + keyText(e.key, false) + ")");
+    e.element->SetViaArray(const_cast<ZQ_Matrix*>(this));
+  }
+  e.element->Release();
+}
+
+std::string ZQ_Matrix::ElementName(int position, const ZQ_Containable* element) const {
+  if (position < 0 || static_cast<size_t>(position) >= m_elements.size()) return {};
+  const Entry& e = m_elements[static_cast<size_t>(position)];
+  if (e.element != element) return {};
+  return Name() + "(" + keyText(e.key, false) + ")";
 }
 
 void ZQ_BASE_I::SetDim(ZQ_Set& set) { BindDims({&set}); }
@@ -298,20 +313,19 @@ int ZQ_Matrix::NewElements() {
         continue;
       }
       if (element->RefCount() == 0) element->AddRef();
-      element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()),
-                           Name() + "(" + keyText(k, false) + ")");
-      element->SetViaArray(this);
+      element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()));
       // Elements of a port array take the array's port settings.
       element->SetDirection(Direction());
       if (m_hostPortType >= 0) element->HostPortType(m_hostPortType);
       if (!m_toBeExported) element->UnsetIsToBeExported();
       ++made;
     }
+    // Its name follows from its place (ElementName).
+    element->SetViaArray(this, static_cast<int>(m_elements.size()));
     m_flat[m_elements.size() + failedSoFar] = element;
     m_elements.push_back(Entry{std::move(k), element});
   }
-  for (auto& e : old)
-    if (e.second.element) e.second.element->Release();
+  for (auto& e : old) releaseElement(e.second);
   return made;
 }
 

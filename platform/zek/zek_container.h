@@ -304,6 +304,9 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // Elements in iteration order of the sets, first index slowest.
   ZQ_Type* ElementAt(int position) const { return m_elements[position].element; }
   const std::vector<ZQ_Index>& KeyAt(int position) const { return m_elements[position].key; }
+  // The name of `element` at `position`: the array's name and the key,
+  // "X(1)"; empty where the element is not there.
+  std::string ElementName(int position, const ZQ_Containable* element) const;
   // The element for one combination of index values, or null.
   ZQ_Type* FindKey(const std::vector<ZQ_Index>& key) const;
   // The same without building a key: one index value per dimension.  This
@@ -343,6 +346,9 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
     ZQ_Type* element;
   };
   void releaseAll();
+  // Releases an element that leaves the array; one that lives on keeps
+  // the name it had.
+  void releaseElement(const Entry& e) const;
   // Index values of each dimension by position; texts without regard to
   // case.  Lookups go through these, never through key texts.
   struct FoldHash {
