@@ -90,26 +90,46 @@ ZQ_Matrix::~ZQ_Matrix() {
 }
 
 void ZQ_Matrix::releaseAll() {
+  // The keys of the elements that live on, while the index still gives them.
+  std::vector<std::vector<ZQ_Index>> keys(m_elements.size());
+  for (size_t p = 0; p < m_elements.size(); ++p)
+    if (m_elements[p].element != nullptr && m_elements[p].element->RefCount() > 1)
+      keys[p] = KeyAt(static_cast<int>(p));
   std::vector<Entry> old;
   old.swap(m_elements);
   m_flat.assign(m_flat.size(), nullptr);
-  for (auto& e : old) releaseElement(e);
+  for (size_t p = 0; p < old.size(); ++p) releaseElement(old[p].element, keys[p]);
 }
 
-void ZQ_Matrix::releaseElement(const Entry& e) const {
-  if (e.element == nullptr) return;
-  if (e.element->RefCount() > 1 && e.element->ViaArray() == this) {
-    e.element->SetIdentity(e.element->Owner(), Name() + "(" + keyText(e.key, false) + ")");
-    e.element->SetViaArray(const_cast<ZQ_Matrix*>(this));
+void ZQ_Matrix::releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& key) const {
+  if (element == nullptr) return;
+  if (element->RefCount() > 1 && element->ViaArray() == this) {
+    element->SetIdentity(element->Owner(), Name() + "(" + keyText(key, false) + ")");
+    element->SetViaArray(const_cast<ZQ_Matrix*>(this));
   }
-  e.element->Release();
+  element->Release();
+}
+
+std::vector<ZQ_Index> ZQ_Matrix::KeyAt(int position) const {
+  std::vector<ZQ_Index> key(m_index.size());
+  size_t flat = m_elements[static_cast<size_t>(position)].flat;
+  for (size_t d = m_index.size(); d-- > 0;) {
+    const DimIndex& dim = m_index[d];
+    const size_t size = static_cast<size_t>(dim.size);
+    const size_t p = size == 0 ? 0 : flat % size;
+    flat = size == 0 ? 0 : flat / size;
+    if (dim.text)
+      key[d] = ZQ_Index::of(p < dim.textCopy.size() ? dim.textCopy[p].c_str() : "");
+    else
+      key[d] = ZQ_Index::of(p < dim.intAt.size() ? dim.intAt[p] : 0);
+  }
+  return key;
 }
 
 std::string ZQ_Matrix::ElementName(int position, const ZQ_Containable* element) const {
   if (position < 0 || static_cast<size_t>(position) >= m_elements.size()) return {};
-  const Entry& e = m_elements[static_cast<size_t>(position)];
-  if (e.element != element) return {};
-  return Name() + "(" + keyText(e.key, false) + ")";
+  if (m_elements[static_cast<size_t>(position)].element != element) return {};
+  return Name() + "(" + keyText(KeyAt(position), false) + ")";
 }
 
 void ZQ_BASE_I::SetDim(ZQ_Set& set) { BindDims({&set}); }
@@ -266,8 +286,13 @@ int ZQ_Matrix::NewElements() {
       }
     keys.swap(next);
   }
-  std::map<std::string, Entry> old;
-  for (auto& e : m_elements) old.emplace(keyText(e.key, true), std::move(e));
+  // The elements there are, by their keys in the index as it stands.
+  std::map<std::string, std::pair<ZQ_Type*, std::vector<ZQ_Index>>> old;
+  for (size_t p = 0; p < m_elements.size(); ++p) {
+    std::vector<ZQ_Index> key = KeyAt(static_cast<int>(p));
+    std::string text = keyText(key, true);
+    old.emplace(std::move(text), std::make_pair(m_elements[p].element, std::move(key)));
+  }
   // As many entries as keys, and no room beyond (a long array's growth by
   // doubling left up to half of it unused).
   std::vector<Entry>().swap(m_elements);
@@ -280,12 +305,15 @@ int ZQ_Matrix::NewElements() {
     if (m_dims[d] != nullptr) {
       const ZQ_SetValue& v = m_dims[d]->v();
       dim.size = v.SetSize();
+      dim.text = v.ValueType() == KR_STRSET;
       for (int j = 0; j < dim.size; ++j) {
-        if (v.ValueType() == KR_STRSET) {
+        if (dim.text) {
           dim.texts.emplace(v.String(j), j);
           dim.textAt.push_back(v.String(j));
+          dim.textCopy.emplace_back(v.String(j));
         } else {
           dim.ints.emplace(v.Integer(j), j);
+          dim.intAt.push_back(v.Integer(j));
         }
       }
       indexDirectly(dim);
@@ -303,7 +331,7 @@ int ZQ_Matrix::NewElements() {
     auto it = old.find(t);
     ZQ_Type* element = nullptr;
     if (it != old.end()) {
-      element = it->second.element;
+      element = it->second.first;
       old.erase(it);
     } else {
       element = NewElement();
@@ -322,10 +350,11 @@ int ZQ_Matrix::NewElements() {
     }
     // Its name follows from its place (ElementName).
     element->SetViaArray(this, static_cast<int>(m_elements.size()));
-    m_flat[m_elements.size() + failedSoFar] = element;
-    m_elements.push_back(Entry{std::move(k), element});
+    const size_t flat = m_elements.size() + failedSoFar;
+    m_flat[flat] = element;
+    m_elements.push_back(Entry{element, flat});
   }
-  for (auto& e : old) releaseElement(e.second);
+  for (auto& e : old) releaseElement(e.second.first, e.second.second);
   return made;
 }
 
