@@ -87,10 +87,9 @@ void ZQ_EquationRecord::ClearPattern() {
 namespace {
 void compactItems(std::vector<ZQ_EquationRecord::Item>& items) {
   items.shrink_to_fit();
-  for (auto& it : items) {
-    compactItems(it.first);
-    compactItems(it.second);
-  }
+  for (auto& it : items)
+    if (it.branches)
+      for (auto& branch : *it.branches) compactItems(branch);
 }
 }  // namespace
 
@@ -151,8 +150,8 @@ void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int first
     auto firstIndexOf = [&](const Item& it) -> int {
       const Item* cur = &it;
       while (cur->equation < 0) {
-        if (cur->first.empty()) return INT32_MAX;
-        cur = &cur->first.front();
+        if (cur->first().empty()) return INT32_MAX;
+        cur = &cur->first().front();
       }
       return equations[cur->equation].index;
     };
@@ -160,10 +159,12 @@ void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int first
     while (start > 0 && firstIndexOf(list[start - 1]) >= firstEquation) --start;
     Item cond;
     cond.condition = static_cast<int>(conditions.size());
-    cond.first.assign(list.begin() + static_cast<long>(start), list.end());
+    cond.branches = std::make_unique<std::array<std::vector<Item>, 2>>();
+    (*cond.branches)[0].assign(std::make_move_iterator(list.begin() + static_cast<long>(start)),
+                               std::make_move_iterator(list.end()));
     list.erase(list.begin() + static_cast<long>(start), list.end());
     list.push_back(std::move(cond));
-    openLists.push_back(&list.back().second);
+    openLists.push_back(&(*list.back().branches)[1]);
   } else if (openLists.size() > 1) {
     openLists.pop_back();
   } else {
@@ -372,7 +373,7 @@ int ZQ_EquationRecord::EquationInForce(int row, int* condition) const {
       }
       TreeEval c(conditions[it.condition].tree, -1);
       bool holds = c.run().v != 0.0;
-      int found = find(holds ? it.first : it.second, it.condition);
+      int found = find(holds ? it.first() : it.second(), it.condition);
       if (found >= 0) return found;
     }
     return -1;
@@ -454,7 +455,7 @@ void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<signed 
         TreeEval c(record.conditions[k].tree, -1);
         holds = c.run().v != 0.0;
       }
-      self(self, holds ? it.first : it.second);
+      self(self, holds ? it.first() : it.second());
     }
   };
   walk(walk, record.items);

@@ -19,6 +19,8 @@
 // block numbers of a base class never meet the groups of the class derived
 // from it.
 #pragma once
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,7 +151,15 @@ class ZQ_EquationRecord {
   struct Item {
     int equation = -1;   // index into equations, or -1 for a conditional
     int condition = -1;  // index into conditions
-    std::vector<Item> first, second;
+    // A conditional's two branches; an equation's item has none and stays
+    // small (one per equation).
+    std::unique_ptr<std::array<std::vector<Item>, 2>> branches;
+    static const std::vector<Item>& none() {
+      static const std::vector<Item> empty;
+      return empty;
+    }
+    const std::vector<Item>& first() const { return branches ? (*branches)[0] : none(); }
+    const std::vector<Item>& second() const { return branches ? (*branches)[1] : none(); }
   };
 
   std::vector<Equation> equations;  // in the order they were added
