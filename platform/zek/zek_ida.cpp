@@ -289,6 +289,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   }
   std::sort(entries.begin(), entries.end());
   m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
+  m_rowIndex.clear();
+  m_rowIndex.reserve(entries.size());
   for (size_t e = 0; e < entries.size(); ++e) {
     const auto [k, row, t] = entries[e];
     const bool fresh = e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != row;
@@ -389,6 +391,12 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     updateRoots();
   }
   if (!ok) error = "IDA: " + m_lastError;
+  // IDA keeps copies of the kinds of unknown and of their signs.
+  if (ok) {
+    N_VDestroy(s.id);
+    N_VDestroy(s.constraints);
+    s.id = s.constraints = nullptr;
+  }
   return ok;
 }
 
