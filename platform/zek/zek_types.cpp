@@ -74,11 +74,24 @@ std::string ZQ_Containable::Name() const {
 
 ZQ_Type::ZQ_Type() = default;
 ZQ_Type::ZQ_Type(const ZQ_Type& o) : ZQ_Containable(o), ZQ_VarParamProp() {}
-ZQ_Type::~ZQ_Type() = default;
+namespace {
+// The members' externals maps.  Made on first use and never destroyed:
+// members go during static destruction too.
+std::unordered_map<const ZQ_Type*, std::vector<std::string>>& externalsMaps() {
+  static auto* maps = new std::unordered_map<const ZQ_Type*, std::vector<std::string>>;
+  return *maps;
+}
+}  // namespace
+
+ZQ_Type::~ZQ_Type() {
+  if (m_hasExternalsMap) externalsMaps().erase(this);
+}
 
 const std::vector<std::string>& ZQ_Type::ExternalsMapNames() const {
   static const std::vector<std::string> none;
-  return m_externalsMap ? *m_externalsMap : none;
+  if (!m_hasExternalsMap) return none;
+  const auto it = externalsMaps().find(this);
+  return it != externalsMaps().end() ? it->second : none;
 }
 
 std::string ZQ_Containable::PathName() const {
@@ -263,11 +276,13 @@ void ZQ_Type::UnsetIsToBeExported() {
 }
 
 void ZQ_Type::ExternalsMap(const char* pairs) {
-  m_externalsMap = std::make_unique<std::vector<std::string>>();
+  std::vector<std::string>& names = externalsMaps()[this];
+  names.clear();
+  m_hasExternalsMap = true;
   std::string shown;
   if (pairs != nullptr) {
     for (const char* p = pairs; *p; p += std::char_traits<char>::length(p) + 1) {
-      m_externalsMap->emplace_back(p);
+      names.emplace_back(p);
       if (!shown.empty()) shown += '|';
       shown += p;
     }

@@ -196,6 +196,9 @@ class ZQ_Containable : public ZQ_Object {
   bool m_ownsName = false;
   bool m_toBeExported = true;
   bool m_sentinel = false;
+  // Few members have an externals map (a sub-model's references to its
+  // holder): the host keeps the lists apart, by member.
+  bool m_hasExternalsMap = false;
 };
 
 enum class ZQ_Kind {
@@ -251,10 +254,6 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   ZQ_Type();
   ZQ_Type(const ZQ_Type& o);
   ZQ_Type& operator=(const ZQ_Type&) { return *this; }
-
-  // Few members have one (a sub-model's references to its holder): a
-  // pointer in every element, the list made where one is set.
-  std::unique_ptr<std::vector<std::string>> m_externalsMap;
 };
 
 // A quantity that can stand in an equation: parameters, variables and time
