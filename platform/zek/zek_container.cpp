@@ -170,7 +170,13 @@ bool ZQ_Matrix::FoldEqual::operator()(std::string_view a, std::string_view b) co
 }
 
 int ZQ_Matrix::PositionOf(int d, int value) const {
-  const auto& ints = m_index[d].ints;
+  const DimIndex& dim = m_index[d];
+  if (!dim.dense.empty()) {
+    const long long offset = static_cast<long long>(value) - dim.first;
+    return offset >= 0 && offset < static_cast<long long>(dim.dense.size()) ? dim.dense[static_cast<size_t>(offset)]
+                                                                              : -1;
+  }
+  const auto& ints = dim.ints;
   auto it = ints.find(value);
   return it == ints.end() ? -1 : it->second;
 }
@@ -228,6 +234,8 @@ void ZQ_Matrix::indexDirectly(DimIndex& dim) {
   dim.first = static_cast<int>(lo);
   dim.dense.assign(static_cast<size_t>(hi - lo + 1), -1);
   for (const auto& [value, position] : dim.ints) dim.dense[static_cast<size_t>(value - lo)] = position;
+  // The dense table answers every lookup: the hash goes.
+  std::unordered_map<int, int>().swap(dim.ints);
 }
 
 ZQ_Matrix::Direct ZQ_Matrix::directOf(const DimIndex& dim) {
