@@ -314,6 +314,12 @@ int ZQ_Matrix::NewElements() {
       const ZQ_SetValue& v = m_dims[d]->v();
       dim.size = v.SetSize();
       dim.text = v.ValueType() == KR_STRSET;
+      if (dim.text) {
+        dim.textAt.reserve(static_cast<size_t>(dim.size));
+        dim.textCopy.reserve(static_cast<size_t>(dim.size));
+      } else {
+        dim.intAt.reserve(static_cast<size_t>(dim.size));
+      }
       for (int j = 0; j < dim.size; ++j) {
         if (dim.text) {
           dim.texts.emplace(v.String(j), j);

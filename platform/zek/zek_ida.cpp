@@ -248,6 +248,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
   for (const auto& st : states)
     if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
+  m_column.clear();
+  m_column.reserve(static_cast<size_t>(columns));
   for (int j = 0; j < columns; ++j)
     if (!isDerivative[static_cast<size_t>(j)]) {
       m_valueOf[static_cast<size_t>(j)] = static_cast<int>(m_column.size());
