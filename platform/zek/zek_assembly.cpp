@@ -48,6 +48,17 @@ int Assembly::addTriplet(int row, int col) {
   return static_cast<int>(m_tripletRows.size()) - 1;
 }
 
+void Assembly::Compact() {
+  std::unordered_map<ZQ_VarParam*, int>().swap(m_column);
+  for (auto* v : {&m_rowObject, &m_entryTriplet, &m_tripletRows, &m_tripletCols, &m_stateTriplets, &m_linkTriplets,
+                  &m_linkColumns})
+    v->shrink_to_fit();
+  m_unknowns.shrink_to_fit();
+  m_readInOrder.shrink_to_fit();
+  m_states.shrink_to_fit();
+  m_objects.shrink_to_fit();
+}
+
 int Assembly::columnOf(ZQ_VarParam* v) {
   if (!isUnknown(v)) return -1;
   auto it = m_column.find(v);

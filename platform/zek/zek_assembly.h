@@ -168,6 +168,10 @@ class Assembly : public NonlinearSystem {
   // what the models' equations read, with nothing copied.  Residuals and
   // Jacobian at Point() copy nothing either.
   double* Point() { return m_run.data(); }
+  // Gives back what only the assembly uses (each unknown's column by its
+  // quantity) and the room the lists grew into, once a solver has set up
+  // on the system; a new Assemble makes them again.
+  void Compact();
 
  private:
   struct Object {

@@ -90,11 +90,46 @@ ZQ_Matrix::~ZQ_Matrix() {
 }
 
 void ZQ_Matrix::releaseAll() {
+  // The keys of the elements that live on, while the index still gives them.
+  std::vector<std::vector<ZQ_Index>> keys(m_elements.size());
+  for (size_t p = 0; p < m_elements.size(); ++p)
+    if (m_elements[p].element != nullptr && m_elements[p].element->RefCount() > 1)
+      keys[p] = KeyAt(static_cast<int>(p));
   std::vector<Entry> old;
   old.swap(m_elements);
   m_flat.assign(m_flat.size(), nullptr);
-  for (auto& e : old)
-    if (e.element) e.element->Release();
+  for (size_t p = 0; p < old.size(); ++p) releaseElement(old[p].element, keys[p]);
+}
+
+void ZQ_Matrix::releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& key) const {
+  if (element == nullptr) return;
+  if (element->RefCount() > 1 && element->ViaArray() == this) {
+    element->SetIdentity(element->Owner(), Name() + "(" + keyText(key, false) + ")");
+    element->SetViaArray(const_cast<ZQ_Matrix*>(this));
+  }
+  element->Release();
+}
+
+std::vector<ZQ_Index> ZQ_Matrix::KeyAt(int position) const {
+  std::vector<ZQ_Index> key(m_index.size());
+  size_t flat = m_elements[static_cast<size_t>(position)].flat;
+  for (size_t d = m_index.size(); d-- > 0;) {
+    const DimIndex& dim = m_index[d];
+    const size_t size = static_cast<size_t>(dim.size);
+    const size_t p = size == 0 ? 0 : flat % size;
+    flat = size == 0 ? 0 : flat / size;
+    if (dim.text)
+      key[d] = ZQ_Index::of(p < dim.textCopy.size() ? dim.textCopy[p].c_str() : "");
+    else
+      key[d] = ZQ_Index::of(p < dim.intAt.size() ? dim.intAt[p] : 0);
+  }
+  return key;
+}
+
+std::string ZQ_Matrix::ElementName(int position, const ZQ_Containable* element) const {
+  if (position < 0 || static_cast<size_t>(position) >= m_elements.size()) return {};
+  if (m_elements[static_cast<size_t>(position)].element != element) return {};
+  return Name() + "(" + keyText(KeyAt(position), false) + ")";
 }
 
 void ZQ_BASE_I::SetDim(ZQ_Set& set) { BindDims({&set}); }
@@ -135,7 +170,13 @@ bool ZQ_Matrix::FoldEqual::operator()(std::string_view a, std::string_view b) co
 }
 
 int ZQ_Matrix::PositionOf(int d, int value) const {
-  const auto& ints = m_index[d].ints;
+  const DimIndex& dim = m_index[d];
+  if (!dim.dense.empty()) {
+    const long long offset = static_cast<long long>(value) - dim.first;
+    return offset >= 0 && offset < static_cast<long long>(dim.dense.size()) ? dim.dense[static_cast<size_t>(offset)]
+                                                                              : -1;
+  }
+  const auto& ints = dim.ints;
   auto it = ints.find(value);
   return it == ints.end() ? -1 : it->second;
 }
@@ -193,6 +234,8 @@ void ZQ_Matrix::indexDirectly(DimIndex& dim) {
   dim.first = static_cast<int>(lo);
   dim.dense.assign(static_cast<size_t>(hi - lo + 1), -1);
   for (const auto& [value, position] : dim.ints) dim.dense[static_cast<size_t>(value - lo)] = position;
+  // The dense table answers every lookup: the hash goes.
+  std::unordered_map<int, int>().swap(dim.ints);
 }
 
 ZQ_Matrix::Direct ZQ_Matrix::directOf(const DimIndex& dim) {
@@ -251,9 +294,17 @@ int ZQ_Matrix::NewElements() {
       }
     keys.swap(next);
   }
-  std::map<std::string, Entry> old;
-  for (auto& e : m_elements) old.emplace(keyText(e.key, true), e);
-  m_elements.clear();
+  // The elements there are, by their keys in the index as it stands.
+  std::map<std::string, std::pair<ZQ_Type*, std::vector<ZQ_Index>>> old;
+  for (size_t p = 0; p < m_elements.size(); ++p) {
+    std::vector<ZQ_Index> key = KeyAt(static_cast<int>(p));
+    std::string text = keyText(key, true);
+    old.emplace(std::move(text), std::make_pair(m_elements[p].element, std::move(key)));
+  }
+  // As many entries as keys, and no room beyond (a long array's growth by
+  // doubling left up to half of it unused).
+  std::vector<Entry>().swap(m_elements);
+  m_elements.reserve(keys.size());
   // The position of every index value, per dimension.
   m_index.assign(m_dims.size(), DimIndex());
   size_t combinations = m_dims.empty() ? 0 : 1;
@@ -262,12 +313,21 @@ int ZQ_Matrix::NewElements() {
     if (m_dims[d] != nullptr) {
       const ZQ_SetValue& v = m_dims[d]->v();
       dim.size = v.SetSize();
+      dim.text = v.ValueType() == KR_STRSET;
+      if (dim.text) {
+        dim.textAt.reserve(static_cast<size_t>(dim.size));
+        dim.textCopy.reserve(static_cast<size_t>(dim.size));
+      } else {
+        dim.intAt.reserve(static_cast<size_t>(dim.size));
+      }
       for (int j = 0; j < dim.size; ++j) {
-        if (v.ValueType() == KR_STRSET) {
+        if (dim.text) {
           dim.texts.emplace(v.String(j), j);
           dim.textAt.push_back(v.String(j));
+          dim.textCopy.emplace_back(v.String(j));
         } else {
           dim.ints.emplace(v.Integer(j), j);
+          dim.intAt.push_back(v.Integer(j));
         }
       }
       indexDirectly(dim);
@@ -285,7 +345,7 @@ int ZQ_Matrix::NewElements() {
     auto it = old.find(t);
     ZQ_Type* element = nullptr;
     if (it != old.end()) {
-      element = it->second.element;
+      element = it->second.first;
       old.erase(it);
     } else {
       element = NewElement();
@@ -295,20 +355,20 @@ int ZQ_Matrix::NewElements() {
         continue;
       }
       if (element->RefCount() == 0) element->AddRef();
-      element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()),
-                           Name() + "(" + keyText(k, false) + ")");
-      element->SetViaArray(this);
+      element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()));
       // Elements of a port array take the array's port settings.
       element->SetDirection(Direction());
       if (m_hostPortType >= 0) element->HostPortType(m_hostPortType);
       if (!m_toBeExported) element->UnsetIsToBeExported();
       ++made;
     }
-    m_flat[m_elements.size() + failedSoFar] = element;
-    m_elements.push_back(Entry{k, element});
+    // Its name follows from its place (ElementName).
+    element->SetViaArray(this, static_cast<int>(m_elements.size()));
+    const size_t flat = m_elements.size() + failedSoFar;
+    m_flat[flat] = element;
+    m_elements.push_back(Entry{element, flat});
   }
-  for (auto& e : old)
-    if (e.second.element) e.second.element->Release();
+  for (auto& e : old) releaseElement(e.second.first, e.second.second);
   return made;
 }
 

@@ -303,7 +303,11 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   int ElementCount() const { return static_cast<int>(m_elements.size()); }
   // Elements in iteration order of the sets, first index slowest.
   ZQ_Type* ElementAt(int position) const { return m_elements[position].element; }
-  const std::vector<ZQ_Index>& KeyAt(int position) const { return m_elements[position].key; }
+  // Its key, made from its place in the sets.
+  std::vector<ZQ_Index> KeyAt(int position) const;
+  // The name of `element` at `position`: the array's name and the key,
+  // "X(1)"; empty where the element is not there.
+  std::string ElementName(int position, const ZQ_Containable* element) const;
   // The element for one combination of index values, or null.
   ZQ_Type* FindKey(const std::vector<ZQ_Index>& key) const;
   // The same without building a key: one index value per dimension.  This
@@ -338,11 +342,16 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   void BindDims(std::vector<ZQ_Set*> sets);
 
  private:
+  // An element and its place in m_flat, from which its key follows: a
+  // long array keeps no key of its own per element.
   struct Entry {
-    std::vector<ZQ_Index> key;
     ZQ_Type* element;
+    size_t flat;
   };
   void releaseAll();
+  // Releases an element that leaves the array; one that lives on keeps
+  // the name it had (that of `key`).
+  void releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& key) const;
   // Index values of each dimension by position; texts without regard to
   // case.  Lookups go through these, never through key texts.
   struct FoldHash {
@@ -362,6 +371,11 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
     std::unordered_map<int, int> ints;
     std::unordered_map<std::string, int, FoldHash, FoldEqual> texts;
     int size = 0;
+    // The values by position, the keys of the elements (texts copied: the
+    // set's own may be gone when the elements follow a change of it).
+    bool text = false;
+    std::vector<int> intAt;
+    std::vector<std::string> textCopy;
     // Integer values spanning a narrow range: the position by value - first
     // (-1 where the set has no such value); empty for sparse values.
     int first = 0;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_set>
 
@@ -85,6 +84,30 @@ void ZQ_EquationRecord::ClearPattern() {
   error.clear();
 }
 
+namespace {
+void compactItems(std::vector<ZQ_EquationRecord::Item>& items) {
+  items.shrink_to_fit();
+  for (auto& it : items)
+    if (it.branches)
+      for (auto& branch : *it.branches) compactItems(branch);
+}
+}  // namespace
+
+void ZQ_EquationRecord::Compact() {
+  // The open lists point into the items; a complete pattern has closed all
+  // but the outermost, which is the record's own.
+  if (openLists.size() != 1) return;
+  setupEquations.shrink_to_fit();
+  for (auto& e : equations) e.tree.shrink_to_fit();
+  equations.shrink_to_fit();
+  nonZeros.shrink_to_fit();
+  branchEnds.shrink_to_fit();
+  procCalls.shrink_to_fit();
+  for (auto& c : conditions) c.tree.shrink_to_fit();
+  conditions.shrink_to_fit();
+  compactItems(items);
+}
+
 bool ZQ_EquationRecord::HasGroup(int group) const {
   for (const auto& e : equations)
     if (e.group == group) return true;
@@ -127,8 +150,8 @@ void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int first
     auto firstIndexOf = [&](const Item& it) -> int {
       const Item* cur = &it;
       while (cur->equation < 0) {
-        if (cur->first.empty()) return INT32_MAX;
-        cur = &cur->first.front();
+        if (cur->first().empty()) return INT32_MAX;
+        cur = &cur->first().front();
       }
       return equations[cur->equation].index;
     };
@@ -136,10 +159,12 @@ void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int first
     while (start > 0 && firstIndexOf(list[start - 1]) >= firstEquation) --start;
     Item cond;
     cond.condition = static_cast<int>(conditions.size());
-    cond.first.assign(list.begin() + static_cast<long>(start), list.end());
+    cond.branches = std::make_unique<std::array<std::vector<Item>, 2>>();
+    (*cond.branches)[0].assign(std::make_move_iterator(list.begin() + static_cast<long>(start)),
+                               std::make_move_iterator(list.end()));
     list.erase(list.begin() + static_cast<long>(start), list.end());
     list.push_back(std::move(cond));
-    openLists.push_back(&list.back().second);
+    openLists.push_back(&(*list.back().branches)[1]);
   } else if (openLists.size() > 1) {
     openLists.pop_back();
   } else {
@@ -348,7 +373,7 @@ int ZQ_EquationRecord::EquationInForce(int row, int* condition) const {
       }
       TreeEval c(conditions[it.condition].tree, -1);
       bool holds = c.run().v != 0.0;
-      int found = find(holds ? it.first : it.second, it.condition);
+      int found = find(holds ? it.first() : it.second(), it.condition);
       if (found >= 0) return found;
     }
     return -1;
@@ -430,7 +455,7 @@ void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<signed 
         TreeEval c(record.conditions[k].tree, -1);
         holds = c.run().v != 0.0;
       }
-      self(self, holds ? it.first : it.second);
+      self(self, holds ? it.first() : it.second());
     }
   };
   walk(walk, record.items);
@@ -737,12 +762,6 @@ void addNode(ZQ_EquationRecord& r, int eqn, ZQ_TreeNode node) {
   if (auto* e = lastEquation(r, eqn)) e->tree.push_back(std::move(node));
 }
 
-int variableId(ZQ_VarParam& v) {
-  static std::map<const ZQ_VarParam*, int> ids;
-  auto it = ids.find(&v);
-  if (it == ids.end()) it = ids.emplace(&v, static_cast<int>(ids.size())).first;
-  return it->second;
-}
 }  // namespace
 
 void ZQ_ModelExtensions::ResetExpressions() {
@@ -792,8 +811,10 @@ void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& var, int*& rows, int*& cols, int e
   addNode(r, eqn, std::move(n));
   if (inCondition) return;  // conditions append nothing to the pattern
   *rows++ = eqn;
-  *cols++ = variableId(var);
-  r.nonZeros.push_back({eqn, &var, 0});
+  // The host numbers its columns only when it assembles the flowsheet;
+  // what it writes here is the entry's place in the object's pattern.
+  *cols++ = static_cast<int>(r.nonZeros.size());
+  r.nonZeros.push_back({eqn, 0, &var});
   if (!r.equations.empty()) ++r.equations.back().nonZeroCount;
 }
 
@@ -810,7 +831,7 @@ void ZQ_ModelExtensions::AddTerm(ZQ_IntegerSetIter& index, int*& rows, int*& col
   if (inCondition) return;
   *rows++ = eqn;
   *cols++ = -1;  // a loop index is no unknown
-  r.nonZeros.push_back({eqn, nullptr, index.v()});
+  r.nonZeros.push_back({eqn, index.v(), nullptr});
   if (!r.equations.empty()) ++r.equations.back().nonZeroCount;
 }
 
@@ -968,6 +989,7 @@ bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error)
     error = model.PathName() + ": " + r.error;
     return false;
   }
+  r.Compact();
   return true;
 }
 

@@ -19,6 +19,8 @@
 // block numbers of a base class never meet the groups of the class derived
 // from it.
 #pragma once
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,20 +70,23 @@ class ZQ_ProcedureEquationType;
 
 // One expression-tree node as received in prefix order.  A flowsheet
 // keeps one per operator and operand of every equation, so the node is
-// small: its kind says which of real, var and text it holds, and a text
-// (an option's value a condition compares with) is kept once for the
-// process (zek::KeptText).
+// small (16 bytes): its kind says which of op, integer, real, var and
+// text it holds, and a text (an option's value a condition compares with)
+// is kept once for the process (zek::KeptText).
 struct ZQ_TreeNode {
   enum Kind : unsigned char { Op, Real, Int, Text, Term, Index } kind = Op;
   bool inCondition = false;      // part of a condition's tree
-  int op = 0;                    // operator code (kind Op)
-  int integer = 0;               // kind Int, and the value of an Index term
+  union {
+    int op = 0;                  // operator code (kind Op)
+    int integer;                 // kind Int, and the value of an Index term
+  };
   union {
     double real = 0.0;           // kind Real
     ZQ_VarParam* var;            // kind Term
     const char* text;            // kind Text
   };
 };
+static_assert(sizeof(ZQ_TreeNode) == 16, "one per operator and operand of every equation");
 
 namespace zek {
 // A copy of `text` that lives as long as the process, one for equal texts.
@@ -103,22 +108,24 @@ class ZQ_EquationRecord {
   std::string failure;
 
   // --- what the pattern sent ---
+  // The members of the records below are ordered for size: a flowsheet
+  // keeps one per equation and non-zero.
   struct Equation {
-    int index = 0;  // relative to the object
     std::string name;
-    int group = 0;
     std::vector<ZQ_TreeNode> tree;
+    ZQ_ProcedureType* procedureObject = nullptr;
+    int index = 0;  // relative to the object
+    int group = 0;
     int firstNonZero = 0;  // position in nonZeros
     int nonZeroCount = 0;
-    bool procedure = false;  // an equation of a procedure call
-    ZQ_ProcedureType* procedureObject = nullptr;
     int eqnId = 0;
     int flag = 0;  // the procedure statement's flag, kept as given
+    bool procedure = false;  // an equation of a procedure call
   };
   struct NonZero {
-    int equation = 0;           // relative index
-    ZQ_VarParam* var = nullptr;  // null for a loop index
+    int equation = 0;  // relative index
     int indexValue = 0;
+    ZQ_VarParam* var = nullptr;  // null for a loop index
   };
   struct BranchEnd {
     int nonZeroPosition = 0;  // non-zeros appended before it
@@ -144,7 +151,15 @@ class ZQ_EquationRecord {
   struct Item {
     int equation = -1;   // index into equations, or -1 for a conditional
     int condition = -1;  // index into conditions
-    std::vector<Item> first, second;
+    // A conditional's two branches; an equation's item has none and stays
+    // small (one per equation).
+    std::unique_ptr<std::array<std::vector<Item>, 2>> branches;
+    static const std::vector<Item>& none() {
+      static const std::vector<Item> empty;
+      return empty;
+    }
+    const std::vector<Item>& first() const { return branches ? (*branches)[0] : none(); }
+    const std::vector<Item>& second() const { return branches ? (*branches)[1] : none(); }
   };
 
   std::vector<Equation> equations;  // in the order they were added
@@ -169,6 +184,9 @@ class ZQ_EquationRecord {
   ~ZQ_EquationRecord();
   void ClearSetup();
   void ClearPattern();
+  // Gives back the room the lists grew into while the pattern came in,
+  // once it is complete (nothing is added until the next ClearPattern).
+  void Compact();
 
   // Equations and non-zeros of one group (group 0: all).
   int RowsInGroup(int group) const;

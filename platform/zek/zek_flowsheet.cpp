@@ -816,7 +816,7 @@ double typeDefault(const ZQ_REALVARIABLE& v) {
 // moved sent two solved cases off their path).
 bool hasOwnStart(const ZQ_REALVARIABLE& v) {
   if (v.Spec() == ZQ_Fixed) return false;
-  const bool earlier = v.m_valueMark.level == LLONG_MAX;  // kept by a build
+  const bool earlier = v.m_valueMark.kept();  // kept by a build
   return v.m_valueMark.user || (earlier && v.m_value != typeDefault(v));
 }
 // A free variable that holds nothing but its type's default.

@@ -248,6 +248,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
   for (const auto& st : states)
     if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
+  m_column.clear();
+  m_column.reserve(static_cast<size_t>(columns));
   for (int j = 0; j < columns; ++j)
     if (!isDerivative[static_cast<size_t>(j)]) {
       m_valueOf[static_cast<size_t>(j)] = static_cast<int>(m_column.size());
@@ -289,6 +291,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   }
   std::sort(entries.begin(), entries.end());
   m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
+  m_rowIndex.clear();
+  m_rowIndex.reserve(entries.size());
   for (size_t e = 0; e < entries.size(); ++e) {
     const auto [k, row, t] = entries[e];
     const bool fresh = e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != row;
@@ -389,6 +393,12 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     updateRoots();
   }
   if (!ok) error = "IDA: " + m_lastError;
+  // IDA keeps copies of the kinds of unknown and of their signs.
+  if (ok) {
+    N_VDestroy(s.id);
+    N_VDestroy(s.constraints);
+    s.id = s.constraints = nullptr;
+  }
   return ok;
 }
 

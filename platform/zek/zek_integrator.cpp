@@ -171,6 +171,7 @@ bool Integrator::Start() {
     s.maxOrder = std::clamp(m_opt.maxOrder, 1, kMaxOrder);
     if (std::string error; !m_ida->Create(0.0, s, error)) return fail(error);
   }
+  m_system->Compact();
   m_started = true;
   m_report.ok = true;
   return true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "zek_container.h"
+#include "zek_equations.h"
 #include "zek_record.h"
 
 // --- ZQ_Value -----------------------------------------------------------------
@@ -32,10 +33,11 @@ std::string ZQ_Value::describe() const {
 bool ZQ_AssignMark::accept(const ZQ_Value& v) {
   if (v.level() == ZQ_UserLevel)
     user = true;
-  else if (user || static_cast<long long>(v.level()) < level)
+  else if (user || state == Kept || (state == Set && v.level() < level))
     return false;
   level = v.level();
   sequence = v.sequence();
+  state = Set;
   stale = false;
   zek::StructureChanged();
   return true;
@@ -46,29 +48,65 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
 ZQ_Containable::ZQ_Containable() = default;
 ZQ_Containable::ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
 // A joint that names the object goes with it (zek_joints.h).
-ZQ_Containable::~ZQ_Containable() { zek::ForgetJointEnd(this); }
+ZQ_Containable::~ZQ_Containable() {
+  zek::ForgetJointEnd(this);
+  setName(nullptr, false);
+}
+
+void ZQ_Containable::setName(const char* name, bool own) {
+  if (m_ownsName) delete[] m_name;
+  m_name = name;
+  m_ownsName = false;
+  if (name == nullptr || !own) return;
+  const size_t n = std::char_traits<char>::length(name);
+  char* copy = new char[n + 1];
+  std::char_traits<char>::copy(copy, name, n + 1);
+  m_name = copy;
+  m_ownsName = true;
+}
+
+std::string ZQ_Containable::Name() const {
+  if (m_name != nullptr) return m_name;
+  if (m_viaArray != nullptr && m_position >= 0)
+    return static_cast<const ZQ_Matrix*>(m_viaArray)->ElementName(m_position, this);
+  return {};
+}
 
 ZQ_Type::ZQ_Type() = default;
 ZQ_Type::ZQ_Type(const ZQ_Type& o) : ZQ_Containable(o), ZQ_VarParamProp() {}
-ZQ_Type::~ZQ_Type() = default;
+namespace {
+// The members' externals maps.  Made on first use and never destroyed:
+// members go during static destruction too.
+std::unordered_map<const ZQ_Type*, std::vector<std::string>>& externalsMaps() {
+  static auto* maps = new std::unordered_map<const ZQ_Type*, std::vector<std::string>>;
+  return *maps;
+}
+}  // namespace
+
+ZQ_Type::~ZQ_Type() {
+  if (m_hasExternalsMap) externalsMaps().erase(this);
+}
 
 const std::vector<std::string>& ZQ_Type::ExternalsMapNames() const {
   static const std::vector<std::string> none;
-  return m_externalsMap ? *m_externalsMap : none;
+  if (!m_hasExternalsMap) return none;
+  const auto it = externalsMaps().find(this);
+  return it != externalsMaps().end() ? it->second : none;
 }
 
 std::string ZQ_Containable::PathName() const {
-  if (m_owner == nullptr) return m_name;
+  std::string name = Name();
+  if (m_owner == nullptr) return name;
   std::string up = m_owner->PathName();
-  if (up.empty()) return m_name;
+  if (up.empty()) return name;
   // Array elements carry their index as their name: "X(1)", no dot.
-  if (!m_name.empty() && m_name[0] == '(') return up + m_name;
-  return up + "." + m_name;
+  if (!name.empty() && name[0] == '(') return up + name;
+  return up + "." + name;
 }
 
 void ZQ_Containable::SetIdentity(ZQ_Container* owner, const std::string& name) {
   m_owner = owner;
-  m_name = name;
+  setName(name.c_str(), true);
 }
 
 ZQ_Type* ZQ_Type::AddProperty(ZQ_Containable* owner, const char* name, const char* description,
@@ -83,7 +121,8 @@ ZQ_Type* ZQ_Type::AddProperty(ZQ_Containable* owner, const char* name, const cha
            ")";
   });
   m_owner = container;
-  m_name = name ? name : "";
+  // A model's member names are its own texts, few for every instance.
+  setName(zek::KeptText(name ? name : ""), false);
   m_description = description;
   m_direction = direction;
   m_registered = true;
@@ -237,11 +276,13 @@ void ZQ_Type::UnsetIsToBeExported() {
 }
 
 void ZQ_Type::ExternalsMap(const char* pairs) {
-  m_externalsMap = std::make_unique<std::vector<std::string>>();
+  std::vector<std::string>& names = externalsMaps()[this];
+  names.clear();
+  m_hasExternalsMap = true;
   std::string shown;
   if (pairs != nullptr) {
     for (const char* p = pairs; *p; p += std::char_traits<char>::length(p) + 1) {
-      m_externalsMap->emplace_back(p);
+      names.emplace_back(p);
       if (!shown.empty()) shown += '|';
       shown += p;
     }

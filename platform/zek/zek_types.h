@@ -83,10 +83,15 @@ class ZQ_Value {
 // never replaced by one.
 constexpr unsigned ZQ_UserLevel = 0xFFFFFFFFu;
 
-// Rank of the assignment that last set one attribute.
+// Rank of the assignment that last set one attribute.  A variable keeps
+// six of them: 12 bytes each.
 struct ZQ_AssignMark {
-  long long level = LLONG_MIN;
+  // None: no assignment has set the value; Set: one of `level` has; Kept:
+  // the value stands against every assignment (keep).
+  enum State : unsigned char { None, Set, Kept };
+  unsigned level = 0;
   int sequence = 0;
+  State state = None;
   bool user = false;
   // The value came from an assignment before the rank was forgotten, and
   // none has given it again since.
@@ -95,12 +100,13 @@ struct ZQ_AssignMark {
   // yes the mark takes the new level.  A value at ZQ_UserLevel marks the
   // attribute as the user's.
   bool accept(const ZQ_Value& v);
+  bool kept() const { return state == Kept; }
   // Forgets the rank of the last assignment; a user's value stays the
   // user's, and a kept value stays kept.  A value an assignment gave is
   // marked stale until an assignment gives one again.
   void reset() {
-    if (user || level == LLONG_MAX) return;
-    bool assigned = stale || level != LLONG_MIN;
+    if (user || state == Kept) return;
+    bool assigned = stale || state != None;
     *this = ZQ_AssignMark();
     stale = assigned;
   }
@@ -114,13 +120,14 @@ struct ZQ_AssignMark {
   // value of a variable that a build has made: later builds leave the
   // solved value alone).
   void keep() {
-    if (!user) level = LLONG_MAX;
+    if (!user) state = Kept;
   }
   // Lets assignments set the value again (not the user's).
   void release() {
     if (!user) *this = ZQ_AssignMark();
   }
 };
+static_assert(sizeof(ZQ_AssignMark) == 12, "six a variable");
 
 // Anything a value can be assigned to.
 class ZQ_VarParamProp {
@@ -132,21 +139,37 @@ class ZQ_VarParamProp {
 };
 
 // A registered member: its owner, property name, description and direction.
+// A flowsheet holds one per variable, derivative and parameter of every
+// element: what it keeps is small (64 bytes).
 class ZQ_Containable : public ZQ_Object {
  public:
   ~ZQ_Containable() override;
   ZQ_Container* Owner() const { return m_owner; }
-  const std::string& Name() const { return m_name; }
+  // A registered member's name, the one the host gave (a top-level
+  // object's), or an array element's, made from its array's name and its
+  // index: "X(1)", "Y(\"A\",2)".
+  std::string Name() const;
   const char* Description() const { return m_description; }
-  ZQ_Direction Direction() const { return m_direction; }
+  ZQ_Direction Direction() const { return static_cast<ZQ_Direction>(m_direction); }
   bool IsRegistered() const { return m_registered; }
   // Dotted path from the top-level object, for messages: "TOP.ARR(1).X".
   std::string PathName() const;
-  // Used by the host for top-level objects and array elements.
+  // Used by the host for top-level objects and array elements; an array
+  // element's owner alone, its name then follows from the array
+  // (SetViaArray).
   void SetIdentity(ZQ_Container* owner, const std::string& name);
-  // For an array element: the array that holds it (its registered member).
+  void SetIdentity(ZQ_Container* owner) {
+    m_owner = owner;
+    setName(nullptr, false);
+  }
+  // For an array element: the array that holds it (its registered member),
+  // and its position among the array's elements, from which its name
+  // follows where the host gave it none (-1: not from the array).
   class ZQ_Type* ViaArray() const { return m_viaArray; }
-  void SetViaArray(class ZQ_Type* array) { m_viaArray = array; }
+  void SetViaArray(class ZQ_Type* array, int position = -1) {
+    m_viaArray = array;
+    m_position = position;
+  }
 
  protected:
   // Made, copied and destroyed in the runtime, out of line, as with every
@@ -156,13 +179,26 @@ class ZQ_Containable : public ZQ_Object {
   ZQ_Containable();
   ZQ_Containable(const ZQ_Containable&);
   ZQ_Containable& operator=(const ZQ_Containable&) { return *this; }
+  void setName(const char* name, bool own);
 
   ZQ_Container* m_owner = nullptr;
-  std::string m_name;
+  // A registered member's name is kept once for the process
+  // (zek::KeptText), one the host gives is the object's own (m_ownsName);
+  // an array element's is null.
+  const char* m_name = nullptr;
   const char* m_description = nullptr;
-  ZQ_Direction m_direction = ZQ_DirNone;
-  bool m_registered = false;
   class ZQ_Type* m_viaArray = nullptr;
+  int m_position = -1;
+  // ZQ_Type's settings, kept here beside the flags.
+  int m_hostPortType = -1;
+  unsigned char m_direction = ZQ_DirNone;
+  bool m_registered = false;
+  bool m_ownsName = false;
+  bool m_toBeExported = true;
+  bool m_sentinel = false;
+  // Few members have an externals map (a sub-model's references to its
+  // holder): the host keeps the lists apart, by member.
+  bool m_hasExternalsMap = false;
 };
 
 enum class ZQ_Kind {
@@ -218,13 +254,6 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   ZQ_Type();
   ZQ_Type(const ZQ_Type& o);
   ZQ_Type& operator=(const ZQ_Type&) { return *this; }
-
-  int m_hostPortType = -1;
-  bool m_toBeExported = true;
-  bool m_sentinel = false;
-  // Few members have one (a sub-model's references to its holder): a
-  // pointer in every element, the list made where one is set.
-  std::unique_ptr<std::vector<std::string>> m_externalsMap;
 };
 
 // A quantity that can stand in an equation: parameters, variables and time
