@@ -249,13 +249,13 @@ void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
   for (const char* c : vandor::dsl::each(ComponentList)) held = held || s.known(MC(c)) || s.known(MCP(c));
   vandor::Entering in;
   if (!held) in.stream(s, ComponentList, IN_F_F, IN_F_Z, IN_F_H);
-  const int law = ReverseFlow() ? 154 : 156;
+  // V and the outflow on the law that gives the outflow from the volume.
   auto& out = ReverseFlow() ? OUT_P_F : F_OUTR;
   if (in.any()) {
     in.leaves(s, 1.0, out);
-    s.give(law, V);
+    s.give(V, out);
   }
-  s.guess(law, out);
+  s.guess(out, V);
   if (DECANT.v()) {
     for (const char* c : vandor::dsl::each(ComponentList)) s.set(Z(c), IN_F_Z(c).v());
     s.set(H, IN_F_H.v());

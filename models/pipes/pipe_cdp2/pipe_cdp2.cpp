@@ -158,14 +158,7 @@ template void ZQ_PIPE_CDP2::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP2::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_PIPE_CDP2::starts(vandor::Starter& s) {
-  vandor::pipes::two_point::Starts(s, *this, m_layout,
-                                   {.enteringT = {153, 164, 175},
-                                    .enteringH = {155, 166, 177},
-                                    .delayed = 201,
-                                    .outletFlow = 0,
-                                    .energy = {255, 256, 0, 0},
-                                    .balance = 334,
-                                    .drop = 341},
+  vandor::pipes::two_point::Starts(s, *this, m_layout, false,
                                    IN_F_F, OUT_P_F, IN_F_P, OUT_P_P,
                                    vandor::pipes::two_point::FlashedByEnthalpy(m_layout));
 }

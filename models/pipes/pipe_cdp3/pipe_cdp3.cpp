@@ -221,14 +221,7 @@ template void ZQ_PIPE_CDP3::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP3::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_PIPE_CDP3::starts(vandor::Starter& s) {
-  vandor::pipes::two_point::Starts(s, *this, m_layout,
-                                   {.enteringT = {192, 203, 215},
-                                    .enteringH = {194, 205, 217},
-                                    .delayed = 243,
-                                    .outletFlow = 224,
-                                    .energy = {297, 298, 299, 300},
-                                    .balance = 378,
-                                    .drop = 385},
+  vandor::pipes::two_point::Starts(s, *this, m_layout, m_layout.trueComponents,
                                    (*IN_F).F, (*OUT_P).F, (*IN_F).P, (*OUT_P).P,
                                    m_layout.props == Props::VapourLiquid ||
                                        m_layout.props == Props::VapourLiquidLiquid);

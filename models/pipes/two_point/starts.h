@@ -1,5 +1,6 @@
 // The starts of the two-point pipes with reverse flow (the start walk,
-// boundary/starts.h), from their own statements; each pipe names them.
+// boundary/starts.h), from their own statements, each named by its
+// unknowns.
 // Two loops of the equations hold the walk up: the outlet enthalpy needs
 // the duty, and a duty kept within the temperature limits (or a wall's)
 // needs the outlet temperature; the outlet pressure needs the drop, and
@@ -26,21 +27,6 @@
 
 namespace vandor::pipes::two_point {
 
-// A pipe's statements the walk uses (0: none in this pipe).
-struct StartStatements {
-  // T_IN and H_IN from the entering stream: forward, against the
-  // forward direction, and without reversal.
-  int enteringT[3], enteringH[3];
-  int delayed;  // HDELAY, the entering enthalpy delayed
-  // The outlet flow from the inlet's where they differ (the generation of
-  // true components), at no generation.
-  int outletFlow;
-  // The energy balances, each with H_OUT.
-  int energy[4];
-  int balance;  // the ports' pressures and P_DROPR
-  int drop;     // P_DROP, the mean of the two ends' drops
-};
-
 // Whether the outlet's property sub-model is a flash that takes its state
 // from an enthalpy (the vapour-liquid and three-phase flashes).
 inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
@@ -53,28 +39,35 @@ inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
 // outlet enthalpy, not the entering one, and the outlet pressure is shot on
 // the pressure balance, each trial flashing the outlet there and taking the
 // ends' drops, so that a liquid that boils on its way starts in two phases
-// at the outlet, at the temperature its flashing leaves it.
+// at the outlet, at the temperature its flashing leaves it.  `generation`:
+// the outlet flow differs from the inlet's by the generation of true
+// components.
 template <class Pipe, class Flow, class OutletFlow, class Pressure>
-void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, const StartStatements& n, Flow& flow,
-            OutletFlow& outletFlow, Pressure& inletPressure, Pressure& outletPressure, bool flash) {
+void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow& flow, OutletFlow& outletFlow,
+            Pressure& inletPressure, Pressure& outletPressure, bool flash) {
   auto walk = [&] {
-    for (int k : n.enteringT) s.give(k, p.T_IN);
-    for (int k : n.enteringH) s.give(k, p.H_IN);
-    if (l.delay) s.give(n.delayed, p.HDELAY);
-    if (n.outletFlow != 0) s.guess(n.outletFlow, outletFlow);
-    for (int k : n.energy)
-      if (k != 0) s.guess(k, p.H_OUT);
+    s.give(p.T_IN);
+    s.give(p.H_IN);
+    if (l.delay) s.give(p.HDELAY);
+    if (generation) s.guess(outletFlow, flow);  // the balance of the flows, at no generation
+    // The energy balance: the one that reads the entering enthalpy with
+    // the outlet's.
+    if (l.delay)
+      s.guess(p.H_OUT, p.HDELAY);
+    else
+      s.guess(p.H_OUT, p.H_IN);
+    // The pressure balance, which reads the ports' pressures and P_DROPR.
     if (!flash) {
       if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
-      s.guess(n.balance, outletPressure);
+      s.guess(outletPressure, p.P_DROPR);
     } else {
-      s.shoot(n.balance, outletPressure, Starter::known(inletPressure) ? inletPressure.v() : NAN,
+      s.shoot(outletPressure, p.P_DROPR, Starter::known(inletPressure) ? inletPressure.v() : NAN,
               [&] { s.follow(); });
     }
     s.follow();
   };
   if (l.driven) {
-    s.give(n.balance, p.P_DROPR);
+    s.give(p.P_DROPR);
     const double from = l.reverse && Starter::known(p.P_DROPR) ? std::copysign(std::fabs(flow.v()), p.P_DROPR.v())
                                                                : static_cast<double>(flow.v());
     // A flow whose entering end's drop alone takes more than the pressure
@@ -96,7 +89,7 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, const StartStatements&
     };
     double begin = from;
     for (int k = 0; k < 6 && !Starter::known(flow) && !passes(begin); ++k) begin /= 10;
-    s.shoot(n.drop, flow, begin, walk);
+    s.shoot(flow, p.P_DROP, begin, walk);  // on the mean of the ends' drops
   }
   walk();
 }

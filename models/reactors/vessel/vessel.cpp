@@ -423,9 +423,9 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   for (const char* c : each(ComponentList))
     if (s.known(MC(c)) || s.known(Z_OUT(c)) || (trueLiquid && s.known(MCP(c)))) return;
   const int closure = vapour ? 191 : trueLiquid ? 195 : 198;
-  // why: the closure reaches F_OUT only through each trial's composition
   auto product = [&] {
-    s.shoot(closure, F_OUT, s.known(FOUT) ? FOUT.v() : F_OUT.v(), [&] {
+    const double from = s.known(FOUT) ? FOUT.v() : F_OUT.v();
+    s.shoot(closure, F_OUT, from, [&] {  // why: the closure reaches F_OUT only through each trial's composition
       for (const char* c : each(ComponentList)) {
         if (trueLiquid)
           s.guess(Z_OUT(c), MCP(c).DERIVATIVE());  // the balance's; its generation's feedback reads a holdup not yet known

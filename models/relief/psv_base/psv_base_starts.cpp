@@ -52,7 +52,10 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   // back; of the two branches of "ZQ_If9" only the one in force at the
   // given pressures gives.
   s.give(DF);
-  for (int n : {195, 206, 217}) s.give(n, P);  // why: the port's, ahead of an inlet flash's P already known
+  // P from the port the flow enters by (the feed's, or the product's when
+  // the flow comes back), ahead of an inlet flash's P already known.
+  s.give(P, IN_F.P);
+  s.give(P, OUT_P.P);
   for (const char* c : each(list)) s.give(Z(c));
   s.give(H);
 
@@ -86,10 +89,13 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
       // 307), then its own start.
       for (int i : each(ZQ_FHEMS_STAG_SET1)) {
         ZQ_PSV_HEMS& m = FHEMS_STAG(i);
-        auto walk = [&] {
+        auto inputs = [&] {
           for (int n = 291; n <= 307; ++n) s.ties(m, n);  // why: its inputs' ties only, not its flux back
+        };
+        auto walk = [&] {
+          inputs();
           s.sub(m);
-          for (int n = 291; n <= 307; ++n) s.ties(m, n);
+          inputs();
         };
         if (l.trueComps)
           PerTrueMole(s, m, FTVCS, walk);
@@ -145,7 +151,10 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   // The outlet: the product's pressure, the balances, then its flash.
   // With true components the balances close on the generation that the
   // outlet's electrolyte flash holds: a first pass gives it.
-  for (int n : {198, 209, 220}) s.give(n, P_OUT);  // why: the port's, ahead of an outlet flash's P already known
+  // P_OUT from the port the flow leaves by (the product's, or the feed's
+  // when the flow comes back), ahead of an outlet flash's P already known.
+  s.give(P_OUT, OUT_P.P);
+  s.give(P_OUT, IN_F.P);
   tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   s.give(OUT_P.F);
