@@ -305,31 +305,15 @@ eq::Program::Found Starter::firstReading(const ZQ_VarParam& a, const ZQ_VarParam
 Starter::Outcome Starter::guess(ZQ_VarParam& unknown) {
   if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
   const Outcome given = give(unknown);
-  if (given != Outcome::NotReady) return given;
-  const eq::Program* record = nullptr;
-  const eq::Program::Found f = firstReading(unknown, nullptr, record);
-  return f ? solve(f, unknown, false) : Outcome::NotFound;
+  return given != Outcome::NotReady ? given : onFirstReading(unknown, nullptr, false, false);
 }
 
-Starter::Outcome Starter::guess(ZQ_VarParam& unknown, const ZQ_VarParam& with) {
-  if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
+Starter::Outcome Starter::onFirstReading(ZQ_VarParam& unknown, const ZQ_VarParam* with, bool otherKnown,
+                                         bool renew) {
+  if (kept(unknown, renew) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
   const eq::Program* record = nullptr;
-  const eq::Program::Found f = firstReading(unknown, &with, record);
-  return f ? solve(f, unknown, false) : Outcome::NotFound;
-}
-
-Starter::Outcome Starter::renew(ZQ_VarParam& unknown) {
-  if (kept(unknown, true) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
-  const eq::Program* record = nullptr;
-  const eq::Program::Found f = firstReading(unknown, nullptr, record);
-  return f ? solve(f, unknown, false, true) : Outcome::NotFound;
-}
-
-Starter::Outcome Starter::give(ZQ_VarParam& unknown, const ZQ_VarParam& with) {
-  if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
-  const eq::Program* record = nullptr;
-  const eq::Program::Found f = firstReading(unknown, &with, record);
-  return f ? solve(f, unknown, true) : Outcome::NotFound;
+  const eq::Program::Found f = firstReading(unknown, with, record);
+  return f ? solve(f, unknown, otherKnown, renew) : Outcome::NotFound;
 }
 
 Starter::Outcome Starter::shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context,

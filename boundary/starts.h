@@ -51,7 +51,7 @@ class Starter {
   Outcome give(ZQ_VarParam& unknown);
   // The same on the first equation in force that reads U and `with`,
   // where another reads U alone first.
-  Outcome give(ZQ_VarParam& unknown, const ZQ_VarParam& with);
+  Outcome give(ZQ_VarParam& unknown, const ZQ_VarParam& with) { return onFirstReading(unknown, &with, true, false); }
   // These given in this order, then the walk's own order.
   template <class... U>
   void first(U&... unknowns) {
@@ -63,11 +63,11 @@ class Starter {
   // force that reads U; or the first in force that reads U and `with`.
   // Solved for U at the others' values as they stand.
   Outcome guess(ZQ_VarParam& unknown);
-  Outcome guess(ZQ_VarParam& unknown, const ZQ_VarParam& with);
+  Outcome guess(ZQ_VarParam& unknown, const ZQ_VarParam& with) { return onFirstReading(unknown, &with, false, false); }
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
   Outcome renew(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false, true); }
   // By the unknown: on the first equation in force that reads U.
-  Outcome renew(ZQ_VarParam& unknown);
+  Outcome renew(ZQ_VarParam& unknown) { return onFirstReading(unknown, nullptr, false, true); }
   Outcome renew(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false, true); }
   template <class Steps>
   Outcome shoot(int number, ZQ_VarParam& unknown, Steps&& steps) {
@@ -179,6 +179,9 @@ class Starter {
   // The first equation in force, over the records, that reads `a` (and
   // `b` where named) and is no shot's; its record in `record`.
   eq::Program::Found firstReading(const ZQ_VarParam& a, const ZQ_VarParam* b, const eq::Program*& record);
+  // U on the first equation in force that reads it (and `with`), as a
+  // statement's step solves it.
+  Outcome onFirstReading(ZQ_VarParam& unknown, const ZQ_VarParam* with, bool otherKnown, bool renew);
   Outcome callAt(const char* name, int place);
   // The unknown equation f of `record` reads alone (all else known), or
   // null: none, several, or f is a shot's statement left to its trials.
