@@ -40,11 +40,31 @@ const Reference& PublishedProfile() {
   return r;
 }
 
+// The column run at relTol (absTol a hundredth of it) to the end of the
+// span; every stage's light fraction within the run's accuracy of `ref`:
+// 1e-6 at relTol 1e-8 and tighter, 100 relTol at looser tolerances.
+void ExpectRunReaches(published_column::Column& column, double relTol, const std::vector<double>& ref) {
+  zek::IntegrationOptions options;
+  options.relTol = relTol;
+  options.absTol = relTol / 100.0;
+  zek::Integrator run(column.fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ::testing::Test::RecordProperty("initialisation", run.Report().newtonIterations);
+  ASSERT_TRUE(run.IntegrateTo(kColumnSpan)) << run.Report().Summary();
+  const std::vector<double> x = column.Final();
+  ASSERT_EQ(x.size(), ref.size());
+  const double tolerance = std::max(1e-6, 100.0 * relTol);
+  for (size_t i = 0; i < x.size(); ++i)
+    EXPECT_NEAR(x[i], ref[i], tolerance) << published_column::Stage(static_cast<int>(i) + 1);
+}
+
+std::string RelTolName(const ::testing::TestParamInfo<double>& info) {
+  return "RelTol1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
+}
+
 class PublishedColumnRun : public ::testing::TestWithParam<double> {};
 
-// Each run reaches the end of the span, and every stage's light fraction
-// lies within the run's accuracy of the reference: 1e-6 at relTol 1e-8
-// and tighter, 100 relTol at looser tolerances.
+// Each run reaches the end of the span and the reference's profile.
 TEST_P(PublishedColumnRun, ReachesThePublishedProfile) {
   const double relTol = GetParam();
   const Reference& ref = PublishedProfile();
@@ -52,24 +72,10 @@ TEST_P(PublishedColumnRun, ReachesThePublishedProfile) {
 
   published_column::Column column;
   ASSERT_TRUE(column.error.empty()) << column.error;
-  zek::IntegrationOptions options;
-  options.relTol = relTol;
-  options.absTol = relTol / 100.0;
-  zek::Integrator run(column.fs, options);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(kColumnSpan)) << run.Report().Summary();
-
-  const std::vector<double> x = column.Final();
-  ASSERT_EQ(x.size(), ref.x.size());
-  const double tolerance = std::max(1e-6, 100.0 * relTol);
-  for (size_t i = 0; i < x.size(); ++i)
-    EXPECT_NEAR(x[i], ref.x[i], tolerance) << published_column::Stage(static_cast<int>(i) + 1);
+  ExpectRunReaches(column, relTol, ref.x);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
-                         [](const ::testing::TestParamInfo<double>& info) {
-                           return "RelTol1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
-                         });
+INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), RelTolName);
 
 // From a flat start: the holdups at x = 0.5 on every stage and nothing
 // guessed beyond them (no stage's pressure, compositions, holdup or vapour
@@ -82,21 +88,8 @@ TEST_P(PublishedColumnFlatStart, ReachesThePublishedProfileFromItsHoldupsAlone) 
   const std::vector<double> ref = Rk4Profile(0.005, 0.5);
   published_column::Column column(published_column::Flat{0.5});
   ASSERT_TRUE(column.error.empty()) << column.error;
-  zek::IntegrationOptions options;
-  options.relTol = relTol;
-  options.absTol = relTol / 100.0;
-  zek::Integrator run(column.fs, options);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  RecordProperty("initialisation", run.Report().newtonIterations);
-  ASSERT_TRUE(run.IntegrateTo(kColumnSpan)) << run.Report().Summary();
-  const std::vector<double> x = column.Final();
-  ASSERT_EQ(x.size(), ref.size());
-  for (size_t i = 0; i < x.size(); ++i)
-    EXPECT_NEAR(x[i], ref[i], std::max(1e-6, 100.0 * relTol)) << published_column::Stage(static_cast<int>(i) + 1);
+  ExpectRunReaches(column, relTol, ref);
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnFlatStart, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
-                         [](const ::testing::TestParamInfo<double>& info) {
-                           return "RelTol1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
-                         });
+INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnFlatStart, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), RelTolName);
 
 }  // namespace
