@@ -334,8 +334,8 @@ void ZQ_Matrix::releaseAll() {
     if (old[p] != nullptr && old[p]->RefCount() > 1) keys[p] = KeyAt(static_cast<int>(p));
   }
   std::vector<ZQ_Type*>().swap(m_flat);
-  std::vector<size_t>().swap(m_placed);
-  m_creationFailed = false;
+  delete m_placed;
+  m_placed = nullptr;
   for (size_t p = 0; p < old.size(); ++p) releaseElement(old[p], keys[p]);
 }
 
@@ -467,8 +467,8 @@ int ZQ_Matrix::NewElements() {
   m_directDims = m_dimCount;
   // As many entries as keys, and no room beyond.
   std::vector<ZQ_Type*>(keys.empty() ? 0 : combinations, nullptr).swap(m_flat);
-  std::vector<size_t>().swap(m_placed);
-  m_creationFailed = false;
+  delete m_placed;
+  m_placed = nullptr;
   int made = 0;
   int placed = 0;
   for (size_t flat = 0; flat < keys.size(); ++flat) {
@@ -481,9 +481,10 @@ int ZQ_Matrix::NewElements() {
     } else {
       element = NewElement();
       if (element == nullptr) {
-        if (!m_creationFailed)
-          for (size_t f = 0; f < flat; ++f) m_placed.push_back(f);
-        m_creationFailed = true;
+        if (m_placed == nullptr) {
+          m_placed = new std::vector<size_t>();
+          for (size_t f = 0; f < flat; ++f) m_placed->push_back(f);
+        }
         continue;
       }
       if (element->RefCount() == 0) element->AddRef();
@@ -497,7 +498,7 @@ int ZQ_Matrix::NewElements() {
     // Its name follows from its place (ElementName).
     element->SetViaArray(this, placed++);
     m_flat[flat] = element;
-    if (m_creationFailed) m_placed.push_back(flat);
+    if (m_placed != nullptr) m_placed->push_back(flat);
   }
   for (auto& e : old) releaseElement(e.second.first, e.second.second);
   return made;

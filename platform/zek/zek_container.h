@@ -300,12 +300,9 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
 
   int Dimensions() const { return m_dimCount; }
   bool IsAnArray() const { return true; }
-  int ElementCount() const { return static_cast<int>(m_creationFailed ? m_placed.size() : m_flat.size()); }
+  int ElementCount() const { return static_cast<int>(m_placed != nullptr ? m_placed->size() : m_flat.size()); }
   // Elements in iteration order of the sets, first index slowest.
-  ZQ_Type* ElementAt(int position) const {
-    const size_t p = static_cast<size_t>(position);
-    return m_flat[m_creationFailed ? m_placed[p] : p];
-  }
+  ZQ_Type* ElementAt(int position) const { return m_flat[flatOf(static_cast<size_t>(position))]; }
   // Its key, made from its place in the sets.
   std::vector<ZQ_Index> KeyAt(int position) const;
   // The name of `element` at `position`: the array's name and the key,
@@ -332,7 +329,7 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // The element at one position per dimension, or null.
   ZQ_Type* AtPositions(const int* positions) const;
   // Whether the last NewElements could not create every element.
-  bool CreationFailed() const { return m_creationFailed; }
+  bool CreationFailed() const { return m_placed != nullptr; }
 
   void SetChanged(ZQ_Set& set) override { NewElements(); }
   void SetDestroyed(ZQ_Set& set) override;
@@ -384,7 +381,7 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // Releases an element that leaves the array; one that lives on keeps
   // the name it had (that of `key`).
   void releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& key) const;
-  size_t flatOf(size_t position) const { return m_creationFailed ? m_placed[position] : position; }
+  size_t flatOf(size_t position) const { return m_placed != nullptr ? (*m_placed)[position] : position; }
   static size_t slotOf(const char* key, size_t mask) {
     return (reinterpret_cast<uintptr_t>(key) >> 4) & mask;
   }
@@ -430,13 +427,12 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // the number of dimensions, none while it is 0 (no index).
   const Direct* m_direct[kMaxDims] = {};
   std::vector<ZQ_Type*> m_flat;  // by combined position; null where creation failed
-  // Where creation failed: the combined position of each element there
-  // is, in order (empty otherwise, when an element's position is its
-  // combined position).
-  std::vector<size_t> m_placed;
+  // Only where creation failed: the combined position of each element
+  // there is, in order (otherwise an element's position is its combined
+  // position).
+  std::vector<size_t>* m_placed = nullptr;
   unsigned char m_dimCount = 0;
   unsigned char m_directDims = 0;
-  bool m_creationFailed = false;
 };
 
 class ZQ_BASE_I : public ZQ_Matrix {
