@@ -191,7 +191,7 @@ ZQ_Matrix::DimIndex::DimIndex(const ZQ_SetValue* v) {
   }
   if (n == 0) return;
   bool counting = true;
-  for (int j = 1; counting && j < size; ++j) counting = v->Integer(j) == v->Integer(0) + j;
+  for (int j = 1; counting && j < size; ++j) counting = v->Integer(j) == static_cast<long long>(v->Integer(0)) + j;
   first = v->Integer(0);
   if (counting) {
     // Integers first, first + 1, ... in set order: no table at all.
