@@ -78,7 +78,6 @@ void ZQ_EquationRecord::ClearPattern() {
   conditions.clear();
   items.clear();
   openLists.clear();
-  openLists.push_back(&items);
   pendingBranchEnd = false;
   condDepthReading = -1;
   patternCount = 0;
@@ -97,9 +96,10 @@ void compactItems(std::vector<ZQ_EquationRecord::Item>& items) {
 }  // namespace
 
 void ZQ_EquationRecord::Compact() {
-  // The open lists point into the items; a complete pattern has closed all
-  // but the outermost, which is the record's own.
-  if (openLists.size() != 1) return;
+  // The open lists point into the items; a complete pattern has closed
+  // them all.
+  if (!openLists.empty()) return;
+  openLists.shrink_to_fit();
   // What set-up registered is read by group from here on.
   size_t runs = 0;
   for (const SetupEquation& e : setupEquations)
@@ -156,7 +156,7 @@ int ZQ_EquationRecord::NonZerosInGroup(int group) const {
 void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int firstEquation) {
   if (!pendingBranchEnd) return;
   pendingBranchEnd = false;
-  std::vector<Item>& list = *openLists.back();
+  std::vector<Item>& list = openList();
   if (conditionFollows) {
     // The first branch: the tail of the current list from its first item
     // at or after the conditional's first equation.
@@ -178,7 +178,7 @@ void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int first
     list.erase(list.begin() + static_cast<long>(start), list.end());
     list.push_back(std::move(cond));
     openLists.push_back(&(*list.back().branches)[1]);
-  } else if (openLists.size() > 1) {
+  } else if (!openLists.empty()) {
     openLists.pop_back();
   } else {
     error = "a branch end without its conditional";
@@ -602,7 +602,7 @@ void ZQ_ModelType::AddEquation(const char* name, int& count, int group) {
   r.equations.push_back(std::move(e));
   ZQ_EquationRecord::Item item;
   item.equation = static_cast<int>(r.equations.size()) - 1;
-  r.openLists.back()->push_back(std::move(item));
+  r.openList().push_back(std::move(item));
   m_currentGroup = group;
   ++count;
 }

@@ -262,7 +262,6 @@ class ZQ_EquationRecord {
   std::vector<Item> items;
   int patternCount = 0;       // the count JacPattern returned
   int rowCount = 0;           // distinct equation indices
-  bool patternDone = false;
   std::string error;          // protocol faults seen while recording
 
   // --- evaluation cursors and bases ---
@@ -302,10 +301,13 @@ class ZQ_EquationRecord {
   // evaluated all the same).
   std::vector<char> ConditionStates() const;
 
-  // Used while recording.
-  std::vector<std::vector<Item>*> openLists;  // innermost last
-  bool pendingBranchEnd = false;
+  // Used while recording.  The lists of the branches open now, innermost
+  // last; the items themselves are open outside every branch.
+  std::vector<std::vector<Item>*> openLists;
+  std::vector<Item>& openList() { return openLists.empty() ? items : *openLists.back(); }
   int condDepthReading = -1;  // condition being received, or -1
+  bool pendingBranchEnd = false;
+  bool patternDone = false;   // the pattern came in in full
   void resolvePendingBranchEnd(bool conditionFollows, int firstEquation);
 };
 
