@@ -25,6 +25,11 @@ ZQ_Derivative* AsDerivative(ZQ_VarParam* v) {
 ZQ_REALVARIABLE* AsReal(ZQ_VarParam* v) {
   return v != nullptr && v->Kind() == ZQ_Kind::RealVariable ? static_cast<ZQ_REALVARIABLE*>(v) : nullptr;
 }
+// The real variable behind an unknown: a derivative's own.
+const ZQ_REALVARIABLE* RealOf(ZQ_VarParam* v) {
+  auto* d = AsDerivative(v);
+  return AsReal(d ? &d->Of() : v);
+}
 }  // namespace
 
 bool Assembly::isUnknown(ZQ_VarParam* v) const {
@@ -45,14 +50,37 @@ int Assembly::addTriplet(int row, int col) {
   if (col < 0) return -1;
   m_tripletRows.push_back(row);
   m_tripletCols.push_back(col);
-  return static_cast<int>(m_tripletRows.size()) - 1;
+  return static_cast<int>(m_tripletCols.size()) - 1;
+}
+
+std::vector<int> Assembly::tripletRows() const {
+  std::vector<int> rows;
+  rows.reserve(m_tripletCols.size());
+  for (const Object& o : m_objects) {
+    const auto& nonZeros = o.model->EquationRecord().nonZeros;
+    for (int k = 0; k < o.entries; ++k)
+      if (m_entryTaken[static_cast<size_t>(o.firstEntry + k)]) rows.push_back(o.firstRow + nonZeros[k].equation);
+  }
+  // Connection and formula rows: a pair of entries each.
+  for (size_t k = 0; k < m_linkTriplets.size(); ++k)
+    if (m_linkTriplets[k] >= 0) rows.push_back(m_firstLinkRow + static_cast<int>(k / 2));
+  for (size_t k = 0; k < m_stateTriplets.size(); ++k)
+    if (m_stateTriplets[k] >= 0) rows.push_back(m_firstStateRow + static_cast<int>(k / 2));
+  return rows;
+}
+
+bool Assembly::ReadsGiven(ZQ_VarParam* v) const {
+  if (!m_read.empty()) return m_read.count(v) != 0;
+  return std::find(m_readInOrder.begin(), m_readInOrder.end(), v) != m_readInOrder.end();
 }
 
 void Assembly::Compact() {
   std::unordered_map<ZQ_VarParam*, int>().swap(m_column);
-  for (auto* v : {&m_rowObject, &m_entryTriplet, &m_tripletRows, &m_tripletCols, &m_stateTriplets, &m_linkTriplets,
-                  &m_linkColumns})
+  std::unordered_set<ZQ_VarParam*>().swap(m_read);
+  std::vector<int>().swap(m_tripletRows);
+  for (auto* v : {&m_rowObject, &m_tripletCols, &m_stateTriplets, &m_linkTriplets, &m_linkColumns})
     v->shrink_to_fit();
+  m_entryTaken.shrink_to_fit();
   m_unknowns.shrink_to_fit();
   m_readInOrder.shrink_to_fit();
   m_states.shrink_to_fit();
@@ -92,7 +120,7 @@ bool Assembly::Assemble() {
   m_error.clear();
   m_objects.clear();
   m_unknowns.clear();
-  m_entryTriplet.clear();
+  m_entryTaken.clear();
   m_tripletRows.clear();
   m_tripletCols.clear();
   m_branchSignature.clear();
@@ -118,6 +146,7 @@ bool Assembly::Assemble() {
 
   std::unordered_set<ZQ_Variable*> isState;
   std::vector<char> owned;
+  std::vector<int> entryTriplet;  // of one object's entries, -1 where none
   for (ZQ_Container* c : containers) {
     auto* model = dynamic_cast<ZQ_ModelType*>(c);
     if (model == nullptr) continue;
@@ -146,20 +175,23 @@ bool Assembly::Assemble() {
           return false;
         }
       }
-    m_objects.push_back({model, m_rows, prep.equations, m_entries, prep.nonZeros});
+    m_objects.push_back(
+        {model, m_rows, prep.equations, m_entries, prep.nonZeros, static_cast<int>(m_tripletCols.size())});
+    entryTriplet.clear();
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
       if (auto* d = AsDerivative(n.var); d != nullptr && isState.insert(&d->Of()).second)
         m_states.push_back({&d->Of(), -1, -1});
       const int col = n.var != nullptr ? columnOf(n.var) : -1;
       if (col < 0 && n.var != nullptr) markRead(n.var);
-      m_entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
+      entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
+      m_entryTaken.push_back(entryTriplet.back() >= 0);
     }
     for (const auto& e : r.equations) {
       if (!e.procedure) continue;
       int own = -1, unknownEntries = 0;
       for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k) {
-        const int t = m_entryTriplet[static_cast<size_t>(m_entries + k)];
+        const int t = entryTriplet[static_cast<size_t>(k)];
         if (t >= 0) own = t, ++unknownEntries;
       }
       if (unknownEntries == 1) m_ownOutputs.push_back({m_rows + e.index, m_tripletCols[own], own});
@@ -193,7 +225,8 @@ bool Assembly::Assemble() {
   // The integration formula, a row per state.
   m_firstStateRow = m_rows;
   for (State& st : m_states) {
-    markRead(st.variable);
+    // A state that is an unknown is no given value of the rows.
+    if (!isUnknown(st.variable)) markRead(st.variable);
     const auto d = m_column.find(&st.variable->DERIVATIVE());
     st.derivativeColumn = d == m_column.end() ? -1 : d->second;
     const auto x = m_column.find(st.variable);
@@ -207,21 +240,14 @@ bool Assembly::Assemble() {
     for (int col : {st.derivativeColumn, st.valueColumn}) m_stateTriplets.push_back(addTriplet(row, col));
   }
   m_psi.assign(m_states.size(), 0.0);
-  // Per unknown the real variable behind it (a derivative's own), for the
-  // scales and bounds the solver asks for at every solve.
-  m_realOf.clear();
-  m_isDerivative.clear();
   std::vector<ValueCell*> cells;
   cells.reserve(m_unknowns.size());
   for (ZQ_VarParam* v : m_unknowns) {
     auto* d = AsDerivative(v);
-    m_isDerivative.push_back(d != nullptr);
-    m_realOf.push_back(AsReal(d ? &d->Of() : v));
     // Only real variables and derivatives are unknowns (isUnknown).
     cells.push_back(d ? &d->m_value : &AsReal(v)->m_value);
   }
   m_run.Hold(cells);
-  m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
   m_rowObject.assign(static_cast<size_t>(m_firstLinkRow), -1);
   for (size_t k = 0; k < m_objects.size(); ++k)
@@ -642,7 +668,7 @@ std::string Assembly::initialConditionReport(const Singularity& parts) const {
       rates.push_back(st.variable->PathName());
   }
   for (int c : parts.underCols)
-    if (!stateColumn[c] && !m_isDerivative[c]) values.push_back(UnknownName(c));
+    if (!stateColumn[c] && AsDerivative(m_unknowns[c]) == nullptr) values.push_back(UnknownName(c));
   auto line = [](const std::vector<std::string>& names) { return Listed(names, kChoicesListed, " "); };
   if (!values.empty()) out += "; give an initial value (specification 2) to one of:" + line(values);
   if (!rates.empty())
@@ -675,7 +701,10 @@ std::string Assembly::linkName(size_t k) const {
 }
 
 void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {
-  rows = m_tripletRows;
+  if (m_tripletRows.size() == m_tripletCols.size())
+    rows = m_tripletRows;
+  else
+    rows = tripletRows();
   cols = m_tripletCols;
 }
 
@@ -735,8 +764,8 @@ bool Assembly::Jacobian(const double* x, double* values) {
   SetValues(x);
   for (const auto& o : m_objects)
     if (!objectJacobian(o)) return false;
-  for (size_t k = 0; k < m_entryTriplet.size(); ++k)
-    if (m_entryTriplet[k] >= 0) values[m_entryTriplet[k]] = m_entryBuffer[k];
+  for (size_t k = 0, t = 0; k < m_entryTaken.size(); ++k)
+    if (m_entryTaken[k]) values[t++] = m_entryBuffer[k];
   // Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
   auto pairs = [values](const std::vector<int>& triplets, double second) {
     for (size_t k = 0; k < triplets.size(); ++k)
@@ -782,9 +811,8 @@ bool Assembly::PartJacobian(const int* rows, int count, double* values) {
   for (int k : m_part) {
     const Object& o = m_objects[static_cast<size_t>(k)];
     if (!objectJacobian(o)) return false;
-    for (int e = o.firstEntry; e < o.firstEntry + o.entries; ++e)
-      if (const int t = m_entryTriplet[static_cast<size_t>(e)]; t >= 0)
-        values[t] = m_entryBuffer[static_cast<size_t>(e)];
+    for (int e = o.firstEntry, t = o.firstTriplet; e < o.firstEntry + o.entries; ++e)
+      if (m_entryTaken[static_cast<size_t>(e)]) values[t++] = m_entryBuffer[static_cast<size_t>(e)];
   }
   for (int k = 0; k < count; ++k) {
     const int row = rows[k];
@@ -808,7 +836,7 @@ Assembly::Evaluations Assembly::SettleOwnOutputs(std::vector<double>& x) {
   bool unmet = false;
   for (const OwnOutput& o : m_ownOutputs) unmet = unmet || f[o.row] != 0.0;
   if (!unmet) return done;
-  std::vector<double> values(m_tripletRows.size());
+  std::vector<double> values(m_tripletCols.size());
   ++done.jacobians;
   if (!Jacobian(x.data(), values.data())) return done;
   for (const OwnOutput& o : m_ownOutputs) {
@@ -887,14 +915,17 @@ std::string Assembly::UnknownName(int j) const { return QuantityName(m_unknowns[
 std::string Assembly::EquationName(int i) const { return describeRow(i); }
 
 double Assembly::Scale(int j) const {
-  const ZQ_REALVARIABLE* v = m_realOf[j];
+  const ZQ_REALVARIABLE* v = RealOf(m_unknowns[j]);
   return v && v->m_scale > 0.0 ? v->m_scale : 1.0;
 }
+// A derivative has no bounds of its own.
 double Assembly::Lower(int j) const {
-  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->Floor() : -HUGE_VAL;
+  ZQ_REALVARIABLE* v = AsReal(m_unknowns[j]);
+  return v ? v->Floor() : -HUGE_VAL;
 }
 double Assembly::Upper(int j) const {
-  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->m_upper : HUGE_VAL;
+  ZQ_REALVARIABLE* v = AsReal(m_unknowns[j]);
+  return v ? v->m_upper : HUGE_VAL;
 }
 
 bool Assembly::Precall() {

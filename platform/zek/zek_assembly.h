@@ -154,7 +154,7 @@ class Assembly : public NonlinearSystem {
   Evaluations SettleOwnOutputs(std::vector<double>& x);
   const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
   // Whether the rows read `v` as a given value (fixed, or held).
-  bool ReadsGiven(ZQ_VarParam* v) const { return m_read.count(v) != 0; }
+  bool ReadsGiven(ZQ_VarParam* v) const;
   // What the rows read besides unknowns, in the order they first read it.
   const std::vector<ZQ_VarParam*>& ReadValues() const { return m_readInOrder; }
   // The given variables (fixed, or held at a run's start) that `row` reads,
@@ -169,8 +169,10 @@ class Assembly : public NonlinearSystem {
   // Jacobian at Point() copy nothing either.
   double* Point() { return m_run.data(); }
   // Gives back what only the assembly uses (each unknown's column by its
-  // quantity) and the room the lists grew into, once a solver has set up
-  // on the system; a new Assemble makes them again.
+  // quantity, the set of what the rows read, the rows of the pattern's
+  // entries, which Pattern then makes from the objects' own) and the room
+  // the lists grew into, once a solver has set up on the system; a new
+  // Assemble makes them again.
   void Compact();
 
  private:
@@ -180,6 +182,7 @@ class Assembly : public NonlinearSystem {
     int rows;
     int firstEntry;  // position in the full entry vector
     int entries;
+    int firstTriplet;  // of its first entry on an unknown
   };
   bool isUnknown(ZQ_VarParam* v) const;
   // One object's residuals or Jacobian entries; false with a diagnostic
@@ -200,6 +203,8 @@ class Assembly : public NonlinearSystem {
   int columnOf(ZQ_VarParam* v);
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);
+  // The row of every triplet, in order (the pattern's rows).
+  std::vector<int> tripletRows() const;
   bool checkSquare();
   bool checkGivenValues();
   bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
@@ -217,7 +222,8 @@ class Assembly : public NonlinearSystem {
   Phase m_phase;
   std::unordered_map<ZQ_VarParam*, int> m_column;
   // What the rows read besides unknowns (given variables, parameters, a
-  // steady state's derivatives), and the variables whose derivative occurs.
+  // steady state's derivatives), and the given variables whose derivative
+  // occurs; the set only while the system is assembled (Compact).
   std::unordered_set<ZQ_VarParam*> m_read;
   std::vector<ZQ_VarParam*> m_readInOrder;  // the same, in the order the rows first read them
   void markRead(ZQ_VarParam* v) {
@@ -228,16 +234,16 @@ class Assembly : public NonlinearSystem {
   std::vector<int> m_stateTriplets;  // per state: triplet of der(x), of x (or -1)
   double m_c0 = 0.0;
   std::vector<double> m_psi;
-  std::vector<ZQ_REALVARIABLE*> m_realOf;
-  std::vector<char> m_isDerivative;
   std::vector<Object> m_objects;
   std::vector<ZQ_VarParam*> m_unknowns;
   // The unknowns' values, held in one array from the assembly on for as
   // long as the system lives (zek_values.h).
   ValueRun m_run;
-  std::vector<int> m_entryTriplet;  // full entry -> triplet or -1
-  std::vector<int> m_tripletRows, m_tripletCols;
-  std::vector<double> m_residualBuffer, m_entryBuffer;
+  // Per full entry whether it is on an unknown: those have a triplet each,
+  // in the entries' order.
+  std::vector<char> m_entryTaken;
+  std::vector<int> m_tripletRows, m_tripletCols;  // the rows until Compact
+  std::vector<double> m_entryBuffer;
   // Connection equations of the flowsheet: first - second = 0 per shared
   // variable, after the objects' rows.
   std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_links;
