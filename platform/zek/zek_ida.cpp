@@ -13,11 +13,8 @@
 #include <cfloat>
 #include <cmath>
 #include <tuple>
-#include <type_traits>
 
 namespace zek {
-
-static_assert(std::is_same_v<sunindextype, int64_t>, "the adapter's pattern is kept in sunindextype");
 
 namespace {
 // Bounds at or past this size are no bounds (the types' defaults).
@@ -147,14 +144,9 @@ void IdaAdapter::load(double t, const double* yv, const double* ypv) {
   SetTime(t);
   // Straight into the system's point, where the models read them.
   double* x = m_sys.Point();
-  for (size_t j = 0; j < m_valueOf.size(); ++j) {
-    const int k = m_valueOf[j];
-    if (k >= 0) {
-      x[j] = yv[k];
-    } else {
-      const int s = m_derivativeOf[j];
-      x[j] = s >= 0 ? ypv[s] : 0.0;
-    }
+  for (size_t j = 0; j < m_place.size(); ++j) {
+    const int k = m_place[j];
+    x[j] = k >= 0 ? yv[k] : k == kNoPlace ? 0.0 : ypv[kDerivativePlace - k];
   }
 }
 
@@ -242,8 +234,9 @@ bool IdaAdapter::withinBounds(const double* yv) {
 bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& error) {
   m_set = settings;
   const int columns = m_sys.Size();
-  m_valueOf.assign(static_cast<size_t>(columns), -1);
-  m_derivativeOf.assign(static_cast<size_t>(columns), -1);
+  // Per step column: the IDA unknown of a value (or -1 for a derivative),
+  // and of a derivative the IDA unknown of its state (or -1).
+  std::vector<int> valueOf(static_cast<size_t>(columns), -1), derivativeOf(static_cast<size_t>(columns), -1);
   const auto& states = m_sys.States();
   std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
   for (const auto& st : states)
@@ -252,7 +245,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   m_column.reserve(static_cast<size_t>(columns));
   for (int j = 0; j < columns; ++j)
     if (!isDerivative[static_cast<size_t>(j)]) {
-      m_valueOf[static_cast<size_t>(j)] = static_cast<int>(m_column.size());
+      valueOf[static_cast<size_t>(j)] = static_cast<int>(m_column.size());
       m_column.push_back(j);
     }
   m_n = static_cast<int>(m_column.size());
@@ -264,10 +257,13 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   m_stateDerivative.assign(static_cast<size_t>(m_n), -1);
   for (const auto& st : states) {
     if (st.derivativeColumn < 0 || st.valueColumn < 0) continue;
-    const int k = m_valueOf[static_cast<size_t>(st.valueColumn)];
-    m_derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
+    const int k = valueOf[static_cast<size_t>(st.valueColumn)];
+    derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
     m_stateDerivative[static_cast<size_t>(k)] = st.derivativeColumn;
   }
+  m_place.resize(static_cast<size_t>(columns));
+  for (size_t j = 0; j < m_place.size(); ++j)
+    m_place[j] = valueOf[j] >= 0 ? valueOf[j] : derivativeOf[j] >= 0 ? kDerivativePlace - derivativeOf[j] : kNoPlace;
   m_f.assign(static_cast<size_t>(m_sys.Equations()), 0.0);
 
   // The pattern of dF/dy + c_j dF/dy', fixed for the run.
@@ -282,10 +278,10 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   for (size_t t = 0; t < rows.size(); ++t) {
     if (rows[t] >= m_n) continue;
     const auto c = static_cast<size_t>(cols[t]);
-    const int k = m_valueOf[c] >= 0 ? m_valueOf[c] : m_derivativeOf[c];
+    const int k = valueOf[c] >= 0 ? valueOf[c] : derivativeOf[c];
     if (k < 0) continue;
-    m_byCj[t] = m_valueOf[c] < 0;
-    m_ofState[t] = m_valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
+    m_byCj[t] = valueOf[c] < 0;
+    m_ofState[t] = valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
     entries.emplace_back(k, rows[t], t);
     m_unknownOf[t] = k;
   }

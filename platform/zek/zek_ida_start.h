@@ -39,7 +39,7 @@ struct IdaStartMap {
   const std::vector<int>& slot;
   const std::vector<int>& unknownOf;
   const std::vector<char>& ofState;
-  const std::vector<int64_t>& rowIndex;  // per slot of IDA's matrix: its row
+  const std::vector<int>& rowIndex;  // per slot of IDA's matrix: its row
   // The step system's residuals and Jacobian values (per triplet); its
   // unknowns are its point (Assembly::Point).
   std::vector<double>& f;
