@@ -50,23 +50,47 @@ int Assembly::addTriplet(int row, int col) {
   if (col < 0) return -1;
   m_tripletRows.push_back(row);
   m_tripletCols.push_back(col);
-  return static_cast<int>(m_tripletCols.size()) - 1;
+  return m_triplets++;
 }
 
-std::vector<int> Assembly::tripletRows() const {
-  std::vector<int> rows;
-  rows.reserve(m_tripletCols.size());
+void Assembly::tripletPattern(std::vector<int>& rows, std::vector<int>& cols) const {
+  rows.clear();
+  cols.clear();
+  rows.reserve(static_cast<size_t>(m_triplets));
+  cols.reserve(static_cast<size_t>(m_triplets));
+  // An unknown's value lives at its column of the point, unless a solve
+  // since has taken it over (a start's solve within a run): then by name.
+  const double* point = m_run.data();
+  std::unordered_map<const ZQ_VarParam*, int> byQuantity;
+  auto column = [&](ZQ_VarParam* v) {
+    auto* d = AsDerivative(v);
+    const double* at = (d ? d->m_value : AsReal(v)->m_value).at();
+    if (std::less_equal<const double*>()(point, at) && std::less<const double*>()(at, point + m_run.size()))
+      return static_cast<int>(at - point);
+    if (byQuantity.empty())
+      for (size_t j = 0; j < m_unknowns.size(); ++j) byQuantity.emplace(m_unknowns[j], static_cast<int>(j));
+    return byQuantity.at(v);
+  };
   for (const Object& o : m_objects) {
     const auto& nonZeros = o.model->EquationRecord().nonZeros;
     for (int k = 0; k < o.entries; ++k)
-      if (m_entryTaken[static_cast<size_t>(o.firstEntry + k)]) rows.push_back(o.firstRow + nonZeros[k].equation);
+      if (m_entryTaken[static_cast<size_t>(o.firstEntry + k)]) {
+        rows.push_back(o.firstRow + nonZeros[k].equation);
+        cols.push_back(column(nonZeros[k].var));
+      }
   }
   // Connection and formula rows: a pair of entries each.
   for (size_t k = 0; k < m_linkTriplets.size(); ++k)
-    if (m_linkTriplets[k] >= 0) rows.push_back(m_firstLinkRow + static_cast<int>(k / 2));
+    if (m_linkTriplets[k] >= 0) {
+      rows.push_back(m_firstLinkRow + static_cast<int>(k / 2));
+      cols.push_back(m_linkColumns[k]);
+    }
   for (size_t k = 0; k < m_stateTriplets.size(); ++k)
-    if (m_stateTriplets[k] >= 0) rows.push_back(m_firstStateRow + static_cast<int>(k / 2));
-  return rows;
+    if (m_stateTriplets[k] >= 0) {
+      const State& st = m_states[k / 2];
+      rows.push_back(m_firstStateRow + static_cast<int>(k / 2));
+      cols.push_back(k % 2 == 0 ? st.derivativeColumn : st.valueColumn);
+    }
 }
 
 bool Assembly::ReadsGiven(ZQ_VarParam* v) const {
@@ -78,7 +102,8 @@ void Assembly::Compact() {
   std::unordered_map<ZQ_VarParam*, int>().swap(m_column);
   std::unordered_set<ZQ_VarParam*>().swap(m_read);
   std::vector<int>().swap(m_tripletRows);
-  for (auto* v : {&m_rowObject, &m_tripletCols, &m_stateTriplets, &m_linkTriplets, &m_linkColumns})
+  std::vector<int>().swap(m_tripletCols);
+  for (auto* v : {&m_rowObject, &m_stateTriplets, &m_linkTriplets, &m_linkColumns})
     v->shrink_to_fit();
   m_entryTaken.shrink_to_fit();
   m_unknowns.shrink_to_fit();
@@ -123,6 +148,7 @@ bool Assembly::Assemble() {
   m_entryTaken.clear();
   m_tripletRows.clear();
   m_tripletCols.clear();
+  m_triplets = 0;
   m_branchSignature.clear();
   m_ownOutputs.clear();
   m_rows = m_entries = 0;
@@ -176,7 +202,7 @@ bool Assembly::Assemble() {
         }
       }
     m_objects.push_back(
-        {model, m_rows, prep.equations, m_entries, prep.nonZeros, static_cast<int>(m_tripletCols.size())});
+        {model, m_rows, prep.equations, m_entries, prep.nonZeros, m_triplets});
     entryTriplet.clear();
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
@@ -224,6 +250,7 @@ bool Assembly::Assemble() {
   for (const auto& [target, source] : m_fs.JoinedVariables()) link(target, source, nullptr, nullptr);
   // The integration formula, a row per state.
   m_firstStateRow = m_rows;
+  m_firstStateTriplet = m_triplets;
   for (State& st : m_states) {
     // A state that is an unknown is no given value of the rows.
     if (!isUnknown(st.variable)) markRead(st.variable);
@@ -701,11 +728,12 @@ std::string Assembly::linkName(size_t k) const {
 }
 
 void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {
-  if (m_tripletRows.size() == m_tripletCols.size())
+  if (m_tripletCols.size() == static_cast<size_t>(m_triplets)) {
     rows = m_tripletRows;
-  else
-    rows = tripletRows();
-  cols = m_tripletCols;
+    cols = m_tripletCols;
+  } else {
+    tripletPattern(rows, cols);
+  }
 }
 
 void Assembly::SetValues(const double* x) {
@@ -750,29 +778,42 @@ double Assembly::formulaResidual(size_t k) const {
   return valueAt(st.derivativeColumn, v.DERIVATIVE()) - m_c0 * valueAt(st.valueColumn, v) - m_psi[k];
 }
 
-bool Assembly::Residuals(const double* x, double* f) {
+bool Assembly::ModelResiduals(const double* x, double* f) {
   SetValues(x);
   for (const auto& o : m_objects)
     if (!objectResiduals(o, f)) return false;
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
+  return true;
+}
+
+bool Assembly::Residuals(const double* x, double* f) {
+  if (!ModelResiduals(x, f)) return false;
   if (m_phase == Phase::Step)
     for (size_t k = 0; k < m_states.size(); ++k) f[m_firstStateRow + static_cast<int>(k)] = formulaResidual(k);
   return true;
 }
 
-bool Assembly::Jacobian(const double* x, double* values) {
+namespace {
+// Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
+void PairEntries(const std::vector<int>& triplets, double second, double* values) {
+  for (size_t k = 0; k < triplets.size(); ++k)
+    if (triplets[k] >= 0) values[triplets[k]] = k % 2 == 0 ? 1.0 : second;
+}
+}  // namespace
+
+bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
   for (const auto& o : m_objects)
     if (!objectJacobian(o)) return false;
   for (size_t k = 0, t = 0; k < m_entryTaken.size(); ++k)
     if (m_entryTaken[k]) values[t++] = m_entryBuffer[k];
-  // Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
-  auto pairs = [values](const std::vector<int>& triplets, double second) {
-    for (size_t k = 0; k < triplets.size(); ++k)
-      if (triplets[k] >= 0) values[triplets[k]] = k % 2 == 0 ? 1.0 : second;
-  };
-  pairs(m_linkTriplets, -1.0);
-  pairs(m_stateTriplets, -m_c0);
+  PairEntries(m_linkTriplets, -1.0, values);
+  return true;
+}
+
+bool Assembly::Jacobian(const double* x, double* values) {
+  if (!ModelJacobian(x, values)) return false;
+  PairEntries(m_stateTriplets, -m_c0, values);
   return true;
 }
 
@@ -836,7 +877,7 @@ Assembly::Evaluations Assembly::SettleOwnOutputs(std::vector<double>& x) {
   bool unmet = false;
   for (const OwnOutput& o : m_ownOutputs) unmet = unmet || f[o.row] != 0.0;
   if (!unmet) return done;
-  std::vector<double> values(m_tripletCols.size());
+  std::vector<double> values(static_cast<size_t>(m_triplets));
   ++done.jacobians;
   if (!Jacobian(x.data(), values.data())) return done;
   for (const OwnOutput& o : m_ownOutputs) {

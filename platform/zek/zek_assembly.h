@@ -132,6 +132,13 @@ class Assembly : public NonlinearSystem {
   // The rows of the model equations and connections: all but the
   // integration formula's (all rows outside the step phase).
   int ModelRows() const { return m_firstStateRow; }
+  // The triplets of those rows, all before the integration formula's.
+  int ModelTriplets() const { return m_firstStateTriplet; }
+  // Residuals and Jacobian entries of those rows alone, for a solver that
+  // integrates by itself (the derivatives are its own unknowns): f holds
+  // ModelRows() of them, values ModelTriplets().
+  bool ModelResiduals(const double* x, double* f);
+  bool ModelJacobian(const double* x, double* values);
   void SetFormula(double c0, const std::vector<double>& psi) {
     m_c0 = c0;
     m_psi = psi;
@@ -169,10 +176,10 @@ class Assembly : public NonlinearSystem {
   // Jacobian at Point() copy nothing either.
   double* Point() { return m_run.data(); }
   // Gives back what only the assembly uses (each unknown's column by its
-  // quantity, the set of what the rows read, the rows of the pattern's
-  // entries, which Pattern then makes from the objects' own) and the room
-  // the lists grew into, once a solver has set up on the system; a new
-  // Assemble makes them again.
+  // quantity, the set of what the rows read, the pattern's triplets, which
+  // Pattern then makes from the objects' records and the unknowns' places)
+  // and the room the lists grew into, once a solver has set up on the
+  // system; a new Assemble makes them again.
   void Compact();
 
  private:
@@ -203,8 +210,8 @@ class Assembly : public NonlinearSystem {
   int columnOf(ZQ_VarParam* v);
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);
-  // The row of every triplet, in order (the pattern's rows).
-  std::vector<int> tripletRows() const;
+  // The row and column of every triplet, in order, after Compact.
+  void tripletPattern(std::vector<int>& rows, std::vector<int>& cols) const;
   bool checkSquare();
   bool checkGivenValues();
   bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
@@ -231,6 +238,7 @@ class Assembly : public NonlinearSystem {
   }
   std::vector<State> m_states;
   int m_firstStateRow = 0;
+  int m_firstStateTriplet = 0;
   std::vector<int> m_stateTriplets;  // per state: triplet of der(x), of x (or -1)
   double m_c0 = 0.0;
   std::vector<double> m_psi;
@@ -242,7 +250,8 @@ class Assembly : public NonlinearSystem {
   // Per full entry whether it is on an unknown: those have a triplet each,
   // in the entries' order.
   std::vector<char> m_entryTaken;
-  std::vector<int> m_tripletRows, m_tripletCols;  // the rows until Compact
+  std::vector<int> m_tripletRows, m_tripletCols;  // until Compact
+  int m_triplets = 0;
   std::vector<double> m_entryBuffer;
   // Connection equations of the flowsheet: first - second = 0 per shared
   // variable, after the objects' rows.

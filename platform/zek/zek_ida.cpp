@@ -62,7 +62,7 @@ struct IdaCallbacks {
     a.load(t, yv, N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     bool evaluated = true;
-    if (!evaluate(a, [&] { return (evaluated = a.m_sys.Residuals(a.m_sys.Point(), a.m_f.data())) && a.finite(a.m_f); })) {
+    if (!evaluate(a, [&] { return (evaluated = a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data())) && a.finite(a.m_f); })) {
       int row = -1;
       for (size_t i = 0; evaluated && row < 0 && i < a.m_f.size(); ++i)
         if (!std::isfinite(a.m_f[i])) row = static_cast<int>(i);
@@ -70,7 +70,7 @@ struct IdaCallbacks {
                t, reports);
       return 1;
     }
-    std::copy(a.m_f.begin(), a.m_f.begin() + a.m_n, N_VGetArrayPointer(rr));
+    std::copy(a.m_f.begin(), a.m_f.end(), N_VGetArrayPointer(rr));
     return 0;
   }
 
@@ -89,7 +89,7 @@ struct IdaCallbacks {
       SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
-    if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_sys.Point(), a.m_values.data()) && a.finite(a.m_values); })) {
+    if (!evaluate(a, [&] { return a.m_sys.ModelJacobian(a.m_sys.Point(), a.m_values.data()) && a.finite(a.m_values); })) {
       a.refuse(IdaAdapter::Refusal::NotEvaluated, -1, 0.0, t, reports);
       return 1;
     }
@@ -113,7 +113,7 @@ struct IdaCallbacks {
     const int conditions = a.m_sys.Conditions();
     if (a.m_roots > conditions) {
       // The delays' spans at this point come with its equations.
-      if (!evaluate(a, [&] { return a.m_sys.Residuals(a.m_sys.Point(), a.m_f.data()); })) return 1;
+      if (!evaluate(a, [&] { return a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data()); })) return 1;
       a.m_delays->ArrivalMargins(t, g + conditions, a.m_roots - conditions);
     }
     return 0;
@@ -264,18 +264,21 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   m_place.resize(static_cast<size_t>(columns));
   for (size_t j = 0; j < m_place.size(); ++j)
     m_place[j] = valueOf[j] >= 0 ? valueOf[j] : derivativeOf[j] >= 0 ? kDerivativePlace - derivativeOf[j] : kNoPlace;
-  m_f.assign(static_cast<size_t>(m_sys.Equations()), 0.0);
+  // IDA's residuals are the model rows': the integration formula is its own.
+  m_f.assign(static_cast<size_t>(m_n), 0.0);
 
   // The pattern of dF/dy + c_j dF/dy', fixed for the run.
   std::vector<int> rows, cols;
   m_sys.Pattern(rows, cols);
-  m_values.assign(rows.size(), 0.0);
-  m_slot.assign(rows.size(), -1);
-  m_byCj.assign(rows.size(), 0);
-  m_ofState.assign(rows.size(), 0);
-  m_unknownOf.assign(rows.size(), -1);
+  // The model rows' triplets, all before the formula's.
+  const auto triplets = static_cast<size_t>(m_sys.ModelTriplets());
+  m_values.assign(triplets, 0.0);
+  m_slot.assign(triplets, -1);
+  m_byCj.assign(triplets, 0);
+  m_ofState.assign(triplets, 0);
+  m_unknownOf.assign(triplets, -1);
   std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
-  for (size_t t = 0; t < rows.size(); ++t) {
+  for (size_t t = 0; t < triplets; ++t) {
     if (rows[t] >= m_n) continue;
     const auto c = static_cast<size_t>(cols[t]);
     const int k = valueOf[c] >= 0 ? valueOf[c] : derivativeOf[c];

@@ -135,8 +135,8 @@ class IdaAdapter {
   std::vector<int> m_place;
   static constexpr int kNoPlace = -1, kDerivativePlace = -2;
   std::vector<int> m_stateDerivative;  // IDA unknown -> step column of its derivative, or -1
-  std::vector<double> m_f, m_values;  // step system buffers
-  // The Jacobian in compressed columns: per triplet of the step system its
+  std::vector<double> m_f, m_values;  // the step system's model rows' buffers
+  // The Jacobian in compressed columns: per triplet of the model rows its
   // slot (-1: a formula row, or a fixed variable's derivative) and whether
   // it is a derivative's entry (times c_j).
   std::vector<int> m_colStart, m_rowIndex;  // IDA's matrix takes them as sunindextype

@@ -325,8 +325,8 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
     constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
     for (int iteration = 0; iteration < kIterations; ++iteration) {
       m_map.load(t, yv, ypv);
-      if (!sys.Residuals(sys.Point(), m_map.f.data()) || !finite(m_map.f) ||
-          !sys.Jacobian(sys.Point(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
+      if (!sys.ModelResiduals(sys.Point(), m_map.f.data()) || !finite(m_map.f) ||
+          !sys.ModelJacobian(sys.Point(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
           !matrix.Solve(m_map.f, d))
         return false;
       double sum = 0.0;
@@ -359,8 +359,8 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
     const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), std::fabs(tout - t), 1e-12});
     Matrix step(m_map, m_identity, m_identity, n, span);
     m_map.load(t, yv, ypv);
-    if (sys.Residuals(sys.Point(), m_map.f.data()) && finite(m_map.f) &&
-        sys.Jacobian(sys.Point(), m_map.values.data()) && finite(m_map.values) && step.Factor() &&
+    if (sys.ModelResiduals(sys.Point(), m_map.f.data()) && finite(m_map.f) &&
+        sys.ModelJacobian(sys.Point(), m_map.values.data()) && finite(m_map.values) && step.Factor() &&
         step.Solve(m_map.f, d)) {
       for (int k = 0; k < n; ++k)
         if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) yv[k] += span * d[static_cast<size_t>(k)];
@@ -386,17 +386,17 @@ void IdaStart::Slopes(double t, double tout, const double* yv, double* ypv) {
   Assembly& sys = m_map.sys;
   std::vector<double>& f = m_map.f;
   Matrix matrix(m_map, m_identity, m_identity, n);
-  std::vector<double> along(yv, yv + n), at(static_cast<size_t>(sys.Equations()));
+  std::vector<double> along(yv, yv + n), at;
   const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), 1e-3 * std::fabs(tout - t), 1e-12});
   for (int k = 0; k < n; ++k)
     if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) along[static_cast<size_t>(k)] += span * ypv[k];
   m_map.load(t, yv, ypv);
-  if (!sys.Residuals(sys.Point(), f.data()) || !finite(f) || !sys.Jacobian(sys.Point(), m_map.values.data()) ||
+  if (!sys.ModelResiduals(sys.Point(), f.data()) || !finite(f) || !sys.ModelJacobian(sys.Point(), m_map.values.data()) ||
       !finite(m_map.values) || !matrix.Factor())
     return;
   at = f;
   m_map.load(t + span, along.data(), ypv);
-  const bool moved = sys.Residuals(sys.Point(), f.data()) && finite(f);
+  const bool moved = sys.ModelResiduals(sys.Point(), f.data()) && finite(f);
   // The system's values back at the point.
   m_map.load(t, yv, ypv);
   if (!moved) return;

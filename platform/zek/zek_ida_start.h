@@ -33,15 +33,17 @@ struct IdaStartMap {
   Assembly& sys;
   int n;                                    // IDA's unknowns, one per model row
   const std::vector<int>& stateDerivative;  // IDA unknown -> step column of its derivative, or -1
-  // Per triplet of the step system's Jacobian: its slot in IDA's matrix
+  // Per triplet of the step system's model rows (Assembly::ModelTriplets):
+  // its slot in IDA's matrix
   // (-1: none), its IDA unknown (-1: none), and whether it is an entry of
   // a state's value.
   const std::vector<int>& slot;
   const std::vector<int>& unknownOf;
   const std::vector<char>& ofState;
   const std::vector<int>& rowIndex;  // per slot of IDA's matrix: its row
-  // The step system's residuals and Jacobian values (per triplet); its
-  // unknowns are its point (Assembly::Point).
+  // The step system's model rows' residuals and Jacobian values (per
+  // triplet: Assembly::ModelResiduals, ModelJacobian); its unknowns are its
+  // point (Assembly::Point).
   std::vector<double>& f;
   std::vector<double>& values;
   // The step system's unknowns (its point) from y and y', at time t.
