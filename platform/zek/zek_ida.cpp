@@ -153,15 +153,23 @@ void IdaAdapter::load(double t, const double* yv, const double* ypv) {
 void IdaAdapter::store(double t) { load(t, N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->yp)); }
 
 void IdaAdapter::take() {
-  const std::vector<double> now = m_sys.Values();
+  const double* now = m_sys.Point();
   double* yv = N_VGetArrayPointer(m_s->y);
   double* ypv = N_VGetArrayPointer(m_s->yp);
-  for (int k = 0; k < m_n; ++k) {
-    yv[k] = now[static_cast<size_t>(m_column[static_cast<size_t>(k)])];
-    // An algebraic unknown's y' is IDA's own (0 at the first start).
-    const int d = m_stateDerivative[static_cast<size_t>(k)];
-    if (d >= 0) ypv[k] = now[static_cast<size_t>(d)];
+  // An algebraic unknown's y' is IDA's own (0 at the first start).
+  for (size_t j = 0; j < m_place.size(); ++j) {
+    const int k = m_place[j];
+    if (k >= 0)
+      yv[k] = now[j];
+    else if (k != kNoPlace)
+      ypv[kDerivativePlace - k] = now[j];
   }
+}
+
+int IdaAdapter::columnOf(int k) const {
+  for (size_t j = 0; j < m_place.size(); ++j)
+    if (m_place[j] == k) return static_cast<int>(j);
+  return -1;
 }
 
 void IdaAdapter::refuse(Refusal::Kind kind, int index, double value, double t, size_t reports) {
@@ -179,7 +187,7 @@ std::string IdaAdapter::RefusalNote() const {
     case Refusal::Bound: {
       for (const Bound& b : m_bounds)
         if (b.k == r.index)
-          return m_sys.Unknowns()[static_cast<size_t>(m_column[static_cast<size_t>(b.k)])]->PathName() + " = " +
+          return m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))]->PathName() + " = " +
                  ShownNumber(r.value) + " left its bounds [" + ShownNumber(b.lower) + ", " + ShownNumber(b.upper) +
                  "]" + at;
       return "";
@@ -241,14 +249,14 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
   for (const auto& st : states)
     if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
-  m_column.clear();
-  m_column.reserve(static_cast<size_t>(columns));
+  std::vector<int> column;  // IDA unknown -> step column
+  column.reserve(static_cast<size_t>(columns));
   for (int j = 0; j < columns; ++j)
     if (!isDerivative[static_cast<size_t>(j)]) {
-      valueOf[static_cast<size_t>(j)] = static_cast<int>(m_column.size());
-      m_column.push_back(j);
+      valueOf[static_cast<size_t>(j)] = static_cast<int>(column.size());
+      column.push_back(j);
     }
-  m_n = static_cast<int>(m_column.size());
+  m_n = static_cast<int>(column.size());
   if (m_n != m_sys.ModelRows()) {
     error = "the integration system has " + std::to_string(m_sys.ModelRows()) + " equations for " +
             std::to_string(m_n) + " unknowns";
@@ -323,7 +331,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   bool constrained = false;
   for (int k = 0; k < m_n; ++k) {
     idv[k] = m_stateDerivative[static_cast<size_t>(k)] >= 0 ? 1.0 : 0.0;
-    const int j = m_column[static_cast<size_t>(k)];
+    const int j = column[static_cast<size_t>(k)];
     const double lower = m_sys.Lower(j), upper = m_sys.Upper(j);
     const bool hasLower = lower > -kNoBound, hasUpper = upper < kNoBound;
     // A sign is all there is: IDA keeps to it.
@@ -342,7 +350,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   double* av = N_VGetArrayPointer(s.absTol);
   const double* yv = N_VGetArrayPointer(s.y);
   for (int k = 0; k < m_n; ++k)
-    av[k] = m_set.absTol * std::max(m_sys.Scale(m_column[static_cast<size_t>(k)]), std::fabs(yv[k]));
+    av[k] = m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
   m_rootN = std::sqrt(static_cast<double>(m_n));
   for (Bound& b : m_bounds) {
     b.slack = m_rootN * av[b.k];
@@ -392,11 +400,17 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     updateRoots();
   }
   if (!ok) error = "IDA: " + m_lastError;
-  // IDA keeps copies of the kinds of unknown and of their signs.
+  // IDA keeps copies of the kinds of unknown, of their signs and of their
+  // tolerances (which only the partial start of a structure of higher
+  // index reads again).
   if (ok) {
     N_VDestroy(s.id);
     N_VDestroy(s.constraints);
     s.id = s.constraints = nullptr;
+    if (m_indexOne) {
+      N_VDestroy(s.absTol);
+      s.absTol = nullptr;
+    }
   }
   return ok;
 }
@@ -480,7 +494,7 @@ std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed) cons
       held[static_cast<size_t>(k)] = 1;
   }
   for (int k = 0; k < m_n; ++k)
-    if (held[static_cast<size_t>(k)]) states.push_back(m_sys.UnknownName(m_column[static_cast<size_t>(k)]));
+    if (held[static_cast<size_t>(k)]) states.push_back(m_sys.UnknownName(columnOf(k)));
   const int most = *std::max_element(times.begin(), times.end());
   std::string note = "the equations are " +
                      (index > 0 ? "of index " + std::to_string(index) : std::string("of an index past their unknowns")) +

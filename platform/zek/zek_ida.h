@@ -128,13 +128,14 @@ class IdaAdapter {
   } m_refusal;
   void refuse(Refusal::Kind kind, int index, double value, double t, size_t diagnostics);
   int m_n = 0;
-  std::vector<int> m_column;           // IDA unknown -> step system column
   // Step column -> where load takes its value from: k >= 0, y of IDA
   // unknown k; kDerivativePlace - k, y' of IDA unknown k (a state's
   // derivative); kNoPlace, nowhere (the derivative of a fixed variable, 0).
   std::vector<int> m_place;
   static constexpr int kNoPlace = -1, kDerivativePlace = -2;
   std::vector<int> m_stateDerivative;  // IDA unknown -> step column of its derivative, or -1
+  // The step column of IDA unknown k's value (a search: for messages).
+  int columnOf(int k) const;
   std::vector<double> m_f, m_values;  // the step system's model rows' buffers
   // The Jacobian in compressed columns: per triplet of the model rows its
   // slot (-1: a formula row, or a fixed variable's derivative) and whether
