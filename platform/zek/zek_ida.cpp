@@ -284,7 +284,6 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   m_slot.assign(triplets, -1);
   m_byCj.assign(triplets, 0);
   m_ofState.assign(triplets, 0);
-  m_unknownOf.assign(triplets, -1);
   std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
   for (size_t t = 0; t < triplets; ++t) {
     if (rows[t] >= m_n) continue;
@@ -294,7 +293,6 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     m_byCj[t] = valueOf[c] < 0;
     m_ofState[t] = valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
     entries.emplace_back(k, rows[t], t);
-    m_unknownOf[t] = k;
   }
   std::sort(entries.begin(), entries.end());
   m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
@@ -311,7 +309,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   }
   for (int k = 0; k < m_n; ++k) m_colStart[static_cast<size_t>(k) + 1] += m_colStart[static_cast<size_t>(k)];
   m_start = std::make_unique<IdaStart>(IdaStartMap{
-      m_sys, m_n, m_stateDerivative, m_slot, m_unknownOf, m_ofState, m_rowIndex, m_f, m_values,
+      m_sys, m_n, m_stateDerivative, m_slot, m_ofState, m_colStart, m_rowIndex, m_f, m_values,
       [this](double t, const double* y, const double* yp) { load(t, y, yp); }});
   m_indexOne = m_start->Analyse();
   m_s = new Sundials;
@@ -488,7 +486,7 @@ std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed) cons
   std::vector<char> held(static_cast<size_t>(m_n), 0);
   for (size_t t = 0; t < m_slot.size(); ++t) {
     if (m_slot[t] < 0) continue;
-    const int k = m_unknownOf[t];
+    const int k = static_cast<int>(std::upper_bound(m_colStart.begin(), m_colStart.end(), m_slot[t]) - m_colStart.begin()) - 1;
     if (times[static_cast<size_t>(m_rowIndex[static_cast<size_t>(m_slot[t])])] > 0 &&
         m_stateDerivative[static_cast<size_t>(k)] >= 0)
       held[static_cast<size_t>(k)] = 1;

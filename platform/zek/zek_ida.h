@@ -137,12 +137,12 @@ class IdaAdapter {
   // The step column of IDA unknown k's value (a search: for messages).
   int columnOf(int k) const;
   std::vector<double> m_f, m_values;  // the step system's model rows' buffers
-  // The Jacobian in compressed columns: per triplet of the model rows its
-  // slot (-1: a formula row, or a fixed variable's derivative) and whether
-  // it is a derivative's entry (times c_j).
+  // The Jacobian in compressed columns (a slot's IDA unknown is the column
+  // it lies in): per triplet of the model rows its slot (-1: a fixed
+  // variable's derivative) and whether it is a derivative's entry (times
+  // c_j).
   std::vector<int> m_colStart, m_rowIndex;  // IDA's matrix takes them as sunindextype
   std::vector<int> m_slot;
-  std::vector<int> m_unknownOf;  // per triplet: its IDA unknown, or -1
   std::vector<char> m_byCj;
   // Whether it is an entry of a state's value.  IDACalcIC solves for the
   // algebraic unknowns and the states' derivatives with the states held:

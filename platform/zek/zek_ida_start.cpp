@@ -34,7 +34,7 @@ class IdaStart::Matrix {
     std::vector<std::tuple<int, int, size_t>> entries;  // column, row, triplet
     for (size_t t3 = 0; t3 < a.slot.size(); ++t3) {
       if (a.slot[t3] < 0 || (a.ofState[t3] && h == 0.0)) continue;
-      const int k = columnTo[static_cast<size_t>(a.unknownOf[t3])];
+      const int k = columnTo[static_cast<size_t>(a.UnknownOf(a.slot[t3]))];
       const int r = rowTo[static_cast<size_t>(a.rowIndex[static_cast<size_t>(a.slot[t3])])];
       if (k >= 0 && r >= 0) entries.emplace_back(k, r, t3);
     }
@@ -98,7 +98,6 @@ bool IdaStart::Analyse() {
   const int n = m_map.n;
   const std::vector<int>& slot = m_map.slot;
   const std::vector<char>& ofState = m_map.ofState;
-  const std::vector<int>& unknownOf = m_map.unknownOf;
   // The row of a triplet that has a slot.
   auto rowOf = [&](size_t t) { return static_cast<int>(m_map.rowIndex[static_cast<size_t>(slot[t])]); };
   // The pattern of the consistent start: an algebraic unknown's column of
@@ -106,7 +105,7 @@ bool IdaStart::Analyse() {
   std::vector<std::vector<int>> byColumn(static_cast<size_t>(n));
   for (size_t t = 0; t < slot.size(); ++t) {
     if (slot[t] < 0 || ofState[t]) continue;
-    byColumn[static_cast<size_t>(unknownOf[t])].push_back(rowOf(t));
+    byColumn[static_cast<size_t>(m_map.UnknownOf(slot[t]))].push_back(rowOf(t));
   }
   std::vector<int> ap(1, 0), ai;
   for (const auto& rowsOf : byColumn) {
@@ -148,7 +147,7 @@ bool IdaStart::Analyse() {
       readsState[row] = 1;
       continue;
     }
-    ofRow[row].push_back(unknownOf[t]);
+    ofRow[row].push_back(m_map.UnknownOf(slot[t]));
   }
   std::vector<int> columnMatch(static_cast<size_t>(n), -1);
   for (int i = 0; i < n; ++i)
@@ -213,7 +212,7 @@ void IdaStart::structuralIndex(const std::vector<int>& match) {
   for (size_t t = 0; t < m_map.slot.size(); ++t) {
     if (m_map.slot[t] < 0) continue;
     const int row = static_cast<int>(m_map.rowIndex[static_cast<size_t>(m_map.slot[t])]);
-    const int k = m_map.unknownOf[t];
+    const int k = m_map.UnknownOf(m_map.slot[t]);
     const bool state = m_map.stateDerivative[static_cast<size_t>(k)] >= 0;
     // A state's entry is of its value or of its derivative.
     const int d = state && !m_map.ofState[t] ? 1 : 0;
