@@ -275,7 +275,10 @@ bool Assembly::Assemble() {
     cells.push_back(d ? &d->m_value : &AsReal(v)->m_value);
   }
   m_run.Hold(cells);
-  m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
+  // One object's entries at a time.
+  int mostEntries = 0;
+  for (const Object& o : m_objects) mostEntries = std::max(mostEntries, o.entries);
+  m_entryBuffer.assign(static_cast<size_t>(mostEntries), 0.0);
   m_rowObject.assign(static_cast<size_t>(m_firstLinkRow), -1);
   for (size_t k = 0; k < m_objects.size(); ++k)
     for (int r = 0; r < m_objects[k].rows; ++r) m_rowObject[m_objects[k].firstRow + r] = static_cast<int>(k);
@@ -757,13 +760,21 @@ bool Assembly::objectResiduals(const Object& o, double* f) {
   return false;
 }
 
-bool Assembly::objectJacobian(const Object& o) {
+bool Assembly::objectJacobian(const Object& o, double* values) {
+  // The object's entries into the buffer from its start, those on
+  // unknowns on to their triplets.
   BeginDelayObject(o.model, &m_fs);
-  const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
+  const int end = o.model->Jacobian(m_entryBuffer.data(), 0, 0);
   BeginDelayObject(nullptr, &m_fs);
-  if (end == o.firstEntry + o.entries) return true;
-  addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end), MessageLevel::Error);
-  return false;
+  if (end != o.entries) {
+    addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end < 0 ? end : o.firstEntry + end),
+                  MessageLevel::Error);
+    return false;
+  }
+  const char* taken = m_entryTaken.data() + o.firstEntry;
+  for (int k = 0, t = o.firstTriplet; k < o.entries; ++k)
+    if (taken[k]) values[t++] = m_entryBuffer[static_cast<size_t>(k)];
+  return true;
 }
 
 // A connection's row: its first end less its second.
@@ -804,9 +815,7 @@ void PairEntries(const std::vector<int>& triplets, double second, double* values
 bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
   for (const auto& o : m_objects)
-    if (!objectJacobian(o)) return false;
-  for (size_t k = 0, t = 0; k < m_entryTaken.size(); ++k)
-    if (m_entryTaken[k]) values[t++] = m_entryBuffer[k];
+    if (!objectJacobian(o, values)) return false;
   PairEntries(m_linkTriplets, -1.0, values);
   return true;
 }
@@ -849,12 +858,8 @@ bool Assembly::PartResiduals(const int* rows, int count, double* f) {
 
 bool Assembly::PartJacobian(const int* rows, int count, double* values) {
   partObjects(rows, count);
-  for (int k : m_part) {
-    const Object& o = m_objects[static_cast<size_t>(k)];
-    if (!objectJacobian(o)) return false;
-    for (int e = o.firstEntry, t = o.firstTriplet; e < o.firstEntry + o.entries; ++e)
-      if (m_entryTaken[static_cast<size_t>(e)]) values[t++] = m_entryBuffer[static_cast<size_t>(e)];
-  }
+  for (int k : m_part)
+    if (!objectJacobian(m_objects[static_cast<size_t>(k)], values)) return false;
   for (int k = 0; k < count; ++k) {
     const int row = rows[k];
     if (row < m_firstLinkRow) continue;

@@ -192,10 +192,10 @@ class Assembly : public NonlinearSystem {
     int firstTriplet;  // of its first entry on an unknown
   };
   bool isUnknown(ZQ_VarParam* v) const;
-  // One object's residuals or Jacobian entries; false with a diagnostic
-  // where it did not write what it holds.
+  // One object's residuals, or its Jacobian entries on unknowns at their
+  // triplets; false with a diagnostic where it did not write what it holds.
   bool objectResiduals(const Object& o, double* f);
-  bool objectJacobian(const Object& o);
+  bool objectJacobian(const Object& o, double* values);
   void setValue(int column, double x) { m_run.data()[column] = x; }
   // The value of one side of a connection or formula row: the point's
   // where it is an unknown, else the quantity's own.
@@ -252,7 +252,7 @@ class Assembly : public NonlinearSystem {
   std::vector<char> m_entryTaken;
   std::vector<int> m_tripletRows, m_tripletCols;  // until Compact
   int m_triplets = 0;
-  std::vector<double> m_entryBuffer;
+  std::vector<double> m_entryBuffer;  // the entries of the largest object
   // Connection equations of the flowsheet: first - second = 0 per shared
   // variable, after the objects' rows.
   std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_links;
