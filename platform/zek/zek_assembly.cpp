@@ -25,6 +25,11 @@ ZQ_Derivative* AsDerivative(ZQ_VarParam* v) {
 ZQ_REALVARIABLE* AsReal(ZQ_VarParam* v) {
   return v != nullptr && v->Kind() == ZQ_Kind::RealVariable ? static_cast<ZQ_REALVARIABLE*>(v) : nullptr;
 }
+// The real variable behind an unknown: a derivative's own.
+const ZQ_REALVARIABLE* RealOf(ZQ_VarParam* v) {
+  auto* d = AsDerivative(v);
+  return AsReal(d ? &d->Of() : v);
+}
 }  // namespace
 
 bool Assembly::isUnknown(ZQ_VarParam* v) const {
@@ -45,14 +50,62 @@ int Assembly::addTriplet(int row, int col) {
   if (col < 0) return -1;
   m_tripletRows.push_back(row);
   m_tripletCols.push_back(col);
-  return static_cast<int>(m_tripletRows.size()) - 1;
+  return m_triplets++;
+}
+
+void Assembly::tripletPattern(std::vector<int>& rows, std::vector<int>& cols) const {
+  rows.clear();
+  cols.clear();
+  rows.reserve(static_cast<size_t>(m_triplets));
+  cols.reserve(static_cast<size_t>(m_triplets));
+  // An unknown's value lives at its column of the point, unless a solve
+  // since has taken it over (a start's solve within a run): then by name.
+  const double* point = m_run.data();
+  std::unordered_map<const ZQ_VarParam*, int> byQuantity;
+  auto column = [&](ZQ_VarParam* v) {
+    auto* d = AsDerivative(v);
+    const double* at = (d ? d->m_value : AsReal(v)->m_value).at();
+    if (std::less_equal<const double*>()(point, at) && std::less<const double*>()(at, point + m_run.size()))
+      return static_cast<int>(at - point);
+    if (byQuantity.empty())
+      for (size_t j = 0; j < m_unknowns.size(); ++j) byQuantity.emplace(m_unknowns[j], static_cast<int>(j));
+    return byQuantity.at(v);
+  };
+  for (const Object& o : m_objects) {
+    const auto& nonZeros = o.model->EquationRecord().nonZeros;
+    for (int k = 0; k < o.entries; ++k)
+      if (m_entryTaken[static_cast<size_t>(o.firstEntry + k)]) {
+        rows.push_back(o.firstRow + nonZeros[k].equation);
+        cols.push_back(column(nonZeros[k].var));
+      }
+  }
+  // Connection and formula rows: a pair of entries each.
+  for (size_t k = 0; k < m_linkTriplets.size(); ++k)
+    if (m_linkTriplets[k] >= 0) {
+      rows.push_back(m_firstLinkRow + static_cast<int>(k / 2));
+      cols.push_back(m_linkColumns[k]);
+    }
+  for (size_t k = 0; k < m_stateTriplets.size(); ++k)
+    if (m_stateTriplets[k] >= 0) {
+      const State& st = m_states[k / 2];
+      rows.push_back(m_firstStateRow + static_cast<int>(k / 2));
+      cols.push_back(k % 2 == 0 ? st.derivativeColumn : st.valueColumn);
+    }
+}
+
+bool Assembly::ReadsGiven(ZQ_VarParam* v) const {
+  if (!m_read.empty()) return m_read.count(v) != 0;
+  return std::find(m_readInOrder.begin(), m_readInOrder.end(), v) != m_readInOrder.end();
 }
 
 void Assembly::Compact() {
   std::unordered_map<ZQ_VarParam*, int>().swap(m_column);
-  for (auto* v : {&m_rowObject, &m_entryTriplet, &m_tripletRows, &m_tripletCols, &m_stateTriplets, &m_linkTriplets,
-                  &m_linkColumns})
+  std::unordered_set<ZQ_VarParam*>().swap(m_read);
+  std::vector<int>().swap(m_tripletRows);
+  std::vector<int>().swap(m_tripletCols);
+  for (auto* v : {&m_rowObject, &m_stateTriplets, &m_linkTriplets, &m_linkColumns})
     v->shrink_to_fit();
+  m_entryTaken.shrink_to_fit();
   m_unknowns.shrink_to_fit();
   m_readInOrder.shrink_to_fit();
   m_states.shrink_to_fit();
@@ -92,9 +145,10 @@ bool Assembly::Assemble() {
   m_error.clear();
   m_objects.clear();
   m_unknowns.clear();
-  m_entryTriplet.clear();
+  m_entryTaken.clear();
   m_tripletRows.clear();
   m_tripletCols.clear();
+  m_triplets = 0;
   m_branchSignature.clear();
   m_ownOutputs.clear();
   m_rows = m_entries = 0;
@@ -118,6 +172,7 @@ bool Assembly::Assemble() {
 
   std::unordered_set<ZQ_Variable*> isState;
   std::vector<char> owned;
+  std::vector<int> entryTriplet;  // of one object's entries, -1 where none
   for (ZQ_Container* c : containers) {
     auto* model = dynamic_cast<ZQ_ModelType*>(c);
     if (model == nullptr) continue;
@@ -146,20 +201,23 @@ bool Assembly::Assemble() {
           return false;
         }
       }
-    m_objects.push_back({model, m_rows, prep.equations, m_entries, prep.nonZeros});
+    m_objects.push_back(
+        {model, m_rows, prep.equations, m_entries, prep.nonZeros, m_triplets});
+    entryTriplet.clear();
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
       if (auto* d = AsDerivative(n.var); d != nullptr && isState.insert(&d->Of()).second)
         m_states.push_back({&d->Of(), -1, -1});
       const int col = n.var != nullptr ? columnOf(n.var) : -1;
       if (col < 0 && n.var != nullptr) markRead(n.var);
-      m_entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
+      entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
+      m_entryTaken.push_back(entryTriplet.back() >= 0);
     }
     for (const auto& e : r.equations) {
       if (!e.procedure) continue;
       int own = -1, unknownEntries = 0;
       for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k) {
-        const int t = m_entryTriplet[static_cast<size_t>(m_entries + k)];
+        const int t = entryTriplet[static_cast<size_t>(k)];
         if (t >= 0) own = t, ++unknownEntries;
       }
       if (unknownEntries == 1) m_ownOutputs.push_back({m_rows + e.index, m_tripletCols[own], own});
@@ -192,8 +250,10 @@ bool Assembly::Assemble() {
   for (const auto& [target, source] : m_fs.JoinedVariables()) link(target, source, nullptr, nullptr);
   // The integration formula, a row per state.
   m_firstStateRow = m_rows;
+  m_firstStateTriplet = m_triplets;
   for (State& st : m_states) {
-    markRead(st.variable);
+    // A state that is an unknown is no given value of the rows.
+    if (!isUnknown(st.variable)) markRead(st.variable);
     const auto d = m_column.find(&st.variable->DERIVATIVE());
     st.derivativeColumn = d == m_column.end() ? -1 : d->second;
     const auto x = m_column.find(st.variable);
@@ -207,22 +267,18 @@ bool Assembly::Assemble() {
     for (int col : {st.derivativeColumn, st.valueColumn}) m_stateTriplets.push_back(addTriplet(row, col));
   }
   m_psi.assign(m_states.size(), 0.0);
-  // Per unknown the real variable behind it (a derivative's own), for the
-  // scales and bounds the solver asks for at every solve.
-  m_realOf.clear();
-  m_isDerivative.clear();
   std::vector<ValueCell*> cells;
   cells.reserve(m_unknowns.size());
   for (ZQ_VarParam* v : m_unknowns) {
     auto* d = AsDerivative(v);
-    m_isDerivative.push_back(d != nullptr);
-    m_realOf.push_back(AsReal(d ? &d->Of() : v));
     // Only real variables and derivatives are unknowns (isUnknown).
     cells.push_back(d ? &d->m_value : &AsReal(v)->m_value);
   }
   m_run.Hold(cells);
-  m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
-  m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
+  // One object's entries at a time.
+  int mostEntries = 0;
+  for (const Object& o : m_objects) mostEntries = std::max(mostEntries, o.entries);
+  m_entryBuffer.assign(static_cast<size_t>(mostEntries), 0.0);
   m_rowObject.assign(static_cast<size_t>(m_firstLinkRow), -1);
   for (size_t k = 0; k < m_objects.size(); ++k)
     for (int r = 0; r < m_objects[k].rows; ++r) m_rowObject[m_objects[k].firstRow + r] = static_cast<int>(k);
@@ -642,7 +698,7 @@ std::string Assembly::initialConditionReport(const Singularity& parts) const {
       rates.push_back(st.variable->PathName());
   }
   for (int c : parts.underCols)
-    if (!stateColumn[c] && !m_isDerivative[c]) values.push_back(UnknownName(c));
+    if (!stateColumn[c] && AsDerivative(m_unknowns[c]) == nullptr) values.push_back(UnknownName(c));
   auto line = [](const std::vector<std::string>& names) { return Listed(names, kChoicesListed, " "); };
   if (!values.empty()) out += "; give an initial value (specification 2) to one of:" + line(values);
   if (!rates.empty())
@@ -675,8 +731,12 @@ std::string Assembly::linkName(size_t k) const {
 }
 
 void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {
-  rows = m_tripletRows;
-  cols = m_tripletCols;
+  if (m_tripletCols.size() == static_cast<size_t>(m_triplets)) {
+    rows = m_tripletRows;
+    cols = m_tripletCols;
+  } else {
+    tripletPattern(rows, cols);
+  }
 }
 
 void Assembly::SetValues(const double* x) {
@@ -700,13 +760,21 @@ bool Assembly::objectResiduals(const Object& o, double* f) {
   return false;
 }
 
-bool Assembly::objectJacobian(const Object& o) {
+bool Assembly::objectJacobian(const Object& o, double* values) {
+  // The object's entries into the buffer from its start, those on
+  // unknowns on to their triplets.
   BeginDelayObject(o.model, &m_fs);
-  const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
+  const int end = o.model->Jacobian(m_entryBuffer.data(), 0, 0);
   BeginDelayObject(nullptr, &m_fs);
-  if (end == o.firstEntry + o.entries) return true;
-  addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end), MessageLevel::Error);
-  return false;
+  if (end != o.entries) {
+    addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end < 0 ? end : o.firstEntry + end),
+                  MessageLevel::Error);
+    return false;
+  }
+  const char* taken = m_entryTaken.data() + o.firstEntry;
+  for (int k = 0, t = o.firstTriplet; k < o.entries; ++k)
+    if (taken[k]) values[t++] = m_entryBuffer[static_cast<size_t>(k)];
+  return true;
 }
 
 // A connection's row: its first end less its second.
@@ -721,29 +789,40 @@ double Assembly::formulaResidual(size_t k) const {
   return valueAt(st.derivativeColumn, v.DERIVATIVE()) - m_c0 * valueAt(st.valueColumn, v) - m_psi[k];
 }
 
-bool Assembly::Residuals(const double* x, double* f) {
+bool Assembly::ModelResiduals(const double* x, double* f) {
   SetValues(x);
   for (const auto& o : m_objects)
     if (!objectResiduals(o, f)) return false;
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
+  return true;
+}
+
+bool Assembly::Residuals(const double* x, double* f) {
+  if (!ModelResiduals(x, f)) return false;
   if (m_phase == Phase::Step)
     for (size_t k = 0; k < m_states.size(); ++k) f[m_firstStateRow + static_cast<int>(k)] = formulaResidual(k);
   return true;
 }
 
-bool Assembly::Jacobian(const double* x, double* values) {
+namespace {
+// Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
+void PairEntries(const std::vector<int>& triplets, double second, double* values) {
+  for (size_t k = 0; k < triplets.size(); ++k)
+    if (triplets[k] >= 0) values[triplets[k]] = k % 2 == 0 ? 1.0 : second;
+}
+}  // namespace
+
+bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
   for (const auto& o : m_objects)
-    if (!objectJacobian(o)) return false;
-  for (size_t k = 0; k < m_entryTriplet.size(); ++k)
-    if (m_entryTriplet[k] >= 0) values[m_entryTriplet[k]] = m_entryBuffer[k];
-  // Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
-  auto pairs = [values](const std::vector<int>& triplets, double second) {
-    for (size_t k = 0; k < triplets.size(); ++k)
-      if (triplets[k] >= 0) values[triplets[k]] = k % 2 == 0 ? 1.0 : second;
-  };
-  pairs(m_linkTriplets, -1.0);
-  pairs(m_stateTriplets, -m_c0);
+    if (!objectJacobian(o, values)) return false;
+  PairEntries(m_linkTriplets, -1.0, values);
+  return true;
+}
+
+bool Assembly::Jacobian(const double* x, double* values) {
+  if (!ModelJacobian(x, values)) return false;
+  PairEntries(m_stateTriplets, -m_c0, values);
   return true;
 }
 
@@ -779,13 +858,8 @@ bool Assembly::PartResiduals(const int* rows, int count, double* f) {
 
 bool Assembly::PartJacobian(const int* rows, int count, double* values) {
   partObjects(rows, count);
-  for (int k : m_part) {
-    const Object& o = m_objects[static_cast<size_t>(k)];
-    if (!objectJacobian(o)) return false;
-    for (int e = o.firstEntry; e < o.firstEntry + o.entries; ++e)
-      if (const int t = m_entryTriplet[static_cast<size_t>(e)]; t >= 0)
-        values[t] = m_entryBuffer[static_cast<size_t>(e)];
-  }
+  for (int k : m_part)
+    if (!objectJacobian(m_objects[static_cast<size_t>(k)], values)) return false;
   for (int k = 0; k < count; ++k) {
     const int row = rows[k];
     if (row < m_firstLinkRow) continue;
@@ -808,7 +882,7 @@ Assembly::Evaluations Assembly::SettleOwnOutputs(std::vector<double>& x) {
   bool unmet = false;
   for (const OwnOutput& o : m_ownOutputs) unmet = unmet || f[o.row] != 0.0;
   if (!unmet) return done;
-  std::vector<double> values(m_tripletRows.size());
+  std::vector<double> values(static_cast<size_t>(m_triplets));
   ++done.jacobians;
   if (!Jacobian(x.data(), values.data())) return done;
   for (const OwnOutput& o : m_ownOutputs) {
@@ -887,14 +961,17 @@ std::string Assembly::UnknownName(int j) const { return QuantityName(m_unknowns[
 std::string Assembly::EquationName(int i) const { return describeRow(i); }
 
 double Assembly::Scale(int j) const {
-  const ZQ_REALVARIABLE* v = m_realOf[j];
+  const ZQ_REALVARIABLE* v = RealOf(m_unknowns[j]);
   return v && v->m_scale > 0.0 ? v->m_scale : 1.0;
 }
+// A derivative has no bounds of its own.
 double Assembly::Lower(int j) const {
-  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->Floor() : -HUGE_VAL;
+  ZQ_REALVARIABLE* v = AsReal(m_unknowns[j]);
+  return v ? v->Floor() : -HUGE_VAL;
 }
 double Assembly::Upper(int j) const {
-  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->m_upper : HUGE_VAL;
+  ZQ_REALVARIABLE* v = AsReal(m_unknowns[j]);
+  return v ? v->m_upper : HUGE_VAL;
 }
 
 bool Assembly::Precall() {

@@ -132,6 +132,13 @@ class Assembly : public NonlinearSystem {
   // The rows of the model equations and connections: all but the
   // integration formula's (all rows outside the step phase).
   int ModelRows() const { return m_firstStateRow; }
+  // The triplets of those rows, all before the integration formula's.
+  int ModelTriplets() const { return m_firstStateTriplet; }
+  // Residuals and Jacobian entries of those rows alone, for a solver that
+  // integrates by itself (the derivatives are its own unknowns): f holds
+  // ModelRows() of them, values ModelTriplets().
+  bool ModelResiduals(const double* x, double* f);
+  bool ModelJacobian(const double* x, double* values);
   void SetFormula(double c0, const std::vector<double>& psi) {
     m_c0 = c0;
     m_psi = psi;
@@ -154,7 +161,7 @@ class Assembly : public NonlinearSystem {
   Evaluations SettleOwnOutputs(std::vector<double>& x);
   const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
   // Whether the rows read `v` as a given value (fixed, or held).
-  bool ReadsGiven(ZQ_VarParam* v) const { return m_read.count(v) != 0; }
+  bool ReadsGiven(ZQ_VarParam* v) const;
   // What the rows read besides unknowns, in the order they first read it.
   const std::vector<ZQ_VarParam*>& ReadValues() const { return m_readInOrder; }
   // The given variables (fixed, or held at a run's start) that `row` reads,
@@ -169,8 +176,10 @@ class Assembly : public NonlinearSystem {
   // Jacobian at Point() copy nothing either.
   double* Point() { return m_run.data(); }
   // Gives back what only the assembly uses (each unknown's column by its
-  // quantity) and the room the lists grew into, once a solver has set up
-  // on the system; a new Assemble makes them again.
+  // quantity, the set of what the rows read, the pattern's triplets, which
+  // Pattern then makes from the objects' records and the unknowns' places)
+  // and the room the lists grew into, once a solver has set up on the
+  // system; a new Assemble makes them again.
   void Compact();
 
  private:
@@ -180,12 +189,13 @@ class Assembly : public NonlinearSystem {
     int rows;
     int firstEntry;  // position in the full entry vector
     int entries;
+    int firstTriplet;  // of its first entry on an unknown
   };
   bool isUnknown(ZQ_VarParam* v) const;
-  // One object's residuals or Jacobian entries; false with a diagnostic
-  // where it did not write what it holds.
+  // One object's residuals, or its Jacobian entries on unknowns at their
+  // triplets; false with a diagnostic where it did not write what it holds.
   bool objectResiduals(const Object& o, double* f);
-  bool objectJacobian(const Object& o);
+  bool objectJacobian(const Object& o, double* values);
   void setValue(int column, double x) { m_run.data()[column] = x; }
   // The value of one side of a connection or formula row: the point's
   // where it is an unknown, else the quantity's own.
@@ -200,6 +210,8 @@ class Assembly : public NonlinearSystem {
   int columnOf(ZQ_VarParam* v);
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);
+  // The row and column of every triplet, in order, after Compact.
+  void tripletPattern(std::vector<int>& rows, std::vector<int>& cols) const;
   bool checkSquare();
   bool checkGivenValues();
   bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
@@ -217,7 +229,8 @@ class Assembly : public NonlinearSystem {
   Phase m_phase;
   std::unordered_map<ZQ_VarParam*, int> m_column;
   // What the rows read besides unknowns (given variables, parameters, a
-  // steady state's derivatives), and the variables whose derivative occurs.
+  // steady state's derivatives), and the given variables whose derivative
+  // occurs; the set only while the system is assembled (Compact).
   std::unordered_set<ZQ_VarParam*> m_read;
   std::vector<ZQ_VarParam*> m_readInOrder;  // the same, in the order the rows first read them
   void markRead(ZQ_VarParam* v) {
@@ -225,19 +238,21 @@ class Assembly : public NonlinearSystem {
   }
   std::vector<State> m_states;
   int m_firstStateRow = 0;
+  int m_firstStateTriplet = 0;
   std::vector<int> m_stateTriplets;  // per state: triplet of der(x), of x (or -1)
   double m_c0 = 0.0;
   std::vector<double> m_psi;
-  std::vector<ZQ_REALVARIABLE*> m_realOf;
-  std::vector<char> m_isDerivative;
   std::vector<Object> m_objects;
   std::vector<ZQ_VarParam*> m_unknowns;
   // The unknowns' values, held in one array from the assembly on for as
   // long as the system lives (zek_values.h).
   ValueRun m_run;
-  std::vector<int> m_entryTriplet;  // full entry -> triplet or -1
-  std::vector<int> m_tripletRows, m_tripletCols;
-  std::vector<double> m_residualBuffer, m_entryBuffer;
+  // Per full entry whether it is on an unknown: those have a triplet each,
+  // in the entries' order.
+  std::vector<char> m_entryTaken;
+  std::vector<int> m_tripletRows, m_tripletCols;  // until Compact
+  int m_triplets = 0;
+  std::vector<double> m_entryBuffer;  // the entries of the largest object
   // Connection equations of the flowsheet: first - second = 0 per shared
   // variable, after the objects' rows.
   std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_links;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <unordered_set>
 
 #include "zek_equations.h"
 #include "zek_record.h"
@@ -918,25 +920,54 @@ std::string Flowsheet::unresolvedLinks() {
   return out;
 }
 
+namespace {
+// Each path of a standing condition's text, in order.
+template <class Each>
+void ForEachPath(const std::string& paths, Each each) {
+  for (size_t at = 0; at < paths.size();) {
+    const size_t end = paths.find('\0', at);
+    each(std::string_view(paths).substr(at, end - at));
+    at = end + 1;
+  }
+}
+}  // namespace
+
 void Flowsheet::ReportGrouped(const std::string& condition, const std::vector<std::string>& paths,
                               MessageLevel level) {
-  std::vector<std::string> before;
+  std::string before;
   if (auto standing = m_standing.find(condition); standing != m_standing.end()) {
-    before = std::move(standing->second);
+    before = std::move(standing->second.paths);
     m_standing.erase(standing);
   }
   if (paths.empty()) return;
-  const std::set<std::string> met(before.begin(), before.end());
-  const bool news =
-      std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return met.count(p) == 0; });
-  m_standing.emplace(condition, paths);
+  bool news = true;
+  {
+    std::unordered_set<std::string_view> met;
+    ForEachPath(before, [&](std::string_view p) { met.insert(p); });
+    news = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return met.count(p) == 0; });
+  }
+  Standing now;
+  size_t length = 0;
+  for (const std::string& p : paths) length += p.size() + 1;
+  now.paths.reserve(length);
+  for (const std::string& p : paths) {
+    now.paths += p;
+    now.paths += '\0';
+  }
+  m_standing.emplace(condition, std::move(now));
   if (news) addDiagnostic(GroupedReport(condition, paths, "Flowsheet::ReportedPaths(\"" + condition + "\")"), level);
 }
 
 const std::vector<std::string>& Flowsheet::ReportedPaths(const std::string& condition) const {
   static const std::vector<std::string> none;
   const auto standing = m_standing.find(condition);
-  return standing == m_standing.end() ? none : standing->second;
+  if (standing == m_standing.end()) return none;
+  Standing& s = standing->second;
+  if (!s.isListed) {
+    ForEachPath(s.paths, [&](std::string_view p) { s.listed.emplace_back(p); });
+    s.isListed = true;
+  }
+  return s.listed;
 }
 
 void Flowsheet::reportBuildConditions(const std::vector<GatheredCondition>& met) {

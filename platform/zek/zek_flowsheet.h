@@ -242,10 +242,16 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);
   int m_builds = 0;
   bool m_dirty = true;
-  // Conditions as last reported, with the paths that meet them; and those
-  // of them the last build found (they end with the build that no longer
-  // finds them).
-  std::map<std::string, std::vector<std::string>> m_standing;
+  // Conditions as last reported, with the paths that meet them (each
+  // ended by a '\0', in one text; as a list only once ReportedPaths asks);
+  // and those of them the last build found (they end with the build that
+  // no longer finds them).
+  struct Standing {
+    std::string paths;
+    std::vector<std::string> listed;
+    bool isListed = false;
+  };
+  mutable std::map<std::string, Standing> m_standing;
   std::set<std::string> m_builtConditions;
   void reportBuildConditions(const std::vector<GatheredCondition>& met);
   std::vector<Setting> m_pending;     // set before their paths existed

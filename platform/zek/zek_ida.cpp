@@ -13,11 +13,8 @@
 #include <cfloat>
 #include <cmath>
 #include <tuple>
-#include <type_traits>
 
 namespace zek {
-
-static_assert(std::is_same_v<sunindextype, int64_t>, "the adapter's pattern is kept in sunindextype");
 
 namespace {
 // Bounds at or past this size are no bounds (the types' defaults).
@@ -65,7 +62,7 @@ struct IdaCallbacks {
     a.load(t, yv, N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     bool evaluated = true;
-    if (!evaluate(a, [&] { return (evaluated = a.m_sys.Residuals(a.m_sys.Point(), a.m_f.data())) && a.finite(a.m_f); })) {
+    if (!evaluate(a, [&] { return (evaluated = a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data())) && a.finite(a.m_f); })) {
       int row = -1;
       for (size_t i = 0; evaluated && row < 0 && i < a.m_f.size(); ++i)
         if (!std::isfinite(a.m_f[i])) row = static_cast<int>(i);
@@ -73,7 +70,7 @@ struct IdaCallbacks {
                t, reports);
       return 1;
     }
-    std::copy(a.m_f.begin(), a.m_f.begin() + a.m_n, N_VGetArrayPointer(rr));
+    std::copy(a.m_f.begin(), a.m_f.end(), N_VGetArrayPointer(rr));
     return 0;
   }
 
@@ -92,7 +89,7 @@ struct IdaCallbacks {
       SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
-    if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_sys.Point(), a.m_values.data()) && a.finite(a.m_values); })) {
+    if (!evaluate(a, [&] { return a.m_sys.ModelJacobian(a.m_sys.Point(), a.m_values.data()) && a.finite(a.m_values); })) {
       a.refuse(IdaAdapter::Refusal::NotEvaluated, -1, 0.0, t, reports);
       return 1;
     }
@@ -116,7 +113,7 @@ struct IdaCallbacks {
     const int conditions = a.m_sys.Conditions();
     if (a.m_roots > conditions) {
       // The delays' spans at this point come with its equations.
-      if (!evaluate(a, [&] { return a.m_sys.Residuals(a.m_sys.Point(), a.m_f.data()); })) return 1;
+      if (!evaluate(a, [&] { return a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data()); })) return 1;
       a.m_delays->ArrivalMargins(t, g + conditions, a.m_roots - conditions);
     }
     return 0;
@@ -147,29 +144,32 @@ void IdaAdapter::load(double t, const double* yv, const double* ypv) {
   SetTime(t);
   // Straight into the system's point, where the models read them.
   double* x = m_sys.Point();
-  for (size_t j = 0; j < m_valueOf.size(); ++j) {
-    const int k = m_valueOf[j];
-    if (k >= 0) {
-      x[j] = yv[k];
-    } else {
-      const int s = m_derivativeOf[j];
-      x[j] = s >= 0 ? ypv[s] : 0.0;
-    }
+  for (size_t j = 0; j < m_place.size(); ++j) {
+    const int k = m_place[j];
+    x[j] = k >= 0 ? yv[k] : k == kNoPlace ? 0.0 : ypv[kDerivativePlace - k];
   }
 }
 
 void IdaAdapter::store(double t) { load(t, N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->yp)); }
 
 void IdaAdapter::take() {
-  const std::vector<double> now = m_sys.Values();
+  const double* now = m_sys.Point();
   double* yv = N_VGetArrayPointer(m_s->y);
   double* ypv = N_VGetArrayPointer(m_s->yp);
-  for (int k = 0; k < m_n; ++k) {
-    yv[k] = now[static_cast<size_t>(m_column[static_cast<size_t>(k)])];
-    // An algebraic unknown's y' is IDA's own (0 at the first start).
-    const int d = m_stateDerivative[static_cast<size_t>(k)];
-    if (d >= 0) ypv[k] = now[static_cast<size_t>(d)];
+  // An algebraic unknown's y' is IDA's own (0 at the first start).
+  for (size_t j = 0; j < m_place.size(); ++j) {
+    const int k = m_place[j];
+    if (k >= 0)
+      yv[k] = now[j];
+    else if (k != kNoPlace)
+      ypv[kDerivativePlace - k] = now[j];
   }
+}
+
+int IdaAdapter::columnOf(int k) const {
+  for (size_t j = 0; j < m_place.size(); ++j)
+    if (m_place[j] == k) return static_cast<int>(j);
+  return -1;
 }
 
 void IdaAdapter::refuse(Refusal::Kind kind, int index, double value, double t, size_t reports) {
@@ -187,7 +187,7 @@ std::string IdaAdapter::RefusalNote() const {
     case Refusal::Bound: {
       for (const Bound& b : m_bounds)
         if (b.k == r.index)
-          return m_sys.Unknowns()[static_cast<size_t>(m_column[static_cast<size_t>(b.k)])]->PathName() + " = " +
+          return m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))]->PathName() + " = " +
                  ShownNumber(r.value) + " left its bounds [" + ShownNumber(b.lower) + ", " + ShownNumber(b.upper) +
                  "]" + at;
       return "";
@@ -242,20 +242,21 @@ bool IdaAdapter::withinBounds(const double* yv) {
 bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& error) {
   m_set = settings;
   const int columns = m_sys.Size();
-  m_valueOf.assign(static_cast<size_t>(columns), -1);
-  m_derivativeOf.assign(static_cast<size_t>(columns), -1);
+  // Per step column: the IDA unknown of a value (or -1 for a derivative),
+  // and of a derivative the IDA unknown of its state (or -1).
+  std::vector<int> valueOf(static_cast<size_t>(columns), -1), derivativeOf(static_cast<size_t>(columns), -1);
   const auto& states = m_sys.States();
   std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
   for (const auto& st : states)
     if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
-  m_column.clear();
-  m_column.reserve(static_cast<size_t>(columns));
+  std::vector<int> column;  // IDA unknown -> step column
+  column.reserve(static_cast<size_t>(columns));
   for (int j = 0; j < columns; ++j)
     if (!isDerivative[static_cast<size_t>(j)]) {
-      m_valueOf[static_cast<size_t>(j)] = static_cast<int>(m_column.size());
-      m_column.push_back(j);
+      valueOf[static_cast<size_t>(j)] = static_cast<int>(column.size());
+      column.push_back(j);
     }
-  m_n = static_cast<int>(m_column.size());
+  m_n = static_cast<int>(column.size());
   if (m_n != m_sys.ModelRows()) {
     error = "the integration system has " + std::to_string(m_sys.ModelRows()) + " equations for " +
             std::to_string(m_n) + " unknowns";
@@ -264,30 +265,34 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   m_stateDerivative.assign(static_cast<size_t>(m_n), -1);
   for (const auto& st : states) {
     if (st.derivativeColumn < 0 || st.valueColumn < 0) continue;
-    const int k = m_valueOf[static_cast<size_t>(st.valueColumn)];
-    m_derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
+    const int k = valueOf[static_cast<size_t>(st.valueColumn)];
+    derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
     m_stateDerivative[static_cast<size_t>(k)] = st.derivativeColumn;
   }
-  m_f.assign(static_cast<size_t>(m_sys.Equations()), 0.0);
+  m_place.resize(static_cast<size_t>(columns));
+  for (size_t j = 0; j < m_place.size(); ++j)
+    m_place[j] = valueOf[j] >= 0 ? valueOf[j] : derivativeOf[j] >= 0 ? kDerivativePlace - derivativeOf[j] : kNoPlace;
+  // IDA's residuals are the model rows': the integration formula is its own.
+  m_f.assign(static_cast<size_t>(m_n), 0.0);
 
   // The pattern of dF/dy + c_j dF/dy', fixed for the run.
   std::vector<int> rows, cols;
   m_sys.Pattern(rows, cols);
-  m_values.assign(rows.size(), 0.0);
-  m_slot.assign(rows.size(), -1);
-  m_byCj.assign(rows.size(), 0);
-  m_ofState.assign(rows.size(), 0);
-  m_unknownOf.assign(rows.size(), -1);
+  // The model rows' triplets, all before the formula's.
+  const auto triplets = static_cast<size_t>(m_sys.ModelTriplets());
+  m_values.assign(triplets, 0.0);
+  m_slot.assign(triplets, -1);
+  m_byCj.assign(triplets, 0);
+  m_ofState.assign(triplets, 0);
   std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
-  for (size_t t = 0; t < rows.size(); ++t) {
+  for (size_t t = 0; t < triplets; ++t) {
     if (rows[t] >= m_n) continue;
     const auto c = static_cast<size_t>(cols[t]);
-    const int k = m_valueOf[c] >= 0 ? m_valueOf[c] : m_derivativeOf[c];
+    const int k = valueOf[c] >= 0 ? valueOf[c] : derivativeOf[c];
     if (k < 0) continue;
-    m_byCj[t] = m_valueOf[c] < 0;
-    m_ofState[t] = m_valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
+    m_byCj[t] = valueOf[c] < 0;
+    m_ofState[t] = valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
     entries.emplace_back(k, rows[t], t);
-    m_unknownOf[t] = k;
   }
   std::sort(entries.begin(), entries.end());
   m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
@@ -304,7 +309,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   }
   for (int k = 0; k < m_n; ++k) m_colStart[static_cast<size_t>(k) + 1] += m_colStart[static_cast<size_t>(k)];
   m_start = std::make_unique<IdaStart>(IdaStartMap{
-      m_sys, m_n, m_stateDerivative, m_slot, m_unknownOf, m_ofState, m_rowIndex, m_f, m_values,
+      m_sys, m_n, m_stateDerivative, m_slot, m_ofState, m_colStart, m_rowIndex, m_f, m_values,
       [this](double t, const double* y, const double* yp) { load(t, y, yp); }});
   m_indexOne = m_start->Analyse();
   m_s = new Sundials;
@@ -324,7 +329,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   bool constrained = false;
   for (int k = 0; k < m_n; ++k) {
     idv[k] = m_stateDerivative[static_cast<size_t>(k)] >= 0 ? 1.0 : 0.0;
-    const int j = m_column[static_cast<size_t>(k)];
+    const int j = column[static_cast<size_t>(k)];
     const double lower = m_sys.Lower(j), upper = m_sys.Upper(j);
     const bool hasLower = lower > -kNoBound, hasUpper = upper < kNoBound;
     // A sign is all there is: IDA keeps to it.
@@ -343,7 +348,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   double* av = N_VGetArrayPointer(s.absTol);
   const double* yv = N_VGetArrayPointer(s.y);
   for (int k = 0; k < m_n; ++k)
-    av[k] = m_set.absTol * std::max(m_sys.Scale(m_column[static_cast<size_t>(k)]), std::fabs(yv[k]));
+    av[k] = m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
   m_rootN = std::sqrt(static_cast<double>(m_n));
   for (Bound& b : m_bounds) {
     b.slack = m_rootN * av[b.k];
@@ -393,11 +398,17 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     updateRoots();
   }
   if (!ok) error = "IDA: " + m_lastError;
-  // IDA keeps copies of the kinds of unknown and of their signs.
+  // IDA keeps copies of the kinds of unknown, of their signs and of their
+  // tolerances (which only the partial start of a structure of higher
+  // index reads again).
   if (ok) {
     N_VDestroy(s.id);
     N_VDestroy(s.constraints);
     s.id = s.constraints = nullptr;
+    if (m_indexOne) {
+      N_VDestroy(s.absTol);
+      s.absTol = nullptr;
+    }
   }
   return ok;
 }
@@ -475,13 +486,13 @@ std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed) cons
   std::vector<char> held(static_cast<size_t>(m_n), 0);
   for (size_t t = 0; t < m_slot.size(); ++t) {
     if (m_slot[t] < 0) continue;
-    const int k = m_unknownOf[t];
+    const int k = static_cast<int>(std::upper_bound(m_colStart.begin(), m_colStart.end(), m_slot[t]) - m_colStart.begin()) - 1;
     if (times[static_cast<size_t>(m_rowIndex[static_cast<size_t>(m_slot[t])])] > 0 &&
         m_stateDerivative[static_cast<size_t>(k)] >= 0)
       held[static_cast<size_t>(k)] = 1;
   }
   for (int k = 0; k < m_n; ++k)
-    if (held[static_cast<size_t>(k)]) states.push_back(m_sys.UnknownName(m_column[static_cast<size_t>(k)]));
+    if (held[static_cast<size_t>(k)]) states.push_back(m_sys.UnknownName(columnOf(k)));
   const int most = *std::max_element(times.begin(), times.end());
   std::string note = "the equations are " +
                      (index > 0 ? "of index " + std::to_string(index) : std::string("of an index past their unknowns")) +

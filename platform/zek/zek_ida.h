@@ -14,7 +14,6 @@
 //
 // More on it: README.md in this folder, section "zek_ida.h".
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,17 +128,21 @@ class IdaAdapter {
   } m_refusal;
   void refuse(Refusal::Kind kind, int index, double value, double t, size_t diagnostics);
   int m_n = 0;
-  std::vector<int> m_column;           // IDA unknown -> step system column
-  std::vector<int> m_valueOf;          // step column -> IDA unknown, -1 for a derivative
-  std::vector<int> m_derivativeOf;     // step column of a derivative -> IDA unknown of its state, or -1
+  // Step column -> where load takes its value from: k >= 0, y of IDA
+  // unknown k; kDerivativePlace - k, y' of IDA unknown k (a state's
+  // derivative); kNoPlace, nowhere (the derivative of a fixed variable, 0).
+  std::vector<int> m_place;
+  static constexpr int kNoPlace = -1, kDerivativePlace = -2;
   std::vector<int> m_stateDerivative;  // IDA unknown -> step column of its derivative, or -1
-  std::vector<double> m_f, m_values;  // step system buffers
-  // The Jacobian in compressed columns: per triplet of the step system its
-  // slot (-1: a formula row, or a fixed variable's derivative) and whether
-  // it is a derivative's entry (times c_j).
-  std::vector<int64_t> m_colStart, m_rowIndex;  // sunindextype
+  // The step column of IDA unknown k's value (a search: for messages).
+  int columnOf(int k) const;
+  std::vector<double> m_f, m_values;  // the step system's model rows' buffers
+  // The Jacobian in compressed columns (a slot's IDA unknown is the column
+  // it lies in): per triplet of the model rows its slot (-1: a fixed
+  // variable's derivative) and whether it is a derivative's entry (times
+  // c_j).
+  std::vector<int> m_colStart, m_rowIndex;  // IDA's matrix takes them as sunindextype
   std::vector<int> m_slot;
-  std::vector<int> m_unknownOf;  // per triplet: its IDA unknown, or -1
   std::vector<char> m_byCj;
   // Whether it is an entry of a state's value.  IDACalcIC solves for the
   // algebraic unknowns and the states' derivatives with the states held:

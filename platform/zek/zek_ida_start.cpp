@@ -34,7 +34,7 @@ class IdaStart::Matrix {
     std::vector<std::tuple<int, int, size_t>> entries;  // column, row, triplet
     for (size_t t3 = 0; t3 < a.slot.size(); ++t3) {
       if (a.slot[t3] < 0 || (a.ofState[t3] && h == 0.0)) continue;
-      const int k = columnTo[static_cast<size_t>(a.unknownOf[t3])];
+      const int k = columnTo[static_cast<size_t>(a.UnknownOf(a.slot[t3]))];
       const int r = rowTo[static_cast<size_t>(a.rowIndex[static_cast<size_t>(a.slot[t3])])];
       if (k >= 0 && r >= 0) entries.emplace_back(k, r, t3);
     }
@@ -98,7 +98,6 @@ bool IdaStart::Analyse() {
   const int n = m_map.n;
   const std::vector<int>& slot = m_map.slot;
   const std::vector<char>& ofState = m_map.ofState;
-  const std::vector<int>& unknownOf = m_map.unknownOf;
   // The row of a triplet that has a slot.
   auto rowOf = [&](size_t t) { return static_cast<int>(m_map.rowIndex[static_cast<size_t>(slot[t])]); };
   // The pattern of the consistent start: an algebraic unknown's column of
@@ -106,7 +105,7 @@ bool IdaStart::Analyse() {
   std::vector<std::vector<int>> byColumn(static_cast<size_t>(n));
   for (size_t t = 0; t < slot.size(); ++t) {
     if (slot[t] < 0 || ofState[t]) continue;
-    byColumn[static_cast<size_t>(unknownOf[t])].push_back(rowOf(t));
+    byColumn[static_cast<size_t>(m_map.UnknownOf(slot[t]))].push_back(rowOf(t));
   }
   std::vector<int> ap(1, 0), ai;
   for (const auto& rowsOf : byColumn) {
@@ -148,7 +147,7 @@ bool IdaStart::Analyse() {
       readsState[row] = 1;
       continue;
     }
-    ofRow[row].push_back(unknownOf[t]);
+    ofRow[row].push_back(m_map.UnknownOf(slot[t]));
   }
   std::vector<int> columnMatch(static_cast<size_t>(n), -1);
   for (int i = 0; i < n; ++i)
@@ -213,7 +212,7 @@ void IdaStart::structuralIndex(const std::vector<int>& match) {
   for (size_t t = 0; t < m_map.slot.size(); ++t) {
     if (m_map.slot[t] < 0) continue;
     const int row = static_cast<int>(m_map.rowIndex[static_cast<size_t>(m_map.slot[t])]);
-    const int k = m_map.unknownOf[t];
+    const int k = m_map.UnknownOf(m_map.slot[t]);
     const bool state = m_map.stateDerivative[static_cast<size_t>(k)] >= 0;
     // A state's entry is of its value or of its derivative.
     const int d = state && !m_map.ofState[t] ? 1 : 0;
@@ -325,8 +324,8 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
     constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
     for (int iteration = 0; iteration < kIterations; ++iteration) {
       m_map.load(t, yv, ypv);
-      if (!sys.Residuals(sys.Point(), m_map.f.data()) || !finite(m_map.f) ||
-          !sys.Jacobian(sys.Point(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
+      if (!sys.ModelResiduals(sys.Point(), m_map.f.data()) || !finite(m_map.f) ||
+          !sys.ModelJacobian(sys.Point(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
           !matrix.Solve(m_map.f, d))
         return false;
       double sum = 0.0;
@@ -359,8 +358,8 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
     const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), std::fabs(tout - t), 1e-12});
     Matrix step(m_map, m_identity, m_identity, n, span);
     m_map.load(t, yv, ypv);
-    if (sys.Residuals(sys.Point(), m_map.f.data()) && finite(m_map.f) &&
-        sys.Jacobian(sys.Point(), m_map.values.data()) && finite(m_map.values) && step.Factor() &&
+    if (sys.ModelResiduals(sys.Point(), m_map.f.data()) && finite(m_map.f) &&
+        sys.ModelJacobian(sys.Point(), m_map.values.data()) && finite(m_map.values) && step.Factor() &&
         step.Solve(m_map.f, d)) {
       for (int k = 0; k < n; ++k)
         if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) yv[k] += span * d[static_cast<size_t>(k)];
@@ -386,17 +385,17 @@ void IdaStart::Slopes(double t, double tout, const double* yv, double* ypv) {
   Assembly& sys = m_map.sys;
   std::vector<double>& f = m_map.f;
   Matrix matrix(m_map, m_identity, m_identity, n);
-  std::vector<double> along(yv, yv + n), at(static_cast<size_t>(sys.Equations()));
+  std::vector<double> along(yv, yv + n), at;
   const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), 1e-3 * std::fabs(tout - t), 1e-12});
   for (int k = 0; k < n; ++k)
     if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) along[static_cast<size_t>(k)] += span * ypv[k];
   m_map.load(t, yv, ypv);
-  if (!sys.Residuals(sys.Point(), f.data()) || !finite(f) || !sys.Jacobian(sys.Point(), m_map.values.data()) ||
+  if (!sys.ModelResiduals(sys.Point(), f.data()) || !finite(f) || !sys.ModelJacobian(sys.Point(), m_map.values.data()) ||
       !finite(m_map.values) || !matrix.Factor())
     return;
   at = f;
   m_map.load(t + span, along.data(), ypv);
-  const bool moved = sys.Residuals(sys.Point(), f.data()) && finite(f);
+  const bool moved = sys.ModelResiduals(sys.Point(), f.data()) && finite(f);
   // The system's values back at the point.
   m_map.load(t, yv, ypv);
   if (!moved) return;

@@ -18,6 +18,7 @@
 //
 // More on it: README.md in this folder, section "zek_ida_start.h".
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -33,15 +34,22 @@ struct IdaStartMap {
   Assembly& sys;
   int n;                                    // IDA's unknowns, one per model row
   const std::vector<int>& stateDerivative;  // IDA unknown -> step column of its derivative, or -1
-  // Per triplet of the step system's Jacobian: its slot in IDA's matrix
-  // (-1: none), its IDA unknown (-1: none), and whether it is an entry of
-  // a state's value.
+  // Per triplet of the step system's model rows (Assembly::ModelTriplets):
+  // its slot in IDA's matrix (-1: none), and whether it is an entry of a
+  // state's value.
   const std::vector<int>& slot;
-  const std::vector<int>& unknownOf;
   const std::vector<char>& ofState;
-  const std::vector<int64_t>& rowIndex;  // per slot of IDA's matrix: its row
-  // The step system's residuals and Jacobian values (per triplet); its
-  // unknowns are its point (Assembly::Point).
+  // IDA's matrix in compressed columns: per IDA unknown its first slot
+  // (and the end), per slot its row.
+  const std::vector<int>& colStart;
+  const std::vector<int>& rowIndex;
+  // The IDA unknown of a slot: its column.
+  int UnknownOf(int s) const {
+    return static_cast<int>(std::upper_bound(colStart.begin(), colStart.end(), s) - colStart.begin()) - 1;
+  }
+  // The step system's model rows' residuals and Jacobian values (per
+  // triplet: Assembly::ModelResiduals, ModelJacobian); its unknowns are its
+  // point (Assembly::Point).
   std::vector<double>& f;
   std::vector<double>& values;
   // The step system's unknowns (its point) from y and y', at time t.

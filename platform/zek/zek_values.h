@@ -79,7 +79,9 @@ class ValueRun {
 
   std::vector<double> m_values;
   std::vector<ValueCell*> m_cells;   // null where the cell has gone
-  std::vector<double*> m_before;     // where each value was before Hold
+  // Where each value was before Hold; empty where every one was its
+  // cell's own place.
+  std::vector<double*> m_before;
   bool m_listed = false;
 };
 

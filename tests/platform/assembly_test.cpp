@@ -249,4 +249,48 @@ TEST(AssemblyChain, ThePointIsWhereTheUnknownsLive) {
   EXPECT_EQ(chain->H(3).v(), 2.0);
 }
 
+// A compacted system (the lists only the assembly reads given back) gives
+// the pattern and the Jacobian it gave before, also while a later solve
+// holds its unknowns' values; the given values it reads are the held
+// levels at the start and none of the states in a step, where they are
+// unknowns.
+TEST(AssemblyChain, ACompactedSystemKeepsItsPatternAndGivenValues) {
+  constexpr int kTanks = 4;
+  Chain built(kTanks);
+  ASSERT_TRUE(built.error.empty()) << built.error;
+  zek::Flowsheet& fs = built.fs;
+  auto* chain = dynamic_cast<ZQ_TCHAIN*>(fs.Find("C"));
+  ASSERT_NE(chain, nullptr);
+  for (zek::Phase phase : {zek::Phase::Initial, zek::Phase::Step}) {
+    const int p = static_cast<int>(phase);
+    zek::Assembly system(fs, phase);
+    ASSERT_TRUE(system.Assemble()) << system.Error();
+    const bool heldLevels = phase == zek::Phase::Initial;
+    EXPECT_EQ(system.ReadsGiven(&chain->H(2)), heldLevels) << p;
+    EXPECT_TRUE(system.ReadsGiven(&chain->K)) << p;
+    std::vector<int> rows, cols, compactRows, compactCols;
+    system.Pattern(rows, cols);
+    std::vector<double> values(rows.size()), compactValues(rows.size());
+    system.SetFormula(2.0, std::vector<double>(system.States().size(), 0.5));
+    ASSERT_TRUE(system.Jacobian(system.Point(), values.data())) << p;
+    system.Compact();
+    EXPECT_EQ(system.ReadsGiven(&chain->H(2)), heldLevels) << p;
+    EXPECT_TRUE(system.ReadsGiven(&chain->K)) << p;
+    EXPECT_FALSE(system.ReadsGiven(&chain->F(2))) << p;
+    system.Pattern(compactRows, compactCols);
+    EXPECT_EQ(compactRows, rows) << p;
+    EXPECT_EQ(compactCols, cols) << p;
+    ASSERT_TRUE(system.Jacobian(system.Point(), compactValues.data())) << p;
+    EXPECT_EQ(compactValues, values) << p;
+    {
+      // A steady solve takes the levels and outflows over.
+      zek::Assembly later(fs, zek::Phase::Steady);
+      ASSERT_TRUE(later.Assemble()) << later.Error();
+      system.Pattern(compactRows, compactCols);
+      EXPECT_EQ(compactRows, rows) << p;
+      EXPECT_EQ(compactCols, cols) << p;
+    }
+  }
+}
+
 }  // namespace

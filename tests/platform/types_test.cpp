@@ -187,6 +187,36 @@ TEST(HostAllocator, CountsWhatAStretchMadeAndKept) {
   EXPECT_EQ(zek::liveMadeSince(before), 0);
 }
 
+// Many blocks at once, given back in a scrambled order and in waves (the
+// accounting grows and shrinks with them): every one is still known, and
+// one that another allocator made is counted as not the allocator's.
+TEST(HostAllocator, KnowsEveryBlockOfALargeRun) {
+  const zek::AllocStats before = zek::allocStats();
+  std::vector<void*> blocks;
+  for (int k = 0; k < 60000; ++k) blocks.push_back(MyAllocate(static_cast<std::size_t>(8 + k % 5 * 8)));
+  EXPECT_EQ(zek::liveMadeSince(before), 60000);
+  // A fixed scramble: steps of a number prime to the count.
+  std::vector<void*> order;
+  for (size_t k = 0, at = 0; k < blocks.size(); ++k, at = (at + 7919) % blocks.size()) order.push_back(blocks[at]);
+  for (size_t k = 0; k < 45000; ++k) MyFree(order[k]);
+  EXPECT_EQ(zek::liveMadeSince(before), 15000);
+  const zek::AllocStats middle = zek::allocStats();
+  std::vector<void*> more;
+  for (int k = 0; k < 20000; ++k) more.push_back(MyAllocate(24));
+  EXPECT_EQ(zek::liveMadeSince(middle), 20000);
+  EXPECT_EQ(zek::liveMadeSince(before), 35000);
+  for (size_t k = 45000; k < order.size(); ++k) MyFree(order[k]);
+  for (void* p : more) MyFree(p);
+  EXPECT_EQ(zek::liveMadeSince(before), 0);
+  EXPECT_EQ(zek::allocStats().frees - before.frees, 80000);
+  EXPECT_EQ(zek::allocStats().foreign, before.foreign);
+  // A block the host's own heap made, given back here, is not the
+  // allocator's.
+  void* again = ::operator new(16);
+  MyFree(again);
+  EXPECT_EQ(zek::allocStats().foreign, before.foreign + 1);
+}
+
 TEST(Arrays, ElementsFollowTheirSetsAndKeepState) {
   zek::AllocStats before = zek::allocStats();
   {
