@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "zek_container.h"
 #include "zek_equations.h"
@@ -36,7 +37,6 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
   else if (user || state == Kept || (state == Set && v.level() < level))
     return false;
   level = v.level();
-  sequence = v.sequence();
   state = Set;
   stale = false;
   zek::StructureChanged();
@@ -51,6 +51,59 @@ ZQ_Containable::ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
 ZQ_Containable::~ZQ_Containable() {
   zek::ForgetJointEnd(this);
   setName(nullptr, false);
+  setDescription(nullptr);
+}
+
+namespace {
+// The descriptions of array elements that were given one, and the limits
+// of variables that have one (RequireBelow).  Made on first use and never
+// destroyed: members go during static destruction too.
+std::unordered_map<const ZQ_Containable*, const char*>& descriptionsApart() {
+  static auto* descriptions = new std::unordered_map<const ZQ_Containable*, const char*>;
+  return *descriptions;
+}
+std::unordered_map<const ZQ_REALVARIABLE*, double>& belowLimits() {
+  static auto* limits = new std::unordered_map<const ZQ_REALVARIABLE*, double>;
+  return *limits;
+}
+}  // namespace
+
+const char* ZQ_Containable::descriptionApart() const {
+  return m_descriptionApart ? descriptionsApart().at(this) : nullptr;
+}
+
+void ZQ_Containable::setDescription(const char* description) {
+  if (!m_inArray) {
+    m_description = description;
+    return;
+  }
+  if (description != nullptr) {
+    descriptionsApart()[this] = description;
+    m_descriptionApart = true;
+  } else if (m_descriptionApart) {
+    descriptionsApart().erase(this);
+    m_descriptionApart = false;
+  }
+}
+
+void ZQ_Containable::SetViaArray(ZQ_Type* array, int position) {
+  m_position = position;
+  if (array == nullptr) {
+    if (!m_inArray) return;
+    const char* description = descriptionApart();
+    setDescription(nullptr);
+    m_inArray = false;
+    m_description = description;
+    return;
+  }
+  if (!m_inArray) {
+    const char* description = m_description;
+    m_viaArray = array;
+    m_inArray = true;
+    setDescription(description);
+    return;
+  }
+  m_viaArray = array;
 }
 
 void ZQ_Containable::setName(const char* name, bool own) {
@@ -67,7 +120,7 @@ void ZQ_Containable::setName(const char* name, bool own) {
 
 std::string ZQ_Containable::Name() const {
   if (m_name != nullptr) return m_name;
-  if (m_viaArray != nullptr && m_position >= 0)
+  if (m_inArray && m_position >= 0)
     return static_cast<const ZQ_Matrix*>(m_viaArray)->ElementName(m_position, this);
   return {};
 }
@@ -123,7 +176,7 @@ ZQ_Type* ZQ_Type::AddProperty(ZQ_Containable* owner, const char* name, const cha
   m_owner = container;
   // A model's member names are its own texts, few for every instance.
   setName(zek::KeptText(name ? name : ""), false);
-  m_description = description;
+  setDescription(description);
   m_direction = direction;
   m_registered = true;
   if (container != nullptr) container->RegisterProperty(this);
@@ -608,11 +661,57 @@ ZQ_STRINGPARAMETER& ZQ_STRINGPARAMETER::operator=(const ZQ_STRINGPARAMETER& o) {
   return *this;
 }
 
+// --- variable -------------------------------------------------------------------
+
+ZQ_Variable::~ZQ_Variable() { delete m_derivative; }
+
+ZQ_Derivative& ZQ_Variable::makeDerivative() {
+  m_derivative = new ZQ_Derivative(*this);
+  if (m_derivative == nullptr) throw std::bad_alloc();
+  return *m_derivative;
+}
+
+ZQ_Variable& ZQ_Variable::operator=(const ZQ_Variable& o) {
+  m_spec = o.m_spec;
+  // A derivative not made is 0: one is made only for another value.
+  const double d = o.m_derivative != nullptr ? o.m_derivative->v() : 0.0;
+  if (m_derivative != nullptr || d != 0.0 || std::signbit(d)) DERIVATIVE().m_value = d;
+  return *this;
+}
+
 // --- real variable ------------------------------------------------------------
 
 ZQ_REALVARIABLE::ZQ_REALVARIABLE(bool construct) {
   if (construct) InitializeSystemAttributes();
 }
+ZQ_REALVARIABLE::ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o)
+    : ZQ_Variable(o),
+      m_valueMark(o.m_valueMark),
+      m_lowerMark(o.m_lowerMark),
+      m_upperMark(o.m_upperMark),
+      m_scaleMark(o.m_scaleMark),
+      m_recordMark(o.m_recordMark),
+      m_record(o.m_record),
+      m_signalJoined(o.m_signalJoined),
+      m_aboveLower(o.m_aboveLower),
+      m_notNegative(o.m_notNegative),
+      m_solved(o.m_solved),
+      m_value(o.m_value),
+      m_lower(o.m_lower),
+      m_upper(o.m_upper),
+      m_scale(o.m_scale),
+      m_builtValue(o.m_builtValue),
+      m_startWalk(o.m_startWalk) {
+  if (o.m_hasBelow) RequireBelow(o.belowApart());
+}
+ZQ_REALVARIABLE::~ZQ_REALVARIABLE() {
+  if (m_hasBelow) belowLimits().erase(this);
+}
+void ZQ_REALVARIABLE::RequireBelow(double limit) {
+  belowLimits()[this] = limit;
+  m_hasBelow = true;
+}
+double ZQ_REALVARIABLE::belowApart() const { return belowLimits().at(this); }
 void ZQ_REALVARIABLE::InitializeSystemAttributes() {
   if (const ZQ_Value* d = ZQ_DefaultVALUE()) m_value = d->value().Real();
   if (const ZQ_Value* d = ZQ_DefaultLOWER()) m_lower = d->value().Real();
@@ -661,7 +760,6 @@ ZQ_REALVARIABLE& ZQ_REALVARIABLE::operator=(const ZQ_REALVARIABLE& o) {
   m_upper = o.m_upper;
   m_scale = o.m_scale;
   m_record = o.m_record;
-  m_derivative.m_value = o.m_derivative.m_value;
   return *this;
 }
 

@@ -2,6 +2,9 @@
 // listeners, iterators, arrays and the component list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <new>
+
 #include "platform/system/ostrel.h"
 #include "platform/zek/zek.h"
 
@@ -74,6 +77,81 @@ TEST(Assignments, VariableAttributes) {
   x.DERIVATIVE().SetValue(0.25);
   EXPECT_DOUBLE_EQ(x.DERIVATIVE().fv(), 0.25);
   EXPECT_EQ(&x.DERIVATIVE().Of(), &x);
+}
+
+TEST(Variables, CopiesKeepWhatTheOriginalWasGiven) {
+  ZQ_REALVARIABLE plain;
+  EXPECT_EQ(plain.Below(), HUGE_VAL);
+  {
+    ZQ_REALVARIABLE x;
+    x.SetValue(2.0);
+    x.RequireBelow(5.0);
+    x.RequireAboveLower();
+    x.m_solved = true;
+    x.DERIVATIVE().SetValue(0.25);
+    ZQ_REALVARIABLE y(x);
+    x.RequireBelow(7.0);
+    EXPECT_DOUBLE_EQ(y.v(), 2.0);
+    EXPECT_DOUBLE_EQ(y.Below(), 5.0);
+    EXPECT_DOUBLE_EQ(x.Below(), 7.0);
+    EXPECT_TRUE(y.AboveLower());
+    EXPECT_TRUE(y.m_solved);
+    // The copy's derivative is its own, at 0.
+    EXPECT_DOUBLE_EQ(y.DERIVATIVE().v(), 0.0);
+    EXPECT_EQ(&y.DERIVATIVE().Of(), &y);
+    EXPECT_DOUBLE_EQ(x.DERIVATIVE().v(), 0.25);
+
+    // Assignment takes the derivative's value, 0 where the source has none.
+    plain = x;
+    EXPECT_DOUBLE_EQ(plain.DERIVATIVE().v(), 0.25);
+    EXPECT_EQ(&plain.DERIVATIVE().Of(), &plain);
+    ZQ_REALVARIABLE none;
+    plain = none;
+    EXPECT_DOUBLE_EQ(plain.DERIVATIVE().v(), 0.0);
+    ZQ_REALVARIABLE also;
+    also = none;
+    EXPECT_EQ(also.MadeDerivative(), nullptr);  // a 0 needs none made
+  }
+  // Limits of variables gone are not another's.
+  ZQ_REALVARIABLE fresh;
+  EXPECT_EQ(fresh.Below(), HUGE_VAL);
+}
+
+TEST(Variables, ADerivativeThatCannotBeMadeIsReportedAndMadeLater) {
+  const zek::AllocStats before = zek::allocStats();
+  {
+    ZQ_REALVARIABLE x;
+    EXPECT_EQ(x.MadeDerivative(), nullptr);
+    zek::failNextAllocations(1);
+    EXPECT_THROW(x.DERIVATIVE(), std::bad_alloc);
+    EXPECT_EQ(x.MadeDerivative(), nullptr);
+    x.DERIVATIVE().SetValue(-1.5);
+    EXPECT_EQ(x.MadeDerivative(), &x.DERIVATIVE());
+    EXPECT_DOUBLE_EQ(x.MadeDerivative()->v(), -1.5);
+  }
+  EXPECT_EQ(zek::liveMadeSince(before), 0);  // it goes with its variable
+}
+
+TEST(Members, AnElementGivenADescriptionKeepsBoth) {
+  ZQ_REALPARAMETER array;  // stands for the array; its name is not asked for
+  ZQ_REALVARIABLE registeredFirst, elementFirst;
+  registeredFirst.AddProperty(nullptr, "E", "Energy", ZQ_DirNone, false);
+  EXPECT_EQ(registeredFirst.ViaArray(), nullptr);
+  registeredFirst.SetViaArray(&array, 3);
+  EXPECT_EQ(registeredFirst.ViaArray(), &array);
+  EXPECT_STREQ(registeredFirst.Description(), "Energy");
+  registeredFirst.SetViaArray(nullptr);
+  EXPECT_EQ(registeredFirst.ViaArray(), nullptr);
+  EXPECT_STREQ(registeredFirst.Description(), "Energy");
+
+  elementFirst.SetViaArray(&array, 0);
+  EXPECT_EQ(elementFirst.Description(), nullptr);
+  elementFirst.AddProperty(nullptr, "D", "Duty", ZQ_DirNone, false);
+  EXPECT_EQ(elementFirst.ViaArray(), &array);
+  EXPECT_STREQ(elementFirst.Description(), "Duty");
+  elementFirst.AddProperty(nullptr, "D", nullptr, ZQ_DirNone, false);
+  EXPECT_EQ(elementFirst.Description(), nullptr);
+  EXPECT_EQ(elementFirst.ViaArray(), &array);
 }
 
 TEST(Assignments, ValueCopiesSetValues) {
