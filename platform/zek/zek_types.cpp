@@ -770,7 +770,7 @@ ZQ_Set::~ZQ_Set() {
   // Listeners may detach themselves while being told.
   std::vector<ZQ_SetListener*> ls = listeners();
   m_listeners.clear();
-  m_listenerAt.clear();
+  m_listenerAt.reset();
   for (ZQ_SetListener* l : ls) l->SetDestroyed(*this);
 }
 
@@ -820,20 +820,44 @@ void ZQ_Set::RestoreUnassignedDefault() {
   if (m_mark.takeStale()) SetSetValue(ZQ_SetValue(m_value.ValueType()));
 }
 
+namespace {
+// Up to this many places in the list a search is quicker than a map.
+constexpr size_t kFewListeners = 16;
+}  // namespace
+
+long ZQ_Set::listenerAt(ZQ_SetListener* l) const {
+  if (m_listenerAt != nullptr) {
+    const auto at = m_listenerAt->find(l);
+    return at == m_listenerAt->end() ? -1 : static_cast<long>(at->second);
+  }
+  for (size_t k = 0; k < m_listeners.size(); ++k)
+    if (m_listeners[k] == l) return static_cast<long>(k);
+  return -1;
+}
+
 void ZQ_Set::AddListener(ZQ_SetListener* l) {
-  if (l == nullptr || !m_listenerAt.emplace(l, m_listeners.size()).second) return;
+  if (l == nullptr || listenerAt(l) >= 0) return;
   m_listeners.push_back(l);
+  if (m_listenerAt != nullptr) {
+    m_listenerAt->emplace(l, m_listeners.size() - 1);
+  } else if (m_listeners.size() > kFewListeners) {
+    m_listenerAt = std::make_unique<std::unordered_map<ZQ_SetListener*, size_t>>();
+    for (size_t k = 0; k < m_listeners.size(); ++k)
+      if (m_listeners[k] != nullptr) m_listenerAt->emplace(m_listeners[k], k);
+  }
 }
 
 void ZQ_Set::RemoveListener(ZQ_SetListener* l) {
-  const auto at = m_listenerAt.find(l);
-  if (at == m_listenerAt.end()) return;
-  m_listeners[at->second] = nullptr;
-  m_listenerAt.erase(at);
+  const long at = l == nullptr ? -1 : listenerAt(l);
+  if (at < 0) return;
+  m_listeners[static_cast<size_t>(at)] = nullptr;
+  if (m_listenerAt != nullptr) m_listenerAt->erase(l);
   if (2 * ++m_listenerGaps < m_listeners.size()) return;
   m_listeners = listeners();
   m_listenerGaps = 0;
-  for (size_t k = 0; k < m_listeners.size(); ++k) m_listenerAt[m_listeners[k]] = k;
+  if (m_listenerAt == nullptr) return;
+  m_listenerAt->clear();
+  for (size_t k = 0; k < m_listeners.size(); ++k) (*m_listenerAt)[m_listeners[k]] = k;
 }
 
 ZQ_SetValue ZQ_INTEGERSET::convert(const KRValue& value) const {

@@ -84,19 +84,20 @@ class ZQ_Value {
 constexpr unsigned ZQ_UserLevel = 0xFFFFFFFFu;
 
 // Rank of the assignment that last set one attribute.  A variable keeps
-// six of them: 8 bytes each.  The rank is the level alone: at equal level
-// the later assignment wins whatever its statement's number, so the mark
-// keeps no number.
-struct ZQ_AssignMark {
+// six of them: 5 bytes each, side by side (packed: marks are read when
+// assignments are made, never while equations are evaluated).  The rank
+// is the level alone: at equal level the later assignment wins whatever
+// its statement's number, so the mark keeps no number.
+struct [[gnu::packed]] ZQ_AssignMark {
   // None: no assignment has set the value; Set: one of `level` has; Kept:
   // the value stands against every assignment (keep).
   enum State : unsigned char { None, Set, Kept };
   unsigned level = 0;
-  State state = None;
-  bool user = false;
+  State state : 2 = None;
+  bool user : 1 = false;
   // The value came from an assignment before the rank was forgotten, and
   // none has given it again since.
-  bool stale = false;
+  bool stale : 1 = false;
   // Whether an assignment of this level may replace the current value; on
   // yes the mark takes the new level.  A value at ZQ_UserLevel marks the
   // attribute as the user's.
@@ -128,7 +129,7 @@ struct ZQ_AssignMark {
     if (!user) *this = ZQ_AssignMark();
   }
 };
-static_assert(sizeof(ZQ_AssignMark) == 8, "six a variable");
+static_assert(sizeof(ZQ_AssignMark) == 5, "six a variable");
 
 // Anything a value can be assigned to.
 class ZQ_VarParamProp {
@@ -537,7 +538,7 @@ class ZQ_Variable : public ZQ_VarParam {
   ZQ_Derivative& makeDerivative();
 
  public:
-  ZQ_SpecType m_spec = ZQ_Free;
+  ZQ_SpecType m_spec : 8 = ZQ_Free;
   ZQ_AssignMark m_specMark;
 
  protected:
@@ -643,7 +644,7 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
  private:
   double belowApart() const;
 };
-static_assert(sizeof(void*) != 8 || sizeof(ZQ_REALVARIABLE) == 176, "a flowsheet's most numerous object");
+static_assert(sizeof(void*) != 8 || sizeof(ZQ_REALVARIABLE) == 152, "a flowsheet's most numerous object");
 
 namespace zek {
 // The real variable a quantity is, or null: by its kind, not by a
@@ -751,12 +752,15 @@ class ZQ_Set : public ZQ_Type {
 
   ZQ_SetValue m_value;
   // The listeners in the order they came, null where one left (gathered
-  // again once the gaps are half of it), and where each sits: every array
-  // a flowsheet's models dimension by one list listens to it, and a
-  // search of them at each binding made a build's cost their square.
+  // again once the gaps are half of it), and, past a few, where each
+  // sits: every array a flowsheet's models dimension by one list listens
+  // to it, and a search of them at each binding made a build's cost their
+  // square.  Most sets have a few listeners, searched in the list.
   std::vector<ZQ_SetListener*> m_listeners;
-  std::unordered_map<ZQ_SetListener*, size_t> m_listenerAt;
+  std::unique_ptr<std::unordered_map<ZQ_SetListener*, size_t>> m_listenerAt;
   size_t m_listenerGaps = 0;
+  // Where `l` sits in m_listeners, or -1.
+  long listenerAt(ZQ_SetListener* l) const;
   std::vector<ZQ_SetListener*> listeners() const;
   unsigned long m_version = 0;
 };

@@ -205,21 +205,27 @@ TEST(Sets, ListenersAreToldInTheOrderTheyCame) {
     void SetChanged(ZQ_Set&) override { told->push_back(id); }
     void SetDestroyed(ZQ_Set&) override { told->push_back(-id); }
   };
-  std::vector<int> told;
-  std::vector<Ordered> ls(10);
-  for (int k = 0; k < 10; ++k) ls[k].told = &told, ls[k].id = k + 1;
-  {
-    ZQ_INTEGERSET s;
-    for (Ordered& l : ls) s.AddListener(&l);
-    s.AddListener(&ls[3]);
-    for (int k : {1, 2, 5, 6, 7, 8}) s.RemoveListener(&ls[k]);
-    s.RemoveListener(&ls[2]);  // not listening any more
-    s.AddListener(&ls[6]);
-    s.SetSetValue(ZQ_IntSetValue(1, 2));
-    EXPECT_EQ(told, (std::vector<int>{1, 4, 5, 10, 7}));
-    told.clear();
+  // A few listeners are searched in the list, more through a map; the
+  // extra ones leave before the set changes.
+  for (int n : {10, 40}) {
+    std::vector<int> told;
+    std::vector<Ordered> ls(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) ls[k].told = &told, ls[k].id = k + 1;
+    {
+      ZQ_INTEGERSET s;
+      for (Ordered& l : ls) s.AddListener(&l);
+      s.AddListener(&ls[3]);
+      for (int k : {1, 2, 5, 6, 7, 8}) s.RemoveListener(&ls[k]);
+      for (int k = 10; k < n; ++k) s.RemoveListener(&ls[k]);
+      s.RemoveListener(&ls[2]);  // not listening any more
+      s.AddListener(&ls[6]);
+      s.AddListener(&ls[3]);  // listening already
+      s.SetSetValue(ZQ_IntSetValue(1, 2));
+      EXPECT_EQ(told, (std::vector<int>{1, 4, 5, 10, 7})) << n;
+      told.clear();
+    }
+    EXPECT_EQ(told, (std::vector<int>{-1, -4, -5, -10, -7})) << n;
   }
-  EXPECT_EQ(told, (std::vector<int>{-1, -4, -5, -10, -7}));
 }
 
 TEST(Sets, IteratorsWalkACopy) {
