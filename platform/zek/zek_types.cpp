@@ -50,17 +50,29 @@ ZQ_Containable::ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
 // A joint that names the object goes with it (zek_joints.h).
 ZQ_Containable::~ZQ_Containable() {
   zek::ForgetJointEnd(this);
+  takePosition();
   setName(nullptr, false);
   setDescription(nullptr);
+  setHostPortType(-1);
 }
 
 namespace {
-// The descriptions of array elements that were given one, and the limits
-// of variables that have one (RequireBelow).  Made on first use and never
-// destroyed: members go during static destruction too.
+// What few objects have, kept apart: the descriptions of array elements
+// that were given one, the positions of elements that have a name too,
+// the port settings of ports, and the limits of variables that have one
+// (RequireBelow).  Made on first use and never destroyed: members go
+// during static destruction too.
 std::unordered_map<const ZQ_Containable*, const char*>& descriptionsApart() {
   static auto* descriptions = new std::unordered_map<const ZQ_Containable*, const char*>;
   return *descriptions;
+}
+std::unordered_map<const ZQ_Containable*, int>& positionsApart() {
+  static auto* positions = new std::unordered_map<const ZQ_Containable*, int>;
+  return *positions;
+}
+std::unordered_map<const ZQ_Containable*, int>& hostPortTypes() {
+  static auto* kinds = new std::unordered_map<const ZQ_Containable*, int>;
+  return *kinds;
 }
 std::unordered_map<const ZQ_REALVARIABLE*, double>& belowLimits() {
   static auto* limits = new std::unordered_map<const ZQ_REALVARIABLE*, double>;
@@ -86,8 +98,52 @@ void ZQ_Containable::setDescription(const char* description) {
   }
 }
 
+int ZQ_Containable::position() const {
+  if (m_positionHere) return m_position;
+  return m_positionApart ? positionsApart().at(this) : -1;
+}
+
+int ZQ_Containable::takePosition() {
+  int position = -1;
+  if (m_positionHere) {
+    position = m_position;
+    m_positionHere = false;
+    m_name = nullptr;
+  } else if (m_positionApart) {
+    const auto at = positionsApart().find(this);
+    position = at->second;
+    positionsApart().erase(at);
+    m_positionApart = false;
+  }
+  return position;
+}
+
+void ZQ_Containable::keepPosition(int position) {
+  if (position < 0) return;
+  if (m_name == nullptr) {
+    m_position = position;
+    m_positionHere = true;
+  } else {
+    positionsApart()[this] = position;
+    m_positionApart = true;
+  }
+}
+
+int ZQ_Containable::hostPortTypeApart() const { return hostPortTypes().at(this); }
+
+void ZQ_Containable::setHostPortType(int kind) {
+  if (kind == -1) {
+    if (m_hasHostPortType) hostPortTypes().erase(this);
+    m_hasHostPortType = false;
+    return;
+  }
+  hostPortTypes()[this] = kind;
+  m_hasHostPortType = true;
+}
+
 void ZQ_Containable::SetViaArray(ZQ_Type* array, int position) {
-  m_position = position;
+  takePosition();
+  keepPosition(position);
   if (array == nullptr) {
     if (!m_inArray) return;
     const char* description = descriptionApart();
@@ -107,22 +163,26 @@ void ZQ_Containable::SetViaArray(ZQ_Type* array, int position) {
 }
 
 void ZQ_Containable::setName(const char* name, bool own) {
+  char* copy = nullptr;
+  if (name != nullptr && own) {
+    const size_t n = std::char_traits<char>::length(name);
+    copy = new char[n + 1];
+    std::char_traits<char>::copy(copy, name, n + 1);
+  }
+  // The name's word may hold the position.
+  const int position = takePosition();
   if (m_ownsName) delete[] m_name;
-  m_name = name;
-  m_ownsName = false;
-  if (name == nullptr || !own) return;
-  const size_t n = std::char_traits<char>::length(name);
-  char* copy = new char[n + 1];
-  std::char_traits<char>::copy(copy, name, n + 1);
-  m_name = copy;
-  m_ownsName = true;
+  m_name = copy != nullptr ? copy : name;
+  m_ownsName = copy != nullptr;
+  keepPosition(position);
 }
 
 std::string ZQ_Containable::Name() const {
-  if (m_name != nullptr) return m_name;
-  if (m_inArray && m_position >= 0)
-    return static_cast<const ZQ_Matrix*>(m_viaArray)->ElementName(m_position, this);
-  return {};
+  if (const char* own = name()) return own;
+  if (!m_inArray) return {};
+  const int at = position();
+  if (at < 0) return {};
+  return static_cast<const ZQ_Matrix*>(m_viaArray)->ElementName(at, this);
 }
 
 ZQ_Type::ZQ_Type() = default;
@@ -320,7 +380,7 @@ bool ZQ_Type::IsSentinel() const {
 
 void ZQ_Type::HostPortType(int kind) {
   zek::record([&] { return "HostPortType(" + PathName() + ", " + std::to_string(kind) + ")"; });
-  m_hostPortType = kind;
+  setHostPortType(kind);
 }
 
 void ZQ_Type::UnsetIsToBeExported() {

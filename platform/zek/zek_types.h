@@ -142,7 +142,7 @@ class ZQ_VarParamProp {
 
 // A registered member: its owner, property name, description and direction.
 // A flowsheet holds one per variable, derivative and parameter of every
-// element: what it keeps is small (48 bytes).
+// element: what it keeps is small (40 bytes).
 class ZQ_Containable : public ZQ_Object {
  public:
   ~ZQ_Containable() override;
@@ -180,24 +180,13 @@ class ZQ_Containable : public ZQ_Object {
   ZQ_Containable& operator=(const ZQ_Containable&) { return *this; }
   void setName(const char* name, bool own);
   void setDescription(const char* description);
+  // ZQ_Type's port setting (-1: none); few members have one, kept apart.
+  int hostPortType() const { return m_hasHostPortType ? hostPortTypeApart() : -1; }
+  void setHostPortType(int kind);
 
-  // ZQ_Type's settings, kept here beside the flags (in the tail of
-  // ZQ_Object's word).
-  int m_hostPortType = -1;
-  ZQ_Container* m_owner = nullptr;
-  // A registered member's name is kept once for the process
-  // (zek::KeptText), one the host gives is the object's own (m_ownsName);
-  // an array element's is null.
-  const char* m_name = nullptr;
-  // A registered member has a description, an array element its array
-  // (m_inArray): one word for either.  An element given a description
-  // too keeps it apart (m_descriptionApart), by element.
-  union {
-    const char* m_description = nullptr;
-    class ZQ_Type* m_viaArray;
-  };
-  int m_position = -1;
-  unsigned char m_direction = ZQ_DirNone;
+  // The flags and the direction (0, 4, 8 or both), in the tail of
+  // ZQ_Object's word.
+  unsigned char m_direction : 4 = ZQ_DirNone;
   bool m_registered : 1 = false;
   bool m_ownsName : 1 = false;
   bool m_toBeExported : 1 = true;
@@ -207,11 +196,38 @@ class ZQ_Containable : public ZQ_Object {
   bool m_hasExternalsMap : 1 = false;
   bool m_inArray : 1 = false;
   bool m_descriptionApart : 1 = false;
+  bool m_hasHostPortType : 1 = false;
+  // Where the position is: in the name's word (an element without a name
+  // of its own), or apart, by element (one with a name too); neither: -1.
+  bool m_positionHere : 1 = false;
+  bool m_positionApart : 1 = false;
+  ZQ_Container* m_owner = nullptr;
+  // A registered member's name is kept once for the process
+  // (zek::KeptText), one the host gives is the object's own (m_ownsName);
+  // an array element's is null, and its word holds its position.
+  union {
+    const char* m_name = nullptr;
+    int m_position;
+  };
+  // A registered member has a description, an array element its array
+  // (m_inArray): one word for either.  An element given a description
+  // too keeps it apart (m_descriptionApart), by element.
+  union {
+    const char* m_description = nullptr;
+    class ZQ_Type* m_viaArray;
+  };
 
  private:
+  const char* name() const { return m_positionHere ? nullptr : m_name; }
+  int position() const;
+  // Takes the position out of where it is kept (-1 where none is).
+  int takePosition();
+  // Keeps `position` (none for -1), here where the object has no name.
+  void keepPosition(int position);
   const char* descriptionApart() const;
+  int hostPortTypeApart() const;
 };
-static_assert(sizeof(void*) != 8 || sizeof(ZQ_Containable) == 48, "a member's identity");
+static_assert(sizeof(void*) != 8 || sizeof(ZQ_Containable) == 40, "a member's identity");
 
 enum class ZQ_Kind {
   Other, RealVariable, Derivative, RealParameter, IntegerParameter, StringParameter,
@@ -237,7 +253,7 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   // text: (sub-model reference name, holder member name).
   void ExternalsMap(const char* pairs);
 
-  int HostPortTypeCode() const { return m_hostPortType; }
+  int HostPortTypeCode() const { return hostPortType(); }
   bool IsToBeExported() const { return m_toBeExported; }
   const std::vector<std::string>& ExternalsMapNames() const;
 
@@ -644,7 +660,7 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
  private:
   double belowApart() const;
 };
-static_assert(sizeof(void*) != 8 || sizeof(ZQ_REALVARIABLE) == 152, "a flowsheet's most numerous object");
+static_assert(sizeof(void*) != 8 || sizeof(ZQ_REALVARIABLE) == 144, "a flowsheet's most numerous object");
 
 namespace zek {
 // The real variable a quantity is, or null: by its kind, not by a

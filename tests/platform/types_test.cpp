@@ -323,6 +323,38 @@ TEST(Arrays, ElementsHoldOneReferenceHoweverMade) {
   check(referenced, "made with one");
 }
 
+TEST(Arrays, ElementsAreNamedByPlaceUntilGivenANameOfTheirOwn) {
+  const zek::AllocStats before = zek::allocStats();
+  {
+    ZQ_STRINGSET comps;
+    VarArray<ZQ_BASE_S> x;
+    x.AddProperty(nullptr, "X", "Holdups", ZQ_DirNone, false);
+    x.HostPortType(2);
+    comps.SetSetValue(ZQ_StrSetValue("A\"B\""));
+    x.SetDim(comps);
+    ZQ_Type* a = x.Find("A");
+    ZQ_Type* b = x.Find("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->Name(), "X(\"A\")");
+    EXPECT_EQ(b->HostPortTypeCode(), 2);  // the array's port setting
+    EXPECT_EQ(a->Description(), nullptr);
+    b->SetIdentity(nullptr, "OWN");
+    EXPECT_EQ(b->Name(), "OWN");
+    EXPECT_EQ(b->ViaArray(), &x);
+    b->SetIdentity(nullptr);  // no name of its own: its place's again
+    EXPECT_EQ(b->Name(), "X(\"B\")");
+    // Held elsewhere when the array drops it, it keeps the name it had.
+    b->AddRef();
+    comps.SetSetValue(ZQ_StrSetValue("A"));
+    EXPECT_EQ(b->Name(), "X(\"B\")");
+    EXPECT_EQ(a->Name(), "X(\"A\")");
+    EXPECT_STREQ(x.Description(), "Holdups");
+    b->Release();
+  }
+  EXPECT_EQ(zek::liveMadeSince(before), 0);
+}
+
 TEST(Arrays, MultiIndexOrderAndLookup) {
   ZQ_STRINGSET comps;
   ZQ_INTEGERSET reactions;
