@@ -75,8 +75,242 @@ std::string keyText(const std::vector<ZQ_Index>& key, bool fold) {
 }
 }  // namespace
 
-ZQ_Matrix::ZQ_Matrix(int dims) : m_dims(dims, nullptr) {}
-ZQ_Matrix::ZQ_Matrix(const ZQ_Matrix& o) : ZQ_Type(o), m_dims(o.m_dims.size(), nullptr) {}
+// --- the index of a set's values -------------------------------------------------
+
+namespace {
+// Text values without regard to case.
+size_t foldHash(std::string_view s) {
+  size_t h = 1469598103934665603ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))) * 1099511628211ull;
+  return h;
+}
+bool foldEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
+      return false;
+  return true;
+}
+// Up to this many texts a scan finds one by content sooner than a hash.
+constexpr int kScannedTexts = 8;
+}  // namespace
+
+// The positions of the values of one set, as the set holds them at one
+// time.  An index depends on nothing else, so every array bound to the set
+// shares it while the set keeps that value in that storage; the head
+// (Direct) is what the inline lookup reads.
+struct ZQ_Matrix::DimIndex : Direct {
+  // Arrays holding it; the set it is registered under (null once a newer
+  // index of that set took its place, or for the index of no set).
+  int holders = 0;
+  const ZQ_Set* set = nullptr;
+  bool text = false;
+  // Integer values by position; empty where they are consecutive
+  // (first + position).
+  std::vector<int> intAt;
+  // Narrow integer values (not consecutive): the position by value - first,
+  // -1 where there is none.  Sparse ones (1, 1000, 10^6): value and first
+  // position, by value.
+  std::vector<int> denseAt;
+  std::vector<std::pair<int, int>> sparse;
+  // Text values by position, copied: the index outlives the set's texts
+  // when an array's elements follow a change of the set (their old keys
+  // come from here).  The set's own texts by position while it holds them,
+  // and by their address (open addressing, a power of two slots, an empty
+  // slot's key null).
+  std::vector<std::string> textCopy;
+  std::vector<const char*> textAt;
+  std::vector<Seen> ownSlots;
+  // Beyond a few texts, the position of a content's first occurrence by
+  // its folded hash (open addressing, position + 1, 0 empty).
+  std::vector<int> byContent;
+  // Keys from elsewhere found lately, by address; checked by content.
+  mutable std::vector<Seen> foreign;
+
+  explicit DimIndex(const ZQ_SetValue* v);
+  // Whether this is the index of `v` as it stands: the same values, the
+  // texts in the same storage.
+  bool matches(const ZQ_SetValue& v) const;
+  int intValue(size_t p) const { return intAt.empty() ? first + static_cast<int>(p) : intAt[p]; }
+  int positionOfInt(int value) const;
+  int positionOfText(std::string_view text) const;
+};
+
+ZQ_Matrix::DimIndex::DimIndex(const ZQ_SetValue* v) {
+  if (v == nullptr) return;
+  size = v->SetSize();
+  text = v->ValueType() == KR_STRSET;
+  const size_t n = static_cast<size_t>(size);
+  if (text) {
+    textCopy.reserve(n);
+    textAt.reserve(n);
+    for (int j = 0; j < size; ++j) {
+      textAt.push_back(v->String(j));
+      textCopy.emplace_back(v->String(j));
+    }
+    if (n > 0) {
+      size_t slots = 4;
+      while (slots < 4 * n) slots *= 2;
+      ownSlots.assign(slots, Seen{});
+      foreign.assign(slots, Seen{});
+      for (size_t j = 0; j < n; ++j) {
+        size_t k = slotOf(textAt[j], slots - 1);
+        while (ownSlots[k].key != nullptr) k = (k + 1) & (slots - 1);
+        ownSlots[k] = Seen{textAt[j], static_cast<int>(j)};
+      }
+      own = ownSlots.data();
+      mask = slots - 1;
+    }
+    if (size > kScannedTexts) {
+      size_t slots = 16;
+      while (slots < 2 * n) slots *= 2;
+      byContent.assign(slots, 0);
+      for (size_t j = 0; j < n; ++j) {
+        if (positionOfText(textCopy[j]) >= 0) continue;  // the first one answers
+        size_t k = foldHash(textCopy[j]) & (slots - 1);
+        while (byContent[k] != 0) k = (k + 1) & (slots - 1);
+        byContent[k] = static_cast<int>(j) + 1;
+      }
+    }
+    // Texts at base, base + 2^shift, ... in set order.
+    if (n > 0) {
+      const uintptr_t b = reinterpret_cast<uintptr_t>(textAt[0]);
+      const uintptr_t step = n > 1 ? reinterpret_cast<uintptr_t>(textAt[1]) - b : 1;
+      bool even = step != 0 && (step & (step - 1)) == 0;
+      int s = 0;
+      while (even && (uintptr_t{1} << s) < step) ++s;
+      for (size_t j = 1; even && j < n; ++j) even = reinterpret_cast<uintptr_t>(textAt[j]) == b + (uintptr_t{j} << s);
+      if (even) {
+        spaced = n;
+        base = b;
+        shift = s;
+        between = (uintptr_t{1} << s) - 1;
+      }
+    }
+    return;
+  }
+  if (n == 0) return;
+  bool counting = true;
+  for (int j = 1; counting && j < size; ++j) counting = v->Integer(j) == static_cast<long long>(v->Integer(0)) + j;
+  first = v->Integer(0);
+  if (counting) {
+    // Integers first, first + 1, ... in set order: no table at all.
+    consecutive = n;
+    return;
+  }
+  intAt.reserve(n);
+  for (int j = 0; j < size; ++j) intAt.push_back(v->Integer(j));
+  // By value, the first position of each.
+  sparse.reserve(n);
+  for (int j = 0; j < size; ++j) sparse.emplace_back(intAt[static_cast<size_t>(j)], j);
+  std::sort(sparse.begin(), sparse.end());
+  sparse.erase(std::unique(sparse.begin(), sparse.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               sparse.end());
+  const long long lo = sparse.front().first, hi = sparse.back().first;
+  // Sparse values (1, 1000, 10^6) keep the search alone.
+  if (hi - lo >= 4 * static_cast<long long>(sparse.size()) + 64) {
+    sparse.shrink_to_fit();
+    first = 0;
+    return;
+  }
+  first = static_cast<int>(lo);
+  denseAt.assign(static_cast<size_t>(hi - lo + 1), -1);
+  for (const auto& [value, position] : sparse) denseAt[static_cast<size_t>(value - lo)] = position;
+  // The dense table answers every lookup.
+  std::vector<std::pair<int, int>>().swap(sparse);
+  dense = denseAt.data();
+  denseSize = denseAt.size();
+}
+
+bool ZQ_Matrix::DimIndex::matches(const ZQ_SetValue& v) const {
+  if (v.SetSize() != size || (v.ValueType() == KR_STRSET) != text) return false;
+  for (int j = 0; j < size; ++j) {
+    const size_t p = static_cast<size_t>(j);
+    if (text ? v.String(j) != textAt[p] || textCopy[p] != v.String(j) : v.Integer(j) != intValue(p)) return false;
+  }
+  return true;
+}
+
+int ZQ_Matrix::DimIndex::positionOfInt(int value) const {
+  const long long offset = static_cast<long long>(value) - first;
+  if (consecutive != 0) return offset >= 0 && offset < static_cast<long long>(consecutive) ? static_cast<int>(offset) : -1;
+  if (!denseAt.empty())
+    return offset >= 0 && offset < static_cast<long long>(denseAt.size()) ? denseAt[static_cast<size_t>(offset)] : -1;
+  auto it = std::lower_bound(sparse.begin(), sparse.end(), value,
+                             [](const std::pair<int, int>& e, int v) { return e.first < v; });
+  return it != sparse.end() && it->first == value ? it->second : -1;
+}
+
+int ZQ_Matrix::DimIndex::positionOfText(std::string_view key) const {
+  if (byContent.empty()) {
+    for (size_t p = 0; p < textCopy.size(); ++p)
+      if (foldEqual(key, textCopy[p])) return static_cast<int>(p);
+    return -1;
+  }
+  const size_t last = byContent.size() - 1;
+  for (size_t k = foldHash(key) & last; byContent[k] != 0; k = (k + 1) & last) {
+    const size_t p = static_cast<size_t>(byContent[k] - 1);
+    if (foldEqual(key, textCopy[p])) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+namespace {
+// The latest index of each set some array is bound to, for the next array
+// bound to it.  Reached only while arrays follow their sets (builds); it
+// lives as long as the program, since arrays may go after static data.
+std::unordered_map<const ZQ_Set*, void*>& latestIndex() {
+  static auto* latest = new std::unordered_map<const ZQ_Set*, void*>();
+  return *latest;
+}
+}  // namespace
+
+ZQ_Matrix::DimIndex* ZQ_Matrix::holdIndex(const ZQ_Set* set) {
+  // The index of no set (an unbound dimension) or of an empty one, which
+  // holds no storage, is one for all: no value has a position in it.
+  static DimIndex* const none = [] {
+    auto* n = new DimIndex(nullptr);
+    n->holders = 1;  // never let go
+    return n;
+  }();
+  if (set == nullptr || set->v().SetSize() == 0) {
+    ++none->holders;
+    return none;
+  }
+  void*& latest = latestIndex()[set];
+  auto* index = static_cast<DimIndex*>(latest);
+  if (index != nullptr && index->matches(set->v())) {
+    ++index->holders;
+    return index;
+  }
+  // The set changed (or another set lives where one was): a new index,
+  // and the old one stays with the arrays that still hold it.
+  if (index != nullptr) index->set = nullptr;
+  index = new DimIndex(&set->v());
+  index->set = set;
+  index->holders = 1;
+  latest = index;
+  return index;
+}
+
+void ZQ_Matrix::letGo(const Direct* direct) {
+  auto* index = const_cast<DimIndex*>(static_cast<const DimIndex*>(direct));
+  if (index == nullptr || --index->holders > 0) return;
+  if (index->set != nullptr) latestIndex().erase(index->set);
+  delete index;
+}
+
+void ZQ_Matrix::releaseIndex() {
+  const size_t held = m_directDims;
+  m_directDims = 0;
+  for (size_t d = 0; d < held; ++d) {
+    letGo(m_direct[d]);
+    m_direct[d] = nullptr;
+  }
+}
+
+ZQ_Matrix::ZQ_Matrix(int dims) : m_dimCount(static_cast<unsigned char>(std::clamp<int>(dims, 0, kMaxDims))) {}
+ZQ_Matrix::ZQ_Matrix(const ZQ_Matrix& o) : ZQ_Type(o), m_dimCount(o.m_dimCount) {}
 
 ZQ_Matrix& ZQ_Matrix::operator=(const ZQ_Matrix&) {
   // Elements belong to their own array; an assignment copies no structure.
@@ -84,21 +318,25 @@ ZQ_Matrix& ZQ_Matrix::operator=(const ZQ_Matrix&) {
 }
 
 ZQ_Matrix::~ZQ_Matrix() {
-  for (ZQ_Set* s : m_dims)
-    if (s) s->RemoveListener(this);
+  for (size_t d = 0; d < m_dimCount; ++d)
+    if (m_dims[d]) m_dims[d]->RemoveListener(this);
   releaseAll();
+  releaseIndex();
 }
 
 void ZQ_Matrix::releaseAll() {
   // The keys of the elements that live on, while the index still gives them.
-  std::vector<std::vector<ZQ_Index>> keys(m_elements.size());
-  for (size_t p = 0; p < m_elements.size(); ++p)
-    if (m_elements[p].element != nullptr && m_elements[p].element->RefCount() > 1)
-      keys[p] = KeyAt(static_cast<int>(p));
-  std::vector<Entry> old;
-  old.swap(m_elements);
-  m_flat.assign(m_flat.size(), nullptr);
-  for (size_t p = 0; p < old.size(); ++p) releaseElement(old[p].element, keys[p]);
+  const size_t count = static_cast<size_t>(ElementCount());
+  std::vector<std::vector<ZQ_Index>> keys(count);
+  std::vector<ZQ_Type*> old(count);
+  for (size_t p = 0; p < count; ++p) {
+    old[p] = ElementAt(static_cast<int>(p));
+    if (old[p] != nullptr && old[p]->RefCount() > 1) keys[p] = KeyAt(static_cast<int>(p));
+  }
+  std::vector<ZQ_Type*>().swap(m_flat);
+  delete m_placed;
+  m_placed = nullptr;
+  for (size_t p = 0; p < old.size(); ++p) releaseElement(old[p], keys[p]);
 }
 
 void ZQ_Matrix::releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& key) const {
@@ -111,24 +349,24 @@ void ZQ_Matrix::releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& ke
 }
 
 std::vector<ZQ_Index> ZQ_Matrix::KeyAt(int position) const {
-  std::vector<ZQ_Index> key(m_index.size());
-  size_t flat = m_elements[static_cast<size_t>(position)].flat;
-  for (size_t d = m_index.size(); d-- > 0;) {
-    const DimIndex& dim = m_index[d];
+  std::vector<ZQ_Index> key(m_directDims);
+  size_t flat = flatOf(static_cast<size_t>(position));
+  for (size_t d = m_directDims; d-- > 0;) {
+    const DimIndex& dim = *static_cast<const DimIndex*>(m_direct[d]);
     const size_t size = static_cast<size_t>(dim.size);
     const size_t p = size == 0 ? 0 : flat % size;
     flat = size == 0 ? 0 : flat / size;
     if (dim.text)
       key[d] = ZQ_Index::of(p < dim.textCopy.size() ? dim.textCopy[p].c_str() : "");
     else
-      key[d] = ZQ_Index::of(p < dim.intAt.size() ? dim.intAt[p] : 0);
+      key[d] = ZQ_Index::of(p < size ? dim.intValue(p) : 0);
   }
   return key;
 }
 
 std::string ZQ_Matrix::ElementName(int position, const ZQ_Containable* element) const {
-  if (position < 0 || static_cast<size_t>(position) >= m_elements.size()) return {};
-  if (m_elements[static_cast<size_t>(position)].element != element) return {};
+  if (position < 0 || position >= ElementCount()) return {};
+  if (ElementAt(position) != element) return {};
   return Name() + "(" + keyText(KeyAt(position), false) + ")";
 }
 
@@ -136,72 +374,49 @@ void ZQ_BASE_I::SetDim(ZQ_Set& set) { BindDims({&set}); }
 void ZQ_BASE_S::SetDim(ZQ_Set& set) { BindDims({&set}); }
 
 void ZQ_Matrix::BindDims(std::vector<ZQ_Set*> sets) {
-  if (sets.size() != m_dims.size()) return;
-  for (ZQ_Set* s : m_dims)
-    if (s) s->RemoveListener(this);
-  m_dims = sets;
-  for (ZQ_Set* s : m_dims)
-    if (s) s->AddListener(this);
+  if (sets.size() != m_dimCount) return;
+  for (size_t d = 0; d < m_dimCount; ++d)
+    if (m_dims[d]) m_dims[d]->RemoveListener(this);
+  for (size_t d = 0; d < m_dimCount; ++d) m_dims[d] = sets[d];
+  for (size_t d = 0; d < m_dimCount; ++d)
+    if (m_dims[d]) m_dims[d]->AddListener(this);
   NewElements();
 }
 
 void ZQ_Matrix::SetDestroyed(ZQ_Set& set) {
-  for (ZQ_Set*& s : m_dims)
-    if (s == &set) s = nullptr;
+  for (size_t d = 0; d < m_dimCount; ++d)
+    if (m_dims[d] == &set) m_dims[d] = nullptr;
   // An index set that goes away takes the elements with it, and the
   // positions that point into its storage.
   releaseAll();
-  m_index.clear();
-  m_directDims = 0;
-}
-
-size_t ZQ_Matrix::FoldHash::operator()(std::string_view s) const {
-  size_t h = 1469598103934665603ull;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))) * 1099511628211ull;
-  return h;
-}
-
-bool ZQ_Matrix::FoldEqual::operator()(std::string_view a, std::string_view b) const {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k)
-    if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
-      return false;
-  return true;
+  releaseIndex();
 }
 
 int ZQ_Matrix::PositionOf(int d, int value) const {
-  const DimIndex& dim = m_index[d];
-  if (!dim.dense.empty()) {
-    const long long offset = static_cast<long long>(value) - dim.first;
-    return offset >= 0 && offset < static_cast<long long>(dim.dense.size()) ? dim.dense[static_cast<size_t>(offset)]
-                                                                              : -1;
-  }
-  const auto& ints = dim.ints;
-  auto it = ints.find(value);
-  return it == ints.end() ? -1 : it->second;
+  return static_cast<const DimIndex*>(m_direct[d])->positionOfInt(value);
 }
 
 int ZQ_Matrix::PositionOf(int d, const char* value) const {
-  const DimIndex& dim = m_index[d];
+  const DimIndex& dim = *static_cast<const DimIndex*>(m_direct[d]);
   const std::string_view text(value ? value : "");
   Seen* seen = dim.foreign.empty() || !value ? nullptr : &dim.foreign[slotOf(value, dim.foreign.size() - 1)];
   // A key seen at this address before: its text still decides.
-  if (seen && seen->key == value && FoldEqual()(text, dim.textAt[static_cast<size_t>(seen->position)]))
+  if (seen && seen->key == value && foldEqual(text, dim.textCopy[static_cast<size_t>(seen->position)]))
     return seen->position;
-  auto it = dim.texts.find(text);
-  if (it == dim.texts.end()) return -1;
-  if (seen) *seen = Seen{value, it->second};
-  return it->second;
+  const int p = dim.positionOfText(text);
+  if (p >= 0 && seen) *seen = Seen{value, p};
+  return p;
 }
 
 ZQ_Type* ZQ_Matrix::AtPositions(const int* positions) const {
   size_t flat = 0;
-  for (size_t d = 0; d < m_index.size(); ++d) flat = flat * m_index[d].size + positions[d];
+  for (size_t d = 0; d < m_directDims; ++d)
+    flat = flat * static_cast<size_t>(m_direct[d]->size) + static_cast<size_t>(positions[d]);
   return flat < m_flat.size() ? m_flat[flat] : nullptr;
 }
 
 ZQ_Type* ZQ_Matrix::FindKey(const std::vector<ZQ_Index>& key) const {
-  if (key.size() != m_index.size() || key.empty()) return nullptr;
+  if (key.size() != m_directDims || key.empty()) return nullptr;
   std::vector<int> positions(key.size());
   for (size_t d = 0; d < key.size(); ++d) {
     positions[d] = key[d].isText ? PositionOf(static_cast<int>(d), key[d].s.c_str())
@@ -211,74 +426,12 @@ ZQ_Type* ZQ_Matrix::FindKey(const std::vector<ZQ_Index>& key) const {
   return AtPositions(positions.data());
 }
 
-void ZQ_Matrix::indexDirectly(DimIndex& dim) {
-  if (!dim.textAt.empty()) {
-    size_t slots = 16;
-    while (slots < 4 * dim.textAt.size()) slots *= 2;
-    dim.own.assign(slots, Seen{});
-    dim.foreign.assign(slots, Seen{});
-    for (size_t j = 0; j < dim.textAt.size(); ++j) {
-      size_t k = slotOf(dim.textAt[j], slots - 1);
-      while (dim.own[k].key != nullptr) k = (k + 1) & (slots - 1);
-      dim.own[k] = Seen{dim.textAt[j], static_cast<int>(j)};
-    }
-  }
-  if (dim.ints.empty()) return;
-  long long lo = dim.ints.begin()->first, hi = lo;
-  for (const auto& [value, position] : dim.ints) {
-    lo = std::min<long long>(lo, value);
-    hi = std::max<long long>(hi, value);
-  }
-  // Sparse values (1, 1000, 10^6) keep the hash alone.
-  if (hi - lo >= 4 * static_cast<long long>(dim.ints.size()) + 64) return;
-  dim.first = static_cast<int>(lo);
-  dim.dense.assign(static_cast<size_t>(hi - lo + 1), -1);
-  for (const auto& [value, position] : dim.ints) dim.dense[static_cast<size_t>(value - lo)] = position;
-  // The dense table answers every lookup: the hash goes.
-  std::unordered_map<int, int>().swap(dim.ints);
-}
-
-ZQ_Matrix::Direct ZQ_Matrix::directOf(const DimIndex& dim) {
-  Direct d;
-  d.size = dim.size;
-  d.first = dim.first;
-  if (!dim.dense.empty()) {
-    d.dense = dim.dense.data();
-    d.denseSize = dim.dense.size();
-  }
-  if (!dim.own.empty()) {
-    d.own = dim.own.data();
-    d.mask = dim.own.size() - 1;
-  }
-  // Integers first, first + 1, ... in set order.
-  bool consecutive = !dim.dense.empty() && dim.dense.size() == static_cast<size_t>(dim.size);
-  for (size_t j = 0; consecutive && j < dim.dense.size(); ++j) consecutive = dim.dense[j] == static_cast<int>(j);
-  if (consecutive) d.consecutive = static_cast<unsigned long long>(dim.size);
-  // Texts at base, base + 2^shift, ... in set order.
-  const auto& at = dim.textAt;
-  if (!at.empty()) {
-    const uintptr_t base = reinterpret_cast<uintptr_t>(at[0]);
-    const uintptr_t step = at.size() > 1 ? reinterpret_cast<uintptr_t>(at[1]) - base : 1;
-    bool spaced = step != 0 && (step & (step - 1)) == 0;
-    int shift = 0;
-    while (spaced && (uintptr_t{1} << shift) < step) ++shift;
-    for (size_t j = 1; spaced && j < at.size(); ++j)
-      spaced = reinterpret_cast<uintptr_t>(at[j]) == base + (uintptr_t{j} << shift);
-    if (spaced) {
-      d.spaced = at.size();
-      d.base = base;
-      d.shift = shift;
-      d.between = (uintptr_t{1} << shift) - 1;
-    }
-  }
-  return d;
-}
-
 int ZQ_Matrix::NewElements() {
   // The wanted keys: every combination of the sets' elements, first index
   // slowest.  An unbound position means no elements yet.
-  std::vector<std::vector<ZQ_Index>> keys(m_dims.empty() ? 0 : 1);
-  for (ZQ_Set* s : m_dims) {
+  std::vector<std::vector<ZQ_Index>> keys(m_dimCount == 0 ? 0 : 1);
+  for (size_t d = 0; d < m_dimCount; ++d) {
+    const ZQ_Set* s = m_dims[d];
     if (s == nullptr) {
       keys.clear();
       break;
@@ -296,52 +449,30 @@ int ZQ_Matrix::NewElements() {
   }
   // The elements there are, by their keys in the index as it stands.
   std::map<std::string, std::pair<ZQ_Type*, std::vector<ZQ_Index>>> old;
-  for (size_t p = 0; p < m_elements.size(); ++p) {
-    std::vector<ZQ_Index> key = KeyAt(static_cast<int>(p));
+  for (int p = 0; p < ElementCount(); ++p) {
+    std::vector<ZQ_Index> key = KeyAt(p);
     std::string text = keyText(key, true);
-    old.emplace(std::move(text), std::make_pair(m_elements[p].element, std::move(key)));
+    old.emplace(std::move(text), std::make_pair(ElementAt(p), std::move(key)));
   }
-  // As many entries as keys, and no room beyond (a long array's growth by
-  // doubling left up to half of it unused).
-  std::vector<Entry>().swap(m_elements);
-  m_elements.reserve(keys.size());
-  // The position of every index value, per dimension.
-  m_index.assign(m_dims.size(), DimIndex());
-  size_t combinations = m_dims.empty() ? 0 : 1;
-  for (size_t d = 0; d < m_dims.size(); ++d) {
-    DimIndex& dim = m_index[d];
-    if (m_dims[d] != nullptr) {
-      const ZQ_SetValue& v = m_dims[d]->v();
-      dim.size = v.SetSize();
-      dim.text = v.ValueType() == KR_STRSET;
-      if (dim.text) {
-        dim.textAt.reserve(static_cast<size_t>(dim.size));
-        dim.textCopy.reserve(static_cast<size_t>(dim.size));
-      } else {
-        dim.intAt.reserve(static_cast<size_t>(dim.size));
-      }
-      for (int j = 0; j < dim.size; ++j) {
-        if (dim.text) {
-          dim.texts.emplace(v.String(j), j);
-          dim.textAt.push_back(v.String(j));
-          dim.textCopy.emplace_back(v.String(j));
-        } else {
-          dim.ints.emplace(v.Integer(j), j);
-          dim.intAt.push_back(v.Integer(j));
-        }
-      }
-      indexDirectly(dim);
-    }
-    combinations *= static_cast<size_t>(dim.size);
+  // The position of every index value, per dimension: the index the set's
+  // other arrays hold where it is that of the set as it stands.
+  const Direct* held[kMaxDims] = {};
+  size_t combinations = m_dimCount == 0 ? 0 : 1;
+  for (size_t d = 0; d < m_dimCount; ++d) {
+    held[d] = holdIndex(m_dims[d]);
+    combinations *= static_cast<size_t>(held[d]->size);
   }
-  m_directDims = m_index.size() <= kMaxDims ? m_index.size() : 0;
-  for (size_t d = 0; d < m_directDims; ++d) m_direct[d] = directOf(m_index[d]);
-  m_flat.assign(keys.empty() ? 0 : combinations, nullptr);
-  m_creationFailed = false;
+  releaseIndex();
+  for (size_t d = 0; d < m_dimCount; ++d) m_direct[d] = held[d];
+  m_directDims = m_dimCount;
+  // As many entries as keys, and no room beyond.
+  std::vector<ZQ_Type*>(keys.empty() ? 0 : combinations, nullptr).swap(m_flat);
+  delete m_placed;
+  m_placed = nullptr;
   int made = 0;
-  size_t failedSoFar = 0;
-  for (auto& k : keys) {
-    std::string t = keyText(k, true);
+  int placed = 0;
+  for (size_t flat = 0; flat < keys.size(); ++flat) {
+    std::string t = keyText(keys[flat], true);
     auto it = old.find(t);
     ZQ_Type* element = nullptr;
     if (it != old.end()) {
@@ -350,8 +481,10 @@ int ZQ_Matrix::NewElements() {
     } else {
       element = NewElement();
       if (element == nullptr) {
-        m_creationFailed = true;
-        ++failedSoFar;
+        if (m_placed == nullptr) {
+          m_placed = new std::vector<size_t>();
+          for (size_t f = 0; f < flat; ++f) m_placed->push_back(f);
+        }
         continue;
       }
       if (element->RefCount() == 0) element->AddRef();
@@ -363,10 +496,9 @@ int ZQ_Matrix::NewElements() {
       ++made;
     }
     // Its name follows from its place (ElementName).
-    element->SetViaArray(this, static_cast<int>(m_elements.size()));
-    const size_t flat = m_elements.size() + failedSoFar;
+    element->SetViaArray(this, placed++);
     m_flat[flat] = element;
-    m_elements.push_back(Entry{element, flat});
+    if (m_placed != nullptr) m_placed->push_back(flat);
   }
   for (auto& e : old) releaseElement(e.second.first, e.second.second);
   return made;
@@ -374,23 +506,23 @@ int ZQ_Matrix::NewElements() {
 
 int ZQ_Matrix::PortCount(bool) const {
   int n = 0;
-  for (const auto& e : m_elements)
-    if (dynamic_cast<ZQ_PortType*>(e.element)) ++n;
+  for (int p = 0; p < ElementCount(); ++p)
+    if (dynamic_cast<ZQ_PortType*>(ElementAt(p))) ++n;
   return n;
 }
 
 ZQ_Type* ZQ_Matrix::GetPort(int& index, bool) const {
-  for (const auto& e : m_elements) {
-    if (!dynamic_cast<ZQ_PortType*>(e.element)) continue;
-    if (index == 0) return e.element;
+  for (int p = 0; p < ElementCount(); ++p) {
+    if (!dynamic_cast<ZQ_PortType*>(ElementAt(p))) continue;
+    if (index == 0) return ElementAt(p);
     --index;
   }
   return nullptr;
 }
 
 void ZQ_Matrix::ResetAssignmentLevels() {
-  for (auto& e : m_elements)
-    if (e.element) e.element->ResetAssignmentLevels();
+  for (int p = 0; p < ElementCount(); ++p)
+    if (ZQ_Type* e = ElementAt(p)) e->ResetAssignmentLevels();
 }
 
 // --- component list ---------------------------------------------------------------

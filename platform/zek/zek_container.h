@@ -298,11 +298,11 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   ZQ_Type* GetPort(int& index, bool) const;
   static const char* ZQ_ContainerId() { return "Array MATRIX\t2006.5"; }
 
-  int Dimensions() const { return static_cast<int>(m_dims.size()); }
+  int Dimensions() const { return m_dimCount; }
   bool IsAnArray() const { return true; }
-  int ElementCount() const { return static_cast<int>(m_elements.size()); }
+  int ElementCount() const { return static_cast<int>(m_placed != nullptr ? m_placed->size() : m_flat.size()); }
   // Elements in iteration order of the sets, first index slowest.
-  ZQ_Type* ElementAt(int position) const { return m_elements[position].element; }
+  ZQ_Type* ElementAt(int position) const { return m_flat[flatOf(static_cast<size_t>(position))]; }
   // Its key, made from its place in the sets.
   std::vector<ZQ_Index> KeyAt(int position) const;
   // The name of `element` at `position`: the array's name and the key,
@@ -329,7 +329,7 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // The element at one position per dimension, or null.
   ZQ_Type* AtPositions(const int* positions) const;
   // Whether the last NewElements could not create every element.
-  bool CreationFailed() const { return m_creationFailed; }
+  bool CreationFailed() const { return m_placed != nullptr; }
 
   void SetChanged(ZQ_Set& set) override { NewElements(); }
   void SetDestroyed(ZQ_Set& set) override;
@@ -342,53 +342,16 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   void BindDims(std::vector<ZQ_Set*> sets);
 
  private:
-  // An element and its place in m_flat, from which its key follows: a
-  // long array keeps no key of its own per element.
-  struct Entry {
-    ZQ_Type* element;
-    size_t flat;
-  };
-  void releaseAll();
-  // Releases an element that leaves the array; one that lives on keeps
-  // the name it had (that of `key`).
-  void releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& key) const;
-  // Index values of each dimension by position; texts without regard to
-  // case.  Lookups go through these, never through key texts.
-  struct FoldHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const;
-  };
-  struct FoldEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
+  static constexpr size_t kMaxDims = 4;
   // A text key and the position it was found at.
   struct Seen {
     const char* key = nullptr;
     int position = -1;
   };
-  struct DimIndex {
-    std::unordered_map<int, int> ints;
-    std::unordered_map<std::string, int, FoldHash, FoldEqual> texts;
-    int size = 0;
-    // The values by position, the keys of the elements (texts copied: the
-    // set's own may be gone when the elements follow a change of it).
-    bool text = false;
-    std::vector<int> intAt;
-    std::vector<std::string> textCopy;
-    // Integer values spanning a narrow range: the position by value - first
-    // (-1 where the set has no such value); empty for sparse values.
-    int first = 0;
-    std::vector<int> dense;
-    // Text values: the set's own texts by position, and by their address
-    // (open addressing, a power of two slots, an empty slot's key null).
-    std::vector<const char*> textAt;
-    std::vector<Seen> own;
-    // Keys from elsewhere found lately, by address; checked by content.
-    mutable std::vector<Seen> foreign;
-  };
-  // What the inline lookup reads of one dimension, apart from the hash
-  // maps so that it touches few cache lines; it points into a DimIndex.
+  // What the inline lookup reads of one dimension.  It heads the index of
+  // the values of one set (DimIndex, out of line), which every array bound
+  // to that set at that value shares: an array keeps a pointer to it per
+  // dimension, not an index of its own.
   struct Direct {
     int size = 0;
     int first = 0;
@@ -407,9 +370,18 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
     const Seen* own = nullptr;
     size_t mask = 0;
   };
-  // Fills the dense table and the address table of a dimension just indexed.
-  static void indexDirectly(DimIndex& dim);
-  static Direct directOf(const DimIndex& dim);
+  struct DimIndex;
+  // Takes a hold of the index of the set's values as they stand (one of
+  // no values for null), and lets go of one.
+  static DimIndex* holdIndex(const ZQ_Set* set);
+  static void letGo(const Direct* index);
+  void releaseAll();
+  // Lets go of the indices of the dimensions (shared with other arrays).
+  void releaseIndex();
+  // Releases an element that leaves the array; one that lives on keeps
+  // the name it had (that of `key`).
+  void releaseElement(ZQ_Type* element, const std::vector<ZQ_Index>& key) const;
+  size_t flatOf(size_t position) const { return m_placed != nullptr ? (*m_placed)[position] : position; }
   static size_t slotOf(const char* key, size_t mask) {
     return (reinterpret_cast<uintptr_t>(key) >> 4) & mask;
   }
@@ -417,21 +389,22 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // (NewElements, SetDestroyed), so between two builds a position is found
   // without hashing: an integer through the dense table, a text through
   // the address of the key.  Only the addresses of the index set's own
-  // stored texts are in the address table, and they live exactly as long
-  // as the index does; a key from another set or computed on the spot
-  // never matches one and is found by its content (PositionOf), so a stale
-  // address can never yield a position.
+  // stored texts are in the address table, and an index is shared only
+  // while they are the set's storage (DimIndex::matches); a key from
+  // another set or computed on the spot never matches one and is found by
+  // its content (PositionOf), so a stale address can never yield a
+  // position.
   // Evenly spaced own texts and consecutive integers take arithmetic only:
   // base + (p << shift) is the set's own text p, with the same life.
   int Position(int d, int value) const {
-    const Direct& dir = m_direct[d];
+    const Direct& dir = *m_direct[d];
     const auto offset = static_cast<unsigned long long>(static_cast<long long>(value) - dir.first);
     if (offset < dir.consecutive) return static_cast<int>(offset);
     if (dir.dense == nullptr) return PositionOf(d, value);
     return offset < dir.denseSize ? dir.dense[offset] : -1;
   }
   int Position(int d, const char* value) const {
-    const Direct& dir = m_direct[d];
+    const Direct& dir = *m_direct[d];
     const uintptr_t offset = reinterpret_cast<uintptr_t>(value) - dir.base;
     if ((offset & dir.between) == 0 && (offset >> dir.shift) < dir.spaced)
       return static_cast<int>(offset >> dir.shift);
@@ -446,19 +419,20 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   bool addPosition(size_t& flat, int d, V value) const {
     const int p = Position(d, value);
     if (p < 0) return false;
-    flat = flat * static_cast<size_t>(m_direct[d].size) + static_cast<size_t>(p);
+    flat = flat * static_cast<size_t>(m_direct[d]->size) + static_cast<size_t>(p);
     return true;
   }
-  std::vector<ZQ_Set*> m_dims;
-  std::vector<Entry> m_elements;
-  std::vector<DimIndex> m_index;
-  static constexpr size_t kMaxDims = 4;
-  // One per entry of m_index, kept in the array itself: one load less on
-  // every lookup.  m_directDims is 0 while there is no index.
-  Direct m_direct[kMaxDims];
-  size_t m_directDims = 0;
+  ZQ_Set* m_dims[kMaxDims] = {};
+  // The index of each dimension, shared; all set while m_directDims is
+  // the number of dimensions, none while it is 0 (no index).
+  const Direct* m_direct[kMaxDims] = {};
   std::vector<ZQ_Type*> m_flat;  // by combined position; null where creation failed
-  bool m_creationFailed = false;
+  // Only where creation failed: the combined position of each element
+  // there is, in order (otherwise an element's position is its combined
+  // position).
+  std::vector<size_t>* m_placed = nullptr;
+  unsigned char m_dimCount = 0;
+  unsigned char m_directDims = 0;
 };
 
 class ZQ_BASE_I : public ZQ_Matrix {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
+#include <string>
 
 #include "boundary/dsl.h"
 #include "framework/materialport_rp_si.h"
@@ -188,6 +190,75 @@ TEST(Arrays, KeysFromAnotherSetFindTheirOwnElements) {
   EXPECT_EQ(x.Element(nullptr), nullptr);
   EXPECT_EQ(x.Element(other.v().String(3)), nullptr);
   EXPECT_EQ(x.Element(other.v().String(1))->v(), 2.0);
+}
+
+// Arrays of one set find their elements through what they know of the set
+// as it stands: several arrays, one bound later, follow a change together;
+// an element that outlives its place is named by the key it had; the set
+// going away takes every element.
+TEST(Arrays, ArraysOfOneSetFollowItTogether) {
+  using vandor::dsl::each;
+  // More names than are worth a scan, some longer than a set keeps inline.
+  std::string names;
+  for (int k = 0; k < 12; ++k)
+    names += std::string(1, static_cast<char>('A' + k)) + (k % 3 == 0 ? " A NAME LONGER THAN ITS STORAGE" : "") + "\"";
+  auto comps = std::make_unique<ZQ_STRINGSET>();
+  comps->SetSetValue(ZQ_StrSetValue(names.c_str()));
+  ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> x, y, z;
+  x.SetDim(*comps);
+  y.SetDim(*comps);
+  for (const char* c : each(*comps)) {
+    x(c).SetValue(code(c));
+    y(c).SetValue(-code(c));
+  }
+  auto expectRight = [&](auto& a, double sign, const char* when) {
+    ASSERT_EQ(a.ElementCount(), comps->v().SetSize()) << when;
+    for (int j = 0; j < comps->v().SetSize(); ++j) {
+      const char* own = comps->v().String(j);
+      std::string copy(own), lower(own);
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      ASSERT_NE(a.Element(own), nullptr) << when << ": " << own;
+      EXPECT_EQ(a.Element(own)->v(), sign * code(own)) << when << ": " << own;
+      EXPECT_EQ(a.Element(copy.c_str()), a.Element(own)) << when << ": " << own;
+      EXPECT_EQ(a.Element(lower.c_str()), a.Element(own)) << when << ": " << own;
+      EXPECT_EQ(a.FindKey({ZQ_Index::of(lower.c_str())}), a.Element(own)) << when << ": " << own;
+      EXPECT_EQ(a.ElementAt(j), a.Element(own)) << when << ": " << own;
+    }
+    EXPECT_EQ(a.Element("A"), nullptr) << when;  // only "A A NAME ..." is there
+    EXPECT_EQ(a.Element("Z"), nullptr) << when;
+  };
+  expectRight(x, 1, "first");
+  expectRight(y, -1, "first");
+
+  // "B" leaves while something else holds its element of x; "M" comes.
+  ZQ_NOTYPE* kept = x.Element("B");
+  kept->AddRef();
+  std::string next;
+  for (const char* c : each(*comps))
+    if (std::string(c) != "B") next += std::string(c) + "\"";
+  comps->SetSetValue(ZQ_StrSetValue((next + "M\"").c_str()));
+  x("M").SetValue(code("M"));
+  y("M").SetValue(-code("M"));
+  expectRight(x, 1, "changed");
+  expectRight(y, -1, "changed");
+  EXPECT_EQ(x.Element("B"), nullptr);
+  EXPECT_NE(kept->Name().find("\"B\""), std::string::npos) << kept->Name();
+  kept->Release();
+
+  z.SetDim(*comps);
+  for (const char* c : each(*comps)) z(c).SetValue(code(c));
+  expectRight(z, 1, "bound after the change");
+
+  comps.reset();
+  for (auto* a : {&x, &y, &z}) {
+    EXPECT_EQ(a->ElementCount(), 0);
+    EXPECT_EQ(a->Element("C"), nullptr);
+  }
+  ZQ_STRINGSET again;
+  again.SetSetValue(ZQ_StrSetValue("C\"D\""));
+  x.SetDim(again);
+  EXPECT_EQ(x.ElementCount(), 2);
+  EXPECT_EQ(x.Element("d"), x.ElementAt(1));
 }
 
 TEST(Arrays, IntegerIndicesDenseSparseAndUnordered) {
