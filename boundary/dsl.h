@@ -46,13 +46,23 @@ inline const char* const kPowerZeroMessage =
 inline const char* const kPowerNegativeMessage =
     "Calculating analytic derivative: left of 'raise to power of' must not be negative";
 
-struct NodeTag {};
-struct ConditionTag {};
+// What marks a node of an expression (a condition): a tag of the node's
+// own type, so that a node and the node it holds first, each with a tag
+// of its own type, share their address, and a recorded expression is as
+// small as the places and literals it holds.
+template <class Self>
+struct NodeTag {
+  using IsNode = void;
+};
+template <class Self>
+struct ConditionTag {
+  using IsCondition = void;
+};
 
 template <class T>
-concept Node = std::is_base_of_v<NodeTag, std::remove_cvref_t<T>>;
+concept Node = requires { typename std::remove_cvref_t<T>::IsNode; };
 template <class T>
-concept Condition = std::is_base_of_v<ConditionTag, std::remove_cvref_t<T>>;
+concept Condition = requires { typename std::remove_cvref_t<T>::IsCondition; };
 template <class T>
 concept TextQuantity = std::is_base_of_v<ZQ_STRINGPARAMETER, std::remove_cvref_t<T>>;
 template <class T>
@@ -75,7 +85,7 @@ struct ValueCache {
 // What every leaf that is a term shares: its entry is the seed that
 // reaches it.
 template <class Self>
-struct TermLeaf : NodeTag {
+struct TermLeaf : NodeTag<Self> {
   static constexpr bool hasTerm = true;
   using Cache = ValueCache;
   Cache cache(const eq::Operand* t) const { return {static_cast<const Self&>(*this).value(t)}; }
@@ -102,7 +112,7 @@ struct TermLeaf : NodeTag {
 
 // What every leaf without a term shares: no registration, no entry.
 template <class Self>
-struct PlainLeaf : NodeTag {
+struct PlainLeaf : NodeTag<Self> {
   static constexpr bool hasTerm = false;
   using Cache = ValueCache;
   Cache cache(const eq::Operand* t) const { return {static_cast<const Self&>(*this).value(t)}; }
@@ -150,7 +160,7 @@ struct Slot : TermLeaf<Slot<T>> {
 // A variable, parameter or time derivative as the body names it: one
 // term.
 template <class T>
-struct Var : NodeTag {
+struct Var : NodeTag<Var<T>> {
   static constexpr bool hasTerm = true;
   T* q;
   const double* at = nullptr;  // where a cell has the value (kInCell)
@@ -241,7 +251,7 @@ using NodeOf = decltype(node(std::declval<const T&>()));
 struct NoCache {};
 
 template <Op O, class A>
-struct Unary : NodeTag {
+struct Unary : NodeTag<Unary<O, A>> {
   A a;
   static constexpr bool hasTerm = A::hasTerm;
 
@@ -334,7 +344,7 @@ inline double PowerBaseSeed(double x, double y, double u, double s) {
 }
 
 template <Op O, class A, class B>
-struct Binary : NodeTag {
+struct Binary : NodeTag<Binary<O, A, B>> {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
@@ -470,7 +480,7 @@ struct Binary : NodeTag {
 // folds them where the exponent is written in the code.  The seed is the
 // power rule's for the base (Binary above); the literal has no term.
 template <class A>
-struct PowerOf : NodeTag {
+struct PowerOf : NodeTag<PowerOf<A>> {
   enum Form { General, One, Two, Half };
   A a;
   double y;
@@ -526,7 +536,7 @@ struct PowerOf : NodeTag {
 // derivatives by the operand's current value and by the span.  Outside
 // integration they are 1 and 0: the span's terms carry entries of 0.
 template <class A, class B>
-struct Delay : NodeTag {
+struct Delay : NodeTag<Delay<A, B>> {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
@@ -592,7 +602,7 @@ struct Delay : NodeTag {
 // history, in a solve or during an integration alike.
 //   d(a) = da,  d(span) = 0
 template <class A, class B>
-struct DelayCurrent : NodeTag {
+struct DelayCurrent : NodeTag<DelayCurrent<A, B>> {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
@@ -881,7 +891,7 @@ using BodyResult = typename decltype(bodyResult<0, Tuple, Body>())::type;
 // operands unrolled over the sets as they stood at the record, in the
 // walk's order (SetOp below gives the walk, the set-up and the pattern).
 template <Op O, class Part>
-struct Flat : NodeTag {
+struct Flat : NodeTag<Flat<O, Part>> {
   const Part* parts;
   int n;
   static constexpr bool hasTerm = Part::hasTerm;
@@ -955,7 +965,7 @@ struct Flat : NodeTag {
 };
 
 template <Op O, class Body, class... Sets>
-struct SetOp : NodeTag {
+struct SetOp : NodeTag<SetOp<O, Body, Sets...>> {
   std::tuple<Sets...> sets;
   Body body;
   using Result = detail::BodyResult<std::tuple<Sets...>, Body>;
@@ -1045,7 +1055,7 @@ inline auto setmin(const Args&... args) {
 // --- conditions ----------------------------------------------------------------------------------
 
 template <Op O, class A, class B>
-struct Compare : ConditionTag {
+struct Compare : ConditionTag<Compare<O, A, B>> {
   A a;
   B b;
   bool holds(const eq::Operand* t) const {
@@ -1077,7 +1087,7 @@ struct Compare : ConditionTag {
 };
 
 template <Op O, class A, class B>
-struct Logic : ConditionTag {
+struct Logic : ConditionTag<Logic<O, A, B>> {
   A a;
   B b;
   bool holds(const eq::Operand* t) const {
@@ -1107,7 +1117,7 @@ struct Logic : ConditionTag {
 // An option compared with a text as a record keeps it: the option's
 // place in the table, the record's own copy of the text.
 template <Op O>
-struct TextTest : ConditionTag {
+struct TextTest : ConditionTag<TextTest<O>> {
   int slot;
   const char* text;
   bool holds(const eq::Operand* t) const {
@@ -1125,7 +1135,7 @@ struct TextTest : ConditionTag {
 // go into the tree in the order they are written ("Yes" == OPT sends the
 // text first).
 template <Op O, bool TextFirst = false>
-struct TextCompare : ConditionTag {
+struct TextCompare : ConditionTag<TextCompare<O, TextFirst>> {
   ZQ_STRINGPARAMETER* option;
   const char* text;
   // The text is kept by the record: the one written may not outlive the

@@ -215,8 +215,8 @@ bool SameRecords(const Record& a, const Record& b) {
   for (std::size_t k = 0; k < a.steps.size(); ++k) {
     const Program::Step& x = a.steps[k];
     const Program::Step& y = b.steps[k];
-    if (x.kind != y.kind || x.marked != y.marked || x.group != y.group || x.next != y.next ||
-        x.otherwise != y.otherwise || x.count != y.count || x.terms != y.terms || x.eqnId != y.eqnId ||
+    if (x.kind != y.kind || x.marked != y.marked || x.oneStatement != y.oneStatement || x.group != y.group ||
+        x.next != y.next || x.otherwise != y.otherwise || x.count != y.count || x.terms != y.terms || x.eqnId != y.eqnId ||
         x.stride != y.stride || x.values != y.values || x.grad != y.grad || x.holds != y.holds ||
         x.same != y.same || x.operands != y.operands || x.ordinal != y.ordinal || !SameText(x.name, y.name))
       return false;
@@ -228,8 +228,7 @@ bool SameRecords(const Record& a, const Record& b) {
     if (x.data != nullptr && (x.same == nullptr || !x.same(x.data, y.data, equations ? x.count : 1))) return false;
     if (equations)
       for (int m = 0; m < x.count; ++m)
-        if (x.statements[m].number != y.statements[m].number ||
-            !SameText(x.statements[m].name, y.statements[m].name))
+        if (x.statement(m).number != y.statement(m).number || !SameText(x.statement(m).name, y.statement(m).name))
           return false;
     if (x.kind == Program::StepKind::Check || x.kind == Program::StepKind::Given)
       for (int m = 0; m < x.count; ++m) {
@@ -460,8 +459,16 @@ void Program::endRegion() {
     g.grad = type.grad;
     g.operands = type.operands;
     g.same = type.same;
-    auto* statements = static_cast<Statement*>(place(sizeof(Statement) * members.size(), alignof(Statement)));
-    for (int m = 0; m < n; ++m) statements[m] = r.pending[members[m]].statement;
+    // The equations of a loop are of one statement (one kept name): kept once.
+    const Statement& first = r.pending[members[0]].statement;
+    g.oneStatement = true;
+    for (int m = 1; m < n && g.oneStatement; ++m) {
+      const Statement& st = r.pending[members[m]].statement;
+      g.oneStatement = st.number == first.number && st.name == first.name;
+    }
+    const std::size_t kept = g.oneStatement ? 1 : members.size();
+    auto* statements = static_cast<Statement*>(place(sizeof(Statement) * kept, alignof(Statement)));
+    for (std::size_t m = 0; m < kept; ++m) statements[m] = r.pending[members[m]].statement;
     g.statements = statements;
     if (members.size() != r.pending.size()) {  // not all one type: each keeps its places
       int* rows = static_cast<int*>(place(sizeof(int) * members.size(), alignof(int)));
@@ -876,7 +883,7 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unkn
   inForce(found);
   std::vector<const ZQ_VarParam*> operands;
   for (const Found& f : found) {
-    if (!SameStatement(f.step->statements[f.member], statement)) continue;
+    if (!SameStatement(f.step->statement(f.member), statement)) continue;
     if (unknown == nullptr) return f;
     const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
     operands.resize(static_cast<std::size_t>(f.step->operands(data, f.table, nullptr, 0)));

@@ -197,6 +197,7 @@ class Program {
   struct Step {
     StepKind kind;
     bool marked = false;  // Stop, Check, Given: the message holds the object's path as marks
+    bool oneStatement = false;  // Equations: all of one statement, `statements` holds it once
     int group = 0;     // Block: its group, counted from the object's first
     int next = 0;      // Block, Condition, Region: the step after its last one
     int otherwise = 0; // Condition: the first step of the second branch
@@ -221,6 +222,8 @@ class Program {
     // operands of the condition, which the check of given values reads.
     const Statement* statements = nullptr;
     OperandsFn operands = nullptr;
+    // Equations: the statement of member m.
+    const Statement& statement(int m) const { return statements[oneStatement ? 0 : m]; }
   };
 
   // A copy records nothing: its operands are its own object's, found by

@@ -37,7 +37,7 @@ bool HeldRate(const ZQ_VarParam& v) {
   return state.Spec() == ZQ_Initial && zek::StartKnown(state);
 }
 bool Shot(const eq::Program& record, const eq::Program::Found& f) {
-  const eq::Statement& at = f.step->statements[f.member];
+  const eq::Statement& at = f.step->statement(f.member);
   for (const auto& [program, statement] : g_shot) {
     if (program != &record) continue;
     const bool same = at.name == nullptr || statement.name == nullptr
@@ -276,7 +276,7 @@ void Starter::ties(ZQ_ModelType& model, int statement) {
   m_program.inForce(m_found);
   std::vector<const ZQ_VarParam*> pair;
   for (const eq::Program::Found& f : m_found) {
-    if (statement != 0 && f.step->statements[f.member].number != statement) continue;
+    if (statement != 0 && f.step->statement(f.member).number != statement) continue;
     eq::Program::entries(f, pair, m_entries);
     if (pair.size() != 2 || pair[0] == nullptr || pair[1] == nullptr || pair[0] == pair[1]) continue;
     if (Within(*pair[0], model) == Within(*pair[1], model)) continue;
@@ -326,7 +326,7 @@ Starter::Outcome Starter::shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& wit
   eq::Program::Found f = firstReading(with, &unknown, record);
   if (!f) f = firstReading(with, nullptr, record);
   if (!f) return Outcome::NotFound;
-  const eq::Statement statement = f.step->statements[f.member];
+  const eq::Statement statement = f.step->statement(f.member);
   // The trials find the statement's equation again (a branch may turn):
   // by `with` where that finds this one, else by U.
   const auto same = [&](const eq::Program::Found& g) { return g.step == f.step && g.member == f.member; };

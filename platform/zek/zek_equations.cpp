@@ -26,12 +26,14 @@ DelayObjectHook g_delayObjectHook = nullptr;
 const Flowsheet* g_delayOwner = nullptr;  // whose objects the hook hears of
 }  // namespace
 
-const char* KeptText(const char* text) {
-  // Made on first use and never destroyed: trees are let go during static
-  // destruction too.
+const std::string& KeptString(const char* text) {
+  // Made on first use and never destroyed: trees and equations are let go
+  // during static destruction too.
   static auto* kept = new std::unordered_set<std::string>;
-  return kept->insert(text).first->c_str();
+  return *kept->insert(text).first;
 }
+
+const char* KeptText(const char* text) { return KeptString(text).c_str(); }
 
 double Time() { return g_time; }
 void SetTime(double t) { g_time = t; }
@@ -69,13 +71,13 @@ void ZQ_EquationRecord::ClearPattern() {
   for (auto& p : procCalls)
     if (p.object) p.object->Release();
   equations.clear();
+  nodes.clear();
   nonZeros.clear();
   branchEnds.clear();
   procCalls.clear();
   conditions.clear();
   items.clear();
   openLists.clear();
-  openLists.push_back(&items);
   pendingBranchEnd = false;
   condDepthReading = -1;
   patternCount = 0;
@@ -94,12 +96,23 @@ void compactItems(std::vector<ZQ_EquationRecord::Item>& items) {
 }  // namespace
 
 void ZQ_EquationRecord::Compact() {
-  // The open lists point into the items; a complete pattern has closed all
-  // but the outermost, which is the record's own.
-  if (openLists.size() != 1) return;
+  // The open lists point into the items; a complete pattern has closed
+  // them all.
+  if (!openLists.empty()) return;
+  openLists.shrink_to_fit();
+  // What set-up registered is read by group from here on.
+  size_t runs = 0;
+  for (const SetupEquation& e : setupEquations)
+    if (runs > 0 && setupEquations[runs - 1].group == e.group)
+      setupEquations[runs - 1].nonZeros += e.nonZeros;
+    else
+      setupEquations[runs++] = e;
+  setupEquations.resize(runs);
   setupEquations.shrink_to_fit();
-  for (auto& e : equations) e.tree.shrink_to_fit();
+  // Without conditions every equation is its own row's, in order.
+  if (conditions.empty()) items.clear();
   equations.shrink_to_fit();
+  nodes.shrink_to_fit();
   nonZeros.shrink_to_fit();
   branchEnds.shrink_to_fit();
   procCalls.shrink_to_fit();
@@ -143,7 +156,7 @@ int ZQ_EquationRecord::NonZerosInGroup(int group) const {
 void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int firstEquation) {
   if (!pendingBranchEnd) return;
   pendingBranchEnd = false;
-  std::vector<Item>& list = *openLists.back();
+  std::vector<Item>& list = openList();
   if (conditionFollows) {
     // The first branch: the tail of the current list from its first item
     // at or after the conditional's first equation.
@@ -165,7 +178,7 @@ void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int first
     list.erase(list.begin() + static_cast<long>(start), list.end());
     list.push_back(std::move(cond));
     openLists.push_back(&(*list.back().branches)[1]);
-  } else if (openLists.size() > 1) {
+  } else if (!openLists.empty()) {
     openLists.pop_back();
   } else {
     error = "a branch end without its conditional";
@@ -182,7 +195,9 @@ struct Dual {
 
 class TreeEval {
  public:
-  TreeEval(const std::vector<ZQ_TreeNode>& nodes, int term) : m_nodes(nodes), m_term(term) {}
+  TreeEval(const ZQ_TreeNode* nodes, size_t size, int term) : m_nodes(nodes), m_size(size), m_term(term) {}
+  TreeEval(const ZQ_TreeView& tree, int term) : TreeEval(tree.begin(), tree.size(), term) {}
+  TreeEval(const std::vector<ZQ_TreeNode>& tree, int term) : TreeEval(tree.data(), tree.size(), term) {}
   Dual run() { return runAt(0); }
   // The value of the subtree that starts at node `pos`.
   Dual runAt(size_t pos) {
@@ -190,7 +205,7 @@ class TreeEval {
     m_termSeen = 0;
     return node();
   }
-  bool complete() const { return m_pos == m_nodes.size(); }
+  bool complete() const { return m_pos == m_size; }
   // The condition's margin (zek::ConditionMargins); a
   // comparison with NaN reads as not holding, as the model takes it.
   double margin() {
@@ -201,7 +216,7 @@ class TreeEval {
 
  private:
   Dual node() {
-    if (m_pos >= m_nodes.size()) return {std::nan(""), 0.0};
+    if (m_pos >= m_size) return {std::nan(""), 0.0};
     const ZQ_TreeNode& n = m_nodes[m_pos++];
     switch (n.kind) {
       case ZQ_TreeNode::Real: return {n.real, 0.0};
@@ -221,7 +236,7 @@ class TreeEval {
   }
 
   double marginNode() {
-    if (m_pos < m_nodes.size() && m_nodes[m_pos].kind == ZQ_TreeNode::Op) {
+    if (m_pos < m_size && m_nodes[m_pos].kind == ZQ_TreeNode::Op) {
       const int code = m_nodes[m_pos].op;
       if (code == 1) {
         ++m_pos;
@@ -248,7 +263,7 @@ class TreeEval {
     std::string left, right;
     bool complete = true;
     auto textOf = [&](std::string& out) {
-      if (m_pos >= m_nodes.size()) {
+      if (m_pos >= m_size) {
         complete = false;
         return;
       }
@@ -267,7 +282,7 @@ class TreeEval {
                : code == 45 ? Dual{1.0, 0.0}
                : code == 46 ? Dual{-1.7976931348623157e308, 0.0}
                             : Dual{1.7976931348623157e308, 0.0};
-    while (m_pos < m_nodes.size() &&
+    while (m_pos < m_size &&
            !(m_nodes[m_pos].kind == ZQ_TreeNode::Op && m_nodes[m_pos].op == 0)) {
       Dual x = node();
       if (code == 44) {
@@ -350,7 +365,8 @@ class TreeEval {
     }
   }
 
-  const std::vector<ZQ_TreeNode>& m_nodes;
+  const ZQ_TreeNode* m_nodes;
+  size_t m_size;
   int m_term;
   size_t m_pos = 0;
   int m_termSeen = 0;
@@ -378,7 +394,13 @@ int ZQ_EquationRecord::EquationInForce(int row, int* condition) const {
     }
     return -1;
   };
-  const int e = find(items, -1);
+  int e = -1;
+  if (items.empty()) {
+    for (size_t k = 0; k < equations.size() && e < 0; ++k)
+      if (equations[k].index == row) e = static_cast<int>(k);
+  } else {
+    e = find(items, -1);
+  }
   if (condition) *condition = chosenBy;
   return e;
 }
@@ -458,6 +480,10 @@ void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<signed 
       self(self, holds ? it.first() : it.second());
     }
   };
+  if (record.items.empty()) {
+    for (size_t k = 0; k < sites.size(); ++k) out.push_back(static_cast<int>(k));
+    return;
+  }
   walk(walk, record.items);
 }
 
@@ -572,10 +598,11 @@ void ZQ_ModelType::AddEquation(const char* name, int& count, int group) {
   e.name = name ? name : "";
   e.group = group;
   e.firstNonZero = static_cast<int>(r.nonZeros.size());
+  e.tree = ZQ_TreeView(r.nodes, static_cast<int>(r.nodes.size()), 0);
   r.equations.push_back(std::move(e));
   ZQ_EquationRecord::Item item;
   item.equation = static_cast<int>(r.equations.size()) - 1;
-  r.openLists.back()->push_back(std::move(item));
+  r.openList().push_back(std::move(item));
   m_currentGroup = group;
   ++count;
 }
@@ -759,7 +786,11 @@ void addNode(ZQ_EquationRecord& r, int eqn, ZQ_TreeNode node) {
     r.conditions[r.condDepthReading].tree.push_back(std::move(node));
     return;
   }
-  if (auto* e = lastEquation(r, eqn)) e->tree.push_back(std::move(node));
+  if (auto* e = lastEquation(r, eqn)) {
+    // The open equation is the last: its tree ends the node list.
+    r.nodes.push_back(node);
+    e->tree.grow();
+  }
 }
 
 }  // namespace

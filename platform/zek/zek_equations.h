@@ -20,8 +20,11 @@
 // from it.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zek_types.h"
@@ -91,11 +94,97 @@ static_assert(sizeof(ZQ_TreeNode) == 16, "one per operator and operand of every 
 namespace zek {
 // A copy of `text` that lives as long as the process, one for equal texts.
 const char* KeptText(const char* text);
+// The same copy as a string.
+const std::string& KeptString(const char* text);
+
+// An equation's name: the process's one copy of its text (KeptString), so
+// that the equations of a loop and the objects of a class keep their
+// names once.  Read as a const std::string; equal names are the same copy.
+class KeptName {
+ public:
+  KeptName() : m_text(&KeptString("")) {}
+  KeptName(const char* text) : m_text(&KeptString(text ? text : "")) {}
+  KeptName(const std::string& text) : m_text(&KeptString(text.c_str())) {}
+  operator const std::string&() const { return *m_text; }
+  const std::string& str() const { return *m_text; }
+  const char* c_str() const { return m_text->c_str(); }
+  std::size_t size() const { return m_text->size(); }
+  std::size_t length() const { return m_text->size(); }
+  bool empty() const { return m_text->empty(); }
+  char operator[](std::size_t k) const { return (*m_text)[k]; }
+  char front() const { return m_text->front(); }
+  char back() const { return m_text->back(); }
+  std::string::const_iterator begin() const { return m_text->begin(); }
+  std::string::const_iterator end() const { return m_text->end(); }
+  template <class... A>
+  std::string substr(A&&... a) const { return m_text->substr(std::forward<A>(a)...); }
+  template <class... A>
+  std::size_t find(A&&... a) const { return m_text->find(std::forward<A>(a)...); }
+  template <class... A>
+  std::size_t rfind(A&&... a) const { return m_text->rfind(std::forward<A>(a)...); }
+  template <class... A>
+  int compare(A&&... a) const { return m_text->compare(std::forward<A>(a)...); }
+  template <class A>
+  bool starts_with(A&& a) const { return m_text->starts_with(std::forward<A>(a)); }
+  template <class A>
+  bool ends_with(A&& a) const { return m_text->ends_with(std::forward<A>(a)); }
+
+  friend bool operator==(const KeptName& a, const KeptName& b) { return a.m_text == b.m_text; }
+  friend bool operator==(const KeptName& a, const std::string& b) { return *a.m_text == b; }
+  friend bool operator==(const KeptName& a, const char* b) { return *a.m_text == b; }
+  friend bool operator<(const KeptName& a, const KeptName& b) { return *a.m_text < *b.m_text; }
+  friend std::string operator+(const KeptName& a, const std::string& b) { return *a.m_text + b; }
+  friend std::string operator+(const std::string& a, const KeptName& b) { return a + *b.m_text; }
+  friend std::string operator+(const KeptName& a, const char* b) { return *a.m_text + b; }
+  friend std::string operator+(const char* a, const KeptName& b) { return a + *b.m_text; }
+  friend std::string operator+(const KeptName& a, char b) { return *a.m_text + b; }
+  friend std::string operator+(char a, const KeptName& b) { return a + *b.m_text; }
+  friend std::string operator+(const KeptName& a, const KeptName& b) { return *a.m_text + *b.m_text; }
+  friend std::ostream& operator<<(std::ostream& out, const KeptName& n) { return out << *n.m_text; }
+
+ private:
+  const std::string* m_text;
+};
 }  // namespace zek
+
+// An equation's tree: `size` nodes in prefix order from `first` on in a
+// node list (its record's, which holds the trees of all its equations one
+// after the other, or a tree of its own).
+class ZQ_TreeView {
+ public:
+  ZQ_TreeView() = default;
+  ZQ_TreeView(const std::vector<ZQ_TreeNode>& nodes, int first, int size)
+      : m_nodes(&nodes), m_first(first), m_size(size) {}
+  // The whole of `nodes`, which must outlive the view.
+  ZQ_TreeView& operator=(const std::vector<ZQ_TreeNode>& nodes) {
+    *this = ZQ_TreeView(nodes, 0, static_cast<int>(nodes.size()));
+    return *this;
+  }
+  ZQ_TreeView& operator=(std::vector<ZQ_TreeNode>&&) = delete;
+  const ZQ_TreeNode* begin() const { return m_nodes ? m_nodes->data() + m_first : nullptr; }
+  const ZQ_TreeNode* end() const { return begin() + m_size; }
+  std::size_t size() const { return static_cast<std::size_t>(m_size); }
+  bool empty() const { return m_size == 0; }
+  const ZQ_TreeNode& operator[](std::size_t k) const { return begin()[k]; }
+  const ZQ_TreeNode& front() const { return *begin(); }
+  const ZQ_TreeNode& back() const { return begin()[m_size - 1]; }
+  int first() const { return m_first; }
+  // A copy of its nodes, for what takes a tree as a list of its own.
+  operator std::vector<ZQ_TreeNode>() const { return std::vector<ZQ_TreeNode>(begin(), end()); }
+  // One node more (the last of the list it views).
+  void grow() { ++m_size; }
+
+ private:
+  const std::vector<ZQ_TreeNode>* m_nodes = nullptr;
+  int m_first = 0;
+  int m_size = 0;
+};
 
 class ZQ_EquationRecord {
  public:
   // --- what set-up registered ---
+  // Once the pattern is complete, a run of equations of one group is one
+  // entry, its non-zeros summed.
   struct SetupEquation {
     int group = 0;
     int nonZeros = 0;
@@ -111,8 +200,8 @@ class ZQ_EquationRecord {
   // The members of the records below are ordered for size: a flowsheet
   // keeps one per equation and non-zero.
   struct Equation {
-    std::string name;
-    std::vector<ZQ_TreeNode> tree;
+    zek::KeptName name;
+    ZQ_TreeView tree;  // in `nodes`
     ZQ_ProcedureType* procedureObject = nullptr;
     int index = 0;  // relative to the object
     int group = 0;
@@ -163,14 +252,16 @@ class ZQ_EquationRecord {
   };
 
   std::vector<Equation> equations;  // in the order they were added
+  std::vector<ZQ_TreeNode> nodes;   // the equations' trees, in their order
   std::vector<NonZero> nonZeros;
   std::vector<BranchEnd> branchEnds;
   std::vector<ProcCall> procCalls;
   std::vector<Condition> conditions;
+  // Left empty by a complete pattern without conditions: then every
+  // equation stands for its row in the order of `equations`.
   std::vector<Item> items;
   int patternCount = 0;       // the count JacPattern returned
   int rowCount = 0;           // distinct equation indices
-  bool patternDone = false;
   std::string error;          // protocol faults seen while recording
 
   // --- evaluation cursors and bases ---
@@ -210,10 +301,13 @@ class ZQ_EquationRecord {
   // evaluated all the same).
   std::vector<char> ConditionStates() const;
 
-  // Used while recording.
-  std::vector<std::vector<Item>*> openLists;  // innermost last
-  bool pendingBranchEnd = false;
+  // Used while recording.  The lists of the branches open now, innermost
+  // last; the items themselves are open outside every branch.
+  std::vector<std::vector<Item>*> openLists;
+  std::vector<Item>& openList() { return openLists.empty() ? items : *openLists.back(); }
   int condDepthReading = -1;  // condition being received, or -1
+  bool pendingBranchEnd = false;
+  bool patternDone = false;   // the pattern came in in full
   void resolvePendingBranchEnd(bool conditionFollows, int firstEquation);
 };
 
