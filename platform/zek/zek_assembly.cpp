@@ -168,7 +168,7 @@ bool Assembly::Assemble() {
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c))
       if (m_phase == Phase::Steady || (m_phase == Phase::Initial && v->Spec() == ZQ_RateInitial))
-        v->DERIVATIVE().SetValue(0.0);
+        if (ZQ_Derivative* d = v->MadeDerivative()) d->SetValue(0.0);
 
   std::unordered_set<ZQ_Variable*> isState;
   std::vector<char> owned;
@@ -254,7 +254,7 @@ bool Assembly::Assemble() {
   for (State& st : m_states) {
     // A state that is an unknown is no given value of the rows.
     if (!isUnknown(st.variable)) markRead(st.variable);
-    const auto d = m_column.find(&st.variable->DERIVATIVE());
+    const auto d = m_column.find(st.variable->MadeDerivative());
     st.derivativeColumn = d == m_column.end() ? -1 : d->second;
     const auto x = m_column.find(st.variable);
     // A state that occurs only through its derivative is an unknown of a
@@ -786,7 +786,10 @@ double Assembly::linkResidual(size_t k) const {
 double Assembly::formulaResidual(size_t k) const {
   const State& st = m_states[k];
   ZQ_Variable& v = *st.variable;
-  return valueAt(st.derivativeColumn, v.DERIVATIVE()) - m_c0 * valueAt(st.valueColumn, v) - m_psi[k];
+  // The variable's object is read only where the run does not hold the value.
+  const double derivative =
+      st.derivativeColumn >= 0 ? m_run.data()[st.derivativeColumn] : v.DERIVATIVE().Value();
+  return derivative - m_c0 * valueAt(st.valueColumn, v) - m_psi[k];
 }
 
 bool Assembly::ModelResiduals(const double* x, double* f) {

@@ -491,7 +491,7 @@ int ZQ_Matrix::NewElements() {
       element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()));
       // Elements of a port array take the array's port settings.
       element->SetDirection(Direction());
-      if (m_hostPortType >= 0) element->HostPortType(m_hostPortType);
+      if (HostPortTypeCode() >= 0) element->HostPortType(HostPortTypeCode());
       if (!m_toBeExported) element->UnsetIsToBeExported();
       ++made;
     }

@@ -35,5 +35,6 @@ class ZQ_Object {
   ZQ_Object& operator=(const ZQ_Object&) { return *this; }
 
  private:
-  unsigned long m_refs = 0;
+  // 32 bits: the members of a derived class begin in the rest of the word.
+  unsigned m_refs = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "zek_container.h"
 #include "zek_equations.h"
@@ -36,7 +37,6 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
   else if (user || state == Kept || (state == Set && v.level() < level))
     return false;
   level = v.level();
-  sequence = v.sequence();
   state = Set;
   stale = false;
   zek::StructureChanged();
@@ -50,26 +50,139 @@ ZQ_Containable::ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
 // A joint that names the object goes with it (zek_joints.h).
 ZQ_Containable::~ZQ_Containable() {
   zek::ForgetJointEnd(this);
+  takePosition();
   setName(nullptr, false);
+  setDescription(nullptr);
+  setHostPortType(-1);
+}
+
+namespace {
+// What few objects have, kept apart: the descriptions of array elements
+// that were given one, the positions of elements that have a name too,
+// the port settings of ports, and the limits of variables that have one
+// (RequireBelow).  Made on first use and never destroyed: members go
+// during static destruction too.
+std::unordered_map<const ZQ_Containable*, const char*>& descriptionsApart() {
+  static auto* descriptions = new std::unordered_map<const ZQ_Containable*, const char*>;
+  return *descriptions;
+}
+std::unordered_map<const ZQ_Containable*, int>& positionsApart() {
+  static auto* positions = new std::unordered_map<const ZQ_Containable*, int>;
+  return *positions;
+}
+std::unordered_map<const ZQ_Containable*, int>& hostPortTypes() {
+  static auto* kinds = new std::unordered_map<const ZQ_Containable*, int>;
+  return *kinds;
+}
+std::unordered_map<const ZQ_REALVARIABLE*, double>& belowLimits() {
+  static auto* limits = new std::unordered_map<const ZQ_REALVARIABLE*, double>;
+  return *limits;
+}
+}  // namespace
+
+const char* ZQ_Containable::descriptionApart() const {
+  return m_descriptionApart ? descriptionsApart().at(this) : nullptr;
+}
+
+void ZQ_Containable::setDescription(const char* description) {
+  if (!m_inArray) {
+    m_description = description;
+    return;
+  }
+  if (description != nullptr) {
+    descriptionsApart()[this] = description;
+    m_descriptionApart = true;
+  } else if (m_descriptionApart) {
+    descriptionsApart().erase(this);
+    m_descriptionApart = false;
+  }
+}
+
+int ZQ_Containable::position() const {
+  if (m_positionHere) return m_position;
+  return m_positionApart ? positionsApart().at(this) : -1;
+}
+
+int ZQ_Containable::takePosition() {
+  int position = -1;
+  if (m_positionHere) {
+    position = m_position;
+    m_positionHere = false;
+    m_name = nullptr;
+  } else if (m_positionApart) {
+    const auto at = positionsApart().find(this);
+    position = at->second;
+    positionsApart().erase(at);
+    m_positionApart = false;
+  }
+  return position;
+}
+
+void ZQ_Containable::keepPosition(int position) {
+  if (position < 0) return;
+  if (m_name == nullptr) {
+    m_position = position;
+    m_positionHere = true;
+  } else {
+    positionsApart()[this] = position;
+    m_positionApart = true;
+  }
+}
+
+int ZQ_Containable::hostPortTypeApart() const { return hostPortTypes().at(this); }
+
+void ZQ_Containable::setHostPortType(int kind) {
+  if (kind == -1) {
+    if (m_hasHostPortType) hostPortTypes().erase(this);
+    m_hasHostPortType = false;
+    return;
+  }
+  hostPortTypes()[this] = kind;
+  m_hasHostPortType = true;
+}
+
+void ZQ_Containable::SetViaArray(ZQ_Type* array, int position) {
+  takePosition();
+  keepPosition(position);
+  if (array == nullptr) {
+    if (!m_inArray) return;
+    const char* description = descriptionApart();
+    setDescription(nullptr);
+    m_inArray = false;
+    m_description = description;
+    return;
+  }
+  if (!m_inArray) {
+    const char* description = m_description;
+    m_viaArray = array;
+    m_inArray = true;
+    setDescription(description);
+    return;
+  }
+  m_viaArray = array;
 }
 
 void ZQ_Containable::setName(const char* name, bool own) {
+  char* copy = nullptr;
+  if (name != nullptr && own) {
+    const size_t n = std::char_traits<char>::length(name);
+    copy = new char[n + 1];
+    std::char_traits<char>::copy(copy, name, n + 1);
+  }
+  // The name's word may hold the position.
+  const int position = takePosition();
   if (m_ownsName) delete[] m_name;
-  m_name = name;
-  m_ownsName = false;
-  if (name == nullptr || !own) return;
-  const size_t n = std::char_traits<char>::length(name);
-  char* copy = new char[n + 1];
-  std::char_traits<char>::copy(copy, name, n + 1);
-  m_name = copy;
-  m_ownsName = true;
+  m_name = copy != nullptr ? copy : name;
+  m_ownsName = copy != nullptr;
+  keepPosition(position);
 }
 
 std::string ZQ_Containable::Name() const {
-  if (m_name != nullptr) return m_name;
-  if (m_viaArray != nullptr && m_position >= 0)
-    return static_cast<const ZQ_Matrix*>(m_viaArray)->ElementName(m_position, this);
-  return {};
+  if (const char* own = name()) return own;
+  if (!m_inArray) return {};
+  const int at = position();
+  if (at < 0) return {};
+  return static_cast<const ZQ_Matrix*>(m_viaArray)->ElementName(at, this);
 }
 
 ZQ_Type::ZQ_Type() = default;
@@ -123,7 +236,7 @@ ZQ_Type* ZQ_Type::AddProperty(ZQ_Containable* owner, const char* name, const cha
   m_owner = container;
   // A model's member names are its own texts, few for every instance.
   setName(zek::KeptText(name ? name : ""), false);
-  m_description = description;
+  setDescription(description);
   m_direction = direction;
   m_registered = true;
   if (container != nullptr) container->RegisterProperty(this);
@@ -267,7 +380,7 @@ bool ZQ_Type::IsSentinel() const {
 
 void ZQ_Type::HostPortType(int kind) {
   zek::record([&] { return "HostPortType(" + PathName() + ", " + std::to_string(kind) + ")"; });
-  m_hostPortType = kind;
+  setHostPortType(kind);
 }
 
 void ZQ_Type::UnsetIsToBeExported() {
@@ -608,11 +721,57 @@ ZQ_STRINGPARAMETER& ZQ_STRINGPARAMETER::operator=(const ZQ_STRINGPARAMETER& o) {
   return *this;
 }
 
+// --- variable -------------------------------------------------------------------
+
+ZQ_Variable::~ZQ_Variable() { delete m_derivative; }
+
+ZQ_Derivative& ZQ_Variable::makeDerivative() {
+  m_derivative = new ZQ_Derivative(*this);
+  if (m_derivative == nullptr) throw std::bad_alloc();
+  return *m_derivative;
+}
+
+ZQ_Variable& ZQ_Variable::operator=(const ZQ_Variable& o) {
+  m_spec = o.m_spec;
+  // A derivative not made is 0: one is made only for another value.
+  const double d = o.m_derivative != nullptr ? o.m_derivative->v() : 0.0;
+  if (m_derivative != nullptr || d != 0.0 || std::signbit(d)) DERIVATIVE().m_value = d;
+  return *this;
+}
+
 // --- real variable ------------------------------------------------------------
 
 ZQ_REALVARIABLE::ZQ_REALVARIABLE(bool construct) {
   if (construct) InitializeSystemAttributes();
 }
+ZQ_REALVARIABLE::ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o)
+    : ZQ_Variable(o),
+      m_valueMark(o.m_valueMark),
+      m_lowerMark(o.m_lowerMark),
+      m_upperMark(o.m_upperMark),
+      m_scaleMark(o.m_scaleMark),
+      m_recordMark(o.m_recordMark),
+      m_record(o.m_record),
+      m_signalJoined(o.m_signalJoined),
+      m_aboveLower(o.m_aboveLower),
+      m_notNegative(o.m_notNegative),
+      m_solved(o.m_solved),
+      m_value(o.m_value),
+      m_lower(o.m_lower),
+      m_upper(o.m_upper),
+      m_scale(o.m_scale),
+      m_builtValue(o.m_builtValue),
+      m_startWalk(o.m_startWalk) {
+  if (o.m_hasBelow) RequireBelow(o.belowApart());
+}
+ZQ_REALVARIABLE::~ZQ_REALVARIABLE() {
+  if (m_hasBelow) belowLimits().erase(this);
+}
+void ZQ_REALVARIABLE::RequireBelow(double limit) {
+  belowLimits()[this] = limit;
+  m_hasBelow = true;
+}
+double ZQ_REALVARIABLE::belowApart() const { return belowLimits().at(this); }
 void ZQ_REALVARIABLE::InitializeSystemAttributes() {
   if (const ZQ_Value* d = ZQ_DefaultVALUE()) m_value = d->value().Real();
   if (const ZQ_Value* d = ZQ_DefaultLOWER()) m_lower = d->value().Real();
@@ -661,7 +820,6 @@ ZQ_REALVARIABLE& ZQ_REALVARIABLE::operator=(const ZQ_REALVARIABLE& o) {
   m_upper = o.m_upper;
   m_scale = o.m_scale;
   m_record = o.m_record;
-  m_derivative.m_value = o.m_derivative.m_value;
   return *this;
 }
 
@@ -672,7 +830,7 @@ ZQ_Set::~ZQ_Set() {
   // Listeners may detach themselves while being told.
   std::vector<ZQ_SetListener*> ls = listeners();
   m_listeners.clear();
-  m_listenerAt.clear();
+  m_listenerAt.reset();
   for (ZQ_SetListener* l : ls) l->SetDestroyed(*this);
 }
 
@@ -722,20 +880,44 @@ void ZQ_Set::RestoreUnassignedDefault() {
   if (m_mark.takeStale()) SetSetValue(ZQ_SetValue(m_value.ValueType()));
 }
 
+namespace {
+// Up to this many places in the list a search is quicker than a map.
+constexpr size_t kFewListeners = 16;
+}  // namespace
+
+long ZQ_Set::listenerAt(ZQ_SetListener* l) const {
+  if (m_listenerAt != nullptr) {
+    const auto at = m_listenerAt->find(l);
+    return at == m_listenerAt->end() ? -1 : static_cast<long>(at->second);
+  }
+  for (size_t k = 0; k < m_listeners.size(); ++k)
+    if (m_listeners[k] == l) return static_cast<long>(k);
+  return -1;
+}
+
 void ZQ_Set::AddListener(ZQ_SetListener* l) {
-  if (l == nullptr || !m_listenerAt.emplace(l, m_listeners.size()).second) return;
+  if (l == nullptr || listenerAt(l) >= 0) return;
   m_listeners.push_back(l);
+  if (m_listenerAt != nullptr) {
+    m_listenerAt->emplace(l, m_listeners.size() - 1);
+  } else if (m_listeners.size() > kFewListeners) {
+    m_listenerAt = std::make_unique<std::unordered_map<ZQ_SetListener*, size_t>>();
+    for (size_t k = 0; k < m_listeners.size(); ++k)
+      if (m_listeners[k] != nullptr) m_listenerAt->emplace(m_listeners[k], k);
+  }
 }
 
 void ZQ_Set::RemoveListener(ZQ_SetListener* l) {
-  const auto at = m_listenerAt.find(l);
-  if (at == m_listenerAt.end()) return;
-  m_listeners[at->second] = nullptr;
-  m_listenerAt.erase(at);
+  const long at = l == nullptr ? -1 : listenerAt(l);
+  if (at < 0) return;
+  m_listeners[static_cast<size_t>(at)] = nullptr;
+  if (m_listenerAt != nullptr) m_listenerAt->erase(l);
   if (2 * ++m_listenerGaps < m_listeners.size()) return;
   m_listeners = listeners();
   m_listenerGaps = 0;
-  for (size_t k = 0; k < m_listeners.size(); ++k) m_listenerAt[m_listeners[k]] = k;
+  if (m_listenerAt == nullptr) return;
+  m_listenerAt->clear();
+  for (size_t k = 0; k < m_listeners.size(); ++k) (*m_listenerAt)[m_listeners[k]] = k;
 }
 
 ZQ_SetValue ZQ_INTEGERSET::convert(const KRValue& value) const {

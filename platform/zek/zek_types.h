@@ -84,18 +84,20 @@ class ZQ_Value {
 constexpr unsigned ZQ_UserLevel = 0xFFFFFFFFu;
 
 // Rank of the assignment that last set one attribute.  A variable keeps
-// six of them: 12 bytes each.
-struct ZQ_AssignMark {
+// six of them: 5 bytes each, side by side (packed: marks are read when
+// assignments are made, never while equations are evaluated).  The rank
+// is the level alone: at equal level the later assignment wins whatever
+// its statement's number, so the mark keeps no number.
+struct [[gnu::packed]] ZQ_AssignMark {
   // None: no assignment has set the value; Set: one of `level` has; Kept:
   // the value stands against every assignment (keep).
   enum State : unsigned char { None, Set, Kept };
   unsigned level = 0;
-  int sequence = 0;
-  State state = None;
-  bool user = false;
+  State state : 2 = None;
+  bool user : 1 = false;
   // The value came from an assignment before the rank was forgotten, and
   // none has given it again since.
-  bool stale = false;
+  bool stale : 1 = false;
   // Whether an assignment of this level may replace the current value; on
   // yes the mark takes the new level.  A value at ZQ_UserLevel marks the
   // attribute as the user's.
@@ -127,7 +129,7 @@ struct ZQ_AssignMark {
     if (!user) *this = ZQ_AssignMark();
   }
 };
-static_assert(sizeof(ZQ_AssignMark) == 12, "six a variable");
+static_assert(sizeof(ZQ_AssignMark) == 5, "six a variable");
 
 // Anything a value can be assigned to.
 class ZQ_VarParamProp {
@@ -140,7 +142,7 @@ class ZQ_VarParamProp {
 
 // A registered member: its owner, property name, description and direction.
 // A flowsheet holds one per variable, derivative and parameter of every
-// element: what it keeps is small (64 bytes).
+// element: what it keeps is small (40 bytes).
 class ZQ_Containable : public ZQ_Object {
  public:
   ~ZQ_Containable() override;
@@ -149,7 +151,7 @@ class ZQ_Containable : public ZQ_Object {
   // object's), or an array element's, made from its array's name and its
   // index: "X(1)", "Y(\"A\",2)".
   std::string Name() const;
-  const char* Description() const { return m_description; }
+  const char* Description() const { return m_inArray ? descriptionApart() : m_description; }
   ZQ_Direction Direction() const { return static_cast<ZQ_Direction>(m_direction); }
   bool IsRegistered() const { return m_registered; }
   // Dotted path from the top-level object, for messages: "TOP.ARR(1).X".
@@ -165,11 +167,8 @@ class ZQ_Containable : public ZQ_Object {
   // For an array element: the array that holds it (its registered member),
   // and its position among the array's elements, from which its name
   // follows where the host gave it none (-1: not from the array).
-  class ZQ_Type* ViaArray() const { return m_viaArray; }
-  void SetViaArray(class ZQ_Type* array, int position = -1) {
-    m_viaArray = array;
-    m_position = position;
-  }
+  class ZQ_Type* ViaArray() const { return m_inArray ? m_viaArray : nullptr; }
+  void SetViaArray(class ZQ_Type* array, int position = -1);
 
  protected:
   // Made, copied and destroyed in the runtime, out of line, as with every
@@ -180,26 +179,55 @@ class ZQ_Containable : public ZQ_Object {
   ZQ_Containable(const ZQ_Containable&);
   ZQ_Containable& operator=(const ZQ_Containable&) { return *this; }
   void setName(const char* name, bool own);
+  void setDescription(const char* description);
+  // ZQ_Type's port setting (-1: none); few members have one, kept apart.
+  int hostPortType() const { return m_hasHostPortType ? hostPortTypeApart() : -1; }
+  void setHostPortType(int kind);
 
+  // The flags and the direction (0, 4, 8 or both), in the tail of
+  // ZQ_Object's word.
+  unsigned char m_direction : 4 = ZQ_DirNone;
+  bool m_registered : 1 = false;
+  bool m_ownsName : 1 = false;
+  bool m_toBeExported : 1 = true;
+  bool m_sentinel : 1 = false;
+  // Few members have an externals map (a sub-model's references to its
+  // holder): the host keeps the lists apart, by member.
+  bool m_hasExternalsMap : 1 = false;
+  bool m_inArray : 1 = false;
+  bool m_descriptionApart : 1 = false;
+  bool m_hasHostPortType : 1 = false;
+  // Where the position is: in the name's word (an element without a name
+  // of its own), or apart, by element (one with a name too); neither: -1.
+  bool m_positionHere : 1 = false;
+  bool m_positionApart : 1 = false;
   ZQ_Container* m_owner = nullptr;
   // A registered member's name is kept once for the process
   // (zek::KeptText), one the host gives is the object's own (m_ownsName);
-  // an array element's is null.
-  const char* m_name = nullptr;
-  const char* m_description = nullptr;
-  class ZQ_Type* m_viaArray = nullptr;
-  int m_position = -1;
-  // ZQ_Type's settings, kept here beside the flags.
-  int m_hostPortType = -1;
-  unsigned char m_direction = ZQ_DirNone;
-  bool m_registered = false;
-  bool m_ownsName = false;
-  bool m_toBeExported = true;
-  bool m_sentinel = false;
-  // Few members have an externals map (a sub-model's references to its
-  // holder): the host keeps the lists apart, by member.
-  bool m_hasExternalsMap = false;
+  // an array element's is null, and its word holds its position.
+  union {
+    const char* m_name = nullptr;
+    int m_position;
+  };
+  // A registered member has a description, an array element its array
+  // (m_inArray): one word for either.  An element given a description
+  // too keeps it apart (m_descriptionApart), by element.
+  union {
+    const char* m_description = nullptr;
+    class ZQ_Type* m_viaArray;
+  };
+
+ private:
+  const char* name() const { return m_positionHere ? nullptr : m_name; }
+  int position() const;
+  // Takes the position out of where it is kept (-1 where none is).
+  int takePosition();
+  // Keeps `position` (none for -1), here where the object has no name.
+  void keepPosition(int position);
+  const char* descriptionApart() const;
+  int hostPortTypeApart() const;
 };
+static_assert(sizeof(void*) != 8 || sizeof(ZQ_Containable) == 40, "a member's identity");
 
 enum class ZQ_Kind {
   Other, RealVariable, Derivative, RealParameter, IntegerParameter, StringParameter,
@@ -225,7 +253,7 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   // text: (sub-model reference name, holder member name).
   void ExternalsMap(const char* pairs);
 
-  int HostPortTypeCode() const { return m_hostPortType; }
+  int HostPortTypeCode() const { return hostPortType(); }
   bool IsToBeExported() const { return m_toBeExported; }
   const std::vector<std::string>& ExternalsMapNames() const;
 
@@ -510,22 +538,30 @@ class ZQ_Derivative : public ZQ_VarParam {
 // for that kind).
 class ZQ_Variable : public ZQ_VarParam {
  public:
-  ZQ_Derivative& DERIVATIVE() { return m_derivative; }
+  ~ZQ_Variable() override;
+  // Made on the first request, at 0 (most variables never have one); it
+  // lives as long as the variable.  Throws std::bad_alloc where it cannot
+  // be made.
+  ZQ_Derivative& DERIVATIVE() { return m_derivative != nullptr ? *m_derivative : makeDerivative(); }
+  // The derivative where one has been asked for, else null (its value is
+  // then 0).
+  ZQ_Derivative* MadeDerivative() const { return m_derivative; }
   ZQ_AttributeProp SPEC() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Spec); }
   ZQ_SpecType Spec() const { return m_spec; }
 
-  ZQ_SpecType m_spec = ZQ_Free;
+ private:
+  ZQ_Derivative* m_derivative = nullptr;
+  ZQ_Derivative& makeDerivative();
+
+ public:
+  ZQ_SpecType m_spec : 8 = ZQ_Free;
   ZQ_AssignMark m_specMark;
 
  protected:
-  ZQ_Variable() : m_derivative(*this) {}
-  ZQ_Variable(const ZQ_Variable& o) : ZQ_VarParam(o), m_spec(o.m_spec), m_derivative(*this) {}
-  ZQ_Variable& operator=(const ZQ_Variable& o) {
-    m_spec = o.m_spec;
-    return *this;
-  }
-
-  ZQ_Derivative m_derivative;
+  ZQ_Variable() = default;
+  // A copy has its own derivative, made when asked for.
+  ZQ_Variable(const ZQ_Variable& o) : ZQ_VarParam(o), m_spec(o.m_spec) {}
+  ZQ_Variable& operator=(const ZQ_Variable& o);
 };
 
 // A real variable.  Variable types of the base library derive from it and
@@ -535,7 +571,8 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
  public:
   explicit ZQ_REALVARIABLE(bool construct = true);
   static const char* ZQ_ContainerId() { return "Variable REALVARIABLE\t2006.5"; }
-  ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o) = default;
+  ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o);
+  ~ZQ_REALVARIABLE() override;
   ZQ_Kind Kind() const override { return ZQ_Kind::RealVariable; }
   double v() const { return m_value.get(); }
   double fv() const { return m_value.get(); }
@@ -582,8 +619,9 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   void RequireNotNegative(bool on) { m_notNegative = on; }
   // A given value only below `limit` (a nozzle's area ratio below 1),
   // where the model's equations have no answer at it or beyond.
-  void RequireBelow(double limit) { m_below = limit; }
-  double Below() const { return m_below; }
+  // Few variables have one: the host keeps the limits apart, by variable.
+  void RequireBelow(double limit);
+  double Below() const { return m_hasBelow ? belowApart() : HUGE_VAL; }
   // The least the value may be, given or solved: its lower bound, or 0
   // where a model asked for that and the bound is lower.
   double Floor() const { return m_notNegative && m_lower < 0.0 ? 0.0 : m_lower; }
@@ -596,27 +634,33 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   ZQ_REALVARIABLE& operator*() { return *this; }
   ZQ_REALVARIABLE& operator=(const ZQ_REALVARIABLE& o);
 
+  // The marks first, in the rest of ZQ_Variable's last word.
+  ZQ_AssignMark m_valueMark, m_lowerMark, m_upperMark, m_scaleMark, m_recordMark;
+  // The flags side by side, one byte for all of them.
+  bool m_record : 1 = false;
+  // A signal of the flowsheet is joined to this variable.
+  bool m_signalJoined : 1 = false;
+  bool m_aboveLower : 1 = false;
+  bool m_notNegative : 1 = false;
+  // A solve has given the value (zek::MarkSolved).
+  bool m_solved : 1 = false;
+  // A limit of RequireBelow is kept for it.
+  bool m_hasBelow : 1 = false;
   // Its own place, or a solve's while one holds it (zek_values.h).
   zek::ValueCell m_value;
   double m_lower = -1e20;
   double m_upper = 1e20;
   double m_scale = 1.0;
-  ZQ_AssignMark m_valueMark, m_lowerMark, m_upperMark, m_scaleMark, m_recordMark;
   // The value at the end of the last build, to tell on a rebuild whether
   // anyone has changed it since.
   double m_builtValue = 0.0;
-  double m_below = HUGE_VAL;
   // The start walk that gave it a value last (zek::StartKnown).
   unsigned long long m_startWalk = 0;
-  // The flags side by side, one word for all of them.
-  bool m_record = false;
-  // A signal of the flowsheet is joined to this variable.
-  bool m_signalJoined = false;
-  bool m_aboveLower = false;
-  bool m_notNegative = false;
-  // A solve has given the value (zek::MarkSolved).
-  bool m_solved = false;
+
+ private:
+  double belowApart() const;
 };
+static_assert(sizeof(void*) != 8 || sizeof(ZQ_REALVARIABLE) == 144, "a flowsheet's most numerous object");
 
 namespace zek {
 // The real variable a quantity is, or null: by its kind, not by a
@@ -724,12 +768,15 @@ class ZQ_Set : public ZQ_Type {
 
   ZQ_SetValue m_value;
   // The listeners in the order they came, null where one left (gathered
-  // again once the gaps are half of it), and where each sits: every array
-  // a flowsheet's models dimension by one list listens to it, and a
-  // search of them at each binding made a build's cost their square.
+  // again once the gaps are half of it), and, past a few, where each
+  // sits: every array a flowsheet's models dimension by one list listens
+  // to it, and a search of them at each binding made a build's cost their
+  // square.  Most sets have a few listeners, searched in the list.
   std::vector<ZQ_SetListener*> m_listeners;
-  std::unordered_map<ZQ_SetListener*, size_t> m_listenerAt;
+  std::unique_ptr<std::unordered_map<ZQ_SetListener*, size_t>> m_listenerAt;
   size_t m_listenerGaps = 0;
+  // Where `l` sits in m_listeners, or -1.
+  long listenerAt(ZQ_SetListener* l) const;
   std::vector<ZQ_SetListener*> listeners() const;
   unsigned long m_version = 0;
 };

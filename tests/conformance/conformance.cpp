@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -236,7 +237,13 @@ ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
   auto prepare = [&](ZQ_ModelType& model, bool built) {
     if (!config.prepare) return;
     PrepareProblems().clear();
-    config.prepare(fs, model, built);
+    try {
+      config.prepare(fs, model, built);
+    } catch (const std::bad_alloc&) {
+      // A time derivative is made when first asked for: one that could not
+      // be made stops the run as any failed allocation does.
+      problems.push_back("prepare: out of memory");
+    }
     for (std::string& p : PrepareProblems()) problems.push_back("prepare: " + std::move(p));
     PrepareProblems().clear();
   };

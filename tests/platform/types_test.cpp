@@ -2,6 +2,9 @@
 // listeners, iterators, arrays and the component list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <new>
+
 #include "platform/system/ostrel.h"
 #include "platform/zek/zek.h"
 
@@ -76,6 +79,81 @@ TEST(Assignments, VariableAttributes) {
   EXPECT_EQ(&x.DERIVATIVE().Of(), &x);
 }
 
+TEST(Variables, CopiesKeepWhatTheOriginalWasGiven) {
+  ZQ_REALVARIABLE plain;
+  EXPECT_EQ(plain.Below(), HUGE_VAL);
+  {
+    ZQ_REALVARIABLE x;
+    x.SetValue(2.0);
+    x.RequireBelow(5.0);
+    x.RequireAboveLower();
+    x.m_solved = true;
+    x.DERIVATIVE().SetValue(0.25);
+    ZQ_REALVARIABLE y(x);
+    x.RequireBelow(7.0);
+    EXPECT_DOUBLE_EQ(y.v(), 2.0);
+    EXPECT_DOUBLE_EQ(y.Below(), 5.0);
+    EXPECT_DOUBLE_EQ(x.Below(), 7.0);
+    EXPECT_TRUE(y.AboveLower());
+    EXPECT_TRUE(y.m_solved);
+    // The copy's derivative is its own, at 0.
+    EXPECT_DOUBLE_EQ(y.DERIVATIVE().v(), 0.0);
+    EXPECT_EQ(&y.DERIVATIVE().Of(), &y);
+    EXPECT_DOUBLE_EQ(x.DERIVATIVE().v(), 0.25);
+
+    // Assignment takes the derivative's value, 0 where the source has none.
+    plain = x;
+    EXPECT_DOUBLE_EQ(plain.DERIVATIVE().v(), 0.25);
+    EXPECT_EQ(&plain.DERIVATIVE().Of(), &plain);
+    ZQ_REALVARIABLE none;
+    plain = none;
+    EXPECT_DOUBLE_EQ(plain.DERIVATIVE().v(), 0.0);
+    ZQ_REALVARIABLE also;
+    also = none;
+    EXPECT_EQ(also.MadeDerivative(), nullptr);  // a 0 needs none made
+  }
+  // Limits of variables gone are not another's.
+  ZQ_REALVARIABLE fresh;
+  EXPECT_EQ(fresh.Below(), HUGE_VAL);
+}
+
+TEST(Variables, ADerivativeThatCannotBeMadeIsReportedAndMadeLater) {
+  const zek::AllocStats before = zek::allocStats();
+  {
+    ZQ_REALVARIABLE x;
+    EXPECT_EQ(x.MadeDerivative(), nullptr);
+    zek::failNextAllocations(1);
+    EXPECT_THROW(x.DERIVATIVE(), std::bad_alloc);
+    EXPECT_EQ(x.MadeDerivative(), nullptr);
+    x.DERIVATIVE().SetValue(-1.5);
+    EXPECT_EQ(x.MadeDerivative(), &x.DERIVATIVE());
+    EXPECT_DOUBLE_EQ(x.MadeDerivative()->v(), -1.5);
+  }
+  EXPECT_EQ(zek::liveMadeSince(before), 0);  // it goes with its variable
+}
+
+TEST(Members, AnElementGivenADescriptionKeepsBoth) {
+  ZQ_REALPARAMETER array;  // stands for the array; its name is not asked for
+  ZQ_REALVARIABLE registeredFirst, elementFirst;
+  registeredFirst.AddProperty(nullptr, "E", "Energy", ZQ_DirNone, false);
+  EXPECT_EQ(registeredFirst.ViaArray(), nullptr);
+  registeredFirst.SetViaArray(&array, 3);
+  EXPECT_EQ(registeredFirst.ViaArray(), &array);
+  EXPECT_STREQ(registeredFirst.Description(), "Energy");
+  registeredFirst.SetViaArray(nullptr);
+  EXPECT_EQ(registeredFirst.ViaArray(), nullptr);
+  EXPECT_STREQ(registeredFirst.Description(), "Energy");
+
+  elementFirst.SetViaArray(&array, 0);
+  EXPECT_EQ(elementFirst.Description(), nullptr);
+  elementFirst.AddProperty(nullptr, "D", "Duty", ZQ_DirNone, false);
+  EXPECT_EQ(elementFirst.ViaArray(), &array);
+  EXPECT_STREQ(elementFirst.Description(), "Duty");
+  elementFirst.AddProperty(nullptr, "D", nullptr, ZQ_DirNone, false);
+  EXPECT_EQ(elementFirst.Description(), nullptr);
+  EXPECT_EQ(elementFirst.ViaArray(), &array);
+}
+
 TEST(Assignments, ValueCopiesSetValues) {
   ZQ_StrSetValue* source = new ZQ_StrSetValue("A\"B\"");
   ZQ_Value v(*source, 0, 1, 1);
@@ -127,21 +205,27 @@ TEST(Sets, ListenersAreToldInTheOrderTheyCame) {
     void SetChanged(ZQ_Set&) override { told->push_back(id); }
     void SetDestroyed(ZQ_Set&) override { told->push_back(-id); }
   };
-  std::vector<int> told;
-  std::vector<Ordered> ls(10);
-  for (int k = 0; k < 10; ++k) ls[k].told = &told, ls[k].id = k + 1;
-  {
-    ZQ_INTEGERSET s;
-    for (Ordered& l : ls) s.AddListener(&l);
-    s.AddListener(&ls[3]);
-    for (int k : {1, 2, 5, 6, 7, 8}) s.RemoveListener(&ls[k]);
-    s.RemoveListener(&ls[2]);  // not listening any more
-    s.AddListener(&ls[6]);
-    s.SetSetValue(ZQ_IntSetValue(1, 2));
-    EXPECT_EQ(told, (std::vector<int>{1, 4, 5, 10, 7}));
-    told.clear();
+  // A few listeners are searched in the list, more through a map; the
+  // extra ones leave before the set changes.
+  for (int n : {10, 40}) {
+    std::vector<int> told;
+    std::vector<Ordered> ls(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) ls[k].told = &told, ls[k].id = k + 1;
+    {
+      ZQ_INTEGERSET s;
+      for (Ordered& l : ls) s.AddListener(&l);
+      s.AddListener(&ls[3]);
+      for (int k : {1, 2, 5, 6, 7, 8}) s.RemoveListener(&ls[k]);
+      for (int k = 10; k < n; ++k) s.RemoveListener(&ls[k]);
+      s.RemoveListener(&ls[2]);  // not listening any more
+      s.AddListener(&ls[6]);
+      s.AddListener(&ls[3]);  // listening already
+      s.SetSetValue(ZQ_IntSetValue(1, 2));
+      EXPECT_EQ(told, (std::vector<int>{1, 4, 5, 10, 7})) << n;
+      told.clear();
+    }
+    EXPECT_EQ(told, (std::vector<int>{-1, -4, -5, -10, -7})) << n;
   }
-  EXPECT_EQ(told, (std::vector<int>{-1, -4, -5, -10, -7}));
 }
 
 TEST(Sets, IteratorsWalkACopy) {
@@ -267,6 +351,38 @@ TEST(Arrays, ElementsHoldOneReferenceHoweverMade) {
   ReferencedVarArray<ZQ_BASE_I> referenced;
   check(plain, "made without a reference");
   check(referenced, "made with one");
+}
+
+TEST(Arrays, ElementsAreNamedByPlaceUntilGivenANameOfTheirOwn) {
+  const zek::AllocStats before = zek::allocStats();
+  {
+    ZQ_STRINGSET comps;
+    VarArray<ZQ_BASE_S> x;
+    x.AddProperty(nullptr, "X", "Holdups", ZQ_DirNone, false);
+    x.HostPortType(2);
+    comps.SetSetValue(ZQ_StrSetValue("A\"B\""));
+    x.SetDim(comps);
+    ZQ_Type* a = x.Find("A");
+    ZQ_Type* b = x.Find("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->Name(), "X(\"A\")");
+    EXPECT_EQ(b->HostPortTypeCode(), 2);  // the array's port setting
+    EXPECT_EQ(a->Description(), nullptr);
+    b->SetIdentity(nullptr, "OWN");
+    EXPECT_EQ(b->Name(), "OWN");
+    EXPECT_EQ(b->ViaArray(), &x);
+    b->SetIdentity(nullptr);  // no name of its own: its place's again
+    EXPECT_EQ(b->Name(), "X(\"B\")");
+    // Held elsewhere when the array drops it, it keeps the name it had.
+    b->AddRef();
+    comps.SetSetValue(ZQ_StrSetValue("A"));
+    EXPECT_EQ(b->Name(), "X(\"B\")");
+    EXPECT_EQ(a->Name(), "X(\"A\")");
+    EXPECT_STREQ(x.Description(), "Holdups");
+    b->Release();
+  }
+  EXPECT_EQ(zek::liveMadeSince(before), 0);
 }
 
 TEST(Arrays, MultiIndexOrderAndLookup) {
