@@ -330,6 +330,8 @@ bool Assembly::checkGivenValues() {
   return false;
 }
 
+bool Assembly::CheckGiven() { return checkGivenValues() && checkGivenRelations(m_fs.Containers()); }
+
 // Given values each within its range may still be ones no answer meets
 // together (a level above its vessel's top, a drop past the inlet's
 // pressure): each model weighs its relations of the values this solve is

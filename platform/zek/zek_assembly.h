@@ -79,6 +79,11 @@ class Assembly : public NonlinearSystem {
 
   // Gathers the equations; false with Error() naming the problem.
   bool Assemble();
+  // The given values' checks of Assemble again, on the values as they
+  // stand (a run's given values changed between two output times): each
+  // value within what it can be, and each model's relations of them.
+  // False with the refusals in Error().
+  bool CheckGiven();
   const std::string& Error() const { return m_error; }
 
   // NonlinearSystem

@@ -180,6 +180,20 @@ bool Integrator::Start() {
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
   if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + num(tEnd));
+  // Given values changed since the last output time pass the checks they
+  // passed at the start, before any step is taken from them: a run would
+  // otherwise carry a negative feed or a vessel of no size on to its end,
+  // or stop later on a state they made, naming neither.
+  if (const std::vector<double> given = givenNow(); given != m_given) {
+    std::string changed;
+    const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
+    for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
+      if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])))
+        changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
+    if (!changed.empty() && !m_system->CheckGiven())
+      return fail("at t = " + num(m_t) + ", given values changed since the last output time (" + changed +
+                  ") cannot be: " + m_system->Error() + "\ngive values within these ranges before the run goes on");
+  }
   const bool fixed = m_opt.method == IntegrationOptions::Method::FixedEuler;
   // A system without unknowns has nothing to integrate.
   const bool ok = m_ida ? integrateIda(tEnd) : !fixed || integrateFixed(tEnd);

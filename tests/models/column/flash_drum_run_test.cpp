@@ -239,4 +239,64 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, FlashDrumRun, ::testing::ValuesIn(Cases()),
   return s;
 });
 
+
+// A given value changed during a run is checked as at the start, by its
+// path, before any step is taken from it: a negative or undefined feed, a
+// feed at absolute zero, a drum of no area.
+struct BadChange {
+  const char* name;
+  std::string path;
+  double value;
+};
+void PrintTo(const BadChange& c, std::ostream* os) { *os << c.name; }
+
+class FlashDrumChange : public ::testing::TestWithParam<BadChange> {};
+
+TEST_P(FlashDrumChange, IsRefusedByPathBeforeAnyStep) {
+  const BadChange& c = GetParam();
+  Drum d;
+  ASSERT_NO_FATAL_FAILURE(d.Make());
+  ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  const int steps = run.Report().steps;
+  const double ml = d.Get("ML");
+  ASSERT_NO_FATAL_FAILURE(d.Set(c.path, KRValue(c.value)));
+  EXPECT_FALSE(run.IntegrateTo(0.02));
+  const std::string& m = run.Report().message;
+  EXPECT_NE(m.find("changed since the last output time"), std::string::npos) << m;
+  EXPECT_NE(m.find("S1." + c.path + " = "), std::string::npos) << m;
+  EXPECT_EQ(run.Report().steps, steps);
+  EXPECT_DOUBLE_EQ(run.Time(), 0.01);
+  EXPECT_EQ(d.Get("ML"), ml);
+  // The same value is refused at a run's start likewise.
+  zek::Integrator again(d.fs, o);
+  EXPECT_FALSE(again.Start());
+  EXPECT_NE(again.Report().message.find("S1." + c.path + " = "), std::string::npos) << again.Report().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,
+                         ::testing::Values(BadChange{"negative_feed", kFeed + "F", -100.0},
+                                           BadChange{"undefined_feed", kFeed + "F", NAN},
+                                           BadChange{"feed_at_0_K", "T_ONC(\"f1\")", -273.15},
+                                           BadChange{"no_area", "STAGEAREA", 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A value changed within its range runs on (the feed's step above is one).
+TEST(FlashDrumChange, WithinItsRangeRunsOn) {
+  Drum d;
+  ASSERT_NO_FATAL_FAILURE(d.Make());
+  ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(d.Set(kFeed + "F", KRValue(0.0)));
+  EXPECT_TRUE(run.IntegrateTo(0.02)) << run.Report().Summary();
+}
+
 }  // namespace
