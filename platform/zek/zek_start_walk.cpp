@@ -506,6 +506,7 @@ struct TearValue {
   double x = 0.0;  // the value the round starts from
   double first = 0.0;  // the first guess
   double previousX = NAN, previousG = NAN;
+  bool upKnown = false;  // the upstream end was known before the rounds
 };
 
 // Model names as the flowsheet takes them: in any case.
@@ -755,7 +756,8 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
         // stage of a column torn at its vapour inlets that temperature.
         if (!pr.signal && PortReverse(*down)) continue;
         TearValue t{down, pr.up};
-        t.x = t.first = StartKnown(*pr.up) ? pr.up->Value() : down->Value();
+        t.upKnown = StartKnown(*pr.up);
+        t.x = t.first = t.upKnown ? pr.up->Value() : down->Value();
         values.push_back(t);
       }
     }
@@ -766,16 +768,17 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     // method took 38 to 48 iterations from there (none in 50 for nine
     // trays at 80 % of the feed); from the feed the rounds settle at the
     // column's state, and it takes 15 to 25.
-    if (ZQ_PortType* feed = RecycleFeed(sheet, part))
+    auto startAsTheFeed = [&](ZQ_PortType& feed) {
       for (int l : tears)
         for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) {
-          const ZQ_Connection like(*feed, *ends.second);
+          const ZQ_Connection like(feed, *ends.second);
           for (const auto& [f, d] : like.Pairs()) {
             if (!StartsAsTheFeed(*d)) continue;
             for (TearValue& t : values)
-              if (t.down == d && !StartKnown(*t.up) && std::isfinite(f->Value())) t.x = t.first = f->Value();
+              if (t.down == d && !t.upKnown && std::isfinite(f->Value())) t.x = t.first = f->Value();
           }
         }
+    };
     // A torn link's pairs whose value is not torn (a pressure left to the
     // walk) carry as the loop's others do.
     for (int l : tears)
@@ -788,6 +791,47 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
       }
     std::sort(carried.begin(), carried.end());
     carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
+    // A round on trial from the tears' values as they stand: what it
+    // starts is taken back at the trial's end.
+    auto trialRound = [&] {
+      BeginStartTrial();
+      for (TearValue& t : values) SetStart(*t.down, t.x);
+      for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
+      walker.walk(order, &carried, &partOf, p);
+    };
+    bool asTheFeed = false;
+    if (ZQ_PortType* feed = RecycleFeed(sheet, part)) {
+      startAsTheFeed(*feed);
+      asTheFeed = true;
+    } else if (!values.empty()) {
+      // A feed whose enthalpy its model gives (a stage's feed given by
+      // its flash temperature, T_ONC) is known only once that model has
+      // walked: a round on trial walks it, and the feed it finds there is
+      // the recycle's.
+      trialRound();
+      if (ZQ_PortType* walkedFeed = RecycleFeed(sheet, part)) {
+        startAsTheFeed(*walkedFeed);
+        asTheFeed = true;
+      }
+      EndStartTrial();
+    }
+    if (asTheFeed) {
+      // The feed is a flow and a composition the loop carries, not the
+      // state of each of its streams: a column's vapour streams guessed
+      // as its liquid feed left every tray all liquid, no vapour reached
+      // the condenser and the reflux died out with it in the next round.
+      // A round on trial from the feed's guesses gives each torn stream
+      // the state that comes round to it (a vapour at the state of the
+      // stage below), at the guessed flow where none came.
+      trialRound();
+      for (TearValue& t : values) {
+        if (t.upKnown || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
+        const double came = t.up->Value();
+        if (PortFlow(*t.down) && !(came > 0.0)) continue;
+        t.x = t.first = came;
+      }
+      EndStartTrial();
+    }
     auto round = [&] {
       for (TearValue& t : values) SetStart(*t.down, t.x);
       for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;

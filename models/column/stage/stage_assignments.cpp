@@ -61,6 +61,10 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     else
       feedFlash(PFLASH2ON(1, j), j, false);
   }
+  // A feed given by its flash temperature enters with the enthalpy of
+  // that flash: the walk of what enters reads it, here and in a recycle
+  // whose largest feed it is.
+  for (const char* j : each(FON.ConnectionNames())) s.give(FON.CONNECTION(j).H);
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
   // Where the stage's temperature and pressure are known, the contents of
