@@ -698,6 +698,24 @@ TEST_F(FurnaceSolve, GivenTemperatureGivesTheDuty) {
   EXPECT_NEAR(Get("Q"), Get("QR"), 1e-10);  // far from the temperature limits
 }
 
+// Both feeds cut to nothing, or to a 1e-9 kmol/h trickle each, at no duty:
+// the outlets carry what enters and the mixed composition is the feeds'
+// mean, 0.45 benzene (equal flows weigh the two alike).
+TEST_F(FurnaceSolve, CutFeedsLeaveTheirMeanComposition) {
+  ASSERT_NO_FATAL_FAILURE(Fix("P", 1.01325));
+  for (double f : {0.0, 1e-9}) {
+    SCOPED_TRACE(f);
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("f1", "F"), f));
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("f2", "F"), f));
+    const zek::SolveResult r = Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(Get(Of("Z", "BENZENE")), 0.45, 1e-12);
+    EXPECT_NEAR(Get(Of("Z", "TOLUENE")), 0.55, 1e-12);
+    EXPECT_NEAR(Get("OUT_VAP.F") + Get("OUT_LIQ.F"), 2 * f, 1e-15);
+    EXPECT_EQ(Get("Q"), 0.0);
+  }
+}
+
 // (c) Pressure driven: P follows from the drop from the highest feed
 // pressure, with the two feeds apart and at the same pressure.
 TEST_F(FurnaceSolve, PressureDrivenDropFromTheHighestFeed) {
