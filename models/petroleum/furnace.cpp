@@ -88,11 +88,18 @@ void ZQ_FURNACE::equationsBody(M& m) {
     for (int i : each(range(1, nFW))) m.eq(8, PFLASH2W(i).RHOL2 == RHOL2);
   });
   // The mixed feed: component balance, vapour flow and energy balance.
-  // EPS on every flow keeps the enthalpies tied when all flows are 0.
+  // The component balance weighs Z by the total flow held at EPS or above,
+  // the shortfall below EPS going to the feeds' plain mean: the
+  // flow-weighted mix at every flow from EPS up, the feeds' mean with them
+  // all cut, Z tied either way.  EPS on every flow keeps the enthalpies
+  // tied when all flows are 0.
+  const double share = 1.0 / std::max(1, vandor::SizeOfSet(feeds.v()));
   m.block(9, [&] {
     for (const char* c : each(ComponentList))
-      m.eq(9, Z(c) * flows() ==
-                  sum(feeds, [&](const char* j) { return feed(j).F * feed(j).Z(c); }));
+      m.eq(9, Z(c) * max(flows(), eps) ==
+                  sum(feeds, [&](const char* j) { return feed(j).F * feed(j).Z(c); }) +
+                      (max(flows(), eps) - flows()) *
+                          (share * sum(feeds, [&](const char* j) -> auto& { return feed(j).Z(c); })));
   });
   m.block(10, [&] { m.eq(10, OUT_VAP.F == VF * flows()); });
   m.block(11, [&] {

@@ -52,6 +52,11 @@ inline constexpr Site kPMINRAMP{293, 332589208};
 inline constexpr Site kPVTVOL{295, 332590464};
 inline constexpr Site kPLEVVES[2] = {{296, 332591464}, {297, 332592488}};
 
+// kmol/h: the product's flow below which a stirred tank's product mix
+// leans to the contents' own state (the flowsheet's EPS default, which
+// this vessel does not carry as a global).
+inline constexpr double kHeldFlow = 1e-05;
+
 }  // namespace vandor::reactor_vessel
 
 class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {

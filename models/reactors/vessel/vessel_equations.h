@@ -246,10 +246,17 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       m.eq(320, OUT_P.H == H_OUT);
     } else if (vl || threePhase) {
       if (cstr) {
-        // A stirred tank's product mixes its phase outflows.
-        m.eq(321, F_OUT == RHO * (FL_OUT / RHOL + FV_OUT / RHOV));
-        for (const char* c : inProduct(OUT_P)) m.eq(322, OUT_P.Z(c) * F_OUT == FL_OUT * X(c) + FV_OUT * Y(c));
-        m.eq(323, OUT_P.H * F_OUT == FL_OUT * HL + FV_OUT * HV);
+        // A stirred tank's product mixes its phase outflows.  Its
+        // density, composition and enthalpy are weighed by the product's
+        // flow held at rv::kHeldFlow or above, the shortfall below it
+        // taken at the contents' own state (their phase fractions, Z_OUT
+        // and H_OUT): the outflows' mix at every flow from kHeldFlow up,
+        // the contents' state when shut in, tied either way.
+        auto held = [&] { return max(F_OUT, rv::kHeldFlow); };
+        m.eq(321, held() == RHO * ((FL_OUT / RHOL + FV_OUT / RHOV) + (held() - F_OUT) * (LF / RHOL + VF / RHOV)));
+        for (const char* c : inProduct(OUT_P))
+          m.eq(322, OUT_P.Z(c) * held() == (FL_OUT * X(c) + FV_OUT * Y(c)) + (held() - F_OUT) * Z_OUT(c));
+        m.eq(323, OUT_P.H * held() == (FL_OUT * HL + FV_OUT * HV) + (held() - F_OUT) * H_OUT);
       } else {
         m.eq(324, 1.0 == RHO * (VF / RHOV + LF / RHOL));
         for (const char* c : inProduct(OUT_P)) m.eq(325, OUT_P.Z(c) == Z_OUT(c));

@@ -444,8 +444,10 @@ TEST_F(FurnaceTest, HostReceivesTheTrees) {
   const std::string f1 = "IN_F.CONNECTION(\"f1\").", f2 = "IN_F.CONNECTION(\"f2\").";
   const std::vector<Case> cases = {
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn9",
-       "[20] [21] Z(\"BENZENE\") [44] " + f1 + "F " + f2 + "F [0] [44] [21] " + f1 + "F " + f1 +
-           "Z(\"BENZENE\") [21] " + f2 + "F " + f2 + "Z(\"BENZENE\") [0]"},
+       "[20] [21] Z(\"BENZENE\") [98] [44] " + f1 + "F " + f2 + "F [0] EPS [19] [44] [21] " + f1 + "F " +
+           f1 + "Z(\"BENZENE\") [21] " + f2 + "F " + f2 + "Z(\"BENZENE\") [0] [21] [20] [98] [44] " + f1 +
+           "F " + f2 + "F [0] EPS [44] " + f1 + "F " + f2 + "F [0] [21] 0.5 [44] " + f1 + "Z(\"BENZENE\") " + f2 +
+           "Z(\"BENZENE\") [0]"},
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn11",
        "[20] [19] [21] [19] OUT_VAP.F EPS OUT_VAP.H [21] [19] OUT_LIQ.F EPS OUT_LIQ.H "
        "[19] [44] [21] [19] " + f1 + "F EPS " + f1 + "H [21] [19] " + f2 + "F EPS " + f2 +
@@ -475,8 +477,9 @@ TEST_F(FurnaceTest, HostReceivesTheTrees) {
 }
 
 // Without connections every sum is [44] [0] and the maximum [46] [0]: the
-// component balance reads 0 with the entry ΣF = 0, the pressure statement
-// the lowest double less PIN with PIN's entry alone.
+// component balance reads Z EPS (the flow held at EPS), its entry for Z
+// EPS, the pressure statement the lowest double less PIN with PIN's entry
+// alone.
 TEST_F(FurnaceTest, WithoutFeedsTheSetsAreEmpty) {
   ASSERT_NO_FATAL_FAILURE(Make(kBT, {}, {{"PDRIVEN", KRValue(true)}}));
   int index = -1;
@@ -484,14 +487,16 @@ TEST_F(FurnaceTest, WithoutFeedsTheSetsAreEmpty) {
   auto tree = flood_test::RecordedEquation(log, "ZQ_Eqn36", &index);
   EXPECT_EQ(tree, flood_test::TreeCalls("[20] [46] [0] PIN", index, "M.", {}));
   tree = flood_test::RecordedEquation(log, "ZQ_Eqn9", &index);
-  EXPECT_EQ(tree, flood_test::TreeCalls("[20] [21] Z(\"BENZENE\") [44] [0] [44] [0]", index,
-                                        "M.", {}));
+  EXPECT_EQ(tree, flood_test::TreeCalls("[20] [21] Z(\"BENZENE\") [98] [44] [0] EPS [19] [44] [0] [21] [20] "
+                                        "[98] [44] [0] EPS [44] [0] [21] 1 [44] [0]",
+                                        index, "M.", {"EPS"}));
   ASSERT_NO_FATAL_FAILURE(Load({{"PIN", 1.2}, {Of("Z", "BENZENE"), 0.3}}));
   const std::vector<double> res = Residuals();
-  EXPECT_EQ(res[static_cast<size_t>(Equation("ZQ_Eqn9").index)], 0.0);
+  EXPECT_NEAR(res[static_cast<size_t>(Equation("ZQ_Eqn9").index)], 0.3 * 1e-05, 1e-20);
   EXPECT_EQ(res[static_cast<size_t>(Equation("ZQ_Eqn36").index)], -1.7976931348623157e308 - 1.2);
   EXPECT_EQ(Entries("ZQ_Eqn36"), (std::vector<double>{-1.0}));
-  EXPECT_EQ(Entries("ZQ_Eqn9"), (std::vector<double>{0.0}));
+  // Z, then EPS in the held flow and in its shortfall.
+  EXPECT_EQ(Entries("ZQ_Eqn9"), (std::vector<double>{1e-05, 0.3, -0.0}));
 }
 
 // The entries the host sums per quantity, at a point of the feeds; the
@@ -501,8 +506,12 @@ TEST_F(FurnaceTest, EntriesOfTheBalancesMaximumAndDrop) {
   ASSERT_NO_FATAL_FAILURE(Load(Join(VapourLiquidPoint(), FeedPoint("BENZENE", "TOLUENE"))));
   ASSERT_TRUE(Prepare()) << error;
   const double eps = 1e-05, sumF = 150.0;
-  EXPECT_EQ(Entries("ZQ_Eqn9"),
-            (std::vector<double>{sumF, 0.5, 0.5, -0.6, -100.0, -0.3, -50.0}));
+  // The component balance above EPS: Z, the flows in the held total (Z),
+  // EPS beside them (not the larger), the feeds' terms, then the shortfall
+  // against the feeds' mean benzene 0.45, which is nothing above EPS.
+  const double mean = 0.5 * (0.6 + 0.3);
+  EXPECT_EQ(Entries("ZQ_Eqn9"), (std::vector<double>{sumF, 0.5, 0.5, 0.0, -0.6, -100.0, -0.3, -50.0, -mean,
+                                                     -mean, 0.0, mean, mean, 0.0, 0.0}));
   EXPECT_EQ(Entries("ZQ_Eqn11"),
             (std::vector<double>{0.05, 0.05, 60.0 + eps, 0.01, 0.01, 90.0 + eps, 0.02, 0.02,
                                  -(100.0 + eps), -0.04, -0.04, -(50.0 + eps), -1.0}));
@@ -687,6 +696,24 @@ TEST_F(FurnaceSolve, GivenTemperatureGivesTheDuty) {
   ExpectRaoultSplit();
   EXPECT_NEAR(Get("Q"), DutyOfTheBalance(), 1e-10);
   EXPECT_NEAR(Get("Q"), Get("QR"), 1e-10);  // far from the temperature limits
+}
+
+// Both feeds cut to nothing, or to a 1e-9 kmol/h trickle each, at no duty:
+// the outlets carry what enters and the mixed composition is the feeds'
+// mean, 0.45 benzene (equal flows weigh the two alike).
+TEST_F(FurnaceSolve, CutFeedsLeaveTheirMeanComposition) {
+  ASSERT_NO_FATAL_FAILURE(Fix("P", 1.01325));
+  for (double f : {0.0, 1e-9}) {
+    SCOPED_TRACE(f);
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("f1", "F"), f));
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("f2", "F"), f));
+    const zek::SolveResult r = Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(Get(Of("Z", "BENZENE")), 0.45, 1e-12);
+    EXPECT_NEAR(Get(Of("Z", "TOLUENE")), 0.55, 1e-12);
+    EXPECT_NEAR(Get("OUT_VAP.F") + Get("OUT_LIQ.F"), 2 * f, 1e-15);
+    EXPECT_EQ(Get("Q"), 0.0);
+  }
 }
 
 // (c) Pressure driven: P follows from the drop from the highest feed

@@ -1167,8 +1167,11 @@ TEST(ReactorVesselTank, TreesOfTheTankRows) {
        "19 E 20 21 UCF13 21 P V 21 M H_OUT"},
       {"REACTORBASE2_cstr_decant_vapour_free_water", "ZQ_Eqn305",
        "20 r1 22 21 OUT_P.V 19 VF LF1 19 22 VF RHOV 22 LF1 RHOL1"},
+      // The product's flow held at 1e-5 kmol/h, the shortfall at the
+      // contents' phase fractions.
       {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn321",
-       "20 F_OUT 21 RHO 19 22 FL_OUT RHOL 22 FV_OUT RHOV"},
+       "20 98 F_OUT r1.0000000000000001e-05 21 RHO 19 19 22 FL_OUT RHOL 22 FV_OUT RHOV 21 20 98 F_OUT "
+       "r1.0000000000000001e-05 F_OUT 19 22 LF RHOL 22 VF RHOV"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

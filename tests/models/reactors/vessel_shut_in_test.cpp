@@ -1,0 +1,115 @@
+// A boiling two-phase stirred tank shut in: its feed and both phase
+// outflows cut to nothing (or to a 1e-9 kmol/h trickle), a fire's duty on
+// it, run from the holdup of its steady state.  The product carries no
+// flow, yet its composition and enthalpy stay tied: the contents' own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/input_list.h"
+#include "tests/support/model_sheet.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+
+std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
+double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+const std::vector<double> kZ = {0.4, 0.6};
+constexpr double kF = 10.0, kP = 1.01325;
+constexpr double kFire = 0.05;  // GJ/h
+constexpr double kSpan = 0.1;   // h
+const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
+
+// Benzene and toluene 40/60 at 100 C and 1.5 bar, 10 kmol/h, heated by
+// the fire at a level of 1 m in a vertical vessel of DIAM 1 m and L 2 m.
+Row Boiling() {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const double h = pkg.EquilibriumEnthalpy(100.0, 1.5, kZ);
+  return {.name = "REACTORBASE2_shut_in",
+          .type = "REACTORBASE2",
+          .components = "BENZENE\"TOLUENE\"",
+          .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Liquid")}},
+          .stubs = {{"IN_F", "f1"}},
+          .fixes = Join({{{kFeed + "F", kF}, {kFeed + "H", h}, {kFeed + "P", 1.5}},
+                         {{Of(kFeed + "Z", "BENZENE"), kZ[0]}, {Of(kFeed + "Z", "TOLUENE"), kZ[1]}},
+                         {{"FOUT", kF}, {Of("ZOUT", "BENZENE"), kZ[0]}, {Of("ZOUT", "TOLUENE"), kZ[1]}},
+                         {{"P", kP}, {"L", 2.0}, {"DIAM", 1.0}, {"QR", kFire}, {"LEVEL", 1.0}}})};
+}
+
+struct ShutIn {
+  double flow;  // kmol/h in, and out split evenly between the phases
+  double relTol;
+};
+void PrintTo(const ShutIn& c, std::ostream* os) { *os << "flow " << c.flow << ", relTol " << c.relTol; }
+class VesselShutIn : public ::testing::TestWithParam<ShutIn> {};
+
+TEST_P(VesselShutIn, HoldsItsMolesAndLetsTheContentsStateOut) {
+  const ShutIn c = GetParam();
+  const Row r = Boiling();
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  // From the steady holdup, everything in and out cut.
+  Values initial;
+  for (const char* name : kNames) initial.push_back({Of("MC", name), At(s.fs, Of("MC", name))});
+  initial.push_back({"E", At(s.fs, "E")});
+  const double m0 = At(s.fs, "M"), e0 = At(s.fs, "E");
+  ASSERT_GT(m0, 1.0);
+  for (const auto& [path, v] : initial) {
+    ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+  }
+  // Closed in its volume: its level and pressure follow from the holdup.
+  ASSERT_TRUE(s.spec("LEVEL", ZQ_Free)) << s.error;
+  ASSERT_TRUE(s.spec("P", ZQ_Free)) << s.error;
+  const Values cut = {{kFeed + "F", c.flow}, {"FOUT", c.flow}, {"FL_OUTR", c.flow / 2}, {"FV_OUTR", c.flow / 2}};
+  for (const auto& [path, v] : cut) {
+    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+  }
+  zek::IntegrationOptions o;
+  o.relTol = c.relTol;
+  o.absTol = c.relTol / 100;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (double t : {kSpan / 2, kSpan}) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    // What enters leaves: the moles stay.
+    EXPECT_NEAR(At(s.fs, "M"), m0, 1e-9 * m0);
+    EXPECT_NEAR(At(s.fs, "OUT_P.F"), c.flow, 1e-15);
+    // The fire's heat stays (the trickle's enthalpy flows are below 1e-7
+    // GJ/h).
+    EXPECT_NEAR(At(s.fs, "Q"), kFire, 1e-12);
+    EXPECT_NEAR(At(s.fs, "E"), e0 + kFire * t, 1e-6 + 10 * c.relTol * std::fabs(e0));
+    // The product leaves at the contents' state; a trickle mixes its
+    // phases' share flow / 1e-5 kmol/h at most.
+    const double lean = c.flow / 1e-5;
+    for (const char* name : kNames)
+      EXPECT_NEAR(At(s.fs, Of("OUT_P.Z", name)), At(s.fs, Of("Z_OUT", name)), 1e-12 + lean) << name;
+    const double spread = std::fabs(At(s.fs, "HV") - At(s.fs, "HL"));
+    EXPECT_NEAR(At(s.fs, "OUT_P.H"), At(s.fs, "H_OUT"), 1e-12 + lean * spread);
+  }
+}
+std::vector<ShutIn> Cases() {
+  std::vector<ShutIn> v;
+  for (double flow : {0.0, 1e-9})
+    for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({flow, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases()), [](const auto& info) {
+  return std::string(info.param.flow == 0.0 ? "no_flow" : "trickle_1em9") + "_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
+});
+
+}  // namespace
