@@ -507,6 +507,7 @@ struct TearValue {
   double first = 0.0;  // the first guess
   double previousX = NAN, previousG = NAN;
   bool upKnown = false;  // the upstream end was known before the rounds
+  bool asTheFeed = false;  // guessed as the recycle's feed
 };
 
 // Model names as the flowsheet takes them: in any case.
@@ -775,7 +776,10 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
           for (const auto& [f, d] : like.Pairs()) {
             if (!StartsAsTheFeed(*d)) continue;
             for (TearValue& t : values)
-              if (t.down == d && !t.upKnown && std::isfinite(f->Value())) t.x = t.first = f->Value();
+              if (t.down == d && !t.upKnown && std::isfinite(f->Value())) {
+                t.x = t.first = f->Value();
+                t.asTheFeed = true;
+              }
           }
         }
     };
@@ -815,20 +819,26 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
       }
       EndStartTrial();
     }
-    if (asTheFeed) {
+    if (asTheFeed && std::any_of(values.begin(), values.end(), [](const TearValue& t) { return t.asTheFeed; })) {
       // The feed is a flow and a composition the loop carries, not the
       // state of each of its streams: a column's vapour streams guessed
       // as its liquid feed left every tray all liquid, no vapour reached
       // the condenser and the reflux died out with it in the next round.
-      // A round on trial from the feed's guesses gives each torn stream
+      // A round on trial from the feed's guesses tells them: a torn
+      // stream whose flow dies out in it starts, at the feed's flow, in
       // the state that comes round to it (a vapour at the state of the
-      // stage below), at the guessed flow where none came.
+      // stage below).  One whose flow comes round keeps the feed's
+      // guesses: a recycle's liquid, started at the state of the trial's
+      // round, cooled the reactor it feeds below its boiling point, and
+      // no vapour left it for the drum behind.
       trialRound();
+      std::vector<const ZQ_Containable*> died;
+      for (const TearValue& t : values)
+        if (t.asTheFeed && PortFlow(*t.down) && t.first > 0.0 && StartKnown(*t.up) && !(t.up->Value() > 0.0))
+          died.push_back(t.down->Owner());
       for (TearValue& t : values) {
-        if (t.upKnown || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
-        const double came = t.up->Value();
-        if (PortFlow(*t.down) && !(came > 0.0)) continue;
-        t.x = t.first = came;
+        if (t.upKnown || PortFlow(*t.down) || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
+        if (std::find(died.begin(), died.end(), t.down->Owner()) != died.end()) t.x = t.first = t.up->Value();
       }
       EndStartTrial();
     }
