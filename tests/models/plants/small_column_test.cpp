@@ -55,6 +55,9 @@ struct Column : plant_test::Plant {
   int trays;
   const Fluid& fluid;
   bool tee;
+  // The feed given by its flash temperature (T_ONC, the flash at the feed
+  // stage's pressure) in place of its enthalpy.
+  bool byTemperature = false;
   std::vector<std::string> stage;  // the trays, top down, then the sump
   double hFeed = 0.0;
   double P(int i) const { return fluid.topP + kStageDrop * i; }
@@ -79,6 +82,7 @@ struct Column : plant_test::Plant {
       ASSERT_NO_FATAL_FAILURE(Set(stage[static_cast<size_t>(i)] + ".NSTAGE", KRValue(n + 1)));
     }
     ASSERT_NO_FATAL_FAILURE(Set(Sump() + ".STAGETYPE", KRValue(3)));
+    if (byTemperature) ASSERT_NO_FATAL_FAILURE(Set(FeedStage() + ".ONS", ZQ_StrSetValue("feed\"")));
     ASSERT_NO_FATAL_FAILURE(Set("C1.HEATOPT", KRValue("Constant temperature")));
     // Liquid down, vapour up.
     for (int i = 0; i + 1 < n; ++i) {
@@ -106,13 +110,21 @@ struct Column : plant_test::Plant {
     ASSERT_NO_FATAL_FAILURE(Build());
 
     const std::string feed = FeedStage() + ".FON.CONNECTION(\"feed\").", sump = Sump() + ".";
-    Values given = {{feed + "F", flow},       {feed + "H", hFeed},     {sump + "LEVEL", 0.5}, {sump + "P_DIFF", 0.0},
+    Values given = {{feed + "F", flow},       {sump + "LEVEL", 0.5}, {sump + "P_DIFF", 0.0},
                     {sump + "VAPIN.H", 0.0},  {"C1.P_DIFF", 0.02},     {"C1.TMED", kMediumT}, {"C1.UA", kUA},
                     {"R1.QR", kReboilerDuty}, {"R1.V", 0.5},           {"R1.VL", 0.25},
                     {"F1.D_TANK", 1.0},       {"F1.L_TANK", 1.0},      {"F1.ELEVATION", 2.0}};
+    if (byTemperature)
+      given.insert(given.end(), {{FeedStage() + ".T_ONC(\"feed\")", fluid.feedT}, {FeedStage() + ".P_RATON(\"feed\")", 1.0}});
+    else
+      given.push_back({feed + "H", hFeed});
     if (tee) given.insert(given.end(), {{"T1.SF(\"leg\")", 0.0}, {"V1.OUT_P.P", 1.0}, {"V1.AREA_RATIO", 0.3}});
     for (int i = 0; i < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".VAPOUT.P", P(i)});
-    for (int i = 0; i + 1 < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".RHOVIN", 3.0});
+    // The vapour that enters each tray from below, as a user takes it: the
+    // package's molar density of the feed's vapour at its temperature and
+    // the stage's pressure.
+    for (int i = 0; i + 1 < n; ++i)
+      given.push_back({stage[static_cast<size_t>(i)] + ".RHOVIN", pkg.VapourMolarDensity(fluid.feedT, P(i), fluid.z).v});
     for (size_t c = 0; c < fluid.names.size(); ++c) {
       given.push_back({Of(feed + "Z", fluid.names[c]), fluid.z[c]});
       given.push_back({Of(sump + "VAPIN.Z", fluid.names[c]), fluid.z[c]});
@@ -177,13 +189,16 @@ struct FromDefaults {
   const Fluid* fluid;
   int trays;
   double share;
+  bool byTemperature = false;
 };
 void PrintTo(const FromDefaults& c, std::ostream* os) {
-  *os << c.fluid->name << ", " << c.trays << " trays at " << c.share << " of the feed";
+  *os << c.fluid->name << ", " << c.trays << " trays at " << c.share << " of the feed"
+      << (c.byTemperature ? ", by its flash temperature" : "");
 }
 class ColumnFromDefaults : public ::testing::TestWithParam<FromDefaults> {};
 TEST_P(ColumnFromDefaults, Solves) {
   Column s(GetParam().trays, *GetParam().fluid);
+  s.byTemperature = GetParam().byTemperature;
   ASSERT_NO_FATAL_FAILURE(s.Make(GetParam().share * kFeed));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
@@ -197,13 +212,15 @@ std::vector<FromDefaults> Feeds() {
   for (const Fluid* fluid : kFluids)
     for (int trays : {2, 9})
       if (trays == 9 || fluid == &kBenzeneToluene)
-        for (double share : {0.8, 0.9, 1.0, 1.1, 1.2}) v.push_back({fluid, trays, share});
+        for (double share : {0.8, 0.9, 1.0, 1.1, 1.2})
+          for (bool byTemperature : {false, true}) v.push_back({fluid, trays, share, byTemperature});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Feeds, ColumnFromDefaults, ::testing::ValuesIn(Feeds()),
                          [](const ::testing::TestParamInfo<FromDefaults>& i) {
                            return std::string(i.param.fluid->name) + "_" + std::to_string(i.param.trays) + "_trays_percent_" +
-                                  std::to_string(static_cast<int>(std::lround(100 * i.param.share)));
+                                  std::to_string(static_cast<int>(std::lround(100 * i.param.share))) +
+                                  (i.param.byTemperature ? "_by_T_ONC" : "");
                          });
 
 // Torn where a user names its vapour streams (and the reflux, the boilup
