@@ -81,8 +81,7 @@ class Column : public property_test::Sheet {
     ASSERT_NO_FATAL_FAILURE(Fix(top + "VAPOUT.F", 200.0));
     for (int i = 1; i <= kTrays; ++i) {
       const std::string t = Tray(i) + ".";
-      for (const auto& [path, value] :
-           Values{{"RHOVIN", 2.8}, {"C0", 5e-7}, {"DIAM", 1.0}, {"HT", 0.6}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}})
+      for (const auto& [path, value] : Values{{"DIAM", 1.0}, {"HT", 0.6}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}})
         ASSERT_NO_FATAL_FAILURE(Fix(t + path, value));
       // A start between the ends: benzene falls from top to bottom, each
       // tray at its liquid's bubble point.
@@ -97,6 +96,13 @@ class Column : public property_test::Sheet {
       }
       const auto kv = pkg.KValues(lo, p, xs);
       const double y = kv[0].v * x;
+      // The vapour entering from below at the package's density at the
+      // tray's bubble point and pressure; the orifice's coefficient passes
+      // the vapour that 5e-7 passes at 2.8 kmol/m3 (the law reads their
+      // ratio: P_DIFF RHOVIN = C0 F (F + EPS)).
+      const double rhoVin = pkg.VapourMolarDensity(lo, p, std::vector<double>{y, 1.0 - y}).v;
+      ASSERT_NO_FATAL_FAILURE(Fix(t + "RHOVIN", rhoVin));
+      ASSERT_NO_FATAL_FAILURE(Fix(t + "C0", 5e-7 * rhoVin / 2.8));
       const double l = i < kFeedTray ? 150.0 : 250.0;
       for (const auto& [path, value] :
            Values{{"T", lo}, {"LIQOUT.F", l}, {"FV_OUT", 200.0},
