@@ -322,6 +322,7 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
   std::vector<double> d;
   auto settle = [&] {
     constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
+    double last = HUGE_VAL;
     for (int iteration = 0; iteration < kIterations; ++iteration) {
       m_map.load(t, yv, ypv);
       if (!sys.ModelResiduals(sys.Point(), m_map.f.data()) || !finite(m_map.f) ||
@@ -340,7 +341,18 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
           sum += (dk * w) * (dk * w);
         }
       }
-      if (std::sqrt(sum / m) <= 0.01 * 0.33) return true;
+      const double norm = std::sqrt(sum / m);
+      if (norm <= 0.01 * 0.33) return true;
+      // A correction that no longer shrinks (IDA's rate bound of 0.9) has
+      // reached the round-off of the equations: where that is within the
+      // bound of IDA's own Newton test of a step (0.33), the first step's
+      // corrector takes it as converged, and the point is as consistent as
+      // one can be.  At relTol 1e-10 a column's restart after a feed step
+      // stood at a tenth of that bound, four times the start's own test,
+      // iteration after iteration; taken as not converged, the restart left
+      // the old point, from which no first step converged.
+      if (norm <= 0.33 && norm > 0.9 * last) return true;
+      last = norm;
     }
     return false;
   };

@@ -281,14 +281,15 @@ INSTANTIATE_TEST_SUITE_P(Feeds, PetroleumColumnFromDefaults, ::testing::Values(0
 struct RunCase {
   bool duty;  // the furnace's duty steps, else the feed
   double relTol;
+  double share;  // of the input before the step
 };
 void PrintTo(const RunCase& c, std::ostream* os) {
-  *os << (c.duty ? "duty" : "feed") << " step, relTol " << c.relTol;
+  *os << (c.duty ? "duty" : "feed") << " step to " << c.share << ", relTol " << c.relTol;
 }
 class PetroleumColumnRun : public ::testing::TestWithParam<RunCase> {};
 TEST_P(PetroleumColumnRun, AStepSettlesAtTheNewSteadyState) {
   const RunCase c = GetParam();
-  const double flow = c.duty ? kFeed : 1.1 * kFeed, duty = c.duty ? 1.1 * kFurnaceQ : kFurnaceQ;
+  const double flow = c.duty ? kFeed : c.share * kFeed, duty = c.duty ? c.share * kFurnaceQ : kFurnaceQ;
   // The new steady state, solved from the defaults at the new inputs.
   Column after;
   ASSERT_NO_FATAL_FAILURE(after.Make(flow));
@@ -321,11 +322,21 @@ TEST_P(PetroleumColumnRun, AStepSettlesAtTheNewSteadyState) {
     EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
   EXPECT_NEAR(s.Get("R.OUT_B.F"), flow - kDistillate, 1e-6 * kFeed);
 }
-INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun,
-                         ::testing::Values(RunCase{false, 1e-6}, RunCase{false, 1e-9}, RunCase{true, 1e-6},
-                                           RunCase{true, 1e-9}),
+// The feed up by 10 % and the furnace's duty up by 10 % and down by 30 %,
+// over the tolerances a user sets.  (The feed's step at relTol 1e-10 is
+// not among them: its first steps meet the round-off of the condenser's
+// drop, a few 1e-10 bar against a tolerance of 5e-12, and stop.)
+std::vector<RunCase> Runs() {
+  std::vector<RunCase> v;
+  for (double relTol : {1e-4, 1e-6, 1e-8, 1e-9, 1e-10})
+    for (const auto& [duty, share] : {std::pair{false, 1.1}, std::pair{true, 1.1}, std::pair{true, 0.7}})
+      if (duty || relTol > 1e-10) v.push_back({duty, relTol, share});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun, ::testing::ValuesIn(Runs()),
                          [](const ::testing::TestParamInfo<RunCase>& i) {
-                           return std::string(i.param.duty ? "duty" : "feed") + "_relTol_1em" +
+                           return std::string(i.param.duty ? "duty" : "feed") + "_percent_" +
+                                  std::to_string(static_cast<int>(std::lround(100 * i.param.share))) + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 

@@ -349,7 +349,7 @@ TEST_P(ReactorLoopRun, AFeedStepSettlesAtTheNewSteadyState) {
   EXPECT_GT(s.Get("T1.OUT_P.F"), purged);
   EXPECT_LT(s.Get("R1.T"), sumpT);
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorLoopRun, ::testing::Values(1e-6, 1e-9),
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorLoopRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-9, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });
