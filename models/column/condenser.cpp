@@ -148,6 +148,7 @@ void ZQ_CONDENSER::assignments(A& a) {
   // The feeds only enter, and so does the vapour the user gives (the port
   // not connected).
   VAPIN.F.RequireNotNegative(!VAPIN.LINKED.v());
+  VAPIN.F.RequireGivenNotNegative(true);
   for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   a(13, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(14, MJ_TO_GJ, 0.001);

@@ -133,6 +133,7 @@ void ZQ_DECANTERCVN::assignments(A& a) {
   // does the liquid the user gives (the port not connected).
   DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower();
   LIQIN.F.RequireNotNegative(!LIQIN.LINKED.v());
+  LIQIN.F.RequireGivenNotNegative(true);
   for (const char* j : vandor::dsl::each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   using vandor::dsl::each;
   a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));

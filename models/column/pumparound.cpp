@@ -129,9 +129,10 @@ void ZQ_PUMPAROUND::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
-  // The drawn stream the user gives (the port not connected) only comes
-  // in.
+  // The drawn stream only comes in: held at 0 or above where the user
+  // gives it (the port not connected), given on a stub refused below 0.
   PUMPIN.F.RequireNotNegative(!PUMPIN.LINKED.v());
+  PUMPIN.F.RequireGivenNotNegative(true);
   a(14, SOURCESTAGE, 1);
   a(15, SOURCEPHASE, "V");
   a(16, DESTVAP, 1);

@@ -59,6 +59,10 @@ template <class A, class Model>
 void CoefficientDefaults(A& a, Model& d, int first) {
   // The exchanger's area and the tube's diameters are only ever above 0.
   d.A_EXCH.RequireAboveLower(), d.D_O.RequireAboveLower(), d.D_I.RequireAboveLower();
+  // The power laws divide by their reference flows: each only ever above 0.
+  d.F_REF.RequireNotNegative(true), d.F_PROC_REF.RequireNotNegative(true);
+  d.F_REF.RequireAboveLower(), d.F_PROC_REF.RequireAboveLower(), d.FM_REF.RequireAboveLower(),
+      d.FM_PROC_REF.RequireAboveLower(), d.FM_MED_REF.RequireAboveLower();
   int n = first;
   a(n++, d.UA_REF.SPEC(), ZQ_Fixed);
   a(n++, d.UA_REF.VALUE(), d.UA.v());

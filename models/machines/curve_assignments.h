@@ -65,4 +65,14 @@ void CopyEfficiencyFlows(A& a, int seq, M& m) {
     copy(seq + 3, m.FLOWCOEFTABE, m.FLOWCOEFTAB);
 }
 
+// The flow points of a table whose type lets them below 0 (flow per
+// speed): flows through the machine only enter, so each point is at
+// least 0.  Elements made later are bounded in the next build round.
+template <class Table>
+void PointsNotNegative(Table& table, int rows, int columns) {
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j)
+      if (auto* e = table.Element(i, j)) e->RequireNotNegative(true);
+}
+
 }  // namespace vandor::curves

@@ -162,10 +162,12 @@ void ZQ_REFLUXDRUM::internalSets(A& a) {
 
 template <class A>
 void ZQ_REFLUXDRUM::assignments(A& a) {
-  // The vessel's size is only ever above 0, and the condensate the user
-  // gives (the port not connected) only enters.
+  // The vessel's size is only ever above 0, and the condensate only
+  // enters: held at 0 or above where the user gives it (the port not
+  // connected), given on a stub refused below 0 all the same.
   DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower();
   IN_LIQ.F.RequireNotNegative(!IN_LIQ.LINKED.v());
+  IN_LIQ.F.RequireGivenNotNegative(true);
   using vandor::dsl::each;
   a(32, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(33, DEL_VL1, static_cast<double>((*DEL_VL).v()));

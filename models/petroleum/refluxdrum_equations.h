@@ -17,6 +17,14 @@
 #include "models/common/vessel_statements.h"
 #include "procedures/procedures.h"
 
+namespace vandor::refluxdrum {
+// A drum holds no liquid below this holdup (kmol): an empty one's
+// fractions are tied by nothing.
+inline constexpr double kEmptyHoldup = 1e-9;
+// Mole fractions whose sum stands further from 1 than rounding carries.
+inline constexpr double kFractionsOff = 1e-6;
+}  // namespace vandor::refluxdrum
+
 template <class M>
 void ZQ_REFLUXDRUM::equationsBody(M& m) {
   using namespace vandor::dsl;
@@ -156,6 +164,21 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
     // volume and its overflow's band.
     vandor::column::RefuseLiquidBeyondOverflow(m, *this, "the drum", VL, V, *DEL_VU,
                                              [] { return std::string("give a lower LEVEL or a larger V"); });
+    // An empty drum holds no liquid whose composition ML = sum MC ties to
+    // 1, so its balances close with any X: with LEVEL free and a reflux
+    // below the feed, Newton reaches an empty drum whose fractions carry
+    // the whole feed out through the reflux, in place of the drum that
+    // fills and overflows.  Where they do not sum to 1 it is no answer.
+    auto fractions = sum(ComponentList, [&](const char* c) { return term(X(c)); });
+    m.refuseAnswer(
+        ML <= vandor::refluxdrum::kEmptyHoldup && abs(fractions - 1.0) > vandor::refluxdrum::kFractionsOff,
+        [&] {
+          return PathName() + ": the drum is empty (ML = {} kmol) and its liquid's mole fractions X sum to {}, " +
+                 "not 1: the reflux OUT_REFLUX.F = {} kmol/h (and the other draws) does not carry off the feed " +
+                 "IN_LIQ.F = {} kmol/h, so the drum fills and overflows; give LEVEL and leave the reflux flow " +
+                 "free, or a reflux flow that carries off what enters";
+        },
+        ML, fractions, OUT_REFLUX.F, IN_LIQ.F);
     if (oneLiquid) {
       m.eq(54, ML == VL * RHOL);
       return;

@@ -213,6 +213,7 @@ void ZQ_PIPE_CDP::assignments(A& a) {
   DIAM.RequireAboveLower(), L.RequireAboveLower(), AREA_PIPE.RequireAboveLower(), V_PIPE.RequireAboveLower(),
       V.RequireAboveLower();
   IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
+  IN_F.F.RequireGivenNotNegative(true);
   using vandor::dsl::each;
   // The flowsheet's values as they stand after their defaults.
   a(24, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));

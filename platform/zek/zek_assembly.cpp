@@ -287,7 +287,7 @@ bool Assembly::Assemble() {
   m_part.reserve(m_objects.size());
 
   reportUnread(containers);
-  if (!checkGivenValues() || !checkGivenRelations(containers)) return false;
+  if (!checkGivenValues(containers) || !checkGivenRelations(containers)) return false;
   return checkSquare();
 }
 
@@ -306,14 +306,28 @@ std::string Shown(double x) {
 // only as some other row's failure, or answer with it.  Every such value
 // is named in one message, before any Newton step.  The values are the
 // ones the rows read, the holder's stand-ins for a model's external
-// references among them.
-bool Assembly::checkGivenValues() {
+// references among them, then the fixed values no row reads whose kind
+// sets their range (only above their floor, a fraction, a floor at 0 or
+// more): such a value is checked whether or not this configuration reads
+// it (a carried liquid fraction of 1.5, a throat diameter of 0 that only
+// the viscosity correction reads), so that it never waits, taken, for the
+// configuration that reads it.  A value only a model's switch reads (a
+// distribution's DIRECTION, not a number for "forward") is the model's
+// to take.
+bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
+  std::vector<ZQ_REALVARIABLE*> given;
+  given.reserve(m_readInOrder.size());
+  for (ZQ_VarParam* read : m_readInOrder)
+    if (auto* v = AsReal(read); v != nullptr && !isUnknown(v)) given.push_back(v);
+  for (ZQ_Container* c : containers)
+    for (ZQ_REALVARIABLE* v : RealVariables(*c))
+      if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !m_read.count(v) &&
+          (v->AboveLower() || v->ZQ_UpperIsLimit() || v->GivenFloor() >= 0.0))
+        given.push_back(v);
   std::string refused;
   int count = 0;
-  for (ZQ_VarParam* read : m_readInOrder) {
-    auto* v = AsReal(read);
-    if (v == nullptr || isUnknown(v)) continue;
-    const double x = v->v(), lo = v->Floor(), hi = v->m_upper, below = v->Below();
+  for (ZQ_REALVARIABLE* v : given) {
+    const double x = v->v(), lo = v->GivenFloor(), hi = v->m_upper, below = v->Below();
     const bool above = v->AboveLower(), limit = v->ZQ_UpperIsLimit();
     // A bound missed by rounding (a fraction of -1e-21) is met.
     const double slack = 1e-12 * std::max({1.0, std::fabs(lo), limit ? std::fabs(hi) : 0.0});

@@ -218,7 +218,7 @@ class Assembly : public NonlinearSystem {
   // The row and column of every triplet, in order, after Compact.
   void tripletPattern(std::vector<int>& rows, std::vector<int>& cols) const;
   bool checkSquare();
-  bool checkGivenValues();
+  bool checkGivenValues(const std::vector<ZQ_Container*>& containers);
   bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
   void applyHeld(const std::vector<char>* states);
   std::vector<char> m_held;  // the branches held, or empty

@@ -755,6 +755,7 @@ ZQ_REALVARIABLE::ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o)
       m_signalJoined(o.m_signalJoined),
       m_aboveLower(o.m_aboveLower),
       m_notNegative(o.m_notNegative),
+      m_givenNotNegative(o.m_givenNotNegative),
       m_solved(o.m_solved),
       m_value(o.m_value),
       m_lower(o.m_lower),

@@ -617,6 +617,11 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   bool AboveLower() const { return m_aboveLower || ZQ_AboveLower(); }
   void RequireAboveLower() { m_aboveLower = true; }
   void RequireNotNegative(bool on) { m_notNegative = on; }
+  // The same for a given value only, the solve leaving the variable's
+  // bounds as they are: a port's flow that cannot reverse, where a
+  // connection joins the port (a stub's leaves the value to the caller;
+  // another model's brings its outflow, held at 0 there).
+  void RequireGivenNotNegative(bool on) { m_givenNotNegative = on; }
   // A given value only below `limit` (a nozzle's area ratio below 1),
   // where the model's equations have no answer at it or beyond.
   // Few variables have one: the host keeps the limits apart, by variable.
@@ -625,6 +630,9 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   // The least the value may be, given or solved: its lower bound, or 0
   // where a model asked for that and the bound is lower.
   double Floor() const { return m_notNegative && m_lower < 0.0 ? 0.0 : m_lower; }
+  // The least a given value may be: Floor(), or 0 where the model asked
+  // that of a given value only.
+  double GivenFloor() const { return m_givenNotNegative && m_lower < 0.0 ? 0.0 : Floor(); }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override;
   // Back to the type's specification and bounds, where no user set them;
@@ -642,6 +650,7 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   bool m_signalJoined : 1 = false;
   bool m_aboveLower : 1 = false;
   bool m_notNegative : 1 = false;
+  bool m_givenNotNegative : 1 = false;
   // A solve has given the value (zek::MarkSolved).
   bool m_solved : 1 = false;
   // A limit of RequireBelow is kept for it.

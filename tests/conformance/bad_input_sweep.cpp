@@ -320,8 +320,8 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
   for (ZQ_REALVARIABLE* v : given) {
     const double x0 = v->v();
     std::vector<double> bad = {NAN, std::numeric_limits<double>::infinity()};
-    if (v->Floor() >= 0.0) bad.push_back(v->Floor() - 1.0);
-    if (v->AboveLower()) bad.push_back(v->Floor());
+    if (v->GivenFloor() >= 0.0) bad.push_back(v->GivenFloor() - 1.0);
+    if (v->AboveLower()) bad.push_back(v->GivenFloor());
     if (std::isfinite(v->Below())) bad.push_back(v->Below());
     for (double b : ImpossibleByKind(*v)) bad.push_back(b);
     for (double b : bad) {

@@ -75,6 +75,33 @@ const std::vector<Case> kCases = {
     {"PIPE_INT", kBT, {}, {}, {{"IN_F.F", -100.0}}, "M.IN_F.F = -100: may be at least 0"},
     {"CONDENSER", kBT, {{"HEATOPT", KRValue("LMTD")}}, {}, {{"VAPIN.F", -100.0}},
      "M.VAPIN.F = -100: may be at least 0"},
+    // The rows below name the path and the value only: the range's
+    // wording is the assembly's.
+    {"REACTORBASE", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"FOUT", -100.0}}, "M.FOUT = -100"},
+    {"REACTORBASE2", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"FOUT", -100.0}}, "M.FOUT = -100"},
+    {"REACTORBASE2", kBT, {}, {{"IN_F", "f1"}}, {{"FOUT", -100.0}}, "M.FOUT = -100"},
+    {"PUMPAROUND", kBT, {}, {}, {{"PUMPIN.F", -100.0}}, "M.PUMPIN.F = -100"},
+    {"PUMPAROUND", kBT, {}, {{"PUMPIN", ""}}, {{"PUMPIN.F", -100.0}}, "M.PUMPIN.F = -100"},
+    {"REFLUXDRUM", kBT, {}, {}, {{"IN_LIQ.F", -100.0}}, "M.IN_LIQ.F = -100"},
+    {"REFLUXDRUM", kBT, {}, {{"IN_LIQ", ""}}, {{"IN_LIQ.F", -100.0}}, "M.IN_LIQ.F = -100"},
+    {"STRIPPER", kBT, {}, {{"IN_SF", "f1"}}, {{"IN_STEAM.F", -100.0}}, "M.IN_STEAM.F = -100"},
+    {"STRIPPER", kBT, {}, {{"IN_SF", "f1"}, {"IN_STEAM", ""}}, {{"IN_STEAM.F", -100.0}}, "M.IN_STEAM.F = -100"},
+    {"PUMPPERFCURVE", kBT, {}, {}, {{"VOLFLOWTAB(1,1)", -100.0}}, "M.VOLFLOWTAB(1,1) = -100"},
+    {"PUMPPERFCURVE", kBT, {{"FLOWVAR", KRValue("Mass-Flow")}}, {}, {{"MASSFLOWTAB(1,1)", -100.0}},
+     "M.MASSFLOWTAB(1,1) = -100"},
+    {"COMPRPERFCURVE", kN2, {}, {}, {{"VOLFLOWTAB(1,1)", -100.0}}, "M.VOLFLOWTAB(1,1) = -100"},
+    {"PUMPPERFCURVE", kBT, {{"FLOWVAR", KRValue("Vol-Flow/N")}}, {}, {{"VOLFLOWNTAB(1,1)", -100.0}},
+     "M.VOLFLOWNTAB(1,1) = -100"},
+    {"COMPRPERFCURVE", kN2, {{"FLOWVAR", KRValue("Vol-Flow/N")}, {"PERFVAR", KRValue("Head-Coef")}}, {},
+     {{"VOLFLOWNTAB(1,1)", -100.0}}, "M.VOLFLOWNTAB(1,1) = -100"},
+    // Reference flows, below and at 0 where a law divides by them.
+    {"STAGE", kBT, {}, {{"FON", "f1"}}, {{"FV_IN_NORM", -100.0}}, "M.FV_IN_NORM = -100"},
+    {"STAGEZOR", kBT, {}, {}, {{"FV_IN_NORM", -100.0}}, "M.FV_IN_NORM = -100"},
+    {"CONDENSER", kBT, {{"HTCOPT", KRValue("Power-Law Process")}}, {}, {{"F_REF", -100.0}}, "M.F_REF = -100"},
+    {"CONDENSER", kBT, {{"HTCOPT", KRValue("Power-Law Process")}}, {}, {{"F_REF", 0.0}}, "M.F_REF = 0"},
+    {"CONDENSER", kBT, {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}, {},
+     {{"F_PROC_REF", -100.0}}, "M.F_PROC_REF = -100"},
+    {"PSV_BASE", kBT, {}, {}, {{"F_PURGE", -100.0}}, "M.F_PURGE = -100"},
     // Temperatures at absolute zero.
     {"REACTORBASE", kBT, {{"HEATOPT", KRValue("Constant temperature")}}, {{"IN_F", "f1"}}, {{"T_MED", -273.15}},
      "M.T_MED = -273.15: may be above -273.15"},
@@ -99,12 +126,23 @@ const std::vector<Case> kCases = {
     {"DECANTERCVN", kBT, {}, {}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
     {"REFLUXDRUM", kBT, {}, {}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
     {"BBH", kBT, {}, {}, {{"DIAMSI", 0.0}}, "M.DIAMSI = 0: may be above 0"},
+    {"PSV_BASE", kBT, {{"VISCCORR", KRValue("Yes")}}, {}, {{"D0", 0.0}}, "M.D0 = 0"},
+    // Given, a size is checked whether or not the configuration reads it.
+    {"PSV_BASE", kBT, {}, {}, {{"D0", 0.0}}, "M.D0 = 0"},
+    {"PSV_BASE", kBT, {}, {}, {{"D0", -1.0}}, "M.D0 = -1"},
+    {"TUBREX_COOLANT1", kBT, {}, {}, {{"DIAM_(0)", 0.0}}, "M.DIAM_(0) = 0"},
+    {"TUBREX_COOLANT1", kBT, {}, {}, {{"DIAM_(0)", -1.0}}, "M.DIAM_(0) = -1"},
+    {"PIPEFITTINGS", kBT, {}, {}, {{"L", -1.0}}, "M.L = -1"},
     // Molar weights and densities at zero.
     {"PSV_VAP", kBT, {}, {}, {{"MW", 0.0}}, "M.MW = 0: may be above 0"},
     {"CONDENSERZOR", kBT, {}, {}, {{"RHOVIN", 0.0}}, "M.RHOVIN = 0: may be above 0"},
     // Fractions and ratios outside what they can be.
     {"TEESPLITTER", kBT, {}, {}, {{"SF(\"leg\")", 1.5}}, "M.SF(\"leg\") = 1.5: may be from 0 to 1"},
     {"PSV_SIMPLE", kBT, {}, {}, {{"AREA_RATIO", 1.0}}, "M.AREA_RATIO = 1: may be at least 0 and below 1"},
+    {"PSV_HFF", kBT, {}, {}, {{"LF", 1.5}}, "M.LF = 1.5"},
+    {"PSV_HFF", kBT, {}, {}, {{"LF", -0.1}}, "M.LF = -0.1"},
+    {"PSV_DIENER", kBT, {}, {}, {{"LFO", 1.5}}, "M.LFO = 1.5"},
+    {"PSV_DIENER", kBT, {}, {}, {{"LFO", -0.1}}, "M.LFO = -0.1"},
     // A relation of inputs that has no answer, given in full as a user
     // gives the model alone.
     {"PSV_SUBCOOLED", kBT, {}, {},

@@ -171,6 +171,8 @@ void ZQ_STAGE::assignments(A& a) {
   a(124, COF_WEEP_PT, 0.1);
   fixed(125, COF_WEEP_PT);
   fixed(126, COF_WEEP_RATE);
+  // The normal vapour flow, a flow that enters: at least 0.
+  FV_IN_NORM.RequireNotNegative(true);
   a(127, FV_IN_NORM, 0.0);
   fixed(128, FV_IN_NORM);
   a(129, HT_WEIR, 0.05);
@@ -251,6 +253,7 @@ void ZQ_STAGE::assignments(A& a) {
   const bool forward = vandor::logical_not((*REVERSEFLOW).v());
   for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(forward);
   LIQIN.F.RequireNotNegative(forward && !LIQIN.LINKED.v());
+  LIQIN.F.RequireGivenNotNegative(forward);
 
   // --- hydraulic vapour, subcooling, distillate, decanter, equipment ---
   if ((Panels() || vandor::dsl::is(EFFTYPE, "Murphree") || Flooding()) && FeedsOn())

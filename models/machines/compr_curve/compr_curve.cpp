@@ -241,6 +241,8 @@ void ZQ_COMPRPERFCURVE::assignments(A& a) {
       HEADCOEFTAB, POWERTAB, PRESTAB, PRESRATIOTAB, PRESDIFFTAB);
   Fix(a, 100, NCT.v(), NPTE.v(), VOLFLOWTABE, MASSFLOWTABE, VOLFLOWNTABE, FLOWCOEFTABE, PEFFTAB,
       IEFFTAB);
+  vandor::curves::PointsNotNegative(VOLFLOWNTAB, NCT.v(), NPT.v());
+  vandor::curves::PointsNotNegative(VOLFLOWNTABE, NCT.v(), NPTE.v());
   Fix(a, 106, NCP.v(), NCOEFS.v(), COEFP, COEFE);
   auto fixList = [&](int seq, auto& list) {
     for (int i = 1; i <= NCP.v(); ++i) a(seq, list(i).SPEC(), ZQ_Fixed);

@@ -214,6 +214,8 @@ void ZQ_PUMPPERFCURVE::assignments(A& a) {
   Fix(a, 76, NCT.v(), NPT.v(), VOLFLOWTAB, MASSFLOWTAB, VOLFLOWNTAB, FLOWCOEFTAB, HEADTAB,
       HEADCOEFTAB, POWERTAB, PRESTAB, PRESRATIOTAB, PRESDIFFTAB);
   Fix(a, 86, NCT.v(), NPTE.v(), VOLFLOWTABE, MASSFLOWTABE, VOLFLOWNTABE, FLOWCOEFTABE, EFFTAB);
+  vandor::curves::PointsNotNegative(VOLFLOWNTAB, NCT.v(), NPT.v());
+  vandor::curves::PointsNotNegative(VOLFLOWNTABE, NCT.v(), NPTE.v());
   auto fixCoefficients = [&](int seq, auto& table) {
     for (int i = 1; i <= NCP.v(); ++i)
       for (int k : each(vandor::dsl::ints(vandor::curves::Coefficients())))

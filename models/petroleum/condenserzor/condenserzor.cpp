@@ -244,6 +244,7 @@ void ZQ_CONDENSERZOR::assignments(A& a) {
   // The feeds only enter, and so does the vapour the user gives (the port
   // not connected).
   IN_VAP.F.RequireNotNegative(!IN_VAP.LINKED.v());
+  IN_VAP.F.RequireGivenNotNegative(true);
   for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(true);
   a(21, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(22, MJ_TO_GJ, 0.001);

@@ -397,6 +397,7 @@ void ZQ_REBOILERZOR::assignments(A& a) {
   // liquid from above where the user gives it (the port not connected).
   for (const char* s : each(FON.ConnectionNames())) FON.CONNECTION(s).F.RequireNotNegative(true);
   IN_LIQ.F.RequireNotNegative(!IN_LIQ.LINKED.v());
+  IN_LIQ.F.RequireGivenNotNegative(true);
   a(108, ONS, ZQ_SetValue());
   a(109, ONSVAP, ZQ_SetValue());
   perStream(110, X_ON, ONS);

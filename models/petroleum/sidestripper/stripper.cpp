@@ -129,11 +129,13 @@ void ZQ_STRIPPER::internalSets(A& a) {
 template <class A>
 void ZQ_STRIPPER::assignments(A& a) {
   // Without reverse flow the feeds only enter, as they do the stages they
-  // are joined to, and so does the steam the user gives (the port not
-  // connected).
+  // are joined to, and so does the steam: held at 0 or above where the
+  // user gives it (the port not connected), given on a stub refused below
+  // 0.
   const bool forward = !(*REVERSEFLOW).v();
   for (const char* j : each(IN_SF.ConnectionNames())) IN_SF.CONNECTION(j).F.RequireNotNegative(forward);
   IN_STEAM.F.RequireNotNegative(forward && !IN_STEAM.LINKED.v());
+  IN_STEAM.F.RequireGivenNotNegative(forward);
   a(11, PDRIVEN, (*GLOBALPDRIVEN).v());
   a(12, NSTAGE, 3);
   a(13, LIQUIDHEADRB, (*GLOBALLIQHEAD).v());

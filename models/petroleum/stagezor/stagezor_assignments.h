@@ -104,6 +104,8 @@ void ZQ_STAGEZOR::assignments(A& a) {
   a(94, COF_WEEP_PT, 0.1);
   fixed(95, COF_WEEP_PT);
   fixed(96, COF_WEEP_RATE);
+  // The normal vapour flow, a flow that enters: at least 0.
+  FV_IN_NORM.RequireNotNegative(true);
   a(97, FV_IN_NORM, 0.0);
   fixed(98, FV_IN_NORM);
   a(99, HT_WEIR, 0.05);
@@ -227,6 +229,7 @@ void ZQ_STAGEZOR::assignments(A& a) {
   // where the user gives it (the port not connected).
   for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(forward);
   IN_LIQ.F.RequireNotNegative(forward && !IN_LIQ.LINKED.v());
+  IN_LIQ.F.RequireGivenNotNegative(forward);
 
   // --- what the created sub-models are told; an element that does not
   // exist yet (its set was sized before these defaults) is told in the

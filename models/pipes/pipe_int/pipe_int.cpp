@@ -252,6 +252,7 @@ void ZQ_PIPE_INT::assignments(A& a) {
   L.RequireAboveLower(), DIAM.RequireAboveLower(), AREA_PIPE.RequireAboveLower(), V_PIPE.RequireAboveLower(),
       DX.RequireAboveLower(), DV.RequireAboveLower();
   IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
+  IN_F.F.RequireGivenNotNegative(true);
   U.RequireNotNegative(true);
   // The flowsheet's values as they stand after their defaults.
   a(30, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));

@@ -269,6 +269,7 @@ void ZQ_TUBREX_COOLANT1::assignments(A& a) {
   L.RequireAboveLower();
   for (int j : each(NRANGE)) DIAM_(j).RequireAboveLower();
   IN_C.F.RequireNotNegative(!IN_C.LINKED.v());
+  IN_C.F.RequireGivenNotNegative(true);
   a(29, P_DROP.SPEC(), ZQ_Fixed);
   a(30, P_DROP_IN.SPEC(), ZQ_Fixed);
   a(31, P_DROP_IN, 0.0);

@@ -107,6 +107,7 @@ void ZQ_TUBREX_COOLANT::assignments(A& a) {
   // (the port not connected) only enters.
   DIAM.RequireAboveLower(), L.RequireAboveLower(), DX.RequireAboveLower();
   IN_C.F.RequireNotNegative(!IN_C.LINKED.v());
+  IN_C.F.RequireGivenNotNegative(true);
   a(13, NEND.VALUE(), NPTS.v() + 1);
   a(14, NPOINTS, ZQ_IntSetValue(1, NPTS.v()));
   a(15, NRANGE, ZQ_IntSetValue(0, NPTS.v()));

@@ -86,9 +86,9 @@ void ZQ_REACTORBASE::assignments(A& a) {
   vandor::reactor::FixedMedium(a, *this, 42);
   vandor::reactor::PressureSpecifications(a, *this, 49);
   vandor::reactor::HeatSpecifications(a, *this, 53);
-  // The vessel has no reverse flow: its product only leaves (FOUT, what
-  // feeds the contents, is a holder's to give).
-  F_OUT.RequireNotNegative(true);
+  // The vessel has no reverse flow: its product only leaves, and so does
+  // the contents' outflow FOUT, given or solved.
+  F_OUT.RequireNotNegative(true), FOUT.RequireNotNegative(true);
 }
 template void ZQ_REACTORBASE::assignments(vandor::Assigner&);
 

@@ -249,9 +249,10 @@ void ZQ_REACTORBASE2::assignments(A& a) {
   }
 
   vandor::reactor::HeatSpecifications(a, *this, 103);
-  // The vessel has no reverse flow: the product and the water only leave
-  // (FOUT, what feeds the contents, is a holder's to give).
+  // The vessel has no reverse flow: the product, the water and the
+  // contents' outflow FOUT only leave, given or solved.
   F_OUT.RequireNotNegative(true), OUT_P.F.RequireNotNegative(true), OUT_WD.F.RequireNotNegative(true);
+  FOUT.RequireNotNegative(true);
 }
 template void ZQ_REACTORBASE2::globalDefaults(vandor::Assigner&);
 template void ZQ_REACTORBASE2::internalSets(vandor::Assigner&);

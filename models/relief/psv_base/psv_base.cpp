@@ -454,6 +454,8 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
   vandor::relief::EvenShares(a, 91, *this, X1);
   vandor::relief::EvenShares(a, 92, *this, X2);
   vandor::relief::EvenShares(a, 93, *this, Y);
+  // The purge only enters.
+  F_PURGE.RequireNotNegative(true);
   a(94, F_PURGE, 1e-4);
   a(95, F_PURGE.SPEC(), ZQ_Fixed);
   a(96, T_PURGE, 25);

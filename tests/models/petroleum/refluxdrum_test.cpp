@@ -483,6 +483,29 @@ TEST(RefluxDrumSolve, SteadyOneLiquidByHand) {
   }
 }
 
+// A reflux below the feed with LEVEL free: 100 kmol/h of benzene-toluene
+// at 60 C into the drum, 60 of it drawn as reflux.  The drum fills and
+// overflows the other 40; an empty drum balances the feed only with
+// fractions X = 100 z / 60 that sum to 5/3, which its holdups (all 0) do
+// not tie.  From the defaults Newton ends in that empty drum, LEVEL at
+// its bound 0: no answer, refused by name, saying what to give instead.
+TEST(RefluxDrumSolve, EmptyDrumOfFractionsNotSummingToOneIsRefused) {
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  const std::vector<double> z = {0.5, 0.5};
+  property_test::Alone plain("PROPS_LIQUID", names, "X");
+  ASSERT_NO_FATAL_FAILURE(plain.State(60.0, 1.2, z));
+  ASSERT_TRUE(plain.Solve().ok);
+  DrumSheet d(names);
+  ASSERT_NO_FATAL_FAILURE(d.Feed(60.0, 1.2, plain.Get("HL"), z));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("IN_LIQ.F", 100.0));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_REFLUX.F", 60.0));
+  const zek::SolveResult r = zek::SolveSteadyState(d.fs);
+  ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", REFLUX_OVER = " << d.Get("REFLUX_OVER");
+  EXPECT_NE(r.message.find("D: the drum is empty"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("sum to 1.66667, not 1"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("give LEVEL"), std::string::npos) << r.message;
+}
+
 // Free water: water-toluene with z_w = 0.3 at 30 C, 2 bar, both levels
 // given.  Reflux takes liquid 1, the water draw liquid 2, by the lever
 // rule; each liquid's volume is measured from the bottom.
