@@ -37,18 +37,38 @@ inline constexpr char kUnreadFixedVariables[] = "fixed variable(s) in no equatio
 // A recycle the start walk went round: its tears (each "FROM -> TO", the
 // streams and signals from one model into the next), how many rounds it
 // took, the largest change of a tear's value (against the larger of 1 and
-// the value) in the last, and whether that was within the walk's
-// tolerance.  Rounds 0: the tears' values were all known, nothing to go
-// round.
+// the value) in the last, and how the rounds ended (`outcome`; `settled`
+// holds for TearOutcome::Settled alone).
+//  Known             the tears' values were all known: no rounds.
+//  Settled           the last round changed no value by more than the
+//                    walk's tolerance.
+//  NotSettled        the rounds ran out with values still changing.
+//  NothingCameRound  no model of the loop gave a value at the tears'
+//                    upstream ends, so the rounds changed nothing: the
+//                    tears kept their first values, which nothing checked.
+enum class TearOutcome { Known, Settled, NotSettled, NothingCameRound };
+
 struct TearReport {
   std::vector<std::string> streams;
   int rounds = 0;
   double change = 0.0;
+  TearOutcome outcome = TearOutcome::Known;
   bool settled = false;
   // The rounds' values left a model of the loop without residuals: taken
   // back, the loop walked once from the tears' own values.
   bool takenBack = false;
 };
+
+// The report as a line: "the recycle torn at A -> B, C -> D settled in
+// 4 rounds (change 3.1e-07)", "... did not settle in 50 rounds (change
+// 0.02)", "...: nothing came round its tears ...".
+std::string TearText(const TearReport& report);
+
+// What a solve's Newton method is told of its start where a recycle of
+// the walk did not settle or had nothing come round (NewtonOptions::
+// startCaveat): those recycles' lines, joined by "; "; empty where every
+// recycle settled or had its values known.
+std::string UnsettledTears(const std::vector<TearReport>& reports);
 
 struct SolveResult {
   bool ok = false;
