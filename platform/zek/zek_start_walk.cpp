@@ -910,7 +910,7 @@ std::string TearText(const TearReport& report) {
       text += " did not settle in " + rounds();
       break;
     case TearOutcome::NothingCameRound:
-      text += ": nothing came round it (no model of the loop gave a value at its tears' upstream ends), its tears "
+      text += " had nothing come round it (no model of the loop gave a value at its tears' upstream ends), its tears "
               "kept their first values";
       break;
   }

@@ -135,7 +135,7 @@ const LoopCase kLoops[] = {
     {"runs_out_of_rounds", 1.0, 1.0, 1.0, 0.0, false, NAN, zek::TearOutcome::NotSettled,
      " did not settle in 50 rounds"},
     {"nothing_comes_round", 0.5, 1.0, 1.0, 0.0, true, NAN, zek::TearOutcome::NothingCameRound,
-     ": nothing came round it"},
+     " had nothing come round it"},
     {"known_at_the_tear", 0.5, 1.0, 0.5, 1.0, false, 2.0, zek::TearOutcome::Known, "known: no rounds"},
 };
 INSTANTIATE_TEST_SUITE_P(Loops, TearReport, ::testing::ValuesIn(kLoops),
