@@ -247,8 +247,8 @@ void ZQ_COMPRINTEGRATION::refusals(M& m) {
         return PathName() + ": the compression path " + ends() +
                " asks for an efficiency PEFF of {}, above 1: its head POLYHEAD = {} exceeds the enthalpy rise "
                "(H_OUT - H_IN) / MW = {}; the ends' polytropic exponent ln(P_OUT / P_IN) / ln(RHO_OUT / RHO_IN) "
-               "= {} is below a reversible compression's" +
-               InsteadAtAnswer("give a hotter discharge (T_OUT with its H_OUT and RHO_OUT) or a lower P_OUT");
+               "= {} is below a reversible compression's: give a hotter discharge (T_OUT with its H_OUT and "
+               "RHO_OUT) or a lower P_OUT";
       },
       *P_IN, *T_IN, *P_OUT, *T_OUT, *POLYHEAD / rise, *POLYHEAD, rise, ln(*P_OUT / *P_IN) / ln(*RHO_OUT / *RHO_IN));
 }
