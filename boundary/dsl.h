@@ -24,6 +24,8 @@
 
 namespace vandor::dsl {
 
+using eq::InsteadAtAnswer;
+
 // --- operator codes -----------------------------------------------------------------
 // One list feeds the codes sent in trees.
 #define VR_OPERATOR_CODES(X)                                                             \

@@ -61,7 +61,11 @@ class Mode {
   // (a velocity past the sound speed, vapour leaving a stage its liquid
   // fills): where `condition` holds once the host's solve has converged,
   // the host refuses the answer with the text `message()` gives, each "{}"
-  // in it the value of the next of `shown`.  No evaluation reads it.
+  // in it the value of the next of `shown`.  What to give instead goes
+  // last, after InsteadAtAnswer (boundary/program.h): it is said where the solve converged to
+  // the state refused, and left out where a failed solve's last iterate
+  // is in it, a state no answer is known to be near.  No evaluation
+  // reads it.
   template <class C, class Message, class... Shown>
   void refuseAnswer(const C& condition, Message&& message, const Shown&... shown);
   // Given values no answer can meet together (a level above its vessel's

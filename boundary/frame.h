@@ -262,19 +262,19 @@ class ZQ_Frame : public Base {
     }
     return r;
   }
-  int CheckAnswer(std::string& why) override { return checkAnswers(why); }
+  int CheckAnswer(std::string& why, bool converged) override { return checkAnswers(why, converged); }
 
   // The answer's checks of the frames below this class and its own.
-  int checkAnswers(std::string& why) {
+  int checkAnswers(std::string& why, bool converged) {
     int r;
-    if constexpr (requires(Base& b) { b.checkAnswers(why); })
-      r = Base::checkAnswers(why);
+    if constexpr (requires(Base& b) { b.checkAnswers(why, converged); })
+      r = Base::checkAnswers(why, converged);
     else
-      r = Base::CheckAnswer(why);
+      r = Base::CheckAnswer(why, converged);
     if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
       return guarded("CheckAnswer", kFailed, [&] {
         if (int failed = recorded(); failed < 0) return failed;
-        return m_program.refusesAnswer(why, *this) ? -1 : r;
+        return m_program.refusesAnswer(why, *this, converged) ? -1 : r;
       });
     }
     return r;

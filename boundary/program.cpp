@@ -840,12 +840,19 @@ void EachInForce(const Program::Step* steps, std::size_t n, const Operand* table
 // searched and a refusal weighed only where `known` says its values are.
 template <class Known>
 bool Refusals(const Program::Step* steps, std::size_t n, const Operand* table, const ZQ_ModelType& model,
-              Program::StepKind kind, bool firstOnly, std::string& why, const Known& known) {
+              Program::StepKind kind, bool firstOnly, bool instead, std::string& why, const Known& known) {
   bool refused = false;
   EachInForce(steps, n, table, known, [&](const Program::Step& s) {
     if (s.kind == kind && !(firstOnly && refused) && known(s) && s.holds(s.data, table)) {
       why += "\n  ";
-      why += Filled(Message(s, model), s.shown, s.count, table);
+      std::string message = Message(s, model);
+      if (const std::size_t at = message.find(kInsteadMark); at != std::string::npos) {
+        if (instead)
+          message.erase(at, 1);
+        else
+          message.erase(at);
+      }
+      why += Filled(message, s.shown, s.count, table);
       refused = true;
     }
   });
@@ -853,15 +860,15 @@ bool Refusals(const Program::Step* steps, std::size_t n, const Operand* table, c
 }
 }  // namespace
 
-bool Program::refusesAnswer(std::string& why, const ZQ_ModelType& model) const {
-  return Refusals(steps(), stepCount(), table(), model, StepKind::Check, true, why,
+bool Program::refusesAnswer(std::string& why, const ZQ_ModelType& model, bool converged) const {
+  return Refusals(steps(), stepCount(), table(), model, StepKind::Check, true, converged, why,
                   [](const Step&) { return true; });
 }
 
 bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const {
   // A branch that values the solve finds may turn is not known yet.
   const Operand* t = table();
-  return Refusals(steps(), stepCount(), t, model, StepKind::Given, false, why,
+  return Refusals(steps(), stepCount(), t, model, StepKind::Given, false, true, why,
                   [&](const Step& s) { return AllGiven(s, t, given); });
 }
 

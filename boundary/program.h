@@ -33,6 +33,13 @@ class ZQ_GivenTest;
 
 namespace vandor::eq {
 
+// The mark in a refusal's message (Mode::refuseAnswer) before what to
+// give instead.
+inline constexpr char kInsteadMark = '\x1d';
+// ": advice", marked as what to give instead: shown only in the refusal
+// of a converged answer.
+inline std::string InsteadAtAnswer(const std::string& advice) { return std::string(1, kInsteadMark) + ": " + advice; }
+
 // A record's operands are places in a table the object that runs it
 // keeps: at place k, where the value of operand k is read where a cell
 // holds it (null: the quantity holds it); before the table, at place
@@ -311,7 +318,10 @@ class Program {
   // false where there is none.  The first is the cause: a pipe choked at
   // one point has no state at the points behind it either.  `model`: the
   // object the record runs for, whose path its messages show.
-  bool refusesAnswer(std::string& why, const ZQ_ModelType& model) const;
+  // `converged`: the values are a converged solve's; elsewhere (a failed
+  // solve's last iterate) a message says what cannot be and leaves out
+  // what to give instead (kInsteadMark).
+  bool refusesAnswer(std::string& why, const ZQ_ModelType& model, bool converged) const;
   // The refusals of the given values (addGivenCheck) whose operands
   // `given` all holds given, one a line after "\n  "; false where there
   // is none.  A refusal under a run-time conditional is weighed where the

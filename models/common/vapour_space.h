@@ -43,12 +43,12 @@ namespace vapour_space_detail {
 template <class Model, class V, class Instead>
 std::string Overfills(Model& model, const char* holder, const std::string& vl, V& v, Instead& instead) {
   return model.PathName() + ": the liquid overfills " + holder + ", " + vl + " = {} m3 against " + v.Name() +
-         " = {} m3: " + instead();
+         " = {} m3" + dsl::InsteadAtAnswer(instead());
 }
 template <class Model, class V, class Instead>
 std::string Fills(Model& model, const char* holder, const std::string& vl, V& v, const char* how, Instead& instead) {
   return model.PathName() + ": the liquid fills " + holder + how + ", " + vl + " = {} m3 of " + v.Name() +
-         " = {} m3, yet {} kmol/h of vapour leaves it, vapour it has no room for: " + instead();
+         " = {} m3, yet {} kmol/h of vapour leaves it, vapour it has no room for" + dsl::InsteadAtAnswer(instead());
 }
 }  // namespace vapour_space_detail
 
@@ -57,7 +57,9 @@ std::string Fills(Model& model, const char* holder, const std::string& vl, V& v,
 // it fills `v` below its bubble point, `wide` the holder's flash's VFW,
 // while vapour `vapour` (kmol/h) leaves beside the liquid `liquid`.
 // `holder` is what the message calls the model ("the stage", "the
-// vessel"); `instead()` says what to give instead.  The texts are made
+// vessel"); `instead()` says what to give instead, where the solve
+// converged to that state (a diverged solve's last iterate overfilled
+// says nothing of the volume).  The texts are made
 // while the statements are recorded, never in an evaluation.
 template <class M, class Model, class VL, class V, class Wide, class Vapour, class Liquid, class Instead>
 void RefuseVapourFromFull(M& m, Model& model, const char* holder, const std::string& name, const VL& vl, V& v,
@@ -109,7 +111,7 @@ void RefuseLiquidBeyondOverflow(M& m, Model& model, const char* holder, VL& vl, 
       vl > (2.0 - kFullShare) * top,
       [&] {
         return model.PathName() + ": the liquid overfills " + holder + ", " + vl.Name() + " = {} m3 against " +
-               v.Name() + " = {} m3 (its overflow's band ends at {} m3): " + instead();
+               v.Name() + " = {} m3 (its overflow's band ends at {} m3)" + dsl::InsteadAtAnswer(instead());
       },
       vl, v, top);
 }

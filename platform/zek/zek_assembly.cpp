@@ -993,6 +993,13 @@ double Assembly::Upper(int j) const {
   return v ? v->m_upper : HUGE_VAL;
 }
 
+std::string Assembly::LiquidHolder(int j) const {
+  const ZQ_REALVARIABLE* v = AsReal(m_unknowns[j]);
+  if (v == nullptr || dynamic_cast<const ZQ_ModelType*>(v->Owner()) == nullptr) return {};
+  const std::string n = v->Name();
+  return n == "LEVEL" || n == "ML" || n == "VL" ? v->Owner()->PathName() : std::string();
+}
+
 bool Assembly::Precall() {
   for (const auto& o : m_objects)
     for (const auto& call : o.model->EquationRecord().procCalls) {
@@ -1016,36 +1023,33 @@ void KeepSolved(const Assembly& system) {
   for (ZQ_VarParam* v : system.Unknowns()) MarkSolved(*v);
 }
 
-std::string RefusedState(Flowsheet& flowsheet) {
+std::string RefusedState(Flowsheet& flowsheet, bool converged) {
   std::string why;
   for (ZQ_Container* c : flowsheet.Containers())
-    if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) m->CheckAnswer(why);
+    if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) m->CheckAnswer(why, converged);
   return why;
 }
 
-namespace {
-// What the models refuse at the values they hold, as the solve left them.
-std::string Refusals(Flowsheet& flowsheet, bool converged) {
-  const std::string why = RefusedState(flowsheet);
-  if (why.empty()) return why;
-  return (converged ? "the solve converged to a state that cannot be:"
-                    : "the solve failed, an attempt's last iterate in a state that cannot be:") + why;
-}
-}  // namespace
-
 std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
                           const std::vector<double>& x) {
+  if (newton.ok()) {
+    const std::string why = RefusedState(flowsheet, true);
+    return why.empty() ? why : "the solve converged to a state that cannot be:" + why;
+  }
   // The attempt the message names first: its state is the one the
-  // message's values are about.
-  std::string refused;
+  // message's values are about.  Newton's own message leads: the solve
+  // did not converge, and its last iterate's state is no answer's, so the
+  // models say what cannot be, not what to give instead.
+  std::string why;
   if (!newton.firstAttempt.empty()) {
     system.SetValues(newton.firstAttempt.data());
-    refused = Refusals(flowsheet, false);
-    if (refused.empty()) system.SetValues(x.data());
+    why = RefusedState(flowsheet, false);
+    if (!why.empty()) return newton.message + "\nthe first attempt's last iterate is in a state that cannot be:" + why;
+    system.SetValues(x.data());
   }
-  if (refused.empty()) refused = Refusals(flowsheet, newton.ok());
-  if (refused.empty() || newton.ok()) return refused;
-  return refused + "\n" + newton.message;
+  why = RefusedState(flowsheet, false);
+  if (why.empty()) return why;
+  return newton.message + "\nthe last iterate is in a state that cannot be:" + why;
 }
 
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
@@ -1072,7 +1076,10 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   }
   result.tears = RunStartWalk(flowsheet);
   std::vector<double> x = system.Values();
-  result.newton = SolveNewton(system, x, options);
+  NewtonOptions told = options;
+  if (const std::string unsettled = UnsettledTears(result.tears); !unsettled.empty())
+    told.startCaveat += (told.startCaveat.empty() ? "" : "; ") + unsettled;
+  result.newton = SolveNewton(system, x, told);
   system.SetValues(x.data());
   KeepSolved(system);
   result.ok = result.newton.ok();

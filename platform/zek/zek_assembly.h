@@ -37,18 +37,38 @@ inline constexpr char kUnreadFixedVariables[] = "fixed variable(s) in no equatio
 // A recycle the start walk went round: its tears (each "FROM -> TO", the
 // streams and signals from one model into the next), how many rounds it
 // took, the largest change of a tear's value (against the larger of 1 and
-// the value) in the last, and whether that was within the walk's
-// tolerance.  Rounds 0: the tears' values were all known, nothing to go
-// round.
+// the value) in the last, and how the rounds ended (`outcome`; `settled`
+// holds for TearOutcome::Settled alone).
+//  Known             the tears' values were all known: no rounds.
+//  Settled           the last round changed no value by more than the
+//                    walk's tolerance.
+//  NotSettled        the rounds ran out with values still changing.
+//  NothingCameRound  no model of the loop gave a value at the tears'
+//                    upstream ends, so the rounds changed nothing: the
+//                    tears kept their first values, which nothing checked.
+enum class TearOutcome { Known, Settled, NotSettled, NothingCameRound };
+
 struct TearReport {
   std::vector<std::string> streams;
   int rounds = 0;
   double change = 0.0;
+  TearOutcome outcome = TearOutcome::Known;
   bool settled = false;
   // The rounds' values left a model of the loop without residuals: taken
   // back, the loop walked once from the tears' own values.
   bool takenBack = false;
 };
+
+// The report as a line: "the recycle torn at A -> B, C -> D settled in
+// 4 rounds (change 3.1e-07)", "... did not settle in 50 rounds (change
+// 0.02)", "... had nothing come round it (...)".
+std::string TearText(const TearReport& report);
+
+// What a solve's Newton method is told of its start where a recycle of
+// the walk did not settle or had nothing come round (NewtonOptions::
+// startCaveat): those recycles' lines, joined by "; "; empty where every
+// recycle settled or had its values known.
+std::string UnsettledTears(const std::vector<TearReport>& reports);
 
 struct SolveResult {
   bool ok = false;
@@ -96,6 +116,8 @@ class Assembly : public NonlinearSystem {
   double Scale(int j) const override;
   double Lower(int j) const override;
   double Upper(int j) const override;
+  // A model's own level, liquid holdup or liquid volume (LEVEL, ML, VL).
+  std::string LiquidHolder(int j) const override;
   bool StructureChanged() override;
   // A part evaluates the models that hold the rows listed, and the
   // connection and formula rows among them; a move sets the unknowns
@@ -324,17 +346,22 @@ void KeepSolved(const Assembly& system);
 
 // What the models refuse of the values they hold now
 // (ZQ_ModelType::CheckAnswer), a line each after "\n  "; empty where
-// every model can be in that state.
-std::string RefusedState(Flowsheet& flowsheet);
+// every model can be in that state.  `converged`: the values are a
+// converged solve's (or a run's), and each line says what to give
+// instead; else a failed solve's last iterate, of which they say what
+// cannot be alone.
+std::string RefusedState(Flowsheet& flowsheet, bool converged);
 
 // Whether the state Newton's method left `system` in (at `x`) is one
 // every model can be in (ZQ_ModelType::CheckAnswer): empty where it is,
 // else what cannot be, model by model.  A solve that converges to a state
 // no model can be in (a velocity past the sound speed, vapour out of a
-// full stage) has failed.  Where the method failed on its way to one (a
-// choked pipe's pressure falling to nothing), the state an attempt ended
-// in names the cause before the method's own message, and the system
-// keeps that state's values.
+// full stage) has failed.  Where the method failed and the state an
+// attempt ended in is one no model can be in (a choked pipe's pressure
+// falling to nothing), the method's own message comes first, then that
+// state, without what to give instead (a diverged iterate's overfilled
+// stage says nothing of its volume); the system keeps that state's
+// values.
 std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
                           const std::vector<double>& x);
 

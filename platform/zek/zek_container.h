@@ -123,10 +123,12 @@ class ZQ_ModelType : public ZQ_Container {
   // The model's starts, after its set-up and pattern and before a solve
   // (zek::BeginStartWalk): none here.  Negative: failed.
   virtual int ExecuteStarts() { return 0; }
-  // Whether the state a converged solve reached is one the model can be
-  // in: negative where it cannot, with a line of `why` (each after
-  // "\n  ") naming what and what to give instead.  None here.
-  virtual int CheckAnswer(std::string& why) { return 0; }
+  // Whether the state a solve reached is one the model can be in:
+  // negative where it cannot, with a line of `why` (each after "\n  ")
+  // naming what, and, where the state is a converged solve's
+  // (`converged`), what to give instead; a failed solve's last iterate
+  // tells nothing of what the given values should be.  None here.
+  virtual int CheckAnswer(std::string& why, bool converged) { return 0; }
   // Whether the values a solve is given (`given` tells which) are ones
   // the model can have together, before any Newton step: negative where
   // they are not, with a line of `why` (each after "\n  ") naming them

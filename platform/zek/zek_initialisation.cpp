@@ -9,14 +9,17 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
     r.message = "initialisation: " + init.Error();
     return r;
   }
-  RunStartWalk(flowsheet, !steady);
+  const std::vector<TearReport> tears = RunStartWalk(flowsheet, !steady);
   std::vector<double> x = init.Values();
+  NewtonOptions told = options;
+  if (const std::string unsettled = UnsettledTears(tears); !unsettled.empty())
+    told.startCaveat += (told.startCaveat.empty() ? "" : "; ") + unsettled;
   // Given values: the outputs a row gives alone settle to them first.  A
   // steady start begins where the steady solve does, from the walk's
   // starts alone: settling there moved an inlet flow and left the points
   // behind it where their types put them.
   if (!steady) r.settled = init.SettleOwnOutputs(x);
-  r.newton = SolveNewton(init, x, options);
+  r.newton = SolveNewton(init, x, told);
   init.SetValues(x.data());
   KeepSolved(init);
   const std::string refused = RefusedAnswer(flowsheet, init, r.newton, x);

@@ -202,7 +202,7 @@ bool Integrator::IntegrateTo(double tEnd) {
   SetTime(m_t);
   // A run that reaches a state no model can be in (a gas past its choke,
   // vapour out of a full stage) has no answer from there on.
-  if (const std::string why = RefusedState(m_fs); !why.empty())
+  if (const std::string why = RefusedState(m_fs, true); !why.empty())
     return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + why);
   if (!m_ida && !fixed) m_recording->Sample(m_t);
   // What the next call compares with to find inputs changed in between.
@@ -407,7 +407,7 @@ bool Integrator::idaFailed(int flag) {
   why = withRefusal(why);
   const double h = m_ida->LastStep();
   // Where the run has reached a state no model can be in, that is why.
-  if (const std::string refused = RefusedState(m_fs); !refused.empty())
+  if (const std::string refused = RefusedState(m_fs, true); !refused.empty())
     return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
   // Conditions that change just ahead, along the derivatives, are what
   // keeps the steps from succeeding.

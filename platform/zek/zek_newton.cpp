@@ -131,8 +131,7 @@ void Newton::Iterate(std::string where, bool fresh) {
     }
     if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Accept(where, true);
     if (m_rep.iterations >= m_opt.maxIterations)
-      return NotConverged("no convergence in " + Iterations(m_rep.iterations) +
-                          " (the limit, NewtonOptions::maxIterations, may be raised)");
+      return NotConverged("no convergence in " + Iterations(m_rep.iterations), true);
     if (!Step(where)) return;
     ++m_rep.iterations;
     where = "after iteration " + std::to_string(m_rep.iterations);

@@ -242,7 +242,12 @@ class Newton {
 
   void Done();
 
-  void NotConverged(const std::string& why);
+  // `atLimit`: the iteration limit stopped it.  Hints to raise the limit
+  // or to start nearer the answer are given only where nothing the
+  // report holds says otherwise: the residuals already within their
+  // tolerance (it is the step test that fails), a holder run dry (its
+  // level held at a bound of 0), the caller's start caveat.
+  void NotConverged(const std::string& why, bool atLimit = false);
 
   // The symbolic analysis of the current pattern; false after reporting a
   // failure.
@@ -290,6 +295,14 @@ class Newton {
   // the others) and the rows one of them reaches, marked.
   std::vector<int> m_rowTripletStart, m_rowTriplets, m_blockColumn;
   std::vector<char> m_rowReached;
+  // Why the last convergence test with its residuals within their
+  // tolerance failed: the step too long for unknown `unmetUnknown`
+  // (its relative step `unmetStep`), an unknown asked to move by more
+  // than its value, or no step to judge.
+  enum class Unmet { None, Step, Asked, NoStep };
+  Unmet m_unmet = Unmet::None;
+  int m_unmetUnknown = -1;
+  double m_unmetStep = 0.0;
   std::vector<int> m_perturbed;  // unknowns the last start attempt moved
   std::string m_startFailure;    // why the start was moved, if it was
 };

@@ -59,18 +59,31 @@ bool Newton::Converged() {
 }
 
 bool Newton::ConvergedWithFactorsAtHand() {
+  m_unmet = Unmet::None;
   if (!(m_rep.residualNorm <= m_opt.residualTolerance)) return false;
   if (m_rep.residualNorm == 0.0) return true;
   int notFinite = -1;
-  if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
+  if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) {
+    m_unmet = Unmet::NoStep;
+    return false;
+  }
   // An unknown on a bound that the step pushes outward stays there: the
   // step it would take is not one the solve can make.
   for (int j = 0; j < m_n; ++j)
     if (PushedOutward(j)) m_dx[j] = 0.0;
   double step = 0.0;
+  int longest = 0;
   for (int j = 0; j < m_n; ++j)
-    step = std::max(step, std::abs(m_dx[j]) / std::max(std::abs(m_x[j]), m_scale[j]));
-  if (!(step <= m_opt.stepTolerance)) return false;
+    if (const double s = std::abs(m_dx[j]) / std::max(std::abs(m_x[j]), m_scale[j]); !(s <= step)) {
+      step = s;
+      longest = j;
+    }
+  if (!(step <= m_opt.stepTolerance)) {
+    m_unmet = Unmet::Step;
+    m_unmetUnknown = longest;
+    m_unmetStep = step;
+    return false;
+  }
   // The rows of the unknowns asked to move by more than their value,
   // their entries listed by row (slot and column).
   auto asked = [&](int j) { return std::abs(m_dx[j]) > std::abs(m_x[j]); };
@@ -109,7 +122,11 @@ bool Newton::ConvergedWithFactorsAtHand() {
       for (int q = rowStart[i]; q < rowStart[i + 1]; ++q)
         if (const int k = column[q]; k != j)
           size += std::abs(m_jv[slot[q]]) * std::max(std::abs(m_x[k]), m_scale[k]);
-      if (std::abs(m_f[i]) > kRounding * size) return false;
+      if (std::abs(m_f[i]) > kRounding * size) {
+        m_unmet = Unmet::Asked;
+        m_unmetUnknown = j;
+        return false;
+      }
     }
   }
   return true;
@@ -136,7 +153,7 @@ void Newton::Done() {
                                    num(m_rep.residualNorm));
 }
 
-void Newton::NotConverged(const std::string& why) {
+void Newton::NotConverged(const std::string& why, bool atLimit) {
   std::vector<int> order(m_n);
   std::iota(order.begin(), order.end(), 0);
   auto size = [&](int i) { return std::abs(m_f[i] / m_rowScale[i]); };
@@ -144,7 +161,34 @@ void Newton::NotConverged(const std::string& why) {
   std::partial_sort(order.begin(), order.begin() + shown, order.end(),
                     [&](int a, int b) { return size(a) > size(b); });
   order.resize(shown);
-  std::string detail = why + "; largest scaled residuals: ";
+  // What the report holds of the cause, which the hints would miss.
+  std::string cause;
+  if (m_rep.residualNorm <= m_opt.residualTolerance && m_unmet != Unmet::None) {
+    cause = ", the scaled residuals already within their tolerance (largest " + num(m_rep.residualNorm) +
+            ") but not the step there: ";
+    if (m_unmet == Unmet::Step)
+      cause += "it moves " + Unk(m_unmetUnknown) + " by " + num(m_unmetStep) + " of its size, past the step tolerance " +
+               num(m_opt.stepTolerance);
+    else if (m_unmet == Unmet::Asked)
+      cause += "it asks " + Unk(m_unmetUnknown) +
+               " to move by more than its value, for an equation not met to the rounding of its terms";
+    else
+      cause += "the factors at hand give no finite step";
+  }
+  std::string dry;
+  for (int j : m_held) {
+    if (!(m_lo[j] == 0.0 && m_x[j] == 0.0)) continue;
+    const std::string holder = m_sys.LiquidHolder(j);
+    if (holder.empty()) continue;
+    dry += (dry.empty() ? "" : ", ") + holder + " (" + Unk(j) + " held at its lower bound 0)";
+  }
+  if (!dry.empty()) dry = "; ran dry: " + dry;
+  std::string caveat;
+  if (!m_opt.startCaveat.empty()) caveat = "; the start is the start walk's, where " + m_opt.startCaveat;
+  const bool hints = cause.empty() && dry.empty() && caveat.empty();
+  std::string detail = why;
+  if (atLimit && hints) detail += " (the limit, NewtonOptions::maxIterations, may be raised)";
+  detail += cause + dry + caveat + "; largest scaled residuals: ";
   for (int k = 0; k < shown; ++k)
     detail +=
         (k ? ", " : "") + Eq(order[k]) + " (" + num(m_f[order[k]] / m_rowScale[order[k]]) + ")";
@@ -177,7 +221,9 @@ void Newton::NotConverged(const std::string& why) {
     std::string starts;
     for (int k = 0; k < listed && moved(far[k]) > 0.0; ++k)
       starts += (k ? ", " : "") + Unk(far[k]) + " (from " + num(m_start[far[k]]) + " to " + num(m_x[far[k]]) + ")";
-    if (!starts.empty()) detail += "; furthest from their starts (a start nearer the answer may help): " + starts;
+    if (!starts.empty())
+      detail += std::string("; furthest from their starts") + (hints ? " (a start nearer the answer may help)" : "") +
+                ": " + starts;
   }
   m_rep.equations = order;
   m_rep.unknowns = m_held;

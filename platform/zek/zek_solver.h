@@ -81,6 +81,10 @@ class NonlinearSystem {
   // Whether each run-time condition holds at the values of the last
   // Residuals or Jacobian call; empty for a system without conditions.
   virtual std::vector<char> ConditionStates() const { return {}; }
+  // The holder (by its name) whose liquid unknown j measures (a level, a
+  // liquid holdup or volume), so that one held at a lower bound of 0 is
+  // reported as that holder run dry; empty for any other unknown.
+  virtual std::string LiquidHolder(int j) const { return {}; }
 
   // Parts of the system, for a block of it solved on its own (the start
   // solved block by block).  HoldPoint puts every unknown at x;
@@ -249,6 +253,11 @@ struct NewtonOptions {
   // not converge, Newton starts again from the start as given.  Off, the
   // blocks are the fallback of a Newton that failed from the start.
   bool blocksFirst = false;
+  // What the caller knows makes its start no guess at the answer (a
+  // recycle of its start walk that did not settle): a failure to
+  // converge says so in place of its hints to raise the iteration limit
+  // or to start nearer the answer.
+  std::string startCaveat;
 };
 
 struct NewtonReport {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <queue>
 #include <string>
@@ -905,10 +906,15 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
           t.previousG = g;
         }
         report.change = change;
-        report.settled = change <= kTearTolerance;
+        // Nothing given at the upstream ends leaves every value as it was:
+        // a change of 0 that says nothing of the loop.
+        report.outcome = !gave                      ? TearOutcome::NothingCameRound
+                         : change <= kTearTolerance ? TearOutcome::Settled
+                                                    : TearOutcome::NotSettled;
+        report.settled = report.outcome == TearOutcome::Settled;
         // Settled (or nothing came round, or no more rounds): from the
         // round's own values, not a step beyond them.
-        if (report.settled || !gave || report.rounds >= kMaxTearRounds) {
+        if (report.outcome != TearOutcome::NotSettled || report.rounds >= kMaxTearRounds) {
           for (size_t k = 0; k < values.size(); ++k) values[k].x = values[k].previousG;
           break;
         }
@@ -936,6 +942,42 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     reports.push_back(std::move(report));
   }
   return reports;
+}
+
+std::string TearText(const TearReport& report) {
+  std::string torn;
+  for (const std::string& s : report.streams) torn += (torn.empty() ? "" : ", ") + s;
+  std::string text = "the recycle torn at " + torn;
+  auto rounds = [&] {
+    char change[32];
+    std::snprintf(change, sizeof change, "%.3g", report.change);
+    return std::to_string(report.rounds) + (report.rounds == 1 ? " round" : " rounds") + " (change " + change + ")";
+  };
+  switch (report.outcome) {
+    case TearOutcome::Known:
+      text += " had its tears' values known: no rounds";
+      break;
+    case TearOutcome::Settled:
+      text += " settled in " + rounds();
+      break;
+    case TearOutcome::NotSettled:
+      text += " did not settle in " + rounds();
+      break;
+    case TearOutcome::NothingCameRound:
+      text += " had nothing come round it (no model of the loop gave a value at its tears' upstream ends), its tears "
+              "kept their first values";
+      break;
+  }
+  if (report.takenBack) text += "; its rounds were taken back, the loop walked once from its tears' own values";
+  return text;
+}
+
+std::string UnsettledTears(const std::vector<TearReport>& reports) {
+  std::string text;
+  for (const TearReport& r : reports)
+    if (r.outcome == TearOutcome::NotSettled || r.outcome == TearOutcome::NothingCameRound)
+      text += (text.empty() ? "" : "; ") + TearText(r);
+  return text;
 }
 
 }  // namespace zek

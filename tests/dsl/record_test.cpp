@@ -117,7 +117,13 @@ template <class M>
 void ZQ_TCAP::equationsBody(M& m) {
   using namespace vandor::dsl;
   m.block(1, [&] { m.eq(1, Y == 2.0 * X); });
-  m.refuseAnswer(X > 10.0, [&] { return m.model.PathName() + ": X = {} passes the cap of " + X.PathName(); }, X);
+  m.refuseAnswer(
+      X > 10.0,
+      [&] {
+        return m.model.PathName() + ": X = {} passes the cap of " + X.PathName() +
+               InsteadAtAnswer("give " + m.model.PathName() + " a Y of at most {}");
+      },
+      X, 20.0 + 0.0 * X);
 }
 VR_DEFINE_EQUATIONS(ZQ_TCAP)
 
@@ -367,15 +373,20 @@ TEST(RecordShare, ARefusalNamesTheObjectThatRunsTheRecord) {
   one.Residuals(&r, 0, 0);
   two.Residuals(&r, 0, 0);
   ASSERT_TRUE(two.m_program.shared());
+  // What to give instead, and the value it shows, where the state is a
+  // converged solve's alone.
   std::string why;
-  EXPECT_LT(two.CheckAnswer(why), 0);
-  EXPECT_EQ(why, "\n  TWO: X = 12.5 passes the cap of TWO.X");
+  EXPECT_LT(two.CheckAnswer(why, true), 0);
+  EXPECT_EQ(why, "\n  TWO: X = 12.5 passes the cap of TWO.X: give TWO a Y of at most 20");
   why.clear();
-  EXPECT_LT(one.CheckAnswer(why), 0);
-  EXPECT_EQ(why, "\n  ONE: X = 11 passes the cap of ONE.X");
+  EXPECT_LT(one.CheckAnswer(why, true), 0);
+  EXPECT_EQ(why, "\n  ONE: X = 11 passes the cap of ONE.X: give ONE a Y of at most 20");
+  why.clear();
+  EXPECT_LT(two.CheckAnswer(why, false), 0);
+  EXPECT_EQ(why, "\n  TWO: X = 12.5 passes the cap of TWO.X");
   two.X.SetValue(9.0);
   why.clear();
-  EXPECT_EQ(two.CheckAnswer(why), 0);
+  EXPECT_EQ(two.CheckAnswer(why, true), 0);
   EXPECT_EQ(why, "");
 }
 

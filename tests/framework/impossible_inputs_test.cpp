@@ -579,8 +579,9 @@ TEST_P(ImpossibleInputs, AreRefusedNamingTheirCauseBesideRowsThatSolve) {
     EXPECT_EQ(s.newton.iterations, 0) << s.message;
     EXPECT_EQ(s.message.rfind("given values that cannot be together:\n  M: ", 0), 0u) << s.message;
   } else {
-    EXPECT_EQ(s.message.rfind("the solve failed, an attempt's last iterate in a state that cannot be:\n  M: ", 0), 0u)
-        << s.message;
+    // Newton's own message first, then the state its last iterate is in.
+    EXPECT_EQ(s.message.rfind(zek::StatusText(s.newton.status), 0), 0u) << s.message;
+    EXPECT_NE(s.message.find("last iterate is in a state that cannot be:\n  M: "), std::string::npos) << s.message;
   }
   for (const std::string& part : r.said) EXPECT_NE(s.message.find(part), std::string::npos) << part << "\n" << s.message;
   if (r.shown) r.shown(s.message);

@@ -31,6 +31,7 @@ struct Problem : zek::NonlinearSystem {
   std::function<bool(int jacobianCalls)> structureChanged;
   std::vector<std::string> eqNames, unkNames;  // empty: the defaults
   std::vector<double> scales, lower, upper;    // empty: the defaults
+  std::vector<std::string> holders;            // the liquid holders of the unknowns; empty: none
 
   int jacobianCalls = 0;
   int pointsOutOfBounds = 0;                   // evaluations at a point outside the bounds
@@ -58,6 +59,7 @@ struct Problem : zek::NonlinearSystem {
     return eqNames.empty() ? NonlinearSystem::EquationName(i) : eqNames[i];
   }
   double Scale(int j) const override { return scales.empty() ? 1.0 : scales[j]; }
+  std::string LiquidHolder(int j) const override { return holders.empty() ? std::string() : holders[j]; }
   double Lower(int j) const override { return lower.empty() ? -HUGE_VAL : lower[j]; }
   double Upper(int j) const override { return upper.empty() ? HUGE_VAL : upper[j]; }
   bool StructureChanged() override {
@@ -447,6 +449,93 @@ TEST(NewtonSolver, IterationLimitListsTheLargestResiduals) {
       furthest = j;
   EXPECT_TRUE(Contains(r.message, p.UnknownName(furthest) + " (from ")) << r.message;
 }
+
+// Where the failure's cause is in the report, the hints to raise the
+// iteration limit or to start nearer the answer give way to it.
+struct HintCase {
+  const char* name;
+  std::function<Problem()> make;
+  std::vector<double> start;
+  std::function<void(zek::NewtonOptions&)> options;
+  std::vector<std::string> said;  // in the message
+  bool hints;                     // the limit and a nearer start suggested
+};
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonHints : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(NewtonHints, OnlyWhereTheyApply) {
+  const HintCase& c = GetParam();
+  Problem p = c.make();
+  std::vector<double> x = c.start;
+  zek::NewtonOptions o;
+  if (c.options) c.options(o);
+  const NewtonReport r = zek::SolveNewton(p, x, o);
+  ASSERT_EQ(r.status, SolveStatus::NotConverged) << r.message;
+  for (const std::string& part : c.said) EXPECT_TRUE(Contains(r.message, part)) << part << "\n" << r.message;
+  EXPECT_EQ(Contains(r.message, "NewtonOptions::maxIterations, may be raised"), c.hints) << r.message;
+  EXPECT_EQ(Contains(r.message, "a start nearer the answer may help"), c.hints) << r.message;
+}
+
+// x^2 = 4 from 1000, two iterations allowed: far from the answer.
+Problem FarSquare() { return Scalar([](double x) { return x * x - 4; }, [](double x) { return 2 * x; }); }
+// x + y = 2 and x + y - 2 + 1e-11 (x - 1)^3 = 0, from (2, 0): the
+// second row parts from the first by 1e-11 of its size, so both stand
+// within the residual tolerance all along, while each step takes off only
+// a third of x - 1 (the triple root) and stays long past the step
+// tolerance: after 6 steps x - 1 is (2/3)^6, some 0.09.
+Problem NearlyDependent() {
+  Problem p;
+  p.n = 2;
+  p.rows = {0, 0, 1, 1};
+  p.cols = {0, 1, 0, 1};
+  constexpr double e = 1e-11;
+  p.residuals = [](const double* x, double* f) {
+    f[0] = x[0] + x[1] - 2;
+    f[1] = x[0] + x[1] - 2 + e * (x[0] - 1) * (x[0] - 1) * (x[0] - 1);
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    v[0] = v[1] = v[3] = 1;
+    v[2] = 1 + 3 * e * (x[0] - 1) * (x[0] - 1);
+    return true;
+  };
+  p.unkNames = {"M.X", "M.Y"};
+  return p;
+}
+// A holder's level wanted at -1 (x0 = -1, x1 = x0 + 2), the level at
+// least 0: the holder runs dry.
+Problem DryHolder() {
+  Problem p = Linear(2, {{0, 0, 1}, {1, 1, 1}, {1, 0, -1}}, {-1, 2});
+  p.unkNames = {"S2.LEVEL", "S2.SPARE"};
+  p.holders = {"S2", ""};
+  p.lower = {0, -HUGE_VAL};
+  p.upper = {HUGE_VAL, HUGE_VAL};
+  return p;
+}
+
+const HintCase kHints[] = {
+    {"far_from_the_answer", FarSquare, {1000}, [](zek::NewtonOptions& o) { o.maxIterations = 2; },
+     {"no convergence in 2 iterations", "furthest from their starts"}, true},
+    {"residuals_within_tolerance_step_not", NearlyDependent, {2, 0},
+     [](zek::NewtonOptions& o) { o.maxIterations = 6; },
+     {"no convergence in 6 iterations, the scaled residuals already within their tolerance",
+      "but not the step there: it moves M.", "of its size, past the step tolerance 1e-08"},
+     false},
+    {"tear_did_not_settle", FarSquare, {1000},
+     [](zek::NewtonOptions& o) {
+       o.maxIterations = 2;
+       o.startCaveat = "the recycle torn at X2 -> X1 did not settle in 50 rounds (change 0.02)";
+     },
+     {"no convergence in 2 iterations; the start is the start walk's, where the recycle torn at X2 -> X1 did not "
+      "settle in 50 rounds (change 0.02)",
+      "furthest from their starts: "},
+     false},
+    {"holder_ran_dry", DryHolder, {2, 0}, nullptr,
+     {"; ran dry: S2 (S2.LEVEL held at its lower bound 0)"}, false},
+};
+INSTANTIATE_TEST_SUITE_P(Failures, NewtonHints, ::testing::ValuesIn(kHints),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Bounds

@@ -71,7 +71,7 @@ TEST(TwoModelLoop, SolvesFromItsDefaults) {
   // added first), gone round until its values settled.
   ASSERT_EQ(r.tears.size(), 1u);
   EXPECT_EQ(r.tears[0].streams, std::vector<std::string>{"T1 -> X1"});
-  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_EQ(r.tears[0].outcome, zek::TearOutcome::Settled) << zek::TearText(r.tears[0]);
   EXPECT_FALSE(r.tears[0].takenBack);
   EXPECT_GT(r.tears[0].rounds, 1);
   RecordProperty("tear_rounds", r.tears[0].rounds);
@@ -284,7 +284,9 @@ TEST_P(ReactorLoopFromDefaults, Solves) {
   // each taking off about a fifth of what is left (the purge's share), and
   // at the design feed and above the last one still moved the values by
   // 1e-6 to 1e-5 of themselves (the tolerance is 1e-6).
-  EXPECT_TRUE(r.tears[0].settled || r.tears[0].rounds == 50) << r.tears[0].rounds;
+  EXPECT_TRUE(r.tears[0].outcome == zek::TearOutcome::Settled ||
+              (r.tears[0].outcome == zek::TearOutcome::NotSettled && r.tears[0].rounds == 50))
+      << zek::TearText(r.tears[0]);
   EXPECT_LT(r.tears[0].change, 1e-4);
   EXPECT_FALSE(r.tears[0].takenBack);
   RecordProperty("tear_rounds", r.tears[0].rounds);
@@ -364,7 +366,7 @@ TEST(ReactorLoop, SolvesFromItsDefaultsTornWhereTheUserNamesIt) {
   ASSERT_TRUE(r.ok) << r.message;
   ASSERT_EQ(r.tears.size(), 1u);
   EXPECT_EQ(r.tears[0].streams, std::vector<std::string>{"H1 -> D1"});
-  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_EQ(r.tears[0].outcome, zek::TearOutcome::Settled) << zek::TearText(r.tears[0]);
   EXPECT_FALSE(r.tears[0].takenBack);
   RecordProperty("tear_rounds", r.tears[0].rounds);
   RecordProperty("iterations", r.newton.iterations);

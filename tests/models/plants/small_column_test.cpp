@@ -241,7 +241,7 @@ TEST(SmallColumnTorn, TornAtItsVapoursTheRoundsSettleAtTheColumn) {
   std::vector<std::string> torn = r.tears[0].streams;
   std::sort(torn.begin(), torn.end());
   EXPECT_EQ(torn, (std::vector<std::string>{"C1 -> S1", "F1 -> S3", "R1 -> S3", "S2 -> S1", "S3 -> S2"}));
-  EXPECT_TRUE(r.tears[0].settled);
+  EXPECT_EQ(r.tears[0].outcome, zek::TearOutcome::Settled) << zek::TearText(r.tears[0]);
   EXPECT_FALSE(r.tears[0].takenBack);
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
