@@ -344,7 +344,10 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   return false;
 }
 
-bool Assembly::CheckGiven() { return checkGivenValues() && checkGivenRelations(m_fs.Containers()); }
+bool Assembly::CheckGiven() {
+  const std::vector<ZQ_Container*> containers = m_fs.Containers();
+  return checkGivenValues(containers) && checkGivenRelations(containers);
+}
 
 // Given values each within its range may still be ones no answer meets
 // together (a level above its vessel's top, a drop past the inlet's
