@@ -14,7 +14,9 @@
 //     });
 //   }
 //
-// A hook whose list must not be followed says why: s.alone("why").  The
+// A hook whose list must not be followed by the walk's order says why:
+// s.only("why"); one that keeps the walk off its model altogether,
+// s.unwalked("why"); each reason says what the walk would do wrong.  The
 // step kinds (give, first, shoot, guess, renew, call, sub, ties, set,
 // replace, preset) and what counts as known: boundary/README.md.  A step
 // that cannot run leaves its unknown as it was: a start is never an error.
@@ -136,13 +138,27 @@ class Starter {
     sub(model);
     ties(model);
   }
-  // A hook whose list must stand alone says why; else the frame follows
-  // the equations' order after it.
-  void alone(const char* why) {
-    (void)why;
+  // A hook's list and nothing after it: the frame does not follow the
+  // equations' order once the hook returns (the list may still call
+  // follow() itself where its order needs the walk's).  `why` says what
+  // that walk after the list would do wrong, for the walk's record.
+  void only(const char* why) {
     m_followAfter = false;
+    m_why = why;
+  }
+  // No walk of the model at all: the hook lists nothing and returns, and
+  // the frame does not follow the equations' order either; `why` as for
+  // only().
+  void unwalked(const char* why) {
+    m_followAfter = false;
+    m_unwalked = true;
+    m_why = why;
   }
   bool followsAfter() const { return m_followAfter; }
+  // Whether the hook kept the walk off the model, and its reason (null
+  // where it gave none).
+  bool isUnwalked() const { return m_unwalked; }
+  const char* why() const { return m_why; }
   void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
   void replace(ZQ_VarParam& unknown, double value) { zek::ReplaceStart(unknown, value); }
   void preset(ZQ_REALVARIABLE& input, double value) {
@@ -193,6 +209,8 @@ class Starter {
   ZQ_ModelType& m_model;
   const eq::Program& m_program;
   bool m_followAfter = true;
+  bool m_unwalked = false;
+  const char* m_why = nullptr;
   std::vector<const eq::Program*> m_records;
   std::vector<const ZQ_VarParam*> m_operands;
   std::vector<double> m_entries;

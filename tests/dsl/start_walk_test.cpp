@@ -33,7 +33,7 @@ class ZQ_TSTARTSUB : public ZQ_Frame<ZQ_TSTARTSUB, ZQ_GENERICMODEL> {
     r(V, "V", nullptr);
   }
   void starts(vandor::Starter& s) {
-    s.alone("the tests count the list's own outcomes");
+    s.only("the walk's order would give what the tests count the list's own outcomes for");
     outcomes.push_back(s.give("square", V));
   }
   VR_EQUATIONS;
@@ -103,7 +103,7 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
   }
   void starts(vandor::Starter& s) {
     if (vandor::dsl::is(WALKORDER, "Yes")) return s.follow();
-    s.alone("the tests check what the listed steps give, in their order");
+    s.only("the walk's order would give what the tests check the listed steps give, in their order");
     if (vandor::dsl::is(TIES, "Yes")) {
       outcomes.push_back(s.give("explicit", X));
       s.tied(SUB(1));  // Z not known yet: nothing
@@ -200,7 +200,7 @@ class ZQ_TGIVEU : public ZQ_Frame<ZQ_TGIVEU, ZQ_GENERICMODEL> {
   void starts(vandor::Starter& s) {
     if (vandor::dsl::is(FIRST, "Yes")) return s.first(Y, X);
     if (!vandor::dsl::is(LISTED, "Yes")) return;
-    s.alone("the test checks what each listed unknown's step gives");
+    s.only("the walk's order would give what the test checks each listed unknown's step gives");
     outcomes.push_back(s.give(V));          // X not known yet
     outcomes.push_back(s.give(SUB(1).V));   // only the sub-model's own statement reads it
     outcomes.push_back(s.give(X));
@@ -291,7 +291,7 @@ class ZQ_TSTARTPROC : public ZQ_Frame<ZQ_TSTARTPROC, ZQ_GENERICMODEL> {
   }
   void starts(vandor::Starter& s) {
     using vandor::dsl::each;
-    s.alone("the test checks what the listed calls give, in their order");
+    s.only("the walk's order would give what the test checks the listed calls give, in their order");
     outcomes.push_back(s.call(2));  // X not known yet
     for (int i : each(N)) s.give("x", X(i));
     outcomes.push_back(s.call(2));
@@ -368,7 +368,7 @@ class ZQ_TBYUNKNOWN : public ZQ_Frame<ZQ_TBYUNKNOWN, ZQ_GENERICMODEL> {
     a(7, E, 1.0);
   }
   void starts(vandor::Starter& s) {
-    s.alone("the test checks what each listed step gives");
+    s.only("the walk's order would give what the test checks each listed step gives");
     outcomes.push_back(s.shoot(U, K, [&] { s.give(W); }));
     outcomes.push_back(s.guess(D));     // "d1", the first that reads D
     outcomes.push_back(s.guess(E, B));  // "d2", the one that reads B
