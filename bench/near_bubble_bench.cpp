@@ -1,11 +1,13 @@
 // What a liquid near its bubble point costs a pipe's steady solve (its
 // start's march along the points, then Newton) against the same pipe
 // carrying a liquid that stays liquid: hexane and heptane (half and half)
-// entering at 3 bar and 300 kmol/h a level, adiabatic pipe of 100 m and
-// 0.1 m, 0.5 K below its bubble point (it boils part way: the liquid's
-// drop, some 0.13 bar, is about three times what it stands above its
-// bubble pressure) and 20 K below (liquid all the way), from the pipe
-// type's defaults, each pipe type on both.  A run's start stands in for
+// entering a level, adiabatic pipe of 0.1 m at 3 bar and 300 kmol/h, 0.5 K
+// below its bubble point through a pipe long enough for the liquid's drop
+// to be half as much again as it stands above its bubble pressure (it
+// boils part way), and 20 K below through 100 m (liquid all the way),
+// from the pipe type's defaults, each pipe type on both: the near-bubble
+// test's first case (tests/models/pipes/near_bubble_test.cpp) against a
+// plain one.  A run's start stands in for
 // PIPE_CDP's, which has no steady state.  The figures are each solve's CPU
 // time (the fastest of the benchmark's iterations, the least disturbed by
 // the machine's other work), its Newton iterations, and the near-bubble
