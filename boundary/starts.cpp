@@ -79,8 +79,20 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
       if (q != nullptr && q != &unknown && !known(*q)) return Outcome::NotReady;
   }
 
-  // U's start once found: over a solve's value too where renewing.
-  auto commit = [&](double x) { renew ? zek::RenewStart(unknown, x) : zek::SetStart(unknown, x); };
+  // U's start once found (`steps` Newton steps): over a solve's value
+  // too where renewing.
+  auto commit = [&](double x, int steps) {
+    if (zek::RecordingStarts()) {
+      zek::StartSource s = source(steps <= 1 ? zek::StartHow::Explicit : zek::StartHow::Newton,
+                                  m_tying ? "tie" : renew ? "renew" : otherKnown ? "give" : "guess");
+      Name(s, found.step->statement(found.member));
+      s.steps = steps;
+      const zek::StartSourceScope scope(s);
+      renew ? zek::RenewStart(unknown, x) : zek::SetStart(unknown, x);
+      return;
+    }
+    renew ? zek::RenewStart(unknown, x) : zek::SetStart(unknown, x);
+  };
   // The residual r and its slope d by the unknown at x.
   auto evaluate = [&](double x, double& r, double& d) {
     u->SetValue(x);
@@ -112,7 +124,7 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
     if (r == 0.0 && d == 0.0) break;
     if (r == 0.0) {
       u->SetValue(start);
-      commit(x);
+      commit(x, it);
       return Outcome::Started;
     }
     (r < 0.0 ? below : above) = x;
@@ -129,7 +141,7 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
         next = next < lo ? lo : hi;
         if (next == x) {
           u->SetValue(start);
-          commit(x);
+          commit(x, it);
           return Outcome::Started;
         }
       } else {
@@ -140,7 +152,7 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
     x = next;
     if (landed) {
       u->SetValue(start);
-      commit(x);
+      commit(x, it);
       return Outcome::Started;
     }
   }
@@ -171,7 +183,9 @@ Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement
   Outcome failure = Outcome::NoAnswer;
   // The statement's residual, and its own slope by U, once the steps have
   // run at U = x; false where they leave it without a value.
+  int trials = 0;
   auto trial = [&](double x, double& r, double& d) {
+    ++trials;
     zek::NextStartTrial();
     zek::SetStart(unknown, x);
     steps(context);
@@ -193,7 +207,15 @@ Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement
     zek::EndStartTrial();
     u->SetValue(found ? x : start);
     if (found) {
-      zek::SetStart(unknown, x);
+      if (zek::RecordingStarts()) {
+        zek::StartSource s = source(zek::StartHow::Shot, "shoot");
+        Name(s, statement);
+        s.steps = trials;
+        const zek::StartSourceScope scope(s);
+        zek::SetStart(unknown, x);
+      } else {
+        zek::SetStart(unknown, x);
+      }
       steps(context);
     }
     g_shot.pop_back();
@@ -280,7 +302,9 @@ void Starter::ties(ZQ_ModelType& model, int statement) {
     eq::Program::entries(f, pair, m_entries);
     if (pair.size() != 2 || pair[0] == nullptr || pair[1] == nullptr || pair[0] == pair[1]) continue;
     if (Within(*pair[0], model) == Within(*pair[1], model)) continue;
+    m_tying = true;
     for (const ZQ_VarParam* q : {pair[0], pair[1]}) solve(f, const_cast<ZQ_VarParam&>(*q), true);
+    m_tying = false;
   }
 }
 
@@ -387,7 +411,15 @@ Starter::Outcome Starter::callAt(const char* name, int place) {
   for (int k = 0; k < outputs; ++k) {
     ZQ_VarParam& out = *p->m_variables[inputs + k];
     const double value = out.Value() - m_entries[static_cast<std::size_t>(k)];
-    if (std::isfinite(value)) zek::SetStart(out, value);
+    if (!std::isfinite(value)) continue;
+    if (zek::RecordingStarts()) {
+      zek::StartSource s = source(zek::StartHow::Call, "call");
+      Name(s, {0, name});
+      const zek::StartSourceScope scope(s);
+      zek::SetStart(out, value);
+    } else {
+      zek::SetStart(out, value);
+    }
   }
   return Outcome::Started;
 }
@@ -520,10 +552,10 @@ bool Starter::followOnce() {
     for (const auto& [a, b] : c->Pairs()) {
       if (dynamic_cast<ZQ_REALVARIABLE*>(a) == nullptr || dynamic_cast<ZQ_REALVARIABLE*>(b) == nullptr) continue;
       if (known(*a) && !known(*b)) {
-        set(*b, a->Value());
+        join(*b, *a);
         gave = true;
       } else if (known(*b) && !known(*a)) {
-        set(*a, b->Value());
+        join(*a, *b);
         gave = true;
       }
     }
@@ -531,7 +563,41 @@ bool Starter::followOnce() {
   return gave;
 }
 
+void Starter::set(ZQ_VarParam& unknown, double value) {
+  if (!zek::RecordingStarts()) return zek::SetStart(unknown, value);
+  const zek::StartSourceScope scope(source(zek::StartHow::Set, "set"));
+  zek::SetStart(unknown, value);
+}
+
+void Starter::replace(ZQ_VarParam& unknown, double value) {
+  if (!zek::RecordingStarts()) return zek::ReplaceStart(unknown, value);
+  const zek::StartSourceScope scope(source(zek::StartHow::Set, "replace"));
+  zek::ReplaceStart(unknown, value);
+}
+
+void Starter::preset(ZQ_REALVARIABLE& input, double value) {
+  if (input.Spec() != ZQ_Free) return zek::SetDefault(input, value);
+  if (!zek::RecordingStarts()) return zek::SetStart(input, value);
+  const zek::StartSourceScope scope(source(zek::StartHow::Set, "preset"));
+  zek::SetStart(input, value);
+}
+
+void Starter::join(ZQ_VarParam& unknown, ZQ_VarParam& from) {
+  if (!zek::RecordingStarts()) return zek::SetStart(unknown, from.Value());
+  zek::StartSource s = source(zek::StartHow::Join, nullptr);
+  s.step = nullptr;
+  s.from = &from;
+  const zek::StartSourceScope scope(s);
+  zek::SetStart(unknown, from.Value());
+}
+
 void Starter::follow() {
+  // The starts it gives are the walk's own order's, not the list's.
+  struct Following {
+    explicit Following(int& n) : n(n) { ++n; }
+    ~Following() { --n; }
+    int& n;
+  } following(m_following);
   std::vector<ZQ_Container*> held;
   zek::SubContainers(m_model, held);
   for (;;) {

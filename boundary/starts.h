@@ -14,7 +14,9 @@
 //     });
 //   }
 //
-// A hook whose list must not be followed says why: s.alone("why").  The
+// A hook whose list must not be followed by the walk's order says why:
+// s.only("why"); one that keeps the walk off its model altogether,
+// s.unwalked("why"); each reason says what the walk would do wrong.  The
 // step kinds (give, first, shoot, guess, renew, call, sub, ties, set,
 // replace, preset) and what counts as known: boundary/README.md.  A step
 // that cannot run leaves its unknown as it was: a start is never an error.
@@ -26,6 +28,7 @@
 
 #include "boundary/program.h"
 #include "platform/zek/zek.h"
+#include "platform/zek/zek_start_record.h"
 
 namespace vandor {
 
@@ -136,21 +139,32 @@ class Starter {
     sub(model);
     ties(model);
   }
-  // A hook whose list must stand alone says why; else the frame follows
-  // the equations' order after it.
-  void alone(const char* why) {
-    (void)why;
+  // A hook's list and nothing after it: the frame does not follow the
+  // equations' order once the hook returns (the list may still call
+  // follow() itself where its order needs the walk's).  `why` says what
+  // that walk after the list would do wrong, for the walk's record.
+  void only(const char* why) {
     m_followAfter = false;
+    m_why = why;
+    if (zek::RecordingStarts()) zek::RecordStartNote(m_model, why, false);
+  }
+  // No walk of the model at all: the hook lists nothing and returns, and
+  // the frame does not follow the equations' order either; `why` as for
+  // only().
+  void unwalked(const char* why) {
+    m_followAfter = false;
+    m_unwalked = true;
+    m_why = why;
+    if (zek::RecordingStarts()) zek::RecordStartNote(m_model, why, true);
   }
   bool followsAfter() const { return m_followAfter; }
-  void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
-  void replace(ZQ_VarParam& unknown, double value) { zek::ReplaceStart(unknown, value); }
-  void preset(ZQ_REALVARIABLE& input, double value) {
-    if (input.Spec() == ZQ_Free)
-      zek::SetStart(input, value);
-    else
-      zek::SetDefault(input, value);
-  }
+  // Whether the hook kept the walk off the model, and its reason (null
+  // where it gave none).
+  bool isUnwalked() const { return m_unwalked; }
+  const char* why() const { return m_why; }
+  void set(ZQ_VarParam& unknown, double value);
+  void replace(ZQ_VarParam& unknown, double value);
+  void preset(ZQ_REALVARIABLE& input, double value);
   static bool known(const ZQ_VarParam& v) { return zek::StartKnown(v); }
 
   ZQ_ModelType& model() { return m_model; }
@@ -189,10 +203,30 @@ class Starter {
   // One pass of the model's own equations and calls in force; whether it
   // gave a start.
   bool followOnce();
+  // U from the other end of one of the model's own joins.
+  void join(ZQ_VarParam& unknown, ZQ_VarParam& from);
 
   ZQ_ModelType& m_model;
   const eq::Program& m_program;
+  // The walk's record: the source of the starts a step writes, named by
+  // the step of the list (null within follow(), the walk's own order).
+  zek::StartSource source(zek::StartHow how, const char* step) const {
+    zek::StartSource s;
+    s.model = &m_model;
+    s.how = how;
+    s.step = m_following > 0 ? nullptr : step;
+    return s;
+  }
+  static void Name(zek::StartSource& s, const eq::Statement& statement) {
+    s.number = statement.number;
+    s.name = statement.name;
+  }
+
   bool m_followAfter = true;
+  int m_following = 0;   // follow()s open
+  bool m_tying = false;  // within ties()
+  bool m_unwalked = false;
+  const char* m_why = nullptr;
   std::vector<const eq::Program*> m_records;
   std::vector<const ZQ_VarParam*> m_operands;
   std::vector<double> m_entries;

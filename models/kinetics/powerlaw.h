@@ -78,7 +78,10 @@ class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL>,
   template <class A>
   void assignments(A& a);
   void starts(vandor::Starter& s) {
-    s.alone("followed within a reactor loop's rounds, the loop's start did not solve");
+    s.unwalked(
+        "the rates are the reactor's solve's: the walk's order would start them from the concentrations and "
+        "temperature as the reactor's walk leaves them (in a reactor loop, as its rounds leave them), not at the "
+        "reactor's answer");
   }
   VR_EQUATIONS;
 };

@@ -291,7 +291,9 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_DIENER)
 
 void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
-  s.alone("followed, two liquids through the valve took 47 iterations instead of 46");
+  s.only("the list starts the fit, the critical flux, the throat (shot on its recovery to the outlet's "
+         "pressure) and the flux and regime the switch takes; what it leaves is the solve's, not started by the "
+         "walk's order from the throat's values");
   vandor::relief::GenerationStarts(s, *this);
   // The fit from the inlet, its results back; the critical flux and its
   // throat down to the outlet; the outlet's quality, void fraction and

@@ -11,7 +11,9 @@ using namespace ferrant_detail;
 // furnace do, and lists the flash after that tie), then the holder's
 // fractions from the flash's statements.
 void ZQ_PROPS_FLASH2_EXT::starts(vandor::Starter& s) {
-  s.alone("followed, a liquid-efficiency reboiler's start did not solve");
+  s.only("until the holder's ties give the flash its overall composition there is no split to start from: "
+         "the walk's order would start the phases' compositions and fractions from the type's defaults, and, "
+         "started, they would stay so when the ties come");
   SplitStart(s, *this, ComponentList);
   s.give("clipped", *VF);
   s.give("fractions", *LF);

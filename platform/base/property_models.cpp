@@ -29,8 +29,9 @@ void ZQ_PROPS_VAPOR::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_VAPOR)
 void ZQ_PROPS_VAPOR::starts(vandor::Starter& s) {
-  s.alone("followed, its sub-model's own order within a pipe march's trials lost the march's start (a driven "
-          "water pipe solved from it in 0 iterations, then not at all)");
+  s.only("the list starts the phase from the package's answer at its composition and enthalpy; within a pipe "
+         "march's trials the walk's order after it would start the phase's other members from each trial's "
+         "values, which are the march's to give");
   SinglePhaseStartOf(s, *this, Y, HV, static_cast<ZQ_ENTR_MOL*>(nullptr), true);
 }
 VR_MODEL_EXPORTS(PROPS_VAPOR)
@@ -41,8 +42,9 @@ void ZQ_PROPS_LIQUID::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LIQUID)
 void ZQ_PROPS_LIQUID::starts(vandor::Starter& s) {
-  s.alone("followed, its sub-model's own order within a pipe march's trials lost the march's start (a driven "
-          "water pipe solved from it in 0 iterations, then not at all)");
+  s.only("the list starts the phase from the package's answer at its composition and enthalpy; within a pipe "
+         "march's trials the walk's order after it would start the phase's other members from each trial's "
+         "values, which are the march's to give");
   SinglePhaseStartOf(s, *this, X, HL, static_cast<ZQ_ENTR_MOL*>(nullptr), false);
 }
 VR_MODEL_EXPORTS(PROPS_LIQUID)

@@ -15,6 +15,7 @@
 
 #include "zek_assembly.h"
 #include "zek_evaluate.h"
+#include "zek_start_record.h"
 
 namespace zek {
 
@@ -174,19 +175,27 @@ struct Sheet {
 // and so would all the walk gives from it).  Each end it starts goes to
 // `reached`.
 void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
-  auto start = [&](ZQ_VarParam& v, double value) {
-    SetStart(v, value);
+  auto start = [&](ZQ_VarParam& v, ZQ_VarParam& from) {
+    if (RecordingStarts()) {
+      StartSource s;
+      s.how = StartHow::Carried;
+      s.from = &from;
+      const StartSourceScope scope(s);
+      SetStart(v, from.Value());
+    } else {
+      SetStart(v, from.Value());
+    }
     reached.push_back(&v);
   };
   auto carry = [&](ZQ_VarParam* a, ZQ_VarParam* b) {
     if (a == nullptr || b == nullptr) return;
     if ((Started(*a) || Given(*a)) && !StartKnown(*b))
-      start(*b, a->Value());
+      start(*b, *a);
     else if ((Started(*b) || Given(*b)) && !StartKnown(*a))
-      start(*a, b->Value());
+      start(*a, *b);
   };
   if (p.signal && p.a != nullptr && p.b != nullptr && StartKnown(*p.b) && !StartKnown(*p.a))
-    start(*p.a, p.b->Value());
+    start(*p.a, *p.b);
   else
     carry(p.a, p.b);
 }
@@ -632,6 +641,7 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   std::vector<TearReport> reports;
   if (!UsingModelStarts()) return reports;
   BeginStartWalk(initialGiven);
+  BeginStartRecord();
   Sheet sheet(flowsheet);
   Walker walker(sheet);
   const std::vector<std::vector<int>> parts = Parts(sheet);
@@ -844,7 +854,12 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
       EndStartTrial();
     }
     auto round = [&] {
-      for (TearValue& t : values) SetStart(*t.down, t.x);
+      {
+        StartSource torn;
+        torn.how = StartHow::Tear;
+        const StartSourceScope scope(torn);
+        for (TearValue& t : values) SetStart(*t.down, t.x);
+      }
       for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
       walker.walk(order, &carried, &partOf, p);
     };

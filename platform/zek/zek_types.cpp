@@ -8,6 +8,7 @@
 #include "zek_container.h"
 #include "zek_equations.h"
 #include "zek_record.h"
+#include "zek_start_record.h"
 
 // --- ZQ_Value -----------------------------------------------------------------
 
@@ -282,6 +283,7 @@ void BeginStartWalk(bool initialGiven) {
   g_trials.clear();
 }
 void BeginStartTrial() { g_trials.push_back({++g_marks, {}}); }
+bool InStartTrial() { return !g_trials.empty(); }
 void NextStartTrial() {
   if (g_trials.empty()) return;
   TakeBack(g_trials.back());
@@ -322,6 +324,8 @@ void WriteStart(ZQ_REALVARIABLE& real, double value) {
   }
   real.m_value = value;
   real.m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back().mark;
+  // A trial's starts are taken back: only those that stand are recorded.
+  if (g_trials.empty() && RecordingStarts()) RecordStartWritten(real);
 }
 }  // namespace
 unsigned long long StartsGiven() { return g_trials.empty() ? g_startsGiven : g_trials.back().given; }

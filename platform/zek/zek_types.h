@@ -707,6 +707,8 @@ void BeginStartWalk(bool initialGiven = false);
 void BeginStartTrial();
 void NextStartTrial();
 void EndStartTrial();
+// Whether a trial is open (what it starts will be taken back).
+bool InStartTrial();
 bool StartKnown(const ZQ_VarParam& v);
 // Whether v is known because this walk (or its open trial) started it.
 bool StartedInWalk(const ZQ_VarParam& v);

@@ -39,7 +39,7 @@ class ZQ_TSOLVE : public ZQ_Frame<ZQ_TSOLVE, ZQ_GENERICMODEL> {
     a(5, X.LOWER(), 0.0);
     a(6, X, 1.0);
   }
-  void starts(vandor::Starter& s) { s.alone("the tests solve from the defaults by Newton's method"); }
+  void starts(vandor::Starter& s) { s.unwalked("the walk's order would start what the tests solve from the defaults by Newton's method"); }
   VR_EQUATIONS;
 };
 

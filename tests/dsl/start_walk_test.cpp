@@ -3,16 +3,23 @@
 // a procedure statement's routine run for its outputs,
 // a sub-model that starts from what its holder's ties gave it, steps whose
 // other operands are not known yet, and what the walk leaves alone (the
-// user's values, fixed ones, a solve's).
+// user's values, fixed ones, a solve's); and the walk's record of what
+// each step gave, for a model with a hook and one without.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_start_record.h"
 #include "procedures/procedure_template.h"
 #include "tests/support/model_tests.h"
 
@@ -33,7 +40,7 @@ class ZQ_TSTARTSUB : public ZQ_Frame<ZQ_TSTARTSUB, ZQ_GENERICMODEL> {
     r(V, "V", nullptr);
   }
   void starts(vandor::Starter& s) {
-    s.alone("the tests count the list's own outcomes");
+    s.only("the walk's order would give what the tests count the list's own outcomes for");
     outcomes.push_back(s.give("square", V));
   }
   VR_EQUATIONS;
@@ -103,7 +110,7 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
   }
   void starts(vandor::Starter& s) {
     if (vandor::dsl::is(WALKORDER, "Yes")) return s.follow();
-    s.alone("the tests check what the listed steps give, in their order");
+    s.only("the walk's order would give what the tests check the listed steps give, in their order");
     if (vandor::dsl::is(TIES, "Yes")) {
       outcomes.push_back(s.give("explicit", X));
       s.tied(SUB(1));  // Z not known yet: nothing
@@ -200,7 +207,7 @@ class ZQ_TGIVEU : public ZQ_Frame<ZQ_TGIVEU, ZQ_GENERICMODEL> {
   void starts(vandor::Starter& s) {
     if (vandor::dsl::is(FIRST, "Yes")) return s.first(Y, X);
     if (!vandor::dsl::is(LISTED, "Yes")) return;
-    s.alone("the test checks what each listed unknown's step gives");
+    s.only("the walk's order would give what the test checks each listed unknown's step gives");
     outcomes.push_back(s.give(V));          // X not known yet
     outcomes.push_back(s.give(SUB(1).V));   // only the sub-model's own statement reads it
     outcomes.push_back(s.give(X));
@@ -291,7 +298,7 @@ class ZQ_TSTARTPROC : public ZQ_Frame<ZQ_TSTARTPROC, ZQ_GENERICMODEL> {
   }
   void starts(vandor::Starter& s) {
     using vandor::dsl::each;
-    s.alone("the test checks what the listed calls give, in their order");
+    s.only("the walk's order would give what the test checks the listed calls give, in their order");
     outcomes.push_back(s.call(2));  // X not known yet
     for (int i : each(N)) s.give("x", X(i));
     outcomes.push_back(s.call(2));
@@ -368,7 +375,7 @@ class ZQ_TBYUNKNOWN : public ZQ_Frame<ZQ_TBYUNKNOWN, ZQ_GENERICMODEL> {
     a(7, E, 1.0);
   }
   void starts(vandor::Starter& s) {
-    s.alone("the test checks what each listed step gives");
+    s.only("the walk's order would give what the test checks each listed step gives");
     outcomes.push_back(s.shoot(U, K, [&] { s.give(W); }));
     outcomes.push_back(s.guess(D));     // "d1", the first that reads D
     outcomes.push_back(s.guess(E, B));  // "d2", the one that reads B
@@ -471,6 +478,41 @@ void ZQ_TSHOOT::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_TSHOOT)
 VR_MODEL_EXPORTS(TSHOOT)
+
+// No starts hook: the walk's own order alone.  Given A = 2:
+//   "x3"        X = 3 A            (6)
+//   "implicit"  exp(Y) + Y = X     (one root, near 1.53)
+class ZQ_TNOHOOK : public ZQ_Frame<ZQ_TNOHOOK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TNOHOOK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TNOHOOK\t2006.5"; }
+  ZQ_REALVARIABLE A, X, Y;
+  template <class R>
+  void members(R& r) {
+    r(A, "A", nullptr);
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, A.SPEC(), ZQ_Fixed);
+    a(2, A, 2.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TNOHOOK::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("x3", X == 3.0 * A);
+    m.eq("implicit", exp(Y) + Y == X);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TNOHOOK)
+VR_MODEL_EXPORTS(TNOHOOK)
 
 // A shot whose steps are the walk's own order, which needs two rounds
 // within each trial: "tie" SUB(1).U = T, the sub-model's V = U^2 at the
@@ -964,6 +1006,136 @@ TEST(StartWalkRateInitial, IsStartedInASteadyWalkAndAtAnInitialisation) {
     EXPECT_EQ(t->outcomes[2], Outcome::Started) << "initialGiven " << initialGiven;
     ExpectStartedChain(*t);
   }
+}
+
+// --- the walk's record ---
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+// Whether `line` is `pattern`, each "#" in it standing for a number of at
+// least two (Newton's steps, a shot's trials: an implicit form takes more
+// than one).
+bool Matches(const std::string& line, const std::string& pattern) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < pattern.size(); ++k) {
+    if (pattern[k] != '#') {
+      if (at >= line.size() || line[at++] != pattern[k]) return false;
+      continue;
+    }
+    const std::size_t begin = at;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == begin || std::stoi(line.substr(begin, at - begin)) < 2) return false;
+  }
+  return at == line.size();
+}
+void ExpectRecord(const std::string& text, const std::vector<std::string>& patterns, const std::string& what) {
+  const std::vector<std::string> lines = Lines(text);
+  EXPECT_EQ(lines.size(), patterns.size()) << what << ":\n" << text;
+  for (std::size_t k = 0; k < std::min(lines.size(), patterns.size()); ++k)
+    EXPECT_TRUE(Matches(lines[k], patterns[k])) << what << ", line " << k + 1 << ": " << lines[k] << "\n  expected "
+                                                << patterns[k];
+}
+
+// Recording on for one test, off after it.
+struct Recording {
+  Recording() { zek::RecordStarts(true); }
+  ~Recording() { zek::RecordStarts(false); }
+};
+
+// A model with a hook whose list stands alone, with a sub-model walked by
+// the list, and one without a hook, side by side: each step of the list
+// names its statement, how it solved it and the list; the sub-model's own
+// list, its reason; the walk's own order, its statements and how.
+TEST(StartRecord, NamesEachStepItsStatementHowAndWhoseWalk) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TNOHOOK>(fs, "TNOHOOK", TNOHOOKFactory, "N"), nullptr);
+  {
+    const Recording on;
+    ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  }
+  const std::vector<std::string> listed = {
+      "M: its list only, no walk after it: the walk's order would give what the tests check the listed steps give, "
+      "in their order",
+      "M.X <- statement \"explicit\" (explicit form) in M's list",
+      "M.Y <- statement \"implicit\" (Newton, # steps) in M's list",
+      "M.Z <- statement \"bounded\" (Newton, # steps) in M's list",
+      "M.SUB(1).U <- statement \"tie\" (explicit form) in M's list",
+      "M.SUB(1): its list only, no walk after it: the walk's order would give what the tests count the list's own "
+      "outcomes for",
+      "M.SUB(1).V <- statement \"square\" (explicit form) in M.SUB(1)'s list",
+      "M.W <- statement \"back\" (explicit form) in M's list",
+      "M.Q <- statement \"branch\" (explicit form) in M's list"};
+  const std::vector<std::string> walked = {"N.X <- statement \"x3\" (explicit form) by N's walk",
+                                           "N.Y <- statement \"implicit\" (Newton, # steps) by N's walk"};
+  auto& m = *fs.Model("M");
+  ExpectRecord(zek::StartRecord(m), listed, "M");
+  ExpectRecord(zek::StartRecord(*fs.Model("N")), walked, "N");
+  std::vector<std::string> both = listed;
+  both.insert(both.end(), walked.begin(), walked.end());
+  ExpectRecord(zek::StartRecord(fs), both, "the flowsheet");
+  // The walk went as it goes unrecorded.
+  ExpectStartedChain(static_cast<ZQ_TSTART&>(m));
+  EXPECT_NEAR(static_cast<ZQ_TNOHOOK*>(fs.Model("N"))->Y.v(), ImplicitRoot(6.0), 1e-12);
+}
+
+// Shots and calls: a shot's unknown by its statement and trials, what its
+// steps give at the root after it (none of their trials); each output of
+// a procedure statement's call.
+TEST(StartRecord, NamesShotsAndCalls) {
+  struct Case {
+    const char* type;
+    std::function<ZQ_ModelType*(zek::Flowsheet&)> add;
+    std::vector<std::string> record;
+  };
+  const std::vector<Case> cases = {
+      {"TSHOOT",
+       [](zek::Flowsheet& fs) { return vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"); },
+       {"M.U <- statement \"rel\" (shot, # trials) in M's list",
+        "M.W <- statement \"w\" (explicit form) in M's list",
+        "M.T <- statement \"rel2\" (shot, # trials) in M's list",
+        "M.SUB(1).U <- statement \"tie\" (explicit form) in M's list",
+        "M.SUB(1): its list only, no walk after it: the walk's order would give what the tests count the list's own "
+        "outcomes for",
+        "M.SUB(1).V <- statement \"square\" (explicit form) in M.SUB(1)'s list",
+        "M.R <- statement \"r\" (explicit form) in M's list",
+        "M.Q <- statement \"rel3\" (shot, # trials) in M's list"}},
+      {"TSTARTPROC",
+       [](zek::Flowsheet& fs) {
+         return vandor_test::AddModel<ZQ_TSTARTPROC>(fs, "TSTARTPROC", TSTARTPROCFactory, "M");
+       },
+       {"M: its list only, no walk after it: the walk's order would give what the test checks the listed calls give, "
+        "in their order",
+        "M.X(1) <- statement \"x\" (explicit form) in M's list",
+        "M.X(2) <- statement \"x\" (explicit form) in M's list",
+        "M.Y(1) <- statement 2 (call) in M's list",
+        "M.Y(2) <- statement 2 (call) in M's list",
+        "M.B <- statement \"upper\" (call) in M's list"}},
+  };
+  for (const Case& c : cases) {
+    zek::Flowsheet fs;
+    ASSERT_NE(c.add(fs), nullptr) << c.type;
+    {
+      const Recording on;
+      ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+    }
+    ExpectRecord(zek::StartRecord(fs), c.record, c.type);
+  }
+}
+
+// An ordinary walk records nothing.
+TEST(StartRecord, IsEmptyWhereNotAsked) {
+  zek::RecordStarts(true);
+  zek::RecordStarts(false);
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  ExpectStartedChain(*static_cast<ZQ_TSTART*>(fs.Model("M")));
+  EXPECT_EQ(zek::StartRecord(fs), "");
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL>,
   void internalSets(A& a) {
     a.set(1, ZQ_PFLASH3_SET1, ZQ_IntSetValue(1, 1));
   }
-  void starts(vandor::Starter& s) { s.alone("the tests solve from the flash's own start"); }
+  void starts(vandor::Starter& s) { s.unwalked("the walk's order would start what the tests solve from the flash's own start"); }
   VR_EQUATIONS;
 };
 

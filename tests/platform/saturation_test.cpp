@@ -59,7 +59,7 @@ class ZQ_TCONDENSER : public ZQ_Frame<ZQ_TCONDENSER, ZQ_GENERICMODEL> {
   void internalSets(A& a) {
     a.set(1, ZQ_PF_SET1, ZQ_IntSetValue(1, 1));
   }
-  void starts(vandor::Starter& s) { s.alone("the tests solve from the starts they set"); }
+  void starts(vandor::Starter& s) { s.unwalked("the walk's order would start what the tests solve from the starts they set"); }
   VR_EQUATIONS;
 };
 

@@ -14,7 +14,9 @@ template void ZQ_STAGE::internalSets(vandor::Assigner&);
 template void ZQ_STAGE::assignments(vandor::Assigner&);
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
-  s.alone("followed, a stage heated by its medium took 16 iterations instead of 14");
+  s.only("the list gives the pressure, each feed's flash, the stage's own flash from what enters with the duty, "
+         "then the orifice and the hydraulics from that state; what it leaves is the solve's, not started by the "
+         "walk's order from that first state");
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;

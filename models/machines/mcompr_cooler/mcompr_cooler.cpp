@@ -95,7 +95,9 @@ void ZQ_MCOMPRCOOLER::dims() {
 }
 
 void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
-  s.alone("followed, a multistage cooler's start with true components did not solve");
+  s.only("with two liquids, the walk's order would start the three-phase flash while a feed's pressure is not "
+         "known yet, at the type's default pressure; the list waits for every feed's pressure and calls that "
+         "order itself once they are known");
   using vandor::dsl::is;
   if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
     for (const char* j : vandor::dsl::each(IN_F.ConnectionNames()))

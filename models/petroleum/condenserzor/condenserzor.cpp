@@ -328,7 +328,9 @@ template void ZQ_CONDENSERZOR::internalSets<vandor::Assigner>(vandor::Assigner&)
 template void ZQ_CONDENSERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
-  s.alone("followed, a total condenser's column took more iterations");
+  s.only("until the flash of what enters can start (and with an efficiency, where the condensate is no such "
+         "flash) the walk's order would start the condenser from the types' 25 C and half vapour, below a "
+         "column's top; the list calls that order itself once the flash has started");
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
   if (IsVaporEfficiency() || IsMurphree()) return;
   // The drop: the orifice's, which the limit passes unchanged inside its

@@ -469,7 +469,9 @@ template void ZQ_REBOILERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
-  s.alone("followed, a vapour-efficiency reboiler's start did not solve");
+  s.only("with an efficiency the products are no flash of what enters, the one start the list knows: the "
+         "walk's order would start the reboiler's state one equation at a time from the types' defaults; without "
+         "one, the list calls that order itself around the flash of what enters");
   if (vandor::dsl::is(HEATOPT, "LMTD")) {
     if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
     if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());

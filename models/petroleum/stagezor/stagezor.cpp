@@ -98,7 +98,9 @@ void ZQ_STAGEZOR::dims() {
 
 VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
-  s.alone("followed, a column with a total condenser took 12 iterations instead of 5");
+  s.only("the list starts the pressures top down, each stage's state from what enters it and a held stage's "
+         "pressure from its holdups, calling the walk's order itself where a step needs it; what it leaves is the "
+         "solve's, not started by that order from those first values");
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   // The column's pressures, top down.  A stage whose pressure is free
   // stands at the pressure the stage above reads at its vapour inlet (that

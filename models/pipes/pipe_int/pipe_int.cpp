@@ -304,7 +304,9 @@ template void ZQ_PIPE_INT::assignments<vandor::Assigner>(vandor::Assigner&);
 VR_MODEL_EXPORTS(PIPE_INT)
 
 void ZQ_PIPE_INT::starts(vandor::Starter& s) {
-  s.alone("followed, a vapour pipe's start (6 iterations) did not solve");
+  s.only("a vapour pipe's list gives only the flows along it: its points are the solve's, not started by the "
+         "walk's order one equation at a time from the type's defaults; the other pipes are marched from the "
+         "inlet, the list calling that order itself between the points");
   using vandor::dsl::each;
   s.give(F_IN);
   if (s.known(F_IN)) {

@@ -669,7 +669,9 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 // given flow; so too pressure driven, the flow given and DPIN freed.  In the first two stages of the staged start the equations
 // start from the values as they stand.
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
-  s.alone("followed, a staged pipe's start took 11 iterations instead of 6");
+  s.only("in the staged start's first stages the points start from what the stage before left: the walk's "
+         "order would start what a stage frees from that stage's partial equations (the first has no momentum "
+         "balance); from the last stage on, the list marches the pipe and calls that order itself");
   using vandor::dsl::each;
   const Layout& l = m_layout;
   const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;

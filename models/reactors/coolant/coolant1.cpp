@@ -683,7 +683,10 @@ void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
   // state, and a central scheme leaves the other nodes' flows at their
   // defaults; Newton from that mix did not converge (from the defaults in
   // 17 to 52 steps).
-  if (!fixed) return s.alone("an inlet node started against defaults elsewhere did not solve");
+  if (!fixed)
+    return s.unwalked(
+        "with true components the walk's order starts the inlet node's electrolyte state while the other "
+        "nodes keep their defaults, a mix Newton's method does not converge from");
   if ((!co && !counter) || e < 1 || (method != Method::BFD1 && method != Method::FFD1)) return;
   const id::Balances along = id::BalancesOf(XLEN.DISCRETIZATIONMETHOD.v(), e, counter);
   auto& h = H.Own<0>();

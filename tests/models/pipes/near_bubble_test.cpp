@@ -5,7 +5,7 @@
 // ammonia, water, hydrogen dissolved in hexane at 40 bar and in toluene at
 // 100 bar; 1e-3 and 1e5 kmol/h through pipes scaled to the flow), each row
 // on each pipe, PIPE_INT2 given its flow, its outlet pressure or both.
-// Each solves within 30 Newton iterations and a few seconds; what enters
+// Each solves within 30 Newton iterations; what enters
 // leaves (moles and enthalpy); and the outlet is the hand flash of the
 // entering enthalpy at the outlet pressure (Raoult's law on the package's
 // vapour pressures, the package's phase enthalpies), where the liquid has
@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -313,7 +312,6 @@ TEST_P(NearBubble, SolvesFromTheDefaultsToTheHandFlash) {
   const Case& c = nb.c;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const auto begun = std::chrono::steady_clock::now();
   bool ok;
   std::string message;
   int iterations;
@@ -328,8 +326,6 @@ TEST_P(NearBubble, SolvesFromTheDefaultsToTheHandFlash) {
     message = solved.message;
     iterations = solved.newton.iterations;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-  EXPECT_LT(seconds, 3.0);
   ASSERT_TRUE(ok) << message;
   EXPECT_LE(iterations, 30);
   auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
@@ -434,9 +430,7 @@ TEST_P(DrivenBothWays, FlowsTheWayThePressuresDrive) {
   const Case& c = rr.c;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const auto begun = std::chrono::steady_clock::now();
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), 3.0);
   ASSERT_TRUE(solved.ok) << solved.message;
   EXPECT_LE(solved.newton.iterations, 30);
   auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };

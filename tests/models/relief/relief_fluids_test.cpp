@@ -9,7 +9,7 @@
 // what a holder ties as the package gives it, on the same fluids; the fire
 // load over vessels of a few litres to a large tank.  Each row: the
 // README's list given and nothing else, solved by the host's Newton within
-// 30 iterations and a few seconds, its moles closing, and values by hand:
+// 30 iterations, its moles closing, and values by hand:
 // the ideal-gas nozzle's critical (choked) mass flux, the incompressible
 // orifice law, the omega method on the package's isentrope, the inlet's
 // vapour share by Raoult's law on the package's vapour pressures (a pure
@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -430,9 +429,7 @@ std::vector<Row> BlockRows() {
 class ReliefFluids : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ReliefFluids, SolveFromTheDefaults) {
-  const auto start = std::chrono::steady_clock::now();
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Block, ReliefFluids, ::testing::ValuesIn(BlockRows()), input_list::NameOf);

@@ -73,7 +73,7 @@ class ZQ_TSTREAMSOURCE : public ZQ_Frame<ZQ_TSTREAMSOURCE, ZQ_GENERICMODEL> {
     a(6, OUT.F, 100.0);
     a(7, OUT.FRAC, 1.0);
   }
-  void starts(vandor::Starter& s) { s.alone("a feed the tests give as it stands"); }
+  void starts(vandor::Starter& s) { s.unwalked("the walk's order would start what the tests give the feed as it stands"); }
   VR_EQUATIONS;
 };
 
