@@ -1,0 +1,233 @@
+// A family of distillation columns as users build them, generated over
+// the range they build: trays above a sump, a condenser refluxing all it
+// condenses against a medium, a thermosyphon reboiler whose vapour comes
+// back to the sump; the feed a stub on the middle tray, given by its
+// enthalpy or by its flash temperature, a saturated liquid at the feed
+// tray's pressure.  Over 3 to 30 trays, feeds of 10 to 1,000 kmol/h, five
+// fluid systems at 0.3 to 20 bar, at the header's default geometry and at
+// a geometry scaled to the flow.  Each is solved from its defaults and
+// checked by its balances and the package's equilibrium on every stage.
+//
+// The reboiler's duty boils up half the feed again (the feed's heat of
+// vaporisation at its bubble point), and the condenser's medium stands
+// 30 K below the top's bubble point with the UA that takes twice that
+// heat there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/models/plants/plant_sheet.h"
+
+namespace {
+
+using plant_test::Of;
+using plant_test::Values;
+
+struct Fluid {
+  const char* name;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double topP;  // bar
+};
+const Fluid kFluids[] = {
+    {"benzene_toluene_vacuum", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 0.3},
+    {"methanol_water", {"METHANOL", "WATER"}, {0.4, 0.6}, 1.05},
+    {"pentane_hexane", {"N-PENTANE", "N-HEXANE"}, {0.5, 0.5}, 3.0},
+    {"propane_butane", {"PROPANE", "N-BUTANE"}, {0.4, 0.6}, 20.0},
+    {"hexane_heptane", {"N-HEXANE", "N-HEPTANE"}, {0.6, 0.4}, 1.05},
+};
+constexpr double kStageDrop = 0.01;  // bar per stage
+constexpr double kPi = 3.14159265358979323846;
+
+// The bubble point (C) of liquid x at p, by the package's K-values.
+double BubbleT(const ferrant::PropertyPackage& pkg, double p, const std::vector<double>& x) {
+  double lo = -150.0, hi = 350.0;
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    const auto kv = pkg.KValues(mid, p, x);
+    double s = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) s += kv[i].v * x[i];
+    (s > 1.0 ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+struct Case {
+  const Fluid* fluid;
+  int trays;
+  double feed;          // kmol/h
+  bool byTemperature;   // the feed by T_ONC, else by H
+  bool scaled;          // a geometry scaled to the flow, else the header's
+};
+std::string Name(const Case& c) {
+  return std::string(c.fluid->name) + "_" + std::to_string(c.trays) + "_trays_" +
+         std::to_string(static_cast<int>(c.feed)) + "_kmolh_" + (c.byTemperature ? "T_ONC" : "H") +
+         (c.scaled ? "_scaled" : "_default_geometry");
+}
+
+struct FamilyColumn : plant_test::Plant {
+  explicit FamilyColumn(const Case& c) : Plant(c.fluid->names), c(c) {
+    for (int i = 1; i <= c.trays + 1; ++i) stage.push_back("S" + std::to_string(i));
+  }
+  const Case& c;
+  std::vector<std::string> stage;  // top down, the sump last
+  double hFeed = 0.0, duty = 0.0;
+  double P(int i) const { return c.fluid->topP + kStageDrop * i; }
+  int FeedIndex() const { return c.trays / 2; }
+  const std::string& Sump() const { return stage.back(); }
+
+  void Make() {
+    const int n = c.trays + 1;
+    const std::vector<double>& z = c.fluid->z;
+    const double pFeed = P(FeedIndex()), tFeed = BubbleT(pkg, pFeed, z);
+    hFeed = pkg.EquilibriumEnthalpy(tFeed, pFeed, z);
+    const double latent = pkg.VapourEnthalpy(tFeed, z).v - pkg.LiquidEnthalpy(tFeed, z).v;
+    duty = 1.5 * c.feed * latent;
+    const double tTop = BubbleT(pkg, P(0), z), tMedium = tTop - 30.0;
+    for (const std::string& s : stage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
+    ASSERT_NO_FATAL_FAILURE(Model("CONDENSER", "C1"));
+    ASSERT_NO_FATAL_FAILURE(Model("THERMOSYPHON", "R1"));
+    for (int i = 0; i < n; ++i) {
+      ASSERT_NO_FATAL_FAILURE(Set(stage[static_cast<size_t>(i)] + ".STAGENUMBER", KRValue(i + 2)));
+      ASSERT_NO_FATAL_FAILURE(Set(stage[static_cast<size_t>(i)] + ".NSTAGE", KRValue(n + 1)));
+    }
+    ASSERT_NO_FATAL_FAILURE(Set(Sump() + ".STAGETYPE", KRValue(3)));
+    ASSERT_NO_FATAL_FAILURE(Set("C1.HEATOPT", KRValue("Constant temperature")));
+    const std::string feedStage = stage[static_cast<size_t>(FeedIndex())];
+    if (c.byTemperature) ASSERT_NO_FATAL_FAILURE(Set(feedStage + ".ONS", ZQ_StrSetValue("feed\"")));
+    for (int i = 0; i + 1 < n; ++i) {
+      ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i)] + ".LIQOUT", stage[static_cast<size_t>(i + 1)] + ".LIQIN"));
+      ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i + 1)] + ".VAPOUT", stage[static_cast<size_t>(i)] + ".VAPIN"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "C1.VAPIN"));
+    ASSERT_NO_FATAL_FAILURE(Join("C1.LIQOUT", "S1.LIQIN"));
+    ASSERT_NO_FATAL_FAILURE(Join(Sump() + ".LIQDRAW", "R1.PUMPIN", "d1"));
+    ASSERT_NO_FATAL_FAILURE(Join("R1.VAPOUT", Sump() + ".FON", "boilup"));
+    ASSERT_NO_FATAL_FAILURE(Stub("R1.LIQOUT"));
+    ASSERT_NO_FATAL_FAILURE(Stub(feedStage + ".FON", "feed"));
+    ASSERT_NO_FATAL_FAILURE(Build());
+
+    const std::string feed = feedStage + ".FON.CONNECTION(\"feed\").", sump = Sump() + ".";
+    // The condenser can take twice the boil-up's heat with its medium 30 K
+    // below the top's bubble point: it condenses all, a little subcooled.
+    const double ua = 2.0 * duty / (30.0 * 0.0036);
+    Values given = {{feed + "F", c.feed}, {sump + "LEVEL", 0.5}, {sump + "P_DIFF", 0.0}, {sump + "VAPIN.H", 0.0},
+                    {"C1.P_DIFF", 0.02},  {"C1.TMED", tMedium},  {"C1.UA", ua},           {"R1.QR", duty},
+                    {"R1.V", 0.5},        {"R1.VL", 0.25}};
+    if (c.byTemperature)
+      given.insert(given.end(), {{feedStage + ".T_ONC(\"feed\")", tFeed}, {feedStage + ".P_RATON(\"feed\")", 1.0}});
+    else
+      given.push_back({feed + "H", hFeed});
+    // A geometry scaled to the flow: the trays' area for a vapour of some
+    // 1.5 m/s at the column's vapour flow (the boil-up), the weir along
+    // most of the diameter, the vessel's height the tray spacing.
+    const double vapour = 1.5 * c.feed / 3600.0;  // kmol/s
+    for (int i = 0; i < n; ++i) {
+      const std::string st = stage[static_cast<size_t>(i)] + ".";
+      given.push_back({st + "VAPOUT.P", P(i)});
+      const double rho = pkg.VapourMolarDensity(BubbleT(pkg, P(i), z), P(i), z).v;
+      if (i + 1 < n) given.push_back({st + "RHOVIN", rho});
+      if (c.scaled) {
+        const double area = std::max(vapour / rho / 1.5, 0.2), d = std::sqrt(4.0 * area / kPi);
+        given.insert(given.end(), {{st + "DIAM", d}, {st + "STAGEAREA", 0.8 * area}, {st + "L_WEIR", 0.7 * d}});
+        if (i + 1 == n) given.push_back({st + "HT", 2.0});
+      }
+    }
+    for (size_t k = 0; k < z.size(); ++k) {
+      given.push_back({Of(feed + "Z", c.fluid->names[k]), z[k]});
+      given.push_back({Of(sump + "VAPIN.Z", c.fluid->names[k]), z[k]});
+    }
+    ASSERT_NO_FATAL_FAILURE(FixAll(given));
+  }
+};
+
+// Checks of an answer: what enters leaves as the bottoms (the condenser
+// refluxes all), each stage at the package's equilibrium, the energy
+// balance.  Empty where all hold.
+std::string Wrong(FamilyColumn& s) {
+  const Case& c = s.c;
+  char line[256];
+  std::string out;
+  const double b = s.Get("R1.LIQOUT.F");
+  if (!(std::fabs(b - c.feed) <= 1e-7 * c.feed)) out += " bottoms " + std::to_string(b);
+  const double light = b * s.Get(Of("R1.LIQOUT.Z", c.fluid->names[0]));
+  if (!(std::fabs(light - c.feed * c.fluid->z[0]) <= 1e-7 * c.feed)) out += " light " + std::to_string(light);
+  // The heat: each model's balances carry its EPS (1e-5 kmol/h) on every
+  // flow, which the hand's leave out: a few 1e-6 GJ/h a stage at most.
+  const double energy = b * s.Get("R1.LIQOUT.H") - (c.feed * s.hFeed + s.Get("R1.Q") + s.Get("C1.Q"));
+  const double heatTol = 1e-7 * std::fabs(s.Get("R1.Q")) + 1e-6 * static_cast<double>(s.stage.size() + 2);
+  if (!(std::fabs(energy) <= heatTol)) out += " energy " + std::to_string(energy);
+  for (size_t i = 0; i < s.stage.size(); ++i) {
+    const std::string st = s.stage[i] + ".";
+    std::vector<double> x;
+    for (const char* name : c.fluid->names) x.push_back(s.Get(Of(st + "X", name)));
+    const auto kv = s.pkg.KValues(s.Get(st + "T"), s.Get(st + "P"), x);
+    for (size_t k = 0; k < x.size(); ++k) {
+      const double y = s.Get(Of(st + "Y", c.fluid->names[k]));
+      if (!(std::fabs(y - kv[k].v * x[k]) <= 1e-7)) {
+        std::snprintf(line, sizeof line, " %s y %.6g vs K x %.6g", s.stage[i].c_str(), y, kv[k].v * x[k]);
+        out += line;
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<Case> Family() {
+  std::vector<Case> v;
+  // The header's geometry throughout, and one scaled to the flow at the
+  // largest feed, where the header's trays are too small.
+  for (const Fluid& f : kFluids)
+    for (int trays : {3, 10, 30})
+      for (double feed : {10.0, 100.0, 1000.0})
+        for (bool byT : {false, true})
+          for (bool scaled : {false, true})
+            if (!scaled || feed >= 1000.0) v.push_back({&f, trays, feed, byT, scaled});
+  return v;
+}
+
+// FAMILY_CASE=<name> runs one case alone.
+// The family's outcomes in one table, a line per case that does not solve
+// (what it ends on), and the count that solve.  No case may converge to an
+// answer its balances or its equilibrium refuse.  The count that solve is
+// held at least at what the start reaches today (kSolvedToday of the 120);
+// the aim is all but a few.  Those that do not solve today are mostly the
+// columns whose recycle rounds drift without settling (propane and butane
+// at 20 bar, methanol and water), from which Newton's method finds no
+// answer within its iterations.
+constexpr int kSolvedToday = 67;
+TEST(ColumnFamily, SolvesFromItsDefaults) {
+  std::vector<Case> family = Family();
+  if (const char* only = std::getenv("FAMILY_CASE")) family.erase(std::remove_if(family.begin(), family.end(), [&](const Case& c) { return Name(c) != only; }), family.end());
+  int solved = 0;
+  std::vector<std::string> failures, wrong;
+  for (const Case& c : family) {
+    FamilyColumn s(c);
+    s.Make();
+    if (::testing::Test::HasFatalFailure()) return;
+    const zek::SolveResult r = s.Solve();
+    std::string why;
+    if (!r.ok)
+      why = r.message.substr(0, r.message.find('\n'));
+    else if (r.newton.iterations > 50)
+      why = std::to_string(r.newton.iterations) + " iterations";
+    else if (why = Wrong(s); !why.empty())
+      wrong.push_back(Name(c) + ":" + why);
+    if (why.empty()) {
+      ++solved;
+    } else {
+      failures.push_back(Name(c) + ": " + why.substr(0, 300));
+    }
+    std::printf("%-60s %s %d it\n", Name(c).c_str(), why.empty() ? "solved" : "FAILED", r.newton.iterations);
+  }
+  for (const std::string& f : failures) std::printf("not solved: %s\n", f.c_str());
+  std::printf("%d of %zu solve\n", solved, family.size());
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " converged to a wrong answer, the first: " << wrong.front();
+  if (family.size() == Family().size()) EXPECT_GE(solved, kSolvedToday);
+}
+
+}  // namespace
