@@ -209,7 +209,9 @@ TEST(ColumnFamily, SolvesFromItsDefaults) {
     FamilyColumn s(c);
     s.Make();
     if (::testing::Test::HasFatalFailure()) return;
-    const zek::SolveResult r = s.Solve();
+    // The host's solve itself: a case that does not solve is listed, not
+    // failed on the spot.
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
     std::string why;
     if (!r.ok)
       why = r.message.substr(0, r.message.find('\n'));
