@@ -322,7 +322,7 @@ bool Assembly::checkGivenValues() {
     if (++count > 20) continue;
     std::string range = limit ? "from " + Shown(lo) + " to " + Shown(hi) : (above ? "above " : "at least ") + Shown(lo);
     if (std::isfinite(below)) range += " and below " + Shown(below);
-    refused += "\n  " + v->PathName() + " = " + Shown(x) + ": may be " + range;
+    refused += "\n  " + v->PathName() + " = " + Shown(x) + ": must be " + range;
   }
   if (count == 0) return true;
   if (count > 20) refused += "\n  ... (" + std::to_string(count) + " in all)";

@@ -1074,7 +1074,7 @@ BuildResult Flowsheet::Build(int maxRounds) {
     if (t.Kind() != ZQ_Kind::IntegerParameter) return false;
     auto& n = static_cast<ZQ_INTEGERPARAMETER&>(t);
     if (!n.InRange())
-      outside += "\n  " + n.PathName() + " = " + std::to_string(n.v()) + ": may be from " +
+      outside += "\n  " + n.PathName() + " = " + std::to_string(n.v()) + ": must be from " +
                  std::to_string(n.RangeLow()) + " to " + std::to_string(n.RangeHigh());
     return false;
   });
