@@ -1034,6 +1034,11 @@ std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonRe
 
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
   SolveResult result;
+  // Tolerances no answer meets are the caller's mistake, named before any work.
+  if (const std::string refused = RefusedOptions(options); !refused.empty()) {
+    result.message = "the solve's options cannot be used: " + refused;
+    return result;
+  }
   SetSolutionMode(1);
   SetTime(0.0);
   if (flowsheet.NeedsBuild()) {
