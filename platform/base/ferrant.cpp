@@ -9,10 +9,18 @@ const char* canonicalName(const char* nameOrAlias) {
   const ferrant::ComponentData* c = ferrant::FindComponent(nameOrAlias);
   return c ? c->name : nullptr;
 }
+void tableNames(std::vector<std::string>& names, std::vector<std::string>& aliases) {
+  for (auto table : {ferrant::AllComponents(), ferrant::PseudoComponents()})
+    for (const ferrant::ComponentData& c : table) {
+      names.emplace_back(c.name);
+      for (const char* alias : c.aliases)
+        if (alias != nullptr) aliases.emplace_back(alias);
+    }
+}
 // Flowsheets of a process that loads the base library name their
 // components by its table.
 const bool g_namerInstalled = [] {
-  zek::Flowsheet::SetComponentNamer(canonicalName);
+  zek::Flowsheet::SetComponentNamer(canonicalName, tableNames);
   return true;
 }();
 }  // namespace

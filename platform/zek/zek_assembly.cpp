@@ -336,7 +336,7 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
     if (++count > 20) continue;
     std::string range = limit ? "from " + Shown(lo) + " to " + Shown(hi) : (above ? "above " : "at least ") + Shown(lo);
     if (std::isfinite(below)) range += " and below " + Shown(below);
-    refused += "\n  " + v->PathName() + " = " + Shown(x) + ": may be " + range;
+    refused += "\n  " + v->PathName() + " = " + Shown(x) + ": must be " + range;
   }
   if (count == 0) return true;
   if (count > 20) refused += "\n  ... (" + std::to_string(count) + " in all)";
@@ -1057,6 +1057,11 @@ std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonRe
 
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
   SolveResult result;
+  // Tolerances no answer meets are the caller's mistake, named before any work.
+  if (const std::string refused = RefusedOptions(options); !refused.empty()) {
+    result.message = "the solve's options cannot be used: " + refused;
+    return result;
+  }
   SetSolutionMode(1);
   SetTime(0.0);
   if (flowsheet.NeedsBuild()) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "zek_equations.h"
+#include "zek_names.h"
 #include "zek_record.h"
 
 namespace zek {
@@ -132,6 +133,32 @@ bool splitSegment(const std::string& seg, std::string& name, std::vector<ZQ_Inde
   return !name.empty();
 }
 
+// What a refusal of member `name` of `c` adds: the near members, at most
+// three (a model has hundreds), and the whole list of a small one (a port).
+std::string nearMembers(ZQ_Container& c, const std::string& name) {
+  std::vector<std::string> names;
+  for (ZQ_Type* p : c.Properties()) names.push_back(p->Name());
+  return DidYouMean(name, names, "the members of " + c.PathName(), 3, 12);
+}
+
+// What a refusal of element `segment` ("Z(\"METANOL\")") of `array` adds:
+// the elements near it, and all of them where they are few.
+std::string nearElements(ZQ_Matrix& array, const std::string& segment) {
+  std::vector<std::string> names;
+  for (int k = 0; k < array.ElementCount(); ++k) names.push_back(array.ElementName(k, array.ElementAt(k)));
+  if (names.empty()) return "; " + array.PathName() + " has no elements";
+  return DidYouMean(segment, names, "the elements", 3, 30, false);
+}
+
+// What a refusal of text `given` for `option` adds: the valid texts near
+// it, and all of them (an option's list is short).
+std::string nearValid(const ZQ_STRINGPARAMETER& option, const std::string& given) {
+  std::vector<std::string> valid;
+  const ZQ_SetValue& set = option.Valid();
+  for (int k = 0; k < set.SetSize(); ++k) valid.emplace_back(set.String(k));
+  return DidYouMean(given, valid, "valid", 3, 1000);
+}
+
 }  // namespace
 
 Flowsheet::Flowsheet() {
@@ -178,7 +205,7 @@ ZQ_ModelType* Flowsheet::adopt(std::vector<Entry>& list, ZQ_ModelType* object,
   object->SetIdentity(nullptr, name);
   list.push_back(Entry{name, object});
   (&list == &m_models ? m_modelIndex : m_structureIndex).emplace(UpperCase(name), object);
-  m_dirty = true;
+  m_dirty = m_setsMayChange = true;
   return object;
 }
 
@@ -245,9 +272,13 @@ ZQ_COMPONENTLIST& Flowsheet::ComponentList(const std::string& name) {
 
 namespace {
 Flowsheet::ComponentNamer g_componentNamer = nullptr;
+Flowsheet::ComponentLister g_componentLister = nullptr;
 }
 
-void Flowsheet::SetComponentNamer(ComponentNamer namer) { g_componentNamer = namer; }
+void Flowsheet::SetComponentNamer(ComponentNamer namer, ComponentLister lister) {
+  g_componentNamer = namer;
+  g_componentLister = lister;
+}
 
 bool Flowsheet::SetComponents(const std::string& list, const std::string& names) {
   ZQ_StrSetValue given(names.c_str());
@@ -258,6 +289,14 @@ bool Flowsheet::SetComponents(const std::string& list, const std::string& names)
       const char* known = g_componentNamer(name);
       if (known == nullptr) {
         m_error = "component list " + list + ": unknown component \"" + name + "\"";
+        if (g_componentLister != nullptr) {
+          // Near names among the aliases too; the table's own names listed.
+          std::vector<std::string> names, aliases;
+          g_componentLister(names, aliases);
+          std::vector<std::string> all = names;
+          all.insert(all.end(), aliases.begin(), aliases.end());
+          m_error += DidYouMean(name, all, names, "the components", 3, 100);
+        }
         return false;
       }
       name = known;
@@ -265,7 +304,7 @@ bool Flowsheet::SetComponents(const std::string& list, const std::string& names)
     canonical.AddString(name);
   }
   ComponentList(list).Components.SetSetValue(canonical);
-  m_dirty = true;
+  m_dirty = m_setsMayChange = true;
   return true;
 }
 
@@ -275,7 +314,7 @@ bool Flowsheet::UseList(const std::string& objectName, const std::string& listNa
     return false;
   }
   m_modelLists[UpperCase(objectName)] = listName;
-  m_dirty = true;
+  m_dirty = m_setsMayChange = true;
   return true;
 }
 
@@ -312,7 +351,14 @@ ZQ_Type* Flowsheet::find(const std::string& path, bool* mayAppear) {
   ZQ_Type* cur = Model(name);
   if (cur == nullptr) cur = Structure(name);
   if (cur == nullptr) cur = Global(name);
-  if (cur == nullptr) return missing(true, "no model, structure or global value \"" + name + "\"");
+  if (cur == nullptr) {
+    std::vector<std::string> names;
+    for (const auto* list : {&m_models, &m_structures})
+      for (const Entry& e : *list) names.push_back(e.name);
+    for (const auto& g : m_globals) names.push_back(g.second->Name());
+    return missing(true, "no model, structure or global value \"" + name + "\"" +
+                             DidYouMean(name, names, "the objects", 3, 12));
+  }
   for (size_t i = 1; i < segs.size(); ++i) {
     ZQ_Type* linked = followLink(cur);
     auto* container = dynamic_cast<ZQ_Container*>(linked);
@@ -320,12 +366,27 @@ ZQ_Type* Flowsheet::find(const std::string& path, bool* mayAppear) {
       return missing(linked == nullptr, "\"" + path + "\": nothing at \"" + segs[i] + "\"");
     ZQ_Type* member = container->FindProperty(name.c_str());
     if (member == nullptr)
-      return missing(false, "\"" + path + "\": " + container->PathName() + " has no member \"" + name + "\"");
+      return missing(false, "\"" + path + "\": " + container->PathName() + " has no member \"" + name +
+                                "\"" + nearMembers(*container, name));
     cur = member;
     if (!key.empty()) {
       auto* array = dynamic_cast<ZQ_Matrix*>(followLink(member));
       ZQ_Type* element = array ? array->FindKey(key) : nullptr;
-      if (element == nullptr) return missing(true, "\"" + path + "\": no element " + segs[i]);
+      if (element == nullptr) {
+        if (mayAppear) *mayAppear = true;
+        m_error = "\"" + path + "\": no element " + segs[i];
+        if (array != nullptr) {
+          m_error += nearElements(*array, segs[i]);
+          // Past a build that nothing has changed since, the array's sets
+          // are what they will be: no build makes the element.
+          if (mayAppear && array->Dimensions() == static_cast<int>(key.size()) && !NeedsBuild() &&
+              !m_setsMayChange) {
+            *mayAppear = false;
+            m_error += " (no build makes it: " + array->PathName() + " is over the sets as they stand)";
+          }
+        }
+        return nullptr;
+      }
       cur = element;
     }
   }
@@ -361,7 +422,7 @@ bool Flowsheet::set(const Setting& s) {
     if (!mayAppear) return false;
     // Kept for the build that makes it.
     m_pending.push_back(s);
-    m_dirty = true;
+    m_dirty = m_setsMayChange = true;
     return true;
   }
   if (Gathering()) return apply(*t, s);
@@ -386,13 +447,13 @@ bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
   }
   if (t.SetByUser(s.value) < 0) {
     m_error = "\"" + s.path + "\" cannot take the value " + s.value.Text();
-    // An option names what it takes.
+    // An option names what it takes, the nearest first.
     if (auto* option = dynamic_cast<ZQ_STRINGPARAMETER*>(&t); option && option->Valid().SetSize() > 0)
-      m_error += "; valid: " + option->Valid().Text();
+      m_error += nearValid(*option, s.value.ValueType() == KR_TEXT ? s.value.String() : s.value.Text());
     return false;
   }
   // A variable's value shapes nothing; everything else may.
-  if (dynamic_cast<ZQ_Variable*>(&t) == nullptr) m_dirty = true;
+  if (dynamic_cast<ZQ_Variable*>(&t) == nullptr) m_dirty = m_setsMayChange = true;
   return true;
 }
 
@@ -418,17 +479,119 @@ std::string Flowsheet::applyPending(bool final) {
 
 // --- connections ----------------------------------------------------------------------------
 
+namespace {
+// What a connection end is, as far as its registration says: a port (or a
+// multiport, which takes any number of connections), its direction and
+// kind, and the top-level object that holds it.
+struct PortEnd {
+  ZQ_Type* port = nullptr;  // null: nothing there yet, or not a port
+  bool multi = false;
+  int direction = ZQ_DirNone;
+  int kind = -1;  // HostPortType code: 0 or 1 material, 2 heat
+  const ZQ_Containable* top = nullptr;
+};
+
+PortEnd portEnd(ZQ_Type* t) {
+  PortEnd e;
+  if (dynamic_cast<ZQ_PortType*>(t) == nullptr) return e;
+  e.port = t;
+  e.multi = dynamic_cast<ZQ_MULTIPORT_BaseType*>(t) != nullptr;
+  // An element of a port array has its array's registration.
+  const ZQ_Type* registered = t->ViaArray() != nullptr ? t->ViaArray() : t;
+  e.direction = registered->Direction();
+  e.kind = registered->HostPortTypeCode();
+  e.top = t;
+  while (e.top->Owner() != nullptr) e.top = e.top->Owner();
+  return e;
+}
+
+const char* directionWord(int direction) { return direction == ZQ_DirInput ? "inlet" : "outlet"; }
+const char* kindWord(int kind) { return kind == 2 ? "a heat port" : "a material port"; }
+bool isMaterial(int kind) { return kind == 0 || kind == 1; }
+}  // namespace
+
+// The refusal of a connection end that an earlier connection or stub
+// already holds; empty when none does.  A multiport takes any number.
+std::string Flowsheet::heldBy(const std::string& path, ZQ_Type* port, bool multi) const {
+  if (multi) return {};
+  auto same = [&](const std::string& other) {
+    if (other.empty()) return false;
+    if (KRValue::CompareCI(other.c_str(), path.c_str()) == 0) return true;
+    if (port == nullptr) return false;
+    Flowsheet& self = const_cast<Flowsheet&>(*this);
+    const std::string saved = m_error;
+    ZQ_Type* t = self.find(other, nullptr);
+    self.m_error = saved;
+    return t == port;
+  };
+  for (const Joint& j : m_joints) {
+    if (!same(j.from) && !same(j.to)) continue;
+    if (j.to.empty())
+      return path + " is already held by the stub " + j.name + " (ConnectStub); a port takes one connection";
+    return path + " is already joined by the connection " + j.name + " (" + j.from + " -> " + j.to +
+           "); a port takes one connection";
+  }
+  return {};
+}
+
 bool Flowsheet::Connect(const std::string& from, const std::string& to, const std::string& name) {
   if (from.empty() || to.empty()) {
     m_error = "a connection needs two ports";
     return false;
   }
+  const std::string label = "connection " + from + " -> " + to + ": ";
+  // What the ends are, where they exist already (elements a build makes
+  // are joined when they appear).
+  PortEnd ends[2];
+  const std::string* paths[2] = {&from, &to};
+  for (int k = 0; k < 2; ++k) {
+    const std::string saved = m_error;
+    bool mayAppear = false;
+    ZQ_Type* t = find(*paths[k], &mayAppear);
+    if (t == nullptr && !mayAppear) {  // a member the model does not have
+      m_error = label + m_error;
+      return false;
+    }
+    m_error = saved;
+    ends[k] = portEnd(t);
+    if (t != nullptr && ends[k].port == nullptr) {
+      m_error = label + *paths[k] + " is not a port; give a port of " + t->Owner()->PathName();
+      std::vector<std::string> ports;
+      for (ZQ_Type* p : t->Owner()->Properties())
+        if (dynamic_cast<ZQ_PortType*>(p) != nullptr) ports.push_back(p->Name());
+      m_error += DidYouMean(t->Name(), ports, "its ports", 3, 30);
+      return false;
+    }
+  }
+  const PortEnd& a = ends[0];
+  const PortEnd& b = ends[1];
+  if (a.port != nullptr && b.port != nullptr) {
+    // Two inlets or two outlets of different objects can never carry one
+    // stream (a holder's port joined to its sub-model's may share a direction).
+    const bool known = (a.direction == ZQ_DirInput || a.direction == ZQ_DirOutput);
+    if (known && a.direction == b.direction && a.top != b.top) {
+      m_error = label + "both ports are " + directionWord(a.direction) + "s; join an outlet to an inlet";
+      return false;
+    }
+    // A heat port and a material port share no variable: the connection
+    // would equate nothing.
+    if ((a.kind == 2 && isMaterial(b.kind)) || (isMaterial(a.kind) && b.kind == 2)) {
+      m_error = label + from + " is " + kindWord(a.kind) + " and " + to + " " + kindWord(b.kind) +
+                ", which share no variable; join material ports to material ports and heat ports to heat ports";
+      return false;
+    }
+  }
+  for (int k = 0; k < 2; ++k)
+    if (std::string held = heldBy(*paths[k], ends[k].port, ends[k].multi); !held.empty()) {
+      m_error = label + held + ": join " + *paths[1 - k] + " to another port (a multiport takes several)";
+      return false;
+    }
   Joint j;
   j.from = from;
   j.to = to;
   j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
   m_joints.push_back(j);
-  m_dirty = true;
+  m_dirty = m_setsMayChange = true;
   return true;
 }
 
@@ -437,11 +600,30 @@ bool Flowsheet::ConnectStub(const std::string& port, const std::string& name) {
     m_error = "a stub needs a port";
     return false;
   }
+  {
+    const std::string saved = m_error;
+    bool mayAppear = false;
+    ZQ_Type* t = find(port, &mayAppear);
+    if (t == nullptr && !mayAppear) {
+      m_error = "stub " + port + ": " + m_error;
+      return false;
+    }
+    m_error = saved;
+    const PortEnd end = portEnd(t);
+    if (t != nullptr && end.port == nullptr) {
+      m_error = "stub " + port + ": not a port";
+      return false;
+    }
+    if (std::string held = heldBy(port, end.port, end.multi); !held.empty()) {
+      m_error = "stub " + port + ": " + held + "; a joined port needs no stub";
+      return false;
+    }
+  }
   Joint j;
   j.from = port;
   j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
   m_joints.push_back(j);
-  m_dirty = true;
+  m_dirty = m_setsMayChange = true;
   return true;
 }
 
@@ -496,7 +678,7 @@ bool Flowsheet::ConnectSignal(const std::string& source, const std::string& targ
     return false;
   }
   m_signals.push_back({source, target});
-  m_dirty = true;
+  m_dirty = m_setsMayChange = true;
   return true;
 }
 
@@ -1041,7 +1223,7 @@ BuildResult Flowsheet::Build(int maxRounds) {
     }
   }
   ++m_builds;
-  m_dirty = false;
+  m_dirty = m_setsMayChange = false;
   // The connections' equations make both ends equal; a start given at one
   // end is the other's too, where that has only its type's default.
   startAcrossJoints();
@@ -1050,7 +1232,7 @@ BuildResult Flowsheet::Build(int maxRounds) {
   keepValues();
   m_refused += applyPending(true);
   if (!m_refused.empty()) {
-    m_error = "values set before the build that it could not place:" + m_refused;
+    m_error = Listed("values set before the build that it could not place:", m_refused);
     result.error = m_error;
     return result;
   }
@@ -1060,11 +1242,11 @@ BuildResult Flowsheet::Build(int maxRounds) {
     if (t.Kind() != ZQ_Kind::StringParameter) return false;
     auto& text = static_cast<ZQ_STRINGPARAMETER&>(t);
     if (text.m_mark.user && !text.IsValidValue(text.v()))
-      invalid += "\n  " + text.PathName() + " = " + quoted(text.v());
+      invalid += "\n  " + text.PathName() + " = " + quoted(text.v()) + nearValid(text, text.v());
     return false;
   });
   if (!invalid.empty()) {
-    m_error = "values outside their valid lists:" + invalid;
+    m_error = Listed("values outside their valid lists:", invalid);
     result.error = m_error;
     return result;
   }
@@ -1074,12 +1256,12 @@ BuildResult Flowsheet::Build(int maxRounds) {
     if (t.Kind() != ZQ_Kind::IntegerParameter) return false;
     auto& n = static_cast<ZQ_INTEGERPARAMETER&>(t);
     if (!n.InRange())
-      outside += "\n  " + n.PathName() + " = " + std::to_string(n.v()) + ": may be from " +
+      outside += "\n  " + n.PathName() + " = " + std::to_string(n.v()) + ": must be from " +
                  std::to_string(n.RangeLow()) + " to " + std::to_string(n.RangeHigh());
     return false;
   });
   if (!outside.empty()) {
-    m_error = "values outside their ranges:" + outside;
+    m_error = Listed("values outside their ranges:", outside);
     result.error = m_error;
     return result;
   }

@@ -77,7 +77,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   bool SetComponents(const std::string& list, const std::string& names);
   // The table's name for a component name or alias, or null when unknown.
   using ComponentNamer = const char* (*)(const char* nameOrAlias);
-  static void SetComponentNamer(ComponentNamer namer);
+  // The table's names and their aliases, for a refusal to offer the near
+  // ones and list the names.
+  using ComponentLister = void (*)(std::vector<std::string>& names, std::vector<std::string>& aliases);
+  static void SetComponentNamer(ComponentNamer namer, ComponentLister lister = nullptr);
   // Points a top-level model (or structure) at the list `listName`.
   bool UseList(const std::string& objectName, const std::string& listName);
 
@@ -101,7 +104,9 @@ class Flowsheet : public ZQ_StructureDirectory {
   // runs (the first round links every top-level object first), and a
   // sub-model's global as soon as its links are made: no assignment acts
   // on the default of a flag the user set (a bound made then would stay).  A path that
-  // can never exist (a member the model does not have) fails at once.
+  // can never exist (a member the model does not have, or past a build
+  // that nothing has changed since, an element its array's sets do not
+  // have) fails at once.  A name refused is answered with the near ones.
   bool SetValue(const std::string& path, const KRValue& value);
   bool SetSpec(const std::string& path, ZQ_SpecType spec);
 
@@ -117,6 +122,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   // user set (or an earlier build's variable one apart from its type's
   // default, as a solve leaves it) and the other end is free with nothing
   // but its type's default, the build starts that end at the same value.
+  // Refused at once: two inlets or two outlets of different objects and a
+  // heat port joined to a material port (where both ends exist), and a
+  // port, not a multiport, that an earlier connection or stub holds.
+  // The port types say no more (a material port carries any stream), so a
+  // liquid outlet joined to a vapour inlet is taken.
   bool Connect(const std::string& from, const std::string& to, const std::string& name = "");
   // A connection with one open end (a stub): the port at `port`, or a new
   // connection port `name` of the multiport there, reports connected, but
@@ -144,7 +154,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   // Whether something that shapes the flowsheet changed since the last
   // build (objects, options, parameters, specifications, sets, lists).
   bool NeedsBuild() const { return m_builds == 0 || m_dirty; }
-  void MarkChanged() { m_dirty = true; }
+  void MarkChanged() { m_dirty = m_setsMayChange = true; }
 
   // Every container of the flowsheet in build order (structures, then each
   // model before its sub-models).
@@ -230,6 +240,10 @@ class Flowsheet : public ZQ_StructureDirectory {
     ZQ_PortType* second = nullptr;
   };
   std::vector<Joint> m_joints;
+  // The refusal of joining `port` (at `path`, null while the build has
+  // not made it) when an earlier connection or stub holds it; empty when
+  // none does or it is a multiport, which takes any number.
+  std::string heldBy(const std::string& path, ZQ_Type* port, bool multi) const;
   struct SignalJoint {
     std::string from, to;
     ZQ_REALVARIABLE* source = nullptr;
@@ -242,6 +256,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);
   int m_builds = 0;
   bool m_dirty = true;
+  // Whether something changed since the last build that may change a set
+  // (all that m_dirty counts but a specification): while not, an element
+  // an array lacks is one no build makes.
+  bool m_setsMayChange = true;
   // Conditions as last reported, with the paths that meet them (each
   // ended by a '\0', in one text; as a list only once ReportedPaths asks);
   // and those of them the last build found (they end with the build that

@@ -67,6 +67,20 @@ bool Integrator::Record(const std::string& path) {
   return true;
 }
 
+std::string RefusedOptions(const IntegrationOptions& options) {
+  std::string refused;
+  const IntegrationOptions defaults;
+  auto positive = [&](const char* name, double value, double fallback) {
+    if (value > 0.0) return;  // NaN fails too
+    refused += std::string(refused.empty() ? "" : "; ") + "IntegrationOptions::" + name + " = " + num(value) +
+               ": must be above 0 (the default is " + num(fallback) + ")";
+  };
+  positive("relTol", options.relTol, defaults.relTol);
+  positive("absTol", options.absTol, defaults.absTol);
+  const std::string newton = RefusedOptions(options.newton);
+  return refused.empty() || newton.empty() ? refused + newton : refused + "; " + newton;
+}
+
 bool Integrator::fail(const std::string& message) {
   m_report.ok = false;
   m_report.message = message + " (last good time " + num(m_t) + ")";
@@ -126,6 +140,9 @@ bool Integrator::Start() {
   m_t = 0.0;
   SetTime(0.0);
   SetSolutionMode(1);
+  // Tolerances no step meets are the caller's mistake, named before any work.
+  if (const std::string refused = RefusedOptions(m_opt); !refused.empty())
+    return fail("the run's options cannot be used: " + refused);
   if (m_fs.NeedsBuild()) {
     BuildResult b = m_fs.Build();
     if (!b.ok) return fail(b.error);

@@ -41,6 +41,10 @@ struct IntegrationOptions {
   NewtonOptions newton;  // of the initialisation and the fixed steps
 };
 
+// What of `options` cannot be used (a tolerance of 0 or below, its Newton
+// options' among them), on one line parted by "; "; empty when all can.  A run refuses them at its start, before any work.
+std::string RefusedOptions(const IntegrationOptions& options);
+
 struct IntegrationReport {
   bool ok = false;
   std::string message;      // the first problem, with names and the last good time

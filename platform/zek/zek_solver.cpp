@@ -470,9 +470,35 @@ Singularity KluSolver::Diagnose() {
   return s;
 }
 
+std::string RefusedOptions(const NewtonOptions& options) {
+  std::string refused;
+  const NewtonOptions defaults;
+  auto positive = [&](const char* name, double value, double fallback) {
+    if (value > 0.0) return;  // NaN fails too
+    char text[160];
+    std::snprintf(text, sizeof text, "%sNewtonOptions::%s = %g: must be above 0 (the default is %g)",
+                  refused.empty() ? "" : "; ", name, value, fallback);
+    refused += text;
+  };
+  positive("residualTolerance", options.residualTolerance, defaults.residualTolerance);
+  positive("stepTolerance", options.stepTolerance, defaults.stepTolerance);
+  if (options.keepAnalysis)
+    positive("correctorStepTolerance", options.correctorStepTolerance, defaults.correctorStepTolerance);
+  if (options.maxIterations < 1)
+    refused += std::string(refused.empty() ? "" : "; ") + "NewtonOptions::maxIterations = " +
+               std::to_string(options.maxIterations) + ": must be at least 1 (the default is " +
+               std::to_string(defaults.maxIterations) + ")";
+  return refused;
+}
+
 NewtonReport SolveNewton(NonlinearSystem& sys, std::vector<double>& x, const NewtonOptions& options,
                          LinearSolver& linear) {
   NewtonReport rep;
+  if (const std::string refused = RefusedOptions(options); !refused.empty()) {
+    rep.status = SolveStatus::BadProblem;
+    rep.message = std::string(StatusText(rep.status)) + ": options that no answer can meet: " + refused;
+    return rep;
+  }
   const LinearCounters before = linear.Counters();
   try {
     solver_detail::Newton(sys, x, options, linear, rep).Run();

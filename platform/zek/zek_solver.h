@@ -280,8 +280,14 @@ struct NewtonReport {
   bool ok() const { return status == SolveStatus::Converged; }
 };
 
+// What of `options` cannot be used (a tolerance of 0 or below, or not a
+// number, that no answer meets), the refusals on one line parted by "; ";
+// empty when all can.
+std::string RefusedOptions(const NewtonOptions& options);
+
 // Solves sys for x, starting from x (projected into the bounds).  On return
-// x is the last accepted iterate, always within bounds.
+// x is the last accepted iterate, always within bounds.  Options that
+// RefusedOptions refuses give BadProblem before any evaluation.
 NewtonReport SolveNewton(NonlinearSystem& sys, std::vector<double>& x,
                          const NewtonOptions& options = {});
 // The same with a caller's linear solver (its counters keep running).

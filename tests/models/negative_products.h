@@ -74,7 +74,7 @@ inline void ExpectRefusedOrNotNegative(const Case& c) {
     if (c.given) {
       EXPECT_EQ(r.newton.iterations, 0) << r.message;
       EXPECT_NE(r.message.find("M." + c.refused + " = "), std::string::npos) << r.message;
-      EXPECT_NE(r.message.find("may be at least 0"), std::string::npos) << r.message;
+      EXPECT_NE(r.message.find("must be at least 0"), std::string::npos) << r.message;
       return;
     }
     const std::string held = "held at a bound: ", named = "M." + c.refused + " (lower bound 0)";

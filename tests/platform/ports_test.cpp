@@ -253,10 +253,14 @@ TEST(Flowsheet, ConnectionsToMultiportsAndMissingPorts) {
   EXPECT_NE(fs.Find("MX.FEEDS.CONNECTION(\"f2\").Z(\"A\")"), nullptr) << fs.Error();
   EXPECT_EQ(fs.JoinedPorts().size(), 2u);
 
-  ASSERT_TRUE(fs.Connect("S1.OUT", "MX.NOWHERE"));
+  // A member the model does not have: at once; an object not there yet:
+  // at the build that does not make it.
+  EXPECT_FALSE(fs.Connect("S1.OUT", "MX.NOWHERE"));
+  EXPECT_NE(fs.Error().find("MX has no member \"NOWHERE\""), std::string::npos) << fs.Error();
+  ASSERT_TRUE(fs.Connect("NOSUCH.OUT", "MX.FEEDS", "f3")) << fs.Error();
   zek::BuildResult bad = fs.Build();
   EXPECT_FALSE(bad.ok);
-  EXPECT_NE(bad.error.find("no port at \"MX.NOWHERE\""), std::string::npos) << bad.error;
+  EXPECT_NE(bad.error.find("no port at \"NOSUCH.OUT\""), std::string::npos) << bad.error;
 }
 
 // Stubs: open-ended connections whose ports report connected, survive a
@@ -293,10 +297,12 @@ TEST(Flowsheet, StubConnectionsReportConnectedWithoutEquations) {
   a.Assemble();
   EXPECT_EQ(a.Equations(), 1);
 
-  ASSERT_TRUE(fs.ConnectStub("MX.NOWHERE", "f3"));
+  EXPECT_FALSE(fs.ConnectStub("MX.NOWHERE", "f3"));
+  EXPECT_NE(fs.Error().find("MX has no member \"NOWHERE\""), std::string::npos) << fs.Error();
+  ASSERT_TRUE(fs.ConnectStub("NOSUCH.IN", "f3"));
   zek::BuildResult bad = fs.Build();
   EXPECT_FALSE(bad.ok);
-  EXPECT_NE(bad.error.find("no port at \"MX.NOWHERE\""), std::string::npos) << bad.error;
+  EXPECT_NE(bad.error.find("no port at \"NOSUCH.IN\""), std::string::npos) << bad.error;
 }
 
 }  // namespace

@@ -951,7 +951,7 @@ TEST(CondenserBadInput, NonFiniteResidualsAreNamed) {
     const char* global;  // a global set to 0, or null
     const char* member;  // a member set to 0, or null
     const char* said;    // the equation named, or the refusal
-  } rows[] = {{"UCF18", nullptr, "M: ZQ_Eqn78"}, {nullptr, "D_I", "M.D_I = 0: may be above 0"},
+  } rows[] = {{"UCF18", nullptr, "M: ZQ_Eqn78"}, {nullptr, "D_I", "M.D_I = 0: must be above 0"},
               {nullptr, "KW", "M: HTC_film_UA_HT"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.said);

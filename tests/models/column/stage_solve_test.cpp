@@ -306,9 +306,9 @@ TEST(TrayReports, TraysThatCannotBeSolved) {
     bool panels = false;  // two panels, the drop the rating routine's
   };
   const std::vector<Case> cases = {
-      {"no downcomer area", {{"FLOOD_CALC", KRValue("Yes")}}, {{"DCE_AREA", 0.0}}, {"M.DCE_AREA = 0: may be above 0"}},
-      {"no tray spacing", {{"FLOOD_CALC", KRValue("Yes")}}, {{"HT", 0.0}}, {"M.HT = 0: may be above 0"}},
-      {"no diameter", {{"NHYPASS", KRValue(2)}}, {{"DIAM", 0.0}}, {"M.DIAM = 0: may be above 0"}, true},
+      {"no downcomer area", {{"FLOOD_CALC", KRValue("Yes")}}, {{"DCE_AREA", 0.0}}, {"M.DCE_AREA = 0: must be above 0"}},
+      {"no tray spacing", {{"FLOOD_CALC", KRValue("Yes")}}, {{"HT", 0.0}}, {"M.HT = 0: must be above 0"}},
+      {"no diameter", {{"NHYPASS", KRValue(2)}}, {{"DIAM", 0.0}}, {"M.DIAM = 0: must be above 0"}, true},
   };
   struct Held : TraySolve {
     using TraySolve::Tray;

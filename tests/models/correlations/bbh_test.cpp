@@ -551,7 +551,7 @@ TEST(BbhBadInput, ZeroDiameterIsRefusedByName) {
   zek::SolveResult r = zek::SolveSteadyState(h.fs);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.newton.iterations, 0);
-  EXPECT_NE(r.message.find("B.DIAMSI = 0: may be above 0"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("B.DIAMSI = 0: must be above 0"), std::string::npos) << r.message;
 }
 
 TEST(BbhBadInput, ZeroStepWidthIsReportedNotACrash) {

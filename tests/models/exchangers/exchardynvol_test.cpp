@@ -902,7 +902,7 @@ TEST(ExcharDynVolBadInput, NonFiniteResidualsAreNamed) {
     const char* zero;  // a member or global set to 0
     Options options;
     const char* named;  // the refused input, or the equation
-  } rows[] = {{"D.VOL", {}, "D.VOL = 0: may be above 0"},
+  } rows[] = {{"D.VOL", {}, "D.VOL = 0: must be above 0"},
               {"D.TIMESCALER", {}, "D: ZQ_Eqn88"},
               {"UCF18", {{"EQHEATCAP", KRValue("Yes")}}, "D: ZQ_Eqn106"}};
   for (const Row& r : rows) {

@@ -282,7 +282,7 @@ TEST(TubrexUserReactionBadInput, AZeroDiameterIsReportedByTheSolve) {
   zek::SolveResult r = zek::SolveSteadyState(fs);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.newton.iterations, 0);
-  EXPECT_NE(r.message.find("M.DIAM = 0: may be above 0"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("M.DIAM = 0: must be above 0"), std::string::npos) << r.message;
 }
 
 TEST(TubrexUserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {

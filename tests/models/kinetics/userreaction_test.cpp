@@ -533,7 +533,7 @@ TEST_F(UserReactionSolve, AZeroDensityOnTheVolumeBasisIsReported) {
   zek::SolveResult r = zek::SolveSteadyState(fs);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.newton.iterations, 0);
-  EXPECT_NE(r.message.find("M.RHOL = 0: may be above 0"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("M.RHOL = 0: must be above 0"), std::string::npos) << r.message;
 }
 
 TEST(UserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {

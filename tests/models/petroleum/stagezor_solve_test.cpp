@@ -560,7 +560,7 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
       // A panel with no downcomer area, which its downcomer drop divides by.
       {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false,
-       "M.DCE_AREAM(1) = 0: may be above 0"},
+       "M.DCE_AREAM(1) = 0: must be above 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

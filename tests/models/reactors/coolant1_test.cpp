@@ -1003,7 +1003,7 @@ TEST(TubrexCoolant1Solved, ZeroLengthIsRefusedByPath) {
   const zek::SolveResult r = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.newton.iterations, 0);
-  EXPECT_NE(r.message.find("M.L = 0: may be above 0"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("M.L = 0: must be above 0"), std::string::npos) << r.message;
 }
 
 // --- true components --------------------------------------------------------------------------

@@ -110,7 +110,7 @@ TEST_F(PsvSimpleTest, SolvedAloneGivesTheIncompressibleFlux) {
 TEST_F(PsvSimpleTest, AZeroMolarWeightIsRefusedByName) {
   ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
       fs, {{"RHO", 12.0}, {"MW", 0.0}, {"P_DROP", 2.0}, {"AREA_RATIO", 0.4}}));
-  expectRefused("MW = 0: may be above 0");
+  expectRefused("MW = 0: must be above 0");
 }
 
 }  // namespace
