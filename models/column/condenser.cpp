@@ -226,9 +226,9 @@ VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
 // gives before the solve: T closes the energy balance through the duty
 // (limited near the temperature limits at T) and the phases' enthalpies
 // at T.  From the types' starts, half vapour at 25 C, the condensate of
-// hydrogen with hexane or toluene ran T to the type's upper bound, of
-// methanol and water took 47 to 49 iterations and a liquid cooled below
-// its bubble point did not solve.  The pressure first, then the flash at
+// hydrogen with hexane or toluene runs T to the type's upper bound, of
+// methanol and water settles only slowly, and a liquid cooled below its
+// bubble point does not solve.  The pressure first, then the flash at
 // the mix of what enters (VAPIN and the feeds) with the duty (against a
 // medium at a constant temperature, the duty shot to the condensate's
 // temperature, below), and the equations' own order for the rest.  True
@@ -242,9 +242,9 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
     return;
   }
   // The balances hold EPS beside VAPIN's flow (and the condensate's): so
-  // does the mix.  Without it the start's enthalpy at 1e-3 kmol/h was 1 %
-  // of the duty off the balance's, and Newton took 20 iterations and more
-  // to make it up, or failed.
+  // does the mix.  Without it, at a small flow such as 1e-3 kmol/h, the
+  // start's enthalpy sits 1 % of the duty off the balance's, a gap Newton
+  // is slow to make up, or fails to.
   vandor::Entering in;
   const double eps = (*EPS).v();
   if (s.known(VAPIN.F) && VAPIN.F.v() > 0.0)
@@ -271,8 +271,8 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
   // Against a medium at a constant temperature the duty is the one whose
   // condensate's temperature gives it through UA: shot on the duty's
   // heat-transfer statement, each trial's flash at what enters with it.
-  // Without, the condenser knew no duty, started nothing, and a column of
-  // methanol and water refluxed from it did not solve from its defaults.
+  // Without, the condenser knows no duty and starts nothing, and a column
+  // refluxed from it starts at the types' defaults.
   if (vandor::dsl::is(HEATOPT, "Constant temperature") && !s.known(Q) && !s.known(QR)) {
     s.shoot(Q, TMED, [&] { flashWithTheDuty(); });
     if (s.known(T)) s.follow();

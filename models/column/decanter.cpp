@@ -188,8 +188,9 @@ template void ZQ_DECANTERCVN::assignments<vandor::Assigner>(vandor::Assigner&);
 // split (the liquid-liquid model's start of its pair at its build) before
 // the walk follows the equations.  Where what enters is not known, LIQIN's
 // composition and temperature (LIQIN.T, which no equation reads) stand
-// in.  From LIQIN.T at the type's 25 C, water and toluene fed at 80 C and
-// water with hexane and heptane at 120 C did not solve.
+// in.  From LIQIN.T at the type's 25 C the split starts far below a hot
+// feed's temperature (water and toluene at 80 C, water with hexane and
+// heptane at 120 C), too far for the solve to reach.
 void ZQ_DECANTERCVN::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   vandor::Entering in;

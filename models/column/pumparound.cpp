@@ -190,8 +190,8 @@ VR_DEFINE_EQUATIONS(ZQ_PUMPAROUND)
 // before the solve: T closes the energy balance through the duty (limited
 // near the temperature limits at T) and the phases' enthalpies at T.
 // From the types' starts, half vapour at 25 C, a liquid cooled at 30 bar
-// ran T towards absolute zero and a pure component boiled into two phases
-// did not solve.  The outlet's P is the inlet's less the drop the ramp
+// runs T towards absolute zero and a pure component boiled into two phases
+// does not solve.  The outlet's P is the inlet's less the drop the ramp
 // keeps above P_MIN at that P (shot on its statement, each trial running
 // the ramp); then the sub-model at the mix of what enters with the duty,
 // and the equations' own order for the outlets.  True components keep

@@ -242,7 +242,7 @@ VR_DEFINE_EQUATIONS(ZQ_THERMOSYPHON)
 // the equations at that T.
 // With two liquids or free water the shot's trials would start the flash
 // at each T from the type's half vapour at 25 C: a mix of water and
-// toluene boiled past its heteroazeotrope did not solve from them.  There
+// toluene boiled past its heteroazeotrope does not solve from them.  There
 // the flash starts at what enters with the duty, at the pressure the
 // first shot gave, and the equations' own order gives the rest.
 void ZQ_THERMOSYPHON::starts(vandor::Starter& s) {

@@ -225,8 +225,8 @@ void FlashThroughTies(Starter& s, F& f, bool tiedT, Back back) {
 // tee knows; the flash's own start, then the tee's state back through the
 // same ties.  One phase: its properties through their ties the same way,
 // so that the tee's temperature, density and molar weight start (a pump
-// reading a liquid tee's molar weight began at its type's default, and
-// its curve with it).
+// reading a liquid tee's molar weight would begin at its type's default,
+// and its curve with it).
 template <class Tee>
 void MixtureStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);

@@ -180,8 +180,8 @@ void ZQ_FURNACE::starts(vandor::Starter& s) {
       s.guess(P, P_DROP);  // the feeds' less the drop as it starts, before the flash's density at P
     }
     // One component boils at one temperature whatever its share of
-    // vapour: shot on the balance, its T settled a hair above or below the
-    // boiling point, the whole in one phase, where Newton stalled (water
+    // vapour: shot on the balance, its T settles a hair above or below the
+    // boiling point, the whole in one phase, where Newton stalls (water
     // boiled at 1e-3 kmol/h).  Its flash starts instead at the mix of what
     // enters with the duty, the share of vapour by the enthalpy's lever,
     // where the feeds and the duty are known.

@@ -222,9 +222,9 @@ template void ZQ_REFLUXDRUM::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
 // The drum's state is its liquid model's, which no statement gives before
-// the solve: from the types' 25 C the solve took 38 to 49 iterations for
-// water, ammonia and methanol with water, and a liquid of propane and
-// butane at 20 bar failed its evaluation at every step.  At steady state
+// the solve: from the types' 25 C the solve settles slowly for water,
+// ammonia and methanol with water, and a liquid of propane and butane at
+// 20 bar fails its evaluation at every step.  At steady state
 // the drum holds what enters, at its enthalpy: the liquid's model starts
 // there (entering_starts.h), and with total reflux the reflux (and with
 // free water the water draw) leaves in its share of it.

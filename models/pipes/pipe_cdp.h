@@ -199,7 +199,7 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL>,
   // pressure is shot on the pressure balance, each trial flashing the
   // outlet there and taking its end's drop.  A liquid that boils on its
   // way so starts in two phases at the outlet.  Under a single phase the
-  // sub-models' own starts alone, as they were.
+  // sub-models' own starts alone.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

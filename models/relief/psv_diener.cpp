@@ -272,7 +272,7 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
   // Block 58: critical while the outlet lies below the critical outlet
   // pressure; a tie is sub-critical.  The switch reads that pressure from
   // the critical throat itself, not from P_CRIT, which a damped step leaves
-  // behind its row: the switch flipped between a step's trial points.
+  // behind its row: the switch would flip between a step's trial points.
   m.block(58, [&] {
     m.cond(
         "LimitFlowBelowCritical", POUT < criticalOutlet,
@@ -312,7 +312,7 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   // throat's quality, void fraction and volumes.  Searched from the inlet
   // pressure down: there the flux is 0 and the throat recovers to more
   // than the outlet's pressure.  (From the type's 1.01325 bar the secant
-  // headed down, away from a root between it and the inlet.)
+  // heads down, away from a root between it and the inlet.)
   s.shoot(PA, PVC, P.v(), [&] {  // a shot on the recovery from the throat's PVC to POUT
     vandor::relief::ThroatFlashStarts(s, *this);
     s.give(LFA);

@@ -232,7 +232,7 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
   // the exit ratio: its left side less its right rises through 0 at the
   // critical ratio (its slope is twice a square), so it agrees with the
   // comparison at every answer, but it does not follow the critical ratio,
-  // which a solve reaches only at its end and which flipped the switch at
+  // which a solve reaches only at its end and which flips the switch at
   // every step.  An exit ratio of 1 or more stays critical while the
   // critical ratio is 1 too (a holder's start), as the comparison had it.
   m.block(50, [&] {

@@ -329,8 +329,8 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   // exit ratio, with the throat's vapour volume fraction that ratio gives:
   // it rises through 0 at the critical ratio, so it agrees with the
   // comparison at every answer, but it does not follow the critical ratio,
-  // which a solve reaches only at its end and which flipped the switch at
-  // every step of a solve whose ratio headed past an exit ratio near it.
+  // which a solve reaches only at its end and which flips the switch at
+  // every step of a solve whose ratio heads past an exit ratio near it.
   // An exit ratio of 1 or more stays critical while the critical ratio is
   // 1 too (a holder's start), as the comparison had it.  A liquid inlet
   // (X0 below the trace block 60 reads) is always sub-critical: frozen
@@ -391,7 +391,7 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   // equations' own order.  The inlet above stays a list: the walk's order
   // there would take the throat's flash and the regime's flag before the
   // shot gives the throat's pressure (and a walk inside each trial instead
-  // cost half again the set-up's time).
+  // costs half again the set-up's time).
 }
 VR_MODEL_EXPORTS(PSV_HFF)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HFF)

@@ -111,8 +111,8 @@ void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
   // (ETA_SAT at high subcooling, else the root of block 10's relation,
   // ETA (1 + sqrt(1 - TEST_CONDITION / ETA_SAT)) > 1 saying ETA lies above
   // it), not as ETA_CRIT, which reaches it only at the end of a solve: a
-  // solve whose ETA_CRIT passed an exit ratio near it flipped the switch
-  // at every step and stalled on it.
+  // solve whose ETA_CRIT passes an exit ratio near it flips the switch at
+  // every step and stalls on it.
   m.block(12, [&] {
     m.cond(
         "LimitFlowBelowCritical",
@@ -139,7 +139,7 @@ void ZQ_PSV_SUBCOOLED::starts(vandor::Starter& s) {
   // reads; then the equations' order, which takes the critical ratio,
   // pressure and flux of the branch those give, the sub-critical flux,
   // and the flux and regime the switch takes.  (Followed from the inlet
-  // alone, the regime's flag took the branch of the ratios' defaults.)
+  // alone, the regime's flag takes the branch of the ratios' defaults.)
   vandor::relief::HeatCapacityCalls(s);
   s.first(CP_L0_MOL, CP_L0, V_L0, V_V0, P_SAT, ETA_SAT, OMEGA, TEST_CONDITION);
 }

@@ -113,14 +113,14 @@ void ZQ_PSV_SW::equationsBody(M& m) {
   // two-phase regime the side is told by the critical function at the
   // exit ratio, which rises through 1 at the critical ratio: it reads the
   // inlet's OMIGA and ETA_S alone, not the critical ratio a solve reaches
-  // only at its end, which flipped the switch at every step of a solve
-  // whose ratio headed past an exit ratio near it.
+  // only at its end, which flips the switch at every step of a solve
+  // whose ratio heads past an exit ratio near it.
   // An exit ratio of 1 or more (the start of a holder's ratio) stays
   // critical while the critical ratio is 1 too, as the tie had it.  The
   // liquid and vapour regimes read their ratios as the inlet gives them
   // too (ETA_S, and the vapour's of K), for the same reason: a solve in
-  // the relief block whose ETA_CRIT passed an exit ratio near the liquid's
-  // stalled on the switch.
+  // the relief block whose ETA_CRIT passes an exit ratio near the
+  // liquid's stalls on the switch.
   m.block(19, [&] {
     m.cond(
         9,
@@ -162,7 +162,7 @@ void ZQ_PSV_SW::equationsBody(M& m) {
   // The two-phase flow function where the inlet flashes; in the liquid
   // regime, which never reads it, the liquid's.  There an exit above ETA_S
   // can put the factor 1 + OMIGA (ETA_S / ETA - 1) at 0 (ETA = 2 ETA_S at
-  // OMIGA = 2), and the omega form had no root at all; in the two-phase
+  // OMIGA = 2), and the omega form has no root at all; in the two-phase
   // regime the factor vanishes only above ETA = 1.
   m.block(23, [&] {
     m.cond(

@@ -392,7 +392,7 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   // the factor follows from it.  The residual is 0 at an exponent of 0 as
   // well and rises from there to a crest before it falls through the root
   // sought; a curve as steep as a bubbling liquid's with a light component
-  // (a crest above the exponent's start 1) sent a search from the start
+  // (a crest above the exponent's start 1) sends a search from the start
   // down to 0.  Beyond the root the residual falls without end, so the
   // search comes from the top of the exponent's range.
   s.guess("resid_zero", RESID);  // a guess: the shot's statement reads RESID, 0 at the root

@@ -160,7 +160,7 @@ void StartPhases(vandor::Starter& s, F& f, const ferrant::PropertyPackage& packa
 // the state more firmly than T; the equilibrium enthalpy and the split
 // would put a held liquid above its bubble point in two phases (pure water's held
 // liquid at its boiling point from VF = 0, whatever its enthalpy: Newton
-// then crept there from 100 C, its ratio's linear step passing 0 at each
+// then creeps there from 100 C, its ratio's linear step passing 0 at each
 // iteration).  The wide fraction is the saturation ratio's: ln Σ K z of a
 // held liquid, 1 − ln Σ z / K of a held vapour.
 template <class F>

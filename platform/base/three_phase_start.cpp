@@ -18,9 +18,9 @@ using Vector = std::vector<double>;
 // The passes of the successive substitution, and when they have settled:
 // no composition moves by more than this between two passes (a few units
 // of round-off of a fraction near 1, so that the start is the answer to
-// Newton's test).  Water, benzene and toluene at 1 bar, 0 to 200 °C every
-// 0.05 K over 18 feeds: a settled split took at most 1154 passes (the
-// three-phase flash's, near its boundaries) and 282 (free water's).
+// Newton's test).  The cap lies well above what a split needs to settle
+// where substitution is slowest, the three-phase flash near its phase
+// boundaries (the free-water split settles sooner).
 constexpr int kMaxPasses = 2000;
 constexpr double kSettled = 1e-13;
 
@@ -253,8 +253,8 @@ bool OneComponent(const Vector& z) {
 // flash's matrix singular).  Its start stands on the one-liquid side
 // instead, a tenth inside: from there Newton's iterates approach the
 // boundary from that side (the row sum X1 = sum X2 is convex in LFW) and
-// the matrix stays regular on the way.  Nearer takes fewer iterations (a
-// pure toluene leg of the tee mixer: 3 from -0.1, 5 from -1, 10 from -5).
+// the matrix stays regular on the way; the nearer the start, the fewer
+// Newton's steps to the boundary.
 void OneLiquid(LiquidsSplit& s) {
   s.lfw = -0.1;
   s.lf2 = 0.0;
@@ -346,7 +346,7 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
     OneLiquid(s);
     s.vf = Clip(s.vfw, 1.0);
   }
-  // From the pair's split the liquids came together: the package holds
+  // From the pair's split the liquids come together: the package holds
   // one liquid there (water with propane and butane, ideal pairs, beside
   // pentane).  Where that liquid is the pair's liquid 1 (the nearer of
   // the two), it is liquid 1 with liquid 2 incipient, as an ideal

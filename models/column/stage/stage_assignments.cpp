@@ -23,11 +23,11 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // What is given here the walk's own order also finds, given ahead of
   // it: the contents' and the hydraulics' starts below read it (the
   // stage's pressure, the feeds' flashes, the orifice's vapour).  A follow() ahead of those starts gives the same
-  // values but starts the stage's own state first: 14 solves took more
-  // iterations (a tray with Fair's flooding 5 to 13, a reflux drum 8 to 9)
-  // and a stage heated by a medium met its log-mean difference only to
-  // 4e-9; without the pressure's, drums fed above the entering mixture's
-  // dew point took 34 to 59 iterations for 6, three not converging.
+  // values but starts the stage's own state first, before what it reads:
+  // trays with Fair's flooding and reflux drums then settle more slowly,
+  // and a stage heated by a medium meets its log-mean difference only
+  // loosely.  Without the pressure given first, drums fed above the
+  // entering mixture's dew point settle slowly or not at all.
   s.give(P, VAPOUT.P);  // the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
   // A feed's flash: at its pressure, composition and enthalpy (or the
   // temperature given for it), the split back into the stage's members;
@@ -73,17 +73,16 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // what enters (the feeds, and the liquid and vapour inlets whose flows
   // are known) stand in for it: the flash then starts in the phases the
   // stage holds at its state, all vapour above the entering mixture's dew
-  // point (from the flash's type defaults, half liquid, the solve took 30
-  // to over 50 iterations there, or failed).  Where T is free (and with
-  // two liquids or free water at any T), the flash at the mix of what
-  // enters with the duty gives it (HeldStart).  So it does where T is only
-  // a start (a user's guess, neither fixed nor the walk's) and the duty is
+  // point (from the flash's type defaults, half liquid, the solve settles
+  // there slowly or not at all).  Where T is free (and with two liquids or
+  // free water at any T), the flash at the mix of what enters with the
+  // duty gives it (HeldStart).  So it does where T is only a start (a
+  // user's guess, neither fixed nor the walk's) and the duty is
   // known: the duty gives the state more firmly, as a flash's enthalpy
-  // does over such a T (the guess only the search's first point).  Trays,
-  // packings and vessels of light hydrocarbons, water, and methanol with
-  // water at a thousandth of a kmol/h, T guessed at 60 C, did not solve
-  // from the contents at the guess: their outflows stood at the types'
-  // 10 kmol/h, and the contents ignored the plain feeds on FON.
+  // does over such a T (the guess only the search's first point).  At a
+  // thousandth of a kmol/h with T guessed, trays, packings and vessels do
+  // not solve from the contents at the guess: their outflows stand at the
+  // types' 10 kmol/h, and the contents ignore the plain feeds on FON.
   const bool guessed = vapourLiquid && ferrant_detail::Firmness(s, T) == 0 && (s.known(Q) || s.known(QR)) &&
                        !vandor::dsl::is(EFFTYPE, "Murphree");
   bool held = true;
@@ -111,14 +110,13 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   // The vapour through a simple tray's orifice: the drop the pressures
   // give, less the liquid's head as it stands, held at 0 or above, then
   // the square law's flow.  From its type's 10 kmol/h the flow of a drop
-  // of 0.01 bar (0.02 kmol/h at the default coefficient) halved at each
-  // Newton step, ten steps before the rest could converge.
+  // of 0.01 bar (0.02 kmol/h at the default coefficient) only halves at
+  // each Newton step, and the rest of the stage waits for it.
   s.give(P_DIFF);
   s.guess(P_DIFFV);  // the drop less the head as it stands, before the head's own start
   // The drop held at 0 or above (a procedure), then the square law's
-  // inlet flow, which the hydraulic vapour's balances read next (a
-  // follow() here took a column run's initialisation from 6 to 9
-  // iterations).
+  // inlet flow, which the hydraulic vapour's balances read next (not a
+  // follow(): that slows a column run's initialisation).
   s.call(P_DIFFVP);
   s.give(FV_INP);
   s.give(VAPIN.F);
@@ -130,8 +128,8 @@ void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
   // vapour (fixed values) and the named feeds' vapour (their flashes
   // started above), at the stage's pressure; its temperature, density and
   // molar weight from its own property model at that enthalpy.  From the
-  // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature went to
-  // nearly 400 °C at the first step and a tray of panels did not solve.
+  // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature goes to
+  // nearly 400 °C at the first step, and a tray of panels does not solve.
   s.give(FV_HYT);
   for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(Y_HYT(i));
   s.give(HV_HYT);
@@ -152,12 +150,12 @@ void ZQ_STAGE::HydraulicsStart(vandor::Starter& s) {
   // values stand (the defaults at a first solve), and the equations' own
   // order runs from there through the liquid's viscosity and surface
   // tension, the liquid to the rating or the correlation, and the flooding
-  // model's own walk.  From the types' starts Eckert's flood line did not
-  // solve (the first step took the liquid's viscosity through its bound
-  // of 0, where the flood flux's VISCL^-0.2 held every later step against
-  // the flux's own bound), nor did a tray of one panel without a named
-  // feed or with its default share of the area, and a tray of one or two
-  // panels took 19 and 20 iterations for 9 and 10.
+  // model's own walk.  From the types' starts Eckert's flood line does not
+  // solve (the first step takes the liquid's viscosity through its bound
+  // of 0, where the flood flux's VISCL^-0.2 holds every later step against
+  // the flux's own bound), nor does a tray of one panel without a named
+  // feed or with its default share of the area, and trays of one or two
+  // panels settle only slowly.
   auto keep = [&](ZQ_VarParam& x) {
     if (!s.known(x)) s.set(x, x.Value());
   };
@@ -183,8 +181,8 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   // as M is below), the rest in the equations' order.  Left at the types'
   // defaults (the flash at 25 C half vapour, a tray's level at 1 m and a
   // weeping ratio of 1e5 on a tray no vapour enters), a column's stages
-  // took Newton's first step to levels below 0, each later step cut to
-  // nothing at one more level's bound, until the levels lay below their
+  // take Newton's first step to levels below 0, each later step cut to
+  // nothing at one more level's bound, until the levels lie below their
   // weirs, where the weirs' flows have no slope.  Where the phases'
   // compositions are given as well, they stand for the contents, and the
   // flash follows from its ties to them in the equations' order.
@@ -299,7 +297,7 @@ bool ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   // and the holdups, levels and the rest follow from the balances and
   // the hydraulics.  From the types' 25 C, half vapour, adiabatic trays
   // of light hydrocarbons at 20 bar and of methanol and water at 1 atm,
-  // and a packed drum of hydrogen, methane and hexane at 40 bar, ran T
+  // and a packed drum of hydrogen, methane and hexane at 40 bar, run T
   // off to absolute zero or past 340 C.  Holdups given (a run's initial
   // ones) are the contents themselves, and a Murphree flash mixes the
   // vapour that enters into its own: both keep the walk's order.
@@ -324,8 +322,8 @@ bool ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   // the mix finds them, and the walk proper starts the flash at their
   // composition and the trial's T (its split then the trial's phases, its
   // fraction the holdups').  Started at the mix itself, a packing fed
-  // vapour at its dew point sat all vapour at the clip of its fraction
-  // while its weir held a liquid, and Newton's first step emptied it
+  // vapour at its dew point sits all vapour at the clip of its fraction
+  // while its weir holds a liquid, and Newton's first step empties it
   // below the weir, whose flow is flat there.
   if (open && VapourLiquid()) {
     zek::BeginStartTrial();
@@ -384,9 +382,9 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   if (started && s.known(VF)) Leave(s, in, VF.v());
   // With two liquids the component holdups keep the values they hold as
   // their starts (the liquids' levels and flows follow from them): in the
-  // walk's own order they came from the balances at the rough flows, the
-  // liquids' holdups ran to 0 and the solve failed for every two-liquid
-  // drum.
+  // walk's own order they would come from the balances at the rough
+  // flows, where the liquids' holdups run to 0 and a two-liquid drum does
+  // not solve.
   if (!VapourLiquid())
     for (const char* i : each(ComponentList))
       if (!s.known(MC(i))) s.set(MC(i), MC(i).v());

@@ -43,9 +43,9 @@ bool NotEmpty(S& set) {
 
 // A multiport's connection names intersected with themselves, as the
 // balances walk them: the set itself, walked in place (an intersection
-// formed on every evaluation, for every component and port, cost a third
-// of the stage's evaluation, and its copied texts made each connection's
-// look-up compare strings).
+// formed on every evaluation, for every component and port, would cost a
+// third of the stage's evaluation, and its copied texts would make each
+// connection's look-up compare strings).
 template <class MP>
 dsl::StrSetRef Own(MP& mp) {
   return dsl::setOf(mp.ConnectionNames());

@@ -229,7 +229,7 @@ void ZQ_EXCHARDYNVOL::dims() {
 // volume the holdup's state, which the balances give from the outflow.
 // At a steady state what enters leaves: the outflow starts at the
 // inflow, and the volume where the outflow's law gives it that (V at
-// VOL, whatever VOL's size; from V's own start of 1 the law took a
+// VOL, whatever VOL's size; from V's own start of 1 the law takes a
 // volume of 1e-5 m3 to an outflow a thousand times its feed).  Where the
 // inflow is not known, the outflow is guessed at the volume's start.
 // While the second liquid is decanted the outlets' states need the
@@ -239,9 +239,9 @@ void ZQ_EXCHARDYNVOL::dims() {
 // basis the outlet's composition waits on the holdup as well (the balance
 // of MCP reads M through the fictitious controller's source), and the
 // holdup on the flash: where the walk leaves the holdup's T unknown, the
-// flash starts from what enters at the holdup's pressure (its
-// electrolyte flash had kept its defaults, and liquid water held with
-// two phases allowed took 25 iterations from them).
+// flash starts from what enters at the holdup's pressure (else its
+// electrolyte flash keeps its defaults, from which liquid water held with
+// two phases allowed settles only slowly).
 void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
   // A run's initialisation that gives the holdups (or the energy) holds
   // its own state, not the steady one: V and the flash follow from them.

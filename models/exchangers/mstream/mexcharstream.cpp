@@ -621,8 +621,8 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
 // Every start follows from the inlet in the equations' own order, zone
 // by zone along the flow: each zone (an exchanger side) walks its own
 // starts once the stream has given it its inlet, and hands its outlet on.
-// Without it the zones' flashes began at their types' defaults, and
-// three condensing zones took over 50 iterations.
+// Without it the zones' flashes begin at their types' defaults, from
+// which condensing zones settle only slowly.
 // Zone by zone along the flow, N0 to NZ: each zone but the last takes its
 // share of the drop, then its inlet by the ties, its own start from them
 // (the side's, models/exchangers/side), and hands its outlet on by the

@@ -170,7 +170,7 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
   // The start walk's own order (boundary/starts.h, excharside.cpp): with
   // the duty given, the outlet's enthalpy from the balance and its
   // temperature from the outlet flash (from the types' defaults a side
-  // heating a liquid by a given duty did not converge in 50 iterations).
+  // heating a liquid by a given duty does not converge).
   void starts(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations, made

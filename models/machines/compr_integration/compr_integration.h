@@ -10,9 +10,9 @@
 // The N method's head is Z R T / MW (r^NR - 1) / NR, written so that it
 // keeps its isothermal limit Z R T / MW ln r as NR goes to 0 (the product
 // HEAD NR = Z R T / MW (r^NR - 1) holds there whatever the head, and an
-// isothermal interval with no head was a root of the path).  What the
-// holder supplies, what the equations leave out and the refusals:
-// models/machines/README.md.
+// isothermal interval with no head would be a root of that product
+// form).  What the holder supplies, what the equations leave out and the
+// refusals: models/machines/README.md.
 #pragma once
 #include "framework/framework.h"
 #include "models/machines/compr_integration/compr_integration_options.h"

@@ -109,7 +109,7 @@ void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
   // drop that the outlet pressure held downstream leaves: shot on the
   // drop's relation (the equation that reads C0), each phase's volume
   // flow from it (the order alone leaves the flow at its type's default,
-  // from which Newton's method went astray: hydrogen's wet gas at 1e5
+  // from which Newton's method goes astray: hydrogen's wet gas at 1e5
   // kmol/h, methanol and water under vacuum).
   if (is(PRESOPT, "Calculated") && !s.known(F)) {
     if (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))
@@ -123,8 +123,8 @@ void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
   }
   // Cooled by a duty, T is the flash's of the feeds' mix with the duty:
   // the duty's fade near the temperature limits reads T, so the order
-  // alone left the flash at its type's defaults (ammonia at 30 bar cooled
-  // into two phases took 25 iterations).
+  // alone leaves the flash at its type's defaults, from which a feed such
+  // as ammonia at 30 bar cooled into two phases settles only slowly.
   if (!s.known(T)) {
     vandor::Entering in;
     in.connections(s, ComponentList, IN_F);

@@ -186,8 +186,8 @@ void ZQ_TEEMIXER::assignments(Asg& a) {
 // from the leg's flash at its own pressure first), then the mixture's
 // flash at that state, which puts contents of one phase in that phase
 // (a lone gas far above its critical point all vapour).  Without it the
-// flashes began at their types' defaults, and a lone gas's temperature ran
-// off to hundreds of degrees in Newton's first steps.
+// flashes begin at their types' defaults, and a lone gas's temperature
+// runs off to hundreds of degrees in Newton's first steps.
 void ZQ_TEEMIXER::starts(vandor::Starter& s) {
   // Flow-driven, the tee's pressure is the lower of the straight feed's and
   // the leg's less its drop, and the drop (through its ramp near P_MIN)
@@ -210,10 +210,9 @@ void ZQ_TEEMIXER::starts(vandor::Starter& s) {
 // pressure, then its velocity shot on the leg's pressure tie (the
 // velocity-head loss and the drop from it at each trial: a velocity's
 // scale is the same at every flow, a flow's is not), the flow from the
-// velocity.  From the flow's type default alone Newton's method failed
-// on every two-phase feed of the holders' fluids and on every gas and
-// liquid through a tee of one phase, the mixture's flash left at its
-// type's defaults.
+// velocity.  From the flow's type default alone Newton's method fails on
+// two-phase feeds and on gases and liquids through a tee of one phase,
+// the mixture's flash left at its type's defaults.
 void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
   using vandor::tee::Phases;
   if (s.known(IN_LEG.F)) return;

@@ -87,7 +87,7 @@ class ZQ_TEEMIXER : public ZQ_Frame<ZQ_TEEMIXER, ZQ_GENERICMODEL>,
   void assignments(Asg& a);
   // The start walk's order (boundary/starts.h): the feeds' mixture, then
   // the mixture's and the leg's flashes from the mixed state (fed by a
-  // pipe, a mixer left at its types' defaults took the pipe's solve
+  // pipe, a mixer left at its types' defaults takes the pipe's solve
   // astray).  Pressure-driven, the leg's flow first, from what its
   // pressure above the tee's drives through the leg (legFlowStarts).
   void starts(vandor::Starter& s);

@@ -346,9 +346,9 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // The whole inflow in equilibrium: the flash at the mix of IN_VAP and
   // the feeds with the duty, the products in its split by the equations'
   // own order.  From the types' 25 C, half vapour, a partial condenser of
-  // methanol and water at 0.15 bar and one of pentane and heptane at 1.5
-  // bar did not solve, and one of methanol and water at 1 atm took 42
-  // iterations.
+  // methanol and water at 0.15 bar or of pentane and heptane at 1.5 bar
+  // does not solve, and one of methanol and water at 1 atm settles only
+  // slowly.
   s.give(P_DIFF, P_DIFFV);  // the orifice's drop (with P given the pressure balance reads it alone first)
   s.give(P);
   // The liquid leaves at P (a drum after it starts at its pressure) though
@@ -365,8 +365,8 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // is free, the mix has no enthalpy, but the liquid stands at its bubble
   // point (VFW = 0), from which the equations' own order gives the flash
   // at the mix's composition, the duty and the products (without it the
-  // condenser and the drum after it kept the types' 25 C below a column
-  // near 75 C, and Newton's method ran the drum to 480 C).
+  // condenser and the drum after it keep the types' 25 C below a column
+  // near 75 C, and Newton's method runs the drum to 480 C).
   const bool total = IsVaporLiquid() && !HasVaporOutlet();
   if (started || IsFreeWater() || total) s.follow();
 }

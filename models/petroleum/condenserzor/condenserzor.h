@@ -172,7 +172,7 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   // Under "LMTD" the condenser starts at its vapour's temperature, where
   // the log-mean difference against the medium has a value (from the
   // type's 25 C against cooling water at 25 C the process end of the
-  // log-mean was 0 and the solve lost its phases).  With the whole
+  // log-mean is 0 and the solve loses its phases).  With the whole
   // inflow in equilibrium (no vapour efficiency, no Murphree): the flash
   // at the mix of IN_VAP and the feeds with the duty (entering_starts.h);
   // a total condenser whose duty is free, at the mix's bubble point.

@@ -154,8 +154,8 @@ void ZQ_CONDENSERZOR::subModelAndOutletBlocks(M& m) {
       // A total condenser: no vapour leaves, the liquid at its bubble
       // point, where the flash's wide fraction is 0.  The clipped VF = 0
       // holds over the whole subcooled range, where it reads neither T nor
-      // the duty: from a subcooled iterate the row's pivot was the clip's
-      // slope and a column's solve stopped singular there.
+      // the duty: from a subcooled iterate the row's pivot would be the
+      // clip's slope, zero there, and a column's solve stops singular.
       for (int i : each(range(1, 1))) m.eq(72, single(PFLASH2(i).VFW));
     } else {
       // A total condenser: no vapour leaves.

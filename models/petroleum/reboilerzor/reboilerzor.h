@@ -220,8 +220,8 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   // Under "LMTD" the stage starts at its liquid's inlet temperature and
   // the medium leaves as it came in: both ends of the log-mean then stand
   // with the medium above the process (at the types' 25 C the medium's
-  // outlet was below the entering liquid, where the log-mean has no value,
-  // and the solve stopped).  Without thermal efficiency or Murphree: the
+  // outlet is below the entering liquid, where the log-mean has no value,
+  // and the solve stops).  Without thermal efficiency or Murphree: the
   // flash at the mix of what enters with the duty (entering_starts.h), the
   // bottoms and the vapour in its split.
   void starts(vandor::Starter& s);

@@ -241,8 +241,8 @@ void ZQ_STRIPPER::assignments(A& a) {
 // and the vapour from below close a loop that no stage starts alone (each
 // starts its flash at what enters only once all of it is known), and the
 // stages below the top have no pressure before their vapour's: the type's
-// 1 atm stood for every lower stage, 9 bar under a top at 10, and three
-// stages stripped at 3 to 30 bar did not solve.  Each stage's vapour from
+// 1 atm stands for every lower stage, 9 bar under a top at 10, and a
+// section stripped at 3 to 30 bar does not solve.  Each stage's vapour from
 // below starts at the stage's pressure (the orifice's drop is small
 // against it).  Stripped by a vapour on IN_STEAM, top down, the vapour
 // from below starts at the stripping vapour, which rises through the
@@ -251,9 +251,9 @@ void ZQ_STRIPPER::assignments(A& a) {
 // below is the boil-up: the reboiler starts on trial from the section's
 // feed as its liquid with its duty, and what it boils stands for each
 // stage's vapour from below (the section's molar overflow held), top down
-// as under a stripping vapour.  Without it the reboiler's duty started at
+// as under a stripping vapour.  Without it the reboiler's duty starts at
 // the negative of the one given, and a kettle under light hydrocarbons at
-// 20 to 40 bar, ammonia or water did not solve.
+// 20 to 40 bar, ammonia or water does not solve.
 void ZQ_STRIPPER::starts(vandor::Starter& s) {
   s.follow();
   const int n = N();

@@ -108,8 +108,8 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // gives the stage below the pressure its vapour needs to pass the
   // orifice at the flow as it stands: the orifice's drop, through the
   // limit's band (where the drop passes unchanged), the liquid's head and
-  // the vapour inlet's pressure.  Without it every free pressure kept the
-  // type's 1.01325 bar below a higher given top: the profile stood
+  // the vapour inlet's pressure.  Without it every free pressure keeps the
+  // type's 1.01325 bar below a higher given top: the profile stands
   // inverted, every orifice shut and every vapour flow at zero.
   s.give(P);
   const int panels = NHYPASS.v();
@@ -152,9 +152,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // statement gives the outflows before the solve: from the types'
     // starts the flash's phases stand at one composition (the Jacobian is
     // singular there) and the outflows at 10 kmol/h beside the bypass the
-    // inputs give, and Newton held the equilibrium liquid at its bound 0
-    // while the vapour outflow ran off (liquid efficiency), or took 18
-    // iterations (vapour efficiency).  The flash starts at the mix of what
+    // inputs give, and Newton holds the equilibrium liquid at its bound 0
+    // while the vapour outflow runs off (liquid efficiency), or settles
+    // slowly (vapour efficiency).  The flash starts at the mix of what
     // reaches the equilibrium with the duty (the vapour from below through
     // the orifice at the head as it stands): all that enters, less under a
     // vapour efficiency the vapour that passes it by.  At steady state the
@@ -162,9 +162,8 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // equilibrium vapour; the weeping, none while the vapour keeps above
     // its weep point, breaks the loop of the liquid's level through the
     // weir, so that the level follows from the outflow rather than from
-    // the orifice's head at the type's level (7 iterations with a liquid
-    // efficiency, 3 so).  The efficiency's split, the mixed streams and
-    // the holdups follow from there.
+    // the orifice's head at the type's level.  The efficiency's split,
+    // the mixed streams and the holdups follow from there.
     orificeFirst();
     const double bypass = vapourEff ? 1.0 - EFF_THERMAL_VAP.v() : 0.0;
     auto equilibrium = [&](vandor::Entering& in) {
@@ -193,9 +192,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // given (the vapour space's vapour, else the liquid held), shot on that
   // phase's holdup statement, each trial the flash's split and the
   // equations' order from it.  Left at the types' defaults (all of it at
-  // 1.01325 bar, the flash half vapour), the published column from its
-  // holdups alone took Newton's steps to levels below the weirs, where
-  // the weirs' flows have no slope, and stopped singular.
+  // 1.01325 bar, the flash half vapour), a column started from its
+  // holdups alone takes Newton's steps to levels below the weirs, where
+  // the weirs' flows have no slope, and stops singular.
   if (VapourLiquid() && NoThermalEfficiency() && !vandor::dsl::is(EFFTYPE, "Murphree") && s.known(T) && !s.known(P)) {
     auto& f = PFLASH2(1);
     bool held = true;
@@ -215,7 +214,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
       // The search from the holdups' bubble pressure at T (the package's
       // K-values at 1 bar, times 1 bar), where the stage holds all of it
       // as liquid: from the type's 1.01325 bar, above the stage's dew
-      // point, the shot met no root in its trials.
+      // point, the shot meets no root in its trials.
       double from = P.v();
       std::vector<const ferrant::ComponentData*> comps;
       for (const char* c : vandor::dsl::each(ComponentList)) comps.push_back(ferrant::FindComponent(c));
@@ -236,8 +235,8 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // The stage's own flash without an efficiency (PFLASH2, on the stage's
   // T, X, Y and fractions) has no statement that gives its state before
   // the solve: from the types' starts, all of it at 25 C and half vapour,
-  // trays took 7 to 14 iterations and a tray of four panels 23.  Where the
-  // user gave neither T nor the contents, the flash starts at the mix of
+  // trays settle slowly, a tray of panels more slowly still.  Where the
+  // user gives neither T nor the contents, the flash starts at the mix of
   // what enters with the duty (the vapour from below through the orifice
   // at the head as it stands), and the phases leave in its split; the
   // weeping breaks the level's loop through the weir as under an
@@ -267,9 +266,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // first panel's level is shot on the panels' total flow, each trial
     // giving the others' levels and their weirs' flows, and the stage's
     // level on its volume, each trial running the walk's order and that
-    // shot: without it the weeping's statement (none at any level) gave
-    // the level at the type's 1 m, and two to four panels took 8
-    // iterations, 2 with it.
+    // shot: without it the weeping's statement (none at any level) leaves
+    // the level at the type's 1 m, from which two to four panels settle
+    // only slowly.
     const int panels = NHYPASS.v();
     if (panels >= 1 && panels <= 4 && NotLastStage() && !s.known(LEVEL)) {
       auto panelLevels = [&] {
@@ -293,9 +292,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // before the solve: where the walk has not started it, its current
     // values stand (the defaults at a first solve) and the order runs on
     // through the liquid's properties to the flooding model.  From the
-    // types' starts the hydraulic vapour's temperature ran to absolute zero
-    // with a named feed, Fair's row took 18 iterations, and Eckert's flood
-    // line did not solve.
+    // types' starts the hydraulic vapour's temperature runs to absolute
+    // zero with a named feed, Fair's row settles slowly, and Eckert's
+    // flood line does not solve.
     orificeFirst();
     auto keep = [&](ZQ_VarParam& x) {
       if (!s.known(x)) s.set(x, x.Value());
@@ -313,9 +312,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // Where the vapour's flow is given and P left to the orifice, the
   // vapour's drop is shot on the orifice's relation through the drop's
   // limit, and P follows from it at the head as it stands: without it P
-  // kept its default and the flash its types' start (25 C, X1 half
-  // water), from which Newton sent the free water's wide fraction to -76,
-  // where its column vanishes, and stopped singular.
+  // keeps its default and the flash its types' start (25 C, X1 half
+  // water), from which Newton sends the free water's wide fraction far
+  // below 0, where its column vanishes, and stops singular.
   if (s.known(IN_VAP.F) && !s.known(P) && !s.known(P_DIFFVP)) {
     s.shoot(P_DIFFV, P_DIFFVP, P_DIFFV.v(), [&] { s.call(P_DIFFVP); });
     s.guess(P_DIFF, P_DIFFV);

@@ -712,8 +712,8 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   // its orifice's drop to that walk.
   // Under "LMTD" the medium starts leaving as it came in, so that both
   // ends of the log-mean stand apart from the stage (at the type's 25 C
-  // the medium's outlet end met the stage's 25 C start at 0 and the solve
-  // stopped).  With flooding: the orifice's drop, then the equations' own
+  // the medium's outlet end meets the stage's 25 C start at 0 and the
+  // solve stops).  With flooding: the orifice's drop, then the equations' own
   // order, the liquid's side from the values it holds.  With no thermal
   // efficiency and no Murphree flash, where neither T nor the contents are
   // given: the stage's own flash at the mix of what enters with the duty

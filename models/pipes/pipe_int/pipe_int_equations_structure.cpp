@@ -1,6 +1,6 @@
 // The distributed pipe block's equations counted and sent with their
 // trees.  The three walks are compiled in two units: in one, with the
-// registration and defaults, they took over 40 s.
+// registration and defaults, they take over 40 s to compile.
 #include "models/pipes/pipe_int/pipe_int_equations.h"
 
 void ZQ_PIPE_INT::equations(vandor::eq::SetUpMode& m) { equationsBody(m); }

@@ -800,9 +800,9 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // holdups and volumes together: the holdup is shot on the volumes' sum,
   // each trial giving the phases' holdups and volumes from it.  Left at
   // their defaults (a vapour volume of 1 m3 where the answer's is some
-  // 1e-14 m3 beside a liquid's of 7e-6 m3) Newton's first step took a
+  // 1e-14 m3 beside a liquid's of 7e-6 m3) Newton's first step takes a
   // full-liquid element's vapour volume onto its bound at 0, where the
-  // pressure relation, which reads the volume's sum, could not close.
+  // pressure relation, which reads the volume's sum, cannot close.
   if (l.phases == Phases::VapourLiquid)
     for (int i : each(NPOINTS)) {
       if (!s.known(V_(i)) || s.known(M_(i))) continue;

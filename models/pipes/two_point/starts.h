@@ -1,24 +1,11 @@
 // The starts of the two-point pipes with reverse flow (the start walk,
 // boundary/starts.h), from their own statements, each named by its
-// unknowns.
-// Two loops of the equations hold the walk up: the outlet enthalpy needs
-// the duty, and a duty kept within the temperature limits (or a wall's)
-// needs the outlet temperature; the outlet pressure needs the drop, and
-// the outlet point's drop needs the outlet state.  The walk breaks them
-// where a pipe without duty and drop would be: the outlet's enthalpy and
-// temperature at the entering ones (an outlet flash then starts from both,
-// the electrolyte flash too, which does not invert an enthalpy), the
-// outlet pressure at the inlet's.  With true components the outlet flow
-// starts at the inlet's, which the balance of enthalpy flows needs for
-// the outlet's enthalpy.  The rest follows in the equations' own order,
-// the property sub-models and the pressure-drop points with it.
-// Driven by its pressures, the pipe's flow is the one whose two end drops
-// make up the pressure difference: the walk shoots the flow on the
-// statement of the mean drop, each trial walking the pipe at that flow.
-// Where the flow may reverse, the end states, the velocities and the
-// drops take their form from the flow's sign, so the search starts on the
-// side the pressures give (a flow already known, such as a flow the user
-// gives negative, is kept and its side taken).
+// unknowns.  The walk breaks the loops of the duty and of the drop where
+// a pipe without either would be (the outlet at the entering state and
+// the inlet's pressure) and, driven by the pressures, shoots the flow on
+// the mean drop, from the side the pressures give.  How the loops run
+// and why the walk breaks them there: models/pipes/README.md, the
+// two-point pipes' shared blocks.
 #pragma once
 #include <cmath>
 

@@ -667,9 +667,9 @@ VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT1)
 // node before; each trial starts the node's property sub-model at that
 // enthalpy and pressure and its driving force and flux from its
 // temperature, and the distributions (their own starts) the derivative
-// the row reads.  From
-// the walk's order alone a boiling coolant (ammonia at 5 bar, water at 40
-// bar) started at the type's defaults did not solve.
+// the row reads.  From the walk's order alone a boiling coolant (ammonia
+// at 5 bar, water at 40 bar) started at the type's defaults does not
+// solve.
 void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   namespace id = vandor::coolant1;
@@ -681,8 +681,8 @@ void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
   const int e = ENDNODE.v();
   // True components: the walk's order starts the inlet node's electrolyte
   // state, and a central scheme leaves the other nodes' flows at their
-  // defaults; Newton from that mix did not converge (from the defaults in
-  // 17 to 52 steps).
+  // defaults; Newton's method does not converge from that mix, where from
+  // the defaults alone it does.
   if (!fixed)
     return s.unwalked(
         "with true components the walk's order starts the inlet node's electrolyte state while the other "

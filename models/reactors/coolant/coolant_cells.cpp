@@ -276,8 +276,8 @@ VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT)
 // pressure (a pure boiling coolant's share of vapour by the enthalpy's
 // lever at its boiling point) and the cell's driving force and duty from
 // its temperature.  From the walk's order alone each point's temperature
-// and enthalpy waited for each other, and a boiling coolant (ammonia at
-// 5 bar, water at 40 bar) started at the types' defaults did not solve.
+// and enthalpy wait for each other, and a boiling coolant (ammonia at
+// 5 bar, water at 40 bar) started at the types' defaults does not solve.
 void ZQ_TUBREX_COOLANT::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   const bool counter = is(CTYPE, "Counter-Cool");

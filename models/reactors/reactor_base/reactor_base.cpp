@@ -214,8 +214,8 @@ void ZQ_REACTORBASE::starts(vandor::Starter& s) {
   // its liquid starts in the middle of the band, where the overflow
   // rises steeply to all it can take, and Newton comes down the rise to
   // the overflow the balances ask for; the holdups follow.  From the
-  // defaults the liquid lay below the band, and from the band's onset,
-  // where the overflow has no slope, Newton found the holdup undetermined.
+  // defaults the liquid lies below the band, and from the band's onset,
+  // where the overflow has no slope, Newton finds the holdup undetermined.
   const bool liquid = is(VALIDPHASES, "Liquid-Only") || is(VALIDPHASES, "Liquid-FreeWater");
   const bool overflows = (s.known(FL_OVERFLOW) && FL_OVERFLOW.v() > 0.0) ||
                          (s.known(FIN) && s.known(FOUT) && FIN.v() > FOUT.v());

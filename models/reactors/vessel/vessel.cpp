@@ -292,8 +292,8 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // mixed feed, the product and its enthalpy, then the contents' property
 // sub-model at that state, which puts contents of one phase in that phase
 // (argon far above its critical point all vapour, a subcooled liquid all
-// liquid).  Without it the sub-model began at its type's defaults, half
-// vapour at 25 C, and the solve failed or took 16 to over 50 iterations.
+// liquid).  Without it the sub-model begins at its type's defaults, half
+// vapour at 25 C, from which the solve is slow or fails.
 //
 // The instantaneous type's temperature closes a loop first: the duty
 // (limited near T_MIN and T_MAX) reads T, the product's enthalpy follows
@@ -313,8 +313,8 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // specified phase outflows in that split, or a pressure driven one's
 // outflow and its vapour share; one of a single phase its product from
 // what enters (SingleContentsStart).  Without the pressure driven tank's
-// P its flash waited at the types' defaults: 19 and 20 iterations on the
-// apparent and the true basis, 2 with it.
+// P its flash waits at the types' defaults, from which it settles only
+// slowly, on the apparent and the true basis alike.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   // The log mean from the types' 25 C at both of the medium's ends has a
@@ -412,8 +412,8 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
 // one block (Z_OUT and F_OUT), shot on the closure with
 // each trial's composition from the balances; the energy balance then
 // reads the contents' enthalpy at T, shot on it through the duty's call
-// and the contents' sub-model.  Without it the walk stopped at the block,
-// and the contents and everything downstream of the product began at
+// and the contents' sub-model.  Without it the walk stops at the block,
+// and the contents and everything downstream of the product begin at
 // their types' defaults (25 C, 10 kmol/h).  Holdups given (a run's
 // initial ones) are the contents themselves: the walk's order serves.
 void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {

@@ -1,6 +1,6 @@
 // The reactor vessel's equations counted and sent with their trees.  The
 // three walks are compiled in two units: in one, with the registration
-// and defaults, they took over 40 s.
+// and defaults, they take over 40 s to compile.
 #include "models/reactors/vessel/vessel_equations.h"
 
 void ZQ_REACTORBASE2::equations(vandor::eq::SetUpMode& m) { equationsBody(m); }

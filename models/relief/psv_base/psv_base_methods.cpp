@@ -95,7 +95,7 @@ void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
       t(395, &D::CRITICAL_FLOW, CRITICAL_FLOW);
       t(396, &D::FLUX, FLUXABS);
       // The method's mass-fraction form reads the total liquid fraction
-      // with two liquids as well; without this tie it stood in no equation.
+      // with two liquids as well; without this tie it stands in no equation.
       if (s.threePhase) t.named("ZQ_FHEMD_LF", &D::LF, LF);
       break;
     }
