@@ -242,18 +242,20 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, FlashDrumRun, ::testing::ValuesIn(Cases()),
 
 // A given value changed during a run is checked as at the start, by its
 // path, before any step is taken from it: a negative or undefined feed, a
-// feed at absolute zero, a drum of no area.
-struct BadChange {
+// feed at absolute zero, a drum of no area.  A value within its range (the
+// feed cut to 0) runs on.
+struct Change {
   const char* name;
   std::string path;
   double value;
+  bool refused = true;
 };
-void PrintTo(const BadChange& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 
-class FlashDrumChange : public ::testing::TestWithParam<BadChange> {};
+class FlashDrumChange : public ::testing::TestWithParam<Change> {};
 
-TEST_P(FlashDrumChange, IsRefusedByPathBeforeAnyStep) {
-  const BadChange& c = GetParam();
+TEST_P(FlashDrumChange, IsCheckedByPathBeforeAnyStep) {
+  const Change& c = GetParam();
   Drum d;
   ASSERT_NO_FATAL_FAILURE(d.Make());
   ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
@@ -265,6 +267,10 @@ TEST_P(FlashDrumChange, IsRefusedByPathBeforeAnyStep) {
   const int steps = run.Report().steps;
   const double ml = d.Get("ML");
   ASSERT_NO_FATAL_FAILURE(d.Set(c.path, KRValue(c.value)));
+  if (!c.refused) {
+    EXPECT_TRUE(run.IntegrateTo(0.02)) << run.Report().Summary();
+    return;
+  }
   EXPECT_FALSE(run.IntegrateTo(0.02));
   const std::string& m = run.Report().message;
   EXPECT_NE(m.find("changed since the last output time"), std::string::npos) << m;
@@ -279,24 +285,11 @@ TEST_P(FlashDrumChange, IsRefusedByPathBeforeAnyStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,
-                         ::testing::Values(BadChange{"negative_feed", kFeed + "F", -100.0},
-                                           BadChange{"undefined_feed", kFeed + "F", NAN},
-                                           BadChange{"feed_at_0_K", "T_ONC(\"f1\")", -273.15},
-                                           BadChange{"no_area", "STAGEAREA", 0.0}),
+                         ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},
+                                           Change{"undefined_feed", kFeed + "F", NAN},
+                                           Change{"feed_at_0_K", "T_ONC(\"f1\")", -273.15},
+                                           Change{"no_area", "STAGEAREA", 0.0},
+                                           Change{"feed_cut_to_0", kFeed + "F", 0.0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A value changed within its range runs on (the feed's step above is one).
-TEST(FlashDrumChange, WithinItsRangeRunsOn) {
-  Drum d;
-  ASSERT_NO_FATAL_FAILURE(d.Make());
-  ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator run(d.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
-  ASSERT_NO_FATAL_FAILURE(d.Set(kFeed + "F", KRValue(0.0)));
-  EXPECT_TRUE(run.IntegrateTo(0.02)) << run.Report().Summary();
-}
 
 }  // namespace
