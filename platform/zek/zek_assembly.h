@@ -308,35 +308,9 @@ class Assembly : public NonlinearSystem {
 void ConditionMargins(const ZQ_EquationRecord& record, double* out);
 
 // The models' start walk of a solve, after the assembly and before
-// Newton's method: a new walk (BeginStartWalk), then ExecuteStarts of every
-// top-level model, upstream models first (each lists its sub-models'
-// starts where their inputs have theirs), each followed by the starts its
-// connections and signals carry: where the walk started one end of a
-// joined pair and the other is not known, the other starts at the same
-// value.  A model already walked whose own variables a carry then starts
-// (a signal from its output to its input) walks again from them.
-// A recycle (models that feed one another round a loop, by connections or
-// signals) is torn: at the links Flowsheet::Tear names, and where they
-// leave a loop uncut, at the link that cuts the most loops not yet cut per
-// value it tears (into the model first in the order added among equals),
-// and so on.  The tears' downstream ends that are not known take their
-// current values (or the upstream end's where that is known) as the first
-// guess; the loop's models walk in order from them, and the round is
-// taken back and walked again from the values it gave at the tears'
-// upstream ends, by direct substitution accelerated by Wegstein's method
-// (its factor q within -5 and 0), until no value changes by more than
-// 1e-6 of the larger of 1 and itself, or for 50 rounds; then the loop
-// walks once more, for good, from the last values.  Each round walks and
-// carries only the loop's models and pairs.  What the user gave stays
-// given throughout.  Where a model of the loop has no residuals at the
-// rounds' values, or a torn stream's flow guessed positive died out in
-// them, the rounds are taken back and the loop walks once, each model
-// after those of the loop that feed it (else the first a walked one
-// feeds, else the first left), from the tears' own values.
-// Off (UseModelStarts(false)), a solve starts from the values as they
-// stand.  `initialGiven`: the walk of a dynamic run's initialisation,
-// where the variables of spec Initial hold the run's initial values;
-// elsewhere (a steady solve, a run's steady start) they are unknowns like
+// Newton's method (its pieces: zek_start_walk.h).  `initialGiven`: the
+// walk of a dynamic run's initialisation, where the variables of spec
+// Initial hold the run's initial values; elsewhere they are unknowns like
 // free ones.  Returns the recycles' reports, upstream first.
 std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven = false);
 void UseModelStarts(bool on);

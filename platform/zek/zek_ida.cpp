@@ -239,6 +239,41 @@ bool IdaAdapter::withinBounds(const double* yv) {
   return true;
 }
 
+void IdaAdapter::buildPattern(const std::vector<int>& valueOf, const std::vector<int>& derivativeOf) {
+  std::vector<int> rows, cols;
+  m_sys.Pattern(rows, cols);
+  // The model rows' triplets, all before the formula's.
+  const auto triplets = static_cast<size_t>(m_sys.ModelTriplets());
+  m_values.assign(triplets, 0.0);
+  m_slot.assign(triplets, -1);
+  m_byCj.assign(triplets, 0);
+  m_ofState.assign(triplets, 0);
+  std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
+  for (size_t t = 0; t < triplets; ++t) {
+    if (rows[t] >= m_n) continue;
+    const auto c = static_cast<size_t>(cols[t]);
+    const int k = valueOf[c] >= 0 ? valueOf[c] : derivativeOf[c];
+    if (k < 0) continue;
+    m_byCj[t] = valueOf[c] < 0;
+    m_ofState[t] = valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
+    entries.emplace_back(k, rows[t], t);
+  }
+  std::sort(entries.begin(), entries.end());
+  m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
+  m_rowIndex.clear();
+  m_rowIndex.reserve(entries.size());
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const auto [k, row, t] = entries[e];
+    const bool fresh = e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != row;
+    if (fresh) {
+      m_rowIndex.push_back(row);
+      ++m_colStart[static_cast<size_t>(k) + 1];
+    }
+    m_slot[t] = static_cast<int>(m_rowIndex.size()) - 1;
+  }
+  for (int k = 0; k < m_n; ++k) m_colStart[static_cast<size_t>(k) + 1] += m_colStart[static_cast<size_t>(k)];
+}
+
 bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& error) {
   m_set = settings;
   const int columns = m_sys.Size();
@@ -275,39 +310,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   // IDA's residuals are the model rows': the integration formula is its own.
   m_f.assign(static_cast<size_t>(m_n), 0.0);
 
-  // The pattern of dF/dy + c_j dF/dy', fixed for the run.
-  std::vector<int> rows, cols;
-  m_sys.Pattern(rows, cols);
-  // The model rows' triplets, all before the formula's.
-  const auto triplets = static_cast<size_t>(m_sys.ModelTriplets());
-  m_values.assign(triplets, 0.0);
-  m_slot.assign(triplets, -1);
-  m_byCj.assign(triplets, 0);
-  m_ofState.assign(triplets, 0);
-  std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
-  for (size_t t = 0; t < triplets; ++t) {
-    if (rows[t] >= m_n) continue;
-    const auto c = static_cast<size_t>(cols[t]);
-    const int k = valueOf[c] >= 0 ? valueOf[c] : derivativeOf[c];
-    if (k < 0) continue;
-    m_byCj[t] = valueOf[c] < 0;
-    m_ofState[t] = valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
-    entries.emplace_back(k, rows[t], t);
-  }
-  std::sort(entries.begin(), entries.end());
-  m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
-  m_rowIndex.clear();
-  m_rowIndex.reserve(entries.size());
-  for (size_t e = 0; e < entries.size(); ++e) {
-    const auto [k, row, t] = entries[e];
-    const bool fresh = e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != row;
-    if (fresh) {
-      m_rowIndex.push_back(row);
-      ++m_colStart[static_cast<size_t>(k) + 1];
-    }
-    m_slot[t] = static_cast<int>(m_rowIndex.size()) - 1;
-  }
-  for (int k = 0; k < m_n; ++k) m_colStart[static_cast<size_t>(k) + 1] += m_colStart[static_cast<size_t>(k)];
+  buildPattern(valueOf, derivativeOf);
   m_start = std::make_unique<IdaStart>(IdaStartMap{
       m_sys, m_n, m_stateDerivative, m_slot, m_ofState, m_colStart, m_rowIndex, m_f, m_values,
       [this](double t, const double* y, const double* yp) { load(t, y, yp); }});

@@ -96,6 +96,9 @@ class IdaAdapter {
   void load(double t, const double* yv, const double* ypv);
   // y and y' from the system's current values.
   void take();
+  // The pattern of dF/dy + c_j dF/dy' in IDA's columns, fixed for the
+  // run: per step column its IDA unknown as a value and as a derivative.
+  void buildPattern(const std::vector<int>& valueOf, const std::vector<int>& derivativeOf);
   // y and y' to the system's variables, at time t.
   void store(double t);
   bool withinBounds(const double* yv);

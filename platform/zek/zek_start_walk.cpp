@@ -1,7 +1,10 @@
 // The host's start walk over the flowsheet's models (RunStartWalk): the
 // models upstream first, what each starts carried across its connections
 // and signals to the next, and each recycle gone round from its tear by
-// direct substitution, accelerated by Wegstein's method.
+// direct substitution, accelerated by Wegstein's method.  The steps are
+// declared in zek_start_walk.h.
+#include "zek_start_walk.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -18,6 +21,7 @@
 #include "zek_start_record.h"
 
 namespace zek {
+namespace start_walk {
 
 namespace {
 // Whether the walk has started v: known, and by nothing but a start.
@@ -49,13 +53,6 @@ int TopModelOf(const ZQ_Containable& c, const Places& places, ZQ_Direction& dire
   return -1;
 }
 
-// How the tear's values settle: a change of no more than this against
-// the larger of 1 and the value, within so many rounds; Wegstein's factor
-// q within these bounds (0 is direct substitution, below it an
-// acceleration; above 0 it would damp, which a walk's round does not need).
-constexpr double kTearTolerance = 1e-6;
-constexpr int kMaxTearRounds = 50;
-constexpr double kWegsteinLowest = -5.0, kWegsteinHighest = 0.0;
 
 // Whether v is a reversible port's reverse state (FRAC_REV, T_REV, H_REV,
 // the elements of Z_REV): what flows back against the stream, from the
@@ -66,6 +63,7 @@ bool PortReverse(const ZQ_VarParam& v) {
   return at != std::string::npos && (at + 4 == n.size() || n[at + 4] == '(') &&
          dynamic_cast<const ZQ_PortType*>(v.Owner()) != nullptr;
 }
+}  // namespace
 
 // A joined pair of the flowsheet: a connection's pair of like variables,
 // or a signal's target and source.  `link`: the edge between two
@@ -154,6 +152,7 @@ struct Sheet {
   }
 };
 
+namespace {
 // A connection's (or a signal's) ends are equal at the answer: a start the
 // walk gave one end is the other end's where that end has none.  The walk
 // runs upstream models first, so what crosses is the upstream model's
@@ -161,19 +160,16 @@ struct Sheet {
 // initialisation), either way round, where the other end has no start of
 // its own (see Flowsheet::Connect: an end with one, the user's or its
 // model's, keeps it): the models behind the other end walk from it as the
-// answer has it.  Left to the connection's equation, which carries it
-// only in Newton's first step, it was missed by the walk: a column's top
-// stage's given pressure did not reach the tee and the condenser behind
-// its vapour outlet, which walked at their types' 1.01325 bar; a cooler's
-// pressure-driven flow started from its inlet's pressure alone at no
-// flow; a draw's flow given on a column stage's draw port left the
-// pumparound it feeds, the tray it returns to and the condenser and drum
-// above at the types' 25 C.  A signal is another matter: its target is its
-// source, whatever the source is, so a given source starts its target (a
-// holder's flow given on a curve model that its downstream model reads
-// through a signal would otherwise start at the target's type default,
-// and so would all the walk gives from it).  Each end it starts goes to
-// `reached`.
+// answer has it.  The connection's equation carries it only in Newton's
+// first step, too late for the walk: a column's top stage's given
+// pressure has to reach the condenser behind its vapour outlet, and a
+// draw's flow given on a stage's draw port the pumparound it feeds, or
+// those walk at their types' defaults.  A signal is another matter: its
+// target is its source, whatever the source is, so a given source starts
+// its target (a holder's flow given on a curve model that its downstream
+// model reads through a signal would otherwise start at the target's type
+// default, and so would all the walk gives from it).  Each end it starts
+// goes to `reached`.
 void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
   auto start = [&](ZQ_VarParam& v, ZQ_VarParam& from) {
     if (RecordingStarts()) {
@@ -199,10 +195,11 @@ void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
   else
     carry(p.a, p.b);
 }
+}  // namespace
 
 // Walks the models of `order` (indices into the sheet's) in turn, each
-// after what `pairs` carry (all of the flowsheet's where null); a model of
-// `rewalk` already walked that a carry then reaches (a signal from one of
+// after what `pairs` carry (all of the flowsheet's where null); a model
+// already walked that a carry then reaches (a signal from one of
 // its own outputs to one of its inputs, a recycle's stream back into it)
 // walks again from what it was given, and so on while the walks give
 // more: only what is not known yet is started, so it ends.
@@ -213,8 +210,8 @@ void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
 // one the pairs of the models walked since, and a start a pass gives
 // queues the pairs of its variable (in this pass where they come later,
 // else in the next).  A pass then costs what the walked models join, not
-// the flowsheet: taking every pair after every model's walk made the
-// walk grow with the square of a column's stages.
+// the flowsheet, where taking every pair after every model's walk would
+// grow with the square of a column's stages.
 struct Walker {
   Sheet& sheet;
   std::vector<char> walked;
@@ -315,10 +312,11 @@ struct Walker {
   }
 };
 
+namespace {
 // The strongly connected parts of the sheet's graph of links (Tarjan's,
 // without recursion: a chain of thousands of models is a chain of
 // thousands of calls), each part's models in the order added.
-std::vector<std::vector<int>> Parts(const Sheet& sheet) {
+std::vector<std::vector<int>> StrongParts(const Sheet& sheet) {
   const int n = static_cast<int>(sheet.models.size());
   std::vector<int> index(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0);
   std::vector<char> onStack(static_cast<size_t>(n), 0);
@@ -380,10 +378,9 @@ std::vector<std::vector<int>> Parts(const Sheet& sheet) {
 // up to the next, whose reverse state the stage above gives back, and
 // whose pressure the stage above gives the stage below through the
 // orifice) is torn before any other: walked along it, the stage below
-// stood without its pressure, and the stage above's orifice then gave
-// the vapour's flow from the two pressures at its type's 10 kmol/h, the
-// flow every stage's vapour kept (a column torn at its liquids);
-// torn, each stage reads the round's vapour from below, and the
+// would stand without its pressure, and the stage above's orifice would
+// give the vapour's flow from a type's default pressure; torn, each
+// stage reads the round's vapour from below, and the
 // pressures follow from it top down.  Its reverse state counts as no
 // torn value (it is not torn).  A user's tears come first.  The loops
 // are counted while there are no more than
@@ -508,18 +505,6 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
   return tears;
 }
 
-// One variable of a tear: the downstream end the rounds set, the upstream
-// end the round gives, and Wegstein's last two points.
-struct TearValue {
-  ZQ_REALVARIABLE* down;
-  ZQ_VarParam* up;
-  double x = 0.0;  // the value the round starts from
-  double first = 0.0;  // the first guess
-  double previousX = NAN, previousG = NAN;
-  bool upKnown = false;  // the upstream end was known before the rounds
-  bool asTheFeed = false;  // guessed as the recycle's feed
-};
-
 // Model names as the flowsheet takes them: in any case.
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -593,9 +578,9 @@ ZQ_PortType* RecycleFeed(const Sheet& sheet, const std::vector<int>& part) {
 // The members of a torn stream that start as the recycle's feed where the
 // loop gives them no value: its flow, composition, enthalpy and
 // temperature (its pressure and the rest stay the stream's own).  A
-// composition's elements are named Z("N-HEXANE") and so on: matched as
-// "Z" alone, each of a three-component stream's fractions kept its type's
-// 0.5 while its flow and enthalpy started as the feed's.
+// composition's elements are named Z("N-HEXANE") and so on, so they are
+// matched by the prefix "Z(", or the fractions would keep their type's
+// default while the flow and enthalpy start as the feed's.
 bool StartsAsTheFeed(const ZQ_VarParam& v) {
   const std::string& n = v.Name();
   return n == "F" || n == "H" || n == "T" || n.rfind("Z(", 0) == 0;
@@ -637,323 +622,411 @@ std::string LinkName(const Sheet& sheet, const Link& l) {
 }
 }  // namespace
 
+// One variable of a tear: the downstream end the rounds set, the upstream
+// end the round gives, and the values.
+struct TearValue {
+  ZQ_REALVARIABLE* down;
+  ZQ_VarParam* up;
+  double x = 0.0;  // the value the round starts from
+  double first = 0.0;  // the first guess
+  bool upKnown = false;  // the upstream end was known before the rounds
+  bool asTheFeed = false;  // guessed as the recycle's feed
+};
+
+// Each model's part (strongly connected, in the order added) and its
+// place in it.
+struct Parts {
+  std::vector<std::vector<int>> parts;
+  std::vector<int> partOf, local;
+  explicit Parts(const Sheet& sheet)
+      : parts(StrongParts(sheet)), partOf(sheet.models.size(), -1), local(sheet.models.size(), -1) {
+    for (size_t p = 0; p < parts.size(); ++p)
+      for (size_t k = 0; k < parts[p].size(); ++k) {
+        partOf[static_cast<size_t>(parts[p][k])] = static_cast<int>(p);
+        local[static_cast<size_t>(parts[p][k])] = static_cast<int>(k);
+      }
+  }
+};
+
+// A recycle torn: its part (its models, sorted, and their part's index),
+// its links inside, its tears, the order its models walk in with the
+// tears open, and the pairs a round carries (those of its models, but the
+// torn values').
+struct Recycle {
+  const std::vector<int>* part;
+  const std::vector<int>* partOf;
+  int p;
+  std::vector<int> inside, tears, order, carried;
+};
+
+std::vector<int> PartOrder(const std::vector<std::vector<int>>& parts, const std::vector<Edge>& links) {
+  size_t models = 0;
+  for (const std::vector<int>& part : parts)
+    for (int m : part) models = std::max(models, static_cast<size_t>(m) + 1);
+  std::vector<int> partOf(models, -1);
+  std::vector<std::vector<int>> out(models);
+  for (size_t p = 0; p < parts.size(); ++p)
+    for (int m : parts[p]) partOf[static_cast<size_t>(m)] = static_cast<int>(p);
+  std::vector<int> feeds(parts.size(), 0);
+  for (const Edge& l : links) {
+    out[static_cast<size_t>(l.from)].push_back(l.to);
+    if (partOf[static_cast<size_t>(l.from)] != partOf[static_cast<size_t>(l.to)])
+      ++feeds[static_cast<size_t>(partOf[static_cast<size_t>(l.to)])];
+  }
+  auto first = [&](int a, int b) { return parts[static_cast<size_t>(a)][0] > parts[static_cast<size_t>(b)][0]; };
+  std::priority_queue<int, std::vector<int>, decltype(first)> ready(first);
+  for (size_t p = 0; p < parts.size(); ++p)
+    if (feeds[p] == 0) ready.push(static_cast<int>(p));
+  std::vector<int> order;
+  while (!ready.empty()) {
+    const int p = ready.top();
+    ready.pop();
+    order.push_back(p);
+    for (int m : parts[static_cast<size_t>(p)])
+      for (int to : out[static_cast<size_t>(m)]) {
+        const int q = partOf[static_cast<size_t>(to)];
+        if (q != p && --feeds[static_cast<size_t>(q)] == 0) ready.push(q);
+      }
+  }
+  return order;
+}
+
+std::vector<int> LoopOrder(const std::vector<int>& part, const std::vector<Edge>& open) {
+  auto local = [&](int m) {
+    return static_cast<size_t>(std::lower_bound(part.begin(), part.end(), m) - part.begin());
+  };
+  std::vector<int> feeds(part.size(), 0);
+  std::vector<std::vector<size_t>> out(part.size());
+  for (const Edge& l : open) {
+    ++feeds[local(l.to)];
+    out[local(l.from)].push_back(local(l.to));
+  }
+  std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> ready;
+  for (size_t k = 0; k < part.size(); ++k)
+    if (feeds[k] == 0) ready.push(k);
+  std::vector<int> order;
+  while (!ready.empty()) {
+    const size_t k = ready.top();
+    ready.pop();
+    order.push_back(part[k]);
+    for (size_t to : out[k])
+      if (--feeds[to] == 0) ready.push(to);
+  }
+  // A loop the tears left uncut: its models last.
+  for (int m : part)
+    if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+  return order;
+}
+
+double WegsteinFactor(const TornValue& v, double g) {
+  if (std::isnan(v.previousX) || v.x == v.previousX) return 0.0;
+  const double slope = (g - v.previousG) / (v.x - v.previousX);
+  if (!std::isfinite(slope) || slope == 1.0) return 0.0;
+  return std::clamp(slope / (slope - 1.0), kWegsteinLowest, kWegsteinHighest);
+}
+
+double WegsteinNext(const TornValue& v, double g, double q) {
+  // A step without a value is the round's own.
+  const double x = q * v.x + (1.0 - q) * g;
+  return std::isfinite(x) ? std::clamp(x, v.lower, v.upper) : g;
+}
+
+void GoRound(std::vector<TornValue>& values, const TearRound& round, TearReport& report, double tolerance,
+             int maxRounds) {
+  double previousChange = INFINITY;
+  bool accelerated = false, substituting = false;
+  std::vector<double> came(values.size()), next(values.size());
+  for (report.rounds = 1;; ++report.rounds) {
+    const bool gave = round(report.rounds, values, came);
+    double change = 0.0;
+    for (size_t k = 0; k < values.size(); ++k) {
+      const double x = values[k].x;
+      change = std::max(change, std::fabs(came[k] - x) / std::max({1.0, std::fabs(x), std::fabs(came[k])}));
+    }
+    // Wegstein's step made it worse: back to what the round before the
+    // step gave, and direct substitution from there on.
+    if (accelerated && change > previousChange && report.rounds < maxRounds) {
+      for (TornValue& v : values) {
+        v.x = v.previousG;
+        v.previousX = v.previousG = NAN;
+      }
+      substituting = true;
+      accelerated = false;
+      report.change = change;
+      continue;
+    }
+    previousChange = change;
+    accelerated = false;
+    for (size_t k = 0; k < values.size(); ++k) {
+      TornValue& v = values[k];
+      const double q = substituting ? 0.0 : WegsteinFactor(v, came[k]);
+      accelerated = accelerated || q != 0.0;
+      next[k] = WegsteinNext(v, came[k], q);
+      v.previousX = v.x;
+      v.previousG = came[k];
+    }
+    report.change = change;
+    // Nothing come round leaves every value as it was: a change of 0 that
+    // says nothing of the loop.
+    report.outcome = !gave                ? TearOutcome::NothingCameRound
+                     : change <= tolerance ? TearOutcome::Settled
+                                           : TearOutcome::NotSettled;
+    report.settled = report.outcome == TearOutcome::Settled;
+    // Settled (or nothing came round, or no more rounds): at the round's
+    // own values, not a step beyond them.
+    if (report.outcome != TearOutcome::NotSettled || report.rounds >= maxRounds) {
+      for (TornValue& v : values) v.x = v.previousG;
+      break;
+    }
+    for (size_t k = 0; k < values.size(); ++k) values[k].x = next[k];
+  }
+}
+
+std::vector<char> UserTears(const Flowsheet& flowsheet, const Sheet& sheet) {
+  std::vector<char> torn(sheet.links.size(), 0);
+  for (const auto& [from, to] : flowsheet.Tears())
+    for (size_t l = 0; l < sheet.links.size(); ++l) {
+      const Link& k = sheet.links[l];
+      if (SameName(sheet.models[static_cast<size_t>(k.from)]->Name(), from) &&
+          SameName(sheet.models[static_cast<size_t>(k.to)]->Name(), to))
+        torn[l] = 1;
+    }
+  return torn;
+}
+
+Recycle TornLoop(const Sheet& sheet, const Parts& parts, int p, const std::vector<char>& userTorn,
+                 std::vector<char>& open) {
+  Recycle loop{&parts.parts[static_cast<size_t>(p)], &parts.partOf, p, {}, {}, {}, {}};
+  const std::vector<int>& part = *loop.part;
+  for (int m : part)
+    for (int l : sheet.out[static_cast<size_t>(m)])
+      if (parts.partOf[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)] == p) loop.inside.push_back(l);
+  std::sort(loop.inside.begin(), loop.inside.end());
+  loop.tears = Tears(sheet, part, loop.inside, parts.local, userTorn);
+  for (int l : loop.tears) open[static_cast<size_t>(l)] = 0;
+  std::vector<Edge> carriedLinks;
+  for (int l : loop.inside)
+    if (open[static_cast<size_t>(l)])
+      carriedLinks.push_back({sheet.links[static_cast<size_t>(l)].from, sheet.links[static_cast<size_t>(l)].to});
+  loop.order = LoopOrder(part, carriedLinks);
+  for (int m : part)
+    for (int k : sheet.touching[static_cast<size_t>(m)]) {
+      const Pair& q = sheet.pairs[static_cast<size_t>(k)];
+      if (q.link < 0 || open[static_cast<size_t>(q.link)]) loop.carried.push_back(k);
+    }
+  std::sort(loop.carried.begin(), loop.carried.end());
+  loop.carried.erase(std::unique(loop.carried.begin(), loop.carried.end()), loop.carried.end());
+  return loop;
+}
+
+namespace {
+// The tears' variables the walk is to start: the downstream ends not
+// known, from the upstream end's value where that is known (the user's, a
+// given one), else from their own (the user's start or the type's
+// default).  A torn link's pairs whose value is not torn (a pressure left
+// to the walk) carry as the loop's others do.
+std::vector<TearValue> TornVariables(const Sheet& sheet, Recycle& loop, TearReport& report) {
+  std::vector<TearValue> values;
+  for (int l : loop.tears) {
+    const Link& k = sheet.links[static_cast<size_t>(l)];
+    report.streams.push_back(LinkName(sheet, k));
+    for (int q : k.pairs) {
+      const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+      ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
+      if (down == nullptr || pr.up == nullptr || StartKnown(*down)) continue;
+      if (std::find_if(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) !=
+          values.end())
+        continue;
+      // A stream's pressure nothing upstream gives is left to the walk: a
+      // column's vapour from below has its pressure from the stage above,
+      // on the profile, not its type's default.
+      if (!pr.signal && !StartKnown(*pr.up) && PortPressure(*down)) continue;
+      // A reversible port's reverse state flows against the stream: the
+      // downstream model gives it (a stage's vapour inlet carries the
+      // stage's own T and H back), where a tear would hold it at its
+      // type's default.
+      if (!pr.signal && PortReverse(*down)) continue;
+      TearValue t{down, pr.up};
+      t.upKnown = StartKnown(*pr.up);
+      t.x = t.first = t.upKnown ? pr.up->Value() : down->Value();
+      values.push_back(t);
+    }
+  }
+  for (int l : loop.tears)
+    for (int q : sheet.links[static_cast<size_t>(l)].pairs) {
+      const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+      const ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
+      if (down != nullptr &&
+          std::none_of(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }))
+        loop.carried.push_back(q);
+    }
+  std::sort(loop.carried.begin(), loop.carried.end());
+  loop.carried.erase(std::unique(loop.carried.begin(), loop.carried.end()), loop.carried.end());
+  return values;
+}
+
+// A torn stream the loop gives nothing for starts as the recycle's feed
+// (StartsAsTheFeed), not at its type's defaults: a column torn at its
+// liquids, each tray's liquid at a type's flow with an enthalpy of 0,
+// would have mixes without a temperature and no stage would start; from
+// the feed, the rounds go towards the column's own state.
+void GuessAsTheFeed(const Sheet& sheet, const Recycle& loop, ZQ_PortType& feed, std::vector<TearValue>& values) {
+  for (int l : loop.tears)
+    for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) {
+      const ZQ_Connection like(feed, *ends.second);
+      for (const auto& [f, d] : like.Pairs()) {
+        if (!StartsAsTheFeed(*d)) continue;
+        for (TearValue& t : values)
+          if (t.down == d && !t.upKnown && std::isfinite(f->Value())) {
+            t.x = t.first = f->Value();
+            t.asTheFeed = true;
+          }
+      }
+    }
+}
+
+// A walk of the loop's models in order from the tears' values, each
+// model's walked mark cleared first; `torn`: the starts the tears get are
+// recorded as a tear's.
+void Round(Walker& walker, const Recycle& loop, const std::vector<TearValue>& values, bool torn) {
+  if (torn) {
+    StartSource source;
+    source.how = StartHow::Tear;
+    const StartSourceScope scope(source);
+    for (const TearValue& t : values) SetStart(*t.down, t.x);
+  } else {
+    for (const TearValue& t : values) SetStart(*t.down, t.x);
+  }
+  for (int m : *loop.part) walker.walked[static_cast<size_t>(m)] = 0;
+  walker.walk(loop.order, &loop.carried, loop.partOf, loop.p);
+}
+
+// The feed is a flow and a composition the loop carries, not the state of
+// each of its streams: a column's vapour streams guessed as its liquid
+// feed would leave every tray all liquid, and the reflux would die out
+// with the vapour.  A round on trial from the feed's guesses tells which:
+// a torn stream whose flow dies out in it starts, at the feed's flow, in
+// the state that comes round to it (a vapour at the state of the stage
+// below).  One whose flow comes round keeps the feed's guesses: a
+// recycle's liquid at the trial round's state could cool the reactor it
+// feeds below its boiling point.  Takes the trial back.
+void StateWhereFlowDied(Walker& walker, const Recycle& loop, std::vector<TearValue>& values) {
+  BeginStartTrial();
+  Round(walker, loop, values, false);
+  std::vector<const ZQ_Containable*> died;
+  for (const TearValue& t : values)
+    if (t.asTheFeed && PortFlow(*t.down) && t.first > 0.0 && StartKnown(*t.up) && !(t.up->Value() > 0.0))
+      died.push_back(t.down->Owner());
+  for (TearValue& t : values) {
+    if (t.upKnown || PortFlow(*t.down) || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
+    if (std::find(died.begin(), died.end(), t.down->Owner()) != died.end()) t.x = t.first = t.up->Value();
+  }
+  EndStartTrial();
+}
+}  // namespace
+
+std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport& report) {
+  const Sheet& sheet = walker.sheet;
+  std::vector<TearValue> values = TornVariables(sheet, loop, report);
+  bool asTheFeed = false;
+  if (ZQ_PortType* feed = RecycleFeed(sheet, *loop.part)) {
+    GuessAsTheFeed(sheet, loop, *feed, values);
+    asTheFeed = true;
+  } else if (!values.empty()) {
+    // A feed whose enthalpy its model gives (a stage's feed given by its
+    // flash temperature) is known only once that model has walked: a
+    // round on trial walks it, and the feed it finds there is the
+    // recycle's.
+    BeginStartTrial();
+    Round(walker, loop, values, false);
+    if (ZQ_PortType* walkedFeed = RecycleFeed(sheet, *loop.part)) {
+      GuessAsTheFeed(sheet, loop, *walkedFeed, values);
+      asTheFeed = true;
+    }
+    EndStartTrial();
+  }
+  if (asTheFeed && std::any_of(values.begin(), values.end(), [](const TearValue& t) { return t.asTheFeed; }))
+    StateWhereFlowDied(walker, loop, values);
+  return values;
+}
+
+void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report) {
+  if (values.empty()) return;
+  BeginStartTrial();
+  std::vector<TornValue> torn(values.size());
+  for (size_t k = 0; k < values.size(); ++k) {
+    torn[k].x = values[k].x;
+    torn[k].lower = values[k].down->Floor();
+    torn[k].upper = values[k].down->m_upper;
+  }
+  // Each round from the tears' values; what came round is the upstream
+  // ends' values, where the round gave them.
+  GoRound(
+      torn,
+      [&](int round, const std::vector<TornValue>& at, std::vector<double>& came) {
+        if (round > 1) NextStartTrial();
+        for (size_t k = 0; k < values.size(); ++k) values[k].x = at[k].x;
+        Round(walker, loop, values, true);
+        bool gave = false;
+        for (size_t k = 0; k < values.size(); ++k) {
+          const TearValue& t = values[k];
+          const bool given = StartKnown(*t.up) && std::isfinite(t.up->Value());
+          came[k] = given ? t.up->Value() : t.x;
+          gave = gave || given;
+        }
+        return gave;
+      },
+      report);
+  for (size_t k = 0; k < values.size(); ++k) values[k].x = torn[k].x;
+  // The rounds are no start where a model of the loop has no residuals at
+  // their values, or where a torn stream's flow, guessed positive, died
+  // out in them: a small column torn at its vapour streams can go round to
+  // no vapour at all, the loop's empty state, from which nothing boils.
+  // The loop then walks once, as without rounds, from the tears' own
+  // values.
+  report.takenBack = !Evaluable(walker.sheet, *loop.part);
+  for (const TearValue& t : values)
+    if (PortFlow(*t.down) && t.first > 0.0 && t.x <= 0.0) report.takenBack = true;
+  EndStartTrial();
+}
+
+void FinalWalk(Walker& walker, const Recycle& loop, const std::vector<TearValue>& values,
+               const TearReport& report) {
+  if (report.takenBack)
+    WalkOnce(walker, *loop.part, loop.inside);
+  else
+    Round(walker, loop, values, true);
+}
+
+}  // namespace start_walk
+
 std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
+  using namespace start_walk;
   std::vector<TearReport> reports;
   if (!UsingModelStarts()) return reports;
   BeginStartWalk(initialGiven);
   BeginStartRecord();
   Sheet sheet(flowsheet);
   Walker walker(sheet);
-  const std::vector<std::vector<int>> parts = Parts(sheet);
-  std::vector<int> partOf(sheet.models.size(), -1);
-  for (size_t p = 0; p < parts.size(); ++p)
-    for (int m : parts[p]) partOf[static_cast<size_t>(m)] = static_cast<int>(p);
-
-  // The parts upstream first: each after the parts whose models feed it,
-  // the first in the order added where nothing decides (a part by its
-  // first model).
-  std::vector<int> partOrder;
-  {
-    std::vector<int> feeds(parts.size(), 0);
-    for (const Link& l : sheet.links)
-      if (partOf[static_cast<size_t>(l.from)] != partOf[static_cast<size_t>(l.to)])
-        ++feeds[static_cast<size_t>(partOf[static_cast<size_t>(l.to)])];
-    auto first = [&](int a, int b) { return parts[static_cast<size_t>(a)][0] > parts[static_cast<size_t>(b)][0]; };
-    std::priority_queue<int, std::vector<int>, decltype(first)> ready(first);
-    for (size_t p = 0; p < parts.size(); ++p)
-      if (feeds[p] == 0) ready.push(static_cast<int>(p));
-    while (!ready.empty()) {
-      const int p = ready.top();
-      ready.pop();
-      partOrder.push_back(p);
-      for (int m : parts[static_cast<size_t>(p)])
-        for (int l : sheet.out[static_cast<size_t>(m)]) {
-          const int q = partOf[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)];
-          if (q != p && --feeds[static_cast<size_t>(q)] == 0) ready.push(q);
-        }
-    }
-  }
-
-  const std::vector<char> userTorn = [&] {
-    std::vector<char> torn(sheet.links.size(), 0);
-    for (const auto& [from, to] : flowsheet.Tears())
-      for (size_t l = 0; l < sheet.links.size(); ++l) {
-        const Link& k = sheet.links[l];
-        if (SameName(sheet.models[static_cast<size_t>(k.from)]->Name(), from) &&
-            SameName(sheet.models[static_cast<size_t>(k.to)]->Name(), to))
-          torn[l] = 1;
-      }
-    return torn;
-  }();
-
-  // Each model's place in its part; per link, whether a round carries it
-  // (its loop's tears do not).
-  std::vector<int> local(sheet.models.size(), -1);
-  for (const std::vector<int>& part : parts)
-    for (size_t k = 0; k < part.size(); ++k) local[static_cast<size_t>(part[k])] = static_cast<int>(k);
+  const Parts parts(sheet);
+  std::vector<Edge> links;
+  for (const Link& l : sheet.links) links.push_back({l.from, l.to});
+  const std::vector<char> userTorn = UserTears(flowsheet, sheet);
+  // Per link, whether a round carries it (its loop's tears do not).
   std::vector<char> open(sheet.links.size(), 1);
-
-  for (int p : partOrder) {
-    const std::vector<int>& part = parts[static_cast<size_t>(p)];
+  for (int p : PartOrder(parts.parts, links)) {
+    const std::vector<int>& part = parts.parts[static_cast<size_t>(p)];
     if (part.size() == 1) {
       walker.walk(part, nullptr);
       continue;
     }
-    // A recycle.  Its links, its tears, its order with the tears open.
-    std::vector<int> inside;
-    for (int m : part)
-      for (int l : sheet.out[static_cast<size_t>(m)])
-        if (partOf[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)] == p) inside.push_back(l);
-    std::sort(inside.begin(), inside.end());
-    const std::vector<int> tears = Tears(sheet, part, inside, local, userTorn);
-    for (int l : tears) open[static_cast<size_t>(l)] = 0;
-    std::vector<int> order;
-    {
-      std::vector<int> feeds(part.size(), 0);
-      for (int l : inside)
-        if (open[static_cast<size_t>(l)]) ++feeds[static_cast<size_t>(local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)])];
-      std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
-      for (size_t k = 0; k < part.size(); ++k)
-        if (feeds[k] == 0) ready.push(static_cast<int>(k));
-      while (!ready.empty()) {
-        const int k = ready.top();
-        ready.pop();
-        order.push_back(part[static_cast<size_t>(k)]);
-        for (int l : sheet.out[static_cast<size_t>(part[static_cast<size_t>(k)])]) {
-          if (!open[static_cast<size_t>(l)]) continue;
-          const int to = sheet.links[static_cast<size_t>(l)].to;
-          if (partOf[static_cast<size_t>(to)] == p && --feeds[static_cast<size_t>(local[static_cast<size_t>(to)])] == 0)
-            ready.push(local[static_cast<size_t>(to)]);
-        }
-      }
-    }
-    // A loop the tears left uncut (none should be): its models last.
-    for (int m : part)
-      if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
-    // The pairs a round carries: those of the part's models, but the tears'.
-    std::vector<int> carried;
-    for (int m : part)
-      for (int k : sheet.touching[static_cast<size_t>(m)]) {
-        const Pair& q = sheet.pairs[static_cast<size_t>(k)];
-        if (q.link < 0 || open[static_cast<size_t>(q.link)]) carried.push_back(k);
-      }
-    std::sort(carried.begin(), carried.end());
-    carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
+    Recycle loop = TornLoop(sheet, parts, p, userTorn, open);
     // What enters the recycle from upstream, as before any model's walk.
     walker.carry(nullptr);
-
-    // The tears' variables the walk is to start: the downstream ends not
-    // known, from the upstream end's value where that is known (the
-    // user's, a given one), else from their own (the user's start or the
-    // type's default).
     TearReport report;
-    std::vector<TearValue> values;
-    for (int l : tears) {
-      const Link& k = sheet.links[static_cast<size_t>(l)];
-      report.streams.push_back(LinkName(sheet, k));
-      for (int q : k.pairs) {
-        const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
-        ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
-        if (down == nullptr || pr.up == nullptr || StartKnown(*down)) continue;
-        if (std::find_if(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) !=
-            values.end())
-          continue;
-        // A stream's pressure nothing upstream gives is left to the walk:
-        // its type's default stood for the pressure of a column's vapour
-        // from below, where the stage above gives it on the profile.
-        if (!pr.signal && !StartKnown(*pr.up) && PortPressure(*down)) continue;
-        // A reversible port's reverse state flows against the stream: the
-        // downstream model gives it (a stage's vapour inlet carries the
-        // stage's own T and H back); torn at its type's 25 C it gave every
-        // stage of a column torn at its vapour inlets that temperature.
-        if (!pr.signal && PortReverse(*down)) continue;
-        TearValue t{down, pr.up};
-        t.upKnown = StartKnown(*pr.up);
-        t.x = t.first = t.upKnown ? pr.up->Value() : down->Value();
-        values.push_back(t);
-      }
-    }
-    // A torn stream the loop gives nothing for starts as the recycle's
-    // feed (StartsAsTheFeed), not at its type's defaults: a column torn at
-    // its liquids had each tray's liquid at 10 kmol/h and an enthalpy of
-    // 0, whose mix has no temperature, so no stage started, and Newton's
-    // method took 38 to 48 iterations from there (none in 50 for nine
-    // trays at 80 % of the feed); from the feed the rounds settle at the
-    // column's state, and it takes 15 to 25.
-    auto startAsTheFeed = [&](ZQ_PortType& feed) {
-      for (int l : tears)
-        for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) {
-          const ZQ_Connection like(feed, *ends.second);
-          for (const auto& [f, d] : like.Pairs()) {
-            if (!StartsAsTheFeed(*d)) continue;
-            for (TearValue& t : values)
-              if (t.down == d && !t.upKnown && std::isfinite(f->Value())) {
-                t.x = t.first = f->Value();
-                t.asTheFeed = true;
-              }
-          }
-        }
-    };
-    // A torn link's pairs whose value is not torn (a pressure left to the
-    // walk) carry as the loop's others do.
-    for (int l : tears)
-      for (int q : sheet.links[static_cast<size_t>(l)].pairs) {
-        const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
-        const ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
-        if (down != nullptr &&
-            std::none_of(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }))
-          carried.push_back(q);
-      }
-    std::sort(carried.begin(), carried.end());
-    carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
-    // A round on trial from the tears' values as they stand: what it
-    // starts is taken back at the trial's end.
-    auto trialRound = [&] {
-      BeginStartTrial();
-      for (TearValue& t : values) SetStart(*t.down, t.x);
-      for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
-      walker.walk(order, &carried, &partOf, p);
-    };
-    bool asTheFeed = false;
-    if (ZQ_PortType* feed = RecycleFeed(sheet, part)) {
-      startAsTheFeed(*feed);
-      asTheFeed = true;
-    } else if (!values.empty()) {
-      // A feed whose enthalpy its model gives (a stage's feed given by
-      // its flash temperature, T_ONC) is known only once that model has
-      // walked: a round on trial walks it, and the feed it finds there is
-      // the recycle's.
-      trialRound();
-      if (ZQ_PortType* walkedFeed = RecycleFeed(sheet, part)) {
-        startAsTheFeed(*walkedFeed);
-        asTheFeed = true;
-      }
-      EndStartTrial();
-    }
-    if (asTheFeed && std::any_of(values.begin(), values.end(), [](const TearValue& t) { return t.asTheFeed; })) {
-      // The feed is a flow and a composition the loop carries, not the
-      // state of each of its streams: a column's vapour streams guessed
-      // as its liquid feed left every tray all liquid, no vapour reached
-      // the condenser and the reflux died out with it in the next round.
-      // A round on trial from the feed's guesses tells them: a torn
-      // stream whose flow dies out in it starts, at the feed's flow, in
-      // the state that comes round to it (a vapour at the state of the
-      // stage below).  One whose flow comes round keeps the feed's
-      // guesses: a recycle's liquid, started at the state of the trial's
-      // round, cooled the reactor it feeds below its boiling point, and
-      // no vapour left it for the drum behind.
-      trialRound();
-      std::vector<const ZQ_Containable*> died;
-      for (const TearValue& t : values)
-        if (t.asTheFeed && PortFlow(*t.down) && t.first > 0.0 && StartKnown(*t.up) && !(t.up->Value() > 0.0))
-          died.push_back(t.down->Owner());
-      for (TearValue& t : values) {
-        if (t.upKnown || PortFlow(*t.down) || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
-        if (std::find(died.begin(), died.end(), t.down->Owner()) != died.end()) t.x = t.first = t.up->Value();
-      }
-      EndStartTrial();
-    }
-    auto round = [&] {
-      {
-        StartSource torn;
-        torn.how = StartHow::Tear;
-        const StartSourceScope scope(torn);
-        for (TearValue& t : values) SetStart(*t.down, t.x);
-      }
-      for (int m : part) walker.walked[static_cast<size_t>(m)] = 0;
-      walker.walk(order, &carried, &partOf, p);
-    };
-    if (!values.empty()) {
-      BeginStartTrial();
-      double previousChange = INFINITY;
-      bool accelerated = false, substituting = false;
-      for (report.rounds = 1;; ++report.rounds) {
-        if (report.rounds > 1) NextStartTrial();
-        round();
-        // The round's values at the tears' upstream ends, and the next
-        // round's start from them.
-        double change = 0.0;
-        bool gave = false;
-        std::vector<double> next(values.size()), came(values.size());
-        for (size_t k = 0; k < values.size(); ++k) {
-          TearValue& t = values[k];
-          const bool given = StartKnown(*t.up) && std::isfinite(t.up->Value());
-          came[k] = given ? t.up->Value() : t.x;
-          gave = gave || given;
-          change = std::max(change, std::fabs(came[k] - t.x) / std::max({1.0, std::fabs(t.x), std::fabs(came[k])}));
-        }
-        // A step of Wegstein's after which a round changed the values
-        // more than the round before it is taken back: the next round
-        // starts from the values the round before the step gave, and the
-        // rounds go on by direct substitution.  The tears' values are
-        // coupled (a column's liquids, each stage's from the one above),
-        // where one's secant is no slope of the others': a column of
-        // pentane and hexane at 80 % of its feed stepped its sump's liquid
-        // to none and its boil-up to 240 C, and the rounds, taken back,
-        // left Newton's method no start (none in 50 iterations; by direct
-        // substitution, 3).
-        if (accelerated && change > previousChange && report.rounds < kMaxTearRounds) {
-          for (TearValue& t : values) {
-            t.x = t.previousG;
-            t.previousX = t.previousG = NAN;
-          }
-          substituting = true;
-          accelerated = false;
-          report.change = change;
-          continue;
-        }
-        previousChange = change;
-        accelerated = false;
-        for (size_t k = 0; k < values.size(); ++k) {
-          TearValue& t = values[k];
-          const double g = came[k];
-          double q = 0.0;
-          if (!substituting && !std::isnan(t.previousX) && t.x != t.previousX) {
-            const double slope = (g - t.previousG) / (t.x - t.previousX);
-            if (std::isfinite(slope) && slope != 1.0) q = std::clamp(slope / (slope - 1.0), kWegsteinLowest, kWegsteinHighest);
-          }
-          accelerated = accelerated || q != 0.0;
-          // Within the variable's bounds; a step without a value is the
-          // round's own.
-          const double x = q * t.x + (1.0 - q) * g;
-          next[k] = std::isfinite(x) ? std::clamp(x, t.down->Floor(), t.down->m_upper) : g;
-          t.previousX = t.x;
-          t.previousG = g;
-        }
-        report.change = change;
-        // Nothing given at the upstream ends leaves every value as it was:
-        // a change of 0 that says nothing of the loop.
-        report.outcome = !gave                      ? TearOutcome::NothingCameRound
-                         : change <= kTearTolerance ? TearOutcome::Settled
-                                                    : TearOutcome::NotSettled;
-        report.settled = report.outcome == TearOutcome::Settled;
-        // Settled (or nothing came round, or no more rounds): from the
-        // round's own values, not a step beyond them.
-        if (report.outcome != TearOutcome::NotSettled || report.rounds >= kMaxTearRounds) {
-          for (size_t k = 0; k < values.size(); ++k) values[k].x = values[k].previousG;
-          break;
-        }
-        for (size_t k = 0; k < values.size(); ++k) values[k].x = next[k];
-      }
-      // The rounds are no start where a model of the loop has no
-      // residuals at their values, or where a torn stream's flow, guessed
-      // positive, died out in them: a small column torn at its vapour
-      // streams went round to no vapour at all, from which nothing boils,
-      // the loop's empty state, not the plant's (Newton's method from it
-      // found no answer in 50 iterations, where from the walk without
-      // rounds it takes 48).  The loop then walks once, as before there
-      // were rounds, from the tears' own values.
-      report.takenBack = !Evaluable(sheet, part);
-      for (const TearValue& t : values)
-        if (PortFlow(*t.down) && t.first > 0.0 && t.x <= 0.0) report.takenBack = true;
-      EndStartTrial();
-    }
-    if (report.takenBack) {
-      WalkOnce(walker, part, inside);
-    } else {
-      // For good, from the tears' last values.
-      round();
-    }
+    std::vector<TearValue> values = FirstTearValues(walker, loop, report);
+    TearRounds(walker, loop, values, report);
+    FinalWalk(walker, loop, values, report);
     reports.push_back(std::move(report));
   }
   return reports;
