@@ -1,8 +1,10 @@
 // A first flowsheet: a flash drum (a packed column stage, STAGE, with one feed of benzene and
 // toluene), its steady state solved from the model's defaults, then a run in time after the
 // feed steps from 100 to 120 kmol/h.
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
@@ -25,7 +27,7 @@ int main() {
             fs.SetValue("D1.STAGENUMBER", KRValue(2)) && fs.SetValue("D1.STAGETYPE", KRValue(2)) &&  // packing
             fs.SetValue("D1.ONS", ZQ_StrSetValue("f1\"")) && fs.ConnectStub("D1.FON", "f1") && fs.Build().ok;
   // What a user gives: the feed f1 (flashed at T_ONC and the drum's pressure), the outlet's
-  // pressure, nothing from above.  No heat (QR), DIAM, HT and the weir keep their defaults.
+  // pressure, nothing from above.  QR (no heat), DIAM, HT and the weir are fixed by default.
   const std::string feed = "D1.FON.CONNECTION(\"f1\").";
   for (auto [path, value] : {std::pair<std::string, double>{feed + "F", 100.0}, {feed + "Z(\"BENZENE\")", 0.5},
                              {feed + "Z(\"TOLUENE\")", 0.5}, {"D1.T_ONC(\"f1\")", 95.0}, {"D1.VAPOUT.P", 1.01325},
@@ -34,7 +36,10 @@ int main() {
                              {"D1.VAPIN.Z(\"BENZENE\")", 0.5}, {"D1.VAPIN.Z(\"TOLUENE\")", 0.5}})
     ok = ok && fs.SetSpec(path, ZQ_Fixed) && fs.SetValue(path, KRValue(value));
   if (!ok) return std::puts(fs.Error().c_str()), 1;
-  auto value = [&](const std::string& path) { return dynamic_cast<ZQ_VarParam*>(fs.Find(path))->Value(); };
+  auto value = [&](const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
+    return q != nullptr ? q->Value() : NAN;  // NaN for a path that names no value
+  };
 
   zek::SolveResult steady = zek::SolveSteadyState(fs);  // from the defaults, started by the start walk
   if (!steady.ok) return std::puts(steady.message.c_str()), 1;

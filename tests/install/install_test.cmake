@@ -6,7 +6,8 @@
 # names the prefix, and the runtime loads the model and procedure
 # libraries from beside itself.
 #   cmake -DBUILD=<build> -DSOURCE=<project root> -DWORK=<scratch folder>
-#         -DGENERATOR=<generator> -DCXX=<compiler> -P install_test.cmake
+#         -DGENERATOR=<generator> -DCXX=<compiler> [-DCXXFLAGS=<flags>]
+#         [-DLDFLAGS=<flags of executables>] -P install_test.cmake
 cmake_minimum_required(VERSION 3.20)
 foreach(v BUILD SOURCE WORK GENERATOR CXX)
   if(NOT DEFINED ${v})
@@ -31,8 +32,11 @@ run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 file(COPY ${SOURCE}/tests/install/CMakeLists.txt ${SOURCE}/examples/first_flowsheet.cpp DESTINATION ${WORK}/app)
 # No other copy of the package may answer: the user's registry and the
 # system's are left out, the prefix is the only path given.
+# Compiled and linked as the tree was (a sanitizer build's program must
+# carry the sanitizers' runtime that its libraries need).
 run("configuring the user's project" ${CMAKE_COMMAND} -S ${WORK}/app -B ${WORK}/app-build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix}
+    "-DCMAKE_CXX_FLAGS=${CXXFLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}"
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
 file(STRINGS ${WORK}/app-build/CMakeCache.txt found REGEX "^Vandor_DIR:")
 file(GLOB config_dir ${prefix}/lib*/cmake/Vandor ${prefix}/lib/*/cmake/Vandor)
