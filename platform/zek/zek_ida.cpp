@@ -1,5 +1,6 @@
 #include "zek_ida.h"
 
+#include "zek_holder_note.h"
 #include "zek_ida_start.h"
 #include "zek_messages.h"
 
@@ -186,10 +187,12 @@ std::string IdaAdapter::RefusalNote() const {
   switch (r.kind) {
     case Refusal::Bound: {
       for (const Bound& b : m_bounds)
-        if (b.k == r.index)
-          return m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))]->PathName() + " = " +
-                 ShownNumber(r.value) + " left its bounds [" + ShownNumber(b.lower) + ", " + ShownNumber(b.upper) +
-                 "]" + at;
+        if (b.k == r.index) {
+          const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
+          const std::string holder = HolderNote(v, r.value < b.lower);
+          return v.PathName() + " = " + ShownNumber(r.value) + " left its bounds [" + ShownNumber(b.lower) + ", " +
+                 ShownNumber(b.upper) + "]" + at + (holder.empty() ? "" : ": " + holder);
+        }
       return "";
     }
     case Refusal::NotFinite:

@@ -207,6 +207,28 @@ TEST(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
   }
 }
 
+// Drained on to empty: the same run goes on until the holdup is gone, at
+// the hand's time 0.5 + 12 kVolume h, and stops there, naming the tank as
+// run dry and the given outflow that drained it.
+TEST(OverfilledRun, ATankDrainedDryStopsNamingItsGivenOutflow) {
+  Row r = BasicLiquid("liquid_drained_dry", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  ASSERT_TRUE(s.fs.SetValue("M." + kFeed + "F", KRValue(7.0))) << s.fs.Error();
+  const double empty = 0.5 + 12.0 * kVolume;
+  EXPECT_FALSE(run.IntegrateTo(2.0 * empty));
+  const std::string& m = run.Report().message;
+  EXPECT_NEAR(run.Report().time, empty, 1e-3 * empty) << m;
+  EXPECT_NE(m.find("M ran dry"), std::string::npos) << m;
+  EXPECT_NE(m.find("M.FOUT = 8"), std::string::npos) << m;
+  EXPECT_NE(m.find("give a smaller one"), std::string::npos) << m;
+}
+
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Reactors, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);

@@ -1,0 +1,69 @@
+#include "zek_holder_note.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "zek_flowsheet.h"
+
+namespace zek {
+
+namespace {
+// A holder's content: what runs out when it runs dry.
+bool Content(const std::string& name) {
+  return name == "LEVEL" || name == "LEVEL_TRAY" || name == "ML" || name == "VL" || name == "M" ||
+         name.rfind("MC(", 0) == 0;
+}
+
+std::string Shown(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", x);
+  return text;
+}
+
+// The port a variable sits in and that port's direction (its own, or its
+// multiport's), or none.
+ZQ_Direction PortDirection(const ZQ_VarParam& v) {
+  for (const ZQ_Containable* x = v.Owner(); x != nullptr; x = x->Owner()) {
+    if (dynamic_cast<const ZQ_PortType*>(x) == nullptr) continue;
+    for (const ZQ_Containable* y = x; y != nullptr; y = y->Owner())
+      if (y->Direction() != ZQ_DirNone) return y->Direction();
+    return ZQ_DirNone;
+  }
+  return ZQ_DirNone;
+}
+}  // namespace
+
+std::string HolderNote(const ZQ_VarParam& v, bool below) {
+  if (!Content(v.Name())) return "";
+  auto* holder = dynamic_cast<ZQ_ModelType*>(v.Owner());
+  if (holder == nullptr) return "";
+  // The flows given on the holder: its ports' F, and its own flows out
+  // (a tank's FOUT, F_OUT), fixed at a value.
+  std::vector<ZQ_Container*> held{holder};
+  for (size_t k = 0; k < held.size(); ++k) {
+    if (k > 0 && dynamic_cast<ZQ_ModelType*>(held[k]) != nullptr && dynamic_cast<ZQ_PortType*>(held[k]) == nullptr)
+      continue;  // a sub-model's flows are its own
+    SubContainers(*held[k], held);
+  }
+  std::string out, in;
+  for (ZQ_Container* c : held)
+    for (ZQ_REALVARIABLE* f : RealVariables(*c)) {
+      if (f->Spec() != ZQ_Fixed) continue;
+      const std::string& n = f->Name();
+      const ZQ_Direction d = PortDirection(*f);
+      const bool portFlow = n == "F" && d != ZQ_DirNone;
+      const bool ownOutflow = c == holder && (n == "FOUT" || n == "F_OUT" || n == "FL_OUT" || n == "FV_OUT");
+      if (!portFlow && !ownOutflow) continue;
+      std::string& to = (ownOutflow || d == ZQ_DirOutput) ? out : in;
+      to += (to.empty() ? "" : ", ") + f->PathName() + " = " + Shown(f->Value());
+    }
+  std::string note = holder->PathName() + (below ? " ran dry" : " filled past its top");
+  if (!out.empty()) note += "; given out of it: " + out;
+  if (!in.empty()) note += "; given into it: " + in;
+  if (out.empty() && in.empty()) return note;
+  return note + (below ? "; a given outflow above what enters empties it: give a smaller one, or free it to follow "
+                         "the level"
+                       : "; a given inflow above what leaves fills it: give a smaller one, or free an outflow");
+}
+
+}  // namespace zek
