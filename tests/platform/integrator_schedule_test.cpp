@@ -259,7 +259,10 @@ TEST_P(IntegratorScheduleBadValue, StopsWhereItWouldBeTaken) {
   ASSERT_TRUE(c.ramp ? run.Ramp("T.FIN", 1.0, 2.0, c.value) : run.Schedule("T.FIN", 1.0, c.value));
   EXPECT_FALSE(run.IntegrateTo(3.0));
   const std::string& m = run.Report().message;
-  EXPECT_NE(m.find("T.FIN = "), std::string::npos) << m;
+  // Named once.
+  const size_t at = m.find("T.FIN = ");
+  EXPECT_NE(at, std::string::npos) << m;
+  EXPECT_EQ(m.find("T.FIN = ", at + 1), std::string::npos) << m;
   EXPECT_EQ(run.Time(), 1.0);
   EXPECT_EQ(run.Report().time, 1.0);
   // The holdup as the run left it at t = 1, the feed as given before the
