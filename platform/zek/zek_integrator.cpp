@@ -216,7 +216,9 @@ bool Integrator::IntegrateTo(double tEnd) {
   // exactly at one (IDA's stop time), where the changes due are taken and
   // the next stretch restarts.
   for (;;) {
-    if (!takeSchedule() || !checkChangedGiven()) return false;
+    std::vector<int> begun;
+    takeSchedule(begun);
+    if (!checkChangedGiven() || !checkRampEnds(begun)) return false;
     const double to = std::min(tEnd, m_schedule->Next(m_t));
     if (!advance(to)) return false;
     if (to >= tEnd) break;
@@ -227,24 +229,29 @@ bool Integrator::IntegrateTo(double tEnd) {
   return true;
 }
 
-bool Integrator::takeSchedule() {
+void Integrator::takeSchedule(std::vector<int>& begun) {
   m_scheduleStepped = false;
-  if (m_schedule->Empty()) return true;
-  const InputSchedule::Taken taken = m_schedule->Take(m_t);
+  if (m_schedule->Empty()) return;
+  InputSchedule::Taken taken = m_schedule->Take(m_t);
   m_scheduleStepped = taken.stepped;
   // The input's slope jumps where a ramp begins or ends: IDA's history
   // belongs to the old one.
   if (taken.slopeChanged) m_restartDue = true;
   m_scheduleRestart = m_scheduleRestart || taken.slopeChanged || taken.stepped;
-  if (taken.begun.empty()) return true;
-  // The values a ramp ends at are checked before it begins, all together,
-  // so that the run never reaches a value that cannot be.
+  begun = std::move(taken.begun);
+}
+
+bool Integrator::checkRampEnds(const std::vector<int>& begun) {
+  if (begun.empty()) return true;
+  // The values the ramps end at are checked before they begin, all
+  // together, so that the run never reaches a value that cannot be: a
+  // value between two within a variable's range is within it too.
   m_schedule->RampsToEnd();
   const bool ok = m_system->CheckGiven();
   m_schedule->RampsAt(m_t);
   if (ok) return true;
   std::string ramps;
-  for (int k : taken.begun) ramps += (ramps.empty() ? "" : ", ") + m_schedule->Describe(k);
+  for (int k : begun) ramps += (ramps.empty() ? "" : ", ") + m_schedule->Describe(k);
   return fail("at t = " + num(m_t) + ", the values the ramps under way end at (" + ramps +
               ") cannot be: " + m_system->Error() + "\nramp to values within these ranges");
 }

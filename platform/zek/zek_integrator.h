@@ -115,9 +115,12 @@ class Integrator {
 
  private:
   bool fail(const std::string& message);
-  // The scheduled changes due at the current time, and the checks of what
-  // they give (a ramp's end value before the ramp begins).
-  bool takeSchedule();
+  // The scheduled changes due at the current time; `begun`: the schedule's
+  // entries whose ramps begin there.
+  void takeSchedule(std::vector<int>& begun);
+  // The values the ramps under way end at, checked as at the start where
+  // one begins.
+  bool checkRampEnds(const std::vector<int>& begun);
   // Given values changed since the last output time or by the schedule
   // checked as at the start (Assembly::CheckGiven).
   bool checkChangedGiven();
@@ -163,7 +166,8 @@ class Integrator {
   std::unique_ptr<BackwardEuler> m_euler;
   bool m_started = false;
   double m_t = 0.0;
-  // The residuals at the last point as the last call (or Start) left it.
+  // The residuals at the last point as the last call's stretch (or Start)
+  // left it.
   std::vector<double> m_startResiduals;
   // The values the rows read besides unknowns (Assembly::ReadValues) there:
   // what a failure compares with to name the given values changed since.
