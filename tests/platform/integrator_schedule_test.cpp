@@ -157,6 +157,9 @@ TEST_P(IntegratorSchedule, FollowsStepsAndRampsOfTheFeed) {
       // The variable-step method restarts at each: a point on either side.
       EXPECT_GE(n, fixed ? 1 : 2) << "breakpoint " << b;
     }
+  // An output time within a ramp is no breakpoint: the run goes on from it
+  // without a restart (no point alongside), the ramp no staircase.
+  for (double t : {1.0, 1.2}) EXPECT_EQ(std::count(times.begin(), times.end(), t), 1) << t;
   for (size_t k = 0; k < times.size(); ++k) {
     const double t = times[k];
     // At a step the first point has the value before it, a point alongside
