@@ -319,9 +319,15 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   given.reserve(m_readInOrder.size());
   for (ZQ_VarParam* read : m_readInOrder)
     if (auto* v = AsReal(read); v != nullptr && !isUnknown(v)) given.push_back(v);
+  // After Compact (a run's check between output times) the set of what
+  // the rows read is gone: made again here, or each value read would be
+  // named twice.
+  std::unordered_set<ZQ_VarParam*> remade;
+  if (m_read.empty()) remade.insert(m_readInOrder.begin(), m_readInOrder.end());
+  const std::unordered_set<ZQ_VarParam*>& read = m_read.empty() ? remade : m_read;
   for (ZQ_Container* c : containers)
     for (ZQ_REALVARIABLE* v : RealVariables(*c))
-      if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !m_read.count(v) &&
+      if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !read.count(v) &&
           (v->AboveLower() || v->ZQ_UpperIsLimit() || v->GivenFloor() >= 0.0))
         given.push_back(v);
   std::string refused;

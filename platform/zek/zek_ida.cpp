@@ -3,6 +3,7 @@
 #include "zek_holder_note.h"
 #include "zek_ida_start.h"
 #include "zek_messages.h"
+#include "zek_schedule.h"
 
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
@@ -143,6 +144,7 @@ IdaAdapter::~IdaAdapter() { delete m_s; }
 
 void IdaAdapter::load(double t, const double* yv, const double* ypv) {
   SetTime(t);
+  if (m_ramps != nullptr) m_ramps->Apply(t);
   // Straight into the system's point, where the models read them.
   double* x = m_sys.Point();
   for (size_t j = 0; j < m_place.size(); ++j) {
@@ -419,7 +421,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   return ok;
 }
 
-bool IdaAdapter::Restart(double t, double tout, std::string& error) {
+bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes) {
   m_slopesPending = false;
   m_refusal.kind = Refusal::None;
   m_banked = Total();
@@ -451,6 +453,11 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
   double* ypv = N_VGetArrayPointer(m_s->yp);
   for (int k = 0; k < m_n; ++k)
     if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
+  // Where a ramp begins the algebraic unknowns it reaches move at once
+  // with its slope, and IDA's first step would take that slope for error
+  // down to the tolerance's own size: they start along the equations'
+  // derivative ahead of t.
+  if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
   store(t);
   if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
   error = m_lastError;

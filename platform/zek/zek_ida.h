@@ -23,7 +23,8 @@
 
 namespace zek {
 
-class IdaStart;  // zek_ida_start.h
+class IdaStart;    // zek_ida_start.h
+class InputRamps;  // zek_schedule.h
 
 struct IdaSettings {
   double relTol = 1e-6, absTol = 1e-8;
@@ -47,6 +48,9 @@ class IdaAdapter {
 
   // The delays whose steps' arrivals are roots too (none by default).
   void SetDelays(DelayHistory* delays) { m_delays = delays; }
+  // The given values that follow ramps in time: set from the time before
+  // every evaluation (none by default).
+  void SetRamps(const InputRamps* ramps) { m_ramps = ramps; }
   // Sets IDA up at time t0 from the system's current values, which must be
   // consistent (the initialisation's); false with `error`.
   bool Create(double t0, const IdaSettings& settings, std::string& error);
@@ -56,7 +60,10 @@ class IdaAdapter {
   // step); false with `error`.  Where the structure is of higher index no
   // such start exists, and IDA's first step goes on from the values as
   // they are.
-  bool Restart(double t, double tout, std::string& error);
+  // `slopes`: the inputs' slopes changed there (a schedule's breakpoint),
+  // and the algebraic unknowns' y' are the equations' derivative in time
+  // ahead of t (as at the first start) rather than 0.
+  bool Restart(double t, double tout, std::string& error, bool slopes = false);
   // One step towards tStop, never past it: IDA's flag, the time reached,
   // and y and y' there in the system's variables.
   int Step(double tStop, double& reached);
@@ -116,6 +123,7 @@ class IdaAdapter {
 
   Assembly& m_sys;
   DelayHistory* m_delays = nullptr;
+  const InputRamps* m_ramps = nullptr;
   int m_roots = 0;  // the root functions IDA was given
   IdaSettings m_set;
   struct Sundials;

@@ -12,6 +12,7 @@
 #include "zek_ida.h"
 #include "zek_initialisation.h"
 #include "zek_recording.h"
+#include "zek_schedule.h"
 
 namespace zek {
 
@@ -41,7 +42,10 @@ std::string IntegrationReport::Summary() const {
 }
 
 Integrator::Integrator(Flowsheet& flowsheet, const IntegrationOptions& options)
-    : m_fs(flowsheet), m_opt(options), m_recording(std::make_unique<Recording>()) {}
+    : m_fs(flowsheet),
+      m_opt(options),
+      m_recording(std::make_unique<Recording>()),
+      m_schedule(std::make_unique<InputSchedule>()) {}
 
 Integrator::~Integrator() = default;
 
@@ -79,6 +83,29 @@ std::string RefusedOptions(const IntegrationOptions& options) {
   positive("absTol", options.absTol, defaults.absTol);
   const std::string newton = RefusedOptions(options.newton);
   return refused.empty() || newton.empty() ? refused + newton : refused + "; " + newton;
+}
+
+bool Integrator::Schedule(const std::string& path, double t, double value) {
+  if (m_fs.NeedsBuild() && !m_fs.Build().ok) {
+    m_report.message = "cannot step " + path + ": the flowsheet does not build";
+    return false;
+  }
+  return m_schedule->Add(m_fs, m_started ? m_system.get() : nullptr, path, t, t, value, false, m_t, m_report.message);
+}
+
+bool Integrator::Ramp(const std::string& path, double t0, double t1, double value) {
+  if (m_fs.NeedsBuild() && !m_fs.Build().ok) {
+    m_report.message = "cannot ramp " + path + ": the flowsheet does not build";
+    return false;
+  }
+  return m_schedule->Add(m_fs, m_started ? m_system.get() : nullptr, path, t0, t1, value, true, m_t,
+                         m_report.message);
+}
+
+void Integrator::ClearSchedule() {
+  // A ramp stopped half-way changes the input's slope: the run restarts.
+  if (!m_schedule->Ramps().Empty()) m_restartDue = m_scheduleRestart = true;
+  m_schedule->Clear();
 }
 
 bool Integrator::fail(const std::string& message) {
@@ -162,6 +189,7 @@ bool Integrator::Start() {
 
   m_system = std::make_unique<Assembly>(m_fs, Phase::Step);
   if (!m_system->Assemble()) return fail(m_system->Error());
+  if (std::string error; !m_schedule->Arm(m_fs, *m_system, error)) return fail(error);
   m_report.states = static_cast<int>(m_system->States().size());
   m_report.unknowns = m_system->Size();
   m_system->SetFormula(0.0, std::vector<double>(m_system->States().size(), 0.0));
@@ -173,12 +201,14 @@ bool Integrator::Start() {
   m_stuckSwitches = 0;
   m_switched = false;
   m_restartDue = false;
+  m_scheduleRestart = false;
   m_recording->Clear();
   keepPoint();
   m_ownCounts = m_report;
   if (m_opt.method == IntegrationOptions::Method::Bdf && m_system->Size() > 0) {
     m_ida = std::make_unique<IdaAdapter>(*m_system);
     m_ida->SetDelays(m_delays.get());
+    m_ida->SetRamps(&m_schedule->Ramps());
     IdaSettings s;
     s.relTol = m_opt.relTol;
     s.absTol = m_opt.absTol;
@@ -197,43 +227,90 @@ bool Integrator::Start() {
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
   if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + num(tEnd));
-  // Given values changed since the last output time pass the checks they
-  // passed at the start, before any step is taken from them: a run would
-  // otherwise carry a negative feed or a vessel of no size on to its end,
-  // or stop later on a state they made, naming neither.
-  if (const std::vector<double> given = givenNow(); given != m_given) {
-    std::string changed;
-    const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
-    for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
-      if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])))
-        changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
-    if (!changed.empty() && !m_system->CheckGiven())
-      return fail("at t = " + num(m_t) + ", given values changed since the last output time (" + changed +
-                  ") cannot be: " + m_system->Error() + "\ngive values within these ranges before the run goes on");
+  if (m_opt.method == IntegrationOptions::Method::FixedEuler && m_fixedStep <= 0.0)
+    m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
+  // Stretch by stretch between the schedule's breakpoints: each ends
+  // exactly at one (IDA's stop time), where the changes due are taken and
+  // the next stretch restarts.
+  for (;;) {
+    std::vector<int> begun;
+    takeSchedule(begun);
+    if (!checkChangedGiven() || !checkRampEnds(begun)) return false;
+    const double to = std::min(tEnd, m_schedule->Next(m_t));
+    if (!advance(to)) return false;
+    if (to >= tEnd) break;
   }
-  const bool fixed = m_opt.method == IntegrationOptions::Method::FixedEuler;
-  // A system without unknowns has nothing to integrate.
-  const bool ok = m_ida ? integrateIda(tEnd) : !fixed || integrateFixed(tEnd);
-  if (!ok) return false;
-  m_t = tEnd;
-  SetTime(m_t);
-  // A run that reaches a state no model can be in (a gas past its choke,
-  // vapour out of a full stage) has no answer from there on.
-  if (const std::string why = RefusedState(m_fs, true); !why.empty())
-    return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + why);
-  if (!m_ida && !fixed) m_recording->Sample(m_t);
-  // What the next call compares with to find inputs changed in between.
-  m_startResiduals = residualsNow();
-  m_given = givenNow();
   m_report.ok = true;
   m_report.message.clear();
   m_report.time = m_t;
   return true;
 }
 
+void Integrator::takeSchedule(std::vector<int>& begun) {
+  m_scheduleStepped = false;
+  if (m_schedule->Empty()) return;
+  InputSchedule::Taken taken = m_schedule->Take(m_t);
+  m_scheduleStepped = taken.stepped;
+  // The input's slope jumps where a ramp begins or ends: IDA's history
+  // belongs to the old one.
+  if (taken.slopeChanged) m_restartDue = true;
+  m_scheduleRestart = m_scheduleRestart || taken.slopeChanged || taken.stepped;
+  begun = std::move(taken.begun);
+}
+
+bool Integrator::checkRampEnds(const std::vector<int>& begun) {
+  if (begun.empty()) return true;
+  // The values the ramps end at are checked before they begin, all
+  // together, so that the run never reaches a value that cannot be: a
+  // value between two within a variable's range is within it too.
+  m_schedule->RampsToEnd();
+  const bool ok = m_system->CheckGiven();
+  m_schedule->RampsAt(m_t);
+  if (ok) return true;
+  std::string ramps;
+  for (int k : begun) ramps += (ramps.empty() ? "" : ", ") + m_schedule->Describe(k);
+  return fail("at t = " + num(m_t) + ", the values the ramps under way end at (" + ramps +
+              ") cannot be: " + m_system->Error() + "\nramp to values within these ranges");
+}
+
+bool Integrator::checkChangedGiven() {
+  // Given values changed since the last output time pass the checks they
+  // passed at the start, before any step is taken from them: a run would
+  // otherwise carry a negative feed or a vessel of no size on to its end,
+  // or stop later on a state they made, naming neither.
+  const std::vector<double> given = givenNow();
+  if (given == m_given) return true;
+  std::string changed;
+  const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
+  for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
+    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])))
+      changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
+  if (changed.empty() || m_system->CheckGiven()) return true;
+  const std::string since = m_scheduleStepped ? "since the last output time or by the schedule" : "since the last output time";
+  return fail("at t = " + num(m_t) + ", given values changed " + since + " (" + changed +
+              ") cannot be: " + m_system->Error() + "\ngive values within these ranges before the run goes on");
+}
+
+bool Integrator::advance(double tEnd) {
+  const bool fixed = m_opt.method == IntegrationOptions::Method::FixedEuler;
+  // A system without unknowns has nothing to integrate.
+  const bool ok = m_ida ? integrateIda(tEnd) : !fixed || integrateFixed(tEnd);
+  if (!ok) return false;
+  m_t = tEnd;
+  SetTime(m_t);
+  if (!m_ida) m_schedule->RampsAt(m_t);
+  // A run that reaches a state no model can be in (a gas past its choke,
+  // vapour out of a full stage) has no answer from there on.
+  if (const std::string why = RefusedState(m_fs, true); !why.empty())
+    return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + why);
+  if (!m_ida && !fixed) m_recording->Sample(m_t);
+  // What the next stretch compares with to find inputs changed in between.
+  m_startResiduals = residualsNow();
+  m_given = givenNow();
+  return true;
+}
+
 bool Integrator::integrateFixed(double tEnd) {
-  if (m_fixedStep <= 0.0)
-    m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
   const double eps = 1e-12 * std::max(1.0, std::fabs(tEnd));
   while (tEnd - m_t > eps) {
     double h = std::min(m_fixedStep, tEnd - m_t);
@@ -241,9 +318,12 @@ bool Integrator::integrateFixed(double tEnd) {
     if (tEnd - m_t - h < eps) h = tEnd - m_t;
     NewtonReport r;
     Assembly::Evaluations settled;
+    // The step's equations hold at its end: the ramps' values there.
+    m_schedule->RampsAt(m_t + h);
     const bool ok = m_euler->Step(m_t, h, m_opt.newton, r, settled);
     addOwn(r, settled);
     if (!ok) {
+      m_schedule->RampsAt(m_t);
       ++m_report.rejected;
       ++m_report.newtonFailures;
       return fail("the step of " + num(h) + " failed: " + r.message);
@@ -309,7 +389,7 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     m_system->HoldBranches(&m_conditions);
     settle();
     std::string error;
-    const bool ok = m_ida->Restart(m_t, tEnd, error);
+    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
     if (!ok) return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error));
     std::vector<char> now = m_system->ConditionStates();
@@ -327,6 +407,7 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   // leaves open consistent), and the values as they stand are not one: the
   // delays alone take the other side of an input's step there.
   keepPoint(true, m_ida->StartsConsistent());
+  m_scheduleRestart = false;
   return true;
 }
 

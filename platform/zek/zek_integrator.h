@@ -70,6 +70,7 @@ class DelayHistory;
 class IdaAdapter;
 class BackwardEuler;
 class Recording;
+class InputSchedule;
 
 class Integrator {
  public:
@@ -99,8 +100,37 @@ class Integrator {
   void WriteCsv(std::ostream& out) const;
   bool WriteCsv(const std::string& file) const;
 
+  // --- given values that change during the run ---
+  // A step of the given variable at `path` (a variable of specification
+  // fixed that the equations read) to `value` at time t.  The run stops
+  // exactly at t, takes the step there and restarts from it, as after a
+  // value changed between two calls.  False with a message in the report
+  // (naming the path) when the path names no given variable, t lies
+  // before the current time, or it falls within a ramp of the variable.
+  bool Schedule(const std::string& path, double t, double value);
+  // A ramp of it from its value at t0 to `value` at t1, linear in between:
+  // the run stops at t0 and t1 (where the input's slope jumps) and
+  // between them the value follows the ramp at every time the equations
+  // are evaluated at.  Refused as Schedule, and where it overlaps another
+  // ramp of the variable or t1 is not after t0.
+  bool Ramp(const std::string& path, double t0, double t1, double value);
+  // Forgets every step and ramp not yet taken (values already set stay).
+  void ClearSchedule();
+
  private:
   bool fail(const std::string& message);
+  // The scheduled changes due at the current time; `begun`: the schedule's
+  // entries whose ramps begin there.
+  void takeSchedule(std::vector<int>& begun);
+  // The values the ramps under way end at, checked as at the start where
+  // one begins.
+  bool checkRampEnds(const std::vector<int>& begun);
+  // Given values changed since the last output time or by the schedule
+  // checked as at the start (Assembly::CheckGiven).
+  bool checkChangedGiven();
+  // Integrates from the current time to t, with no scheduled change in
+  // between, and keeps what the next stretch compares with.
+  bool advance(double t);
   // The variable-step and the fixed-step method from the current time.
   bool integrateIda(double tEnd);
   bool integrateFixed(double tEnd);
@@ -140,7 +170,8 @@ class Integrator {
   std::unique_ptr<BackwardEuler> m_euler;
   bool m_started = false;
   double m_t = 0.0;
-  // The residuals at the last point as the last call (or Start) left it.
+  // The residuals at the last point as the last call's stretch (or Start)
+  // left it.
   std::vector<double> m_startResiduals;
   // The values the rows read besides unknowns (Assembly::ReadValues) there:
   // what a failure compares with to name the given values changed since.
@@ -158,6 +189,9 @@ class Integrator {
   IntegrationReport m_ownCounts;  // the counts of the host's own solves
   std::unique_ptr<DelayHistory> m_delays;
   std::unique_ptr<Recording> m_recording;
+  std::unique_ptr<InputSchedule> m_schedule;
+  bool m_scheduleStepped = false;  // the schedule stepped a value at the current time
+  bool m_scheduleRestart = false;  // the next restart is at a breakpoint of the schedule
 };
 
 }  // namespace zek

@@ -293,3 +293,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A ramp of the feed (the integrator's schedule) to a negative flow is
+// refused by path where the ramp would begin, before the run reaches a
+// negative feed; one within its range runs to its end value.
+TEST(FlashDrumChange, ARampIsCheckedAtItsEndBeforeItBegins) {
+  for (const double to : {-100.0, kAfter}) {
+    SCOPED_TRACE(to);
+    Drum d;
+    ASSERT_NO_FATAL_FAILURE(d.Make());
+    ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::Integrator run(d.fs, o);
+    ASSERT_TRUE(run.Ramp("S1." + kFeed + "F", 0.01, 0.05, to)) << run.Report().message;
+    if (to < 0.0) {
+      EXPECT_FALSE(run.IntegrateTo(0.1));
+      const std::string& m = run.Report().message;
+      EXPECT_NE(m.find("S1." + kFeed + "F = "), std::string::npos) << m;
+      EXPECT_DOUBLE_EQ(run.Time(), 0.01);
+      EXPECT_EQ(d.Get(kFeed + "F"), kBefore);
+    } else {
+      ASSERT_TRUE(run.IntegrateTo(0.1)) << run.Report().Summary();
+      EXPECT_EQ(d.Get(kFeed + "F"), kAfter);
+    }
+  }
+}
