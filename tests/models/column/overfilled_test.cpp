@@ -145,6 +145,16 @@ std::vector<Regime> Cases() {
   Row sump = Sump("sump_level_0_3_m", 0.3);
   sump.answer = [](zek::Flowsheet& fs) { ExpectRaoultAtT(fs, 100.0); };
   cases.push_back({sump, {}});
+  // Its draw given at the whole feed, the level free: the feed's vapour
+  // leaves too, so no liquid is left to draw; the stage runs dry.
+  Row dry = Stage("sump_drawn_dry", 3,
+                  Join({Feed(100.0), {{"DIAM", 1.0}, {"HT", 1.0}, {"P_DIFF", 0.0}, {"T", kT},
+                                      {"LIQDRAW.CONNECTION(\"d1\").F", 100.0}}}));
+  dry.options = {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}};
+  dry.stubs.push_back({"LIQDRAW", "d1"});
+  dry.frees = {"QR"};
+  cases.push_back({dry, {"M: the stage has run dry, VL = ", "kmol/h of liquid leaves it",
+                         "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"}});
   return cases;
 }
 
