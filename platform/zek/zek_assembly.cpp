@@ -20,6 +20,7 @@ namespace {
 // The head of the notes on given values, before the solve and in a failed
 // solve's message.
 const std::string kLookMistaken = "given values that look mistaken:";
+constexpr size_t kNotesListed = 20;
 
 // What a quantity is, read from the kind it reports: the assembly asks
 // for every entry of the system, and a dynamic_cast compares type names
@@ -388,6 +389,12 @@ void Assembly::noteGiven(const std::vector<ZQ_Container*>& containers) {
   const SolveGiven isGiven(*this);
   for (ZQ_Container* c : containers)
     if (auto* model = dynamic_cast<ZQ_ModelType*>(c)) model->NoteGiven(m_notes, isGiven);
+  // A slip made everywhere alike (every tray's temperature in K) shows in
+  // its first few lines.
+  size_t lines = 0, cut = std::string::npos;
+  for (size_t at = m_notes.find("\n  "); at != std::string::npos; at = m_notes.find("\n  ", at + 1))
+    if (++lines == kNotesListed + 1) cut = at;
+  if (cut != std::string::npos) m_notes = m_notes.substr(0, cut) + "\n  ... (" + std::to_string(lines) + " in all)";
   if (!m_notes.empty()) addDiagnostic(kLookMistaken + m_notes, MessageLevel::Information);
 }
 

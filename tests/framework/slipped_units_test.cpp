@@ -162,6 +162,57 @@ std::vector<Row> DrumRows() {
 INSTANTIATE_TEST_SUITE_P(Rows, FlashDrumSlip, ::testing::ValuesIn(DrumRows()),
                          [](const auto& info) { return info.param.name; });
 
+// --- a cooler feeding the drum: 100 kmol/h of methanol and water vapour
+// at 120 C and 1.2 bar cooled to 105 C on its way; the drum's pressure
+// stands beside the cooler's feed pressure across the joint, not beside
+// any pressure of its own.
+class JoinedDrumSlip : public ::testing::TestWithParam<Row> {};
+
+TEST_P(JoinedDrumSlip, IsNotedAgainstThePressuresAcrossTheJoint) {
+  const Row& r = GetParam();
+  const double z[2] = {0.5, 0.5};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("METHANOL"), ferrant::FindComponent("WATER")});
+  const std::string f = "C.IN_F.CONNECTION(\"f1\").";
+  property_test::Sheet sheet("");
+  zek::Flowsheet& fs = sheet.fs;
+  ASSERT_TRUE(fs.SetComponents("L", property_test::ListOf({"METHANOL", "WATER"})) &&
+              fs.AddModel("MCOMPRCOOLER", "C") != nullptr && fs.AddModel("STAGE", "S1") != nullptr &&
+              fs.UseList("C", "L") && fs.UseList("S1", "L"))
+      << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(sheet.Set("S1.STAGENUMBER", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(sheet.Set("S1.STAGETYPE", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(sheet.Set("S1.ONS", ZQ_StrSetValue("f1\"")));
+  ASSERT_TRUE(fs.ConnectStub("C.IN_F", "f1")) << fs.Error();
+  ASSERT_TRUE(fs.Connect("C.OUT_P", "S1.FON", "f1")) << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(sheet.Build());
+  Values given = {{f + "F", 100.0}, {f + "P", 1.2}, {f + "H", pkg.VapourEnthalpy(120.0, z).v}, {f + "FRAC", 1.0},
+                  {Of(f + "Z", "METHANOL"), z[0]}, {Of(f + "Z", "WATER"), z[1]}, {"C.T", 105.0}, {"C.PDROPR", 0.1},
+                  {"S1.T_ONC(\"f1\")", 105.0}, {"S1.P_RATON(\"f1\")", 1.0}, {"S1.VAPOUT.P", 1.01325},
+                  {"S1.LIQIN.F", 0.0}, {"S1.QR", -1.5}};
+  for (const auto& [path, value] : r.changed)
+    for (auto& [p, v] : given)
+      if (p == path) v = value;
+  for (const auto& [path, value] : given) ASSERT_NO_FATAL_FAILURE(sheet.Fix(path, value));
+  zek::clearDiagnostics();
+  const zek::SolveResult s = zek::SolveSteadyState(fs);
+  // Only what is noted counts here: the drum's other givens are left to
+  // its types, and the solve to whatever it meets.
+  const std::string noted = Noted();
+  if (r.note.empty()) {
+    EXPECT_EQ(noted.find("S1.VAPOUT.P"), std::string::npos) << noted;
+  } else {
+    EXPECT_EQ(noted.rfind(kHead + r.note, 0), 0u) << noted << "\n" << s.message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, JoinedDrumSlip,
+    ::testing::Values(Row{"as_meant", {}},
+                      Row{"drum_pressure_in_kPa", {{"S1.VAPOUT.P", 101.325}},
+                          "S1.VAPOUT.P = 101.325 bar: a hundred times the pressures beside it "
+                          "(C.IN_F.CONNECTION(\"f1\").P = 1.2 bar); a pressure in kPa? give it in bar (1.01325 bar)"}),
+    [](const auto& info) { return info.param.name; });
+
 // --- the heater: a stirred tank of liquid water (VALIDPHASES
 // Liquid-Only) fed 10 kmol/h at 3 bar, heated to 60 C from a medium at
 // 80 C, its level held.
