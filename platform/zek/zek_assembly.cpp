@@ -395,12 +395,16 @@ void Assembly::noteGiven(const std::vector<ZQ_Container*>& containers) {
   for (size_t at = m_notes.find("\n  "); at != std::string::npos; at = m_notes.find("\n  ", at + 1))
     if (++lines == kNotesListed + 1) cut = at;
   if (cut != std::string::npos) m_notes = m_notes.substr(0, cut) + "\n  ... (" + std::to_string(lines) + " in all)";
-  if (!m_notes.empty()) addDiagnostic(kLookMistaken + m_notes, MessageLevel::Information);
+  if (!m_notes.empty()) addDiagnostic(notesText(), MessageLevel::Information);
 }
+
+// The first note on the head's line, so that a message's first line
+// names a cause; the others below it.
+std::string Assembly::notesText() const { return kLookMistaken + " " + m_notes.substr(3); }
 
 std::string Assembly::WithNotes(const std::string& message) const {
   if (m_notes.empty()) return message;
-  return kLookMistaken + m_notes + "\n" + message;
+  return notesText() + "\n" + message;
 }
 
 // Variables that no equation mentions: free ones are no unknowns, fixed

@@ -107,7 +107,8 @@ class Assembly : public NonlinearSystem {
   const std::string& Error() const { return m_error; }
   // What the last Assemble noted of the given values (zek_plausible.h,
   // ZQ_ModelType::NoteGiven): a line each after "\n  ", said to the user
-  // as host information; empty where nothing looked amiss.
+  // as host information after "given values that look mistaken: ", the
+  // first on that line; empty where nothing looked amiss.
   const std::string& Notes() const { return m_notes; }
   // `message` of a solve that failed, the notes first: what looked amiss
   // before the solve is the likelier cause than what the solve met.
@@ -256,6 +257,7 @@ class Assembly : public NonlinearSystem {
   bool checkGivenValues(const std::vector<ZQ_Container*>& containers);
   bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
   void noteGiven(const std::vector<ZQ_Container*>& containers);
+  std::string notesText() const;
   void applyHeld(const std::vector<char>* states);
   std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);

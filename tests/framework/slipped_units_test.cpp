@@ -24,7 +24,9 @@ using property_test::Of;
 using Values = std::vector<std::pair<std::string, double>>;
 
 constexpr double kKelvin = 273.15;
-const std::string kHead = "given values that look mistaken:\n  ";
+// The head of the notes, the first on its line: a message's first line
+// names the cause.
+const std::string kHead = "given values that look mistaken: ";
 
 // A component's critical temperature, °C, as a note shows it.
 std::string Critical(const char* name) {
