@@ -17,10 +17,18 @@ void tableNames(std::vector<std::string>& names, std::vector<std::string>& alias
         if (alias != nullptr) aliases.emplace_back(alias);
     }
 }
+bool constantsOf(const char* name, zek::Flowsheet::ComponentConstants& out) {
+  const ferrant::ComponentData* c = ferrant::FindComponent(name);
+  if (c == nullptr) return false;
+  constexpr double kKelvin = 273.15;
+  out = {c->tc - kKelvin, c->tb - kKelvin, ferrant::kCpTmax - kKelvin};
+  return true;
+}
 // Flowsheets of a process that loads the base library name their
-// components by its table.
+// components by its table, and ask it for their constants.
 const bool g_namerInstalled = [] {
   zek::Flowsheet::SetComponentNamer(canonicalName, tableNames);
+  zek::Flowsheet::SetComponentConstants(constantsOf);
   return true;
 }();
 }  // namespace

@@ -42,6 +42,7 @@ class ZQ_VariableType : public ZQ_REALVARIABLE {
     static const ZQ_Value v(KRValue(Self::kScale));
     return &v;
   }
+  const char* ZQ_TypeName() const override { return Self::kTypeName; }
   bool ZQ_AboveLower() const override { return Self::kRange == ZQ_Range::AboveLower; }
   bool ZQ_UpperIsLimit() const override { return Self::kRange == ZQ_Range::Fraction; }
 
@@ -72,6 +73,7 @@ constexpr double ZQ_TypeScale(double scale) { return scale; }
     static constexpr double kLower = LOWER;                                 \
     static constexpr double kUpper = UPPER;                                 \
     static constexpr double kScale = ZQ_TypeScale(__VA_ARGS__);             \
+    static constexpr const char* kTypeName = #NAME;                         \
     explicit NAME(bool construct = true) {                                  \
       if (construct) InitializeSystemAttributes();                          \
     }                                                                       \

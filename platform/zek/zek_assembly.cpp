@@ -9,12 +9,19 @@
 
 #include "zek_evaluate.h"
 #include "zek_matching.h"
+#include "zek_messages.h"
+#include "zek_plausible.h"
 #include "zek_procedure.h"
 #include "zek_record.h"
 
 namespace zek {
 
 namespace {
+// The head of the notes on given values, before the solve and in a failed
+// solve's message.
+const std::string kLookMistaken = "given values that look mistaken:";
+constexpr size_t kNotesListed = 20;
+
 // What a quantity is, read from the kind it reports: the assembly asks
 // for every entry of the system, and a dynamic_cast compares type names
 // across the shared objects.  Only a derivative reports Derivative and
@@ -288,6 +295,7 @@ bool Assembly::Assemble() {
 
   reportUnread(containers);
   if (!checkGivenValues(containers) || !checkGivenRelations(containers)) return false;
+  noteGiven(containers);
   return checkSquare();
 }
 
@@ -361,17 +369,48 @@ bool Assembly::CheckGiven() {
 // given (ZQ_ModelType::CheckGiven), and all it refuses is named in one
 // message, before any Newton step.
 bool Assembly::checkGivenRelations(const std::vector<ZQ_Container*>& containers) {
-  struct SolveGiven final : ZQ_GivenTest {
-    const Assembly& system;
-    explicit SolveGiven(const Assembly& system) : system(system) {}
-    bool Given(const ZQ_VarParam& v) const override { return !system.isUnknown(const_cast<ZQ_VarParam*>(&v)); }
-  } given(*this);
+  const SolveGiven given(*this);
   std::string refused;
   for (ZQ_Container* c : containers)
     if (auto* model = dynamic_cast<ZQ_ModelType*>(c)) model->CheckGiven(refused, given);
   if (refused.empty()) return true;
   m_error = "given values that cannot be together:" + refused;
   return false;
+}
+
+// Given values within their ranges that look like a slip: the host's
+// notes on units (zek_plausible.h), then each model's own
+// (ZQ_ModelType::NoteGiven).  Said as information, since the solve may
+// still answer.
+void Assembly::noteGiven(const std::vector<ZQ_Container*>& containers) {
+  m_notes.clear();
+  // What the user gave, read by the rows or not (a feed's pressure the
+  // stage's ratio replaces is still the user's word on that pressure);
+  // a model's own values are the model's to weigh.
+  std::vector<ZQ_REALVARIABLE*> given;
+  for (ZQ_Container* c : containers)
+    for (ZQ_REALVARIABLE* v : RealVariables(*c))
+      if (v->m_valueMark.user && !isUnknown(v)) given.push_back(v);
+  m_notes = PlausibilityNotes(given, m_fs.JoinedPorts());
+  const SolveGiven isGiven(*this);
+  for (ZQ_Container* c : containers)
+    if (auto* model = dynamic_cast<ZQ_ModelType*>(c)) model->NoteGiven(m_notes, isGiven);
+  // A slip made everywhere alike (every tray's temperature in K) shows in
+  // its first few lines.
+  size_t lines = 0, cut = std::string::npos;
+  for (size_t at = m_notes.find("\n  "); at != std::string::npos; at = m_notes.find("\n  ", at + 1))
+    if (++lines == kNotesListed + 1) cut = at;
+  if (cut != std::string::npos) m_notes = m_notes.substr(0, cut) + "\n  ... (" + std::to_string(lines) + " in all)";
+  if (!m_notes.empty()) addDiagnostic(notesText(), MessageLevel::Information);
+}
+
+// The first note on the head's line, so that a message's first line
+// names a cause; the others below it.
+std::string Assembly::notesText() const { return kLookMistaken + " " + m_notes.substr(3); }
+
+std::string Assembly::WithNotes(const std::string& message) const {
+  if (m_notes.empty()) return message;
+  return notesText() + "\n" + message;
 }
 
 // Variables that no equation mentions: free ones are no unknowns, fixed
@@ -1102,6 +1141,7 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
     result.message = refused;
     result.ok = false;
   }
+  if (!result.ok) result.message = system.WithNotes(result.message);
   return result;
 }
 

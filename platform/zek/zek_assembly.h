@@ -105,6 +105,14 @@ class Assembly : public NonlinearSystem {
   // False with the refusals in Error().
   bool CheckGiven();
   const std::string& Error() const { return m_error; }
+  // What the last Assemble noted of the given values (zek_plausible.h,
+  // ZQ_ModelType::NoteGiven): a line each after "\n  ", said to the user
+  // as host information after "given values that look mistaken: ", the
+  // first on that line; empty where nothing looked amiss.
+  const std::string& Notes() const { return m_notes; }
+  // `message` of a solve that failed, the notes first: what looked amiss
+  // before the solve is the likelier cause than what the solve met.
+  std::string WithNotes(const std::string& message) const;
 
   // NonlinearSystem
   int Size() const override { return static_cast<int>(m_unknowns.size()); }
@@ -219,6 +227,12 @@ class Assembly : public NonlinearSystem {
     int firstTriplet;  // of its first entry on an unknown
   };
   bool isUnknown(ZQ_VarParam* v) const;
+  // What a solve takes as given, as the models' checks and notes ask it.
+  struct SolveGiven final : ZQ_GivenTest {
+    const Assembly& system;
+    explicit SolveGiven(const Assembly& system) : system(system) {}
+    bool Given(const ZQ_VarParam& v) const override { return !system.isUnknown(const_cast<ZQ_VarParam*>(&v)); }
+  };
   // One object's residuals, or its Jacobian entries on unknowns at their
   // triplets; false with a diagnostic where it did not write what it holds.
   bool objectResiduals(const Object& o, double* f);
@@ -242,6 +256,8 @@ class Assembly : public NonlinearSystem {
   bool checkSquare();
   bool checkGivenValues(const std::vector<ZQ_Container*>& containers);
   bool checkGivenRelations(const std::vector<ZQ_Container*>& containers);
+  void noteGiven(const std::vector<ZQ_Container*>& containers);
+  std::string notesText() const;
   void applyHeld(const std::vector<char>* states);
   std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
@@ -298,6 +314,7 @@ class Assembly : public NonlinearSystem {
   int m_rows = 0;
   int m_entries = 0;
   std::string m_error;
+  std::string m_notes;
 };
 
 // Per condition of the record a value that changes sign where the

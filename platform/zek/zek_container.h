@@ -134,6 +134,12 @@ class ZQ_ModelType : public ZQ_Container {
   // they are not, with a line of `why` (each after "\n  ") naming them
   // and what to give instead.  None here.
   virtual int CheckGiven(std::string& why, const ZQ_GivenTest& given) { return 0; }
+  // Given values a solve may still answer but that look like a user's
+  // slip (a duty that would boil the whole feed away): a line of `notes`
+  // each (after "\n  "), naming them, what they would do and what to give
+  // instead.  The host says them before the solve, and first in its
+  // message should the solve fail.  None here.
+  virtual void NoteGiven(std::string& notes, const ZQ_GivenTest& given) {}
 
   bool ContainerDerivesFrom(const char* name) override;
 

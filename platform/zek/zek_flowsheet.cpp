@@ -280,6 +280,15 @@ void Flowsheet::SetComponentNamer(ComponentNamer namer, ComponentLister lister) 
   g_componentLister = lister;
 }
 
+namespace {
+Flowsheet::ComponentConstantsOf g_componentConstants = nullptr;
+}
+
+void Flowsheet::SetComponentConstants(ComponentConstantsOf of) { g_componentConstants = of; }
+bool Flowsheet::ConstantsOf(const char* name, ComponentConstants& out) {
+  return g_componentConstants != nullptr && name != nullptr && g_componentConstants(name, out);
+}
+
 bool Flowsheet::SetComponents(const std::string& list, const std::string& names) {
   ZQ_StrSetValue given(names.c_str());
   ZQ_SetValue canonical(static_cast<unsigned short>(KR_STRSET));

@@ -81,6 +81,17 @@ class Flowsheet : public ZQ_StructureDirectory {
   // ones and list the names.
   using ComponentLister = void (*)(std::vector<std::string>& names, std::vector<std::string>& aliases);
   static void SetComponentNamer(ComponentNamer namer, ComponentLister lister = nullptr);
+  // What the host's notes on given values ask of the component table (°C):
+  // a component's critical temperature and normal boiling point, and the
+  // highest temperature its property package takes.  The base library
+  // installs its table's; false where none is installed or the name is
+  // unknown.
+  struct ComponentConstants {
+    double criticalT, boilingT, highestT;
+  };
+  using ComponentConstantsOf = bool (*)(const char* name, ComponentConstants& out);
+  static void SetComponentConstants(ComponentConstantsOf of);
+  static bool ConstantsOf(const char* name, ComponentConstants& out);
   // Points a top-level model (or structure) at the list `listName`.
   bool UseList(const std::string& objectName, const std::string& listName);
 

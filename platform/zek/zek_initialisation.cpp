@@ -26,7 +26,7 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
   r.ok = r.newton.ok() && refused.empty();
   if (!r.ok)
     r.message = std::string(steady ? "the steady start failed: " : "the initialisation failed: ") +
-                (refused.empty() ? r.newton.message : refused);
+                init.WithNotes(refused.empty() ? r.newton.message : refused);
   return r;
 }
 

@@ -600,6 +600,9 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   LogicalProp ISCONNECTED() const { return {m_signalJoined || ISMATCHED().value}; }
 
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
+  // The name of the variable's type ("ZQ_TEMPERATURE"): what quantity, in
+  // which unit, a given value is, for the host's plausibility notes.
+  virtual const char* ZQ_TypeName() const { return "REALVARIABLE"; }
   virtual const ZQ_Value* ZQ_DefaultLOWER() const { return nullptr; }
   virtual const ZQ_Value* ZQ_DefaultUPPER() const { return nullptr; }
   virtual const ZQ_Value* ZQ_DefaultSCALE() const { return nullptr; }

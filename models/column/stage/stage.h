@@ -932,6 +932,16 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
 
   // Every array's index sets, in declaration order (stage.cpp).
   void dims();
+  // The notes on a given duty QR beyond what takes every inflow from a
+  // cold liquid to a vapour far past its dew point, or back: it empties
+  // the stage of its liquid, or floods it (stage_given_notes.cpp).
+  // Inline, as every virtual of a model class: the class keeps no key
+  // function, so each library and test that makes one has its vtable.
+  void NoteGiven(std::string& notes, const ZQ_GivenTest& given) override {
+    ZQ_GENERICMODEL::NoteGiven(notes, given);
+    noteDuty(notes, given);
+  }
+  void noteDuty(std::string& notes, const ZQ_GivenTest& given);
   // The assignments (stage_assignments.h): the flowsheet-wide defaults,
   // the internal sets (run before and after the body) and the body.
   template <class A>
