@@ -180,7 +180,8 @@ TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
 }
 
 // Draining: the same tank overflowing at steady state (its level free),
-// its feed stepped at 0.5 h from 10 to 7 kmol/h below the outflow's 8.
+// its feed stepped at 0.5 h from 10 to 7 kmol/h below the outflow's 8,
+// until it is empty.
 // The liquid leaves the band through the onset within a few 1e-5 h, and
 // from there the overflow is nothing and the holdup falls by the 1 kmol/h
 // the outflow takes beyond the feed.  KLU refactored each matrix there on
@@ -205,21 +206,9 @@ TEST(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
     EXPECT_NEAR(At(s.fs, "M"), 12.0 * kVolume - (t - 0.5), 1e-4) << t;
     EXPECT_LT(At(s.fs, "VL"), kVolume) << t;
   }
-}
-
-// Drained on to empty: the same run goes on until the holdup is gone, at
-// the hand's time 0.5 + 12 kVolume h, and stops there, naming the tank as
-// run dry and the given outflow that drained it.
-TEST(OverfilledRun, ATankDrainedDryStopsNamingItsGivenOutflow) {
-  Row r = BasicLiquid("liquid_drained_dry", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
-  ASSERT_TRUE(s.fs.SetValue("M." + kFeed + "F", KRValue(7.0))) << s.fs.Error();
+  // On to empty, at the hand's time 0.5 + 12 kVolume h: the run stops
+  // there, naming the tank as run dry and the given outflow that drained
+  // it.
   const double empty = 0.5 + 12.0 * kVolume;
   EXPECT_FALSE(run.IntegrateTo(2.0 * empty));
   const std::string& m = run.Report().message;
