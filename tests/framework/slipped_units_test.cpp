@@ -69,7 +69,9 @@ void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 void Expect(const Row& r, const zek::SolveResult& s, const std::string& noted) {
   if (r.note.empty()) {
     EXPECT_EQ(noted, "") << noted;
-    if (r.solves) EXPECT_TRUE(s.ok) << s.message;
+    if (r.solves) {
+      EXPECT_TRUE(s.ok) << s.message;
+    }
     return;
   }
   EXPECT_EQ(noted.rfind(kHead + r.note, 0), 0u) << noted;

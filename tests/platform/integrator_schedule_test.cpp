@@ -145,7 +145,9 @@ TEST_P(IntegratorSchedule, FollowsStepsAndRampsOfTheFeed) {
   for (double t : kScheduleOutputs) {
     ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
     EXPECT_EQ(run.Time(), t);
-    if (!fixed) EXPECT_NEAR(tank->M.v(), HoldupAt(t, p), 10 * c.relTol * kTankM0) << t;
+    if (!fixed) {
+      EXPECT_NEAR(tank->M.v(), HoldupAt(t, p), 10 * c.relTol * kTankM0) << t;
+    }
   }
   const std::vector<double>& times = run.Times();
   const std::vector<double>& fin = run.Series(0);
@@ -168,7 +170,9 @@ TEST_P(IntegratorSchedule, FollowsStepsAndRampsOfTheFeed) {
     const double f = after ? FeedAt(t, p) : FeedAt(std::nextafter(t, 0.0), p);
     EXPECT_NEAR(fin[k], f, 1e-10) << t;  // a stretch's end within 1e-12 of t counts as t
     EXPECT_NEAR(net[k], fin[k] - kTankFout, 1e-9) << t;
-    if (!fixed || t < 0.5) EXPECT_NEAR(m[k], HoldupAt(t, p), 10 * c.relTol * kTankM0 + 1e-9) << t;
+    if (!fixed || t < 0.5) {
+      EXPECT_NEAR(m[k], HoldupAt(t, p), 10 * c.relTol * kTankM0 + 1e-9) << t;
+    }
   }
 }
 
@@ -271,7 +275,9 @@ TEST_P(IntegratorScheduleBadValue, StopsWhereItWouldBeTaken) {
   // The holdup as the run left it at t = 1, the feed as given before the
   // ramp (a step's value stands as set, refused).
   EXPECT_NEAR(tank->M.v(), kTankM0 + (kTankFin0 - kTankFout), 1e-6);
-  if (c.ramp) EXPECT_EQ(tank->FIN.v(), kTankFin0);
+  if (c.ramp) {
+    EXPECT_EQ(tank->FIN.v(), kTankFin0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, IntegratorScheduleBadValue,

@@ -98,7 +98,9 @@ struct FamilyColumn : plant_test::Plant {
     ASSERT_NO_FATAL_FAILURE(Set(Sump() + ".STAGETYPE", KRValue(3)));
     ASSERT_NO_FATAL_FAILURE(Set("C1.HEATOPT", KRValue("Constant temperature")));
     const std::string feedStage = stage[static_cast<size_t>(FeedIndex())];
-    if (c.byTemperature) ASSERT_NO_FATAL_FAILURE(Set(feedStage + ".ONS", ZQ_StrSetValue("feed\"")));
+    if (c.byTemperature) {
+      ASSERT_NO_FATAL_FAILURE(Set(feedStage + ".ONS", ZQ_StrSetValue("feed\"")));
+    }
     for (int i = 0; i + 1 < n; ++i) {
       ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i)] + ".LIQOUT", stage[static_cast<size_t>(i + 1)] + ".LIQIN"));
       ASSERT_NO_FATAL_FAILURE(Join(stage[static_cast<size_t>(i + 1)] + ".VAPOUT", stage[static_cast<size_t>(i)] + ".VAPIN"));
@@ -233,7 +235,9 @@ TEST_P(ColumnFamily, SolvesFromItsDefaults) {
   for (const std::string& f : failures) std::printf("not solved: %s\n", f.c_str());
   std::printf("%s: %d of %zu solve\n", GetParam().fluid->name, solved, family.size());
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " converged to a wrong answer, the first: " << wrong.front();
-  if (family.size() == all.size()) EXPECT_GE(solved, GetParam().solvedToday);
+  if (family.size() == all.size()) {
+    EXPECT_GE(solved, GetParam().solvedToday);
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Fluids, ColumnFamily,
                          ::testing::Values(FluidFamily{&kFluids[0], 22}, FluidFamily{&kFluids[1], 7},

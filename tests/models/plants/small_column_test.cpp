@@ -82,7 +82,9 @@ struct Column : plant_test::Plant {
       ASSERT_NO_FATAL_FAILURE(Set(stage[static_cast<size_t>(i)] + ".NSTAGE", KRValue(n + 1)));
     }
     ASSERT_NO_FATAL_FAILURE(Set(Sump() + ".STAGETYPE", KRValue(3)));
-    if (byTemperature) ASSERT_NO_FATAL_FAILURE(Set(FeedStage() + ".ONS", ZQ_StrSetValue("feed\"")));
+    if (byTemperature) {
+      ASSERT_NO_FATAL_FAILURE(Set(FeedStage() + ".ONS", ZQ_StrSetValue("feed\"")));
+    }
     ASSERT_NO_FATAL_FAILURE(Set("C1.HEATOPT", KRValue("Constant temperature")));
     // Liquid down, vapour up.
     for (int i = 0; i + 1 < n; ++i) {
