@@ -8,6 +8,7 @@
 #include <map>
 
 #include "zek_evaluate.h"
+#include "zek_holder_note.h"
 #include "zek_matching.h"
 #include "zek_messages.h"
 #include "zek_plausible.h"
@@ -1043,9 +1044,7 @@ double Assembly::Upper(int j) const {
 
 std::string Assembly::LiquidHolder(int j) const {
   const ZQ_REALVARIABLE* v = AsReal(m_unknowns[j]);
-  if (v == nullptr || dynamic_cast<const ZQ_ModelType*>(v->Owner()) == nullptr) return {};
-  const std::string n = v->Name();
-  return n == "LEVEL" || n == "ML" || n == "VL" ? v->Owner()->PathName() : std::string();
+  return v != nullptr && HolderContent(*v) ? v->Owner()->PathName() : std::string();
 }
 
 bool Assembly::Precall() {

@@ -1,25 +1,13 @@
 #include "zek_holder_note.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "zek_flowsheet.h"
+#include "zek_messages.h"
 
 namespace zek {
 
 namespace {
-// A holder's content: what runs out when it runs dry.
-bool Content(const std::string& name) {
-  return name == "LEVEL" || name == "LEVEL_TRAY" || name == "ML" || name == "VL" || name == "M" ||
-         name.rfind("MC(", 0) == 0;
-}
-
-std::string Shown(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", x);
-  return text;
-}
-
 // The port a variable sits in and that port's direction (its own, or its
 // multiport's), or none.
 ZQ_Direction PortDirection(const ZQ_VarParam& v) {
@@ -33,10 +21,15 @@ ZQ_Direction PortDirection(const ZQ_VarParam& v) {
 }
 }  // namespace
 
+bool HolderContent(const ZQ_VarParam& v) {
+  const std::string& n = v.Name();
+  return dynamic_cast<const ZQ_ModelType*>(v.Owner()) != nullptr &&
+         (n == "LEVEL" || n == "LEVEL_TRAY" || n == "ML" || n == "VL" || n == "M" || n.rfind("MC(", 0) == 0);
+}
+
 std::string HolderNote(const ZQ_VarParam& v, bool below) {
-  if (!Content(v.Name())) return "";
+  if (!HolderContent(v)) return "";
   auto* holder = dynamic_cast<ZQ_ModelType*>(v.Owner());
-  if (holder == nullptr) return "";
   // The flows given on the holder: its ports' F, and its own flows out
   // (a tank's FOUT, F_OUT), fixed at a value.
   std::vector<ZQ_Container*> held{holder};
@@ -55,7 +48,7 @@ std::string HolderNote(const ZQ_VarParam& v, bool below) {
       const bool ownOutflow = c == holder && (n == "FOUT" || n == "F_OUT" || n == "FL_OUT" || n == "FV_OUT");
       if (!portFlow && !ownOutflow) continue;
       std::string& to = (ownOutflow || d == ZQ_DirOutput) ? out : in;
-      to += (to.empty() ? "" : ", ") + f->PathName() + " = " + Shown(f->Value());
+      to += (to.empty() ? "" : ", ") + f->PathName() + " = " + ShownNumber(f->Value());
     }
   std::string note = holder->PathName() + (below ? " ran dry" : " filled past its top");
   if (!out.empty()) note += "; given out of it: " + out;

@@ -8,6 +8,10 @@
 
 namespace zek {
 
+// Whether `v` is what a holder holds, whose lower bound of 0 is the holder
+// run dry: a model's own LEVEL, LEVEL_TRAY, ML, VL, M or MC(i).
+bool HolderContent(const ZQ_VarParam& v);
+
 // For `v`, the unknown that left its bounds (`below`: its lower one): where
 // it is a holder's content, "M ran dry; given on it: M.FOUT = 8 out, ..."
 // with what to do; empty for any other unknown.
