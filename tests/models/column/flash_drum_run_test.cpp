@@ -67,6 +67,11 @@ class Drum : public property_test::Sheet {
                 {"LEVEL_TRAY", 0.0625}, {"LEVEL", 0.0625}, {"VL", 0.0375}, {"QL_OUT", 6.5}})
       ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   }
+  // Made, at the steady state of the feed before the step.
+  void MadeAtSteadyState() {
+    ASSERT_NO_FATAL_FAILURE(Make());
+    ASSERT_NO_FATAL_FAILURE(Steady(kBefore));
+  }
   // The steady state for a feed of `flow`, solved as a user solves it:
   // at the feed's temperature with the duty free, then adiabatic.
   void Steady(double flow) {
@@ -79,6 +84,15 @@ class Drum : public property_test::Sheet {
     ASSERT_TRUE(Solve().ok);
   }
 };
+
+// A run from the steady state, at relTol `relTol`.
+zek::IntegrationOptions FromSteadyState(double relTol = 1e-6) {
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  return o;
+}
 
 // The drum's liquid after the feed's step, by the reduced equation above
 // (fixed-step RK4): at each time of `times`, ML and L.
@@ -126,12 +140,8 @@ class FlashDrumRun : public ::testing::TestWithParam<Case> {};
 TEST_P(FlashDrumRun, FollowsTheLiquidsOwnBalanceToTheNewSteadyState) {
   const Case& c = GetParam();
   Drum d;
-  ASSERT_NO_FATAL_FAILURE(d.Make());
-  ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.relTol = c.relTol;
-  o.absTol = c.relTol / 100;
+  ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
+  zek::IntegrationOptions o = FromSteadyState(c.relTol);
   o.maxStep = c.maxStep;
   zek::Integrator run(d.fs, o);
   for (const std::string& p : kRecorded) ASSERT_TRUE(run.Record("S1." + p)) << run.Report().message;
@@ -257,10 +267,8 @@ class FlashDrumChange : public ::testing::TestWithParam<Change> {};
 TEST_P(FlashDrumChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
   Drum d;
-  ASSERT_NO_FATAL_FAILURE(d.Make());
-  ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
+  ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
+  const zek::IntegrationOptions o = FromSteadyState();
   zek::Integrator run(d.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
@@ -301,11 +309,8 @@ TEST(FlashDrumChange, ARampIsCheckedAtItsEndBeforeItBegins) {
   for (const double to : {-100.0, kAfter}) {
     SCOPED_TRACE(to);
     Drum d;
-    ASSERT_NO_FATAL_FAILURE(d.Make());
-    ASSERT_NO_FATAL_FAILURE(d.Steady(kBefore));
-    zek::IntegrationOptions o;
-    o.start = zek::IntegrationOptions::Start::Steady;
-    zek::Integrator run(d.fs, o);
+    ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
+    zek::Integrator run(d.fs, FromSteadyState());
     ASSERT_TRUE(run.Ramp("S1." + kFeed + "F", 0.01, 0.05, to)) << run.Report().message;
     if (to < 0.0) {
       EXPECT_FALSE(run.IntegrateTo(0.1));
