@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -889,14 +890,12 @@ void GuessAsTheFeed(const Sheet& sheet, const Recycle& loop, ZQ_PortType& feed, 
 // model's walked mark cleared first; `torn`: the starts the tears get are
 // recorded as a tear's.
 void Round(Walker& walker, const Recycle& loop, const std::vector<TearValue>& values, bool torn) {
-  if (torn) {
-    StartSource source;
-    source.how = StartHow::Tear;
-    const StartSourceScope scope(source);
-    for (const TearValue& t : values) SetStart(*t.down, t.x);
-  } else {
-    for (const TearValue& t : values) SetStart(*t.down, t.x);
-  }
+  StartSource source;
+  source.how = StartHow::Tear;
+  std::optional<StartSourceScope> scope;
+  if (torn) scope.emplace(source);
+  for (const TearValue& t : values) SetStart(*t.down, t.x);
+  scope.reset();
   for (int m : *loop.part) walker.walked[static_cast<size_t>(m)] = 0;
   walker.walk(loop.order, &loop.carried, loop.partOf, loop.p);
 }
@@ -928,10 +927,8 @@ void StateWhereFlowDied(Walker& walker, const Recycle& loop, std::vector<TearVal
 std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport& report) {
   const Sheet& sheet = walker.sheet;
   std::vector<TearValue> values = TornVariables(sheet, loop, report);
-  bool asTheFeed = false;
   if (ZQ_PortType* feed = RecycleFeed(sheet, *loop.part)) {
     GuessAsTheFeed(sheet, loop, *feed, values);
-    asTheFeed = true;
   } else if (!values.empty()) {
     // A feed whose enthalpy its model gives (a stage's feed given by its
     // flash temperature) is known only once that model has walked: a
@@ -939,13 +936,10 @@ std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport
     // recycle's.
     BeginStartTrial();
     Round(walker, loop, values, false);
-    if (ZQ_PortType* walkedFeed = RecycleFeed(sheet, *loop.part)) {
-      GuessAsTheFeed(sheet, loop, *walkedFeed, values);
-      asTheFeed = true;
-    }
+    if (ZQ_PortType* walkedFeed = RecycleFeed(sheet, *loop.part)) GuessAsTheFeed(sheet, loop, *walkedFeed, values);
     EndStartTrial();
   }
-  if (asTheFeed && std::any_of(values.begin(), values.end(), [](const TearValue& t) { return t.asTheFeed; }))
+  if (std::any_of(values.begin(), values.end(), [](const TearValue& t) { return t.asTheFeed; }))
     StateWhereFlowDied(walker, loop, values);
   return values;
 }
