@@ -964,13 +964,12 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void ContentsStart(vandor::Starter& s);
   // Otherwise, or with two liquids or free water: the held flash from what
   // enters with the duty, the phases leaving in its split; `guessed`
-  // where the T it replaces was only a user's start.  False where a
-  // vapour-liquid flash had nothing to split, whose walk then waits.
-  bool HeldStart(vandor::Starter& s, bool guessed = false);
+  // where the T it replaces was only a user's start.
+  void HeldStart(vandor::Starter& s, bool guessed = false);
   // The split of what enters and the walk after it (HeldStart), whether
-  // the split started (with two liquids, true: their walk follows
-  // either way); the phases leaving in the shares `share` of vapour
-  // and 1 - share of liquid.
+  // the split started (a vapour-liquid stage not started walks nothing);
+  // the phases leaving in the shares `share` of vapour and 1 - share of
+  // liquid.
   bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed = false);
   void Leave(vandor::Starter& s, const vandor::Entering& in, double share);
   // What enters the stage at plain values (entering_starts.h).

@@ -85,23 +85,13 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // types' 10 kmol/h, and the contents ignore the plain feeds on FON.
   const bool guessed = vapourLiquid && ferrant_detail::Firmness(s, T) == 0 && (s.known(Q) || s.known(QR)) &&
                        !vandor::dsl::is(EFFTYPE, "Murphree");
-  bool held = true;
   if (vapourLiquid && s.known(T) && !guessed)
     ContentsStart(s);
   else
-    held = HeldStart(s, guessed);
+    HeldStart(s, guessed);
   OrificeStart(s);
   HydraulicVapourStart(s);
   HydraulicsStart(s);
-  // A vapour-liquid stage whose own flash had nothing to split (what
-  // enters not known yet: a column's stage before the walk has reached
-  // its neighbours) does not walk its equations' order: walked at its
-  // types' state, the order would start its outflows, holdups and level
-  // from that state, and those starts, once known, would be what the
-  // neighbours read and what no later walk of the stage replaces, once
-  // what enters is known.  Left unknown, they wait for that walk (the
-  // next of the flowsheet's, or a recycle's round).
-  (void)held;
 }
 
 void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
@@ -287,7 +277,7 @@ void ZQ_STAGE::Enters(vandor::Starter& s, vandor::Entering& in) {
   in.duty(s, Q, QR);
 }
 
-bool ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
+void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   using vandor::dsl::each;
   // The stage's own flash (PFLASH2, PFLASH3 or PFLASH2W, on the stage's
   // T, compositions and fractions): split by the package at the mix of
@@ -305,7 +295,7 @@ bool ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   for (const char* i : each(ComponentList)) open = open && !s.known(MC(i));
   if (VapourLiquid())
     for (const char* i : each(PFLASH2(1).ComponentList)) open = open && !s.known(PFLASH2(1).Z(i));
-  if (!open && VapourLiquid()) return true;
+  if (!open && VapourLiquid()) return;
   // The vapour from below through a simple tray's orifice, at the head as
   // it stands: a mix without it would hand the balances an inlet at no
   // flow.
@@ -352,10 +342,10 @@ bool ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
       Leave(s, in, share);
       if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);  // a loop's first value
       s.follow();
-      return true;
+      return;
     }
   }
-  return HeldSplit(s, in, open, guessed);
+  HeldSplit(s, in, open, guessed);
 }
 
 void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double share) {
@@ -392,9 +382,15 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   // the loop of the level through the weir: the level follows from the
   // outflow rather than from the orifice's head at the type's level.
   if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);  // a loop's first value
-  // Two liquids keep the walk's order here, started or not; a
-  // vapour-liquid stage not started walks it after its hydraulics
-  // (starts).
+  // A vapour-liquid stage whose own flash had nothing to split (what
+  // enters not known yet: a column's stage before the walk has reached
+  // its neighbours) does not walk its equations' order: walked at its
+  // types' state, the order would start its outflows, holdups and level
+  // from that state, and those starts, once known, would be what the
+  // neighbours read and what no later walk of the stage replaces.  Left
+  // unknown, they wait for the walk that knows what enters (the
+  // flowsheet's next, or a recycle's round).  Two liquids keep the walk's
+  // order, started or not.
   if (started || !VapourLiquid()) s.follow();
-  return started || !VapourLiquid();
+  return started;
 }
