@@ -270,11 +270,14 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
   };
   // Against a medium at a constant temperature the duty is the one whose
   // condensate's temperature gives it through UA: shot on the duty's
-  // heat-transfer statement, each trial's flash at what enters with it.
-  // Without, the condenser knows no duty and starts nothing, and a column
-  // refluxed from it starts at the types' defaults.
+  // heat-transfer statement, each trial's flash at what enters with it,
+  // from no duty (what enters as it is, which has a temperature; a duty
+  // left from an earlier walk at another flow can take the mix below any
+  // liquid's enthalpy, where the flash has none and the shot would end at
+  // its first trial).  Without, the condenser knows no duty and starts
+  // nothing, and a column refluxed from it starts at the types' defaults.
   if (vandor::dsl::is(HEATOPT, "Constant temperature") && !s.known(Q) && !s.known(QR)) {
-    s.shoot(Q, TMED, [&] { flashWithTheDuty(); });
+    s.shoot(Q, TMED, 0.0, [&] { flashWithTheDuty(); });
     if (s.known(T)) s.follow();
     return;
   }

@@ -33,6 +33,25 @@ void ThreePhaseSplit(M& m, F& f) {
   m.block(6, [&] { m.eq("fractions", Held(f.LF1) + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
   ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
+  // Vapour beside liquid 2 alone (liquid 1 absent, LFW past 1 - VF): the
+  // equations stay square there, but they hold the vapour against the
+  // incipient liquid 1 rather than in equilibrium with liquid 2, so an
+  // answer in that region stands at a temperature the heat balance and
+  // the phases' equilibrium do not give (water with a little hexane,
+  // cooled, ends well below its own dew point).  A millionth stands for
+  // none of a phase.
+  constexpr double kNone = 1e-6;
+  m.refuseAnswer(
+      VF > kNone && VF < 1.0 - kNone && f.LFW > 1.0 - VF + kNone,
+      [&] {
+        return f.PathName() + ": vapour beside liquid 2 alone (VF = {}, LF2 = {}, no liquid 1: LFW = {} past " +
+               "1 - VF), a state the three-phase split on liquid 1 does not represent: its vapour is not in " +
+               "equilibrium with liquid 2 there" +
+               vandor::dsl::InsteadAtAnswer(
+                   "give the phases \"Vapor-Liquid-FreeWater\" where liquid 2 is water and the type offers "
+                   "them, else \"Vapor-Liquid\" where one liquid forms");
+      },
+      VF, LF2, f.LFW);
 }
 
 // Blocks 10 to 17: the ratios from the activities and the ideal ratios,

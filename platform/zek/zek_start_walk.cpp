@@ -546,8 +546,16 @@ bool Evaluable(const Sheet& sheet, const std::vector<int>& part) {
 // rounds: an input port of one of its models (a sub-model's, a
 // multiport's connection) whose flow is known above 0 and whose
 // composition and enthalpy are known, a fresh feed the user gives or one
-// the walk carried from upstream.  Null where none enters.
-ZQ_PortType* RecycleFeed(const Sheet& sheet, const std::vector<int>& part) {
+// the walk carried from upstream.  A port joined to a model of the loop
+// (`inside`, its links) is the loop's own stream, not what enters it: on
+// a trial round a column's top vapour, at the state its top stage took
+// from its types' defaults, can be larger than the column's feed.  Null
+// where none enters.
+ZQ_PortType* RecycleFeed(const Sheet& sheet, const std::vector<int>& part, const std::vector<int>& inside) {
+  std::vector<const ZQ_PortType*> own;
+  for (int l : inside)
+    for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) own.push_back(ends.second);
+  std::sort(own.begin(), own.end());
   auto known = [](const ZQ_VarParam& v) {
     const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
     return real != nullptr && (StartKnown(v) || real->Spec() != ZQ_Free) && std::isfinite(real->Value());
@@ -563,7 +571,7 @@ ZQ_PortType* RecycleFeed(const Sheet& sheet, const std::vector<int>& part) {
       if (port == nullptr) continue;
       ZQ_Direction d = ZQ_DirNone;
       for (const ZQ_Containable* x = port; x != nullptr && d == ZQ_DirNone; x = x->Owner()) d = x->Direction();
-      if (d != ZQ_DirInput) continue;
+      if (d != ZQ_DirInput || std::binary_search(own.begin(), own.end(), port)) continue;
       double flow = NAN;
       bool all = true;
       for (ZQ_REALVARIABLE* v : RealVariables(*port)) {
@@ -927,7 +935,7 @@ void StateWhereFlowDied(Walker& walker, const Recycle& loop, std::vector<TearVal
 std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport& report) {
   const Sheet& sheet = walker.sheet;
   std::vector<TearValue> values = TornVariables(sheet, loop, report);
-  if (ZQ_PortType* feed = RecycleFeed(sheet, *loop.part)) {
+  if (ZQ_PortType* feed = RecycleFeed(sheet, *loop.part, loop.inside)) {
     GuessAsTheFeed(sheet, loop, *feed, values);
   } else if (!values.empty()) {
     // A feed whose enthalpy its model gives (a stage's feed given by its
@@ -936,7 +944,8 @@ std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport
     // recycle's.
     BeginStartTrial();
     Round(walker, loop, values, false);
-    if (ZQ_PortType* walkedFeed = RecycleFeed(sheet, *loop.part)) GuessAsTheFeed(sheet, loop, *walkedFeed, values);
+    if (ZQ_PortType* walkedFeed = RecycleFeed(sheet, *loop.part, loop.inside))
+      GuessAsTheFeed(sheet, loop, *walkedFeed, values);
     EndStartTrial();
   }
   if (std::any_of(values.begin(), values.end(), [](const TearValue& t) { return t.asTheFeed; }))

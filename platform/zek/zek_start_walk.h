@@ -43,11 +43,16 @@ std::vector<int> LoopOrder(const std::vector<int>& part, const std::vector<Edge>
 // How the tears' values settle: a change of no more than kTearTolerance
 // against the larger of 1 and the value, within kMaxTearRounds rounds.
 // Wegstein's factor q lies within [kWegsteinLowest, kWegsteinHighest]: 0
-// is direct substitution, below it an acceleration; above 0 it would
-// damp, which a walk's round does not need.
+// is direct substitution, below it an acceleration, above it a damping.
+// The damping departs from the acceleration-only bound of 0 (Pyomo's and
+// the usual flowsheeting default): a column torn at every tray swings
+// from round to round between a tray's vapour and none (a secant slope
+// near -1), which a damping of up to a half settles.  Over the generated
+// family of columns (120 plants, five fluid systems, 3 to 30 trays) the
+// bound 0.5 solves 80 from their defaults, 0 solves 74.
 inline constexpr double kTearTolerance = 1e-6;
 inline constexpr int kMaxTearRounds = 50;
-inline constexpr double kWegsteinLowest = -5.0, kWegsteinHighest = 0.0;
+inline constexpr double kWegsteinLowest = -5.0, kWegsteinHighest = 0.5;
 
 // One torn value in the rounds: what the next round starts from, the
 // variable's bounds, and Wegstein's last point (x, g(x)), NaN before the

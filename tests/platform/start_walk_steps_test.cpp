@@ -84,10 +84,12 @@ const FactorCase kFactors[] = {
     {"accelerates", 1.0, 0.0, 1.0, 1.5, -1.0},
     // s = 0.9: q = -9, past the lowest.
     {"clamped_at_minus_five", 1.0, 0.0, 0.0, 0.9, -5.0},
-    // s = -1: q = 0.5, a damping: none.
-    {"no_damping_for_a_falling_slope", 1.0, 0.0, 1.0, 0.0, 0.0},
-    // s = 2: q = 2.
-    {"no_damping_for_a_steep_slope", 1.0, 0.0, 0.0, 2.0, 0.0},
+    // s = -0.5: q = 1/3, a damping.
+    {"damps_a_falling_slope", 1.0, 0.0, 1.0, 0.5, 1.0 / 3.0},
+    // s = -1: q = 0.5, the most damping.
+    {"damps_a_swing_by_half", 1.0, 0.0, 1.0, 0.0, 0.5},
+    // s = 2: q = 2, past the highest.
+    {"clamped_at_one_half_for_a_steep_slope", 1.0, 0.0, 0.0, 2.0, 0.5},
     {"no_last_point", 1.0, NAN, NAN, 2.0, 0.0},
     {"x_where_it_was", 1.0, 1.0, 0.5, 2.0, 0.0},
     {"slope_of_one", 2.0, 1.0, 1.0, 2.0, 0.0},

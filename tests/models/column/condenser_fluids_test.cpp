@@ -129,4 +129,43 @@ TEST_P(CondenserFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromI
 
 INSTANTIATE_TEST_SUITE_P(Duties, CondenserFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
+// Water and n-hexane half and half at 1 atm, a vapour at 130 C cooled to
+// 70 C: above the heteroazeotrope (near 62 C) and below the water's dew
+// point (near 81 C), where a water-rich liquid stands beside the vapour
+// alone.  The split on liquid 1 does not represent that state; under
+// "Vapor-Liquid-Liquid" the answer is refused by name, where it once
+// converged to 56 C, 14 K below the heat balance.  "Vapor-Liquid-FreeWater"
+// solves it: its water beside the vapour at the water's own vapour
+// pressure, the heat balance holding at 70 C.
+TEST(CondenserTwoLiquids, VapourBesideTheWaterAloneIsRefusedUnderThreePhasesAndSolvedWithFreeWater) {
+  const Fluid wh{"water_hexane_1atm", {"WATER", "N-HEXANE"}, {0.5, 0.5}, 1.01325, 0.0};
+  const ferrant::PropertyPackage pkg = wh.package();
+  const double hot = pkg.VapourEnthalpy(130.0, wh.z).v;
+  // At 70 C the hexane all in the vapour, the water in it at its own
+  // vapour pressure, the rest of the water liquid (the hexane in the
+  // water is a few parts per million).
+  const double yWater = holder_fluids::Psat("WATER", 70.0) / wh.p;
+  const double vapour = 50.0 / (1.0 - yWater), liquid = 100.0 - vapour;
+  const std::vector<double> y = {yWater, 1.0 - yWater}, water = {1.0, 0.0};
+  const double out = vapour * pkg.VapourEnthalpy(70.0, y).v + liquid * pkg.LiquidEnthalpy(70.0, water).v;
+  const double q = (100.0 + kEps) * (out / 100.0 - hot);
+  for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"}) {
+    SCOPED_TRACE(phases);
+    Row r = CondenserRow("water_hexane", wh, 100.0, hot, q);
+    r.options = {{"VALIDPHASES", KRValue(phases)}};
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    ASSERT_TRUE(s.square()) << s.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    if (phases[13] == 'L') {
+      EXPECT_FALSE(solved.ok) << "T = " << holder_fluids::At(s.fs, "T");
+      EXPECT_NE(solved.message.find("vapour beside liquid 2 alone"), std::string::npos) << solved.message;
+      EXPECT_NE(solved.message.find("M.PFLASH3(1)"), std::string::npos) << solved.message;
+    } else {
+      ASSERT_TRUE(solved.ok) << solved.message;
+      EXPECT_NEAR(holder_fluids::At(s.fs, "T"), 70.0, 0.05);
+    }
+  }
+}
+
 }  // namespace

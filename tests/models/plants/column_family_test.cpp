@@ -240,9 +240,9 @@ TEST_P(ColumnFamily, SolvesFromItsDefaults) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Fluids, ColumnFamily,
-                         ::testing::Values(FluidFamily{&kFluids[0], 22}, FluidFamily{&kFluids[1], 7},
-                                           FluidFamily{&kFluids[2], 19}, FluidFamily{&kFluids[3], 0},
-                                           FluidFamily{&kFluids[4], 19}),
+                         ::testing::Values(FluidFamily{&kFluids[0], 24}, FluidFamily{&kFluids[1], 8},
+                                           FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 0},
+                                           FluidFamily{&kFluids[4], 24}),
                          [](const auto& info) { return std::string(info.param.fluid->name); });
 
 }  // namespace
