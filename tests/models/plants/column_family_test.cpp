@@ -10,8 +10,9 @@
 //
 // The reboiler's duty boils up half the feed again (the feed's heat of
 // vaporisation at its bubble point), and the condenser's medium stands
-// 30 K below the top's bubble point with the UA that takes twice that
-// heat there.
+// 30 K below the light component's boiling point at the top's pressure
+// (the coldest the top's bubble point can be) with the UA that takes
+// twice that heat there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,7 +88,15 @@ struct FamilyColumn : plant_test::Plant {
     hFeed = pkg.EquilibriumEnthalpy(tFeed, pFeed, z);
     const double latent = pkg.VapourEnthalpy(tFeed, z).v - pkg.LiquidEnthalpy(tFeed, z).v;
     duty = 1.5 * c.feed * latent;
-    const double tTop = BubbleT(pkg, P(0), z), tMedium = tTop - 30.0;
+    // The top's bubble point is at least the light component's own boiling
+    // point at the top's pressure.  The feed's lies 10 to 26 K above it
+    // here: a medium 30 K below the feed's would take a quarter of the
+    // boil-up's heat for propane and butane at 20 bar and nine tenths for
+    // methanol and water, where no steady state exists (the reflux grows
+    // without end).
+    std::vector<double> light(z.size(), 0.0);
+    light[0] = 1.0;
+    const double tTop = BubbleT(pkg, P(0), light), tMedium = tTop - 30.0;
     for (const std::string& s : stage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
     ASSERT_NO_FATAL_FAILURE(Model("CONDENSER", "C1"));
     ASSERT_NO_FATAL_FAILURE(Model("THERMOSYPHON", "R1"));
@@ -197,10 +206,10 @@ std::vector<Case> Family(const Fluid& f) {
 // (FAMILY_CASE=<name> runs one case alone).  No case may converge to an
 // answer its balances or its equilibrium refuse.  The count that solve is
 // held at least at what the start reaches today, of the 24 each; the aim
-// is all but a few.  Those that do not solve today are mostly columns
-// whose recycle rounds drift without settling (propane and butane at 20
-// bar, methanol and water), from which Newton's method finds no answer
-// within its iterations.
+// is all but a few.  Those that do not solve today are the 30 trays of
+// propane and butane at 20 bar and 10 kmol/h on the header's trays, whose
+// top runs to nearly pure propane: Newton's method stalls there with the
+// butane holdup of a top tray against its bound of 0.
 struct FluidFamily {
   const Fluid* fluid;
   int solvedToday;
@@ -240,8 +249,8 @@ TEST_P(ColumnFamily, SolvesFromItsDefaults) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Fluids, ColumnFamily,
-                         ::testing::Values(FluidFamily{&kFluids[0], 24}, FluidFamily{&kFluids[1], 8},
-                                           FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 0},
+                         ::testing::Values(FluidFamily{&kFluids[0], 24}, FluidFamily{&kFluids[1], 24},
+                                           FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 22},
                                            FluidFamily{&kFluids[4], 24}),
                          [](const auto& info) { return std::string(info.param.fluid->name); });
 
