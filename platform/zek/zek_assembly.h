@@ -57,11 +57,17 @@ struct TearReport {
   // The rounds' values left a model of the loop without residuals: taken
   // back, the loop walked once from the tears' own values.
   bool takenBack = false;
+  // Not settled, with a torn flow that grew steadily round after round
+  // (start_walk::GrowsSteadily): its path, the rise per round, the
+  // values of the first and last rounds.  Empty where none grew.
+  std::string grows;
+  double growth = 0.0, grewFrom = 0.0, grewTo = 0.0;
 };
 
 // The report as a line: "the recycle torn at A -> B, C -> D settled in
 // 4 rounds (change 3.1e-07)", "... did not settle in 50 rounds (change
-// 0.02)", "... had nothing come round it (...)".
+// 0.02)", with the flow that grew steadily where one did, "... had
+// nothing come round it (...)".
 std::string TearText(const TearReport& report);
 
 // What a solve's Newton method is told of its start where a recycle of

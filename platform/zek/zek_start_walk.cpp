@@ -740,6 +740,20 @@ double WegsteinNext(const TornValue& v, double g, double q) {
   return std::isfinite(x) ? std::clamp(x, v.lower, v.upper) : g;
 }
 
+bool GrowsSteadily(const std::vector<double>& came, double& perRound) {
+  const size_t n = came.size();
+  if (n < static_cast<size_t>(kGrowthRounds) + 1) return false;
+  double least = INFINITY, most = 0.0;
+  for (size_t k = n - static_cast<size_t>(kGrowthRounds); k < n; ++k) {
+    const double rise = came[k] - came[k - 1];
+    if (!(rise > 0.0)) return false;
+    least = std::min(least, rise);
+    most = std::max(most, rise);
+  }
+  perRound = (came[n - 1] - came[n - 1 - static_cast<size_t>(kGrowthRounds)]) / kGrowthRounds;
+  return least >= kGrowthSteadiness * most;
+}
+
 void GoRound(std::vector<TornValue>& values, const TearRound& round, TearReport& report, double tolerance,
              int maxRounds) {
   double previousChange = INFINITY;
@@ -963,7 +977,9 @@ void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& val
     torn[k].upper = values[k].down->m_upper;
   }
   // Each round from the tears' values; what came round is the upstream
-  // ends' values, where the round gave them.
+  // ends' values, where the round gave them.  The torn flows' values as
+  // they came round, round by round, tell a loop that grows.
+  std::vector<std::vector<double>> flows(values.size());
   GoRound(
       torn,
       [&](int round, const std::vector<TornValue>& at, std::vector<double>& came) {
@@ -976,11 +992,22 @@ void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& val
           const bool given = StartKnown(*t.up) && std::isfinite(t.up->Value());
           came[k] = given ? t.up->Value() : t.x;
           gave = gave || given;
+          if (PortFlow(*t.down)) flows[k].push_back(came[k]);
         }
         return gave;
       },
       report);
   for (size_t k = 0; k < values.size(); ++k) values[k].x = torn[k].x;
+  // The flow that grew the most per round, where one grew steadily.
+  if (report.outcome == TearOutcome::NotSettled)
+    for (size_t k = 0; k < values.size(); ++k) {
+      double rise = 0.0;
+      if (!GrowsSteadily(flows[k], rise) || rise <= report.growth) continue;
+      report.grows = QuantityName(values[k].down);
+      report.growth = rise;
+      report.grewFrom = flows[k].front();
+      report.grewTo = flows[k].back();
+    }
   // The rounds are no start where a model of the loop has no residuals at
   // their values, or where a torn stream's flow, guessed positive, died
   // out in them: a small column torn at its vapour streams can go round to
@@ -1053,6 +1080,15 @@ std::string TearText(const TearReport& report) {
       break;
     case TearOutcome::NotSettled:
       text += " did not settle in " + rounds();
+      if (!report.grows.empty()) {
+        char grew[160];
+        std::snprintf(grew, sizeof grew, ": %.4g to %.4g over the rounds, %.3g more each round", report.grewFrom,
+                      report.grewTo, report.growth);
+        text += "; the flow " + report.grows + " grew steadily" + grew +
+                ": more enters the loop than leaves it at the state the rounds reach, as where a recycle has no "
+                "purge or a condenser cannot condense what rises to it, and a loop that grows without end has no "
+                "steady state";
+      }
       break;
     case TearOutcome::NothingCameRound:
       text += " had nothing come round it (no model of the loop gave a value at its tears' upstream ends), its tears "

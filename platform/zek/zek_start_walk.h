@@ -73,6 +73,16 @@ double WegsteinFactor(const TornValue& v, double g);
 // variable's bounds; g itself where that is not finite.
 double WegsteinNext(const TornValue& v, double g, double q);
 
+// Whether a torn flow's values round by round (`came`, what came round
+// each round) grow steadily: over the last kGrowthRounds rounds each
+// rose, and by no less than kGrowthSteadiness of the largest rise, as a
+// loop that takes in more than it lets out does round after round; a loop
+// settling, however slowly, rises by less each round.  `perRound`: the
+// mean rise over those rounds.
+inline constexpr int kGrowthRounds = 10;
+inline constexpr double kGrowthSteadiness = 0.8;
+bool GrowsSteadily(const std::vector<double>& came, double& perRound);
+
 // One round from the values' x: writes per value what came round (g, or
 // x itself where nothing came round to it) and returns whether anything
 // came round to any of them.  `round` counts from 1.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/zek/zek_start_walk.h"
@@ -96,6 +97,47 @@ const FactorCase kFactors[] = {
     {"slope_not_finite", 2.0, 1.0, INFINITY, 2.0, 0.0},
 };
 INSTANTIATE_TEST_SUITE_P(Secants, WegsteinFactor, ::testing::ValuesIn(kFactors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- a torn flow that grows round after round ------------------------------
+
+// The flows as they came round: n rounds from `from`, each rising by
+// `rise` times `factor` to the power of the round.
+std::vector<double> Flows(int n, double from, double rise, double factor) {
+  std::vector<double> v{from};
+  for (int k = 1; k < n; ++k) v.push_back(v.back() + rise * std::pow(factor, k));
+  return v;
+}
+struct GrowthCase {
+  const char* name;
+  std::vector<double> came;
+  bool grows;
+  double perRound;  // where it grows
+};
+class GrowsSteadily : public ::testing::TestWithParam<GrowthCase> {};
+TEST_P(GrowsSteadily, OnlyARiseThatKeepsUp) {
+  const GrowthCase& c = GetParam();
+  double perRound = NAN;
+  EXPECT_EQ(zek::start_walk::GrowsSteadily(c.came, perRound), c.grows);
+  if (c.grows) {
+    EXPECT_NEAR(perRound, c.perRound, 1e-9 * c.perRound);
+  }
+}
+const std::vector<double> kFaster = Flows(20, 1.0, 1.0, 1.01);
+const GrowthCase kGrowths[] = {
+    // A reflux that takes 30 more each round: a loop with no way out.
+    {"by_the_same_each_round", Flows(50, 100.0, 30.0, 1.0), true, 30.0},
+    // Rising faster and faster: each rise more than the last.
+    {"faster_each_round", kFaster, true, (kFaster[19] - kFaster[9]) / 10},
+    // Settling: each rise a tenth less than the last.
+    {"settling", Flows(50, 100.0, 30.0, 0.9), false, 0.0},
+    // Too few rounds to tell.
+    {"ten_rounds", Flows(10, 100.0, 30.0, 1.0), false, 0.0},
+    // Falling, or swinging.
+    {"falling", Flows(30, 100.0, -1.0, 1.0), false, 0.0},
+    {"swinging", {1, 3, 2, 4, 3, 5, 4, 6, 5, 7, 6, 8, 7}, false, 0.0},
+};
+INSTANTIATE_TEST_SUITE_P(Rises, GrowsSteadily, ::testing::ValuesIn(kGrowths),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WegsteinNext, StepsWithinTheBoundsOrTakesTheRoundsOwnValue) {

@@ -77,6 +77,9 @@ struct FamilyColumn : plant_test::Plant {
   const Case& c;
   std::vector<std::string> stage;  // top down, the sump last
   double hFeed = 0.0, duty = 0.0;
+  // The medium 30 K below the feed's bubble point instead: for a
+  // wide-boiling pair a condenser too small for what rises to it.
+  bool mediumByTheFeed = false;
   double P(int i) const { return c.fluid->topP + kStageDrop * i; }
   int FeedIndex() const { return c.trays / 2; }
   const std::string& Sump() const { return stage.back(); }
@@ -96,6 +99,7 @@ struct FamilyColumn : plant_test::Plant {
     // without end).
     std::vector<double> light(z.size(), 0.0);
     light[0] = 1.0;
+    if (mediumByTheFeed) light = z;
     const double tTop = BubbleT(pkg, P(0), light), tMedium = tTop - 30.0;
     for (const std::string& s : stage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
     ASSERT_NO_FATAL_FAILURE(Model("CONDENSER", "C1"));
@@ -248,6 +252,22 @@ TEST_P(ColumnFamily, SolvesFromItsDefaults) {
     EXPECT_GE(solved, GetParam().solvedToday);
   }
 }
+// Propane and butane at 20 bar with the condenser's medium 30 K below the
+// feed's bubble point, 26 K above the top's: the condenser takes a quarter
+// of what the reboiler boils up, no steady state exists, and each round
+// of the walk sends more reflux round than the last.  The failure says
+// so, naming the flow that grew.
+TEST(ColumnFamilyCondenser, TooSmallACondenserIsNamedByTheFlowThatGrowsRoundAfterRound) {
+  const Case c{&kFluids[3], 3, 100.0, false, false};
+  FamilyColumn s(c);
+  s.mediumByTheFeed = true;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("the flow S1.LIQIN.F grew steadily"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("more enters the loop than leaves it"), std::string::npos) << r.message;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fluids, ColumnFamily,
                          ::testing::Values(FluidFamily{&kFluids[0], 24}, FluidFamily{&kFluids[1], 24},
                                            FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 22},
