@@ -175,14 +175,25 @@ void Newton::NotConverged(const std::string& why, bool atLimit) {
     else
       cause += "the factors at hand give no finite step";
   }
-  std::string dry;
+  // A holder whose contents are held at 0 ran dry; one whose holdup of a
+  // single component is (MC("C") of contents that are there) ran out of
+  // that component, which is not a holder run dry: a column's top tray
+  // with its heavy component all but gone.
+  std::string dry, without;
   for (int j : m_held) {
     if (!(m_lo[j] == 0.0 && m_x[j] == 0.0)) continue;
     const std::string holder = m_sys.LiquidHolder(j);
     if (holder.empty()) continue;
-    dry += (dry.empty() ? "" : ", ") + holder + " (" + Unk(j) + " held at its lower bound 0)";
+    const std::string unknown = Unk(j), component = holder + ".MC(\"";
+    const std::string line = " (" + unknown + " held at its lower bound 0)";
+    if (unknown.rfind(component, 0) == 0 && unknown.size() > component.size() + 2)
+      without += (without.empty() ? "" : ", ") + holder + " of " +
+                 unknown.substr(component.size(), unknown.size() - component.size() - 2) + line;
+    else
+      dry += (dry.empty() ? "" : ", ") + holder + line;
   }
   if (!dry.empty()) dry = "; ran dry: " + dry;
+  if (!without.empty()) dry += "; ran out of a component: " + without;
   std::string caveat;
   if (!m_opt.startCaveat.empty()) caveat = "; the start is the start walk's, where " + m_opt.startCaveat;
   const bool hints = cause.empty() && dry.empty() && caveat.empty();

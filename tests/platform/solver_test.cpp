@@ -504,10 +504,11 @@ Problem NearlyDependent() {
   return p;
 }
 // A holder's level wanted at -1 (x0 = -1, x1 = x0 + 2), the level at
-// least 0: the holder runs dry.
-Problem DryHolder() {
+// least 0: the holder runs dry; its holdup of one component so: it runs
+// out of that component.
+Problem DryHolder(const char* content = "S2.LEVEL") {
   Problem p = Linear(2, {{0, 0, 1}, {1, 1, 1}, {1, 0, -1}}, {-1, 2});
-  p.unkNames = {"S2.LEVEL", "S2.SPARE"};
+  p.unkNames = {content, "S2.SPARE"};
   p.holders = {"S2", ""};
   p.lower = {0, -HUGE_VAL};
   p.upper = {HUGE_VAL, HUGE_VAL};
@@ -531,8 +532,10 @@ const HintCase kHints[] = {
       "settle in 50 rounds (change 0.02)",
       "furthest from their starts: "},
      false},
-    {"holder_ran_dry", DryHolder, {2, 0}, nullptr,
+    {"holder_ran_dry", [] { return DryHolder(); }, {2, 0}, nullptr,
      {"; ran dry: S2 (S2.LEVEL held at its lower bound 0)"}, false},
+    {"holder_ran_out_of_a_component", [] { return DryHolder("S2.MC(\"WATER\")"); }, {2, 0}, nullptr,
+     {"; ran out of a component: S2 of WATER (S2.MC(\"WATER\") held at its lower bound 0)"}, false},
 };
 INSTANTIATE_TEST_SUITE_P(Failures, NewtonHints, ::testing::ValuesIn(kHints),
                          [](const auto& info) { return std::string(info.param.name); });
