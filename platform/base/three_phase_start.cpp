@@ -316,6 +316,51 @@ bool Substitute(const ferrant::PropertyPackage& nrtl, double tC, LiquidsSplit& s
 }
 }  // namespace
 
+namespace {
+// Liquid 2 alone (water with a trace of toluene, below its solubility):
+// liquid 2 is z itself and liquid 1 the incipient liquid whose activities
+// are liquid 2's, the stationary point of the stability test from the
+// pair's liquid 1 (x1 proportional to z γ2(z) / γ1(x1)), by successive
+// substitution.  Its sum S = Σ z γ2 / γ1 at or below 1 says liquid 1 does
+// not form: LFW = 1 - ln S, at or past 1.  The vapour from liquid 1 as
+// the flash makes it, VFW = ln Σ K x1 with K = γ1 Psat/P, at or below 0:
+// a vapour beside liquid 2 alone the split does not represent, and gets
+// no start here.  False where the passes do not settle apart from z or
+// either sum says another phase.
+bool Liquid2AloneSplit(const ferrant::PropertyPackage& nrtl, double tC, const Vector& z, const Vector& x1Start,
+                       LiquidsSplit& s) {
+  const std::size_t n = z.size();
+  s.x2 = z;
+  s.x1 = x1Start;
+  if (!Activities(nrtl, tC, s.x2, s.gamma2)) return false;
+  auto weigh = [&](Vector& x) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) sum += x[i] = z[i] * s.gamma2[i] / s.gamma1[i];
+    return sum;
+  };
+  const bool settled = Settle({&s.x1}, [&](Vector* next) {
+    if (!Activities(nrtl, tC, s.x1, s.gamma1)) return false;
+    const double sum = weigh(next[0]);
+    if (!(sum > 0.0) || !std::isfinite(sum)) return false;
+    for (double& x : next[0]) x /= sum;
+    return true;
+  });
+  if (!settled || !Moved(s.x1, z, 1e-6) || !Activities(nrtl, tC, s.x1, s.gamma1)) return false;
+  Vector w(n);
+  const double sum = weigh(w);
+  double bubble = 0.0;
+  for (std::size_t i = 0; i < n; ++i) bubble += s.ideal[i] * s.gamma1[i] * s.x1[i];
+  if (!(sum <= 1.0) || !(bubble <= 1.0)) return false;
+  s.lfw = 1.0 - std::log(sum);
+  s.vfw = std::log(bubble);
+  s.vf = Clip(s.vfw, 1.0);
+  s.lf2 = Clip(s.lfw, 1.0 - s.vf);
+  const double toVapour = std::exp(s.vf - s.vfw);
+  for (std::size_t i = 0; i < n; ++i) s.y[i] = toVapour * s.ideal[i] * s.gamma1[i] * s.x1[i];
+  return true;
+}
+}  // namespace
+
 LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
                                double tC, double pBar, const std::vector<double>& z,
                                const std::vector<double>& x1Start, const std::vector<double>& x2Start) {
@@ -351,10 +396,15 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   // pentane).  Where that liquid is the pair's liquid 1 (the nearer of
   // the two), it is liquid 1 with liquid 2 incipient, as an ideal
   // liquid's; one nearer the water-rich liquid 2 (water with a trace of
-  // benzene) keeps no start, so that the types' own, apart, reach it as
-  // liquid 2.
-  if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6) && Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
-    s.ok = OneLiquidSplit(nrtl, tC, z, s);
+  // toluene or benzene) is liquid 2 alone, liquid 1 incipient
+  // (Liquid2AloneSplit).  Without that start the types' own stand, from
+  // which Newton's method does not reach it.
+  if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6)) {
+    if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
+      s.ok = OneLiquidSplit(nrtl, tC, z, s);
+    else
+      s.ok = Liquid2AloneSplit(nrtl, tC, z, x1Start, s);
+  }
   return s;
 }
 

@@ -120,6 +120,19 @@ std::vector<Row> Rows() {
     };
     rows.push_back(r);
   }
+  // Water with a trace of toluene (1e-4) condensed whole to 60 C under
+  // "Vapor-Liquid-Liquid": one water-rich liquid, liquid 2 alone.
+  const Fluid trace{"water_trace_toluene_1atm", {"WATER", "TOLUENE"}, {0.9999, 1e-4}, 1.01325, 0.0};
+  const double hotTrace = trace.package().VapourEnthalpy(130.0, trace.z).v;
+  const double cooledTrace = (100.0 + kEps) * (trace.package().LiquidEnthalpy(60.0, trace.z).v - hotTrace);
+  Row alone = CondenserRow("two_liquids_condensed_" + trace.name, trace, 100.0, hotTrace, cooledTrace);
+  alone.options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
+  alone.answer = [](zek::Flowsheet& fs) {
+    EXPECT_NEAR(holder_fluids::At(fs, "T"), 60.0, 1e-6);
+    EXPECT_NEAR(holder_fluids::At(fs, "VF"), 0.0, 1e-9);
+    EXPECT_NEAR(holder_fluids::At(fs, "PFLASH3(1).LF2"), 1.0, 1e-9);
+  };
+  rows.push_back(alone);
   return rows;
 }
 

@@ -1,7 +1,8 @@
 // The tee mixer with two liquids on its README list (flow-driven: both
 // feeds by F, Z, H, P and AV), from its defaults: a water feed and a
-// toluene feed (pure, or each with a trace of the other), or two 30/70
-// feeds, at ordinary states, solve and stand at
+// toluene feed (pure, or each with a trace of the other), two 30/70
+// feeds, or two water feeds with a trace of toluene, at ordinary states,
+// solve and stand at
 // the answer the vapour pressures give (tests/support/water_toluene.h).
 #include <gtest/gtest.h>
 
@@ -41,6 +42,17 @@ Row Mixer(std::string name, Values straight, Values leg, bool three) {
   return r;
 }
 
+// One water-rich liquid: liquid 2 alone, no liquid 1 and no vapour.
+Row WaterAlone(Row r) {
+  r.answer = [answer = r.answer](zek::Flowsheet& fs) {
+    answer(fs);
+    EXPECT_NEAR(input_list::ValueAt(fs, "LF2"), 1.0, 1e-9);
+    EXPECT_NEAR(input_list::ValueAt(fs, "LF1"), 0.0, 1e-9);
+    EXPECT_NEAR(input_list::ValueAt(fs, "VF"), 0.0, 1e-9);
+  };
+  return r;
+}
+
 std::vector<Row> Rows() {
   return {
       // Water at 25 °C and toluene at 60 °C, each with a trace of the
@@ -54,6 +66,10 @@ std::vector<Row> Rows() {
       // the vapour heats the liquid to the heteroazeotrope and part stays.
       Mixer("liquid_and_vapour", Feed("IN_F", 50.0, 0.3, 25.0, 1.01325),
             Feed("IN_LEG", 50.0, 0.3, 150.0, 1.02, true), true),
+      // Water with a trace of toluene (1e-4, at its solubility in water) at
+      // 25 and 30 °C: one water-rich liquid, liquid 2 alone.
+      WaterAlone(Mixer("water_with_a_trace_of_toluene", Feed("IN_F", 30.0, 0.9999, 25.0, 2.0),
+                       Feed("IN_LEG", 70.0, 0.9999, 30.0, 2.1), false)),
   };
 }
 
