@@ -219,24 +219,10 @@ void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
   s.give(H_IN);
   s.give(H);
   vandor::tee::MixtureStarts(s, *this);
-  s.give(H_IN);
-  s.give(IN_F.H);
-  s.give(OUT_P.H);
-  s.give(OUT_LEG.H);
-  s.give(OUT_P.AV);
-  s.give(OUT_LEG.AV);
-  s.give(OUT_P.SLIP);
-  s.give(OUT_LEG.SLIP);
   if (!PDRIVEN.v()) {
     s.give(OUT_LEG.F);
     s.give("sigmasf", SF("PRODUCT"));  // why: the shares' sum, ahead of a product flow only started
-    s.give(OUT_P.F);
   }
-  for (const char* c : each(OUT_P.ComponentList)) s.give(OUT_P.Z(c));
-  for (const char* c : each(OUT_LEG.ComponentList)) s.give(OUT_LEG.Z(c));
-  s.give(RHO);
-  s.give(MW);
-  s.give(RHOML);
   // The leg: its state from the leg product, its pressure at the drop's
   // start (the drop needs the leg's densities, which its flash gives).
   s.give(KH);
@@ -244,12 +230,6 @@ void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
   s.give(HLEG);
   s.guess("OutlegP", OUT_LEG.P);  // why: the drop reads the leg's densities, which its flash at this P gives
   vandor::tee::LegStarts(s, *this);
-  s.give(RHO_LEG);
-  s.give(MW_LEG);
-  s.give(RHOML_LEG);
-  s.give(A);
-  s.give(VEL);
-  s.give(P_DROPC);
   outletStarts(s);
 }
 
