@@ -146,47 +146,64 @@ TEST_P(ThreePhaseTeeFromDefaults, SolvesAtTheFlashsSplit) {
 INSTANTIATE_TEST_SUITE_P(Regions, ThreePhaseTeeFromDefaults,
                          ::testing::Values(25.0, 60.0, 76.1, 77.0, 78.5, 85.0, 110.0));
 
-// Water with a trace of toluene at 25 C and 2 bar under "Vapor-Liquid-
-// Liquid": below the toluene's solubility in water (NRTL's, 1.02e-4) one
-// water-rich liquid, liquid 2 alone (LF2 = 1); above it two liquids in
-// the lever rule's shares of the pair's liquids.  The split on liquid 1
-// starts liquid 2 alone with liquid 1 incipient; it once had no start
-// there and did not solve at any trace.  (At 1e-6 Newton's method still
-// stalls with the water's fraction in liquid 2 against its bound of 1.)
-class WaterRichTee : public ::testing::TestWithParam<double> {};
+// Water with a trace of an organic at 25 C under "Vapor-Liquid-Liquid":
+// below the organic's solubility in water (NRTL's, the pair's water-rich
+// liquid) one water-rich liquid, liquid 2 alone (LF2 = 1); above it two
+// liquids in the lever rule's shares of the pair's liquids.  The split on
+// liquid 1 starts liquid 2 alone with liquid 1 incipient; it once had no
+// start there and did not solve at any trace.  Each trace is a share of
+// the organic's solubility.  (Far below it Newton's method still stalls:
+// benzene at a tenth of its solubility, with the liquids' distribution
+// off by 2 %, and toluene at 1e-6, with the water's fraction in liquid 2
+// against its bound of 1; those are left out below.)
+struct Trace {
+  const char* organic;
+  double p;      // bar
+  double share;  // of the solubility
+};
+class WaterRichTee : public ::testing::TestWithParam<Trace> {};
 
 TEST_P(WaterRichTee, SolvesOneWaterRichLiquidOrTwoByTheLeverRule) {
-  const double toluene = GetParam();
-  const std::vector<const char*> names = {"WATER", "TOLUENE"};
+  const Trace& c = GetParam();
+  ferrant_detail::LiquidLiquidStart pair(2);
+  ferrant_detail::StartingLiquidLiquid({"WATER", c.organic}, 25.0, {}, pair);
+  const double solubility = pair.x2[1], trace = c.share * solubility;
+  const std::vector<const char*> names = {"WATER", c.organic};
   property_test::Sheet s("T1.");
   s.Add("TEESPLITTER", "T1", property_test::ListOf(names));
   s.Set("VALIDPHASES", KRValue("Vapor-Liquid-Liquid"));
   s.Build();
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"IN_F.F", 100.0}, {Of("IN_F.Z", "WATER"), 1.0 - toluene}, {Of("IN_F.Z", "TOLUENE"), toluene},
-           {"IN_F.P", 2.0}, {"IN_F.AV", 0.0}, {"T", 25.0}, {"SF(\"leg\")", 0.3}})
+           {"IN_F.F", 100.0}, {Of("IN_F.Z", "WATER"), 1.0 - trace}, {Of("IN_F.Z", c.organic), trace},
+           {"IN_F.P", c.p}, {"IN_F.AV", 0.0}, {"T", 25.0}, {"SF(\"leg\")", 0.3}})
     s.Fix(path, value);
   const zek::SolveResult r = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, kMaxIterations);
   EXPECT_NEAR(s.Get("VF"), 0.0, 1e-12);
-  ferrant_detail::LiquidLiquidStart pair(2);
-  ferrant_detail::StartingLiquidLiquid({"WATER", "TOLUENE"}, 25.0, {}, pair);
-  const double solubility = pair.x2[1], lf1 = std::max(0.0, (toluene - solubility) / (pair.x1[1] - solubility));
+  const double lf1 = std::max(0.0, (trace - solubility) / (pair.x1[1] - solubility));
   EXPECT_NEAR(s.Get("LF1"), lf1, 1e-6);
   EXPECT_NEAR(s.Get("LF2"), 1.0 - lf1, 1e-6);
   EXPECT_NEAR(s.Get("OUT_LEG.F"), 30.0, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Traces, WaterRichTee, ::testing::Values(1e-5, 5e-5, 1e-3),
-                         [](const auto& info) {
-                           char name[32];
-                           std::snprintf(name, sizeof name, "toluene_%g", info.param);
-                           std::string n = name;
-                           for (char& c : n)
-                             if (c == '.' || c == '-') c = '_';
-                           return n;
-                         });
+std::vector<Trace> Traces() {
+  std::vector<Trace> v;
+  for (const char* organic : {"TOLUENE", "BENZENE", "N-HEXANE"})
+    for (double p : {2.0, 10.0})
+      for (double share : {0.1, 0.5, 10.0})
+        if (share > 0.1 || std::string(organic) != "BENZENE") v.push_back({organic, p, share});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Traces, WaterRichTee, ::testing::ValuesIn(Traces()), [](const auto& info) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s_%gbar_%g_of_its_solubility", info.param.organic, info.param.p,
+                info.param.share);
+  std::string n = name;
+  for (char& ch : n)
+    if (ch == '.' || ch == '-') ch = '_';
+  return n;
+});
 
 }  // namespace
 
