@@ -53,7 +53,7 @@ struct TearReport {
   int rounds = 0;
   double change = 0.0;
   TearOutcome outcome = TearOutcome::Known;
-  bool settled = false;
+  bool settled() const { return outcome == TearOutcome::Settled; }
   // The rounds' values left a model of the loop without residuals: taken
   // back, the loop walked once from the tears' own values.
   bool takenBack = false;

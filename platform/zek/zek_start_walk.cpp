@@ -794,7 +794,6 @@ void GoRound(std::vector<TornValue>& values, const TearRound& round, TearReport&
     report.outcome = !gave                ? TearOutcome::NothingCameRound
                      : change <= tolerance ? TearOutcome::Settled
                                            : TearOutcome::NotSettled;
-    report.settled = report.outcome == TearOutcome::Settled;
     // Settled (or nothing came round, or no more rounds): at the round's
     // own values, not a step beyond them.
     if (report.outcome != TearOutcome::NotSettled || report.rounds >= maxRounds) {

@@ -100,7 +100,7 @@ TEST_P(TearReport, TellsHowTheRoundsEnded) {
   const zek::TearReport& r = reports[0];
   EXPECT_EQ(r.streams, std::vector<std::string>{"X2 -> X1"});
   EXPECT_EQ(r.outcome, c.outcome);
-  EXPECT_EQ(r.settled, c.outcome == zek::TearOutcome::Settled);
+  EXPECT_EQ(r.settled(), c.outcome == zek::TearOutcome::Settled);
   const std::string text = zek::TearText(r);
   EXPECT_NE(text.find(c.said), std::string::npos) << text;
   // Only a loop that settled or had its values known starts a solve as

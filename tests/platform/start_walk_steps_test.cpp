@@ -192,7 +192,7 @@ TEST(TearRounds, OneSecantStepSolvesALinearLoop) {
   r.run(0.0);
   EXPECT_EQ(r.starts, (std::vector<double>{0.0, 1.0, 2.0}));
   EXPECT_EQ(r.report.outcome, zek::TearOutcome::Settled);
-  EXPECT_TRUE(r.report.settled);
+  EXPECT_TRUE(r.report.settled());
   EXPECT_EQ(r.report.rounds, 3);
   EXPECT_EQ(r.report.change, 0.0);
   EXPECT_EQ(r.x, 2.0);
@@ -241,7 +241,7 @@ TEST(TearRounds, TheLastRoundIsNotTakenBack) {
   r.run(0.0, 3);
   EXPECT_EQ(r.starts, (std::vector<double>{0.0, 1.0, 2.0}));
   EXPECT_EQ(r.report.outcome, zek::TearOutcome::NotSettled);
-  EXPECT_FALSE(r.report.settled);
+  EXPECT_FALSE(r.report.settled());
   EXPECT_EQ(r.report.rounds, 3);
   EXPECT_EQ(r.report.change, 0.5);
   EXPECT_EQ(r.x, 1.0);
