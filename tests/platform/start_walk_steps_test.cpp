@@ -198,6 +198,17 @@ TEST(TearRounds, OneSecantStepSolvesALinearLoop) {
   EXPECT_EQ(r.x, 2.0);
 }
 
+TEST(TearRounds, ALoopThatSwingsIsDampedToItsAnswer) {
+  // g = 2 - x, fixed at 1: direct substitution swings 0, 2, 0, ... for
+  // ever (a column's vapour from round to round); the secant's slope -1
+  // gives q = 0.5, the mean of the swing, which is the answer.
+  Rounds r{[](double x) { return 2.0 - x; }};
+  r.run(0.0);
+  EXPECT_EQ(r.starts, (std::vector<double>{0.0, 2.0, 1.0}));
+  EXPECT_EQ(r.report.outcome, zek::TearOutcome::Settled);
+  EXPECT_EQ(r.x, 1.0);
+}
+
 TEST(TearRounds, TheFactorIsClampedSoASteepLoopStepsShortOfItsAnswer) {
   // g = 0.9 x + 0.1, fixed at 1: the secant's q = -9 would step to 1 at
   // once; clamped at -5 it steps from 0.1 (g 0.19) to -0.5 + 6 * 0.19, and
