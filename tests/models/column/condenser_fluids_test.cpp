@@ -6,6 +6,8 @@
 // Raoult's law.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,47 @@ std::vector<Row> Rows() {
   rows.push_back(alone);
   return rows;
 }
+
+// Against a medium at a constant temperature (HEATOPT "Constant
+// temperature": TMED and UA given, the duty the condensate's T gives
+// through UA): each fluid's saturated vapour, the medium 20 K below its
+// bubble point with the UA that takes 1.5 times the heat of condensing it
+// whole there, at 1e-3, 100 and 1e5 kmol/h.  It condenses whole and
+// somewhat subcooled: the package's heat balance at T with the duty, and
+// that duty the medium's at T.
+std::vector<Row> MediumRows() {
+  std::vector<Row> rows;
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_0_15bar", "ammonia_30bar", "water_1atm"})
+    for (double flow : {1e-3, 100.0, 1e5}) {
+      const Fluid f = holder_fluids::FluidNamed(name);
+      const holder_fluids::State dew = holder_fluids::TwoPhase(f, f.p, 1.0), bubble = holder_fluids::TwoPhase(f, f.p, 0.0);
+      const double medium = bubble.t - 20.0, ua = 1.5 * flow * (dew.h - bubble.h) / (0.0036 * 20.0);
+      Values fixes = holder_fluids::Stream("VAPIN.", f, flow, dew.h);
+      fixes.insert(fixes.end(), {{"VAPIN.P", f.p}, {"P_DIFF", 0.0}, {"TMED", medium}, {"UA", ua}});
+      char tag[32];
+      std::snprintf(tag, sizeof tag, "%g", flow);
+      std::string label = std::string("medium_") + name + "_" + tag + "_kmol_h";
+      for (char& c : label)
+        if (c == '.' || c == '-' || c == '+') c = '_';
+      Row r{.name = label, .type = "CONDENSER", .components = f.list(),
+            .options = {{"HEATOPT", KRValue("Constant temperature")}}, .fixes = fixes};
+      r.answer = [f, flow, dew, bubble, medium, ua](zek::Flowsheet& fs) {
+        const double t = holder_fluids::At(fs, "T"), q = holder_fluids::At(fs, "Q");
+        EXPECT_NEAR(holder_fluids::At(fs, "VF"), 0.0, 1e-9);
+        EXPECT_GT(t, medium);
+        EXPECT_LT(t, bubble.t + 1e-6);
+        EXPECT_NEAR(q, ua * 0.0036 * (medium - t), 1e-9 * std::fabs(q));
+        holder_fluids::ExpectHeatBalance(fs, f, (flow + kEps) * dew.h, q, "T",
+                                         {{"LIQOUT.F", "X", false, "LF"}, {"LIQOUT.F", "Y", true, "VF"}}, kEps);
+      };
+      rows.push_back(r);
+    }
+  return rows;
+}
+
+class CondenserMedium : public ::testing::TestWithParam<Row> {};
+TEST_P(CondenserMedium, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Media, CondenserMedium, ::testing::ValuesIn(MediumRows()), input_list::NameOf);
 
 class CondenserFluids : public ::testing::TestWithParam<Row> {};
 
