@@ -190,6 +190,35 @@ INSTANTIATE_TEST_SUITE_P(Flash3, Regions,
                                            RegionCase{75.0, 0.05, true, true, false},
                                            RegionCase{120.0, 0.5, true, false, false}));
 
+// Water 0.9 with benzene at 1 bar, from the heteroazeotrope (near 69 C)
+// past the water's dew point (near 97 C): below the dew point vapour
+// stands beside the water-rich liquid alone, which the split on liquid 1
+// does not represent.  No solve there may be reported as solved: where it
+// ends in that state it is refused by name (85 C), where it does not
+// converge it says so.  Above the dew point the vapour alone is the
+// answer; at 110 C Newton's method still ends beside a trace of liquid 2
+// (VF 0.993), which is refused by name too, where it was once reported as
+// solved.
+class VapourBesideLiquid2 : public Flash3, public ::testing::WithParamInterface<double> {};
+
+TEST_P(VapourBesideLiquid2, IsNeverReportedAsSolved) {
+  const double t = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", t));
+  Fix(Of("Z", "WATER"), 0.9);
+  Fix(Of("Z", "BENZENE"), 0.1);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  const double vf = Get("VF");
+  if (r.ok) {
+    EXPECT_GT(t, 97.0) << "solved beside liquid 2: VF " << vf;
+    EXPECT_NEAR(vf, 1.0, 1e-12);
+  }
+  if (t == 85.0 || t == 110.0) {
+    EXPECT_NE(r.message.find("F: vapour beside liquid 2 alone"), std::string::npos) << r.message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flash3, VapourBesideLiquid2, ::testing::Values(75.0, 85.0, 92.0, 110.0));
+
 // A feed of one component under the two liquids' option: one liquid (or
 // the vapour), liquid 2 the copy of liquid 1 and absent, from the built
 // start; the liquid's enthalpy the package's of the pure component.  Any
