@@ -77,7 +77,12 @@ class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL>,
   void globalDefaults(A& a);
   template <class A>
   void assignments(A& a);
+  // Set by a holder that searches, on trial, the state its rates give (a
+  // reacting stage's extent): the walk's order then starts them from the
+  // state the holder's trial leaves.
+  bool ratesWalked = false;
   void starts(vandor::Starter& s) {
+    if (ratesWalked) return;
     s.unwalked(
         "the rates are the reactor's solve's: the walk's order would start them from the concentrations and "
         "temperature as the reactor's walk leaves them (in a reactor loop, as its rounds leave them), not at the "

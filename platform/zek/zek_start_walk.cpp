@@ -1019,6 +1019,38 @@ void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& val
   EndStartTrial();
 }
 
+void RoundsFromTheFeed(Walker& walker, Recycle& loop, std::vector<TearValue>& values, TearReport& report) {
+  if (report.outcome != TearOutcome::NothingCameRound) return;
+  ZQ_PortType* feed = RecycleFeed(walker.sheet, *loop.part, loop.inside);
+  if (feed == nullptr) return;
+  // A torn stream's own port, by the owners of its member (a composition's
+  // element sits in its array).
+  auto portOf = [](const ZQ_REALVARIABLE& v) -> const ZQ_PortType* {
+    for (const ZQ_Containable* x = v.Owner(); x != nullptr; x = x->Owner())
+      if (const auto* port = dynamic_cast<const ZQ_PortType*>(x)) return port;
+    return nullptr;
+  };
+  const std::vector<ZQ_REALVARIABLE*> given = RealVariables(*feed);
+  std::vector<TearValue> tried = values;
+  bool guessed = false;
+  for (TearValue& t : tried) {
+    if (t.upKnown || t.asTheFeed || !StartsAsTheFeed(*t.down) || portOf(*t.down) == nullptr) continue;
+    for (const ZQ_REALVARIABLE* f : given)
+      if (f->Name() == t.down->Name() && std::isfinite(f->Value())) {
+        t.x = t.first = f->Value();
+        t.asTheFeed = guessed = true;
+      }
+  }
+  if (!guessed) return;
+  StateWhereFlowDied(walker, loop, tried);
+  TearReport again;
+  again.streams = report.streams;
+  TearRounds(walker, loop, tried, again);
+  if (again.outcome == TearOutcome::NothingCameRound) return;
+  values = std::move(tried);
+  report = std::move(again);
+}
+
 void FinalWalk(Walker& walker, const Recycle& loop, const std::vector<TearValue>& values,
                const TearReport& report) {
   if (report.takenBack)
@@ -1055,6 +1087,7 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     TearReport report;
     std::vector<TearValue> values = FirstTearValues(walker, loop, report);
     TearRounds(walker, loop, values, report);
+    RoundsFromTheFeed(walker, loop, values, report);
     FinalWalk(walker, loop, values, report);
     reports.push_back(std::move(report));
   }

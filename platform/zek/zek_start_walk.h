@@ -138,6 +138,13 @@ std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport
 // positive dead in them).
 void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report);
 
+// Where nothing came round from the first values: the rounds again with
+// each torn stream's flow, composition, enthalpy and temperature the loop
+// gave nothing for guessed as the recycle's feed (a stream carried by
+// signals as well as one joined port to port), kept where something then
+// comes round.
+void RoundsFromTheFeed(Walker& walker, Recycle& loop, std::vector<TearValue>& values, TearReport& report);
+
 // The loop's last walk: for good from the tears' last values, or, the
 // rounds taken back, once without rounds from the tears' own values.
 void FinalWalk(Walker& walker, const Recycle& loop, const std::vector<TearValue>& values,

@@ -969,9 +969,13 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // The split of what enters and the walk after it (HeldStart), whether
   // the split started (a vapour-liquid stage not started walks nothing);
   // the phases leaving in the shares `share` of vapour and 1 - share of
-  // liquid.
-  bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed = false);
+  // liquid (`leave` false: the outflows left to the walk's order).
+  bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed = false, bool leave = true);
   void Leave(vandor::Starter& s, const vandor::Entering& in, double share);
+  // A stage with reactions holds what enters less what reacts at its own
+  // state: `in` moved on by the extent at which the rates at the split
+  // match it (a search over trials of HeldSplit).
+  void Reacted(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed);
   // What enters the stage at plain values (entering_starts.h).
   void Enters(vandor::Starter& s, vandor::Entering& in);
   // The vapour through a simple tray's orifice, from the drop.

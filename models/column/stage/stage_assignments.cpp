@@ -13,6 +13,12 @@ template void ZQ_STAGE::globalDefaults(vandor::Assigner&);
 template void ZQ_STAGE::internalSets(vandor::Assigner&);
 template void ZQ_STAGE::assignments(vandor::Assigner&);
 
+namespace {
+// Halvings of the reacting stage's extent search: a start to a
+// millionth of the extent that uses up the first reactant.
+constexpr int kReactedBisections = 20;
+}  // namespace
+
 void ZQ_STAGE::starts(vandor::Starter& s) {
   s.only("the list gives the pressure, each feed's flash, the stage's own flash from what enters with the duty, "
          "then the orifice and the hydraulics from that state; what it leaves is the solve's, not started by the "
@@ -304,6 +310,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   s.give(VAPIN.F);
   vandor::Entering in;
   Enters(s, in);
+  if (open && VapourLiquid()) Reacted(s, in, open, guessed);
   // The split of what enters gives the stage's T, its phases and the
   // shares in which they leave; what it holds of each is the hydraulics'
   // (a tray's or a packing's liquid up to its weir, a vessel's to its
@@ -348,6 +355,76 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   HeldSplit(s, in, open, guessed);
 }
 
+void ZQ_STAGE::Reacted(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed) {
+  using vandor::dsl::each;
+  if (!PowerLawKinetics() || !in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return;
+  // The stage's rates by its kinetics at the split of `at` (its own walk
+  // on trial, the outflows not given: with them the balances would give
+  // the rates first), or none where the split or a rate is not found.
+  auto ratesAt = [&](const vandor::Entering& at, std::vector<double>& r) {
+    zek::BeginStartTrial();
+    vandor::Entering trial = at;
+    bool found = HeldSplit(s, trial, open, guessed, false);
+    auto& pow = POW(1);
+    pow.ratesWalked = true;
+    s.sub(pow);
+    pow.ratesWalked = false;
+    r.clear();
+    for (const char* i : each(ComponentList)) {
+      double rate = 0.0;
+      for (const char* c : each(pow.ComponentList))
+        if (std::strcmp(c, i) == 0) {
+          found = found && s.known(pow.RATE(c));
+          rate = pow.RATE(c).v();
+        }
+      found = found && std::isfinite(rate);
+      r.push_back(rate);
+    }
+    zek::EndStartTrial();
+    return found && r.size() == at.flows.size();
+  };
+  // The rates at what enters set the direction; along it, the extent
+  // lambda moves the component flows by lambda r0 (the enthalpy flow
+  // stays: the package's enthalpies hold the heats of formation, so the
+  // split of the reacted mix with the duty is the stage's heat balance
+  // with the reaction's heat).  The stage's state lies where the rates at
+  // the split of the moved mix, projected on r0, give lambda back: from
+  // the rates at what enters (lambda 0, above), to the extent that uses
+  // up the first reactant (where its rate has died out), bisected.  From
+  // the split of what enters alone, an adiabatic vessel whose exothermic
+  // reaction boils it starts subcooled, below the boiling point its
+  // equations hold it at, and Newton's steps run its T to absolute zero.
+  std::vector<double> r0, r;
+  if (!ratesAt(in, r0)) return;
+  double norm = 0.0, most = INFINITY, net = 0.0;
+  for (std::size_t i = 0; i < r0.size(); ++i) {
+    norm += r0[i] * r0[i];
+    net += r0[i];
+    if (r0[i] < 0.0) most = std::min(most, in.flows[i] / -r0[i]);
+  }
+  if (!(norm > 0.0) || !std::isfinite(most)) return;
+  if (net < 0.0) most = std::min(most, in.total / -net);
+  auto moved = [&](double lambda) {
+    vandor::Entering at = in;
+    for (std::size_t i = 0; i < r0.size(); ++i) at.flows[i] = std::max(0.0, at.flows[i] + lambda * r0[i]);
+    at.total += lambda * net;
+    return at;
+  };
+  // g(lambda) = r(lambda).r0 / |r0|^2 - lambda, positive at 0.
+  double lo = 0.0, hi = most;
+  for (int k = 0; k < kReactedBisections; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    double g = -1.0;  // a split not found counts as past the state
+    if (ratesAt(moved(mid), r)) {
+      double dot = 0.0;
+      for (std::size_t i = 0; i < r0.size(); ++i) dot += r[i] * r0[i];
+      g = dot / norm - mid;
+    }
+    (g > 0.0 ? lo : hi) = mid;
+  }
+  in = moved(0.5 * (lo + hi));
+}
+
 void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double share) {
   using vandor::dsl::each;
   // A tray or packing passes its liquid on below; a vessel holds it, and
@@ -360,7 +437,7 @@ void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double shar
   in.leaves(s, share, FV_OUT);
 }
 
-bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed) {
+bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed, bool leave) {
   using vandor::dsl::each;
   bool started = false;
   if (TwoLiquids())
@@ -369,7 +446,7 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
     started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
   else if (open)
     started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in, guessed);
-  if (started && s.known(VF)) Leave(s, in, VF.v());
+  if (leave && started && s.known(VF)) Leave(s, in, VF.v());
   // With two liquids the component holdups keep the values they hold as
   // their starts (the liquids' levels and flows follow from them): in the
   // walk's own order they would come from the balances at the rough
