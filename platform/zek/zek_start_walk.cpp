@@ -642,6 +642,17 @@ struct TearValue {
   bool asTheFeed = false;  // guessed as the recycle's feed
 };
 
+// A torn stream's pressure left to the walk (nothing upstream gave it
+// before the rounds), its upstream model, and whether the rounds' last
+// gave its upstream end.
+struct LeftPressure {
+  int pair;
+  const ZQ_Container* from;
+  TearValue value;
+  bool reached = false;
+  double own = NAN;  // the upstream model's own pressure in that round
+};
+
 // Each model's part (strongly connected, in the order added) and its
 // place in it.
 struct Parts {
@@ -966,7 +977,8 @@ std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport
   return values;
 }
 
-void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report) {
+void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report,
+                std::vector<LeftPressure>* left) {
   if (values.empty()) return;
   BeginStartTrial();
   std::vector<TornValue> torn(values.size());
@@ -1013,10 +1025,57 @@ void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& val
   // no vapour at all, the loop's empty state, from which nothing boils.
   // The loop then walks once, as without rounds, from the tears' own
   // values.
+  if (left != nullptr)
+    for (LeftPressure& e : *left) {
+      e.reached = StartKnown(*e.value.up);
+      const ZQ_Type* own = e.from->FindProperty("P");
+      if (own != nullptr && own->Kind() == ZQ_Kind::RealVariable && StartKnown(*static_cast<const ZQ_REALVARIABLE*>(own)))
+        e.own = static_cast<const ZQ_REALVARIABLE*>(own)->Value();
+    }
   report.takenBack = !Evaluable(walker.sheet, *loop.part);
   for (const TearValue& t : values)
     if (PortFlow(*t.down) && t.first > 0.0 && t.x <= 0.0) report.takenBack = true;
   EndStartTrial();
+}
+
+std::vector<LeftPressure> PressuresLeft(const Sheet& sheet, const Recycle& loop, const std::vector<TearValue>& values) {
+  std::vector<LeftPressure> left;
+  for (int l : loop.tears)
+    for (int q : sheet.links[static_cast<size_t>(l)].pairs) {
+      const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+      ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
+      if (down == nullptr || pr.up == nullptr || pr.signal || !PortPressure(*down) || StartKnown(*down) ||
+          StartKnown(*pr.up))
+        continue;
+      if (std::none_of(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) &&
+          std::none_of(left.begin(), left.end(), [&](const LeftPressure& e) { return e.value.down == down; }))
+        left.push_back({q, sheet.models[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].from)],
+                        TearValue{down, pr.up}});
+    }
+  return left;
+}
+
+void RoundsFromOwnPressures(Walker& walker, Recycle& loop, std::vector<TearValue>& values, TearReport& report,
+                            const std::vector<LeftPressure>& left) {
+  std::vector<TearValue> tried = values;
+  std::vector<int> torn;
+  for (const LeftPressure& e : left) {
+    if (e.reached || !std::isfinite(e.own)) continue;
+    TearValue t = e.value;
+    t.x = t.first = e.own;
+    tried.push_back(t);
+    torn.push_back(e.pair);
+  }
+  if (torn.empty()) return;
+  Recycle again = loop;
+  for (int q : torn) again.carried.erase(std::remove(again.carried.begin(), again.carried.end(), q), again.carried.end());
+  TearReport rounds;
+  rounds.streams = report.streams;
+  TearRounds(walker, again, tried, rounds);
+  if (rounds.outcome == TearOutcome::NothingCameRound) return;
+  loop = std::move(again);
+  values = std::move(tried);
+  report = std::move(rounds);
 }
 
 void RoundsFromTheFeed(Walker& walker, Recycle& loop, std::vector<TearValue>& values, TearReport& report) {
@@ -1086,7 +1145,9 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     walker.carry(nullptr);
     TearReport report;
     std::vector<TearValue> values = FirstTearValues(walker, loop, report);
-    TearRounds(walker, loop, values, report);
+    std::vector<LeftPressure> left = PressuresLeft(sheet, loop, values);
+    TearRounds(walker, loop, values, report, &left);
+    RoundsFromOwnPressures(walker, loop, values, report, left);
     RoundsFromTheFeed(walker, loop, values, report);
     FinalWalk(walker, loop, values, report);
     reports.push_back(std::move(report));
