@@ -1055,9 +1055,9 @@ std::vector<LeftPressure> PressuresLeft(const Sheet& sheet, const Recycle& loop,
   return left;
 }
 
-void RoundsFromOwnPressures(Walker& walker, Recycle& loop, std::vector<TearValue>& values, TearReport& report,
-                            const std::vector<LeftPressure>& left) {
-  std::vector<TearValue> tried = values;
+void RoundsFromOwnPressures(Walker& walker, Recycle& loop, const std::vector<TearValue>& first,
+                            std::vector<TearValue>& values, TearReport& report, const std::vector<LeftPressure>& left) {
+  std::vector<TearValue> tried = first;
   std::vector<int> torn;
   for (const LeftPressure& e : left) {
     if (e.reached || !std::isfinite(e.own)) continue;
@@ -1146,8 +1146,9 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     TearReport report;
     std::vector<TearValue> values = FirstTearValues(walker, loop, report);
     std::vector<LeftPressure> left = PressuresLeft(sheet, loop, values);
+    const std::vector<TearValue> first = values;
     TearRounds(walker, loop, values, report, &left);
-    RoundsFromOwnPressures(walker, loop, values, report, left);
+    RoundsFromOwnPressures(walker, loop, first, values, report, left);
     RoundsFromTheFeed(walker, loop, values, report);
     FinalWalk(walker, loop, values, report);
     reports.push_back(std::move(report));

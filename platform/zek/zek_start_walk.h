@@ -151,9 +151,10 @@ std::vector<LeftPressure> PressuresLeft(const Sheet& sheet, const Recycle& loop,
 // does what its liquid feeds.  Where the rounds' last did not give an
 // upstream end, the rounds run again with that pressure torn as the
 // rest, from the upstream model's own (its member P, a stage's from its
-// vapour outlet's first), kept where something then comes round.
-void RoundsFromOwnPressures(Walker& walker, Recycle& loop, std::vector<TearValue>& values, TearReport& report,
-                            const std::vector<LeftPressure>& left);
+// vapour outlet's first), the others from their `first` values, kept
+// where something then comes round.
+void RoundsFromOwnPressures(Walker& walker, Recycle& loop, const std::vector<TearValue>& first,
+                            std::vector<TearValue>& values, TearReport& report, const std::vector<LeftPressure>& left);
 
 // Where nothing came round from the first values: the rounds again with
 // each torn stream's flow, composition, enthalpy and temperature the loop
