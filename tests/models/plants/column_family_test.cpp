@@ -376,10 +376,12 @@ INSTANTIATE_TEST_SUITE_P(Fluids, ColumnFamily,
                                            FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 22},
                                            FluidFamily{&kFluids[4], 24}),
                          [](const auto& info) { return std::string(info.param.fluid->name); });
-// Of the 16 each, those of 3 trays solve today; those of 10 trays do not:
-// their rounds settle on a column whose upper trays' vapour has died out.
+// Of the 16 each, what solves today: benzene and toluene's of 10 trays
+// and those at 1,000 kmol/h of 3; the other fluids' of 3 trays, while of
+// 10 their rounds settle on a column whose upper trays' vapour has died
+// out.
 INSTANTIATE_TEST_SUITE_P(Fluids, ColumnRecycleFamily,
-                         ::testing::Values(FluidFamily{&kFluids[0], 8}, FluidFamily{&kFluids[1], 8},
+                         ::testing::Values(FluidFamily{&kFluids[0], 12}, FluidFamily{&kFluids[1], 8},
                                            FluidFamily{&kFluids[2], 8}, FluidFamily{&kFluids[3], 8},
                                            FluidFamily{&kFluids[4], 8}),
                          [](const auto& info) { return std::string(info.param.fluid->name); });
