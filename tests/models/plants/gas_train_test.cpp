@@ -173,7 +173,7 @@ TEST_P(GasTrainRun, AFeedStepSettlesAtTheNewSteadyState) {
   EXPECT_GT(s.Get("CC.ACTSHAFTSPEED"), before);
   EXPECT_NEAR(s.Get("X1.OUT_P.F") + s.Get("T1.OUT_LEG.F") + s.Get("K1.OUT_LK.F"), 1.1 * kFeed + kLeg, 1e-6 * kFeed);
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, GasTrainRun, ::testing::Values(1e-6, 1e-9),
+INSTANTIATE_TEST_SUITE_P(Tolerances, GasTrainRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-9, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -162,34 +163,56 @@ INSTANTIATE_TEST_SUITE_P(Feeds, ReactorTrainFromDefaults, ::testing::Values(0.8,
                            return "percent_" + std::to_string(static_cast<int>(std::lround(100 * i.param)));
                          });
 
-// A run from the steady state: the feed steps up by 10 % at the run's
-// first instant, the heater's duty stays, and the train settles at the
-// steady state of the new feed, solved apart from the defaults (the
-// liquid leaves the vessel over its level, held as at the start; its
-// residence time is some 4 minutes, so five hours are many times the
-// slowest of its motions).
-class ReactorTrainRun : public ::testing::TestWithParam<double> {};
-TEST_P(ReactorTrainRun, AFeedStepSettlesAtTheNewSteadyState) {
-  // The new steady state, solved from the defaults at the new feed.
+// A run from the steady state: the feed steps up by 10 %, or the
+// heater's duty falls by 10 %, at the run's first instant, and the train
+// settles at the steady state of the new feed or duty, solved apart from
+// the defaults (the liquid leaves the vessel over its level, held as at
+// the start; its residence time is some 4 minutes, so five hours are
+// many times the slowest of its motions).  A fall of 30 % heats the feed
+// only to 81 C, below its bubble point at the drum's 1 atm: an adiabatic
+// drum fed a subcooled liquid has no steady state (its vapour outflow
+// would be negative), as the stage's own tests refuse.
+struct TrainStep {
+  bool duty;  // the duty's step, else the feed's
+  double relTol;
+};
+void PrintTo(const TrainStep& c, std::ostream* os) { *os << (c.duty ? "duty" : "feed") << " at " << c.relTol; }
+class ReactorTrainRun : public ::testing::TestWithParam<TrainStep> {};
+TEST_P(ReactorTrainRun, AStepSettlesAtTheNewSteadyState) {
+  const TrainStep& c = GetParam();
+  const double flow = c.duty ? kFeed : 1.1 * kFeed, share = c.duty ? 0.9 : 1.0;
+  // The new steady state, solved from the defaults at the new feed or duty.
   Train after;
-  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFeed));
+  ASSERT_NO_FATAL_FAILURE(after.Make(flow));
+  ASSERT_NO_FATAL_FAILURE(after.Fix("H1.Q", share * after.duty));
   ASSERT_TRUE(after.Solve().ok);
   Train s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const double before = s.Get("D1.T");
-  ASSERT_NO_FATAL_FAILURE(s.Set("H1.IN_F_F", KRValue(1.1 * kFeed)));
+  if (c.duty)
+    ASSERT_NO_FATAL_FAILURE(s.Set("H1.Q", KRValue(share * s.duty)));
+  else
+    ASSERT_NO_FATAL_FAILURE(s.Set("H1.IN_F_F", KRValue(flow)));
   ASSERT_TRUE(run.IntegrateTo(5.0)) << run.Report().Summary();
   for (const char* path : {"D1.T", "D1.VAPOUT.F", "D1.LIQOUT.F", "R1.T", "P1.IN_F.P", "P1.OUT_P.P", "R1.OUT_P.F"})
     EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
-  // More feed for the same duty: a cooler vessel, less vapour in the drum.
+  // More feed for the same duty, or less duty for the same feed: a cooler
+  // vessel, less vapour in the drum; what leaves the drum is what enters.
   EXPECT_LT(s.Get("D1.T"), before);
-  EXPECT_NEAR(s.Get("D1.VAPOUT.F") + s.Get("D1.LIQOUT.F"), 1.1 * kFeed, 1e-6 * kFeed);
+  EXPECT_NEAR(s.Get("D1.VAPOUT.F") + s.Get("D1.LIQOUT.F"), flow, std::max(1e-6, 100 * c.relTol) * flow);
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorTrainRun, ::testing::Values(1e-6, 1e-9),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+std::vector<TrainStep> TrainSteps() {
+  std::vector<TrainStep> v;
+  for (bool duty : {false, true})
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-9, 1e-10}) v.push_back({duty, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Steps, ReactorTrainRun, ::testing::ValuesIn(TrainSteps()),
+                         [](const ::testing::TestParamInfo<TrainStep>& i) {
+                           return std::string(i.param.duty ? "duty" : "feed") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
 }  // namespace

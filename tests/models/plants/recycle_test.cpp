@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -323,24 +324,36 @@ TEST(ReactorLoop, TheWalkGivesThePumpTheLegsMassFlow) {
               kPumpP[k] + (kPumpP[k + 1] - kPumpP[k]) * (mass - kPumpFlow[k]) / (kPumpFlow[k + 1] - kPumpFlow[k]), 1e-9);
 }
 
-// A run from the steady state: the fresh feed steps up by 10 % at the
-// run's first instant, the duties stay, and the loop settles at the steady
-// state of the new feed, solved apart from the defaults (the sump holds
-// about a minute of what passes it, and the loop's composition follows
-// the purge within some minutes; three hours are many times the slowest
-// of its motions).  More feed for the same duties: a cooler sump, more
-// purged.
-class ReactorLoopRun : public ::testing::TestWithParam<double> {};
-TEST_P(ReactorLoopRun, AFeedStepSettlesAtTheNewSteadyState) {
+// A run from the steady state: the fresh feed steps up by 10 %, or the
+// sump's duty falls by 30 %, at the run's first instant, and the loop
+// settles at the steady state of the new feed or duty, solved apart from
+// the defaults (the sump holds about a minute of what passes it, and the
+// loop's composition follows the purge within some minutes; three hours
+// are many times the slowest of its motions).  More feed for the same
+// duties: a cooler sump, more purged; less duty: less vapour off the
+// sump.
+struct LoopStep {
+  bool duty;  // the sump's duty's step, else the fresh feed's
+  double relTol;
+};
+void PrintTo(const LoopStep& c, std::ostream* os) { *os << (c.duty ? "duty" : "feed") << " at " << c.relTol; }
+class ReactorLoopRun : public ::testing::TestWithParam<LoopStep> {};
+TEST_P(ReactorLoopRun, AStepSettlesAtTheNewSteadyState) {
+  const LoopStep& c = GetParam();
+  const double flow = c.duty ? kFreshFlow : 1.1 * kFreshFlow, duty = c.duty ? 0.7 * kSumpDuty : kSumpDuty;
   ReactorLoop after;
-  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFreshFlow));
+  ASSERT_NO_FATAL_FAILURE(after.Make(flow));
+  ASSERT_NO_FATAL_FAILURE(after.Fix("R1.QR", duty));
   ASSERT_TRUE(after.Solve().ok);
   ReactorLoop s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double purged = s.Get("T1.OUT_P.F"), sumpT = s.Get("R1.T");
-  ASSERT_NO_FATAL_FAILURE(s.Set("X1.IN_F.F", KRValue(1.1 * kFreshFlow)));
+  const double purged = s.Get("T1.OUT_P.F"), sumpT = s.Get("R1.T"), boiled = s.Get("R1.VAPOUT.F");
+  if (c.duty)
+    ASSERT_NO_FATAL_FAILURE(s.Set("R1.QR", KRValue(duty)));
+  else
+    ASSERT_NO_FATAL_FAILURE(s.Set("X1.IN_F.F", KRValue(flow)));
   ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().Summary();
   RecordProperty("steps", run.Report().steps);
   for (const std::string& path : {std::string("R1.T"), std::string("D1.T"), std::string("R1.VAPOUT.F"),
@@ -348,12 +361,23 @@ TEST_P(ReactorLoopRun, AFeedStepSettlesAtTheNewSteadyState) {
                                   std::string("X1.IN_LEG.P"), Of("R1.X", "BENZENE"), Of("R1.RATE", "TOLUENE"),
                                   Of("T1.OUT_P.Z", "WATER")})
     EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
-  EXPECT_GT(s.Get("T1.OUT_P.F"), purged);
-  EXPECT_LT(s.Get("R1.T"), sumpT);
+  if (c.duty) {
+    EXPECT_LT(s.Get("R1.VAPOUT.F"), boiled);
+  } else {
+    EXPECT_GT(s.Get("T1.OUT_P.F"), purged);
+    EXPECT_LT(s.Get("R1.T"), sumpT);
+  }
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorLoopRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-9, 1e-10),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+std::vector<LoopStep> LoopSteps() {
+  std::vector<LoopStep> v;
+  for (bool duty : {false, true})
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-9, 1e-10}) v.push_back({duty, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Steps, ReactorLoopRun, ::testing::ValuesIn(LoopSteps()),
+                         [](const ::testing::TestParamInfo<LoopStep>& i) {
+                           return std::string(i.param.duty ? "duty" : "feed") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
 // The same loop torn where the user names it: at the cooler's outlet into
