@@ -383,7 +383,14 @@ std::vector<std::vector<int>> StrongParts(const Sheet& sheet) {
 // give the vapour's flow from a type's default pressure; torn, each
 // stage reads the round's vapour from below, and the
 // pressures follow from it top down.  Its reverse state counts as no
-// torn value (it is not torn).  A user's tears come first.  The loops
+// torn value (it is not torn).  Next, a link that is not all that flows
+// into its model from others: torn, a model's only inlet from the loop
+// leaves it nothing the walk gives but the tear's guess (a reboiler's
+// draw from the sump, which cuts the reboiler's loop and a recycle of
+// the bottoms at once, torn at the sump's guessed draw, boils it all
+// away, and the rounds settle on a column whose vapour has died out),
+// where the sump, its boil-up torn instead, still takes the liquid from
+// above.  A user's tears come first.  The loops
 // are counted while there are no more than
 // kMaxLoops of them; past that, the links that close a loop in a
 // depth-first search from the part's first model.  `local`: each model's
@@ -464,12 +471,15 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
     std::sort(tears.begin(), tears.end());
     return tears;
   }
+  // Per model of the sheet, the links into it.
+  std::vector<int> into(sheet.models.size(), 0);
+  for (const Link& k : sheet.links) ++into[static_cast<size_t>(k.to)];
   // A loop a user's tear already cuts needs no other.
   std::vector<char> cut(loops.size(), 0);
   for (;;) {
     int best = -1;
     double bestShare = 0.0;
-    bool bestReversible = false;
+    bool bestReversible = false, bestWhole = false;
     // Per link of `inside` (sorted), the loops not yet cut it is on.
     std::vector<int> count(inside.size(), 0);
     for (size_t k = 0; k < loops.size(); ++k)
@@ -490,12 +500,15 @@ std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const s
           reversible = true;
       }
       const double share = static_cast<double>(c) / static_cast<double>(std::max<size_t>(torn, 1));
+      const bool whole = into[static_cast<size_t>(a.to)] == 1;
       const Link* b = best >= 0 ? &sheet.links[static_cast<size_t>(best)] : nullptr;
-      const bool better = b == nullptr || (reversible && !bestReversible) ||
-                          (reversible == bestReversible &&
-                           (share > bestShare ||
-                            (share == bestShare && (a.to < b->to || (a.to == b->to && a.from < b->from)))));
-      if (better) best = l, bestShare = share, bestReversible = reversible;
+      const bool better =
+          b == nullptr || (reversible && !bestReversible) ||
+          (reversible == bestReversible &&
+           ((!whole && bestWhole) ||
+            (whole == bestWhole &&
+             (share > bestShare || (share == bestShare && (a.to < b->to || (a.to == b->to && a.from < b->from)))))));
+      if (better) best = l, bestShare = share, bestReversible = reversible, bestWhole = whole;
     }
     if (best < 0) break;
     tears.push_back(best);
@@ -640,17 +653,6 @@ struct TearValue {
   double first = 0.0;  // the first guess
   bool upKnown = false;  // the upstream end was known before the rounds
   bool asTheFeed = false;  // guessed as the recycle's feed
-};
-
-// A torn stream's pressure left to the walk (nothing upstream gave it
-// before the rounds), its upstream model, and whether the rounds' last
-// gave its upstream end.
-struct LeftPressure {
-  int pair;
-  const ZQ_Container* from;
-  TearValue value;
-  bool reached = false;
-  double own = NAN;  // the upstream model's own pressure in that round
 };
 
 // Each model's part (strongly connected, in the order added) and its
@@ -977,8 +979,7 @@ std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport
   return values;
 }
 
-void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report,
-                std::vector<LeftPressure>* left) {
+void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report) {
   if (values.empty()) return;
   BeginStartTrial();
   std::vector<TornValue> torn(values.size());
@@ -1025,57 +1026,10 @@ void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& val
   // no vapour at all, the loop's empty state, from which nothing boils.
   // The loop then walks once, as without rounds, from the tears' own
   // values.
-  if (left != nullptr)
-    for (LeftPressure& e : *left) {
-      e.reached = StartKnown(*e.value.up);
-      const ZQ_Type* own = e.from->FindProperty("P");
-      if (own != nullptr && own->Kind() == ZQ_Kind::RealVariable && StartKnown(*static_cast<const ZQ_REALVARIABLE*>(own)))
-        e.own = static_cast<const ZQ_REALVARIABLE*>(own)->Value();
-    }
   report.takenBack = !Evaluable(walker.sheet, *loop.part);
   for (const TearValue& t : values)
     if (PortFlow(*t.down) && t.first > 0.0 && t.x <= 0.0) report.takenBack = true;
   EndStartTrial();
-}
-
-std::vector<LeftPressure> PressuresLeft(const Sheet& sheet, const Recycle& loop, const std::vector<TearValue>& values) {
-  std::vector<LeftPressure> left;
-  for (int l : loop.tears)
-    for (int q : sheet.links[static_cast<size_t>(l)].pairs) {
-      const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
-      ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
-      if (down == nullptr || pr.up == nullptr || pr.signal || !PortPressure(*down) || StartKnown(*down) ||
-          StartKnown(*pr.up))
-        continue;
-      if (std::none_of(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) &&
-          std::none_of(left.begin(), left.end(), [&](const LeftPressure& e) { return e.value.down == down; }))
-        left.push_back({q, sheet.models[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].from)],
-                        TearValue{down, pr.up}});
-    }
-  return left;
-}
-
-void RoundsFromOwnPressures(Walker& walker, Recycle& loop, const std::vector<TearValue>& first,
-                            std::vector<TearValue>& values, TearReport& report, const std::vector<LeftPressure>& left) {
-  std::vector<TearValue> tried = first;
-  std::vector<int> torn;
-  for (const LeftPressure& e : left) {
-    if (e.reached || !std::isfinite(e.own)) continue;
-    TearValue t = e.value;
-    t.x = t.first = e.own;
-    tried.push_back(t);
-    torn.push_back(e.pair);
-  }
-  if (torn.empty()) return;
-  Recycle again = loop;
-  for (int q : torn) again.carried.erase(std::remove(again.carried.begin(), again.carried.end(), q), again.carried.end());
-  TearReport rounds;
-  rounds.streams = report.streams;
-  TearRounds(walker, again, tried, rounds);
-  if (rounds.outcome == TearOutcome::NothingCameRound) return;
-  loop = std::move(again);
-  values = std::move(tried);
-  report = std::move(rounds);
 }
 
 void RoundsFromTheFeed(Walker& walker, Recycle& loop, std::vector<TearValue>& values, TearReport& report) {
@@ -1145,10 +1099,7 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
     walker.carry(nullptr);
     TearReport report;
     std::vector<TearValue> values = FirstTearValues(walker, loop, report);
-    std::vector<LeftPressure> left = PressuresLeft(sheet, loop, values);
-    const std::vector<TearValue> first = values;
-    TearRounds(walker, loop, values, report, &left);
-    RoundsFromOwnPressures(walker, loop, first, values, report, left);
+    TearRounds(walker, loop, values, report);
     RoundsFromTheFeed(walker, loop, values, report);
     FinalWalk(walker, loop, values, report);
     reports.push_back(std::move(report));

@@ -110,7 +110,6 @@ struct Walker;     // walks models and carries what they start
 struct Parts;      // each model's strongly connected part and its place in it
 struct Recycle;    // one recycle's models, links, tears, order and pairs
 struct TearValue;  // one torn variable: its two ends and its values
-struct LeftPressure;  // a tear's pressure left to the walk, and whether a round gave it
 
 // The links Flowsheet::Tear names, per link of the sheet.
 std::vector<char> UserTears(const Flowsheet& flowsheet, const Sheet& sheet);
@@ -137,24 +136,7 @@ std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport
 // pairs.  Marks the report taken back where the rounds' values are no
 // start (a model of the loop without residuals there, a torn flow guessed
 // positive dead in them).
-// The rounds note in `left` which upstream ends their last round gave.
-void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report,
-                std::vector<LeftPressure>* left = nullptr);
-
-// The pressures of the loop's tears left to the walk.
-std::vector<LeftPressure> PressuresLeft(const Sheet& sheet, const Recycle& loop, const std::vector<TearValue>& values);
-
-// Such a pressure reaches its model only where the walk gives the
-// upstream end first.  A sump's draw torn into its reboiler, whose sump
-// no round reaches (what feeds it waits on what the reboiler's liquid
-// feeds), leaves the reboiler without a pressure: it starts nothing, nor
-// does what its liquid feeds.  Where the rounds' last did not give an
-// upstream end, the rounds run again with that pressure torn as the
-// rest, from the upstream model's own (its member P, a stage's from its
-// vapour outlet's first), the others from their `first` values, kept
-// where something then comes round.
-void RoundsFromOwnPressures(Walker& walker, Recycle& loop, const std::vector<TearValue>& first,
-                            std::vector<TearValue>& values, TearReport& report, const std::vector<LeftPressure>& left);
+void TearRounds(Walker& walker, const Recycle& loop, std::vector<TearValue>& values, TearReport& report);
 
 // Where nothing came round from the first values: the rounds again with
 // each torn stream's flow, composition, enthalpy and temperature the loop

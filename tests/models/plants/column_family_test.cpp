@@ -376,14 +376,11 @@ INSTANTIATE_TEST_SUITE_P(Fluids, ColumnFamily,
                                            FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 22},
                                            FluidFamily{&kFluids[4], 24}),
                          [](const auto& info) { return std::string(info.param.fluid->name); });
-// Of the 16 each, what solves today: benzene and toluene's of 10 trays
-// and those at 1,000 kmol/h of 3; the other fluids' of 3 trays, while of
-// 10 their rounds settle on a column whose upper trays' vapour has died
-// out.
+// All 16 of each solve today.
 INSTANTIATE_TEST_SUITE_P(Fluids, ColumnRecycleFamily,
-                         ::testing::Values(FluidFamily{&kFluids[0], 12}, FluidFamily{&kFluids[1], 8},
-                                           FluidFamily{&kFluids[2], 8}, FluidFamily{&kFluids[3], 8},
-                                           FluidFamily{&kFluids[4], 8}),
+                         ::testing::Values(FluidFamily{&kFluids[0], 16}, FluidFamily{&kFluids[1], 16},
+                                           FluidFamily{&kFluids[2], 16}, FluidFamily{&kFluids[3], 16},
+                                           FluidFamily{&kFluids[4], 16}),
                          [](const auto& info) { return std::string(info.param.fluid->name); });
 
 }  // namespace
