@@ -421,7 +421,8 @@ struct WalkedAlone {
 //  - the pressure the throat recovers meets the outlet's: block 56 from the
 //    started values, by hand;
 //  - the fluxes are those of the fitted volume to PA and the largest down
-//    to the outlet, by a far finer quadrature (HemFlux, HemMaximum);
+//    to the outlet, by the fitted curve's integral in closed form
+//    (HemFlux, HemMaximum);
 //  - the switch: FLUX the critical flux below two thirds of the critical
 //    throat, else G2;
 // and a user's first solve of the same inputs, on a sheet of its own, ends
@@ -687,7 +688,7 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 // 0.97 of P, with the area ratio from the throat integration and constant.
 // The checks: the throat on the package's isentrope between the outlet and
 // the inlet, the flux to it and the critical flux those of the fitted
-// volume by a far finer quadrature (HemFlux, HemMaximum), the branch by two
+// volume by its integral in closed form (HemFlux, HemMaximum), the branch by two
 // thirds of the critical throat, the fit through its points.  With the
 // area ratio from the integration the throat lies within 1e-3 bar of the
 // inlet (the form resistance near 2600).  Besides, 95 % vapour at 8 bar

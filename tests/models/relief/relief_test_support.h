@@ -547,22 +547,26 @@ inline double HemVolume(double p1, double va, double alpha, double beta, double 
   return p >= p1 ? va : FittedVolume(va, p1, alpha, beta, p);
 }
 
+// ∫[lo, hi] v dp of the fitted curve in closed form:
+// v1 ((1 - α) p + α p1 ((p / p1)^(1 - β) - 1) / (1 - β)), the bracket
+// through expm1 (at β = 1 its limit, α p1 ln(p / p1)).
+inline double FittedVolumeIntegral(double v1, double p1, double alpha, double beta, double lo, double hi) {
+  auto primitive = [&](double p) {
+    const double k = 1.0 - beta, l = std::log(p / p1);
+    const double power = k == 0.0 ? l : std::expm1(k * l) / k;
+    return v1 * ((1.0 - alpha) * p + alpha * p1 * power);
+  };
+  return primitive(hi) - primitive(lo);
+}
+
 // G(pt)² = 2·1e5·∫[pt, p] v dp / v(pt)² (bar, m³/kg, kg/(m² s)): the
-// constant-volume part above min(p, p1) exactly, the flashing part by
-// Gauss-Legendre quadrature on equal panels in p, far finer than any
-// routine's rule.
+// constant-volume part above min(p, p1) and the flashing part below it,
+// each exactly (the fitted curve's integral in closed form, not any
+// routine's rule).
 inline double HemFlux(double p, double p1, double va, double alpha, double beta, double pt) {
   const double top = std::min(p, p1);
   double integral = va * (p - std::max(top, pt));
-  if (pt < top) {
-    const int panels = 2000;
-    const double h = (top - pt) / panels, g = 0.5 / std::sqrt(3.0);
-    for (int k = 0; k < panels; ++k) {
-      const double mid = pt + (k + 0.5) * h;
-      integral += 0.5 * h * (HemVolume(p1, va, alpha, beta, mid - g * h) +
-                             HemVolume(p1, va, alpha, beta, mid + g * h));
-    }
-  }
+  if (pt < top) integral += FittedVolumeIntegral(va, p1, alpha, beta, pt, top);
   return std::sqrt(2.0 * 1e5 * integral) / HemVolume(p1, va, alpha, beta, pt);
 }
 
@@ -575,10 +579,10 @@ inline HemThroat HemMaximum(double p, double p1, double va, double alpha, double
                             double pOut) {
   auto g = [&](double pt) { return HemFlux(p, p1, va, alpha, beta, pt); };
   const int steps = 400;
-  double best = pOut;
-  for (int k = 0; k <= steps; ++k) {
-    const double pt = pOut + (p - pOut) * k / steps;
-    if (g(pt) > g(best)) best = pt;
+  double best = pOut, largest = g(pOut);
+  for (int k = 1; k <= steps; ++k) {
+    const double pt = pOut + (p - pOut) * k / steps, flux = g(pt);
+    if (flux > largest) best = pt, largest = flux;
   }
   double lo = std::max(pOut, best - (p - pOut) / steps), hi = std::min(p, best + (p - pOut) / steps);
   const double r = 0.5 * (std::sqrt(5.0) - 1.0);
