@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 
@@ -917,65 +919,123 @@ void Flowsheet::process(ZQ_Container& c, int level, bool topLevel) {
   for (ZQ_Container* s : subs) process(*s, level - kLevelStep, false);
 }
 
-void Flowsheet::describe(ZQ_Type& t, const std::string& path,
-                         std::map<std::string, std::string>& out) {
+namespace {
+// What a build round can change of one member: a number (a spec, a
+// value's bits, a count), a link, or a text (a set's, an option's, a
+// name), for a member of each kind; for an array, its count, its
+// elements following as members of their own.
+BuildState StateOf(ZQ_Type& t) {
+  BuildState s;
+  s.at = &t;
+  auto bits = [](double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
   switch (t.Kind()) {
     case ZQ_Kind::IntegerSet:
     case ZQ_Kind::StringSet:
-      out[path] = static_cast<ZQ_Set&>(t).v().Text();
+      s.text = static_cast<ZQ_Set&>(t).v().Text();
       break;
     case ZQ_Kind::RealVariable:
-      out[path] = "spec " + std::to_string(static_cast<ZQ_Variable&>(t).Spec());
+      s.number = static_cast<std::uint64_t>(static_cast<ZQ_Variable&>(t).Spec());
       break;
     case ZQ_Kind::RealParameter:
-      out[path] = KRValue(static_cast<ZQ_REALPARAMETER&>(t).v()).Text();
+      s.number = bits(static_cast<ZQ_REALPARAMETER&>(t).v());
       break;
     case ZQ_Kind::IntegerParameter:
-      out[path] = std::to_string(static_cast<ZQ_INTEGERPARAMETER&>(t).v());
+      s.number = static_cast<std::uint64_t>(static_cast<ZQ_INTEGERPARAMETER&>(t).v());
       break;
     case ZQ_Kind::LogicalParameter:
-      out[path] = static_cast<ZQ_LOGICALPARAMETER&>(t).v() ? "true" : "false";
+      s.number = static_cast<ZQ_LOGICALPARAMETER&>(t).v() ? 1 : 0;
       break;
     case ZQ_Kind::StringParameter:
-      out[path] = static_cast<ZQ_STRINGPARAMETER&>(t).v();
+      s.text = static_cast<ZQ_STRINGPARAMETER&>(t).v();
       break;
     case ZQ_Kind::External:
-      out[path] = pointerText(static_cast<ZQ_ExternalBase&>(t).ExternalLink());
+      s.link = static_cast<ZQ_ExternalBase&>(t).ExternalLink();
       break;
     case ZQ_Kind::Global:
-      out[path] = pointerText(static_cast<ZQ_GlobalBase&>(t).GlobalLink());
+      s.link = static_cast<ZQ_GlobalBase&>(t).GlobalLink();
       break;
     case ZQ_Kind::Virtual: {
       auto& slot = static_cast<ZQ_VirtualBase&>(t);
-      out[path] = std::string(slot.v()) + " " + pointerText(slot.VirtualLink());
+      s.text = slot.v();
+      s.link = slot.VirtualLink();
       break;
     }
     case ZQ_Kind::StructureRef: {
       auto& ref = static_cast<ZQ_GlobalStructureRefBase&>(t);
-      out[path] = std::string(ref.v()) + (ref.IsResolved() ? " resolved" : "");
+      s.text = ref.v();
+      s.number = ref.IsResolved() ? 1 : 0;
       break;
     }
-    case ZQ_Kind::Array: {
-      auto& m = static_cast<ZQ_Matrix&>(t);
-      out[path] = "elements " + std::to_string(m.ElementCount());
-      for (int i = 0; i < m.ElementCount(); ++i)
-        if (AsContainer(m.ElementAt(i)) == nullptr)
-          describe(*m.ElementAt(i), m.ElementAt(i)->PathName(), out);
+    case ZQ_Kind::Array:
+      s.number = static_cast<std::uint64_t>(static_cast<ZQ_Matrix&>(t).ElementCount());
       break;
-    }
     default:
-      if (auto* cl = dynamic_cast<ZQ_COMPONENTLISTNAME*>(&t))
-        out[path] = pointerText(&**cl) + " " + (**cl).Components.v().Text();
+      if (auto* cl = dynamic_cast<ZQ_COMPONENTLISTNAME*>(&t)) {
+        s.link = &**cl;
+        s.text = (**cl).Components.v().Text();
+      }
       break;
+  }
+  return s;
+}
+
+// The state as the message of a build that does not settle shows it.
+std::string StateText(const ZQ_Type& t, const BuildState& s) {
+  switch (t.Kind()) {
+    case ZQ_Kind::RealVariable:
+      return "spec " + std::to_string(s.number);
+    case ZQ_Kind::RealParameter: {
+      double v = 0.0;
+      std::memcpy(&v, &s.number, sizeof v);
+      return KRValue(v).Text();
+    }
+    case ZQ_Kind::IntegerParameter:
+      return std::to_string(static_cast<long long>(s.number));
+    case ZQ_Kind::LogicalParameter:
+      return s.number != 0 ? "true" : "false";
+    case ZQ_Kind::Array:
+      return "elements " + std::to_string(s.number);
+    case ZQ_Kind::StructureRef:
+      return s.text + (s.number != 0 ? " resolved" : "");
+    default:
+      return s.link != nullptr ? (s.text.empty() ? "" : s.text + " ") + pointerText(s.link) : s.text;
   }
 }
 
-std::map<std::string, std::string> Flowsheet::snapshot() {
+// Each member's state in turn, an array's elements after it.
+template <class Visit>
+void EachState(ZQ_Type& t, const Visit& visit) {
+  visit(t, StateOf(t));
+  if (t.Kind() != ZQ_Kind::Array) return;
+  auto& m = static_cast<ZQ_Matrix&>(t);
+  for (int i = 0; i < m.ElementCount(); ++i)
+    if (AsContainer(m.ElementAt(i)) == nullptr) EachState(*m.ElementAt(i), visit);
+}
+}  // namespace
+
+std::vector<BuildState> Flowsheet::snapshot() {
+  std::vector<BuildState> out;
+  out.reserve(m_lastSnapshot);
+  for (ZQ_Container* c : Containers())
+    for (ZQ_Type* p : c->Properties())
+      if (AsContainer(p) == nullptr) EachState(*p, [&](ZQ_Type&, BuildState s) { out.push_back(std::move(s)); });
+  m_lastSnapshot = out.size();
+  return out;
+}
+
+std::map<std::string, std::string> Flowsheet::namedSnapshot() {
   std::map<std::string, std::string> out;
   for (ZQ_Container* c : Containers()) {
-    std::string base = c->PathName();
+    const std::string base = c->PathName();
     for (ZQ_Type* p : c->Properties())
-      if (AsContainer(p) == nullptr) describe(*p, base + "." + p->Name(), out);
+      if (AsContainer(p) == nullptr)
+        EachState(*p, [&](ZQ_Type& t, const BuildState& s) {
+          out[&t == p ? base + "." + p->Name() : t.PathName()] = StateText(t, s);
+        });
   }
   return out;
 }
@@ -1189,7 +1249,12 @@ BuildResult Flowsheet::Build(int maxRounds) {
   for (int round = 1;; ++round) {
     // Connections first: a multiport's connection port is structure.
     resolveJoints(nullptr);
-    std::map<std::string, std::string> before = snapshot();
+    // The last round a build may take compares by name, for the message
+    // that names what still changes; the others compare each member's
+    // state in place.
+    const bool last = round >= maxRounds;
+    const std::vector<BuildState> before = last ? std::vector<BuildState>{} : snapshot();
+    const std::map<std::string, std::string> beforeNamed = last ? namedSnapshot() : std::map<std::string, std::string>{};
     // The top-level objects' links before any assignment runs, and what
     // the user set on them: a flag shared through a global (reverse flow,
     // pressure-driven) is the user's in the very first round, so no
@@ -1211,18 +1276,19 @@ BuildResult Flowsheet::Build(int maxRounds) {
     // What was set before its link or element existed, as soon as it does:
     // the next round's assignments see it as the user's.
     m_refused += applyPending(false);
-    std::map<std::string, std::string> after = snapshot();
     result.rounds = round;
-    if (before == after) break;
-    if (round >= maxRounds) {
+    if (!last && before == snapshot()) break;
+    if (last) {
+      const std::map<std::string, std::string> after = namedSnapshot();
+      if (beforeNamed == after) break;
       std::string changed;
       int shown = 0;
       for (const auto& a : after) {
-        auto b = before.find(a.first);
-        if (b != before.end() && b->second == a.second) continue;
+        auto b = beforeNamed.find(a.first);
+        if (b != beforeNamed.end() && b->second == a.second) continue;
         if (shown++ < 10) changed += "\n  " + a.first + " = " + a.second;
       }
-      for (const auto& b : before)
+      for (const auto& b : beforeNamed)
         if (!after.count(b.first) && shown++ < 10) changed += "\n  " + b.first + " (gone)";
       m_error = "the structure still changes after " + std::to_string(round) + " build rounds:" +
                 changed;

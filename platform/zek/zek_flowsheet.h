@@ -5,6 +5,7 @@
 //
 // More on it: README.md in this folder, section "zek_flowsheet.h".
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,16 @@ struct BuildResult {
   bool ok = false;
   int rounds = 0;
   std::string error;  // empty when ok
+};
+
+// One member's state as a build round compares it (Flowsheet::snapshot):
+// the member, and a number, a link or a text as its kind has.
+struct BuildState {
+  const void* at = nullptr;
+  const void* link = nullptr;
+  std::uint64_t number = 0;
+  std::string text;
+  bool operator==(const BuildState&) const = default;
 };
 
 class Flowsheet : public ZQ_StructureDirectory {
@@ -223,8 +234,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   void resolveGlobal(ZQ_GlobalBase& link);
   void resolveVirtual(ZQ_VirtualBase& slot);
   void resolveComponentList(ZQ_Container& c, bool topLevel);
-  std::map<std::string, std::string> snapshot();
-  void describe(ZQ_Type& t, const std::string& path, std::map<std::string, std::string>& out);
+  // What a build round changed: every member's state in the containers'
+  // order (snapshot), or by path as text (namedSnapshot, for a message).
+  std::vector<BuildState> snapshot();
+  std::map<std::string, std::string> namedSnapshot();
+  size_t m_lastSnapshot = 0;  // members the last snapshot held
   template <class Visit>
   bool forEachValue(Visit visit);
   void startRebuild();
