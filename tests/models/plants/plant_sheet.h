@@ -5,6 +5,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,24 @@ inline zek::IntegrationOptions SteadyRunAt(double relTol) {
   o.absTol = relTol / 100;
   o.start = zek::IntegrationOptions::Start::Steady;
   return o;
+}
+
+// A step at a run's first instant, a feed's or a duty's, at relTol.
+struct Step {
+  bool duty;  // the duty's step, else the feed's
+  double relTol;
+};
+inline void PrintTo(const Step& c, std::ostream* os) { *os << (c.duty ? "duty" : "feed") << " at " << c.relTol; }
+// Each step at relTol 1e-4 to 1e-10.
+inline std::vector<Step> Steps() {
+  std::vector<Step> v;
+  for (bool duty : {false, true})
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-9, 1e-10}) v.push_back({duty, relTol});
+  return v;
+}
+inline std::string StepName(const ::testing::TestParamInfo<Step>& i) {
+  return std::string(i.param.duty ? "duty" : "feed") + "_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 
 class Plant : public property_test::Sheet {

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,14 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Feeds, ReactorTrainFromDefaults, ::testing::Values(0.8,
 // only to 81 C, below its bubble point at the drum's 1 atm: an adiabatic
 // drum fed a subcooled liquid has no steady state (its vapour outflow
 // would be negative), as the stage's own tests refuse.
-struct TrainStep {
-  bool duty;  // the duty's step, else the feed's
-  double relTol;
-};
-void PrintTo(const TrainStep& c, std::ostream* os) { *os << (c.duty ? "duty" : "feed") << " at " << c.relTol; }
-class ReactorTrainRun : public ::testing::TestWithParam<TrainStep> {};
+class ReactorTrainRun : public ::testing::TestWithParam<plant_test::Step> {};
 TEST_P(ReactorTrainRun, AStepSettlesAtTheNewSteadyState) {
-  const TrainStep& c = GetParam();
+  const plant_test::Step& c = GetParam();
   const double flow = c.duty ? kFeed : 1.1 * kFeed, share = c.duty ? 0.9 : 1.0;
   // The new steady state, solved from the defaults at the new feed or duty.
   Train after;
@@ -203,16 +197,6 @@ TEST_P(ReactorTrainRun, AStepSettlesAtTheNewSteadyState) {
   EXPECT_LT(s.Get("D1.T"), before);
   EXPECT_NEAR(s.Get("D1.VAPOUT.F") + s.Get("D1.LIQOUT.F"), flow, std::max(1e-6, 100 * c.relTol) * flow);
 }
-std::vector<TrainStep> TrainSteps() {
-  std::vector<TrainStep> v;
-  for (bool duty : {false, true})
-    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-9, 1e-10}) v.push_back({duty, relTol});
-  return v;
-}
-INSTANTIATE_TEST_SUITE_P(Steps, ReactorTrainRun, ::testing::ValuesIn(TrainSteps()),
-                         [](const ::testing::TestParamInfo<TrainStep>& i) {
-                           return std::string(i.param.duty ? "duty" : "feed") + "_relTol_1em" +
-                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
-                         });
+INSTANTIATE_TEST_SUITE_P(Steps, ReactorTrainRun, ::testing::ValuesIn(plant_test::Steps()), plant_test::StepName);
 
 }  // namespace

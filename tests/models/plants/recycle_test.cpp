@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -332,14 +331,9 @@ TEST(ReactorLoop, TheWalkGivesThePumpTheLegsMassFlow) {
 // are many times the slowest of its motions).  More feed for the same
 // duties: a cooler sump, more purged; less duty: less vapour off the
 // sump.
-struct LoopStep {
-  bool duty;  // the sump's duty's step, else the fresh feed's
-  double relTol;
-};
-void PrintTo(const LoopStep& c, std::ostream* os) { *os << (c.duty ? "duty" : "feed") << " at " << c.relTol; }
-class ReactorLoopRun : public ::testing::TestWithParam<LoopStep> {};
+class ReactorLoopRun : public ::testing::TestWithParam<plant_test::Step> {};
 TEST_P(ReactorLoopRun, AStepSettlesAtTheNewSteadyState) {
-  const LoopStep& c = GetParam();
+  const plant_test::Step& c = GetParam();
   const double flow = c.duty ? kFreshFlow : 1.1 * kFreshFlow, duty = c.duty ? 0.7 * kSumpDuty : kSumpDuty;
   ReactorLoop after;
   ASSERT_NO_FATAL_FAILURE(after.Make(flow));
@@ -368,17 +362,7 @@ TEST_P(ReactorLoopRun, AStepSettlesAtTheNewSteadyState) {
     EXPECT_LT(s.Get("R1.T"), sumpT);
   }
 }
-std::vector<LoopStep> LoopSteps() {
-  std::vector<LoopStep> v;
-  for (bool duty : {false, true})
-    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-9, 1e-10}) v.push_back({duty, relTol});
-  return v;
-}
-INSTANTIATE_TEST_SUITE_P(Steps, ReactorLoopRun, ::testing::ValuesIn(LoopSteps()),
-                         [](const ::testing::TestParamInfo<LoopStep>& i) {
-                           return std::string(i.param.duty ? "duty" : "feed") + "_relTol_1em" +
-                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
-                         });
+INSTANTIATE_TEST_SUITE_P(Steps, ReactorLoopRun, ::testing::ValuesIn(plant_test::Steps()), plant_test::StepName);
 
 // The same loop torn where the user names it: at the cooler's outlet into
 // the drum (its signals), which cuts both ways round.
