@@ -329,9 +329,18 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
     bool contents = held;
     for (const char* i : each(ComponentList)) contents = contents && s.known(MC(i));
     const double t = T.v(), share = VF.v(), vapour = held ? MV.v() / M.v() : NAN;
+    // The holdups' composition, each component's share of their sum (the
+    // trial's M is the phases' holdups, whose split need not sum the
+    // components' to it exactly).
     std::vector<double> z;
+    double sum = 0.0;
     if (contents)
-      for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
+      for (const char* i : each(ComponentList)) {
+        z.push_back(MC(i).v());
+        sum += z.back();
+      }
+    if (!(sum > 0.0)) contents = false;
+    for (double& e : z) e /= sum;
     zek::EndStartTrial();
     if (contents && std::isfinite(t) && std::isfinite(share) && std::isfinite(vapour)) {
       auto& flash = PFLASH2(1);

@@ -302,11 +302,7 @@ std::vector<Case> RecycleFamily(const Fluid& f) {
 // (FAMILY_CASE=<name> runs one case alone).  No case may converge to an
 // answer its balances or its equilibrium refuse.  With FAMILY_CASE the
 // message of a case not solved is printed whole.  The count that solve is
-// held at least at what the start reaches today, of the 24 each; the aim
-// is all but a few.  Those that do not solve today are the 30 trays of
-// propane and butane at 20 bar and 10 kmol/h on the header's trays, whose
-// top runs to nearly pure propane: Newton's method stalls there with the
-// butane holdup of a top tray against its bound of 0.
+// held at least at what the start reaches today: all 24 of each.
 struct FluidFamily {
   const Fluid* fluid;
   int solvedToday;
@@ -373,7 +369,7 @@ TEST(ColumnFamilyCondenser, TooSmallACondenserIsNamedByTheFlowThatGrowsRoundAfte
 
 INSTANTIATE_TEST_SUITE_P(Fluids, ColumnFamily,
                          ::testing::Values(FluidFamily{&kFluids[0], 24}, FluidFamily{&kFluids[1], 24},
-                                           FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 22},
+                                           FluidFamily{&kFluids[2], 24}, FluidFamily{&kFluids[3], 24},
                                            FluidFamily{&kFluids[4], 24}),
                          [](const auto& info) { return std::string(info.param.fluid->name); });
 // All 16 of each solve today.
