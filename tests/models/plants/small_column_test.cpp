@@ -315,6 +315,13 @@ std::vector<RunCase> Runs() {
     v.push_back({9, true, false, relTol, 1.05});
   }
   for (int trays : {2, 9}) v.push_back({trays, true, false, 1e-10});
+  // Without the tee, the feed's step of 10 % and a fall of the duty by
+  // 30 % over the tolerances' whole range.
+  for (int trays : {2, 9})
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
+      if (relTol != 1e-6) v.push_back({trays, false, false, relTol});
+      v.push_back({trays, false, true, relTol, 0.7});
+    }
   // Nine trays with the tee on the other fluids.
   for (const Fluid* fluid : {&kMethanolWater, &kPentaneHexane})
     for (bool duty : {false, true})
