@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace ferrant {
 namespace {
@@ -170,10 +174,55 @@ const ComponentData* FindIn(std::span<const ComponentData> table, const char* na
   return nullptr;
 }
 
+// Names and aliases up to this length are found through the index.
+constexpr size_t kIndexedLength = 48;
+
+// Upper case into `out` (kIndexedLength + 1 characters); false for a
+// longer text.
+bool FoldInto(const char* text, char* out, size_t& length) {
+  for (length = 0; text[length] != 0; ++length) {
+    if (length == kIndexedLength) return false;
+    char x = text[length];
+    out[length] = x >= 'a' && x <= 'z' ? static_cast<char>(x - 'a' + 'A') : x;
+  }
+  out[length] = 0;
+  return true;
+}
+
+// The tables' names and aliases, upper case, in the order a scan meets
+// them: where two rows share a text, the first keeps it.  Property calls
+// look components up by name on every evaluation.
+struct NameIndex {
+  std::deque<std::string> texts;
+  std::unordered_map<std::string_view, const ComponentData*> byText;
+  NameIndex() {
+    for (auto table : {std::span<const ComponentData>(kTable), std::span<const ComponentData>(kPseudoTable)})
+      for (const ComponentData& c : table) {
+        add(c.name, c);
+        for (const char* alias : c.aliases)
+          if (alias != nullptr) add(alias, c);
+      }
+  }
+  void add(const char* text, const ComponentData& c) {
+    char folded[kIndexedLength + 1];
+    size_t length = 0;
+    if (!FoldInto(text, folded, length)) return;  // found by the scan
+    texts.emplace_back(folded, length);
+    byText.emplace(texts.back(), &c);
+  }
+};
+
 }  // namespace
 
 const ComponentData* FindComponent(const char* nameOrAlias) {
   if (!nameOrAlias) return nullptr;
+  static const NameIndex index;
+  char folded[kIndexedLength + 1];
+  size_t length = 0;
+  if (FoldInto(nameOrAlias, folded, length)) {
+    const auto it = index.byText.find(std::string_view(folded, length));
+    return it != index.byText.end() ? it->second : nullptr;
+  }
   if (const ComponentData* c = FindIn(kTable, nameOrAlias)) return c;
   return FindIn(kPseudoTable, nameOrAlias);
 }

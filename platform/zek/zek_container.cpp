@@ -15,17 +15,6 @@ ZQ_Container::ZQ_Container() = default;
 ZQ_Container::ZQ_Container(const ZQ_Container& o) : ZQ_Type(o) {}
 ZQ_Container::~ZQ_Container() = default;
 
-ZQ_Type* ZQ_Container::FindProperty(const char* name) const {
-  for (ZQ_Type* p : m_properties)
-    if (KRValue::CompareCI(p->Name().c_str(), name) == 0) return p;
-  return nullptr;
-}
-
-void ZQ_Container::RegisterProperty(ZQ_Type* member) {
-  for (ZQ_Type* p : m_properties)
-    if (p == member) return;
-  m_properties.push_back(member);
-}
 
 int ZQ_Container::InitialiseInternalIndexSet(ZQ_Set& set, ZQ_Value* value, int pass) {
   zek::record([&] {
@@ -79,21 +68,85 @@ std::string keyText(const std::vector<ZQ_Index>& key, bool fold) {
 
 namespace {
 // Text values without regard to case.
+// Names and set texts are compared in the C locale: ASCII letters alone fold.
+inline unsigned char folded(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
+}
 size_t foldHash(std::string_view s) {
   size_t h = 1469598103934665603ull;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))) * 1099511628211ull;
+  for (char c : s) h = (h ^ folded(c)) * 1099511628211ull;
   return h;
 }
 bool foldEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t k = 0; k < a.size(); ++k)
-    if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
-      return false;
+    if (folded(a[k]) != folded(b[k])) return false;
   return true;
 }
 // Up to this many texts a scan finds one by content sooner than a hash.
 constexpr int kScannedTexts = 8;
 }  // namespace
+
+// --- members by name ---------------------------------------------------------------
+
+namespace {
+bool sameName(const ZQ_Type& member, std::string_view name) {
+  if (const char* given = member.GivenName()) return foldEqual(given, name);
+  return foldEqual(member.Name(), name);
+}
+}  // namespace
+
+// Open addressing over the members' positions (+1; 0 is an empty slot),
+// twice as many slots as members at least.
+struct ZQ_Container::NameIndex {
+  std::vector<uint32_t> slots;
+  void add(const ZQ_Type& member, uint32_t position) {
+    const size_t last = slots.size() - 1;
+    const char* given = member.GivenName();
+    size_t k = foldHash(given != nullptr ? std::string_view(given) : std::string_view(member.Name())) & last;
+    while (slots[k] != 0) k = (k + 1) & last;
+    slots[k] = position + 1;
+  }
+  void rebuild(const std::vector<ZQ_Type*>& members) {
+    size_t n = 16;
+    while (n < 2 * members.size()) n *= 2;
+    slots.assign(n, 0);
+    for (size_t i = 0; i < members.size(); ++i) add(*members[i], static_cast<uint32_t>(i));
+  }
+};
+
+ZQ_Type* ZQ_Container::FindProperty(const char* name) const {
+  const std::string_view wanted = name != nullptr ? name : "";
+  if (m_properties.size() > static_cast<size_t>(kScannedTexts)) {
+    if (!m_byName) {
+      m_byName = std::make_unique<NameIndex>();
+      m_byName->rebuild(m_properties);
+    }
+    const auto& slots = m_byName->slots;
+    const size_t last = slots.size() - 1;
+    for (size_t k = foldHash(wanted) & last; slots[k] != 0; k = (k + 1) & last) {
+      ZQ_Type* p = m_properties[slots[k] - 1];
+      if (sameName(*p, wanted)) return p;
+    }
+    // Not under its name: a member renamed since it was indexed is still
+    // found, as the scan below finds it.
+  }
+  for (ZQ_Type* p : m_properties)
+    if (sameName(*p, wanted)) return p;
+  return nullptr;
+}
+
+void ZQ_Container::RegisterProperty(ZQ_Type* member) {
+  for (ZQ_Type* p : m_properties)
+    if (p == member) return;
+  m_properties.push_back(member);
+  if (!m_byName) return;
+  if (2 * m_properties.size() > m_byName->slots.size())
+    m_byName->rebuild(m_properties);
+  else
+    m_byName->add(*member, static_cast<uint32_t>(m_properties.size() - 1));
+}
 
 // The positions of the values of one set, as the set holds them at one
 // time.  An index depends on nothing else, so every array bound to the set

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,11 @@ class ZQ_Container : public ZQ_Type {
 
  private:
   std::vector<ZQ_Type*> m_properties;
+  // The members by name, made on the first look-up of a container with
+  // many (a model's few hundred were scanned, name by name, for every
+  // path and link a build resolves).
+  struct NameIndex;
+  mutable std::unique_ptr<NameIndex> m_byName;
 };
 
 class ZQ_EquationType;

@@ -151,6 +151,9 @@ class ZQ_Containable : public ZQ_Object {
   // object's), or an array element's, made from its array's name and its
   // index: "X(1)", "Y(\"A\",2)".
   std::string Name() const;
+  // The name the member was given, without a copy; null for an array
+  // element, which its index names.
+  const char* GivenName() const { return name(); }
   const char* Description() const { return m_inArray ? descriptionApart() : m_description; }
   ZQ_Direction Direction() const { return static_cast<ZQ_Direction>(m_direction); }
   bool IsRegistered() const { return m_registered; }
