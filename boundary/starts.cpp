@@ -550,7 +550,8 @@ bool Starter::followOnce() {
   for (const ZQ_Connection* c : m_model.Connections()) {
     if (c == nullptr) continue;
     for (const auto& [a, b] : c->Pairs()) {
-      if (dynamic_cast<ZQ_REALVARIABLE*>(a) == nullptr || dynamic_cast<ZQ_REALVARIABLE*>(b) == nullptr) continue;
+      if (a == nullptr || b == nullptr || zek::AsRealVariable(*a) == nullptr || zek::AsRealVariable(*b) == nullptr)
+        continue;
       if (known(*a) && !known(*b)) {
         join(*b, *a);
         gave = true;
@@ -598,8 +599,14 @@ void Starter::follow() {
     ~Following() { --n; }
     int& n;
   } following(m_following);
+  // The sub-models it holds (ports walk nothing of their own).
   std::vector<ZQ_Container*> held;
   zek::SubContainers(m_model, held);
+  std::vector<ZQ_ModelType*> models;
+  for (ZQ_Container* c : held) {
+    auto* m = dynamic_cast<ZQ_ModelType*>(c);
+    if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) models.push_back(m);
+  }
   for (;;) {
     const unsigned long long before = zek::StartsGiven();
     {
@@ -607,10 +614,7 @@ void Starter::follow() {
       while (followOnce()) {
       }
     }
-    for (ZQ_Container* c : held) {
-      auto* m = dynamic_cast<ZQ_ModelType*>(c);
-      if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) sub(*m);
-    }
+    for (ZQ_ModelType* m : models) sub(*m);
     if (zek::StartsGiven() != before) continue;
     // Nothing more from what is known: the held states' rates at 0.
     const DeferHeldRates steady(false);

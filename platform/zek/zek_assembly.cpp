@@ -151,6 +151,8 @@ bool Assembly::checkRequiredPorts(const std::vector<ZQ_Container*>& containers) 
 
 bool Assembly::Assemble() {
   m_error.clear();
+  m_gathered = false;
+  m_blocks = Singularity();
   m_objects.clear();
   m_unknowns.clear();
   m_entryTaken.clear();
@@ -275,6 +277,7 @@ bool Assembly::Assemble() {
     for (int col : {st.derivativeColumn, st.valueColumn}) m_stateTriplets.push_back(addTriplet(row, col));
   }
   m_psi.assign(m_states.size(), 0.0);
+  m_gathered = true;
   std::vector<ValueCell*> cells;
   cells.reserve(m_unknowns.size());
   for (ZQ_VarParam* v : m_unknowns) {
@@ -499,8 +502,10 @@ constexpr double kReportWork = 64.0;
 // singular); the coarse decomposition from it gives the whole block that
 // has too many equations or too few, which is where the cause lies: the
 // surplus equation the matching happens to leave over may be far from the
-// specification that makes it surplus, so the block leads the report and
-// the leftovers follow.
+// specification that makes it surplus.  A system that is not square is
+// reported first by its degrees of freedom, model by model, with the
+// values a user could give or free there (Freedom), then the block, then
+// the leftovers.
 //
 // The matching is BTF's maximum transversal: a depth-first search without
 // recursion after a cheap pass that takes what needs no search.  Taking
@@ -557,7 +562,8 @@ bool Assembly::checkSquare() {
   }
   for (int c = 0; c < n; ++c)
     if (colMatch[c] < 0) without.push_back(c);
-  const Singularity parts = CoarseParts(m_rows, n, m_tripletRows, m_tripletCols, rowMatch);
+  m_blocks = CoarseParts(m_rows, n, m_tripletRows, m_tripletCols, rowMatch);
+  const Singularity& parts = m_blocks;
   // What the matching left over, the first few of each.
   auto leftovers = [&](const char* withoutText, const char* surplusText) {
     std::string out;
@@ -583,7 +589,7 @@ bool Assembly::checkSquare() {
   }
   if (m_rows != n) {
     m_error = "the system is not square: " + std::to_string(m_rows) + " equations, " +
-              std::to_string(n) + " unknowns";
+              std::to_string(n) + " unknowns; " + Freedom().Text();
     m_error += describeBlocks(parts, true);
     m_error += leftovers("variables without an equation", "surplus equations");
     return false;
@@ -666,6 +672,154 @@ std::string Assembly::describeBlocks(const Singularity& parts, bool unknowns) co
                                 ? std::string()
                                 : block("under-determined", parts.underRows, parts.underCols, unknowns);
   return m_rows < Size() ? under + over : over + under;
+}
+
+namespace {
+// The top-level object that holds `c`.
+const ZQ_Containable* TopOf(const ZQ_Containable* c) {
+  while (c != nullptr && c->Owner() != nullptr) c = c->Owner();
+  return c;
+}
+const ZQ_Containable* TopOfQuantity(ZQ_VarParam* v) {
+  if (auto* d = AsDerivative(v)) return TopOf(static_cast<const ZQ_Containable*>(&d->Of()));
+  return TopOf(dynamic_cast<const ZQ_Containable*>(v));
+}
+// A member's path below its top-level model, as the models' lists name it.
+std::string InModel(ZQ_VarParam* v) {
+  std::string path = QuantityName(v);
+  const size_t dot = path.find('.');
+  return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+// The candidates in the order a user looks for them: first those `lead`
+// marks, then members nearest the model (its own and its ports') before
+// deeper ones, each in the system's order.
+struct Candidate {
+  std::string path;
+  bool lead;
+};
+std::vector<std::string> InOrder(std::vector<Candidate>& found) {
+  auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '.'); };
+  std::stable_sort(found.begin(), found.end(), [&](const Candidate& a, const Candidate& b) {
+    if (a.lead != b.lead) return a.lead;
+    return depth(a.path) < depth(b.path);
+  });
+  std::vector<std::string> out;
+  out.reserve(found.size());
+  for (Candidate& c : found) out.push_back(std::move(c.path));
+  return out;
+}
+constexpr size_t kCandidatesListed = 12;
+}  // namespace
+
+FreedomReport Assembly::Freedom() const {
+  FreedomReport report;
+  if (!m_gathered) {
+    report.error = m_error.empty() ? "the system was not gathered" : m_error;
+    return report;
+  }
+  report.ok = true;
+  report.equations = m_rows;
+  report.unknowns = Size();
+  std::unordered_map<const ZQ_Containable*, size_t> at;
+  for (ZQ_ModelType* m : m_fs.Models()) {
+    at.emplace(m, report.models.size());
+    report.models.emplace_back().model = m->Name();
+  }
+  auto of = [&](const ZQ_Containable* top) -> ModelFreedom& {
+    auto it = at.find(top);
+    if (it == at.end()) {
+      it = at.emplace(top, report.models.size()).first;
+      report.models.emplace_back().model = top != nullptr ? top->Name() : std::string("(none)");
+    }
+    return report.models[it->second];
+  };
+  for (const Object& o : m_objects) of(TopOf(o.model)).equations += o.rows;
+  for (ZQ_VarParam* v : m_unknowns) ++of(TopOfQuantity(v)).unknowns;
+  for (size_t k = 0; k < m_links.size(); ++k) {
+    const auto& [first, second] = m_linkPorts[k];
+    // A stream's link counts for the port it enters, a signal's for its target.
+    ++of(second != nullptr ? TopOf(second) : TopOfQuantity(m_links[k].first)).joined;
+  }
+  if (m_phase == Phase::Step)
+    for (const State& st : m_states) ++of(TopOf(static_cast<const ZQ_Containable*>(st.variable))).equations;
+  if (m_rows == Size()) return report;
+  // The candidates: the under-determined block's unknowns, the
+  // over-determined block's given values, each in its model.  An
+  // equation is written for the variable it names first (a model's
+  // "F = ...", a connection's downstream end): a value a user gives is
+  // mostly one that no equation is written for, so those of the
+  // under-determined block lead; a value given too many mostly one that
+  // an equation is written for, so those of the over-determined block
+  // lead.
+  const std::vector<std::vector<ZQ_VarParam*>> vars = rowVariables();
+  std::unordered_set<ZQ_VarParam*> writtenFor;
+  for (const auto& row : vars)
+    if (!row.empty()) writtenFor.insert(row.front());
+  std::vector<std::vector<Candidate>> under(report.models.size()), over(report.models.size());
+  auto add = [&](std::vector<std::vector<Candidate>>& lists, ZQ_VarParam* v, bool lead) {
+    const size_t k = static_cast<size_t>(&of(TopOfQuantity(v)) - report.models.data());
+    lists.resize(report.models.size());
+    lists[k].push_back({InModel(v), lead});
+  };
+  for (int c : m_blocks.underCols) add(under, m_unknowns[c], writtenFor.count(m_unknowns[c]) == 0);
+  std::unordered_set<ZQ_VarParam*> met;
+  for (int row : m_blocks.overRows)
+    for (ZQ_VarParam* v : vars[row])
+      if (AsReal(v) != nullptr && !isUnknown(v) && met.insert(v).second) add(over, v, writtenFor.count(v) > 0);
+  under.resize(report.models.size());
+  over.resize(report.models.size());
+  for (size_t k = 0; k < report.models.size(); ++k) {
+    ModelFreedom& m = report.models[k];
+    m.candidates = InOrder(m.Degrees() < 0 ? over[k] : under[k]);
+  }
+  return report;
+}
+
+std::string FreedomReport::Text() const {
+  if (!ok) return "degrees of freedom unknown: " + error;
+  auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  auto line = [&](const ModelFreedom& m) {
+    std::string out = m.model + " " + std::to_string(m.Degrees()) + " (" +
+                      count(m.unknowns, "unknown", "unknowns") + ", " +
+                      count(m.equations, "equation", "equations");
+    if (m.joined > 0) out += ", " + count(m.joined, "connection or signal", "connections and signals") + " into it";
+    out += ")";
+    if (m.Degrees() != 0 && !m.candidates.empty()) {
+      out += m.Degrees() > 0 ? ": give " : ": free ";
+      out += m.Degrees() == 1 || m.Degrees() == -1 ? "one of " : std::to_string(std::abs(m.Degrees())) + " of ";
+      for (size_t k = 0; k < m.candidates.size() && k < kCandidatesListed; ++k)
+        out += (k > 0 ? ", " : "") + m.candidates[k];
+      if (m.candidates.size() > kCandidatesListed)
+        out += ", ... (" + std::to_string(m.candidates.size()) + " in all)";
+    }
+    return out;
+  };
+  std::string out = "degrees of freedom " + std::to_string(Degrees()) + ":";
+  bool first = true;
+  // The models that are not square lead.
+  for (bool square : {false, true})
+    for (const ModelFreedom& m : models)
+      if ((m.Degrees() == 0) == square) {
+        out += (first ? " " : "; ") + line(m);
+        first = false;
+      }
+  return out;
+}
+
+FreedomReport DegreesOfFreedom(Flowsheet& flowsheet, Phase phase) {
+  if (flowsheet.NeedsBuild()) {
+    const BuildResult b = flowsheet.Build();
+    if (!b.ok) {
+      FreedomReport report;
+      report.error = b.error;
+      return report;
+    }
+  }
+  Assembly system(flowsheet, phase);
+  system.Assemble();
+  return system.Freedom();
 }
 
 // At the start of a dynamic run: an equation without time derivatives that

@@ -85,6 +85,41 @@ struct SolveResult {
   int unknowns = 0;
 };
 
+// The degrees of freedom of a flowsheet, model by model: each top-level
+// model's unknowns (the free variables of it and its sub-models and
+// ports that its rows read) against its own equations and the
+// connections and signals into it (a stream's link counts for the model
+// it enters, a signal's for its target).  Their sum is the flowsheet's
+// unknowns less its equations.  A model short of given values shows a
+// positive count, one with a value too many a negative one.  Where the
+// flowsheet is not square, `candidates` are what the structure points
+// to, by the member's path in the model: where it lacks given values, its
+// unknowns in the block that has too few equations (one of them is to be
+// given); where it has too many, the given values in the block that has
+// too many (one of them is to be freed).
+struct ModelFreedom {
+  std::string model;
+  int unknowns = 0;
+  int equations = 0;
+  int joined = 0;  // connections and signals into it
+  std::vector<std::string> candidates;
+  int Degrees() const { return unknowns - equations - joined; }
+};
+
+struct FreedomReport {
+  // False where the system could not be gathered (`error` says why).
+  bool ok = false;
+  std::string error;
+  int equations = 0;
+  int unknowns = 0;
+  std::vector<ModelFreedom> models;
+  int Degrees() const { return unknowns - equations; }
+  // "degrees of freedom 1: D1 1 (92 unknowns, 90 equations, 1 connection
+  // into it): give one of VAPOUT.P, ...; T1 0 (...)"; the models that
+  // are not square first.
+  std::string Text() const;
+};
+
 // What the assembled system is for.
 //  Steady   time derivatives are 0 and no unknowns; specifications 2 and 8
 //           are free.
@@ -200,6 +235,10 @@ class Assembly : public NonlinearSystem {
     int jacobians = 0;
   };
   Evaluations SettleOwnOutputs(std::vector<double>& x);
+  // The degrees of freedom of what the last Assemble gathered, by
+  // top-level model (FreedomReport), without candidates where the system
+  // is square.
+  FreedomReport Freedom() const;
   const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
   // Whether the rows read `v` as a given value (fixed, or held).
   bool ReadsGiven(ZQ_VarParam* v) const;
@@ -310,6 +349,11 @@ class Assembly : public NonlinearSystem {
   std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> m_linkPorts;
   std::string linkName(size_t k) const;
   int m_firstLinkRow = 0;
+  // Whether the last Assemble gathered every row and unknown (the
+  // degrees of freedom can be counted), and the blocks of a system that
+  // is not square.
+  bool m_gathered = false;
+  Singularity m_blocks;
   std::vector<int> m_linkTriplets;  // per link: triplet of first, of second (or -1)
   std::vector<int> m_linkColumns;   // per link: column of first, of second (or -1)
   std::vector<int> m_branchSignature;
@@ -361,6 +405,11 @@ std::string RefusedState(Flowsheet& flowsheet, bool converged);
 // values.
 std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
                           const std::vector<double>& x);
+
+// The degrees of freedom of the flowsheet as a solve of `phase` would
+// gather it (built first where it needs a build), for a user to ask
+// before solving.
+FreedomReport DegreesOfFreedom(Flowsheet& flowsheet, Phase phase = Phase::Steady);
 
 // Solves the steady state of the flowsheet: the start walk, then Newton's
 // method; a converged answer that a model refuses is a failure.

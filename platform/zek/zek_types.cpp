@@ -294,13 +294,18 @@ void EndStartTrial() {
   TakeBack(g_trials.back());
   g_trials.pop_back();
 }
+namespace {
+bool startedInWalk(const ZQ_REALVARIABLE& real) {
+  if (g_startWalk == 0 || real.m_startWalk == 0) return false;
+  if (real.m_startWalk == g_startWalk) return true;
+  for (const Trial& t : g_trials)
+    if (real.m_startWalk == t.mark) return true;
+  return false;
+}
+}  // namespace
 bool StartedInWalk(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
-  if (real == nullptr || g_startWalk == 0 || real->m_startWalk == 0) return false;
-  if (real->m_startWalk == g_startWalk) return true;
-  for (const Trial& t : g_trials)
-    if (real->m_startWalk == t.mark) return true;
-  return false;
+  return real != nullptr && startedInWalk(*real);
 }
 bool StartKnown(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
@@ -311,7 +316,7 @@ bool StartKnown(const ZQ_VarParam& v) {
   const ZQ_SpecType spec = real->Spec();
   const bool given = spec == ZQ_Initial ? g_initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
   if (given || real->m_valueMark.user || real->m_solved) return true;
-  return StartedInWalk(v);
+  return startedInWalk(*real);
 }
 namespace {
 unsigned long long g_startsGiven = 0;

@@ -1,11 +1,13 @@
 // The assembler's structural checks on chains of tanks (the model of
 // tests/support/tank_chain.h): long chains are square in every phase, a
-// chain that is not square is reported with the block that holds the
-// cause before what the matching leaves over, and variables that no
+// chain that is not square is reported with its degrees of freedom, then
+// the block that holds the cause, then what the matching leaves over, and
+// variables that no
 // equation mentions are noted once, free and fixed ones apart; the
 // system's point is where its unknowns live.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -79,36 +81,40 @@ std::vector<std::string> Names(const std::string& list) {
   return out;
 }
 
-// A long chain that is not square.  The report opens with the block the
-// imbalance points to and, before anything else of it, what a user can
-// change there: an outflow fixed in the middle makes the first half an
-// over-determined block whose given values are the feed and that outflow
-// (the rate constant lies outside: the outlets of the block's tanks only
-// give their levels); a free feed leaves the whole chain one
-// under-determined block, whose unknowns lead, with the rate constant as
-// the one given value.  What the matching leaves over comes after the
-// block and lies in it: a holdup of the first half, or the unknown the
-// block's list starts from.
-TEST(AssemblyChain, NotSquareNamesTheBlockBeforeTheLeftovers) {
+// A long chain that is not square.  The report opens with the degrees of
+// freedom of the chain's model and what a user can change there, then the
+// block the imbalance points to: an outflow fixed in the middle makes the
+// first half an over-determined block whose given values are the feed and
+// that outflow (the rate constant lies outside: the outlets of the block's
+// tanks only give their levels), one of which is to be freed; a free feed
+// leaves the whole chain one under-determined block, whose unknowns (the
+// feed among them) are the values one of which is to be given, with the
+// rate constant as the one given value.
+TEST(AssemblyChain, NotSquareLeadsWithTheDegreesOfFreedomThenTheBlock) {
   const int half = kLongChain / 2;
-  const std::string outflow = "C.F(" + std::to_string(half) + ")";
+  const std::string outflow = "F(" + std::to_string(half) + ")";
   auto count = [](int n) { return std::to_string(n); };
   const struct {
     const char* name;
     std::string path;
     ZQ_SpecType spec;
-    std::string opening;
+    int degrees;
+    std::string opening, block;
     std::set<std::string> given;
     const char* leftovers;
   } cases[] = {
-      {"an outflow fixed", outflow, ZQ_Fixed,
+      {"an outflow fixed", "C." + outflow, ZQ_Fixed, -1,
        "the system is not square: " + count(2 * kLongChain) + " equations, " + count(2 * kLongChain - 1) +
-           " unknowns; the over-determined block, " + count(half) + " equation(s) in " + count(half - 1) +
+           " unknowns; degrees of freedom -1: C -1 (" + count(2 * kLongChain - 1) + " unknowns, " +
+           count(2 * kLongChain) + " equations): free one of ",
+       "; the over-determined block, " + count(half) + " equation(s) in " + count(half - 1) +
            " unknown(s); its fixed or specified variables:\n  ",
-       {"C.FIN (fixed)", outflow + " (fixed)"}, "; surplus equations:"},
-      {"the feed free", "C.FIN", ZQ_Free,
+       {"C.FIN (fixed)", "C." + outflow + " (fixed)"}, "; surplus equations:"},
+      {"the feed free", "C.FIN", ZQ_Free, 1,
        "the system is not square: " + count(2 * kLongChain) + " equations, " + count(2 * kLongChain + 1) +
-           " unknowns; the under-determined block, " + count(2 * kLongChain) + " equation(s) in " +
+           " unknowns; degrees of freedom 1: C 1 (" + count(2 * kLongChain + 1) + " unknowns, " +
+           count(2 * kLongChain) + " equations): give one of ",
+       "; the under-determined block, " + count(2 * kLongChain) + " equation(s) in " +
            count(2 * kLongChain + 1) + " unknown(s); its unknowns, any of which a specification could take:\n  ",
        {"C.K (fixed)"}, "; variables without an equation:"},
   };
@@ -118,28 +124,71 @@ TEST(AssemblyChain, NotSquareNamesTheBlockBeforeTheLeftovers) {
     ASSERT_TRUE(chain.error.empty()) << chain.error;
     zek::Assembly system(chain.fs);
     ASSERT_FALSE(system.Assemble());
+    const zek::FreedomReport freedom = system.Freedom();
+    ASSERT_TRUE(freedom.ok) << freedom.error;
+    EXPECT_EQ(freedom.Degrees(), c.degrees);
+    ASSERT_EQ(freedom.models.size(), 1u);
+    const zek::ModelFreedom& model = freedom.models[0];
+    EXPECT_EQ(model.model, "C");
+    EXPECT_EQ(model.Degrees(), c.degrees);
+    const std::vector<std::string>& candidates = model.candidates;
+    if (c.spec == ZQ_Fixed)
+      EXPECT_EQ(std::set<std::string>(candidates.begin(), candidates.end()),
+                (std::set<std::string>{"FIN", outflow}));
+    else
+      EXPECT_NE(std::find(candidates.begin(), candidates.end(), "FIN"), candidates.end());
     const std::string& said = system.Error();
-    ASSERT_EQ(said.compare(0, c.opening.size(), c.opening), 0) << said;
-    EXPECT_EQ(said.find(c.spec == ZQ_Fixed ? "under-determined" : "over-determined"), std::string::npos) << said;
+    ASSERT_EQ(said.compare(0, c.opening.size(), c.opening), 0) << said.substr(0, 2000);
+    const size_t block = said.find(c.block);
+    ASSERT_NE(block, std::string::npos) << said.substr(0, 2000);
+    EXPECT_EQ(said.find(c.spec == ZQ_Fixed ? "under-determined" : "over-determined"), std::string::npos);
     const std::vector<std::string> given = Names(Between(said, "its fixed or specified variables:", ";"));
-    EXPECT_EQ(std::set<std::string>(given.begin(), given.end()), c.given) << said;
-    EXPECT_EQ(given.size(), c.given.size()) << said;
+    EXPECT_EQ(std::set<std::string>(given.begin(), given.end()), c.given);
+    EXPECT_EQ(given.size(), c.given.size());
+    // What the matching leaves over comes after the block and lies in it:
+    // a holdup of the first half, or the unknown the block's list starts
+    // from.
     const size_t equations = said.find("; its equations:\n  C: ");
     const size_t leftovers = said.find(c.leftovers);
-    ASSERT_NE(equations, std::string::npos) << said;
-    ASSERT_NE(leftovers, std::string::npos) << said;
-    EXPECT_LT(equations, leftovers) << said;
+    ASSERT_NE(equations, std::string::npos);
+    ASSERT_NE(leftovers, std::string::npos);
+    EXPECT_LT(equations, leftovers);
     const std::vector<std::string> left = Names(said.substr(leftovers));
-    ASSERT_EQ(left.size(), 1u) << said;
+    ASSERT_EQ(left.size(), 1u);
     if (c.spec == ZQ_Fixed) {
       int row = -1;
       ASSERT_EQ(std::sscanf(left[0].c_str(), "C: holdup [row %d]", &row), 1) << left[0];
       EXPECT_LT(row, half) << left[0];
     } else {
       const std::vector<std::string> unknowns = Names(Between(said, "any of which a specification could take:", ";"));
-      ASSERT_FALSE(unknowns.empty()) << said;
-      EXPECT_EQ(left[0], unknowns[0]) << said;
+      ASSERT_FALSE(unknowns.empty());
+      EXPECT_EQ(left[0], unknowns[0]);
     }
+  }
+}
+
+// The degrees of freedom a user asks for before solving: the chain square
+// as built, a value short or a value too many, each by the chain's model.
+TEST(AssemblyChain, DegreesOfFreedomBeforeTheSolve) {
+  const struct {
+    const char* name;
+    const char* path;
+    ZQ_SpecType spec;
+    int degrees;
+  } cases[] = {{"square", nullptr, ZQ_Fixed, 0}, {"the feed free", "C.FIN", ZQ_Free, 1},
+               {"an outflow fixed", "C.F(2)", ZQ_Fixed, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chain chain(3, [&](zek::Flowsheet& fs) { return c.path == nullptr || fs.SetSpec(c.path, c.spec); });
+    ASSERT_TRUE(chain.error.empty()) << chain.error;
+    const zek::FreedomReport r = zek::DegreesOfFreedom(chain.fs);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.Degrees(), c.degrees) << r.Text();
+    ASSERT_EQ(r.models.size(), 1u);
+    EXPECT_EQ(r.models[0].Degrees(), c.degrees);
+    EXPECT_EQ(r.models[0].candidates.empty(), c.degrees == 0) << r.Text();
+    EXPECT_EQ(r.Text().rfind("degrees of freedom " + std::to_string(c.degrees) + ": C " + std::to_string(c.degrees) + " (", 0), 0u)
+        << r.Text();
   }
 }
 

@@ -459,16 +459,15 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, StageHeatRun, ::testing::Values(1e-4, 1e-6,
 // the last stage with no feed on it (the entering vapour's row reads NONS
 // YIN = 0 with NONS 0, a zero row the solver reports singular by name), and
 // a packed stage with a feed on it (the hydraulic vapour over COMPKELMA
-// has no equation off a tray or drum: the assembly finds the system short
-// of equations; the unknowns it lists are picked along the chain
-// YIN = Y_HYT, here the flash's Z).
+// has no equation off a tray or drum: the assembly finds the stage an
+// equation short per component, and names that vapour's fractions first).
 TEST(StageReports, MurphreeWithoutItsEnteringVapour) {
   struct Case {
     int stage;
     const char* ons;
     std::vector<std::string> named;
   };
-  for (const Case& c : {Case{3, "", {"singular", "M: ZQ_Eqn"}}, Case{2, "f1\"", {"not square", "equations, ", "variables without an equation"}}}) {
+  for (const Case& c : {Case{3, "", {"singular", "M: ZQ_Eqn"}}, Case{2, "f1\"", {"not square", "equations, ", "degrees of freedom 2: M 2 (", "give 2 of Y_HYT(\"BENZENE\"), Y_HYT(\"TOLUENE\"),", "variables without an equation"}}}) {
     SCOPED_TRACE(c.stage);
     StageSheet s;
     const std::vector<const char*> names = {"BENZENE", "TOLUENE"};

@@ -788,7 +788,12 @@ TEST(McomprCoolerBadInput, RefusedBeforeTheSolve) {
     s.fix("K.IN.P", 5.0);
     const zek::SolveResult r = s.solve();
     EXPECT_FALSE(r.ok);
-    const size_t block = r.message.find("not square: 49 equations, 48 unknowns; the over-determined block");
+    // The sink is the model a value over, its inlet's pressure the one
+    // value to free.
+    EXPECT_NE(r.message.find("not square: 49 equations, 48 unknowns; degrees of freedom -1: K -1 ("), std::string::npos)
+        << r.message;
+    EXPECT_NE(r.message.find("): free one of IN.P;"), std::string::npos) << r.message;
+    const size_t block = r.message.find("; the over-determined block");
     EXPECT_NE(block, std::string::npos) << r.message;
     EXPECT_NE(r.message.find("; surplus equations:", block), std::string::npos) << r.message;
   }

@@ -158,10 +158,15 @@ TEST_F(CondenserzorSolve, TotalCondenserAtItsBubblePoint) {
   ASSERT_NO_FATAL_FAILURE(fixedDuty.Make(false));
   const zek::SolveResult surplus = zek::SolveSteadyState(fixedDuty.fs);
   EXPECT_FALSE(surplus.ok);
-  // One equation more than unknowns; the host names the block that holds
-  // it, then the equation it finds left over.
-  const size_t block = surplus.message.find("not square: 39 equations, 38 unknowns; the over-determined block");
-  EXPECT_NE(block, std::string::npos) << surplus.message;
+  // One equation more than unknowns; the host names the condenser a value
+  // over, the duty it was given among the values to free, the block that
+  // holds it, then the equation it finds left over.
+  ASSERT_EQ(surplus.message.rfind("the system is not square: 39 equations, 38 unknowns; degrees of freedom -1: M -1 (", 0), 0u)
+      << surplus.message;
+  const size_t freed = surplus.message.find(": free one of QR");
+  const size_t block = surplus.message.find("; the over-determined block");
+  EXPECT_NE(freed, std::string::npos) << surplus.message;
+  EXPECT_LT(freed, block) << surplus.message;
   EXPECT_NE(surplus.message.find("; surplus equations:", block), std::string::npos) << surplus.message;
 }
 
