@@ -768,10 +768,11 @@ FreedomReport Assembly::Freedom() const {
       if (AsReal(v) != nullptr && !isUnknown(v) && met.insert(v).second) add(over, v, writtenFor.count(v) > 0);
   under.resize(report.models.size());
   over.resize(report.models.size());
-  for (size_t k = 0; k < report.models.size(); ++k) {
-    ModelFreedom& m = report.models[k];
-    m.candidates = InOrder(m.Degrees() < 0 ? over[k] : under[k]);
-  }
+  // By the flowsheet's count: a model square alone may hold the value
+  // the flowsheet lacks (a pipe's delivery pressure that sets a
+  // compressor's speed upstream).
+  for (size_t k = 0; k < report.models.size(); ++k)
+    report.models[k].candidates = InOrder(report.Degrees() < 0 ? over[k] : under[k]);
   return report;
 }
 
@@ -786,9 +787,11 @@ std::string FreedomReport::Text() const {
                       count(m.equations, "equation", "equations");
     if (m.joined > 0) out += ", " + count(m.joined, "connection or signal", "connections and signals") + " into it";
     out += ")";
-    if (m.Degrees() != 0 && !m.candidates.empty()) {
-      out += m.Degrees() > 0 ? ": give " : ": free ";
-      out += m.Degrees() == 1 || m.Degrees() == -1 ? "one of " : std::to_string(std::abs(m.Degrees())) + " of ";
+    if (!m.candidates.empty()) {
+      // As many as the model lacks or has over where it does, else one.
+      const int sign = Degrees() > 0 ? 1 : -1, n = std::max(1, sign * m.Degrees());
+      out += sign > 0 ? ": give " : ": free ";
+      out += n == 1 ? "one of " : std::to_string(n) + " of ";
       for (size_t k = 0; k < m.candidates.size() && k < kCandidatesListed; ++k)
         out += (k > 0 ? ", " : "") + m.candidates[k];
       if (m.candidates.size() > kCandidatesListed)
@@ -798,10 +801,11 @@ std::string FreedomReport::Text() const {
   };
   std::string out = "degrees of freedom " + std::to_string(Degrees()) + ":";
   bool first = true;
-  // The models that are not square lead.
-  for (bool square : {false, true})
+  // The models that are not square lead, then those that hold candidates.
+  auto rank = [](const ModelFreedom& m) { return m.Degrees() != 0 ? 0 : !m.candidates.empty() ? 1 : 2; };
+  for (int r = 0; r < 3; ++r)
     for (const ModelFreedom& m : models)
-      if ((m.Degrees() == 0) == square) {
+      if (rank(m) == r) {
         out += (first ? " " : "; ") + line(m);
         first = false;
       }

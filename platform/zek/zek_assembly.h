@@ -91,12 +91,15 @@ struct SolveResult {
 // connections and signals into it (a stream's link counts for the model
 // it enters, a signal's for its target).  Their sum is the flowsheet's
 // unknowns less its equations.  A model short of given values shows a
-// positive count, one with a value too many a negative one.  Where the
-// flowsheet is not square, `candidates` are what the structure points
-// to, by the member's path in the model: where it lacks given values, its
-// unknowns in the block that has too few equations (one of them is to be
-// given); where it has too many, the given values in the block that has
-// too many (one of them is to be freed).
+// positive count, one with a value too many a negative one; in a square
+// flowsheet one model's given value may stand for another's (a pipe's
+// delivery pressure setting a compressor's speed), their counts opposite.
+// Where the flowsheet is not square, `candidates` are what the structure
+// points to in each model, by the member's path in it: where the
+// flowsheet lacks given values, the model's unknowns in the block that
+// has too few equations (one of them is to be given); where it has too
+// many, its given values in the block that has too many (one of them is
+// to be freed).
 struct ModelFreedom {
   std::string model;
   int unknowns = 0;
@@ -114,9 +117,9 @@ struct FreedomReport {
   int unknowns = 0;
   std::vector<ModelFreedom> models;
   int Degrees() const { return unknowns - equations; }
-  // "degrees of freedom 1: D1 1 (92 unknowns, 90 equations, 1 connection
-  // into it): give one of VAPOUT.P, ...; T1 0 (...)"; the models that
-  // are not square first.
+  // "degrees of freedom 1: D1 1 (92 unknowns, 91 equations): give one
+  // of ...; T1 0 (...)"; the models that are not square first, then
+  // those with candidates.
   std::string Text() const;
 };
 

@@ -152,6 +152,59 @@ TEST(GasTrain, SolvesFromItsDefaults) {
   ExpectTheTrainsAnswer(s, kFeed);
 }
 
+// The train's degrees of freedom before a solve, model by model.  As
+// built the train is square, yet its models are not each alone: the
+// pipe's delivery pressure is the value that sets the compressor's speed
+// upstream (the curves' model one short, the pipe one over, whatever
+// else is changed).  The tee's split or the delivery pressure forgotten
+// leaves the train one value short, the tee's outlet flow given as well
+// one over; the value changed is among those the report offers in its
+// model.  The models' counts add up to the train's.
+TEST(GasTrain, DegreesOfFreedomByModel) {
+  const struct {
+    const char* what;
+    std::string path;  // freed, or fixed at `value` where `fix`
+    bool fix;
+    double value;
+    int degrees;
+    const char* model;
+    const char* offered;
+  } cases[] = {
+      {"as built", "", false, 0.0, 0, "", ""},
+      {"the split forgotten", "T1.SF(\"leg\")", false, 0.0, 1, "T1", "SF(\"leg\")"},
+      {"the delivery pressure forgotten", "P1.OUT_P.P", false, 0.0, 1, "P1", "OUT_P.P"},
+      {"the tee's outlet flow given", "T1.OUT_P.F", true, 70.0, -1, "T1", "OUT_P.F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GasTrain s;
+    ASSERT_NO_FATAL_FAILURE(s.Make());
+    if (!c.path.empty()) {
+      if (c.fix)
+        ASSERT_NO_FATAL_FAILURE(s.Fix(c.path, c.value));
+      else
+        ASSERT_NO_FATAL_FAILURE(s.Free(c.path));
+    }
+    const zek::FreedomReport r = zek::DegreesOfFreedom(s.fs);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.Degrees(), c.degrees) << r.Text();
+    ASSERT_EQ(r.models.size(), 5u) << r.Text();
+    int sum = 0;
+    for (const zek::ModelFreedom& m : r.models) {
+      sum += m.Degrees();
+      if (c.degrees == 0) {
+        EXPECT_TRUE(m.candidates.empty()) << m.model << ": " << r.Text();
+      }
+      if (m.model == "CC") {
+        EXPECT_EQ(m.Degrees(), 1) << r.Text();
+      }
+      if (m.model != c.model) continue;
+      EXPECT_NE(std::find(m.candidates.begin(), m.candidates.end(), c.offered), m.candidates.end()) << r.Text();
+    }
+    EXPECT_EQ(sum, r.Degrees());
+  }
+}
+
 // A run from the steady state: the feed steps up by 10 % at the run's
 // first instant and the train settles at the steady state of the new
 // feed, solved apart: the compressor runs faster to deliver more at the
