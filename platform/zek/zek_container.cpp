@@ -101,6 +101,7 @@ bool sameName(const ZQ_Type& member, std::string_view name) {
 // twice as many slots as members at least.
 struct ZQ_Container::NameIndex {
   std::vector<uint32_t> slots;
+  unsigned long long names = 0;  // zek::MemberNamesStamp() when made
   void add(const ZQ_Type& member, uint32_t position) {
     const size_t last = slots.size() - 1;
     const char* given = member.GivenName();
@@ -109,6 +110,7 @@ struct ZQ_Container::NameIndex {
     slots[k] = position + 1;
   }
   void rebuild(const std::vector<ZQ_Type*>& members) {
+    names = zek::MemberNamesStamp();
     size_t n = 16;
     while (n < 2 * members.size()) n *= 2;
     slots.assign(n, 0);
@@ -119,18 +121,16 @@ struct ZQ_Container::NameIndex {
 ZQ_Type* ZQ_Container::FindProperty(const char* name) const {
   const std::string_view wanted = name != nullptr ? name : "";
   if (m_properties.size() > static_cast<size_t>(kScannedTexts)) {
-    if (!m_byName) {
-      m_byName = std::make_unique<NameIndex>();
-      m_byName->rebuild(m_properties);
-    }
+    // Made again after any registered member was renamed.
+    if (!m_byName) m_byName = std::make_unique<NameIndex>();
+    if (m_byName->slots.empty() || m_byName->names != zek::MemberNamesStamp()) m_byName->rebuild(m_properties);
     const auto& slots = m_byName->slots;
     const size_t last = slots.size() - 1;
     for (size_t k = foldHash(wanted) & last; slots[k] != 0; k = (k + 1) & last) {
       ZQ_Type* p = m_properties[slots[k] - 1];
       if (sameName(*p, wanted)) return p;
     }
-    // Not under its name: a member renamed since it was indexed is still
-    // found, as the scan below finds it.
+    return nullptr;
   }
   for (ZQ_Type* p : m_properties)
     if (sameName(*p, wanted)) return p;

@@ -523,6 +523,23 @@ bool isMaterial(int kind) { return kind == 0 || kind == 1; }
 
 // The refusal of a connection end that an earlier connection or stub
 // already holds; empty when none does.  A multiport takes any number.
+namespace {
+// The top-level object's name a path starts from, upper case.
+std::string TopKey(const std::string& path) {
+  return UpperCase(path.substr(0, path.find_first_of(".(")));
+}
+}  // namespace
+
+void Flowsheet::addJoint(Joint j) {
+  const size_t k = m_joints.size();
+  for (const std::string* end : {&j.from, &j.to}) {
+    if (end->empty()) continue;
+    std::vector<size_t>& list = m_jointsAt[TopKey(*end)];
+    if (list.empty() || list.back() != k) list.push_back(k);
+  }
+  m_joints.push_back(std::move(j));
+}
+
 std::string Flowsheet::heldBy(const std::string& path, ZQ_Type* port, bool multi) const {
   if (multi) return {};
   auto same = [&](const std::string& other) {
@@ -535,7 +552,11 @@ std::string Flowsheet::heldBy(const std::string& path, ZQ_Type* port, bool multi
     self.m_error = saved;
     return t == port;
   };
-  for (const Joint& j : m_joints) {
+  // A port is reached from its own top-level object's name.
+  const auto at = m_jointsAt.find(TopKey(path));
+  if (at == m_jointsAt.end()) return {};
+  for (const size_t k : at->second) {
+    const Joint& j = m_joints[k];
     if (!same(j.from) && !same(j.to)) continue;
     if (j.to.empty())
       return path + " is already held by the stub " + j.name + " (ConnectStub); a port takes one connection";
@@ -601,7 +622,7 @@ bool Flowsheet::Connect(const std::string& from, const std::string& to, const st
   j.from = from;
   j.to = to;
   j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
-  m_joints.push_back(j);
+  addJoint(std::move(j));
   m_dirty = m_setsMayChange = true;
   return true;
 }
@@ -633,7 +654,7 @@ bool Flowsheet::ConnectStub(const std::string& port, const std::string& name) {
   Joint j;
   j.from = port;
   j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
-  m_joints.push_back(j);
+  addJoint(std::move(j));
   m_dirty = m_setsMayChange = true;
   return true;
 }

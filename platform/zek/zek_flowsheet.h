@@ -265,6 +265,10 @@ class Flowsheet : public ZQ_StructureDirectory {
     ZQ_PortType* second = nullptr;
   };
   std::vector<Joint> m_joints;
+  // The joints by the top-level object their ends name (upper case), so
+  // that a new connection is checked against those of its own objects.
+  std::unordered_map<std::string, std::vector<size_t>> m_jointsAt;
+  void addJoint(Joint j);
   // The refusal of joining `port` (at `path`, null while the build has
   // not made it) when an earlier connection or stub holds it; empty when
   // none does or it is a multiport, which takes any number.

@@ -163,7 +163,13 @@ void ZQ_Containable::SetViaArray(ZQ_Type* array, int position) {
   m_viaArray = array;
 }
 
+namespace {
+unsigned long long g_memberNames = 0;
+}  // namespace
+unsigned long long zek::MemberNamesStamp() { return g_memberNames; }
+
 void ZQ_Containable::setName(const char* name, bool own) {
+  if (m_registered) ++g_memberNames;
   char* copy = nullptr;
   if (name != nullptr && own) {
     const size_t n = std::char_traits<char>::length(name);
@@ -382,8 +388,9 @@ std::string typeLabel(ZQ_Container& c) {
 
 bool ZQ_Type::IsSentinel() const {
   // Members of a sentinel model are part of the sentinel.
-  for (const ZQ_Containable* c = this; c != nullptr; c = c->Owner())
-    if (const auto* t = dynamic_cast<const ZQ_Type*>(c); t && t->m_sentinel) return true;
+  if (m_sentinel) return true;
+  for (const ZQ_Container* c = Owner(); c != nullptr; c = c->Owner())
+    if (c->m_sentinel) return true;
   return false;
 }
 

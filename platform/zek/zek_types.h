@@ -37,6 +37,9 @@ namespace zek {
 // be kept for as long as the count stays.
 unsigned long long StructureStamp();
 void StructureChanged();
+// A count advanced whenever a registered member is renamed, for the
+// containers' indexes of their members by name.
+unsigned long long MemberNamesStamp();
 }  // namespace zek
 
 class ZQ_Container;
