@@ -511,3 +511,22 @@ TEST(PolymerPort, FreshPortWithEmptySets) {
 }
 
 }  // namespace
+
+// Members by name in a container of many (the polymer port's 23): each
+// found in any case, nothing under a name it does not have, and a member
+// renamed after the first look-up found under its new name alone.
+TEST(PolymerPort, MembersFoundByNameAfterARename) {
+  ZQ_MATERIALPORTRP_SI port(true);
+  ASSERT_GT(port.Properties().size(), 8u);
+  for (ZQ_Type* p : port.Properties()) {
+    std::string lower = p->Name();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(port.FindProperty(p->Name().c_str()), p) << p->Name();
+    EXPECT_EQ(port.FindProperty(lower.c_str()), p) << lower;
+  }
+  for (const char* absent : {"", "FF", "Z(1)", "COMPONENTLISTS"}) EXPECT_EQ(port.FindProperty(absent), nullptr) << absent;
+  port.T.SetIdentity(&port, "TEMPERATURE");
+  EXPECT_EQ(port.FindProperty("temperature"), &port.T);
+  EXPECT_EQ(port.FindProperty("T"), nullptr);
+  EXPECT_EQ(port.FindProperty("P"), &port.P);
+}
