@@ -507,13 +507,12 @@ constexpr double kReportWork = 64.0;
 // values a user could give or free there (Freedom), then the block, then
 // the leftovers.
 //
-// The matching is BTF's maximum transversal: a depth-first search without
-// recursion after a cheap pass that takes what needs no search.  Taking
-// the equations in their order it is near linear on the long chains of a
-// flowsheet, where a recursive search from every equation went quadratic
-// (and as deep as the chain); that answers whether the system is square.
-// What a matching leaves over depends on the order it meets equations and
-// unknowns in, so the report's matching takes an order chosen for a user:
+// Whether the system is square a matching in Hopcroft and Karp's phases
+// answers, in time near linear on every shape (BTF's transversal, a
+// depth-first search from each equation, went quadratic on a tall
+// column's stages).  What a matching leaves over depends on the order it
+// meets equations and unknowns in, so the report's matching is BTF's
+// transversal in an order chosen for a user:
 // each equation first tries the unknown it is written for (its first), a
 // later equation before an earlier one that names the same; the equations
 // whose own unknown went to another come after, in their order.  The
@@ -536,11 +535,18 @@ bool Assembly::checkSquare() {
     std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
     for (size_t t = 0; t < m_tripletRows.size(); ++t) byRow[next[m_tripletRows[t]]++] = m_tripletCols[t];
   }
-  std::vector<int> order(static_cast<size_t>(m_rows)), rowMatch;
-  for (int r = 0; r < m_rows; ++r) order[r] = r;
-  MatchingInOrder(m_rows, n, rowStart, byRow, order, 0.0, rowMatch);
-  const int matched = static_cast<int>(std::count_if(rowMatch.begin(), rowMatch.end(), [](int c) { return c >= 0; }));
-  if (m_rows == n && matched == n) return true;
+  // Whether it is square: any maximum matching's size tells, found in
+  // phases (the transversal's search went quadratic on a tall column).
+  // The matching is over the pattern by rows: the unknowns matched to
+  // equations.
+  std::vector<int> rowMatch(static_cast<size_t>(m_rows), -1);
+  {
+    const Matching byUnknown = MaximumMatchingInPhases(n, m_rows, rowStart.data(), byRow.data());
+    for (int c = 0; c < n; ++c)
+      if (byUnknown.rowMatch[static_cast<size_t>(c)] >= 0) rowMatch[static_cast<size_t>(byUnknown.rowMatch[c])] = c;
+    if (m_rows == n && byUnknown.matched == n) return true;
+  }
+  std::vector<int> order;
   {
     order.clear();
     std::vector<char> claimed(static_cast<size_t>(n), 0), placed(static_cast<size_t>(m_rows), 0);

@@ -238,8 +238,14 @@ void IdaStart::structuralIndex(const std::vector<int>& match) {
     int through;
   };
   std::vector<Level> path;
+  // The rows and unknowns a search met, for the differentiation after a
+  // search that found no path (a walk over all of them would make the
+  // index quadratic in a flowsheet's size).
+  std::vector<int> rowsMet, unknownsMet;
   auto augment = [&](int root, int stamp) {
     path.assign(1, Level{root, 0, -1});
+    rowsMet.assign(1, root);
+    unknownsMet.clear();
     rowSeen[static_cast<size_t>(root)] = stamp;
     while (!path.empty()) {
       Level& l = path.back();
@@ -259,7 +265,9 @@ void IdaStart::structuralIndex(const std::vector<int>& match) {
         const int k = e.first;
         if (!highest(l.row, e) || unknownSeen[static_cast<size_t>(k)] == stamp) continue;
         unknownSeen[static_cast<size_t>(k)] = stamp;
+        unknownsMet.push_back(k);
         next = assigned[static_cast<size_t>(k)];
+        if (rowSeen[static_cast<size_t>(next)] != stamp) rowsMet.push_back(next);
         rowSeen[static_cast<size_t>(next)] = stamp;
         l.through = k;
         break;
@@ -278,10 +286,8 @@ void IdaStart::structuralIndex(const std::vector<int>& match) {
     // An index past the number of unknowns is no index: the pattern is
     // singular whatever is differentiated.
     while (!(found = augment(i, stamp)) && times[static_cast<size_t>(i)] < n) {
-      for (int r = 0; r < n; ++r)
-        if (rowSeen[static_cast<size_t>(r)] == stamp) ++times[static_cast<size_t>(r)];
-      for (int k = 0; k < n; ++k)
-        if (unknownSeen[static_cast<size_t>(k)] == stamp) ++order[static_cast<size_t>(k)];
+      for (int r : rowsMet) ++times[static_cast<size_t>(r)];
+      for (int k : unknownsMet) ++order[static_cast<size_t>(k)];
       ++stamp;
     }
     ++stamp;
