@@ -97,6 +97,15 @@ class Sheet {
   void Free(const std::string& member) {
     ASSERT_TRUE(fs.SetSpec(prefix_ + member, ZQ_Free)) << fs.Error();
   }
+  // Fixes a member at `value` (`fix`) or frees it; nothing for no member.
+  void Change(const std::string& member, bool fix, double value) {
+    if (member.empty()) return;
+    if (fix) {
+      ASSERT_NO_FATAL_FAILURE(Fix(member, value));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Free(member));
+    }
+  }
   // Sets a member's value without touching its spec (options, sets, starts).
   template <class V>
   void Set(const std::string& member, const V& value) {

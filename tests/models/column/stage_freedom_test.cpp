@@ -69,12 +69,7 @@ TEST(StageFreedom, DrumShortOrOverGivenNamesTheValue) {
       SCOPED_TRACE(std::string(fluid.names[0]) + ": " + m.what);
       property_test::Sheet s("M.");
       ASSERT_NO_FATAL_FAILURE(Drum(s, fluid.names, fluid.tC));
-      if (!m.member.empty()) {
-        if (m.fix)
-          ASSERT_NO_FATAL_FAILURE(s.Fix(m.member, m.value));
-        else
-          ASSERT_NO_FATAL_FAILURE(s.Free(m.member));
-      }
+      ASSERT_NO_FATAL_FAILURE(s.Change(m.member, m.fix, m.value));
       const zek::FreedomReport r = zek::DegreesOfFreedom(s.fs);
       ASSERT_TRUE(r.ok) << r.error;
       EXPECT_EQ(r.Degrees(), m.degrees) << r.Text();

@@ -179,12 +179,7 @@ TEST(GasTrain, DegreesOfFreedomByModel) {
     SCOPED_TRACE(c.what);
     GasTrain s;
     ASSERT_NO_FATAL_FAILURE(s.Make());
-    if (!c.path.empty()) {
-      if (c.fix)
-        ASSERT_NO_FATAL_FAILURE(s.Fix(c.path, c.value));
-      else
-        ASSERT_NO_FATAL_FAILURE(s.Free(c.path));
-    }
+    ASSERT_NO_FATAL_FAILURE(s.Change(c.path, c.fix, c.value));
     const zek::FreedomReport r = zek::DegreesOfFreedom(s.fs);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.Degrees(), c.degrees) << r.Text();
