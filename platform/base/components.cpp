@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/zek/zek_case.h"
+
 namespace ferrant {
 namespace {
 
@@ -151,10 +153,7 @@ constexpr ComponentData kPseudoTable[] = {
 
 bool EqualIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (zek::UpperAscii(*a) != zek::UpperAscii(*b)) return false;
   }
   return *a == *b;
 }
@@ -182,8 +181,7 @@ constexpr size_t kIndexedLength = 48;
 bool FoldInto(const char* text, char* out, size_t& length) {
   for (length = 0; text[length] != 0; ++length) {
     if (length == kIndexedLength) return false;
-    char x = text[length];
-    out[length] = x >= 'a' && x <= 'z' ? static_cast<char>(x - 'a' + 'A') : x;
+    out[length] = zek::UpperAscii(text[length]);
   }
   out[length] = 0;
   return true;

@@ -1,24 +1,19 @@
 #include "krvalue.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "zek_case.h"
 
-// Texts compare in the C locale: ASCII letters alone fold.
-inline int lower(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-}
+namespace {
 
 int foldCompare(const char* a, const char* b) {
   if (a == nullptr) a = "";
   if (b == nullptr) b = "";
   for (;; ++a, ++b) {
-    int ca = lower(*a);
-    int cb = lower(*b);
+    int ca = static_cast<unsigned char>(zek::LowerAscii(*a));
+    int cb = static_cast<unsigned char>(zek::LowerAscii(*b));
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }

@@ -681,14 +681,11 @@ std::string Assembly::describeBlocks(const Singularity& parts, bool unknowns) co
 }
 
 namespace {
-// The top-level object that holds `c`.
-const ZQ_Containable* TopOf(const ZQ_Containable* c) {
-  while (c != nullptr && c->Owner() != nullptr) c = c->Owner();
-  return c;
-}
+// The top-level object that holds a quantity (a derivative's variable's).
 const ZQ_Containable* TopOfQuantity(ZQ_VarParam* v) {
-  if (auto* d = AsDerivative(v)) return TopOf(static_cast<const ZQ_Containable*>(&d->Of()));
-  return TopOf(dynamic_cast<const ZQ_Containable*>(v));
+  if (auto* d = AsDerivative(v)) return static_cast<const ZQ_Containable&>(d->Of()).Top();
+  const auto* member = dynamic_cast<const ZQ_Containable*>(v);
+  return member != nullptr ? member->Top() : nullptr;
 }
 // A member's path below its top-level model, as the models' lists name it.
 std::string InModel(ZQ_VarParam* v) {
@@ -739,15 +736,15 @@ FreedomReport Assembly::Freedom() const {
     }
     return report.models[it->second];
   };
-  for (const Object& o : m_objects) of(TopOf(o.model)).equations += o.rows;
+  for (const Object& o : m_objects) of(o.model->Top()).equations += o.rows;
   for (ZQ_VarParam* v : m_unknowns) ++of(TopOfQuantity(v)).unknowns;
   for (size_t k = 0; k < m_links.size(); ++k) {
     const auto& [first, second] = m_linkPorts[k];
     // A stream's link counts for the port it enters, a signal's for its target.
-    ++of(second != nullptr ? TopOf(second) : TopOfQuantity(m_links[k].first)).joined;
+    ++of(second != nullptr ? second->Top() : TopOfQuantity(m_links[k].first)).joined;
   }
   if (m_phase == Phase::Step)
-    for (const State& st : m_states) ++of(TopOf(static_cast<const ZQ_Containable*>(st.variable))).equations;
+    for (const State& st : m_states) ++of(static_cast<const ZQ_Containable*>(st.variable)->Top()).equations;
   if (m_rows == Size()) return report;
   // The candidates: the under-determined block's unknowns, the
   // over-determined block's given values, each in its model.  An
@@ -772,6 +769,8 @@ FreedomReport Assembly::Freedom() const {
   for (int row : m_blocks.overRows)
     for (ZQ_VarParam* v : vars[row])
       if (AsReal(v) != nullptr && !isUnknown(v) && met.insert(v).second) add(over, v, writtenFor.count(v) > 0);
+  // Either list may have met a top-level object the counts did not (a
+  // given global): both cover every model.
   under.resize(report.models.size());
   over.resize(report.models.size());
   // By the flowsheet's count: a model square alone may hold the value
@@ -798,10 +797,7 @@ std::string FreedomReport::Text() const {
       const int sign = Degrees() > 0 ? 1 : -1, n = std::max(1, sign * m.Degrees());
       out += sign > 0 ? ": give " : ": free ";
       out += n == 1 ? "one of " : std::to_string(n) + " of ";
-      for (size_t k = 0; k < m.candidates.size() && k < kCandidatesListed; ++k)
-        out += (k > 0 ? ", " : "") + m.candidates[k];
-      if (m.candidates.size() > kCandidatesListed)
-        out += ", ... (" + std::to_string(m.candidates.size()) + " in all)";
+      out += Listed(m.candidates, kCandidatesListed, ", ").substr(2);
     }
     return out;
   };

@@ -1,8 +1,8 @@
 #include "zek_container.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "zek_case.h"
 #include "zek_record.h"
 
 int ZQ_ModelType::m_stLastGroup = 0;
@@ -68,11 +68,7 @@ std::string keyText(const std::vector<ZQ_Index>& key, bool fold) {
 
 namespace {
 // Text values without regard to case.
-// Names and set texts are compared in the C locale: ASCII letters alone fold.
-inline unsigned char folded(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
-}
+inline unsigned char folded(char c) { return static_cast<unsigned char>(zek::UpperAscii(c)); }
 size_t foldHash(std::string_view s) {
   size_t h = 1469598103934665603ull;
   for (char c : s) h = (h ^ folded(c)) * 1099511628211ull;

@@ -1,13 +1,13 @@
 #include "zek_names.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "zek_case.h"
 
 namespace zek {
 
 namespace {
-char folded(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-bool sameCI(char a, char b) { return folded(a) == folded(b); }
+bool sameCI(char a, char b) { return UpperAscii(a) == UpperAscii(b); }
 bool startsCI(std::string_view s, std::string_view prefix) {
   return prefix.size() <= s.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), sameCI);
 }

@@ -28,9 +28,7 @@ std::string Shown(double x, const char* format = "%.6g") {
 
 // The top-level model a member belongs to.
 const ZQ_Container* TopOf(const ZQ_Type& t) {
-  const ZQ_Container* top = t.Owner();
-  while (top != nullptr && top->Owner() != nullptr) top = top->Owner();
-  return top;
+  return t.Owner() != nullptr ? static_cast<const ZQ_Container*>(t.Owner()->Top()) : nullptr;
 }
 
 // The component list of the nearest holder of a member that has one.

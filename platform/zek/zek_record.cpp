@@ -1,6 +1,6 @@
 #include "zek_record.h"
 
-#include <cctype>
+#include "zek_case.h"
 
 namespace zek {
 
@@ -27,7 +27,7 @@ std::vector<std::string> Recorder::calls(const std::string& op) const {
 
 std::string UpperCase(const std::string& text) {
   std::string out = text;
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 

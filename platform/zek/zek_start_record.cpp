@@ -30,11 +30,7 @@ bool g_recording = false;
 StartSource g_source;
 std::vector<Line> g_lines;
 
-const ZQ_Container* TopOf(const ZQ_Containable& c) {
-  const ZQ_Container* top = dynamic_cast<const ZQ_Container*>(&c);
-  for (const ZQ_Container* o = c.Owner(); o != nullptr; o = o->Owner()) top = o;
-  return top;
-}
+const ZQ_Container* TopOf(const ZQ_Containable& c) { return dynamic_cast<const ZQ_Container*>(c.Top()); }
 
 // "statement 12" or "statement "balance"": a call's "ZQ_Eqn12" by its number.
 std::string Statement(int number, const std::string& name) {

@@ -214,6 +214,12 @@ const std::vector<std::string>& ZQ_Type::ExternalsMapNames() const {
   return it != externalsMaps().end() ? it->second : none;
 }
 
+const ZQ_Containable* ZQ_Containable::Top() const {
+  const ZQ_Containable* top = this;
+  while (top->Owner() != nullptr) top = top->Owner();
+  return top;
+}
+
 std::string ZQ_Containable::PathName() const {
   std::string name = Name();
   if (m_owner == nullptr) return name;

@@ -150,6 +150,9 @@ class ZQ_Containable : public ZQ_Object {
  public:
   ~ZQ_Containable() override;
   ZQ_Container* Owner() const { return m_owner; }
+  // The top-level object that holds it: the end of its chain of owners,
+  // itself where it has none.
+  const ZQ_Containable* Top() const;
   // A registered member's name, the one the host gave (a top-level
   // object's), or an array element's, made from its array's name and its
   // index: "X(1)", "Y(\"A\",2)".
