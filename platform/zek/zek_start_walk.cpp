@@ -20,6 +20,7 @@
 #include "zek_assembly.h"
 #include "zek_evaluate.h"
 #include "zek_start_record.h"
+#include "zek_tears.h"
 
 namespace zek {
 namespace start_walk {
@@ -367,155 +368,54 @@ std::vector<std::vector<int>> StrongParts(const Sheet& sheet) {
   return parts;
 }
 
-// The tears of a recycle (a part of more than one model): links whose
-// removal leaves no cycle, each cutting as many of the loops not yet cut
-// per variable it tears as any other (the fewest values torn, as far as a
-// greedy choice finds them: a whole stream into a reactor cuts both loops
-// of a recycle whose pressure comes back through a pump, but the pump's
+// The tears of a recycle (a part of more than one model), chosen on its
+// graph (ChooseTears): the fewest values torn as far as a greedy cover
+// finds them.  A whole stream into a reactor cuts both loops of a
+// recycle whose pressure comes back through a pump, but the pump's
 // pressure and the recycle's stream into the mixer tear fewer values,
-// and the mixer's fresh feed then reaches the reactor), the link into the
-// model first in the order added where several cut as many.  A
-// reversible stream between two models (a column's vapour from one stage
-// up to the next, whose reverse state the stage above gives back, and
-// whose pressure the stage above gives the stage below through the
-// orifice) is torn before any other: walked along it, the stage below
-// would stand without its pressure, and the stage above's orifice would
-// give the vapour's flow from a type's default pressure; torn, each
-// stage reads the round's vapour from below, and the
-// pressures follow from it top down.  Its reverse state counts as no
-// torn value (it is not torn).  Next, a link that is not all that flows
-// into its model from others: torn, a model's only inlet from the loop
-// leaves it nothing the walk gives but the tear's guess (a reboiler's
-// draw from the sump, which cuts the reboiler's loop and a recycle of
-// the bottoms at once, torn at the sump's guessed draw, boils it all
-// away, and the rounds settle on a column whose vapour has died out),
-// where the sump, its boil-up torn instead, still takes the liquid from
-// above.  A user's tears come first.  The loops
-// are counted while there are no more than
-// kMaxLoops of them; past that, the links that close a loop in a
-// depth-first search from the part's first model.  `local`: each model's
-// place in its part.
-constexpr size_t kMaxLoops = 5000;
-std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& part, const std::vector<int>& inside,
-                       const std::vector<int>& local, const std::vector<char>& userTorn) {
-  const size_t n = part.size();
-  // Per local model, its links inside the part, not torn by the user.
-  std::vector<std::vector<int>> out(n);
-  std::vector<int> tears;
-  for (int l : inside) {
-    if (userTorn[static_cast<size_t>(l)]) {
-      tears.push_back(l);
-      continue;
-    }
-    out[static_cast<size_t>(local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].from)])].push_back(l);
-  }
-  // The simple loops, each as its links: those whose least model is s,
-  // found from s through models after it.
-  std::vector<std::vector<int>> loops;
-  bool tooMany = false;
-  std::vector<char> onPath(n, 0);
-  std::vector<int> path;
-  std::vector<std::pair<int, size_t>> calls;
-  for (size_t s = 0; s < n && !tooMany; ++s) {
-    calls.assign(1, {static_cast<int>(s), 0});
-    onPath[s] = 1;
-    while (!calls.empty() && !tooMany) {
-      auto& [v, at] = calls.back();
-      const std::vector<int>& links = out[static_cast<size_t>(v)];
-      if (at == links.size()) {
-        onPath[static_cast<size_t>(v)] = 0;
-        calls.pop_back();
-        if (!path.empty()) path.pop_back();
-        continue;
-      }
-      const int l = links[at++];
-      const int w = local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)];
-      if (w == static_cast<int>(s)) {
-        loops.push_back(path);
-        loops.back().push_back(l);
-        tooMany = loops.size() > kMaxLoops;
-      } else if (w > static_cast<int>(s) && !onPath[static_cast<size_t>(w)]) {
-        onPath[static_cast<size_t>(w)] = 1;
-        path.push_back(l);
-        calls.push_back({w, 0});
-      }
-    }
-    std::fill(onPath.begin(), onPath.end(), 0);
-    path.clear();
-  }
-  if (tooMany) {
-    // The links back to a model on the search's path.
-    std::vector<char> state(n, 0);  // 0 not met, 1 on the path, 2 done
-    for (size_t s = 0; s < n; ++s) {
-      if (state[s] != 0) continue;
-      calls.assign(1, {static_cast<int>(s), 0});
-      state[s] = 1;
-      while (!calls.empty()) {
-        auto& [v, at] = calls.back();
-        const std::vector<int>& links = out[static_cast<size_t>(v)];
-        if (at == links.size()) {
-          state[static_cast<size_t>(v)] = 2;
-          calls.pop_back();
-          continue;
-        }
-        const int l = links[at++];
-        const int w = local[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)];
-        if (state[static_cast<size_t>(w)] == 1)
-          tears.push_back(l);
-        else if (state[static_cast<size_t>(w)] == 0) {
-          state[static_cast<size_t>(w)] = 1;
-          calls.push_back({w, 0});
-        }
-      }
-    }
-    std::sort(tears.begin(), tears.end());
-    return tears;
-  }
+// and the mixer's fresh feed then reaches the reactor.  A reversible
+// stream between two models (a column's vapour from one stage up to the
+// next, whose reverse state the stage above gives back, and whose
+// pressure the stage above gives the stage below through the orifice) is
+// torn before any other: walked along it, the stage below would stand
+// without its pressure, and the stage above's orifice would give the
+// vapour's flow from a type's default pressure; torn, each stage reads
+// the round's vapour from below, and the pressures follow from it top
+// down.  Its reverse state counts as no torn value (it is not torn).
+// Next, a link that is not all that flows into its model from others:
+// torn, a model's only inlet from the loop leaves it nothing the walk
+// gives but the tear's guess (a reboiler's draw from the sump, which cuts
+// the reboiler's loop and a recycle of the bottoms at once, torn at the
+// sump's guessed draw, boils it all away, and the rounds settle on a
+// column whose vapour has died out), where the sump, its boil-up torn
+// instead, still takes the liquid from above.  A user's tears come first.
+// `local`: each model's place in its part.
+std::vector<int> Tears(const Sheet& sheet, const std::vector<int>& inside, const std::vector<int>& local,
+                       const std::vector<char>& userTorn, int models) {
   // Per model of the sheet, the links into it.
   std::vector<int> into(sheet.models.size(), 0);
   for (const Link& k : sheet.links) ++into[static_cast<size_t>(k.to)];
-  // A loop a user's tear already cuts needs no other.
-  std::vector<char> cut(loops.size(), 0);
-  for (;;) {
-    int best = -1;
-    double bestShare = 0.0;
-    bool bestReversible = false, bestWhole = false;
-    // Per link of `inside` (sorted), the loops not yet cut it is on.
-    std::vector<int> count(inside.size(), 0);
-    for (size_t k = 0; k < loops.size(); ++k)
-      if (!cut[k])
-        for (int l : loops[k]) ++count[static_cast<size_t>(std::lower_bound(inside.begin(), inside.end(), l) - inside.begin())];
-    for (size_t at = 0; at < inside.size(); ++at) {
-      const int l = inside[at];
-      const int c = count[at];
-      if (c == 0) continue;
-      const Link& a = sheet.links[static_cast<size_t>(l)];
-      size_t torn = 0;
-      bool reversible = false;
-      for (int q : a.pairs) {
-        const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
-        if (pr.signal || pr.down == nullptr || !PortReverse(*pr.down))
-          ++torn;
-        else
-          reversible = true;
-      }
-      const double share = static_cast<double>(c) / static_cast<double>(std::max<size_t>(torn, 1));
-      const bool whole = into[static_cast<size_t>(a.to)] == 1;
-      const Link* b = best >= 0 ? &sheet.links[static_cast<size_t>(best)] : nullptr;
-      const bool better =
-          b == nullptr || (reversible && !bestReversible) ||
-          (reversible == bestReversible &&
-           ((!whole && bestWhole) ||
-            (whole == bestWhole &&
-             (share > bestShare || (share == bestShare && (a.to < b->to || (a.to == b->to && a.from < b->from)))))));
-      if (better) best = l, bestShare = share, bestReversible = reversible, bestWhole = whole;
+  std::vector<TearLink> graph;
+  graph.reserve(inside.size());
+  for (int l : inside) {
+    const Link& a = sheet.links[static_cast<size_t>(l)];
+    TearLink t;
+    t.from = local[static_cast<size_t>(a.from)];
+    t.to = local[static_cast<size_t>(a.to)];
+    t.values = 0;
+    for (int q : a.pairs) {
+      const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
+      if (pr.signal || pr.down == nullptr || !PortReverse(*pr.down))
+        ++t.values;
+      else
+        t.reversible = true;
     }
-    if (best < 0) break;
-    tears.push_back(best);
-    for (size_t k = 0; k < loops.size(); ++k)
-      if (!cut[k] && std::find(loops[k].begin(), loops[k].end(), best) != loops[k].end()) cut[k] = 1;
+    t.whole = into[static_cast<size_t>(a.to)] == 1;
+    t.user = userTorn[static_cast<size_t>(l)] != 0;
+    graph.push_back(t);
   }
-  std::sort(tears.begin(), tears.end());
+  std::vector<int> tears = ChooseTears(models, graph);
+  for (int& t : tears) t = inside[static_cast<size_t>(t)];
   return tears;
 }
 
@@ -837,7 +737,7 @@ Recycle TornLoop(const Sheet& sheet, const Parts& parts, int p, const std::vecto
     for (int l : sheet.out[static_cast<size_t>(m)])
       if (parts.partOf[static_cast<size_t>(sheet.links[static_cast<size_t>(l)].to)] == p) loop.inside.push_back(l);
   std::sort(loop.inside.begin(), loop.inside.end());
-  loop.tears = Tears(sheet, part, loop.inside, parts.local, userTorn);
+  loop.tears = Tears(sheet, loop.inside, parts.local, userTorn, static_cast<int>(part.size()));
   for (int l : loop.tears) open[static_cast<size_t>(l)] = 0;
   std::vector<Edge> carriedLinks;
   for (int l : loop.inside)
