@@ -16,9 +16,7 @@
 // A record holds nothing of the object that made it but its table (and
 // the object's path in its messages, as a mark): the objects of a class
 // whose records come out the same, statement by statement, share one
-// (SharedRecords), each with its own table.
-//
-// More on it: README.md in this folder, section "program.h".
+// (SharedRecords), each with its own table.  More: README.md, "program.h".
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 //
 // In the model library's own units (VR_SHARED_INSTANTIATIONS, set by the
 // build) that is an explicit instantiation declaration: the units call the
-// one copy that framework/shared_templates.cpp (VR_INSTANTIATE_SHARED)
+// one copy that models/shared_templates.cpp (VR_INSTANTIATE_SHARED)
 // instantiates, and no longer compile it each.  Everywhere else (the base
 // library, the test programs) it is nothing and each object keeps its own
 // copy as before.

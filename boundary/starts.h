@@ -14,12 +14,10 @@
 //     });
 //   }
 //
-// A hook whose list must not be followed by the walk's order says why:
-// s.only("why"); one that keeps the walk off its model altogether,
-// s.unwalked("why"); each reason says what the walk would do wrong.  The
-// step kinds (give, first, shoot, guess, renew, call, sub, ties, set,
-// replace, preset) and what counts as known: boundary/README.md.  A step
-// that cannot run leaves its unknown as it was: a start is never an error.
+// A hook not to be followed by the walk says why, s.only("why"); one that
+// keeps the walk off its model, s.unwalked("why").  The step kinds and
+// what counts as known: boundary/README.md.  A step that cannot run leaves
+// its unknown as it was: a start is never an error.
 #pragma once
 #include <cmath>
 #include <type_traits>

@@ -149,6 +149,32 @@ bool Assembly::checkRequiredPorts(const std::vector<ZQ_Container*>& containers) 
   return true;
 }
 
+// The flowsheet's connections: one equation per shared variable.
+void Assembly::gatherLinks() {
+  m_links.clear();
+  m_linkPorts.clear();
+  m_linkTriplets.clear();
+  m_linkColumns.clear();
+  m_firstLinkRow = m_rows;
+  auto link = [&](ZQ_VarParam* a, ZQ_VarParam* b, ZQ_PortType* from, ZQ_PortType* to) {
+    const int row = m_rows++;
+    m_links.emplace_back(a, b);
+    m_linkPorts.emplace_back(from, to);
+    for (ZQ_VarParam* v : {a, b}) {
+      const int col = columnOf(v);
+      if (col < 0) markRead(v);
+      m_linkTriplets.push_back(addTriplet(row, col));
+      m_linkColumns.push_back(col);
+    }
+  };
+  for (const auto& [first, second] : m_fs.JoinedPorts()) {
+    ZQ_Connection joint(*first, *second);
+    for (const auto& [a, b] : joint.Pairs()) link(a, b, first, second);
+  }
+  // Signals joined to variables: target minus source.
+  for (const auto& [target, source] : m_fs.JoinedVariables()) link(target, source, nullptr, nullptr);
+}
+
 bool Assembly::Assemble() {
   m_error.clear();
   m_gathered = false;
@@ -235,29 +261,7 @@ bool Assembly::Assemble() {
     m_rows += prep.equations;
     m_entries += prep.nonZeros;
   }
-  // The flowsheet's connections: one equation per shared variable.
-  m_links.clear();
-  m_linkPorts.clear();
-  m_linkTriplets.clear();
-  m_linkColumns.clear();
-  m_firstLinkRow = m_rows;
-  auto link = [&](ZQ_VarParam* a, ZQ_VarParam* b, ZQ_PortType* from, ZQ_PortType* to) {
-    const int row = m_rows++;
-    m_links.emplace_back(a, b);
-    m_linkPorts.emplace_back(from, to);
-    for (ZQ_VarParam* v : {a, b}) {
-      const int col = columnOf(v);
-      if (col < 0) markRead(v);
-      m_linkTriplets.push_back(addTriplet(row, col));
-      m_linkColumns.push_back(col);
-    }
-  };
-  for (const auto& [first, second] : m_fs.JoinedPorts()) {
-    ZQ_Connection joint(*first, *second);
-    for (const auto& [a, b] : joint.Pairs()) link(a, b, first, second);
-  }
-  // Signals joined to variables: target minus source.
-  for (const auto& [target, source] : m_fs.JoinedVariables()) link(target, source, nullptr, nullptr);
+  gatherLinks();
   // The integration formula, a row per state.
   m_firstStateRow = m_rows;
   m_firstStateTriplet = m_triplets;

@@ -310,6 +310,7 @@ class Assembly : public NonlinearSystem {
   std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
   void reportUnread(const std::vector<ZQ_Container*>& containers);
+  void gatherLinks();
   std::string initialConditionReport(const Singularity& parts) const;
   std::vector<std::vector<ZQ_VarParam*>> rowVariables() const;
   std::string describeBlocks(const Singularity& parts, bool unknowns) const;
