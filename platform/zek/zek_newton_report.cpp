@@ -139,10 +139,12 @@ void Newton::Accept(const std::string& where, bool atAnswer) {
     if (!EvaluateJacobian(m_x, at)) return;
     ScaleJacobian();
   }
-  // The regularised system's factors are done with: given back before
-  // the check makes its own, so that no more than two are held at once.
+  // The regularised system's factors and Newton's own are done with:
+  // given back before the check makes its own, one held at a time.
   m_lm.reset();
   m_lmValues = {};
+  m_linear.ReleaseFactors();
+  if (m_opt.memory != nullptr) m_opt.memory->valid = false;
   KluSolver check(std::max(m_opt.minRcond, kRounding));
   LinearStatus ls = check.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
   if (ls == LinearStatus::Ok) ls = check.Factor(m_scaled.data());

@@ -114,6 +114,18 @@ bool Newton::RegularisedStep() {
   const std::vector<int> equations = m_rep.equations, unknowns = m_rep.unknowns;
   if (!m_lm && !PrepareRegularised()) return false;
   ++m_regularised;
+  // A singular factorisation of Newton's own is done with (the next
+  // iteration factors afresh); a sound one judges the point the step
+  // reaches.  The regularised system's goes back once its step is taken
+  // or refused.
+  if (!m_factored) {
+    m_linear.ReleaseFactors();
+    if (m_opt.memory != nullptr) m_opt.memory->valid = false;
+  }
+  struct Release {
+    KluSolver& lm;
+    ~Release() { lm.ReleaseFactors(); }
+  } release{*m_lm};
   std::vector<double> values(m_lmTriplets), rhs(2 * m_n);
   for (double mu : {1e-6, 1e-4, 1e-2, 1.0, 1e2}) {
     size_t t = 0;

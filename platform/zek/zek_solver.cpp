@@ -439,6 +439,12 @@ LinearStatus KluSolver::SolveBelowLimit(double* b) {
   return LinearStatus::Ok;
 }
 
+void KluSolver::ReleaseFactors() {
+  m->klu.FreeNumeric();
+  m->belowLimit = false;
+  if (m->analysis == LinearStatus::Ok) m->Set(LinearStatus::NotReady);
+}
+
 LinearStatus KluSolver::Status() const { return m->status; }
 const std::string& KluSolver::Message() const { return m->message; }
 double KluSolver::Rcond() const { return m->rcond; }

@@ -173,6 +173,9 @@ class LinearSolver {
   // After a singular Analyze or Factor: what takes part.
   virtual Singularity Diagnose() = 0;
   virtual const LinearCounters& Counters() const = 0;
+  // Gives back the last factorisation's memory, keeping the analysis: the
+  // next Refactor is a Factor, and Solve is NotReady until then.
+  virtual void ReleaseFactors() {}
 };
 
 // SuiteSparse KLU.  Conditioning is judged by klu_rcond (smallest over
@@ -195,6 +198,7 @@ class KluSolver : public LinearSolver {
   double Rcond() const override;
   Singularity Diagnose() override;
   const LinearCounters& Counters() const override;
+  void ReleaseFactors() override;
 
  private:
   struct Impl;
