@@ -800,11 +800,41 @@ std::vector<TearValue> TornVariables(const Sheet& sheet, Recycle& loop, TearRepo
   return values;
 }
 
+// A torn member's own port, by the owners of the member (a composition's
+// element sits in its array); none for a model's own member.
+const ZQ_PortType* PortOf(const ZQ_REALVARIABLE& v) {
+  for (const ZQ_Containable* x = v.Owner(); x != nullptr; x = x->Owner())
+    if (const auto* port = dynamic_cast<const ZQ_PortType*>(x)) return port;
+  return nullptr;
+}
+
+// Each torn member of a port not yet guessed takes the feed's member of
+// its name; whether any did.
+bool GuessByName(ZQ_PortType& feed, std::vector<TearValue>& values) {
+  const std::vector<ZQ_REALVARIABLE*> given = RealVariables(feed);
+  bool guessed = false;
+  for (TearValue& t : values) {
+    if (t.upKnown || t.asTheFeed || !StartsAsTheFeed(*t.down) || PortOf(*t.down) == nullptr) continue;
+    for (const ZQ_REALVARIABLE* f : given)
+      if (f->Name() == t.down->Name() && std::isfinite(f->Value())) {
+        t.x = t.first = f->Value();
+        t.asTheFeed = guessed = true;
+      }
+  }
+  return guessed;
+}
+
 // A torn stream the loop gives nothing for starts as the recycle's feed
 // (StartsAsTheFeed), not at its type's defaults: a column torn at its
 // liquids, each tray's liquid at a type's flow with an enthalpy of 0,
 // would have mixes without a temperature and no stage would start; from
-// the feed, the rounds go towards the column's own state.
+// the feed, the rounds go towards the column's own state.  A stream
+// carried into a port by signals (a machine's curves between a splitter's
+// leg and a mixer) is torn member by member: each takes the feed's
+// member of its name.  At its type's defaults a recycled liquid's
+// enthalpy of 0 is a stream far hotter than any in the loop: a column's
+// first round from it boils off its feed tray, and its reboiler, at its
+// duty, then boils its sump dry and the recycle dies out.
 void GuessAsTheFeed(const Sheet& sheet, const Recycle& loop, ZQ_PortType& feed, std::vector<TearValue>& values) {
   for (int l : loop.tears)
     for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) {
@@ -818,6 +848,7 @@ void GuessAsTheFeed(const Sheet& sheet, const Recycle& loop, ZQ_PortType& feed, 
           }
       }
     }
+  GuessByName(feed, values);
 }
 
 // A walk of the loop's models in order from the tears' values, each
@@ -936,25 +967,8 @@ void RoundsFromTheFeed(Walker& walker, Recycle& loop, std::vector<TearValue>& va
   if (report.outcome != TearOutcome::NothingCameRound) return;
   ZQ_PortType* feed = RecycleFeed(walker.sheet, *loop.part, loop.inside);
   if (feed == nullptr) return;
-  // A torn stream's own port, by the owners of its member (a composition's
-  // element sits in its array).
-  auto portOf = [](const ZQ_REALVARIABLE& v) -> const ZQ_PortType* {
-    for (const ZQ_Containable* x = v.Owner(); x != nullptr; x = x->Owner())
-      if (const auto* port = dynamic_cast<const ZQ_PortType*>(x)) return port;
-    return nullptr;
-  };
-  const std::vector<ZQ_REALVARIABLE*> given = RealVariables(*feed);
   std::vector<TearValue> tried = values;
-  bool guessed = false;
-  for (TearValue& t : tried) {
-    if (t.upKnown || t.asTheFeed || !StartsAsTheFeed(*t.down) || portOf(*t.down) == nullptr) continue;
-    for (const ZQ_REALVARIABLE* f : given)
-      if (f->Name() == t.down->Name() && std::isfinite(f->Value())) {
-        t.x = t.first = f->Value();
-        t.asTheFeed = guessed = true;
-      }
-  }
-  if (!guessed) return;
+  if (!GuessByName(*feed, tried)) return;
   StateWhereFlowDied(walker, loop, tried);
   TearReport again;
   again.streams = report.streams;
