@@ -214,6 +214,18 @@ std::string IdaAdapter::RefusalNote() const {
   return "";
 }
 
+std::string IdaAdapter::NewtonNote() const {
+  if (!m_start) return "";
+  const IdaStart::Unsettled& u = m_start->LastUnsettled();
+  if (u.unknown < 0) return "";
+  const int j = columnOf(u.unknown);
+  if (j < 0) return "";
+  return "the step's Newton corrections weigh " + ShownNumber(u.norm) + " against the bound " + ShownNumber(u.tol) +
+         ", most of all " + m_sys.UnknownName(j) + "'s, by " + ShownNumber(u.correction) + " (" +
+         ShownNumber(u.weighted) + " of its tolerance" + (m_start->Undetermined(u.unknown) ? " over the step" : "") +
+         ")";
+}
+
 bool IdaAdapter::withinBounds(const double* yv) {
   // The step IDA is taking (none before its first).  An unknown that no
   // consistent start determines is told apart by the Newton test only to
@@ -549,6 +561,7 @@ int IdaAdapter::Step(double tStop, double& reached) {
   // What IDA says is about this step, not one before it.
   m_lastError.clear();
   m_refusal.kind = Refusal::None;
+  if (m_start) m_start->Forget();
   const int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
   if (flag < 0) {
     // Back to the last point IDA accepted, not the last iterate it tried.

@@ -96,6 +96,12 @@ class IdaAdapter {
   // residual that is not finite, or the model's own reason an evaluation
   // could not be made; empty where none was refused.
   std::string RefusalNote() const;
+  // Where the adapter's Newton test judges the steps (a structure of
+  // higher index): the unknown whose correction weighed most in the last
+  // iteration of this Step that the test did not take as converged, its
+  // correction and the iteration's norm against its bound; empty where
+  // there is none.
+  std::string NewtonNote() const;
 
  private:
   friend struct IdaCallbacks;

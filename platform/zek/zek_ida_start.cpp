@@ -435,13 +435,21 @@ IdaStart::Newton IdaStart::Test(int iteration, const double* correction, const d
   const int n = m_map.n;
   const double* d = correction;
   const double* w = weights;
-  double sum = 0.0;
+  double sum = 0.0, largest = -1.0;
+  int worst = -1;
   for (int k = 0; k < n; ++k) {
     const double e = d[k] * w[k] * (m_higherIndex[static_cast<size_t>(k)] ? std::fabs(h) : 1.0);
     sum += e * e;
+    if (std::fabs(e) > largest) largest = std::fabs(e), worst = k;
   }
   const double norm = std::sqrt(sum / std::max(n, 1));
   const int m = iteration;
+  const Newton outcome = judge(m, norm, tol);
+  if (outcome != Newton::Converged && worst >= 0) m_unsettled = {worst, d[worst], largest, norm, tol};
+  return outcome;
+}
+
+IdaStart::Newton IdaStart::judge(int m, double norm, double tol) {
   if (m == 0) {
     m_lastNorm = norm;
     if (norm <= 1e-4 * tol) return Newton::Converged;

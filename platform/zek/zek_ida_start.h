@@ -94,6 +94,17 @@ class IdaStart {
   // The test of iteration `iteration` of a step of h, from its correction
   // and IDA's error weights (tol: IDA's bound on the correction's norm).
   Newton Test(int iteration, const double* correction, const double* weights, double tol, double h);
+  // Of the last iteration the test did not take as converged: the IDA
+  // unknown whose weighted correction was largest (-1: none since the
+  // last Forget), that correction, its share of the iteration's norm and
+  // the bound the norm was held to.  Kept as numbers, said by the adapter
+  // only when a step's equations find no solution.
+  struct Unsettled {
+    int unknown = -1;
+    double correction = 0.0, weighted = 0.0, norm = 0.0, tol = 0.0;
+  };
+  const Unsettled& LastUnsettled() const { return m_unsettled; }
+  void Forget() { m_unsettled = Unsettled{}; }
 
  private:
   class Matrix;
@@ -113,6 +124,9 @@ class IdaStart {
   // states, which an input's step then moves at once.
   bool m_statesJump = false;
   double m_lastNorm = 0.0, m_rate = kFreshRate;  // of the Newton test
+  Unsettled m_unsettled;
+  // IDA's test on the norm of iteration m's correction.
+  Newton judge(int m, double norm, double tol);
 };
 
 }  // namespace zek

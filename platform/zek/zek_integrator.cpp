@@ -500,7 +500,7 @@ bool Integrator::idaFailed(int flag) {
   // IDA leaves y at the last point it reached.
   std::string error;
   std::string why = flag == IDA_ERR_FAIL    ? "the local error stays too large"
-                          : flag == IDA_CONV_FAIL ? "no solution of a step's equations: " + m_ida->LastError()
+                          : flag == IDA_CONV_FAIL ? "no solution of a step's equations: " + unsettled(m_ida->LastError())
                                                   : m_ida->LastError();
   why = withRefusal(why);
   const double h = m_ida->LastStep();
@@ -531,6 +531,16 @@ bool Integrator::idaFailed(int flag) {
   const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
   if (cut) return fail("no step of at least " + num(std::fabs(h)) + " succeeds: " + said + also);
   return fail("IDA: " + said + also);
+}
+
+std::string Integrator::unsettled(std::string why) const {
+  // IDA's word on a corrector that does not converge names nothing: the
+  // unknown whose correction kept the last iteration from the test's bound
+  // says where.
+  const std::string note = m_ida->NewtonNote();
+  if (note.empty()) return why;
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  return why + (why.empty() ? "" : "; ") + note;
 }
 
 std::string Integrator::withRefusal(std::string why) const {

@@ -152,6 +152,9 @@ class Integrator {
   void countIda();
   // IDA's failure message with the last evaluation it was refused.
   std::string withRefusal(std::string why) const;
+  // IDA's word on a step's Newton iteration that did not converge, with
+  // the unknown whose correction weighed most (IdaAdapter::NewtonNote).
+  std::string unsettled(std::string why) const;
   // The failure message of conditions that keep changing at the current time.
   std::string chattering(const std::string& conditions) const;
   std::string changedConditions(const std::vector<char>& now) const;
