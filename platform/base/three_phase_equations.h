@@ -52,6 +52,26 @@ void ThreePhaseSplit(M& m, F& f) {
                    "them, else \"Vapor-Liquid\" where one liquid forms");
       },
       VF, LF2, f.LFW);
+  // The vapour alone (VF at 1) with liquid 2 past its dew point.  The
+  // incipient liquid 1 holds the vapour at or above its own dew point, but
+  // nothing holds it above liquid 2's: by the distribution and the
+  // equilibrium, liquid 2's dew sum, sum Y / K2 over the liquid 2 that
+  // stands in activity with liquid 1, is exp((LFW - LF2) - (VFW - VF)).
+  // Past 1 the vapour would condense liquid 2 (water at 70 C beside half
+  // its own vapour pressure again), a state the split stands in for with
+  // the vapour alone at the temperature given, its balance and heat all
+  // the vapour's: wrong, not only unrepresented.
+  m.refuseAnswer(
+      VF >= 1.0 - kNone && (f.LFW - LF2) - (f.VFW - VF) > kNone,
+      [&] {
+        return f.PathName() + ": the vapour alone (VF = {}) past liquid 2's dew point: liquid 2's dew sum " +
+               "exp((LFW - LF2) - (VFW - VF)) = {} passes 1, so liquid 2 condenses from it, which the " +
+               "three-phase split on liquid 1 does not represent beside the vapour" +
+               vandor::dsl::InsteadAtAnswer(
+                   "give the phases \"Vapor-Liquid-FreeWater\" where liquid 2 is water and the type offers "
+                   "them, else \"Vapor-Liquid\" where one liquid forms");
+      },
+      VF, exp((f.LFW - LF2) - (f.VFW - VF)));
 }
 
 // Blocks 10 to 17: the ratios from the activities and the ideal ratios,

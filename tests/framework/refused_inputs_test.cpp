@@ -167,6 +167,41 @@ INSTANTIATE_TEST_SUITE_P(Listed, RefusedInputs, ::testing::ValuesIn(kCases),
                            return std::string(info.param.type) + "_" + std::to_string(info.index);
                          });
 
+// The same at a run's start, before the integrator takes a step: a flow
+// that cannot reverse, given below 0 on a port left to the user and on a
+// stub.
+class RefusedAtARunsStart : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RefusedAtARunsStart, BeforeAnyStepByItsOwnPathAndValue) {
+  const Case& c = GetParam();
+  zek::Flowsheet fs;
+  ASSERT_TRUE(fs.SetComponents("L", c.components) && fs.AddModel(c.type, "M") != nullptr &&
+              fs.UseList("M", "L"))
+      << fs.Error();
+  for (const auto& [path, value] : c.options) ASSERT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
+  for (const auto& [port, name] : c.stubs) ASSERT_TRUE(fs.ConnectStub("M." + port, name)) << fs.Error();
+  for (const auto& [path, value] : c.given) {
+    ASSERT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << path << ": " << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M." + path, KRValue(value))) << path << ": " << fs.Error();
+  }
+  zek::Integrator run(fs);
+  EXPECT_FALSE(run.Start());
+  const std::string said = run.Report().message;
+  EXPECT_EQ(run.Report().newtonIterations, 0) << said;
+  EXPECT_NE(said.find(c.said), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listed, RefusedAtARunsStart,
+    ::testing::Values(Case{"REFLUXDRUM", kBT, {}, {}, {{"IN_LIQ.F", -100.0}}, "M.IN_LIQ.F = -100: must be at least 0"},
+                      Case{"REFLUXDRUM", kBT, {}, {{"IN_LIQ", ""}}, {{"IN_LIQ.F", -100.0}},
+                           "M.IN_LIQ.F = -100: must be at least 0"},
+                      Case{"REACTORBASE", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"FOUT", -100.0}},
+                           "M.FOUT = -100"}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+      return std::string(info.param.type) + "_" + std::to_string(info.index);
+    });
+
 // --- what a newcomer gets wrong, named where it is done ------------------------------------
 
 // One mistake: the steps that make it, ending in the step refused (its

@@ -118,6 +118,21 @@ std::vector<Row> Rows() {
   vacuum.p = 0.1;
   rows.push_back(StageRow(Kind::Sump, vacuum, 100.0, holder_fluids::TwoPhase(vacuum, vacuum.p, vacuum.share).h));
   rows.push_back(StageRow(Kind::Packed, vacuum, 100.0, holder_fluids::TwoPhase(vacuum, vacuum.p, 1.0).h, "_vapour_fed"));
+  // A sump 1 m across and 1 m high with room above its liquid, from half
+  // full to nearly full, fed methanol and water at 1 atm in both phases;
+  // and full to its top, fed at its bubble point (a full holder boiling
+  // is no overfilled one).
+  const Fluid atm = holder_fluids::FluidNamed("methanol_water_1atm");
+  auto level = [&](double share, double at, const std::string& suffix) {
+    Row r = StageRow(Kind::Sump, atm, 100.0, holder_fluids::TwoPhase(atm, atm.p, share).h, suffix);
+    for (auto& [path, value] : r.fixes) {
+      if (path == "HT") value = 1.0;
+      if (path == "LEVEL") value = at;
+    }
+    rows.push_back(r);
+  };
+  for (double at : {0.5, 0.7, 0.95}) level(atm.share, at, "_level_" + std::to_string(static_cast<int>(100 * at)) + "cm");
+  level(0.0, 1.0, "_full_at_its_bubble_point");
   return rows;
 }
 

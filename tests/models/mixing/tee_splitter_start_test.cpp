@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/components.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/raoult_split.h"
@@ -204,6 +205,50 @@ INSTANTIATE_TEST_SUITE_P(Traces, WaterRichTee, ::testing::ValuesIn(Traces()), []
     if (ch == '.' || ch == '-') ch = '_';
   return n;
 });
+
+// Water and n-hexane half and half at 1 atm under "Vapor-Liquid-Liquid",
+// at temperatures from above the heteroazeotrope (near 62 C) past the
+// water's dew point, where the water's share of the pressure is its own
+// vapour pressure (near 81.6 C; the hexane's dew point lies far below).
+// Below the dew point the answer is vapour beside a water-rich liquid,
+// which the split on liquid 1 does not represent: it is refused by name,
+// where the tee once reported the vapour alone at 70 C, its water at 1.6
+// times its vapour pressure.  Above it the vapour alone is the answer.
+// The tee offers no free-water phases, so the refusal is all it can give.
+class VapourPastTheWatersDewPoint : public ::testing::TestWithParam<double> {};
+
+TEST_P(VapourPastTheWatersDewPoint, IsRefusedByNameBelowItAndSolvedAbove) {
+  const double t = GetParam(), p = 1.01325;
+  const std::vector<const char*> names = {"WATER", "N-HEXANE"};
+  const double psat = ferrant::VapourPressure(*ferrant::FindComponent("WATER"), t);
+  property_test::Sheet s("T1.");
+  s.Add("TEESPLITTER", "T1", property_test::ListOf(names));
+  s.Set("VALIDPHASES", KRValue("Vapor-Liquid-Liquid"));
+  s.Build();
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"IN_F.F", 100.0}, {Of("IN_F.Z", "WATER"), 0.5}, {Of("IN_F.Z", "N-HEXANE"), 0.5},
+           {"IN_F.P", p}, {"IN_F.AV", 0.0}, {"T", t}, {"SF(\"leg\")", 0.3}})
+    s.Fix(path, value);
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  if (0.5 * p > psat) {
+    EXPECT_FALSE(r.ok) << "VF = " << s.Get("VF") << " with the water at " << 0.5 * p / psat
+                       << " times its vapour pressure";
+    EXPECT_NE(r.message.find("T1.PFLASH3(1)"), std::string::npos) << r.message;
+    EXPECT_TRUE(r.message.find("past liquid 2's dew point") != std::string::npos ||
+                r.message.find("vapour beside liquid 2 alone") != std::string::npos)
+        << r.message;
+  } else {
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(s.Get("VF"), 1.0, 1e-12);
+    EXPECT_NEAR(s.Get(Of("PFLASH3(1).Y", "WATER")), 0.5, 1e-12);
+    EXPECT_NEAR(s.Get("OUT_LEG.F"), 30.0, 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaterHexane1atm, VapourPastTheWatersDewPoint,
+                         ::testing::Values(65.0, 70.0, 75.0, 80.0, 83.0, 90.0, 100.0), [](const auto& info) {
+                           return "at_" + std::to_string(static_cast<int>(info.param)) + "C";
+                         });
 
 }  // namespace
 
