@@ -96,6 +96,11 @@ class IdaAdapter {
   // residual that is not finite, or the model's own reason an evaluation
   // could not be made; empty where none was refused.
   std::string RefusalNote() const;
+  // Where the last matrix IDA formed (dF/dy + c_j dF/dy', or the start's)
+  // is singular: its dependent equations and the unknowns it leaves
+  // undetermined, by name; empty where it factorises.  Said only when a
+  // step or a restart has failed.
+  std::string SingularNote() const;
 
  private:
   friend struct IdaCallbacks;

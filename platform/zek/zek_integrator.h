@@ -152,6 +152,7 @@ class Integrator {
   void countIda();
   // IDA's failure message with the last evaluation it was refused.
   std::string withRefusal(std::string why) const;
+  std::string changedNote() const;
   // The failure message of conditions that keep changing at the current time.
   std::string chattering(const std::string& conditions) const;
   std::string changedConditions(const std::vector<char>& now) const;
