@@ -226,6 +226,46 @@ std::string IdaAdapter::NewtonNote() const {
          ")";
 }
 
+std::string IdaAdapter::SingularNote() const {
+  if (m_s == nullptr || m_s->matrix == nullptr || m_n == 0) return "";
+  // A copy of IDA's matrix as it last stood, factorised apart: the failed
+  // setup's own factors are KLU's, inside the linear solver.
+  SUNMatrix J = m_s->matrix;
+  const sunindextype* ptr = SUNSparseMatrix_IndexPointers(J);
+  const sunindextype* idx = SUNSparseMatrix_IndexValues(J);
+  const double* val = SUNSparseMatrix_Data(J);
+  const auto nnz = static_cast<size_t>(ptr[m_n]);
+  std::vector<int> colStart(ptr, ptr + m_n + 1), rowIndex(idx, idx + nnz);
+  std::vector<double> values(val, val + nnz);
+  bool finite = true;
+  for (double v : values) finite = finite && std::isfinite(v);
+  if (!finite) return "";
+  KluSolver klu;
+  LinearStatus ls = klu.Analyze(m_n, colStart.data(), rowIndex.data());
+  if (ls == LinearStatus::Ok) ls = klu.Factor(values.data());
+  if (ls != LinearStatus::StructurallySingular && ls != LinearStatus::NumericallySingular) return "";
+  const Singularity s = klu.Diagnose();
+  constexpr size_t kListed = 8;
+  auto list = [&](const std::vector<int>& items, bool rows) {
+    std::string out;
+    for (size_t k = 0; k < items.size() && k < kListed; ++k) {
+      const int i = items[k];
+      const int column = rows ? -1 : columnOf(i);
+      const std::string name = rows ? m_sys.EquationName(i)
+                               : column >= 0 ? m_sys.Unknowns()[static_cast<size_t>(column)]->PathName()
+                                             : std::string("?");
+      out += (out.empty() ? "" : ", ") + name;
+    }
+    if (items.size() > kListed) out += ", ... (" + std::to_string(items.size()) + " in all)";
+    return out;
+  };
+  std::string note = "the step's matrix is singular";
+  if (!s.rows.empty()) note += "; dependent equations: " + list(s.rows, true);
+  if (!s.cols.empty()) note += "; undetermined unknowns: " + list(s.cols, false);
+  if (s.rows.empty() && s.cols.empty()) note += " (" + klu.Message() + ")";
+  return note;
+}
+
 bool IdaAdapter::withinBounds(const double* yv) {
   // The step IDA is taking (none before its first).  An unknown that no
   // consistent start determines is told apart by the Newton test only to

@@ -102,6 +102,11 @@ class IdaAdapter {
   // correction and the iteration's norm against its bound; empty where
   // there is none.
   std::string NewtonNote() const;
+  // Where the last matrix IDA formed (dF/dy + c_j dF/dy', or the start's)
+  // is singular: its dependent equations and the unknowns it leaves
+  // undetermined, by name; empty where it factorises.  Said only when a
+  // step or a restart has failed.
+  std::string SingularNote() const;
 
  private:
   friend struct IdaCallbacks;

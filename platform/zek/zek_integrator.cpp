@@ -391,7 +391,7 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     std::string error;
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
-    if (!ok) return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error));
+    if (!ok) return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error) + changedNote());
     std::vector<char> now = m_system->ConditionStates();
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
       if (switched[k]) now[k] = m_conditions[k];
@@ -527,7 +527,7 @@ bool Integrator::idaFailed(int flag) {
   const std::string index = m_ida->IndexNote(stepped);
   std::string said = why;
   if (!index.empty() && !said.empty() && said.back() == '.') said.pop_back();
-  const std::string also = index.empty() ? "" : "; " + index;
+  const std::string also = index.empty() ? changedNote() : "; " + index;
   const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
   if (cut) return fail("no step of at least " + num(std::fabs(h)) + " succeeds: " + said + also);
   return fail("IDA: " + said + also);
@@ -547,10 +547,29 @@ std::string Integrator::withRefusal(std::string why) const {
   // What IDA says of a refused evaluation ("repeated recoverable residual
   // errors") names nothing: the last one refused says which unknown left
   // its bounds, or which equation had no value.
+  // Nor does what it says of a singular matrix ("the linear solver setup
+  // failed") or of a Newton iteration that found no descent on one: the
+  // matrix's dependent equations and undetermined unknowns do.
   const std::string refused = m_ida->RefusalNote();
-  if (refused.empty()) return why;
+  const std::string singular = refused.empty() ? m_ida->SingularNote() : "";
+  if (refused.empty() && singular.empty()) return why;
   if (!why.empty() && why.back() == '.') why.pop_back();
-  return why + (why.empty() ? "" : "; ") + "the last evaluation refused: " + refused;
+  return why + (why.empty() ? "" : "; ") + (refused.empty() ? singular : "the last evaluation refused: " + refused);
+}
+
+std::string Integrator::changedNote() const {
+  // The given values that differ from the last output time's, which are
+  // what the restart or the step had to follow.
+  std::string changed;
+  const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
+  const std::vector<double> given = givenNow();
+  for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
+    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])))
+      changed += (changed.empty() ? "" : ", ") + read[k]->PathName() + " (" + num(m_given[k]) + " to " +
+                 num(given[k]) + ")";
+  if (changed.empty()) return "";
+  return "; given values changed since the last output time: " + changed +
+         "; change them in smaller steps, or by a ramp of the schedule, or give the model what it needs at the new values";
 }
 
 std::string Integrator::chattering(const std::string& conditions) const {

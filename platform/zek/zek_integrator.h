@@ -155,6 +155,7 @@ class Integrator {
   // IDA's word on a step's Newton iteration that did not converge, with
   // the unknown whose correction weighed most (IdaAdapter::NewtonNote).
   std::string unsettled(std::string why) const;
+  std::string changedNote() const;
   // The failure message of conditions that keep changing at the current time.
   std::string chattering(const std::string& conditions) const;
   std::string changedConditions(const std::vector<char>& now) const;

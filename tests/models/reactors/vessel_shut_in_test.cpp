@@ -112,4 +112,57 @@ INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases()), [](con
          std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
 });
 
+// A given value changed between two calls of a run is checked as at the
+// start, by path, before any step is taken from it: the run stays where it
+// was, and a fresh run's start refuses the same value.  The feed cut to 0
+// is within its range and runs on.
+struct Change {
+  const char* name;
+  std::string path;
+  double value;
+  bool refused = true;
+};
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+class VesselChange : public ::testing::TestWithParam<Change> {};
+
+TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
+  const Change& c = GetParam();
+  const Row r = Boiling();
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(kSpan / 2)) << run.Report().Summary();
+  const int steps = run.Report().steps;
+  const double m = At(s.fs, "M");
+  ASSERT_TRUE(s.fs.SetValue("M." + c.path, KRValue(c.value))) << s.fs.Error();
+  if (!c.refused) {
+    EXPECT_TRUE(run.IntegrateTo(kSpan)) << run.Report().Summary();
+    return;
+  }
+  EXPECT_FALSE(run.IntegrateTo(kSpan));
+  const std::string& said = run.Report().message;
+  EXPECT_NE(said.find("changed since the last output time"), std::string::npos) << said;
+  EXPECT_NE(said.find("M." + c.path + " = "), std::string::npos) << said;
+  EXPECT_EQ(run.Report().steps, steps);
+  EXPECT_DOUBLE_EQ(run.Time(), kSpan / 2);
+  EXPECT_EQ(At(s.fs, "M"), m);
+  zek::Integrator again(s.fs, o);
+  EXPECT_FALSE(again.Start());
+  EXPECT_NE(again.Report().message.find("M." + c.path + " = "), std::string::npos) << again.Report().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
+                         ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},
+                                           Change{"undefined_feed", kFeed + "F", NAN},
+                                           Change{"no_length", "L", 0.0},
+                                           Change{"no_diameter", "DIAM", 0.0},
+                                           Change{"negative_outflow", "FOUT", -1.0},
+                                           Change{"feed_cut_to_0", kFeed + "F", 0.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

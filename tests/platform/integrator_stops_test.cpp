@@ -1,0 +1,97 @@
+// A run that cannot go on names why.  A holder fed FIN and drained at
+// FOUT whose outflow's share of a component, X, is written against the
+// feed alone, X FIN = C: with the feed cut to 0 nothing determines X, and
+// the matrix of the restart there is singular in that row.  The stop names
+// the equation and the unknown, and the given value that changed to get
+// there, not only IDA's words for a failed setup.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/support/model_tests.h"
+
+class ZQ_SHARETANK : public ZQ_Frame<ZQ_SHARETANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_SHARETANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model SHARETANK\t2006.5"; }
+  ZQ_REALVARIABLE M, X, FIN, FOUT, C;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(X, "X", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(FOUT, "FOUT", nullptr);
+    r(C, "C", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 10.0);
+    a(3, FIN.SPEC(), ZQ_Fixed);
+    a(4, FIN, 2.0);
+    a(5, FIN.LOWER(), 0.0);
+    a(6, FOUT.SPEC(), ZQ_Fixed);
+    a(7, FOUT, 1.0);
+    a(8, C.SPEC(), ZQ_Fixed);
+    a(9, C, 1.0);
+    a(10, X, 0.5);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_SHARETANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == FIN - FOUT); });
+  m.block(2, [&] { m.eq("share", X * FIN == C); });
+}
+VR_DEFINE_EQUATIONS(ZQ_SHARETANK)
+VR_MODEL_EXPORTS(SHARETANK)
+
+namespace {
+
+struct Cut {
+  const char* name;
+  bool scheduled;  // by the schedule, or set between two calls
+};
+void PrintTo(const Cut& c, std::ostream* os) { *os << c.name; }
+
+class IntegratorStops : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(IntegratorStops, ASingularRestartNamesItsEquationAndTheChange) {
+  const Cut& c = GetParam();
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SHARETANK>(fs, "SHARETANK", SHARETANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  if (c.scheduled) {
+    ASSERT_TRUE(run.Schedule("T.FIN", 1.0, 0.0)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    ASSERT_TRUE(fs.SetValue("T.FIN", KRValue(0.0)));
+  }
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  const std::string& m = run.Report().message;
+  EXPECT_EQ(run.Time(), 1.0) << m;
+  // M(1) = 10 + (2 - 1) 1, X = C / FIN as it stood.
+  EXPECT_NEAR(tank->M.v(), 11.0, 1e-5) << m;
+  EXPECT_NEAR(tank->X.v(), 0.5, 1e-8) << m;
+  for (const char* part : {"singular", "dependent equations: ", "share", "undetermined unknowns: ", "T.X",
+                           "given values changed since the last output time: T.FIN (2 to 0)"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, IntegratorStops,
+                         ::testing::Values(Cut{"by_the_schedule", true}, Cut{"between_two_calls", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
