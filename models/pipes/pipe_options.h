@@ -30,6 +30,8 @@ struct Heat {
 struct Layout {
   Phases phases = Phases::None;
   Heat heat;
+  bool onePhase = false;  // vapour or liquid alone
+  bool flash = false;     // vapour and liquid, or vapour and two liquids
 };
 
 // The layout of a pipe block with the members VALIDPHASES, HTOPT, HTSPEC
@@ -39,6 +41,8 @@ Layout OptionLayout(const Pipe& p) {
   using dsl::is;
   Layout l;
   l.phases = SelectedPhases(p.VALIDPHASES);
+  l.onePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid;
+  l.flash = l.phases == Phases::VapourLiquid || l.phases == Phases::VapourLiquidLiquid;
   l.heat.specifiedDuty = is(p.HTOPT, "Linear temperature profile") || is(p.HTOPT, "Adiabatic") ||
                          is(p.HTOPT, "Constant temperature");
   l.heat.thermal = is(p.HTOPT, "Thermal");

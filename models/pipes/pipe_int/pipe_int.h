@@ -239,6 +239,15 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   // The body's runs of blocks, in order (pipe_int_blocks_*.h).
   template <class M>
   void inletSubModelAndGeometryBlocks(M& m, const Layout& l);
+  // The forms the blocks share (pipe_int_equations.h), by name: a
+  // holdup's derivative per hour, the first liquid's share and a
+  // composition row.
+  template <class PerHour, class Share, class Row>
+  struct SharedForms {
+    PerHour perHour;
+    Share share;
+    Row row;
+  };
   template <class M, class Forms>
   void inletAndMaterialBlocks(M& m, const Layout& l, const Forms& forms);
   template <class M, class Forms>

@@ -17,11 +17,12 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [perHour, share, row] = forms;
+  const auto& perHour = forms.perHour;
+  const auto& share = forms.share;
   const int npts = NPTS.v();
   const Phases phases = l.phases;
-  const bool onePhase = phases == Phases::Vapour || phases == Phases::Liquid;
-  const bool flash = phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
+  const bool onePhase = l.onePhase;
+  const bool flash = l.flash;
   const int last = npts - 1;  // the last holdup element
   ZQ_REALPARAMETER& pi = *PI;
 

@@ -17,11 +17,11 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [perHour, share, row] = forms;
+  const auto& perHour = forms.perHour;
   const int npts = NPTS.v();
   const Phases phases = l.phases;
-  const bool onePhase = phases == Phases::Vapour || phases == Phases::Liquid;
-  const bool flash = phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
+  const bool onePhase = l.onePhase;
+  const bool flash = l.flash;
 
   // The inlet.
   m.block(51, [&] { m.eq(51, IN_F.F == F_IN); });

@@ -18,7 +18,7 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT::pressureAndOutletBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [perHour, share, row] = forms;
+  const auto& row = forms.row;
   const int npts = NPTS.v();
   const Phases phases = l.phases;
   const int last = npts - 1;  // the last holdup element

@@ -17,10 +17,11 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT::subModelAndTransportBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [perHour, share, row] = forms;
+  const auto& share = forms.share;
+  const auto& row = forms.row;
   const int npts = NPTS.v();
   const Phases phases = l.phases;
-  const bool onePhase = phases == Phases::Vapour || phases == Phases::Liquid;
+  const bool onePhase = l.onePhase;
 
   // Each element's property sub-model tied to the element's point.
   auto tieEach = [&](int n, auto& of, auto& to, int i) {

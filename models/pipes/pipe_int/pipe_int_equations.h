@@ -4,7 +4,6 @@
 // which instantiate the three walks: set-up and pattern, and the record.
 #pragma once
 #include <string>
-#include <tuple>
 
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
@@ -43,7 +42,7 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
   auto row = [](auto& array, int i) {
     return [&array, i](const char* c) -> ZQ_MOLEFRACTION& { return array(i, c); };
   };
-  const auto forms = std::tie(perHour, share, row);
+  const SharedForms forms{perHour, share, row};
   inletSubModelAndGeometryBlocks(m, l);
   inletAndMaterialBlocks(m, l, forms);
   mixtureAndEnergyBlocks(m, l, forms);

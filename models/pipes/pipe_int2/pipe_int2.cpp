@@ -394,6 +394,8 @@ ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
   l.polymers = vandor::dsl::valueOf(POLYMER).SetSize();
   l.localFlow = is(*FLOWREVBASIS, "Local-Flow");
   l.npts = (*NPTS).v();
+  l.states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  l.singlePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
   return l;
 }
 
@@ -532,9 +534,9 @@ void ZQ_PIPE_INT2::assignments(A& a) {
 
   // The holdups are states in normal running and stage 3, computed in
   // stages 1 and 2.
-  const Stage stage = SelectedStage();
-  const bool states = stage == Stage::No || stage == Stage::Stage3;
-  const bool hom = Homogeneous();
+  const Layout l = CurrentLayout();
+  const bool states = l.states;
+  const bool hom = l.homogeneous;
   for (int i : each(NPOINTS))
     for (const char* c : each(ComponentList))
       if (states)
@@ -547,12 +549,12 @@ void ZQ_PIPE_INT2::assignments(A& a) {
     else
       a(83, E_(i).SPEC(), ZQ_Free);
 
-  const bool thermal = is(*HTOPT, "Thermal");
-  const bool ambient = is(*HTSPEC, "Yes");
-  const bool flux = is(*HFLUX, "Yes");
-  if (is(*EQHEATCAP, "Yes") && thermal && ambient)
+  const bool thermal = l.heat == Heat::Thermal;
+  const bool ambient = l.ambient;
+  const bool flux = l.flux;
+  if (l.heatCapacity && thermal && ambient)
     for (int i : each(NRANGE)) a(84, TWALL_(i).VALUE(), T_(i).v());
-  if (!is(*HTOPT, "Adiabatic"))
+  if (l.heat != Heat::Adiabatic)
     for (int i : each(NRANGE)) {
       if (thermal && ambient && flux)
         a(85, QR_(i).SPEC(), ZQ_Free);
@@ -563,7 +565,7 @@ void ZQ_PIPE_INT2::assignments(A& a) {
       else
         a(88, QR_(i).SPEC(), ZQ_Fixed);
     }
-  const bool dynamic = is(*MOMTYPE, "Dynamic");
+  const bool dynamic = l.dynamicMomentum;
   for (int i : each(NPOINTS))
     if (!states)
       a(93, MOM_(i).SPEC(), ZQ_Free);
@@ -572,7 +574,7 @@ void ZQ_PIPE_INT2::assignments(A& a) {
     else
       a(hom ? 91 : 92, MOM_(i).SPEC(), ZQ_Free);
 
-  if ((*PDRIVEN).v()) {
+  if (l.pressureDriven) {
     a(94, DPIN.SPEC(), ZQ_Fixed);
   } else {
     a(95, DPIN.SPEC(), ZQ_Free);
@@ -580,7 +582,7 @@ void ZQ_PIPE_INT2::assignments(A& a) {
   }
 
   // An absent phase's mass density kept within reach of the present one.
-  const Phases phases = SelectedPhases();
+  const Phases phases = l.phases;
   for (int i : each(NRANGE)) {
     if (phases == Phases::Vapour)
       a(97, RHOML_(i).UPPER(), 1000.0);
@@ -594,7 +596,7 @@ void ZQ_PIPE_INT2::assignments(A& a) {
   a(100, POLYMER, options("POLYMER").v());
   a(101, SEGMENTS, options("SEGMENTS").v());
   for (const char* s : each(SEGMENTS)) a(102, PS(s), 181.8);
-  if (!is(POLYMERPROP, "Yes")) return;
+  if (!l.polymer) return;
 
   for (int i : each(NRANGE))
     a(states ? 103 : 106, MZMOM_(i).SPEC(), states ? ZQ_RateInitial : ZQ_Free);

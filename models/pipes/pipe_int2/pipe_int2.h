@@ -279,8 +279,25 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     int polymers = 0;          // components in POLYMER
     bool localFlow = true;     // FLOWREVBASIS "Local-Flow"
     int npts = 0;
+    bool states = true;        // holdups with time derivatives: STAGE "No" or "Stage3"
+    bool singlePhase = false;  // vapour, liquid, or liquid with free water alone
   };
   Layout CurrentLayout();
+  // The forms the blocks of both halves share (pipe_int2_equations.h), by
+  // name: the upwind test at a point, a flow bare or with EPS added, the
+  // phases mixed by their flows, an end section's momentum balance, hours
+  // into model time, and in the second half a property call at a point.
+  template <class Forward, class Bare, class Shifted, class PhaseMix, class EndSection, class Hours,
+            class Property>
+  struct SharedForms {
+    Forward forward;
+    Bare bare;
+    Shifted shifted;
+    PhaseMix phaseMix;
+    EndSection endSection;
+    Hours hours;
+    Property property;
+  };
   Phases SelectedPhases();
   Stage SelectedStage();
   bool ReverseFlowMode();

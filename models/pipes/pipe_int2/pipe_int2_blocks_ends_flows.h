@@ -15,7 +15,7 @@ template <class M>
 void ZQ_PIPE_INT2::endPressureAndFlowBlocks(M& m, const Layout& l) {
   using namespace vandor::dsl;
   const int n = l.npts;
-  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  const bool states = l.states;
   ZQ_REALPARAMETER& eps = *EPS;
   ZQ_REALPARAMETER& ucf1 = *UCF1;
 

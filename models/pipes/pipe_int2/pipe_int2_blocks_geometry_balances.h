@@ -14,15 +14,19 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [forward, bare, shifted, phaseMix, endSection, hours] = forms;
+  const auto& forward = forms.forward;
+  const auto& bare = forms.bare;
+  const auto& shifted = forms.shifted;
+  const auto& phaseMix = forms.phaseMix;
+  const auto& endSection = forms.endSection;
+  const auto& hours = forms.hours;
   ZQ_INTEGERPARAMETER& npts = *NPTS;
   ZQ_LENGTH& len = *L;
   ZQ_LENGTH& diam = *DIAM;
   ZQ_REALPARAMETER& pi = *PI;
-  const bool singlePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid ||
-                           l.phases == Phases::LiquidFreeWater;
+  const bool singlePhase = l.singlePhase;
   const int n = l.npts;
-  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  const bool states = l.states;
   ZQ_REALPARAMETER& eps = *EPS;
 
   // Geometry.  A point's diameter runs over NPTS steps, the diameter inside

@@ -14,10 +14,13 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [forward, bare, shifted, phaseMix, endSection, hours] = forms;
+  const auto& forward = forms.forward;
+  const auto& bare = forms.bare;
+  const auto& shifted = forms.shifted;
+  const auto& hours = forms.hours;
   ZQ_INTEGERPARAMETER& npts = *NPTS;
   ZQ_REALPARAMETER& pi = *PI;
-  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  const bool states = l.states;
   ZQ_REALPARAMETER& eps = *EPS;
 
   // Phase holdups and the element volume.  A full liquid element keeps its

@@ -14,9 +14,12 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT2::momentumBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [forward, bare, shifted, phaseMix, endSection, hours] = forms;
+  const auto& forward = forms.forward;
+  const auto& bare = forms.bare;
+  const auto& shifted = forms.shifted;
+  const auto& hours = forms.hours;
   const int n = l.npts;
-  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  const bool states = l.states;
   ZQ_REALPARAMETER& eps = *EPS;
   ZQ_REALPARAMETER& ucf1 = *UCF1;
   ZQ_REALPARAMETER& ucf3 = *UCF3;

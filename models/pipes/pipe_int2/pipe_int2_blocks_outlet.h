@@ -14,9 +14,11 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [forward, bare, shifted, phaseMix, endSection, hours, property] = forms;
+  const auto& forward = forms.forward;
+  const auto& phaseMix = forms.phaseMix;
+  const auto& endSection = forms.endSection;
   const int n = l.npts;
-  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  const bool states = l.states;
   ZQ_REALPARAMETER& eps = *EPS;
 
   // The outlet point: carried across the last element, which has no

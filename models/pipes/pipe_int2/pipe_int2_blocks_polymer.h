@@ -13,9 +13,13 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT2::polymerBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [forward, bare, shifted, phaseMix, endSection, hours, property] = forms;
+  const auto& forward = forms.forward;
+  const auto& bare = forms.bare;
+  const auto& shifted = forms.shifted;
+  const auto& hours = forms.hours;
+  const auto& property = forms.property;
   const int n = l.npts;
-  const bool states = l.stage == Stage::No || l.stage == Stage::Stage3;
+  const bool states = l.states;
 
   // The polymer attributes, per unit mass of polymer: zeroth moment, first
   // moment and segment amounts.  One polymer component has the balances

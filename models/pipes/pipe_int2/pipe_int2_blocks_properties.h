@@ -15,7 +15,7 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT2::propertyBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& [forward, bare, shifted, phaseMix, endSection, hours, property] = forms;
+  const auto& property = forms.property;
 
   // Each point's property sub-model: the point's state in, its phase
   // properties out.

@@ -24,7 +24,6 @@
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
 
-#include <tuple>
 
 template <int First, class M>
 void ZQ_PIPE_INT2::blocksFrom(M& m) {
@@ -65,7 +64,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
              (flux / (AREA_(k) * ucf3 * ucf1) + P_DROP_(k) - DP_ELV_(k) - DP_FR_(k)));
   };
   if constexpr (First == 1) {
-    const auto forms = std::tie(forward, bare, shifted, phaseMix, endSection, hours);
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr};
     geometryAndBalanceBlocks(m, l, forms);
     holdupAndHeatBlocks(m, l, forms);
     momentumBlocks(m, l, forms);
@@ -83,7 +82,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
         p.Argument(out);
       });
     };
-    const auto forms = std::tie(forward, bare, shifted, phaseMix, endSection, hours, property);
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property};
     propertyBlocks(m, l, forms);
     outletBlocks(m, l, forms);
     polymerBlocks(m, l, forms);
