@@ -27,6 +27,7 @@ struct IdaAdapter::Sundials {
   SUNContext ctx = nullptr;
   void* mem = nullptr;
   N_Vector y = nullptr, yp = nullptr, id = nullptr, constraints = nullptr, absTol = nullptr;
+  N_Vector roundOff = nullptr, floor = nullptr;  // the Newton test's floor (IdaAdapter::roundOffFloor)
   SUNMatrix matrix = nullptr;
   SUNLinearSolver ls = nullptr;
   SUNNonlinearSolver nls = nullptr;  // only where the convergence test is the adapter's
@@ -35,7 +36,7 @@ struct IdaAdapter::Sundials {
     if (nls) SUNNonlinSolFree(nls);
     if (ls) SUNLinSolFree(ls);
     if (matrix) SUNMatDestroy(matrix);
-    for (N_Vector v : {y, yp, id, constraints, absTol})
+    for (N_Vector v : {y, yp, id, constraints, absTol, roundOff, floor})
       if (v) N_VDestroy(v);
     if (ctx) SUNContext_Free(&ctx);
   }
@@ -105,6 +106,17 @@ struct IdaCallbacks {
       const double e = a.m_values[t3];
       v[s] += a.m_byCj[t3] ? cj * e : e;
     }
+    if (!a.m_indexOne) {
+      // The size of each row's terms, dF/dy y and dF/dy' y' at the point,
+      // for the Newton test's floor once IDA has factorised the matrix.
+      const double* x = a.m_sys.Point();
+      a.m_rowSize.assign(static_cast<size_t>(a.m_n), 0.0);
+      for (size_t t3 = 0; t3 < a.m_slot.size(); ++t3)
+        if (a.m_tripletRow[t3] < a.m_n)
+          a.m_rowSize[static_cast<size_t>(a.m_tripletRow[t3])] +=
+              std::fabs(a.m_values[t3] * x[a.m_tripletColumn[t3]]);
+      a.m_floorPending = true;
+    }
     return 0;
   }
 
@@ -128,7 +140,9 @@ struct IdaCallbacks {
     IDAGetCurrentStep(a.m_s->mem, &h);
     int m = 0;
     SUNNonlinSolGetCurIter(nls, &m);
-    const IdaStart::Newton test = a.m_start->Test(m, N_VGetArrayPointer(del), N_VGetArrayPointer(ewt), tol, h);
+    if (a.m_floorPending) a.roundOffFloor();
+    const double* floor = a.m_floor.empty() ? nullptr : a.m_floor.data();
+    const IdaStart::Newton test = a.m_start->Test(m, N_VGetArrayPointer(del), N_VGetArrayPointer(ewt), floor, tol, h);
     return test == IdaStart::Newton::Converged   ? SUN_NLS_SUCCESS
            : test == IdaStart::Newton::Diverging ? SUN_NLS_CONV_RECVR
                                                  : SUN_NLS_CONTINUE;
@@ -138,6 +152,24 @@ struct IdaCallbacks {
     if (code < 0) static_cast<IdaAdapter*>(data)->m_lastError = text;
   }
 };
+
+// The correction that round-off in the residuals gives through the step's
+// matrix, as IDA factorised it for the correction being tested: each row
+// off by a unit of round-off in the size of its terms, the signs spread
+// (a fixed pattern, so that a run repeats) as round-off spreads them.
+void IdaAdapter::roundOffFloor() {
+  m_floorPending = false;
+  m_floor.assign(static_cast<size_t>(m_n), 0.0);
+  double* bv = N_VGetArrayPointer(m_s->roundOff);
+  for (int i = 0; i < m_n; ++i) {
+    const bool negative = ((static_cast<unsigned>(i) * 2654435761u) >> 16) & 1u;
+    bv[i] = (negative ? -DBL_EPSILON : DBL_EPSILON) * m_rowSize[static_cast<size_t>(i)];
+  }
+  if (SUNLinSolSolve(m_s->ls, m_s->matrix, m_s->floor, m_s->roundOff, 0.0) != SUNLS_SUCCESS) return;
+  const double* xv = N_VGetArrayPointer(m_s->floor);
+  for (int k = 0; k < m_n; ++k)
+    if (std::isfinite(xv[k])) m_floor[static_cast<size_t>(k)] = std::fabs(xv[k]);
+}
 
 IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {}
 IdaAdapter::~IdaAdapter() { delete m_s; }
@@ -302,6 +334,8 @@ void IdaAdapter::buildPattern(const std::vector<int>& valueOf, const std::vector
   // The model rows' triplets, all before the formula's.
   const auto triplets = static_cast<size_t>(m_sys.ModelTriplets());
   m_values.assign(triplets, 0.0);
+  m_tripletRow.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(triplets));
+  m_tripletColumn.assign(cols.begin(), cols.begin() + static_cast<std::ptrdiff_t>(triplets));
   m_slot.assign(triplets, -1);
   m_byCj.assign(triplets, 0);
   m_ofState.assign(triplets, 0);
@@ -439,6 +473,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   // not what the local error measures.
   if (ok && !m_indexOne) ok = IDASetSuppressAlg(s.mem, SUNTRUE) == IDA_SUCCESS;
   if (ok && !m_indexOne) {
+    s.roundOff = N_VNew_Serial(m_n, s.ctx);
+    s.floor = N_VNew_Serial(m_n, s.ctx);
     s.nls = SUNNonlinSol_Newton(s.y, s.ctx);
     ok = s.nls != nullptr && IDASetNonlinearSolver(s.mem, s.nls) == IDA_SUCCESS &&
          SUNNonlinSolSetConvTestFn(s.nls, IdaCallbacks::converged, this) == SUN_NLS_SUCCESS;

@@ -172,6 +172,15 @@ class IdaAdapter {
   // throughout, is the matrix of a step of 1/c_j, whose iteration needs
   // c_j far beyond a stiff model's rates to converge).
   std::vector<char> m_ofState;
+  // Per triplet of the model rows, its row and its step column; per row
+  // the size of its terms at the point of the last matrix, and per IDA
+  // unknown the correction that round-off of that size in every row gives
+  // through the step's matrix (the Newton test's floor, zek_ida_start.h),
+  // found once the matrix is factorised.
+  std::vector<int> m_tripletRow, m_tripletColumn;
+  std::vector<double> m_rowSize, m_floor;
+  bool m_floorPending = false;
+  void roundOffFloor();
   bool m_consistentStart = false;
   bool m_indexOne = true;
   std::unique_ptr<IdaStart> m_start;  // the start of a restart, and the slopes of the first

@@ -429,16 +429,25 @@ void IdaStart::Slopes(double t, double tout, const double* yv, double* ypv) {
 // its rate once there are two), with the corrections of the unknowns no
 // consistent start determines weighed by the step: those follow from the
 // others' rates, and a round-off error in those comes back divided by the
-// step.
-IdaStart::Newton IdaStart::Test(int iteration, const double* correction, const double* weights, double tol,
-                                double h) {
+// step.  No unknown is asked to come closer than the correction that
+// round-off in the step's equations gives it (its floor, added to its
+// tolerance): near a higher index the step's matrix can amplify it far
+// past the tolerance at any step.  A reflux drum held at its level takes
+// its pressure from its inlet, and at held states only its internal
+// energy's P VL term reads that pressure: through it and the condenser's
+// orifice the top tray's vapour flow came out of every iteration some
+// 3e-9 of its size apart at relTol 1e-10, the residuals at round-off,
+// and a column's run stopped at IDA's smallest step.
+IdaStart::Newton IdaStart::Test(int iteration, const double* correction, const double* weights, const double* floor,
+                                double tol, double h) {
   const int n = m_map.n;
   const double* d = correction;
   const double* w = weights;
   double sum = 0.0, largest = -1.0;
   int worst = -1;
   for (int k = 0; k < n; ++k) {
-    const double e = d[k] * w[k] * (m_higherIndex[static_cast<size_t>(k)] ? std::fabs(h) : 1.0);
+    const double weight = floor == nullptr ? w[k] : w[k] / (1.0 + floor[k] * w[k]);
+    const double e = d[k] * weight * (m_higherIndex[static_cast<size_t>(k)] ? std::fabs(h) : 1.0);
     sum += e * e;
     if (std::fabs(e) > largest) largest = std::fabs(e), worst = k;
   }

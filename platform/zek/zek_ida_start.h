@@ -93,7 +93,11 @@ class IdaStart {
   bool Undetermined(int k) const { return !m_higherIndex.empty() && m_higherIndex[static_cast<size_t>(k)]; }
   // The test of iteration `iteration` of a step of h, from its correction
   // and IDA's error weights (tol: IDA's bound on the correction's norm).
-  Newton Test(int iteration, const double* correction, const double* weights, double tol, double h);
+  // floor: per unknown the correction that round-off in the step's
+  // equations gives (empty: none known), which the test does not ask to
+  // fall below.
+  Newton Test(int iteration, const double* correction, const double* weights, const double* floor, double tol,
+              double h);
   // Of the last iteration the test did not take as converged: the IDA
   // unknown whose weighted correction was largest (-1: none since the
   // last Forget), that correction, its share of the iteration's norm and

@@ -51,6 +51,9 @@ TEST_P(PublishedColumnRun, FollowsThePublishedProfile) {
     const std::vector<double> x = col.Profile();
     for (int i = 0; i < kStages; ++i) EXPECT_NEAR(x[i], published[k][i], within) << Name(i + 1);
   }
+  RecordProperty("steps", run.Report().steps);
+  RecordProperty("newtonIterations", run.Report().newtonIterations);
+  RecordProperty("newtonFailures", run.Report().newtonFailures);
 
   // The trapezoidal rule's error on the smooth outlet fractions is bounded
   // by a twelfth of the steps' squares times their slopes' changes.
@@ -110,6 +113,9 @@ TEST_P(PublishedColumnFlatStart, FollowsThePublishedProfileFromItsHoldupsAlone) 
     const std::vector<double> x = col.Profile();
     for (int i = 0; i < kStages; ++i) EXPECT_NEAR(x[i], published[k][i], tolerance) << Name(i + 1);
   }
+  RecordProperty("steps", run.Report().steps);
+  RecordProperty("newtonIterations", run.Report().newtonIterations);
+  RecordProperty("newtonFailures", run.Report().newtonFailures);
 }
 std::vector<FlatRun> FlatRuns() {
   std::vector<FlatRun> v;

@@ -282,7 +282,6 @@ struct RunCase {
   bool duty;  // the furnace's duty steps, else the feed
   double relTol;
   double share;  // of the input before the step
-  double absTol = relTol / 100;
 };
 void PrintTo(const RunCase& c, std::ostream* os) {
   *os << (c.duty ? "duty" : "feed") << " step to " << c.share << ", relTol " << c.relTol;
@@ -300,9 +299,7 @@ TEST_P(PetroleumColumnRun, AStepSettlesAtTheNewSteadyState) {
   ExpectTheColumnsAnswer(after, flow, duty);
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::IntegrationOptions options = plant_test::SteadyRunAt(c.relTol);
-  options.absTol = c.absTol;
-  zek::Integrator run(s.fs, options);
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   // The step moves the furnace's vapour, and the column with it.
   const double vapourBefore = s.Get("F.OUT_VAP.F");
@@ -314,6 +311,8 @@ TEST_P(PetroleumColumnRun, AStepSettlesAtTheNewSteadyState) {
   }
   ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
   RecordProperty("steps", run.Report().steps);
+  RecordProperty("newtonFailures", run.Report().newtonFailures);
+  RecordProperty("newtonIterations", run.Report().newtonIterations);
   std::vector<std::string> paths = {"F.T", "F.OUT_VAP.F", "C.T", "C.Q", "D.T", "R.T", "R.OUT_B.F", "R.OUT_VAP.F",
                                     "D.OUT_REFLUX.F", Tray(1) + ".OUT_VAP.F", "PA.T"};
   for (int i = 1; i <= kTrays; ++i) {
@@ -327,16 +326,12 @@ TEST_P(PetroleumColumnRun, AStepSettlesAtTheNewSteadyState) {
 }
 // The feed up by 10 % and the furnace's duty up by 10 % and down by 30 %,
 // over the tolerances a user sets, each with an absolute tolerance of a
-// hundredth of the relative one.  The steps up at relTol 1e-10 take
-// absTol 1e-10: their first steps meet the round-off of unknowns near
-// zero (the condenser's drop, a few 1e-10 bar against a tolerance of
-// 5e-12), and whether a step's corrector gets past it at 1e-12 depends
-// on the last digits of the steady start.
+// hundredth of the relative one.
 std::vector<RunCase> Runs() {
   std::vector<RunCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8, 1e-9, 1e-10})
     for (const auto& [duty, share] : {std::pair{false, 1.1}, std::pair{true, 1.1}, std::pair{true, 0.7}})
-      v.push_back({duty, relTol, share, relTol <= 1e-10 && share > 1.0 ? 1e-10 : relTol / 100});
+      v.push_back({duty, relTol, share});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun, ::testing::ValuesIn(Runs()),

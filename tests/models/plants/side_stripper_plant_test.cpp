@@ -285,15 +285,7 @@ TEST_P(SideStripperPlantRun, AStepSettlesAtTheNewSteadyState) {
   const zek::IntegrationReport& report = run.Report();
   RecordProperty("steps", report.steps);
   RecordProperty("newtonFailures", report.newtonFailures);
-  if (!settled && c.relTol <= 1e-10) {
-    // The feed's step at 1e-10 stops after its first step: the top tray's
-    // vapour flow and the condenser's drop come out of each step's Newton
-    // iteration only to some 3e-9 of their size, at any step (the residuals
-    // at round-off), thirty times what the tolerance asks.  The stop must
-    // say where; it is a limit of the run, not an answer.
-    EXPECT_NE(report.message.find("most of all"), std::string::npos) << report.Summary();
-    GTEST_SKIP() << report.Summary();
-  }
+  RecordProperty("newtonIterations", report.newtonIterations);
   ASSERT_TRUE(settled) << report.Summary();
   std::vector<std::string> paths = {"F.T", "F.OUT_VAP.F", "C.T", "C.Q", "D.T", "R.T", "R.OUT_B.F", "R.OUT_VAP.F",
                                     "D.OUT_REFLUX.F", "PA.T", "SS.OUT_OVERHEAD.F", "SS.OUT_B.F"};
