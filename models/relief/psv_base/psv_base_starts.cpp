@@ -3,9 +3,10 @@
 // give the inlet's phases back, the balances carry the inlet to the
 // outlet, the outlet flash starts from the outlet's pressure, composition
 // and enthalpy (or entropy) and gives its phases back, and the flow
-// method starts from the inlet and exit it is tied to and gives its flux
-// back.  The ports' states, the availabilities and what else reads only
-// known values then follow in the equations' own order.
+// method starts from the inlet and exit it is tied to.  The flux back,
+// the feed's mass flow, the outlet's density, the ports' states, the
+// availabilities and what else no later step reads then follow in the
+// equations' own order.
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/relief/psv_base/psv_base.h"
@@ -66,7 +67,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
   tied(PFLASH3IN, ZQ_PFLASH3IN_SET1);
-  inletEnthalpyBack(s);
   s.give(RHOS);
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
@@ -109,7 +109,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
       s.shoot("StagPressure", P0, P.v(), stagnation);  // why: P0 reaches the flux only through the steps
   } else {
     s.give(P0);
-    s.give(H0);
     s.give(T0, T);  // the block's, ahead of a stagnation flash's T already known
     downstream(s);
   }
@@ -117,7 +116,9 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
 }
 
 // The block from its stagnation pressure on: the stagnation state, the
-// mixture, the outlet, the drop and the chosen method, and the flux back.
+// mixture, the outlet, the drop and the chosen method: each sub-model
+// after what it reads (the walk would run every sub-model's own start at
+// once, the method's before the flashes gave it the inlet and exit).
 void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   using vandor::dsl::each;
   const Structure& l = m_structure;
@@ -139,7 +140,6 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.call(BETA);  // the liquids' share, a procedure
   s.give(MWL);
   s.give(RHOL);
-  s.give(HL);
   // The mixture's molar weight (a procedure, whichever the block calls)
   // on the feed's composition, its density and the inlet's volume
   // fraction.
@@ -148,26 +148,24 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.give(E0);
   s.give(CD);
 
-  // The outlet: the product's pressure, the balances, then its flash.
-  // With true components the balances close on the generation that the
-  // outlet's electrolyte flash holds: a first pass gives it.
+  // The outlet: the product's pressure, the balances, then its flash
+  // (the walk would flash it before the balances gave its composition and
+  // enthalpy).  With true components the balances close on the generation
+  // that the outlet's electrolyte flash holds: a first pass gives it.
   // P_OUT from the port the flow leaves by (the product's, or the feed's
   // when the flow comes back), ahead of an outlet flash's P already known.
   s.give(P_OUT, OUT_P.P);
   s.give(P_OUT, IN_F.P);
   tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
-  s.give(OUT_P.F);
   for (const char* c : each(list)) s.give(Z_OUT(c));
   s.give(H_OUT);
-  s.give(S_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
   tied(PLIQO, ZQ_PLIQO_SET1);
   tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PFLASH2O, ZQ_PFLASH2O_SET1);
   tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
-  s.give(RHO_O);
   // The drop and the exit ratio the method reads.
   s.give(P_DROP);
   s.give(P_DROPABS);
@@ -192,8 +190,4 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   method(FHEMS, ZQ_FHEMS_SET1);
   method(FDIENER, ZQ_FDIENER_SET1);
   tied(FSC, ZQ_FSC_SET1);
-
-  // The flux back from the method.
-  s.give(FLUX);
-  s.give(FM);
 }
