@@ -206,55 +206,21 @@ inline void GiveEach(Starter& s, std::initializer_list<ZQ_VarParam*> quantities)
   for (ZQ_VarParam* q : quantities) s.give(*q);
 }
 
-// A sub-model flash through the tee's ties: its P, Z, T (where a tie
-// gives it) and H from the tee's state, its own starts, then `back` (the
-// tee's quantities from it).
+// A sub-model flash through the tee's ties: its P, Z and H from the
+// tee's state, its own starts, then `back` (the tee's quantities from it).
 template <class F, class Back>
-void FlashThroughTies(Starter& s, F& f, bool tiedT, Back back) {
+void FlashThroughTies(Starter& s, F& f, Back back) {
   s.give(f.P);
   for (const char* c : dsl::each(f.ComponentList)) s.give(f.Z(c));
-  if (tiedT) s.give(f.T);
   s.give(f.H);
   s.sub(f);
   back();
 }
 
-// The starts of the mixture's flash (the start walk, boundary/starts.h):
-// its inputs from the tee's state through its ties (the vapour-liquid
-// flash's or the three-phase flash's): P, Z, and T or H, whichever the
-// tee knows; the flash's own start, then the tee's state back through the
-// same ties.  One phase: its properties through their ties the same way,
-// so that the tee's temperature, density and molar weight start (a pump
-// reading a liquid tee's molar weight would begin at its type's default,
-// and its curve with it).
-template <class Tee>
-void MixtureStarts(Starter& s, Tee& t) {
-  const Phases phases = PhasesOf(t.VALIDPHASES);
-  if (phases == Phases::Vapour) {
-    for (int k : dsl::each(t.ZQ_PVAP_SET1)) s.tied(t.PVAP(k));
-  } else if (phases == Phases::Liquid) {
-    for (int k : dsl::each(t.ZQ_PLIQ_SET1)) s.tied(t.PLIQ(k));
-  } else if (phases == Phases::VapourLiquid) {
-    auto& f = t.PFLASH2(1);
-    FlashThroughTies(s, f, true, [&] {
-      GiveEach(s, {&t.H, &t.T});
-      for (const char* c : dsl::each(f.ComponentList)) GiveEach(s, {&t.X(c), &t.Y(c)});
-      GiveEach(s, {&t.LF, &t.VF, &t.HL, &t.RHOL, &t.MWL, &t.HV, &t.RHOV, &t.MWV});
-    });
-  } else if (phases == Phases::ThreePhase) {
-    auto& f = t.PFLASH3(1);
-    FlashThroughTies(s, f, true, [&] {
-      GiveEach(s, {&t.H, &t.T});
-      for (const char* c : dsl::each(f.ComponentList)) GiveEach(s, {&t.X1(c), &t.X2(c), &t.Y(c)});
-      GiveEach(s, {&t.LF1, &t.LF2, &t.VF, &t.HL1, &t.HL2, &t.RHOL1, &t.RHOL2, &t.MWL1, &t.MWL2, &t.HV, &t.RHOV,
-                   &t.MWV});
-    });
-  }
-}
-
-// The same for the leg's flash (no tie gives its T): its pressure,
-// composition and enthalpy in, its fractions and phase properties out;
-// one phase's properties through their ties.
+// The starts of the leg's flash (the start walk, boundary/starts.h): its
+// pressure, composition and enthalpy in through its ties (no tie gives
+// its T), its fractions and phase properties out; one phase's properties
+// through their ties.
 template <class Tee>
 void LegStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);
@@ -263,11 +229,11 @@ void LegStarts(Starter& s, Tee& t) {
   } else if (phases == Phases::Liquid) {
     for (int k : dsl::each(t.ZQ_PLIQLEG_SET1)) s.tied(t.PLIQLEG(k));
   } else if (phases == Phases::VapourLiquid) {
-    FlashThroughTies(s, t.PFLASH2LEG(1), false, [&] {
+    FlashThroughTies(s, t.PFLASH2LEG(1), [&] {
       GiveEach(s, {&t.LF_LEG, &t.VF_LEG, &t.RHOL_LEG, &t.RHOV_LEG, &t.MWL_LEG, &t.MWV_LEG});
     });
   } else if (phases == Phases::ThreePhase) {
-    FlashThroughTies(s, t.PFLASH3LEG(1), false, [&] {
+    FlashThroughTies(s, t.PFLASH3LEG(1), [&] {
       GiveEach(s, {&t.LF1_LEG, &t.LF2_LEG, &t.VF_LEG, &t.RHOL1_LEG, &t.RHOL2_LEG, &t.RHOV_LEG, &t.MWL1_LEG,
                    &t.MWL2_LEG, &t.MWV_LEG});
     });

@@ -35,27 +35,20 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // loosely.  Without the pressure given first, drums fed above the
   // entering mixture's dew point settle slowly or not at all.
   s.give(P, VAPOUT.P);  // the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
-  // A feed's flash: at its pressure, composition and enthalpy (or the
-  // temperature given for it), the split back into the stage's members;
-  // a flash with two liquids (the three-phase or the free-water flash)
-  // mixes the liquid by liquid 1's share.
+  // A feed's flash: its pressure, composition and enthalpy (or the
+  // temperature given for it) in through its ties, its own start, the
+  // split back through the same ties; a flash with two liquids (the
+  // three-phase or the free-water flash) mixes the liquid by liquid 1's
+  // share, which no tie gives.  The liquid's and the vapour's flows, which
+  // the contents' start reads, from the split.
   auto feedFlash = [&](auto& f, const char* j, bool twoLiquids) {
-    s.give(f.T);
-    s.give(f.P);
-    for (const char* i : each(f.ComponentList)) s.give(f.Z(i));
-    s.give(f.H);
-    s.sub(f);
-    s.give(T_ONC(j));
-    s.give(H_ONC(j));
-    s.give(LFON(j));
-    if (twoLiquids) s.give(BETAON(j));
-    for (const char* i : each(ComponentList)) {
-      s.give(Y_ON(i, j));
-      s.give(X_ON(i, j));
+    s.tied(f);
+    if (twoLiquids) {
+      s.give(LFON(j));
+      s.give(BETAON(j));
+      for (const char* i : each(ComponentList)) s.give(X_ON(i, j));
+      s.give(HL_ON(j));
     }
-    s.give(HL_ON(j));
-    s.give(HV_ON(j));
-    s.give(VFON(j));
     s.give(FL_ON(j));
     s.give(FV_ON(j));
   };
@@ -187,17 +180,27 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
     given = given && s.known(MC(i));
     phases = phases && s.known(X(i)) && s.known(Y(i));
   }
+  // The flash at the composition `z` (its components' shares in the
+  // stage's order).
+  auto flashAt = [&](const std::vector<double>& z) {
+    std::size_t k = 0;
+    for (const char* i : each(f.ComponentList))
+      if (k < z.size()) s.set(f.Z(i), z[k++]);
+    s.sub(f);
+  };
+  // The walk's order, and `holdup` shot on the volumes' sum with the
+  // phases' holdups and volumes at each trial in that order.
+  auto filled = [&](ZQ_VarParam& holdup) {
+    s.follow();
+    s.shoot(119, holdup, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
+  };
   if (given && !phases) {
     s.give(M);
     if (!s.known(M) || !(M.v() > 0.0)) return;
     std::vector<double> z;
     for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
-    std::size_t k = 0;
-    for (const char* i : each(f.ComponentList))
-      if (k < z.size()) s.set(f.Z(i), z[k++]);
-    s.sub(f);
-    s.follow();
-    s.shoot(119, ML, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
+    flashAt(z);
+    filled(ML);
     s.follow();
     return;
   }
@@ -232,11 +235,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   enter(LIQIN.F, [&](const char* i) -> ZQ_VarParam& { return LIQIN.Z(i); });
   enter(VAPIN.F, [&](const char* i) -> ZQ_VarParam& { return VAPIN.Z(i); });
   if (!(total > 0.0)) return;
-  auto start = [&] {
-    std::size_t k = 0;
-    for (const char* i : each(f.ComponentList)) s.set(f.Z(i), in[k++] / total);
-    s.sub(f);
-  };
+  for (double& e : in) e /= total;
   // Tried first, and kept only where what enters is of one phase at the
   // stage's state (its wide vapour fraction at or below 0, at or above 1).
   // Between, the holdup's split is not the entering mixture's (the
@@ -244,12 +243,12 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   // from that split put a tray's level below its weir, where the weir's
   // flow has no slope, just below the dew point.
   zek::BeginStartTrial();
-  start();
+  flashAt(in);
   const double wide = f.VFW.v();
   const bool onePhase = s.known(f.VFW) && (wide <= 0.0 || wide >= 1.0);
   zek::EndStartTrial();
   if (!onePhase) return;
-  start();
+  flashAt(in);
   // All vapour, the vapour fills the stage: the holdup that fills its
   // volume at the flash's fractions and the phases' densities.  The walk
   // gives the volume and the densities; M, the phases' holdups and
@@ -258,10 +257,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   // holdups and volumes in the walk's order.  A liquid's holdup is the
   // hydraulics' (the level given, the weir's or the packing's flow),
   // which the equations' own order then finds with the rest.
-  if (wide >= 1.0) {
-    s.follow();
-    s.shoot(119, M, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
-  }
+  if (wide >= 1.0) filled(M);
   s.follow();
 }
 

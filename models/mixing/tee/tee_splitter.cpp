@@ -201,45 +201,24 @@ void ZQ_TEESPLITTER::assignments(Asg& a) {
   vandor::tee::ProductSets(a, *this, OUT_LEG, 139);
   vandor::tee::MixturePolymerSwitch(a, *this, 148);
 }
+// The walk's own order gives the tee's state, both flashes and the
+// outlets; the list gives only what it cannot: the leg's pressure, which
+// the drop gives and the drop's correlation reads through the leg's flash
+// (a loop), and the order of the few steps that come before it.
 void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
-  using vandor::dsl::each;
   if (ReverseFlow()) {
     reverseStarts(s);
     return;
   }
-  s.give(F_IN);
-  for (const char* c : each(ComponentList)) {
-    s.give(Z_IN(c));
-    s.give(Z(c));
-  }
+  // The guess below reads the tee's pressure: guessed ahead of it, the
+  // leg's pressure would stand at P_IN's type default less the drop.
   s.give(P_IN);
-  s.give(P);
-  s.give(OUT_P.P);
-  // The feed's enthalpy where it is given, else the flash's at T.
-  s.give(H_IN);
-  s.give(H);
-  vandor::tee::MixtureStarts(s, *this);
-  if (!PDRIVEN.v()) {
-    s.give(OUT_LEG.F);
-    s.give("sigmasf", SF("PRODUCT"));  // why: the shares' sum, ahead of a product flow only started
-  }
-  // The leg: its state from the leg product, its pressure at the drop's
-  // start (the drop needs the leg's densities, which its flash gives).
-  s.give(KH);
-  for (const char* c : each(ComponentList)) s.give(ZLEG(c));
-  s.give(HLEG);
-  s.guess("OutlegP", OUT_LEG.P);  // why: the drop reads the leg's densities, which its flash at this P gives
-  vandor::tee::LegStarts(s, *this);
-  outletStarts(s);
-}
-
-// Each outlet's flow in its other measures, its temperature and volume
-// (and, under reverse flow, the feed port's temperature coming back),
-// then the rest in the equations' order.
-void ZQ_TEESPLITTER::outletStarts(vandor::Starter& s) {
-  const char *p = "PRODUCT", *l = "LEG";
-  s.first(FVOL(p), FOUT(p), FMASS(p), FVLSTD(p), RHOML_STD(p), FVOL(l), FOUT(l), FMASS(l), FVLSTD(l),
-          RHOML_STD(l), OUT_P.T, OUT_LEG.T, IN_F.TREV, OUT_P.V, OUT_LEG.V);
+  s.guess("OutlegP", OUT_LEG.P);  // why: no equation gives it alone, and the leg's flash waits for it
+  // Where the product's flow is known ahead of the tee (a user's start, a
+  // torn stream's value carried back), the walk would take the product's
+  // share from that flow ("sfPFD" comes first), and the shares would not
+  // sum to 1.
+  if (!PDRIVEN.v()) s.give("sigmasf", SF("PRODUCT"));
 }
 
 // Reverse flow: the leg's flow starts on the side its inputs give, the
@@ -248,64 +227,30 @@ void ZQ_TEESPLITTER::outletStarts(vandor::Starter& s) {
 // its velocity heads, and the mixture's weights switch on the signs of
 // the flows).  The leg's flow is then the one whose velocity-head loss is
 // that drop: a shot from one kmol/h of the drop's sign (only the sign
-// matters, for the branch the first trial takes) through the mixture and
-// the leg's fluid to the velocity "Pdrop_corr" gives, against "Vel_eq".
+// matters, for the branch the first trial takes) through the walk's order
+// to the velocity "Pdrop_corr" gives, against "Vel_eq".
 void ZQ_TEESPLITTER::reverseStarts(vandor::Starter& s) {
-  using vandor::dsl::each;
-  using namespace vandor::tee;
+  // The drop's sign, ahead of the walk: the walk's order would first
+  // take the velocity heads and the leg's state from the branch of the
+  // leg flow's type default, before the shot has found the flow's side.
   s.give(P_IN);
-  s.give(P);
-  s.give(OUT_P.P);
   s.give(P_DROP);
   s.give(P_DROPC);
-  s.give(A);
-  s.give(IN_F_AV);
-  s.give(OUT_P_AVREV);
-  s.give(OUT_LEG_AVREV);
-  s.give(AV);
-  s.give(IN_F.AVREV);
-  s.give(OUT_P.AV);
-  s.give(OUT_LEG.AV);
-  s.give(OUT_P.SLIP);
-  s.give(OUT_LEG.SLIP);
-  auto properties = [&](ZQ_REALVARIABLE& rho, ZQ_REALVARIABLE& mw, ZQ_REALVARIABLE& rhoml) {
-    s.give(rho);
-    s.give(mw);
-    s.give(rhoml);
-  };
-  // At a leg flow: the other flows, the mixture and its flash, what the
-  // ports carry, the leg's fluid by the branch in force and its flash, and
-  // the velocity (from the drop where it is known, else from the flow).
-  auto fromLegFlow = [&] {
-    s.give(OUT_P.F);
-    s.give(IN_F.F);
-    for (const char* c : each(ComponentList)) s.give(Z(c));
-    s.give(H);
-    MixtureStarts(s, *this);
-    s.give(IN_F.H);  // the tee's T given in place of the feed's enthalpy
-    properties(RHO, MW, RHOML);
-    for (const char* c : each(OUT_P.ComponentList)) s.give(OUT_P.Z(c));
-    for (const char* c : each(IN_F.ComponentList)) s.give(IN_F.ZREV(c));
-    for (const char* c : each(OUT_LEG.ComponentList)) s.give(OUT_LEG.Z(c));
-    s.give(OUT_P.H);
-    s.give(OUT_LEG.H);
-    s.give(IN_F.HREV);
-    s.give(KH);  // forward or reverse, by the branch the flow's sign takes
-    for (const char* c : each(ComponentList)) s.give(ZLEG(c));
-    s.give(HLEG);
-    // A leg flow given: its pressure first at the drop's start, as
-    // forward (the drop needs the leg's densities, which its flash gives).
-    s.guess("OutlegP", OUT_LEG.P);  // why: as forward, before the densities the drop reads
-    LegStarts(s, *this);
-    properties(RHO_LEG, MW_LEG, RHOML_LEG);
-    s.give(VEL);
-    s.give("Vel_eq", VEL);  // why: from the flow where no drop gives it, within the shot on it too
-  };
   const double from = vandor::Starter::known(P_DROPC) ? std::copysign(1.0, P_DROPC.v()) : NAN;
-  s.shoot("Vel_eq", OUT_LEG.F, from, fromLegFlow);  // why: the flow reaches the velocity only through the steps
-  s.give(P_DROPC);
-  s.give("PdropC", P_DROP);  // why: the correlation's drop at the shot's flow, not the leg's guessed pressure
-  outletStarts(s);
+  s.shoot("Vel_eq", OUT_LEG.F, from, [&] {  // why: the flow reaches the velocity only through the steps
+    s.follow();
+    // A leg flow given: the walk gives no leg pressure (as forward), and
+    // once one is guessed it would take the drop from it ("OutlegP"
+    // comes first).  The leg's flash at the guess, the velocity from the
+    // flow, and the drop from the correlation at that velocity instead.
+    s.guess("OutlegP", OUT_LEG.P);
+    vandor::tee::LegStarts(s, *this);
+    s.give(RHO_LEG);
+    s.give(MW_LEG);
+    s.give(VEL);
+    s.give(P_DROPC);
+    s.give("PdropC", P_DROP);  // why: the walk would give the drop from the guessed leg pressure
+  });
 }
 
 template void ZQ_TEESPLITTER::globalDefaults<vandor::Assigner>(vandor::Assigner&);

@@ -94,15 +94,12 @@ class ZQ_TEESPLITTER : public ZQ_Frame<ZQ_TEESPLITTER, ZQ_GENERICMODEL>,
   void internalSets(Asg& a);
   template <class Asg>
   void assignments(Asg& a);
-  // The starts (boundary/starts.h), flow- and pressure-driven: the mixed
-  // state from the feed, the mixture's flash, the products, the leg's
-  // state and flash, the hydraulics and the flows in other measures, each
-  // from the statement that gives it.  Reverse flow: the leg's flow on the
-  // side its given sign or the drop to a given leg pressure puts it, and
-  // from it the mixture of what enters, the leg's fluid and hydraulics.
+  // The starts (boundary/starts.h): the walk's own order, after the leg's
+  // pressure guessed (flow- and pressure-driven).  Reverse flow: the leg's
+  // flow on the side its given sign or the drop to a given leg pressure
+  // puts it, and from it the walk's order.
   void starts(vandor::Starter& s);
   void reverseStarts(vandor::Starter& s);
-  void outletStarts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
   // read first, PDRIVEN only when it holds.
