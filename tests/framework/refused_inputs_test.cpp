@@ -78,6 +78,10 @@ const std::vector<Case> kCases = {
     {"PIPE_INT", kBT, {}, {}, {{"IN_F.F", -100.0}}, "M.IN_F.F = -100: must be at least 0"},
     {"CONDENSER", kBT, {{"HEATOPT", KRValue("LMTD")}}, {}, {{"VAPIN.F", -100.0}},
      "M.VAPIN.F = -100: must be at least 0"},
+    // A stream's pressure is absolute: none is at 0 bar.
+    {"TEEMIXER", kBT, {}, {}, {{"IN_F.P", 0.0}}, "M.IN_F.P = 0: must be above 0"},
+    {"STAGE", kBT, {}, {{"FON", "f1"}}, {{Feed("FON", "P"), 0.0}}, "M.FON.CONNECTION(\"f1\").P = 0: must be above 0"},
+    {"PIPE_CDP", kBT, {}, {}, {{"OUT_P.P", 0.0}}, "M.OUT_P.P = 0: must be above 0"},
     // The rows below name the path and the value only: the range's
     // wording is the assembly's.
     {"REACTORBASE", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"FOUT", -100.0}}, "M.FOUT = -100"},
