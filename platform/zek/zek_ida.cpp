@@ -298,6 +298,62 @@ std::string IdaAdapter::SingularNote() const {
   return note;
 }
 
+std::string IdaAdapter::LimitNote(double span) const {
+  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return "";
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  double h = 0.0;
+  IDAGetLastStep(m_s->mem, &h);
+  const double reach = std::max(std::fabs(h), span);
+  // Per IDA unknown its limit, lower (below) or upper, and the distance
+  // from it the error test tells apart from it.
+  struct Limit {
+    int k;
+    double at, slack;
+    bool below;
+  };
+  std::vector<Limit> limits;
+  for (int k = 0; k < m_n; ++k) {
+    const double sign = m_sign[static_cast<size_t>(k)];
+    if (sign != 0.0) limits.push_back({k, 0.0, m_signSlack[static_cast<size_t>(k)], sign > 0.0});
+  }
+  for (const Bound& b : m_bounds) {
+    if (std::isfinite(b.lower)) limits.push_back({b.k, b.lower, b.slack, true});
+    if (std::isfinite(b.upper)) limits.push_back({b.k, b.upper, b.slack, false});
+  }
+  std::vector<std::string> flows, others;
+  for (const Limit& l : limits) {
+    // At the limit within what the error test tells apart from it, or
+    // within reach of it along its slope, and moving towards it.
+    const double side = l.below ? 1.0 : -1.0;
+    const double d = side * (yv[l.k] - l.at), slope = side * ypv[l.k];
+    if (!(slope < 0.0) || d > std::max(l.slack, -slope * reach)) continue;
+    const int j = columnOf(l.k);
+    if (j < 0) continue;
+    const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
+    const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+    const bool flow = real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
+    (flow ? flows : others)
+        .push_back(v.PathName() + " = " + ShownNumber(yv[l.k]) + (l.below ? " (least " : " (most ") +
+                   ShownNumber(l.at) + ")");
+  }
+  const size_t count = flows.size() + others.size();
+  if (count == 0) return "";
+  constexpr size_t kListed = 8;
+  std::string names;
+  size_t listed = 0;
+  for (const auto* list : {&flows, &others})
+    for (const std::string& n : *list)
+      if (listed++ < kListed) names += (names.empty() ? "" : ", ") + n;
+  if (count > kListed) names += ", ... (" + std::to_string(count) + " in all)";
+  const bool one = count == 1;
+  return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
+         " range, and the run would take " + (one ? "it" : "them") + " past" +
+         (flows.empty() ? ""
+                        : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
+                          "backwards (let the line reverse, or end the run here)");
+}
+
 bool IdaAdapter::withinBounds(const double* yv) {
   // The step IDA is taking (none before its first).  An unknown that no
   // consistent start determines is told apart by the Newton test only to
@@ -444,6 +500,9 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   for (int k = 0; k < m_n; ++k)
     av[k] = m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
   m_rootN = std::sqrt(static_cast<double>(m_n));
+  m_sign.assign(cv, cv + m_n);
+  m_signSlack.resize(static_cast<size_t>(m_n));
+  for (int k = 0; k < m_n; ++k) m_signSlack[static_cast<size_t>(k)] = m_rootN * av[k];
   for (Bound& b : m_bounds) {
     b.slack = m_rootN * av[b.k];
     b.byStep = m_start->Undetermined(b.k);

@@ -107,6 +107,14 @@ class IdaAdapter {
   // undetermined, by name; empty where it factorises.  Said only when a
   // step or a restart has failed.
   std::string SingularNote() const;
+  // The unknowns at a limit of their range where the run stopped (IDA's
+  // sign constraints, a flow that cannot reverse, and the bounds checked
+  // at every evaluation), whose slope there points past it: within what
+  // the error test tells apart from it, or within reach of it along the
+  // slope over the last step or `span`; by name (flows first), with what
+  // that means, empty where none is.  No step takes them further: the run
+  // has come to where the model's range ends.
+  std::string LimitNote(double span) const;
 
  private:
   friend struct IdaCallbacks;
@@ -192,6 +200,9 @@ class IdaAdapter {
     bool byStep = false;  // no consistent start determines it: the Newton test weighs it by the step
   };
   std::vector<Bound> m_bounds;  // checked at every evaluation
+  // Per IDA unknown the sign IDA holds it to (its constraint, 0: none) and
+  // the distance from 0 the error test tells apart from 0 (LimitNote).
+  std::vector<double> m_sign, m_signSlack;
   bool m_boundsByStep = false;  // whether one of them is weighed by the step
   double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one

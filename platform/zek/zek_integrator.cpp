@@ -391,7 +391,11 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     std::string error;
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
-    if (!ok) return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error) + changedNote());
+    if (!ok) {
+      const std::string limit = m_ida->RefusalNote().empty() ? limitNote() : "";
+      if (!limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
+      return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error) + changedNote());
+    }
     std::vector<char> now = m_system->ConditionStates();
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
       if (switched[k]) now[k] = m_conditions[k];
@@ -517,6 +521,11 @@ bool Integrator::idaFailed(int flag) {
   const std::string changed = changedConditions(m_system->ConditionStates());
   m_system->SetValues(back.data());
   if (!changed.empty()) return fail(chattering(changed) + "; " + why);
+  // Unknowns at a limit of their range, heading past it, are where the
+  // model's range ends (an evaluation refused beyond a bound says so
+  // itself): no step goes on from there.
+  if (m_ida->RefusalNote().empty())
+    if (const std::string limit = limitNote(); !limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; " + why);
   // A structure of index 3 or more follows no step of what holds its
   // states (zek_ida.h): that is why.
   std::vector<ZQ_VarParam*> stepped;
@@ -555,6 +564,11 @@ std::string Integrator::withRefusal(std::string why) const {
   if (refused.empty() && singular.empty()) return why;
   if (!why.empty() && why.back() == '.') why.pop_back();
   return why + (why.empty() ? "" : "; ") + (refused.empty() ? singular : "the last evaluation refused: " + refused);
+}
+
+std::string Integrator::limitNote() const {
+  // Within the span the run counts as no progress in time.
+  return m_ida->LimitNote(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)));
 }
 
 std::string Integrator::changedNote() const {

@@ -156,6 +156,9 @@ class Integrator {
   // the unknown whose correction weighed most (IdaAdapter::NewtonNote).
   std::string unsettled(std::string why) const;
   std::string changedNote() const;
+  // The unknowns at a limit of their range where the run stopped, heading
+  // past it (IdaAdapter::LimitNote).
+  std::string limitNote() const;
   // The failure message of conditions that keep changing at the current time.
   std::string chattering(const std::string& conditions) const;
   std::string changedConditions(const std::vector<char>& now) const;
