@@ -125,6 +125,10 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
     vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture, e);
   }
   vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
+  // Past the law's largest flux first: a gas faster than sound at the
+  // outlet is what a solve that cannot meet the law then ends in.
+  vandor::pipes::two_point::RefusePastTwoPointLaw(
+      m, *this, phases, PCALC(1).VOIDAGE >= 1.0 && PCALC(2).VOIDAGE >= 1.0, IN_F_F);
   vandor::pipes::two_point::RefuseChoked(m, *this, phases, IN_F_F);
 
   vandor::pipes::two_point::PolymerAttributes(m, *this, l, kPolymer);

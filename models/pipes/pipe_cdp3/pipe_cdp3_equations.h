@@ -196,6 +196,9 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   }
   tp::PressureDrop(m, 239, *this, l.reverse, l.driven, tp::PortEnds{in.P, out.P, in.F},
                    tp::Shift{44, 5});
+  // Past the law's largest flux first: a gas faster than sound at the
+  // outlet is what a solve that cannot meet the law then ends in.
+  tp::RefusePastTwoPointLaw(m, *this, l.phases, PCALC(1).VOIDAGE >= 1.0 && PCALC(2).VOIDAGE >= 1.0, in.F);
   tp::RefuseChoked(m, *this, l.phases, in.F);
 
   vandor::pipes::two_point::PolymerAttributes(m, *this, l, kPolymer);

@@ -256,6 +256,9 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   void subModelAndTransportBlocks(M& m, const Layout& l, const Forms& forms);
   template <class M, class Forms>
   void pressureAndOutletBlocks(M& m, const Layout& l, const Forms& forms);
+  // The flow past the isothermal choke of the inlet's gas, refused.
+  template <class M>
+  void refuseIsothermalChoke(M& m, Phases phases);
 
  private:
   // The layout the last set-up registered, kept for the other operations

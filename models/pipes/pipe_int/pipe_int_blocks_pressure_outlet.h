@@ -115,6 +115,7 @@ void ZQ_PIPE_INT::pressureAndOutletBlocks(M& m, const Layout& l, const Forms& fo
   });
   // Mass density, erosion and sonic velocity of every element.
   m.block(99, [&] {
+    refuseIsothermalChoke(m, phases);
     for (int i : each(range(1, npts))) {
       m.eq(276, RHOM_(i) == RHO_(i) * MW_(i));
       m.eq(277, ERO_VEL_(i) * sqrt(RHOM_(i)) == CERO_VEL);
@@ -156,4 +157,51 @@ void ZQ_PIPE_INT::pressureAndOutletBlocks(M& m, const Layout& l, const Forms& fo
   m.block(103, [&] { m.eq(282, OUT_P.H == H_(npts)); });
   m.block(104, [&] { m.eq(283, OUT_P.P == P_(npts)); });
   m.block(105, [&] { m.eq(284, 1.0 == OUT_P.V * RHO_(npts)); });
+}
+
+// Past the isothermal choke.  The points march the pressure down by each
+// point's friction at its own state (no acceleration term), so the march
+// lags the isothermal gas's integral near the choke and still reaches an
+// outlet above it, at flows no pipe passes: a gas of inlet mass flux G,
+// density rho and pressure p, s = G^2 / (rho p) (the inlet's isothermal
+// Mach number squared), passes a pipe of f L / D only where
+// f L / D <= 1 / s - 1 + ln s, the integral of dp + G^2 d(1/rho) + f G^2 /
+// (2 D rho) dx = 0 at p / rho = c reaching the sound speed sqrt(c) just
+// at the outlet.  The right side falls with s up to s = 1, so the flow is
+// past the choke where s >= 1 or s (f L / D + 1 - ln s) > 1.  Taken from
+// the inlet point's state and friction factor (EFF scales the drop as 1 /
+// EFF^2), where it is all vapour; a climbing pipe's head only adds to the
+// drop, a falling one's takes from it and is left out.  The choke flux it
+// names is the root of the same relation in u = 1 / s, u - ln u = f L / D
+// + 1, by two Newton steps from u = 1 + a + sqrt(2 a), a = f L / D, within
+// 3e-7 of it for any a.
+template <class M>
+void ZQ_PIPE_INT::refuseIsothermalChoke(M& m, Phases phases) {
+  using namespace vandor::dsl;
+  if (phases == Phases::Liquid || phases == Phases::None) return;
+  const auto rho = RHO_(0) * MW_(0);
+  const auto flux = rho * abs(VEL_(0));
+  const auto s = (rho * (VEL_(0) * VEL_(0))) / (1e5 * P_(0));
+  const auto a = FTP_(0) * L / (DIAM * (EFF * EFF));
+  const auto u0 = 1.0 + a + sqrt(2.0 * a);
+  const auto u1 = u0 - u0 * ((u0 - ln(u0)) - (a + 1.0)) / (u0 - 1.0);
+  const auto u2 = u1 - u1 * ((u1 - ln(u1)) - (a + 1.0)) / (u1 - 1.0);
+  const auto choke = sqrt(1e5 * (rho * P_(0)) / u2);
+  const auto past = sin(ANGLE) >= 0.0 && (s >= 1.0 || s * ((a + 1.0) - ln(s)) > 1.0);
+  auto refuse = [&](const auto& condition) {
+    m.refuseAnswer(
+        condition,
+        [&] {
+          return PathName() + ": past the isothermal choke: its inlet mass flux {} kg/m2/s (F_IN = {} kmol/h) " +
+                 "passes {} kg/m2/s ({} kmol/h), the most an isothermal gas of the inlet's state carries " +
+                 "through L = {} m at f L / DIAM = {} before it reaches the sound speed at the outlet; the " +
+                 "points' march, which has no acceleration term, would still give an outlet pressure: give " +
+                 "a smaller flow, a larger DIAM, a shorter L or a higher inlet pressure";
+        },
+        flux, F_IN, choke, choke * (3600.0 * AREA_PIPE) / MW_(0), L, a);
+  };
+  if (phases == Phases::Vapour)
+    refuse(past);
+  else
+    refuse(LFVOL_(0) <= 0.0 && past);
 }

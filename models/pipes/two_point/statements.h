@@ -590,4 +590,57 @@ void RefuseChoked(M& m, Pipe& p, PhaseCase phases, const Flow& flow) {
   end("outlet", p.VF_OUT, p.MW_OUT, p.RHOM_OUT, p.P_OUT);
 }
 
+// A gas given more flow than the two-point law passes.  The law takes the
+// mean of the two ends' friction, p_in - p_out = L_EQV G^2 / (4 D EFF^2)
+// (f_in / rho_in + f_out / rho_out) at the mass flux G, and a gas's
+// density falls with its pressure (p / rho = c at each end): in x =
+// p_out / p_in, with k = L_EQV G^2 f_in / (4 D EFF^2 rho_in p_in) and r =
+// f_out c_out / (f_in c_in), x (1 - x) = k (x + r), whose left side
+// reaches k (x + r) for some x only where k <= (sqrt(1 + r) - sqrt(r))^2.
+// Past that flux no outlet pressure meets the law, however near the
+// answer Newton's method comes, so the pipe names the most it passes: at
+// r = 1, an isothermal gas, 2 (sqrt 2 - 1) p_in sqrt(D / (f L c)), about
+// 0.87 of the isothermal choke flux of a long pipe.  The friction and c
+// at both ends do not follow the outlet's pressure in an ideal gas, so the
+// most the law passes is the answer's even at an iterate that is none.  A
+// climbing pipe's head only adds to the drop, so the bound holds there
+// too; a falling one's head takes from it, and the law passes more.  The
+// packed bed (Ergun) and a liquid at either end are other laws.  `empty`
+// is the comparison that holds where the points take the empty pipe's
+// friction; `flow` the inlet's.
+template <class M, class Pipe, class Empty, class Flow>
+void RefusePastTwoPointLaw(M& m, Pipe& p, PhaseCase phases, const Empty& empty, const Flow& flow) {
+  using namespace vandor::dsl;
+  const bool vapour = phases == PhaseCase::Vapour;
+  if (!vapour && phases != PhaseCase::VapourLiquid && phases != PhaseCase::VapourLiquidLiquid &&
+      phases != PhaseCase::VapourLiquidFreeWater)
+    return;
+  auto weigh = [&](const auto& gas, const auto& rhoIn, const auto& rhoOut) {
+    const auto flux = abs(flow) * p.MW / (3600.0 * p.AREA_PIPE);
+    const auto k = (*p.L_EQV * (flux * flux) * p.FTP_IN) /
+                   ((4e5 * *p.DIAM) * (*p.EFF * *p.EFF) * (rhoIn * p.P_IN));
+    const auto r = (p.FTP * (p.P_OUT * rhoIn)) / (p.FTP_IN * (p.P_IN * rhoOut));
+    const auto most = flux * (sqrt(1.0 + r) - sqrt(r)) / sqrt(k);
+    m.refuseAnswer(
+        gas(empty && sin(*p.ANGLE) >= 0.0 && sqrt(k) + sqrt(r) > sqrt(1.0 + r)),
+        [&] {
+          return p.PathName() + ": past the two-point law's largest flux: its mass flux {} kg/m2/s ({} kmol/h) " +
+                 "passes {} kg/m2/s ({} kmol/h), the most the mean of its two ends' friction lets through " +
+                 "L_EQV = {} m from the inlet's {} bar, and no outlet pressure meets the law there.  At its " +
+                 "f L_EQV / DIAM = {} (beyond some 7) an isothermal gas chokes only at a larger flux, 1.15 " +
+                 "times the law's at 50, and below that the pipe itself passes the flow: give it as several two-point " +
+                 "pipes in series, each a share of L and L_EQV (the more of them, the nearer the isothermal " +
+                 "integral), or as a PIPE_INT with its points along the length; or a smaller flow, a larger " +
+                 "DIAM or a higher inlet pressure";
+        },
+        flux, abs(flow), most, most * (3600.0 * p.AREA_PIPE) / p.MW, *p.L_EQV, p.P_IN,
+        p.FTP_IN * *p.L_EQV / (*p.DIAM * (*p.EFF * *p.EFF)));
+  };
+  if (vapour)
+    weigh([](const auto& past) { return past; }, p.RHO_IN * p.MW, p.RHO_OUT * p.MW);
+  else
+    weigh([&](const auto& past) { return p.VF_IN >= 1.0 && p.VF_OUT >= 1.0 && past; }, p.RHOV_IN * p.MWV,
+          p.RHOV_OUT * p.MWV_OUT);
+}
+
 }  // namespace vandor::pipes::two_point

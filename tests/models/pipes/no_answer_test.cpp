@@ -119,6 +119,10 @@ Row CdpGas(const std::string& name, const char* component, double f, double t, d
 
 const std::vector<std::string> kPoint = {"M: choked at point", "its gas at the sound speed SONIC_VEL_",
                                          "give a smaller flow, a larger DIAM or a higher outlet pressure"};
+const std::vector<std::string> kIsothermal = {"M: past the isothermal choke",
+                                              "give a smaller flow, a larger DIAM, a shorter L or a higher inlet pressure"};
+const std::vector<std::string> kLaw = {"M: past the two-point law's largest flux",
+                                       "give it as several two-point pipes in series", "or as a PIPE_INT"};
 const std::vector<std::string> kEnd = {"M: choked at the outlet", "the most any gas carries at that end's pressure",
                                        "give a smaller flow, a larger DIAM or a higher outlet pressure"};
 
@@ -126,7 +130,7 @@ const std::vector<Regime> kRegimes = {
     // 350 kmol/h of nitrogen at 5 bar has no subsonic outlet after 300 m,
     // cold or warm; a tenth of it has.
     {IntGas("int_n2_choked", "N2", 350.0, 30.0, 5.0, 300.0), kPoint},
-    {IntGas("int_n2_cold_choked", "N2", 400.0, -140.15, 5.0, 300.0), kPoint},
+    {IntGas("int_n2_cold_choked", "N2", 400.0, -140.15, 5.0, 300.0), kIsothermal},
     {IntGas("int_n2_subsonic", "N2", 35.0, 30.0, 5.0, 300.0), {}},
     {IntGas("int_methane_choked", "METHANE", 600.0, 20.0, 5.0, 300.0), kPoint},
     {IntGas("int_hydrogen_choked", "HYDROGEN", 1500.0, 20.0, 5.0, 300.0), kPoint},
@@ -136,10 +140,10 @@ const std::vector<Regime> kRegimes = {
     {Int2Driven("int2_n2_driven_to_vacuum", "N2", 0.05), {}},
     {Int2Driven("int2_co2_driven_to_vacuum", "CARBON-DIOXIDE", 0.05), {}},
     {Int2Driven("int2_n2_driven_subsonic", "N2", 4.5), {}},
-    // The two-point pipes.
-    {TwoPointGas("cdp2_n2_choked", "PIPE_CDP2", "N2", 600.0, 30.0, 5.0, 300.0), kEnd},
+    // The two-point pipes: past their law's largest flux (choke_test.cpp).
+    {TwoPointGas("cdp2_n2_choked", "PIPE_CDP2", "N2", 600.0, 30.0, 5.0, 300.0), kLaw},
     {TwoPointGas("cdp2_n2_subsonic", "PIPE_CDP2", "N2", 60.0, 30.0, 5.0, 300.0), {}},
-    {TwoPointGas("cdp3_ammonia_choked", "PIPE_CDP3", "AMMONIA", 500.0, 100.0, 10.0, 500.0), kEnd},
+    {TwoPointGas("cdp3_ammonia_choked", "PIPE_CDP3", "AMMONIA", 500.0, 100.0, 10.0, 500.0), kLaw},
     {TwoPointGas("cdp3_ammonia_subsonic", "PIPE_CDP3", "AMMONIA", 50.0, 100.0, 10.0, 500.0), {}},
     {CdpGas("cdp_n2_choked", "N2", 1500.0, 30.0, 5.0, 300.0), kEnd, true},
     {CdpGas("cdp_n2_subsonic", "N2", 60.0, 30.0, 5.0, 300.0), {}, true},
@@ -159,8 +163,9 @@ class PipeIntRun : public ::testing::TestWithParam<double> {};
 // where the isothermal gas's flow by hand is the feed's, within 1 % (the
 // pressure falls by 0.06 to 0.14 bar; the five points are some 0.2 % off
 // the integral).  Raised on, doubled step by step, the run goes on up to
-// 1760 kmol/h, 93 % of what the outlet point passes at its pressure, and
-// stops at 3520 kmol/h naming the choke there, at the time it reached.
+// 440 kmol/h and stops at 880 kmol/h, at the time it reached, naming the
+// isothermal choke of the inlet's state, which it passes by 7 %: the
+// points' march alone would go on to 1760 kmol/h.
 TEST_P(PipeIntRun, AFeedRaisedInStepsSettlesAtTheDrivenFlowUntilItChokes) {
   const double relTol = GetParam();
   const Row r = IntGas("int_n2_run", "N2", 35.0, 30.0, 5.0, 300.0);
@@ -184,13 +189,13 @@ TEST_P(PipeIntRun, AFeedRaisedInStepsSettlesAtTheDrivenFlowUntilItChokes) {
     // Settled: the outflow is the feed, within the run's tolerance.
     EXPECT_NEAR(input_list::ValueAt(s.fs, "OUT_P.F"), f, std::max(1e-6, 10.0 * relTol) * f);
   }
-  for (const double f : {110.0, 220.0, 440.0, 880.0, 1760.0})
+  for (const double f : {110.0, 220.0, 440.0})
     ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(f)) && run.IntegrateTo(t += 0.05)) << f << ": "
                                                                                        << run.Report().Summary();
-  ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(3520.0)));
+  ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(880.0)));
   EXPECT_FALSE(run.IntegrateTo(t += 0.05));
   EXPECT_NEAR(run.Report().time, t, 1e-12);
-  for (const std::string& part : kPoint)
+  for (const std::string& part : kIsothermal)
     EXPECT_NE(run.Report().message.find(part), std::string::npos) << part << "\n" << run.Report().message;
 }
 

@@ -1,0 +1,259 @@
+// Gas pipes near the isothermal choke, as a user gives them: a pure gas at
+// 30 C and 5 bar through 300 m of a level 0.1 m pipe, at a share of the
+// isothermal choke flux of that pipe.  Each pipe follows its own law where
+// that law has an answer, its outlet pressure the law's closed form, and
+// is refused by name where it has none: the two-point pipes past the
+// largest flux their two-point law passes, the five-point pipe past the
+// isothermal choke its march cannot see.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "tests/models/input_list.h"
+#include "tests/models/pipes/pipe_points.h"
+#include "tests/models/regimes.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+
+// The pipe and its gas: `gas` at `t` C and `p` bar through `l` m of a
+// level pipe of `d` m and roughness `rough` m.
+struct Pipe {
+  const char* gas;
+  double t = 30.0, p = 5.0, l = 300.0, d = 0.1, rough = 4.5e-5;
+};
+
+// The closed forms of an isothermal ideal gas, from the package's density,
+// viscosity and molar weight at the inlet: its mass flux G (kg/m2/s), the
+// inlet's p/rho = c (m2/s2, the isothermal sound speed squared) and
+// Churchill's factor f at the Reynolds number the models take, 999.89 G D
+// / mu.  Pressures in Pa inside, in bar where they meet the models.
+struct Gas {
+  explicit Gas(const Pipe& pipe) : pipe(pipe) {
+    const ferrant::PropertyPackage package(
+        std::vector<const ferrant::ComponentData*>{ferrant::FindComponent(pipe.gas)});
+    const std::vector<double> pure = {1.0};
+    rho = package.VapourMassDensity(pipe.t, pipe.p, pure).v;
+    mu = package.VapourViscosity(pipe.t, pure).v;
+    mw = package.MolarWeight(pure).v;
+    p1 = pipe.p * 1e5;
+    c = p1 / rho;
+  }
+  double friction(double flux) const {
+    return pipe_test::ChurchillFriction(999.89 * flux * pipe.d / mu, pipe.rough / pipe.d);
+  }
+  double fld(double flux) const { return friction(flux) * pipe.l / pipe.d; }
+  // The flux whose factor is the one a given flux G(f) leads to.
+  template <class Of>
+  static double Settled(Of of) {
+    double flux = 100.0;
+    for (int k = 0; k < 100; ++k) flux = of(flux);
+    return flux;
+  }
+  // The isothermal choke: the integral of dp + G^2 d(1/rho) + f G^2 /
+  // (2 D rho) dx = 0 at rho = p / c reaches the outlet's sound speed sqrt(c)
+  // where the inlet's M^2 = G^2 c / p1^2 meets fL/D = 1/M^2 - 1 + ln M^2.
+  double chokeFlux() const {
+    return Settled([&](double flux) {
+      const double a = fld(flux);
+      double lo = 1e-12, hi = 1.0;  // M^2
+      for (int k = 0; k < 200; ++k) {
+        const double s = 0.5 * (lo + hi);
+        (1.0 / s - 1.0 + std::log(s) > a ? lo : hi) = s;
+      }
+      return std::sqrt(lo) * p1 / std::sqrt(c);
+    });
+  }
+  // The two-point law: p1 - p2 = f L G^2 / (4 D) (1/rho1 + 1/rho2), the
+  // mean of the two ends' friction, at rho = p / c.  In x = p2 / p1 it is
+  // x (1 - x) / (1 + x) = f L G^2 c / (4 D p1^2), at most (sqrt 2 - 1)^2.
+  double lawLargestFlux() const {
+    return Settled([&](double flux) {
+      return 2.0 * (std::sqrt(2.0) - 1.0) * p1 / std::sqrt(fld(flux) * c);
+    });
+  }
+  // The law's outlet (bar) at `flux`: the larger root, the one its answer
+  // reaches from the inlet's pressure; NaN where it has none.
+  double lawOutlet(double flux) const {
+    const double k = fld(flux) * flux * flux * c / 4.0;  // Pa^2
+    const double b = p1 * p1 - k, disc = b * b - 4.0 * k * p1 * p1;
+    if (disc < 0.0) return std::nan("");
+    return (b + std::sqrt(disc)) / (2.0 * p1) / 1e5;
+  }
+  // The isothermal integral's subsonic outlet (bar): (p1^2 - p2^2) / (2 c)
+  // = G^2 (f L / (2 D) + ln(p1 / p2)), above the choke's p2 = G sqrt(c).
+  double integralOutlet(double flux) const {
+    const double a = fld(flux);
+    double lo = flux * std::sqrt(c), hi = p1;
+    for (int k = 0; k < 200; ++k) {
+      const double p2 = 0.5 * (lo + hi);
+      ((p1 * p1 - p2 * p2) / (2.0 * c) - flux * flux * (0.5 * a + std::log(p1 / p2)) > 0.0 ? lo : hi) = p2;
+    }
+    return lo / 1e5;
+  }
+  // The five-point march of the distributed pipe: each point's pressure
+  // the one before less that point's friction over L / 5,
+  // p_{i+1} = p_i - f (L/5) G^2 c / (2 D p_i); NaN where it falls to 0.
+  double marchOutlet(double flux, int points = 5) const {
+    double p = p1;
+    const double step = fld(flux) / points * flux * flux * c / 2.0;
+    for (int i = 0; i < points && p > 0.0; ++i) p -= step / p;
+    return p > 0.0 ? p / 1e5 : std::nan("");
+  }
+  // kmol/h at a mass flux, on the flowsheet's PI.
+  double flow(double flux) const { return flux * 3.141593 / 4.0 * pipe.d * pipe.d * 3600.0 / mw; }
+
+  Pipe pipe;
+  double rho, mu, mw, p1, c;
+};
+
+const Values kWall = {{"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
+
+Values Join(Values v, const Values& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+double VapourEnthalpy(const char* component, double t) {
+  const double one[1] = {1.0};
+  return ferrant::PropertyPackage({ferrant::FindComponent(component)}).VapourEnthalpy(t, one).v;
+}
+std::string Z(const std::string& port, const char* component) {
+  return port + "Z(\"" + component + "\")";
+}
+
+// The pipe of `type` given its flow `f` (kmol/h) and its inlet as a user
+// gives them.  PIPE_CDP2 names its stream members "IN_F_F", PIPE_CDP3 its
+// holder's ports "IN_F.F".
+Row Given(const std::string& type, const Pipe& pipe, double f) {
+  const char* gas = pipe.gas;
+  const Values geometry = Join({{"DIAM", pipe.d}, {"L", pipe.l}, {"RUFF", pipe.rough}}, kWall);
+  Row r{.name = type, .type = nullptr, .components = std::string(gas) + "\""};
+  if (type == "PIPE_INT") {
+    r.type = "PIPE_INT";
+    r.options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue("Vapor-Only")}};
+    r.fixes = Join({{"IN_F.F", f}, {"IN_F.P", pipe.p}, {Z("IN_F.", gas), 1.0}, {"IN_F.FRAC", 1.0},
+                    {"IN_F.H", VapourEnthalpy(gas, pipe.t)}, {"P_DROPIN", 0.0}},
+                   geometry);
+    return r;
+  }
+  const bool ports = type == "PIPE_CDP3";
+  r.type = ports ? "PIPE_CDP3" : "PIPE_CDP2";
+  r.options = {{"VALIDPHASES", KRValue("Vapor-Only")}};
+  const std::string in = ports ? "IN_F." : "IN_F_";
+  r.fixes = Join({{in + "F", f}, {in + "P", pipe.p}, {in + "T", pipe.t}, {in + "H", VapourEnthalpy(gas, pipe.t)},
+                  {Z(in, gas), 1.0}, {in + "AV", 1.0}, {in + "SLIP", 1.0}, {"L_EQV", pipe.l}},
+                 geometry);
+  if (ports) r.fixes.push_back({"VOIDAGE", 1.0});
+  return r;
+}
+
+struct Case {
+  std::string type;
+  const char* gas;
+  double share;  // of the isothermal choke flux
+};
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string gas = info.param.gas;
+  for (char& ch : gas)
+    if (ch == '-') ch = '_';
+  return info.param.type + "_" + gas + "_" + std::to_string(static_cast<int>(std::lround(info.param.share * 100)));
+}
+
+class NearTheChoke : public ::testing::TestWithParam<Case> {};
+
+// The value "{}" fills after `before` in a refusal's text; NaN where there
+// is none.
+double ShownAfter(const std::string& message, const std::string& before) {
+  const std::size_t at = message.find(before);
+  return at == std::string::npos ? std::nan("") : std::strtod(message.c_str() + at + before.size(), nullptr);
+}
+
+// Solved where the pipe's law has an answer at the flux, its outlet the
+// law's closed form within 1e-4 of the drop; refused by name where it has
+// none.  The two-point law has an answer below its largest flux (0.867
+// of the isothermal choke's at this pipe's f L / D of some 50, for each
+// gas), the five-point march up to the choke, where the pipe refuses it.
+TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
+  const Case& k = GetParam();
+  const Pipe pipe{.gas = k.gas};
+  const Gas gas(pipe);
+  const double choke = gas.chokeFlux(), flux = k.share * choke;
+  const bool twoPoint = k.type != "PIPE_INT";
+  const Row r = Given(k.type, pipe, gas.flow(flux));
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  const bool answered = twoPoint ? flux < gas.lawLargestFlux() : flux <= choke;
+  if (answered) {
+    ASSERT_TRUE(solved.ok) << solved.message;
+    const double outlet = input_list::ValueAt(s.fs, k.type == "PIPE_CDP2" ? "OUT_P_P" : "OUT_P.P");
+    const double law = twoPoint ? gas.lawOutlet(flux) : gas.marchOutlet(flux);
+    EXPECT_NEAR(outlet, law, 1e-4 * (pipe.p - law));
+    return;
+  }
+  EXPECT_FALSE(solved.ok);
+  const std::string& m = solved.message;
+  const std::vector<std::string> said =
+      twoPoint ? std::vector<std::string>{"M: past the two-point law's largest flux",
+                                          "give it as several two-point pipes in series", "or as a PIPE_INT"}
+               : std::vector<std::string>{"M: past the isothermal choke", "give a smaller flow, a larger DIAM"};
+  for (const std::string& part : said) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  // The five-point pipe refuses its converged answer, the choke flux it
+  // names the closed form's within 0.5 % (its friction factor taken at the
+  // flux given, not at the choke's).  The two-point pipe's solve fails,
+  // and the largest flux it names is that of the iterate the solve ended
+  // at (whose friction the regularised steps may have moved): it is not
+  // checked here.
+  if (!twoPoint) {
+    EXPECT_NEAR(ShownAfter(m, "kmol/h) passes "), choke, 5e-3 * choke) << m;
+  }
+}
+
+// What models/pipes/README.md says of nitrogen's pipe: the two-point law
+// passes at most 0.867 of the isothermal choke flux; the isothermal gas
+// leaves at 2.45 and 1.44 bar at 0.9 and 0.98 of it, where the five-point
+// pipe's solved drop falls short of the integral's by 12 % and 21 %.
+TEST(NearTheChokeReadme, TheLawsDifferencesAreThoseTheReadmeGives) {
+  const Pipe pipe{.gas = "N2"};
+  const Gas gas(pipe);
+  const double choke = gas.chokeFlux();
+  EXPECT_NEAR(gas.lawLargestFlux() / choke, 0.867, 5e-4);
+  for (const auto& [share, outlet, short_] : {std::tuple{0.9, 2.45, 0.12}, std::tuple{0.98, 1.44, 0.21}}) {
+    SCOPED_TRACE(share);
+    const double integral = gas.integralOutlet(share * choke);
+    EXPECT_NEAR(integral, outlet, 5e-3);
+    const Row r = Given("PIPE_INT", pipe, gas.flow(share * choke));
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    const double drop = pipe.p - input_list::ValueAt(s.fs, "OUT_P.P");
+    EXPECT_NEAR(1.0 - drop / (pipe.p - integral), short_, 5e-3);
+  }
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> out;
+  const std::vector<double> shares = {0.5, 0.8, 0.9, 0.98, 1.05};
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
+      for (double share : shares) out.push_back({type, gas, share});
+  for (const char* gas : {"N2", "CARBON-DIOXIDE"})
+    for (double share : shares) out.push_back({"PIPE_INT", gas, share});
+  // Methane and hydrogen past the choke alone: from its defaults the
+  // five-point vapour pipe's Newton iteration does not reach the answers
+  // below it for every share (methane below 0.98, hydrogen at 0.98).
+  for (const char* gas : {"METHANE", "HYDROGEN"}) out.push_back({"PIPE_INT", gas, 1.05});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, NearTheChoke, ::testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
