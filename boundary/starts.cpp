@@ -204,8 +204,12 @@ Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement
     return std::isfinite(r);
   };
   auto finish = [&](bool found, double x) {
+    // U's value before the shot goes back first, so that the start below
+    // replaces it: within an outer trial (a recycle's round on trial) the
+    // trial's take-back then leaves U as it found it, not at this shot's
+    // root, from which the next walk's shot would set out.
     zek::EndStartTrial();
-    u->SetValue(found ? x : start);
+    u->SetValue(start);
     if (found) {
       if (zek::RecordingStarts()) {
         zek::StartSource s = source(zek::StartHow::Shot, "shoot");

@@ -873,19 +873,34 @@ void Round(Walker& walker, const Recycle& loop, const std::vector<TearValue>& va
 // the state that comes round to it (a vapour at the state of the stage
 // below).  One whose flow comes round keeps the feed's guesses: a
 // recycle's liquid at the trial round's state could cool the reactor it
-// feeds below its boiling point.  Takes the trial back.
+// feeds below its boiling point.  A trial tells only of the streams whose
+// upstream model it started: where the top tray's vapour dies, the
+// condenser, the reflux and all that the distillate's recycle feeds start
+// nothing, down to the column's feed and the trays below it, and their
+// torn vapours keep the liquid feed's state.  So the trials go on, each
+// from the states the ones before found, while one finds a stream that
+// died and had none yet; each stream takes its state once, so they end.
+// Takes the trials back.
 void StateWhereFlowDied(Walker& walker, const Recycle& loop, std::vector<TearValue>& values) {
-  BeginStartTrial();
-  Round(walker, loop, values, false);
-  std::vector<const ZQ_Containable*> died;
-  for (const TearValue& t : values)
-    if (t.asTheFeed && PortFlow(*t.down) && t.first > 0.0 && StartKnown(*t.up) && !(t.up->Value() > 0.0))
-      died.push_back(t.down->Owner());
-  for (TearValue& t : values) {
-    if (t.upKnown || PortFlow(*t.down) || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
-    if (std::find(died.begin(), died.end(), t.down->Owner()) != died.end()) t.x = t.first = t.up->Value();
+  std::vector<char> stated(values.size(), 0);
+  for (bool more = true; more;) {
+    more = false;
+    BeginStartTrial();
+    Round(walker, loop, values, false);
+    std::vector<const ZQ_Containable*> died;
+    for (const TearValue& t : values)
+      if (t.asTheFeed && PortFlow(*t.down) && t.first > 0.0 && StartKnown(*t.up) && !(t.up->Value() > 0.0))
+        died.push_back(t.down->Owner());
+    for (size_t k = 0; k < values.size(); ++k) {
+      TearValue& t = values[k];
+      if (stated[k] || t.upKnown || PortFlow(*t.down) || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
+      if (std::find(died.begin(), died.end(), t.down->Owner()) == died.end()) continue;
+      t.x = t.first = t.up->Value();
+      stated[k] = 1;
+      more = true;
+    }
+    EndStartTrial();
   }
-  EndStartTrial();
 }
 }  // namespace
 

@@ -128,7 +128,9 @@ Recycle TornLoop(const Sheet& sheet, const Parts& parts, int p, const std::vecto
 // feed for a torn stream the loop gives nothing (that feed found by a
 // round on trial where a model of the loop gives it); and for a torn
 // stream whose flow died out in a trial round from those, the state that
-// round brought round to it.  Names the tears in the report.
+// round brought round to it, trial after trial while one states a stream
+// the ones before could not (its upstream model started nothing in them).
+// Names the tears in the report.
 std::vector<TearValue> FirstTearValues(Walker& walker, Recycle& loop, TearReport& report);
 
 // The rounds from the first values (GoRound), on trial: what they start is

@@ -805,6 +805,38 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   EXPECT_LE(r.newton.iterations, 1);
 }
 
+// A walk on trial (a recycle's round on trial) is taken back whole: each
+// shot's unknown is left at the value it had before the trial, not at the
+// root the shot found in it, from which the next walk's shots would set
+// out.
+TEST(StartWalkShots, ATrialTakenBackLeavesEachShotsUnknownAsItWas) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"), nullptr);
+  const zek::BuildResult b = fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  auto& t = *static_cast<ZQ_TSHOOT*>(fs.Model("M"));
+  zek::BeginStartWalk(false);
+  const double u = t.U.v(), w = t.W.v(), tv = t.T.v(), v = t.SUB(1).V.v();
+  EXPECT_EQ(tv, 10.0);
+  zek::BeginStartTrial();
+  t.ExecuteStarts();
+  EXPECT_NEAR(t.U.v(), ImplicitRoot(3.0), 1e-10);
+  EXPECT_NEAR(t.T.v(), 2.0, 1e-10);
+  zek::EndStartTrial();
+  EXPECT_EQ(t.U.v(), u);
+  EXPECT_EQ(t.W.v(), w);
+  EXPECT_EQ(t.T.v(), tv);
+  EXPECT_EQ(t.SUB(1).V.v(), v);
+  for (const ZQ_VarParam* x : {static_cast<const ZQ_VarParam*>(&t.U), static_cast<const ZQ_VarParam*>(&t.T)})
+    EXPECT_FALSE(zek::StartKnown(*x)) << x->Name();
+  // Walked again, outside a trial, the shots find their roots from there.
+  t.ExecuteStarts();
+  EXPECT_NEAR(t.U.v(), ImplicitRoot(3.0), 1e-10);
+  EXPECT_NEAR(t.T.v(), 2.0, 1e-10);
+}
+
 TEST(StartWalkByUnknown, ShotsGuessesAndCallsFindTheirStatementByTheUnknownsTheyName) {
   zek::Flowsheet fs;
   ASSERT_NE(vandor_test::AddModel<ZQ_TBYUNKNOWN>(fs, "TBYUNKNOWN", TBYUNKNOWNFactory, "M"), nullptr);

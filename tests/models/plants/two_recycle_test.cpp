@@ -305,27 +305,11 @@ void ExpectThePlantsAnswer(TwoRecycles& s, double flow) {
   for (double f : {vent, purge, top, bottoms}) EXPECT_GT(f, 0.0);
 }
 
-// From the defaults at the design feed.  At 80, 90, 110 and 120 % of it
-// Newton's method from the start walk finds no answer (a tray below the
-// feed runs out of water or methanol): those feeds are solved from the
-// design's answer below.
-TEST(TwoRecycles, SolvesFromItsDefaults) {
-  TwoRecycles s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
-  const zek::SolveResult r = s.Solve();
-  ASSERT_TRUE(r.ok) << r.message;
-  RecordProperty("iterations", r.newton.iterations);
-  EXPECT_LE(r.newton.iterations, 50);
-  ExpectThePlantsAnswer(s, kFreshFlow);
-}
-
-// At 80 to 120 % of the design feed, solved from the design's answer.
+// From the defaults a user gets, at 80 to 120 % of the design feed.
 class TwoRecyclesFeeds : public ::testing::TestWithParam<double> {};
-TEST_P(TwoRecyclesFeeds, SolveFromTheDesignsAnswer) {
+TEST_P(TwoRecyclesFeeds, SolvesFromItsDefaults) {
   TwoRecycles s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
-  ASSERT_TRUE(s.Solve().ok);
-  ASSERT_NO_FATAL_FAILURE(s.Fix("X1.IN_F.F", GetParam() * kFreshFlow));
+  ASSERT_NO_FATAL_FAILURE(s.Make(GetParam() * kFreshFlow));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
@@ -345,12 +329,10 @@ class TwoRecyclesRun : public ::testing::TestWithParam<plant_test::Step> {};
 TEST_P(TwoRecyclesRun, AStepSettlesAtTheNewSteadyState) {
   const plant_test::Step& c = GetParam();
   const double flow = c.duty ? kFreshFlow : 1.1 * kFreshFlow, duty = c.duty ? 0.7 * kReboilerDuty : kReboilerDuty;
-  // The new steady state, solved from the design's answer at the new feed
-  // or duty.
+  // The new steady state, solved from the defaults at the new feed or
+  // duty.
   TwoRecycles after;
-  ASSERT_NO_FATAL_FAILURE(after.Make());
-  ASSERT_TRUE(after.Solve().ok);
-  ASSERT_NO_FATAL_FAILURE(after.Fix("X1.IN_F.F", flow));
+  ASSERT_NO_FATAL_FAILURE(after.Make(flow));
   ASSERT_NO_FATAL_FAILURE(after.Fix("B1.QR", duty));
   const zek::SolveResult stepped = after.Solve();
   ASSERT_TRUE(stepped.ok) << stepped.message;
