@@ -215,7 +215,8 @@ ZQ_VARIABLE_TYPE(ZQ_VISC_LIQ, 1.0, 0.0, 1e10)
 ZQ_VARIABLE_TYPE(ZQ_VISC_VAP, 0.01, 0.0, 1e10, 0.01)
 ZQ_VARIABLE_TYPE(ZQ_SURF_TENS, 0.02, 0.0, 10.0, 0.01)
 // Darcy's factor: 64/Re where the flow is laminar, which at rest (the
-// friction routine floors Re at 1e-6) is 6.4e7; the bound holds it there.
+// friction routine rounds |Re| off below 1e-3) is 1.7e5; the bound holds it
+// there.
 ZQ_VARIABLE_TYPE(ZQ_FRICFACTOR, 0.02, 0.0, 1e8, 0.01)
 // 1/m.
 ZQ_VARIABLE_TYPE(ZQ_PACKINGFACTOR, 100.0, 0.0, 1e5, 100.0)

@@ -105,9 +105,16 @@ TEST(VandorPipes, FrictionFactorFollowsChurchill) {
     EXPECT_NEAR(Friction(c.re, c.relRough), c.f, 1e-9 * c.f) << c.re << " " << c.relRough;
   // Against Colebrook's 0.019943 for a fully rough pipe.
   EXPECT_NEAR(Friction(1e6, 1e-3), 0.019943, 0.01 * 0.019943);
+  // Creeping flow keeps 64/Re down to a Reynolds number of 1e-3; below it
+  // |Re| is rounded off, to 3/8 of that at rest, where the factor is flat:
+  // a step of the template's size (1e-6) moves it by a few parts in 1e7,
+  // not by the factor's size.
+  EXPECT_NEAR(Friction(0.01, 1e-4), 6400.0, 1e-9 * 6400.0);
+  EXPECT_NEAR(Friction(-1e-3, 1e-4), 64000.0, 1e-9 * 64000.0);
   const double atRest = Friction(0.0, 1e-4);
-  EXPECT_TRUE(std::isfinite(atRest));
-  EXPECT_GT(atRest, 1e6);
+  EXPECT_NEAR(atRest, 64.0 / 0.375e-3, 1e-9 * atRest);
+  EXPECT_NEAR(Friction(1e-6, 1e-4), atRest, 1e-5 * atRest);
+  EXPECT_NEAR(Friction(-1e-6, 1e-4), Friction(1e-6, 1e-4), 1e-12 * atRest);
 }
 
 TEST(VandorPipes, FrictionFactorSmoothThroughTransitionAndZero) {

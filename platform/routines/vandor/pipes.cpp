@@ -30,17 +30,28 @@ constexpr double kVelocityShift = 1e-5;
 // there, and a corner at zero slopes of the wrong sign.
 constexpr double kRoundedSpeed = 1e-3;
 
-// |v| + v0, the speed the element's coefficient divides by.  Below
-// |v| = kRoundedSpeed = w the even quartic
-//   v0 + w·(3/8 + 3/4·x² − 1/8·x⁴),  x = v/w,
-// takes over, meeting |v| + v0 at |v| = w with equal value, slope and
-// curvature; its least value, at zero flow, is v0 + 3/8·w.
-double ShiftedSpeed(double velocity) {
-  const double x = velocity / kRoundedSpeed;
-  if (std::fabs(x) >= 1.0) return std::fabs(velocity) + kVelocityShift;
-  const double x2 = x * x;
-  return kVelocityShift + kRoundedSpeed * (3.0 / 8.0 + x2 * (3.0 / 4.0 - x2 / 8.0));
+// Within this Reynolds number of zero flow the friction factor's |Re| is
+// rounded off, for the same reason: the template steps a Reynolds number
+// below 1 by 1e-6, and a factor 64/Re floored over a span of that size
+// gets slopes many orders too large at rest (the flow's row then reads as
+// singular).  Above it the factor is Churchill's own.
+constexpr double kRoundedReynolds = 1e-3;
+
+// |x| rounded off below |x| = w by the even quartic
+//   w·(3/8 + 3/4·u² − 1/8·u⁴),  u = x/w,
+// meeting |x| at |x| = w with equal value, slope and curvature; its least
+// value, at x = 0, is 3/8·w.
+double RoundedMagnitude(double x, double w) {
+  const double u = x / w;
+  if (std::fabs(u) >= 1.0) return std::fabs(x);
+  const double u2 = u * u;
+  return w * (3.0 / 8.0 + u2 * (3.0 / 4.0 - u2 / 8.0));
 }
+
+// |v| + v0, the speed the element's coefficient divides by, rounded off
+// below |v| = kRoundedSpeed; its least value, at zero flow, is
+// v0 + 3/8·kRoundedSpeed.
+double ShiftedSpeed(double velocity) { return RoundedMagnitude(velocity, kRoundedSpeed) + kVelocityShift; }
 
 double LogAddExp(double a, double b) {
   const double m = std::max(a, b);
@@ -167,11 +178,13 @@ void Sonic(routines::Args& a, bool enthalpyForm) {
 }  // namespace
 
 // Friction factor from the Reynolds number (either sign) and the relative
-// roughness.  The Reynolds number is floored smoothly so that zero flow
-// gives a large finite factor.
+// roughness: Churchill's f·Re over |Re|, |Re| rounded off below
+// kRoundedReynolds, so that zero flow gives a finite factor (64 over
+// 3/8·1e-3, 1.7e5) at which the factor's slope is 0, and the slopes the
+// template's difference quotients take near it are the factor's own.
 VR_ROUTINE(KR55IF_SPPCBR) {
   routines::Args a = VR_ROUTINE_ARGS;
-  const double re = std::hypot(a.Real(0), 1e-6);
+  const double re = RoundedMagnitude(a.Real(0), kRoundedReynolds);
   a.Out(0) = ChurchillFRe(re, a.Real(1)) / re;
   a.Succeed();
 }
