@@ -184,18 +184,11 @@ inline void AddPumpCurve(plant_test::Plant& s, const std::string& name) {
   for (const char* k : {".NPOINT", ".NPOINTE"}) ASSERT_NO_FATAL_FAILURE(s.Set(name + k, KRValue(3)));
   ASSERT_NO_FATAL_FAILURE(s.Set(name + ".NCURVE", KRValue(1)));
 }
-// Its three points: the discharge pressures p at the mass flows (kg/h),
-// the efficiencies 0.3, 0.7 and 0.6.
+// Its three points (plant_test::PumpCurvePoints) at 3600 rpm.
 inline Values PumpCurveGiven(const std::string& name, const double (&flows)[3], const double (&p)[3]) {
-  const double eff[3] = {0.3, 0.7, 0.6};
   Values given = {{name + ".ACTSHAFTSPEED", 3600.0}};
-  for (int j = 1; j <= 3; ++j) {
-    const std::string at = "(1," + std::to_string(j) + ")";
-    given.insert(given.end(), {{name + ".MASSFLOWTAB" + at, flows[j - 1]},
-                               {name + ".MASSFLOWTABE" + at, flows[j - 1]},
-                               {name + ".PRESTAB" + at, p[j - 1]},
-                               {name + ".EFFTAB" + at, eff[j - 1]}});
-  }
+  const Values points = plant_test::PumpCurvePoints(name, flows, p);
+  given.insert(given.end(), points.begin(), points.end());
   return given;
 }
 

@@ -48,6 +48,21 @@ inline std::string StepName(const ::testing::TestParamInfo<Step>& i) {
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 
+// A pump's curve of three points, as the plants give it: the discharge
+// pressures p at the mass flows (kg/h), the efficiencies 0.3, 0.7 and 0.6.
+inline Values PumpCurvePoints(const std::string& name, const double (&flows)[3], const double (&p)[3]) {
+  const double eff[3] = {0.3, 0.7, 0.6};
+  Values given;
+  for (int j = 1; j <= 3; ++j) {
+    const std::string at = "(1," + std::to_string(j) + ")";
+    given.insert(given.end(), {{name + ".MASSFLOWTAB" + at, flows[j - 1]},
+                               {name + ".MASSFLOWTABE" + at, flows[j - 1]},
+                               {name + ".PRESTAB" + at, p[j - 1]},
+                               {name + ".EFFTAB" + at, eff[j - 1]}});
+  }
+  return given;
+}
+
 class Plant : public property_test::Sheet {
  public:
   // The models on one list L of the named components.

@@ -94,14 +94,8 @@ struct Train : plant_test::Plant {
       given.push_back({Of("D1.LIQIN.Z", kNames[i]), kZ[i]});
       given.push_back({Of("D1.VAPIN.Z", kNames[i]), kZ[i]});
     }
-    const double eff[3] = {0.3, 0.7, 0.6};
-    for (int j = 1; j <= 3; ++j) {
-      const std::string at = "(1," + std::to_string(j) + ")";
-      given.push_back({"PC.MASSFLOWTAB" + at, kCurveFlow[j - 1]});
-      given.push_back({"PC.MASSFLOWTABE" + at, kCurveFlow[j - 1]});
-      given.push_back({"PC.PRESTAB" + at, kCurveP[j - 1]});
-      given.push_back({"PC.EFFTAB" + at, eff[j - 1]});
-    }
+    const Values curve = plant_test::PumpCurvePoints("PC", kCurveFlow, kCurveP);
+    given.insert(given.end(), curve.begin(), curve.end());
     ASSERT_NO_FATAL_FAILURE(FixAll(given));
   }
 };

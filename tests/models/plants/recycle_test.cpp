@@ -203,14 +203,8 @@ struct ReactorLoop : plant_test::Plant {
       given.push_back({"R1.POW(1).COEF" + at, coef[i]});
       given.push_back({"R1.POW(1).EXPONENT" + at, power[i]});
     }
-    const double eff[3] = {0.3, 0.7, 0.6};
-    for (int j = 1; j <= 3; ++j) {
-      const std::string at = "(1," + std::to_string(j) + ")";
-      given.push_back({"PC.MASSFLOWTAB" + at, kPumpFlow[j - 1]});
-      given.push_back({"PC.MASSFLOWTABE" + at, kPumpFlow[j - 1]});
-      given.push_back({"PC.PRESTAB" + at, kPumpP[j - 1]});
-      given.push_back({"PC.EFFTAB" + at, eff[j - 1]});
-    }
+    const Values curve = plant_test::PumpCurvePoints("PC", kPumpFlow, kPumpP);
+    given.insert(given.end(), curve.begin(), curve.end());
     ASSERT_NO_FATAL_FAILURE(FixAll(given));
     ASSERT_NO_FATAL_FAILURE(Set("R1.POW(1).CBASIS(1)", KRValue("Molarity")));
   }

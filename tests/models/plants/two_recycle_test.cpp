@@ -199,14 +199,8 @@ struct TwoRecycles : plant_test::Plant {
       given.push_back({stage[static_cast<size_t>(i)] + ".RHOVIN",
                        pkg.VapourMolarDensity(BubbleT(pkg, P(i), kFresh), P(i), kFresh).v});
     for (int i = 0; i < n; ++i) given.push_back({stage[static_cast<size_t>(i)] + ".VAPOUT.P", P(i)});
-    const double eff[3] = {0.3, 0.7, 0.6};
-    for (int j = 1; j <= 3; ++j) {
-      const std::string at = "(1," + std::to_string(j) + ")";
-      given.push_back({"PC.MASSFLOWTAB" + at, kPumpFlow[j - 1]});
-      given.push_back({"PC.MASSFLOWTABE" + at, kPumpFlow[j - 1]});
-      given.push_back({"PC.PRESTAB" + at, kPumpP[j - 1]});
-      given.push_back({"PC.EFFTAB" + at, eff[j - 1]});
-    }
+    const Values curve = plant_test::PumpCurvePoints("PC", kPumpFlow, kPumpP);
+    given.insert(given.end(), curve.begin(), curve.end());
     for (int c = 1; c <= 2; ++c) {
       given.push_back({"CC.CSPEED(" + std::to_string(c) + ")", kSpeeds[c - 1]});
       for (int j = 1; j <= 3; ++j) {
