@@ -627,8 +627,7 @@ void RefusePastTwoPointLaw(M& m, Pipe& p, PhaseCase phases, const Empty& empty, 
           return p.PathName() + ": past the two-point law's largest flux: its mass flux {} kg/m2/s ({} kmol/h) " +
                  "passes {} kg/m2/s ({} kmol/h), the most the mean of its two ends' friction lets through " +
                  "L_EQV = {} m from the inlet's {} bar, and no outlet pressure meets the law there.  At its " +
-                 "f L_EQV / DIAM = {} (beyond some 7) an isothermal gas chokes only at a larger flux, 1.15 " +
-                 "times the law's at 50, and below that the pipe itself passes the flow: give it as several two-point " +
+                 "f L_EQV / DIAM = {} a real pipe may still pass the flow below its isothermal choke: give it as several two-point " +
                  "pipes in series, each a share of L and L_EQV (the more of them, the nearer the isothermal " +
                  "integral), or as a PIPE_INT with its points along the length; or a smaller flow, a larger " +
                  "DIAM or a higher inlet pressure";

@@ -96,13 +96,7 @@ struct FamilyColumn : plant_test::Plant {
     if (c.recycle == Recycle::Pump) {
       // The leg's stream into the mixer, its pressure the pump's curve at
       // the leg's mass flow.
-      for (const char* m : {"F", "H", "AV"})
-        ASSERT_NO_FATAL_FAILURE(Signal(std::string("T1.OUT_LEG.") + m, std::string("X1.IN_LEG.") + m));
-      for (const char* name : c.fluid->names)
-        ASSERT_NO_FATAL_FAILURE(Signal(Of("T1.OUT_LEG.Z", name), Of("X1.IN_LEG.Z", name)));
-      ASSERT_NO_FATAL_FAILURE(Signal("T1.OUT_LEG.F", "PC.F_IN"));
-      ASSERT_NO_FATAL_FAILURE(Signal("T1.MWL", "PC.MW_IN"));
-      ASSERT_NO_FATAL_FAILURE(Signal("PC.P", "X1.IN_LEG.P"));
+      ASSERT_NO_FATAL_FAILURE(LegThroughCurves("T1", "X1", "PC", "MWL", c.fluid->names));
       ASSERT_NO_FATAL_FAILURE(Build());
     }
 

@@ -82,6 +82,20 @@ class Plant : public property_test::Sheet {
   void Signal(const std::string& source, const std::string& target) {
     ASSERT_TRUE(fs.ConnectSignal(source, target)) << source << " -> " << target << ": " << fs.Error();
   }
+  // A splitter's leg sent into a mixer's leg through a machine's curves,
+  // which have no ports: the stream (F, H, AV and each component's Z) by
+  // signals, the leg's flow and the splitter's molar weight `mw` (MWL or
+  // MWV) into the curves, and their discharge pressure into the mixer's leg.
+  void LegThroughCurves(const std::string& tee, const std::string& mixer, const std::string& curves, const char* mw,
+                        const std::vector<const char*>& names) {
+    for (const char* m : {"F", "H", "AV"})
+      ASSERT_NO_FATAL_FAILURE(Signal(tee + ".OUT_LEG." + m, mixer + ".IN_LEG." + m));
+    for (const char* name : names)
+      ASSERT_NO_FATAL_FAILURE(Signal(Of(tee + ".OUT_LEG.Z", name), Of(mixer + ".IN_LEG.Z", name)));
+    ASSERT_NO_FATAL_FAILURE(Signal(tee + ".OUT_LEG.F", curves + ".F_IN"));
+    ASSERT_NO_FATAL_FAILURE(Signal(tee + "." + mw, curves + ".MW_IN"));
+    ASSERT_NO_FATAL_FAILURE(Signal(curves + ".P", mixer + ".IN_LEG.P"));
+  }
   void FixAll(const Values& values) {
     for (const auto& [path, value] : values) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
   }

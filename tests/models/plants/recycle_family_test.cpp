@@ -212,17 +212,9 @@ struct RecyclePlant : plant_test::Plant {
     ASSERT_NO_FATAL_FAILURE(Build());
     // Each leg's stream into its mixer, its pressure the curve's at the
     // leg's mass flow.
-    auto leg = [&](const std::string& tee, const std::string& mixer, const std::string& curve, const char* mw) {
-      for (const char* m : {"F", "H", "AV"})
-        ASSERT_NO_FATAL_FAILURE(Signal(tee + ".OUT_LEG." + m, mixer + ".IN_LEG." + m));
-      for (const char* name : names) ASSERT_NO_FATAL_FAILURE(Signal(Of(tee + ".OUT_LEG.Z", name), Of(mixer + ".IN_LEG.Z", name)));
-      ASSERT_NO_FATAL_FAILURE(Signal(tee + ".OUT_LEG.F", curve + ".F_IN"));
-      ASSERT_NO_FATAL_FAILURE(Signal(tee + "." + mw, curve + ".MW_IN"));
-      ASSERT_NO_FATAL_FAILURE(Signal(curve + ".P", mixer + ".IN_LEG.P"));
-    };
-    ASSERT_NO_FATAL_FAILURE(leg("T1", "X1", "CC", "MWV"));
+    ASSERT_NO_FATAL_FAILURE(LegThroughCurves("T1", "X1", "CC", "MWV", names));
     if (Pumped()) {
-      ASSERT_NO_FATAL_FAILURE(leg("T2", "X2", "PC", "MWL"));
+      ASSERT_NO_FATAL_FAILURE(LegThroughCurves("T2", "X2", "PC", "MWL", names));
     }
     ASSERT_NO_FATAL_FAILURE(Build());
 

@@ -173,15 +173,10 @@ struct ReactorLoop : plant_test::Plant {
              {"F", "F"}, {"P", "P"}, {"H", "H"}, {"T", "T"}, {"AV", "FRAC"}, {"V", "V"}})
       ASSERT_NO_FATAL_FAILURE(Signal("H1.OUT_P_" + side, feed + port));
     // The splitter's leg through the pump into the mixer.
-    for (const char* m : {"F", "H", "AV"})
-      ASSERT_NO_FATAL_FAILURE(Signal(std::string("T1.OUT_LEG.") + m, std::string("X1.IN_LEG.") + m));
-    ASSERT_NO_FATAL_FAILURE(Signal("T1.OUT_LEG.F", "PC.F_IN"));
-    ASSERT_NO_FATAL_FAILURE(Signal("T1.MWL", "PC.MW_IN"));
-    ASSERT_NO_FATAL_FAILURE(Signal("PC.P", "X1.IN_LEG.P"));
+    ASSERT_NO_FATAL_FAILURE(LegThroughCurves("T1", "X1", "PC", "MWL", kReacting));
     for (const char* c : kReacting) {
       ASSERT_NO_FATAL_FAILURE(Signal(Of(draw + "Z", c), Of("H1.IN_F_Z", c)));
       ASSERT_NO_FATAL_FAILURE(Signal(Of("H1.OUT_P_Z", c), Of(feed + "Z", c)));
-      ASSERT_NO_FATAL_FAILURE(Signal(Of("T1.OUT_LEG.Z", c), Of("X1.IN_LEG.Z", c)));
     }
     ASSERT_NO_FATAL_FAILURE(Build());
 

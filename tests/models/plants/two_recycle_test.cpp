@@ -149,21 +149,11 @@ struct TwoRecycles : plant_test::Plant {
              {"F", "F"}, {"P", "P"}, {"H", "H"}, {"T", "T"}, {"AV", "FRAC"}, {"V", "V"}})
       ASSERT_NO_FATAL_FAILURE(Signal("H1.OUT_P_" + side, feed + port));
     // Each recycle's leg through its machine into its mixer.
-    for (const char* m : {"F", "H", "AV"}) {
-      ASSERT_NO_FATAL_FAILURE(Signal(std::string("TD.OUT_LEG.") + m, std::string("X1.IN_LEG.") + m));
-      ASSERT_NO_FATAL_FAILURE(Signal(std::string("TG.OUT_LEG.") + m, std::string("X2.IN_LEG.") + m));
-    }
-    ASSERT_NO_FATAL_FAILURE(Signal("TD.OUT_LEG.F", "PC.F_IN"));
-    ASSERT_NO_FATAL_FAILURE(Signal("TD.MWL", "PC.MW_IN"));
-    ASSERT_NO_FATAL_FAILURE(Signal("PC.P", "X1.IN_LEG.P"));
-    ASSERT_NO_FATAL_FAILURE(Signal("TG.OUT_LEG.F", "CC.F_IN"));
-    ASSERT_NO_FATAL_FAILURE(Signal("TG.MWV", "CC.MW_IN"));
-    ASSERT_NO_FATAL_FAILURE(Signal("CC.P", "X2.IN_LEG.P"));
+    ASSERT_NO_FATAL_FAILURE(LegThroughCurves("TD", "X1", "PC", "MWL", kNames));
+    ASSERT_NO_FATAL_FAILURE(LegThroughCurves("TG", "X2", "CC", "MWV", kNames));
     for (const char* c : kNames) {
       ASSERT_NO_FATAL_FAILURE(Signal(Of(draw + "Z", c), Of("H1.IN_F_Z", c)));
       ASSERT_NO_FATAL_FAILURE(Signal(Of("H1.OUT_P_Z", c), Of(feed + "Z", c)));
-      ASSERT_NO_FATAL_FAILURE(Signal(Of("TD.OUT_LEG.Z", c), Of("X1.IN_LEG.Z", c)));
-      ASSERT_NO_FATAL_FAILURE(Signal(Of("TG.OUT_LEG.Z", c), Of("X2.IN_LEG.Z", c)));
     }
     ASSERT_NO_FATAL_FAILURE(Build());
 
