@@ -107,8 +107,9 @@ struct IdaCallbacks {
       v[s] += a.m_byCj[t3] ? cj * e : e;
     }
     if (!a.m_indexOne) {
-      // The size of each row's terms, dF/dy y and dF/dy' y' at the point,
-      // for the Newton test's floor once IDA has factorised the matrix.
+      // The size of each row's terms, each entry of the step's matrix times
+      // its unknown at the point, for the Newton test's floor once IDA has
+      // factorised the matrix.
       const double* x = a.m_sys.Point();
       a.m_rowSize.assign(static_cast<size_t>(a.m_n), 0.0);
       for (size_t t3 = 0; t3 < a.m_slot.size(); ++t3)
