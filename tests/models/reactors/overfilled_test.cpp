@@ -153,7 +153,8 @@ std::vector<Regime> Cases() {
 }
 
 // Runs of the liquid tank across its overflow's onset, on IDA's own
-// steps, each output time's state checked as the run goes.  The overflow
+// steps at relTol 1e-4, 1e-6 and 1e-8 (absTol a hundredth of it), each
+// output time's state checked as the run goes.  The overflow
 // rises from nothing at V to F_MAX over 0.1 % of V: flat below the onset,
 // steep above it.
 //
@@ -161,7 +162,15 @@ std::vector<Regime> Cases() {
 // kmol it holds full (about an hour to fill); overflowing, the liquid
 // stands a hair past V within the band, no fault, and by 4 h the overflow
 // takes the other 2 kmol/h.
-TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
+class OverfilledRun : public ::testing::TestWithParam<double> {};
+zek::IntegrationOptions AtTolerance(double relTol) {
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  return o;
+}
+
+TEST_P(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
   Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -171,7 +180,7 @@ TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
     ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
     ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
   }
-  zek::Integrator run(s.fs);
+  zek::Integrator run(s.fs, AtTolerance(GetParam()));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   for (double t = 0.5; t <= 4.0; t += 0.5) ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
   EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), kF - 8.0, 1e-4);
@@ -188,11 +197,11 @@ TEST(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
 // the pivots it chose in the band, one of them the overflow's slope
 // against the liquid's volume, exactly 0 below the onset: each
 // refactorisation failed, and IDA cut its step down to its smallest.
-TEST(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
+TEST_P(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
   Row r = BasicLiquid("liquid_draining", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  zek::IntegrationOptions o;
+  zek::IntegrationOptions o = AtTolerance(GetParam());
   o.start = zek::IntegrationOptions::Start::Steady;
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -216,7 +225,15 @@ TEST(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
   EXPECT_NE(m.find("M ran dry"), std::string::npos) << m;
   EXPECT_NE(m.find("M.FOUT = 8"), std::string::npos) << m;
   EXPECT_NE(m.find("give a smaller one"), std::string::npos) << m;
+  // Empty to the run's tolerance: what is left, on either side of 0, is
+  // within what the error test tells apart from it: a few of its absolute
+  // tolerances.
+  EXPECT_LT(std::fabs(At(s.fs, "M")), 10 * GetParam() / 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
+  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
+});
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
