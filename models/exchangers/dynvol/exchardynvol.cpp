@@ -317,7 +317,7 @@ void ZQ_EXCHARDYNVOL::internalSets(A& a) {
 
 template <class A>
 void ZQ_EXCHARDYNVOL::assignments(A& a) {
-  VOL.RequireAboveLower();
+  VOL.RequireAboveLower(), IN_F_P.RequireAboveLower();  // the inlet's pressure, as a port's
   using vandor::column::CommonComponentsNow;
   using vandor::dsl::each;
   using vandor::dsl::is;

@@ -205,6 +205,7 @@ void ZQ_MEXCHARSTREAM::internalSets(A& a) {
 
 template <class A>
 void ZQ_MEXCHARSTREAM::assignments(A& a) {
+  IN_F_P.RequireAboveLower();  // the inlet's pressure, as a port's
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;

@@ -18,6 +18,7 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/exchangers/support/sub_model_points.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -811,6 +812,33 @@ TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
     EXPECT_NEAR(temp[k], 25.0, 1e-9);
   }
 }
+
+// A given value changed between two output times of the draining run, one
+// row per bad kind, is refused by its path before any step.
+using changed_value::Change;
+class ExcharDynVolChange : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
+  Draining d;
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.05;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;
+  const double m = d.Get("M");
+  ASSERT_NO_FATAL_FAILURE(
+      changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value, 0.5));
+  EXPECT_EQ(d.Get("M"), m);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExcharDynVolChange,
+                         ::testing::Values(Change{"negative_feed", "IN_F_F", -100.0},
+                                           Change{"undefined_feed", "IN_F_F", NAN},
+                                           Change{"no_pressure", "IN_F_P", 0.0},
+                                           Change{"no_volume", "VOL", 0.0},
+                                           Change{"negative_gain", "V_GAIN", -1.0}),
+                         changed_value::NameOf);
 
 // A variable-step run of `fs` to the tolerances given, recording `paths`.
 struct Tracked : zek::Integrator {

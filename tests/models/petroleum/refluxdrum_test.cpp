@@ -14,6 +14,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -667,6 +668,33 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });
+
+// A given value changed between two output times of the filling run, one
+// row per bad kind, is refused by its path before any step.
+using changed_value::Change;
+class RefluxDrumChange : public ::testing::TestWithParam<Change> {};
+
+TEST_P(RefluxDrumChange, IsCheckedByPathBeforeAnyStep) {
+  DrumSheet d({"BENZENE", "TOLUENE"});
+  ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 6.0));
+  const zek::IntegrationOptions o;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  const double ml = d.Get("ML");
+  ASSERT_NO_FATAL_FAILURE(
+      changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value, 1.0));
+  EXPECT_EQ(d.Get("ML"), ml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,
+                         ::testing::Values(Change{"negative_feed", "IN_LIQ.F", -100.0},
+                                           Change{"undefined_feed", "IN_LIQ.F", NAN},
+                                           Change{"negative_reflux", "OUT_REFLUX.F", -1.0},
+                                           Change{"no_pressure", "IN_LIQ.P", 0.0},
+                                           Change{"no_volume", "V", 0.0},
+                                           Change{"no_diameter", "DIAM", 0.0}),
+                         changed_value::NameOf);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/flood_test_support.h"
 #include "tests/support/free_water_start.h"
 #include "tests/support/outlet_switch_run.h"
@@ -693,6 +694,34 @@ TEST_F(StagezorVessel, FeedFillsTheVessel) {
   ASSERT_LT(Get("LEVEL"), 3.0);
   EXPECT_NEAR(Get("VL"), 3.141592653589793 / 4 * Get("LEVEL"), 1e-10);
 }
+
+// A given value changed between two output times of the filling run, one
+// row per bad kind, is refused by its path before any step.
+using changed_value::Change;
+class StagezorChange : public StagezorVessel, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(StagezorChange, IsCheckedByPathBeforeAnyStep) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true));
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.1;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  const double mc = Get(Of("MC", "BENZENE"));
+  ASSERT_NO_FATAL_FAILURE(
+      changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "M." + GetParam().path, GetParam().value, 1.0));
+  EXPECT_EQ(Get(Of("MC", "BENZENE")), mc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StagezorChange,
+                         ::testing::Values(Change{"negative_feed", Feed("F"), -100.0},
+                                           Change{"undefined_feed", Feed("F"), NAN},
+                                           Change{"undefined_duty", "QR", NAN},
+                                           Change{"no_volume", "V", 0.0},
+                                           Change{"no_diameter", "DIAM", 0.0},
+                                           Change{"no_height", "HT", 0.0}),
+                         changed_value::NameOf);
 
 // A closed vessel under reverse flow with a two-phase stream from above and
 // a fixed outlet flow, heated: the pressure rises, the stream flashes less

@@ -11,6 +11,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/model_sheet.h"
 
 namespace {
@@ -113,16 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases()), [](con
 });
 
 // A given value changed between two calls of a run is checked as at the
-// start, by path, before any step is taken from it: the run stays where it
-// was, and a fresh run's start refuses the same value.  The feed cut to 0
+// start, by path, before any step is taken from it.  The feed cut to 0
 // is within its range and runs on.
-struct Change {
-  const char* name;
-  std::string path;
-  double value;
-  bool refused = true;
-};
-void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+using changed_value::Change;
 class VesselChange : public ::testing::TestWithParam<Change> {};
 
 TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
@@ -137,27 +131,18 @@ TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(kSpan / 2)) << run.Report().Summary();
-  const int steps = run.Report().steps;
   const double m = At(s.fs, "M");
-  ASSERT_TRUE(s.fs.SetValue("M." + c.path, KRValue(c.value))) << s.fs.Error();
-  if (!c.refused) {
+  if (c.path == kFeed + "F" && c.value == 0.0) {
     // Past the check and on: the first steps after the cut.  (Held at its
     // LEVEL with FOUT still given, the vessel cannot keep both once its
     // feed is gone; on to kSpan the run takes some 10^6 steps, every other
     // one refused on the product's molar volume below 0.)
+    ASSERT_TRUE(s.fs.SetValue("M." + c.path, KRValue(c.value))) << s.fs.Error();
     EXPECT_TRUE(run.IntegrateTo(kSpan / 2 * 1.0002)) << run.Report().Summary();
     return;
   }
-  EXPECT_FALSE(run.IntegrateTo(kSpan));
-  const std::string& said = run.Report().message;
-  EXPECT_NE(said.find("changed since the last output time"), std::string::npos) << said;
-  EXPECT_NE(said.find("M." + c.path + " = "), std::string::npos) << said;
-  EXPECT_EQ(run.Report().steps, steps);
-  EXPECT_DOUBLE_EQ(run.Time(), kSpan / 2);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, kSpan));
   EXPECT_EQ(At(s.fs, "M"), m);
-  zek::Integrator again(s.fs, o);
-  EXPECT_FALSE(again.Start());
-  EXPECT_NE(again.Report().message.find("M." + c.path + " = "), std::string::npos) << again.Report().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
@@ -166,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
                                            Change{"no_length", "L", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
                                            Change{"negative_outflow", "FOUT", -1.0},
-                                           Change{"feed_cut_to_0", kFeed + "F", 0.0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           Change{"feed_cut_to_0", kFeed + "F", 0.0}),
+                         changed_value::NameOf);
 
 }  // namespace
