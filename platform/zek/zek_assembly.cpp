@@ -1146,6 +1146,12 @@ std::vector<char> Assembly::ConditionStates() const {
   return out;
 }
 
+std::string Assembly::RefusedStates() const {
+  std::string why;
+  for (const auto& o : m_objects) o.model->CheckAnswer(why, true);
+  return why;
+}
+
 int Assembly::Conditions() const {
   size_t n = 0;
   for (const auto& o : m_objects) n += o.model->EquationRecord().conditions.size();

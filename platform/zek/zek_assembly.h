@@ -195,6 +195,10 @@ class Assembly : public NonlinearSystem {
   // name of condition k ("model: ZQ_If3").
   std::vector<char> ConditionStates() const override;
   std::string ConditionName(int k) const;
+  // The states no model of the system can be in at the current values
+  // (ZQ_ModelType::CheckAnswer, as a converged answer's), a line each;
+  // empty where every one can.
+  std::string RefusedStates() const;
   // Per condition a value whose sign changes where the condition does
   // (ConditionMargins below), at the current values.
   int Conditions() const;

@@ -330,6 +330,7 @@ bool Integrator::integrateFixed(double tEnd) {
     }
     m_t += h;
     ++m_report.steps;
+    if (!refusedWithin(m_t - h)) return false;
     keepPoint();
     m_conditions = m_system->ConditionStates();
   }
@@ -451,10 +452,12 @@ bool Integrator::integrateIda(double tEnd) {
     // step to take first in the next call, which no structure of higher
     // index solves.
     double reached = m_t;
+    const double from = m_t;
     const int flag = m_ida->Step(tEnd - 0.5 * eps, reached);
     countIda();
     if (flag < 0) return idaFailed(flag);
     m_t = tEnd - reached <= eps ? tEnd : reached;
+    if (!refusedWithin(from)) return false;
     // A delayed step arrives at this root (its point is kept on the
     // earlier side, its restart takes the later).
     const std::vector<int> found = flag == IDA_ROOT_RETURN ? m_ida->RootsFound() : std::vector<int>{};
@@ -498,6 +501,31 @@ bool Integrator::integrateIda(double tEnd) {
     if (flag == IDA_TSTOP_RETURN || tEnd - m_t <= eps) break;
   }
   return true;
+}
+
+bool Integrator::refusedWithin(double from) {
+  // Watched at every step, not only at the output times: a sump drawn
+  // past dry goes on passing its feed's liquid on as "liquid" at a
+  // temperature of its own, and a run that looked only at its outputs
+  // would report that state as reached from the last one.
+  std::string why = m_system->RefusedStates();
+  if (why.empty()) return true;
+  // Back along the step's interpolant to where the state begins (each
+  // check weighs the values alone), to IDA's own tolerance on a root.
+  if (m_ida && m_t > from) {
+    double good = from, bad = m_t;
+    const double tol = m_ida->RootTolerance();
+    while (bad - good > tol && m_ida->At(0.5 * (good + bad))) {
+      const double mid = 0.5 * (good + bad);
+      (m_system->RefusedStates().empty() ? good : bad) = mid;
+    }
+    if (m_ida->At(bad)) {
+      m_t = bad;
+      why = m_system->RefusedStates();
+    }
+  }
+  SetTime(m_t);
+  return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + why);
 }
 
 bool Integrator::idaFailed(int flag) {

@@ -142,6 +142,9 @@ class Integrator {
   std::vector<char> conditionsAhead(const std::vector<char>& switched);
   // The report of IDA's failure with `flag` at the current time.
   bool idaFailed(int flag);
+  // Where the last step, from `from` to the current time, reached a state
+  // no model can be in: false, the run stopped where that state begins.
+  bool refusedWithin(double from);
   // Counts a change of the conditions at the current time; false (with the
   // report) when the run switches without progress.
   bool noteSwitch(const std::vector<char>& now);

@@ -28,6 +28,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/changed_value.h"
 
 namespace {
 
@@ -254,14 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, FlashDrumRun, ::testing::ValuesIn(Cases()),
 // path, before any step is taken from it: a negative or undefined feed, a
 // feed at absolute zero, a drum of no area.  A value within its range (the
 // feed cut to 0) runs on.
-struct Change {
-  const char* name;
-  std::string path;
-  double value;
-  bool refused = true;
-};
-void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
-
+using changed_value::Change;
 class FlashDrumChange : public ::testing::TestWithParam<Change> {};
 
 TEST_P(FlashDrumChange, IsCheckedByPathBeforeAnyStep) {
@@ -272,33 +266,27 @@ TEST_P(FlashDrumChange, IsCheckedByPathBeforeAnyStep) {
   zek::Integrator run(d.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
-  const int steps = run.Report().steps;
   const double ml = d.Get("ML");
-  ASSERT_NO_FATAL_FAILURE(d.Set(c.path, KRValue(c.value)));
-  if (!c.refused) {
-    EXPECT_TRUE(run.IntegrateTo(0.02)) << run.Report().Summary();
-    return;
-  }
-  EXPECT_FALSE(run.IntegrateTo(0.02));
-  const std::string& m = run.Report().message;
-  EXPECT_NE(m.find("changed since the last output time"), std::string::npos) << m;
-  EXPECT_NE(m.find("S1." + c.path + " = "), std::string::npos) << m;
-  EXPECT_EQ(run.Report().steps, steps);
-  EXPECT_DOUBLE_EQ(run.Time(), 0.01);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "S1." + c.path, c.value, 0.02));
   EXPECT_EQ(d.Get("ML"), ml);
-  // The same value is refused at a run's start likewise.
-  zek::Integrator again(d.fs, o);
-  EXPECT_FALSE(again.Start());
-  EXPECT_NE(again.Report().message.find("S1." + c.path + " = "), std::string::npos) << again.Report().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,
                          ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},
                                            Change{"undefined_feed", kFeed + "F", NAN},
                                            Change{"feed_at_0_K", "T_ONC(\"f1\")", -273.15},
-                                           Change{"no_area", "STAGEAREA", 0.0},
-                                           Change{"feed_cut_to_0", kFeed + "F", 0.0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           Change{"no_area", "STAGEAREA", 0.0}),
+                         changed_value::NameOf);
+
+TEST(FlashDrumChange, AFeedCutTo0RunsOn) {
+  Drum d;
+  ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
+  zek::Integrator run(d.fs, FromSteadyState());
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(d.Set(kFeed + "F", KRValue(0.0)));
+  EXPECT_TRUE(run.IntegrateTo(0.02)) << run.Report().Summary();
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/column/stage_list.h"
 #include "tests/support/model_sheet.h"
 #include "tests/models/regimes.h"
@@ -157,6 +158,57 @@ std::vector<Regime> Cases() {
                          "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"}});
   return cases;
 }
+
+// The sump at 0.3 m run in time with its duty held and its draw 10 kmol/h
+// above the liquid the feed leaves it: the liquid falls by 10 kmol/h
+// (the feed's split stays Raoult's at 86 C), and the run stops when it is
+// gone, at ML / 10 h by hand, naming the stage run dry and the draw.
+// Before, the run went on passing the feed's liquid on as the draw's,
+// at 122 C, with no liquid in the stage.
+class SumpDrawnDry : public ::testing::TestWithParam<double> {};
+
+TEST_P(SumpDrawnDry, StopsWhenItsLiquidIsGone) {
+  const double relTol = GetParam();
+  const Row r = Sump("sump_drawn_in_a_run", 0.3);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  const std::string draw = "LIQDRAW.CONNECTION(\"d1\").F";
+  const model_sheet::HandSplit split = model_sheet::RaoultSplit(kNames, kZ, kT, kP);
+  const double ml = Package().LiquidMolarDensity(kT, split.x).v * M_PI / 4 * 0.3;
+  EXPECT_NEAR(At(s.fs, "ML"), ml, 1e-6 * ml);
+  EXPECT_NEAR(At(s.fs, draw), 100.0 * (1.0 - split.vf), 1e-5);
+  // The run's list: the holdups, the energy at rest (the stage's pressure
+  // and volume fix it), the duty and the draw given, the level and T free.
+  const Values given = {{"QR", At(s.fs, "QR")}, {draw, At(s.fs, draw) + 10.0}};
+  const Values initial = {{Of("MC", "METHANOL"), At(s.fs, Of("MC", "METHANOL"))},
+                          {Of("MC", "WATER"), At(s.fs, Of("MC", "WATER"))}};
+  for (const auto& [path, v] : given) {
+    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+  }
+  for (const auto& [path, v] : initial) ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
+  ASSERT_TRUE(s.spec("E", ZQ_RateInitial)) << s.error;
+  for (const char* path : {"T", "LEVEL"}) ASSERT_TRUE(s.spec(path, ZQ_Free)) << s.error;
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  EXPECT_NEAR(At(s.fs, "ML"), ml - 5.0, 1e-3);
+  EXPECT_NEAR(At(s.fs, "T"), kT, 1e-3);
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  const std::string& m = run.Report().message;
+  EXPECT_NEAR(run.Report().time, ml / 10.0, 1e-4) << m;
+  for (const char* part : {"M: the stage has run dry, VL = ", "kmol/h of liquid leaves it",
+                           "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
+INSTANTIATE_TEST_SUITE_P(Tolerances, SumpDrawnDry, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
+  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
+});
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }

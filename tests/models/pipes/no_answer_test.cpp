@@ -163,9 +163,9 @@ class PipeIntRun : public ::testing::TestWithParam<double> {};
 // where the isothermal gas's flow by hand is the feed's, within 1 % (the
 // pressure falls by 0.06 to 0.14 bar; the five points are some 0.2 % off
 // the integral).  Raised on, doubled step by step, the run goes on up to
-// 440 kmol/h and stops at 880 kmol/h, at the time it reached, naming the
-// isothermal choke of the inlet's state, which it passes by 7 %: the
-// points' march alone would go on to 1760 kmol/h.
+// 440 kmol/h and stops after the step to 880 kmol/h, where the flux that
+// leaves the pipe passes the isothermal choke of the inlet's state,
+// naming it: the points' march alone would go on to 1760 kmol/h.
 TEST_P(PipeIntRun, AFeedRaisedInStepsSettlesAtTheDrivenFlowUntilItChokes) {
   const double relTol = GetParam();
   const Row r = IntGas("int_n2_run", "N2", 35.0, 30.0, 5.0, 300.0);
@@ -193,8 +193,13 @@ TEST_P(PipeIntRun, AFeedRaisedInStepsSettlesAtTheDrivenFlowUntilItChokes) {
     ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(f)) && run.IntegrateTo(t += 0.05)) << f << ": "
                                                                                        << run.Report().Summary();
   ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(880.0)));
-  EXPECT_FALSE(run.IntegrateTo(t += 0.05));
-  EXPECT_NEAR(run.Report().time, t, 1e-12);
+  EXPECT_FALSE(run.IntegrateTo(t + 0.05));
+  EXPECT_GT(run.Report().time, t);
+  EXPECT_LT(run.Report().time, t + 0.05);
+  // Stopped on the way up from the 440 kmol/h it settled at, where the
+  // flux leaving the pipe passed the choke.
+  EXPECT_GT(input_list::ValueAt(s.fs, "OUT_P.F"), 440.0);
+  EXPECT_LT(input_list::ValueAt(s.fs, "OUT_P.F"), 880.0);
   for (const std::string& part : kIsothermal)
     EXPECT_NE(run.Report().message.find(part), std::string::npos) << part << "\n" << run.Report().message;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,34 +116,34 @@ INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases()), [](con
 
 // A given value changed between two calls of a run is checked as at the
 // start, by path, before any step is taken from it.  The feed cut to 0
-// is within its range and runs on.
+// is within its range.
 using changed_value::Change;
 class VesselChange : public ::testing::TestWithParam<Change> {};
 
+// The vessel's boiling steady state, run from it to kSpan / 2.
+struct Running {
+  Row r = Boiling();
+  input_list::Sheet s{r};
+  zek::IntegrationOptions o;
+  std::unique_ptr<zek::Integrator> run;
+  void Start() {
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(steady.ok) << steady.message;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    run = std::make_unique<zek::Integrator>(s.fs, o);
+    ASSERT_TRUE(run->Start()) << run->Report().message;
+    ASSERT_TRUE(run->IntegrateTo(kSpan / 2)) << run->Report().Summary();
+  }
+};
+
 TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
-  const Row r = Boiling();
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
-  ASSERT_TRUE(steady.ok) << steady.message;
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(kSpan / 2)) << run.Report().Summary();
-  const double m = At(s.fs, "M");
-  if (c.path == kFeed + "F" && c.value == 0.0) {
-    // Past the check and on: the first steps after the cut.  (Held at its
-    // LEVEL with FOUT still given, the vessel cannot keep both once its
-    // feed is gone; on to kSpan the run takes some 10^6 steps, every other
-    // one refused on the product's molar volume below 0.)
-    ASSERT_TRUE(s.fs.SetValue("M." + c.path, KRValue(c.value))) << s.fs.Error();
-    EXPECT_TRUE(run.IntegrateTo(kSpan / 2 * 1.0002)) << run.Report().Summary();
-    return;
-  }
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, kSpan));
-  EXPECT_EQ(At(s.fs, "M"), m);
+  Running v;
+  ASSERT_NO_FATAL_FAILURE(v.Start());
+  const double m = At(v.s.fs, "M");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(v.s.fs, *v.run, v.o, "M." + c.path, c.value, kSpan));
+  EXPECT_EQ(At(v.s.fs, "M"), m);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
@@ -150,8 +151,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
                                            Change{"undefined_feed", kFeed + "F", NAN},
                                            Change{"no_length", "L", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
-                                           Change{"negative_outflow", "FOUT", -1.0},
-                                           Change{"feed_cut_to_0", kFeed + "F", 0.0}),
+                                           Change{"negative_outflow", "FOUT", -1.0}),
                          changed_value::NameOf);
+
+// Past the check and on: the first steps after the cut.  (Held at its
+// LEVEL with FOUT still given, the vessel cannot keep both once its feed
+// is gone; on to kSpan the run takes some 10^6 steps, every other one
+// refused on the product's molar volume below 0.)
+TEST(VesselChange, AFeedCutTo0RunsOn) {
+  Running v;
+  ASSERT_NO_FATAL_FAILURE(v.Start());
+  ASSERT_TRUE(v.s.fs.SetValue("M." + kFeed + "F", KRValue(0.0))) << v.s.fs.Error();
+  EXPECT_TRUE(v.run->IntegrateTo(kSpan / 2 * 1.0002)) << v.run->Report().Summary();
+}
 
 }  // namespace
