@@ -3,19 +3,22 @@
 // 32-stage column (tests/support/published_column.h) made longer and
 // wider: copies of it side by side, and one column of as many stages in
 // series, at 32, 64, 128 and 256 stages in all (and 512, 1,024 with
-// `--long`).  Each line gives the start's time, its Newton iterations and
-// evaluations (a start that Newton's method finds from the given values
-// takes a few of each; one that solves the start block by block takes
-// hundreds per stage) and, from the second size on, the growth over
-// linear of the time per doubling: the time over the time at half the
-// size, over 2 (1 for a linear growth).  Times are CPU times, the
-// fastest of five repeats (two at 512 and 1,024 stages), the least
-// disturbed by the machine's other work.  The flowsheet's construction and build are left
-// out.  Exit status 1 where a start fails.
+// `--long`; or at the stage counts given on the command line, with
+// `--series` or `--copies` for one layout alone).  Each line gives the
+// start's time, its Newton iterations and evaluations (a start that
+// Newton's method finds from the given values takes a few of each; one
+// that solves the start block by block takes hundreds per stage) and,
+// from the second size on, the growth over linear of the time per
+// doubling: the time over the time at half the size, over 2 (1 for a
+// linear growth).  Times are CPU times, the fastest of five repeats (two
+// past 256 stages), the least disturbed by the machine's other work.
+// The flowsheet's construction and build are left out.  Exit status 1
+// where a start fails.
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -78,14 +81,22 @@ Start TimeStart(int stages, int copies, int repeats) {
 int main(int argc, char** argv) {
   static ErrorsOnly sink;
   zek::SetMessageSink(&sink);
-  bool longer = false;
-  for (int k = 1; k < argc; ++k) longer = longer || std::strcmp(argv[k], "--long") == 0;
+  bool longer = false, seriesOnly = false, copiesOnly = false;
+  std::vector<int> given;
+  for (int k = 1; k < argc; ++k) {
+    longer = longer || std::strcmp(argv[k], "--long") == 0;
+    seriesOnly = seriesOnly || std::strcmp(argv[k], "--series") == 0;
+    copiesOnly = copiesOnly || std::strcmp(argv[k], "--copies") == 0;
+    if (std::atoi(argv[k]) > 0) given.push_back(std::atoi(argv[k]));
+  }
   std::vector<int> sizes = {32, 64, 128, 256};
   if (longer) sizes.insert(sizes.end(), {512, 1024});
+  if (!given.empty()) sizes = given;
   bool failed = false;
   std::printf("%-8s %7s %9s %10s %6s %10s %10s %12s\n", "layout", "stages", "unknowns", "start s",
               "iter", "residuals", "jacobians", "growth/lin");
   for (const bool series : {false, true}) {
+    if ((series && copiesOnly) || (!series && seriesOnly)) continue;
     double last = 0.0;
     for (const int n : sizes) {
       const int stages = series ? n : kColumnStages, copies = series ? 1 : n / kColumnStages;
