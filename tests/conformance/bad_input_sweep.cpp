@@ -16,7 +16,8 @@
 //    1e30 are where entries go undefined under finite residuals: a square
 //    root's slope at 0, a quotient whose denominator overflows.)
 //  - each given value the rows read, set to what it cannot be, is refused
-//    before any solve by its path (below).
+//    before any solve by its path (below; the list rows' own sweep in
+//    tests/models/input_list.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,7 +209,9 @@ const std::map<std::string, std::set<std::string>>& OutsideOnPurpose() {
 // Every given value the rows read (the holder's stand-ins among them),
 // set to what it cannot physically be (not a number; below its floor
 // where that is 0 or more; 0 where it is only ever above 0; at the limit
-// it stays below; what its kind cannot be), is refused by the assembly
+// it stays below; what its kind cannot be; a flow that cannot reverse
+// below 0, a size or a reference flow at or below 0, as the list rows'
+// sweep sets them, impossible::AsFlowOrSize), is refused by the assembly
 // before any solve, by its path; set back, the assembly passes that check
 // again.
 TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
@@ -246,6 +249,7 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
           v != nullptr && v->Spec() == ZQ_Fixed && !onPurpose.count(v->PathName()))
         given.push_back(v);
   }
+  const bool reverses = impossible::CarriesReverseFlow(fs, "M");
   for (ZQ_REALVARIABLE* v : given) {
     const double x0 = v->v();
     std::vector<double> bad = {NAN, std::numeric_limits<double>::infinity()};
@@ -253,6 +257,7 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
     if (v->AboveLower()) bad.push_back(v->GivenFloor());
     if (std::isfinite(v->Below())) bad.push_back(v->Below());
     for (double b : ByKind(*v)) bad.push_back(b);
+    for (double b : impossible::AsFlowOrSize(*v, reverses)) bad.push_back(b);
     for (double b : bad) {
       v->SetValue(b);
       EXPECT_TRUE(refusal(error)) << v->PathName() << " = " << b << " was not refused";

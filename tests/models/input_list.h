@@ -227,58 +227,10 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
 // the row) at -100 and -1 (at 0 it has stopped, a state that can be); a
 // size (a length, area or volume: a diameter, a vessel's height, a level)
 // at -100, -1 and, but for those that may be 0 (impossible::SizeMayBeZero),
-// at 0; a reference flow a law is taken against at -100, 0 and -1.  Set
+// at 0; a reference flow a law is taken against at -100, 0 and -1
+// (impossible::AsFlowOrSize).  Set
 // back, the row's values pass the check again.  Nothing is solved: the
 // check is the one a solve makes first.
-
-// Given values of those kinds a model takes at such a value on purpose,
-// by model type and member: the folder's README says why in the model's
-// row.
-struct Allowed {
-  const char* type;  // the model type the value belongs to (impossible::OwnerType)
-  const char* member;
-  bool negative;  // taken below 0
-  bool zero;      // taken at 0
-};
-inline const std::vector<Allowed>& AllowedValues() {
-  static const std::vector<Allowed> allowed = {
-      // The weeping onset's reference vapour flow: 0 by default, the
-      // ratio taken against FV_IN_NORM + EPS.
-      {"STAGE", "FV_IN_NORM", false, true},
-      {"STAGEZOR", "FV_IN_NORM", false, true},
-  };
-  return allowed;
-}
-
-// Whether the row's model carries reverse flow (the flowsheet's
-// GLOBALRFLOW or the model's own REVERSEFLOW).
-inline bool CarriesReverseFlow(zek::Flowsheet& fs) {
-  for (const char* name : {"M.GLOBALRFLOW", "M.REVERSEFLOW"})
-    if (auto* p = dynamic_cast<ZQ_LOGICALPARAMETER*>(fs.Find(name)); p != nullptr && p->v()) return true;
-  return false;
-}
-
-// The values a given value of a row cannot be, by its kind.
-inline std::vector<double> CannotBe(ZQ_REALVARIABLE& v, bool reverses) {
-  const std::string type = impossible::OwnerType(v), member = impossible::MemberName(v.PathName());
-  bool negative = true, zero = false;
-  if (impossible::IsReferenceFlow(v)) {
-    zero = true;
-  } else if (impossible::IsSize(v)) {
-    zero = !impossible::SizeMayBeZero(type, member);
-  } else if (!impossible::IsFlow(v) || reverses) {
-    return {};
-  }
-  for (const Allowed& a : AllowedValues())
-    if (type == a.type && member == a.member) {
-      negative = negative && !a.negative;
-      zero = zero && !a.zero;
-    }
-  std::vector<double> out;
-  if (negative) out.insert(out.end(), {-100.0, -1.0});
-  if (zero) out.push_back(0.0);
-  return out;
-}
 
 // `phase`: the assembly a row's list is for (a run's start where the
 // model has no steady state).
@@ -288,13 +240,13 @@ inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase ph
   ASSERT_TRUE(s.build()) << s.error;
   zek::Assembly a(s.fs, phase);
   ASSERT_TRUE(a.Assemble()) << "at the row's own values: " << a.Error();
-  const bool reverses = CarriesReverseFlow(s.fs);
+  const bool reverses = impossible::CarriesReverseFlow(s.fs, "M");
   for (ZQ_VarParam* read : a.ReadValues()) {
     auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read);
     if (v == nullptr || v->Spec() != ZQ_Fixed) continue;
     const double x0 = v->v();
     const std::string path = v->PathName();
-    for (double bad : CannotBe(*v, reverses)) {
+    for (double bad : impossible::AsFlowOrSize(*v, reverses)) {
       v->SetValue(bad);
       const bool passed = a.CheckGiven();
       EXPECT_FALSE(passed) << path << " = " << bad << " was not refused before the solve";

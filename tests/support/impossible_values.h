@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/variable_types.h"
+#include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_types.h"
 
 namespace impossible {
@@ -112,6 +113,58 @@ inline bool IsFlow(const ZQ_REALVARIABLE& v) {
 inline bool IsReferenceFlow(const ZQ_REALVARIABLE& v) {
   const std::string name = MemberName(v.PathName());
   return IsFlow(v) && (name.ends_with("_REF") || name.ends_with("_NORM"));
+}
+
+// Given values of those kinds (AsFlowOrSize below) a model takes at such
+// a value on purpose, by model type and member: the folder's README says
+// why in the model's row.
+struct Allowed {
+  const char* type;  // the model type the value belongs to (OwnerType)
+  const char* member;
+  bool negative;  // taken below 0
+  bool zero;      // taken at 0
+};
+inline const std::vector<Allowed>& AllowedValues() {
+  static const std::vector<Allowed> allowed = {
+      // The weeping onset's reference vapour flow: 0 by default, the
+      // ratio taken against FV_IN_NORM + EPS.
+      {"STAGE", "FV_IN_NORM", false, true},
+      {"STAGEZOR", "FV_IN_NORM", false, true},
+  };
+  return allowed;
+}
+
+// Whether the model at `path` carries reverse flow (the flowsheet's
+// GLOBALRFLOW or the model's own REVERSEFLOW).
+inline bool CarriesReverseFlow(zek::Flowsheet& fs, const std::string& path) {
+  for (const char* name : {".GLOBALRFLOW", ".REVERSEFLOW"})
+    if (auto* p = dynamic_cast<ZQ_LOGICALPARAMETER*>(fs.Find(path + name)); p != nullptr && p->v()) return true;
+  return false;
+}
+
+// What a given value cannot be as a flow, a size or a reference flow: a
+// flow that cannot reverse (`reverses` false) below 0 (-100 and -1: at 0
+// it has stopped, a state that can be); a size at -100, -1 and, but for
+// those that may be 0, at 0; a reference flow at -100, 0 and -1.
+inline std::vector<double> AsFlowOrSize(ZQ_REALVARIABLE& v, bool reverses) {
+  const std::string type = OwnerType(v), member = MemberName(v.PathName());
+  bool negative = true, zero = false;
+  if (IsReferenceFlow(v)) {
+    zero = true;
+  } else if (IsSize(v)) {
+    zero = !SizeMayBeZero(type, member);
+  } else if (!IsFlow(v) || reverses) {
+    return {};
+  }
+  for (const Allowed& a : AllowedValues())
+    if (type == a.type && member == a.member) {
+      negative = negative && !a.negative;
+      zero = zero && !a.zero;
+    }
+  std::vector<double> out;
+  if (negative) out.insert(out.end(), {-100.0, -1.0});
+  if (zero) out.push_back(0.0);
+  return out;
 }
 
 }  // namespace impossible
