@@ -228,8 +228,8 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
 // size (a length, area or volume: a diameter, a vessel's height, a level)
 // at -100, -1 and, but for those that may be 0 (impossible::SizeMayBeZero),
 // at 0; a reference flow a law is taken against at -100, 0 and -1
-// (impossible::AsFlowOrSize).  Set
-// back, the row's values pass the check again.  Nothing is solved: the
+// (impossible::AsFlowOrSize).  A size taken at 0 is not refused there.
+// Set back, the row's values pass the check again.  Nothing is solved: the
 // check is the one a solve makes first.
 
 // `phase`: the assembly a row's list is for (a run's start where the
@@ -255,6 +255,15 @@ inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase ph
             << path << " = " << bad << ": " << a.Error();
         EXPECT_NE(a.Error().find("\n  " + path + " = "), std::string::npos) << path << " = " << bad << ": " << a.Error();
       }
+    }
+    // A size or reference flow taken at 0 is not refused there by its
+    // range (the model's relations of it may still refuse it).
+    if (impossible::TakenAtZero(*v, reverses)) {
+      v->SetValue(0.0);
+      const bool passed = a.CheckGiven();
+      EXPECT_TRUE(passed || a.Error().find("\n  " + path + " = ") == std::string::npos ||
+                  a.Error().rfind("given values outside what they can be:", 0) != 0)
+          << path << " = 0 is taken, yet refused: " << a.Error();
     }
     v->SetValue(x0);
   }

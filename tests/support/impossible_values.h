@@ -167,4 +167,12 @@ inline std::vector<double> AsFlowOrSize(ZQ_REALVARIABLE& v, bool reverses) {
   return out;
 }
 
+// Whether a given value is a size or a reference flow taken at 0 (one that
+// may be 0, or one a model takes there on purpose).
+inline bool TakenAtZero(ZQ_REALVARIABLE& v, bool reverses) {
+  if (!IsSize(v) && !IsReferenceFlow(v)) return false;
+  const std::vector<double> refused = AsFlowOrSize(v, reverses);
+  return std::find(refused.begin(), refused.end(), 0.0) == refused.end();
+}
+
 }  // namespace impossible
