@@ -97,6 +97,10 @@ class ZQ_TUBREX_USERREACTION : public ZQ_Frame<ZQ_TUBREX_USERREACTION, ZQ_GENERI
     using vandor::dsl::is;
     // The tubes' size handed to the routine is only ever above 0.
     L.RequireAboveLower(), DIAM.RequireAboveLower();
+    // The flow handed to the routine, where the user gives it (the model
+    // standing alone), only enters; a holder's equations tie it otherwise,
+    // in whichever direction its own flow runs.
+    F.RequireGivenNotNegative(true);
     a(7, UOM, 1);
     a(8, REACTIONS, ZQ_IntSetValue(1, NR.v()));
     vandor::user_kinetics::UserDataSpecifications(a, *this, 9);

@@ -151,6 +151,10 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
     using vandor::dsl::is;
     // The reactor's size handed to the routine is only ever above 0.
     L.RequireAboveLower(), DIAM.RequireAboveLower(), V.RequireAboveLower();
+    // The flow handed to the routine, where the user gives it (the model
+    // standing alone), only enters; a holder's equations tie it otherwise,
+    // in whichever direction its own flow runs.
+    F.RequireGivenNotNegative(true);
     a(8, UOM, 1);
     a(9, REACTIONS, ZQ_IntSetValue(1, NR.v()));
     for (int r : each(REACTIONS)) a(10, USERHOR(r), "No");

@@ -16,20 +16,17 @@
 //    1e30 are where entries go undefined under finite residuals: a square
 //    root's slope at 0, a quotient whose denominator overflows.)
 //  - each given value the rows read, set to what it cannot be, is refused
-//    before any solve by its path (below).
+//    before any solve by its path (below; the list rows' own sweep in
+//    tests/models/input_list.h).
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/base/variable_types.h"
@@ -38,6 +35,7 @@
 #include "platform/zek/zek_evaluate.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/impossible_values.h"
 #include "tests/support/message_log.h"
 
 namespace conformance {
@@ -194,75 +192,7 @@ TEST_P(BadInputSweep, BadInputsAreReportedByEquationAndRecovered) {
   }
 }
 
-// The member a path ends in, without its indices: "M.PCALC(1).DIAM" is
-// "DIAM", "M.FON.CONNECTION(\"f1\").F" is "F".
-std::string MemberName(const std::string& path) {
-  std::string name = path.substr(path.rfind('.') + 1);
-  return name.substr(0, name.find('('));
-}
-
-// The model type a variable belongs to, by its model's class name
-// (ZQ_POWERLAW is "POWERLAW"): the holder's for a port's variable, the
-// sub-model's for one of a sub-model.
-std::string OwnerType(const ZQ_REALVARIABLE& v) {
-  for (const ZQ_Container* c = v.Owner(); c != nullptr; c = c->Owner()) {
-    if (dynamic_cast<const ZQ_ModelType*>(c) == nullptr || dynamic_cast<const ZQ_PortType*>(c) != nullptr) continue;
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
-    std::string type = status == 0 ? name : "";
-    std::free(name);
-    return type.starts_with("ZQ_") ? type.substr(3) : type;
-  }
-  return {};
-}
-
-// Sizes that may be 0 where they are given or solved: elevations, levels
-// and liquid heights; weir heights; roughness; the fittings' lengths; a
-// particle diameter (0: no bed); phase and holdup volumes; an area to the
-// surroundings (0: no loss to them), wetted areas; profiles along a length
-// (0 at its start).  By name in every model, and by model type and name
-// where the name means another size elsewhere.  Every other length, area
-// or volume is a vessel's, a pipe's, a tube's, an impeller's, a tray's, a
-// valve's or an exchanger's, and is only ever above 0.
-bool SizeMayBeZero(const std::string& type, const std::string& name) {
-  static const std::set<std::string> names = {
-      "VESHEAD", "VESHEAD2", "ELEVATION", "LEVEL", "LEVEL2", "LEVELL1", "LEVELL2", "LEVEL_TRAY", "LEVELPM",
-      "LEVELPM0", "FIRELEVEL", "HT_WEIR", "HT_WEIRM", "HT_BACKUP", "HT_BACKUPM", "HT_BACKUPA", "HT_BACKUPB",
-      "HT_BACKUPC", "HT_BACKUPD", "H_CT", "H_CT_H2O", "RUFF", "XLIN", "XLENGTH", "XELBI", "XSTRTEEI",
-      "XBRHTEEI", "XELBO", "XSTRTEEO", "XBRHTEEO", "XGATE", "XBUTT", "XOTHER", "DIA_PART", "VL", "VL1", "VL2",
-      "VV", "VLP", "VL_HYD", "VL_", "VL1_", "VL2_", "VV_", "AENV", "AWETTED", "AFIRE", "WETTEDAREA", "L_PROF",
-      "L_PROFILE"};
-  // The pipe's vapour volumes; the reacting phase's volume (0 where the
-  // phase is absent); the pipe length beside the fittings (0: the
-  // fittings alone).
-  static const std::set<std::pair<std::string, std::string>> byType = {
-      {"PIPE_INT", "V_"}, {"PIPE_INT2", "V_"}, {"POWERLAW", "V"}, {"LHHW", "V"}, {"CUSTOMREACTION", "V"},
-      {"PIPEFITTINGS", "L"}};
-  return names.count(name) > 0 || byType.count({type, name}) > 0;
-}
-
-// Whether a variable is described as a heat-transfer coefficient, whatever
-// its type.
-bool DescribedAsCoefficient(const ZQ_REALVARIABLE& v) {
-  std::string text = v.Description() != nullptr ? v.Description() : "";
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text.find("heat transfer coef") != std::string::npos;
-}
-
-// What a given value cannot be by its kind, whatever bounds its type
-// carries: a temperature at or below absolute zero; a size below 0, and at
-// 0 but for those that may be; a heat-transfer coefficient below 0.
-std::vector<double> ImpossibleByKind(ZQ_REALVARIABLE& v) {
-  if (dynamic_cast<ZQ_TEMPERATURE*>(&v)) return {-273.15, -300.0};
-  if (dynamic_cast<ZQ_TEMPERATURE_ABS*>(&v) || dynamic_cast<ZQ_REFTEMP*>(&v)) return {0.0, -1.0};
-  if (dynamic_cast<ZQ_LENGTH*>(&v) || dynamic_cast<ZQ_AREA*>(&v) || dynamic_cast<ZQ_VOLUME*>(&v)) {
-    if (SizeMayBeZero(OwnerType(v), MemberName(v.PathName()))) return {-1.0};
-    return {0.0, -1.0};
-  }
-  if (dynamic_cast<ZQ_HEAT_TRANS_COEFF*>(&v) || dynamic_cast<ZQ_HT_COEF_AREA*>(&v) || DescribedAsCoefficient(v))
-    return {-1.0};
-  return {};
-}
+using impossible::ByKind;
 
 // Configurations that give a value outside what it can be on purpose, to
 // reach an evaluation branch the conformance check covers (a medium flow
@@ -279,7 +209,9 @@ const std::map<std::string, std::set<std::string>>& OutsideOnPurpose() {
 // Every given value the rows read (the holder's stand-ins among them),
 // set to what it cannot physically be (not a number; below its floor
 // where that is 0 or more; 0 where it is only ever above 0; at the limit
-// it stays below; what its kind cannot be), is refused by the assembly
+// it stays below; what its kind cannot be; a flow that cannot reverse
+// below 0, a size or a reference flow at or below 0, as the list rows'
+// sweep sets them, impossible::AsFlowOrSize), is refused by the assembly
 // before any solve, by its path; set back, the assembly passes that check
 // again.
 TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
@@ -317,13 +249,15 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
           v != nullptr && v->Spec() == ZQ_Fixed && !onPurpose.count(v->PathName()))
         given.push_back(v);
   }
+  const bool reverses = impossible::CarriesReverseFlow(fs, "M");
   for (ZQ_REALVARIABLE* v : given) {
     const double x0 = v->v();
     std::vector<double> bad = {NAN, std::numeric_limits<double>::infinity()};
     if (v->GivenFloor() >= 0.0) bad.push_back(v->GivenFloor() - 1.0);
     if (v->AboveLower()) bad.push_back(v->GivenFloor());
     if (std::isfinite(v->Below())) bad.push_back(v->Below());
-    for (double b : ImpossibleByKind(*v)) bad.push_back(b);
+    for (double b : ByKind(*v)) bad.push_back(b);
+    for (double b : impossible::AsFlowOrSize(*v, reverses)) bad.push_back(b);
     for (double b : bad) {
       v->SetValue(b);
       EXPECT_TRUE(refusal(error)) << v->PathName() << " = " << b << " was not refused";
@@ -339,14 +273,14 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
     zek::Assembly a(fs);
     a.Assemble();
     for (ZQ_VarParam* unknown : a.Unknowns())
-      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(unknown); v != nullptr && !ImpossibleByKind(*v).empty())
+      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(unknown); v != nullptr && !ByKind(*v).empty())
         free.push_back(v);
   }
   for (ZQ_REALVARIABLE* v : free) {
     const double x0 = v->v();
     const ZQ_SpecType spec = v->m_spec;
     v->m_spec = ZQ_Fixed;
-    for (double b : ImpossibleByKind(*v)) {
+    for (double b : ByKind(*v)) {
       v->SetValue(b);
       EXPECT_TRUE(refusal(error)) << v->PathName() << " = " << b << " was not refused (free)";
       EXPECT_NE(error.find("\n  " + v->PathName() + " = "), std::string::npos)

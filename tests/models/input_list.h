@@ -22,6 +22,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_integrator.h"
+#include "tests/support/impossible_values.h"
 
 namespace input_list {
 
@@ -217,6 +218,56 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
     ASSERT_TRUE(a != nullptr && b != nullptr) << path;
     EXPECT_NEAR(b->v(), a->v(), 1e-8 * std::max(1.0, std::fabs(a->v()))) << path;
   }
+}
+
+// --- the bad-input sweep over the list rows ---------------------------------------------
+// Each value a row gives that an equation reads, set to what it cannot
+// be by what it is, is refused by the given values' check before any
+// solve, naming its path: a flow that cannot reverse (no reverse flow in
+// the row) at -100 and -1 (at 0 it has stopped, a state that can be); a
+// size (a length, area or volume: a diameter, a vessel's height, a level)
+// at -100, -1 and, but for those that may be 0 (impossible::SizeMayBeZero),
+// at 0; a reference flow a law is taken against at -100, 0 and -1
+// (impossible::AsFlowOrSize).  A size taken at 0 is not refused there.
+// Set back, the row's values pass the check again.  Nothing is solved: the
+// check is the one a solve makes first.
+
+// `phase`: the assembly a row's list is for (a run's start where the
+// model has no steady state).
+inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase phase = zek::Phase::Steady) {
+  Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(Give(s, r));
+  ASSERT_TRUE(s.build()) << s.error;
+  zek::Assembly a(s.fs, phase);
+  ASSERT_TRUE(a.Assemble()) << "at the row's own values: " << a.Error();
+  const bool reverses = impossible::CarriesReverseFlow(s.fs, "M");
+  for (ZQ_VarParam* read : a.ReadValues()) {
+    auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read);
+    if (v == nullptr || v->Spec() != ZQ_Fixed) continue;
+    const double x0 = v->v();
+    const std::string path = v->PathName();
+    for (double bad : impossible::AsFlowOrSize(*v, reverses)) {
+      v->SetValue(bad);
+      const bool passed = a.CheckGiven();
+      EXPECT_FALSE(passed) << path << " = " << bad << " was not refused before the solve";
+      if (!passed) {
+        EXPECT_EQ(a.Error().rfind("given values outside what they can be:", 0), 0u)
+            << path << " = " << bad << ": " << a.Error();
+        EXPECT_NE(a.Error().find("\n  " + path + " = "), std::string::npos) << path << " = " << bad << ": " << a.Error();
+      }
+    }
+    // A size or reference flow taken at 0 is not refused there by its
+    // range (the model's relations of it may still refuse it).
+    if (impossible::TakenAtZero(*v, reverses)) {
+      v->SetValue(0.0);
+      const bool passed = a.CheckGiven();
+      EXPECT_TRUE(passed || a.Error().find("\n  " + path + " = ") == std::string::npos ||
+                  a.Error().rfind("given values outside what they can be:", 0) != 0)
+          << path << " = 0 is taken, yet refused: " << a.Error();
+    }
+    v->SetValue(x0);
+  }
+  EXPECT_TRUE(a.CheckGiven()) << "refused once every value was set back: " << a.Error();
 }
 
 }  // namespace input_list

@@ -176,10 +176,16 @@ std::vector<Row> MediumRows() {
 }
 
 class CondenserMedium : public ::testing::TestWithParam<Row> {};
+TEST_P(CondenserMedium, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(CondenserMedium, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Media, CondenserMedium, ::testing::ValuesIn(MediumRows()), input_list::NameOf);
 
 class CondenserFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(CondenserFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(CondenserFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

@@ -109,6 +109,9 @@ const std::vector<Row> kRows = {
 };
 
 class HeaterFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(HeaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(HeaterFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -113,6 +113,9 @@ const std::vector<Row> kRows = {
 };
 
 class DecanterFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(DecanterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(DecanterFixes, AreWhatTheDecanterNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

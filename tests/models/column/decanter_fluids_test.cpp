@@ -129,6 +129,9 @@ std::vector<Row> Rows() {
 }
 
 class DecanterFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(DecanterFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(DecanterFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

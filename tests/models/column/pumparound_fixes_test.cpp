@@ -62,6 +62,9 @@ std::vector<Row> Rows() {
 }
 
 class PumparoundFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PumparoundFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PumparoundFixes, AreWhatThePumparoundNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

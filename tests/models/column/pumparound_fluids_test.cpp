@@ -108,6 +108,9 @@ std::vector<Row> Rows() {
 }
 
 class PumparoundFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(PumparoundFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PumparoundFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

@@ -291,6 +291,9 @@ std::vector<Row> Rows() {
 }
 
 class StageFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(StageFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(StageFixes, AreWhatTheStageNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

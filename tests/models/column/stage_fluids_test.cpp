@@ -137,6 +137,9 @@ std::vector<Row> Rows() {
 }
 
 class StageFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(StageFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(StageFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

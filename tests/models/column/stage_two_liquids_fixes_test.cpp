@@ -73,6 +73,9 @@ std::vector<Row> Rows() {
 }
 
 class StageTwoLiquidsFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(StageTwoLiquidsFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(StageTwoLiquidsFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -99,6 +99,9 @@ std::vector<Row> Rows() {
 }
 
 class ThermosyphonFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(ThermosyphonFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(ThermosyphonFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

@@ -280,6 +280,9 @@ const std::vector<Row> kRows = {
 };
 
 class CorrelationFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(CorrelationFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(CorrelationFixes, AreWhatTheSubModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -317,6 +317,9 @@ const std::vector<Row> kRows = {
 };
 
 class ExchangerFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(ExchangerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(ExchangerFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -345,6 +345,9 @@ std::vector<Row> Rows() {
 }
 
 class ExchangerFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(ExchangerFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(ExchangerFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

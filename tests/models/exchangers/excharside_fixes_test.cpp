@@ -65,6 +65,9 @@ const std::vector<Row> kRows = {
 };
 
 class ExcharSideFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(ExcharSideFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(ExcharSideFixes, AreWhatTheSideNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -65,6 +65,9 @@ std::vector<Row> Rows() {
 }
 
 class ExcharSideTwoLiquids : public ::testing::TestWithParam<Row> {};
+TEST_P(ExcharSideTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(ExcharSideTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

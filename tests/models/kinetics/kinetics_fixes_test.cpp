@@ -499,6 +499,9 @@ std::vector<Row> StageRows() {
 }
 
 class KineticsFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(KineticsFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(KineticsFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(PowerLaw, KineticsFixes, ::testing::ValuesIn(PowerLawRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Lhhw, KineticsFixes, ::testing::ValuesIn(LhhwRows()), input_list::NameOf);

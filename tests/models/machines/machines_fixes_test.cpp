@@ -284,6 +284,9 @@ const std::vector<Row> kCoolerRows = {
 };
 
 class CoolerFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(CoolerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(CoolerFixes, AreWhatTheCoolerNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
@@ -506,6 +509,9 @@ const std::vector<Row> kPumpRows = {
 };
 
 class PumpCurveFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PumpCurveFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PumpCurveFixes, AreWhatTheCurveNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
@@ -685,6 +691,9 @@ const std::vector<Row> kCompressorRows = {
 };
 
 class CompressorCurveFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(CompressorCurveFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(CompressorCurveFixes, AreWhatTheCurveNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
@@ -913,6 +922,9 @@ Row WetPath(const char* name, const char* phases) {
 }
 
 class PathFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PathFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PathFixes, AreWhatThePathNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

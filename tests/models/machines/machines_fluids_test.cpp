@@ -574,18 +574,30 @@ std::vector<Row> CompressorRows() {
 }
 
 class PathFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(PathFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(PathFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Gases, PathFluids, ::testing::ValuesIn(PathRows()), input_list::NameOf);
 
 class CoolerFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(CoolerFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(CoolerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Fluids, CoolerFluids, ::testing::ValuesIn(CoolerRows()), input_list::NameOf);
 
 class PumpCurveFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(PumpCurveFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(PumpCurveFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Liquids, PumpCurveFluids, ::testing::ValuesIn(PumpRows()), input_list::NameOf);
 
 class CompressorCurveFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(CompressorCurveFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(CompressorCurveFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Gases, CompressorCurveFluids, ::testing::ValuesIn(CompressorRows()), input_list::NameOf);
 

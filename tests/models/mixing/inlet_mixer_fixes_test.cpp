@@ -154,6 +154,9 @@ const std::vector<Row> kRows = {
 };
 
 class InletMixerFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(InletMixerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(InletMixerFixes, AreWhatTheMixerNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

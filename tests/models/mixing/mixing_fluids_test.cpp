@@ -497,18 +497,30 @@ std::vector<Row> InletMixerRows() {
 }
 
 class TeeMixerFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeMixerFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(TeeMixerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Fluids, TeeMixerFluids, ::testing::ValuesIn(MixerRows()), input_list::NameOf);
 
 class TeeSplitterFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeSplitterFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(TeeSplitterFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Fluids, TeeSplitterFluids, ::testing::ValuesIn(SplitterRows()), input_list::NameOf);
 
 class TeeOnePhase : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeOnePhase, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(TeeOnePhase, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Fluids, TeeOnePhase, ::testing::ValuesIn(OnePhaseRows()), input_list::NameOf);
 
 class InletMixerFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(InletMixerFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(InletMixerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Fluids, InletMixerFluids, ::testing::ValuesIn(InletMixerRows()), input_list::NameOf);
 

@@ -74,6 +74,9 @@ std::vector<Row> Rows() {
 }
 
 class TeeMixerTwoLiquids : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeMixerTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(TeeMixerTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -102,6 +102,9 @@ const std::vector<Row> kRows = {
 };
 
 class TeeSplitterFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(TeeSplitterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(TeeSplitterFixes, AreWhatTheTeeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -166,6 +166,9 @@ std::vector<Row> Rows() {
 }
 
 class FreeWaterFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(FreeWaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(FreeWaterFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -51,6 +51,9 @@ void ExpectNear(zek::Flowsheet& fs, const std::string& path, double value, doubl
 }
 
 class PetroleumFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PetroleumFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(PetroleumFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 // --- FURNACE: the feed f1 on IN_F by F, Z and H; P (or, pressure driven,

@@ -287,6 +287,9 @@ std::vector<Row> Rows() {
 }
 
 class PetroleumFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(PetroleumFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PetroleumFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

@@ -87,6 +87,9 @@ std::vector<Row> Rows() {
 }
 
 class StripperPressures : public ::testing::TestWithParam<Row> {};
+TEST_P(StripperPressures, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(StripperPressures, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

@@ -143,6 +143,9 @@ const std::vector<Row> kRows = {
 };
 
 class PipeSubModelFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PipeSubModelFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PipeSubModelFixes, AreWhatTheSubModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

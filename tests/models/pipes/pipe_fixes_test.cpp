@@ -465,6 +465,9 @@ const std::vector<Row> kRows = {
 };
 
 class PipeFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PipeFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PipeFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
@@ -585,6 +588,9 @@ const std::vector<Row> kFreeWaterRows = {
 };
 
 class PipeFreeWaterFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PipeFreeWaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PipeFreeWaterFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -186,6 +186,9 @@ std::vector<Row> Rows() {
 }
 
 class PipeSubModelFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(PipeSubModelFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PipeSubModelFluids, SolveFromTheirDefaultsToTheHandDrop) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 

@@ -165,6 +165,9 @@ std::vector<Row> AllRows() {
 }
 
 class TwoPointFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(TwoPointFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(TwoPointFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
@@ -232,6 +235,9 @@ const std::vector<Row> kCdpRows = {
 };
 
 class PipeCdpFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PipeCdpFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam(), zek::Phase::Initial);
+}
 TEST_P(PipeCdpFixes, AreWhatARunStartNeeds) { ExpectRunListIsWhatTheModelNeeds(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeCdpFixes, ::testing::ValuesIn(kCdpRows), input_list::NameOf);
 

@@ -607,6 +607,9 @@ std::vector<Row> SelectorRows() {
 }
 
 class PolymerFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PolymerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(PolymerFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(ZieglerNatta, PolymerFixes, ::testing::ValuesIn(ZnRows()), input_list::NameOf);

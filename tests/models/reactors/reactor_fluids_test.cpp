@@ -448,6 +448,9 @@ std::vector<Row> CoolantRows() {
 }
 
 class ReactorFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(ReactorFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(ReactorFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Vessel, ReactorFluids, ::testing::ValuesIn(VesselRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Basic, ReactorFluids, ::testing::ValuesIn(BasicRows()), input_list::NameOf);

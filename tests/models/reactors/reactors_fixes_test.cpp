@@ -621,6 +621,9 @@ std::vector<Row> CoolantRows() {
 }
 
 class ReactorFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(ReactorFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(ReactorFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Types, ReactorFixes, ::testing::ValuesIn(VesselRows()), input_list::NameOf);
 

@@ -60,6 +60,9 @@ std::vector<Row> Rows() {
 }
 
 class VesselTwoLiquids : public ::testing::TestWithParam<Row> {};
+TEST_P(VesselTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(VesselTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -137,6 +137,9 @@ const std::vector<Row> kRows = {
 };
 
 class FireCalcsFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(FireCalcsFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(FireCalcsFixes, AreWhatTheLoadNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -147,6 +147,9 @@ std::vector<Row> Rows() {
 }
 
 class PsvBaseFixes : public ::testing::TestWithParam<Row> {};
+TEST_P(PsvBaseFixes, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(PsvBaseFixes, AreWhatTheBlockNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -427,6 +427,9 @@ std::vector<Row> BlockRows() {
 }
 
 class ReliefFluids : public ::testing::TestWithParam<Row> {};
+TEST_P(ReliefFluids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(ReliefFluids, SolveFromTheDefaults) {
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
