@@ -574,6 +574,16 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   m_refusal.kind = Refusal::None;
   m_banked = Total();
   take();
+  // A restart begins at the host's point, not at one of IDA's steps: an
+  // unknown IDA keeps to its sign may stand past it there by round-off (a
+  // delayed volume read back from a history that begins at 0 as -3.6e-47),
+  // and IDA refuses such a start outright.  Within its sign's slack it
+  // stands on 0.
+  double* yv = N_VGetArrayPointer(m_s->y);
+  for (int k = 0; k < m_n; ++k) {
+    const double sign = m_sign[static_cast<size_t>(k)];
+    if (sign * yv[k] < 0.0 && std::fabs(yv[k]) <= m_signSlack[static_cast<size_t>(k)]) yv[k] = 0.0;
+  }
   if (!m_indexOne) {
     // No consistent start is to be had by holding the states: IDA's first
     // step, at order 1, goes on from the values the determined part of
@@ -585,8 +595,36 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
     return false;
   }
   m_consistentStart = true;
-  const bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
-                  IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+  bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
+  const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
+  ok = ok && found == IDA_SUCCESS;
+  // An algebraic unknown that rests on its sign where the equations hold
+  // it there (a delayed volume at 0 at a run's start, a copy of a state
+  // at 0) may take a correction of round-off past it, and IDA's search,
+  // which keeps every correction within the signs, then finds no step at
+  // all.  The point is sought again without the signs and taken where
+  // each unknown ends within its sign's slack (there on 0); one past its
+  // sign by more leaves IDA's refusal as it was.
+  if (found == IDA_CONSTR_FAIL && !m_sign.empty()) {
+    const std::string refused = m_lastError;
+    N_Vector signs = N_VNew_Serial(m_n, m_s->ctx);
+    std::copy(m_sign.begin(), m_sign.end(), N_VGetArrayPointer(signs));
+    ok = IDASetConstraints(m_s->mem, nullptr) == IDA_SUCCESS &&
+         IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+         IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+    ok = IDASetConstraints(m_s->mem, signs) == IDA_SUCCESS && ok;
+    N_VDestroy(signs);
+    if (ok) {
+      N_Vector y = N_VClone(m_s->y), yp = N_VClone(m_s->yp);
+      IDAGetConsistentIC(m_s->mem, y, yp);
+      const double* at = N_VGetArrayPointer(y);
+      for (int k = 0; k < m_n && ok; ++k)
+        ok = m_sign[static_cast<size_t>(k)] * at[k] >= -m_signSlack[static_cast<size_t>(k)];
+      N_VDestroy(y);
+      N_VDestroy(yp);
+    }
+    if (!ok) m_lastError = refused;
+  }
   m_consistentStart = false;
   if (!ok) {
     error = m_lastError;
@@ -595,6 +633,8 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
     return false;
   }
   IDAGetConsistentIC(m_s->mem, m_s->y, m_s->yp);
+  for (int k = 0; k < m_n; ++k)
+    if (m_sign[static_cast<size_t>(k)] * yv[k] < 0.0) yv[k] = 0.0;  // within the slack
   // The algebraic unknowns' y' of the last step belong to the inputs and
   // branches before the restart, and where a restart stands (a flow
   // through zero, a switch) their slopes need not exist: none is assumed.

@@ -333,37 +333,44 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     s.give(Q_(i));  // or from the surroundings
   };
   s.follow();
-  // The inlet duty's limits read T_(0), which the inlet flash gives from
-  // H_(0), which the inlet duty gives.  (A liquid's inlet point is IN_F's.)
-  if (!liquid) {
-    s.shoot(H_(0), H_DIFF, s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
-      s.tied(flash(0));
-      s.call(QIN);     // the inlet duty within the limits of T_(0)
-      s.call(H_DIFF);  // per mole of the inlet's flow
-    });
-    s.follow();
-  }
-  for (int i : each(NPOINTS)) {
-    // The section's drop reads P_(i) (its point's P_OUT), the pressure it
-    // gives.
-    s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), [&] {
-      s.tied(PCALC_(i - 1));
-      s.give(P_DROP_(i - 1));  // the section's drop from its parts
-    });
-    // The element's duty reads T_(i).  A flash gives T_(i) from H_(i),
-    // which the element's energy balance (the one that reads its duty)
-    // gives from the duty; the liquid's sub-model gives H_(i) from T_(i),
-    // which the balance (the first that reads H_(i)) then fixes.
-    if (liquid)
-      s.shoot(T_(i), H_(i), T_(i - 1).v(), [&] {
-        s.tied(PLIQ_(i));
-        duty(i);
+  auto march = [&] {
+    // The inlet duty's limits read T_(0), which the inlet flash gives from
+    // H_(0), which the inlet duty gives.  (A liquid's inlet point is IN_F's.)
+    if (!liquid) {
+      s.shoot(H_(0), H_DIFF, s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
+        s.tied(flash(0));
+        s.call(QIN);     // the inlet duty within the limits of T_(0)
+        s.call(H_DIFF);  // per mole of the inlet's flow
       });
-    else
-      s.shoot(H_(i), Q_(i), H_(i - 1).v(), [&] {
-        s.tied(flash(i));
-        duty(i);
+      s.follow();
+    }
+    for (int i : each(NPOINTS)) {
+      // The section's drop reads P_(i) (its point's P_OUT), the pressure it
+      // gives.
+      s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), [&] {
+        s.tied(PCALC_(i - 1));
+        s.give(P_DROP_(i - 1));  // the section's drop from its parts
       });
-    s.follow();
-  }
+      // The element's duty reads T_(i).  A flash gives T_(i) from H_(i),
+      // which the element's energy balance (the one that reads its duty)
+      // gives from the duty; the liquid's sub-model gives H_(i) from T_(i),
+      // which the balance (the first that reads H_(i)) then fixes.
+      if (liquid)
+        s.shoot(T_(i), H_(i), T_(i - 1).v(), [&] {
+          s.tied(PLIQ_(i));
+          duty(i);
+        });
+      else
+        s.shoot(H_(i), Q_(i), H_(i - 1).v(), [&] {
+          s.tied(flash(i));
+          duty(i);
+        });
+      s.follow();
+    }
+  };
+  // Given the outlet's pressure in place of the inlet's (a run's list),
+  // the march has no pressure to begin from: the inlet point's pressure is
+  // shot on the outlet's, each trial marching the pipe from it.
+  if (!s.known(P_(0)) && s.known(OUT_P.P)) s.shoot(P_(0), OUT_P.P, OUT_P.P.v(), march);
+  march();
 }

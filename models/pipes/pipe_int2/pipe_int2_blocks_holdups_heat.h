@@ -24,8 +24,8 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   ZQ_REALPARAMETER& eps = *EPS;
 
   // Phase holdups and the element volume.  A full liquid element keeps its
-  // volume through the flow (one liquid) or, with vapour, through the
-  // pressure once the vapour is gone.
+  // volume through the flow (the liquid sets) or, with vapour, through the
+  // pressure once the vapour is gone (with one liquid or two).
   m.block(15, [&] {
     for (int i : each(NPOINTS)) {
       auto excess = [&](int factor) { return 1.0 + factor * (V_(i) - DV_(i)) / DV_(i); };
@@ -79,7 +79,23 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(70, ML1_(i) == LF1_(i) * M_(i));
           m.eq(71, ML2_(i) == LF2_(i) * M_(i));
           m.eq(72, MV_(i) == VF_(i) * M_(i));
-          m.eq(73, V_(i) == DV_(i));
+          // As with one liquid: the element's own volume while vapour is
+          // present, the pressure relation to the next point once its
+          // liquids fill it.  Held at its own volume when full, the
+          // element's holdup would be its volume's alone (the package's
+          // liquids do not give with pressure), a constraint on the states
+          // no run follows through a step of the flow.  The vapour's
+          // clipped fraction tells the two apart: below 0 where the vapour
+          // is absent, where the two liquids' fractions add up to 1 only
+          // within round-off.
+          m.cond(126, VF_(i) > 0.0, [&] { m.eq(73, V_(i) == DV_(i)); },
+                 [&] {
+                   if (l.reverse)
+                     m.cond(127, forward(i), [&] { m.eq(423, P_(i) == P_(i + 1) * excess(100)); },
+                            [&] { m.eq(424, P_(i) == P_(i - 1) * excess(100)); });
+                   else
+                     m.eq(425, P_(i) == P_(i + 1) * excess(100));
+                 });
           m.eq(74, V_(i) == VL_(i) + VV_(i));
           break;
         default:

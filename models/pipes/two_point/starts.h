@@ -9,6 +9,7 @@
 #pragma once
 #include <cmath>
 
+#include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/pipes/two_point/phase_case.h"
 
@@ -35,7 +36,18 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   auto walk = [&] {
     s.give(p.T_IN);
     s.give(p.H_IN);
-    if (l.delay) s.give(p.HDELAY);
+    if (l.delay) {
+      // A delay reads its history, at a run's start and in a steady solve
+      // the operand's present value whatever the span: the delayed values
+      // are the entering ones on their own statements, ahead of TAU, which
+      // waits for the outlet's density and so, with a flash there, for the
+      // outlet composition the delay gives.
+      s.guess(p.HDELAY, p.H_IN);
+      for (const char* i : dsl::each(p.ComponentList)) {
+        s.give(p.Z_IN(i));
+        s.guess(p.ZDELAY(i), p.Z_IN(i));
+      }
+    }
     if (generation) s.guess(outletFlow, flow);  // the balance of the flows, at no generation
     // The energy balance: the one that reads the entering enthalpy with
     // the outlet's.

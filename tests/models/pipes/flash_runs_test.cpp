@@ -1,0 +1,280 @@
+// Runs of the pipes with a flash at their points, in every flashing phase
+// set each type offers, started from the steady state by the integrator's
+// own start: propane and n-butane entering partly vapour (a third of it by
+// Raoult's split at 10 bar); where the phase set has free water or a
+// second liquid, n-hexane and n-heptane with water, a third vapour beside
+// both liquids at 3 bar, and water beside n-hexane, the two liquids alone
+// at 25 C (not through PIPE_INT, whose elements full of liquid hold their
+// volume alone: the README says so).  Each run
+// takes a +10 % step of the flow it is given, or of the outlet's pressure
+// where the pressures drive the flow, and settles at the steady state of
+// the stepped value solved apart, from the same defaults; the two-point
+// pipes with and without the plug-flow delay, given their flow or driven,
+// the distributed pipes at 3 and 5 points, at the loose, middle and tight
+// tolerances a user sets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/pipes/near_bubble_rows.h"
+#include "tests/models/pipes/plug_flow_run.h"
+
+namespace {
+
+using input_list::Options;
+using input_list::Row;
+using input_list::Values;
+using near_bubble::At;
+using near_bubble::Component;
+using near_bubble::Fluid;
+using near_bubble::Type;
+using near_bubble::TypeRow;
+
+// A fluid as it enters: its state, its enthalpy and its flow.
+struct Feed {
+  const char* tag;
+  Fluid fluid;
+  double t, p, flow, h;
+};
+
+// Propane and n-butane half and half at 10 bar, at the temperature where
+// Raoult's split holds a third of the moles as vapour.
+Feed LightHydrocarbons() {
+  const Fluid f{{"PROPANE", "N-BUTANE"}, {0.5, 0.5}};
+  double lo = near_bubble::BubblePoint(f, 10.0), hi = lo + 60.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (near_bubble::RaoultSplit(f, mid, 10.0).beta > 1.0 / 3 ? hi : lo) = mid;
+  }
+  const double t = 0.5 * (lo + hi);
+  return {"propane_butane", f, t, 10.0, 100.0, near_bubble::EnthalpyAt(f, t, 10.0)};
+}
+// n-Hexane, n-heptane and water 35/35/30 at 3 bar, a third of the moles
+// vapour: the water a liquid of its own beside the hydrocarbons' (the two
+// taken as immiscible), its activity 1, so the vapour holds Psat_W / P of
+// water; the hydrocarbons split by Raoult's law between the vapour and
+// their liquid.  Per mole of feed, V vapour, W = z_W - V y_W water and
+// L = 1 - z_W - V (1 - y_W) hydrocarbon liquid, x_i = z_i / (L + V K_i),
+// the liquid's summing to 1 as the vapour's hydrocarbons sum to 1 - y_W.
+// (The package's activities dissolve a few thousandths of water in the
+// hydrocarbons' liquid, which moves the enthalpy a little off the
+// temperature given with it.)  Propane and butane with water would not
+// do: the package has no activity parameters for those pairs and mixes
+// them as an ideal solution, with no water liquid of its own.
+struct ThreePhaseSplit {
+  double v, l, w;
+  std::vector<double> x, y;  // over the fluid's names, water last
+};
+ThreePhaseSplit WetSplit(const Fluid& f, double t, double p) {
+  const std::size_t n = f.z.size(), water = n - 1;
+  const double yw = f.psat(water, t) / p, zw = f.z[water];
+  auto split = [&](double v) {
+    ThreePhaseSplit s{v, 1 - zw - v * (1 - yw), zw - v * yw, std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+    s.y[water] = yw;
+    for (std::size_t i = 0; i < water; ++i) {
+      s.x[i] = f.z[i] / (s.l + v * f.psat(i, t) / p);
+      s.y[i] = f.psat(i, t) / p * s.x[i];
+    }
+    return s;
+  };
+  // The liquid's fractions less the vapour's hydrocarbons' over 1 - y_W,
+  // rising with V (its slope a sum of squares), naught at the split.
+  auto excess = [&](double v) {
+    const ThreePhaseSplit s = split(v);
+    double d = 0.0;
+    for (std::size_t i = 0; i < water; ++i) d += s.x[i] - s.y[i] / (1 - yw);
+    return d;
+  };
+  double lo = 0.0, hi = (1 - zw) / (1 - yw);
+  for (int k = 0; k < 200; ++k) (excess(0.5 * (lo + hi)) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
+  return split(0.5 * (lo + hi));
+}
+Feed WetHydrocarbons() {
+  const Fluid f{{"N-HEXANE", "N-HEPTANE", "WATER"}, {0.35, 0.35, 0.3}};
+  double lo = 0.0, hi = 130.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (WetSplit(f, mid, 3.0).v > 1.0 / 3 ? hi : lo) = mid;
+  }
+  const double t = 0.5 * (lo + hi);
+  const ThreePhaseSplit s = WetSplit(f, t, 3.0);
+  const ferrant::PropertyPackage package = f.package(), water({ferrant::FindComponent("WATER")});
+  const double one[1] = {1.0};
+  std::vector<double> x = s.x;
+  x.back() = 0.0;
+  const double h = s.v * package.VapourEnthalpy(t, s.y).v + s.l * package.LiquidEnthalpy(t, x).v +
+                   s.w * water.LiquidEnthalpy(t, one).v;
+  return {"wet_hexane_heptane", f, t, 3.0, 50.0, h};
+}
+// Water and n-hexane 30/70 at 25 C and 5 bar: the two liquids side by
+// side (the package's liquid enthalpy of each pure liquid, in their
+// shares).
+Feed WaterHexane() {
+  const Fluid f{{"WATER", "N-HEXANE"}, {0.3, 0.7}};
+  double h = 0.0;
+  for (std::size_t i = 0; i < f.names.size(); ++i) {
+    const ferrant::PropertyPackage pure({ferrant::FindComponent(f.names[i])});
+    const double one[1] = {1.0};
+    h += f.z[i] * pure.LiquidEnthalpy(25.0, one).v;
+  }
+  return {"water_hexane", f, 25.0, 5.0, 200.0, h};
+}
+
+// One run: the row a user gives, the value it steps (its flow, or where
+// the pressures drive the flow the outlet's pressure) and what is
+// compared with the stepped steady state.
+struct FlashRun {
+  Row row;
+  std::string stepped;                // the path of the value stepped
+  std::vector<std::string> compared;  // below the model
+};
+void PrintTo(const FlashRun& r, std::ostream* os) { *os << r.row.name; }
+
+constexpr double kLength = 100.0, kDiam = 0.1;
+
+// The pipe of type `t` under `phases`, fed `feed` by its flow, adiabatic
+// and level; `npts` points for the distributed pipes, the plug-flow delay
+// for the two-point ones by `delayed`.  `driven`: PIPE_CDP2 and PIPE_CDP3
+// driven by the outlet's pressure instead, 0.85 of the inlet's (so that a
+// step of +10 % keeps it below), the flow following.  (PIPE_INT2 holds its
+// elements' pressures through its holdups: such a step of its outlet
+// stands above the last element's and drives that section backwards at
+// once, which a pipe that cannot reverse refuses.)
+FlashRun Make(const TypeRow& t, const char* phases, const Feed& feed, int npts = 5, bool delayed = false,
+              bool driven = false) {
+  Row r{.name = std::string(t.tag) + "_" + phases + "_" + feed.tag, .type = t.model};
+  for (char& c : r.name)
+    if (c == '-') c = '_';
+  for (const char* n : feed.fluid.names) r.components += std::string(n) + "\"";
+  Values v;
+  std::vector<std::string> compared;
+  switch (t.type) {
+    case Type::Int:
+      r.name += "_" + std::to_string(npts) + "_points";
+      r.options = {{"NPTS", KRValue(npts)}, {"VALIDPHASES", KRValue(phases)}};
+      // The run's list: the outlet's pressure in place of the inlet's.
+      v = {{"L", kLength}, {"DIAM", kDiam}, {"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0},
+           {"IN_F.FRAC", 1.0}, {"P_DROPIN", 0.0}, {"IN_F.F", feed.flow}, {"OUT_P.P", feed.p - 0.2},
+           {"IN_F.H", feed.h}};
+      compared = {"IN_F.P", "P_(0)", "T_(" + std::to_string(npts) + ")", "OUT_P.F"};
+      break;
+    case Type::Int2:
+      r.name += "_" + std::to_string(npts) + "_points";
+      r.options = pipe_test::HolderOptions({{"VALIDPHASES", KRValue(phases)}, {"NPTS", KRValue(npts)}});
+      v = {{"L", kLength}, {"DIAM", kDiam}, {"ANGLE", 0.0}, {"RUFF", 4.5e-5}, {"EFF", 1.0}, {"CERO_VEL", 122.0},
+           {"IN_F_AV", 1.0}, {"DIAM_OUT", kDiam}, {"IN_F_F", feed.flow}, {"IN_F_P", feed.p},
+           {"OUT_P_P", feed.p - 0.2}, {"IN_F_H", feed.h}};
+      compared = {"DPIN", "P_(1)", "T_(" + std::to_string(npts) + ")", "OUT_P_F"};
+      break;
+    default:
+      if (delayed) {
+        r.name += "_plug_flow";
+        r.options.push_back({"PFREFFECT", KRValue("Yes")});
+      }
+      if (driven) r.options.push_back({"PDRIVEN", KRValue(true)});
+      r.options.push_back({"VALIDPHASES", KRValue(phases)});
+      v = {{"DIAM", kDiam}, {"L", kLength}, {"L_EQV", kLength}, {"RUFF", 4.5e-5}, {"EFF", 1.0}, {"ANGLE", 0.0},
+           {"CERO_VEL", 122.0}, {At(t, "IN_F", "T"), feed.t}, {At(t, "IN_F", "AV"), 1.0},
+           {At(t, "IN_F", "SLIP"), 1.0}, {At(t, "IN_F", "P"), feed.p}, {At(t, "IN_F", "H"), feed.h}};
+      v.push_back(driven ? std::pair<std::string, double>{At(t, "OUT_P", "P"), 0.85 * feed.p}
+                         : std::pair<std::string, double>{At(t, "IN_F", "F"), feed.flow});
+      if (t.type == Type::Cdp3) v.push_back({"VOIDAGE", 1.0});
+      compared = {At(t, "OUT_P", "P"), At(t, "OUT_P", "T"), At(t, "OUT_P", "F"), "VEL"};
+      if (delayed) compared.push_back("TAU");
+      break;
+  }
+  for (std::size_t i = 0; i < feed.fluid.names.size(); ++i)
+    v.push_back({Component(t, "IN_F", "Z", feed.fluid.names[i]), feed.fluid.z[i]});
+  if (driven) r.name += "_driven";
+  r.fixes = v;
+  const char* port = driven ? "OUT_P" : "IN_F";
+  const std::string stepped = t.type == Type::Int ? "IN_F.F" : At(t, port, driven ? "P" : "F");
+  if (driven) compared.push_back(At(t, "IN_F", "F"));
+  return {r, stepped, compared};
+}
+
+const TypeRow& TypeOf(Type type) {
+  return *std::find_if(std::begin(near_bubble::kTypes), std::end(near_bubble::kTypes),
+                       [&](const TypeRow& t) { return t.type == type; });
+}
+
+std::vector<FlashRun> Runs() {
+  const Feed light = LightHydrocarbons(), wet = WetHydrocarbons(), water = WaterHexane();
+  std::vector<FlashRun> runs;
+  // The two-point pipes, with and without the delay: "Vapor-Liquid" on the
+  // hydrocarbons; "Vapor-Liquid-FreeWater" and "Vapor-Liquid-Liquid" on
+  // the wet hydrocarbons and on water beside hexane.
+  for (Type type : {Type::Cdp2, Type::Cdp3})
+    for (bool delayed : {false, true}) {
+      const TypeRow& t = TypeOf(type);
+      runs.push_back(Make(t, "Vapor-Liquid", light, 0, delayed));
+      for (const char* phases : {"Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}) {
+        runs.push_back(Make(t, phases, wet, 0, delayed));
+        runs.push_back(Make(t, phases, water, 0, delayed));
+      }
+      // Driven by the pressures, the walk shoots the flow on the drop.
+      runs.push_back(Make(t, "Vapor-Liquid", light, 0, delayed, true));
+      runs.push_back(Make(t, "Vapor-Liquid-Liquid", wet, 0, delayed, true));
+    }
+  // PIPE_INT flashes under "Vapor-Liquid" and "Vapor-Liquid-Liquid" (its
+  // free-water texts have no property sub-model, so no run), PIPE_INT2
+  // under all three; an element of PIPE_INT2 full of liquid holds its
+  // volume through the pressure relation to the next point.
+  for (int npts : {3, 5}) {
+    runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid", light, npts));
+    runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid-Liquid", wet, npts));
+    runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid", light, npts));
+    runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-FreeWater", wet, npts));
+    runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-Liquid", wet, npts));
+    runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-Liquid", water, npts));
+    runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-FreeWater", water, npts));
+  }
+  return runs;
+}
+
+class FlashRuns : public ::testing::TestWithParam<std::tuple<FlashRun, double>> {};
+
+// Started steady, stepped +10 % at the run's first instant, the run
+// settles by 2 hours (some hundred residence times of a few hundredths of
+// an hour each, the delay's own clock long past its span) at the stepped
+// steady state, to ten times the run's tolerance.
+TEST_P(FlashRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
+  const auto& [fr, relTol] = GetParam();
+  Row stepped = fr.row;
+  double value = 0.0;
+  for (auto& [path, given] : stepped.fixes)
+    if (path == fr.stepped) value = given *= 1.1;
+  ASSERT_GT(value, 0.0);
+  input_list::Sheet after(stepped), s(fr.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(after, stepped));
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
+  const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+
+  zek::IntegrationOptions o = pipe_test::RunAt(relTol);
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(s.fs.SetValue("M." + fr.stepped, KRValue(value)));
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
+  const double bound = 10.0 * relTol;
+  for (const std::string& path : fr.compared) {
+    const double settled = input_list::ValueAt(after.fs, path);
+    ASSERT_FALSE(std::isnan(settled)) << path;
+    EXPECT_NEAR(input_list::ValueAt(s.fs, path), settled, bound * std::max(1.0, std::fabs(settled))) << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, FlashRuns, ::testing::Combine(::testing::ValuesIn(Runs()), ::testing::Values(1e-4, 1e-6, 1e-8)),
+                         [](const ::testing::TestParamInfo<std::tuple<FlashRun, double>>& i) {
+                           const double relTol = std::get<1>(i.param);
+                           return std::get<0>(i.param).row.name + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(relTol))));
+                         });
+
+}  // namespace
