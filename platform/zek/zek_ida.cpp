@@ -144,6 +144,8 @@ struct IdaCallbacks {
     if (a.m_floorPending) a.roundOffFloor();
     const double* floor = a.m_floor.empty() ? nullptr : a.m_floor.data();
     const IdaStart::Newton test = a.m_start->Test(m, N_VGetArrayPointer(del), N_VGetArrayPointer(ewt), floor, tol, h);
+    if (test == IdaStart::Newton::Converged && !a.convergedWithinBounds(N_VGetArrayPointer(del)))
+      return SUN_NLS_CONV_RECVR;
     return test == IdaStart::Newton::Converged   ? SUN_NLS_SUCCESS
            : test == IdaStart::Newton::Diverging ? SUN_NLS_CONV_RECVR
                                                  : SUN_NLS_CONTINUE;
@@ -366,7 +368,7 @@ bool IdaAdapter::withinBounds(const double* yv) {
   double h = 0.0;
   if (m_boundsByStep) IDAGetCurrentStep(m_s->mem, &h);
   const double overStep = std::isfinite(h) && h != 0.0 ? 1.0 / std::fabs(h) : 1.0;
-  for (const Bound& b : m_bounds) {
+  for (Bound& b : m_bounds) {
     const double v = yv[b.k];
     const double by = b.byStep ? overStep : 1.0;
     // Past the bound by more than the error test tells apart from it:
@@ -378,6 +380,29 @@ bool IdaAdapter::withinBounds(const double* yv) {
     // each refused, and the run ended on repeated recoverable errors.)
     if (v < b.lower - by * (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
         v > b.upper + by * (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
+      refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
+      return false;
+    }
+    if (b.byStep) b.evaluated = v;
+  }
+  return true;
+}
+
+bool IdaAdapter::convergedWithinBounds(const double* correction) {
+  // The margin by the step covers how far an iterate may yet move; the
+  // converged one moves by less than its last correction.  Past its bound
+  // by more than that, it is the step's answer, and a shorter step (whose
+  // margin is wider still) would only take it: a reboiler held at its
+  // level with its column's feed cut took its bottoms in at -32 kmol/h,
+  // and a vessel held at its level with no feed drew vapour in at -10,
+  // each on steps cut down to 1e-8 h, every other one refused.
+  if (!m_boundsByStep) return true;
+  for (const Bound& b : m_bounds) {
+    if (!b.byStep) continue;
+    const double d = correction[b.k], v = b.evaluated + d;
+    const double margin = std::fabs(d) + b.slack;
+    if (v < b.lower - (margin + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
+        v > b.upper + (margin + m_rootN * m_set.relTol * std::fabs(b.upper))) {
       refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
       return false;
     }

@@ -128,6 +128,10 @@ class IdaAdapter {
   // y and y' to the system's variables, at time t.
   void store(double t);
   bool withinBounds(const double* yv);
+  // Whether the iterate a converged Newton iteration leaves (the last one
+  // evaluated plus `correction`) keeps each unknown weighed by the step
+  // within its bounds, to the last correction's size (else refused).
+  bool convergedWithinBounds(const double* correction);
   // Whether the first IDA-unknown's worth of a buffer is finite.
   bool finite(const std::vector<double>& v) const {
     for (double e : v)
@@ -198,6 +202,7 @@ class IdaAdapter {
     double lower, upper;
     double slack = 0.0;  // the absolute part of the distance allowed beyond either bound (see withinBounds)
     bool byStep = false;  // no consistent start determines it: the Newton test weighs it by the step
+    double evaluated = 0.0;  // byStep: its value at the last evaluation (the iterate before the last correction)
   };
   std::vector<Bound> m_bounds;  // checked at every evaluation
   // Per IDA unknown the sign IDA holds it to (its constraint, 0: none) and

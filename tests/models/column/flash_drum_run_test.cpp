@@ -278,14 +278,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,
                                            Change{"no_area", "STAGEAREA", 0.0}),
                          changed_value::NameOf);
 
-TEST(FlashDrumChange, AFeedCutTo0RunsOn) {
+// The feed cut to 0 is within its range, but the drum's pressure and
+// volume stay given: the liquid the weir still passes must be replaced by
+// vapour drawn in, FV_OUT = -(RHOV / RHOL) L by the equation above.  The
+// vapour cannot enter by its outlet, and the run stops at the cut naming
+// it, where it went on before on steps cut down to 1e-8 h, the vapour
+// taken in.
+TEST(FlashDrumChange, AFeedCutTo0StopsNamingTheVapourThatWouldEnter) {
   Drum d;
   ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
   zek::Integrator run(d.fs, FromSteadyState());
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
   ASSERT_NO_FATAL_FAILURE(d.Set(kFeed + "F", KRValue(0.0)));
-  EXPECT_TRUE(run.IntegrateTo(0.02)) << run.Report().Summary();
+  EXPECT_FALSE(run.IntegrateTo(0.02));
+  const std::string& m = run.Report().message;
+  EXPECT_NEAR(run.Report().time, 0.01, 1e-9) << m;
+  for (const std::string& part : std::vector<std::string>{"S1.FV_OUT = -", "left its bounds [0, ", "S1." + kFeed + "F (100 to 0)"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
 
 }  // namespace

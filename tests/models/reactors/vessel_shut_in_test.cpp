@@ -154,15 +154,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
                                            Change{"negative_outflow", "FOUT", -1.0}),
                          changed_value::NameOf);
 
-// Past the check and on: the first steps after the cut.  (Held at its
-// LEVEL with FOUT still given, the vessel cannot keep both once its feed
-// is gone; on to kSpan the run takes some 10^6 steps, every other one
-// refused on the product's molar volume below 0.)
-TEST(VesselChange, AFeedCutTo0RunsOn) {
+// The feed cut to 0 is within its range, but the vessel stays held at its
+// LEVEL with FOUT still given: what leaves the liquid must be made up by
+// vapour drawn in by its outflow, which cannot reverse.  The run stops at
+// the cut naming it, where it went on before (some 10^6 steps for 0.01 h,
+// every other one refused on the product's molar volume below 0).
+TEST(VesselChange, AFeedCutTo0StopsNamingTheVapourThatWouldEnter) {
   Running v;
   ASSERT_NO_FATAL_FAILURE(v.Start());
   ASSERT_TRUE(v.s.fs.SetValue("M." + kFeed + "F", KRValue(0.0))) << v.s.fs.Error();
-  EXPECT_TRUE(v.run->IntegrateTo(kSpan / 2 * 1.0002)) << v.run->Report().Summary();
+  EXPECT_FALSE(v.run->IntegrateTo(kSpan));
+  const std::string& m = v.run->Report().message;
+  EXPECT_NEAR(v.run->Report().time, kSpan / 2, 1e-9) << m;
+  for (const std::string& part : std::vector<std::string>{"M.FV_OUT = -", "left its bounds [0, ", "M." + kFeed + "F (10 to 0)"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
 
 }  // namespace
