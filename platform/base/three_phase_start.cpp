@@ -477,6 +477,21 @@ LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC
   return s;
 }
 
+int LiquidsFormed(const std::vector<std::string>& names, double tC, const std::vector<double>& z) {
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const std::string& c : names) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c.c_str());
+    if (d == nullptr) return 0;
+    comps.push_back(d);
+  }
+  LiquidLiquidStart pair(names.size());
+  StartingLiquidLiquid(names, tC, {}, pair);
+  const ferrant::PropertyPackage nrtl(comps, ferrant::LiquidModel::kNrtl);
+  const LiquidsSplit s = LiquidLiquidSplitOf(nrtl, tC, z, pair.x1, pair.x2);
+  if (s.ok) return s.lfw > 0.0 && s.lfw < 1.0 ? 2 : 1;
+  return Moved(s.x1, s.x2, 1e-6) ? 0 : 1;
+}
+
 LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
                               double tC, double pBar, const std::vector<double>& z, std::size_t w,
                               const std::vector<double>& x1Start) {
