@@ -20,6 +20,7 @@
 // its unknown as it was: a start is never an error.
 #pragma once
 #include <cmath>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -155,6 +156,10 @@ class Starter {
     m_why = why;
     if (zek::RecordingStarts()) zek::RecordStartNote(m_model, why, true);
   }
+  // What the start found no answer can meet, said after a failed solve's
+  // message (zek::NoteNoAnswer); empty: nothing (taking back an earlier
+  // round's).
+  void noAnswer(const std::string& why) { zek::NoteNoAnswer(m_model, why); }
   bool followsAfter() const { return m_followAfter; }
   // Whether the hook kept the walk off the model, and its reason (null
   // where it gave none).

@@ -3,9 +3,12 @@
 #include "models/column/decanter.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "models/common/entering_starts.h"
+#include "platform/base/three_phase_start.h"
+#include "platform/zek/zek_messages.h"
 #include "models/common/outflow_bounds.h"
 
 #include "models/column/decanter_equations.h"
@@ -216,6 +219,24 @@ void ZQ_DECANTERCVN::starts(vandor::Starter& s) {
     }
   }
   for (int i : each(ZQ_PLWE_SET1)) s.tied(PLWE(i));
+  // Both levels given ask for both liquids; with what enters known, the
+  // steady holdup stands at its composition and at the temperature found
+  // above (the liquids mix ideally), so a split that forms one liquid
+  // there leaves the steady state none to meet.  Newton's method cannot
+  // say so (it wanders towards a state where a second liquid forms), so
+  // the start says it, after a failed solve's message.
+  std::string none;
+  if (vandor::dsl::is(VALIDPHASES, "Liquid-Liquid") && LEVELL2.Spec() == ZQ_Fixed && std::isfinite(t)) {
+    std::vector<std::string> names;
+    for (const char* c : each(ComponentList)) names.emplace_back(c);
+    if (ferrant_detail::LiquidsFormed(names, t, in.composition()) == 1)
+      none = PathName() + ": no second liquid: at T = " + zek::ShownNumber(t) + " C and P = " +
+             zek::ShownNumber(P.v()) + " bar what enters forms one liquid in the liquid-liquid split, yet " +
+             "LEVELL2 = " + zek::ShownNumber(LEVELL2.v()) + " m asks for a layer of liquid 2 below " +
+             "LEVEL = " + zek::ShownNumber(LEVEL.v()) + " m: no steady state holds both levels; give a " +
+             "draw flow in place of LEVELL2 (or of LEVEL), or a feed that parts into two liquids";
+  }
+  s.noAnswer(none);
   s.follow();
 }
 

@@ -497,6 +497,41 @@ void VapourFromLiquid(M& m, F& f, int block, Liquid& X) {
       [&](const char* c) { m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c)); });
 }
 
+// BalanceWithVapour and VapourFromLiquid with the vapour's factor
+// exp(VF - VFW + shift()): shift() is the logarithm of the ratio of the
+// activities of the liquid the vapour stands beside to those of X (0
+// where that liquid is X itself; ThreePhaseSplit).
+template <class M, class F, class Liquid, class Shift, class Share, class... Rest>
+void BalanceWithShiftedVapour(M& m, F& f, int block, Liquid& X, Shift shift, Share share, Rest... rest) {
+  using namespace vandor::dsl;
+  auto& Z = Held(f.Z);
+  auto& VF = Held(f.VF);
+  VapourBlock(
+      m, f, block,
+      [&](auto& g, const char* c) {
+        m.eq("balance", ((X(c) * (share(c) + VF * g.EFF * exp((VF - g.VFW) + shift()) * g.K(c)) +
+                          VF * (1.0 - g.EFF) * g.YIN(c)) +
+                         ... + rest(c)) == Z(c));
+      },
+      [&](const char* c) {
+        m.eq("balance",
+             ((X(c) * (share(c) + VF * exp((VF - f.VFW) + shift()) * f.K(c))) + ... + rest(c)) == Z(c));
+      });
+}
+template <class M, class F, class Liquid, class Shift>
+void VapourFromShiftedLiquid(M& m, F& f, int block, Liquid& X, Shift shift) {
+  using namespace vandor::dsl;
+  auto& Y = Held(f.Y);
+  auto& VF = Held(f.VF);
+  VapourBlock(
+      m, f, block,
+      [&](auto& g, const char* c) {
+        m.eq("equilibrium",
+             Y(c) == (1.0 - g.EFF) * g.YIN(c) + g.EFF * exp((VF - g.VFW) + shift()) * g.K(c) * X(c));
+      },
+      [&](const char* c) { m.eq("equilibrium", Y(c) == exp((VF - f.VFW) + shift()) * f.K(c) * X(c)); });
+}
+
 // Σ A = Σ B over the list: two compositions summed alike.
 template <class A, class B>
 auto EqualSums(ZQ_COMPONENTLISTNAME& list, A& a, B& b) {

@@ -18,60 +18,62 @@ namespace ferrant_detail {
 
 // Blocks 1 to 8: balance, distribution, equilibrium, summations, fractions
 // and the two clipped fractions.
+//
+// The vapour meets liquid 1 where liquid 1 stands, and liquid 2 where
+// liquid 1 is absent.  By the distribution, γ2 X2 = exp(LF2 - LFW) γ1 X1:
+// where both liquids stand (LF2 = LFW) or liquid 2 is absent (LFW <= 0,
+// LF2 = 0) the factor is 1, and the incipient liquid 1 beside liquid 2
+// alone (LFW past LF2 = 1 - VF) has the activities of liquid 2 over that
+// factor, S = sum z γ2 / γ1 of the stability test, below 1.  Held against
+// that incipient liquid the vapour would form once liquid 2's bubble sum
+// passed S rather than 1 (water with a millionth of toluene at 25 C,
+// whose bubble pressure is a thirtieth of 1 atm, boiled), and beside
+// liquid 2 alone it would stand out of equilibrium with it.  So the
+// vapour's factor carries the shift LF2 - max(0, LFW), 0 wherever liquid
+// 1 stands, ln S where it is absent:
+//   Y(i) = exp(VF - VFW + LF2 - max(0, LFW)) K(i) X1(i),
+// and the vapour stands beside liquid 2 alone in equilibrium with it
+// (exp(VFW - VF) liquid 2's bubble sum), and alone until the liquid whose
+// dew sum is the larger condenses.
 template <class M, class F>
 void ThreePhaseSplit(M& m, F& f) {
   using namespace vandor::dsl;
   auto& list = f.ComponentList;
   auto& X1 = Held(f.X1);
+  auto& LF1 = Held(f.LF1);
   auto& LF2 = Held(f.LF2);
   auto& VF = Held(f.VF);
-  BalanceWithVapour(m, f, 1, X1, [&](const char* c) { return LiquidsOnLiquid1(f, c); });
+  auto shift = [&] { return LF2 - max(0.0, f.LFW); };
+  BalanceWithShiftedVapour(m, f, 1, X1, shift, [&](const char* c) { return LiquidsOnLiquid1(f, c); });
   LiquidDistribution(m, f, 2);
-  VapourFromLiquid(m, f, 3, X1);
+  VapourFromShiftedLiquid(m, f, 3, X1, shift);
   m.block(4, [&] { m.eq("liquid summation", EqualSums(list, X1, Held(f.X2))); });
   m.block(5, [&] { m.eq("vapour summation", EqualSums(list, X1, Held(f.Y))); });
-  m.block(6, [&] { m.eq("fractions", Held(f.LF1) + LF2 + VF == 1.0); });
+  m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
   ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
-  // Vapour beside liquid 2 alone (liquid 1 absent, LFW past 1 - VF): the
-  // equations stay square there, but they hold the vapour against the
-  // incipient liquid 1 rather than in equilibrium with liquid 2, so an
-  // answer in that region stands at a temperature the heat balance and
-  // the phases' equilibrium do not give (water with a little hexane,
-  // cooled, ends well below its own dew point).  A millionth stands for
-  // none of a phase.
+  // Both liquids standing at one composition: the trivial copy, where any
+  // share of the one liquid between the two is an answer (the matrix
+  // singular along them).  A water-rich liquid with a trace far below its
+  // solubility ends there (toluene at 1e-6 in water at 25 C, a hundredth
+  // of it): the stability test from liquid 2 has no stationary point but
+  // the trivial one, so no incipient liquid 1 stands apart from liquid 2
+  // and the split on liquid 1 has no regular answer.  A millionth stands
+  // for none of a phase and for the same composition.
   constexpr double kNone = 1e-6;
   m.refuseAnswer(
-      VF > kNone && VF < 1.0 - kNone && f.LFW > 1.0 - VF + kNone,
+      LF1 > kNone && LF2 > kNone &&
+          sum(list, [&](const char* c) { return abs(X1(c) - Held(f.X2)(c)); }) < kNone,
       [&] {
-        return f.PathName() + ": vapour beside liquid 2 alone (VF = {}, LF2 = {}, no liquid 1: LFW = {} past " +
-               "1 - VF), a state the three-phase split on liquid 1 does not represent: its vapour is not in " +
-               "equilibrium with liquid 2 there" +
+        return f.PathName() + ": two liquids of one composition (LF1 = {}, LF2 = {}, the sum of |X1 - X2| " +
+               "{}): the feed forms one liquid, whose trace is too far below its solubility for the stability " +
+               "test to find an incipient second liquid apart from it, so the three-phase split on liquid 1 " +
+               "has no regular answer there" +
                vandor::dsl::InsteadAtAnswer(
-                   "give the phases \"Vapor-Liquid-FreeWater\" where liquid 2 is water and the type offers "
-                   "them, else \"Vapor-Liquid\" where one liquid forms");
+                   "give the phases \"Vapor-Liquid\" (one liquid forms), or \"Vapor-Liquid-FreeWater\" where the "
+                   "type offers them");
       },
-      VF, LF2, f.LFW);
-  // The vapour alone (VF at 1) with liquid 2 past its dew point.  The
-  // incipient liquid 1 holds the vapour at or above its own dew point, but
-  // nothing holds it above liquid 2's: by the distribution and the
-  // equilibrium, liquid 2's dew sum, sum Y / K2 over the liquid 2 that
-  // stands in activity with liquid 1, is exp((LFW - LF2) - (VFW - VF)).
-  // Past 1 the vapour would condense liquid 2 (water at 70 C beside half
-  // its own vapour pressure again), a state the split stands in for with
-  // the vapour alone at the temperature given, its balance and heat all
-  // the vapour's: wrong, not only unrepresented.
-  m.refuseAnswer(
-      VF >= 1.0 - kNone && (f.LFW - LF2) - (f.VFW - VF) > kNone,
-      [&] {
-        return f.PathName() + ": the vapour alone (VF = {}) past liquid 2's dew point: liquid 2's dew sum " +
-               "exp((LFW - LF2) - (VFW - VF)) = {} passes 1, so liquid 2 condenses from it, which the " +
-               "three-phase split on liquid 1 does not represent beside the vapour" +
-               vandor::dsl::InsteadAtAnswer(
-                   "give the phases \"Vapor-Liquid-FreeWater\" where liquid 2 is water and the type offers "
-                   "them, else \"Vapor-Liquid\" where one liquid forms");
-      },
-      VF, exp((f.LFW - LF2) - (f.VFW - VF)));
+      LF1, LF2, sum(list, [&](const char* c) { return abs(X1(c) - Held(f.X2)(c)); }));
 }
 
 // Blocks 10 to 17: the ratios from the activities and the ideal ratios,

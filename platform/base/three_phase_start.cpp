@@ -95,8 +95,15 @@ double Sum(const Vector& v) {
   return s;
 }
 
+// The logarithm of the factor that takes liquid 1's activities to those of
+// the liquid the vapour meets (ThreePhaseSplit): 0 where liquid 1 stands,
+// LF2 - LFW beside liquid 2 alone.
+double VapourShift(double lf2, double lfw) { return lf2 - std::max(0.0, lfw); }
+
 // The three-phase flash's split at fixed ratios K (vapour on liquid 1) and
-// L (liquid 2 on liquid 1), in its regions; x1, vfw and lfw out.
+// L (liquid 2 on liquid 1), in its regions; x1, vfw and lfw out.  The wide
+// fractions are the flash's: where liquid 1 is absent the vapour's is
+// taken against liquid 2 (VapourShift).
 bool SplitAtRatios(const Vector& z, const Vector& k, const Vector& l, Vector& x1, double& vfw, double& lfw) {
   const std::size_t n = z.size();
   Vector a(n), c(n);
@@ -131,6 +138,24 @@ bool SplitAtRatios(const Vector& z, const Vector& k, const Vector& l, Vector& x1
   // Vapour and liquid 1, liquid 2 incipient; the two liquids, the vapour
   // incipient.
   if (twoPhases(k, l, vfw, lfw) || twoPhases(l, k, lfw, vfw)) return true;
+  // The vapour and liquid 2, liquid 1 incipient: the split at the vapour's
+  // ratios on liquid 2, K / L; liquid 1 the incipient x2 / L over its sum
+  // s = exp(LF2 - LFW), below 1.
+  {
+    Vector r(n), x2(n);
+    for (std::size_t i = 0; i < n; ++i) r[i] = k[i] / l[i];
+    const double b = ferrant::WideSplit(z, r, x2);
+    if (b > 0.0 && b < 1.0) {
+      double sum = 0.0;
+      for (std::size_t i = 0; i < n; ++i) sum += x2[i] / l[i];
+      if (sum <= 1.0) {
+        for (std::size_t i = 0; i < n; ++i) x1[i] = x2[i] / l[i] / sum;
+        vfw = b;
+        lfw = (1.0 - b) - std::log(sum);
+        return true;
+      }
+    }
+  }
   // Liquid 1 alone.
   const double bubble = weighted(k, z), cloud = weighted(l, z);
   if (bubble <= 1.0 && cloud <= 1.0) {
@@ -139,26 +164,30 @@ bool SplitAtRatios(const Vector& z, const Vector& k, const Vector& l, Vector& x1
     lfw = std::log(cloud);
     return true;
   }
-  // The vapour alone.
-  double dew = 0.0;
-  for (std::size_t i = 0; i < n; ++i) dew += z[i] / k[i];
-  if (dew <= 1.0) {
+  // The vapour alone, below the dew sums against either liquid, sum z / K
+  // and sum z L / K; its wide fraction past 1 by the larger's logarithm.
+  double dew = 0.0, dew2 = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    dew += z[i] / k[i];
+    dew2 += z[i] * l[i] / k[i];
+  }
+  if (dew <= 1.0 && dew2 <= 1.0) {
     for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / k[i] / dew;
-    vfw = 1.0 - std::log(dew);
-    lfw = std::log(weighted(l, x1));
+    lfw = std::log(dew2 / dew);
+    vfw = 1.0 - std::log(dew) - std::max(0.0, lfw);
     return true;
   }
-  // Liquid 2 alone.
-  double other = 0.0;
-  for (std::size_t i = 0; i < n; ++i) other += z[i] / l[i];
-  if (other <= 1.0) {
+  // Liquid 2 alone, below its bubble sum sum z K / L.
+  double other = 0.0, bubble2 = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    other += z[i] / l[i];
+    bubble2 += z[i] * k[i] / l[i];
+  }
+  if (other <= 1.0 && bubble2 <= 1.0) {
     for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / l[i] / other;
-    const double incipient = weighted(k, x1);
-    if (incipient <= 1.0) {
-      vfw = std::log(incipient);
-      lfw = 1.0 - std::log(other);
-      return true;
-    }
+    vfw = std::log(bubble2);
+    lfw = 1.0 - std::log(other);
+    return true;
   }
   return false;
 }
@@ -322,11 +351,11 @@ namespace {
 // are liquid 2's, the stationary point of the stability test from the
 // pair's liquid 1 (x1 proportional to z γ2(z) / γ1(x1)), by successive
 // substitution.  Its sum S = Σ z γ2 / γ1 at or below 1 says liquid 1 does
-// not form: LFW = 1 - ln S, at or past 1.  The vapour from liquid 1 as
-// the flash makes it, VFW = ln Σ K x1 with K = γ1 Psat/P, at or below 0:
-// a vapour beside liquid 2 alone the split does not represent, and gets
-// no start here.  False where the passes do not settle apart from z or
-// either sum says another phase.
+// not form: LFW = 1 - ln S, at or past 1.  The vapour against liquid 2
+// as the flash takes it, VFW = ln S Σ K x1 (K = γ1 Psat/P), liquid 2's
+// bubble sum, at or below 0 (a vapour beside liquid 2 gets its start from
+// the three-phase passes).  False where the passes do not settle apart
+// from z or either sum says another phase.
 bool Liquid2AloneSplit(const ferrant::PropertyPackage& nrtl, double tC, const Vector& z, const Vector& x1Start,
                        LiquidsSplit& s) {
   const std::size_t n = z.size();
@@ -345,17 +374,39 @@ bool Liquid2AloneSplit(const ferrant::PropertyPackage& nrtl, double tC, const Ve
     for (double& x : next[0]) x /= sum;
     return true;
   });
-  if (!settled || !Moved(s.x1, z, 1e-6) || !Activities(nrtl, tC, s.x1, s.gamma1)) return false;
+  if (settled && !Moved(s.x1, z, 1e-6)) {
+    // The test's only stationary point is the trivial one (a trace far
+    // below the solubility: toluene at 1e-6 in water at 25 C): liquid 2
+    // is stable and has no incipient liquid 1 apart from it.  The split's
+    // one answer is then the copy, liquid 1 = liquid 2 = z at LFW = 1,
+    // the boundary where every share of the one liquid between the two
+    // is an answer.  Its start stands on the liquid-2-alone side, a tenth
+    // past it, as a lone component's on the one-liquid side (OneLiquid).
+    double bubble = 0.0;
+    for (std::size_t i = 0; i < n; ++i) bubble += s.ideal[i] * s.gamma2[i] * z[i];
+    if (!(bubble <= 1.0)) return false;
+    s.x1 = z;
+    s.gamma1 = s.gamma2;
+    s.lfw = 1.1;
+    s.lf2 = 1.0;
+    s.vfw = std::log(bubble);
+    s.vf = 0.0;
+    for (std::size_t i = 0; i < n; ++i) s.y[i] = s.ideal[i] * s.gamma2[i] * z[i] / bubble;
+    return true;
+  }
+  if (!settled || !Activities(nrtl, tC, s.x1, s.gamma1)) return false;
   Vector w(n);
   const double sum = weigh(w);
   double bubble = 0.0;
   for (std::size_t i = 0; i < n; ++i) bubble += s.ideal[i] * s.gamma1[i] * s.x1[i];
+  // Liquid 2's bubble sum, sum K x2 / L = S sum K x1.
+  bubble *= sum;
   if (!(sum <= 1.0) || !(bubble <= 1.0)) return false;
   s.lfw = 1.0 - std::log(sum);
   s.vfw = std::log(bubble);
   s.vf = Clip(s.vfw, 1.0);
   s.lf2 = Clip(s.lfw, 1.0 - s.vf);
-  const double toVapour = std::exp(s.vf - s.vfw);
+  const double toVapour = std::exp(s.vf - s.vfw + VapourShift(s.lf2, s.lfw));
   for (std::size_t i = 0; i < n; ++i) s.y[i] = toVapour * s.ideal[i] * s.gamma1[i] * s.x1[i];
   return true;
 }
@@ -380,7 +431,8 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
     if (!SplitAtRatios(z, k, l, x1, s.vfw, s.lfw)) return false;
     s.vf = Clip(s.vfw, 1.0);
     s.lf2 = Clip(s.lfw, 1.0 - s.vf);
-    const double toLiquid2 = std::exp(s.lf2 - s.lfw), toVapour = std::exp(s.vf - s.vfw);
+    const double toLiquid2 = std::exp(s.lf2 - s.lfw);
+    const double toVapour = std::exp(s.vf - s.vfw + VapourShift(s.lf2, s.lfw));
     for (std::size_t i = 0; i < n; ++i) {
       x2[i] = toLiquid2 * l[i] * x1[i];
       s.y[i] = toVapour * k[i] * x1[i];
@@ -423,6 +475,21 @@ LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC
   });
   if (s.ok && one) OneLiquid(s);
   return s;
+}
+
+int LiquidsFormed(const std::vector<std::string>& names, double tC, const std::vector<double>& z) {
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const std::string& c : names) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c.c_str());
+    if (d == nullptr) return 0;
+    comps.push_back(d);
+  }
+  LiquidLiquidStart pair(names.size());
+  StartingLiquidLiquid(names, tC, {}, pair);
+  const ferrant::PropertyPackage nrtl(comps, ferrant::LiquidModel::kNrtl);
+  const LiquidsSplit s = LiquidLiquidSplitOf(nrtl, tC, z, pair.x1, pair.x2);
+  if (s.ok) return s.lfw > 0.0 && s.lfw < 1.0 ? 2 : 1;
+  return Moved(s.x1, s.x2, 1e-6) ? 0 : 1;
 }
 
 LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,

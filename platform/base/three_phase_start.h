@@ -311,6 +311,12 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
 LiquidsSplit LiquidLiquidSplitOf(const ferrant::PropertyPackage& nrtl, double tC, const std::vector<double>& z,
                                  const std::vector<double>& x1, const std::vector<double>& x2);
 
+// How many liquids the package's liquid-liquid split of z at T forms: 2,
+// 1 (one liquid stands alone with the other incipient, or the liquids come
+// together: a feed that mixes in every proportion), 0 where the passes do
+// not settle and it cannot tell.
+int LiquidsFormed(const std::vector<std::string>& names, double tC, const std::vector<double>& z);
+
 // The liquid-liquid split's start (ZQ_PROPS_LLE): at its known T, P and Z
 // the package's split, then the fractions, the liquids' properties and the
 // enthalpy from the sub-model's own statements.  Where the package gives

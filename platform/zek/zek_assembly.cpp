@@ -14,6 +14,7 @@
 #include "zek_plausible.h"
 #include "zek_procedure.h"
 #include "zek_record.h"
+#include "zek_start_record.h"
 
 namespace zek {
 
@@ -1310,7 +1311,11 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
     result.message = refused;
     result.ok = false;
   }
-  if (!result.ok) result.message = system.WithNotes(result.message);
+  if (!result.ok) {
+    if (const std::string found = NoAnswerNotes(); !found.empty())
+      result.message += "\nthe start found no steady state to meet:" + found;
+    result.message = system.WithNotes(result.message);
+  }
   return result;
 }
 

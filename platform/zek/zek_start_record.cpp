@@ -1,6 +1,7 @@
 #include "platform/zek/zek_start_record.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,28 @@ void RecordStarts(bool on) {
   if (on) g_lines.clear();
   g_recording = on;
   g_source = {};
+}
+
+namespace {
+// Per model (its path), what its start found no answer can meet.
+std::vector<std::pair<std::string, std::string>> g_noAnswers;
+}  // namespace
+
+void NoteNoAnswer(const ZQ_Container& model, const std::string& why) {
+  if (InStartTrial()) return;
+  const std::string path = model.PathName();
+  for (auto it = g_noAnswers.begin(); it != g_noAnswers.end(); ++it)
+    if (it->first == path) {
+      g_noAnswers.erase(it);
+      break;
+    }
+  if (!why.empty()) g_noAnswers.emplace_back(path, why);
+}
+void ClearNoAnswerNotes() { g_noAnswers.clear(); }
+std::string NoAnswerNotes() {
+  std::string text;
+  for (const auto& [path, why] : g_noAnswers) text += "\n  " + why;
+  return text;
 }
 
 void BeginStartRecord() {

@@ -73,6 +73,16 @@ void RecordStartWritten(const ZQ_REALVARIABLE& v);
 // A flowsheet's start walk (RunStartWalk) begins a fresh record.
 void BeginStartRecord();
 
+// What a model's start found no answer can meet (a holder given the level
+// of a liquid its feed does not form at the temperature the start finds):
+// said after the message of a solve that fails, never in place of an
+// answer.  An empty `why` takes back what the model said before (an
+// earlier round of the walk); a flowsheet's start walk begins with none.
+void NoteNoAnswer(const ZQ_Container& model, const std::string& why);
+void ClearNoAnswerNotes();
+// The notes kept, each after "\n  "; empty where there are none.
+std::string NoAnswerNotes();
+
 // The record as text, a line each: every line; those of `model` (its
 // walk, its sub-models', and what the host carried into it); those of the
 // flowsheet's models.

@@ -1006,6 +1006,7 @@ void FinalWalk(Walker& walker, const Recycle& loop, const std::vector<TearValue>
 std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   using namespace start_walk;
   std::vector<TearReport> reports;
+  ClearNoAnswerNotes();
   if (!UsingModelStarts()) return reports;
   BeginStartWalk(initialGiven);
   BeginStartRecord();

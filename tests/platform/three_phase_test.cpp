@@ -4,6 +4,8 @@
 // three phases at the heteroazeotrope, and feeds in the other regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -192,28 +194,45 @@ INSTANTIATE_TEST_SUITE_P(Flash3, Regions,
 
 // Water 0.9 with benzene at 1 bar, from the heteroazeotrope (near 69 C)
 // past the water's dew point (near 97 C): below the dew point vapour
-// stands beside the water-rich liquid alone, which the split on liquid 1
-// does not represent.  No solve there may be reported as solved: where it
-// ends in that state it is refused by name (85 C), where it does not
-// converge it says so.  Above the dew point the vapour alone is the
-// answer; at 110 C Newton's method still ends beside a trace of liquid 2
-// (VF 0.993), which is refused by name too, where it was once reported as
-// solved.
+// stands beside the water-rich liquid alone, in equilibrium with it (its
+// activities, by the package's NRTL, times the vapour pressures: Y P =
+// γ2 X2 Psat), the balance closing over the two phases; above it the
+// vapour alone.  (Once the split held that vapour against the incipient
+// liquid 1 and refused the state.)  Near the dew point (92 C) and past it
+// (110 C) the start's substitution gives no split (at 110 C it settles on
+// the feed as its incipient liquid 2) and Newton's method from the types'
+// own start does not converge: a failure, never a wrong state reported.
 class VapourBesideLiquid2 : public Flash3, public ::testing::WithParamInterface<double> {};
 
-TEST_P(VapourBesideLiquid2, IsNeverReportedAsSolved) {
+TEST_P(VapourBesideLiquid2, StandsInEquilibriumWithIt) {
   const double t = GetParam();
   ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", t));
   Fix(Of("Z", "WATER"), 0.9);
   Fix(Of("Z", "BENZENE"), 0.1);
   const zek::SolveResult r = zek::SolveSteadyState(fs);
-  const double vf = Get("VF");
-  if (r.ok) {
-    EXPECT_GT(t, 97.0) << "solved beside liquid 2: VF " << vf;
-    EXPECT_NEAR(vf, 1.0, 1e-12);
+  if (!r.ok) {
+    EXPECT_GT(t, 90.0) << r.message;
+    return;
   }
-  if (t == 85.0 || t == 110.0) {
-    EXPECT_NE(r.message.find("F: vapour beside liquid 2 alone"), std::string::npos) << r.message;
+  EXPECT_LE(r.newton.iterations, 30);
+  const double vf = Get("VF");
+  if (t > 97.0) {
+    EXPECT_NEAR(vf, 1.0, 1e-12);
+    return;
+  }
+  EXPECT_NEAR(Get("LF1"), 0.0, 1e-12);
+  EXPECT_GT(vf, 0.0);
+  EXPECT_LT(vf, 1.0);
+  const char* names[] = {"WATER", "BENZENE"};
+  const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}), ferrant::LiquidModel::kNrtl);
+  std::vector<double> x2;
+  for (const char* n : names) x2.push_back(Get(Of("X2", n)));
+  const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x2);
+  const double z[] = {0.9, 0.1};
+  for (int i = 0; i < 2; ++i) {
+    const double psat = ferrant::VapourPressure(*ferrant::FindComponent(names[i]), t);
+    EXPECT_NEAR(Get(Of("Y", names[i])) * 1.0, g[i].v * x2[i] * psat, 1e-8) << names[i];
+    EXPECT_NEAR(vf * Get(Of("Y", names[i])) + (1.0 - vf) * x2[i], z[i], 1e-9) << names[i];
   }
 }
 
@@ -261,8 +280,10 @@ namespace {
 // P_T0 (1 - L1FACTOR) (1 - L2FACTOR) = P (1 - VFACTOR): the liquid factors
 // are 0 and P_T0 is the saturation pressure by the package: the bubble
 // pressure Σ γ1 x1 Psat of the liquid(s) without vapour, P with vapour and
-// liquid, the dew pressure P / Σ (y / K(x1)) against the incipient liquid 1
-// for vapour alone.
+// liquid, for vapour alone the dew pressure P / Σ (y / K(x)) against the
+// incipient liquid that condenses first, the one of the larger dew sum
+// (water at 120 C, half the vapour: the water-rich liquid 2 at 4 bar,
+// before the benzene-rich liquid 1 at 5.9).
 enum class Saturation { kBubble, kBoiling, kDew };
 struct FactorCase {
   double t, water, p;
@@ -294,7 +315,12 @@ TEST_P(PhaseFactors, GiveTheSaturationPressure) {
     expected = c.p * (k[0].v * x1[0] + k[1].v * x1[1]);
     EXPECT_LT(expected, c.p);
   } else if (c.region == Saturation::kDew) {
-    expected = c.p / (Get(Of("Y", "WATER")) / k[0].v + Get(Of("Y", "BENZENE")) / k[1].v);
+    std::vector<double> x2;
+    for (const char* n : names) x2.push_back(Get(Of("X2", n)));
+    const std::vector<ferrant::Deriv> k2 = package.KValues(c.t, c.p, x2);
+    const double dew1 = Get(Of("Y", "WATER")) / k[0].v + Get(Of("Y", "BENZENE")) / k[1].v;
+    const double dew2 = Get(Of("Y", "WATER")) / k2[0].v + Get(Of("Y", "BENZENE")) / k2[1].v;
+    expected = c.p / std::max(dew1, dew2);
     EXPECT_GT(expected, c.p);
   } else {
     EXPECT_GT(Get("VF"), 0.0);

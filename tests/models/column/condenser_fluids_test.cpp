@@ -194,12 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Duties, CondenserFluids, ::testing::ValuesIn(Rows()), i
 // Water and n-hexane half and half at 1 atm, a vapour at 130 C cooled to
 // 70 C: above the heteroazeotrope (near 62 C) and below the water's dew
 // point (near 81 C), where a water-rich liquid stands beside the vapour
-// alone.  The split on liquid 1 does not represent that state; under
-// "Vapor-Liquid-Liquid" the answer is refused by name, where it once
-// converged to 56 C, 14 K below the heat balance.  "Vapor-Liquid-FreeWater"
-// solves it: its water beside the vapour at the water's own vapour
-// pressure, the heat balance holding at 70 C.
-TEST(CondenserTwoLiquids, VapourBesideTheWaterAloneIsRefusedUnderThreePhasesAndSolvedWithFreeWater) {
+// alone.  Both phase sets solve it: "Vapor-Liquid-FreeWater" its water
+// beside the vapour at the water's own vapour pressure, and
+// "Vapor-Liquid-Liquid" (where the vapour meets liquid 2 when liquid 1 is
+// absent; it once converged to 56 C, 14 K below the heat balance, and
+// was then refused) its water-rich liquid with the few parts per million
+// of hexane NRTL dissolves, the heat balance holding at 70 C.
+TEST(CondenserTwoLiquids, VapourBesideTheWaterAloneSolvesUnderThreePhasesAndWithFreeWater) {
   const Fluid wh{"water_hexane_1atm", {"WATER", "N-HEXANE"}, {0.5, 0.5}, 1.01325, 0.0};
   const ferrant::PropertyPackage pkg = wh.package();
   const double hot = pkg.VapourEnthalpy(130.0, wh.z).v;
@@ -219,14 +220,9 @@ TEST(CondenserTwoLiquids, VapourBesideTheWaterAloneIsRefusedUnderThreePhasesAndS
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     ASSERT_TRUE(s.square()) << s.error;
     const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    if (phases[13] == 'L') {
-      EXPECT_FALSE(solved.ok) << "T = " << holder_fluids::At(s.fs, "T");
-      EXPECT_NE(solved.message.find("vapour beside liquid 2 alone"), std::string::npos) << solved.message;
-      EXPECT_NE(solved.message.find("M.PFLASH3(1)"), std::string::npos) << solved.message;
-    } else {
-      ASSERT_TRUE(solved.ok) << solved.message;
-      EXPECT_NEAR(holder_fluids::At(s.fs, "T"), 70.0, 0.05);
-    }
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_LE(solved.newton.iterations, 30);
+    EXPECT_NEAR(holder_fluids::At(s.fs, "T"), 70.0, 0.05);
   }
 }
 

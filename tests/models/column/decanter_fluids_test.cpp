@@ -8,10 +8,12 @@
 // ideally).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/base/liquid_liquid_models.h"
 #include "tests/models/regimes.h"
 #include "tests/support/holder_fluids.h"
 
@@ -139,14 +141,66 @@ INSTANTIATE_TEST_SUITE_P(Liquids, DecanterFluids, ::testing::ValuesIn(Rows()), i
 
 // Methanol and water mix in every proportion: no free water forms to
 // stand at the level LEVELL2 asks for, so the steady state has no answer,
-// and it is refused naming the one liquid.  (The liquid-liquid split of
-// the same feed is not here: its solve wanders off to -234 C, where
-// liquid 2 keeps a share, and stops unnamed.)
+// and it is refused naming the one liquid.
 TEST(DecanterFluids, MiscibleFeedGivenASecondLevelIsRefused) {
   const Liquids miscible{{"methanol_water_2bar_40c", {"METHANOL", "WATER"}, {0.5, 0.5}, 2.0, 0.0}, 40.0};
   Row r = DecanterRow("miscible_free_water", "Liquid-FreeWater", miscible, 100.0);
   r.answer = nullptr;
   regimes::ExpectSolvedOrRefused({r, {"M: no second liquid", "LF2 = 0", "LEVELL2 = 0.5 m"}});
 }
+
+// Under "Liquid-Liquid" the same with feeds that form one liquid: water
+// with a trace of toluene below its solubility in water (the water-rich
+// liquid alone), toluene with a trace of water below its solubility in
+// toluene, and methanol with water.  Both levels given ask for two
+// liquids, so the steady state has none to meet; the solve (once it
+// failed unnamed, wandering to -234 C where a second liquid forms) is
+// refused naming the decanter, LEVELL2 and the one liquid at the
+// temperature and pressure the start finds, the feed's own (the liquids
+// mix ideally, no duty).  Each row's one liquid is the test's own: the
+// trace below the pair's solubility at T, or (methanol and water) the
+// NRTL Gibbs energy of mixing convex over the whole range.
+struct OneLiquidFeed {
+  Liquids l;
+  int trace = -1;  // the component at a trace, checked against the pair's solubility; -1: miscible
+};
+class DecanterOneLiquid : public ::testing::TestWithParam<OneLiquidFeed> {};
+
+TEST_P(DecanterOneLiquid, GivenBothLevelsIsRefusedByName) {
+  const OneLiquidFeed& c = GetParam();
+  const Fluid& f = c.l.f;
+  ferrant_detail::LiquidLiquidStart pair(2);
+  ferrant_detail::StartingLiquidLiquid({f.names[0], f.names[1]}, c.l.t, {}, pair);
+  if (c.trace >= 0) {
+    // The pair's liquid rich in the other component holds this one up to
+    // its solubility there.
+    const double solubility = std::min(pair.x1[c.trace], pair.x2[c.trace]);
+    EXPECT_LT(f.z[c.trace], solubility) << f.names[c.trace] << " below its solubility";
+  } else {
+    const ferrant::PropertyPackage nrtl = ferrant::PropertyPackage(
+        {ferrant::FindComponent(f.names[0]), ferrant::FindComponent(f.names[1])}, ferrant::LiquidModel::kNrtl);
+    auto g = [&](double x) {
+      const std::vector<double> xs = {x, 1.0 - x};
+      const std::vector<ferrant::Deriv> gamma = nrtl.ActivityCoefficients(c.l.t, xs);
+      return x * std::log(gamma[0].v * x) + (1.0 - x) * std::log(gamma[1].v * (1.0 - x));
+    };
+    for (double x = 0.01; x < 0.99; x += 0.01)
+      EXPECT_GT(g(x - 0.005) + g(x + 0.005) - 2.0 * g(x), 0.0) << "convex at " << x;
+  }
+  Row r = DecanterRow(f.name, "Liquid-Liquid", c.l, 100.0);
+  r.answer = nullptr;
+  regimes::ExpectSolvedOrRefused(
+      {r, {"M: no second liquid", "LEVELL2 = 0.5 m", "forms one liquid", "at T = ", " C and P = "}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, DecanterOneLiquid,
+    ::testing::Values(
+        OneLiquidFeed{{{"water_trace_of_toluene_2bar_40c", {"WATER", "TOLUENE"}, {0.9999, 1e-4}, 2.0, 0.0}, 40.0},
+                      1},
+        OneLiquidFeed{{{"toluene_trace_of_water_2bar_40c", {"WATER", "TOLUENE"}, {1e-4, 0.9999}, 2.0, 0.0}, 40.0},
+                      0},
+        OneLiquidFeed{{{"methanol_water_2bar_40c", {"METHANOL", "WATER"}, {0.5, 0.5}, 2.0, 0.0}, 40.0}}),
+    [](const ::testing::TestParamInfo<OneLiquidFeed>& info) { return info.param.l.f.name; });
 
 }  // namespace

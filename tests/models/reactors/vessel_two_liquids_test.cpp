@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/base/liquid_liquid_models.h"
 #include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
 
@@ -47,6 +48,48 @@ Row Tank(std::string name, const char* phases, double p, double q, bool three) {
   return r;
 }
 
+// Water with a trace of toluene (1e-4, below its solubility in water at
+// 40 C) fed as a liquid to a vessel that reacts at once ("Instantaneous")
+// under "Vapor-Liquid-Liquid", no duty: one water-rich liquid at the
+// feed's temperature, liquid 2 alone, below its bubble pressure by the
+// package's NRTL activities and vapour pressures.
+Row InstantaneousWaterTrace() {
+  const std::vector<double> z = {0.9999, 1e-4};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+  Row r{.name = "instantaneous_water_with_a_trace_of_toluene",
+        .type = "REACTORBASE2",
+        .components = water_toluene::kComponents,
+        .options = {{"RTYPE", KRValue("Instantaneous")}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = {{kFeed + "F", 100.0},
+                  {Of(kFeed + "Z", "WATER"), z[0]},
+                  {Of(kFeed + "Z", "TOLUENE"), z[1]},
+                  {kFeed + "H", pkg.LiquidEnthalpy(40.0, z).v},
+                  {kFeed + "P", 1.51325},
+                  {kFeed + "FRAC", 1.0},
+                  {"FOUT", 100.0},
+                  {Of("ZOUT", "WATER"), z[0]},
+                  {Of("ZOUT", "TOLUENE"), z[1]},
+                  {"P", 1.01325},
+                  {"QR", 0.0}}};
+  r.answer = [z](zek::Flowsheet& fs) {
+    ferrant_detail::LiquidLiquidStart pair(2);
+    ferrant_detail::StartingLiquidLiquid({"WATER", "TOLUENE"}, 40.0, {}, pair);
+    EXPECT_LT(z[1], pair.x2[1]) << "below the toluene's solubility in water";
+    const ferrant::PropertyPackage nrtl({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")},
+                                        ferrant::LiquidModel::kNrtl);
+    const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(40.0, z);
+    EXPECT_LT(g[0].v * z[0] * water_toluene::Psat("WATER", 40.0) + g[1].v * z[1] * water_toluene::Psat("TOLUENE", 40.0),
+              1.01325)
+        << "below the bubble pressure";
+    EXPECT_NEAR(water_toluene::Get(fs, "M.T"), 40.0, 1e-6);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.VF"), 0.0, 1e-12);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.LF2"), 1.0, 1e-9);
+    EXPECT_NEAR(water_toluene::Get(fs, Of("M.X2", "TOLUENE")), z[1], 1e-12);
+  };
+  return r;
+}
+
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
@@ -56,6 +99,7 @@ std::vector<Row> Rows() {
     rows.push_back(Tank(t + "_heated", phases, 1.01325, 1.6, true));
     rows.push_back(Tank(t + "_heated_at_3_bar", phases, 3.0, 2.0, true));
   }
+  rows.push_back(InstantaneousWaterTrace());
   return rows;
 }
 

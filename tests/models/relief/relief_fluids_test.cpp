@@ -414,6 +414,11 @@ std::vector<Row> BlockRows() {
     rows.push_back(LiquidRelief(f.name + "_subcooled", kFrozen, {f, Subcooled(f, 20.0), pOut}, 0.0));
     rows.push_back(FlashingRelief(f.name + "_subcooled", kLeung, {f, Subcooled(f, 20.0), pOut}));
   }
+  // Water with a trace of toluene (1e-4, below its solubility in water)
+  // under "Vapor-Liquid-Liquid": one water-rich liquid, liquid 2 alone.
+  const Fluid waterTrace = {"water_trace_toluene_3bar", {"WATER", "TOLUENE"}, {0.9999, 1e-4}, 3.0, 0.0};
+  rows.push_back(LiquidRelief(waterTrace.name + "_two_liquids", kIncompressible,
+                              {waterTrace, {40.0}, 1.0, 100.0, "Vapor-Liquid-Liquid"}, kAreaRatio));
   for (double flow : {1e-3, 100.0, 1e5})
     rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled_static_inlet" + FlowTag(flow), kIncompressible,
                                 {kWater, Subcooled(kWater, 20.0), 1.0, flow, "Liquid-Only", true, 0.6}, kAreaRatio));
