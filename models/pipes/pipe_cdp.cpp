@@ -624,6 +624,13 @@ void ZQ_PIPE_CDP::transportAndPressureBlocks(M& m, const Layout& l) {
   m.block(146, [&] { m.eq(210, RHOM_OUT == RHO_OUT * MW); });
   m.block(147, [&] {
     m.eq(211, ERO_VEL * sqrt(RHOM_OUT) == CERO_VEL);
+    // Past the largest flux the two ends' mean friction passes no outlet
+    // pressure meets the law (two_point/statements.h), weighed first: a
+    // solve that cannot meet the law ends with a gas faster than sound.
+    if (phases == Phases::Vapour || twoOrThree)
+      vandor::pipes::two_point::RefusePastTwoPointLaw(m, *this, phases == Phases::Vapour,
+                                                      PCALC(1).VOIDAGE >= 1.0 && PCALC(2).VOIDAGE >= 1.0, IN_F.F,
+                                                      IN_F.P, OUT_P.P, L_EQV, DIAM, EFF, ANGLE);
     // Past the choke the two ends' equations still solve, at no state a
     // gas can be in.
     auto refuse = [&](const auto& gas) {
@@ -651,6 +658,16 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)
 void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   if (m_layout.phases != Phases::VapourLiquid && m_layout.phases != Phases::VapourLiquidLiquid) return;
+  // With two liquids an end's liquid share and its first liquid's share
+  // of it hold each other, LF = BETA LF1 + (1 - BETA) LF2 and BETA =
+  // LF1 / LF, a loop no single equation opens.  At BETA = 1 both hold
+  // whatever the split, LF = LF1, wherever the end has a first liquid;
+  // the walk opens the loop there.  (An end whose only liquid is the
+  // second holds them at BETA = 0, LF = LF2, one Newton step away.)
+  if (m_layout.phases == Phases::VapourLiquidLiquid) {
+    s.set(BETA_IN, 1.0);
+    s.set(BETA_OUT, 1.0);
+  }
   s.guess(OUT_P.H, H_DIFF);  // the duty's limits read the outlet temperature the flash gives
   s.shoot(OUT_P.P, P_DROP, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });
   s.follow();

@@ -198,8 +198,9 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL>,
   // turns into its temperature and split at the outlet pressure; that
   // pressure is shot on the pressure balance, each trial flashing the
   // outlet there and taking its end's drop.  A liquid that boils on its
-  // way so starts in two phases at the outlet.  Under a single phase the
-  // sub-models' own starts alone.
+  // way so starts in two phases at the outlet.  With two liquids each
+  // end's pair LF, BETA starts at BETA = 1, where both hold whatever the
+  // split.  Under a single phase the sub-models' own starts alone.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

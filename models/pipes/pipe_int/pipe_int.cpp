@@ -304,9 +304,10 @@ template void ZQ_PIPE_INT::assignments<vandor::Assigner>(vandor::Assigner&);
 VR_MODEL_EXPORTS(PIPE_INT)
 
 void ZQ_PIPE_INT::starts(vandor::Starter& s) {
-  s.only("a vapour pipe's list gives only the flows along it: its points are the solve's, not started by the "
-         "walk's order one equation at a time from the type's defaults; the other pipes are marched from the "
-         "inlet, the list calling that order itself between the points");
+  s.only("every pipe with a property sub-model at each point is marched from the inlet, the list calling the "
+         "walk's order itself between the points (a vapour's only where the march reaches the outlet): "
+         "followed from the type's defaults one equation at a time, a vapour's points would start where "
+         "Newton's first step takes their mass densities past 0");
   using vandor::dsl::each;
   s.give(F_IN);
   if (s.known(F_IN)) {
@@ -314,9 +315,11 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     s.give(OUT_P.F);
   }
   const Phases phases = m_layout.phases;
-  if (phases == Phases::Vapour) return;
-  const bool liquid = phases == Phases::Liquid;
-  if (!liquid && phases != Phases::VapourLiquid && phases != Phases::VapourLiquidLiquid) {
+  const bool vapour = phases == Phases::Vapour;
+  // A sub-model that takes the temperature (the liquid's, the vapour's)
+  // rather than a flash that takes the enthalpy.
+  const bool byTemperature = phases == Phases::Liquid || vapour;
+  if (!byTemperature && phases != Phases::VapourLiquid && phases != Phases::VapourLiquidLiquid) {
     s.follow();
     return;
   }
@@ -328,15 +331,27 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     if (i == 0) return two ? static_cast<ZQ_ModelType&>(PFLASH2I(1)) : PFLASH3I(1);
     return two ? static_cast<ZQ_ModelType&>(PFLASH2_(i)) : PFLASH3_(i);
   };
+  auto point = [&](int i) -> ZQ_ModelType& {
+    return vapour ? static_cast<ZQ_ModelType&>(PVAP_(i)) : PLIQ_(i);
+  };
   auto duty = [&](int i) {
     s.call(Q_(i));  // within the limits of T_(i)
     s.give(Q_(i));  // or from the surroundings
   };
-  s.follow();
   auto march = [&] {
+    // A vapour's inlet point takes T_(0), which its sub-model turns into
+    // H_(0); the inlet's balance (IN_F's enthalpy raised by the inlet duty
+    // per mole, whose limits read T_(0)) fixes it.
+    if (vapour)
+      s.shoot(123, T_(0), T_(0).v(), [&] {
+        s.tied(PVAPI(1));
+        s.call(QIN);
+        s.call(H_DIFF);
+      });
+    s.follow();
     // The inlet duty's limits read T_(0), which the inlet flash gives from
     // H_(0), which the inlet duty gives.  (A liquid's inlet point is IN_F's.)
-    if (!liquid) {
+    if (!byTemperature) {
       s.shoot(H_(0), H_DIFF, s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
         s.tied(flash(0));
         s.call(QIN);     // the inlet duty within the limits of T_(0)
@@ -345,19 +360,20 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
       s.follow();
     }
     for (int i : each(NPOINTS)) {
-      // The section's drop reads P_(i) (its point's P_OUT), the pressure it
-      // gives.
+      // The section's drop reads P_(i) (its point's P_OUT), the pressure
+      // it gives.
       s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), [&] {
         s.tied(PCALC_(i - 1));
         s.give(P_DROP_(i - 1));  // the section's drop from its parts
       });
       // The element's duty reads T_(i).  A flash gives T_(i) from H_(i),
       // which the element's energy balance (the one that reads its duty)
-      // gives from the duty; the liquid's sub-model gives H_(i) from T_(i),
-      // which the balance (the first that reads H_(i)) then fixes.
-      if (liquid)
+      // gives from the duty; the liquid's or the vapour's sub-model gives
+      // H_(i) from T_(i), which the balance (the first that reads H_(i))
+      // then fixes.
+      if (byTemperature)
         s.shoot(T_(i), H_(i), T_(i - 1).v(), [&] {
-          s.tied(PLIQ_(i));
+          s.tied(point(i));
           duty(i);
         });
       else
@@ -368,6 +384,20 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
       s.follow();
     }
   };
+  // A gas past the points' choke leaves the march short of the outlet, its
+  // pressure given up part way; there the pipe keeps the flows' starts
+  // alone, the solve's own way to the refusal that names the choke.  So
+  // does a vapour pipe whose inlet point the user started (its points are
+  // the user's).
+  if (vapour && s.known(T_(0))) return;
+  if (vapour) {
+    const int npts = static_cast<int>(NPTS.v());
+    zek::BeginStartTrial();
+    march();
+    const bool reached = s.known(P_(npts)) && s.known(T_(npts));
+    zek::EndStartTrial();
+    if (!reached) return;
+  }
   // Given the outlet's pressure in place of the inlet's (a run's list),
   // the march has no pressure to begin from: the inlet point's pressure is
   // shot on the outlet's, each trial marching the pipe from it.

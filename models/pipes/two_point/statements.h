@@ -608,21 +608,23 @@ void RefuseChoked(M& m, Pipe& p, PhaseCase phases, const Flow& flow) {
 // packed bed (Ergun) and a liquid at either end are other laws.  `empty`
 // is the comparison that holds where the points take the empty pipe's
 // friction; `flow` the inlet's.
-template <class M, class Pipe, class Empty, class Flow>
-void RefusePastTwoPointLaw(M& m, Pipe& p, PhaseCase phases, const Empty& empty, const Flow& flow) {
+//
+// The ends as the law reads them: the inlet's and the outlet's pressure,
+// the points' length (L_EQV), the diameter, the efficiency and the angle;
+// `vapour` where the phase option has vapour only, else the ends are
+// weighed where each is all vapour.
+template <class M, class Pipe, class Empty, class Flow, class Pressure, class Length, class Fraction, class Angle>
+void RefusePastTwoPointLaw(M& m, Pipe& p, bool vapour, const Empty& empty, const Flow& flow, const Pressure& pIn,
+                           const Pressure& pOut, const Length& length, const Length& diam, const Fraction& eff,
+                           const Angle& angle) {
   using namespace vandor::dsl;
-  const bool vapour = phases == PhaseCase::Vapour;
-  if (!vapour && phases != PhaseCase::VapourLiquid && phases != PhaseCase::VapourLiquidLiquid &&
-      phases != PhaseCase::VapourLiquidFreeWater)
-    return;
   auto weigh = [&](const auto& gas, const auto& rhoIn, const auto& rhoOut) {
     const auto flux = abs(flow) * p.MW / (3600.0 * p.AREA_PIPE);
-    const auto k = (*p.L_EQV * (flux * flux) * p.FTP_IN) /
-                   ((4e5 * *p.DIAM) * (*p.EFF * *p.EFF) * (rhoIn * p.P_IN));
-    const auto r = (p.FTP * (p.P_OUT * rhoIn)) / (p.FTP_IN * (p.P_IN * rhoOut));
+    const auto k = (length * (flux * flux) * p.FTP_IN) / ((4e5 * diam) * (eff * eff) * (rhoIn * pIn));
+    const auto r = (p.FTP * (pOut * rhoIn)) / (p.FTP_IN * (pIn * rhoOut));
     const auto most = flux * (sqrt(1.0 + r) - sqrt(r)) / sqrt(k);
     m.refuseAnswer(
-        gas(empty && sin(*p.ANGLE) >= 0.0 && sqrt(k) + sqrt(r) > sqrt(1.0 + r)),
+        gas(empty && sin(angle) >= 0.0 && sqrt(k) + sqrt(r) > sqrt(1.0 + r)),
         [&] {
           return p.PathName() + ": past the two-point law's largest flux: its mass flux {} kg/m2/s ({} kmol/h) " +
                  "passes {} kg/m2/s ({} kmol/h), the most the mean of its two ends' friction lets through " +
@@ -632,14 +634,24 @@ void RefusePastTwoPointLaw(M& m, Pipe& p, PhaseCase phases, const Empty& empty, 
                  "integral), or as a PIPE_INT with its points along the length; or a smaller flow, a larger " +
                  "DIAM or a higher inlet pressure";
         },
-        flux, abs(flow), most, most * (3600.0 * p.AREA_PIPE) / p.MW, *p.L_EQV, p.P_IN,
-        p.FTP_IN * *p.L_EQV / (*p.DIAM * (*p.EFF * *p.EFF)));
+        flux, abs(flow), most, most * (3600.0 * p.AREA_PIPE) / p.MW, length, pIn, p.FTP_IN * length / (diam * (eff * eff)));
   };
   if (vapour)
     weigh([](const auto& past) { return past; }, p.RHO_IN * p.MW, p.RHO_OUT * p.MW);
   else
     weigh([&](const auto& past) { return p.VF_IN >= 1.0 && p.VF_OUT >= 1.0 && past; }, p.RHOV_IN * p.MWV,
           p.RHOV_OUT * p.MWV_OUT);
+}
+
+// The same for the pipes whose ends are their own P_IN and P_OUT and whose
+// geometry is their holder's.
+template <class M, class Pipe, class Empty, class Flow>
+void RefusePastTwoPointLaw(M& m, Pipe& p, PhaseCase phases, const Empty& empty, const Flow& flow) {
+  const bool vapour = phases == PhaseCase::Vapour;
+  if (!vapour && phases != PhaseCase::VapourLiquid && phases != PhaseCase::VapourLiquidLiquid &&
+      phases != PhaseCase::VapourLiquidFreeWater)
+    return;
+  RefusePastTwoPointLaw(m, p, vapour, empty, flow, p.P_IN, p.P_OUT, *p.L_EQV, *p.DIAM, *p.EFF, *p.ANGLE);
 }
 
 }  // namespace vandor::pipes::two_point

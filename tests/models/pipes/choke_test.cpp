@@ -246,12 +246,8 @@ std::vector<Case> Cases() {
   for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
     for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
       for (double share : shares) out.push_back({type, gas, share});
-  for (const char* gas : {"N2", "CARBON-DIOXIDE"})
+  for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
     for (double share : shares) out.push_back({"PIPE_INT", gas, share});
-  // Methane and hydrogen past the choke alone: from its defaults the
-  // five-point vapour pipe's Newton iteration does not reach the answers
-  // below it for every share (methane below 0.98, hydrogen at 0.98).
-  for (const char* gas : {"METHANE", "HYDROGEN"}) out.push_back({"PIPE_INT", gas, 1.05});
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, NearTheChoke, ::testing::ValuesIn(Cases()), CaseName);

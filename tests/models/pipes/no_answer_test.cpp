@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +127,11 @@ const std::vector<std::string> kLaw = {"M: past the two-point law's largest flux
 const std::vector<std::string> kEnd = {"M: choked at the outlet", "the most any gas carries at that end's pressure",
                                        "give a smaller flow, a larger DIAM or a higher outlet pressure"};
 
+// The flow (kmol/h) of carbon dioxide at 30 C that the isothermal ideal
+// gas's integral drops from 50 to 10 bar through 100 m of a level 0.1 m
+// pipe (pipe_points.h).
+const double kCo2EightyPercentFlow = pipe_test::DrivenFlow("CARBON-DIOXIDE", true, 30.0, 50.0, 40.0, {100.0, 0.1, 4.5e-5});
+
 const std::vector<Regime> kRegimes = {
     // 350 kmol/h of nitrogen at 5 bar has no subsonic outlet after 300 m,
     // cold or warm; a tenth of it has.
@@ -147,11 +153,47 @@ const std::vector<Regime> kRegimes = {
     {TwoPointGas("cdp3_ammonia_subsonic", "PIPE_CDP3", "AMMONIA", 50.0, 100.0, 10.0, 500.0), {}},
     {CdpGas("cdp_n2_choked", "N2", 1500.0, 30.0, 5.0, 300.0), kEnd, true},
     {CdpGas("cdp_n2_subsonic", "N2", 60.0, 30.0, 5.0, 300.0), {}, true},
+    // Carbon dioxide at 50 bar given the flow the isothermal integral drops
+    // by 80 % through 100 m: past the two-point law's largest flux
+    // (Co2EightyPercentDrop, below); a fifth of that flow passes.
+    {CdpGas("cdp_co2_50_bar_80_percent_drop", "CARBON-DIOXIDE", kCo2EightyPercentFlow, 30.0, 50.0, 100.0), kLaw,
+     true},
+    {CdpGas("cdp_co2_50_bar_subsonic", "CARBON-DIOXIDE", 0.2 * kCo2EightyPercentFlow, 30.0, 50.0, 100.0), {}, true},
 };
 
 class PipeRegimes : public ::testing::TestWithParam<Regime> {};
 TEST_P(PipeRegimes, SolvedOrRefusedNamingTheChoke) { regimes::ExpectSolvedOrRefused(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeRegimes, ::testing::ValuesIn(kRegimes), regimes::NameOf);
+
+// The 80 % drop's flow by hand against the two-point law's largest flux by
+// hand: at p / rho = c at both ends the law passes at most 2 (sqrt 2 - 1)
+// p1 sqrt(D / (f L c)), f Churchill's at that flux (the model's Reynolds
+// number, 999.89 G D / mu), some 3 % below the integral's flow; the
+// refusal names that flux, weighed at the failed solve's last iterate,
+// within 5 % of it.
+TEST(Co2EightyPercentDrop, IsPastTheTwoPointLawsLargestFlux) {
+  const double one[1] = {1.0};
+  const ferrant::PropertyPackage co2({ferrant::FindComponent("CARBON-DIOXIDE")});
+  const double rho = co2.VapourMassDensity(30.0, 50.0, one).v, mu = co2.VapourViscosity(30.0, one).v;
+  const double mw = co2.MolarWeight(one).v, c = 50e5 / rho, area = 3.141593 / 4 * 0.01;
+  double most = 1000.0;  // kg/m2/s
+  for (int k = 0; k < 100; ++k) {
+    const double f = pipe_test::ChurchillFriction(999.89 * most * 0.1 / mu, 4.5e-5 / 0.1);
+    most = 2.0 * (std::sqrt(2.0) - 1.0) * 50e5 / std::sqrt(f * 100.0 / 0.1 * c);
+  }
+  const double flux = kCo2EightyPercentFlow * mw / 3600.0 / area;
+  EXPECT_GT(flux, 1.02 * most);
+  const Row r = CdpGas("co2", "CARBON-DIOXIDE", kCo2EightyPercentFlow, 30.0, 50.0, 100.0);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::Integrator run(s.fs);
+  ASSERT_FALSE(run.Start());
+  const std::string& m = run.Report().message;
+  const std::string before = "kmol/h) passes ";
+  const std::size_t at = m.find(before);
+  ASSERT_NE(at, std::string::npos) << m;
+  EXPECT_NEAR(std::strtod(m.c_str() + at + before.size(), nullptr), most, 0.05 * most) << m;
+}
 
 // --- Runs in time of the subsonic nitrogen pipe above (35 kmol/h at 30 C
 // and 5 bar, 300 m), started at its steady state.
