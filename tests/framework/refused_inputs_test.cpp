@@ -82,6 +82,12 @@ const std::vector<Case> kCases = {
     {"TEEMIXER", kBT, {}, {}, {{"IN_F.P", 0.0}}, "M.IN_F.P = 0: must be above 0"},
     {"STAGE", kBT, {}, {{"FON", "f1"}}, {{Feed("FON", "P"), 0.0}}, "M.FON.CONNECTION(\"f1\").P = 0: must be above 0"},
     {"PIPE_CDP", kBT, {}, {}, {{"OUT_P.P", 0.0}}, "M.OUT_P.P = 0: must be above 0"},
+    // Nor where a model's inlet is flattened into its own members.
+    {"PIPE_CDP2", kBT, {}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
+    {"PIPE_INT2", kBT, {{"NPTS", KRValue(3)}}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
+    {"EXCHARSIDE", kBT, {}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
+    {"MEXCHARSTREAM", kBT, {}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
+    {"EXCHARDYNVOL", kBT, {}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
     // The rows below name the path and the value only: the range's
     // wording is the assembly's.
     {"REACTORBASE", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"FOUT", -100.0}}, "M.FOUT = -100"},

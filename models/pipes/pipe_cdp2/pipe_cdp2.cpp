@@ -126,6 +126,7 @@ void ZQ_PIPE_CDP2::internalSets(A& a) {
 template <class A>
 void ZQ_PIPE_CDP2::assignments(A& a) {
   (*DIAM).RequireAboveLower(), (*L).RequireAboveLower();
+  IN_F_P.RequireAboveLower();  // the inlet's pressure, as a port's
   using vandor::dsl::each;
   using vandor::pipes::PhaseCase;
   namespace tp = vandor::pipes::two_point;
