@@ -16,6 +16,7 @@
 // lives in its holder (the _EXT kinds, reaching the holder's members
 // through references) writes the same equations as a kind that owns it.
 #pragma once
+#include <type_traits>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -452,6 +453,19 @@ void VapourBlock(M& m, F& f, int block, MurphreeForm murphreeForm, PlainForm pla
   });
 }
 
+// The vapour's factor exp(VF - VFW + shift()): shift() is the logarithm
+// of the ratio of the activities of the liquid the vapour stands beside to
+// those of X (ThreePhaseSplit); NoShift where that liquid is X itself,
+// whose factor is exp(VF - VFW) alone.
+struct NoShift {};
+template <class D, class Shift>
+auto ShiftedExponent(const D& difference, Shift shift) {
+  if constexpr (std::is_same_v<Shift, NoShift>)
+    return difference;
+  else
+    return difference + shift();
+}
+
 // The balance on Z over the liquid X the vapour is built on, block
 // `block`, with the vapour put in:
 //   X(i) (L(i) + VF exp(VF - VFW) K(i)) + R(i) = Z(i),
@@ -459,48 +473,9 @@ void VapourBlock(M& m, F& f, int block, MurphreeForm murphreeForm, PlainForm pla
 //   X(i) (L(i) + VF EFF exp(VF - VFW) K(i)) + VF (1 - EFF) YIN(i) + R(i) = Z(i),
 // with L(i) = share(i) the fractions of the liquids built on X (X's own
 // first) and R(i) what the phases not built on X add, one rest(i) each
-// (none given, nothing).  X never meets Y in the Jacobian's columns of the
-// fractions, so equal starting compositions are no singular point.
-template <class M, class F, class Liquid, class Share, class... Rest>
-void BalanceWithVapour(M& m, F& f, int block, Liquid& X, Share share, Rest... rest) {
-  using namespace vandor::dsl;
-  auto& Z = Held(f.Z);
-  auto& VF = Held(f.VF);
-  VapourBlock(
-      m, f, block,
-      [&](auto& g, const char* c) {
-        m.eq("balance", ((X(c) * (share(c) + VF * g.EFF * exp(VF - g.VFW) * g.K(c)) +
-                          VF * (1.0 - g.EFF) * g.YIN(c)) +
-                         ... + rest(c)) == Z(c));
-      },
-      [&](const char* c) {
-        m.eq("balance",
-             ((X(c) * (share(c) + VF * exp(VF - f.VFW) * f.K(c))) + ... + rest(c)) == Z(c));
-      });
-}
-
-// The vapour in equilibrium with the liquid X, block `block`:
-//   Y(i) = exp(VF - VFW) K(i) X(i),
-// or under Murphree efficiency
-//   Y(i) = (1 - EFF) YIN(i) + EFF exp(VF - VFW) K(i) X(i).
-template <class M, class F, class Liquid>
-void VapourFromLiquid(M& m, F& f, int block, Liquid& X) {
-  using namespace vandor::dsl;
-  auto& Y = Held(f.Y);
-  auto& VF = Held(f.VF);
-  VapourBlock(
-      m, f, block,
-      [&](auto& g, const char* c) {
-        m.eq("equilibrium",
-             Y(c) == (1.0 - g.EFF) * g.YIN(c) + g.EFF * exp(VF - g.VFW) * g.K(c) * X(c));
-      },
-      [&](const char* c) { m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c)); });
-}
-
-// BalanceWithVapour and VapourFromLiquid with the vapour's factor
-// exp(VF - VFW + shift()): shift() is the logarithm of the ratio of the
-// activities of the liquid the vapour stands beside to those of X (0
-// where that liquid is X itself; ThreePhaseSplit).
+// (none given, nothing), the factor shifted by `shift` (ShiftedExponent).
+// X never meets Y in the Jacobian's columns of the fractions, so equal
+// starting compositions are no singular point.
 template <class M, class F, class Liquid, class Shift, class Share, class... Rest>
 void BalanceWithShiftedVapour(M& m, F& f, int block, Liquid& X, Shift shift, Share share, Rest... rest) {
   using namespace vandor::dsl;
@@ -509,15 +484,26 @@ void BalanceWithShiftedVapour(M& m, F& f, int block, Liquid& X, Shift shift, Sha
   VapourBlock(
       m, f, block,
       [&](auto& g, const char* c) {
-        m.eq("balance", ((X(c) * (share(c) + VF * g.EFF * exp((VF - g.VFW) + shift()) * g.K(c)) +
+        m.eq("balance", ((X(c) * (share(c) + VF * g.EFF * exp(ShiftedExponent(VF - g.VFW, shift)) * g.K(c)) +
                           VF * (1.0 - g.EFF) * g.YIN(c)) +
                          ... + rest(c)) == Z(c));
       },
       [&](const char* c) {
         m.eq("balance",
-             ((X(c) * (share(c) + VF * exp((VF - f.VFW) + shift()) * f.K(c))) + ... + rest(c)) == Z(c));
+             ((X(c) * (share(c) + VF * exp(ShiftedExponent(VF - f.VFW, shift)) * f.K(c))) + ... + rest(c)) ==
+                 Z(c));
       });
 }
+template <class M, class F, class Liquid, class Share, class... Rest>
+void BalanceWithVapour(M& m, F& f, int block, Liquid& X, Share share, Rest... rest) {
+  BalanceWithShiftedVapour(m, f, block, X, NoShift{}, share, rest...);
+}
+
+// The vapour in equilibrium with the liquid X, block `block`:
+//   Y(i) = exp(VF - VFW) K(i) X(i),
+// or under Murphree efficiency
+//   Y(i) = (1 - EFF) YIN(i) + EFF exp(VF - VFW) K(i) X(i),
+// the factor shifted by `shift` (ShiftedExponent).
 template <class M, class F, class Liquid, class Shift>
 void VapourFromShiftedLiquid(M& m, F& f, int block, Liquid& X, Shift shift) {
   using namespace vandor::dsl;
@@ -527,9 +513,13 @@ void VapourFromShiftedLiquid(M& m, F& f, int block, Liquid& X, Shift shift) {
       m, f, block,
       [&](auto& g, const char* c) {
         m.eq("equilibrium",
-             Y(c) == (1.0 - g.EFF) * g.YIN(c) + g.EFF * exp((VF - g.VFW) + shift()) * g.K(c) * X(c));
+             Y(c) == (1.0 - g.EFF) * g.YIN(c) + g.EFF * exp(ShiftedExponent(VF - g.VFW, shift)) * g.K(c) * X(c));
       },
-      [&](const char* c) { m.eq("equilibrium", Y(c) == exp((VF - f.VFW) + shift()) * f.K(c) * X(c)); });
+      [&](const char* c) { m.eq("equilibrium", Y(c) == exp(ShiftedExponent(VF - f.VFW, shift)) * f.K(c) * X(c)); });
+}
+template <class M, class F, class Liquid>
+void VapourFromLiquid(M& m, F& f, int block, Liquid& X) {
+  VapourFromShiftedLiquid(m, f, block, X, NoShift{});
 }
 
 // Σ A = Σ B over the list: two compositions summed alike.
