@@ -320,10 +320,10 @@ TEST_P(FreeWaterFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheMo
 
 INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
-// The reboiler of hexane with water run from its steady state: its feed
-// 10 % up at the start, integrated at relTol 1e-6 until it settles, where
-// it stands at the steady state of the larger feed solved apart, on the
-// same list, within ten times the run's tolerances.
+// The reboiler of hexane with water run from its steady state, on the
+// README's list for a run: its feed 10 % up at the start, integrated at
+// relTol 1e-6 until it settles, where it stands at the steady state of
+// the larger feed solved apart, within ten times the run's tolerances.
 struct Run {
   Row row;
   double end;  // h: a few hundred of the holdup's time constants (some 0.02 h)
@@ -340,6 +340,11 @@ TEST_P(FreeWaterRun, SettlesAtTheSteadyStateOfTheStep) {
   input_list::Sheet run(r), apart(stepped);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(run, r));
   ASSERT_NO_FATAL_FAILURE(input_list::Give(apart, stepped));
+  // A run's list holds T beside the holdups MC (their specification
+  // initial by the model's own): at a steady start T is solved all the
+  // same, its value only where the walk starts from.
+  ASSERT_TRUE(run.build()) << run.error;
+  ASSERT_TRUE(run.spec("T", ZQ_Initial)) << run.error;
   const zek::SolveResult steady = zek::SolveSteadyState(apart.fs);
   ASSERT_TRUE(steady.ok) << steady.message;
   zek::IntegrationOptions o;
