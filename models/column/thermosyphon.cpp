@@ -244,23 +244,51 @@ VR_DEFINE_EQUATIONS(ZQ_THERMOSYPHON)
 // at each T from the type's half vapour at 25 C: a mix of water and
 // toluene boiled past its heteroazeotrope does not solve from them.  There
 // the flash starts at what enters with the duty, at the pressure the
-// first shot gave, and the equations' own order gives the rest.
+// first shot gave, and the equations' own order gives the rest.  Heated
+// by a medium of its own ("Dynamic") the duty is not known before the
+// reboiler's T: the medium's balance gives it from the medium's outlet
+// temperature, so that temperature is shot on the transfer law from the
+// medium's inlet, each trial starting the flash at what enters with the
+// duty the balance gives there (the enthalpy, not T, tells where in the
+// heteroazeotrope's jump the split lies).
 void ZQ_THERMOSYPHON::starts(vandor::Starter& s) {
   using vandor::dsl::is;
   // The drop reaches VAPOUT.P only through what the equations give at it.
   if (!s.known(VAPOUT.P) && s.known(PUMPIN.P)) s.shoot(VAPOUT.P, P_DROP, PUMPIN.P.v(), [&] { s.follow(); });
   const Flash flash = SelectedFlash();
+  // The medium's outlet temperature shot on the transfer law, each trial
+  // the duty from the medium's balance and the reboiler's state from it.
+  const bool medium = is(HEATOPT, "Dynamic") && s.known(TMED_IN);
+  auto throughTheMedium = [&](auto&& state) {
+    s.shoot(117, TMED_OUT, TMED_IN.v(), [&] {
+      s.give(118, Q);
+      state();
+      s.follow();
+    });
+  };
   if ((flash == Flash::ThreePhase || flash == Flash::FreeWater) && !s.known(T)) {
-    vandor::Entering in;
-    in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H);
-    in.duty(s, Q, QR);
-    if (flash == Flash::ThreePhase)
-      vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in);
+    auto atWhatEnters = [&] {
+      vandor::Entering in;
+      in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H);
+      in.duty(s, Q, QR);
+      if (flash == Flash::ThreePhase)
+        vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in);
+      else
+        vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+    };
+    if (medium)
+      throughTheMedium(atWhatEnters);
     else
-      vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+      atWhatEnters();
   }
   // The balance reaches T only through the flash's split and enthalpies.
-  if (is(VALIDPHASES, "Vapor-Liquid") && is(TRUECOMPS, "No") && !s.known(T)) s.shoot(T, H_DIFF, [&] { s.follow(); });
+  if (is(VALIDPHASES, "Vapor-Liquid") && is(TRUECOMPS, "No") && !s.known(T)) {
+    auto byTheBalance = [&] { s.shoot(T, H_DIFF, [&] { s.follow(); }); };
+    if (medium)
+      throughTheMedium(byTheBalance);
+    else
+      byTheBalance();
+  }
   s.follow();
 }
 

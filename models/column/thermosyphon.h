@@ -106,8 +106,10 @@ class ZQ_THERMOSYPHON : public ZQ_Frame<ZQ_THERMOSYPHON, ZQ_GENERICMODEL>,
 
   // The start walk (boundary/starts.h, thermosyphon.cpp): the pressure's
   // and the temperature's loops shot (with two liquids or free water the
-  // flash at what enters with the duty in place of the second), then the
-  // equations' own order.
+  // flash at what enters with the duty in place of the second; under
+  // "Dynamic", whose duty is the medium's, both kinds inside a shot of the
+  // medium's outlet temperature on the transfer law), then the equations'
+  // own order.
   void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };

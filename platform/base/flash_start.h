@@ -82,7 +82,7 @@ bool ReadComposition(vandor::Starter& s, ZQ_COMPONENTLISTNAME& list, Z& zOf, P& 
 template <class V>
 int Firmness(vandor::Starter& s, V& v) {
   if (!s.known(v)) return -1;
-  if (v.Spec() != ZQ_Free && !zek::StartedInWalk(v)) return 2;
+  if (zek::GivenBySpec(v) && !zek::StartedInWalk(v)) return 2;
   return zek::StartedInWalk(v) ? 1 : 0;
 }
 

@@ -96,6 +96,15 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
           T.v());
     }
   }
+  // A holder's liquid at its bubble point (a total condenser's, whose
+  // statement fixes the wide vapour fraction at 0): the temperature at
+  // which the split's wide fraction is the one given, rising with T.
+  if constexpr (requires { f.VFW; }) {
+    if (!std::isfinite(t) && !s.known(T) && s.known(f.VFW)) {
+      const double vfw = f.VFW.v();
+      t = TemperatureOfSplit(split, [](double, const LiquidsSplit& at) { return at.vfw; }, vfw, T.v());
+    }
+  }
   // Over a start of T the user or a solve gave: the energy fixes the state.
   // (a start this walk gave stands, and the split follows it).
   if (std::isfinite(t)) s.replace(T, t);

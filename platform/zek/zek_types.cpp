@@ -319,15 +319,19 @@ bool StartedInWalk(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
   return real != nullptr && startedInWalk(*real);
 }
-bool StartKnown(const ZQ_VarParam& v) {
+bool GivenBySpec(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
   if (real == nullptr) return true;
   // A state of spec RateInitial is solved for its value wherever it is
   // an unknown, a steady solve's or a run's initialisation (which holds
   // its derivative): never given by its spec.
   const ZQ_SpecType spec = real->Spec();
-  const bool given = spec == ZQ_Initial ? g_initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
-  if (given || real->m_valueMark.user || real->m_solved) return true;
+  return spec == ZQ_Initial ? g_initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
+}
+bool StartKnown(const ZQ_VarParam& v) {
+  const auto* real = AsRealVariable(v);
+  if (real == nullptr) return true;
+  if (GivenBySpec(v) || real->m_valueMark.user || real->m_solved) return true;
   return startedInWalk(*real);
 }
 namespace {
@@ -363,7 +367,7 @@ void RenewStart(ZQ_VarParam& v, double value) {
 }
 void ReplaceStart(ZQ_VarParam& v, double value) {
   auto* real = AsRealVariable(v);
-  if (real == nullptr || real->Spec() != ZQ_Free || StartedInWalk(v)) return;
+  if (real == nullptr || GivenBySpec(v) || StartedInWalk(v)) return;
   WriteStart(*real, value);
 }
 void MarkSolved(ZQ_VarParam& v) {

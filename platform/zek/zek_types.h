@@ -722,6 +722,11 @@ void EndStartTrial();
 // Whether a trial is open (what it starts will be taken back).
 bool InStartTrial();
 bool StartKnown(const ZQ_VarParam& v);
+// Whether v's specification gives its value in this walk: fixed, or
+// initial where the walk is a run's initialisation from given values (a
+// steady solve or a run's steady start solves an initial variable as any
+// free one).
+bool GivenBySpec(const ZQ_VarParam& v);
 // Whether v is known because this walk (or its open trial) started it.
 bool StartedInWalk(const ZQ_VarParam& v);
 // Gives v its start (a variable not known), which is known from then on.
@@ -737,8 +742,9 @@ unsigned long long StartsGiven();
 bool SolvedOnly(const ZQ_VarParam& v);
 // SetStart, over a value that a solve alone gave too.
 void RenewStart(ZQ_VarParam& v, double value);
-// SetStart, over a free variable's start that the user or a solve gave
-// too (not over one this walk gave, nor over an input).
+// SetStart, over the start of a variable the walk solves (GivenBySpec
+// not) that the user or a solve gave too (not over one this walk gave,
+// nor over an input).
 void ReplaceStart(ZQ_VarParam& v, double value);
 // The unknowns of a solve keep what it found: known to later walks.
 void MarkSolved(ZQ_VarParam& v);

@@ -157,6 +157,10 @@ void ZQ_CONDENSERZOR::subModelAndOutletBlocks(M& m) {
       // the duty: from a subcooled iterate the row's pivot would be the
       // clip's slope, zero there, and a column's solve stops singular.
       for (int i : each(range(1, 1))) m.eq(72, single(PFLASH2(i).VFW));
+    } else if (flashVLW) {
+      // The same beside free water: the liquids at their bubble point,
+      // where the free-water flash's wide fraction is 0.
+      for (int i : each(range(1, 1))) m.eq(72, single(PFLASH2W(i).VFW));
     } else {
       // A total condenser: no vapour leaves.
       m.eq(72, single(VF));

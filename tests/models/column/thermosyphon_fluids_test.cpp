@@ -2,13 +2,17 @@
 // boiling a liquid of every kind the holders' table holds, solves from its
 // defaults within 30 Newton iterations (its T free: the flash starts at
 // what enters with the duty), its moles closing, against the package's
-// heat balance and, with two phases leaving, Raoult's law.
+// heat balance and, with two phases leaving, Raoult's law; and heated by
+// a medium of its own ("Dynamic", the duty not known before the solve),
+// water and toluene boiled at their heteroazeotrope.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/holder_fluids.h"
+#include "tests/support/water_toluene.h"
 
 namespace {
 
@@ -37,6 +41,36 @@ Row ReboilerRow(std::string name, const Fluid& f, double flow, double h, double 
     const double vf = holder_fluids::At(fs, "VF");
     if (vf > 1e-9 && vf < 1.0 - 1e-9) holder_fluids::ExpectRaoult(fs, f, "LIQOUT.Z", "VAPOUT.Z", "T", "P");
     holder_fluids::ExpectHeatBalance(fs, f, flow * h, q, "T",
+                                     {{"LIQOUT.F", "LIQOUT.Z", false}, {"VAPOUT.F", "VAPOUT.Z", true}});
+  };
+  return r;
+}
+
+// The reboiler on the "Dynamic" list at steady state: the medium enters at
+// `tmed` °C, 20 t/h of it at 4.2 kJ/(kg K), through UA = 8 kW/K.  Its
+// duty, by hand from the answer's T: the medium gives up
+// a (TMED_IN - TMED_OUT) = b (TMED_OUT - T), a = FL_MED HEATCP / 1e6 and
+// b = UA 0.0036 in GJ/(h K); the outlets carry what enters with it.
+Row MediumRow(std::string name, const Fluid& f, double h, double tmed, const char* phases) {
+  constexpr double kFlow = 100.0, kUA = 8.0, kMedium = 20000.0, kCp = 4.2;
+  Values fixes = holder_fluids::Stream("PUMPIN.", f, kFlow, h);
+  fixes.insert(fixes.end(), {{"PUMPIN.P", f.p},
+                             {"P_DROPR", 0.0},
+                             {"TMED_IN", tmed},
+                             {"UA", kUA},
+                             {"HEATCP", kCp},
+                             {"FL_MED", kMedium},
+                             {"MASS_MED", 100.0}});
+  Row r{.name = std::move(name),
+        .type = "THERMOSYPHON",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}, {"HEATOPT", KRValue("Dynamic")}},
+        .fixes = fixes};
+  r.answer = [f, h, tmed](zek::Flowsheet& fs) {
+    const double t = holder_fluids::At(fs, "T"), a = kMedium * kCp / 1e6, b = kUA * 0.0036;
+    const double out = (a * tmed + b * t) / (a + b), q = b * (out - t);
+    EXPECT_NEAR(holder_fluids::At(fs, "TMED_OUT"), out, 1e-8 * tmed);
+    holder_fluids::ExpectHeatBalance(fs, f, kFlow * h, q, "T",
                                      {{"LIQOUT.F", "LIQOUT.Z", false}, {"VAPOUT.F", "VAPOUT.Z", true}});
   };
   return r;
@@ -93,6 +127,32 @@ std::vector<Row> Rows() {
     Row r = ReboilerRow(free ? "free_water_toluene_boiled" : "two_liquids_water_toluene_boiled", wt, 100.0, cold, 1.0,
                         phases);
     r.answer = holder_fluids::WaterTolueneBoiled(100.0 * cold + 1.0, free);
+    rows.push_back(r);
+  }
+  // The same boiled by a medium at 120 °C (1 atm) and 140 °C (2 bar):
+  // some 0.75 GJ/h, three phases at the heteroazeotrope, where the two
+  // vapour pressures make P.
+  for (const auto& [p, tmed, tag] : {std::tuple{1.01325, 120.0, "1atm"}, std::tuple{2.0, 140.0, "2bar"}}) {
+    const Fluid at{"water_toluene", {"WATER", "TOLUENE"}, {0.5, 0.5}, p, 0.4};
+    const double h = at.package().LiquidEnthalpy(60.0, at.z).v;
+    for (const auto& o : water_toluene::kLiquidsOptions) {
+      Row r = MediumRow(std::string(o.tag) + "_water_toluene_medium_" + tag, at, h, tmed, o.phases);
+      r.answer = [answer = r.answer](zek::Flowsheet& fs) {
+        answer(fs);
+        water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(true));
+      };
+      rows.push_back(r);
+    }
+    // Under "Vapor-Liquid" the mix is one liquid of Raoult's law, whose
+    // bubble point lies above the heteroazeotrope (at 1 atm the medium
+    // leaves it all liquid): the heat balance, and where vapour leaves,
+    // that law.
+    Row r = MediumRow(std::string("vapor_liquid_water_toluene_medium_") + tag, at, h, tmed, "Vapor-Liquid");
+    r.answer = [answer = r.answer, at](zek::Flowsheet& fs) {
+      answer(fs);
+      const double vf = holder_fluids::At(fs, "VF");
+      if (vf > 1e-9 && vf < 1.0 - 1e-9) holder_fluids::ExpectRaoult(fs, at, "LIQOUT.Z", "VAPOUT.Z", "T", "P");
+    };
     rows.push_back(r);
   }
   return rows;

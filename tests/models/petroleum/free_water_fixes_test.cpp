@@ -1,11 +1,19 @@
 // The petroleum column's holders with free water on their README lists,
 // from their defaults: water and toluene 30/70 at ordinary states solve
 // and stand at the answer the vapour pressures give
-// (tests/support/water_toluene.h).
+// (tests/support/water_toluene.h); a total condenser of water with
+// hexane or a light cut at its bubble point beside free water, and a
+// reboiler of hexane with water only just present or free at 20 bar, each
+// against the package's own vapour pressures, K-values and enthalpies; and
+// the reboiler run from its steady state through a step of its feed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
@@ -147,6 +155,143 @@ Row Drum(std::string name, double t) {
   return r;
 }
 
+
+// --- water beside a light hydrocarbon ---------------------------------------------
+
+// A mix of water (first) and hydrocarbons, by name and mole fraction.
+struct Mix {
+  std::vector<const char*> names;
+  std::vector<double> z;
+  std::string list() const {
+    std::string s;
+    for (const char* c : names) s += std::string(c) + "\"";
+    return s;
+  }
+  std::vector<const ferrant::ComponentData*> data() const {
+    std::vector<const ferrant::ComponentData*> d;
+    for (const char* c : names) d.push_back(ferrant::FindComponent(c));
+    return d;
+  }
+  // The package's enthalpies (ideal in the liquid), and its ratios with
+  // the liquid's activities.
+  ferrant::PropertyPackage package() const { return ferrant::PropertyPackage(data()); }
+  ferrant::PropertyPackage nrtl() const { return ferrant::PropertyPackage(data(), ferrant::LiquidModel::kNrtl); }
+};
+const Mix kWaterHexane{{"WATER", "N-HEXANE"}, {0.3, 0.7}};
+const Mix kWaterCut{{"WATER", "N-PENTANE", "N-HEXANE", "N-HEPTANE"}, {0.2, 0.25, 0.35, 0.2}};
+const Mix kTraceWater{{"WATER", "N-HEXANE"}, {1e-4, 1.0 - 1e-4}};
+const Mix kWetHexane{{"WATER", "N-HEXANE"}, {0.1, 0.9}};
+
+// A stream of 100 kmol/h of the mix below `port` by its molar enthalpy.
+Values MixStream(const std::string& port, const Mix& mix, double h) {
+  Values v = {{port + ".F", 100.0}, {port + ".H", h}};
+  for (size_t i = 0; i < mix.names.size(); ++i) v.push_back({Of(port + ".Z", mix.names[i]), mix.z[i]});
+  return v;
+}
+
+// Where free water stands beside the hydrocarbons' liquid at P (bar) and
+// a vapour appears: the water at its own vapour pressure and the
+// hydrocarbons by Raoult's law on the water-free liquid (the water
+// dissolved in it, a few in ten thousand, taken as none),
+//   Psat_W(T) + sum x_i Psat_i(T) = P,
+// by bisection between 0 and 300 °C.
+double FreeWaterBubble(const Mix& mix, double p) {
+  auto pressure = [&](double t) {
+    double sum = water_toluene::Psat("WATER", t);
+    for (size_t i = 1; i < mix.names.size(); ++i) sum += mix.z[i] / (1.0 - mix.z[0]) * water_toluene::Psat(mix.names[i], t);
+    return sum;
+  };
+  double lo = 0.0, hi = 300.0;
+  for (int k = 0; k < 100; ++k) (pressure(0.5 * (lo + hi)) > p ? hi : lo) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+
+std::vector<double> Composition(zek::Flowsheet& fs, const std::string& member, const Mix& mix) {
+  std::vector<double> x;
+  for (const char* c : mix.names) x.push_back(water_toluene::Get(fs, Of("M." + member, c)));
+  return x;
+}
+
+// The total condenser (OUT_VAP not connected, QR free) of the mix's vapour
+// at 110 °C, dropping through its orifice to 1 atm: all of it leaves as
+// the two liquids at their bubble point, with free water.  The duty by
+// hand: what the liquid at T (the package's enthalpy of the whole
+// composition, the liquids' enthalpies adding) less what enters, over
+// the flows with EPS beside them as the balance writes them.
+Row TotalCondenser(std::string name, const Mix& mix) {
+  constexpr double kF = 100.0, kEps = 1e-5, kC0 = 2e-7, kRho = 0.7, kAtm = 1.01325;
+  const double drop = kC0 * kF * (kF + kEps) / kRho, h = mix.package().VapourEnthalpy(110.0, mix.z).v;
+  Row r{.name = "condenserzor_total_" + std::move(name),
+        .type = "CONDENSERZOR",
+        .components = mix.list(),
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+        .fixes = Join({MixStream("IN_VAP", mix, h), {{"IN_VAP.P", kAtm + drop}, {"RHOVIN", kRho}, {"C0", kC0}}}),
+        .frees = {"QR"}};
+  r.answer = [mix, h](zek::Flowsheet& fs) {
+    auto get = [&](const std::string& p) { return water_toluene::Get(fs, "M." + p); };
+    const double t = get("T");
+    EXPECT_NEAR(get("P"), kAtm, 1e-12);
+    EXPECT_NEAR(get("VF"), 0.0, 1e-12);
+    EXPECT_NEAR(get("OUT_LIQ.F"), kF, 1e-9);
+    EXPECT_GT(get("LF2"), 0.1) << "free water";
+    EXPECT_NEAR(get(Of("X2", "WATER")), 1.0, 1e-9);
+    EXPECT_NEAR(t, FreeWaterBubble(mix, kAtm), 0.5);
+    EXPECT_NEAR(get("Q"), (kF + kEps) * (mix.package().LiquidEnthalpy(t, mix.z).v - h), 1e-8);
+    // The incipient vapour: the free water at its own vapour pressure,
+    // the rest by the package's ratios on the hydrocarbons' liquid.
+    const std::vector<double> x1 = Composition(fs, "X1", mix), y = Composition(fs, "Y", mix);
+    const std::vector<ferrant::Deriv> k = mix.nrtl().KValues(t, kAtm, x1);
+    EXPECT_NEAR(y[0] * kAtm, water_toluene::Psat("WATER", t), 1e-8);
+    for (size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(y[i], k[i].v * x1[i], 1e-8) << mix.names[i];
+  };
+  return r;
+}
+
+// The reboiler of the mix as liquid at `t` °C, at 20 bar, with LEVEL and
+// the vessel of the rows above, heated by `q` GJ/h; `free` where free
+// water is left.  Checked by hand: the heat balance on the package's
+// enthalpies at T, the vapour on the package's ratios over the
+// hydrocarbons' liquid, and the water's activity there: 1 beside free
+// water (whose vapour then carries water at its own vapour pressure, at
+// the temperature where that and the hexane's make P), below 1 without.
+constexpr double kReboilerP = 20.0;
+Row HexaneReboiler(std::string name, const Mix& mix, double t, double q, bool free) {
+  const double h = mix.package().LiquidEnthalpy(t, mix.z).v;
+  Row r{.name = "reboilerzor_" + std::move(name),
+        .type = "REBOILERZOR",
+        .components = mix.list(),
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+        .fixes = Join({MixStream("IN_LIQ", mix, h),
+                       {{"P", kReboilerP}, {"LEVEL", 0.5}, {"DIAM", 1.0}, {"HT", 2.0}, {"V", 3.141592653589793 / 2},
+                        {"QR", q}}})};
+  r.answer = [mix, h, q, free](zek::Flowsheet& fs) {
+    auto get = [&](const std::string& p) { return water_toluene::Get(fs, "M." + p); };
+    const double t = get("T"), vf = get("VF");
+    EXPECT_GT(vf, 0.01);
+    EXPECT_LT(vf, 0.99);
+    const std::vector<double> x1 = Composition(fs, "X1", mix), y = Composition(fs, "Y", mix),
+                              x = Composition(fs, "X", mix);
+    const ferrant::PropertyPackage pkg = mix.package();
+    const double in = 100.0 * h + q,
+                 out = get("FL_OUT") * pkg.LiquidEnthalpy(t, x).v + get("FV_OUT") * pkg.VapourEnthalpy(t, y).v;
+    EXPECT_NEAR(out, in, 1e-8 * (std::fabs(in) + std::fabs(out)));
+    const ferrant::PropertyPackage nrtl = mix.nrtl();
+    const std::vector<ferrant::Deriv> k = nrtl.KValues(t, kReboilerP, x1);
+    for (size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(y[i], k[i].v * x1[i], 1e-9) << mix.names[i];
+    const double activity = nrtl.ActivityCoefficients(t, x1)[0].v * x1[0];
+    if (free) {
+      EXPECT_GT(get("LF2"), 1e-3) << "free water left";
+      EXPECT_NEAR(activity, 1.0, 1e-8);
+      EXPECT_NEAR(y[0] * kReboilerP, water_toluene::Psat("WATER", t), 1e-7);
+      EXPECT_NEAR(t, FreeWaterBubble(mix, kReboilerP), 1.0);
+    } else {
+      EXPECT_NEAR(get("LF2"), 0.0, 1e-12);
+      EXPECT_LT(activity, 1.0);
+    }
+  };
+  return r;
+}
+
 std::vector<Row> Rows() {
   return {Condenser("partial_above_the_heteroazeotrope", -1.5, false),
           Condenser("partial_at_the_heteroazeotrope", -3.0, true),
@@ -162,7 +307,11 @@ std::vector<Row> Rows() {
           Furnace("at_the_heteroazeotrope_at_3_bar", 2.0, 3.0, true),
           Furnace("boiled_past_the_free_water", 3.6, 1.01325, false),
           Drum("condensate_at_40", 40.0),
-          Drum("condensate_at_75", 75.0)};
+          Drum("condensate_at_75", 75.0),
+          TotalCondenser("water_hexane_1atm", kWaterHexane),
+          TotalCondenser("water_light_cut_1atm", kWaterCut),
+          HexaneReboiler("trace_water_in_hexane_20bar", kTraceWater, 190.0, 1.0, false),
+          HexaneReboiler("free_water_hexane_20bar", kWetHexane, 150.0, 1.0, true)};
 }
 
 class FreeWaterFixes : public ::testing::TestWithParam<Row> {};
@@ -173,5 +322,52 @@ TEST_P(FreeWaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(FreeWaterFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+// The reboiler of hexane with water run from its steady state, on the
+// README's list for a run: its feed 10 % up at the start, integrated at
+// relTol 1e-6 until it settles, where it stands at the steady state of
+// the larger feed solved apart, within ten times the run's tolerances.
+struct Run {
+  Row row;
+  double end;  // h: a few hundred of the holdup's time constants (some 0.02 h)
+};
+void PrintTo(const Run& r, std::ostream* os) { *os << r.row.name; }
+
+class FreeWaterRun : public ::testing::TestWithParam<Run> {};
+
+TEST_P(FreeWaterRun, SettlesAtTheSteadyStateOfTheStep) {
+  const Row& r = GetParam().row;
+  Row stepped = r;
+  for (auto& [path, value] : stepped.fixes)
+    if (path == "IN_LIQ.F") value *= 1.1;
+  input_list::Sheet run(r), apart(stepped);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(run, r));
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(apart, stepped));
+  // A run's list holds T beside the holdups MC (their specification
+  // initial by the model's own): at a steady start T is solved all the
+  // same, its value only where the walk starts from.
+  ASSERT_TRUE(run.build()) << run.error;
+  ASSERT_TRUE(run.spec("T", ZQ_Initial)) << run.error;
+  const zek::SolveResult steady = zek::SolveSteadyState(apart.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.relTol = 1e-6;
+  o.absTol = o.relTol / 100;
+  zek::Integrator integrator(run.fs, o);
+  ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
+  ASSERT_TRUE(run.fs.SetValue("M.IN_LIQ.F", KRValue(110.0))) << run.fs.Error();
+  ASSERT_TRUE(integrator.IntegrateTo(GetParam().end)) << integrator.Report().Summary();
+  for (const char* path : {"M.T", "M.FL_OUT", "M.FV_OUT", "M.OUT_B.F", "M.OUT_VAP.F", "M.OUT_WD.F", "M.ML", "M.E",
+                           "M.Y(\"WATER\")", "M.X1(\"WATER\")", "M.LF2", "M.VF"}) {
+    const double want = water_toluene::Get(apart.fs, path), got = water_toluene::Get(run.fs, path);
+    EXPECT_NEAR(got, want, 10.0 * (o.relTol * std::fabs(want) + o.absTol)) << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reboilers, FreeWaterRun,
+                         ::testing::Values(Run{HexaneReboiler("trace_water_in_hexane_20bar", kTraceWater, 190.0, 1.0, false), 5.0},
+                                           Run{HexaneReboiler("free_water_hexane_20bar", kWetHexane, 150.0, 1.0, true), 5.0}),
+                         [](const ::testing::TestParamInfo<Run>& i) { return i.param.row.name; });
 
 }  // namespace
