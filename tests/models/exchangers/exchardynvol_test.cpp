@@ -790,11 +790,17 @@ struct Draining : Water {
   double tau = 0.0;
 };
 
-TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
-  Draining d;
+// Backward Euler in steps of `step`.
+zek::IntegrationOptions FixedSteps(double step) {
   zek::IntegrationOptions o;
   o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.05;
+  o.step = step;
+  return o;
+}
+
+TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
+  Draining d;
+  const zek::IntegrationOptions o = FixedSteps(0.05);
   zek::Integrator run(d.fs, o);
   for (const char* path : {"D.V", "D.M", "D.E", "D.OUT_P_F", "D.T"}) ASSERT_TRUE(run.Record(path));
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -820,9 +826,7 @@ class ExcharDynVolChange : public ::testing::TestWithParam<Change> {};
 
 TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
   Draining d;
-  zek::IntegrationOptions o;
-  o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.05;
+  const zek::IntegrationOptions o = FixedSteps(0.05);
   zek::Integrator run(d.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;

@@ -624,6 +624,13 @@ namespace {
 class StagezorVessel : public ::testing::Test, public property_test::Sheet {
  protected:
   StagezorVessel() : Sheet("M.") {}
+  // The runs' fixed steps of a tenth of an hour.
+  static zek::IntegrationOptions TenthHourSteps() {
+    zek::IntegrationOptions o;
+    o.method = zek::IntegrationOptions::Method::FixedEuler;
+    o.step = 0.1;
+    return o;
+  }
   // `above`: a stream from above a1 under reverse flow.
   void Vessel(bool feed, bool temperature = true, bool above = false) {
     ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
@@ -664,9 +671,7 @@ class StagezorVessel : public ::testing::Test, public property_test::Sheet {
 TEST_F(StagezorVessel, DutyRaisesTheEnergyByItsIntegral) {
   ASSERT_NO_FATAL_FAILURE(Vessel(false));
   ASSERT_NO_FATAL_FAILURE(Set("QR", KRValue(0.004)));
-  zek::IntegrationOptions options;
-  options.method = zek::IntegrationOptions::Method::FixedEuler;
-  options.step = 0.1;
+  const zek::IntegrationOptions options = TenthHourSteps();
   zek::Integrator run(fs, options);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const double e0 = Get("E"), t0 = Get("T");
@@ -682,9 +687,7 @@ TEST_F(StagezorVessel, DutyRaisesTheEnergyByItsIntegral) {
 // shell the liquid volume is the cross-section times the level.
 TEST_F(StagezorVessel, FeedFillsTheVessel) {
   ASSERT_NO_FATAL_FAILURE(Vessel(true));
-  zek::IntegrationOptions options;
-  options.method = zek::IntegrationOptions::Method::FixedEuler;
-  options.step = 0.1;
+  const zek::IntegrationOptions options = TenthHourSteps();
   zek::Integrator run(fs, options);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
@@ -702,9 +705,7 @@ class StagezorChange : public StagezorVessel, public ::testing::WithParamInterfa
 
 TEST_P(StagezorChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_NO_FATAL_FAILURE(Vessel(true));
-  zek::IntegrationOptions o;
-  o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.1;
+  const zek::IntegrationOptions o = TenthHourSteps();
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
