@@ -176,13 +176,23 @@ INSTANTIATE_TEST_SUITE_P(Pipes, AtRest, ::testing::ValuesIn(RestRows()),
                          [](const ::testing::TestParamInfo<RestRow>& i) { return i.param.row.name; });
 
 // --- through zero flow ---
-// Disabled, as the runs still stop: PIPE_CDP2 and PIPE_CDP3 driven both
-// ways stop at the first root of the run's conditions (t = 0.107 h, the
-// flow still forward) and their restart there fails; PIPE_INT2 both ways
-// finds no step at the rest the pressures meet at (t = 0.5 h); driven
-// forwards only, each stops at rest with the local error too large rather
-// than naming the direction, and off rest the two-point pipes' flow
-// stands 8e-5 of it above the hand one at a third of the case's flow.
+// Disabled, as the runs still stop short of zero flow.  PIPE_CDP2 and
+// PIPE_CDP3, both ways and forwards only, follow Darcy to within 1.3e-10 h
+// of the rest at t = 0.5 h and stop there with the local error too large:
+// the friction factors (FTP, FTP_IN and the points' FTP), 64/Re in the
+// laminar range, are held to relTol relative, and near rest Re is the
+// pressures' difference over their own round-off, so that the factor's
+// relative error grows as 1/Re (at Re 0.13 the error test weighs it 25
+// times its tolerance, with steps of 1e-16 h).  With those factors left
+// out of the error test the runs reach the rest; then, both ways, the
+// first step past it is taken on the forward branches (the flow's margin
+// is exactly 0 there and the run has no states to look ahead along) and
+// refuses VEL_ABS below 0; forwards only, the stop comes at t = 0.5 as it
+// must but names IN_F_F below its bound rather than the direction, and at
+// relTol 1e-4 the flow stands 8e-5 of it above the hand one at a third of
+// the case's flow (at 1e-8 it is on it).  PIPE_INT2 both ways stops at
+// t = 0.044 h, its restart failing with the elements' vapour holdups at 0;
+// forwards only at the rest, with no step converging.
 // The liquid that stays liquid (hexane and heptane 5 K below their bubble
 // point at 3 bar, 300 kmol/h through 100 m of a 0.1 m pipe).
 Case Liquid() {
@@ -281,9 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows()),
 
 // --- PIPE_INT's feed cut ---
 // Disabled, as the runs still stop: the restart's consistent start at the
-// cut takes the friction factors' 64/Re in one Newton step from the flow
-// to rest and carries FTP_(0) below 0 (300 kmol/h cut at 0.05 h); from
-// 3,000 kmol/h cut at t = 0 that start does not converge at all.
+// cut takes the friction factors' 64/Re by Newton steps from the flow to
+// rest, and one step's linearised 64/Re carries FTP_(0) below 0 (to
+// -0.0053 from 300 kmol/h cut at 0.05 h), which the evaluation refuses;
+// from 3,000 kmol/h cut at t = 0 that start does not converge at all.
 struct Cut {
   double flow;    // kmol/h before the cut
   double at;      // h, the cut's time
