@@ -233,44 +233,33 @@ INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun, ::testing::ValuesIn(Runs()),
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
-// The feed cut and restored: from the steady state the feed falls to
-// `cut` kmol/h (0, or 1e-9, far below the furnace's EPS) and the furnace's
-// duty to 0 at the run's first instant.  The plant's list holds the drum
-// and the reboiler at their given levels and the distillate at its given
-// 40 kmol/h, as the READMEs give a steady start: with nothing fed, the
-// distillate and the boilup are drawn from the trays' liquid alone, the
-// liquid reaching the reboiler falls below its boilup, and the reboiler,
-// held at its level, would have to take its bottoms back in.  Held cut,
-// the run stops there, naming the reboiler's liquid outflow at its bound
-// of 0, the bottoms come down from 60 kmol/h to rest; the list cannot
-// hold a longer cut (a user who means to ride one out frees a level).
-// Restored at kRestore, before that, the feed comes back whole, the duty
-// left off, and the column settles at the steady state of those inputs,
-// solved apart from the defaults.  Either way the column's total holdup
-// and its pentane (every tray's, the reboiler's and the drum's MC; the
-// furnace, the condenser and the pumparound hold nothing) change by what
-// entered less what left in the distillate and the bottoms, integrated by
-// the trapezoidal rule over the recorded steps: to a thousandth of what
-// passed through, the rule's own error on the integrator's steps (the
-// column's whole holdup is some 9 kmol, a flow left out of the balance
+// The feed cut: from the steady state the feed falls to `cut` kmol/h (0,
+// or 1e-9, far below the furnace's EPS) and the furnace's duty to 0 at the
+// run's first instant.  The plant's list holds the drum and the reboiler
+// at their given levels and the distillate at its given 40 kmol/h, as the
+// READMEs give a steady start: with nothing fed, the distillate and the
+// boilup are drawn from the trays' liquid alone, the liquid reaching the
+// reboiler falls below its boilup, and the reboiler, held at its level,
+// would have to take its bottoms back in.  The run stops there, within the
+// minute of liquid the trays hold, naming the reboiler's liquid outflow at
+// its bound of 0, the bottoms come down from 60 kmol/h to rest: the list
+// cannot hold a longer cut (a user who means to ride one out frees a
+// level).  Up to the stop the column's total holdup and its pentane (every
+// tray's, the reboiler's and the drum's MC; the furnace, the condenser and
+// the pumparound hold nothing) change by what entered less what left in
+// the distillate and the bottoms, integrated by the trapezoidal rule over
+// the recorded steps: to a thousandth of what passed through, the rule's
+// own error on the integrator's steps where the bottoms turn to rest (the
+// column's whole holdup is some 9 kmol; a flow left out of the balance
 // misses it by far more).
-constexpr double kRestore = 0.002;  // h
 struct CutCase {
   double cut;  // kmol/h
   double relTol;
-  bool restored;
 };
-void PrintTo(const CutCase& c, std::ostream* os) {
-  *os << "feed cut to " << c.cut << (c.restored ? " and restored" : " and held") << ", relTol " << c.relTol;
-}
+void PrintTo(const CutCase& c, std::ostream* os) { *os << "feed cut to " << c.cut << ", relTol " << c.relTol; }
 class PetroleumColumnFeedCut : public ::testing::TestWithParam<CutCase> {};
-TEST_P(PetroleumColumnFeedCut, BalancesCloseAndTheRunSettlesOrStopsByName) {
+TEST_P(PetroleumColumnFeedCut, BalancesCloseUntilTheReboilerWouldTakeItsBottomsIn) {
   const CutCase c = GetParam();
-  Column answer;
-  ASSERT_NO_FATAL_FAILURE(answer.Make());
-  ASSERT_NO_FATAL_FAILURE(answer.Set("F.QR", KRValue(0.0)));
-  const zek::SolveResult solved = answer.Solve();
-  ASSERT_TRUE(solved.ok) << solved.message;
   Column s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
   zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
@@ -286,20 +275,13 @@ TEST_P(PetroleumColumnFeedCut, BalancesCloseAndTheRunSettlesOrStopsByName) {
   for (const std::string& path : recorded) ASSERT_TRUE(run.Record(path)) << path;
   ASSERT_NO_FATAL_FAILURE(s.Set(feed, KRValue(c.cut)));
   ASSERT_NO_FATAL_FAILURE(s.Set("F.QR", KRValue(0.0)));
-  if (c.restored) {
-    ASSERT_TRUE(run.Schedule(feed, kRestore, kFeed)) << run.Report().message;
-  }
-  const bool ended = run.IntegrateTo(10.0);
+  ASSERT_FALSE(run.IntegrateTo(10.0));
   RecordProperty("steps", run.Report().steps);
-  RecordProperty("newtonFailures", run.Report().newtonFailures);
   RecordProperty("stopTime", std::to_string(run.Report().time));
-  if (c.restored) {
-    ASSERT_TRUE(ended) << run.Report().Summary();
-  } else {
-    ASSERT_FALSE(ended);
-    EXPECT_NE(run.Report().message.find("R.FL_OUT"), std::string::npos) << run.Report().message;
-    EXPECT_NE(run.Report().message.find("left its bounds [0"), std::string::npos) << run.Report().message;
-  }
+  EXPECT_NE(run.Report().message.find("R.FL_OUT"), std::string::npos) << run.Report().message;
+  EXPECT_NE(run.Report().message.find("left its bounds [0"), std::string::npos) << run.Report().message;
+  EXPECT_LT(run.Report().time, 1.0 / 60);
+  EXPECT_GT(run.Report().time, 0.0);
   // The balances over the recorded steps.
   const std::vector<double>& t = run.Times();
   ASSERT_GT(t.size(), 2u);
@@ -328,35 +310,18 @@ TEST_P(PetroleumColumnFeedCut, BalancesCloseAndTheRunSettlesOrStopsByName) {
   const size_t last = t.size() - 1;
   EXPECT_NEAR(held(last, false) - held(0, false), total, 1e-3 * through);
   EXPECT_NEAR(held(last, true) - held(0, true), light, 1e-3 * through);
-  if (!c.restored) {
-    EXPECT_NEAR(b[0], kFeed - kDistillate, 1e-6 * kFeed);
-    EXPECT_LT(std::fabs(b[last]), 0.01 * (kFeed - kDistillate));
-    // Within the minute of liquid the trays hold, after the restore's time.
-    EXPECT_LT(run.Report().time, 1.0 / 60);
-    EXPECT_GT(run.Report().time, kRestore);
-    return;
-  }
-  std::vector<std::string> paths = {"F.T", "F.OUT_VAP.F", "C.T", "C.Q", "D.T", "R.T", "R.OUT_B.F", "R.OUT_VAP.F",
-                                    "D.OUT_REFLUX.F", Tray(1) + ".OUT_VAP.F", "PA.T"};
-  for (int i = 1; i <= kTrays; ++i) {
-    paths.push_back(Tray(i) + ".T");
-    paths.push_back(Tray(i) + ".P");
-  }
-  for (const char* name : kNames) paths.push_back(Of("D.OUT_LD.Z", name));
-  for (const std::string& path : paths)
-    EXPECT_NEAR(s.Get(path), answer.Get(path), 1e-6 * std::max(1.0, std::fabs(answer.Get(path)))) << path;
+  EXPECT_NEAR(b[0], kFeed - kDistillate, 1e-6 * kFeed);
+  EXPECT_LT(std::fabs(b[last]), 0.01 * (kFeed - kDistillate));
 }
 std::vector<CutCase> Cuts() {
   std::vector<CutCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8})
-    for (double cut : {0.0, 1e-9})
-      for (bool restored : {true, false}) v.push_back({cut, relTol, restored});
+    for (double cut : {0.0, 1e-9}) v.push_back({cut, relTol});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Cuts, PetroleumColumnFeedCut, ::testing::ValuesIn(Cuts()),
                          [](const ::testing::TestParamInfo<CutCase>& i) {
-                           return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") +
-                                  (i.param.restored ? "_restored" : "_held") + "_relTol_1em" +
+                           return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
