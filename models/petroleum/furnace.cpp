@@ -102,9 +102,31 @@ void ZQ_FURNACE::equationsBody(M& m) {
                           (share * sum(feeds, [&](const char* j) -> auto& { return feed(j).Z(c); })));
   });
   m.block(10, [&] { m.eq(10, OUT_VAP.F == VF * flows()); });
+  // The energy balance: the outlets' and the feeds' enthalpy flows, EPS
+  // beside each flow; below EPS of total feed the shortfall moves that EPS
+  // from each outlet's whole enthalpy onto the mixture's (the outlets' at
+  // their shares), and from each feed's onto the feeds' plain mean, as the
+  // component balance weighs Z: the same balance from EPS up, and with
+  // every feed cut the feeds' mean enthalpy with the duty over EPS, T tied
+  // to the state the feeds bring.  (With EPS beside each flow alone, the
+  // balance at no feed tied T to the outlets' summed enthalpies, a state
+  // of no phase's, and a column's run with its feed and duty cut found the
+  // furnace's vapour outflow some 1e-4 below its bound of 0 on its first
+  // step.)
+  auto shortfall = [&] { return max(flows(), eps) - flows(); };
+  auto feedsEnthalpy = [&] {
+    return sum(feeds, [&](const char* j) { return (feed(j).F + eps) * feed(j).H; }) +
+           shortfall() * (share * sum(feeds, [&](const char* j) -> auto& { return feed(j).H; }) -
+                          sum(feeds, [&](const char* j) -> auto& { return feed(j).H; }));
+  };
   m.block(11, [&] {
-    m.eq(11, (OUT_VAP.F + eps) * OUT_VAP.H + (OUT_LIQ.F + eps) * OUT_LIQ.H ==
-                 sum(feeds, [&](const char* j) { return (feed(j).F + eps) * feed(j).H; }) + Q);
+    const auto outlets = [&] { return (OUT_VAP.F + eps) * OUT_VAP.H + (OUT_LIQ.F + eps) * OUT_LIQ.H; };
+    if (vl)
+      m.eq(11, outlets() + shortfall() * ((VF * OUT_VAP.H + LF * OUT_LIQ.H) - (OUT_VAP.H + OUT_LIQ.H)) ==
+                   feedsEnthalpy() + Q);
+    else if (fw)
+      m.eq(11, outlets() + shortfall() * ((VF * OUT_VAP.H + (LF1 + LF2) * OUT_LIQ.H) - (OUT_VAP.H + OUT_LIQ.H)) ==
+                   feedsEnthalpy() + Q);
   });
   // The vapour outlet.
   m.block(12, [&] {

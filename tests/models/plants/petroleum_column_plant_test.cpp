@@ -233,4 +233,96 @@ INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun, ::testing::ValuesIn(Runs()),
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
+// The feed cut: from the steady state the feed falls to `cut` kmol/h (0,
+// or 1e-9, far below the furnace's EPS) and the furnace's duty to 0 at the
+// run's first instant.  The plant's list holds the drum and the reboiler
+// at their given levels and the distillate at its given 40 kmol/h, as the
+// READMEs give a steady start: with nothing fed, the distillate and the
+// boilup are drawn from the trays' liquid alone, the liquid reaching the
+// reboiler falls below its boilup, and the reboiler, held at its level,
+// would have to take its bottoms back in.  The run stops there, within the
+// minute of liquid the trays hold, naming the reboiler's liquid outflow at
+// its bound of 0, the bottoms come down from 60 kmol/h to rest: the list
+// cannot hold a longer cut (a user who means to ride one out frees a
+// level).  Up to the stop the column's total holdup and its pentane (every
+// tray's, the reboiler's and the drum's MC; the furnace, the condenser and
+// the pumparound hold nothing) change by what entered less what left in
+// the distillate and the bottoms, integrated by the trapezoidal rule over
+// the recorded steps: to a thousandth of what passed through, the rule's
+// own error on the integrator's steps where the bottoms turn to rest (the
+// column's whole holdup is some 9 kmol; a flow left out of the balance
+// misses it by far more).
+struct CutCase {
+  double cut;  // kmol/h
+  double relTol;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << "feed cut to " << c.cut << ", relTol " << c.relTol; }
+class PetroleumColumnFeedCut : public ::testing::TestWithParam<CutCase> {};
+TEST_P(PetroleumColumnFeedCut, BalancesCloseUntilTheReboilerWouldTakeItsBottomsIn) {
+  const CutCase c = GetParam();
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  // The holders and the flows through the column's bounds.
+  std::vector<std::string> holders = {"R", "D"};
+  for (int i = 1; i <= kTrays; ++i) holders.push_back(Tray(i));
+  const std::string feed = "F.IN_F.CONNECTION(\"feed\").F";
+  std::vector<std::string> recorded = {feed, "D.OUT_LD.F", "R.OUT_B.F", Of("D.OUT_LD.Z", kNames[0]),
+                                       Of("R.OUT_B.Z", kNames[0])};
+  for (const std::string& h : holders)
+    for (const char* name : kNames) recorded.push_back(Of(h + ".MC", name));
+  for (const std::string& path : recorded) ASSERT_TRUE(run.Record(path)) << path;
+  ASSERT_NO_FATAL_FAILURE(s.Set(feed, KRValue(c.cut)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("F.QR", KRValue(0.0)));
+  ASSERT_FALSE(run.IntegrateTo(10.0));
+  RecordProperty("steps", run.Report().steps);
+  RecordProperty("stopTime", std::to_string(run.Report().time));
+  EXPECT_NE(run.Report().message.find("R.FL_OUT"), std::string::npos) << run.Report().message;
+  EXPECT_NE(run.Report().message.find("left its bounds [0"), std::string::npos) << run.Report().message;
+  EXPECT_LT(run.Report().time, 1.0 / 60);
+  EXPECT_GT(run.Report().time, 0.0);
+  // The balances over the recorded steps.
+  const std::vector<double>& t = run.Times();
+  ASSERT_GT(t.size(), 2u);
+  const auto& in = run.Series(0);
+  const auto& d = run.Series(1);
+  const auto& b = run.Series(2);
+  const auto& xd = run.Series(3);
+  const auto& xb = run.Series(4);
+  auto held = [&](size_t k, bool light) {
+    double m = 0.0;
+    for (size_t h = 0; h < holders.size(); ++h)
+      for (size_t n = 0; n < kNames.size(); ++n)
+        if (!light || n == 0) m += run.Series(static_cast<int>(5 + h * kNames.size() + n))[k];
+    return m;
+  };
+  double total = 0.0, light = 0.0, through = 0.0;
+  for (size_t k = 1; k < t.size(); ++k) {
+    const double h = t[k] - t[k - 1];
+    if (h == 0.0) continue;
+    auto net = [&](size_t j) { return in[j] - d[j] - b[j]; };
+    auto netLight = [&](size_t j) { return in[j] * kZ[0] - d[j] * xd[j] - b[j] * xb[j]; };
+    total += 0.5 * h * (net(k) + net(k - 1));
+    light += 0.5 * h * (netLight(k) + netLight(k - 1));
+    through += 0.5 * h * (in[k] + d[k] + b[k] + in[k - 1] + d[k - 1] + b[k - 1]);
+  }
+  const size_t last = t.size() - 1;
+  EXPECT_NEAR(held(last, false) - held(0, false), total, 1e-3 * through);
+  EXPECT_NEAR(held(last, true) - held(0, true), light, 1e-3 * through);
+  EXPECT_NEAR(b[0], kFeed - kDistillate, 1e-6 * kFeed);
+  EXPECT_LT(std::fabs(b[last]), 0.01 * (kFeed - kDistillate));
+}
+std::vector<CutCase> Cuts() {
+  std::vector<CutCase> v;
+  for (double relTol : {1e-4, 1e-6, 1e-8})
+    for (double cut : {0.0, 1e-9}) v.push_back({cut, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, PetroleumColumnFeedCut, ::testing::ValuesIn(Cuts()),
+                         [](const ::testing::TestParamInfo<CutCase>& i) {
+                           return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+                         });
+
 }  // namespace
