@@ -213,6 +213,7 @@ TEST_P(VapourBesideLiquid2, StandsInEquilibriumWithIt) {
   Fix(Of("Z", "WATER"), 0.9);
   Fix(Of("Z", "BENZENE"), 0.1);
   const zek::SolveResult r = zek::SolveSteadyState(fs);
+  RecordProperty("iterations", r.newton.iterations);
   const char* names[] = {"WATER", "BENZENE"};
   const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}), ferrant::LiquidModel::kNrtl);
   if (!r.ok) {
