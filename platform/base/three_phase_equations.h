@@ -52,17 +52,20 @@ void ThreePhaseSplit(M& m, F& f) {
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
   ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
-  // Both liquids standing at one composition: the trivial copy, where any
-  // share of the one liquid between the two is an answer (the matrix
-  // singular along them).  A water-rich liquid with a trace far below its
-  // solubility ends there (toluene at 1e-6 in water at 25 C, a hundredth
-  // of it): the stability test from liquid 2 has no stationary point but
-  // the trivial one, so no incipient liquid 1 stands apart from liquid 2
-  // and the split on liquid 1 has no regular answer.  A millionth stands
-  // for none of a phase and for the same composition.
+  // Liquid 2 standing with liquid 1, standing or incipient, at its
+  // composition: the trivial copy, where any share of the one liquid
+  // between the two is an answer (the matrix singular along them).  A
+  // water-rich liquid with a trace far below its solubility ends there,
+  // alone (toluene at 1e-6 in water at 25 C, a hundredth of it) or beside
+  // vapour (water 0.9 with benzene at 1 bar and 92 C): the stability test
+  // from liquid 2 has no stationary point but the trivial one, so no
+  // incipient liquid 1 stands apart from liquid 2 and the split on liquid
+  // 1 has no regular answer.  Liquid 1 alone with liquid 2 its incipient
+  // copy is an answer (an ideal liquid, one component).  A millionth
+  // stands for none of a phase and for the same composition.
   constexpr double kNone = 1e-6;
   m.refuseAnswer(
-      LF1 > kNone && LF2 > kNone &&
+      LF2 > kNone &&
           sum(list, [&](const char* c) { return abs(X1(c) - Held(f.X2)(c)); }) < kNone,
       [&] {
         return f.PathName() + ": two liquids of one composition (LF1 = {}, LF2 = {}, the sum of |X1 - X2| " +

@@ -451,7 +451,26 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   // toluene or benzene) is liquid 2 alone, liquid 1 incipient
   // (Liquid2AloneSplit).  Without that start the types' own stand, from
   // which Newton's method does not reach it.
-  if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6)) {
+  //
+  // Settled on that copy with vapour, nearer liquid 2, the passes have
+  // found the vapour and the water-rich liquid 2 (or the vapour alone)
+  // with liquid 1 incipient at liquid 2's composition: the stability test
+  // from liquid 2 has no stationary point but the trivial one (water 0.9
+  // with benzene at 1 bar and 92 C, its liquid a sixth of benzene's
+  // solubility).  The vapour alone stands so, both liquids incipient and
+  // one (water 0.9 with benzene at 110 C), and its answer is the copy; a
+  // vapour beside liquid 2 has no regular answer on liquid 1 there, and
+  // its start stands on the liquid-2-alone side, a tenth past the
+  // boundary LFW = 1 - VF, as Liquid2AloneSplit's: Newton's method then
+  // ends at the copy, which the flash refuses by name.
+  if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6) && s.vfw > 0.0 &&
+      !(Distance(s.x1, x1Start) < Distance(s.x1, x2Start))) {
+    s.ok = true;
+    if (s.vf < 1.0) {
+      s.lf2 = 1.0 - s.vf;
+      s.lfw = s.lf2 + 0.1;
+    }
+  } else if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6)) {
     if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
       s.ok = OneLiquidSplit(nrtl, tC, z, s);
     else

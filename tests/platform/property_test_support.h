@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 
@@ -61,6 +62,31 @@ inline double Root(const std::function<double(double)>& f, double lo, double hi)
 // A component's vapour pressure (bar) at T (°C), from the table.
 inline double Psat(const char* c, double t) {
   return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
+}
+
+// Whether the stability test of a binary liquid z at T has no stationary
+// point but z itself, by the package's NRTL activities: the trial liquid
+// w whose ln(w γ(w)) - ln(z γ(z)) is the same for both components, sought
+// by the sign of their difference over a logarithmic grid of w's second
+// component from 1e-9 to 1 - 1e-9 (each root a crossing; the trivial one
+// the crossing within a part in a thousand of z).
+inline bool OnlyTrivialStationaryPoint(const ferrant::PropertyPackage& nrtl, double t, const std::vector<double>& z) {
+  const std::vector<ferrant::Deriv> gz = nrtl.ActivityCoefficients(t, z);
+  auto difference = [&](double w2) {
+    const std::vector<double> w = {1.0 - w2, w2};
+    const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(t, w);
+    return std::log(w[1] * g[1].v / (z[1] * gz[1].v)) - std::log(w[0] * g[0].v / (z[0] * gz[0].v));
+  };
+  constexpr int kPoints = 4000;
+  const double lo = std::log(1e-9), hi = std::log(1.0 - 1e-9);
+  double before = std::exp(lo), dBefore = difference(before);
+  for (int k = 1; k <= kPoints; ++k) {
+    const double w2 = std::exp(lo + (hi - lo) * k / kPoints), d = difference(w2);
+    if ((d > 0.0) != (dBefore > 0.0) && !(before <= z[1] * 1.001 && w2 >= z[1] * 0.999)) return false;
+    before = w2;
+    dBefore = d;
+  }
+  return true;
 }
 
 // An element of a member over the component list: Of("X", "WATER") is

@@ -13,6 +13,7 @@
 #include "platform/base/components.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/property_package.h"
+#include "platform/base/liquid_liquid_models.h"
 #include "platform/base/three_phase_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
@@ -198,10 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Flash3, Regions,
 // activities, by the package's NRTL, times the vapour pressures: Y P =
 // γ2 X2 Psat), the balance closing over the two phases; above it the
 // vapour alone.  (Once the split held that vapour against the incipient
-// liquid 1 and refused the state.)  Near the dew point (92 C) and past it
-// (110 C) the start's substitution gives no split (at 110 C it settles on
-// the feed as its incipient liquid 2) and Newton's method from the types'
-// own start does not converge: a failure, never a wrong state reported.
+// liquid 1 and refused the state.)  Near the dew point (92 C) the
+// water-rich liquid holds a sixth of benzene's solubility, and the
+// stability test from it, by the package's activities, has no stationary
+// point but the liquid itself: the split on liquid 1 has no regular
+// answer, and the flash refuses it by name.  Past the dew point (110 C)
+// both incipient liquids are that one, and the vapour alone solves.
 class VapourBesideLiquid2 : public Flash3, public ::testing::WithParamInterface<double> {};
 
 TEST_P(VapourBesideLiquid2, StandsInEquilibriumWithIt) {
@@ -210,21 +213,41 @@ TEST_P(VapourBesideLiquid2, StandsInEquilibriumWithIt) {
   Fix(Of("Z", "WATER"), 0.9);
   Fix(Of("Z", "BENZENE"), 0.1);
   const zek::SolveResult r = zek::SolveSteadyState(fs);
+  RecordProperty("iterations", r.newton.iterations);
+  const char* names[] = {"WATER", "BENZENE"};
+  const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}), ferrant::LiquidModel::kNrtl);
   if (!r.ok) {
-    EXPECT_GT(t, 90.0) << r.message;
+    EXPECT_NE(r.message.find("F: two liquids of one composition"), std::string::npos) << r.message;
+    // The test's own flash: the water-rich liquid at the water's activity
+    // in the vapour, y P = γ Psat x with the vapour's water by the balance
+    // at the benzene's solubility's tiny share, and the stability test
+    // from it.
+    const double pWater = ferrant::VapourPressure(*ferrant::FindComponent("WATER"), t);
+    EXPECT_GT(0.9, pWater) << "below the water's dew point";
+    ferrant_detail::LiquidLiquidStart pair(2);
+    ferrant_detail::StartingLiquidLiquid({"WATER", "BENZENE"}, t, {}, pair);
+    const double benzene = Root(
+        [&](double b) {
+          const std::vector<double> x = {1.0 - b, b};
+          const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x);
+          return g[0].v * x[0] * pWater + g[1].v * b * Psat("BENZENE", t) - 1.0;
+        },
+        1e-9, pair.x2[1]);
+    EXPECT_TRUE(OnlyTrivialStationaryPoint(package, t, {1.0 - benzene, benzene})) << benzene;
     return;
   }
   EXPECT_LE(r.newton.iterations, 30);
   const double vf = Get("VF");
   if (t > 97.0) {
+    EXPECT_LT(0.9, ferrant::VapourPressure(*ferrant::FindComponent("WATER"), t)) << "past the water's dew point";
     EXPECT_NEAR(vf, 1.0, 1e-12);
+    for (const char* c : names) EXPECT_NEAR(Get(Of("Y", c)), Get(Of("Z", c)), 1e-12) << c;
     return;
   }
+  EXPECT_LT(t, 90.0) << "solved where the split on liquid 1 has no regular answer";
   EXPECT_NEAR(Get("LF1"), 0.0, 1e-12);
   EXPECT_GT(vf, 0.0);
   EXPECT_LT(vf, 1.0);
-  const char* names[] = {"WATER", "BENZENE"};
-  const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}), ferrant::LiquidModel::kNrtl);
   std::vector<double> x2;
   for (const char* n : names) x2.push_back(Get(Of("X2", n)));
   const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x2);

@@ -217,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Traces, WaterRichTee, ::testing::ValuesIn(Traces()), []
 // liquid 1 holds one water-rich liquid with liquid 1 incipient, at the
 // stability test's stationary point; far below the solubility (a
 // twentieth to a tenth of it) the test has none but the trivial one, and
-// the solve is refused by name.  (Benzene at 1e-4 in water at 80 C ends
-// singular, unnamed; it is left out.)
+// the solve is refused by name, by either of the tee's flashes (the
+// inlet's or the leg's, each of the feed's composition), where the test's
+// own stability test, on the package's activities, finds none either.
 enum class Kind { kWaterRich, kTwoLiquids, kVapourBesideWater, kOrganicRich, kVapourAlone, kRefused };
 struct OneLiquidCase {
   const char* organic;
@@ -257,7 +258,12 @@ TEST_P(OneLiquidAt1atm, SolvesToTheTestsFlashOrIsRefusedByName) {
   RecordProperty("iterations", r.newton.iterations);
   if (c.kind == Kind::kRefused) {
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("T1.PFLASH3(1): two liquids of one composition"), std::string::npos) << r.message;
+    EXPECT_TRUE(r.message.find("T1.PFLASH3(1): two liquids of one composition") != std::string::npos ||
+                r.message.find("T1.PFLASH3LEG(1): two liquids of one composition") != std::string::npos)
+        << r.message;
+    const ferrant::PropertyPackage nrtl({ferrant::FindComponent("WATER"), ferrant::FindComponent(c.organic)},
+                                        ferrant::LiquidModel::kNrtl);
+    EXPECT_TRUE(property_test::OnlyTrivialStationaryPoint(nrtl, c.t, z));
     return;
   }
   ASSERT_TRUE(r.ok) << r.message;
@@ -338,6 +344,7 @@ std::vector<OneLiquidCase> OneLiquidCases() {
       {"TOLUENE", 80.0, 1e-4, false, kWaterRich},         {"TOLUENE", 80.0, 1e-3, false, kTwoLiquids},
       {"BENZENE", 25.0, 1e-6, false, kRefused},           {"BENZENE", 25.0, 1e-4, false, kWaterRich},
       {"BENZENE", 25.0, 1e-3, false, kTwoLiquids},        {"BENZENE", 80.0, 1e-5, false, kRefused},
+      {"BENZENE", 80.0, 1e-4, false, kRefused},
       {"BENZENE", 80.0, 1e-3, false, kVapourBesideWater}, {"N-HEXANE", 25.0, 1e-6, false, kWaterRich},
       {"N-HEXANE", 25.0, 1e-4, false, kTwoLiquids},       {"N-HEXANE", 80.0, 1e-6, false, kWaterRich},
       {"N-HEXANE", 80.0, 1e-5, false, kVapourBesideWater}, {"N-HEXANE", 80.0, 1e-3, false, kVapourBesideWater},
