@@ -253,8 +253,7 @@ TEST_P(ThroughZero, DISABLED_FollowsDarcyThroughZeroFlow) {
     const Row r = Driven(c, t, p.drive, c.p - drop);
     input_list::Sheet s(r);
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    zek::IntegrationOptions o = pipe_test::RunAt(p.relTol);
-    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::IntegrationOptions o = pipe_test::SteadyRunAt(p.relTol);
     zek::Integrator run(s.fs, o);
     ASSERT_TRUE(run.Start()) << run.Report().message;
     const std::string outlet = "M." + At(t, "OUT_P", "P");
@@ -318,8 +317,7 @@ TEST_P(FeedCut, DISABLED_RunsToRest) {
   ASSERT_TRUE(steady.ok) << steady.message;
   const double outlet = input_list::ValueAt(s.fs, "OUT_P.P");
   ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
-  zek::IntegrationOptions o = pipe_test::RunAt(p.relTol);
-  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::IntegrationOptions o = pipe_test::SteadyRunAt(p.relTol);
   zek::Integrator run(s.fs, o);
   for (int i = 1; i <= 5; ++i) ASSERT_TRUE(run.Record("M.F_(" + std::to_string(i) + ")")) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;

@@ -256,8 +256,7 @@ TEST_P(FlashRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
   ASSERT_TRUE(steady.ok) << steady.message;
 
-  zek::IntegrationOptions o = pipe_test::RunAt(relTol);
-  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::IntegrationOptions o = pipe_test::SteadyRunAt(relTol);
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(s.fs.SetValue("M." + fr.stepped, KRValue(value)));

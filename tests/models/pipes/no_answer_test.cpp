@@ -217,8 +217,7 @@ TEST_P(PipeIntRun, AFeedRaisedInStepsSettlesAtTheDrivenFlowUntilItChokes) {
   ASSERT_TRUE(steady.ok) << steady.message;
   const double outlet = input_list::ValueAt(s.fs, "OUT_P.P");
   ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
-  zek::IntegrationOptions o = pipe_test::RunAt(relTol);
-  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::IntegrationOptions o = pipe_test::SteadyRunAt(relTol);
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   double t = 0.0;
@@ -257,8 +256,7 @@ TEST_P(PipeIntRun, GivenItsInletsPressureAStepOfTheFeedStopsNamingTheIndex) {
   const Row r = IntGas("int_n2_inlet_run", "N2", 35.0, 30.0, 5.0, 300.0);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  zek::IntegrationOptions o = pipe_test::RunAt(relTol);
-  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::IntegrationOptions o = pipe_test::SteadyRunAt(relTol);
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();

@@ -509,8 +509,7 @@ TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
     SCOPED_TRACE(relTol);
     input_list::Sheet run(row(39.0));
     ASSERT_NO_FATAL_FAILURE(given(run, row(39.0)));
-    zek::IntegrationOptions o = pipe_test::RunAt(relTol);
-    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::IntegrationOptions o = pipe_test::SteadyRunAt(relTol);
     zek::Integrator integrator(run.fs, o);
     ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
     const double before = value(run.fs, "M.P_(0)");
@@ -553,8 +552,7 @@ TEST_P(PipeIntInletRun, AStepOfTheFlowSettlesUnderLiquidOnlyAndStopsFlashed) {
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
     ASSERT_TRUE(steady.ok) << steady.message;
-    zek::IntegrationOptions o = pipe_test::RunAt(relTol);
-    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::IntegrationOptions o = pipe_test::SteadyRunAt(relTol);
     zek::Integrator run(s.fs, o);
     ASSERT_TRUE(run.Start()) << run.Report().message;
     const double before = input_list::ValueAt(s.fs, "P_(5)");

@@ -33,10 +33,16 @@ inline zek::IntegrationOptions RunAt(double relTol) {
   return o;
 }
 
-// A run from the steady state in steps of at most maxStep, at `relTol`.
-inline zek::IntegrationOptions SteadyRun(double maxStep, double relTol) {
+// A run from the steady state at `relTol`.
+inline zek::IntegrationOptions SteadyRunAt(double relTol) {
   zek::IntegrationOptions o = RunAt(relTol);
   o.start = zek::IntegrationOptions::Start::Steady;
+  return o;
+}
+
+// A run from the steady state in steps of at most maxStep, at `relTol`.
+inline zek::IntegrationOptions SteadyRun(double maxStep, double relTol) {
+  zek::IntegrationOptions o = SteadyRunAt(relTol);
   o.maxStep = maxStep;
   return o;
 }
