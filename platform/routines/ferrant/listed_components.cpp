@@ -45,8 +45,19 @@ bool Same(const Resolved& r, const KRValue& list, int n, bool keepUnknown) {
 // times over leaves lists behind, and past this many the table starts
 // again.
 constexpr size_t kMostLists = 256;
-thread_local std::vector<std::unique_ptr<Resolved>> t_resolved;
-thread_local Resolved* t_last = nullptr;
+
+// The lists resolved so far, and the last one found, kept for the process:
+// the host opens one properties call at a time (its open list is the
+// process's), so one table serves every call.  Not thread-local: this
+// library is loaded at run time, where a thread_local lives in dynamic
+// thread-local storage reached through __tls_get_addr, and the leak
+// checker's interception of that call can take an ordinary block for an
+// old glibc's header and then fault scanning a range that is not there.
+struct Table {
+  std::vector<std::unique_ptr<Resolved>> resolved;
+  Resolved* last = nullptr;
+};
+Table g_table;
 
 }  // namespace
 
@@ -62,10 +73,11 @@ const Listed* ListedComponents(routines::Args& a, const char* routine, int n, bo
                                      " components, the call needs " + std::to_string(n));
     return nullptr;
   }
-  if (t_last != nullptr && Same(*t_last, *list, n, keepUnknown)) return &t_last->listed;
-  for (const auto& r : t_resolved)
+  Table& t = g_table;
+  if (t.last != nullptr && Same(*t.last, *list, n, keepUnknown)) return &t.last->listed;
+  for (const auto& r : t.resolved)
     if (Same(*r, *list, n, keepUnknown)) {
-      t_last = r.get();
+      t.last = r.get();
       return &r->listed;
     }
   std::vector<const ferrant::ComponentData*> data;
@@ -79,13 +91,13 @@ const Listed* ListedComponents(routines::Args& a, const char* routine, int n, bo
     data.push_back(c);
     names.emplace_back(list->String(k));
   }
-  if (t_resolved.size() >= kMostLists) {
-    t_resolved.clear();
-    t_last = nullptr;
+  if (t.resolved.size() >= kMostLists) {
+    t.resolved.clear();
+    t.last = nullptr;
   }
-  t_resolved.push_back(std::make_unique<Resolved>(Resolved{list, n, keepUnknown, std::move(names), Listed(std::move(data))}));
-  t_last = t_resolved.back().get();
-  return &t_last->listed;
+  t.resolved.push_back(std::make_unique<Resolved>(Resolved{list, n, keepUnknown, std::move(names), Listed(std::move(data))}));
+  t.last = t.resolved.back().get();
+  return &t.last->listed;
 }
 
 }  // namespace ferrant_routines
