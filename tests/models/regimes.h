@@ -24,21 +24,26 @@ struct Regime {
 inline void PrintTo(const Regime& r, std::ostream* os) { *os << r.row.name; }
 inline std::string NameOf(const ::testing::TestParamInfo<Regime>& info) { return info.param.row.name; }
 
+// The row's sheet solved steady, or started as a run (`run`): whether it
+// succeeded, with its message.
+inline bool SolvedOrStarted(input_list::Sheet& s, bool run, std::string& message) {
+  if (run) {
+    zek::Integrator started(s.fs);
+    const bool ok = started.Start();
+    message = started.Report().message;
+    return ok;
+  }
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  message = solved.message;
+  return solved.ok;
+}
+
 inline void ExpectSolvedOrRefused(const Regime& regime) {
   const input_list::Row& r = regime.row;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  bool ok;
   std::string message;
-  if (regime.run) {
-    zek::Integrator run(s.fs);
-    ok = run.Start();
-    message = run.Report().message;
-  } else {
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ok = solved.ok;
-    message = solved.message;
-  }
+  const bool ok = SolvedOrStarted(s, regime.run, message);
   if (regime.said.empty()) {
     ASSERT_TRUE(ok) << message;
     if (r.answer) r.answer(s.fs);

@@ -29,6 +29,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/pipes/near_bubble_rows.h"
 #include "tests/models/pipes/plug_flow_run.h"
+#include "tests/models/regimes.h"
 
 namespace {
 
@@ -143,17 +144,8 @@ TEST_P(AtRest, SolvesSteadyWithNoFlowAndNoDrop) {
   const Case& c = rr.c;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  bool ok;
   std::string message;
-  if (t.run) {
-    zek::Integrator run(s.fs);
-    ok = run.Start();
-    message = run.Report().message;
-  } else {
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ok = solved.ok;
-    message = solved.message;
-  }
+  const bool ok = regimes::SolvedOrStarted(s, t.run, message);
   if (t.type == Type::Cdp) {
     // PIPE_CDP's residence time TAU - MTIME is V/FVOL (its README): at
     // rest there is none, and the start fails there: at the residence

@@ -23,6 +23,9 @@ namespace {
 
 using input_list::Row;
 using input_list::Values;
+using pipe_test::Join;
+using pipe_test::VapourEnthalpy;
+using pipe_test::Z;
 
 // The pipe and its gas: `gas` at `t` C and `p` bar through `l` m of a
 // level pipe of `d` m and roughness `rough` m.
@@ -117,17 +120,6 @@ struct Gas {
 
 const Values kWall = {{"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 
-Values Join(Values v, const Values& more) {
-  v.insert(v.end(), more.begin(), more.end());
-  return v;
-}
-double VapourEnthalpy(const char* component, double t) {
-  const double one[1] = {1.0};
-  return ferrant::PropertyPackage({ferrant::FindComponent(component)}).VapourEnthalpy(t, one).v;
-}
-std::string Z(const std::string& port, const char* component) {
-  return port + "Z(\"" + component + "\")";
-}
 
 // The pipe of `type` given its flow `f` (kmol/h) and its inlet as a user
 // gives them.  PIPE_CDP2 names its stream members "IN_F_F", PIPE_CDP3 its

@@ -16,6 +16,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/pipes/pipe_points.h"
 #include "tests/models/pipes/plug_flow_run.h"
 #include "tests/models/regimes.h"
 
@@ -24,19 +25,11 @@ namespace {
 using input_list::Options;
 using input_list::Row;
 using input_list::Values;
+using pipe_test::Join;
+using pipe_test::VapourEnthalpy;
+using pipe_test::Z;
 using regimes::Regime;
 
-Values Join(Values v, const Values& more) {
-  v.insert(v.end(), more.begin(), more.end());
-  return v;
-}
-double VapourEnthalpy(const char* component, double t) {
-  const double one[1] = {1.0};
-  return ferrant::PropertyPackage({ferrant::FindComponent(component)}).VapourEnthalpy(t, one).v;
-}
-std::string Z(const std::string& port, const char* component) {
-  return port + "Z(\"" + component + "\")";
-}
 const Values kWall = {{"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 
 // Where a pure gas's pipe solves, its flow is the isothermal ideal gas's

@@ -23,11 +23,8 @@ namespace {
 using input_list::Options;
 using input_list::Row;
 using input_list::Values;
+using pipe_test::Join;
 
-Values Join(Values v, const Values& more) {
-  v.insert(v.end(), more.begin(), more.end());
-  return v;
-}
 double LiquidEnthalpy(std::initializer_list<const char*> names, const std::vector<double>& z, double t) {
   std::vector<const ferrant::ComponentData*> data;
   for (const char* n : names) data.push_back(ferrant::FindComponent(n));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_record.h"
 #include "tests/support/model_sheet.h"
@@ -17,6 +18,21 @@ namespace pipe_test {
 
 using Inputs = flood_test::Inputs;
 using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// A list of given values with `more` after it.
+inline model_sheet::Values Join(model_sheet::Values v, const model_sheet::Values& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+// A pure component's vapour enthalpy at t by the package.
+inline double VapourEnthalpy(const char* component, double t) {
+  const double one[1] = {1.0};
+  return ferrant::PropertyPackage({ferrant::FindComponent(component)}).VapourEnthalpy(t, one).v;
+}
+// The path of a port's (or a prefix's) fraction of `component`.
+inline std::string Z(const std::string& port, const char* component) {
+  return port + "Z(\"" + component + "\")";
+}
 
 // The holder's geometry: a 0.1 m pipe of 10 m, 0.3 rad upwards.
 inline Inputs Geometry() {

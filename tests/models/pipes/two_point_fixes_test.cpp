@@ -26,14 +26,11 @@ namespace {
 using input_list::Options;
 using input_list::Row;
 using input_list::Values;
+using pipe_test::Join;
 
 constexpr double kPi = 3.141593;  // the flowsheet's PI
 constexpr double kDiam = 0.1, kLength = 100.0, kRough = 4.5e-5;
 
-Values Join(Values v, const Values& more) {
-  v.insert(v.end(), more.begin(), more.end());
-  return v;
-}
 ferrant::PropertyPackage Package(std::initializer_list<const char*> names) {
   std::vector<const ferrant::ComponentData*> data;
   for (const char* n : names) data.push_back(ferrant::FindComponent(n));
