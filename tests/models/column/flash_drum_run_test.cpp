@@ -284,10 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,
 // vapour cannot enter by its outlet, and the run stops at the cut naming
 // it, where it went on before on steps cut down to 1e-8 h, the vapour
 // taken in.
-TEST(FlashDrumChange, AFeedCutTo0StopsNamingTheVapourThatWouldEnter) {
+class FlashDrumFeedCut : public ::testing::TestWithParam<double> {};
+TEST_P(FlashDrumFeedCut, StopsNamingTheVapourThatWouldEnter) {
   Drum d;
   ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
-  zek::Integrator run(d.fs, FromSteadyState());
+  zek::Integrator run(d.fs, FromSteadyState(GetParam()));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
   ASSERT_NO_FATAL_FAILURE(d.Set(kFeed + "F", KRValue(0.0)));
@@ -297,6 +298,9 @@ TEST(FlashDrumChange, AFeedCutTo0StopsNamingTheVapourThatWouldEnter) {
   for (const std::string& part : std::vector<std::string>{"S1.FV_OUT = -", "left its bounds [0, ", "S1." + kFeed + "F (100 to 0)"})
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
+INSTANTIATE_TEST_SUITE_P(Tolerances, FlashDrumFeedCut, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
+  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
+});
 
 }  // namespace
 

@@ -165,10 +165,15 @@ std::vector<Regime> Cases() {
 // gone, at ML / 10 h by hand, naming the stage run dry and the draw.
 // Before, the run went on passing the feed's liquid on as the draw's,
 // at 122 C, with no liquid in the stage.
-class SumpDrawnDry : public ::testing::TestWithParam<double> {};
+struct DryRun {
+  double relTol;
+  double fixedStep = 0.0;  // backward Euler's step, h (0: IDA's own)
+};
+void PrintTo(const DryRun& c, std::ostream* os) { *os << "relTol " << c.relTol << ", step " << c.fixedStep; }
+class SumpDrawnDry : public ::testing::TestWithParam<DryRun> {};
 
 TEST_P(SumpDrawnDry, StopsWhenItsLiquidIsGone) {
-  const double relTol = GetParam();
+  const double relTol = GetParam().relTol, fixedStep = GetParam().fixedStep;
   const Row r = Sump("sump_drawn_in_a_run", 0.3);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -194,6 +199,10 @@ TEST_P(SumpDrawnDry, StopsWhenItsLiquidIsGone) {
   zek::IntegrationOptions o;
   o.relTol = relTol;
   o.absTol = relTol / 100;
+  if (fixedStep > 0.0) {
+    o.method = zek::IntegrationOptions::Method::FixedEuler;
+    o.step = fixedStep;
+  }
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
@@ -201,14 +210,27 @@ TEST_P(SumpDrawnDry, StopsWhenItsLiquidIsGone) {
   EXPECT_NEAR(At(s.fs, "T"), kT, 1e-3);
   EXPECT_FALSE(run.IntegrateTo(2.0));
   const std::string& m = run.Report().message;
+  // IDA's steps are searched back to where the state begins.  A fixed
+  // step that would cross it has no solution (the liquid held at its bound
+  // of 0): the run stops at the last step before, naming the stage run
+  // dry.
+  if (fixedStep > 0.0) {
+    EXPECT_LE(run.Report().time, ml / 10.0) << m;
+    EXPECT_GE(run.Report().time, ml / 10.0 - fixedStep - 1e-9) << m;
+    EXPECT_NE(m.find("ran dry: M (M.ML held at its lower bound 0)"), std::string::npos) << m;
+    return;
+  }
   EXPECT_NEAR(run.Report().time, ml / 10.0, 1e-4) << m;
   for (const char* part : {"M: the stage has run dry, VL = ", "kmol/h of liquid leaves it",
                            "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"})
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
-INSTANTIATE_TEST_SUITE_P(Tolerances, SumpDrawnDry, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
-  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
-});
+INSTANTIATE_TEST_SUITE_P(Runs, SumpDrawnDry,
+                         ::testing::Values(DryRun{1e-4}, DryRun{1e-6}, DryRun{1e-8}, DryRun{1e-6, 0.01}),
+                         [](const auto& info) {
+                           return std::string(info.param.fixedStep > 0.0 ? "fixed_steps_" : "") + "relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
+                         });
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
