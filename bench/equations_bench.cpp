@@ -21,6 +21,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
+#include "platform/zek/zek_values.h"
 
 class ZQ_TBENCH : public ZQ_Frame<ZQ_TBENCH, ZQ_GENERICMODEL> {
  public:
@@ -156,6 +157,9 @@ struct Fixture {
   std::vector<std::vector<ZQ_REALVARIABLE*>> groups;
   std::vector<std::vector<int>> groupNonZeros;
   std::vector<ZQ_REALVARIABLE*> unknowns;
+  // The values where a solve keeps them: in one array, in the unknowns'
+  // order, as the host's assembly holds its unknowns' cells.
+  zek::ValueRun run;
   std::string error;  // the hand-written code disagrees with the model
   Fixture() {
     std::string comps;
@@ -171,6 +175,9 @@ struct Fixture {
           v->SetValue(0.5 + 0.01 * (k++ % 37));
           unknowns.push_back(v);
         }
+    std::vector<zek::ValueCell*> cells;
+    for (ZQ_REALVARIABLE* v : unknowns) cells.push_back(v->Cell());
+    run.Hold(cells);
     zek::PrepareObject(model, prep, error);
     res.resize(static_cast<size_t>(prep.equations));
     plus.resize(res.size());
@@ -342,9 +349,9 @@ double threadSeconds() {
 }
 
 // Every operation timed in the same loop (CPU time of this thread), so the
-// ratios hold under a loaded machine.  Targets: dsl/hand residuals <= 1.5,
-// dsl/hand Jacobian <= 2, Jacobian/residuals <= 1.5, coloured FD/analytic
-// Jacobian >= 10.  The models' own figures are in model_equations_bench.cpp.
+// ratios hold under a loaded machine.  Targets: dsl/hand residuals <= 1.3,
+// dsl/hand Jacobian <= 1.25, Jacobian/residuals <= 1.5, coloured
+// FD/analytic Jacobian >= 10.  The models' own figures are in model_equations_bench.cpp.
 void BM_Ratios(benchmark::State& state) {
   if (!ready(state)) return;
   Fixture& f = fixture();
