@@ -662,11 +662,17 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   // of it hold each other, LF = BETA LF1 + (1 - BETA) LF2 and BETA =
   // LF1 / LF, a loop no single equation opens.  At BETA = 1 both hold
   // whatever the split, LF = LF1, wherever the end has a first liquid;
-  // the walk opens the loop there.  (An end whose only liquid is the
-  // second holds them at BETA = 0, LF = LF2, one Newton step away.)
+  // an end whose only liquid is the second (water with a trace of
+  // hydrocarbon) holds them at BETA = 0, LF = LF2, and at BETA = 1 it
+  // would carry no liquid at all.  The inlet's flash says which liquid
+  // stands; the outlet starts as the inlet.
   if (m_layout.phases == Phases::VapourLiquidLiquid) {
-    s.set(BETA_IN, 1.0);
-    s.set(BETA_OUT, 1.0);
+    s.tied(PFLASH3I(1));
+    s.give(LF1_IN);
+    s.give(LF2_IN);
+    const bool secondAlone = s.known(LF1_IN) && s.known(LF2_IN) && !(LF1_IN.v() > 0.0) && LF2_IN.v() > 0.0;
+    s.set(BETA_IN, secondAlone ? 0.0 : 1.0);
+    s.set(BETA_OUT, secondAlone ? 0.0 : 1.0);
   }
   s.guess(OUT_P.H, H_DIFF);  // the duty's limits read the outlet temperature the flash gives
   s.shoot(OUT_P.P, P_DROP, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });

@@ -42,6 +42,9 @@ struct Case {
   // The drop against that of both liquids filling the pipe as one liquid
   // of the feed's composition (models/pipes/README.md).
   double ofBoth = 1.0;
+  // One liquid rich in the first component (water with a trace of
+  // hydrocarbon): the package's second liquid, the first only incipient.
+  bool secondAlone = false;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -147,6 +150,16 @@ TEST_P(PipeCdpTwoLiquids, StartsFromItsDefaultsToTheHandFlash) {
     SCOPED_TRACE(end);
     const std::string e = end;
     EXPECT_NEAR(get("VF" + e), 0.0, 1e-9);
+    if (c.secondAlone) {
+      // The second liquid alone carries the feed: BETA = 0, LF = LF2.
+      EXPECT_NEAR(get("LF2" + e), 1.0, 1e-9);
+      EXPECT_NEAR(get("LF1" + e), 0.0, 1e-9);
+      EXPECT_NEAR(get("LF" + e), 1.0, 1e-9);
+      EXPECT_NEAR(get("BETA" + e), 0.0, 1e-9);
+      for (std::size_t i = 0; i < c.names.size(); ++i)
+        EXPECT_NEAR(get(of(("X2" + e).c_str(), c.names[i])), c.z[i], 1e-9) << c.names[i];
+      continue;
+    }
     EXPECT_NEAR(get("LF2" + e), hand.lf2, 1e-6);
     EXPECT_NEAR(get("LF1" + e), 1.0 - hand.lf2, 1e-6);
     for (std::size_t i = 0; i < c.names.size(); ++i) {
@@ -164,7 +177,7 @@ TEST_P(PipeCdpTwoLiquids, StartsFromItsDefaultsToTheHandFlash) {
   EXPECT_NEAR(get("OUT_P.T"), LiquidTemperature(c, get("OUT_P.H")), 1e-6);
   EXPECT_NEAR(get("OUT_P.F"), c.flow, 1e-9 * c.flow);
   // The drop of liquid 1's flow filling the pipe, against both liquids'.
-  const double drop = DarcyDrop(c, hand.x1, c.flow * (1.0 - hand.lf2));
+  const double drop = c.secondAlone ? DarcyDrop(c, c.z, c.flow) : DarcyDrop(c, hand.x1, c.flow * (1.0 - hand.lf2));
   EXPECT_NEAR(get("P_DROP"), drop, 1e-6 * drop);
   EXPECT_NEAR(get("OUT_P.P"), c.p - drop, 1e-6 * drop);
   EXPECT_NEAR(drop / DarcyDrop(c, c.z, c.flow), c.ofBoth, 5e-3);
@@ -174,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
     Pipes, PipeCdpTwoLiquids,
     ::testing::Values(Case{"benzene_toluene_one_liquid", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 25.0, 5.0, 300.0, false},
                       Case{"water_toluene_two_liquids", {"WATER", "TOLUENE"}, {0.3, 0.7}, 25.0, 5.0, 300.0, true, 0.855},
+                      Case{"water_rich_one_liquid", {"WATER", "TOLUENE"}, {0.9999, 1e-4}, 25.0, 5.0, 300.0, false, 1.0,
+                           true},
+                      Case{"water_rich_one_liquid_benzene_warm", {"WATER", "BENZENE"}, {0.9998, 2e-4}, 40.0, 5.0, 300.0,
+                           false, 1.0, true},
                       Case{"water_toluene_two_liquids_warm", {"WATER", "TOLUENE"}, {0.3, 0.7}, 60.0, 5.0, 300.0, true,
                            0.863}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
