@@ -161,12 +161,13 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
 }
 
 Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement& statement, ZQ_VarParam& unknown,
-                                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads) {
+                                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads,
+                                  const Scan* scan) {
   // U known (an input, the user's start, a solve's, an earlier step's):
   // the steps once, at it, for the unknowns that follow from it.
   auto* u = zek::AsRealVariable(unknown);
   if (u == nullptr || known(unknown)) {
-    if (u != nullptr) steps(context);
+    if (u != nullptr && scan == nullptr) steps(context);
     return Outcome::Known;
   }
   // The statement's equation that reads `reads` where one is named, else
@@ -228,6 +229,13 @@ Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement
 
   g_shot.push_back({&record, statement});
   zek::BeginStartTrial();
+  if (scan != nullptr) {
+    for (const double at : *scan->at) {
+      double r = NAN, d = NAN;
+      scan->residuals->push_back(trial(at, r, d) ? r : NAN);
+    }
+    return finish(false, start);
+  }
   double x = std::clamp(std::isnan(from) ? start : from, lower, upper), r = NAN, d = NAN;
   if (!trial(x, r, d)) return finish(false, x);
   double below = NAN, above = NAN;  // where the residual was negative, positive
@@ -345,11 +353,11 @@ Starter::Outcome Starter::onFirstReading(ZQ_VarParam& unknown, const ZQ_VarParam
 }
 
 Starter::Outcome Starter::shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context,
-                                    double from) {
+                                    double from, const Scan* scan) {
   // The statement as it stands before the steps: U known, the steps run
   // once at it, whatever the statement.
   if (zek::AsRealVariable(unknown) == nullptr || known(unknown))
-    return through(m_program, {}, unknown, steps, context, from, &with);
+    return through(m_program, {}, unknown, steps, context, from, &with, scan);
   const eq::Program* record = nullptr;
   eq::Program::Found f = firstReading(with, &unknown, record);
   if (!f) f = firstReading(with, nullptr, record);
@@ -359,7 +367,7 @@ Starter::Outcome Starter::shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& wit
   // by `with` where that finds this one, else by U.
   const auto same = [&](const eq::Program::Found& g) { return g.step == f.step && g.member == f.member; };
   const bool byU = !same(record->find(statement, with)) && same(record->find(statement, unknown));
-  return through(*record, statement, unknown, steps, context, from, byU ? nullptr : &with);
+  return through(*record, statement, unknown, steps, context, from, byU ? nullptr : &with, scan);
 }
 
 Starter::Outcome Starter::call(const ZQ_VarParam& output) {

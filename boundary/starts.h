@@ -113,6 +113,19 @@ class Starter {
   Outcome shoot(ZQ_VarParam& unknown, const ZQ_VarParam& with, double from, Steps&& steps) {
     return shootWith(unknown, with, &RunSteps<Steps>, &steps, from);
   }
+  // The residual of the equation shoot(U, with, steps) would take, at each
+  // of `at`: U set there and the steps run, each a trial that leaves every
+  // start as it was; NaN where a trial leaves the equation without a
+  // value.  Empty where no such equation is in force or U is known.  For
+  // a hook that, its shot failing, asks whether any U meets the equation.
+  template <class Steps>
+  std::vector<double> along(ZQ_VarParam& unknown, const ZQ_VarParam& with, const std::vector<double>& at,
+                            Steps&& steps) {
+    std::vector<double> residuals;
+    const Scan scan{&at, &residuals};
+    shootWith(unknown, with, &RunSteps<Steps>, &steps, NAN, &scan);
+    return residuals;
+  }
   Outcome call(int number);
   // The procedure calls in force that give `output`.
   Outcome call(const ZQ_VarParam& output);
@@ -186,13 +199,19 @@ class Starter {
   static void RunSteps(void* steps) {
     (*static_cast<std::remove_reference_t<Steps>*>(steps))();
   }
+  // Trials at given points in place of a shot's search (along).
+  struct Scan {
+    const std::vector<double>* at;
+    std::vector<double>* residuals;
+  };
   Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context,
                   double from = NAN, const ZQ_VarParam* reads = nullptr) {
     return through(m_program, statement, unknown, steps, context, from, reads);
   }
   Outcome through(const eq::Program& record, const eq::Statement& statement, ZQ_VarParam& unknown,
-                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads);
-  Outcome shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context, double from);
+                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads, const Scan* scan = nullptr);
+  Outcome shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context, double from,
+                    const Scan* scan = nullptr);
   // The first equation in force, over the records, that reads `a` (and
   // `b` where named) and is no shot's; its record in `record`.
   eq::Program::Found firstReading(const ZQ_VarParam& a, const ZQ_VarParam* b, const eq::Program*& record);

@@ -8,10 +8,13 @@
 // two-point pipes' shared blocks.
 #pragma once
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "platform/zek/zek_messages.h"
 
 namespace vandor::pipes::two_point {
 
@@ -19,6 +22,50 @@ namespace vandor::pipes::two_point {
 // from an enthalpy (the vapour-liquid and three-phase flashes).
 inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
   return l.phases == PhaseCase::VapourLiquid || l.phases == PhaseCase::VapourLiquidLiquid;
+}
+
+// A liquid that boils on its way loses density faster than it loses
+// pressure, so past some flow no outlet pressure meets the pressure
+// balance: the flux the law passes at its peak is known only along the
+// outlet's flash as its pressure falls, not at one iterate.  Where the
+// shot on the outlet pressure found no root, the balance is weighed at
+// outlet pressures from the inlet's down to a fortieth of it; where the
+// drop exceeds what is left of the pressure at every one of them, the
+// pipe says so after the failed solve's message (a note, never in place
+// of an answer).
+template <class Pipe, class Flow, class Pressure, class Steps>
+void NoteNoOutletPressure(Starter& s, Pipe& p, const Flow& flow, Pressure& outletPressure, double inlet,
+                          Steps&& steps) {
+  constexpr int kPoints = 39;
+  std::vector<double> at;
+  for (int k = 1; k <= kPoints; ++k) at.push_back(inlet * (1.0 - static_cast<double>(k) / (kPoints + 1)));
+  const std::vector<double> r = s.along(outletPressure, p.P_DROPR, at, steps);
+  // Weighed from the inlet down, to the first outlet pressure the trials
+  // give no value at (the flash or the ends' properties failing there).
+  std::size_t valued = 0;
+  double least = HUGE_VAL, where = NAN;
+  for (; valued < r.size() && std::isfinite(r[valued]); ++valued) {
+    if (r[valued] <= 0.0) {
+      s.noAnswer("");
+      return;
+    }
+    if (r[valued] < least) {
+      least = r[valued];
+      where = at[valued];
+    }
+  }
+  if (valued < r.size() / 2) {
+    s.noAnswer("");
+    return;
+  }
+  s.noAnswer(p.PathName() + ": no outlet pressure meets the two-point law at the given flow of " +
+             zek::ShownNumber(std::fabs(static_cast<double>(flow.v()))) + " kmol/h: at every outlet pressure from " +
+             zek::ShownNumber(at.front()) + " down to " + zek::ShownNumber(at[valued - 1]) +
+             " bar the drop of the ends' mean friction exceeds the pressure left for it (by " +
+             zek::ShownNumber(least) + " bar at the least, at " + zek::ShownNumber(where) +
+             " bar), as a liquid that boils on its way loses density faster than it loses pressure; give a "
+             "smaller flow, a larger DIAM or a higher inlet pressure, or split L and L_EQV over several "
+             "two-point pipes in series, or give the pipe as a PIPE_INT");
 }
 
 // `flash`: the outlet's sub-model is a flash that takes its state from the
@@ -60,8 +107,12 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
       if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
       s.guess(outletPressure, p.P_DROPR);
     } else {
-      s.shoot(outletPressure, p.P_DROPR, Starter::known(inletPressure) ? inletPressure.v() : NAN,
-              [&] { s.follow(); });
+      const double inlet = Starter::known(inletPressure) ? static_cast<double>(inletPressure.v()) : NAN;
+      const Starter::Outcome shot = s.shoot(outletPressure, p.P_DROPR, inlet, [&] { s.follow(); });
+      if (shot == Starter::Outcome::NoAnswer && std::isfinite(inlet))
+        NoteNoOutletPressure(s, p, flow, outletPressure, inlet, [&] { s.follow(); });
+      else
+        s.noAnswer("");
     }
     s.follow();
   };

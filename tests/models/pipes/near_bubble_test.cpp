@@ -116,3 +116,60 @@ INSTANTIATE_TEST_SUITE_P(Pipes, DrivenBothWays, ::testing::ValuesIn(ReverseRows(
                          [](const ::testing::TestParamInfo<ReverseRow>& i) { return i.param.row.name; });
 
 }  // namespace
+
+namespace {
+
+// Hexane and heptane 5 K below their bubble point at 3 bar, through a pipe
+// whose liquid drop at 300 kmol/h is half as much again as the inlet
+// stands above its bubble pressure (357 m of 0.1 m): the two-point law
+// passes at most about 230 kmol/h there, its outlet boiling (the pipes
+// README).  Given 300 kmol/h no outlet pressure meets it, and the failed
+// solve names the pipe, the flow and what to give instead; at 200 kmol/h
+// in the same pipe it solves, liquid all the way.
+struct PastTheLaw {
+  Type type;
+  double flow;  // kmol/h
+  bool solves;
+};
+class BoilingPastTheLaw : public ::testing::TestWithParam<PastTheLaw> {};
+
+TEST_P(BoilingPastTheLaw, IsRefusedByNameOrSolves) {
+  const PastTheLaw& p = GetParam();
+  const Fluid alkanes{{"N-HEXANE", "N-HEPTANE"}, {0.5, 0.5}};
+  const Case sized = Sized({"boiling", alkanes, 3.0, 5.0, 300.0, {100.0, 0.1}});
+  ASSERT_NEAR(sized.pipe.length, 357.0, 1.0);
+  Case c = sized;
+  c.flow = p.flow;
+  const TypeRow* type = nullptr;
+  for (const TypeRow& t : kTypes)
+    if (t.type == p.type) type = &t;
+  const Row r = Make(c, *type).row;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  if (!p.solves) {
+    ASSERT_FALSE(solved.ok);
+    for (const char* part : {"M: no outlet pressure meets the two-point law at the given flow of 300 kmol/h",
+                             "give a smaller flow", "PIPE_INT"})
+      EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+    return;
+  }
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_EQ(solved.message.find("no outlet pressure"), std::string::npos) << solved.message;
+  // Below the peak the liquid's own drop leaves the outlet above the
+  // bubble pressure: Darcy and Weisbach's, the liquid unboiled.
+  const double pOut = input_list::ValueAt(s.fs, At(*type, "OUT_P", "P"));
+  EXPECT_GT(pOut, c.p - c.margin());
+  EXPECT_NEAR(c.p - pOut, LiquidDrop(c), 1e-6 * LiquidDrop(c));
+  EXPECT_NEAR(input_list::ValueAt(s.fs, At(*type, "OUT_P", "T")), c.t(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, BoilingPastTheLaw,
+                         ::testing::Values(PastTheLaw{Type::Cdp2, 300.0, false}, PastTheLaw{Type::Cdp3, 300.0, false},
+                                           PastTheLaw{Type::Cdp2, 200.0, true}, PastTheLaw{Type::Cdp3, 200.0, true}),
+                         [](const ::testing::TestParamInfo<PastTheLaw>& i) {
+                           return std::string(i.param.type == Type::Cdp2 ? "pipe_cdp2" : "pipe_cdp3") + "_" +
+                                  std::to_string(static_cast<int>(i.param.flow)) + "_kmol_h";
+                         });
+
+}  // namespace
