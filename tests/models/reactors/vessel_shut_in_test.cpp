@@ -2,6 +2,7 @@
 // outflows cut to nothing (or to a 1e-9 kmol/h trickle), a fire's duty on
 // it, run from the holdup of its steady state.  The product carries no
 // flow, yet its composition and enthalpy stay tied: the contents' own.
+// Reopened, it settles back at the steady state it was shut in from.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,54 +55,105 @@ struct ShutIn {
 void PrintTo(const ShutIn& c, std::ostream* os) { *os << "flow " << c.flow << ", relTol " << c.relTol; }
 class VesselShutIn : public ::testing::TestWithParam<ShutIn> {};
 
+// The vessel's boiling steady state, then everything in and out cut to
+// `c.flow` from its steady holdup: closed in its volume, its level and
+// pressure follow from the holdup.
+struct ShutInRun {
+  Row r = Boiling();
+  input_list::Sheet s{r};
+  Values steady;  // the steady state's level, pressure and holdup
+  std::unique_ptr<zek::Integrator> run;
+  void Start(const ShutIn& c) {
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    for (const char* path : {"LEVEL", "P", "M", "E", "T", "FL_OUTR", "FV_OUTR"}) steady.push_back({path, At(s.fs, path)});
+    Values initial;
+    for (const char* name : kNames) initial.push_back({Of("MC", name), At(s.fs, Of("MC", name))});
+    initial.push_back({"E", At(s.fs, "E")});
+    ASSERT_GT(At(s.fs, "M"), 1.0);
+    for (const auto& [path, v] : initial) {
+      ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
+      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+    }
+    ASSERT_TRUE(s.spec("LEVEL", ZQ_Free)) << s.error;
+    ASSERT_TRUE(s.spec("P", ZQ_Free)) << s.error;
+    for (const auto& [path, v] : Cut(c.flow)) {
+      ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << s.error;
+      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+    }
+    zek::IntegrationOptions o;
+    o.relTol = c.relTol;
+    o.absTol = c.relTol / 100;
+    run = std::make_unique<zek::Integrator>(s.fs, o);
+    ASSERT_TRUE(run->Start()) << run->Report().message;
+  }
+  static Values Cut(double flow) {
+    return {{kFeed + "F", flow}, {"FOUT", flow}, {"FL_OUTR", flow / 2}, {"FV_OUTR", flow / 2}};
+  }
+  double steadyValue(const std::string& path) const {
+    for (const auto& [p, v] : steady)
+      if (p == path) return v;
+    return NAN;
+  }
+};
+
 TEST_P(VesselShutIn, HoldsItsMolesAndLetsTheContentsStateOut) {
   const ShutIn c = GetParam();
-  const Row r = Boiling();
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
-  ASSERT_TRUE(steady.ok) << steady.message;
-  // From the steady holdup, everything in and out cut.
-  Values initial;
-  for (const char* name : kNames) initial.push_back({Of("MC", name), At(s.fs, Of("MC", name))});
-  initial.push_back({"E", At(s.fs, "E")});
-  const double m0 = At(s.fs, "M"), e0 = At(s.fs, "E");
-  ASSERT_GT(m0, 1.0);
-  for (const auto& [path, v] : initial) {
-    ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
-  }
-  // Closed in its volume: its level and pressure follow from the holdup.
-  ASSERT_TRUE(s.spec("LEVEL", ZQ_Free)) << s.error;
-  ASSERT_TRUE(s.spec("P", ZQ_Free)) << s.error;
-  const Values cut = {{kFeed + "F", c.flow}, {"FOUT", c.flow}, {"FL_OUTR", c.flow / 2}, {"FV_OUTR", c.flow / 2}};
-  for (const auto& [path, v] : cut) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
-  }
-  zek::IntegrationOptions o;
-  o.relTol = c.relTol;
-  o.absTol = c.relTol / 100;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ShutInRun v;
+  ASSERT_NO_FATAL_FAILURE(v.Start(c));
+  zek::Flowsheet& fs = v.s.fs;
+  const double m0 = v.steadyValue("M"), e0 = v.steadyValue("E");
   for (double t : {kSpan / 2, kSpan}) {
     SCOPED_TRACE(t);
-    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    ASSERT_TRUE(v.run->IntegrateTo(t)) << v.run->Report().Summary();
     // What enters leaves: the moles stay.
-    EXPECT_NEAR(At(s.fs, "M"), m0, 1e-9 * m0);
-    EXPECT_NEAR(At(s.fs, "OUT_P.F"), c.flow, 1e-15);
+    EXPECT_NEAR(At(fs, "M"), m0, 1e-9 * m0);
+    EXPECT_NEAR(At(fs, "OUT_P.F"), c.flow, 1e-15);
     // The fire's heat stays (the trickle's enthalpy flows are below 1e-7
     // GJ/h).
-    EXPECT_NEAR(At(s.fs, "Q"), kFire, 1e-12);
-    EXPECT_NEAR(At(s.fs, "E"), e0 + kFire * t, 1e-6 + 10 * c.relTol * std::fabs(e0));
+    EXPECT_NEAR(At(fs, "Q"), kFire, 1e-12);
+    EXPECT_NEAR(At(fs, "E"), e0 + kFire * t, 1e-6 + 10 * c.relTol * std::fabs(e0));
     // The product leaves at the contents' state; a trickle mixes its
     // phases' share flow / 1e-5 kmol/h at most.
     const double lean = c.flow / 1e-5;
     for (const char* name : kNames)
-      EXPECT_NEAR(At(s.fs, Of("OUT_P.Z", name)), At(s.fs, Of("Z_OUT", name)), 1e-12 + lean) << name;
-    const double spread = std::fabs(At(s.fs, "HV") - At(s.fs, "HL"));
-    EXPECT_NEAR(At(s.fs, "OUT_P.H"), At(s.fs, "H_OUT"), 1e-12 + lean * spread);
+      EXPECT_NEAR(At(fs, Of("OUT_P.Z", name)), At(fs, Of("Z_OUT", name)), 1e-12 + lean) << name;
+    const double spread = std::fabs(At(fs, "HV") - At(fs, "HL"));
+    EXPECT_NEAR(At(fs, "OUT_P.H"), At(fs, "H_OUT"), 1e-12 + lean * spread);
   }
+}
+
+// Reopened after the shut-in: the feed and the phase outflows ramped back
+// over kSpan to the steady state's (the vapour's and the liquid's shares
+// of it), the fire still on.  The moles in and out balance, so the holdup
+// stays where the shut-in left it, the steady state's, and the heat the
+// fire added while shut in leaves with the hotter outflows: the vessel
+// settles back at the steady state it was shut in from, its level,
+// pressure and temperature.  (Opened at once, the restart finds no
+// consistent point: the product's density jumps from the contents' mix to
+// the outflows', and the stop names the product's volume and the step.)
+TEST_P(VesselShutIn, ReopenedSettlesBackAtItsSteadyState) {
+  const ShutIn c = GetParam();
+  ShutInRun v;
+  ASSERT_NO_FATAL_FAILURE(v.Start(c));
+  zek::Flowsheet& fs = v.s.fs;
+  ASSERT_TRUE(v.run->IntegrateTo(kSpan)) << v.run->Report().Summary();
+  ASSERT_GT(At(fs, "P"), v.steadyValue("P") + 1e-3) << "the fire raised the shut-in vessel's pressure";
+  // The steady state's outflows: the liquid's and the vapour's.
+  Values reopened = {{kFeed + "F", kF}, {"FOUT", kF}};
+  reopened.push_back({"FL_OUTR", v.steadyValue("FL_OUTR")});
+  reopened.push_back({"FV_OUTR", v.steadyValue("FV_OUTR")});
+  for (const auto& [path, x] : reopened) ASSERT_TRUE(v.run->Ramp("M." + path, kSpan, 2 * kSpan, x)) << v.run->Report().message;
+  const double residence = v.steadyValue("M") / kF;
+  ASSERT_TRUE(v.run->IntegrateTo(2 * kSpan + 20 * residence)) << v.run->Report().Summary();
+  // Twenty residence times take the shut-in's rise (0.13 bar) down by
+  // e^-20, far below these; the run's own error is below them at every
+  // relTol.
+  EXPECT_NEAR(At(fs, "M"), v.steadyValue("M"), 1e-4 * v.steadyValue("M"));
+  EXPECT_NEAR(At(fs, "LEVEL"), v.steadyValue("LEVEL"), 1e-4);
+  EXPECT_NEAR(At(fs, "P"), v.steadyValue("P"), 1e-5 * v.steadyValue("P"));
+  EXPECT_NEAR(At(fs, "T"), v.steadyValue("T"), 1e-3);
 }
 std::vector<ShutIn> Cases() {
   std::vector<ShutIn> v;
