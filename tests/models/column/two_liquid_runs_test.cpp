@@ -5,6 +5,8 @@
 // as a sump, both heated to boil some of the feed at the heteroazeotrope;
 // the decanter parting the two liquids at 25 °C; the thermosyphon reboiler
 // heated by a medium of its own, whose outlet temperature is the state.
+// The stage's kinds: the packing and the tray, the reflux drum and the
+// sump, the top stage's decanter drawing each liquid apart.
 // Each against its hand answer at the larger feed: the three phases at the
 // heteroazeotrope, the vapour a heat balance on the pure liquids'
 // enthalpies gives, the decanter's lever rule.
@@ -42,30 +44,64 @@ double DutyBoiling(const Fluid& f, double p, double h, double vapour) {
   return 100.0 * (f.liquid(f.heteroazeotrope(p)) - h) + vapour * f.boiling(p);
 }
 
-// --- the stage: a packed flash drum (2) or a sump (3) -------------------------------
+// --- the stage, of each kind ----------------------------------------------------------
+
+// A kind of stage: its number and type, the values its kind adds to the
+// list, a liquid draw, the decanter's distillate of two liquids.
+struct Kind {
+  const char* tag;
+  int number, type;
+  Values more;
+  const char* draw = nullptr;
+  bool decanter = false;
+};
+const Values kOrifice = {{"VAPIN.P", kAtm + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", 0.0}};
+const Values kWeir = {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}};
+std::vector<Kind> Kinds() {
+  return {{"packed", 2, 2, Join({kWeir, {{"P_DIFF", 0.0}}})},
+          {"tray", 2, 0, Join({kWeir, kOrifice})},
+          // Vessels without a weir, the liquid leaving by a draw, LEVEL
+          // given in place of its flow.
+          {"reflux_drum", 1, 1, Join({kOrifice, {{"LEVEL", 0.3}}}), "d1"},
+          {"sump", 3, 3, {{"P_DIFF", 0.0}, {"LEVEL", 0.3}}, "d1"},
+          // The top stage's decanter: each liquid drawn by its given mass
+          // flow, 10 kmol/h of water and 20 of the hydrocarbon, the
+          // holdups started near what the weir holds (the README).
+          {"decanter_top", 1, 2, Join({kWeir, {{"P_DIFF", 0.0}}}), "distl", true}};
+}
 
 // The feed f1 as liquid at 25 °C by its H, no liquid from above nor vapour
 // from below, the vessel 1 m by 0.6 m, heated to boil some 20 kmol/h of
-// 100 at 1 atm; the packing's weir, or the sump's LEVEL with its draw d1.
-Row Stage(const Fluid& f, const char* phases, int type, double flow) {
+// 100 at 1 atm.  The top stage writes only its vapour's flow (the rest is
+// its holder's), so its moles are not its own to balance.
+Row Stage(const Fluid& f, const char* phases, const Kind& k, double flow) {
   const std::string feed = "FON.CONNECTION(\"f1\")";
   const double h = f.liquid(25.0), q = DutyBoiling(f, kAtm, h, 20.0);
   Values fixes = Join({two_liquid_runs::Stream(feed, f, flow, h),
                        {{"VAPOUT.P", kAtm}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0}, {"VAPIN.H", 0.0}, {"DIAM", 1.0},
-                        {"HT", 0.6}, {"QR", q}, {"EFFO", 1.0}, {"P_DIFF", 0.0}}});
+                        {"HT", 0.6}, {"QR", q}, {"EFFO", 1.0}},
+                       k.more});
   for (const char* port : {"LIQIN.Z", "VAPIN.Z"})
     fixes.insert(fixes.end(), {{Of(port, "WATER"), f.z(0)}, {Of(port, f.other), f.z(1)}});
-  if (type == 2)
-    fixes.insert(fixes.end(), {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}});
-  else
-    fixes.push_back({"LEVEL", 0.3});
+  if (k.decanter) {
+    const ferrant::PropertyPackage other({ferrant::FindComponent(f.other)}), water({ferrant::FindComponent("WATER")});
+    const double one[1] = {1.0};
+    fixes.insert(fixes.end(), {{"FML1DIST_DRWR", 20.0 * other.MolarWeight(one).v},
+                               {"FML2DIST_DRWR", 10.0 * water.MolarWeight(one).v}});
+  }
   Row r{.name = "stage",
         .type = "STAGE",
         .components = f.list(),
-        .options = {{"STAGENUMBER", KRValue(type)}, {"STAGETYPE", KRValue(type)}, {"VALIDPHASES", KRValue(phases)}},
+        .options = {{"STAGENUMBER", KRValue(k.number)}, {"STAGETYPE", KRValue(k.type)},
+                    {"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"FON", "f1"}},
-        .fixes = fixes};
-  if (type == 3) r.stubs.push_back({"LIQDRAW", "d1"});
+        .fixes = fixes,
+        .balanced = k.number != 1};
+  if (k.decanter) {
+    r.options.push_back({"DECONE", KRValue(1)});
+    r.starts = {{Of("MC", "WATER"), 0.3}, {Of("MC", f.other), 0.3}};
+  }
+  if (k.draw != nullptr) r.stubs.push_back({"LIQDRAW", k.draw});
   r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
     two_liquid_runs::ExpectThreePhases(fs, f, kAtm);
     EXPECT_NEAR(Get(fs, "VAPOUT.F"), Boiled(f, kAtm, flow, h, q), 0.5) << "the vapour the heat boils";
@@ -132,10 +168,10 @@ std::vector<Run> Runs() {
       const std::string tag = std::string(phases) == "Vapor-Liquid-Liquid" ? "two_liquids" : "free_water";
       // Liquid holdups of some 0.05 to 2 kmol through 100 kmol/h; the
       // medium's 100 kg through 20 t/h.
-      runs.push_back({"stage_packed_" + tag + "_" + f.tag, [f, phases](double F) { return Stage(f, phases, 2, F); },
-                      "FON.CONNECTION(\"f1\").F", 100.0, 2.0});
-      runs.push_back({"stage_sump_" + tag + "_" + f.tag, [f, phases](double F) { return Stage(f, phases, 3, F); },
-                      "FON.CONNECTION(\"f1\").F", 100.0, 5.0});
+      for (const Kind& k : Kinds())
+        runs.push_back({"stage_" + std::string(k.tag) + "_" + tag + "_" + f.tag,
+                        [f, phases, k](double F) { return Stage(f, phases, k, F); }, "FON.CONNECTION(\"f1\").F",
+                        100.0, 5.0});
       runs.push_back({"thermosyphon_" + tag + "_" + f.tag,
                       [f, phases](double F) { return Thermosyphon(f, phases, F); }, "PUMPIN.F", 100.0, 2.0});
     }

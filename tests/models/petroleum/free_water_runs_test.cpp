@@ -3,10 +3,12 @@
 // their steady state, a feed 10 % up at once, run until they settle
 // (tests/support/two_liquid_runs.h): the reflux drum parting the
 // condensate's two liquids, and a middle tray heated by steam from below
-// to boil some of its feed at the heteroazeotrope.  (The reboiler's run:
-// free_water_fixes_test.cpp.)
+// to boil some of its feed at the heteroazeotrope, the bottom stage and
+// the reboiler heated by their duty to boil some of theirs.  (The
+// reboiler's runs of hexane with water at 20 bar: free_water_fixes_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,66 @@ Row Tray(const Fluid& f, double flow) {
   return r;
 }
 
+// The moles boiled at the heteroazeotrope at P when `flow` enters as
+// liquid of enthalpy `h` and `q` GJ/h are added: what is left once the
+// liquids are at that temperature, over what a mole of its vapour takes.
+double Boiled(const Fluid& f, double p, double flow, double h, double q) {
+  return (q - flow * (f.liquid(f.heteroazeotrope(p)) - h)) / f.boiling(p);
+}
+// The duty that boils `vapour` of 100 kmol/h entering at `h`.
+double DutyBoiling(const Fluid& f, double p, double h, double vapour) {
+  return 100.0 * (f.liquid(f.heteroazeotrope(p)) - h) + vapour * f.boiling(p);
+}
+// Three phases at the heteroazeotrope, the vapour FV_OUT what the duty
+// boils there.
+std::function<void(zek::Flowsheet&)> Boiling(const Fluid& f, double flow, double h, double q) {
+  return [f, flow, h, q](zek::Flowsheet& fs) {
+    two_liquid_runs::ExpectThreePhases(fs, f, kAtm);
+    EXPECT_NEAR(Get(fs, "FV_OUT"), Boiled(f, kAtm, flow, h, q), 0.5) << "the vapour the heat boils";
+  };
+}
+
+// The bottom stage (3 of 3) holding its liquid as a vessel: the feed f1
+// as liquid at 25 °C, no vapour from below, LEVEL given and the liquid
+// leaving by the draw d1, heated to boil some 20 kmol/h of 100 at 1 atm.
+Row Bottom(const Fluid& f, double flow) {
+  const double h = f.liquid(25.0), q = DutyBoiling(f, kAtm, h, 20.0);
+  Row r{.name = "stagezor_bottom",
+        .type = "STAGEZOR",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"STAGENUMBER", KRValue(3)}},
+        .stubs = {{"FON", "f1"}, {"LIQDRAW", "d1"}},
+        .fixes = Join({two_liquid_runs::Stream("FON.CONNECTION(\"f1\")", f, flow, h),
+                       {{"IN_LIQ.F", 0.0},
+                        {"IN_LIQ.H", 0.0},
+                        {Of("IN_LIQ.Z", "WATER"), f.z(0)},
+                        {Of("IN_LIQ.Z", f.other), f.z(1)},
+                        {"P", kAtm},
+                        {"LEVEL", 0.3},
+                        {"QR", q}}})};
+  r.answer = Boiling(f, flow, h, q);
+  // Water and benzene from the types' holdups (10 kmol of each, a vessel
+  // of 1 m3 full) run to all vapour: their start near what the level
+  // holds (the README).
+  if (std::string(f.other) == "BENZENE") r.starts = {{Of("MC", "WATER"), 1.5}, {Of("MC", f.other), 1.5}};
+  return r;
+}
+
+// The reboiler: the liquid from above at 25 °C, the vessel of 1 m by 2 m
+// half full, heated to boil some 20 kmol/h of 100 at 1 atm.
+Row Reboiler(const Fluid& f, double flow) {
+  const double h = f.liquid(25.0), q = DutyBoiling(f, kAtm, h, 20.0);
+  Row r{.name = "reboilerzor",
+        .type = "REBOILERZOR",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+        .fixes = Join({two_liquid_runs::Stream("IN_LIQ", f, flow, h),
+                       {{"P", kAtm}, {"LEVEL", 0.5}, {"DIAM", 1.0}, {"HT", 2.0}, {"V", 3.141592653589793 / 2},
+                        {"QR", q}}})};
+  r.answer = Boiling(f, flow, h, q);
+  return r;
+}
+
 std::vector<Run> Runs() {
   std::vector<Run> runs;
   for (const Fluid& f : two_liquid_runs::kFluids) {
@@ -99,6 +161,12 @@ std::vector<Run> Runs() {
                     100.0, 20.0});
     runs.push_back({"stagezor_free_water_" + std::string(f.tag), [f](double F) { return Tray(f, F); },
                     "FON.CONNECTION(\"f1\").F", 100.0, 2.0, {"T"}});
+    // Some 1.5 kmol held in the bottom stage, some 10 kmol in the
+    // reboiler, through 100 kmol/h.
+    runs.push_back({"stagezor_bottom_free_water_" + std::string(f.tag), [f](double F) { return Bottom(f, F); },
+                    "FON.CONNECTION(\"f1\").F", 100.0, 5.0, {"T"}});
+    runs.push_back({"reboilerzor_free_water_" + std::string(f.tag), [f](double F) { return Reboiler(f, F); },
+                    "IN_LIQ.F", 100.0, 20.0, {"T"}});
   }
   return runs;
 }
