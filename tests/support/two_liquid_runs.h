@@ -72,6 +72,17 @@ struct Fluid {
            (1.0 - yw) * (Pure(other, t, true) - Pure(other, t, false));
   }
 };
+// The moles boiled at the heteroazeotrope at P when `flow` enters as
+// liquid of enthalpy `h` and `q` GJ/h are added: what is left once the
+// liquids are at that temperature, over what a mole of its vapour takes.
+inline double Boiled(const Fluid& f, double p, double flow, double h, double q) {
+  return (q - flow * (f.liquid(f.heteroazeotrope(p)) - h)) / f.boiling(p);
+}
+// The duty that boils `vapour` of 100 kmol/h entering at `h`.
+inline double DutyBoiling(const Fluid& f, double p, double h, double vapour) {
+  return 100.0 * (f.liquid(f.heteroazeotrope(p)) - h) + vapour * f.boiling(p);
+}
+
 inline const Fluid kToluene{"TOLUENE", "water_toluene"}, kBenzene{"BENZENE", "water_benzene"},
     kHexane{"N-HEXANE", "water_hexane"};
 inline const Fluid kFluids[] = {kToluene, kBenzene, kHexane};

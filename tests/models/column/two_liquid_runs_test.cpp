@@ -12,37 +12,27 @@
 // enthalpies gives, the decanter's lever rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/support/model_sheet.h"
 #include "tests/support/two_liquid_runs.h"
 
 namespace {
 
 using input_list::Row;
 using input_list::Values;
+using two_liquid_runs::Boiled;
+using two_liquid_runs::DutyBoiling;
 using two_liquid_runs::Fluid;
 using two_liquid_runs::Get;
 using two_liquid_runs::kAtm;
 using two_liquid_runs::Of;
 using two_liquid_runs::Run;
 
-Values Join(std::initializer_list<Values> parts) {
-  Values out;
-  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using model_sheet::Join;
 
-// The moles boiled at the heteroazeotrope at P when `flow` enters as
-// liquid of enthalpy `h` and `q` GJ/h are added: what is left once the
-// liquids are at that temperature, over what a mole of its vapour takes.
-double Boiled(const Fluid& f, double p, double flow, double h, double q) {
-  return (q - flow * (f.liquid(f.heteroazeotrope(p)) - h)) / f.boiling(p);
-}
-// The duty that boils `vapour` of 100 kmol/h entering at `h`.
-double DutyBoiling(const Fluid& f, double p, double h, double vapour) {
-  return 100.0 * (f.liquid(f.heteroazeotrope(p)) - h) + vapour * f.boiling(p);
-}
 
 // --- the stage, of each kind ----------------------------------------------------------
 
@@ -54,11 +44,15 @@ struct Kind {
   Values more;
   const char* draw = nullptr;
   bool decanter = false;
+  bool named = false;  // the feed named in ONS, given by its flash temperature
 };
 const Values kOrifice = {{"VAPIN.P", kAtm + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", 0.0}};
 const Values kWeir = {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}};
 std::vector<Kind> Kinds() {
   return {{"packed", 2, 2, Join({kWeir, {{"P_DIFF", 0.0}}})},
+          // The feed flashed on entry at 25 °C and the stage's P: its
+          // enthalpy the two liquids' there, as by its H.
+          {"packed_named_feed", 2, 2, Join({kWeir, {{"P_DIFF", 0.0}}}), nullptr, false, true},
           {"tray", 2, 0, Join({kWeir, kOrifice})},
           // Vessels without a weir, the liquid leaving by a draw, LEVEL
           // given in place of its flow.
@@ -83,6 +77,10 @@ Row Stage(const Fluid& f, const char* phases, const Kind& k, double flow) {
                        k.more});
   for (const char* port : {"LIQIN.Z", "VAPIN.Z"})
     fixes.insert(fixes.end(), {{Of(port, "WATER"), f.z(0)}, {Of(port, f.other), f.z(1)}});
+  if (k.named) {
+    fixes.erase(std::find_if(fixes.begin(), fixes.end(), [&](const auto& v) { return v.first == feed + ".H"; }));
+    fixes.insert(fixes.end(), {{"T_ONC(\"f1\")", 25.0}, {"P_RATON(\"f1\")", 1.0}});
+  }
   if (k.decanter) {
     const ferrant::PropertyPackage other({ferrant::FindComponent(f.other)}), water({ferrant::FindComponent("WATER")});
     const double one[1] = {1.0};
@@ -102,6 +100,7 @@ Row Stage(const Fluid& f, const char* phases, const Kind& k, double flow) {
     r.starts = {{Of("MC", "WATER"), 0.3}, {Of("MC", f.other), 0.3}};
   }
   if (k.draw != nullptr) r.stubs.push_back({"LIQDRAW", k.draw});
+  if (k.named) r.options.push_back({"ONS", KRValue(ZQ_StrSetValue("f1\""))});
   r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
     two_liquid_runs::ExpectThreePhases(fs, f, kAtm);
     EXPECT_NEAR(Get(fs, "VAPOUT.F"), Boiled(f, kAtm, flow, h, q), 0.5) << "the vapour the heat boils";
@@ -115,7 +114,7 @@ Row Stage(const Fluid& f, const char* phases, const Kind& k, double flow) {
 // given in exchange for the first draws of either liquid, the second
 // draws closed.  The second liquid (the denser) nearly pure water, drawing
 // by the lever rule over the two liquids' water nearly all of the feed's.
-Row Decanter(const Fluid& f, const char* phases, double flow) {
+Row Decanter(const Fluid& f, const char* phases, double flow, bool combined = false) {
   Row r{.name = "decanter",
         .type = "DECANTERCVN",
         .components = f.list(),
@@ -130,6 +129,20 @@ Row Decanter(const Fluid& f, const char* phases, double flow) {
     EXPECT_NEAR(Get(fs, "LIQ2DRAW(1).F"), flow * (two_liquid_runs::kWater - x1) / (x2 - x1), 1e-6 * flow);
     EXPECT_NEAR(Get(fs, "T"), 25.0, 0.1);
   };
+  // The combined draw LIQDRAW connected: flow-driven, it takes the first
+  // draw of each liquid at FL1_DRAWR and FL2_DRAWR (freed for the levels),
+  // the whole feed (its parts are not outlets of their own: the port
+  // balance would count their moles twice).
+  if (combined) {
+    r.stubs = {{"LIQDRAW", ""}};
+    r.options.push_back({"PDRIVEN", KRValue(false)});
+    r.frees = {"FL1_DRAWR", "FL2_DRAWR"};
+    r.balanced = false;
+    r.answer = [split = r.answer, flow](zek::Flowsheet& fs) {
+      split(fs);
+      EXPECT_NEAR(Get(fs, "LIQDRAW.F"), flow, 1e-6 * flow);
+    };
+  }
   return r;
 }
 
@@ -180,6 +193,8 @@ std::vector<Run> Runs() {
       const std::string tag = std::string(phases) == "Liquid-Liquid" ? "two_liquids" : "free_water";
       runs.push_back({"decanter_" + tag + "_" + f.tag, [f, phases](double F) { return Decanter(f, phases, F); },
                       "LIQIN.F", 100.0, 100.0});
+      runs.push_back({"decanter_combined_draw_" + tag + "_" + f.tag,
+                      [f, phases](double F) { return Decanter(f, phases, F, true); }, "LIQIN.F", 100.0, 100.0});
     }
   }
   return runs;

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/model_sheet.h"
 #include "tests/support/two_liquid_runs.h"
 
 namespace {
 
 using input_list::Row;
 using input_list::Values;
+using two_liquid_runs::Boiled;
+using two_liquid_runs::DutyBoiling;
 using two_liquid_runs::Fluid;
 using two_liquid_runs::Get;
 using two_liquid_runs::kAtm;
@@ -26,11 +29,7 @@ using two_liquid_runs::Run;
 
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
 
-Values Join(std::initializer_list<Values> parts) {
-  Values out;
-  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using model_sheet::Join;
 
 // The reflux drum: the condensate at 40 °C and 1.2 bar, a vessel of 1 m by
 // 4 m, LEVEL and the water layer's LEVELL2 given.  No vapour: the two
@@ -91,16 +90,6 @@ Row Tray(const Fluid& f, double flow) {
   return r;
 }
 
-// The moles boiled at the heteroazeotrope at P when `flow` enters as
-// liquid of enthalpy `h` and `q` GJ/h are added: what is left once the
-// liquids are at that temperature, over what a mole of its vapour takes.
-double Boiled(const Fluid& f, double p, double flow, double h, double q) {
-  return (q - flow * (f.liquid(f.heteroazeotrope(p)) - h)) / f.boiling(p);
-}
-// The duty that boils `vapour` of 100 kmol/h entering at `h`.
-double DutyBoiling(const Fluid& f, double p, double h, double vapour) {
-  return 100.0 * (f.liquid(f.heteroazeotrope(p)) - h) + vapour * f.boiling(p);
-}
 // Three phases at the heteroazeotrope, the vapour FV_OUT what the duty
 // boils there.
 std::function<void(zek::Flowsheet&)> Boiling(const Fluid& f, double flow, double h, double q) {
