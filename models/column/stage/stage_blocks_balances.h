@@ -65,6 +65,12 @@ void ZQ_STAGE::balanceBlocks(Walk& m) {
     return Q + QENV + LIQIN.F * LIQIN.H - LIQOUT.F * LIQOUT.H + vapourInH() - max(0, VAPOUT.F) * HV -
            min(0, VAPOUT.F) * VAPOUT.H_REV + feedsH() + aboveH();
   };
+  // The top stage's decanter draws its distillate ("distl") as the two
+  // liquids apart.
+  bool decanterDistillate = false;
+  if (DECONE.v() == 1)
+    for (const char* j : each(LIQDRAWS))
+      if (KRValue::CompareCI(j, "distl") == 0) decanterDistillate = true;
   auto& ktc = *KTC;
   auto& tolMcp = *TOL_MCP;
   // One of the three flow forms: per component the balance on MC, or with
@@ -87,11 +93,17 @@ void ZQ_STAGE::balanceBlocks(Walk& m) {
                             (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
                              (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - received()))))));
     } else {
+      // The decanter's distillate leaves as its two liquids, each at its
+      // own enthalpy (as its port carries them and the component balance
+      // takes them), not as the stage's mixed liquid.
       m.eq(first + 4, st::TotalFlowAt(LIQ1DRAW, HL1) + st::TotalFlowAt(LIQ2DRAW, HL2) +
                           (st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
                            (st::OverflowAt(LIQ1DRAWS, FL1_OVER, HL1) + st::OverflowAt(LIQ2DRAWS, FL2_OVER, HL2) +
                             (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
-                             (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - received()))))));
+                             (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - received()) +
+                              sum(st::Present(decanterDistillate), [&](int) {
+                                return FL1DIST_DRW * (HL1 - HL) + FL2DIST_DRW * (HL2 - HL);
+                              }))))));
     }
   };
   m.block(2, [&] {

@@ -324,9 +324,20 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   s.follow();
   vandor::Entering in;
   enters(in);
-  if (vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in) && s.known(VF)) {
+  // The split's vapour share VF is the flash's clipped fraction, which
+  // the walk's order gives from the wide one the start set: without it
+  // here the outflows kept the types' 10 kmol/h.
+  const bool started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+  if (started) s.follow();
+  if (started && s.known(VF)) {
     in.leaves(s, 1.0 - VF.v(), FL_OUT);
     in.leaves(s, VF.v(), FV_OUT);
+    // The last stage holds its liquid as a vessel, which leaves by its
+    // one draw: the draw's flow the liquid's share too (at its type's
+    // 10 kmol/h beside the split's outflow the level's overflow takes up
+    // the difference, and Newton does not find the way back).
+    if (!NotLastStage() && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
+      for (const char* d : vandor::dsl::each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - VF.v(), LIQDRAW.CONNECTION(d).F);
   }
   s.follow();
 }
