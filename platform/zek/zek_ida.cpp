@@ -324,7 +324,10 @@ std::string IdaAdapter::LimitNote(double span) const {
     if (std::isfinite(b.lower)) limits.push_back({b.k, b.lower, b.slack, true});
     if (std::isfinite(b.upper)) limits.push_back({b.k, b.upper, b.slack, false});
   }
+  // A flow at its least of 0, heading below it, is one that has come to
+  // rest and would reverse; a flow at its most has not.
   std::vector<std::string> flows, others;
+  bool atRest = false;
   for (const Limit& l : limits) {
     // At the limit within what the error test tells apart from it, or
     // within reach of it along its slope, and moving towards it.
@@ -336,6 +339,7 @@ std::string IdaAdapter::LimitNote(double span) const {
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
     const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
     const bool flow = real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
+    atRest = atRest || (flow && l.below && l.at == 0.0);
     (flow ? flows : others)
         .push_back(v.PathName() + " = " + ShownNumber(yv[l.k]) + (l.below ? " (least " : " (most ") +
                    ShownNumber(l.at) + ")");
@@ -352,7 +356,7 @@ std::string IdaAdapter::LimitNote(double span) const {
   const bool one = count == 1;
   return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
          " range, and the run would take " + (one ? "it" : "them") + " past" +
-         (flows.empty() ? ""
+         (!atRest ? ""
                         : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
                           "backwards (let the line reverse, or end the run here)");
 }

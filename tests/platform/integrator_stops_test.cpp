@@ -94,4 +94,27 @@ INSTANTIATE_TEST_SUITE_P(Cuts, IntegratorStops,
                          ::testing::Values(Cut{"by_the_schedule", true}, Cut{"between_two_calls", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The feed ramped down to 0: X = C / FIN follows the ramp until the feed
+// is gone, and the stop says the ramp moved it there, without the advice
+// to change it by a ramp.
+TEST(IntegratorStops, ARampToWhereTheModelCannotFollowIsNamedAsTheRamps) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SHARETANK>(fs, "SHARETANK", SHARETANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Ramp("T.FIN", 1.0, 2.0, 0.0)) << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(3.0));
+  const std::string& m = run.Report().message;
+  RecordProperty("stop", m);
+  EXPECT_GT(run.Time(), 1.0) << m;
+  EXPECT_LE(run.Time(), 2.0) << m;
+  for (const char* part : {"given values the schedule's ramps moved since the last output time: T.FIN (2 to ",
+                           "end the ramps short of it"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  EXPECT_EQ(m.find("smaller steps"), std::string::npos) << m;
+}
+
 }  // namespace
