@@ -54,6 +54,45 @@ void ZQ_SHARETANK::equationsBody(Sys& m) {
 VR_DEFINE_EQUATIONS(ZQ_SHARETANK)
 VR_MODEL_EXPORTS(SHARETANK)
 
+// A mass flow Q read through a given S, Q S = C: S taken to 0 drives Q
+// up towards the most its type allows.
+class ZQ_SPEEDTANK : public ZQ_Frame<ZQ_SPEEDTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_SPEEDTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model SPEEDTANK\t2006.5"; }
+  ZQ_REALVARIABLE M, S, C;
+  ZQ_FLOW_MASS Q;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(S, "S", nullptr);
+    r(C, "C", nullptr);
+    r(Q, "Q", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 10.0);
+    a(3, S.SPEC(), ZQ_Fixed);
+    a(4, S, 1.0);
+    a(5, C.SPEC(), ZQ_Fixed);
+    a(6, C, 1e-3);
+    a(7, Q, 1e-3);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_SPEEDTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == -M); });
+  m.block(2, [&] { m.eq("through", Q * S == C); });
+}
+VR_DEFINE_EQUATIONS(ZQ_SPEEDTANK)
+VR_MODEL_EXPORTS(SPEEDTANK)
+
 namespace {
 
 struct Cut {
@@ -115,6 +154,22 @@ TEST(IntegratorStops, ARampToWhereTheModelCannotFollowIsNamedAsTheRamps) {
                            "end the ramps short of it"})
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
   EXPECT_EQ(m.find("smaller steps"), std::string::npos) << m;
+}
+
+TEST(IntegratorStops, AFlowAtItsMostIsNotSaidToHaveComeToRest) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SPEEDTANK>(fs, "SPEEDTANK", SPEEDTANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Ramp("T.S", 1.0, 2.0, 0.0)) << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(3.0));
+  const std::string& m = run.Report().message;
+  RecordProperty("stop", m);
+  EXPECT_NE(m.find("T.Q"), std::string::npos) << m;
+  EXPECT_EQ(m.find("come to rest"), std::string::npos) << m;
 }
 
 }  // namespace
