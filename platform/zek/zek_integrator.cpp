@@ -393,6 +393,9 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
     if (!ok) {
+      if (const std::string& past = m_ida->PastSignNote(); !past.empty())
+        return fail("at t = " + num(m_t) + " no consistent point lies within the range the run keeps to: " + past +
+                    "; the restart there failed: " + withRefusal(error) + changedNote());
       const std::string limit = m_ida->RefusalNote().empty() ? limitNote() : "";
       if (!limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
       return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error) + changedNote());

@@ -18,7 +18,9 @@
 // suction the line goes on flowing at the pipe's flow between the two;
 // with it above, the flow falls to 0 as the discharge at no flow falls to
 // the vessel's pressure, and neither machine takes a flow backwards (its
-// suction flow only enters), so the run stops there, naming why.
+// suction flow only enters), so the run stops there, naming why.  Set
+// between calls as a staircase, the speed steps at an output time to a
+// value where the flow would turn, and the run stops at that step.
 //
 // With its efficiency curves read at the reference speed by the
 // similarity laws (the compressor's defaults), the line's flow is the
@@ -241,6 +243,7 @@ struct TripCase {
   bool pipeReverses;
   double relTol;
   bool laws = false;
+  bool stairs = false;  // the speed set between calls, else ramped
 };
 void PrintTo(const TripCase& c, std::ostream* os) {
   *os << c.line->name << " into " << c.vesselP << " bar" << (c.pipeReverses ? ", pipe reversible" : "")
@@ -256,6 +259,8 @@ std::vector<TripCase> TripCases() {
       v.push_back({line, above, true, relTol});
       v.push_back({line, below, false, relTol, true});
       v.push_back({line, above, false, relTol, true});
+      v.push_back({line, below, false, relTol, false, true});
+      v.push_back({line, above, false, relTol, false, true});
     }
   return v;
 }
@@ -267,21 +272,30 @@ TEST_P(MachineTrip, FollowsTheCurveToRestOrStopsWhereTheFlowWouldTurn) {
   zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const double last = c.laws ? kSmallSpeed : 0.0;  // of the running speed
-  ASSERT_TRUE(run.Ramp("C.ACTSHAFTSPEED", kSecond, 2 * kSecond, last * c.line->speed)) << run.Report().message;
+  if (!c.stairs) {
+    ASSERT_TRUE(run.Ramp("C.ACTSHAFTSPEED", kSecond, 2 * kSecond, last * c.line->speed)) << run.Report().message;
+  }
   const bool stops = c.vesselP > kSuctionP;
   const double stopAt = kSecond * (1.0 + (1.0 - s.hand.StopSpeed(c.vesselP) / c.line->speed) / (1.0 - last));
   double n = c.line->speed;
   for (int k = 1; k <= 30; ++k) {
     const double t = 0.1 * k * kSecond;
     n = c.line->speed * (1.0 - (1.0 - last) * std::min(1.0, std::max(0.0, t / kSecond - 1.0)));
+    if (c.stairs) {
+      EXPECT_TRUE(s.fs.SetValue("C.ACTSHAFTSPEED", KRValue(n))) << s.fs.Error();
+    }
     const bool ran = run.IntegrateTo(t);
-    if (stops && t > stopAt) {
+    // Set between calls, the speed steps at the last output time to a
+    // value where the flow would turn: the run stops there.
+    const bool turns = c.stairs ? n < s.hand.StopSpeed(c.vesselP) : t > stopAt;
+    if (stops && turns) {
       ASSERT_FALSE(ran) << "ran on past the stop at " << stopAt * 3600 << " s";
       const std::string& why = run.Report().message;
       RecordProperty("stop", why);
-      EXPECT_NEAR(run.Report().time, stopAt, 1e-3 * kSecond) << why;
-      // It names the curves' suction flow that cannot turn.
-      EXPECT_NE(why.find("C.F_IN"), std::string::npos) << why;
+      EXPECT_NEAR(run.Report().time, c.stairs ? t - 0.1 * kSecond : stopAt, 1e-3 * kSecond) << why;
+      // It names the curves' suction flow (molar or by mass) that cannot
+      // turn.
+      EXPECT_TRUE(why.find("C.F_IN") != std::string::npos || why.find("C.FM_IN") != std::string::npos) << why;
       EXPECT_NE(why.find("revers"), std::string::npos) << why;
       return;
     }
@@ -303,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Trips, MachineTrip, ::testing::ValuesIn(TripCases()),
                            const TripCase& c = i.param;
                            return std::string(c.line->name) + "_into_" +
                                   std::to_string(static_cast<int>(std::lround(10 * c.vesselP))) + "_dbar" +
-                                  (c.pipeReverses ? "_reversible" : "") + (c.laws ? "_laws" : "") + "_relTol_1em" +
+                                  (c.pipeReverses ? "_reversible" : "") + (c.laws ? "_laws" : "") + (c.stairs ? "_stairs" : "") + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
                          });
 
