@@ -54,8 +54,9 @@ void ZQ_SHARETANK::equationsBody(Sys& m) {
 VR_DEFINE_EQUATIONS(ZQ_SHARETANK)
 VR_MODEL_EXPORTS(SHARETANK)
 
-// A mass flow Q read through a given S, Q S = C: S taken to 0 drives Q
-// up towards the most its type allows.
+// A mass flow Q, which only enters, read through a given S, Q S = C: S
+// taken to 0 drives Q up towards the most its type allows, S taken below
+// 0 would reverse it.
 class ZQ_SPEEDTANK : public ZQ_Frame<ZQ_SPEEDTANK, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_SPEEDTANK(bool construct = true) {
@@ -73,6 +74,7 @@ class ZQ_SPEEDTANK : public ZQ_Frame<ZQ_SPEEDTANK, ZQ_GENERICMODEL> {
   }
   template <class As>
   void assignments(As& a) {
+    Q.RequireNotNegative(true);  // it only enters
     a(1, M.SPEC(), ZQ_Initial);
     a(2, M, 10.0);
     a(3, S.SPEC(), ZQ_Fixed);
@@ -170,6 +172,28 @@ TEST(IntegratorStops, AFlowAtItsMostIsNotSaidToHaveComeToRest) {
   RecordProperty("stop", m);
   EXPECT_NE(m.find("T.Q"), std::string::npos) << m;
   EXPECT_EQ(m.find("come to rest"), std::string::npos) << m;
+}
+
+// S stepped between two calls to the other side of 0: the flow Q, which
+// only enters, would have to reverse, and the restart at the step names
+// it and its direction.
+TEST(IntegratorStops, AStepThatWouldReverseAFlowNamesIt) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SPEEDTANK>(fs, "SPEEDTANK", SPEEDTANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  ASSERT_TRUE(fs.SetValue("T.S", KRValue(-1.0)));
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  const std::string& m = run.Report().message;
+  RecordProperty("stop", m);
+  EXPECT_EQ(run.Time(), 1.0) << m;
+  for (const char* part : {"T.Q", "(least 0)", "a flow that cannot reverse would run backwards",
+                           "given values changed since the last output time: T.S (1 to -1)"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
 
 }  // namespace
