@@ -76,4 +76,25 @@ void Limit(M& m, int number, int id, ZQ_VarParam& in, ZQ_VarParam& lower, ZQ_Var
   });
 }
 
+// Curves read at the flow over the shaft speed (the flow per speed, the
+// flow coefficient by the tip speed, or, by the similarity laws, the flow
+// at the reference speed, which grows as the speed falls) have no point
+// for a machine at rest: a given speed at or below 0 is refused before
+// any solve, and before a ramp or a step of the run takes it there,
+// naming what reads it and what to give instead: `read` says what the
+// curves are read at, `instead` the configuration that holds a machine
+// at rest.
+template <class M, class Speed>
+void RefuseSpeedAtRest(M& m, Speed& speed, const char* read, const char* instead) {
+  using namespace vandor::dsl;
+  m.refuseGiven(
+      speed <= 0.0,
+      [&] {
+        return m.model.PathName() + ": the curves are read at " + std::string(read) + ", which has no value at " +
+               speed.Name() + " = {} rpm: a machine at rest has no point on them; give a speed above 0 (a trip "
+               "ramps it down to a small one), or " + instead;
+      },
+      speed);
+}
+
 }  // namespace vandor::curves

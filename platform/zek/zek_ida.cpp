@@ -324,7 +324,10 @@ std::string IdaAdapter::LimitNote(double span) const {
     if (std::isfinite(b.lower)) limits.push_back({b.k, b.lower, b.slack, true});
     if (std::isfinite(b.upper)) limits.push_back({b.k, b.upper, b.slack, false});
   }
+  // A flow at its least of 0, heading below it, is one that has come to
+  // rest and would reverse; a flow at its most has not.
   std::vector<std::string> flows, others;
+  bool atRest = false;
   for (const Limit& l : limits) {
     // At the limit within what the error test tells apart from it, or
     // within reach of it along its slope, and moving towards it.
@@ -336,6 +339,7 @@ std::string IdaAdapter::LimitNote(double span) const {
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
     const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
     const bool flow = real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
+    atRest = atRest || (flow && l.below && l.at == 0.0);
     (flow ? flows : others)
         .push_back(v.PathName() + " = " + ShownNumber(yv[l.k]) + (l.below ? " (least " : " (most ") +
                    ShownNumber(l.at) + ")");
@@ -352,7 +356,7 @@ std::string IdaAdapter::LimitNote(double span) const {
   const bool one = count == 1;
   return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
          " range, and the run would take " + (one ? "it" : "them") + " past" +
-         (flows.empty() ? ""
+         (!atRest ? ""
                         : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
                           "backwards (let the line reverse, or end the run here)");
 }
@@ -597,6 +601,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
 bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes) {
   m_slopesPending = false;
   m_refusal.kind = Refusal::None;
+  m_pastSign.clear();
   m_banked = Total();
   take();
   // A restart begins at the host's point, not at one of IDA's steps: an
@@ -629,26 +634,73 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   // which keeps every correction within the signs, then finds no step at
   // all.  The point is sought again without the signs and taken where
   // each unknown ends within its sign's slack (there on 0); one past its
-  // sign by more leaves IDA's refusal as it was.
-  if (found == IDA_CONSTR_FAIL && !m_sign.empty()) {
+  // sign by more leaves IDA's refusal as it was, and is said by name.
+  // A given value changed so far that the point lies past a sign (a flow
+  // that would have to reverse) leaves IDA's search, kept within the
+  // signs, without a descent or with an evaluation refused: there the
+  // search without the signs only tells which unknowns it takes past them,
+  // and the restart fails as IDA said.
+  const bool signsOnly = found == IDA_CONSTR_FAIL;
+  if ((signsOnly || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL || found == IDA_NO_RECOVERY) &&
+      !m_sign.empty()) {
     const std::string refused = m_lastError;
+    const Refusal before = m_refusal;
     N_Vector signs = N_VNew_Serial(m_n, m_s->ctx);
     std::copy(m_sign.begin(), m_sign.end(), N_VGetArrayPointer(signs));
     ok = IDASetConstraints(m_s->mem, nullptr) == IDA_SUCCESS &&
          IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
          IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+    const bool reached = ok;  // a consistent point without the signs
     ok = IDASetConstraints(m_s->mem, signs) == IDA_SUCCESS && ok;
     N_VDestroy(signs);
     if (ok) {
       N_Vector y = N_VClone(m_s->y), yp = N_VClone(m_s->yp);
       IDAGetConsistentIC(m_s->mem, y, yp);
       const double* at = N_VGetArrayPointer(y);
-      for (int k = 0; k < m_n && ok; ++k)
-        ok = m_sign[static_cast<size_t>(k)] * at[k] >= -m_signSlack[static_cast<size_t>(k)];
+      std::vector<std::string> flows, others;
+      for (int k = 0; k < m_n; ++k) {
+        const double sign = m_sign[static_cast<size_t>(k)];
+        if (sign * at[k] >= -m_signSlack[static_cast<size_t>(k)]) continue;
+        ok = false;
+        const int j = columnOf(k);
+        if (j < 0) continue;
+        const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
+        const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+        const bool flow = real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
+        (flow ? flows : others)
+            .push_back(v.PathName() + " = " + ShownNumber(at[k]) + (sign > 0.0 ? " (least 0)" : " (most 0)"));
+      }
+      constexpr size_t kListed = 8;
+      size_t listed = 0, count = flows.size() + others.size();
+      for (const auto* list : {&flows, &others})
+        for (const std::string& n : *list)
+          if (listed++ < kListed) m_pastSign += (m_pastSign.empty() ? "" : ", ") + n;
+      if (count > kListed) m_pastSign += ", ... (" + std::to_string(count) + " in all)";
+      if (!flows.empty())
+        m_pastSign += ": a flow that cannot reverse would run backwards (let the line reverse, or end the run before "
+                      "what drives it turns)";
       N_VDestroy(y);
       N_VDestroy(yp);
     }
-    if (!ok) m_lastError = refused;
+    ok = ok && signsOnly;
+    // Sought without the signs, the search may instead take a flow past
+    // the least of 0 its range checks at every evaluation: the point it
+    // heads for has that flow reversed.
+    if (!reached && m_refusal.kind == Refusal::Bound)
+      for (const Bound& b : m_bounds) {
+        if (b.k != m_refusal.index || b.lower != 0.0 || !(m_refusal.value < 0.0)) continue;
+        const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
+        const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+        if (real == nullptr || std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) != 0) break;
+        m_pastSign = "the search for it takes " + v.PathName() + " to " + ShownNumber(m_refusal.value) +
+                     " (least 0): a flow that cannot reverse would run backwards (let the line reverse, or end the "
+                     "run before what drives it turns)";
+        break;
+      }
+    if (!ok) {
+      m_lastError = refused;
+      m_refusal = before;
+    }
   }
   m_consistentStart = false;
   if (!ok) {

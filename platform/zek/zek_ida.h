@@ -115,6 +115,10 @@ class IdaAdapter {
   // that means, empty where none is.  No step takes them further: the run
   // has come to where the model's range ends.
   std::string LimitNote(double span) const;
+  // Where the last restart found no consistent point within the signs IDA
+  // keeps, but one past them: the unknowns it takes past their sign, by
+  // name and value (flows first); empty otherwise.
+  const std::string& PastSignNote() const { return m_pastSign; }
 
  private:
   friend struct IdaCallbacks;
@@ -208,6 +212,7 @@ class IdaAdapter {
   // Per IDA unknown the sign IDA holds it to (its constraint, 0: none) and
   // the distance from 0 the error test tells apart from 0 (LimitNote).
   std::vector<double> m_sign, m_signSlack;
+  std::string m_pastSign;  // PastSignNote
   bool m_boundsByStep = false;  // whether one of them is weighed by the step
   double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one

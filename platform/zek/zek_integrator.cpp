@@ -393,6 +393,9 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
     if (!ok) {
+      if (const std::string& past = m_ida->PastSignNote(); !past.empty())
+        return fail("at t = " + num(m_t) + " no consistent point lies within the range the run keeps to: " + past +
+                    "; the restart there failed: " + withRefusal(error) + changedNote());
       const std::string limit = m_ida->RefusalNote().empty() ? limitNote() : "";
       if (!limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
       return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error) + changedNote());
@@ -602,16 +605,25 @@ std::string Integrator::limitNote() const {
 std::string Integrator::changedNote() const {
   // The given values that differ from the last output time's, which are
   // what the restart or the step had to follow.
-  std::string changed;
+  // A value a ramp of the schedule moves was changed by that ramp, which
+  // a smaller step or a ramp would not mend.
+  std::string changed, ramped;
   const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
   const std::vector<double> given = givenNow();
   for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
-    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])))
-      changed += (changed.empty() ? "" : ", ") + read[k]->PathName() + " (" + num(m_given[k]) + " to " +
-                 num(given[k]) + ")";
-  if (changed.empty()) return "";
-  return "; given values changed since the last output time: " + changed +
-         "; change them in smaller steps, or by a ramp of the schedule, or give the model what it needs at the new values";
+    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k]))) {
+      std::string& list = m_schedule->Ramps().Moves(read[k]) ? ramped : changed;
+      list += (list.empty() ? "" : ", ") + read[k]->PathName() + " (" + num(m_given[k]) + " to " + num(given[k]) + ")";
+    }
+  std::string note;
+  if (!changed.empty())
+    note += "; given values changed since the last output time: " + changed +
+            "; change them in smaller steps, or by a ramp of the schedule, or give the model what it needs at the new values";
+  if (!ramped.empty())
+    note += "; given values the schedule's ramps moved since the last output time: " + ramped +
+            "; the model could not follow them there: end the ramps short of it, or give the model what it needs "
+            "along them";
+  return note;
 }
 
 std::string Integrator::chattering(const std::string& conditions) const {

@@ -25,6 +25,12 @@ class InputRamps {
       r.variable->SetValue(t >= r.t1 ? r.v1 : t <= r.t0 ? r.v0 : r.v0 + (r.v1 - r.v0) * ((t - r.t0) / (r.t1 - r.t0)));
   }
   bool Empty() const { return m_active.empty(); }
+  // Whether a ramp under way moves `variable`.
+  bool Moves(const ZQ_VarParam* variable) const {
+    for (const Ramp& r : m_active)
+      if (r.variable == variable) return true;
+    return false;
+  }
 
  private:
   friend class InputSchedule;

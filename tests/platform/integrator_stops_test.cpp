@@ -54,6 +54,47 @@ void ZQ_SHARETANK::equationsBody(Sys& m) {
 VR_DEFINE_EQUATIONS(ZQ_SHARETANK)
 VR_MODEL_EXPORTS(SHARETANK)
 
+// A mass flow Q, which only enters, read through a given S, Q S = C: S
+// taken to 0 drives Q up towards the most its type allows, S taken below
+// 0 would reverse it.
+class ZQ_SPEEDTANK : public ZQ_Frame<ZQ_SPEEDTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_SPEEDTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model SPEEDTANK\t2006.5"; }
+  ZQ_REALVARIABLE M, S, C;
+  ZQ_FLOW_MASS Q;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(S, "S", nullptr);
+    r(C, "C", nullptr);
+    r(Q, "Q", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    Q.RequireNotNegative(true);  // it only enters
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 10.0);
+    a(3, S.SPEC(), ZQ_Fixed);
+    a(4, S, 1.0);
+    a(5, C.SPEC(), ZQ_Fixed);
+    a(6, C, 1e-3);
+    a(7, Q, 1e-3);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_SPEEDTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == -M); });
+  m.block(2, [&] { m.eq("through", Q * S == C); });
+}
+VR_DEFINE_EQUATIONS(ZQ_SPEEDTANK)
+VR_MODEL_EXPORTS(SPEEDTANK)
+
 namespace {
 
 struct Cut {
@@ -93,5 +134,66 @@ TEST_P(IntegratorStops, ASingularRestartNamesItsEquationAndTheChange) {
 INSTANTIATE_TEST_SUITE_P(Cuts, IntegratorStops,
                          ::testing::Values(Cut{"by_the_schedule", true}, Cut{"between_two_calls", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The feed ramped down to 0: X = C / FIN follows the ramp until the feed
+// is gone, and the stop says the ramp moved it there, without the advice
+// to change it by a ramp.
+TEST(IntegratorStops, ARampToWhereTheModelCannotFollowIsNamedAsTheRamps) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SHARETANK>(fs, "SHARETANK", SHARETANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Ramp("T.FIN", 1.0, 2.0, 0.0)) << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(3.0));
+  const std::string& m = run.Report().message;
+  RecordProperty("stop", m);
+  EXPECT_GT(run.Time(), 1.0) << m;
+  EXPECT_LE(run.Time(), 2.0) << m;
+  for (const char* part : {"given values the schedule's ramps moved since the last output time: T.FIN (2 to ",
+                           "end the ramps short of it"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  EXPECT_EQ(m.find("smaller steps"), std::string::npos) << m;
+}
+
+TEST(IntegratorStops, AFlowAtItsMostIsNotSaidToHaveComeToRest) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SPEEDTANK>(fs, "SPEEDTANK", SPEEDTANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Ramp("T.S", 1.0, 2.0, 0.0)) << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(3.0));
+  const std::string& m = run.Report().message;
+  RecordProperty("stop", m);
+  EXPECT_NE(m.find("T.Q"), std::string::npos) << m;
+  EXPECT_EQ(m.find("come to rest"), std::string::npos) << m;
+}
+
+// S stepped between two calls to the other side of 0: the flow Q, which
+// only enters, would have to reverse, and the restart at the step names
+// it and its direction.
+TEST(IntegratorStops, AStepThatWouldReverseAFlowNamesIt) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SPEEDTANK>(fs, "SPEEDTANK", SPEEDTANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  ASSERT_TRUE(fs.SetValue("T.S", KRValue(-1.0)));
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  const std::string& m = run.Report().message;
+  RecordProperty("stop", m);
+  EXPECT_EQ(run.Time(), 1.0) << m;
+  for (const char* part : {"T.Q", "(least 0)", "a flow that cannot reverse would run backwards",
+                           "given values changed since the last output time: T.S (1 to -1)"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
 
 }  // namespace

@@ -47,13 +47,21 @@ void ZQ_COMPRPERFCURVE::equationsBody(M& m) {
   ZQ_VEL_ANGULAR& n = ACTSHAFTSPEED;
   ZQ_VEL_ANGULAR& nref = REFSHAFTSPEED;
 
+  // What holds a machine at rest: curves at the speeds, one of them 0,
+  // read at the operating speed.
+  constexpr const char* atRest =
+      "curves tabulated at the speeds, one of them 0, read at the operating speed (FLOWVAR \"Vol-Flow\" or "
+      "\"Mass-Flow\" with EXTRAPOLATEFANL \"No\")";
   m.block(1, [&] {
-    if (is(FLOWVAR, "Mass-Flow"))
+    if (is(FLOWVAR, "Mass-Flow")) {
       m.eq(1, FM_IN == F_IN * MW_IN);
-    else if (is(FLOWVAR, "Vol-Flow/N"))
+    } else if (is(FLOWVAR, "Vol-Flow/N")) {
       m.eq(2, FV_IN == FV_N * n);
-    else if (is(FLOWVAR, "Flow-Coeff"))
+      vandor::curves::RefuseSpeedAtRest(m, n, "the flow per speed FV_N = FV_IN / ACTSHAFTSPEED", atRest);
+    } else if (is(FLOWVAR, "Flow-Coeff")) {
       m.eq(3, FV_IN == FLOWCOEF * (60 * n) * pow(IMPDIAM, 3));
+      vandor::curves::RefuseSpeedAtRest(m, n, "the flow coefficient FLOWCOEF, the flow over the speed", atRest);
+    }
   });
 
   m.block(2, [&] {
@@ -81,10 +89,15 @@ void ZQ_COMPRPERFCURVE::equationsBody(M& m) {
     auto fan = [&](int number, auto& v, auto& vRef, ZQ_POS_SMALL& e) {
       m.eq(number, v == vRef * pow(n / nref, e));
     };
-    if (is(FLOWVAR, "Vol-Flow"))
+    if (is(FLOWVAR, "Vol-Flow")) {
       m.eq(68, FV_IN * nref == FV_INREF * n);
-    else if (is(FLOWVAR, "Mass-Flow"))
+      vandor::curves::RefuseSpeedAtRest(
+          m, n, "the flow at the reference speed FV_INREF = FV_IN REFSHAFTSPEED / ACTSHAFTSPEED by the fan laws", atRest);
+    } else if (is(FLOWVAR, "Mass-Flow")) {
       m.eq(69, FM_IN * nref == FM_INREF * n);
+      vandor::curves::RefuseSpeedAtRest(
+          m, n, "the flow at the reference speed FM_INREF = FM_IN REFSHAFTSPEED / ACTSHAFTSPEED by the fan laws", atRest);
+    }
     if (is(PERFVAR, "Head")) {
       if (is(HEADCALC, "Polytropic"))
         fan(70, POLYHEAD, POLYHEADREF, FANEH);

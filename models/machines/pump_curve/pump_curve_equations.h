@@ -96,15 +96,23 @@ void ZQ_PUMPPERFCURVE::equationsBody(M& m) {
   ZQ_REALPARAMETER& ucf1 = *UCF1;
   ZQ_FLOW_VOL& fvIn = *FV_IN;
 
+  // What holds a machine at rest: curves at the speeds, one of them 0,
+  // read at the operating speed.
+  constexpr const char* atRest =
+      "curves tabulated at the speeds, one of them 0, read at the operating speed (FLOWVAR \"Vol-Flow\" or "
+      "\"Mass-Flow\" with EXTRAPOLATEAFFL \"No\")";
   m.block(1, [&] {
     if (is(FLOWVAR, "Mass-Flow")) {
       m.eq(1, FM_IN == *F_IN * MW_IN);
     } else if (is(FLOWVAR, "Vol-Flow/N")) {
       m.eq(2, fvIn == FV_N * ACTSHAFTSPEED);
+      vandor::curves::RefuseSpeedAtRest(m, ACTSHAFTSPEED, "the flow per speed FV_N = FV_IN / ACTSHAFTSPEED", atRest);
     } else if (is(FLOWVAR, "Flow-Coeff")) {
       m.eq(3, fvIn / ucf1 == FLOWCOEF * TIPSPEED * DISTHROATAREA);
       m.eq(4, DISTHROATAREA == 0.25 * (pi * DISTHROATDIAM * DISTHROATDIAM));
       m.eq(5, 5500 * DISTHROATDIAM == IMPDIAM * NS_BEP);
+      vandor::curves::RefuseSpeedAtRest(m, ACTSHAFTSPEED, "the flow coefficient FLOWCOEF, the flow over the tip speed",
+                                        atRest);
     }
   });
 
@@ -123,10 +131,17 @@ void ZQ_PUMPPERFCURVE::equationsBody(M& m) {
     auto affinity = [&](int number, auto& x, ZQ_POS_SMALL& exponent, auto& xRef) {
       m.eq(number, x == pow(ACTSHAFTSPEED / REFSHAFTSPEED, exponent) * xRef);
     };
-    if (is(FLOWVAR, "Vol-Flow"))
+    if (is(FLOWVAR, "Vol-Flow")) {
       m.eq(114, FV_INREF == REFSHAFTSPEED * (fvIn / ACTSHAFTSPEED));
-    else if (is(FLOWVAR, "Mass-Flow"))
+      vandor::curves::RefuseSpeedAtRest(
+          m, ACTSHAFTSPEED,
+          "the flow at the reference speed FV_INREF = FV_IN REFSHAFTSPEED / ACTSHAFTSPEED by the similarity laws", atRest);
+    } else if (is(FLOWVAR, "Mass-Flow")) {
       m.eq(115, FM_INREF == REFSHAFTSPEED * (FM_IN / ACTSHAFTSPEED));
+      vandor::curves::RefuseSpeedAtRest(
+          m, ACTSHAFTSPEED,
+          "the flow at the reference speed FM_INREF = FM_IN REFSHAFTSPEED / ACTSHAFTSPEED by the similarity laws", atRest);
+    }
     if (is(PERFVAR, "Head")) {
       affinity(116, HEAD, AFFEH, HEADREF);
     } else if (is(PERFVAR, "Head-Coef")) {

@@ -357,6 +357,53 @@ TEST_F(ComprSolve, ZeroReferenceSpeedIsNamedBySolver) {
   expectSolveStopsAt("ZQ_Eqn72");
 }
 
+// A zero operating speed where the curves read the flow over the speed
+// (the reference flow of the fan laws, by default; the flow coefficient)
+// is refused before any Newton step, naming what reads it; curves read
+// at the speed take it.
+struct ZeroSpeedRow {
+  const char* config;
+  compr_test::Options options;
+  Values tables;
+  flood_test::Inputs fixed;
+  const char* refusedFor;  // null: solves
+};
+void PrintTo(const ZeroSpeedRow& r, std::ostream* os) { *os << r.config; }
+const Values kCoefficientTable = {
+    {"FLOWCOEFTAB(1,1)", 0.02}, {"FLOWCOEFTAB(1,2)", 0.04}, {"FLOWCOEFTAB(1,3)", 0.06}, {"FLOWCOEFTAB(1,4)", 0.08},
+    {"HEADCOEFTAB(1,1)", 1.0},  {"HEADCOEFTAB(1,2)", 0.95}, {"HEADCOEFTAB(1,3)", 0.85}, {"HEADCOEFTAB(1,4)", 0.70},
+    {"IEFFTAB(1,1)", 0.7},      {"IEFFTAB(1,2)", 0.75},     {"IEFFTAB(1,3)", 0.75},     {"IEFFTAB(1,4)", 0.7}};
+class ComprAtZeroSpeed : public ComprSolve, public ::testing::WithParamInterface<ZeroSpeedRow> {};
+TEST_P(ComprAtZeroSpeed, RefusedWhereTheCurvesReadTheFlowOverIt) {
+  const ZeroSpeedRow& row = GetParam();
+  build(row.options, row.tables, row.fixed);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  if (row.refusedFor == nullptr) {
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(get("ACTHEAD"), 52.0, 1e-9);  // the one curve, whatever the speed
+    EXPECT_NEAR(get("IEFF"), 0.768, 1e-12);
+    return;
+  }
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.newton.iterations, 0) << r.message;
+  for (const char* said : {"M: the curves are read at ", row.refusedFor, "ACTSHAFTSPEED = 0 rpm", "give a speed above 0",
+                           "EXTRAPOLATEFANL \"No\""})
+    EXPECT_NE(r.message.find(said), std::string::npos) << said << " in: " << r.message;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, ComprAtZeroSpeed,
+    ::testing::Values(
+        ZeroSpeedRow{"fan_laws", {}, kTable, {{"FV_IN", 1320.0}, {"ACTSHAFTSPEED", 0.0}},
+                     "FV_INREF = FV_IN REFSHAFTSPEED / ACTSHAFTSPEED by the fan laws"},
+        ZeroSpeedRow{"flow_coefficient",
+                     {{"FLOWVAR", T("Flow-Coeff")}, {"PERFVAR", T("Head-Coef")}, {"EXTRAPOLATEFANL", T("No")},
+                      {"NPOINT", KRValue(4)}, {"NPOINTE", KRValue(4)}},
+                     kCoefficientTable, {{"FV_IN", 1125.0}, {"ACTSHAFTSPEED", 0.0}, {"IMPDIAM", 0.5}},
+                     "the flow coefficient FLOWCOEF"},
+        ZeroSpeedRow{"read_at_the_speed", {{"EXTRAPOLATEFANL", T("No")}}, kTable,
+                     {{"FV_IN", 1320.0}, {"ACTSHAFTSPEED", 0.0}}, nullptr}),
+    [](const ::testing::TestParamInfo<ZeroSpeedRow>& i) { return std::string(i.param.config); });
+
 // Two curves left without distinct speeds: refused, the statement named.
 TEST_F(ComprSolve, CurvesSharingASpeedAreRefused) {
   vandor_test::InstalledMessageLog log;

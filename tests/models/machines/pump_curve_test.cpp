@@ -355,13 +355,47 @@ TEST_F(PumpSolve, AffinityLawOfPower) {
   EXPECT_NEAR(get("BPOWER"), r * r * r * 15.6, 1e-9);
 }
 
-// A zero operating speed: the affinity relations divide by it as
-// written, and the solve names the equation whose residual is not finite.
-TEST_F(PumpSolve, ZeroSpeedIsNamedBySolver) {
-  build({{"EXTRAPOLATEAFFL", T("Yes")}}, false, kHeadTable,
-        {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 0.0}});
-  expectSolveStopsAt("ZQ_Eqn114");
+// A zero operating speed where the curves read the flow over the speed
+// (the reference flow of the affinity laws, the flow per speed, the flow
+// coefficient by the tip speed) is refused before any Newton step, naming
+// what reads it; curves read at the speed take it.
+struct ZeroSpeedRow {
+  const char* config;
+  pump_test::Options options;
+  Values tables;
+  const char* refusedFor;  // null: solves
+};
+void PrintTo(const ZeroSpeedRow& r, std::ostream* os) { *os << r.config; }
+class PumpAtZeroSpeed : public PumpSolve, public ::testing::WithParamInterface<ZeroSpeedRow> {};
+TEST_P(PumpAtZeroSpeed, RefusedWhereTheCurvesReadTheFlowOverIt) {
+  const ZeroSpeedRow& row = GetParam();
+  build(row.options, false, row.tables, {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 0.0}, {"IMPDIAM", 0.3}});
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  if (row.refusedFor == nullptr) {
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(get("HEAD"), 40.0, 1e-9);  // the one curve, whatever the speed
+    return;
+  }
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.newton.iterations, 0) << r.message;
+  for (const char* said : {"M: the curves are read at ", row.refusedFor, "ACTSHAFTSPEED = 0 rpm", "give a speed above 0"})
+    EXPECT_NE(r.message.find(said), std::string::npos) << said << " in: " << r.message;
 }
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, PumpAtZeroSpeed,
+    ::testing::Values(
+        ZeroSpeedRow{"affinity_laws", {{"EXTRAPOLATEAFFL", T("Yes")}}, kHeadTable,
+                     "FV_INREF = FV_IN REFSHAFTSPEED / ACTSHAFTSPEED"},
+        ZeroSpeedRow{"flow_per_speed",
+                     {{"FLOWVAR", T("Vol-Flow/N")}, {"PERFVAR", T("Head-Coef")}},
+                     Table("VOLFLOWNTAB", {0, 0.02, 0.04}, "HEADCOEFTAB", {0.9, 0.8, 0.5}, "VOLFLOWNTABE"),
+                     "FV_N = FV_IN / ACTSHAFTSPEED"},
+        ZeroSpeedRow{"flow_coefficient",
+                     {{"FLOWVAR", T("Flow-Coeff")}, {"PERFVAR", T("Head-Coef")}},
+                     Table("FLOWCOEFTAB", {0, 0.005, 0.01}, "HEADCOEFTAB", {0.9, 0.8, 0.5}, "FLOWCOEFTABE"),
+                     "the flow coefficient FLOWCOEF"},
+        ZeroSpeedRow{"read_at_the_speed", {}, kHeadTable, nullptr}),
+    [](const ::testing::TestParamInfo<ZeroSpeedRow>& i) { return std::string(i.param.config); });
 
 // Two curves left at the default speed: the routine refuses, Residuals
 // returns its negative status, and the solve names the statement.

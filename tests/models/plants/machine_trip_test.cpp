@@ -18,7 +18,16 @@
 // suction the line goes on flowing at the pipe's flow between the two;
 // with it above, the flow falls to 0 as the discharge at no flow falls to
 // the vessel's pressure, and neither machine takes a flow backwards (its
-// suction flow only enters), so the run stops there, naming why.
+// suction flow only enters), so the run stops there, naming why.  Set
+// between calls as a staircase, the speed steps at an output time to a
+// value where the flow would turn, and the run stops at that step.
+//
+// With its efficiency curves read at the reference speed by the
+// similarity laws (the compressor's defaults), the line's flow is the
+// same; the efficiency curves are read at the flow times the reference
+// speed over the speed, which has no value at rest: a speed of 0 is
+// refused, given or as a ramp's end, and the trip ramps down to a
+// hundredth of the running speed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,18 +134,27 @@ struct MachineLine : plant_test::Plant {
   const Line& line;
   const Hand hand;
 
-  void Make(double pv, bool pipeReverses = false) {
+  // `laws`: the efficiency curves read at the reference speed by the
+  // similarity laws (the pump's EXTRAPOLATEAFFL "Yes"; the compressor's
+  // defaults, EFFVAR "Isentropic" under its fan laws), else no efficiency
+  // and the compressor's curves read at the speed.
+  void Make(double pv, bool pipeReverses = false, bool laws = false) {
     ASSERT_NO_FATAL_FAILURE(Model(line.curves, "C"));
     ASSERT_NO_FATAL_FAILURE(Model("PIPE_CDP2", "P1"));
     std::vector<std::pair<std::string, KRValue>> options = {
         {"C.FLOWVAR", KRValue("Mass-Flow")},      {"C.PERFVAR", KRValue("Dis-Pressure")},
-        {"C.EFFVAR", KRValue("None")},            {"C.INTERPOLATIONMETH", KRValue("Linear")},
+        {"C.INTERPOLATIONMETH", KRValue("Linear")},
         {"C.NCURVE", KRValue(2)},                 {"C.NPOINT", KRValue(3)},
         {"C.NPOINTE", KRValue(3)},                {"P1.VALIDPHASES", KRValue(line.gas ? "Vapor-Only" : "Liquid-Only")},
         {"P1.HTOPT", KRValue("Adiabatic")},       {"P1.HLDTYP", KRValue("Homogeneous")},
         {"P1.FRICTYP", KRValue("Homogeneous")},   {"P1.PDRIVEN", KRValue(true)},
         {"P1.GLOBALRFLOW", KRValue(pipeReverses)}};
-    if (line.gas) options.push_back({"C.EXTRAPOLATEFANL", KRValue("No")});
+    if (!laws) {
+      options.push_back({"C.EFFVAR", KRValue("None")});
+      if (line.gas) options.push_back({"C.EXTRAPOLATEFANL", KRValue("No")});
+    } else if (!line.gas) {
+      options.push_back({"C.EXTRAPOLATEAFFL", KRValue("Yes")});
+    }
     for (const auto& [path, value] : options) ASSERT_NO_FATAL_FAILURE(Set(path, value));
     ASSERT_NO_FATAL_FAILURE(Build());
     ASSERT_NO_FATAL_FAILURE(Signal("P1.IN_F_F", "C.F_IN"));
@@ -145,7 +163,7 @@ struct MachineLine : plant_test::Plant {
     const std::vector<double> pure = {1.0};
     const double h = line.gas ? pkg.VapourEnthalpy(kT, pure).v : pkg.LiquidEnthalpy(kT, pure).v;
     const std::string z = "(\"" + std::string(line.fluid) + "\")";
-    Values given = {{"C.MW_IN", hand.mw},     {"C.ACTSHAFTSPEED", line.speed},
+    Values given = {{"C.MW_IN", hand.mw},     {"C.ACTSHAFTSPEED", line.speed}, {"C.REFSHAFTSPEED", line.speed},
                     {"C.CSPEED(1)", 0.0},     {"C.CSPEED(2)", line.speed},
                     {"P1.DIAM", line.diam},   {"P1.L", line.length},
                     {"P1.L_EQV", line.length}, {"P1.RUFF", kRough},
@@ -164,6 +182,10 @@ struct MachineLine : plant_test::Plant {
         const std::string at = "(" + std::to_string(c) + "," + std::to_string(j) + ")";
         given.push_back({"C.MASSFLOWTAB" + at, line.flows[j - 1]});
         given.push_back({"C.PRESTAB" + at, c == 1 ? kSuctionP : line.pressures[j - 1]});
+        if (laws) {
+          given.push_back({"C.MASSFLOWTABE" + at, line.flows[j - 1]});
+          given.push_back({std::string(line.gas ? "C.IEFFTAB" : "C.EFFTAB") + at, 0.3 + 0.2 * j});
+        }
       }
     }
     ASSERT_NO_FATAL_FAILURE(FixAll(given));
@@ -176,13 +198,16 @@ struct MachineLine : plant_test::Plant {
 struct SteadyCase {
   const Line* line;
   double vesselP;
+  bool laws = false;
 };
-void PrintTo(const SteadyCase& c, std::ostream* os) { *os << c.line->name << " into " << c.vesselP << " bar"; }
+void PrintTo(const SteadyCase& c, std::ostream* os) {
+  *os << c.line->name << " into " << c.vesselP << " bar" << (c.laws ? ", efficiency by the similarity laws" : "");
+}
 class MachineLineSteady : public ::testing::TestWithParam<SteadyCase> {};
 TEST_P(MachineLineSteady, SolvesFromItsDefaults) {
   const SteadyCase& c = GetParam();
   MachineLine s(*c.line);
-  ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP));
+  ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP, false, c.laws));
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
@@ -194,10 +219,13 @@ TEST_P(MachineLineSteady, SolvesFromItsDefaults) {
 }
 INSTANTIATE_TEST_SUITE_P(Lines, MachineLineSteady,
                          ::testing::Values(SteadyCase{&kPump, 1.0}, SteadyCase{&kPump, 3.0},
-                                           SteadyCase{&kCompressor, 1.2}, SteadyCase{&kCompressor, 2.5}),
+                                           SteadyCase{&kCompressor, 1.2}, SteadyCase{&kCompressor, 2.5},
+                                           SteadyCase{&kPump, 1.0, true}, SteadyCase{&kPump, 3.0, true},
+                                           SteadyCase{&kCompressor, 1.2, true}, SteadyCase{&kCompressor, 2.5, true}),
                          [](const ::testing::TestParamInfo<SteadyCase>& i) {
                            return std::string(i.param.line->name) + "_into_" +
-                                  std::to_string(static_cast<int>(std::lround(10 * i.param.vesselP))) + "_dbar";
+                                  std::to_string(static_cast<int>(std::lround(10 * i.param.vesselP))) + "_dbar" +
+                                  (i.param.laws ? "_laws" : "");
                          });
 
 // The trip: the speed from its running value at 1 s to 0 at 2 s, the run
@@ -205,23 +233,34 @@ INSTANTIATE_TEST_SUITE_P(Lines, MachineLineSteady,
 // flow is the hand's at the speed of that time; into a vessel below the
 // suction it ends at the pipe's flow between the two, into one above it
 // stops where the discharge at no flow meets the vessel's pressure.
+// Under the similarity laws the efficiency is read at the flow at the
+// reference speed, the flow over the speed, which no machine at rest has:
+// the speed is ramped to a hundredth of its running value instead.
+constexpr double kSmallSpeed = 0.01;  // of the running speed
 struct TripCase {
   const Line* line;
   double vesselP;
   bool pipeReverses;
   double relTol;
+  bool laws = false;
+  bool stairs = false;  // the speed set between calls, else ramped
 };
 void PrintTo(const TripCase& c, std::ostream* os) {
   *os << c.line->name << " into " << c.vesselP << " bar" << (c.pipeReverses ? ", pipe reversible" : "")
-      << ", relTol " << c.relTol;
+      << (c.laws ? ", efficiency by the similarity laws" : "") << ", relTol " << c.relTol;
 }
 std::vector<TripCase> TripCases() {
   std::vector<TripCase> v;
   for (const Line* line : {&kPump, &kCompressor})
     for (double relTol : {1e-4, 1e-6, 1e-8}) {
-      v.push_back({line, line == &kPump ? 1.0 : 1.2, false, relTol});
-      v.push_back({line, line == &kPump ? 3.0 : 2.4, false, relTol});
-      v.push_back({line, line == &kPump ? 3.0 : 2.4, true, relTol});
+      const double below = line == &kPump ? 1.0 : 1.2, above = line == &kPump ? 3.0 : 2.4;
+      v.push_back({line, below, false, relTol});
+      v.push_back({line, above, false, relTol});
+      v.push_back({line, above, true, relTol});
+      v.push_back({line, below, false, relTol, true});
+      v.push_back({line, above, false, relTol, true});
+      v.push_back({line, below, false, relTol, false, true});
+      v.push_back({line, above, false, relTol, false, true});
     }
   return v;
 }
@@ -229,23 +268,34 @@ class MachineTrip : public ::testing::TestWithParam<TripCase> {};
 TEST_P(MachineTrip, FollowsTheCurveToRestOrStopsWhereTheFlowWouldTurn) {
   const TripCase& c = GetParam();
   MachineLine s(*c.line);
-  ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP, c.pipeReverses));
+  ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP, c.pipeReverses, c.laws));
   zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.Ramp("C.ACTSHAFTSPEED", kSecond, 2 * kSecond, 0.0)) << run.Report().message;
+  const double last = c.laws ? kSmallSpeed : 0.0;  // of the running speed
+  if (!c.stairs) {
+    ASSERT_TRUE(run.Ramp("C.ACTSHAFTSPEED", kSecond, 2 * kSecond, last * c.line->speed)) << run.Report().message;
+  }
   const bool stops = c.vesselP > kSuctionP;
-  const double stopAt = kSecond * (2.0 - s.hand.StopSpeed(c.vesselP) / c.line->speed);
+  const double stopAt = kSecond * (1.0 + (1.0 - s.hand.StopSpeed(c.vesselP) / c.line->speed) / (1.0 - last));
+  double n = c.line->speed;
   for (int k = 1; k <= 30; ++k) {
     const double t = 0.1 * k * kSecond;
-    const double n = c.line->speed * std::min(1.0, std::max(0.0, 2.0 - t / kSecond));
+    n = c.line->speed * (1.0 - (1.0 - last) * std::min(1.0, std::max(0.0, t / kSecond - 1.0)));
+    if (c.stairs) {
+      EXPECT_TRUE(s.fs.SetValue("C.ACTSHAFTSPEED", KRValue(n))) << s.fs.Error();
+    }
     const bool ran = run.IntegrateTo(t);
-    if (stops && t > stopAt) {
+    // Set between calls, the speed steps at the last output time to a
+    // value where the flow would turn: the run stops there.
+    const bool turns = c.stairs ? n < s.hand.StopSpeed(c.vesselP) : t > stopAt;
+    if (stops && turns) {
       ASSERT_FALSE(ran) << "ran on past the stop at " << stopAt * 3600 << " s";
       const std::string& why = run.Report().message;
       RecordProperty("stop", why);
-      EXPECT_NEAR(run.Report().time, stopAt, 1e-3 * kSecond) << why;
-      // It names the curves' suction flow that cannot turn.
-      EXPECT_NE(why.find("C.F_IN"), std::string::npos) << why;
+      EXPECT_NEAR(run.Report().time, c.stairs ? t - 0.1 * kSecond : stopAt, 1e-3 * kSecond) << why;
+      // It names the curves' suction flow (molar or by mass) that cannot
+      // turn.
+      EXPECT_TRUE(why.find("C.F_IN") != std::string::npos || why.find("C.FM_IN") != std::string::npos) << why;
       EXPECT_NE(why.find("revers"), std::string::npos) << why;
       return;
     }
@@ -256,9 +306,10 @@ TEST_P(MachineTrip, FollowsTheCurveToRestOrStopsWhereTheFlowWouldTurn) {
   }
   ASSERT_FALSE(stops) << "no stop";
   RecordProperty("steps", run.Report().steps);
-  // At rest the pipe's flow between the suction and the vessel.
-  const double m = s.hand.Flow(0.0, c.vesselP);
-  EXPECT_NEAR(s.Get("C.P"), kSuctionP, 1e-9);
+  // At rest, or nearly, the pipe's flow between the discharge at that
+  // speed and the vessel.
+  const double m = s.hand.Flow(n, c.vesselP);
+  EXPECT_NEAR(s.Get("C.P"), s.hand.Discharge(m, n), 1e-9 + 1e-6 * kSuctionP);
   EXPECT_NEAR(s.MassFlow(), m, 1e-6 * m);
 }
 INSTANTIATE_TEST_SUITE_P(Trips, MachineTrip, ::testing::ValuesIn(TripCases()),
@@ -266,8 +317,51 @@ INSTANTIATE_TEST_SUITE_P(Trips, MachineTrip, ::testing::ValuesIn(TripCases()),
                            const TripCase& c = i.param;
                            return std::string(c.line->name) + "_into_" +
                                   std::to_string(static_cast<int>(std::lround(10 * c.vesselP))) + "_dbar" +
-                                  (c.pipeReverses ? "_reversible" : "") + "_relTol_1em" +
+                                  (c.pipeReverses ? "_reversible" : "") + (c.laws ? "_laws" : "") + (c.stairs ? "_stairs" : "") + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
+                         });
+
+// Under the similarity laws a speed of 0 is refused by name, with what to
+// give instead: given at the start, before any Newton step; as the end of
+// a ramp, where the ramp begins, before the run takes a step towards it.
+struct AtRestCase {
+  const Line* line;
+  bool byRamp;
+};
+void PrintTo(const AtRestCase& c, std::ostream* os) {
+  *os << c.line->name << (c.byRamp ? ", ramped to rest" : ", given at rest");
+}
+class MachineAtRestUnderTheLaws : public ::testing::TestWithParam<AtRestCase> {};
+TEST_P(MachineAtRestUnderTheLaws, IsRefusedNamingTheLaws) {
+  const AtRestCase& c = GetParam();
+  MachineLine s(*c.line);
+  ASSERT_NO_FATAL_FAILURE(s.Make(1.0, false, true));
+  std::string why;
+  if (c.byRamp) {
+    zek::Integrator run(s.fs, plant_test::SteadyRunAt(1e-6));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.Ramp("C.ACTSHAFTSPEED", kSecond, 2 * kSecond, 0.0)) << run.Report().message;
+    ASSERT_FALSE(run.IntegrateTo(3 * kSecond)) << "ran to rest";
+    why = run.Report().message;
+    EXPECT_NEAR(run.Report().time, kSecond, 1e-12) << why;
+    EXPECT_NEAR(s.Get("C.ACTSHAFTSPEED"), c.line->speed, 1e-9) << why;
+  } else {
+    ASSERT_NO_FATAL_FAILURE(s.Fix("C.ACTSHAFTSPEED", 0.0));
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    ASSERT_FALSE(r.ok) << "solved at rest";
+    EXPECT_EQ(r.newton.iterations, 0) << r.message;
+    why = r.message;
+  }
+  RecordProperty("refusal", why);
+  for (const char* said : {"C: the curves are read at the flow at the reference speed", "ACTSHAFTSPEED = 0 rpm",
+                           "give a speed above 0", c.line->gas ? "EXTRAPOLATEFANL \"No\"" : "EXTRAPOLATEAFFL \"No\""})
+    EXPECT_NE(why.find(said), std::string::npos) << said << " in: " << why;
+}
+INSTANTIATE_TEST_SUITE_P(Lines, MachineAtRestUnderTheLaws,
+                         ::testing::Values(AtRestCase{&kPump, false}, AtRestCase{&kPump, true},
+                                           AtRestCase{&kCompressor, false}, AtRestCase{&kCompressor, true}),
+                         [](const ::testing::TestParamInfo<AtRestCase>& i) {
+                           return std::string(i.param.line->name) + (i.param.byRamp ? "_ramped" : "_given");
                          });
 
 }  // namespace
