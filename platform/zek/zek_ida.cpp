@@ -19,6 +19,16 @@
 namespace zek {
 
 namespace {
+
+// Whether `v` is a flow (a real variable of one of the flow types).
+bool IsFlow(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  return real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
+}
+// What a restart says of a flow its consistent point would reverse.
+constexpr const char* kRunsBackwards =
+    ": a flow that cannot reverse would run backwards (let the line reverse, or end the run before what drives it "
+    "turns)";
 // Bounds at or past this size are no bounds (the types' defaults).
 constexpr double kNoBound = 1e20;
 }  // namespace
@@ -337,8 +347,7 @@ std::string IdaAdapter::LimitNote(double span) const {
     const int j = columnOf(l.k);
     if (j < 0) continue;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
-    const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
-    const bool flow = real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
+    const bool flow = IsFlow(v);
     atRest = atRest || (flow && l.below && l.at == 0.0);
     (flow ? flows : others)
         .push_back(v.PathName() + " = " + ShownNumber(yv[l.k]) + (l.below ? " (least " : " (most ") +
@@ -665,9 +674,7 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
         const int j = columnOf(k);
         if (j < 0) continue;
         const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
-        const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
-        const bool flow = real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
-        (flow ? flows : others)
+        (IsFlow(v) ? flows : others)
             .push_back(v.PathName() + " = " + ShownNumber(at[k]) + (sign > 0.0 ? " (least 0)" : " (most 0)"));
       }
       constexpr size_t kListed = 8;
@@ -676,9 +683,7 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
         for (const std::string& n : *list)
           if (listed++ < kListed) m_pastSign += (m_pastSign.empty() ? "" : ", ") + n;
       if (count > kListed) m_pastSign += ", ... (" + std::to_string(count) + " in all)";
-      if (!flows.empty())
-        m_pastSign += ": a flow that cannot reverse would run backwards (let the line reverse, or end the run before "
-                      "what drives it turns)";
+      if (!flows.empty()) m_pastSign += kRunsBackwards;
       N_VDestroy(y);
       N_VDestroy(yp);
     }
@@ -690,11 +695,9 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
       for (const Bound& b : m_bounds) {
         if (b.k != m_refusal.index || b.lower != 0.0 || !(m_refusal.value < 0.0)) continue;
         const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
-        const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
-        if (real == nullptr || std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) != 0) break;
+        if (!IsFlow(v)) break;
         m_pastSign = "the search for it takes " + v.PathName() + " to " + ShownNumber(m_refusal.value) +
-                     " (least 0): a flow that cannot reverse would run backwards (let the line reverse, or end the "
-                     "run before what drives it turns)";
+                     " (least 0)" + kRunsBackwards;
         break;
       }
     if (!ok) {
