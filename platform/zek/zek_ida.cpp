@@ -301,8 +301,34 @@ std::string IdaAdapter::SingularNote() const {
   return note;
 }
 
+bool IdaAdapter::FlowTurning(double span) const {
+  std::vector<std::string> flows, others;
+  atLimits(span, flows, others);
+  return !flows.empty();
+}
+
 std::string IdaAdapter::LimitNote(double span) const {
-  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return "";
+  std::vector<std::string> flows, others;
+  atLimits(span, flows, others);
+  const size_t count = flows.size() + others.size();
+  if (count == 0) return "";
+  constexpr size_t kListed = 8;
+  std::string names;
+  size_t listed = 0;
+  for (const auto* list : {&flows, &others})
+    for (const std::string& n : *list)
+      if (listed++ < kListed) names += (names.empty() ? "" : ", ") + n;
+  if (count > kListed) names += ", ... (" + std::to_string(count) + " in all)";
+  const bool one = count == 1;
+  return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
+         " range, and the run would take " + (one ? "it" : "them") + " past" +
+         (flows.empty() ? ""
+                        : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
+                          "backwards (let the line reverse, or end the run here)");
+}
+
+void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others) const {
+  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return;
   const double* yv = N_VGetArrayPointer(m_s->y);
   const double* ypv = N_VGetArrayPointer(m_s->yp);
   double h = 0.0;
@@ -324,7 +350,6 @@ std::string IdaAdapter::LimitNote(double span) const {
     if (std::isfinite(b.lower)) limits.push_back({b.k, b.lower, b.slack, true});
     if (std::isfinite(b.upper)) limits.push_back({b.k, b.upper, b.slack, false});
   }
-  std::vector<std::string> flows, others;
   for (const Limit& l : limits) {
     // At the limit within what the error test tells apart from it, or
     // within reach of it along its slope, and moving towards it.
@@ -340,21 +365,6 @@ std::string IdaAdapter::LimitNote(double span) const {
         .push_back(v.PathName() + " = " + ShownNumber(yv[l.k]) + (l.below ? " (least " : " (most ") +
                    ShownNumber(l.at) + ")");
   }
-  const size_t count = flows.size() + others.size();
-  if (count == 0) return "";
-  constexpr size_t kListed = 8;
-  std::string names;
-  size_t listed = 0;
-  for (const auto* list : {&flows, &others})
-    for (const std::string& n : *list)
-      if (listed++ < kListed) names += (names.empty() ? "" : ", ") + n;
-  if (count > kListed) names += ", ... (" + std::to_string(count) + " in all)";
-  const bool one = count == 1;
-  return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
-         " range, and the run would take " + (one ? "it" : "them") + " past" +
-         (flows.empty() ? ""
-                        : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
-                          "backwards (let the line reverse, or end the run here)");
 }
 
 bool IdaAdapter::withinBounds(const double* yv) {
@@ -515,6 +525,41 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
       m_bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
   }
   take();
+  // A value only reported (ZQ_REALVARIABLE::ReportOnly) has no weight in
+  // the local error test, nor in the Newton tests of the steps and of the
+  // consistent starts: its own error is that of the unknowns it is given
+  // by, which are held to the tolerance.  A
+  // friction factor 64/Re near rest, Re the difference of two pressures
+  // over their round-off, cannot be held to relTol relative however short
+  // the step.  The mark is taken only where the structure bears it out:
+  // as many rows read the reported unknowns as there are of them, so
+  // those rows give them and no other row reads them.  A structure of
+  // higher index tests no algebraic unknown already.
+  // An absolute tolerance past any value: IDA divides by the weights (its
+  // correction of a step to the sign constraints), so a weight of 0 is not
+  // to be had, and one of 1e-300 counts for nothing in any norm.
+  constexpr double kUnweighed = 1e300;
+  std::vector<char> reported(static_cast<size_t>(m_n), 0);
+  if (m_indexOne) {
+    int marked = 0, reading = 0;
+    for (int k = 0; k < m_n; ++k) {
+      const ZQ_REALVARIABLE* v = AsRealVariable(*m_sys.Unknowns()[static_cast<size_t>(column[static_cast<size_t>(k)])]);
+      if (v != nullptr && v->IsReportOnly() && m_stateDerivative[static_cast<size_t>(k)] < 0) {
+        reported[static_cast<size_t>(k)] = 1;
+        ++marked;
+      }
+    }
+    std::vector<char> reads(static_cast<size_t>(m_n), 0);
+    for (int k = 0; k < m_n; ++k) {
+      if (!reported[static_cast<size_t>(k)]) continue;
+      for (int e = m_colStart[static_cast<size_t>(k)]; e < m_colStart[static_cast<size_t>(k) + 1]; ++e) {
+        char& r = reads[static_cast<size_t>(m_rowIndex[static_cast<size_t>(e)])];
+        reading += r == 0;
+        r = 1;
+      }
+    }
+    if (reading != marked) reported.assign(static_cast<size_t>(m_n), 0);
+  }
   // The user's absolute tolerance in units of each unknown's own size: its
   // scale, or its size at the start where that is larger.  A Reynolds
   // number of 1e5 or an enthalpy of 1e7 held to 1e-8 absolute would ask,
@@ -524,7 +569,9 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   double* av = N_VGetArrayPointer(s.absTol);
   const double* yv = N_VGetArrayPointer(s.y);
   for (int k = 0; k < m_n; ++k)
-    av[k] = m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
+    av[k] = reported[static_cast<size_t>(k)]
+                ? kUnweighed
+                : m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
   m_rootN = std::sqrt(static_cast<double>(m_n));
   m_sign.assign(cv, cv + m_n);
   m_signSlack.resize(static_cast<size_t>(m_n));
@@ -787,6 +834,14 @@ bool IdaAdapter::At(double t) {
     return false;
   store(t);
   return true;
+}
+
+void IdaAdapter::Along(double t, double span) {
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  std::vector<double> ahead(yv, yv + m_n);
+  for (int k = 0; k < m_n; ++k) ahead[static_cast<size_t>(k)] += span * ypv[k];
+  load(t + span, ahead.data(), ypv);
 }
 
 double IdaAdapter::RootTolerance() const {

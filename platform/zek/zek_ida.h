@@ -70,6 +70,10 @@ class IdaAdapter {
   // y and y' at t within the last step (IDA's interpolant) to the system's
   // variables; false when t lies outside it.
   bool At(double t);
+  // The point IDA's y and y' stand at, every unknown moved `span` along its
+  // y' (the algebraic unknowns' too, IDA's interpolant's), to the system's
+  // variables; At() of the point's own time takes them back.
+  void Along(double t, double span);
   // The end of the last step, and the span within which IDA locates a root.
   double StepEnd() const;
   double RootTolerance() const;
@@ -115,8 +119,12 @@ class IdaAdapter {
   // that means, empty where none is.  No step takes them further: the run
   // has come to where the model's range ends.
   std::string LimitNote(double span) const;
+  // Whether a flow that cannot reverse is among them.
+  bool FlowTurning(double span) const;
 
  private:
+  // The unknowns at a limit that LimitNote names, flows apart.
+  void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others) const;
   friend struct IdaCallbacks;
   // The step system's unknowns from y and y', at time t, into its point.
   void load(double t, const double* yv, const double* ypv);
