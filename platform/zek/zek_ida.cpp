@@ -540,6 +540,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   // to be had, and one of 1e-300 counts for nothing in any norm.
   constexpr double kUnweighed = 1e300;
   std::vector<char> reported(static_cast<size_t>(m_n), 0);
+  m_reportColumns.clear();
+  m_reportRows.clear();
   if (m_indexOne) {
     int marked = 0, reading = 0;
     for (int k = 0; k < m_n; ++k) {
@@ -559,6 +561,18 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
       }
     }
     if (reading != marked) reported.assign(static_cast<size_t>(m_n), 0);
+    m_reportAt.assign(static_cast<size_t>(m_n), -1);
+    m_reportRowAt.assign(static_cast<size_t>(m_n), -1);
+    for (int k = 0; k < m_n && reading == marked; ++k) {
+      if (reported[static_cast<size_t>(k)]) {
+        m_reportAt[static_cast<size_t>(k)] = static_cast<int>(m_reportColumns.size());
+        m_reportColumns.push_back(k);
+      }
+      if (reads[static_cast<size_t>(k)]) {
+        m_reportRowAt[static_cast<size_t>(k)] = static_cast<int>(m_reportRows.size());
+        m_reportRows.push_back(k);
+      }
+    }
   }
   // The user's absolute tolerance in units of each unknown's own size: its
   // scale, or its size at the start where that is larger.  A Reynolds
@@ -718,6 +732,7 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   // down to the tolerance's own size: they start along the equations'
   // derivative ahead of t.
   if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
+  settleReports(t);
   store(t);
   if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
   error = m_lastError;
@@ -819,9 +834,68 @@ int IdaAdapter::Step(double tStop, double& reached) {
     const bool back = At(reached);
     m_lastError = why;
     if (!back) return flag;
+  } else {
+    settleReports(reached);
   }
   store(reached);
   return flag;
+}
+
+void IdaAdapter::settleReports(double t) {
+  const size_t n = m_reportColumns.size();
+  if (n == 0) return;
+  double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  std::vector<double> a(n * n), b(n);
+  // The rows are linear in what they report (a procedure's output, a
+  // tie): one correction settles them, a second confirms it.
+  for (int pass = 0; pass < 2; ++pass) {
+    load(t, yv, ypv);
+    if (!m_sys.ModelResiduals(m_sys.Point(), m_f.data()) || !m_sys.ModelJacobian(m_sys.Point(), m_values.data()))
+      break;
+    std::fill(a.begin(), a.end(), 0.0);
+    for (size_t r = 0; r < n; ++r) b[r] = -m_f[static_cast<size_t>(m_reportRows[r])];
+    for (size_t t3 = 0; t3 < m_tripletRow.size(); ++t3) {
+      const int row = m_tripletRow[t3];
+      if (row < 0 || row >= m_n) continue;
+      const int pr = m_reportRowAt[static_cast<size_t>(row)];
+      const int k = m_place[static_cast<size_t>(m_tripletColumn[t3])];
+      if (pr < 0 || k < 0) continue;
+      const int pc = m_reportAt[static_cast<size_t>(k)];
+      if (pc >= 0) a[static_cast<size_t>(pr) * n + static_cast<size_t>(pc)] += m_values[t3];
+    }
+    // Gaussian elimination with partial pivoting; a singular block is
+    // left as the steps had it.
+    bool singular = false;
+    for (size_t c = 0; c < n && !singular; ++c) {
+      size_t p = c;
+      for (size_t r = c + 1; r < n; ++r)
+        if (std::fabs(a[r * n + c]) > std::fabs(a[p * n + c])) p = r;
+      if (!(std::fabs(a[p * n + c]) > 0.0)) {
+        singular = true;
+        break;
+      }
+      if (p != c) {
+        for (size_t j = 0; j < n; ++j) std::swap(a[c * n + j], a[p * n + j]);
+        std::swap(b[c], b[p]);
+      }
+      for (size_t r = c + 1; r < n; ++r) {
+        const double f = a[r * n + c] / a[c * n + c];
+        if (f == 0.0) continue;
+        for (size_t j = c; j < n; ++j) a[r * n + j] -= f * a[c * n + j];
+        b[r] -= f * b[c];
+      }
+    }
+    if (singular) break;
+    for (size_t c = n; c-- > 0;) {
+      double s = b[c];
+      for (size_t j = c + 1; j < n; ++j) s -= a[c * n + j] * b[j];
+      b[c] = s / a[c * n + c];
+    }
+    if (!std::all_of(b.begin(), b.end(), [](double x) { return std::isfinite(x); })) break;
+    for (size_t c = 0; c < n; ++c) yv[m_reportColumns[c]] += b[c];
+  }
+  load(t, yv, ypv);
 }
 
 bool IdaAdapter::At(double t) {
@@ -832,6 +906,7 @@ bool IdaAdapter::At(double t) {
   if (IDAGetDky(m_s->mem, t, 0, m_s->y) != IDA_SUCCESS ||
       (order > 0 && IDAGetDky(m_s->mem, t, 1, m_s->yp) != IDA_SUCCESS))
     return false;
+  settleReports(t);
   store(t);
   return true;
 }

@@ -198,6 +198,13 @@ class IdaAdapter {
   // through the step's matrix (the Newton test's floor, zek_ida_start.h),
   // found once the matrix is factorised.
   std::vector<int> m_tripletRow, m_tripletColumn;
+  // The reported unknowns left out of the tests (ReportOnly), the rows that
+  // give them, and each IDA unknown's and row's place among them (-1).
+  std::vector<int> m_reportColumns, m_reportRows, m_reportAt, m_reportRowAt;
+  // Each reported unknown at its rows' answer, the rest held, at time t:
+  // the steps' Newton iterations, which do not weigh them, leave them
+  // where their last correction did (on a matrix of an earlier step).
+  void settleReports(double t);
   std::vector<double> m_rowSize, m_floor;
   bool m_floorPending = false;
   void roundOffFloor();
