@@ -285,11 +285,13 @@ std::vector<Through> ThroughRows() {
 //   back and forth at t = 0.5 and the run stops there, the local error
 //   too large.
 // - PIPE_CDP2 and PIPE_CDP3 to rest at relTol 1e-4 and 1e-6, either drive:
-//   the run reaches the rest at t = 0.5 on the hand's flows, and a step
-//   after it (to t = 0.5001 and 0.50011) stops with the same singular
-//   matrix, the points' ties of their drops the dependent rows (at an
-//   iterate whose velocity magnitude stands a round-off below 0 the
-//   points' frictional drops, held to DPMIN = 0, are flat in the flow).
+//   the run reaches the rest at t = 0.5 on the hand's flows, a step after
+//   it fails, and the restart on the branches just ahead (at t = 0.5001
+//   to 0.50026) fails with the same singular matrix, the points' ties of
+//   their drops the dependent rows: at an iterate whose velocity
+//   magnitude stands a round-off below 0 the points' frictional drops,
+//   held to DPMIN = 0, are flat in the flow (with the limit's slope kept
+//   there, the forward-only rows and both ways past zero at 1e-6 run).
 // - PIPE_INT2 both ways, either ramp: the run stops at t = 0.16 h (relTol
 //   1e-4), 0.044 h (1e-6) and 0.0015 h (1e-8), its elements' vapour
 //   holdups, volumes and fractions (MV_, VV_, VF_) at their least, 0, and
