@@ -212,6 +212,9 @@ void ZQ_PIPE_CDP::assignments(A& a) {
   // port not connected) only enters.
   DIAM.RequireAboveLower(), L.RequireAboveLower(), AREA_PIPE.RequireAboveLower(), V_PIPE.RequireAboveLower(),
       V.RequireAboveLower();
+  // The friction factors are reported: the points' drops take f Re, which
+  // is regular at rest, and no equation reads the factors back.
+  FTP_IN.ReportOnly(), FTP.ReportOnly();
   IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
   IN_F.F.RequireGivenNotNegative(true);
   using vandor::dsl::each;

@@ -119,6 +119,8 @@ class ZQ_PIPEPRESCALC : public ZQ_Frame<ZQ_PIPEPRESCALC, ZQ_GENERICMODEL> {
     // The holder's diameter and the length the drop is taken over are
     // only ever above 0.
     (*DIAM).RequireAboveLower(), (*DX).RequireAboveLower();
+    // The friction factor is its holder's, reported: the drop takes f Re.
+    FTP.ReportOnly();
     a(7, BLOCKVERSION, "13.2");
     a(8, VOIDAGE.SPEC(), ZQ_Fixed);
     a(9, VOIDAGE.VALUE(), 1.0);

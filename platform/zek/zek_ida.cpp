@@ -311,8 +311,34 @@ std::string IdaAdapter::SingularNote() const {
   return note;
 }
 
+bool IdaAdapter::FlowTurning(double span) const {
+  std::vector<std::string> flows, others;
+  atLimits(span, flows, others);
+  return !flows.empty();
+}
+
 std::string IdaAdapter::LimitNote(double span) const {
-  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return "";
+  std::vector<std::string> flows, others;
+  atLimits(span, flows, others);
+  const size_t count = flows.size() + others.size();
+  if (count == 0) return "";
+  constexpr size_t kListed = 8;
+  std::string names;
+  size_t listed = 0;
+  for (const auto* list : {&flows, &others})
+    for (const std::string& n : *list)
+      if (listed++ < kListed) names += (names.empty() ? "" : ", ") + n;
+  if (count > kListed) names += ", ... (" + std::to_string(count) + " in all)";
+  const bool one = count == 1;
+  return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
+         " range, and the run would take " + (one ? "it" : "them") + " past" +
+         (flows.empty() ? ""
+                        : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
+                          "backwards (let the line reverse, or end the run here)");
+}
+
+void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others) const {
+  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return;
   const double* yv = N_VGetArrayPointer(m_s->y);
   const double* ypv = N_VGetArrayPointer(m_s->yp);
   double h = 0.0;
@@ -335,9 +361,7 @@ std::string IdaAdapter::LimitNote(double span) const {
     if (std::isfinite(b.upper)) limits.push_back({b.k, b.upper, b.slack, false});
   }
   // A flow at its least of 0, heading below it, is one that has come to
-  // rest and would reverse; a flow at its most has not.
-  std::vector<std::string> flows, others;
-  bool atRest = false;
+  // rest and would reverse (`flows`); a flow at its most has not.
   for (const Limit& l : limits) {
     // At the limit within what the error test tells apart from it, or
     // within reach of it along its slope, and moving towards it.
@@ -347,27 +371,11 @@ std::string IdaAdapter::LimitNote(double span) const {
     const int j = columnOf(l.k);
     if (j < 0) continue;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
-    const bool flow = IsFlow(v);
-    atRest = atRest || (flow && l.below && l.at == 0.0);
-    (flow ? flows : others)
+    const bool atRest = IsFlow(v) && l.below && l.at == 0.0;
+    (atRest ? flows : others)
         .push_back(v.PathName() + " = " + ShownNumber(yv[l.k]) + (l.below ? " (least " : " (most ") +
                    ShownNumber(l.at) + ")");
   }
-  const size_t count = flows.size() + others.size();
-  if (count == 0) return "";
-  constexpr size_t kListed = 8;
-  std::string names;
-  size_t listed = 0;
-  for (const auto* list : {&flows, &others})
-    for (const std::string& n : *list)
-      if (listed++ < kListed) names += (names.empty() ? "" : ", ") + n;
-  if (count > kListed) names += ", ... (" + std::to_string(count) + " in all)";
-  const bool one = count == 1;
-  return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
-         " range, and the run would take " + (one ? "it" : "them") + " past" +
-         (!atRest ? ""
-                        : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
-                          "backwards (let the line reverse, or end the run here)");
 }
 
 bool IdaAdapter::withinBounds(const double* yv) {
@@ -528,6 +536,55 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
       m_bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
   }
   take();
+  // A value only reported (ZQ_REALVARIABLE::ReportOnly) has no weight in
+  // the local error test, nor in the Newton tests of the steps and of the
+  // consistent starts: its own error is that of the unknowns it is given
+  // by, which are held to the tolerance.  A
+  // friction factor 64/Re near rest, Re the difference of two pressures
+  // over their round-off, cannot be held to relTol relative however short
+  // the step.  The mark is taken only where the structure bears it out:
+  // as many rows read the reported unknowns as there are of them, so
+  // those rows give them and no other row reads them.  A structure of
+  // higher index tests no algebraic unknown already.
+  // An absolute tolerance past any value: IDA divides by the weights (its
+  // correction of a step to the sign constraints), so a weight of 0 is not
+  // to be had, and one of 1e-300 counts for nothing in any norm.
+  constexpr double kUnweighed = 1e300;
+  std::vector<char> reported(static_cast<size_t>(m_n), 0);
+  m_reportColumns.clear();
+  m_reportRows.clear();
+  if (m_indexOne) {
+    int marked = 0, reading = 0;
+    for (int k = 0; k < m_n; ++k) {
+      const ZQ_REALVARIABLE* v = AsRealVariable(*m_sys.Unknowns()[static_cast<size_t>(column[static_cast<size_t>(k)])]);
+      if (v != nullptr && v->IsReportOnly() && m_stateDerivative[static_cast<size_t>(k)] < 0) {
+        reported[static_cast<size_t>(k)] = 1;
+        ++marked;
+      }
+    }
+    std::vector<char> reads(static_cast<size_t>(m_n), 0);
+    for (int k = 0; k < m_n; ++k) {
+      if (!reported[static_cast<size_t>(k)]) continue;
+      for (int e = m_colStart[static_cast<size_t>(k)]; e < m_colStart[static_cast<size_t>(k) + 1]; ++e) {
+        char& r = reads[static_cast<size_t>(m_rowIndex[static_cast<size_t>(e)])];
+        reading += r == 0;
+        r = 1;
+      }
+    }
+    if (reading != marked) reported.assign(static_cast<size_t>(m_n), 0);
+    m_reportAt.assign(static_cast<size_t>(m_n), -1);
+    m_reportRowAt.assign(static_cast<size_t>(m_n), -1);
+    for (int k = 0; k < m_n && reading == marked; ++k) {
+      if (reported[static_cast<size_t>(k)]) {
+        m_reportAt[static_cast<size_t>(k)] = static_cast<int>(m_reportColumns.size());
+        m_reportColumns.push_back(k);
+      }
+      if (reads[static_cast<size_t>(k)]) {
+        m_reportRowAt[static_cast<size_t>(k)] = static_cast<int>(m_reportRows.size());
+        m_reportRows.push_back(k);
+      }
+    }
+  }
   // The user's absolute tolerance in units of each unknown's own size: its
   // scale, or its size at the start where that is larger.  A Reynolds
   // number of 1e5 or an enthalpy of 1e7 held to 1e-8 absolute would ask,
@@ -537,7 +594,9 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   double* av = N_VGetArrayPointer(s.absTol);
   const double* yv = N_VGetArrayPointer(s.y);
   for (int k = 0; k < m_n; ++k)
-    av[k] = m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
+    av[k] = reported[static_cast<size_t>(k)]
+                ? kUnweighed
+                : m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
   m_rootN = std::sqrt(static_cast<double>(m_n));
   m_sign.assign(cv, cv + m_n);
   m_signSlack.resize(static_cast<size_t>(m_n));
@@ -726,6 +785,7 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   // down to the tolerance's own size: they start along the equations'
   // derivative ahead of t.
   if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
+  settleReports(t);
   store(t);
   if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
   error = m_lastError;
@@ -827,9 +887,68 @@ int IdaAdapter::Step(double tStop, double& reached) {
     const bool back = At(reached);
     m_lastError = why;
     if (!back) return flag;
+  } else {
+    settleReports(reached);
   }
   store(reached);
   return flag;
+}
+
+void IdaAdapter::settleReports(double t) {
+  const size_t n = m_reportColumns.size();
+  if (n == 0) return;
+  double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  std::vector<double> a(n * n), b(n);
+  // The rows are linear in what they report (a procedure's output, a
+  // tie): one correction settles them, a second confirms it.
+  for (int pass = 0; pass < 2; ++pass) {
+    load(t, yv, ypv);
+    if (!m_sys.ModelResiduals(m_sys.Point(), m_f.data()) || !m_sys.ModelJacobian(m_sys.Point(), m_values.data()))
+      break;
+    std::fill(a.begin(), a.end(), 0.0);
+    for (size_t r = 0; r < n; ++r) b[r] = -m_f[static_cast<size_t>(m_reportRows[r])];
+    for (size_t t3 = 0; t3 < m_tripletRow.size(); ++t3) {
+      const int row = m_tripletRow[t3];
+      if (row < 0 || row >= m_n) continue;
+      const int pr = m_reportRowAt[static_cast<size_t>(row)];
+      const int k = m_place[static_cast<size_t>(m_tripletColumn[t3])];
+      if (pr < 0 || k < 0) continue;
+      const int pc = m_reportAt[static_cast<size_t>(k)];
+      if (pc >= 0) a[static_cast<size_t>(pr) * n + static_cast<size_t>(pc)] += m_values[t3];
+    }
+    // Gaussian elimination with partial pivoting; a singular block is
+    // left as the steps had it.
+    bool singular = false;
+    for (size_t c = 0; c < n && !singular; ++c) {
+      size_t p = c;
+      for (size_t r = c + 1; r < n; ++r)
+        if (std::fabs(a[r * n + c]) > std::fabs(a[p * n + c])) p = r;
+      if (!(std::fabs(a[p * n + c]) > 0.0)) {
+        singular = true;
+        break;
+      }
+      if (p != c) {
+        for (size_t j = 0; j < n; ++j) std::swap(a[c * n + j], a[p * n + j]);
+        std::swap(b[c], b[p]);
+      }
+      for (size_t r = c + 1; r < n; ++r) {
+        const double f = a[r * n + c] / a[c * n + c];
+        if (f == 0.0) continue;
+        for (size_t j = c; j < n; ++j) a[r * n + j] -= f * a[c * n + j];
+        b[r] -= f * b[c];
+      }
+    }
+    if (singular) break;
+    for (size_t c = n; c-- > 0;) {
+      double s = b[c];
+      for (size_t j = c + 1; j < n; ++j) s -= a[c * n + j] * b[j];
+      b[c] = s / a[c * n + c];
+    }
+    if (!std::all_of(b.begin(), b.end(), [](double x) { return std::isfinite(x); })) break;
+    for (size_t c = 0; c < n; ++c) yv[m_reportColumns[c]] += b[c];
+  }
+  load(t, yv, ypv);
 }
 
 bool IdaAdapter::At(double t) {
@@ -840,8 +959,17 @@ bool IdaAdapter::At(double t) {
   if (IDAGetDky(m_s->mem, t, 0, m_s->y) != IDA_SUCCESS ||
       (order > 0 && IDAGetDky(m_s->mem, t, 1, m_s->yp) != IDA_SUCCESS))
     return false;
+  settleReports(t);
   store(t);
   return true;
+}
+
+void IdaAdapter::Along(double t, double span) {
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  std::vector<double> ahead(yv, yv + m_n);
+  for (int k = 0; k < m_n; ++k) ahead[static_cast<size_t>(k)] += span * ypv[k];
+  load(t + span, ahead.data(), ypv);
 }
 
 double IdaAdapter::RootTolerance() const {

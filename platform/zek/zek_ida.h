@@ -70,6 +70,10 @@ class IdaAdapter {
   // y and y' at t within the last step (IDA's interpolant) to the system's
   // variables; false when t lies outside it.
   bool At(double t);
+  // The point IDA's y and y' stand at, every unknown moved `span` along its
+  // y' (the algebraic unknowns' too, IDA's interpolant's), to the system's
+  // variables; At() of the point's own time takes them back.
+  void Along(double t, double span);
   // The end of the last step, and the span within which IDA locates a root.
   double StepEnd() const;
   double RootTolerance() const;
@@ -119,8 +123,13 @@ class IdaAdapter {
   // keeps, but one past them: the unknowns it takes past their sign, by
   // name and value (flows first); empty otherwise.
   const std::string& PastSignNote() const { return m_pastSign; }
+  // Whether a flow that cannot reverse is among them.
+  bool FlowTurning(double span) const;
 
  private:
+  // The unknowns at a limit that LimitNote names, the flows come to rest
+  // at their least of 0 apart.
+  void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others) const;
   friend struct IdaCallbacks;
   // The step system's unknowns from y and y', at time t, into its point.
   void load(double t, const double* yv, const double* ypv);
@@ -194,6 +203,13 @@ class IdaAdapter {
   // through the step's matrix (the Newton test's floor, zek_ida_start.h),
   // found once the matrix is factorised.
   std::vector<int> m_tripletRow, m_tripletColumn;
+  // The reported unknowns left out of the tests (ReportOnly), the rows that
+  // give them, and each IDA unknown's and row's place among them (-1).
+  std::vector<int> m_reportColumns, m_reportRows, m_reportAt, m_reportRowAt;
+  // Each reported unknown at its rows' answer, the rest held, at time t:
+  // the steps' Newton iterations, which do not weigh them, leave them
+  // where their last correction did (on a matrix of an earlier step).
+  void settleReports(double t);
   std::vector<double> m_rowSize, m_floor;
   bool m_floorPending = false;
   void roundOffFloor();

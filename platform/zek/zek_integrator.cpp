@@ -458,7 +458,29 @@ bool Integrator::integrateIda(double tEnd) {
     const double from = m_t;
     const int flag = m_ida->Step(tEnd - 0.5 * eps, reached);
     countIda();
-    if (flag < 0) return idaFailed(flag);
+    if (flag < 0) {
+      // A condition whose margin stands at 0 where the step begins and
+      // that IDA's slopes carry across (a flow at rest that turns) has no
+      // root to stop at: the step past it is solved on the branches it
+      // begins on, whose forms may have no answer beyond (a magnitude
+      // that would go below 0), and fails.  The branches are those just
+      // ahead along the slopes, the algebraic unknowns' too; once at a
+      // point.  A flow that cannot reverse come to rest is no such
+      // condition: its range ends there (idaFailed names it).
+      if (m_t != m_switchedAheadAt && !m_ida->FlowTurning(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)))) {
+        m_ida->Along(m_t, m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)));
+        const std::vector<char> ahead = m_system->ConditionStates();
+        m_ida->At(m_t);
+        if (ahead != m_conditions) {
+          m_switchedAheadAt = m_t;
+          const std::vector<char> from = m_conditions;
+          if (!noteSwitch(ahead)) return false;
+          if (!restart(tEnd, from)) return false;
+          continue;
+        }
+      }
+      return idaFailed(flag);
+    }
     m_t = tEnd - reached <= eps ? tEnd : reached;
     if (!refusedWithin(from)) return false;
     // A delayed step arrives at this root (its point is kept on the
@@ -553,10 +575,12 @@ bool Integrator::idaFailed(int flag) {
   m_system->SetValues(back.data());
   if (!changed.empty()) return fail(chattering(changed) + "; " + why);
   // Unknowns at a limit of their range, heading past it, are where the
-  // model's range ends (an evaluation refused beyond a bound says so
-  // itself): no step goes on from there.
-  if (m_ida->RefusalNote().empty())
-    if (const std::string limit = limitNote(); !limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; " + why);
+  // model's range ends: no step goes on from there.  An evaluation refused
+  // beyond a bound says so itself, and the limit says besides why it went
+  // there (a flow that cannot reverse driven backwards).
+  const std::string limit = limitNote();
+  if (m_ida->RefusalNote().empty() && !limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; " + why);
+  const std::string at = limit.empty() ? "" : "at t = " + num(m_t) + " " + limit + "; ";
   // A structure of index 3 or more follows no step of what holds its
   // states (zek_ida.h): that is why.
   std::vector<ZQ_VarParam*> stepped;
@@ -569,8 +593,8 @@ bool Integrator::idaFailed(int flag) {
   if (!index.empty() && !said.empty() && said.back() == '.') said.pop_back();
   const std::string also = index.empty() ? changedNote() : "; " + index;
   const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
-  if (cut) return fail("no step of at least " + num(std::fabs(h)) + " succeeds: " + said + also);
-  return fail("IDA: " + said + also);
+  if (cut) return fail(at + "no step of at least " + num(std::fabs(h)) + " succeeds: " + said + also);
+  return fail(at + "IDA: " + said + also);
 }
 
 std::string Integrator::unsettled(std::string why) const {

@@ -194,6 +194,7 @@ class Integrator {
   // The user changed an input between the start and the first call: the
   // run begins with a step, whose earlier side the delays keep.
   bool m_stepAtStart = false;
+  double m_switchedAheadAt = -HUGE_VAL;  // where a failed step last switched along the slopes
   std::vector<char> m_switchedFrom;  // the branches before a switch at the end of the last call
   double m_fixedStep = 0.0;  // of the fixed-step method, once chosen
   IntegrationReport m_ownCounts;  // the counts of the host's own solves

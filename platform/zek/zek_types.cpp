@@ -783,6 +783,7 @@ ZQ_REALVARIABLE::ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o)
       m_notNegative(o.m_notNegative),
       m_givenNotNegative(o.m_givenNotNegative),
       m_solved(o.m_solved),
+      m_reportOnly(o.m_reportOnly),
       m_value(o.m_value),
       m_lower(o.m_lower),
       m_upper(o.m_upper),

@@ -638,6 +638,13 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   // where the model's equations have no answer at it or beyond.
   // Few variables have one: the host keeps the limits apart, by variable.
   void RequireBelow(double limit);
+  // A value its model only reports: no equation but the one that gives
+  // it reads it (a friction factor, which grows as 1/Re towards rest).  A
+  // run holds the unknowns the rest of the system reads to its tolerance,
+  // and a report follows them; its own local error is not tested
+  // (zek_ida.cpp says when the host takes the mark).
+  void ReportOnly() { m_reportOnly = true; }
+  bool IsReportOnly() const { return m_reportOnly; }
   double Below() const { return m_hasBelow ? belowApart() : HUGE_VAL; }
   // The least the value may be, given or solved: its lower bound, or 0
   // where a model asked for that and the bound is lower.
@@ -667,6 +674,8 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   bool m_solved : 1 = false;
   // A limit of RequireBelow is kept for it.
   bool m_hasBelow : 1 = false;
+  // Only reported (ReportOnly).
+  bool m_reportOnly : 1 = false;
   // Its own place, or a solve's while one holds it (zek_values.h).
   zek::ValueCell m_value;
   double m_lower = -1e20;

@@ -254,6 +254,10 @@ void ZQ_PIPE_INT::assignments(A& a) {
   IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
   IN_F.F.RequireGivenNotNegative(true);
   U.RequireNotNegative(true);
+  // The friction factors are reported: the points' drops take f Re, which
+  // is regular at rest, and no equation reads the factors back.
+  for (int i : each(NRANGE))
+    if (auto* f = FTP_.Element(i)) f->ReportOnly();
   // The flowsheet's values as they stand after their defaults.
   a(30, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(31, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));

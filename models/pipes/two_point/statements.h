@@ -61,6 +61,9 @@ template <class A, class Pipe>
 void StateDefaults(A& a, int first, Pipe& p) {
   // The pipe's cross-section and volumes are only ever above 0.
   p.AREA_PIPE.RequireAboveLower(), p.V_PIPE.RequireAboveLower(), p.V.RequireAboveLower();
+  // The friction factors are reported: the points' drops take f Re, which
+  // is regular at rest, and no equation reads the factors back.
+  p.FTP_IN.ReportOnly(), p.FTP.ReportOnly();
   a(first, p.TIMESCALER, static_cast<double>((*p.GLOBALTIMESCALER).v()));
   a(first + 1, p.POLYMERPROP, "No");
   a(first + 2, p.PFREFFECT, "No");

@@ -16,8 +16,9 @@
 //    point and the inlet at the outlet's pressure.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
-// of the table: their balances take bare flows, singular at rest.  The runs through zero and the feed's cut do not yet run
-// through (disabled, below).
+// of the table: their balances take bare flows, singular at rest.  Some of
+// the runs through zero, and the feed's cut, do not yet run through
+// (disabled, below, each saying where it stops).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,23 +169,12 @@ INSTANTIATE_TEST_SUITE_P(Pipes, AtRest, ::testing::ValuesIn(RestRows()),
                          [](const ::testing::TestParamInfo<RestRow>& i) { return i.param.row.name; });
 
 // --- through zero flow ---
-// Disabled, as the runs still stop short of zero flow.  PIPE_CDP2 and
-// PIPE_CDP3, both ways and forwards only, follow Darcy to within 1.3e-10 h
-// of the rest at t = 0.5 h and stop there with the local error too large:
-// the friction factors (FTP, FTP_IN and the points' FTP), 64/Re in the
-// laminar range, are held to relTol relative, and near rest Re is the
-// pressures' difference over their own round-off, so that the factor's
-// relative error grows as 1/Re (at Re 0.13 the error test weighs it 25
-// times its tolerance, with steps of 1e-16 h).  With those factors left
-// out of the error test the runs reach the rest; then, both ways, the
-// first step past it is taken on the forward branches (the flow's margin
-// is exactly 0 there and the run has no states to look ahead along) and
-// refuses VEL_ABS below 0; forwards only, the stop comes at t = 0.5 as it
-// must but names IN_F_F below its bound rather than the direction, and at
-// relTol 1e-4 the flow stands 8e-5 of it above the hand one at a third of
-// the case's flow (at 1e-8 it is on it).  PIPE_INT2 both ways stops at
-// t = 0.044 h, its restart failing with the elements' vapour holdups at 0;
-// forwards only at the rest, with no step converging.
+// The friction factors (FTP, FTP_IN and the points' FTP) are 64/Re in the
+// laminar range, which near rest no step holds to relTol (Re is the
+// pressures' difference over its round-off); they are reports, left out
+// of the run's error test.  The magnitudes the points take (VEL_ABS and
+// the Reynolds numbers) stand at 0 where the flow turns, and the step past
+// it is taken on the branches just ahead along the slopes.
 // The liquid that stays liquid (hexane and heptane 5 K below their bubble
 // point at 3 bar, 300 kmol/h through 100 m of a 0.1 m pipe).
 Case Liquid() {
@@ -193,17 +183,23 @@ Case Liquid() {
   return {};
 }
 
+// Where the outlet's pressure is ramped: as far above the inlet's as it
+// starts below it (through zero flow), or to the inlet's alone (to rest).
+enum class Ramp { PastZero, ToRest };
+
 // A pipe type driven by its pressures, at a tolerance.
 struct Through {
   Type type;
   Drive drive;
   double relTol;
+  Ramp ramp;
 };
 std::string Name(const ::testing::TestParamInfo<Through>& i) {
   std::string tag;
   for (const TypeRow& t : kTypes)
     if (t.type == i.param.type) tag = t.type == Type::Int2Driven ? "pipe_int2" : t.tag;
-  return tag + (i.param.drive == Drive::Both ? "_both_ways" : "_forward_only") + "_relTol_1em" +
+  return tag + (i.param.drive == Drive::Both ? "_both_ways" : "_forward_only") +
+         (i.param.ramp == Ramp::PastZero ? "_past_zero" : "_to_rest") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 const TypeRow& TypeOf(Type type) {
@@ -230,62 +226,102 @@ Row Driven(const Case& c, const TypeRow& t, Drive drive, double outlet) {
 class ThroughZero : public ::testing::TestWithParam<Through> {};
 
 // From the steady state at the case's flow the outlet's pressure is ramped
-// over an hour from the case's drop below the inlet's to as much above it.
-// Where the flow may reverse it follows Darcy and Weisbach at every output
-// time, through zero to the case's flow reversed, and a ramp of the outlet
-// to the inlet's pressure alone leaves the pipe at rest.  Where it may not,
-// the run stops where the pressures meet, naming the direction.
-TEST_P(ThroughZero, DISABLED_FollowsDarcyThroughZeroFlow) {
+// over an hour from the case's drop below the inlet's to as much above it
+// (or over half an hour to the inlet's).  Where the flow may reverse it
+// follows Darcy and Weisbach at every output time, through zero to the
+// case's flow reversed, within the run's own tolerance on it; a ramp of
+// the outlet to the inlet's pressure alone leaves the pipe at rest.  Where
+// it may not, the run stops where the pressures meet, naming the
+// direction.
+TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
   const Through& p = GetParam();
   const Case c = Liquid();
   const TypeRow& t = TypeOf(p.type);
   const double drop = LiquidDrop(c);
-  for (const double to : {c.p + drop, c.p}) {
-    SCOPED_TRACE(to);
-    const Row r = Driven(c, t, p.drive, c.p - drop);
-    input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    zek::IntegrationOptions o = pipe_test::SteadyRunAt(p.relTol);
-    zek::Integrator run(s.fs, o);
-    ASSERT_TRUE(run.Start()) << run.Report().message;
-    const std::string outlet = "M." + At(t, "OUT_P", "P");
-    const double span = to == c.p ? 0.5 : 1.0;
-    ASSERT_TRUE(run.Ramp(outlet, 0.0, span, to)) << run.Report().message;
-    auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
-    for (int k = 1; k <= 12; ++k) {
-      const double time = 0.1 * k;
-      const bool ok = run.IntegrateTo(time);
-      if (p.drive == Drive::Forward && to > c.p && time > 0.5) {
-        ASSERT_FALSE(ok) << "past zero flow at " << time;
-        EXPECT_NEAR(run.Report().time, 0.5, 1e-6);
-        EXPECT_NE(run.Report().message.find("backwards"), std::string::npos) << run.Report().message;
-        break;
-      }
-      ASSERT_TRUE(ok) << run.Report().Summary();
-      const double dp = c.p - get(At(t, "OUT_P", "P"));
-      EXPECT_NEAR(dp, c.p - (c.p - drop + (to - c.p + drop) * std::min(time / span, 1.0)), 1e-9);
-      const double f = get(At(t, "IN_F", "F"));
-      EXPECT_NEAR(f, HandFlow(c, dp), 1e-5 * c.flow) << time;
-      EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, 1e-5 * c.flow) << time;
+  const double to = p.ramp == Ramp::PastZero ? c.p + drop : c.p;
+  const Row r = Driven(c, t, p.drive, c.p - drop);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o = pipe_test::SteadyRunAt(p.relTol);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const std::string outlet = "M." + At(t, "OUT_P", "P");
+  const double span = to == c.p ? 0.5 : 1.0;
+  ASSERT_TRUE(run.Ramp(outlet, 0.0, span, to)) << run.Report().message;
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  for (int k = 1; k <= 12; ++k) {
+    const double time = 0.1 * k;
+    const bool ok = run.IntegrateTo(time);
+    if (p.drive == Drive::Forward && to > c.p && time > 0.5) {
+      ASSERT_FALSE(ok) << "past zero flow at " << time;
+      EXPECT_NEAR(run.Report().time, 0.5, 1e-6);
+      EXPECT_NE(run.Report().message.find("backwards"), std::string::npos) << run.Report().message;
+      break;
     }
+    ASSERT_TRUE(ok) << run.Report().Summary();
+    const double dp = c.p - get(At(t, "OUT_P", "P"));
+    EXPECT_NEAR(dp, c.p - (c.p - drop + (to - c.p + drop) * std::min(time / span, 1.0)), 1e-9);
+    const double f = get(At(t, "IN_F", "F"));
+    EXPECT_NEAR(f, HandFlow(c, dp), 1e-5 * c.flow + p.relTol * std::fabs(f)) << time;
+    EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, 1e-5 * c.flow) << time;
   }
 }
 
 std::vector<Through> ThroughRows() {
   std::vector<Through> rows;
-  for (const double relTol : {1e-4, 1e-6, 1e-8})
-    for (const Type type : {Type::Int2Driven, Type::Cdp2, Type::Cdp3})
-      for (const Drive drive : {Drive::Both, Drive::Forward}) rows.push_back({type, drive, relTol});
+  for (const Ramp ramp : {Ramp::PastZero, Ramp::ToRest})
+    for (const double relTol : {1e-4, 1e-6, 1e-8})
+      for (const Type type : {Type::Int2Driven, Type::Cdp2, Type::Cdp3})
+        for (const Drive drive : {Drive::Both, Drive::Forward}) rows.push_back({type, drive, relTol, ramp});
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows()), Name);
+
+// The rows whose runs still stop short (disabled, below):
+// - PIPE_CDP2 and PIPE_CDP3 both ways past zero at relTol 1e-6: the flow
+//   comes to rest exactly at t = 0.5 (its Reynolds numbers 0), the step
+//   past it is taken on the reverse branches, and the restart there fails
+//   with the step's matrix singular, the flow and its velocities and
+//   Reynolds numbers undetermined; at 1e-8 the flow's conditions switch
+//   back and forth at t = 0.5 and the run stops there, the local error
+//   too large.
+// - PIPE_CDP2 and PIPE_CDP3 to rest at relTol 1e-4 and 1e-6, either drive:
+//   the run reaches the rest at t = 0.5 on the hand's flows, a step after
+//   it fails, and the restart on the branches just ahead (at t = 0.5001
+//   to 0.50026) fails with the same singular matrix, the points' ties of
+//   their drops the dependent rows: at an iterate whose velocity
+//   magnitude stands a round-off below 0 the points' frictional drops,
+//   held to DPMIN = 0, are flat in the flow (with the limit's slope kept
+//   there, the forward-only rows and both ways past zero at 1e-6 run).
+// - PIPE_INT2 both ways, either ramp: the run stops at t = 0.16 h (relTol
+//   1e-4), 0.044 h (1e-6) and 0.0015 h (1e-8), its elements' vapour
+//   holdups, volumes and fractions (MV_, VV_, VF_) at their least, 0, and
+//   heading below it while the liquid fills each element.
+// - PIPE_INT2 forwards only at relTol 1e-6 and 1e-8, either ramp: the run
+//   stops short of t = 0.5 (at 0.4999999999 and 0.49999 h), at 1e-6 its
+//   flows at rest and heading below 0 ("backwards", early), at 1e-8 its
+//   elements' vapour holdups at 0 and heading below it.
+bool StopsShort(const Through& r) {
+  if (r.type == Type::Int2Driven) return r.drive == Drive::Both || r.relTol < 1e-5;
+  if (r.ramp == Ramp::PastZero) return r.drive == Drive::Both && r.relTol < 1e-5;
+  return r.relTol > 1e-7;
+}
+std::vector<Through> ThroughRows(bool stopsShort) {
+  std::vector<Through> rows;
+  for (const Through& r : ThroughRows())
+    if (StopsShort(r) == stopsShort) rows.push_back(r);
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
 
 // --- PIPE_INT's feed cut ---
-// Disabled, as the runs still stop: the restart's consistent start at the
-// cut takes the friction factors' 64/Re by Newton steps from the flow to
-// rest, and one step's linearised 64/Re carries FTP_(0) below 0 (to
-// -0.0053 from 300 kmol/h cut at 0.05 h), which the evaluation refuses;
-// from 3,000 kmol/h cut at t = 0 that start does not converge at all.
+// Disabled, as the runs still stop.  Cut at t = 0.05 h from 300 kmol/h,
+// at every relTol, the restart at the cut fails in IDA's consistent start
+// ("a recoverable error, but IDACalcIC was unable to recover"), with the
+// elements' vapour holdups and fractions at 0 and the liquid filling each;
+// cut from 3,000 kmol/h at t = 0 the run stops at t = 4.3e-9 h, its flows
+// at rest heading below 0 (F_(2) refused at -0.77 kmol/h at relTol 1e-4),
+// at 1e-6 and 1e-8 on a singular step matrix at a point's flash.
 struct Cut {
   double flow;    // kmol/h before the cut
   double at;      // h, the cut's time
