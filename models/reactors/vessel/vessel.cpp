@@ -324,12 +324,29 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     in.connections(s, ComponentList, IN_F);
     in.duty(s, Q, QR);
   };
+  // A stirred tank whose duty follows its T (heated by a medium) has no
+  // mix to start its flash at before T: T is shot on its tie to the
+  // flash, each trial giving the duty at T by the heat option and
+  // starting the flash at the mix of what enters with that duty.
+  auto withDuty = [&](auto& flash) {
+    if (is(RTYPE, "CSTR") && !is(HEATOPT, "Constant duty") && !s.known(T) && !s.known(Q)) {
+      s.follow();  // the feeds, the pressure, the medium's data
+      vandor::Entering in;
+      in.connections(s, ComponentList, IN_F);
+      if (in.any() && in.complete && !s.known(T))
+        s.shoot(T, flash.T, [&] {  // why: the duty reads T, and the flash's T the mix with the duty
+          DutyAtTemperature(s);
+          vandor::StartFlashAtWhatEnters(s, flash, enters);
+        });
+    }
+    vandor::StartFlashFromWhatEnters(s, flash, enters);
+  };
   if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-    vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
+    withDuty(PFLASH3(1));
   else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-    vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+    withDuty(PFLASH2W(1));
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
-    vandor::StartFlashFromWhatEnters(s, PLIQW(1), enters);
+    withDuty(PLIQW(1));
   // The two-phase tank's flash, on the apparent or the true basis.  A
   // pressure driven tank's P is the inlet's less the drop, which the ramp
   // gives at that P: where the flash starts at the mix of what enters (the
@@ -403,6 +420,31 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     });
   }
   s.follow();
+}
+
+// The duty at the tank's T as it stands, by the heat option's statements
+// (from 276): a medium's at one temperature, the steam's or the
+// evaporating medium's limited by its flow, or the jacket's ("Dynamic"),
+// whose outlet temperature closes its steady balance with the duty
+// through the wall, shot on that balance.  The log mean's duty and its
+// medium's outlet are a loop through its call: no duty.
+void ZQ_REACTORBASE2::DutyAtTemperature(vandor::Starter& s) {
+  using vandor::dsl::is;
+  if (is(HEATOPT, "Constant temperature")) {
+    s.give(278, Q);
+  } else if (is(HEATOPT, "Condensing")) {
+    s.give(283, QHT);
+    s.give(284, QL);
+    s.give(285, Q);
+  } else if (is(HEATOPT, "Evaporating")) {
+    s.give(286, QHT);
+    s.give(287, QL);
+    s.give(288, Q);
+  } else if (is(HEATOPT, "Dynamic")) {
+    s.shoot(290, TMED_OUT, [&] {  // why: the jacket's balance reaches TMED_OUT also through the duty
+      s.give(289, Q);
+    });
+  }
 }
 
 // A steady stirred tank of one phase (a vapour's balances are apparent
