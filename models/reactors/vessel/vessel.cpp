@@ -312,7 +312,11 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // pressure driven one after its P, shot on the drop's ramp), and its
 // specified phase outflows in that split, or a pressure driven one's
 // outflow and its vapour share; one of a single phase its product from
-// what enters (SingleContentsStart).  Without the pressure driven tank's
+// what enters (SingleContentsStart).  A stirred tank with two liquids or
+// free water whose duty follows its T (heated by a medium) has no such
+// mix before T: T is shot first on its tie to the flash, each trial
+// giving the duty at T (DutyAtTemperature) and the flash at the mix with
+// it.  Without the pressure driven tank's
 // P its flash waits at the types' defaults, from which it settles only
 // slowly, on the apparent and the true basis alike.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {

@@ -40,6 +40,7 @@ using model_sheet::Join;
 using water_toluene::Of;
 
 constexpr double kAtm = 1.01325;
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kWater = 0.3;  // the feed's water; the hydrocarbon the rest
 
 // Water with a hydrocarbon that hardly dissolves it, and what the package
@@ -90,7 +91,8 @@ struct Pair {
 const Pair kPairs[] = {{"toluene", "TOLUENE"}, {"benzene", "BENZENE"}, {"hexane", "N-HEXANE"}};
 
 // A flow through the holder at the answer: its path's F, Z(c) and H below
-// the model, +1 in or -1 out.
+// the model, +1 in or -1 out; a flow whose composition (enthalpy) is
+// empty is left out of the moles' (the heat's) balance.
 struct Stream {
   std::string f, z, h;
   double sign;
@@ -197,6 +199,62 @@ HolderRun PlugFlow(const Pair& pair, const char* phases, const char* tag) {
           "VF"};
 }
 
+// The basic vessel as a stirred tank (REACTORBASE "CSTR"), which holds no
+// property sub-model: the user gives the contents' state, here the
+// package's at the heteroazeotrope at 1 atm, the tank's moles 99 %
+// liquid, the hydrocarbon's liquid 69 % of them and the water's 30 %
+// (their densities the pure liquids', the liquid's their mix, the vapour
+// an ideal gas), the vapour leaving at 20 kmol/h, T, P and the product
+// F_OUT; the feed and F_OUT stepped together.  Its outflows carry the
+// tank's composition ZTANK, its product the contents' enthalpy H_OUT.
+HolderRun Basic(const Pair& pair, const char* phases, const char* tag) {
+  const double t = pair.heteroazeotrope(kAtm), yw = pair.psat("WATER", t) / kAtm;
+  const double lf1 = 0.69, lf2 = 0.3, lf = lf1 + lf2;
+  auto density = [&](const char* n) {
+    const ferrant::PropertyPackage p({ferrant::FindComponent(n)});
+    const double one[1] = {1.0};
+    return p.LiquidMolarDensity(t, one).v;
+  };
+  const double rhol1 = density(pair.hydrocarbon), rhol2 = density("WATER");
+  const double rhol = lf / (lf1 / rhol1 + lf2 / rhol2);
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(pair.hydrocarbon)});
+  const double y[2] = {yw, 1.0 - yw};
+  const double mw = ferrant::FindComponent(pair.hydrocarbon)->mw, mwWater = ferrant::FindComponent("WATER")->mw;
+  Values feed = VesselFeed(pair, kAtm + 0.5);
+  std::erase_if(feed, [](const auto& v) { return v.first.rfind("FOUT", 0) == 0 || v.first.rfind("ZOUT", 0) == 0; });
+  Row r = VesselRow(std::string("basic_cstr_") + tag, pair, "CSTR", phases,
+                    Join({feed,
+                          {{"L", 2.0},
+                           {"DIAM", 1.0},
+                           {"LEVEL", 1.0},
+                           {"P", kAtm},
+                           {"T", t},
+                           {"F_OUT", 100.0},
+                           {"V_TANK", kPi / 4 * 2.0 + 2 * kPi / 24},
+                           {"LF", lf},
+                           {"LF1", lf1},
+                           {"LF2", lf2},
+                           {"RHOL", rhol},
+                           {"RHOL1", rhol1},
+                           {"RHOL2", rhol2},
+                           {"RHOV", 1e5 * kAtm / (8314.462618 * (t + 273.15))},
+                           {"HL", (lf1 * pair.pure(pair.hydrocarbon, t) + lf2 * pair.pure("WATER", t)) / lf},
+                           {"HV", pkg.VapourEnthalpy(t, y).v},
+                           {"MWL", (lf1 * mw + lf2 * mwWater) / lf},
+                           {"FV_OUTR", 20.0}}}));
+  r.type = "REACTORBASE";
+  r.balanced = false;  // its outlet is members, not a port
+  return {r,
+          {kFeed + "F", "F_OUT"},
+          {"M", "E", "Q", "FL_OUT", "FV_OUT", Of("ZTANK", "WATER")},
+          {{kFeed + "F", kFeed + "Z", kFeed + "H", 1.0},
+           {"FL_OUT", "ZTANK", "", -1.0},
+           {"FV_OUT", "ZTANK", "", -1.0},
+           {"F_OUT", "", "H_OUT", -1.0}},
+          "Q",
+          20.0};
+}
+
 // --- the exchanger's volume ----------------------------------------------------------------
 // 100 kmol/h into 1 m3 at 1 atm, adiabatic: as liquids at 25 °C, or at
 // three phases by its enthalpy.
@@ -235,6 +293,7 @@ std::vector<HolderRun> Runs() {
     }
     runs.push_back(Tank(pair, "Vapor-Liquid-Liquid", "two_liquids", 3.0));
     runs.push_back(Tank(pair, "Liquid-FreeWater", "liquid_free_water"));
+    for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) runs.push_back(Basic(pair, phases, tag));
     runs.push_back(Volume(pair, "Liquid-FreeWater", "liquid_free_water", false));
     runs.push_back(Volume(pair, "Vapor-Liquid-FreeWater", "free_water", false, true));
     runs.push_back(Volume(pair, "Vapor-Liquid-FreeWater", "free_water", true, true));
@@ -251,6 +310,7 @@ struct Net {
 Net Sum(zek::Flowsheet& fs, const std::vector<Stream>& streams, const std::string& component) {
   Net n;
   for (const Stream& s : streams) {
+    if ((component.empty() ? s.h : s.z).empty()) continue;
     const double term =
         ValueAt(fs, s.f) * (component.empty() ? ValueAt(fs, s.h) : ValueAt(fs, Of(s.z, component.c_str())));
     n.net += s.sign * term;
@@ -260,6 +320,10 @@ Net Sum(zek::Flowsheet& fs, const std::vector<Stream>& streams, const std::strin
 }
 
 class TwoLiquidRuns : public ::testing::TestWithParam<HolderRun> {};
+
+// Each run's row is its README's list: square, every value read and
+// needed, solved from the defaults.
+TEST_P(TwoLiquidRuns, ListIsWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam().row); }
 
 TEST_P(TwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   const HolderRun& run = GetParam();
