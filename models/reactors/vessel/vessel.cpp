@@ -321,9 +321,6 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // slowly, on the apparent and the true basis alike.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
-  // The log mean from the types' 25 C at both of the medium's ends has a
-  // zero or reversed end: the medium starts leaving as it enters.
-  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   auto enters = [&](vandor::Entering& in) {
     in.connections(s, ComponentList, IN_F);
     in.duty(s, Q, QR);
@@ -351,6 +348,9 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     withDuty(PFLASH2W(1));
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
     withDuty(PLIQW(1));
+  // The log mean from the types' 25 C at both of the medium's ends has a
+  // zero or reversed end: the medium starts leaving as it enters.
+  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   // The two-phase tank's flash, on the apparent or the true basis.  A
   // pressure driven tank's P is the inlet's less the drop, which the ramp
   // gives at that P: where the flash starts at the mix of what enters (the
@@ -428,10 +428,12 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
 
 // The duty at the tank's T as it stands, by the heat option's statements
 // (from 276): a medium's at one temperature, the steam's or the
-// evaporating medium's limited by its flow, or the jacket's ("Dynamic"),
-// whose outlet temperature closes its steady balance with the duty
-// through the wall, shot on that balance.  The log mean's duty and its
-// medium's outlet are a loop through its call: no duty.
+// evaporating medium's limited by its flow; the log mean's, whose
+// medium's outlet is shot on the duty through the wall, each trial
+// running the log mean's call and the medium's balance (from halfway
+// between T and the medium's inlet: an end at or past T has no log
+// mean); or the jacket's ("Dynamic"), whose outlet temperature closes its
+// steady balance with the duty through the wall, shot on that balance.
 void ZQ_REACTORBASE2::DutyAtTemperature(vandor::Starter& s) {
   using vandor::dsl::is;
   if (is(HEATOPT, "Constant temperature")) {
@@ -444,6 +446,13 @@ void ZQ_REACTORBASE2::DutyAtTemperature(vandor::Starter& s) {
     s.give(286, QHT);
     s.give(287, QL);
     s.give(288, Q);
+  } else if (is(HEATOPT, "LMTD")) {
+    s.give(281, TNORM);
+    if (s.known(TMED_IN) && !s.known(TMED_OUT))
+      s.shoot(279, TMED_OUT, 0.5 * (TMED_IN.v() + T.v()), [&] {  // why: the log mean reads the medium's outlet
+        s.call(282);
+        s.give(280, Q);
+      });
   } else if (is(HEATOPT, "Dynamic")) {
     s.shoot(290, TMED_OUT, [&] {  // why: the jacket's balance reaches TMED_OUT also through the duty
       s.give(289, Q);

@@ -1,21 +1,26 @@
 // Runs of the holders with states that offer free water or a second
 // liquid, outside the column, the petroleum and the pipes: the stirred
 // tank (REACTORBASE2 "CSTR", its duty given or from a jacket under
-// "Dynamic"), the plug flow (REACTORBASE2 "PFR") and the exchanger's
-// volume (EXCHARDYNVOL, with and without the decant), each on its README's
-// list, under every phase set with two liquids it offers, on water with
-// toluene, benzene and n-hexane 30/70.  Each run starts steady by the
-// integrator's own start, takes a +10 % step of its feed at once, and is
-// integrated at relTol 1e-6 for some hundred residence times, where it
-// stands at the steady state of the larger feed solved apart on a fresh
-// sheet from the same defaults, within ten times the run's tolerance, and
-// its moles and heat balance there.  The heated rows stand at three
-// phases: their duty (or the feed's enthalpy) is what takes the liquids
-// from 25 °C to the heteroazeotrope and boils a fifth of the moles there,
-// by the package's enthalpies of the pure liquids and of the vapour whose
-// water is at its own vapour pressure (the liquids taken as immiscible),
-// and each run is checked to have moved from its start by far more than
-// the bound, so that a step not taken fails.
+// "Dynamic"), the basic vessel's tank (REACTORBASE, its contents' state
+// given), the plug flow (REACTORBASE2 "PFR") and the exchanger's volume
+// (EXCHARDYNVOL, with and without the decant), each on its README's list,
+// under every phase set with free water or two liquids it offers, on
+// water with toluene, benzene and n-hexane 30/70.  Each run starts steady
+// by the integrator's own start, takes a +10 % step of its feed at once,
+// and is integrated at relTol 1e-6 for some hundred residence times,
+// where it stands at the steady state of the larger feed solved apart on
+// a fresh sheet from the same defaults, within ten times the run's
+// tolerance, and its moles and heat balance there.  The heated rows stand
+// at three phases: their duty (or the feed's enthalpy) is what takes the
+// liquids from 25 °C to the heteroazeotrope and boils a fifth of the
+// moles there, by the package's enthalpies of the pure liquids and of the
+// vapour whose water is at its own vapour pressure (the liquids taken as
+// immiscible), and each run is checked to have moved from its start by
+// far more than the bound, so that a step not taken fails.  (The
+// adiabatic volume, the plug flow and the basic tank pass a step of their
+// flow on at once: the state per mole stays, or follows the duty per mole
+// without a holdup between; the stirred tanks settle over their holdups'
+// residence times.)
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,12 +1,15 @@
 // The stirred tank with free water or two liquids on its README list
 // (vessel.h), from its defaults: a feed of water and toluene 30/70 at
-// 25 °C heated by the duty in a tank held at its level and pressure,
-// solves and stands at the answer the vapour pressures give
-// (tests/support/water_toluene.h).
+// 25 °C heated by the duty, or by a medium under each heat option whose
+// duty follows T, in a tank held at its level and pressure, solves and
+// stands at the answer the vapour pressures give
+// (tests/support/water_toluene.h), a medium's duty as its form gives it
+// there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,8 +58,9 @@ Row Tank(std::string name, const char* phases, double p, double q, bool three) {
 // The tank at 1 atm heated by a medium instead of a given duty, each heat
 // option whose duty follows the contents' T: a medium at 150 °C through
 // UA 10 kW/K; steam at 150 °C through 30 kW/K whose flow limits the duty
-// to FL_MED LAMBDA_HEAT MJ_TO_GJ, 2 GJ/h; a jacket of 300 kg fed 10 t/h
-// of water at 150 °C through 30 kW/K.  Each duty at the heteroazeotrope lies
+// to FL_MED LAMBDA_HEAT MJ_TO_GJ, 2 GJ/h; 10 t/h of water entering at
+// 150 °C through 30 kW/K along the surface (its approach falling by
+// exp(-UA / (m cp))), and the same through a jacket of 300 kg.  Each duty at the heteroazeotrope lies
 // between the sensible heat and boiling the feed away, so three phases
 // stand there, the duty as the medium gives it at that T.
 struct Medium {
@@ -73,6 +77,9 @@ std::vector<Medium> Media() {
           {"Condensing",
            {{"UA", 30.0}, {"T_MED", 150.0}, {"FL_MED", 1.0}, {"LAMBDA_HEAT", 2000.0}},
            [=](double t) { return std::min(30.0 * kKwToGjPerHour * (150.0 - t), 1.0 * 2000.0 * 1e-3); }},
+          {"LMTD",
+           {{"UA", 30.0}, {"TMED_IN", 150.0}, {"FL_MED", 10000.0}, {"HEATCP", 4.2}},
+           [=](double t) { return mcp * (150.0 - t) * (1.0 - std::exp(-30.0 * kKwToGjPerHour / mcp)); }},
           {"Dynamic",
            {{"UA", 30.0}, {"TMED_IN", 150.0}, {"FL_MED", 10000.0}, {"HEATCP", 4.2}, {"MASS_MED", 300.0}},
            [=](double t) {
