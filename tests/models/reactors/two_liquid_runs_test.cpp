@@ -1,7 +1,8 @@
 // Runs of the holders with states that offer free water or a second
 // liquid, outside the column, the petroleum and the pipes: the stirred
 // tank (REACTORBASE2 "CSTR", its duty given or from a jacket under
-// "Dynamic"), the basic vessel's tank (REACTORBASE, its contents' state
+// "Dynamic", with and without its free water decanted by OUT_WD), the
+// basic vessel's tank (REACTORBASE, its contents' state
 // given), the plug flow (REACTORBASE2 "PFR") and the exchanger's volume
 // (EXCHARDYNVOL, with and without the decant), each on its README's list,
 // under every phase set with free water or two liquids it offers, on
@@ -157,15 +158,18 @@ const std::vector<std::string> kVesselStep = {kFeed + "F", "FOUT"};
 // pressure, the feed 0.5 bar above it, heated by the duty that puts it at
 // three phases; with free water beside a liquid alone ("Liquid-FreeWater")
 // warmed by 0.3 GJ/h, some 20 K.
-HolderRun Tank(const Pair& pair, const char* phases, const char* tag, double p = kAtm) {
+HolderRun Tank(const Pair& pair, const char* phases, const char* tag, double p = kAtm, bool decant = false) {
   const bool three = std::string(phases) != "Liquid-FreeWater";
   const double qr = three ? 100.0 * (pair.threePhases(p) - pair.liquids(25.0)) : 0.3;
-  Row r = VesselRow(std::string("cstr_") + tag + (p == kAtm ? "" : "_at_3_bar"), pair, "CSTR", phases,
+  Row r = VesselRow(std::string("cstr_") + tag + (decant ? "_decanted" : "") + (p == kAtm ? "" : "_at_3_bar"), pair,
+                    "CSTR", phases,
                     Join({VesselFeed(pair, p + 0.5), {{"L", 2.0}, {"DIAM", 1.0}, {"LEVEL", 1.0}, {"P", p}, {"QR", qr}}}));
+  if (decant) r.stubs.push_back({"OUT_WD", ""});
   std::vector<std::string> compared = {"T", "M", "E", "ML1", "ML2", "LF2", "OUT_P.F", "OUT_P.H", Of("X1", "WATER"),
                                        Of("X2", "WATER")};
   if (three) compared.insert(compared.end(), {"MV", "VF", "FL_OUT", "FV_OUT", Of("Y", "WATER")});
-  return {r, kVesselStep, compared, VesselStreams(), "Q", 20.0, three ? pair.heteroazeotrope(p) : NAN, "FV_OUT"};
+  if (decant) compared.push_back("OUT_WD.F");
+  return {r, kVesselStep, compared, VesselStreams(decant), "Q", 20.0, three ? pair.heteroazeotrope(p) : NAN, "FV_OUT"};
 }
 // The same tank heated through a jacket ("Dynamic": the medium's holdup
 // a state of its own), 10 t/h of water at 150 °C through 30 kW/K, some 2
@@ -298,6 +302,8 @@ std::vector<HolderRun> Runs() {
     }
     runs.push_back(Tank(pair, "Vapor-Liquid-Liquid", "two_liquids", 3.0));
     runs.push_back(Tank(pair, "Liquid-FreeWater", "liquid_free_water"));
+    runs.push_back(Tank(pair, "Vapor-Liquid-FreeWater", "free_water", kAtm, true));
+    runs.push_back(Tank(pair, "Liquid-FreeWater", "liquid_free_water", kAtm, true));
     for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) runs.push_back(Basic(pair, phases, tag));
     runs.push_back(Volume(pair, "Liquid-FreeWater", "liquid_free_water", false));
     runs.push_back(Volume(pair, "Vapor-Liquid-FreeWater", "free_water", false, true));
