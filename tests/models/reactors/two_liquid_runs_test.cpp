@@ -192,20 +192,16 @@ HolderRun Jacketed(const Pair& pair, const char* phases, const char* tag) {
 // The plug flow of the vessel's size, no drop, the feed's molar volume as
 // it enters (the liquids side by side), heated as the tank.
 HolderRun PlugFlow(const Pair& pair, const char* phases, const char* tag) {
-  const double qr = 100.0 * (pair.threePhases(kAtm) - pair.liquids(25.0));
+  const bool three = std::string(phases) != "Liquid-FreeWater";
+  const double qr = three ? 100.0 * (pair.threePhases(kAtm) - pair.liquids(25.0)) : 0.3;
   Values feed = VesselFeed(pair, kAtm);
   feed.push_back({kFeed + "FRAC", 1.0});
   feed.push_back({kFeed + "V", pair.volume(25.0)});
   Row r = VesselRow(std::string("pfr_") + tag, pair, "PFR", phases,
                     Join({feed, {{"L", 2.0}, {"DIAM", 1.0}, {"QR", qr}}}));
-  return {r,
-          kVesselStep,
-          {"T", "VF", "LF2", "TAU", "OUT_P.F", "OUT_P.H", Of("X1", "WATER"), Of("Y", "WATER")},
-          VesselStreams(),
-          "Q",
-          20.0,
-          pair.heteroazeotrope(kAtm),
-          "VF"};
+  std::vector<std::string> compared = {"T", "LF2", "TAU", "OUT_P.F", "OUT_P.H", Of("X1", "WATER")};
+  if (three) compared.insert(compared.end(), {"VF", Of("Y", "WATER")});
+  return {r, kVesselStep, compared, VesselStreams(), "Q", 20.0, three ? pair.heteroazeotrope(kAtm) : NAN, "VF"};
 }
 
 // The basic vessel as a stirred tank (REACTORBASE "CSTR"), which holds no
@@ -302,6 +298,7 @@ std::vector<HolderRun> Runs() {
     }
     runs.push_back(Tank(pair, "Vapor-Liquid-Liquid", "two_liquids", 3.0));
     runs.push_back(Tank(pair, "Liquid-FreeWater", "liquid_free_water"));
+    runs.push_back(PlugFlow(pair, "Liquid-FreeWater", "liquid_free_water"));
     runs.push_back(Tank(pair, "Vapor-Liquid-FreeWater", "free_water", kAtm, true));
     runs.push_back(Tank(pair, "Liquid-FreeWater", "liquid_free_water", kAtm, true));
     for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) runs.push_back(Basic(pair, phases, tag));
