@@ -312,24 +312,45 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // pressure driven one after its P, shot on the drop's ramp), and its
 // specified phase outflows in that split, or a pressure driven one's
 // outflow and its vapour share; one of a single phase its product from
-// what enters (SingleContentsStart).  Without the pressure driven tank's
+// what enters (SingleContentsStart).  A stirred tank with two liquids or
+// free water whose duty follows its T (heated by a medium) has no such
+// mix before T: T is shot first on its tie to the flash, each trial
+// giving the duty at T (DutyAtTemperature) and the flash at the mix with
+// it.  Without the pressure driven tank's
 // P its flash waits at the types' defaults, from which it settles only
 // slowly, on the apparent and the true basis alike.
 void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   using vandor::dsl::is;
-  // The log mean from the types' 25 C at both of the medium's ends has a
-  // zero or reversed end: the medium starts leaving as it enters.
-  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   auto enters = [&](vandor::Entering& in) {
     in.connections(s, ComponentList, IN_F);
     in.duty(s, Q, QR);
   };
+  // A stirred tank whose duty follows its T (heated by a medium) has no
+  // mix to start its flash at before T: T is shot on its tie to the
+  // flash, each trial giving the duty at T by the heat option and
+  // starting the flash at the mix of what enters with that duty.
+  auto withDuty = [&](auto& flash) {
+    if (is(RTYPE, "CSTR") && !is(HEATOPT, "Constant duty") && !s.known(T) && !s.known(Q)) {
+      s.follow();  // the feeds, the pressure, the medium's data
+      vandor::Entering in;
+      in.connections(s, ComponentList, IN_F);
+      if (in.any() && in.complete && !s.known(T))
+        s.shoot(T, flash.T, [&] {  // why: the duty reads T, and the flash's T the mix with the duty
+          DutyAtTemperature(s);
+          vandor::StartFlashAtWhatEnters(s, flash, enters);
+        });
+    }
+    vandor::StartFlashFromWhatEnters(s, flash, enters);
+  };
   if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-    vandor::StartFlashFromWhatEnters(s, PFLASH3(1), enters);
+    withDuty(PFLASH3(1));
   else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-    vandor::StartFlashFromWhatEnters(s, PFLASH2W(1), enters);
+    withDuty(PFLASH2W(1));
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
-    vandor::StartFlashFromWhatEnters(s, PLIQW(1), enters);
+    withDuty(PLIQW(1));
+  // The log mean from the types' 25 C at both of the medium's ends has a
+  // zero or reversed end: the medium starts leaving as it enters.
+  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   // The two-phase tank's flash, on the apparent or the true basis.  A
   // pressure driven tank's P is the inlet's less the drop, which the ramp
   // gives at that P: where the flash starts at the mix of what enters (the
@@ -403,6 +424,40 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     });
   }
   s.follow();
+}
+
+// The duty at the tank's T as it stands, by the heat option's statements
+// (from 276): a medium's at one temperature, the steam's or the
+// evaporating medium's limited by its flow; the log mean's, whose
+// medium's outlet is shot on the duty through the wall, each trial
+// running the log mean's call and the medium's balance (from halfway
+// between T and the medium's inlet: an end at or past T has no log
+// mean); or the jacket's ("Dynamic"), whose outlet temperature closes its
+// steady balance with the duty through the wall, shot on that balance.
+void ZQ_REACTORBASE2::DutyAtTemperature(vandor::Starter& s) {
+  using vandor::dsl::is;
+  if (is(HEATOPT, "Constant temperature")) {
+    s.give(278, Q);
+  } else if (is(HEATOPT, "Condensing")) {
+    s.give(283, QHT);
+    s.give(284, QL);
+    s.give(285, Q);
+  } else if (is(HEATOPT, "Evaporating")) {
+    s.give(286, QHT);
+    s.give(287, QL);
+    s.give(288, Q);
+  } else if (is(HEATOPT, "LMTD")) {
+    s.give(281, TNORM);
+    if (s.known(TMED_IN) && !s.known(TMED_OUT))
+      s.shoot(279, TMED_OUT, 0.5 * (TMED_IN.v() + T.v()), [&] {  // why: the log mean reads the medium's outlet
+        s.call(282);
+        s.give(280, Q);
+      });
+  } else if (is(HEATOPT, "Dynamic")) {
+    s.shoot(290, TMED_OUT, [&] {  // why: the jacket's balance reaches TMED_OUT also through the duty
+      s.give(289, Q);
+    });
+  }
 }
 
 // A steady stirred tank of one phase (a vapour's balances are apparent

@@ -219,13 +219,35 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
         for (const char* c : inProduct(OUT_P)) m.eq(299, OUT_P.Z(c) == X1(c));
         m.eq(300, OUT_P.H == HL1);
         m.eq(301, 1.0 == OUT_P.V * RHOL1);
+      } else if (vapourFreeWater && cstr) {
+        // A stirred tank's phases leave by their own outflows, the liquid
+        // in its liquids' shares (BETA of it liquid 1): the product is
+        // the vapour's outflow with liquid 1's part of the liquid's, the
+        // decant the free water's part.  Its composition, enthalpy and
+        // volume are weighed by the product's flow held at rv::kHeldFlow
+        // or above, the shortfall taken at the contents' own vapour and
+        // liquid 1 (their fractions VF and LF1), as the mixed product's.
+        auto product = [&] { return FV_OUT + BETA * FL_OUT; };
+        auto held = [&] { return max(product(), rv::kHeldFlow); };
+        auto own = [&] { return VF + LF1; };
+        m.eq(302, OUT_P.F == product());
+        for (const char* c : inProduct(OUT_P))
+          m.eq(303, OUT_P.Z(c) * held() * own() == (FV_OUT * Y(c) + BETA * FL_OUT * X1(c)) * own() +
+                                                       (held() - product()) * (VF * Y(c) + LF1 * X1(c)));
+        m.eq(304, OUT_P.H * held() * own() ==
+                      (FV_OUT * HV + BETA * FL_OUT * HL1) * own() + (held() - product()) * (VF * HV + LF1 * HL1));
+        m.eq(305, OUT_P.V * held() * own() == (FV_OUT / RHOV + BETA * FL_OUT / RHOL1) * own() +
+                                                  (held() - product()) * (VF / RHOV + LF1 / RHOL1));
       } else if (vapourFreeWater) {
         m.eq(302, OUT_P.F == F_OUT * (LF1 + VF));
         for (const char* c : inProduct(OUT_P)) m.eq(303, OUT_P.Z(c) * (LF1 + VF) == LF1 * X1(c) + VF * Y(c));
         m.eq(304, OUT_P.H * (LF1 + VF) == LF1 * HL1 + VF * HV);
         m.eq(305, 1.0 == (OUT_P.V * (VF + LF1)) / (VF / RHOV + LF1 / RHOL1));
       }
-      m.eq(306, OUT_WD.F == F_OUT * LF2);
+      if (vapourFreeWater && cstr)
+        m.eq(306, OUT_WD.F == (1.0 - BETA) * FL_OUT);
+      else
+        m.eq(306, OUT_WD.F == F_OUT * LF2);
       for (const char* c : inProduct(OUT_WD)) m.eq(307, OUT_WD.Z(c) == X2(c));
       m.eq(308, OUT_WD.H == HL2);
       m.eq(309, OUT_WD.T == T);

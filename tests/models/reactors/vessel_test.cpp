@@ -1165,8 +1165,12 @@ TEST(ReactorVesselTank, TreesOfTheTankRows) {
        "20 21 der(M.E) 22 i3600 TIMESCALER 19 20 20 21 FIN HIN 21 19 FV_OUT FV_OVERFLOW HV 21 19 FL_OUT FL_OVERFLOW HL Q"},
       {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn274",
        "19 E 20 21 UCF13 21 P V 21 M H_OUT"},
+      // The decanting tank's product: its vapour's outflow and liquid 1's
+      // part of the liquid's, held at 1e-5 kmol/h as the mixed product.
       {"REACTORBASE2_cstr_decant_vapour_free_water", "ZQ_Eqn305",
-       "20 r1 22 21 OUT_P.V 19 VF LF1 19 22 VF RHOV 22 LF1 RHOL1"},
+       "20 21 21 OUT_P.V 98 19 FV_OUT 21 BETA FL_OUT r1.0000000000000001e-05 19 VF LF1 19 21 19 22 FV_OUT RHOV 22 "
+       "21 BETA FL_OUT RHOL1 19 VF LF1 21 20 98 19 FV_OUT 21 BETA FL_OUT r1.0000000000000001e-05 19 FV_OUT 21 BETA "
+       "FL_OUT 19 22 VF RHOV 22 LF1 RHOL1"},
       // The product's flow held at 1e-5 kmol/h, the shortfall at the
       // contents' phase fractions.
       {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn321",

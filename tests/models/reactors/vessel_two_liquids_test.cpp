@@ -1,11 +1,18 @@
 // The stirred tank with free water or two liquids on its README list
 // (vessel.h), from its defaults: a feed of water and toluene 30/70 at
-// 25 °C heated by the duty in a tank held at its level and pressure,
-// solves and stands at the answer the vapour pressures give
-// (tests/support/water_toluene.h).
+// 25 °C heated by the duty, or by a medium under each heat option whose
+// duty follows T, in a tank held at its level and pressure, solves and
+// stands at the answer the vapour pressures give
+// (tests/support/water_toluene.h), a medium's duty as its form gives it
+// there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/liquid_liquid_models.h"
 #include "tests/models/input_list.h"
@@ -45,6 +52,53 @@ Row Tank(std::string name, const char* phases, double p, double q, bool three) {
         .stubs = {{"IN_F", "f1"}},
         .fixes = Fixes(p, q)};
   r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
+  return r;
+}
+
+// The tank at 1 atm heated by a medium instead of a given duty, each heat
+// option whose duty follows the contents' T: a medium at 150 °C through
+// UA 10 kW/K; steam at 150 °C through 30 kW/K whose flow limits the duty
+// to FL_MED LAMBDA_HEAT MJ_TO_GJ, 2 GJ/h; 10 t/h of water entering at
+// 150 °C through 30 kW/K along the surface (its approach falling by
+// exp(-UA / (m cp))), and the same through a jacket of 300 kg.  Each duty at the heteroazeotrope lies
+// between the sensible heat and boiling the feed away, so three phases
+// stand there, the duty as the medium gives it at that T.
+struct Medium {
+  const char* option;
+  Values fixes;
+  std::function<double(double)> duty;  // GJ/h at the tank's T
+};
+std::vector<Medium> Media() {
+  constexpr double kKwToGjPerHour = 0.0036;
+  const double mcp = 10000.0 * 4.2 / 1e6;  // the jacket's water, GJ/(h K)
+  return {{"Constant temperature",
+           {{"UA", 10.0}, {"T_MED", 150.0}},
+           [=](double t) { return 10.0 * kKwToGjPerHour * (150.0 - t); }},
+          {"Condensing",
+           {{"UA", 30.0}, {"T_MED", 150.0}, {"FL_MED", 1.0}, {"LAMBDA_HEAT", 2000.0}},
+           [=](double t) { return std::min(30.0 * kKwToGjPerHour * (150.0 - t), 1.0 * 2000.0 * 1e-3); }},
+          {"LMTD",
+           {{"UA", 30.0}, {"TMED_IN", 150.0}, {"FL_MED", 10000.0}, {"HEATCP", 4.2}},
+           [=](double t) { return mcp * (150.0 - t) * (1.0 - std::exp(-30.0 * kKwToGjPerHour / mcp)); }},
+          {"Dynamic",
+           {{"UA", 30.0}, {"TMED_IN", 150.0}, {"FL_MED", 10000.0}, {"HEATCP", 4.2}, {"MASS_MED", 300.0}},
+           [=](double t) {
+             const double k = 30.0 * kKwToGjPerHour;
+             return k * mcp * (150.0 - t) / (mcp + k);
+           }}};
+}
+Row Heated(const char* phases, const char* tag, const Medium& medium) {
+  std::string name = std::string(tag) + "_heated_by_";
+  for (const char* c = medium.option; *c != '\0'; ++c)
+    name += *c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  Row r = Tank(name, phases, 1.01325, 0.0, true);
+  std::erase_if(r.fixes, [](const auto& f) { return f.first == "QR"; });
+  r.fixes.insert(r.fixes.end(), medium.fixes.begin(), medium.fixes.end());
+  r.options.push_back({"HEATOPT", KRValue(medium.option)});
+  r.answer = [duty = medium.duty](zek::Flowsheet& fs) {
+    water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(true));
+    EXPECT_NEAR(water_toluene::Get(fs, "M.Q"), duty(water_toluene::Get(fs, "M.T")), 1e-8);
+  };
   return r;
 }
 
@@ -98,6 +152,7 @@ std::vector<Row> Rows() {
     // atm, 1.3 at 3 bar), the rest boiling part of the feed.
     rows.push_back(Tank(t + "_heated", phases, 1.01325, 1.6, true));
     rows.push_back(Tank(t + "_heated_at_3_bar", phases, 3.0, 2.0, true));
+    for (const Medium& m : Media()) rows.push_back(Heated(phases, tag, m));
   }
   rows.push_back(InstantaneousWaterTrace());
   return rows;
