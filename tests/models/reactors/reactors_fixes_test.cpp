@@ -397,14 +397,15 @@ std::vector<Medium> Media() {
       {"LMTD",
        {{"UA", 0.5}, {"TMED_IN", 80.0}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}},
        [=](double t) { return mcp * (80.0 - t) * (1.0 - std::exp(-k / mcp)); }},
-      // The steam's flow limits: 0.01 kg/h at 2000 kJ/kg.
+      // The steam's flow limits: 10 kg/h at 2 MJ/kg (LAMBDA_HEAT in MJ/kg,
+      // MJ_TO_GJ turning it into GJ/h).
       {"Condensing",
-       {{"UA", 0.5}, {"T_MED", 80.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
-       [=](double t) { return std::min(k * (80.0 - t), 0.01 * 2000.0 * 1e-3); }},
+       {{"UA", 0.5}, {"T_MED", 80.0}, {"FL_MED", 10.0}, {"LAMBDA_HEAT", 2.0}},
+       [=](double t) { return std::min(k * (80.0 - t), 10.0 * 2.0 * 1e-3); }},
       // The surface limits the cooling.
       {"Evaporating",
-       {{"UA", 0.5}, {"T_MED", 20.0}, {"FL_MED", 0.01}, {"LAMBDA_HEAT", 2000.0}},
-       [=](double t) { return std::max(k * (20.0 - t), -0.01 * 2000.0 * 1e-3); }},
+       {{"UA", 0.5}, {"T_MED", 20.0}, {"FL_MED", 10.0}, {"LAMBDA_HEAT", 2.0}},
+       [=](double t) { return std::max(k * (20.0 - t), -10.0 * 2.0 * 1e-3); }},
       // At steady state the jacket's medium leaves where it passes on what
       // the wall takes.
       {"Dynamic",
