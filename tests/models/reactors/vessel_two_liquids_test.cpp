@@ -57,8 +57,8 @@ Row Tank(std::string name, const char* phases, double p, double q, bool three) {
 
 // The tank at 1 atm heated by a medium instead of a given duty, each heat
 // option whose duty follows the contents' T: a medium at 150 °C through
-// UA 10 kW/K; steam at 150 °C through 30 kW/K whose flow limits the duty
-// to FL_MED LAMBDA_HEAT MJ_TO_GJ, 2 GJ/h; 10 t/h of water entering at
+// UA 10 kW/K; steam at 150 °C through 30 kW/K whose flow, a tonne an
+// hour at 2 MJ/kg, limits the duty to FL_MED LAMBDA_HEAT MJ_TO_GJ, 2 GJ/h; 10 t/h of water entering at
 // 150 °C through 30 kW/K along the surface (its approach falling by
 // exp(-UA / (m cp))), and the same through a jacket of 300 kg.  Each duty at the heteroazeotrope lies
 // between the sensible heat and boiling the feed away, so three phases
@@ -75,8 +75,8 @@ std::vector<Medium> Media() {
            {{"UA", 10.0}, {"T_MED", 150.0}},
            [=](double t) { return 10.0 * kKwToGjPerHour * (150.0 - t); }},
           {"Condensing",
-           {{"UA", 30.0}, {"T_MED", 150.0}, {"FL_MED", 1.0}, {"LAMBDA_HEAT", 2000.0}},
-           [=](double t) { return std::min(30.0 * kKwToGjPerHour * (150.0 - t), 1.0 * 2000.0 * 1e-3); }},
+           {{"UA", 30.0}, {"T_MED", 150.0}, {"FL_MED", 1000.0}, {"LAMBDA_HEAT", 2.0}},
+           [=](double t) { return std::min(30.0 * kKwToGjPerHour * (150.0 - t), 1000.0 * 2.0 * 1e-3); }},
           {"LMTD",
            {{"UA", 30.0}, {"TMED_IN", 150.0}, {"FL_MED", 10000.0}, {"HEATCP", 4.2}},
            [=](double t) { return mcp * (150.0 - t) * (1.0 - std::exp(-30.0 * kKwToGjPerHour / mcp)); }},
