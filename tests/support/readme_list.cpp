@@ -89,6 +89,18 @@ std::vector<std::string> Expand(const std::string& path, const std::vector<std::
       for (const std::string& c : components) next.push_back(p.substr(0, star) + "(\"" + c + "\")" + p.substr(star + 3));
     paths = next;
   }
+  // An index named by a multiport: each of its connections.
+  for (const auto& [port, name] : stubs) {
+    const std::string index = "(" + port + ")";
+    if (name.empty() || paths.front().find(index) == std::string::npos) continue;
+    std::vector<std::string> next;
+    for (const std::string& p : paths) {
+      const size_t at = p.find(index);
+      for (const auto& [other, connection] : stubs)
+        if (other == port) next.push_back(p.substr(0, at) + "(\"" + connection + "\")" + p.substr(at + index.size()));
+    }
+    paths = next;
+  }
   const size_t dot = path.find('.');
   if (dot == std::string::npos || path.compare(dot + 1, 11, "CONNECTION(") == 0) return paths;
   const std::string port = path.substr(0, dot);
@@ -101,6 +113,15 @@ std::vector<std::string> Expand(const std::string& path, const std::vector<std::
     for (const std::string& name : connections)
       each.push_back(port + ".CONNECTION(\"" + name + "\")" + p.substr(dot));
   return each;
+}
+
+// Whether `path` is an element of the array `pattern` names with (#).
+bool AnyElement(const std::string& pattern, const std::string& path) {
+  const size_t at = pattern.find("(#)");
+  if (at == std::string::npos || path.compare(0, at + 1, pattern, 0, at + 1) != 0) return false;
+  const std::string rest = pattern.substr(at + 3);
+  const size_t close = path.find(')', at + 1);
+  return close != std::string::npos && path.substr(close + 1) == rest;
 }
 
 std::string Joined(const std::vector<std::string>& v, const char* between) {
@@ -144,7 +165,7 @@ std::vector<ListedRow> FindRows(const std::string& text, const std::string& file
     if (!cells.empty() && cells[0].find_first_not_of("-: ") == std::string::npos) continue;
     if (cells.empty() || cells[0].rfind(key, 0) != 0) continue;
     if (std::none_of(columns.begin(), columns.end(), [](Column c) { return c == Column::Given; })) continue;
-    ListedRow row{file + ", " + heading + ", row \"" + cells[0] + "\"", {}, {}};
+    ListedRow row{file + ", " + heading + ", row \"" + cells[0] + "\"", cells[0], {}, {}};
     for (size_t k = 1; k < cells.size() && k < columns.size(); ++k) {
       auto entries = Entries(cells[k]);
       auto& into = columns[k] == Column::Given ? row.given : row.fixedByDefault;
@@ -152,7 +173,11 @@ std::vector<ListedRow> FindRows(const std::string& text, const std::string& file
     }
     found.push_back(row);
   }
-  return found;
+  // A key that is a row's whole first cell names that row alone.
+  std::vector<ListedRow> exact;
+  for (const ListedRow& r : found)
+    if (r.cell == key) exact.push_back(r);
+  return exact.empty() ? found : exact;
 }
 
 std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const std::vector<std::string>& fixes,
@@ -189,8 +214,15 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
   }
   std::vector<std::string> where;
   for (const ListedRow& row : rows) where.push_back(row.where);
+  auto anyElement = [&](const std::string& p) {
+    for (const ListedRow& row : rows)
+      for (const auto& entry : row.fixedByDefault)
+        for (const std::string& alternative : entry)
+          if (AnyElement(alternative, p)) return true;
+    return false;
+  };
   for (const std::string& p : fixes)
-    if (listed.count(p) == 0) problems.push_back(p + " is given, but not listed by " + Joined(where, " or by "));
+    if (listed.count(p) == 0 && !anyElement(p)) problems.push_back(p + " is given, but not listed by " + Joined(where, " or by "));
   return problems;
 }
 

@@ -19,12 +19,14 @@ const char* SourceDir();
 // One README row that a list names: where it is, and what it lists.
 struct ListedRow {
   std::string where;  // "models/mixing/README.md, TEESPLITTER, row \"...\""
+  std::string cell;   // the row's first cell
   // Each entry its alternatives, each alternative a path as written.
   std::vector<std::vector<std::string>> given, fixedByDefault;
 };
 
 // The rows of `text` (one README) under a heading naming `type`, in a
-// table with a given column, whose first cell begins with `key`.
+// table with a given column, whose first cell is `key` or, where none is,
+// begins with it.
 std::vector<ListedRow> FindRows(const std::string& text, const std::string& file, const std::string& type,
                                 const std::string& key);
 
@@ -36,7 +38,8 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
                                      const std::vector<std::string>& components,
                                      const std::vector<std::pair<std::string, std::string>>& stubs);
 
-// The README rows of `type` whose first cells begin with `keys`, read
+// The README rows of `type` whose first cells are `keys`, or begin with
+// them, read
 // from every models/<folder>/README.md; a message for a key that names
 // no row, or more than one, is added to `problems`.
 std::vector<ListedRow> ReadRows(const std::string& type, const std::vector<std::string>& keys,

@@ -28,6 +28,8 @@ const char* const kReadme = R"(# Tees
 | pressure-driven | `OUT_LEG.P or OUT_LEG.F`, one of them | |
 | holder | the feeds' `IN_M.F` and `IN_M.P` | |
 | escaped | `A \| B` | |
+| feeds | `FON.F` and `FON.H or T_ONC(FON)` | `P_RATON(FON)` (1), `AREA(#)` |
+| feeds named | `X` | |
 
 | configuration | what the equations leave out |
 |---|---|
@@ -89,6 +91,23 @@ const std::vector<Case> kCases = {
      {{"IN_M", "f1"}, {"IN_M", "f2"}}},
     {"an_open_port_as_itself", {"holder"}, {"IN_M.F", "IN_M.P"}, {}, {{"IN_M", ""}}},
     {"a_bar_escaped_in_a_code_span", {"escaped"}, {"A | B"}, {}},
+    // An index naming a multiport: each connection; (#): any element.
+    {"each_connection_as_index",
+     {"feeds"},
+     {"FON.CONNECTION(\"f1\").F", "FON.CONNECTION(\"f2\").F", "T_ONC(\"f1\")", "T_ONC(\"f2\")", "P_RATON(\"f2\")",
+      "AREA(1)", "AREA(2)"},
+     {},
+     {{"FON", "f1"}, {"FON", "f2"}}},
+    {"an_index_connection_left_out",
+     {"feeds"},
+     {"FON.CONNECTION(\"f1\").F", "FON.CONNECTION(\"f2\").F", "T_ONC(\"f1\")"},
+     {"FON.H or T_ONC(FON) is not given"},
+     {{"FON", "f1"}, {"FON", "f2"}}},
+    {"an_element_of_another_array",
+     {"feeds"},
+     {"FON.CONNECTION(\"f1\").F", "FON.CONNECTION(\"f1\").H", "AREAS(1)"},
+     {"AREAS(1) is given, but not"},
+     {{"FON", "f1"}}},
 };
 
 class ReadmeRows : public ::testing::TestWithParam<Case> {};
@@ -127,7 +146,10 @@ TEST(ReadmeRowsFound, OnlyUnderTheirTypeInAGivenTable) {
                                            {"TEE", "every driving, left", 0},
                                            {"TEE", "every driving again", 0},
                                            {"TE", "every driving", 0},
-                                           {"TEE", "TEE", 0}})
+                                           {"TEE", "TEE", 0},
+                                           // A whole first cell names its row alone.
+                                           {"TEE", "feeds", 1},
+                                           {"TEE", "feed", 2}})
     EXPECT_EQ(readme_list::FindRows(kReadme, "README.md", f.type, f.key).size(), f.rows) << f.type << ", " << f.key;
   const std::vector<readme_list::ListedRow> tee = readme_list::FindRows(kReadme, "README.md", "TEE", "every driving");
   ASSERT_EQ(tee.size(), 1u);
