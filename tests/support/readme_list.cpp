@@ -195,17 +195,27 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
         for (const std::string& p : Expand(alternative, components, stubs)) listed.insert(p);
     for (const auto& entry : row.given) {
       // Each alternative's paths are listed, given in whole or in part;
-      // one alternative is given in whole.
+      // one alternative is given in whole (of an array's elements, X(#),
+      // at least one, and such alternatives may be mixed).
       std::vector<std::string> taken;
+      bool elements = false;
       for (const std::string& alternative : entry) {
+        if (alternative.find("(#)") != std::string::npos) {
+          elements = true;
+          if (std::any_of(fixes.begin(), fixes.end(), [&](const std::string& p) { return AnyElement(alternative, p); }))
+            taken.push_back(alternative);
+          continue;
+        }
         const std::vector<std::string> paths = Expand(alternative, components, stubs);
         if (present(paths)) taken.push_back(alternative);
         listed.insert(paths.begin(), paths.end());
       }
-      if (taken.size() > 1) {
+      if (taken.size() > 1 && !elements) {
         problems.push_back(Joined(taken, " and ") + " are all given, where " + row.where + " lists one of them");
       } else if (taken.empty() && entry.size() > 1) {
         problems.push_back(Joined(entry, " or ") + " is not given, which " + row.where + " lists");
+      } else if (taken.empty() && elements) {
+        problems.push_back("no element of " + entry.front() + " is given, which " + row.where + " lists");
       } else if (taken.empty()) {
         for (const std::string& p : Expand(entry.front(), components, stubs))
           if (given.count(p) == 0) problems.push_back(p + " is not given, which " + row.where + " lists");
@@ -216,9 +226,10 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
   for (const ListedRow& row : rows) where.push_back(row.where);
   auto anyElement = [&](const std::string& p) {
     for (const ListedRow& row : rows)
-      for (const auto& entry : row.fixedByDefault)
-        for (const std::string& alternative : entry)
-          if (AnyElement(alternative, p)) return true;
+      for (const auto* column : {&row.given, &row.fixedByDefault})
+        for (const auto& entry : *column)
+          for (const std::string& alternative : entry)
+            if (AnyElement(alternative, p)) return true;
     return false;
   };
   for (const std::string& p : fixes)

@@ -4,7 +4,10 @@
 // "fixed by default" the values fixed already whose value a user may set.
 // Each path is in backticks (other names stay plain text); `(*)` stands
 // for each component; a path on a port with several connections for each
-// connection's; `A or B` in one pair of backticks gives one of them.
+// connection's; `A or B` in one pair of backticks gives one of them.  An
+// index that names a multiport, `T_ONC(FON)`, stands for each of its
+// connections; `X(#)` for any elements of X, at least one where it is to
+// be given.
 #pragma once
 
 #include <string>
@@ -39,9 +42,8 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
                                      const std::vector<std::pair<std::string, std::string>>& stubs);
 
 // The README rows of `type` whose first cells are `keys`, or begin with
-// them, read
-// from every models/<folder>/README.md; a message for a key that names
-// no row, or more than one, is added to `problems`.
+// them, read from every models/<folder>/README.md; a message for a key
+// that names no row, or more than one, is added to `problems`.
 std::vector<ListedRow> ReadRows(const std::string& type, const std::vector<std::string>& keys,
                                 std::vector<std::string>& problems);
 

@@ -30,6 +30,7 @@ const char* const kReadme = R"(# Tees
 | escaped | `A \| B` | |
 | feeds | `FON.F` and `FON.H or T_ONC(FON)` | `P_RATON(FON)` (1), `AREA(#)` |
 | feeds named | `X` | |
+| zones | `ZONE(#).Q or ZONE(#).T` and `RATIO(#)` | |
 
 | configuration | what the equations leave out |
 |---|---|
@@ -108,6 +109,11 @@ const std::vector<Case> kCases = {
      {"FON.CONNECTION(\"f1\").F", "FON.CONNECTION(\"f1\").H", "AREAS(1)"},
      {"AREAS(1) is given, but not"},
      {{"FON", "f1"}}},
+    // Elements to be given: at least one of each, of either alternative.
+    {"elements_given", {"zones"}, {"ZONE(1).Q", "ZONE(2).T", "RATIO(1)"}, {}},
+    {"no_element_given", {"zones"}, {"ZONE(1).Q"}, {"no element of RATIO(#) is given"}},
+    {"no_element_of_either", {"zones"}, {"RATIO(1)", "ZONE(1).H"},
+     {"ZONE(#).Q or ZONE(#).T is not given", "ZONE(1).H is given, but not"}},
 };
 
 class ReadmeRows : public ::testing::TestWithParam<Case> {};
