@@ -210,6 +210,15 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
         if (present(paths)) taken.push_back(alternative);
         listed.insert(paths.begin(), paths.end());
       }
+      // Of two alternatives, one the model fixes by default stands for
+      // the other's absence (`QR or T`, QR fixed at 0).
+      if (taken.empty() && entry.size() > 1)
+        for (const std::string& alternative : entry)
+          if (std::any_of(rows.begin(), rows.end(), [&](const ListedRow& r) {
+                return std::any_of(r.fixedByDefault.begin(), r.fixedByDefault.end(),
+                                   [&](const std::vector<std::string>& e) { return e.size() == 1 && e[0] == alternative; });
+              }))
+            taken.push_back(alternative);
       if (taken.size() > 1 && !elements) {
         problems.push_back(Joined(taken, " and ") + " are all given, where " + row.where + " lists one of them");
       } else if (taken.empty() && entry.size() > 1) {

@@ -7,7 +7,8 @@
 // connection's; `A or B` in one pair of backticks gives one of them.  An
 // index that names a multiport, `T_ONC(FON)`, stands for each of its
 // connections; `X(#)` for any elements of X, at least one where it is to
-// be given.
+// be given.  Of `A or B` with A fixed by default, A's default stands where
+// B is not given.
 #pragma once
 
 #include <string>

@@ -31,6 +31,7 @@ const char* const kReadme = R"(# Tees
 | feeds | `FON.F` and `FON.H or T_ONC(FON)` | `P_RATON(FON)` (1), `AREA(#)` |
 | feeds named | `X` | |
 | zones | `ZONE(#).Q or ZONE(#).T` and `RATIO(#)` | |
+| duty | `QR or T` | `QR` (0) |
 
 | configuration | what the equations leave out |
 |---|---|
@@ -112,6 +113,10 @@ const std::vector<Case> kCases = {
     // Elements to be given: at least one of each, of either alternative.
     {"elements_given", {"zones"}, {"ZONE(1).Q", "ZONE(2).T", "RATIO(1)"}, {}},
     {"no_element_given", {"zones"}, {"ZONE(1).Q"}, {"no element of RATIO(#) is given"}},
+    // An alternative fixed by default stands where the other is not given.
+    {"the_default_alternative", {"duty"}, {}, {}},
+    {"the_other_one", {"duty"}, {"T"}, {}},
+    {"both_the_default_and_the_other", {"duty"}, {"T", "QR"}, {"QR and T are all given"}},
     {"no_element_of_either", {"zones"}, {"RATIO(1)", "ZONE(1).H"},
      {"ZONE(#).Q or ZONE(#).T is not given", "ZONE(1).H is given, but not"}},
 };
