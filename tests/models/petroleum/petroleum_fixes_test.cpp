@@ -453,6 +453,36 @@ std::vector<Row> StageRows() {
                           {{"LIQDRAW", "d1"}}));
   for (Row& r : rows)
     if (r.name == "STAGEZOR_top") r.balanced = false;
+  // The README rows each list is, beside "every stage" and the heat
+  // option's.
+  const std::string kBelow = "every stage but the top", kOrifice = "simple tray or packing",
+                    kHeat = R"(HEATOPT "Constant duty")";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> listed = {
+      {"tray", {kBelow, kOrifice, kHeat}},
+      {"named_feed", {kBelow, kOrifice, kHeat}},
+      {"packing", {kBelow, kOrifice, "packing (NHYPASS 7)", kHeat}},
+      {"fair_flooding", {kBelow, kOrifice, kHeat}},
+      {"fair_flooding_feed_named", {kBelow, kOrifice, kHeat}},
+      {"eckert_flooding", {kBelow, kOrifice, "packing (NHYPASS 7)", kHeat}},
+      {"eckert_flooding_feed_named", {kBelow, kOrifice, "packing (NHYPASS 7)", kHeat}},
+      {"draws", {kBelow, kOrifice, "a stage that passes its liquid on", kHeat}},
+      {"constant_temperature", {kBelow, kOrifice, R"(HEATOPT "Constant temperature")"}},
+      {"lmtd", {kBelow, kOrifice, R"(HEATOPT "LMTD")"}},
+      {"murphree", {kBelow, kOrifice, R"(EFFTYPE "Murphree")", kHeat}},
+      {"vapour_efficiency", {kBelow, kOrifice, R"(THERMALEFFTYPE "Vapor")", kHeat}},
+      {"liquid_efficiency", {kBelow, kOrifice, R"(THERMALEFFTYPE "Liquid")", kHeat}},
+      {"panels_1", {kBelow, "a tray of panels", kHeat}},
+      {"panels_2", {kBelow, "a tray of panels", kHeat}},
+      {"panels_3", {kBelow, "a tray of panels", kHeat}},
+      {"panels_4", {kBelow, "a tray of panels", kHeat}},
+      {"top", {kOrifice, "STAGENUMBER 1"}},
+      {"bottom", {kBelow, "the last stage", kHeat}},
+  };
+  for (Row& r : rows) {
+    r.listed = {"every stage"};
+    for (const auto& [name, keys] : listed)
+      if ("STAGEZOR_" + name == r.name) r.listed.insert(r.listed.end(), keys.begin(), keys.end());
+  }
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Stage, PetroleumFixes, ::testing::ValuesIn(StageRows()), input_list::NameOf);
