@@ -54,11 +54,7 @@ class PetroleumFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PetroleumFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
-// The rows that name their README rows hold those rows' paths.
-TEST_P(PetroleumFixes, AreTheReadmeRows) {
-  if (GetParam().listed.empty()) GTEST_SKIP() << "its README rows are not read yet";
-  input_list::ExpectListIsTheReadmes(GetParam());
-}
+TEST_P(PetroleumFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 TEST_P(PetroleumFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 // --- FURNACE: the feed f1 on IN_F by F, Z and H; P (or, pressure driven,
@@ -514,6 +510,11 @@ std::vector<Row> StripperRows() {
   // reboiler the bottoms at their bubble point at the reboiler's P.
   for (Row& r : rows) {
     const bool reboiler = r.name != "STRIPPER_steam";
+    r.listed = {"every option"};
+    if (reboiler)
+      r.listed.insert(r.listed.end(), {"a reboiler, every HEATOPT", R"(a reboiler under "Constant duty")"});
+    else
+      r.listed.push_back("without a reboiler");
     r.answer = [reboiler](zek::Flowsheet& fs) {
       const double f = ValueAt(fs, "STAGE(1).IN_VAP.F");
       EXPECT_GT(f, 1.0);
