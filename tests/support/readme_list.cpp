@@ -71,7 +71,7 @@ std::vector<std::vector<std::string>> Entries(const std::string& cell) {
 
 enum class Column { Other, Given, FixedByDefault };
 Column KindOf(const std::string& header) {
-  if (header.rfind("fixed by default", 0) == 0) return Column::FixedByDefault;
+  if (header.rfind("fixed by", 0) == 0) return Column::FixedByDefault;
   if (header.rfind("what", 0) == 0 && (header.find("give") != std::string::npos ||
                                        header.find("supplies") != std::string::npos))
     return Column::Given;

@@ -1,7 +1,8 @@
 // The lists of what a user gives, read from the model folders' READMEs.
 // A README row's cells under a column that says what a user (or the
 // holder) gives or supplies list the values a user must give; those under
-// "fixed by default" the values fixed already whose value a user may set.
+// "fixed by default" (or by the assignments) the values fixed already
+// whose value a user may set.
 // Each path is in backticks (other names stay plain text); `(*)` stands
 // for each component; a path on a port with several connections for each
 // connection's; `A or B` in one pair of backticks gives one of them.  An
