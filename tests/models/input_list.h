@@ -1,5 +1,5 @@
 // What a model folder's README rows say a user gives, checked on the model
-// alone: the row's paths are the README rows' own (readme_list.h), and a
+// alone: a row's paths are its README rows' (ExpectListIsTheReadmes), and a
 // fresh flowsheet with exactly those values given (and the model's own
 // fixed defaults) is square, some equation reads every value given, each
 // one is needed (freed, it leaves the system short), and Newton solves it
