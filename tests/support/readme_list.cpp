@@ -86,7 +86,8 @@ std::vector<std::string> Expand(const std::string& path, const std::vector<std::
   for (size_t star; (star = paths.front().find("(*)")) != std::string::npos;) {
     std::vector<std::string> next;
     for (const std::string& p : paths)
-      for (const std::string& c : components) next.push_back(p.substr(0, star) + "(\"" + c + "\")" + p.substr(star + 3));
+      for (const std::string& c : components)
+        next.push_back(p.substr(0, star) + "(\"" + c + "\")" + p.substr(star + 3));
     paths = next;
   }
   // An index named by a multiport: each of its connections.
@@ -212,13 +213,15 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
       }
       // Of two alternatives, one the model fixes by default stands for
       // the other's absence (`QR or T`, QR fixed at 0).
+      auto byDefault = [&](const std::string& alternative) {
+        for (const ListedRow& r : rows)
+          for (const auto& e : r.fixedByDefault)
+            if (e.size() == 1 && e[0] == alternative) return true;
+        return false;
+      };
       if (taken.empty() && entry.size() > 1)
         for (const std::string& alternative : entry)
-          if (std::any_of(rows.begin(), rows.end(), [&](const ListedRow& r) {
-                return std::any_of(r.fixedByDefault.begin(), r.fixedByDefault.end(),
-                                   [&](const std::vector<std::string>& e) { return e.size() == 1 && e[0] == alternative; });
-              }))
-            taken.push_back(alternative);
+          if (byDefault(alternative)) taken.push_back(alternative);
       if (taken.size() > 1 && !elements) {
         problems.push_back(Joined(taken, " and ") + " are all given, where " + row.where + " lists one of them");
       } else if (taken.empty() && entry.size() > 1) {
@@ -242,7 +245,8 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
     return false;
   };
   for (const std::string& p : fixes)
-    if (listed.count(p) == 0 && !anyElement(p)) problems.push_back(p + " is given, but not listed by " + Joined(where, " or by "));
+    if (listed.count(p) == 0 && !anyElement(p))
+      problems.push_back(p + " is given, but not listed by " + Joined(where, " or by "));
   return problems;
 }
 

@@ -81,7 +81,8 @@ Options Film() { return {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film 
 
 const std::vector<Row> kRows = {
     Condenser("constant_duty", R"("Constant duty")", {}, Join({Vapour(), {{"QR", -1.0}}})),
-    Condenser("constant_temperature", R"("Constant temperature")", Heat("Constant temperature"), Join({Vapour(), {{"TMED", 20.0}, {"UA", 50.0}}})),
+    Condenser("constant_temperature", R"("Constant temperature")", Heat("Constant temperature"),
+              Join({Vapour(), {{"TMED", 20.0}, {"UA", 50.0}}})),
     // Cooling water at 25 C, the temperature the types start from.
     Condenser("lmtd", R"("LMTD")", Heat("LMTD"),
               Join({Vapour(true), {{"TMED_IN", 25.0}, {"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}}})),
@@ -93,7 +94,8 @@ const std::vector<Row> kRows = {
                      {"HTC_PROC_REF", 1.0}, {"HTC_MED_REF", 2.0}}})),
 
     Reboiler("constant_duty", R"("Constant duty")", {}, Join({Liquid(), {{"QR", 1.0}, {"V", 1.0}, {"VL", 0.5}}})),
-    Reboiler("constant_temperature", R"("Constant temperature")", Heat("Constant temperature"), Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}}})),
+    Reboiler("constant_temperature", R"("Constant temperature")", Heat("Constant temperature"),
+             Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}}})),
     Reboiler("condensing", R"("Condensing")", Heat("Condensing"),
              Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}, {"FL_MED", 500.0}, {"LAMBDA_HEAT", 2.0}}})),
     Reboiler("lmtd", R"("LMTD")", Heat("LMTD"),

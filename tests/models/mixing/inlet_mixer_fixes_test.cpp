@@ -126,7 +126,8 @@ const std::vector<Row> kRows = {
           [](zek::Flowsheet& fs) { ExpectMix(fs, First(3, 0.0), 1.5); }),
     // Pressure-driven: every feed at PIN, which the user gives in place of
     // the feeds' pressures.
-    Mixer("forward_pressure_driven", "forward, PDRIVEN true", "INLETMIXERFWD", 3, Driving(true), Join({Feeds(kStates, false), {{"PIN", 1.8}}}),
+    Mixer("forward_pressure_driven", "forward, PDRIVEN true", "INLETMIXERFWD", 3, Driving(true),
+          Join({Feeds(kStates, false), {{"PIN", 1.8}}}),
           [](zek::Flowsheet& fs) {
             ExpectMix(fs, kStates, 1.8);
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(Get(fs, Feed(k, "P")), 1.8, 1e-12);
@@ -138,7 +139,8 @@ const std::vector<Row> kRows = {
           [](zek::Flowsheet& fs) { ExpectMix(fs, First(2), 1.5); }),
     Mixer("reversible_one_feed", "reversible, PDRIVEN false", "INLETMIXER", 1, {}, Feeds(First(1)),
           [](zek::Flowsheet& fs) { ExpectMix(fs, First(1), 2.0); }),
-    Mixer("reversible_pressure_driven", "reversible, PDRIVEN true", "INLETMIXER", 2, Driving(true), Join({Feeds(First(2), false), {{"PIN", 1.2}}}),
+    Mixer("reversible_pressure_driven", "reversible, PDRIVEN true", "INLETMIXER", 2, Driving(true),
+          Join({Feeds(First(2), false), {{"PIN", 1.2}}}),
           [](zek::Flowsheet& fs) {
             ExpectMix(fs, First(2), 1.2);
             for (int k = 0; k < 2; ++k) EXPECT_NEAR(Get(fs, Feed(k, "P")), 1.2, 1e-12);
@@ -148,7 +150,8 @@ const std::vector<Row> kRows = {
     // Reverse flow and pressure driving: the pressure ties alone, PIN
     // given; the feeds' other values are then the holder's and enter no
     // equation of the mixer.
-    Mixer("reversible_reverse_pressure_driven", "reversible, GLOBALRFLOW and PDRIVEN", "INLETMIXER", 2, Driving(true, true), {{"PIN", 1.2}},
+    Mixer("reversible_reverse_pressure_driven", "reversible, GLOBALRFLOW and PDRIVEN", "INLETMIXER", 2,
+          Driving(true, true), {{"PIN", 1.2}},
           [](zek::Flowsheet& fs) {
             for (int k = 0; k < 2; ++k) EXPECT_NEAR(Get(fs, Feed(k, "P")), 1.2, 1e-12);
           }),
