@@ -96,6 +96,18 @@ Values Contents(const Fluid& f, double flow) {
   return v;
 }
 
+// The README rows of a vessel of these options, fed by `feeds` streams.
+std::vector<std::string> VesselListed(const std::string& rtype, const std::string& phases, bool driven, int feeds) {
+  std::vector<std::string> rows = {"every RTYPE", "\"" + rtype + "\""};
+  if (rtype == "CSTR") {
+    if (phases != "Vapor-Only") rows.push_back(R"("CSTR" at steady state, liquid-bearing contents)");
+    if (phases == "Vapor-Only" || (phases == "Vapor-Liquid" && !driven))
+      rows.push_back(R"("CSTR" at steady state, "Vapor-Only" or two-phase)");
+  }
+  if (rtype == "PFR" && feeds == 1) rows.push_back(R"("PFR" fed by one stream)");
+  return rows;
+}
+
 Row Vessel(std::string name, const char* rtype, const char* phases, const Fluid& f, Values fixes, Options more = {}) {
   Row r{.name = std::move(name),
         .type = "REACTORBASE2",
@@ -666,10 +678,28 @@ INSTANTIATE_TEST_SUITE_P(Heat, ReactorFixes, ::testing::ValuesIn(HeatRows()), in
 INSTANTIATE_TEST_SUITE_P(Basic, ReactorFixes, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Coolant, ReactorFixes, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
 
-// The basic vessel's and the coolant's rows are their README rows.
+// The basic vessel's, the coolant's and the vessel's rows are their
+// README rows.
 class ReactorReadmeRows : public ::testing::TestWithParam<Row> {};
 TEST_P(ReactorReadmeRows, AreTheReadmes) { input_list::ExpectListIsTheReadmes(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Basic, ReactorReadmeRows, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Coolant, ReactorReadmeRows, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
+std::vector<Row> ListedVesselRows() {
+  std::vector<Row> rows = VesselRows();
+  for (Row& r : rows) {
+    std::string rtype, phases;
+    bool driven = false;
+    for (const auto& [name, value] : r.options) {
+      if (name == "RTYPE") rtype = value.String();
+      if (name == "VALIDPHASES") phases = value.String();
+      if (name == "GLOBALPDRIVEN") driven = value.Logical();
+    }
+    const int feeds = static_cast<int>(
+        std::count_if(r.stubs.begin(), r.stubs.end(), [](const auto& p) { return p.first == "IN_F"; }));
+    r.listed = VesselListed(rtype, phases, driven, feeds);
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Types, ReactorReadmeRows, ::testing::ValuesIn(ListedVesselRows()), input_list::NameOf);
 
 }  // namespace
