@@ -78,16 +78,27 @@ Column KindOf(const std::string& header) {
   return Column::Other;
 }
 
+// Whether the character at `at` is an index of its own, `X(*)`, `X(*,#)`.
+bool IsIndex(const std::string& path, size_t at) {
+  return at > 0 && (path[at - 1] == '(' || path[at - 1] == ',') && at + 1 < path.size() &&
+         (path[at + 1] == ')' || path[at + 1] == ',');
+}
+// Where `mark` stands as an index of its own, or npos.
+size_t IndexAt(const std::string& path, char mark) {
+  for (size_t at = path.find(mark); at != std::string::npos; at = path.find(mark, at + 1))
+    if (IsIndex(path, at)) return at;
+  return std::string::npos;
+}
+
 // A path as written, for each component (`(*)`) and each connection of
 // its port.
 std::vector<std::string> Expand(const std::string& path, const std::vector<std::string>& components,
                                 const std::vector<std::pair<std::string, std::string>>& stubs) {
   std::vector<std::string> paths = {path};
-  for (size_t star; (star = paths.front().find("(*)")) != std::string::npos;) {
+  for (size_t star; (star = IndexAt(paths.front(), '*')) != std::string::npos;) {
     std::vector<std::string> next;
     for (const std::string& p : paths)
-      for (const std::string& c : components)
-        next.push_back(p.substr(0, star) + "(\"" + c + "\")" + p.substr(star + 3));
+      for (const std::string& c : components) next.push_back(p.substr(0, star) + "\"" + c + "\"" + p.substr(star + 1));
     paths = next;
   }
   // An index named by a multiport: each of its connections.
@@ -116,13 +127,23 @@ std::vector<std::string> Expand(const std::string& path, const std::vector<std::
   return each;
 }
 
-// Whether `path` is an element of the array `pattern` names with (#).
+// Whether `path` is an element of the array `pattern` names with #, an
+// index standing for any value (`DCE_AREAM(#)`, `Z("WATER",#)`).
 bool AnyElement(const std::string& pattern, const std::string& path) {
-  const size_t at = pattern.find("(#)");
-  if (at == std::string::npos || path.compare(0, at + 1, pattern, 0, at + 1) != 0) return false;
-  const std::string rest = pattern.substr(at + 3);
-  const size_t close = path.find(')', at + 1);
-  return close != std::string::npos && path.substr(close + 1) == rest;
+  if (IndexAt(pattern, '#') == std::string::npos) return false;
+  size_t i = 0, j = 0;
+  while (i < pattern.size()) {
+    if (pattern[i] == '#' && IsIndex(pattern, i)) {
+      const size_t end = path.find_first_of(",)", j);
+      if (end == std::string::npos || end == j) return false;
+      j = end;
+      ++i;
+    } else {
+      if (j >= path.size() || path[j] != pattern[i]) return false;
+      ++i, ++j;
+    }
+  }
+  return j == path.size();
 }
 
 std::string Joined(const std::vector<std::string>& v, const char* between) {
@@ -201,9 +222,14 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
       std::vector<std::string> taken;
       bool elements = false;
       for (const std::string& alternative : entry) {
-        if (alternative.find("(#)") != std::string::npos) {
+        if (IndexAt(alternative, '#') != std::string::npos) {
+          // Each component's elements, at least one of each.
           elements = true;
-          if (std::any_of(fixes.begin(), fixes.end(), [&](const std::string& p) { return AnyElement(alternative, p); }))
+          const std::vector<std::string> patterns = Expand(alternative, components, stubs);
+          if (std::all_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+                return std::any_of(fixes.begin(), fixes.end(),
+                                   [&](const std::string& p) { return AnyElement(pattern, p); });
+              }))
             taken.push_back(alternative);
           continue;
         }
@@ -241,7 +267,8 @@ std::vector<std::string> Differences(const std::vector<ListedRow>& rows, const s
       for (const auto* column : {&row.given, &row.fixedByDefault})
         for (const auto& entry : *column)
           for (const std::string& alternative : entry)
-            if (AnyElement(alternative, p)) return true;
+            for (const std::string& pattern : Expand(alternative, components, stubs))
+              if (AnyElement(pattern, p)) return true;
     return false;
   };
   for (const std::string& p : fixes)

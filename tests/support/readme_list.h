@@ -2,14 +2,14 @@
 // A README row's cells under a column that says what a user (or the
 // holder) gives or supplies list the values a user must give; those under
 // "fixed by default" (or by the assignments) the values fixed already
-// whose value a user may set.
-// Each path is in backticks (other names stay plain text); `(*)` stands
-// for each component; a path on a port with several connections for each
-// connection's; `A or B` in one pair of backticks gives one of them.  An
-// index that names a multiport, `T_ONC(FON)`, stands for each of its
-// connections; `X(#)` for any elements of X, at least one where it is to
-// be given.  Of `A or B` with A fixed by default, A's default stands where
-// B is not given.
+// whose value a user may set.  Each path is in backticks (other names
+// stay plain text); an index `*` stands for each component (`X(*)`,
+// `X(*,#)`); a path on a port with several connections for each
+// connection's; an index that names a multiport, `T_ONC(FON)`, for each
+// of its connections; an index `#` for any value, at least one element
+// where it is to be given (`X(#)`).  `A or B` in one pair of backticks
+// gives one of them; of `A or B` with A fixed by default, A's default
+// stands where B is not given.
 #pragma once
 
 #include <string>

@@ -32,6 +32,7 @@ const char* const kReadme = R"(# Tees
 | feeds named | `X` | |
 | zones | `ZONE(#).Q or ZONE(#).T` and `RATIO(#)` | |
 | duty | `QR or T` | `QR` (0) |
+| reactions | `Z(*,#)` and `V(#)` | `COEF(*,#)` |
 
 | configuration | what the equations leave out |
 |---|---|
@@ -117,6 +118,13 @@ const std::vector<Case> kCases = {
     {"the_default_alternative", {"duty"}, {}, {}},
     {"the_other_one", {"duty"}, {"T"}, {}},
     {"both_the_default_and_the_other", {"duty"}, {"T", "QR"}, {"QR and T are all given"}},
+    // A component index beside an element index: each component's
+    // elements, at least one of each.
+    {"each_components_elements", {"reactions"}, {"Z(\"A\",1)", "Z(\"B\",1)", "V(1)", "COEF(\"A\",1)"}, {}},
+    {"a_components_elements_left_out", {"reactions"}, {"Z(\"A\",1)", "Z(\"A\",2)", "V(1)"},
+     {"no element of Z(*,#) is given"}},
+    {"an_index_too_many", {"reactions"}, {"Z(\"A\",1)", "Z(\"B\",1)", "V(1,2)"},
+     {"no element of V(#) is given", "V(1,2) is given, but not"}},
     {"no_element_of_either", {"zones"}, {"RATIO(1)", "ZONE(1).H"},
      {"ZONE(#).Q or ZONE(#).T is not given", "ZONE(1).H is given, but not"}},
 };
