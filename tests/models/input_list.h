@@ -1,4 +1,5 @@
-// What a model's header says a user fixes, checked on the model alone: a
+// What a model folder's README rows say a user gives, checked on the model
+// alone: a row's paths are its README rows' (ExpectListIsTheReadmes), and a
 // fresh flowsheet with exactly those values given (and the model's own
 // fixed defaults) is square, some equation reads every value given, each
 // one is needed (freed, it leaves the system short), and Newton solves it
@@ -23,6 +24,7 @@
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/support/impossible_values.h"
+#include "tests/support/readme_list.h"
 
 namespace input_list {
 
@@ -59,7 +61,31 @@ struct Row {
   // Where positive, the most Newton iterations the solve from the
   // defaults may take (a row kept to a start that reaches the answer).
   int iterations = 0;
+  // The README rows of `type` whose paths `fixes` gives, each by the
+  // start of its first cell ("every driving", "flow-driven").
+  std::vector<std::string> listed;
 };
+
+// The row's component names.
+inline std::vector<std::string> ComponentsOf(const Row& r) {
+  std::vector<std::string> components;
+  for (size_t b = 0, e; (e = r.components.find('"', b)) != std::string::npos; b = e + 1)
+    components.push_back(r.components.substr(b, e - b));
+  return components;
+}
+
+// The row's paths are what its README rows list: each listed path given
+// (one of each pair of alternatives), and nothing else but values fixed
+// by default.
+inline void ExpectListIsTheReadmes(const Row& r) {
+  ASSERT_FALSE(r.listed.empty()) << r.name << " names no README row";
+  std::vector<std::string> problems;
+  const std::vector<readme_list::ListedRow> rows = readme_list::ReadRows(r.type, r.listed, problems);
+  std::vector<std::string> paths;
+  for (const auto& fix : r.fixes) paths.push_back(fix.first);
+  if (problems.empty()) problems = readme_list::Differences(rows, paths, ComponentsOf(r), r.stubs);
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
 
 // The value at a path below the model, or NaN where there is none.
 inline double ValueAt(zek::Flowsheet& fs, const std::string& path) {
@@ -141,9 +167,7 @@ inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
     if (auto* array = dynamic_cast<ZQ_Matrix*>(member)) each(*array);
   }
   const std::vector<std::string>& idle = fs.ReportedPaths(zek::kIdleVariables);
-  std::vector<std::string> components;
-  for (size_t b = 0, e; (e = r.components.find('"', b)) != std::string::npos; b = e + 1)
-    components.push_back(r.components.substr(b, e - b));
+  const std::vector<std::string> components = ComponentsOf(r);
   double largest = 1.0;
   for (const auto& port : ports)
     if (auto* f = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(port.first + ".F")))

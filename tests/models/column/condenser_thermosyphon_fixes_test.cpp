@@ -41,12 +41,14 @@ Values Vapour(bool t = false) {
   if (t) v.push_back({"VAPIN.T", 100.0});
   return v;
 }
-Row Condenser(const std::string& name, Options options, Values fixes) {
+// `listed` the README row of its heat option.
+Row Condenser(const std::string& name, const char* listed, Options options, Values fixes) {
   return {.name = "condenser_" + name,
           .type = "CONDENSER",
           .components = "BENZENE\"TOLUENE\"",
           .options = std::move(options),
-          .fixes = std::move(fixes)};
+          .fixes = std::move(fixes),
+          .listed = {"every HEATOPT", listed}};
 }
 
 // --- the reboiler: benzene-toluene liquid at 100 °C and 1.2 bar ---
@@ -64,44 +66,47 @@ Values Liquid(bool t = false) {
 // Starts of the log-mean cases: the boiling side near 105 °C, the medium
 // a few degrees below its inlet.
 const Values kBoiling = {{"T", 105.0}, {"PFLASH2(1).T", 105.0}, {"TMED_OUT", 145.0}, {"LMTD", 45.0}, {"UA", 6.0}};
-Row Reboiler(const std::string& name, Options options, Values fixes, Values starts = {}) {
+Row Reboiler(const std::string& name, const char* listed, Options options, Values fixes, Values starts = {}) {
   return {.name = "thermosyphon_" + name,
           .type = "THERMOSYPHON",
           .components = "BENZENE\"TOLUENE\"",
           .options = std::move(options),
           .fixes = std::move(fixes),
-          .starts = std::move(starts)};
+          .starts = std::move(starts),
+          .listed = {"every HEATOPT", listed}};
 }
 
 Options Heat(const char* option) { return {{"HEATOPT", KRValue(option)}}; }
 Options Film() { return {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}; }
 
 const std::vector<Row> kRows = {
-    Condenser("constant_duty", {}, Join({Vapour(), {{"QR", -1.0}}})),
-    Condenser("constant_temperature", Heat("Constant temperature"), Join({Vapour(), {{"TMED", 20.0}, {"UA", 50.0}}})),
+    Condenser("constant_duty", R"("Constant duty")", {}, Join({Vapour(), {{"QR", -1.0}}})),
+    Condenser("constant_temperature", R"("Constant temperature")", Heat("Constant temperature"),
+              Join({Vapour(), {{"TMED", 20.0}, {"UA", 50.0}}})),
     // Cooling water at 25 C, the temperature the types start from.
-    Condenser("lmtd", Heat("LMTD"),
+    Condenser("lmtd", R"("LMTD")", Heat("LMTD"),
               Join({Vapour(true), {{"TMED_IN", 25.0}, {"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}}})),
-    Condenser("evaporating", Heat("Evaporating"),
+    Condenser("evaporating", R"("Evaporating")", Heat("Evaporating"),
               Join({Vapour(), {{"TMED", 20.0}, {"UA", 1.0}, {"FL_MED", 500.0}, {"LAMBDA_HEAT", 2.2}}})),
-    Condenser("film_coefficients", Film(),
+    Condenser("film_coefficients", R"("Film Coefficient")", Film(),
               Join({Vapour(true),
                     {{"TMED_IN", 20.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}, {"A_EXCH", 10.0},
                      {"HTC_PROC_REF", 1.0}, {"HTC_MED_REF", 2.0}}})),
 
-    Reboiler("constant_duty", {}, Join({Liquid(), {{"QR", 1.0}, {"V", 1.0}, {"VL", 0.5}}})),
-    Reboiler("constant_temperature", Heat("Constant temperature"), Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}}})),
-    Reboiler("condensing", Heat("Condensing"),
+    Reboiler("constant_duty", R"("Constant duty")", {}, Join({Liquid(), {{"QR", 1.0}, {"V", 1.0}, {"VL", 0.5}}})),
+    Reboiler("constant_temperature", R"("Constant temperature")", Heat("Constant temperature"),
+             Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}}})),
+    Reboiler("condensing", R"("Condensing")", Heat("Condensing"),
              Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}, {"FL_MED", 500.0}, {"LAMBDA_HEAT", 2.0}}})),
-    Reboiler("lmtd", Heat("LMTD"),
+    Reboiler("lmtd", R"("LMTD")", Heat("LMTD"),
              Join({Liquid(true), {{"TMED_IN", 150.0}, {"UA", 10.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}}}),
              kBoiling),
     // The medium's holdup: the outlet temperature a state, no inlet
     // temperature read.
-    Reboiler("dynamic", Heat("Dynamic"),
+    Reboiler("dynamic", R"("Dynamic")", Heat("Dynamic"),
              Join({Liquid(),
                    {{"TMED_IN", 150.0}, {"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}, {"MASS_MED", 100.0}}})),
-    Reboiler("film_coefficients", Film(),
+    Reboiler("film_coefficients", R"("Film Coefficient")", Film(),
              Join({Liquid(true),
                    {{"TMED_IN", 150.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}, {"A_EXCH", 10.0},
                     {"HTC_PROC_REF", 1.0}, {"HTC_MED_REF", 2.0}}}),
@@ -112,6 +117,8 @@ class HeaterFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(HeaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(HeaterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(HeaterFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -64,7 +64,8 @@ Row Decanter(std::string name, const char* phases, const char* equilibrium, Opti
           .components = water_toluene::kComponents,
           .options = std::move(more),
           .fixes = SteadyLevels(),
-          .answer = Split(equilibrium)};
+          .answer = Split(equilibrium),
+          .listed = {"every configuration", "LIQDRAW not connected", "steady state"}};
 }
 
 // The combined draw LIQDRAW connected: it takes the first draw of each
@@ -83,6 +84,8 @@ Row Combined(std::string name, bool pressureDriven) {
     split(fs);
     EXPECT_NEAR(ValueAt(fs, "LIQDRAW.F"), kFeed, 1e-6);
   };
+  r.listed = {"every configuration", pressureDriven ? "LIQDRAW connected, PDRIVEN true" : "LIQDRAW connected, PDRIVEN false",
+              "steady state"};
   return r;
 }
 
@@ -100,6 +103,7 @@ Row SecondFeed() {
                   {f + "Z(\"WATER\")", 1.0},
                   {f + "Z(\"TOLUENE\")", 0.0}});
   r.answer = Split("PLWE", kFeed + 20.0, kFeed * water_toluene::kWater + 20.0);
+  r.listed.push_back("each feed on FON");
   return r;
 }
 
@@ -116,6 +120,8 @@ class DecanterFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(DecanterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(DecanterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(DecanterFixes, AreWhatTheDecanterNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

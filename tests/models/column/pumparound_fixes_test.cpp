@@ -39,7 +39,8 @@ Row Pumparound(std::string name, const char* phases, const std::vector<const cha
         .type = "PUMPAROUND",
         .components = property_test::ListOf(names),
         .stubs = {{"PUMPIN", ""}, {"VAPOUT", ""}, {"LIQOUT", ""}},
-        .fixes = Inlet(names, z, t, p)};
+        .fixes = Inlet(names, z, t, p),
+        .listed = {"every phase option"}};
   if (phases != nullptr) r.options.push_back({"VALIDPHASES", KRValue(phases)});
   // QR and P_DROPR at their defaults, 0: the stream's own state, within
   // what the balances' EPS beside the flows moves it.
@@ -65,6 +66,8 @@ class PumparoundFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PumparoundFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(PumparoundFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(PumparoundFixes, AreWhatThePumparoundNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

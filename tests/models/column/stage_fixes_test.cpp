@@ -287,6 +287,38 @@ std::vector<Row> Rows() {
     EXPECT_NEAR(At(fs, "FLOOD_FAC"), kRising / 3600.0 / 0.03 / net / flooding, 1e-6);
   };
   rows.push_back(inletOnly);
+
+  // The README rows each list is, beside "every kind".
+  const std::string kNotPanels = "every kind but a tray of panels", kWeirRow = "tray (0) or packing (2), weir",
+                    kWeeping = "tray (0), NHYPASS below 5", kSimple = "simple tray (0, NHYPASS 0 or 7) or top vessel (1)",
+                    kVersion11 = "simple tray or top vessel, default versions", kFlood = "FLOOD_CALC \"Yes\", no feed named",
+                    kPacking = "packing (2), as in a flash drum", kVessel = "vessel (1, 3)";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> listed = {
+      {"flash_drum", {kNotPanels, kWeirRow, kPacking}},
+      {"flash_drum_feed_by_enthalpy", {kNotPanels, kWeirRow, kPacking}},
+      {"packed_feed_not_named", {kNotPanels, kWeirRow, kPacking}},
+      {"tray", {kNotPanels, kWeirRow, kWeeping, kSimple, kVersion11}},
+      {"reflux_drum", {kNotPanels, kSimple, kVersion11, kVessel, "liquid draws of a vessel"}},
+      {"sump", {kNotPanels, "sump (3)", kVessel, "liquid draws of a vessel"}},
+      {"tray_liquid_draw", {kNotPanels, kWeirRow, kWeeping, kSimple, kVersion11, "each liquid draw d"}},
+      {"tray_version_12", {kNotPanels, kWeirRow, kWeeping, kSimple}},
+      {"packed_hydraulics", {kNotPanels, "tray of packed hydraulics", kSimple, kVersion11}},
+      {"fair_flooding", {kNotPanels, kWeirRow, kWeeping, kSimple, kVersion11, kFlood}},
+      {"fair_flooding_feed_named", {kNotPanels, kWeirRow, kWeeping, kSimple, kVersion11}},
+      {"eckert_flooding", {kNotPanels, "tray of packed hydraulics", kSimple, kVersion11, kFlood}},
+      {"eckert_flooding_feed_named", {kNotPanels, "tray of packed hydraulics", kSimple, kVersion11}},
+      {"packed_flood_calc", {kNotPanels, kWeirRow, kPacking}},
+      {"panels_1", {"tray of panels (0", kWeeping}},
+      {"panels_2", {"tray of panels (0", kWeeping}},
+      {"panels_3", {"tray of panels (0", kWeeping}},
+      {"panels_4", {"tray of panels (0", kWeeping}},
+      {"panels_1_feed_not_named", {"tray of panels (0", "tray of panels, no feed named", kWeeping}},
+  };
+  for (Row& r : rows) {
+    r.listed = {"every kind"};
+    for (const auto& [name, keys] : listed)
+      if (name == r.name) r.listed.insert(r.listed.end(), keys.begin(), keys.end());
+  }
   return rows;
 }
 
@@ -294,6 +326,8 @@ class StageFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(StageFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(StageFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(StageFixes, AreWhatTheStageNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

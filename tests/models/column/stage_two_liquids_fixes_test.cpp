@@ -50,7 +50,9 @@ Row Drum(std::string name, const char* phases, bool named, double q, bool three,
         .components = water_toluene::kComponents,
         .options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"FON", "f1"}},
-        .fixes = Join({Feed(named), Stage(q, p)})};
+        .fixes = Join({Feed(named), Stage(q, p)}),
+        .listed = {"every kind", "every kind but a tray of panels", "tray (0) or packing (2), weir",
+                   "packing (2), as in a flash drum"}};
   if (named) r.options.push_back({"ONS", KRValue(ZQ_StrSetValue("f1\""))});
   r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
@@ -76,6 +78,8 @@ class StageTwoLiquidsFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(StageTwoLiquidsFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(StageTwoLiquidsFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(StageTwoLiquidsFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -63,7 +63,7 @@ double UphillSegregated(double theta, double v) { return Tilt(theta, 0.011, -3.7
 
 Row Bbh(std::string name, double theta, double velocity, double expected) {
   return {.name = std::move(name), .type = "BBH", .components = kList, .options = Inclined(theta),
-          .fixes = Line(velocity), .answer = Holdup(expected)};
+          .fixes = Line(velocity), .answer = Holdup(expected), .listed = {"BBH, every inclination"}};
 }
 
 // --- VALTYPE: 40 % open, CVMAX 250 ---
@@ -77,7 +77,8 @@ std::function<void(zek::Flowsheet&)> Cv(double fraction) {
 }
 Row Valve(std::string name, const char* curve, double fraction) {
   return {.name = std::move(name), .type = "VALTYPE", .components = kList, .options = Curve(curve),
-          .fixes = {{"POS", kPos}, {"CVMAX", kCvMax}}, .answer = Cv(fraction)};
+          .fixes = {{"POS", kPos}, {"CVMAX", kCvMax}}, .answer = Cv(fraction),
+          .listed = {"VALTYPE, a built-in curve"}};
 }
 // A table of three points on straight lines (so that any interpolation
 // gives the line): CV 2.5 POS, FL 0.9 - 0.001 POS, XT 0.7 - 0.002 POS.
@@ -230,9 +231,10 @@ Options Method(const char* method, Options more = {}) {
   more.insert(more.begin(), {"FLOOD_CALC_METH", KRValue(method)});
   return more;
 }
-Row Pack(std::string name, Options options, Values fixes, double flood, double tolerance = 1e-6) {
+Row Pack(std::string name, std::vector<std::string> listed, Options options, Values fixes, double flood,
+         double tolerance = 1e-6) {
   return {.name = std::move(name), .type = "PACK_FLOOD", .components = kList, .options = std::move(options),
-          .fixes = std::move(fixes), .answer = PackFlood(flood, tolerance)};
+          .fixes = std::move(fixes), .answer = PackFlood(flood, tolerance), .listed = std::move(listed)};
 }
 
 const std::vector<Row> kRows = {
@@ -253,29 +255,34 @@ const std::vector<Row> kRows = {
     // from 20 on as FL_DAT and XT_DAT say (the holder's FL and XT stay
     // fixed otherwise, and alone nothing reads them).
     {.name = "valtype_table", .type = "VALTYPE", .components = kList, .options = Table({}),
-     .fixes = TableValues(true, true), .answer = FromTable(true, true)},
+     .fixes = TableValues(true, true), .answer = FromTable(true, true),
+     .listed = {R"(VALTYPE, "USRTAB")", R"(VALTYPE, "USRTAB", FL)", R"(VALTYPE, "USRTAB", XT)"}},
     {.name = "valtype_table_v20_xt", .type = "VALTYPE", .components = kList,
      .options = Table({{"BLOCKVERSION", KRValue("20.0")}, {"XT_DAT", KRValue("Yes")}}),
-     .fixes = TableValues(false, true), .answer = FromTable(false, true)},
+     .fixes = TableValues(false, true), .answer = FromTable(false, true),
+     .listed = {R"(VALTYPE, "USRTAB")", R"(VALTYPE, "USRTAB", XT)"}},
     {.name = "valtype_table_v20_fl", .type = "VALTYPE", .components = kList,
      .options = Table({{"BLOCKVERSION", KRValue("20.0")}, {"FL_DAT", KRValue("Yes")}}),
-     .fixes = TableValues(true, false), .answer = FromTable(true, false)},
+     .fixes = TableValues(true, false), .answer = FromTable(true, false),
+     .listed = {R"(VALTYPE, "USRTAB")", R"(VALTYPE, "USRTAB", FL)"}},
     {.name = "valtype_table_v20_both", .type = "VALTYPE", .components = kList,
      .options = Table({{"BLOCKVERSION", KRValue("20.0")}, {"FL_DAT", KRValue("Yes")}, {"XT_DAT", KRValue("Yes")}}),
-     .fixes = TableValues(true, true), .answer = FromTable(true, true)},
+     .fixes = TableValues(true, true), .answer = FromTable(true, true),
+     .listed = {R"(VALTYPE, "USRTAB")", R"(VALTYPE, "USRTAB", FL)", R"(VALTYPE, "USRTAB", XT)"}},
     // TRAY_FLOOD: Fair and Kister-Haas.
-    {.name = "tray_fair", .type = "TRAY_FLOOD", .components = kList, .fixes = Tray(false), .answer = TrayFlood(FairFlood)},
+    {.name = "tray_fair", .type = "TRAY_FLOOD", .components = kList, .fixes = Tray(false), .answer = TrayFlood(FairFlood),
+     .listed = {R"("Fair")"}},
     {.name = "tray_kister_haas", .type = "TRAY_FLOOD", .components = kList, .options = Method("Kister-Haas"),
-     .fixes = Tray(true), .answer = TrayFlood(KisterHaasFlood)},
+     .fixes = Tray(true), .answer = TrayFlood(KisterHaasFlood), .listed = {"Kister-Haas"}},
     // PACK_FLOOD: Eckert with the water at 1000 kg/m3, Kister-Gill by the
     // orifice coefficient and by Leva's law.
-    Pack("pack_eckert", {}, Packing(true), EckertFlood(1000.0)),
+    Pack("pack_eckert", {R"("Eckert")"}, {}, Packing(true), EckertFlood(1000.0)),
     // The water's density the package's at T and P: those two read too.
-    Pack("pack_eckert_water_density", {{"CALC_RHOM_H2O", KRValue("Yes")}},
+    Pack("pack_eckert_water_density", {R"("Eckert")", R"("Eckert", CALC_RHOM_H2O "Yes")"}, {{"CALC_RHOM_H2O", KRValue("Yes")}},
          Join({Packing(true), {{"T", 40.0}, {"P", 1.2}}}), EckertFlood(PureWaterDensity(40.0))),
-    Pack("pack_kister_gill_orifice", Method("Kister-Gill"), Join({Packing(false), {{"C0", kC0}}}),
+    Pack("pack_kister_gill_orifice", {R"("Kister-Gill", PRESSFLOW "VN")"}, Method("Kister-Gill"), Join({Packing(false), {{"C0", kC0}}}),
          OrificeFlood()),
-    Pack("pack_kister_gill_leva", Method("Kister-Gill", {{"PRESSFLOW", KRValue("Leva")}}),
+    Pack("pack_kister_gill_leva", {R"("Kister-Gill", PRESSFLOW "Leva")"}, Method("Kister-Gill", {{"PRESSFLOW", KRValue("Leva")}}),
          Packing(false), LevaFlood(), 1e-3),
 };
 
@@ -283,6 +290,8 @@ class CorrelationFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(CorrelationFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(CorrelationFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(CorrelationFixes, AreWhatTheSubModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

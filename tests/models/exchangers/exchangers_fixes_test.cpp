@@ -107,6 +107,11 @@ auto VapourOf(const Feed& feed) {
 // it on at its own state and is full ---
 Row Volume(std::string name, const Feed& feed, Options options, std::function<void(zek::Flowsheet&)> answer,
            Values more = {}) {
+  std::vector<std::string> listed = {"every option"};
+  for (const auto& [option, value] : options) {
+    if (option == "EQHEATCAP") listed.push_back(R"(EQHEATCAP "Yes")");
+    if (option == "GLOBALRFLOW") listed.push_back("reverse flow");
+  }
   const bool decanted = std::count_if(options.begin(), options.end(), [](const auto& o) { return o.first == "DECANT"; });
   return {.name = std::move(name),
           .type = "EXCHARDYNVOL",
@@ -118,7 +123,8 @@ Row Volume(std::string name, const Feed& feed, Options options, std::function<vo
             EXPECT_NEAR(ValueAt(fs, "V"), 1.0, 1e-9);
             const double out = ValueAt(fs, "OUT_P_F") + (decanted ? ValueAt(fs, "OUT_WD_F") : 0.0);
             EXPECT_NEAR(out, feed.f, 1e-9 * feed.f);
-          }};
+          },
+          .listed = std::move(listed)};
 }
 Options Phases(const char* phases, Options more = {}) {
   more.insert(more.begin(), {"VALIDPHASES", KRValue(phases)});
@@ -230,7 +236,8 @@ std::function<void(zek::Flowsheet&)> SideBySide(const Chain& c) {
 }
 Row Stream(std::string name, const Feed& feed, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
   return {.name = std::move(name), .type = "MEXCHARSTREAM", .components = feed.components(),
-          .options = std::move(options), .fixes = std::move(fixes), .answer = std::move(answer)};
+          .options = std::move(options), .fixes = std::move(fixes), .answer = std::move(answer),
+          .listed = {"every option", R"(PRESOPT "Fixed")"}};
 }
 
 const std::vector<Row> kRows = {
@@ -313,13 +320,16 @@ const std::vector<Row> kRows = {
        const double drop = 1e-6 * 28.0134 * feed.f * (feed.f + 1e-5) / (rhov + 1e-5);
        EXPECT_NEAR(ValueAt(fs, "PDROP"), drop, 1e-4 * drop);
        EXPECT_NEAR(ValueAt(fs, "OUT_P_P"), feed.p - ValueAt(fs, "PDROP"), 1e-9);
-     }},
+     },
+     .listed = {"every option", R"(PRESOPT "Calculated")"}},
 };
 
 class ExchangerFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(ExchangerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(ExchangerFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(ExchangerFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -41,6 +41,14 @@ Row Side(std::string name, Options options, Values fixes, std::vector<std::strin
           .fixes = std::move(fixes),
           .frees = std::move(frees)};
 }
+// The row with the README rows it is, beside "every option".
+Row Listed(Row r, std::vector<std::string> keys) {
+  r.listed = {"every option"};
+  r.listed.insert(r.listed.end(), keys.begin(), keys.end());
+  return r;
+}
+const std::string kFixed = R"(PRESOPT "Fixed")", kCalculated = R"(PRESOPT "Calculated")",
+                  kExchar = R"(MAINMODEL "Exchar")";
 Options Calculated(const char* phases, Options more = {}) {
   more.insert(more.begin(), {{"VALIDPHASES", KRValue(phases)}, {"PRESOPT", KRValue("Calculated")}});
   return more;
@@ -50,24 +58,32 @@ const std::vector<Row> kRows = {
     // PRESOPT "Fixed" (the default): the drop PDROPR; the outlet by its
     // temperature or by the duty; a two-stream side ("Exchar") the other
     // side's outlet temperature, which the zero-flow branch reads.
-    Side("fixed_drop_outlet_temperature", {}, Join(Inlet(), {{"PDROPR", 0.2}, {"T", 95.0}, {"OTHERSIDEOUTT", 110.0}})),
-    Side("fixed_drop_duty", {}, Join(Inlet(), {{"PDROPR", 0.2}, {"Q", -0.2}, {"OTHERSIDEOUTT", 110.0}})),
-    Side("multistream_zone", {{"MAINMODEL", KRValue("MExchar")}}, Join(Inlet(), {{"PDROPR", 0.2}, {"T", 95.0}})),
+    Listed(Side("fixed_drop_outlet_temperature", {}, Join(Inlet(), {{"PDROPR", 0.2}, {"T", 95.0}, {"OTHERSIDEOUTT", 110.0}})),
+           {kFixed, kExchar}),
+    Listed(Side("fixed_drop_duty", {}, Join(Inlet(), {{"PDROPR", 0.2}, {"Q", -0.2}, {"OTHERSIDEOUTT", 110.0}})),
+           {kFixed, kExchar}),
+    Listed(Side("multistream_zone", {{"MAINMODEL", KRValue("MExchar")}}, Join(Inlet(), {{"PDROPR", 0.2}, {"T", 95.0}})),
+           {kFixed, R"(MAINMODEL "MExchar")"}),
     // PRESOPT "Calculated": C0 (fixed by default), or the outlet pressure
     // in its place; an unflashed feed of version 20 on its volume IN_F_V.
-    Side("calculated_liquid", Calculated("Liquid-Only"),
-         Join(Inlet(), {{"C0", 2e-6}, {"T", 85.0}, {"OTHERSIDEOUTT", 110.0}})),
-    Side("calculated_liquid_outlet_pressure", Calculated("Liquid-Only"),
-         Join(Inlet(), {{"OUT_P_P", 1.01325}, {"T", 85.0}, {"OTHERSIDEOUTT", 110.0}}), {"C0"}),
-    Side("calculated_unflashed_feed",
-         Calculated("Vapor-Liquid", {{"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}}),
-         Join(Inlet(), {{"C0", 2e-6}, {"IN_F_V", 0.1}, {"T", 95.0}, {"OTHERSIDEOUTT", 110.0}})),
+    Listed(Side("calculated_liquid", Calculated("Liquid-Only"),
+                Join(Inlet(), {{"C0", 2e-6}, {"T", 85.0}, {"OTHERSIDEOUTT", 110.0}})),
+           {kCalculated, kExchar}),
+    Listed(Side("calculated_liquid_outlet_pressure", Calculated("Liquid-Only"),
+                Join(Inlet(), {{"OUT_P_P", 1.01325}, {"T", 85.0}, {"OTHERSIDEOUTT", 110.0}}), {"C0"}),
+           {kCalculated, kExchar}),
+    Listed(Side("calculated_unflashed_feed",
+                Calculated("Vapor-Liquid", {{"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}}),
+                Join(Inlet(), {{"C0", 2e-6}, {"IN_F_V", 0.1}, {"T", 95.0}, {"OTHERSIDEOUTT", 110.0}})),
+           {kCalculated, kCalculated + ", a block version of 20", kExchar}),
 };
 
 class ExcharSideFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(ExcharSideFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(ExcharSideFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(ExcharSideFixes, AreWhatTheSideNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -38,7 +38,8 @@ Row Side(std::string name, const char* phases, const char* by, double value, boo
         .type = "EXCHARSIDE",
         .components = water_toluene::kComponents,
         .options = {{"VALIDPHASES", KRValue(phases)}},
-        .fixes = std::move(fixes)};
+        .fixes = std::move(fixes),
+        .listed = {"every option", R"(PRESOPT "Fixed")", R"(MAINMODEL "Exchar")"}};
   // The outlet's state is its flash's (the side's own Y, X1, X2 stand in
   // no equation without a decant).
   const std::string f = std::string(phases) == "Vapor-Liquid-FreeWater" ? "M.PFLASH2W(1)." : "M.PFLASH3(1).";
@@ -68,6 +69,8 @@ class ExcharSideTwoLiquids : public ::testing::TestWithParam<Row> {};
 TEST_P(ExcharSideTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(ExcharSideTwoLiquids, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(ExcharSideTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -107,7 +107,8 @@ Row PowerLaw(const Basis& b, bool reference) {
       .type = "POWERLAW",
       .components = kList,
       .options = {{"NR", KRValue(1)}, {"CBASIS(1)", KRValue(b.name)}},
-      .fixes = Join({Reaction(), b.reads, {{Of("EXPONENT", "METHANOL", 1), 1.0}, {Of("EXPONENT", "WATER", 1), 0.0}}})};
+      .fixes = Join({Reaction(), b.reads, {{Of("EXPONENT", "METHANOL", 1), 1.0}, {Of("EXPONENT", "WATER", 1), 0.0}}}),
+      .listed = {"every CBASIS", "\"" + std::string(b.name) + "\""}};
   if (reference) {
     r.options.push_back({"TOTERM(1)", KRValue("Yes")});
     r.fixes.push_back({"TO(1)", 60.0});
@@ -137,7 +138,9 @@ Row Lhhw(const Basis& b, bool adsorption, bool scales = true) {
                        {{Of("DR_EXP1", "METHANOL", 1), 1.0},
                         {Of("DR_EXP1", "WATER", 1), 0.0},
                         {Of("DR_EXP2", "METHANOL", 1), 0.0},
-                        {Of("DR_EXP2", "WATER", 1), 1.0}}})};
+                        {Of("DR_EXP2", "WATER", 1), 1.0}}}),
+        .listed = {"every reaction", "\"" + std::string(b.name) + "\" basis"}};
+  if (adsorption) r.listed.push_back("adsorption terms");
   for (int k = 1; k <= 4; ++k) {
     r.fixes.push_back({"KDR1(1," + std::to_string(k) + ")", k == 1 ? std::log(2.0) : 0.0});
     r.fixes.push_back({"KDR2(1," + std::to_string(k) + ")", k == 1 ? std::log(0.5) : 0.0});
@@ -505,6 +508,11 @@ TEST_P(KineticsFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(KineticsFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(PowerLaw, KineticsFixes, ::testing::ValuesIn(PowerLawRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Lhhw, KineticsFixes, ::testing::ValuesIn(LhhwRows()), input_list::NameOf);
+// The power law's and LHHW's rows are their README rows.
+class KineticsReadmeRows : public ::testing::TestWithParam<Row> {};
+TEST_P(KineticsReadmeRows, AreTheReadmes) { input_list::ExpectListIsTheReadmes(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(PowerLaw, KineticsReadmeRows, ::testing::ValuesIn(PowerLawRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Lhhw, KineticsReadmeRows, ::testing::ValuesIn(LhhwRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Custom, KineticsFixes, ::testing::ValuesIn(CustomRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(User, KineticsFixes, ::testing::ValuesIn(UserRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(StandardHeats, KineticsFixes, ::testing::ValuesIn(StandardHeatRows()), input_list::NameOf);

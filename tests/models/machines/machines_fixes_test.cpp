@@ -5,6 +5,7 @@
 // or a closed form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -126,13 +127,26 @@ ThreePhases PureLiquids(const CoolerFeed& feed, double t, double p) {
 Row Cooler(const char* name, const CoolerFeed& feed, Options options, Values fixes,
            Answer answer, std::vector<std::pair<std::string, std::string>> stubs = {}) {
   stubs.insert(stubs.begin(), {"IN_F", "f1"});
+  // The README rows of these options and ports.
+  auto option = [&](const char* n, const char* otherwise) -> std::string {
+    for (const auto& [o, value] : options)
+      if (o == n) return value.String();
+    return otherwise;
+  };
+  const bool driven = std::any_of(options.begin(), options.end(), [](const auto& o) { return o.first == "PDRIVEN"; });
+  const bool knockOut = std::any_of(stubs.begin(), stubs.end(), [](const auto& p) { return p.first == "OUT_LK"; });
+  std::vector<std::string> listed = {"every configuration"};
+  listed.push_back(option("VALIDPHASES", "") == "Liquid-Only" ? R"("Liquid-Only")" : "every VALIDPHASES but");
+  listed.push_back(option("PRESOPT", "Fixed") == "Fixed" ? R"(PRESOPT "Fixed")" : R"(PRESOPT "Calculated")");
+  if (driven && knockOut) listed.push_back("a connected knock-out, PDRIVEN true");
   return {.name = name,
           .type = "MCOMPRCOOLER",
           .components = feed.list(),
           .options = std::move(options),
           .stubs = std::move(stubs),
           .fixes = std::move(fixes),
-          .answer = std::move(answer)};
+          .answer = std::move(answer),
+          .listed = std::move(listed)};
 }
 
 // Argon cooled from 150 °C: the duty F cp ΔT, the outlet's molar volume
@@ -287,6 +301,8 @@ class CoolerFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(CoolerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(CoolerFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(CoolerFixes, AreWhatTheCoolerNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

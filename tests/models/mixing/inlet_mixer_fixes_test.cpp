@@ -101,7 +101,7 @@ Options Driving(bool pressureDriven, bool reverse = false) {
   return o;
 }
 
-Row Mixer(const char* name, const char* type, int feeds, Options options, Values fixes,
+Row Mixer(const char* name, const char* listed, const char* type, int feeds, Options options, Values fixes,
           std::function<void(zek::Flowsheet&)> answer) {
   return {.name = name,
           .type = type,
@@ -110,22 +110,24 @@ Row Mixer(const char* name, const char* type, int feeds, Options options, Values
           .stubs = Stubs(feeds),
           .fixes = std::move(fixes),
           .balanced = false,
-          .answer = std::move(answer)};
+          .answer = std::move(answer),
+          .listed = {listed}};
 }
 
 const std::vector<Row> kRows = {
     // Flow-driven (the default): every feed's state; the lowest feed
     // pressure is the mixer's.
-    Mixer("forward_one_feed", "INLETMIXERFWD", 1, {}, Feeds(First(1)),
+    Mixer("forward_one_feed", "forward, PDRIVEN false", "INLETMIXERFWD", 1, {}, Feeds(First(1)),
           [](zek::Flowsheet& fs) { ExpectMix(fs, First(1), 2.0); }),
-    Mixer("forward_three_feeds", "INLETMIXERFWD", 3, {}, Feeds(kStates),
+    Mixer("forward_three_feeds", "forward, PDRIVEN false", "INLETMIXERFWD", 3, {}, Feeds(kStates),
           [](zek::Flowsheet& fs) { ExpectMix(fs, kStates, 1.5); }),
     // No flow through the mixer: the plain means of the feeds.
-    Mixer("forward_no_flow", "INLETMIXERFWD", 3, {}, Feeds(First(3, 0.0)),
+    Mixer("forward_no_flow", "forward, PDRIVEN false", "INLETMIXERFWD", 3, {}, Feeds(First(3, 0.0)),
           [](zek::Flowsheet& fs) { ExpectMix(fs, First(3, 0.0), 1.5); }),
     // Pressure-driven: every feed at PIN, which the user gives in place of
     // the feeds' pressures.
-    Mixer("forward_pressure_driven", "INLETMIXERFWD", 3, Driving(true), Join({Feeds(kStates, false), {{"PIN", 1.8}}}),
+    Mixer("forward_pressure_driven", "forward, PDRIVEN true", "INLETMIXERFWD", 3, Driving(true),
+          Join({Feeds(kStates, false), {{"PIN", 1.8}}}),
           [](zek::Flowsheet& fs) {
             ExpectMix(fs, kStates, 1.8);
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(Get(fs, Feed(k, "P")), 1.8, 1e-12);
@@ -133,21 +135,23 @@ const std::vector<Row> kRows = {
     // The reversible mixer mixes as the forward one, flow-driven,
     // pressure-driven and with reverse flow carried by the flowsheet (a
     // feed whose flow runs out counts with its own state).
-    Mixer("reversible_flow_driven", "INLETMIXER", 2, {}, Feeds(First(2)),
+    Mixer("reversible_flow_driven", "reversible, PDRIVEN false", "INLETMIXER", 2, {}, Feeds(First(2)),
           [](zek::Flowsheet& fs) { ExpectMix(fs, First(2), 1.5); }),
-    Mixer("reversible_one_feed", "INLETMIXER", 1, {}, Feeds(First(1)),
+    Mixer("reversible_one_feed", "reversible, PDRIVEN false", "INLETMIXER", 1, {}, Feeds(First(1)),
           [](zek::Flowsheet& fs) { ExpectMix(fs, First(1), 2.0); }),
-    Mixer("reversible_pressure_driven", "INLETMIXER", 2, Driving(true), Join({Feeds(First(2), false), {{"PIN", 1.2}}}),
+    Mixer("reversible_pressure_driven", "reversible, PDRIVEN true", "INLETMIXER", 2, Driving(true),
+          Join({Feeds(First(2), false), {{"PIN", 1.2}}}),
           [](zek::Flowsheet& fs) {
             ExpectMix(fs, First(2), 1.2);
             for (int k = 0; k < 2; ++k) EXPECT_NEAR(Get(fs, Feed(k, "P")), 1.2, 1e-12);
           }),
-    Mixer("reversible_reverse_flow", "INLETMIXER", 3, Driving(false, true), Feeds(kBack),
+    Mixer("reversible_reverse_flow", "reversible, PDRIVEN false", "INLETMIXER", 3, Driving(false, true), Feeds(kBack),
           [](zek::Flowsheet& fs) { ExpectMix(fs, kBack, 1.5); }),
     // Reverse flow and pressure driving: the pressure ties alone, PIN
     // given; the feeds' other values are then the holder's and enter no
     // equation of the mixer.
-    Mixer("reversible_reverse_pressure_driven", "INLETMIXER", 2, Driving(true, true), {{"PIN", 1.2}},
+    Mixer("reversible_reverse_pressure_driven", "reversible, GLOBALRFLOW and PDRIVEN", "INLETMIXER", 2,
+          Driving(true, true), {{"PIN", 1.2}},
           [](zek::Flowsheet& fs) {
             for (int k = 0; k < 2; ++k) EXPECT_NEAR(Get(fs, Feed(k, "P")), 1.2, 1e-12);
           }),
@@ -157,6 +161,8 @@ class InletMixerFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(InletMixerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(InletMixerFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(InletMixerFixes, AreWhatTheMixerNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

@@ -149,7 +149,8 @@ Row Mixer(std::string name, const Fluid& f, const Feed& straight, const Feed& le
                ExpectAdiabatic(fs, f, "", straight.f + leg.f, straight.f * straight.h + leg.f * leg.h);
                // The leg's own flash at its pressure: its enthalpy the leg feed's.
                EXPECT_NEAR(At(fs, "HLEG"), leg.h, 1e-12 * std::fabs(leg.h));
-             }};
+             },
+             .listed = {"flow-driven"}};
 }
 
 // Pressure-driven: both feeds' pressures and the straight feed's flow
@@ -171,7 +172,8 @@ Row PressureDrivenMixer(std::string name, const Fluid& f, const Feed& straight, 
                EXPECT_NEAR(At(fs, "IN_LEG.F"), flow, 1e-7 * flow);
                EXPECT_NEAR(At(fs, "P"), straight.p, 1e-12);
                ExpectAdiabatic(fs, f, "", straight.f + flow, straight.f * straight.h + flow * leg.h);
-             }};
+             },
+             .listed = {"pressure-driven"}};
 }
 
 bool HasHydrogen(const Fluid& f) { return std::find(f.names.begin(), f.names.end(), std::string("HYDROGEN")) != f.names.end(); }
@@ -500,6 +502,8 @@ class TeeMixerFluids : public ::testing::TestWithParam<Row> {};
 TEST_P(TeeMixerFluids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+// Each feed given as the README's rows list it.
+TEST_P(TeeMixerFluids, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 TEST_P(TeeMixerFluids, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Fluids, TeeMixerFluids, ::testing::ValuesIn(MixerRows()), input_list::NameOf);
 

@@ -37,7 +37,8 @@ Row Mixer(std::string name, Values straight, Values leg, bool three) {
         .type = "TEEMIXER",
         .components = water_toluene::kComponents,
         .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
-        .fixes = Join({std::move(straight), std::move(leg), {{Of("VLSTDC", "WATER"), 0.018}, {Of("VLSTDC", "TOLUENE"), 0.106}}})};
+        .fixes = Join({std::move(straight), std::move(leg), {{Of("VLSTDC", "WATER"), 0.018}, {Of("VLSTDC", "TOLUENE"), 0.106}}}),
+        .listed = {"flow-driven"}};
   r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
@@ -77,6 +78,8 @@ class TeeMixerTwoLiquids : public ::testing::TestWithParam<Row> {};
 TEST_P(TeeMixerTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(TeeMixerTwoLiquids, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(TeeMixerTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

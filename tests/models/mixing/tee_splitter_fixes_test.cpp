@@ -1,5 +1,5 @@
-// What the tee splitter's README rows list as the user's fixes, per driving:
-// exactly those values on a tee alone make a square system that solves,
+// What the tee splitter's README rows list as the user's fixes, per driving,
+// as the README writes them: exactly those values on a tee alone make a square system that solves,
 // with every value read and needed (input_list.h).
 #include <gtest/gtest.h>
 
@@ -63,13 +63,15 @@ const std::vector<Row> kRows = {
      .type = "TEESPLITTER",
      .components = "BENZENE\"TOLUENE\"",
      .fixes = Join({Feed(), {{"SF(\"leg\")", 0.3}}, Leg(0.1)}),
-     .starts = Starts(30.0, 0.1)},
+     .starts = Starts(30.0, 0.1),
+     .listed = {"every driving", "flow-driven"}},
     // IN_F.T is in no equation: the tee's T in place of the feed's H.
     {.name = "flow_driven_by_temperature",
      .type = "TEESPLITTER",
      .components = "BENZENE\"TOLUENE\"",
      .fixes = Join({Feed(false), {{"T", 25.0}, {"SF(\"leg\")", 0.3}}, Leg(0.1)}),
-     .starts = Starts(30.0, 0.1)},
+     .starts = Starts(30.0, 0.1),
+     .listed = {"every driving", "flow-driven"}},
     // Pressure-driven: the leg outlet's pressure, or the leg's flow, in
     // place of SF("leg").
     {.name = "pressure_driven_leg_pressure",
@@ -77,13 +79,15 @@ const std::vector<Row> kRows = {
      .components = "BENZENE\"TOLUENE\"",
      .options = {{"PDRIVEN", KRValue(true)}},
      .fixes = Join({Feed(), {{"OUT_LEG.P", 2.95}}, Leg(0.02)}),
-     .starts = Starts(28.0, 0.02)},
+     .starts = Starts(28.0, 0.02),
+     .listed = {"every driving", "pressure-driven"}},
     {.name = "pressure_driven_leg_flow",
      .type = "TEESPLITTER",
      .components = "BENZENE\"TOLUENE\"",
      .options = {{"PDRIVEN", KRValue(true)}},
      .fixes = Join({Feed(), {{"OUT_LEG.F", 30.0}}, Leg(0.02)}),
-     .starts = Starts(30.0, 0.02)},
+     .starts = Starts(30.0, 0.02),
+     .listed = {"every driving", "pressure-driven"}},
     // Reverse flow: the products' return states as well, KHEADREV read;
     // from the defaults (the walk starts the leg on the side the given
     // flow's sign, or the drop to the given leg pressure, puts it).
@@ -92,19 +96,23 @@ const std::vector<Row> kRows = {
      .components = "BENZENE\"TOLUENE\"",
      .options = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
      .fixes = Join({Feed(), {{"OUT_LEG.F", -20.0}}, Leg(0.1, true), BackFrom("OUT_P", kZ),
-                    BackFrom("OUT_LEG", kBack)})},
+                    BackFrom("OUT_LEG", kBack)}),
+     .listed = {"every driving", "reverse flow"}},
     {.name = "reverse_flow_leg_pressure",
      .type = "TEESPLITTER",
      .components = "BENZENE\"TOLUENE\"",
      .options = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
      .fixes = Join({Feed(), {{"OUT_LEG.P", 3.05}}, Leg(0.02, true), BackFrom("OUT_P", kZ),
-                    BackFrom("OUT_LEG", kBack)})},
+                    BackFrom("OUT_LEG", kBack)}),
+     .listed = {"every driving", "reverse flow"}},
 };
 
 class TeeSplitterFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(TeeSplitterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(TeeSplitterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(TeeSplitterFixes, AreWhatTheTeeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

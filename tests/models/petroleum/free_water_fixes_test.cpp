@@ -314,6 +314,24 @@ std::vector<Row> Rows() {
           HexaneReboiler("free_water_hexane_20bar", kWetHexane, 150.0, 1.0, true)};
 }
 
+// The README rows each holder's list is.
+std::vector<Row> ListedRows() {
+  std::vector<Row> rows = Rows();
+  for (Row& r : rows) {
+    const std::string type = r.type;
+    const bool total = r.name.find("_total_") != std::string::npos;
+    if (type == "CONDENSERZOR")
+      r.listed = {"every option", total ? "a total condenser" : R"(HEATOPT "Constant duty")"};
+    if (type == "REBOILERZOR") r.listed = {"every option", "a steady state", R"(HEATOPT "Constant duty")"};
+    if (type == "STAGEZOR")
+      r.listed = {"every stage", "every stage but the top", "simple tray or packing", "a tray",
+                  "a tray, NHYPASS below 5", R"(HEATOPT "Constant duty")"};
+    if (type == "FURNACE") r.listed = {"every option", "PDRIVEN false"};
+    if (type == "REFLUXDRUM") r.listed = {"every option", "a steady state", "a steady state with free water"};
+  }
+  return rows;
+}
+
 class FreeWaterFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(FreeWaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
@@ -321,7 +339,9 @@ TEST_P(FreeWaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 
 TEST_P(FreeWaterFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
+TEST_P(FreeWaterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(ListedRows()), input_list::NameOf);
 
 // The reboiler of hexane with water run from its steady state, on the
 // README's list for a run: its feed 10 % up at the start, integrated at

@@ -54,6 +54,7 @@ class PetroleumFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PetroleumFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+TEST_P(PetroleumFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 TEST_P(PetroleumFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 // --- FURNACE: the feed f1 on IN_F by F, Z and H; P (or, pressure driven,
@@ -62,9 +63,10 @@ std::vector<Row> FurnaceRows() {
   const std::string f1 = "IN_F.CONNECTION(\"f1\").";
   const Values feed = Stream(f1, 100.0, Enthalpy(95.0));
   auto furnace = [&](std::string name, Options options, Values fixes, std::vector<std::string> frees = {}) {
+    const bool driven = !options.empty();
     return Row{.name = "FURNACE_" + std::move(name), .type = "FURNACE", .components = kBT,
                .options = std::move(options), .stubs = {{"IN_F", "f1"}}, .fixes = std::move(fixes),
-               .frees = std::move(frees)};
+               .frees = std::move(frees), .listed = {"every option", driven ? "PDRIVEN true" : "PDRIVEN false"}};
   };
   std::vector<Row> rows;
   // No duty: the feed's own split at its own T and P.
@@ -96,7 +98,8 @@ std::vector<Row> StreamRows() {
                         {"IN_F.P", kP},  {"IN_F.H", LiquidH(95.0)},  {"IN_F.V", 0.1}, {"IN_F.FRAC", 1.0}};
   auto stream = [&](std::string name, Values flow) {
     return Row{.name = "MATERIALSTREAMCVN_" + std::move(name), .type = "MATERIALSTREAMCVN", .components = kBT,
-               .stubs = {{"IN_F", ""}, {"OUT_P", ""}}, .fixes = Join({state, flow})};
+               .stubs = {{"IN_F", ""}, {"OUT_P", ""}}, .fixes = Join({state, flow}),
+               .listed = {"only OUT_P connected, or both ports open"}};
   };
   const double mw = Package().MolarWeight(kHalf).v;
   std::vector<Row> rows = {stream("inlet_flow", {{"IN_F.F", 100.0}}), stream("mole_flow", {{"FR", 100.0}}),
@@ -118,8 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Stream, PetroleumFixes, ::testing::ValuesIn(StreamRows(
 std::vector<Row> DrumRows() {
   const Values feed = Stream("IN_LIQ.", 100.0, LiquidH(80.0), {{"P", kP}});
   auto drum = [&](std::string name, Options options, Values fixes, std::vector<std::pair<std::string, std::string>> stubs) {
+    std::vector<std::string> listed = {"every option", "a steady state"};
+    if (!options.empty()) listed.push_back(R"(TOTALREFLUX "No")");
     return Row{.name = "REFLUXDRUM_" + std::move(name), .type = "REFLUXDRUM", .components = kBT,
-               .options = std::move(options), .stubs = std::move(stubs), .fixes = std::move(fixes)};
+               .options = std::move(options), .stubs = std::move(stubs), .fixes = std::move(fixes),
+               .listed = std::move(listed)};
   };
   std::vector<Row> rows;
   Row total = drum("total_reflux", {}, Join({feed, {{"LEVEL", 0.5}}}), {{"IN_LIQ", ""}, {"OUT_REFLUX", ""}});
@@ -155,13 +161,26 @@ double Saturation(double p, bool dew) {
   return 0.5 * (lo + hi);
 }
 
+// The README rows of a condenser's or reboiler's heat option.
+std::string HeatRow(const Options& options) {
+  for (const auto& [name, value] : options)
+    if (name == "HEATOPT") return std::string("HEATOPT \"") + value.String() + "\"";
+  return R"(HEATOPT "Constant duty")";
+}
+
 std::vector<Row> CondenserRows() {
   const Values vapour = Join({Stream("IN_VAP.", 100.0, VapourH(Saturation(kPin, true)), {{"P", kPin}}),
                               {{"RHOVIN", kRhoVin}, {"C0", kC0}}});
   auto condenser = [&](std::string name, Options options, Values fixes, bool partial = true,
                        std::vector<std::string> frees = {}) {
+    std::vector<std::string> listed = {"every option", partial ? HeatRow(options) : "a total condenser"};
+    for (const auto& [option, value] : options) {
+      if (option == "SUBCOOLED") listed.push_back(R"(SUBCOOLED "Yes")");
+      if (option == "THERMALEFFTYPE") listed.push_back(R"(THERMALEFFTYPE "Vapor")");
+    }
     Row r{.name = "CONDENSERZOR_" + std::move(name), .type = "CONDENSERZOR", .components = kBT,
-          .options = std::move(options), .fixes = Join({vapour, fixes}), .frees = std::move(frees)};
+          .options = std::move(options), .fixes = Join({vapour, fixes}), .frees = std::move(frees),
+          .listed = std::move(listed)};
     if (partial) r.stubs.push_back({"OUT_VAP", ""});
     return r;
   };
@@ -216,8 +235,11 @@ std::vector<Row> ReboilerRows() {
   const double bubble = Saturation(kP, false);
   const Values liquid = Join({Stream("IN_LIQ.", 100.0, LiquidH(bubble)), {{"P", kP}, {"LEVEL", 0.5}}});
   auto reboiler = [&](std::string name, Options options, Values fixes, std::vector<std::pair<std::string, std::string>> stubs = {}) {
+    std::vector<std::string> listed = {"every option", "a steady state", HeatRow(options)};
+    if (!stubs.empty()) listed.push_back("draws on LIQDRAW and VAPDRAW");
     return Row{.name = "REBOILERZOR_" + std::move(name), .type = "REBOILERZOR", .components = kBT,
-               .options = std::move(options), .stubs = std::move(stubs), .fixes = Join({liquid, fixes})};
+               .options = std::move(options), .stubs = std::move(stubs), .fixes = Join({liquid, fixes}),
+               .listed = std::move(listed)};
   };
   std::vector<Row> rows;
   Row duty = reboiler("constant_duty", {}, {{"QR", 1.0}});
@@ -427,6 +449,36 @@ std::vector<Row> StageRows() {
                           {{"LIQDRAW", "d1"}}));
   for (Row& r : rows)
     if (r.name == "STAGEZOR_top") r.balanced = false;
+  // The README rows each list is, beside "every stage" and the heat
+  // option's.
+  const std::string kBelow = "every stage but the top", kOrifice = "simple tray or packing",
+                    kHeat = R"(HEATOPT "Constant duty")";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> listed = {
+      {"tray", {kBelow, kOrifice, kHeat}},
+      {"named_feed", {kBelow, kOrifice, kHeat}},
+      {"packing", {kBelow, kOrifice, "packing (NHYPASS 7)", kHeat}},
+      {"fair_flooding", {kBelow, kOrifice, kHeat}},
+      {"fair_flooding_feed_named", {kBelow, kOrifice, kHeat}},
+      {"eckert_flooding", {kBelow, kOrifice, "packing (NHYPASS 7)", kHeat}},
+      {"eckert_flooding_feed_named", {kBelow, kOrifice, "packing (NHYPASS 7)", kHeat}},
+      {"draws", {kBelow, kOrifice, "a stage that passes its liquid on", kHeat}},
+      {"constant_temperature", {kBelow, kOrifice, R"(HEATOPT "Constant temperature")"}},
+      {"lmtd", {kBelow, kOrifice, R"(HEATOPT "LMTD")"}},
+      {"murphree", {kBelow, kOrifice, R"(EFFTYPE "Murphree")", kHeat}},
+      {"vapour_efficiency", {kBelow, kOrifice, R"(THERMALEFFTYPE "Vapor")", kHeat}},
+      {"liquid_efficiency", {kBelow, kOrifice, R"(THERMALEFFTYPE "Liquid")", kHeat}},
+      {"panels_1", {kBelow, "a tray of panels", kHeat}},
+      {"panels_2", {kBelow, "a tray of panels", kHeat}},
+      {"panels_3", {kBelow, "a tray of panels", kHeat}},
+      {"panels_4", {kBelow, "a tray of panels", kHeat}},
+      {"top", {kOrifice, "STAGENUMBER 1"}},
+      {"bottom", {kBelow, "the last stage", kHeat}},
+  };
+  for (Row& r : rows) {
+    r.listed = {"every stage"};
+    for (const auto& [name, keys] : listed)
+      if ("STAGEZOR_" + name == r.name) r.listed.insert(r.listed.end(), keys.begin(), keys.end());
+  }
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Stage, PetroleumFixes, ::testing::ValuesIn(StageRows()), input_list::NameOf);
@@ -458,6 +510,11 @@ std::vector<Row> StripperRows() {
   // reboiler the bottoms at their bubble point at the reboiler's P.
   for (Row& r : rows) {
     const bool reboiler = r.name != "STRIPPER_steam";
+    r.listed = {"every option"};
+    if (reboiler)
+      r.listed.insert(r.listed.end(), {"a reboiler, every HEATOPT", R"(a reboiler under "Constant duty")"});
+    else
+      r.listed.push_back("without a reboiler");
     r.answer = [reboiler](zek::Flowsheet& fs) {
       const double f = ValueAt(fs, "STAGE(1).IN_VAP.F");
       EXPECT_GT(f, 1.0);

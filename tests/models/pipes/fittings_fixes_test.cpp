@@ -8,6 +8,8 @@
 // factor), the head and Ergun's packed bed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -45,7 +47,8 @@ Row Connected(std::string name, const char* connection, double elbow, double str
           .components = "WATER\"",
           .options = {{"FITCONNECT", KRValue(connection)}},
           .fixes = Fittings(),
-          .answer = [expected](zek::Flowsheet& fs) { EXPECT_NEAR(ValueAt(fs, "XLENGTH"), expected, 1e-10 * expected); }};
+          .answer = [expected](zek::Flowsheet& fs) { EXPECT_NEAR(ValueAt(fs, "XLENGTH"), expected, 1e-10 * expected); },
+          .listed = {"every FITCONNECT"}};
 }
 
 // --- PIPEPRESCALC: 10 m of a 0.1 m pipe, upwards at 0.3 rad ---
@@ -87,8 +90,12 @@ Options Layout(const char* phases, const char* holdup, Options more = {}) {
   return more;
 }
 Row Prescalc(std::string name, Options options, Values fixes, std::function<void(zek::Flowsheet&)> answer) {
+  const bool bed = std::any_of(options.begin(), options.end(), [](const auto& o) { return o.first == "BLOCKVERSION"; });
+  std::vector<std::string> listed = {"every option"};
+  if (bed) listed.push_back("BLOCKVERSION 20 or more");
   return {.name = std::move(name), .type = "PIPEPRESCALC", .components = "WATER\"NITROGEN\"",
-          .options = std::move(options), .fixes = std::move(fixes), .answer = std::move(answer)};
+          .options = std::move(options), .fixes = std::move(fixes), .answer = std::move(answer),
+          .listed = std::move(listed)};
 }
 
 // Water through a bed of 5 mm particles of sphericity 0.8 at a voidage of
@@ -116,7 +123,8 @@ const std::vector<Row> kRows = {
      .answer = [](zek::Flowsheet& fs) {
        const double rest = EquivalentLength(0.0, 0.0, 0.0);
        EXPECT_NEAR(ValueAt(fs, "XLENGTH"), rest + 6.0, 1e-10 * rest);
-     }},
+     },
+     .listed = {"every FITCONNECT", "FITCONNECT neither"}},
     // PIPEPRESCALC: the phase option picks the mixture viscosity, the
     // holdup correlation the mixture density and the head.
     Prescalc("prescalc_liquid_only", Layout("Liquid-Only", "Homogeneous"), Point(kWater),
@@ -146,6 +154,8 @@ class PipeSubModelFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PipeSubModelFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(PipeSubModelFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(PipeSubModelFixes, AreWhatTheSubModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

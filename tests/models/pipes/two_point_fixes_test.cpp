@@ -155,9 +155,25 @@ std::vector<Row> Rows(const Pipe& p) {
                     .fixes = Join(Geometry(p), Inlet(p, "WATER", WaterEnthalpy(25.0), true, 30.0))});
   return rows;
 }
+// The README rows of a two-point pipe of these options, beside "every
+// configuration".
+std::vector<std::string> Listed(const Options& options) {
+  std::vector<std::string> rows = {"every configuration"};
+  auto yes = [&](const char* name) {
+    return std::any_of(options.begin(), options.end(), [&](const auto& o) {
+      return o.first == name && (o.second == KRValue("Yes") || o.second == KRValue(true));
+    });
+  };
+  if (yes("HTSPEC")) rows.push_back(R"("Thermal", HTSPEC "Yes")");
+  if (yes("HFLUX")) rows.push_back(R"("Thermal", HFLUX "Yes")");
+  if (yes("QFLUXSPEC")) rows.push_back(R"("Thermal", QFLUXSPEC "Yes")");
+  if (yes("GLOBALRFLOW")) rows.push_back("flow may reverse");
+  return rows;
+}
 std::vector<Row> AllRows() {
   std::vector<Row> rows = Rows(kCdp2);
   for (Row& r : Rows(kCdp3)) rows.push_back(std::move(r));
+  for (Row& r : rows) r.listed = Listed(r.options);
   return rows;
 }
 
@@ -165,6 +181,8 @@ class TwoPointFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(TwoPointFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(TwoPointFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(TwoPointFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
@@ -217,7 +235,8 @@ Values CdpFeed(const char* component, double h, double flow) {
           {"L", kLength}, {"L_EQV", kLength}, {"DIAM", kDiam}, {"RUFF", kRough}, {"ANGLE", 0.0},
           {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 }
-const std::vector<Row> kCdpRows = {
+std::vector<Row> CdpRows() {
+  std::vector<Row> rows = {
     {.name = "pipe_cdp_liquid", .type = "PIPE_CDP", .components = "WATER\"", .options = Liquid(),
      .fixes = CdpFeed("WATER", WaterEnthalpy(25.0), 2000.0)},
     {.name = "pipe_cdp_vapour", .type = "PIPE_CDP", .components = "N2\"",
@@ -229,12 +248,17 @@ const std::vector<Row> kCdpRows = {
     {.name = "pipe_cdp_heat_flux", .type = "PIPE_CDP", .components = "WATER\"",
      .options = Liquid({{"HTOPT", KRValue("Thermal")}, {"HFLUX", KRValue("Yes")}}),
      .fixes = Join(CdpFeed("WATER", WaterEnthalpy(25.0), 2000.0), {{"QAD", 10.0}})},
-};
+  };
+  for (Row& r : rows) r.listed = Listed(r.options);
+  return rows;
+}
+const std::vector<Row> kCdpRows = CdpRows();
 
 class PipeCdpFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PipeCdpFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam(), zek::Phase::Initial);
 }
+TEST_P(PipeCdpFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 TEST_P(PipeCdpFixes, AreWhatARunStartNeeds) { ExpectRunListIsWhatTheModelNeeds(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeCdpFixes, ::testing::ValuesIn(kCdpRows), input_list::NameOf);
 

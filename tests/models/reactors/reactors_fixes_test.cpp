@@ -96,6 +96,18 @@ Values Contents(const Fluid& f, double flow) {
   return v;
 }
 
+// The README rows of a vessel of these options, fed by `feeds` streams.
+std::vector<std::string> VesselListed(const std::string& rtype, const std::string& phases, bool driven, int feeds) {
+  std::vector<std::string> rows = {"every RTYPE", "\"" + rtype + "\""};
+  if (rtype == "CSTR") {
+    if (phases != "Vapor-Only") rows.push_back(R"("CSTR" at steady state, liquid-bearing contents)");
+    if (phases == "Vapor-Only" || (phases == "Vapor-Liquid" && !driven))
+      rows.push_back(R"("CSTR" at steady state, "Vapor-Only" or two-phase)");
+  }
+  if (rtype == "PFR" && feeds == 1) rows.push_back(R"("PFR" fed by one stream)");
+  return rows;
+}
+
 Row Vessel(std::string name, const char* rtype, const char* phases, const Fluid& f, Values fixes, Options more = {}) {
   Row r{.name = std::move(name),
         .type = "REACTORBASE2",
@@ -436,13 +448,38 @@ std::vector<Row> HeatRows() {
 // --- the basic vessel ----------------------------------------------------------------------
 // It holds no property sub-models: what the full vessel's give, the
 // contents' T, densities, enthalpies and fractions, the user gives.
+// The README rows of a basic vessel of these options.
+std::vector<std::string> BasicListed(const Options& options) {
+  auto option = [&](const char* name, const char* otherwise) -> std::string {
+    for (const auto& [n, value] : options)
+      if (n == name) return value.String();
+    return otherwise;
+  };
+  const std::string type = option("RTYPE", "Instantaneous"), phases = option("VALIDPHASES", "Vapor-Liquid"),
+                    heat = option("HEATOPT", "Constant duty");
+  std::vector<std::string> rows = {"every configuration"};
+  if (type != "CSTR") rows.push_back("the pass-through types");
+  if (type == "Instantaneous") rows.push_back(R"("Instantaneous", "Constant duty")");
+  if (type == "PFR") rows.push_back(R"("PFR")");
+  if (type == "CSTR")
+    rows.push_back(phases == "Liquid-Only"  ? R"("CSTR", "Liquid-Only")"
+                   : phases == "Vapor-Only" ? R"("CSTR", "Vapor-Only")"
+                                            : R"("CSTR", two-phase values)");
+  if (heat == "Condensing" || heat == "Evaporating")
+    rows.push_back(R"("Condensing", "Evaporating")");
+  else if (heat != "Constant duty")
+    rows.push_back("\"" + heat + "\"");
+  return rows;
+}
 Row Basic(std::string name, Options options, Values fixes) {
+  std::vector<std::string> listed = BasicListed(options);
   return {.name = std::move(name),
           .type = "REACTORBASE",
           .components = kBT.list(),
           .options = std::move(options),
           .stubs = {{"IN_F", "f1"}},
-          .fixes = std::move(fixes)};
+          .fixes = std::move(fixes),
+          .listed = std::move(listed)};
 }
 // A feed of 10 kmol/h at 3 bar, -0.2 GJ/kmol.
 Values BasicFeed() {
@@ -582,7 +619,8 @@ Row Coolant(std::string name, const char* ctype, const char* model, const std::v
                   {"DIAM", kTubeDiam},
                   {"L", kTubeLength},
                   {"PT_DROP", kDrop},
-                  {"U", kU}}};
+                  {"U", kU}},
+        .listed = {"every configuration"}};
   const bool counter = std::string(ctype) == "Counter-Cool", point = std::string(model) == "Point";
   // The point difference reads each cell's far end only.
   for (int k = point ? 1 : 0; k <= kCells; ++k) r.fixes.push_back({"T_CELL(" + std::to_string(k) + ")", process[k]});
@@ -640,5 +678,29 @@ INSTANTIATE_TEST_SUITE_P(TrueBasis, VesselRun, ::testing::ValuesIn(TrueBasisRows
 INSTANTIATE_TEST_SUITE_P(Heat, ReactorFixes, ::testing::ValuesIn(HeatRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Basic, ReactorFixes, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Coolant, ReactorFixes, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
+
+// The basic vessel's, the coolant's and the vessel's rows are their
+// README rows.
+class ReactorReadmeRows : public ::testing::TestWithParam<Row> {};
+TEST_P(ReactorReadmeRows, AreTheReadmes) { input_list::ExpectListIsTheReadmes(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Basic, ReactorReadmeRows, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Coolant, ReactorReadmeRows, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
+std::vector<Row> ListedVesselRows() {
+  std::vector<Row> rows = VesselRows();
+  for (Row& r : rows) {
+    std::string rtype, phases;
+    bool driven = false;
+    for (const auto& [name, value] : r.options) {
+      if (name == "RTYPE") rtype = value.String();
+      if (name == "VALIDPHASES") phases = value.String();
+      if (name == "GLOBALPDRIVEN") driven = value.Logical();
+    }
+    const int feeds = static_cast<int>(
+        std::count_if(r.stubs.begin(), r.stubs.end(), [](const auto& p) { return p.first == "IN_F"; }));
+    r.listed = VesselListed(rtype, phases, driven, feeds);
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Types, ReactorReadmeRows, ::testing::ValuesIn(ListedVesselRows()), input_list::NameOf);
 
 }  // namespace

@@ -75,9 +75,27 @@ std::function<void(zek::Flowsheet&)> Load(double area, double load) {
     EXPECT_NEAR(ValueAt(fs, "HEATLOAD"), load, 1e-7 * load);
   };
 }
+// The README rows of a vessel of these options.
+std::vector<std::string> Listed(const Options& options) {
+  auto option = [&](const char* name) -> std::string {
+    for (const auto& [n, value] : options)
+      if (n == name) return value.String();
+    return "";
+  };
+  const std::string standard = option("FIRESTANDARD");
+  std::vector<std::string> rows;
+  if (option("ORIENTATION") == "Vertical")
+    rows.push_back("vertical vessel, every standard");
+  else
+    rows.push_back(standard == "API-521" ? R"(horizontal vessel, "API-521")" : R"(horizontal vessel, "API-2000" or "NFPA-30")");
+  if (option("INSULCREDIT") == "Yes" && standard != "NFPA-30") rows.push_back(R"(INSULCREDIT "Yes")");
+  return rows;
+}
 Row Fire(std::string name, Options options, Values fixes, double area, double load) {
+  std::vector<std::string> listed = Listed(options);
   return {.name = std::move(name), .type = "FIRECALCS", .components = "WATER\"",
-          .options = std::move(options), .fixes = std::move(fixes), .answer = Load(area, load)};
+          .options = std::move(options), .fixes = std::move(fixes), .answer = Load(area, load),
+          .listed = std::move(listed)};
 }
 
 // A 2 m vessel of 10 m filled to 3 m, 2 m above the flame (a vertical
@@ -140,6 +158,8 @@ class FireCalcsFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(FireCalcsFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(FireCalcsFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(FireCalcsFixes, AreWhatTheLoadNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

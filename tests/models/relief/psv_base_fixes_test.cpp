@@ -44,14 +44,35 @@ Values Join(Values v, const Values& more) {
   return v;
 }
 
+// The README rows of a block of these options.
+std::vector<std::string> Listed(const Options& options) {
+  auto option = [&](const char* name, const char* otherwise) -> std::string {
+    for (const auto& [n, value] : options)
+      if (n == name) return value.String();
+    return otherwise;
+  };
+  const bool reverse =
+      std::any_of(options.begin(), options.end(), [](const auto& o) { return o.first == "GLOBALRFLOW" && o.second.Logical(); });
+  std::vector<std::string> rows = {reverse ? "reverse flow" : "forward flow"};
+  const std::string method = option("FLOW_CALC", "Incompressible Fluid"), phases = option("VALIDPHASES", "");
+  if (method == "Incompressible Fluid" || method == "Compressible Fluid" || method == "Diener")
+    rows.push_back(R"("Incompressible Fluid", "Compressible Fluid", "Diener")");
+  if (method == "Diener") rows.push_back(R"("Diener")");
+  if ((phases == "Vapor-Only" || phases == "Liquid-Only") && option("INLETSTAGPRESSURE", "") == "No")
+    rows.push_back(R"("Vapor-Only", "Liquid-Only" with INLETSTAGPRESSURE "No")");
+  return rows;
+}
+
 Row Block(std::string name, Options options, Values fixes, Values starts = {},
           std::string components = "BENZENE\"TOLUENE\"") {
+  std::vector<std::string> listed = Listed(options);
   return {.name = std::move(name),
           .type = "PSV_BASE",
           .components = std::move(components),
           .options = std::move(options),
           .fixes = std::move(fixes),
-          .starts = std::move(starts)};
+          .starts = std::move(starts),
+          .listed = std::move(listed)};
 }
 Options Method(const char* m) { return {{"FLOW_CALC", KRValue(m)}}; }
 const Options kLiquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
@@ -150,6 +171,8 @@ class PsvBaseFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PsvBaseFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
+
+TEST_P(PsvBaseFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(PsvBaseFixes, AreWhatTheBlockNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
