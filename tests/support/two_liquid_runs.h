@@ -26,6 +26,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/support/water_toluene.h"
 
 namespace two_liquid_runs {
 
@@ -34,8 +35,8 @@ using input_list::Values;
 
 inline constexpr double kWater = 0.3, kAtm = 1.01325;
 
-inline double Psat(const char* name, double tC) { return ferrant::VapourPressure(*ferrant::FindComponent(name), tC); }
-inline std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+using water_toluene::Of;
+using water_toluene::Psat;
 
 // Water and the hydrocarbon `other`, water first.
 struct Fluid {
@@ -44,26 +45,12 @@ struct Fluid {
   std::string list() const { return std::string("WATER\"") + other + "\""; }
   double z(int i) const { return i == 0 ? kWater : 1.0 - kWater; }
   const char* name(int i) const { return i == 0 ? "WATER" : other; }
-  // A pure component's liquid or vapour enthalpy (GJ/kmol) at T.
-  static double Pure(const char* c, double tC, bool vapour) {
-    const ferrant::PropertyPackage p({ferrant::FindComponent(c)});
-    const double one[1] = {1.0};
-    return vapour ? p.VapourEnthalpy(tC, one).v : p.LiquidEnthalpy(tC, one).v;
-  }
+  static double Pure(const char* c, double tC, bool vapour) { return water_toluene::PureEnthalpy(c, tC, vapour); }
   // The two pure liquids side by side at T, per mole of the mix.
   double liquid(double tC) const {
     return kWater * Pure("WATER", tC, false) + (1.0 - kWater) * Pure(other, tC, false);
   }
-  // The heteroazeotrope's temperature at P (bar): Psat_W + Psat_HC = P,
-  // by bisection between 0 and 250 °C.
-  double heteroazeotrope(double p) const {
-    double lo = 0.0, hi = 250.0;
-    for (int k = 0; k < 100; ++k) {
-      const double mid = 0.5 * (lo + hi);
-      (Psat("WATER", mid) + Psat(other, mid) > p ? hi : lo) = mid;
-    }
-    return 0.5 * (lo + hi);
-  }
+  double heteroazeotrope(double p) const { return water_toluene::Heteroazeotrope(p, other); }
   // What boiling a mole of the heteroazeotrope's vapour takes from the two
   // liquids at P: the water at Psat_W / P, the hydrocarbon the rest.
   double boiling(double p) const {

@@ -44,15 +44,23 @@ inline double LiquidFeedEnthalpy(double tC) {
   return kWater * water.LiquidEnthalpy(tC, one).v + kToluene * toluene.LiquidEnthalpy(tC, one).v;
 }
 
-// The heteroazeotrope's temperature at P (bar): Psat_W + Psat_T = P, by
-// bisection between 0 and 150 °C.
-inline double Heteroazeotrope(double pBar) {
-  double lo = 0.0, hi = 150.0;
+// The heteroazeotrope's temperature at P (bar) of water beside a
+// hydrocarbon that hardly dissolves it: Psat_W + Psat_HC = P, by bisection
+// between 0 and 250 °C.
+inline double Heteroazeotrope(double pBar, const char* hydrocarbon = "TOLUENE") {
+  double lo = 0.0, hi = 250.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
-    (Psat("WATER", mid) + Psat("TOLUENE", mid) > pBar ? hi : lo) = mid;
+    (Psat("WATER", mid) + Psat(hydrocarbon, mid) > pBar ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);
+}
+
+// A pure component's liquid or vapour enthalpy (GJ/kmol) at T.
+inline double PureEnthalpy(const char* name, double tC, bool vapour) {
+  const ferrant::PropertyPackage p({ferrant::FindComponent(name)});
+  const double one[1] = {1.0};
+  return vapour ? p.VapourEnthalpy(tC, one).v : p.LiquidEnthalpy(tC, one).v;
 }
 
 // The value at `path` of the flowsheet.

@@ -58,9 +58,7 @@ struct Pair {
   std::vector<double> z() const { return {kWater, 1.0 - kWater}; }
   std::string list() const { return std::string("WATER\"") + hydrocarbon + "\""; }
   double pure(const char* name, double t, bool vapour = false) const {
-    const ferrant::PropertyPackage p({ferrant::FindComponent(name)});
-    const double one[1] = {1.0};
-    return vapour ? p.VapourEnthalpy(t, one).v : p.LiquidEnthalpy(t, one).v;
+    return water_toluene::PureEnthalpy(name, t, vapour);
   }
   double psat(const char* name, double t) const { return water_toluene::Psat(name, t); }
   // The two pure liquids side by side at t, GJ/kmol.
@@ -76,14 +74,7 @@ struct Pair {
     return v;
   }
   // Where the two vapour pressures make P: the heteroazeotrope.
-  double heteroazeotrope(double p) const {
-    double lo = 0.0, hi = 200.0;
-    for (int k = 0; k < 100; ++k) {
-      const double mid = 0.5 * (lo + hi);
-      (psat("WATER", mid) + psat(hydrocarbon, mid) > p ? hi : lo) = mid;
-    }
-    return 0.5 * (lo + hi);
-  }
+  double heteroazeotrope(double p) const { return water_toluene::Heteroazeotrope(p, hydrocarbon); }
   // A fifth of the moles boiled at the heteroazeotrope, the rest the two
   // liquids: the molar enthalpy there.
   double threePhases(double p) const {
