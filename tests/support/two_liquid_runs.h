@@ -26,6 +26,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/support/run_options.h"
 #include "tests/support/water_toluene.h"
 
 namespace two_liquid_runs {
@@ -112,13 +113,6 @@ struct Run {
 inline void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
 inline std::string NameOf(const ::testing::TestParamInfo<Run>& i) { return i.param.name; }
 
-inline zek::IntegrationOptions AtRelTol(double relTol) {
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.relTol = relTol;
-  o.absTol = relTol / 100;
-  return o;
-}
 
 inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol = 1e-6) {
   const double after = 1.1 * r.before;
@@ -136,7 +130,7 @@ inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol
 
   ASSERT_TRUE(run.build()) << run.error;
   for (const std::string& path : r.initial) ASSERT_TRUE(run.spec(path, ZQ_Initial)) << run.error;
-  const zek::IntegrationOptions o = AtRelTol(relTol);
+  const zek::IntegrationOptions o = run_options::SteadyRunAt(relTol);
   zek::Integrator integrator(run.fs, o);
   ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
   ASSERT_TRUE(run.fs.SetValue("M." + r.flow, KRValue(after))) << run.fs.Error();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/zek/zek_integrator.h"
+#include "tests/support/run_options.h"
 
 namespace pipe_test {
 
@@ -25,20 +26,8 @@ inline std::string RelTolName(const ::testing::TestParamInfo<double>& i) {
   return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
 }
 
-// A variable-step run at `relTol` (absTol relTol / 100).
-inline zek::IntegrationOptions RunAt(double relTol) {
-  zek::IntegrationOptions o;
-  o.relTol = relTol;
-  o.absTol = relTol / 100;
-  return o;
-}
-
-// A run from the steady state at `relTol`.
-inline zek::IntegrationOptions SteadyRunAt(double relTol) {
-  zek::IntegrationOptions o = RunAt(relTol);
-  o.start = zek::IntegrationOptions::Start::Steady;
-  return o;
-}
+using run_options::RunAt;
+using run_options::SteadyRunAt;
 
 // A run from the steady state in steps of at most maxStep, at `relTol`.
 inline zek::IntegrationOptions SteadyRun(double maxStep, double relTol) {

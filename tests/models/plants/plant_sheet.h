@@ -15,6 +15,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/run_options.h"
 
 namespace plant_test {
 
@@ -22,13 +23,7 @@ using Values = std::vector<std::pair<std::string, double>>;
 using property_test::Of;
 
 // A run at relTol (absTol relTol / 100), started steady.
-inline zek::IntegrationOptions SteadyRunAt(double relTol) {
-  zek::IntegrationOptions o;
-  o.relTol = relTol;
-  o.absTol = relTol / 100;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  return o;
-}
+using run_options::SteadyRunAt;
 
 // A step at a run's first instant, a feed's or a duty's, at relTol.
 struct Step {

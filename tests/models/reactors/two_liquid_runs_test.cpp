@@ -34,6 +34,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/run_options.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -335,10 +336,7 @@ TEST_P(TwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   const zek::SolveResult steady = zek::SolveSteadyState(apart.fs);
   ASSERT_TRUE(steady.ok) << steady.message;
 
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.relTol = 1e-6;
-  o.absTol = o.relTol / 100;
+  const zek::IntegrationOptions o = run_options::SteadyRunAt(1e-6);
   zek::Integrator integrator(s.fs, o);
   ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
   std::vector<double> before;
