@@ -204,13 +204,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     if (held && s.known(M) && M.v() > 0.0) {
       std::vector<double> z;
       for (const char* c : vandor::dsl::each(ComponentList)) z.push_back(MC(c).v() / M.v());
-      std::size_t k = 0;
-      for (const char* c : vandor::dsl::each(f.ComponentList))
-        if (k < z.size()) s.set(f.Z(c), z[k++]);
-      auto split = [&] {
-        s.sub(f);
-        s.follow();
-      };
+      // Each trial the walk's order, which walks the flash among the
+      // stage's sub-models.
+      auto split = [&] { s.follow(); };
       // The search from the holdups' bubble pressure at T (the package's
       // K-values at 1 bar, times 1 bar), where the stage holds all of it
       // as liquid: from the type's 1.01325 bar, above the stage's dew

@@ -392,16 +392,12 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     if (in.any() && std::isfinite(in.molarEnthalpy())) vandor::StartFlashFromWhatEnters(s, PELIQ(1), enters);
   }
   if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))) SingleContentsStart(s);
-  // The contents' sub-model through its ties, at a trial T.
+  // The contents' two-phase flash through its ties, at a trial T; the
+  // contents' other models the walk's order ties after the shot, to the
+  // same starts.
   auto contents = [&] {
-    if (Present(rv::kVapour)) s.tied(PVAP(1));
-    if (Present(rv::kLiquid)) s.tied(PLIQ(1));
-    if (Present(rv::kFreeWater)) s.tied(PLIQW(1));
     if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
-    if (Present(rv::kElectrolyteLiquid)) s.tied(PELIQ(1));
     if (Present(rv::kElectrolyteTwoPhase)) s.tied(PEFLASH2(1));
-    if (Present(rv::kThreePhase)) s.tied(PFLASH3(1));
-    if (Present(rv::kVapourFreeWater)) s.tied(PFLASH2W(1));
   };
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
     s.follow();
@@ -413,15 +409,13 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   }
   // A plug flow's pressure is the feeds' less the drop the ramp keeps
   // above P_MIN at that pressure, and its T closes the energy balance
-  // through the duty and the contents as the instantaneous type's does.
+  // through the contents (its duty the walk's order gives after the shot,
+  // to the same starts).
   if (is(RTYPE, "PFR") && !s.known(T)) {
     s.follow();
-    // As the tank's, P through the ramp's call, T through the duty's and the contents.
+    // As the tank's, P through the ramp's call; T through the contents.
     s.shoot(P, P_DROP, [&] { s.call(P_DROP); });
-    s.shoot(270, T, [&] {  // why: as the instantaneous type's, each unknown it reads is read before it
-      s.call(Q);  // the duty at the trial's T
-      contents();
-    });
+    s.shoot(270, T, contents);  // why: as the instantaneous type's, each unknown it reads is read before it
   }
   s.follow();
 }

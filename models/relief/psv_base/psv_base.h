@@ -311,7 +311,6 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   // The starts from the feed (psv_base_starts.cpp).
   void starts(vandor::Starter& s);
   void downstream(vandor::Starter& s);
-  void inletEnthalpyBack(vandor::Starter& s);
 
   // Procedure identifiers, fixed per statement.
   static constexpr int kSolutionModeCall = 331977224;

@@ -35,13 +35,6 @@ void PerTrueMole(vandor::Starter& s, Method& method, ZQ_REALVARIABLE& flow, Walk
 }
 }  // namespace
 
-// The port's enthalpy from the block's, where the block's T gave it (the
-// flash at T): the feed's forward, the product's reverse state back.
-void ZQ_PSV_BASE::inletEnthalpyBack(vandor::Starter& s) {
-  s.give(IN_F.H);
-  s.give(OUT_P.HREV);
-}
-
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Structure& l = m_structure;
@@ -66,7 +59,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PELIQIN, ZQ_PELIQIN_SET1);
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
-  tied(PFLASH3IN, ZQ_PFLASH3IN_SET1);
   s.give(RHOS);
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
@@ -133,7 +125,9 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH3, ZQ_PFLASH3_SET1);
   s.give(T);
   s.give(H);
-  inletEnthalpyBack(s);
+  // The feed port's enthalpy from the block's, where the block's T gave
+  // it (the flash at T).
+  s.give(IN_F.H);
 
   // Two liquids folded into one by their share BETA.
   s.give(LF);
@@ -151,7 +145,8 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   // The outlet: the product's pressure, the balances, then its flash
   // (the walk would flash it before the balances gave its composition and
   // enthalpy).  With true components the balances close on the generation
-  // that the outlet's electrolyte flash holds: a first pass gives it.
+  // that the outlet's electrolyte flashes hold: their pass ahead of the
+  // balances gives it, and ties them once.
   // P_OUT from the port the flow leaves by (the product's, or the feed's
   // when the flow comes back), ahead of an outlet flash's P already known.
   s.give(P_OUT, OUT_P.P);
@@ -162,9 +157,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.give(H_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
   tied(PLIQO, ZQ_PLIQO_SET1);
-  tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PFLASH2O, ZQ_PFLASH2O_SET1);
-  tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   // The drop and the exit ratio the method reads.
   s.give(P_DROP);
