@@ -25,6 +25,18 @@ bool IsFlow(const ZQ_VarParam& v) {
   const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
   return real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
 }
+// Names, the flows first: the first eight, then how many in all.
+std::string Listed(const std::vector<std::string>& flows, const std::vector<std::string>& others) {
+  constexpr size_t kListed = 8;
+  std::string names;
+  size_t listed = 0;
+  for (const auto* list : {&flows, &others})
+    for (const std::string& n : *list)
+      if (listed++ < kListed) names += (names.empty() ? "" : ", ") + n;
+  const size_t count = flows.size() + others.size();
+  if (count > kListed) names += ", ... (" + std::to_string(count) + " in all)";
+  return names;
+}
 // What a restart says of a flow its consistent point would reverse.
 constexpr const char* kRunsBackwards =
     ": a flow that cannot reverse would run backwards (let the line reverse, or end the run before what drives it "
@@ -322,13 +334,7 @@ std::string IdaAdapter::LimitNote(double span) const {
   atLimits(span, flows, others);
   const size_t count = flows.size() + others.size();
   if (count == 0) return "";
-  constexpr size_t kListed = 8;
-  std::string names;
-  size_t listed = 0;
-  for (const auto* list : {&flows, &others})
-    for (const std::string& n : *list)
-      if (listed++ < kListed) names += (names.empty() ? "" : ", ") + n;
-  if (count > kListed) names += ", ... (" + std::to_string(count) + " in all)";
+  const std::string names = Listed(flows, others);
   const bool one = count == 1;
   return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
          " range, and the run would take " + (one ? "it" : "them") + " past" +
@@ -696,74 +702,9 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
   const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
   ok = ok && found == IDA_SUCCESS;
-  // An algebraic unknown that rests on its sign where the equations hold
-  // it there (a delayed volume at 0 at a run's start, a copy of a state
-  // at 0) may take a correction of round-off past it, and IDA's search,
-  // which keeps every correction within the signs, then finds no step at
-  // all.  The point is sought again without the signs and taken where
-  // each unknown ends within its sign's slack (there on 0); one past its
-  // sign by more leaves IDA's refusal as it was, and is said by name.
-  // A given value changed so far that the point lies past a sign (a flow
-  // that would have to reverse) leaves IDA's search, kept within the
-  // signs, without a descent or with an evaluation refused: there the
-  // search without the signs only tells which unknowns it takes past them,
-  // and the restart fails as IDA said.
-  const bool signsOnly = found == IDA_CONSTR_FAIL;
-  if ((signsOnly || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL || found == IDA_NO_RECOVERY) &&
-      !m_sign.empty()) {
-    const std::string refused = m_lastError;
-    const Refusal before = m_refusal;
-    N_Vector signs = N_VNew_Serial(m_n, m_s->ctx);
-    std::copy(m_sign.begin(), m_sign.end(), N_VGetArrayPointer(signs));
-    ok = IDASetConstraints(m_s->mem, nullptr) == IDA_SUCCESS &&
-         IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
-         IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
-    const bool reached = ok;  // a consistent point without the signs
-    ok = IDASetConstraints(m_s->mem, signs) == IDA_SUCCESS && ok;
-    N_VDestroy(signs);
-    if (ok) {
-      N_Vector y = N_VClone(m_s->y), yp = N_VClone(m_s->yp);
-      IDAGetConsistentIC(m_s->mem, y, yp);
-      const double* at = N_VGetArrayPointer(y);
-      std::vector<std::string> flows, others;
-      for (int k = 0; k < m_n; ++k) {
-        const double sign = m_sign[static_cast<size_t>(k)];
-        if (sign * at[k] >= -m_signSlack[static_cast<size_t>(k)]) continue;
-        ok = false;
-        const int j = columnOf(k);
-        if (j < 0) continue;
-        const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
-        (IsFlow(v) ? flows : others)
-            .push_back(v.PathName() + " = " + ShownNumber(at[k]) + (sign > 0.0 ? " (least 0)" : " (most 0)"));
-      }
-      constexpr size_t kListed = 8;
-      size_t listed = 0, count = flows.size() + others.size();
-      for (const auto* list : {&flows, &others})
-        for (const std::string& n : *list)
-          if (listed++ < kListed) m_pastSign += (m_pastSign.empty() ? "" : ", ") + n;
-      if (count > kListed) m_pastSign += ", ... (" + std::to_string(count) + " in all)";
-      if (!flows.empty()) m_pastSign += kRunsBackwards;
-      N_VDestroy(y);
-      N_VDestroy(yp);
-    }
-    ok = ok && signsOnly;
-    // Sought without the signs, the search may instead take a flow past
-    // the least of 0 its range checks at every evaluation: the point it
-    // heads for has that flow reversed.
-    if (!reached && m_refusal.kind == Refusal::Bound)
-      for (const Bound& b : m_bounds) {
-        if (b.k != m_refusal.index || b.lower != 0.0 || !(m_refusal.value < 0.0)) continue;
-        const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
-        if (!IsFlow(v)) break;
-        m_pastSign = "the search for it takes " + v.PathName() + " to " + ShownNumber(m_refusal.value) +
-                     " (least 0)" + kRunsBackwards;
-        break;
-      }
-    if (!ok) {
-      m_lastError = refused;
-      m_refusal = before;
-    }
-  }
+  const bool searchFailed = found == IDA_CONSTR_FAIL || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL ||
+                            found == IDA_NO_RECOVERY;
+  if (searchFailed && !m_sign.empty()) ok = seekPastSigns(t, tout, found == IDA_CONSTR_FAIL);
   m_consistentStart = false;
   if (!ok) {
     error = m_lastError;
@@ -790,6 +731,70 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
   error = m_lastError;
   return false;
+}
+
+// IDA's consistent start at a restart failed where an unknown may rest on
+// its sign (`signsOnly`: on the signs alone).  An algebraic unknown that rests on its sign where the equations hold
+// it there (a delayed volume at 0 at a run's start, a copy of a state
+// at 0) may take a correction of round-off past it, and IDA's search,
+// which keeps every correction within the signs, then finds no step at
+// all.  The point is sought again without the signs and taken where
+// each unknown ends within its sign's slack (there on 0); one past its
+// sign by more leaves IDA's refusal as it was, and is said by name.
+// A given value changed so far that the point lies past a sign (a flow
+// that would have to reverse) leaves IDA's search, kept within the
+// signs, without a descent or with an evaluation refused: there the
+// search without the signs only tells which unknowns it takes past them,
+// and the restart fails as IDA said.
+bool IdaAdapter::seekPastSigns(double t, double tout, bool signsOnly) {
+  const std::string refused = m_lastError;
+  const Refusal before = m_refusal;
+  N_Vector signs = N_VNew_Serial(m_n, m_s->ctx);
+  std::copy(m_sign.begin(), m_sign.end(), N_VGetArrayPointer(signs));
+  bool ok = IDASetConstraints(m_s->mem, nullptr) == IDA_SUCCESS &&
+       IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+       IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+  const bool reached = ok;  // a consistent point without the signs
+  ok = IDASetConstraints(m_s->mem, signs) == IDA_SUCCESS && ok;
+  N_VDestroy(signs);
+  if (ok) {
+    N_Vector y = N_VClone(m_s->y), yp = N_VClone(m_s->yp);
+    IDAGetConsistentIC(m_s->mem, y, yp);
+    const double* at = N_VGetArrayPointer(y);
+    std::vector<std::string> flows, others;
+    for (int k = 0; k < m_n; ++k) {
+      const double sign = m_sign[static_cast<size_t>(k)];
+      if (sign * at[k] >= -m_signSlack[static_cast<size_t>(k)]) continue;
+      ok = false;
+      const int j = columnOf(k);
+      if (j < 0) continue;
+      const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
+      (IsFlow(v) ? flows : others)
+          .push_back(v.PathName() + " = " + ShownNumber(at[k]) + (sign > 0.0 ? " (least 0)" : " (most 0)"));
+    }
+    m_pastSign = Listed(flows, others);
+    if (!flows.empty()) m_pastSign += kRunsBackwards;
+    N_VDestroy(y);
+    N_VDestroy(yp);
+  }
+  ok = ok && signsOnly;
+  // Sought without the signs, the search may instead take a flow past
+  // the least of 0 its range checks at every evaluation: the point it
+  // heads for has that flow reversed.
+  if (!reached && m_refusal.kind == Refusal::Bound)
+    for (const Bound& b : m_bounds) {
+      if (b.k != m_refusal.index || b.lower != 0.0 || !(m_refusal.value < 0.0)) continue;
+      const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
+      if (!IsFlow(v)) break;
+      m_pastSign = "the search for it takes " + v.PathName() + " to " + ShownNumber(m_refusal.value) +
+                   " (least 0)" + kRunsBackwards;
+      break;
+    }
+  if (!ok) {
+    m_lastError = refused;
+    m_refusal = before;
+  }
+  return ok;
 }
 
 int IdaAdapter::Index() const { return m_start ? m_start->Index() : 1; }

@@ -127,6 +127,9 @@ class IdaAdapter {
   bool FlowTurning(double span) const;
 
  private:
+  // A restart's consistent start sought again without the signs
+  // (Restart); whether the point it finds is taken.
+  bool seekPastSigns(double t, double tout, bool signsOnly);
   // The unknowns at a limit that LimitNote names, the flows come to rest
   // at their least of 0 apart.
   void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others) const;
