@@ -474,88 +474,16 @@ void IdaAdapter::buildPattern(const std::vector<int>& valueOf, const std::vector
   for (int k = 0; k < m_n; ++k) m_colStart[static_cast<size_t>(k) + 1] += m_colStart[static_cast<size_t>(k)];
 }
 
-bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& error) {
-  m_set = settings;
-  const int columns = m_sys.Size();
-  // Per step column: the IDA unknown of a value (or -1 for a derivative),
-  // and of a derivative the IDA unknown of its state (or -1).
-  std::vector<int> valueOf(static_cast<size_t>(columns), -1), derivativeOf(static_cast<size_t>(columns), -1);
-  const auto& states = m_sys.States();
-  std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
-  for (const auto& st : states)
-    if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
-  std::vector<int> column;  // IDA unknown -> step column
-  column.reserve(static_cast<size_t>(columns));
-  for (int j = 0; j < columns; ++j)
-    if (!isDerivative[static_cast<size_t>(j)]) {
-      valueOf[static_cast<size_t>(j)] = static_cast<int>(column.size());
-      column.push_back(j);
-    }
-  m_n = static_cast<int>(column.size());
-  if (m_n != m_sys.ModelRows()) {
-    error = "the integration system has " + std::to_string(m_sys.ModelRows()) + " equations for " +
-            std::to_string(m_n) + " unknowns";
-    return false;
-  }
-  m_stateDerivative.assign(static_cast<size_t>(m_n), -1);
-  for (const auto& st : states) {
-    if (st.derivativeColumn < 0 || st.valueColumn < 0) continue;
-    const int k = valueOf[static_cast<size_t>(st.valueColumn)];
-    derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
-    m_stateDerivative[static_cast<size_t>(k)] = st.derivativeColumn;
-  }
-  m_place.resize(static_cast<size_t>(columns));
-  for (size_t j = 0; j < m_place.size(); ++j)
-    m_place[j] = valueOf[j] >= 0 ? valueOf[j] : derivativeOf[j] >= 0 ? kDerivativePlace - derivativeOf[j] : kNoPlace;
-  // IDA's residuals are the model rows': the integration formula is its own.
-  m_f.assign(static_cast<size_t>(m_n), 0.0);
-
-  buildPattern(valueOf, derivativeOf);
-  m_start = std::make_unique<IdaStart>(IdaStartMap{
-      m_sys, m_n, m_stateDerivative, m_slot, m_ofState, m_colStart, m_rowIndex, m_f, m_values,
-      [this](double t, const double* y, const double* yp) { load(t, y, yp); }});
-  m_indexOne = m_start->Analyse();
-  m_s = new Sundials;
-  Sundials& s = *m_s;
-  if (SUNContext_Create(nullptr, &s.ctx) != 0) {
-    error = "IDA: no context";
-    return false;
-  }
-  s.y = N_VNew_Serial(m_n, s.ctx);
-  s.yp = N_VNew_Serial(m_n, s.ctx);
-  s.id = N_VNew_Serial(m_n, s.ctx);
-  s.constraints = N_VNew_Serial(m_n, s.ctx);
-  N_VConst(0.0, s.y);
-  N_VConst(0.0, s.yp);
-  double* idv = N_VGetArrayPointer(s.id);
-  double* cv = N_VGetArrayPointer(s.constraints);
-  bool constrained = false;
-  for (int k = 0; k < m_n; ++k) {
-    idv[k] = m_stateDerivative[static_cast<size_t>(k)] >= 0 ? 1.0 : 0.0;
-    const int j = column[static_cast<size_t>(k)];
-    const double lower = m_sys.Lower(j), upper = m_sys.Upper(j);
-    const bool hasLower = lower > -kNoBound, hasUpper = upper < kNoBound;
-    // A sign is all there is: IDA keeps to it.
-    cv[k] = hasLower && !hasUpper && lower == 0.0 ? 1.0 : hasUpper && !hasLower && upper == 0.0 ? -1.0 : 0.0;
-    constrained = constrained || cv[k] != 0.0;
-    if (cv[k] == 0.0 && (hasLower || hasUpper))
-      m_bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
-  }
-  take();
-  // A value only reported (ZQ_REALVARIABLE::ReportOnly) has no weight in
-  // the local error test, nor in the Newton tests of the steps and of the
-  // consistent starts: its own error is that of the unknowns it is given
-  // by, which are held to the tolerance.  A
-  // friction factor 64/Re near rest, Re the difference of two pressures
-  // over their round-off, cannot be held to relTol relative however short
-  // the step.  The mark is taken only where the structure bears it out:
-  // as many rows read the reported unknowns as there are of them, so
-  // those rows give them and no other row reads them.  A structure of
-  // higher index tests no algebraic unknown already.
-  // An absolute tolerance past any value: IDA divides by the weights (its
-  // correction of a step to the sign constraints), so a weight of 0 is not
-  // to be had, and one of 1e-300 counts for nothing in any norm.
-  constexpr double kUnweighed = 1e300;
+// A value only reported (ZQ_REALVARIABLE::ReportOnly) has no weight in
+// the local error test, nor in the Newton tests of the steps and of the
+// consistent starts: its own error is that of the unknowns it is given
+// by, which are held to the tolerance.  A friction factor 64/Re near
+// rest, Re the difference of two pressures over their round-off, cannot
+// be held to relTol relative however short the step.  The mark is taken only where the structure bears it out:
+// as many rows read the reported unknowns as there are of them, so
+// those rows give them and no other row reads them.  A structure of
+// higher index tests no algebraic unknown already.
+std::vector<char> IdaAdapter::reportedUnknowns(const std::vector<int>& column) {
   std::vector<char> reported(static_cast<size_t>(m_n), 0);
   m_reportColumns.clear();
   m_reportRows.clear();
@@ -591,6 +519,90 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
       }
     }
   }
+  return reported;
+}
+
+// The step system's columns as IDA's unknowns: per column the unknown of
+// a value (valueOf; -1 for a derivative), of a derivative the unknown of
+// its state (derivativeOf; or -1); per unknown its column (column).
+bool IdaAdapter::mapColumns(std::vector<int>& valueOf, std::vector<int>& derivativeOf, std::vector<int>& column,
+                            std::string& error) {
+  const int columns = m_sys.Size();
+  valueOf.assign(static_cast<size_t>(columns), -1);
+  derivativeOf.assign(static_cast<size_t>(columns), -1);
+  const auto& states = m_sys.States();
+  std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
+  for (const auto& st : states)
+    if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
+  column.clear();
+  column.reserve(static_cast<size_t>(columns));
+  for (int j = 0; j < columns; ++j)
+    if (!isDerivative[static_cast<size_t>(j)]) {
+      valueOf[static_cast<size_t>(j)] = static_cast<int>(column.size());
+      column.push_back(j);
+    }
+  m_n = static_cast<int>(column.size());
+  if (m_n != m_sys.ModelRows()) {
+    error = "the integration system has " + std::to_string(m_sys.ModelRows()) + " equations for " +
+            std::to_string(m_n) + " unknowns";
+    return false;
+  }
+  m_stateDerivative.assign(static_cast<size_t>(m_n), -1);
+  for (const auto& st : states) {
+    if (st.derivativeColumn < 0 || st.valueColumn < 0) continue;
+    const int k = valueOf[static_cast<size_t>(st.valueColumn)];
+    derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
+    m_stateDerivative[static_cast<size_t>(k)] = st.derivativeColumn;
+  }
+  m_place.resize(static_cast<size_t>(columns));
+  for (size_t j = 0; j < m_place.size(); ++j)
+    m_place[j] = valueOf[j] >= 0 ? valueOf[j] : derivativeOf[j] >= 0 ? kDerivativePlace - derivativeOf[j] : kNoPlace;
+  // IDA's residuals are the model rows': the integration formula is its own.
+  m_f.assign(static_cast<size_t>(m_n), 0.0);
+  return true;
+}
+
+bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& error) {
+  m_set = settings;
+  std::vector<int> valueOf, derivativeOf, column;  // column: IDA unknown -> step column
+  if (!mapColumns(valueOf, derivativeOf, column, error)) return false;
+  buildPattern(valueOf, derivativeOf);
+  m_start = std::make_unique<IdaStart>(IdaStartMap{
+      m_sys, m_n, m_stateDerivative, m_slot, m_ofState, m_colStart, m_rowIndex, m_f, m_values,
+      [this](double t, const double* y, const double* yp) { load(t, y, yp); }});
+  m_indexOne = m_start->Analyse();
+  m_s = new Sundials;
+  Sundials& s = *m_s;
+  if (SUNContext_Create(nullptr, &s.ctx) != 0) {
+    error = "IDA: no context";
+    return false;
+  }
+  s.y = N_VNew_Serial(m_n, s.ctx);
+  s.yp = N_VNew_Serial(m_n, s.ctx);
+  s.id = N_VNew_Serial(m_n, s.ctx);
+  s.constraints = N_VNew_Serial(m_n, s.ctx);
+  N_VConst(0.0, s.y);
+  N_VConst(0.0, s.yp);
+  double* idv = N_VGetArrayPointer(s.id);
+  double* cv = N_VGetArrayPointer(s.constraints);
+  bool constrained = false;
+  for (int k = 0; k < m_n; ++k) {
+    idv[k] = m_stateDerivative[static_cast<size_t>(k)] >= 0 ? 1.0 : 0.0;
+    const int j = column[static_cast<size_t>(k)];
+    const double lower = m_sys.Lower(j), upper = m_sys.Upper(j);
+    const bool hasLower = lower > -kNoBound, hasUpper = upper < kNoBound;
+    // A sign is all there is: IDA keeps to it.
+    cv[k] = hasLower && !hasUpper && lower == 0.0 ? 1.0 : hasUpper && !hasLower && upper == 0.0 ? -1.0 : 0.0;
+    constrained = constrained || cv[k] != 0.0;
+    if (cv[k] == 0.0 && (hasLower || hasUpper))
+      m_bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
+  }
+  take();
+  const std::vector<char> reported = reportedUnknowns(column);
+  // An absolute tolerance past any value: IDA divides by the weights (its
+  // correction of a step to the sign constraints), so a weight of 0 is not
+  // to be had, and one of 1e-300 counts for nothing in any norm.
+  constexpr double kUnweighed = 1e300;
   // The user's absolute tolerance in units of each unknown's own size: its
   // scale, or its size at the start where that is larger.  A Reynolds
   // number of 1e5 or an enthalpy of 1e7 held to 1e-8 absolute would ask,

@@ -127,6 +127,12 @@ class IdaAdapter {
   bool FlowTurning(double span) const;
 
  private:
+  // The step system's columns as IDA's unknowns (Create).
+  bool mapColumns(std::vector<int>& valueOf, std::vector<int>& derivativeOf, std::vector<int>& column,
+                  std::string& error);
+  // Per IDA unknown, whether it is a value only reported (Create), and
+  // the reported unknowns' columns and rows.
+  std::vector<char> reportedUnknowns(const std::vector<int>& column);
   // A restart's consistent start sought again without the signs
   // (Restart); whether the point it finds is taken.
   bool seekPastSigns(double t, double tout, bool signsOnly);
