@@ -13,6 +13,7 @@
 #include "framework/framework.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/support/model_tests.h"
+#include "tests/support/run_options.h"
 
 class ZQ_SHARETANK : public ZQ_Frame<ZQ_SHARETANK, ZQ_GENERICMODEL> {
  public:
@@ -110,10 +111,7 @@ TEST_P(IntegratorStops, ASingularRestartNamesItsEquationAndTheChange) {
   zek::Flowsheet fs;
   auto* tank = vandor_test::AddModel<ZQ_SHARETANK>(fs, "SHARETANK", SHARETANKFactory, "T");
   ASSERT_NE(tank, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-6;
-  o.absTol = 1e-8;
-  zek::Integrator run(fs, o);
+  zek::Integrator run(fs, run_options::RunAt(1e-6));
   if (c.scheduled) {
     ASSERT_TRUE(run.Schedule("T.FIN", 1.0, 0.0)) << run.Report().message;
   } else {
@@ -142,10 +140,7 @@ TEST(IntegratorStops, ARampToWhereTheModelCannotFollowIsNamedAsTheRamps) {
   zek::Flowsheet fs;
   auto* tank = vandor_test::AddModel<ZQ_SHARETANK>(fs, "SHARETANK", SHARETANKFactory, "T");
   ASSERT_NE(tank, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-6;
-  o.absTol = 1e-8;
-  zek::Integrator run(fs, o);
+  zek::Integrator run(fs, run_options::RunAt(1e-6));
   ASSERT_TRUE(run.Ramp("T.FIN", 1.0, 2.0, 0.0)) << run.Report().message;
   EXPECT_FALSE(run.IntegrateTo(3.0));
   const std::string& m = run.Report().message;
@@ -162,10 +157,7 @@ TEST(IntegratorStops, AFlowAtItsMostIsNotSaidToHaveComeToRest) {
   zek::Flowsheet fs;
   auto* tank = vandor_test::AddModel<ZQ_SPEEDTANK>(fs, "SPEEDTANK", SPEEDTANKFactory, "T");
   ASSERT_NE(tank, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-6;
-  o.absTol = 1e-8;
-  zek::Integrator run(fs, o);
+  zek::Integrator run(fs, run_options::RunAt(1e-6));
   ASSERT_TRUE(run.Ramp("T.S", 1.0, 2.0, 0.0)) << run.Report().message;
   EXPECT_FALSE(run.IntegrateTo(3.0));
   const std::string& m = run.Report().message;
@@ -181,10 +173,7 @@ TEST(IntegratorStops, AStepThatWouldReverseAFlowNamesIt) {
   zek::Flowsheet fs;
   auto* tank = vandor_test::AddModel<ZQ_SPEEDTANK>(fs, "SPEEDTANK", SPEEDTANKFactory, "T");
   ASSERT_NE(tank, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-6;
-  o.absTol = 1e-8;
-  zek::Integrator run(fs, o);
+  zek::Integrator run(fs, run_options::RunAt(1e-6));
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
   ASSERT_TRUE(fs.SetValue("T.S", KRValue(-1.0)));
   EXPECT_FALSE(run.IntegrateTo(2.0));
