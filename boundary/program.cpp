@@ -510,6 +510,20 @@ void Program::finish() {
     }
   };
   number(number, 0, static_cast<int>(all.size()));
+  // The places the start walk reads.
+  int places = 0;
+  std::vector<std::pair<const char*, int>> calls;  // each statement's calls so far
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    Step& s = all[k];
+    if (s.kind == StepKind::Equations) {
+      s.place = places;
+      places += s.count;
+    } else if (s.kind == StepKind::Call) {
+      auto seen = std::find_if(calls.begin(), calls.end(), [&](const auto& c) { return std::strcmp(c.first, s.name) == 0; });
+      if (seen == calls.end()) seen = calls.insert(calls.end(), {s.name, 0});
+      s.place = seen->second++;
+    }
+  }
   // The steps and the table in blocks of their own size, and the
   // recording's buffers let go: a record lives as long as the structure
   // does.
@@ -905,7 +919,7 @@ void Program::inForce(std::vector<Found>& found) const {
   found.clear();
   EachInForce(steps(), stepCount(), table(), [](const Step&) { return true; }, [&](const Step& s) {
     if (s.kind == StepKind::Equations)
-      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, table()});
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, s.place + m, table()});
   });
 }
 
@@ -914,8 +928,15 @@ void Program::allEquations(std::vector<Found>& found) const {
   for (std::size_t k = 0; k < stepCount(); ++k) {
     const Step& s = steps()[k];
     if (s.kind == StepKind::Equations)
-      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, table()});
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, s.place + m, table()});
   }
+}
+
+int Program::equationCount() const {
+  int n = 0;
+  for (std::size_t k = 0; k < stepCount(); ++k)
+    if (steps()[k].kind == StepKind::Equations) n += steps()[k].count;
+  return n;
 }
 
 template <class Visit>
@@ -961,17 +982,8 @@ void Program::decisions(std::vector<char>& held) const {
 
 void Program::callsInForce(std::vector<CallPlace>& calls) const {
   calls.clear();
-  // Each call's place among its statement's calls, both branches counted.
-  std::vector<CallPlace> seen;
-  auto placeOf = [&](const char* name) {
-    for (CallPlace& c : seen)
-      if (std::strcmp(c.name, name) == 0) return c.place++;
-    seen.push_back({name, 1});
-    return 0;
-  };
   eachCall([&](const Step& s, bool active) {
-    const int place = placeOf(s.name);
-    if (active) calls.push_back({s.name, place});
+    if (active) calls.push_back({s.name, s.place});
   });
 }
 

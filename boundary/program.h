@@ -209,6 +209,8 @@ class Program {
     int count = 0;     // Region, Equations: how many equations; Check, Given: how many shown values
     int terms = 0;     // Region: how many Jacobian entries
     int eqnId = 0;     // Call: the procedure's equation id
+    int place = 0;     // Equations: its first member's place among the record's equations;
+                       // Call: its place among its statement's calls (both branches of a condition count)
     std::size_t stride = 0;
     const void* data = nullptr;
     const int* rows = nullptr;     // Equations: places in the region's rows
@@ -333,6 +335,7 @@ class Program {
   struct Found {
     const Step* step = nullptr;
     int member = 0;
+    int place = 0;  // among every equation of the record, both branches of each condition
     const Operand* table = nullptr;
     explicit operator bool() const { return step != nullptr; }
   };
@@ -347,6 +350,8 @@ class Program {
   // Every equation of the record, both branches of each condition, in
   // the record's order (which the steps' addresses follow).
   void allEquations(std::vector<Found>& found) const;
+  // How many equations that is.
+  int equationCount() const;
   // Whether a condition chooses among equations (whose branch a value
   // that changes may turn).
   bool hasConditions() const;

@@ -463,7 +463,7 @@ const std::vector<Starter::Reader>& Starter::readers(const eq::Program& record) 
   return list;
 }
 
-const ZQ_VarParam* Starter::lone(const eq::Program& record, const eq::Program::Found& f) {
+const ZQ_VarParam* Starter::lone(const eq::Program& record, const eq::Program::Found& f, bool* none) {
   if (Shot(record, f)) return nullptr;
   eq::Program::operands(f, m_operands);
   const ZQ_VarParam* single = nullptr;
@@ -472,7 +472,19 @@ const ZQ_VarParam* Starter::lone(const eq::Program& record, const eq::Program::F
     if (single != nullptr) return nullptr;
     single = q;
   }
+  if (none != nullptr) *none = single == nullptr;
   return single;
+}
+
+Starter::Walked& Starter::walked(const eq::Program& record) {
+  for (Walked& w : m_walked)
+    if (w.record == &record) return w;
+  Walked& w = m_walked.emplace_back();
+  w.record = &record;
+  w.settled.assign(static_cast<std::size_t>(record.equationCount()), 0);
+  w.conditions = record.hasConditions();
+  if (!w.conditions) record.allEquations(w.all);
+  return w;
 }
 
 Starter::Outcome Starter::give(ZQ_VarParam& unknown) {
@@ -498,11 +510,18 @@ bool Starter::followOnce() {
     // yet known.  A start may turn a condition's branch: where the record
     // has conditions, the equations in force are found again after it,
     // and the pass goes on from the first of them.
-    const bool branches = record->hasConditions();
-    record->inForce(m_found);
+    Walked& w = walked(*record);
+    const bool branches = w.conditions;
+    if (branches) record->inForce(m_found);
+    std::vector<eq::Program::Found>& equations = branches ? m_found : w.all;
     // The unknown equation f alone reads, where it reads one and gives it.
+    // One that reads none reads none for the rest of the follow().
     auto gives = [&](const eq::Program::Found& f) -> const ZQ_VarParam* {
-      const ZQ_VarParam* single = lone(*record, f);
+      char& settledHere = w.settled[static_cast<std::size_t>(f.place)];
+      if (settledHere) return nullptr;
+      bool none = false;
+      const ZQ_VarParam* single = lone(*record, f, &none);
+      settledHere = none;
       if (single == nullptr || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started)
         return nullptr;
       return single;
@@ -512,8 +531,8 @@ bool Starter::followOnce() {
       record->decisions(m_decidedNow);
       return m_decidedNow != m_decided;
     };
-    for (std::size_t k = 0; k < m_found.size(); ++k) {
-      const ZQ_VarParam* single = gives(m_found[k]);
+    for (std::size_t k = 0; k < equations.size(); ++k) {
+      const ZQ_VarParam* single = gives(equations[k]);
       if (single == nullptr) continue;
       gave = true;
       if (!branches) continue;
@@ -531,15 +550,15 @@ bool Starter::followOnce() {
                                              return std::less<const ZQ_VarParam*>()(a.first, q);
                                            });
         const eq::Program::Found* last = nullptr;
-        for (auto at = from; at != read.end() && at->first == single && Before(at->second, m_found[k]); ++at) {
+        for (auto at = from; at != read.end() && at->first == single && Before(at->second, equations[k]); ++at) {
           if (last != nullptr && !Before(*last, at->second)) continue;  // read twice
           last = &at->second;
-          const auto place = std::lower_bound(m_found.begin(), m_found.begin() + static_cast<std::ptrdiff_t>(k),
+          const auto place = std::lower_bound(equations.begin(), equations.begin() + static_cast<std::ptrdiff_t>(k),
                                               at->second, Before);
-          if (place == m_found.begin() + static_cast<std::ptrdiff_t>(k) || Before(at->second, *place)) continue;
+          if (place == equations.begin() + static_cast<std::ptrdiff_t>(k) || Before(at->second, *place)) continue;
           if (const ZQ_VarParam* next = gives(*place)) {
             single = next;
-            k = static_cast<std::size_t>(place - m_found.begin());
+            k = static_cast<std::size_t>(place - equations.begin());
             found = true;
             again = turned();
             break;
@@ -612,13 +631,18 @@ void Starter::follow() {
     int& n;
   } following(m_following);
   // The sub-models it holds (ports walk nothing of their own).
-  std::vector<ZQ_Container*> held;
-  zek::SubContainers(m_model, held);
-  std::vector<ZQ_ModelType*> models;
-  for (ZQ_Container* c : held) {
-    auto* m = dynamic_cast<ZQ_ModelType*>(c);
-    if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) models.push_back(m);
+  if (!m_subModelsFound) {
+    std::vector<ZQ_Container*> held;
+    zek::SubContainers(m_model, held);
+    for (ZQ_Container* c : held) {
+      auto* m = dynamic_cast<ZQ_ModelType*>(c);
+      if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) m_subModels.push_back(m);
+    }
+    m_subModelsFound = true;
   }
+  // What a trial took back since the last follow() may be unknown again.
+  for (Walked& w : m_walked) std::fill(w.settled.begin(), w.settled.end(), 0);
+  const std::vector<ZQ_ModelType*>& models = m_subModels;
   for (;;) {
     const unsigned long long before = zek::StartsGiven();
     {

@@ -220,8 +220,9 @@ class Starter {
   Outcome onFirstReading(ZQ_VarParam& unknown, const ZQ_VarParam* with, bool otherKnown, bool renew);
   Outcome callAt(const char* name, int place);
   // The unknown equation f of `record` reads alone (all else known), or
-  // null: none, several, or f is a shot's statement left to its trials.
-  const ZQ_VarParam* lone(const eq::Program& record, const eq::Program::Found& f);
+  // null: none (*none set where asked), several, or f is a shot's
+  // statement left to its trials.
+  const ZQ_VarParam* lone(const eq::Program& record, const eq::Program::Found& f, bool* none = nullptr);
   // One pass of the model's own equations and calls in force; whether it
   // gave a start.
   bool followOnce();
@@ -263,6 +264,21 @@ class Starter {
   std::vector<std::pair<const eq::Program*, std::vector<Reader>>> m_readers;
   const std::vector<Reader> m_noReaders;
   std::vector<eq::Program::CallPlace> m_calls;
+  // follow(), per record: its equations found reading nothing unknown
+  // since the follow() began, which its rounds pass over (until it returns
+  // a start only adds to what is known); whether it has conditions, and
+  // where it has none its equations, all in force.  And the model's
+  // sub-models, found once.
+  struct Walked {
+    const eq::Program* record;
+    std::vector<char> settled;
+    bool conditions;
+    std::vector<eq::Program::Found> all;
+  };
+  Walked& walked(const eq::Program& record);
+  std::vector<Walked> m_walked;
+  std::vector<ZQ_ModelType*> m_subModels;
+  bool m_subModelsFound = false;
 };
 
 }  // namespace vandor

@@ -319,19 +319,23 @@ bool StartedInWalk(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
   return real != nullptr && startedInWalk(*real);
 }
+namespace {
+// A state of spec RateInitial is solved for its value wherever it is an
+// unknown, a steady solve's or a run's initialisation (which holds its
+// derivative): never given by its spec.
+bool GivenBySpec(const ZQ_REALVARIABLE& real) {
+  const ZQ_SpecType spec = real.Spec();
+  return spec == ZQ_Initial ? g_initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
+}
+}  // namespace
 bool GivenBySpec(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
-  if (real == nullptr) return true;
-  // A state of spec RateInitial is solved for its value wherever it is
-  // an unknown, a steady solve's or a run's initialisation (which holds
-  // its derivative): never given by its spec.
-  const ZQ_SpecType spec = real->Spec();
-  return spec == ZQ_Initial ? g_initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
+  return real == nullptr || GivenBySpec(*real);
 }
 bool StartKnown(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
   if (real == nullptr) return true;
-  if (GivenBySpec(v) || real->m_valueMark.user || real->m_solved) return true;
+  if (GivenBySpec(*real) || real->m_valueMark.user || real->m_solved) return true;
   return startedInWalk(*real);
 }
 namespace {
