@@ -278,4 +278,15 @@ bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in, boo
   }
 }
 
+// The start of a holder's own flash with two liquids `f` (the _EXT kinds)
+// where nothing leaves it as vapour and its duty is free, so that the mix
+// of what enters `in` has no enthalpy to split at: the mix at its bubble
+// point at the holder's P (HeldBubbleStartOf).  Whether it started: not
+// before every stream that enters is known, nor where T is.
+template <class Flash>
+bool StartAtBubblePointOfWhatEnters(Starter& s, Flash& f, const Entering& in) {
+  if (!in.any() || !in.complete) return false;
+  return ferrant_detail::HeldBubbleStartOf(s, f, in.composition());
+}
+
 }  // namespace vandor

@@ -309,6 +309,46 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
   return true;
 }
 
+// The same where nothing leaves the holder as vapour and its duty is
+// free (a total condenser's, a column's top stage's): no enthalpy tells
+// its state, its liquid stands at its bubble point.  The flash's Z starts
+// at z, the holder's T at the temperature from T as it stands at which the
+// split's wide vapour fraction rises through 0 (with free water beside one
+// hydrocarbon the heteroazeotrope, where the vapour takes a liquid away at
+// once: the split just below that jump, both liquids with the vapour
+// incipient), the phases at the split there, then the fractions from the
+// flash's statements.  False where T is known already or the package gives
+// no bubble point.
+template <class F>
+bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z) {
+  auto& T = Held(f.T);
+  if (s.known(T)) return false;
+  std::size_t n = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    if (n >= z.size() || !std::isfinite(z[n])) return false;
+    s.set(f.Z(c), z[n++]);
+  }
+  GivenState state;
+  if (n != z.size() || !ReadState(s, f, state)) return false;
+  const bool started =
+      WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage&, auto& split) {
+        const double t = TemperatureOfSplit(split, [](double, const LiquidsSplit& at) { return at.vfw; }, 0.0, T.v());
+        if (!std::isfinite(t)) return false;
+        // The search ends within 1e-9 K of the root; 1e-6 K below it the
+        // split is on the liquids' side of a jump, and a continuous
+        // fraction has moved by some 1e-8.
+        constexpr double kBelow = 1e-6;
+        const LiquidsSplit at = split(t - kBelow);
+        if (!at.ok) return false;
+        s.set(T, t - kBelow);
+        SetPhases(s, f, state, at);
+        return true;
+      });
+  if (!started) return false;
+  KindFractions(s, f);
+  return true;
+}
+
 // The liquid-liquid split of z at T (ZQ_PROPS_LLE's): successive
 // substitution on KLL = γ1/γ2 from the liquids x1, x2 (the pair's split),
 // the two liquids by their Rachford-Rice split, or one of them alone with

@@ -51,6 +51,10 @@ struct Fluid {
   double liquid(double tC) const {
     return kWater * Pure("WATER", tC, false) + (1.0 - kWater) * Pure(other, tC, false);
   }
+  // The mix as vapour at T (an ideal gas: its enthalpies add).
+  double vapour(double tC) const {
+    return kWater * Pure("WATER", tC, true) + (1.0 - kWater) * Pure(other, tC, true);
+  }
   double heteroazeotrope(double p) const { return water_toluene::Heteroazeotrope(p, other); }
   // What boiling a mole of the heteroazeotrope's vapour takes from the two
   // liquids at P: the water at Psat_W / P, the hydrocarbon the rest.

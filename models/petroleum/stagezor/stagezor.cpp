@@ -323,7 +323,14 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // The split's vapour share VF is the flash's clipped fraction, which
   // the walk's order gives from the wide one the start set: without it
   // here the outflows kept the types' 10 kmol/h.
-  const bool started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+  bool started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+  // Where the duty is free (the top stage's QR) the mix has no enthalpy
+  // to split at; where nothing leaves as vapour either, its liquid stands
+  // at its bubble point, with free water the heteroazeotrope.  Without it
+  // the flash keeps the types' 25 C and half vapour, and Newton runs T
+  // below -130 C to a singular Jacobian.
+  if (!started && !in.dutyKnown && s.known(FV_OUT) && FV_OUT.v() == 0.0)
+    started = vandor::StartAtBubblePointOfWhatEnters(s, PFLASH2W(1), in);
   if (started) s.follow();
   if (started && s.known(VF)) {
     in.leaves(s, 1.0 - VF.v(), FL_OUT);
@@ -334,6 +341,42 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // the difference, and Newton does not find the way back).
     if (!NotLastStage() && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
       for (const char* d : vandor::dsl::each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - VF.v(), LIQDRAW.CONNECTION(d).F);
+    // The weeping, none while the vapour keeps above its weep point,
+    // breaks the loop of the level through the weir: the level follows
+    // from the outflow.
+    s.guess(FL_WEEP, COF_WEEP_RATE);
+    s.follow();
+    // The holdups: the level (given, or over the weir the outflow's) is
+    // the two liquids' layers LEVELL1 and LEVELL2, each holding its
+    // liquid's volume, and the liquids' holdups the fractions of M, a
+    // block of the phases' holdups and volumes that no statement gives
+    // alone.  At steady state the liquids held part as the liquids that
+    // leave, the split's; so M is shot on the layers' sum, each trial
+    // taking it through the liquids' holdups, volumes and layers, and the
+    // component holdups follow.  On a tray each layer is its volume over
+    // the stage's area, which the walk's order gives.  In a vessel the
+    // layers' volumes come from the level routine, which gives a volume
+    // of a level and not the reverse: there liquid 1's layer is shot on
+    // the layers' sum, each trial its volume by the routine, its holdup,
+    // M by liquid 1's fraction and liquid 2's holdup, and liquid 2's
+    // layer shot on that holdup's volume.  Left at the types' 10 kmol of
+    // each component, a vessel of 1 m3 is full of liquid (water and
+    // benzene boiled at LEVEL 0.3 m run from there to all vapour), and a
+    // tray many times what its weir holds.
+    if (s.known(LEVEL) && !s.known(M) && s.known(LF1) && s.known(LF2)) {
+      if (NotLastStage() && vandor::dsl::is(TOTALLIQDRAW, "No")) {
+        s.shoot(201, M, [&] { s.follow(); });
+      } else {
+        s.shoot(253, LEVELL1, [&] {
+          s.call(251);
+          s.give(59, ML1);
+          s.give(56, M);
+          s.give(57, ML2);
+          s.shoot(60, LEVELL2, [&] { s.call(252); });
+        });
+      }
+      s.follow();
+    }
   }
   s.follow();
 }

@@ -6,6 +6,9 @@
 // to boil some of its feed at the heteroazeotrope, the bottom stage and
 // the reboiler heated by their duty to boil some of theirs.  (The
 // reboiler's runs of hexane with water at 20 bar: free_water_fixes_test.cpp.)
+// Beside the runs, the top stage with its duty freed and the bottom stage
+// solved from the defaults, against the heteroazeotrope and the heat
+// balance by hand.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,10 +121,6 @@ Row Bottom(const Fluid& f, double flow) {
                         {"LEVEL", 0.3},
                         {"QR", q}}})};
   r.answer = Boiling(f, flow, h, q);
-  // Water and benzene from the types' holdups (10 kmol of each, a vessel
-  // of 1 m3 full) run to all vapour: their start near what the level
-  // holds (the README).
-  if (std::string(f.other) == "BENZENE") r.starts = {{Of("MC", "WATER"), 1.5}, {Of("MC", f.other), 1.5}};
   return r;
 }
 
@@ -160,6 +159,45 @@ std::vector<Run> Runs() {
   return runs;
 }
 
+// The top stage (1 of 3), QR freed: the feed f1 as liquid at 25 °C and
+// the mix's vapour from below at 20 K over the heteroazeotrope (above its
+// dew point) through the orifice (some 20 kmol/h at 0.01 bar over P), the tray's defaults.
+// Nothing leaves as vapour (the assignments' OUT_VAP.F of 0): all that
+// enters leaves as the two liquids at their bubble point, the
+// heteroazeotrope, and the duty is what takes it there.
+Row Top(const Fluid& f, double flow) {
+  const double taz = f.heteroazeotrope(kAtm), hv = f.vapour(taz + 20.0), h = f.liquid(25.0);
+  Row r{.name = "stagezor_top",
+        .type = "STAGEZOR",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"STAGENUMBER", KRValue(1)}},
+        .stubs = {{"FON", "f1"}},
+        .fixes = Join({two_liquid_runs::Stream("FON.CONNECTION(\"f1\")", f, flow, h),
+                       {{Of("IN_VAP.Z", "WATER"), f.z(0)},
+                        {Of("IN_VAP.Z", f.other), f.z(1)},
+                        {"IN_VAP.H", hv},
+                        {"IN_VAP.P", kAtm + 0.01},
+                        {"RHOVIN", 0.04},
+                        {"C0", 1e-6},
+                        {"P", kAtm}}}),
+        .frees = {"QR"}};
+  r.answer = [f, flow, taz, h, hv](zek::Flowsheet& fs) {
+    const double t = Get(fs, "T"), v = Get(fs, "IN_VAP.F");
+    EXPECT_NEAR(t, taz, 0.5) << "the two liquids' bubble point";
+    // The vapour space's vapour: the water at its own vapour pressure.
+    EXPECT_NEAR(Get(fs, Of("Y", "WATER")), two_liquid_runs::Psat("WATER", t) / kAtm, 5e-3) << "at " << t << " C";
+    EXPECT_NEAR(std::max(Get(fs, Of("X1", "WATER")), Get(fs, Of("X2", "WATER"))), 1.0, 2e-3) << "a liquid of water";
+    EXPECT_GT(Get(fs, "LF2"), 0.1) << "free water";
+    EXPECT_NEAR(Get(fs, "OUT_LIQ.F"), flow + v, 1e-6 * flow);
+    // The heat balance on the two pure liquids at T, their enthalpies
+    // adding (the package's liquid is ideal in its enthalpy): what leaves
+    // less what enters.  1e-7 GJ/h is what boiling some 3e-6 kmol/h takes.
+    const double q = (flow + v) * f.liquid(t) - flow * h - v * hv;
+    EXPECT_NEAR(Get(fs, "QR"), q, 1e-7);
+  };
+  return r;
+}
+
 class FreeWaterRuns : public ::testing::TestWithParam<Run> {};
 
 TEST_P(FreeWaterRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
@@ -167,5 +205,36 @@ TEST_P(FreeWaterRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);
+
+// The top stage with QR freed and the bottom stage at LEVEL 0.3 m, for
+// each fluid, solved from the model's defaults and its README list.  Each
+// within 10 Newton iterations: its start is the split at what enters, the
+// holdups what the level holds (from the types' holdups and 25 °C the
+// top stage did not solve, and the bottom stage took 30 and more, or
+// with benzene ran to all vapour).
+std::vector<Row> Steady() {
+  std::vector<Row> rows;
+  for (const Fluid& f : two_liquid_runs::kFluids) {
+    Row top = Top(f, 100.0);
+    top.name += "_" + std::string(f.tag);
+    top.listed = {"every stage", "simple tray or packing", "STAGENUMBER 1"};
+    top.iterations = 10;
+    rows.push_back(top);
+    Row bottom = Bottom(f, 100.0);
+    bottom.name += "_" + std::string(f.tag);
+    bottom.listed = {"every stage", "every stage but the top", "the last stage", R"(HEATOPT "Constant duty")"};
+    bottom.iterations = 10;
+    rows.push_back(bottom);
+  }
+  return rows;
+}
+
+class FreeWaterStages : public ::testing::TestWithParam<Row> {};
+
+TEST_P(FreeWaterStages, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+TEST_P(FreeWaterStages, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Stages, FreeWaterStages, ::testing::ValuesIn(Steady()), input_list::NameOf);
 
 }  // namespace
