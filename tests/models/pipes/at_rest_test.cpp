@@ -298,12 +298,12 @@ std::vector<Through> ThroughRows() {
 //   zero the pairs' conditions switch back and forth without progress at
 //   0.5000000005 h, and to rest the restart at 0.5000000001 h finds no
 //   consistent point; at 1e-6 the restart where the first point's flow
-//   turns, at 0.4999999996 h, fails; at 1e-8 no step of the creeping flow
-//   succeeds from 0.4999937 h (h = 1e-16), as forwards only.
+//   turns, at 0.4999999996 h, fails; at 1e-8 no step succeeds from
+//   0.4999937 h (down to h = 1e-16), as forwards only.
 // - PIPE_INT2 forwards only at relTol 1e-6 and 1e-8, either ramp: the run
 //   stops short of t = 0.5, at 1e-6 at 0.4999999996 h, its inner flows
 //   within a step of rest and heading below 0 ("backwards", early), at
-//   1e-8 at 0.4999936 h, no step of the creeping flow succeeding.
+//   1e-8 at 0.4999936 h, no step succeeding (down to h = 1e-16).
 bool StopsShort(const Through& r) {
   if (r.type == Type::Int2Driven) return r.drive == Drive::Both || r.relTol < 1e-5;
   if (r.ramp == Ramp::PastZero) return r.drive == Drive::Both && r.relTol < 1e-5;
