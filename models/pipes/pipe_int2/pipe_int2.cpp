@@ -735,19 +735,24 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     }
   };
   // With vapour and liquid each element's volume comes from one of two
-  // forms, chosen by the liquid fraction at its point: the element's own
-  // volume while vapour is present, the pressure relation to the next
-  // point once the element is full of liquid.  A volume the first form
-  // gave stays known where the point's flash then finds liquid alone, and
-  // the second form gives the next point's pressure from it, the same as
-  // the point's: the drop the momentum balance would give lost.  So each
-  // march begins with the fractions not yet flashed at liquid alone, whose
-  // relation gives nothing before the next pressure stands, and each
-  // point's flash chooses its element's form as the march reaches it.
+  // forms, chosen by the wide vapour fraction of its point's flash: the
+  // element's own volume while vapour is present (above 0), the pressure
+  // relation to the next point once the element is full of liquid.  A
+  // volume the first form gave stays known where the point's flash then
+  // finds liquid alone, and the second form gives the next point's
+  // pressure from it, the same as the point's: the drop the momentum
+  // balance would give lost.  So each march begins with the points not yet
+  // flashed at the bubble point (0), whose relation gives nothing before
+  // the next pressure stands, and each point's flash chooses its element's
+  // form as the march reaches it; a point the walk does not flash (its
+  // state given or copied in) keeps the fraction it had.
+  std::vector<double> wide;
+  if (l.phases == Phases::VapourLiquid)
+    for (int i : each(NPOINTS)) wide.push_back(PFLASH2_(i).VFW.v());
   auto liquidFull = [&] {
     if (l.phases != Phases::VapourLiquid) return;
     for (int i : each(NPOINTS))
-      if (!s.known(LF_(i))) LF_(i).SetValue(1.0);
+      if (!s.known(PFLASH2_(i).VFW)) PFLASH2_(i).VFW.SetValue(0.0);
   };
   auto march = [&] {
     liquidFull();
@@ -797,6 +802,13 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     march();
   };
   walk();
+  if (!wide.empty()) {
+    size_t k = 0;
+    for (int i : each(NPOINTS)) {
+      if (!s.known(PFLASH2_(i).VFW)) PFLASH2_(i).VFW.SetValue(wide[k]);
+      ++k;
+    }
+  }
   // With vapour and liquid each element's holdup follows from its volume,
   // which the march gave (the element's own, or the pressure relation to
   // the next point once it is full of liquid), through its phases'

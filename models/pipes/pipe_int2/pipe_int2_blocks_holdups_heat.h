@@ -25,7 +25,17 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
 
   // Phase holdups and the element volume.  A full liquid element keeps its
   // volume through the flow (the liquid sets) or, with vapour, through the
-  // pressure once the vapour is gone (with one liquid or two).
+  // pressure once the vapour is gone (with one liquid or two).  Which of
+  // the two an element with vapour and liquid takes, its own volume or the
+  // pressure relation, the wide vapour fraction of its point's flash tells
+  // (above 0 while vapour is present).  Not the reported fractions: in a
+  // subcooled liquid the vapour's is its clip's slope of 1e-20 times the
+  // wide one, some -1e-21, the liquid's 1 less that, and each is solved
+  // only to round-off about it, so a test on them switches back and forth
+  // at random while the liquid fills the element, each switch a restart
+  // onto the element held at its own volume (which a liquid that does not
+  // give with pressure cannot meet); the wide fraction stands as far below
+  // 0 as the liquid is below its bubble point.
   m.block(15, [&] {
     for (int i : each(NPOINTS)) {
       auto excess = [&](int factor) { return 1.0 + factor * (V_(i) - DV_(i)) / DV_(i); };
@@ -47,7 +57,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(57, MV_(i) == RHOV_(i) * VV_(i));
           m.eq(58, ML_(i) == LF_(i) * M_(i));
           m.eq(59, MV_(i) == VF_(i) * M_(i));
-          m.cond(28, LF_(i) < 1.0, [&] { m.eq(60, V_(i) == DV_(i)); },
+          m.cond(28, PFLASH2_(i).VFW > 0.0, [&] { m.eq(60, V_(i) == DV_(i)); },
                  [&] {
                    if (l.reverse)
                      m.cond(30, forward(i), [&] { m.eq(61, P_(i) == P_(i + 1) * excess(100)); },
@@ -70,7 +80,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(55, V_(i) == VL1_(i) + VL2_(i));
           break;
         case Phases::VapourLiquidLiquid:
-        case Phases::VapourLiquidFreeWater:
+        case Phases::VapourLiquidFreeWater: {
           m.eq(65, ML_(i) == RHOL_(i) * VL_(i));
           m.eq(66, ML1_(i) == RHOL1_(i) * VL1_(i));
           m.eq(67, ML2_(i) == RHOL2_(i) * VL2_(i));
@@ -84,11 +94,10 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           // liquids fill it.  Held at its own volume when full, the
           // element's holdup would be its volume's alone (the package's
           // liquids do not give with pressure), a constraint on the states
-          // no run follows through a step of the flow.  The vapour's
-          // clipped fraction tells the two apart: below 0 where the vapour
-          // is absent, where the two liquids' fractions add up to 1 only
-          // within round-off.
-          m.cond(126, VF_(i) > 0.0, [&] { m.eq(73, V_(i) == DV_(i)); },
+          // no run follows through a step of the flow.  The flash's wide
+          // vapour fraction tells the two apart, as with one liquid.
+          auto& wide = l.phases == Phases::VapourLiquidLiquid ? PFLASH3_(i).VFW : PFLASH2W_(i).VFW;
+          m.cond(126, wide > 0.0, [&] { m.eq(73, V_(i) == DV_(i)); },
                  [&] {
                    if (l.reverse)
                      m.cond(127, forward(i), [&] { m.eq(423, P_(i) == P_(i + 1) * excess(100)); },
@@ -98,6 +107,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
                  });
           m.eq(74, V_(i) == VL_(i) + VV_(i));
           break;
+        }
         default:
           break;
       }

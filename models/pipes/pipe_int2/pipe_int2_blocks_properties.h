@@ -70,8 +70,15 @@ void ZQ_PIPE_INT2::propertyBlocks(M& m, const Layout& l, const Forms& forms) {
           ZQ_PROPS_FLASH2& s = PFLASH2_(i);
           m.eq(220, s.T == T_(i));
           m.eq(221, s.P == P_(i));
-          m.eq(222, s.LF == LF_(i));
-          m.eq(223, s.VF == VF_(i));
+          // The element's phase fractions are the flash's clipped ones
+          // without the slope it keeps beyond the bounds: a subcooled
+          // liquid holds no vapour and a superheated vapour no liquid, 0 as
+          // a limit, not the flash's 1e-20 of its wide fraction's distance
+          // from the phase boundary, which would give the absent phase's
+          // holdup, volume and flow some 1e-21 below 0, heading further as
+          // the liquid is pressed below its bubble point.
+          m.eq(222, LF_(i) == 1.0 - VF_(i));
+          m.eq(223, VF_(i) == max(0.0, min(1.0, s.VF)));
           m.eq(224, s.H == H_(i));
           m.eq(225, s.HL == HL_(i));
           m.eq(226, s.HV == HV_(i));

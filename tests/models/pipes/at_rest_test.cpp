@@ -292,14 +292,18 @@ std::vector<Through> ThroughRows() {
 //   magnitude stands a round-off below 0 the points' frictional drops,
 //   held to DPMIN = 0, are flat in the flow (with the limit's slope kept
 //   there, the forward-only rows and both ways past zero at 1e-6 run).
-// - PIPE_INT2 both ways, either ramp: the run stops at t = 0.16 h (relTol
-//   1e-4), 0.044 h (1e-6) and 0.0015 h (1e-8), its elements' vapour
-//   holdups, volumes and fractions (MV_, VV_, VF_) at their least, 0, and
-//   heading below it while the liquid fills each element.
+// - PIPE_INT2 both ways, either ramp: the run follows the hand's flows up
+//   to t = 0.5, where the pressures meet, and stops there, its upwind
+//   pairs taking the bare flows at rest (its README): at relTol 1e-4 past
+//   zero the pairs' conditions switch back and forth without progress at
+//   0.5000000005 h, and to rest the restart at 0.5000000001 h finds no
+//   consistent point; at 1e-6 the restart where the first point's flow
+//   turns, at 0.4999999996 h, fails; at 1e-8 no step succeeds from
+//   0.4999937 h (down to h = 1e-16), as forwards only.
 // - PIPE_INT2 forwards only at relTol 1e-6 and 1e-8, either ramp: the run
-//   stops short of t = 0.5 (at 0.4999999999 and 0.49999 h), at 1e-6 its
-//   flows at rest and heading below 0 ("backwards", early), at 1e-8 its
-//   elements' vapour holdups at 0 and heading below it.
+//   stops short of t = 0.5, at 1e-6 at 0.4999999996 h, its inner flows
+//   within a step of rest and heading below 0 ("backwards", early), at
+//   1e-8 at 0.4999936 h, no step succeeding (down to h = 1e-16).
 bool StopsShort(const Through& r) {
   if (r.type == Type::Int2Driven) return r.drive == Drive::Both || r.relTol < 1e-5;
   if (r.ramp == Ramp::PastZero) return r.drive == Drive::Both && r.relTol < 1e-5;

@@ -514,15 +514,45 @@ TEST(PipeInt2, ValuesAndKinks) {
     EXPECT_DOUBLE_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn126"))[3], -2.0 * -1.0 * -1.0);
   }
   {
-    SCOPED_TRACE("\"ZQ_If28\": a full liquid element holds its volume through the pressure");
+    SCOPED_TRACE("\"ZQ_If28\", \"ZQ_If126\": a full liquid element holds its volume through the pressure");
+    // Told apart by the flash's wide vapour fraction: the reported
+    // fractions stand within round-off of 0 and 1 in a subcooled liquid,
+    // whichever side of them the solve leaves them.
+    struct Set {
+      const char* phases;
+      const char* wide;
+      const char* volume;    // the element's own volume
+      const char* pressure;  // the pressure relation to the next point
+    };
+    for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn60", "ZQ_Eqn63"},
+                           Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn73", "ZQ_Eqn425"}}) {
+      SCOPED_TRACE(set.phases);
+      Pipe p({{"VALIDPHASES", KRValue(set.phases)}});
+      p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
+      const int row = p.row(set.volume);
+      EXPECT_EQ(p.row(set.pressure), row);
+      for (const auto& [wide, vf, residual] :
+           std::vector<std::tuple<double, double, double>>{{1e-9, -1e-21, 1.0},
+                                                           {0.001, 0.001, 1.0},
+                                                           {0.0, 0.0, 4.0 - 3.0 * 101.0},
+                                                           {-0.1, 2e-16, 4.0 - 3.0 * 101.0}}) {
+        p.load({{set.wide, wide}, {"VF_(1)", vf}, {"LF_(1)", 1.0 - vf}});
+        EXPECT_DOUBLE_EQ(p.residuals()[row], residual) << wide;
+      }
+    }
+  }
+  {
+    SCOPED_TRACE("the phase fractions: the flash's clipped ones without its slope past the bounds");
     Pipe p({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
-    p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
-    const int row = p.row("ZQ_Eqn60");
-    EXPECT_EQ(p.row("ZQ_Eqn63"), row);
-    p.load({{"LF_(1)", 0.999}});
-    EXPECT_DOUBLE_EQ(p.residuals()[row], 1.0);
-    p.load({{"LF_(1)", 1.0}});
-    EXPECT_DOUBLE_EQ(p.residuals()[row], 4.0 - 3.0 * 101.0);
+    // The flash's reported vapour fraction of a subcooled liquid, one
+    // inside, of a superheated vapour; the point's fractions.
+    for (const auto& [flash, vf] :
+         std::vector<std::pair<double, double>>{{-1.2e-21, 0.0}, {0.3, 0.3}, {1.0 + 1e-16, 1.0}}) {
+      p.load({{"PFLASH2_(0).VF", flash}, {"VF_(0)", vf}, {"LF_(0)", 1.0 - vf}});
+      const std::vector<double> r = p.residuals();
+      EXPECT_EQ(r[p.row("ZQ_Eqn223")], 0.0) << flash;
+      EXPECT_EQ(r[p.row("ZQ_Eqn222")], 0.0) << flash;
+    }
   }
   {
     SCOPED_TRACE("\"ZQ_If109\": a fixed 0.3 without liquid");
@@ -1069,19 +1099,19 @@ TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
                                     [](const std::string& l) { return l.rfind("AddConditional", 0) == 0; });
   struct Case {
     const char* what;
-    double lf, flow;
+    double wide, flow;  // the wide vapour fraction at point 1, the flow
     // (stopped, end) of the four branch ends, less the start of "ZQ_Eqn60"'s.
     std::vector<std::pair<int, int>> expected;
   };
   const int t0 = n60, t1 = t0 + n61, t2 = t1 + n62;
   const Case cases[] = {
       {"If28 holds", 0.5, 3.0, {{t0, t0}, {t0, t1}, {t1, t2}, {t2, t2}}},
-      {"If30 holds", 1.0, 3.0, {{0, t0}, {t1, t1}, {t1, t2}, {t2, t2}}},
-      {"neither", 1.0, -3.0, {{0, t0}, {t0, t1}, {t2, t2}, {t2, t2}}},
+      {"If30 holds", -0.1, 3.0, {{0, t0}, {t1, t1}, {t1, t2}, {t2, t2}}},
+      {"neither", -0.1, -3.0, {{0, t0}, {t0, t1}, {t2, t2}, {t2, t2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    p.load({{"LF_(1)", c.lf}, {"F_(1)", c.flow}});
+    p.load({{"PFLASH2_(1).VFW", c.wide}, {"F_(1)", c.flow}});
     zek::Recorder::instance().start();
     p.jacobian();
     zek::Recorder::instance().stop();
