@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/models/plants/petroleum_plant.h"
@@ -324,5 +325,146 @@ INSTANTIATE_TEST_SUITE_P(Cuts, PetroleumColumnFeedCut, ::testing::ValuesIn(Cuts(
                            return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
+
+}  // namespace
+
+namespace {
+
+// The feed restored: from the steady state the feed falls to `cut` kmol/h
+// and the furnace's duty to 0 (at once, or by a ramp over kCutRamp), they
+// stay there until kRestoreAt, well within the time the trays' liquid
+// lasts (the cut above stops at 0.0034 h), and come back to the design's
+// (at once, or by a ramp over kCutRamp); ten hours on the column stands
+// at its steady state, solved apart from the defaults, and its balances
+// close on the hand's.
+constexpr double kCutRamp = 5e-4, kRestoreAt = 1e-3;  // h
+struct RestoreCase {
+  double cut;  // kmol/h
+  bool rampDown, rampUp;
+  double relTol;
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+  *os << (c.rampDown ? "ramped" : "stepped") << " cut to " << c.cut << ", " << (c.rampUp ? "ramped" : "stepped")
+      << " restore, relTol " << c.relTol;
+}
+class PetroleumColumnFeedRestore : public ::testing::TestWithParam<RestoreCase> {};
+TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
+  const RestoreCase c = GetParam();
+  Column answer;
+  ASSERT_NO_FATAL_FAILURE(answer.Make());
+  const zek::SolveResult solved = answer.Solve();
+  ASSERT_TRUE(solved.ok) << solved.message;
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const std::string feed = "F.IN_F.CONNECTION(\"feed\").F";
+  for (const auto& [path, design, cut] : {std::tuple<std::string, double, double>{feed, kFeed, c.cut},
+                                          {"F.QR", kFurnaceQ, 0.0}}) {
+    if (c.rampDown) {
+      ASSERT_TRUE(run.Ramp(path, 0.0, kCutRamp, cut)) << run.Report().message;
+    } else {
+      ASSERT_TRUE(run.Schedule(path, 0.0, cut)) << run.Report().message;
+    }
+    if (c.rampUp) {
+      ASSERT_TRUE(run.Ramp(path, kRestoreAt, kRestoreAt + kCutRamp, design)) << run.Report().message;
+    } else {
+      ASSERT_TRUE(run.Schedule(path, kRestoreAt, design)) << run.Report().message;
+    }
+  }
+  ASSERT_TRUE(run.Record(feed)) << run.Report().message;
+  ASSERT_TRUE(run.Record("R.OUT_B.F")) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
+  RecordProperty("steps", run.Report().steps);
+  RecordProperty("newtonIterations", run.Report().newtonIterations);
+  // The cut held, and the bottoms fell from the design's 60 kmol/h under it.
+  const std::vector<double>& t = run.Times();
+  double heldFeed = HUGE_VAL, leastBottoms = HUGE_VAL;
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (t[k] < kCutRamp || t[k] > kRestoreAt) continue;
+    heldFeed = std::min(heldFeed, run.Series(0)[k]);
+    leastBottoms = std::min(leastBottoms, run.Series(1)[k]);
+  }
+  RecordProperty("leastBottoms", std::to_string(leastBottoms));
+  EXPECT_EQ(heldFeed, c.cut);
+  EXPECT_LT(leastBottoms, 0.9 * (kFeed - kDistillate));
+  ExpectTheColumnsAnswer(s, kFeed);
+  std::vector<std::string> paths = {"F.T", "F.OUT_VAP.F", "C.T", "C.Q", "D.T", "R.T", "R.OUT_B.F", "R.OUT_VAP.F",
+                                    "D.OUT_REFLUX.F", Tray(1) + ".OUT_VAP.F", "PA.T"};
+  for (int i = 1; i <= kTrays; ++i) {
+    paths.push_back(Tray(i) + ".T");
+    paths.push_back(Tray(i) + ".P");
+    paths.push_back(Tray(i) + ".OUT_LIQ.F");
+  }
+  for (const char* name : kNames) paths.push_back(Of("D.OUT_LD.Z", name));
+  for (const std::string& path : paths)
+    EXPECT_NEAR(s.Get(path), answer.Get(path), 1e-6 * std::max(1.0, std::fabs(answer.Get(path)))) << path;
+}
+// The cut to 0, and to a trickle of 1 kmol/h, by a step and by a ramp, each
+// restored by a step and by a ramp, over the tolerances a user sets.  With
+// the duty off the furnace holds its feed subcooled at 60 C (VF clipped at
+// 0, its wide fraction some -0.44); the column's trays and the reboiler
+// stay within their ranges through the hold.  A ramped restore from the
+// trickle settles at every tolerance.  Disabled, as the runs still stop:
+// - Every stepped restore, from 0 or from the trickle, at every tolerance:
+//   the run stops at the restore (t = 0.001 h), no step of at least
+//   5e-11 h (relTol 1e-4) to 5e-15 h (1e-8) succeeding on repeated
+//   recoverable residual errors, the last evaluation refused on
+//   F.PFLASH2(1).RHOL below 0 (-56 from the trickle, -4.3e6 from 0).  The
+//   restart's partial start does not converge and leaves the cut's
+//   values, and IDA's first steps, on ever shorter spans, meet the same
+//   jump of the furnace from its subcooled feed to two phases.  From 0 the
+//   energy balance reaches the phases' enthalpies only through EPS (the
+//   outlets' flows stand at 0): the first correction moves HV and HL by
+//   4e4 and 8e4 GJ/kmol, of the order of the duty over EPS.  Written on the outlets' shares of
+//   the feed instead (the same balance at every answer), the first
+//   correction is the duty's (HL up by 0.012 GJ/kmol), yet on the clipped
+//   flash it heats the liquid alone to 114 C, its wide fraction 1.23 past
+//   the bubble point, the next iterate goes all vapour and the densities
+//   below 0: the restart fails as from the trickle, and that form left a
+//   water furnace at 1e-3 kmol/h unsolved from its defaults.
+// - A ramped restore from 0 at relTol 1e-4 and 1e-6: the run stops where
+//   the ramp begins (t = 0.001 h), on steps of 1.9e-12 h (5e-13 h), F.RHOV
+//   refused below 0; at 1e-8 from a stepped cut 1e-11 h into the ramp
+//   (2e-6 kmol/h of feed), on steps of 3e-19 h, R.FL_OUT refused at -6126.
+// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (at 1e-4 it reaches 0 and
+//   stops at the restore as above): the run stops 3.6e-10 h short of the
+//   ramp's end, at 7.1e-5 kmol/h of feed, the furnace all vapour (its
+//   vapour outflow the whole feed), on steps of 1e-19 h, R.FL_OUT refused at
+//   -5758 (1e-6) or D.OUT_REFLUX.F at -2e6 (1e-8).  Below some 100 EPS of
+//   feed the energy balance's EPS beside each outlet weighs the phases'
+//   whole enthalpies against the feed's, EPS (HV + HL - H) some -0.15 EPS
+//   GJ/h, against a duty that falls with the feed: the furnace boils dry
+//   and comes back to its subcooled feed within the ramp's last 5e-9 h,
+//   through its dew and bubble points, and the ramp up from 0 has the
+//   same swing to cross in its first 5e-9 h.  (Written on the mixture's
+//   enthalpy times the feed held at EPS, without EPS beside each flow,
+//   the ramped restores from a stepped cut at relTol 1e-6 and 1e-8 and
+//   from a ramped cut at 1e-4 settled, but the column's feed step above
+//   at relTol 1e-9 and 1e-10 then stopped at t = 5.9e-10 h; written on
+//   the outlets' flows without EPS, EPS only below EPS of feed, the same
+//   three settled and those feed steps ran, but the side stripper plant's
+//   feed step at relTol 1e-10 stopped at t = 3e-10 h.)  Without the host's check that a converged step lies
+//   within its unknowns' bounds no row more runs through: the ramped cut
+//   at relTol 1e-6 then reaches 0 and stops at its restore, and at 1e-8
+//   stops 3.4e-11 h short of the ramp's end.
+bool RestoreStops(const RestoreCase& c) { return c.cut == 0.0 || !c.rampUp; }
+std::vector<RestoreCase> Restores(bool stops) {
+  std::vector<RestoreCase> v;
+  for (double relTol : {1e-4, 1e-6, 1e-8})
+    for (double cut : {0.0, 1.0})
+      for (bool rampDown : {false, true})
+        for (bool rampUp : {false, true})
+          if (RestoreStops({cut, rampDown, rampUp, relTol}) == stops) v.push_back({cut, rampDown, rampUp, relTol});
+  return v;
+}
+std::string RestoreName(const ::testing::TestParamInfo<RestoreCase>& i) {
+  return std::string(i.param.cut == 0.0 ? "to_0_" : "to_1_") + (i.param.rampDown ? "ramp" : "step") + "_down_" +
+         (i.param.rampUp ? "ramp" : "step") + "_up_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+}
+INSTANTIATE_TEST_SUITE_P(Restores, PetroleumColumnFeedRestore, ::testing::ValuesIn(Restores(false)), RestoreName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Restores, PetroleumColumnFeedRestore, ::testing::ValuesIn(Restores(true)),
+                         RestoreName);
 
 }  // namespace
