@@ -669,17 +669,13 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     updateRoots();
   }
   if (!ok) error = "IDA: " + m_lastError;
-  // IDA keeps copies of the kinds of unknown, of their signs and of their
-  // tolerances (which only the partial start of a structure of higher
-  // index reads again).
+  // IDA keeps copies of the kinds of unknown and of their signs; the
+  // tolerances are read again by the starts of our own (a structure of
+  // higher index's partial start, a restart's start by blocks).
   if (ok) {
     N_VDestroy(s.id);
     N_VDestroy(s.constraints);
     s.id = s.constraints = nullptr;
-    if (m_indexOne) {
-      N_VDestroy(s.absTol);
-      s.absTol = nullptr;
-    }
   }
   return ok;
 }
@@ -717,6 +713,28 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   const bool searchFailed = found == IDA_CONSTR_FAIL || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL ||
                             found == IDA_NO_RECOVERY;
   if (searchFailed && !m_sign.empty()) ok = seekPastSigns(t, tout, found == IDA_CONSTR_FAIL);
+  if (!ok) {
+    // IDA's search extrapolates every equation from the point before the
+    // restart at once.  Where an input stepped past a kink (a shut-in
+    // tank's product, whose mix leans on its contents below a least flow,
+    // opened at once), that first iterate lands far from the new point
+    // and is refused: the start settled block by block, each block's
+    // inputs already at their new values, gives IDA a point to search
+    // from.  IDA's refusal stands where that finds none.
+    const std::string refused = m_lastError;
+    const Refusal before = m_refusal;
+    m_refusal.kind = Refusal::None;
+    ok = m_start->ByBlocks(t, tout, m_set.relTol, N_VGetArrayPointer(m_s->absTol), yv,
+                           N_VGetArrayPointer(m_s->yp)) &&
+         IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+         IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+    if (ok) {
+      m_pastSign.clear();
+    } else {
+      m_lastError = refused;
+      m_refusal = before;
+    }
+  }
   m_consistentStart = false;
   if (!ok) {
     error = m_lastError;

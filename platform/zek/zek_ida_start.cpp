@@ -1,5 +1,7 @@
 #include "zek_ida_start.h"
 
+#include <suitesparse/btf.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -28,11 +30,14 @@ bool finite(const std::vector<double>& v) {
 // of a backward-Euler step of h, by the derivatives.
 class IdaStart::Matrix {
  public:
+  // `only`: the triplets to look at (null: all of them).
   Matrix(const IdaStartMap& a, const std::vector<int>& rowTo, const std::vector<int>& columnTo, int m,
-         double h = 0.0)
+         double h = 0.0, const std::vector<size_t>* only = nullptr)
       : m_a(a), m_rowTo(rowTo), m_columnTo(columnTo), m_m(m), m_h(h) {
     std::vector<std::tuple<int, int, size_t>> entries;  // column, row, triplet
-    for (size_t t3 = 0; t3 < a.slot.size(); ++t3) {
+    const size_t count = only != nullptr ? only->size() : a.slot.size();
+    for (size_t e = 0; e < count; ++e) {
+      const size_t t3 = only != nullptr ? (*only)[e] : e;
       if (a.slot[t3] < 0 || (a.ofState[t3] && h == 0.0)) continue;
       const int k = columnTo[static_cast<size_t>(a.UnknownOf(a.slot[t3]))];
       const int r = rowTo[static_cast<size_t>(a.rowIndex[static_cast<size_t>(a.slot[t3])])];
@@ -388,6 +393,109 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
   // Not converged: the values as they were.
   std::copy(y0.begin(), y0.end(), yv);
   std::copy(yp0.begin(), yp0.end(), ypv);
+}
+
+bool IdaStart::ByBlocks(double t, double tout, double relTol, const double* absTol, double* yv, double* ypv) {
+  // The start's unknowns (the algebraic unknowns' values, the states'
+  // derivatives) in block triangular order, the states held, each block
+  // solved by Newton's method at the values the blocks before it settled.
+  // A whole-system iteration from a point far from the new one extrapolates
+  // every equation from the old point at once: a stirred tank shut in and
+  // opened by a step leans its product's mix on the contents' state below
+  // 1e-5 kmol/h, where the mix does not follow the flow, and its first
+  // iterate weighs the reopened outflows against that shortfall, taking
+  // the product's molar volume to 1e6 times its size.  Solved in order,
+  // the outflows stand at their new values before the product's block
+  // mixes them.
+  const int n = m_map.n;
+  Assembly& sys = m_map.sys;
+  std::vector<std::vector<int>> rowsOf(static_cast<size_t>(n));
+  std::vector<std::vector<size_t>> tripletsOf(static_cast<size_t>(n));
+  for (size_t t3 = 0; t3 < m_map.slot.size(); ++t3) {
+    if (m_map.slot[t3] < 0 || m_map.ofState[t3]) continue;
+    const auto k = static_cast<size_t>(m_map.UnknownOf(m_map.slot[t3]));
+    rowsOf[k].push_back(static_cast<int>(m_map.rowIndex[static_cast<size_t>(m_map.slot[t3])]));
+    tripletsOf[k].push_back(t3);
+  }
+  std::vector<int> ap(1, 0), ai;
+  for (auto& rows : rowsOf) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    ai.insert(ai.end(), rows.begin(), rows.end());
+    ap.push_back(static_cast<int>(ai.size()));
+  }
+  if (n == 0 || ai.empty()) return false;
+  std::vector<int> P(static_cast<size_t>(n)), Q(static_cast<size_t>(n)), R(static_cast<size_t>(n) + 1),
+      work(5 * static_cast<size_t>(n));
+  double done = 0.0;
+  int matched = 0;
+  const int blocks = btf_order(n, ap.data(), ai.data(), 0.0, &done, P.data(), Q.data(), R.data(), &matched, work.data());
+  if (matched < n) return false;
+  const std::vector<double> y0(yv, yv + n), yp0(ypv, ypv + n);
+  // A state's derivative weighed over IDA's measure of the first step, as
+  // in Partial.
+  const double h = 0.001 * std::fabs(tout - t);
+  std::vector<int> rowTo(static_cast<size_t>(n), -1), columnTo(static_cast<size_t>(n), -1);
+  std::vector<size_t> triplets;
+  std::vector<double> d;
+  bool ok = true;
+  // A(P, Q) is upper block triangular: the last block depends on no other.
+  for (int b = blocks - 1; b >= 0 && ok; --b) {
+    const int m = R[static_cast<size_t>(b) + 1] - R[static_cast<size_t>(b)];
+    triplets.clear();
+    for (int j = 0; j < m; ++j) {
+      const auto at = static_cast<size_t>(R[static_cast<size_t>(b)] + j);
+      const auto k = static_cast<size_t>(BTF_UNFLIP(Q[at]));
+      rowTo[static_cast<size_t>(P[at])] = j;
+      columnTo[k] = j;
+      triplets.insert(triplets.end(), tripletsOf[k].begin(), tripletsOf[k].end());
+    }
+    {
+      Matrix matrix(m_map, rowTo, columnTo, m, 0.0, &triplets);
+      constexpr int kIterations = 10;
+      double last = HUGE_VAL;
+      ok = false;
+      for (int iteration = 0; iteration < kIterations; ++iteration) {
+        m_map.load(t, yv, ypv);
+        if (!sys.ModelResiduals(sys.Point(), m_map.f.data()) || !finite(m_map.f) ||
+            !sys.ModelJacobian(sys.Point(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
+            !matrix.Solve(m_map.f, d))
+          break;
+        double sum = 0.0;
+        for (int j = 0; j < m; ++j) {
+          const int k = BTF_UNFLIP(Q[static_cast<size_t>(R[static_cast<size_t>(b)] + j)]);
+          const double dk = d[static_cast<size_t>(k)];
+          const double w = 1.0 / (relTol * std::fabs(yv[k]) + absTol[k]);
+          if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) {
+            ypv[k] += dk;
+            sum += (dk * h * w) * (dk * h * w);
+          } else {
+            yv[k] += dk;
+            sum += (dk * w) * (dk * w);
+          }
+        }
+        const double norm = std::sqrt(sum / m);
+        // Partial's tests: IDA's own of its consistent start, or a
+        // correction at the equations' round-off within its step's.
+        if (norm <= 0.01 * 0.33 || (norm <= 0.33 && norm > 0.9 * last)) {
+          ok = true;
+          break;
+        }
+        last = norm;
+      }
+    }
+    for (int j = 0; j < m; ++j) {
+      const auto at = static_cast<size_t>(R[static_cast<size_t>(b)] + j);
+      rowTo[static_cast<size_t>(P[at])] = -1;
+      columnTo[static_cast<size_t>(BTF_UNFLIP(Q[at]))] = -1;
+    }
+  }
+  m_map.load(t, yv, ypv);
+  if (ok) return true;
+  std::copy(y0.begin(), y0.end(), yv);
+  std::copy(yp0.begin(), yp0.end(), ypv);
+  m_map.load(t, yv, ypv);
+  return false;
 }
 
 void IdaStart::Slopes(double t, double tout, const double* yv, double* ypv) {

@@ -81,6 +81,13 @@ class IdaStart {
   // per unknown; tout: where the run goes next, IDA's measure of its first
   // step).  Where it does not converge, y and y' are left as they were.
   void Partial(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
+  // Makes the start at t of an index-1 structure consistent block by
+  // block, in block triangular order, the states held: each block's
+  // unknowns solved at the values of those it depends on, already settled.
+  // Where a block does not converge, y and y' are left as they were and
+  // it returns false.  Each iteration of a block evaluates the whole
+  // system: a restart asks for it only where IDA's own search failed.
+  bool ByBlocks(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
   // Gives the algebraic unknowns' y' at a consistent point (y, y') at t.
   void Slopes(double t, double tout, const double* y, double* yp);
 

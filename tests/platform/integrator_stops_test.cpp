@@ -96,6 +96,58 @@ void ZQ_SPEEDTANK::equationsBody(Sys& m) {
 VR_DEFINE_EQUATIONS(ZQ_SPEEDTANK)
 VR_MODEL_EXPORTS(SPEEDTANK)
 
+// A holder whose product's molar volume V mixes its outflow's, VOUT, with
+// its contents' own, VM, over the outflow F (the given FG) held at 1e-5
+// or above: the contents' at no flow, the outflow's from 1e-5 up.  V is
+// bounded.
+class ZQ_LEANTANK : public ZQ_Frame<ZQ_LEANTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_LEANTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model LEANTANK\t2006.5"; }
+  ZQ_REALVARIABLE M, FG, F, VOUT, VM, RHO, V;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(FG, "FG", nullptr);
+    r(F, "F", nullptr);
+    r(VOUT, "VOUT", nullptr);
+    r(VM, "VM", nullptr);
+    r(RHO, "RHO", nullptr);
+    r(V, "V", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 10.0);
+    a(3, FG.SPEC(), ZQ_Fixed);
+    a(4, FG, 0.0);
+    a(5, VOUT.SPEC(), ZQ_Fixed);
+    a(6, VOUT, 0.5);
+    a(7, VM.SPEC(), ZQ_Fixed);
+    a(8, VM, 1.0);
+    a(9, V.LOWER(), 0.0);
+    a(10, V.UPPER(), 1e6);
+    a(11, RHO, 1.0);
+    a(12, V, 1.0);
+    a(13, F, 0.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_LEANTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  auto held = [&] { return max(F, 1e-5); };
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == FG - F); });
+  m.block(2, [&] { m.eq("outflow", F == FG); });
+  m.block(3, [&] { m.eq("mix", held() == RHO * (F * VOUT + (held() - F) * VM)); });
+  m.block(4, [&] { m.eq("volume", 1.0 == V * RHO); });
+}
+VR_DEFINE_EQUATIONS(ZQ_LEANTANK)
+VR_MODEL_EXPORTS(LEANTANK)
+
 namespace {
 
 struct Cut {
@@ -183,6 +235,26 @@ TEST(IntegratorStops, AStepThatWouldReverseAFlowNamesIt) {
   for (const char* part : {"T.Q", "(least 0)", "a flow that cannot reverse would run backwards",
                            "given values changed since the last output time: T.S (1 to -1)"})
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
+
+// FG stepped between two calls from 0 to 10: extrapolated from no flow,
+// where V does not follow F, IDA's first iterate of the restart takes V
+// some 1e6 times past the answer and below its bound; the start settled
+// block by block (F before the mix) reaches it, the outflow's own VOUT.
+TEST(IntegratorStops, AStepPastALeanOnTheContentsRestartsAtTheOutflowsMix) {
+  for (double relTol : {1e-4, 1e-6, 1e-8}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    auto* tank = vandor_test::AddModel<ZQ_LEANTANK>(fs, "LEANTANK", LEANTANKFactory, "T");
+    ASSERT_NE(tank, nullptr);
+    zek::Integrator run(fs, run_options::RunAt(relTol));
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    EXPECT_NEAR(tank->V.v(), 1.0, 1e-12);
+    ASSERT_TRUE(fs.SetValue("T.FG", KRValue(10.0)));
+    ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
+    EXPECT_NEAR(tank->V.v(), 0.5, 1e-12);
+    EXPECT_NEAR(tank->M.v(), 10.0, 1e-12);
+  }
 }
 
 }  // namespace

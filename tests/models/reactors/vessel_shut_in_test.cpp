@@ -1,8 +1,11 @@
-// A boiling two-phase stirred tank shut in: its feed and both phase
-// outflows cut to nothing (or to a 1e-9 kmol/h trickle), a fire's duty on
-// it, run from the holdup of its steady state.  The product carries no
-// flow, yet its composition and enthalpy stay tied: the contents' own.
-// Reopened, it settles back at the steady state it was shut in from.
+// A stirred tank shut in: its feed and its outflows cut to nothing (or to
+// a 1e-9 kmol/h trickle), a fire's duty on it, run from the holdup of its
+// steady state: a boiling two-phase tank of benzene and toluene and of
+// pentane and hexane, a tank of liquid alone of benzene and toluene and
+// of methanol and water.  The product carries no flow, yet its
+// composition and enthalpy stay tied: the contents' own.  Reopened, by a
+// ramp or at once, it settles back at the steady state it was shut in
+// from.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,51 +28,91 @@ using model_sheet::Join;
 std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
 double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
 
-const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
-const std::vector<double> kZ = {0.4, 0.6};
-constexpr double kF = 10.0, kP = 1.01325;
+constexpr double kF = 10.0;
 constexpr double kFire = 0.05;  // GJ/h
 constexpr double kSpan = 0.1;   // h
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
 
-// Benzene and toluene 40/60 at 100 C and 1.5 bar, 10 kmol/h, heated by
-// the fire at a level of 1 m in a vertical vessel of DIAM 1 m and L 2 m.
-Row Boiling() {
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-  const double h = pkg.EquilibriumEnthalpy(100.0, 1.5, kZ);
-  return {.name = "REACTORBASE2_shut_in",
+// A tank's contents and feed: fed at t and pIn, held at p, 1 m deep in a
+// vertical vessel of DIAM 1 m and L 2 m, heated by the fire.
+struct Tank {
+  const char* name;
+  const char* phases;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double t, pIn, p;
+  bool boiling() const { return std::string(phases) == "Vapor-Liquid"; }
+  std::string list() const {
+    std::string out;
+    for (const char* n : names) out += std::string(n) + "\"";
+    return out;
+  }
+  // The feed's enthalpy at equilibrium at its t and pIn, GJ/kmol.
+  double feedEnthalpy() const {
+    std::vector<const ferrant::ComponentData*> data;
+    for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+    return ferrant::PropertyPackage(data).EquilibriumEnthalpy(t, pIn, z);
+  }
+};
+// Benzene and toluene 40/60 from 100 C and 1.5 bar boil at 1 atm (near
+// 96 C); pentane and hexane half and half from 50 C and 1.5 bar at 1 atm
+// (near 50 C).  As liquids alone at 3 bar, fed at 40 C (methanol and
+// water half and half): the fire warms them some tens of K, below their
+// bubble points there (near 150 C and 110 C).
+const Tank kBoilingBT{"boiling_benzene_toluene", "Vapor-Liquid", {"BENZENE", "TOLUENE"}, {0.4, 0.6}, 100.0, 1.5, 1.01325};
+const Tank kBoilingPH{"boiling_pentane_hexane", "Vapor-Liquid", {"N-PENTANE", "N-HEXANE"}, {0.5, 0.5}, 50.0, 1.5, 1.01325};
+const Tank kLiquidBT{"liquid_benzene_toluene", "Liquid-Only", {"BENZENE", "TOLUENE"}, {0.4, 0.6}, 40.0, 3.5, 3.0};
+const Tank kLiquidMW{"liquid_methanol_water", "Liquid-Only", {"METHANOL", "WATER"}, {0.5, 0.5}, 40.0, 3.5, 3.0};
+
+Row Fed(const Tank& k) {
+  Values z, zout;
+  for (size_t c = 0; c < k.names.size(); ++c) {
+    z.push_back({Of(kFeed + "Z", k.names[c]), k.z[c]});
+    zout.push_back({Of("ZOUT", k.names[c]), k.z[c]});
+  }
+  return {.name = std::string("REACTORBASE2_") + k.name,
           .type = "REACTORBASE2",
-          .components = "BENZENE\"TOLUENE\"",
-          .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Liquid")}},
+          .components = k.list(),
+          .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(k.phases)}},
           .stubs = {{"IN_F", "f1"}},
-          .fixes = Join({{{kFeed + "F", kF}, {kFeed + "H", h}, {kFeed + "P", 1.5}},
-                         {{Of(kFeed + "Z", "BENZENE"), kZ[0]}, {Of(kFeed + "Z", "TOLUENE"), kZ[1]}},
-                         {{"FOUT", kF}, {Of("ZOUT", "BENZENE"), kZ[0]}, {Of("ZOUT", "TOLUENE"), kZ[1]}},
-                         {{"P", kP}, {"L", 2.0}, {"DIAM", 1.0}, {"QR", kFire}, {"LEVEL", 1.0}}})};
+          .fixes = Join({{{kFeed + "F", kF}, {kFeed + "H", k.feedEnthalpy()}, {kFeed + "P", k.pIn}},
+                         z,
+                         {{"FOUT", kF}},
+                         zout,
+                         {{"P", k.p}, {"L", 2.0}, {"DIAM", 1.0}, {"QR", kFire}, {"LEVEL", 1.0}}})};
 }
+Row Boiling() { return Fed(kBoilingBT); }
 
 struct ShutIn {
-  double flow;  // kmol/h in, and out split evenly between the phases
+  const Tank* tank;
+  double flow;  // kmol/h in, and out (split evenly between a boiling tank's phases)
   double relTol;
+  bool step;  // reopened at once (else by a ramp)
 };
-void PrintTo(const ShutIn& c, std::ostream* os) { *os << "flow " << c.flow << ", relTol " << c.relTol; }
+void PrintTo(const ShutIn& c, std::ostream* os) {
+  *os << c.tank->name << ", flow " << c.flow << ", relTol " << c.relTol << (c.step ? ", step" : ", ramp");
+}
 class VesselShutIn : public ::testing::TestWithParam<ShutIn> {};
+class VesselReopened : public ::testing::TestWithParam<ShutIn> {};
 
-// The vessel's boiling steady state, then everything in and out cut to
-// `c.flow` from its steady holdup: closed in its volume, its level and
-// pressure follow from the holdup.
+// The tank's steady state, then everything in and out cut to `c.flow`
+// from its steady holdup: closed in its volume, its level (and a boiling
+// tank's pressure) follow from the holdup.
 struct ShutInRun {
-  Row r = Boiling();
+  const Tank& tank;
+  Row r = Fed(tank);
   input_list::Sheet s{r};
-  Values steady;  // the steady state's level, pressure and holdup
+  Values steady;  // the steady state's level, pressure, holdup and outflows
   std::unique_ptr<zek::Integrator> run;
+  explicit ShutInRun(const Tank& k) : tank(k) {}
   void Start(const ShutIn& c) {
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
     ASSERT_TRUE(solved.ok) << solved.message;
-    for (const char* path : {"LEVEL", "P", "M", "E", "T", "FL_OUTR", "FV_OUTR"}) steady.push_back({path, At(s.fs, path)});
+    for (const char* path : {"LEVEL", "P", "M", "E", "T", "OUT_P.H"}) steady.push_back({path, At(s.fs, path)});
+    for (const auto& [path, v] : Cut(kF)) steady.push_back({path, At(s.fs, path)});
     Values initial;
-    for (const char* name : kNames) initial.push_back({Of("MC", name), At(s.fs, Of("MC", name))});
+    for (const char* name : tank.names) initial.push_back({Of("MC", name), At(s.fs, Of("MC", name))});
     initial.push_back({"E", At(s.fs, "E")});
     ASSERT_GT(At(s.fs, "M"), 1.0);
     for (const auto& [path, v] : initial) {
@@ -77,7 +120,9 @@ struct ShutInRun {
       ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
     }
     ASSERT_TRUE(s.spec("LEVEL", ZQ_Free)) << s.error;
-    ASSERT_TRUE(s.spec("P", ZQ_Free)) << s.error;
+    if (tank.boiling()) {
+      ASSERT_TRUE(s.spec("P", ZQ_Free)) << s.error;
+    }
     for (const auto& [path, v] : Cut(c.flow)) {
       ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << s.error;
       ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
@@ -88,8 +133,17 @@ struct ShutInRun {
     run = std::make_unique<zek::Integrator>(s.fs, o);
     ASSERT_TRUE(run->Start()) << run->Report().message;
   }
-  static Values Cut(double flow) {
-    return {{kFeed + "F", flow}, {"FOUT", flow}, {"FL_OUTR", flow / 2}, {"FV_OUTR", flow / 2}};
+  // What is given in and out at `flow` (the steady state's own paths at
+  // kF): a boiling tank's phase outflows, a liquid tank's outflow.
+  Values Cut(double flow) const {
+    Values v = {{kFeed + "F", flow}, {"FOUT", flow}};
+    if (tank.boiling()) {
+      v.push_back({"FL_OUTR", flow / 2});
+      v.push_back({"FV_OUTR", flow / 2});
+    } else {
+      v.push_back({"F_OUT", flow});
+    }
+    return v;
   }
   double steadyValue(const std::string& path) const {
     for (const auto& [p, v] : steady)
@@ -100,7 +154,7 @@ struct ShutInRun {
 
 TEST_P(VesselShutIn, HoldsItsMolesAndLetsTheContentsStateOut) {
   const ShutIn c = GetParam();
-  ShutInRun v;
+  ShutInRun v(*c.tank);
   ASSERT_NO_FATAL_FAILURE(v.Start(c));
   zek::Flowsheet& fs = v.s.fs;
   const double m0 = v.steadyValue("M"), e0 = v.steadyValue("E");
@@ -114,57 +168,83 @@ TEST_P(VesselShutIn, HoldsItsMolesAndLetsTheContentsStateOut) {
     // GJ/h).
     EXPECT_NEAR(At(fs, "Q"), kFire, 1e-12);
     EXPECT_NEAR(At(fs, "E"), e0 + kFire * t, 1e-6 + 10 * c.relTol * std::fabs(e0));
-    // The product leaves at the contents' state; a trickle mixes its
-    // phases' share flow / 1e-5 kmol/h at most.
-    const double lean = c.flow / 1e-5;
-    for (const char* name : kNames)
+    // The product leaves at the contents' state; a boiling tank's trickle
+    // mixes its phases' share flow / 1e-5 kmol/h at most.
+    const double lean = v.tank.boiling() ? c.flow / 1e-5 : 0.0;
+    for (const char* name : v.tank.names)
       EXPECT_NEAR(At(fs, Of("OUT_P.Z", name)), At(fs, Of("Z_OUT", name)), 1e-12 + lean) << name;
-    const double spread = std::fabs(At(fs, "HV") - At(fs, "HL"));
+    const double spread = v.tank.boiling() ? std::fabs(At(fs, "HV") - At(fs, "HL")) : 0.0;
     EXPECT_NEAR(At(fs, "OUT_P.H"), At(fs, "H_OUT"), 1e-12 + lean * spread);
   }
 }
 
-// Reopened after the shut-in: the feed and the phase outflows ramped back
-// over kSpan to the steady state's (the vapour's and the liquid's shares
-// of it), the fire still on.  The moles in and out balance, so the holdup
-// stays where the shut-in left it, the steady state's, and the heat the
-// fire added while shut in leaves with the hotter outflows: the vessel
-// settles back at the steady state it was shut in from, its level,
-// pressure and temperature.  (Opened at once, the restart finds no
-// consistent point: the product's density jumps from the contents' mix to
-// the outflows', and the stop names the product's volume and the step.)
-TEST_P(VesselShutIn, ReopenedSettlesBackAtItsSteadyState) {
+// Reopened after the shut-in: the feed and the outflows back to the
+// steady state's (a boiling tank's vapour and liquid shares of it), by a
+// ramp over kSpan or at once, the fire still on.  The moles in and out
+// balance, so the holdup stays where the shut-in left it, the steady
+// state's, and the heat the fire added while shut in leaves with the
+// hotter outflows: the tank settles back at the steady state it was shut
+// in from, its level, pressure and temperature, with its product the
+// feed's flow and composition and the feed's enthalpy with the fire's.
+// (Opened at once, IDA's own search of the restart's consistent point
+// extrapolates the product's mix from the shut-in side, where below 1e-5
+// kmol/h it leans on the contents' state: its first iterate takes the
+// product's molar volume to some 5e6 m3/kmol, and the restart settles
+// its start block by block instead, the outflows before their mix.)
+TEST_P(VesselReopened, SettlesBackAtItsSteadyState) {
   const ShutIn c = GetParam();
-  ShutInRun v;
+  ShutInRun v(*c.tank);
   ASSERT_NO_FATAL_FAILURE(v.Start(c));
   zek::Flowsheet& fs = v.s.fs;
   ASSERT_TRUE(v.run->IntegrateTo(kSpan)) << v.run->Report().Summary();
-  ASSERT_GT(At(fs, "P"), v.steadyValue("P") + 1e-3) << "the fire raised the shut-in vessel's pressure";
-  // The steady state's outflows: the liquid's and the vapour's.
-  Values reopened = {{kFeed + "F", kF}, {"FOUT", kF}};
-  reopened.push_back({"FL_OUTR", v.steadyValue("FL_OUTR")});
-  reopened.push_back({"FV_OUTR", v.steadyValue("FV_OUTR")});
-  for (const auto& [path, x] : reopened) ASSERT_TRUE(v.run->Ramp("M." + path, kSpan, 2 * kSpan, x)) << v.run->Report().message;
+  ASSERT_GT(At(fs, "T"), v.steadyValue("T") + 0.1) << "the fire warmed the shut-in contents";
+  if (v.tank.boiling()) {
+    ASSERT_GT(At(fs, "P"), v.steadyValue("P") + 1e-3) << "and raised the boiling tank's pressure";
+  }
+  for (const auto& [path, x] : v.Cut(kF)) {
+    const double back = v.steadyValue(path);
+    if (c.step) {
+      ASSERT_TRUE(fs.SetValue("M." + path, KRValue(back))) << fs.Error();
+    } else {
+      ASSERT_TRUE(v.run->Ramp("M." + path, kSpan, 2 * kSpan, back)) << v.run->Report().message;
+    }
+  }
   const double residence = v.steadyValue("M") / kF;
   ASSERT_TRUE(v.run->IntegrateTo(2 * kSpan + 20 * residence)) << v.run->Report().Summary();
-  // Twenty residence times take the shut-in's rise (0.13 bar) down by
-  // e^-20, far below these; the run's own error is below them at every
-  // relTol.
+  // Twenty residence times take the shut-in's rise (0.13 bar, some K)
+  // down by e^-20, far below these; the run's own error is below them at
+  // every relTol.
   EXPECT_NEAR(At(fs, "M"), v.steadyValue("M"), 1e-4 * v.steadyValue("M"));
   EXPECT_NEAR(At(fs, "LEVEL"), v.steadyValue("LEVEL"), 1e-4);
   EXPECT_NEAR(At(fs, "P"), v.steadyValue("P"), 1e-5 * v.steadyValue("P"));
   EXPECT_NEAR(At(fs, "T"), v.steadyValue("T"), 1e-3);
+  // The balances: what enters leaves, at the feed's composition and with
+  // the feed's enthalpy and the fire's.
+  EXPECT_NEAR(At(fs, "OUT_P.F"), kF, 1e-9 * kF);
+  for (size_t k = 0; k < v.tank.names.size(); ++k)
+    EXPECT_NEAR(At(fs, Of("OUT_P.Z", v.tank.names[k])), v.tank.z[k], 1e-5) << v.tank.names[k];
+  const double h = v.tank.feedEnthalpy() + kFire / kF;
+  EXPECT_NEAR(At(fs, "OUT_P.H"), h, 1e-5 * std::fabs(h));
+  EXPECT_NEAR(v.steadyValue("OUT_P.H"), h, 1e-9 * std::fabs(h));
 }
-std::vector<ShutIn> Cases() {
+
+std::string Named(const ::testing::TestParamInfo<ShutIn>& info) {
+  const ShutIn& c = info.param;
+  auto decades = [](double x) { return std::to_string(static_cast<int>(std::lround(-std::log10(x)))); };
+  return std::string(c.tank->name) + (c.flow == 0.0 ? "_no_flow" : "_trickle_1em" + decades(c.flow)) + "_relTol_1em" +
+         decades(c.relTol) + (c.step ? "_step" : "_ramp");
+}
+std::vector<ShutIn> Cases(std::initializer_list<bool> steps) {
   std::vector<ShutIn> v;
-  for (double flow : {0.0, 1e-9})
-    for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({flow, relTol});
+  for (const Tank* tank : {&kBoilingBT, &kBoilingPH, &kLiquidBT, &kLiquidMW})
+    for (double flow : {0.0, 1e-9})
+      for (double relTol : {1e-4, 1e-6, 1e-8})
+        for (bool step : steps) v.push_back({tank, flow, relTol, step});
   return v;
 }
-INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  return std::string(info.param.flow == 0.0 ? "no_flow" : "trickle_1em9") + "_relTol_1em" +
-         std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
-});
+// Holding does not depend on how the tank is reopened.
+INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases({false})), Named);
+INSTANTIATE_TEST_SUITE_P(Cut, VesselReopened, ::testing::ValuesIn(Cases({false, true})), Named);
 
 // A given value changed between two calls of a run is checked as at the
 // start, by path, before any step is taken from it.  The feed cut to 0
