@@ -55,6 +55,18 @@ bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
   return !Murphree(f) && ReadComposition(s, f.ComponentList, f.Z, Held(f.P), state);
 }
 
+// The flash's Z started at z (one value a component, each finite), then
+// its state read as above.
+template <class F>
+bool StartComposition(vandor::Starter& s, F& f, const std::vector<double>& z, GivenState& state) {
+  std::size_t n = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    if (n >= z.size() || !std::isfinite(z[n])) return false;
+    s.set(f.Z(c), z[n++]);
+  }
+  return n == z.size() && ReadState(s, f, state);
+}
+
 // The temperature (°C) from `guess` at which `split` there (a split with
 // `ok`) has `energy(t, split)` = `given`; NaN where none (or no split).
 template <class Split, class Energy>
@@ -282,13 +294,8 @@ void FreeWaterStarts(vandor::Starter& s, F& f) {
 // component it does not know, no temperature of h).
 template <class F>
 bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double h) {
-  std::size_t n = 0;
-  for (const char* c : vandor::dsl::each(f.ComponentList)) {
-    if (n >= z.size() || !std::isfinite(z[n])) return false;
-    s.set(f.Z(c), z[n++]);
-  }
   GivenState state;
-  if (n != z.size() || !ReadState(s, f, state)) return false;
+  if (!StartComposition(s, f, z, state)) return false;
   auto& T = Held(f.T);
   const bool byEnergy = std::isfinite(h) && (!s.known(T) || ByEnergy(s, T, 1));
   if (!byEnergy && !s.known(T)) return false;
@@ -323,13 +330,8 @@ template <class F>
 bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z) {
   auto& T = Held(f.T);
   if (s.known(T)) return false;
-  std::size_t n = 0;
-  for (const char* c : vandor::dsl::each(f.ComponentList)) {
-    if (n >= z.size() || !std::isfinite(z[n])) return false;
-    s.set(f.Z(c), z[n++]);
-  }
   GivenState state;
-  if (n != z.size() || !ReadState(s, f, state)) return false;
+  if (!StartComposition(s, f, z, state)) return false;
   const bool started =
       WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage&, auto& split) {
         const double t = TemperatureOfSplit(split, [](double, const LiquidsSplit& at) { return at.vfw; }, 0.0, T.v());

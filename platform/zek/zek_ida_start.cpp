@@ -16,6 +16,20 @@
 namespace zek {
 
 namespace {
+// Newton's correction dk of IDA's unknown k taken (on its derivative
+// where it is a state's), and its square in IDA's weighted norm: a state's
+// derivative weighed over h, IDA's measure of the first step.
+double Correct(const IdaStartMap& map, int k, double dk, double h, double relTol, const double* absTol, double* yv,
+               double* ypv) {
+  const double w = 1.0 / (relTol * std::fabs(yv[k]) + absTol[k]);
+  if (map.stateDerivative[static_cast<size_t>(k)] >= 0) {
+    ypv[k] += dk;
+    return (dk * h * w) * (dk * h * w);
+  }
+  yv[k] += dk;
+  return (dk * w) * (dk * w);
+}
+
 bool finite(const std::vector<double>& v) {
   for (double e : v)
     if (!std::isfinite(e)) return false;
@@ -341,17 +355,7 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
           !matrix.Solve(m_map.f, d))
         return false;
       double sum = 0.0;
-      for (int k = 0; k < n; ++k) {
-        const double w = 1.0 / (relTol * std::fabs(yv[k]) + av[k]);
-        const double dk = d[static_cast<size_t>(k)];
-        if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) {
-          ypv[k] += dk;
-          sum += (dk * h * w) * (dk * h * w);
-        } else {
-          yv[k] += dk;
-          sum += (dk * w) * (dk * w);
-        }
-      }
+      for (int k = 0; k < n; ++k) sum += Correct(m_map, k, d[static_cast<size_t>(k)], h, relTol, av, yv, ypv);
       const double norm = std::sqrt(sum / m);
       if (norm <= 0.01 * 0.33) return true;
       // A correction that no longer shrinks (IDA's rate bound of 0.9) has
@@ -464,15 +468,7 @@ bool IdaStart::ByBlocks(double t, double tout, double relTol, const double* absT
         double sum = 0.0;
         for (int j = 0; j < m; ++j) {
           const int k = BTF_UNFLIP(Q[static_cast<size_t>(R[static_cast<size_t>(b)] + j)]);
-          const double dk = d[static_cast<size_t>(k)];
-          const double w = 1.0 / (relTol * std::fabs(yv[k]) + absTol[k]);
-          if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) {
-            ypv[k] += dk;
-            sum += (dk * h * w) * (dk * h * w);
-          } else {
-            yv[k] += dk;
-            sum += (dk * w) * (dk * w);
-          }
+          sum += Correct(m_map, k, d[static_cast<size_t>(k)], h, relTol, absTol, yv, ypv);
         }
         const double norm = std::sqrt(sum / m);
         // Partial's tests: IDA's own of its consistent start, or a
