@@ -67,9 +67,14 @@ inline double Psat(const char* c, double t) { return ferrant::VapourPressure(*fe
 
 // The temperature at which the rising g is 0, by bisection over a range
 // wide enough for every fluid above (-250 to 500 C).
+// Halving stops once the bracket holds no double between its ends.
 template <class G>
 double Root(G g, double lo = -250.0, double hi = 500.0) {
-  for (int k = 0; k < 200; ++k) (g(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
+    (g(mid) < 0.0 ? lo : hi) = mid;
+  }
   return 0.5 * (lo + hi);
 }
 // Where sum z Psat / P is 1 (bubble) or sum z P / Psat is 1 (dew).
@@ -90,19 +95,16 @@ inline double Dew(const Fluid& f, double p) {
 // The vapour fraction of Raoult's split of z at T and P (bisection on
 // the Rachford-Rice sum), clipped to 0 and 1 outside the two phases.
 inline double RaoultShare(const Fluid& f, double t, double p) {
+  std::vector<double> k(f.z.size());
+  for (size_t i = 0; i < f.z.size(); ++i) k[i] = Psat(f.names[i], t) / p;
   auto g = [&](double b) {
     double s = 0.0;
-    for (size_t i = 0; i < f.z.size(); ++i) {
-      const double k = Psat(f.names[i], t) / p;
-      s += f.z[i] * (k - 1.0) / (1.0 + b * (k - 1.0));
-    }
+    for (size_t i = 0; i < f.z.size(); ++i) s += f.z[i] * (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
     return s;
   };
   if (g(0.0) <= 0.0) return 0.0;
   if (g(1.0) >= 0.0) return 1.0;
-  double lo = 0.0, hi = 1.0;
-  for (int k = 0; k < 200; ++k) (g(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
-  return 0.5 * (lo + hi);
+  return Root([&](double b) { return -g(b); }, 0.0, 1.0);
 }
 
 // Raoult's split of z at T and P: the vapour's share (RaoultShare) and
