@@ -205,6 +205,7 @@ class ZQ_Frame : public Base {
 
   void SetDims() override {
     m_program.forget();
+    m_subModels.forget();
     guarded("SetDims", 0, [&] {
       if constexpr (vandor::Own_dims<Derived, Base, void>()) self().dims();
       return 0;
@@ -214,6 +215,7 @@ class ZQ_Frame : public Base {
 
   long ExecuteAssignments(int level, int context) override {
     m_program.forget();
+    m_subModels.forget();
     long r = Base::ExecuteAssignments(level - 1, context);
     return guarded("ExecuteAssignments", -1L, [&] {
       vandor::AssignmentScope scope;
@@ -254,7 +256,7 @@ class ZQ_Frame : public Base {
       return guarded("ExecuteStarts", kFailed, [&] {
         std::vector<const vandor::eq::Program*> records;
         if (int failed = programs(records); failed < 0) return failed;
-        vandor::Starter s(*this, m_program, std::move(records));
+        vandor::Starter s(*this, m_program, std::move(records), &m_subModels);
         if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>()) self().starts(s);
         if (s.followsAfter() && !above) s.follow();
         return r;
@@ -322,6 +324,7 @@ class ZQ_Frame : public Base {
     m_firstGroup = ZQ_ModelType::m_stLastGroup;
     m_eqnCount = 0;
     m_program.forget();
+    m_subModels.forget();
     return guarded("SetUpEquations", kFailed, [&] {
       m_keptSets.clear();
       vandor::eq::SetUpMode m(*this, this, m_firstGroup);
@@ -336,6 +339,7 @@ class ZQ_Frame : public Base {
   int JacPattern(int*& rows, int*& cols, ZQ_EquationType** types) override {
     this->ResetExpressions();
     m_program.forget();
+    m_subModels.forget();
     const int count = Base::JacPattern(rows, cols, types);
     if (count < 0) return count;
     int* const start = rows;
@@ -369,6 +373,8 @@ class ZQ_Frame : public Base {
   // The equations as the last record found them (boundary/program.h).
   vandor::eq::Program m_program;
   unsigned long long m_programStamp = 0;
+  // The sub-models the start walk found, kept while the structure stands.
+  vandor::SubModels m_subModels;
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }

@@ -631,18 +631,18 @@ void Starter::follow() {
     int& n;
   } following(m_following);
   // The sub-models it holds (ports walk nothing of their own).
-  if (!m_subModelsFound) {
+  if (!m_subModels->found) {
     std::vector<ZQ_Container*> held;
     zek::SubContainers(m_model, held);
     for (ZQ_Container* c : held) {
       auto* m = dynamic_cast<ZQ_ModelType*>(c);
-      if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) m_subModels.push_back(m);
+      if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) m_subModels->list.push_back(m);
     }
-    m_subModelsFound = true;
+    m_subModels->found = true;
   }
   // What a trial took back since the last follow() may be unknown again.
   for (Walked& w : m_walked) std::fill(w.settled.begin(), w.settled.end(), 0);
-  const std::vector<ZQ_ModelType*>& models = m_subModels;
+  const std::vector<ZQ_ModelType*>& models = m_subModels->list;
   for (;;) {
     const unsigned long long before = zek::StartsGiven();
     {

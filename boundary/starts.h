@@ -31,6 +31,18 @@
 
 namespace vandor {
 
+// A model's sub-models as the walk finds them (ports walk nothing of their
+// own): its frame keeps them from one walk to the next while the structure
+// stands, and forgets them where it may change.
+struct SubModels {
+  std::vector<ZQ_ModelType*> list;
+  bool found = false;
+  void forget() {
+    list.clear();
+    found = false;
+  }
+};
+
 class Starter {
  public:
   Starter(ZQ_ModelType& model, const eq::Program& program) : m_model(model), m_program(program) {
@@ -38,8 +50,14 @@ class Starter {
   }
   // `records`: those of every class of the model, which follow() walks
   // (a statement step searches the class's own, `program`).
-  Starter(ZQ_ModelType& model, const eq::Program& program, std::vector<const eq::Program*> records)
-      : m_model(model), m_program(program), m_records(std::move(records)) {}
+  // `subModels`: where the model keeps its sub-models found (null: the
+  // walk finds them for itself).
+  Starter(ZQ_ModelType& model, const eq::Program& program, std::vector<const eq::Program*> records,
+          SubModels* subModels = nullptr)
+      : m_model(model), m_program(program), m_records(std::move(records)),
+        m_subModels(subModels != nullptr ? subModels : &m_ownSubModels) {}
+  Starter(const Starter&) = delete;
+  Starter& operator=(const Starter&) = delete;
 
   // The outcome of one step, for tests of the walk.
   enum class Outcome { Started, Known, NotReady, NotFound, NoAnswer };
@@ -268,7 +286,7 @@ class Starter {
   // since the follow() began, which its rounds pass over (until it returns
   // a start only adds to what is known); whether it has conditions, and
   // where it has none its equations, all in force.  And the model's
-  // sub-models, found once.
+  // sub-models.
   struct Walked {
     const eq::Program* record;
     std::vector<char> settled;
@@ -277,8 +295,8 @@ class Starter {
   };
   Walked& walked(const eq::Program& record);
   std::vector<Walked> m_walked;
-  std::vector<ZQ_ModelType*> m_subModels;
-  bool m_subModelsFound = false;
+  SubModels m_ownSubModels;
+  SubModels* m_subModels = &m_ownSubModels;
 };
 
 }  // namespace vandor
