@@ -277,18 +277,6 @@ std::vector<Through> ThroughRows() {
 }
 
 // The rows whose runs still stop short (disabled, below):
-// - PIPE_CDP2 and PIPE_CDP3 both ways past zero at relTol 1e-8: the flow
-//   crosses zero at t = 0.5, where a step on the forward branches takes
-//   the velocities' magnitudes past their least of 0 by more than the
-//   run's tolerance (refused, no root found); the run restarts on the
-//   reverse branches there, the algebraic unknowns' slopes taken as 0,
-//   while the flow moves at some 2e5 kmol/h per hour (laminar at rest,
-//   the pressures' difference its driver): the first step's error test
-//   takes that slope for error, beyond what IDA's step cuts reach, and
-//   the run stops there, the local error too large (the forward
-//   conditions, which the flow's round-off at the crossing holds, named as
-//   changing back and forth).  Started on the equations' slopes ahead, as
-//   at a ramp's breakpoint, the restart runs them.
 // - PIPE_CDP2 and PIPE_CDP3 forwards only to rest at relTol 1e-4 and
 //   1e-6: the run reaches the rest at t = 0.5 on the hand's flows, a step
 //   after it fails, and the restart on the branches just ahead fails with
@@ -315,8 +303,7 @@ std::vector<Through> ThroughRows() {
 //   1e-8 at 0.4999936 h, no step succeeding (down to h = 1e-16).
 bool StopsShort(const Through& r) {
   if (r.type == Type::Int2Driven) return r.drive == Drive::Both || r.relTol < 1e-5;
-  if (r.ramp == Ramp::PastZero) return r.drive == Drive::Both && r.relTol < 1e-7;
-  return r.drive == Drive::Forward && r.relTol > 1e-7;
+  return r.ramp == Ramp::ToRest && r.drive == Drive::Forward && r.relTol > 1e-7;
 }
 std::vector<Through> ThroughRows(bool stopsShort) {
   std::vector<Through> rows;
