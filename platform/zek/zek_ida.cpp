@@ -249,8 +249,13 @@ std::string IdaAdapter::RefusalNote() const {
         if (b.k == r.index) {
           const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
           const std::string holder = HolderNote(v, r.value < b.lower);
+          // A flow taken below its least of 0 is one that would reverse,
+          // whether or not its slope at the last point said so yet (a
+          // restart starts the algebraic unknowns level).
+          const bool reverses = holder.empty() && IsFlow(v) && b.lower == 0.0 && r.value < 0.0;
           return v.PathName() + " = " + ShownNumber(r.value) + " left its bounds [" + ShownNumber(b.lower) + ", " +
-                 ShownNumber(b.upper) + "]" + at + (holder.empty() ? "" : ": " + holder);
+                 ShownNumber(b.upper) + "]" + at + (holder.empty() ? "" : ": " + holder) +
+                 (reverses ? kRunsBackwards : "");
         }
       return "";
     }

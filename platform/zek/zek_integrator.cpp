@@ -475,6 +475,12 @@ bool Integrator::integrateIda(double tEnd) {
           m_switchedAheadAt = m_t;
           const std::vector<char> from = m_conditions;
           if (!noteSwitch(ahead)) return false;
+          // The branches ahead continue the ones before through the
+          // margin (a flow's law through zero): the algebraic unknowns
+          // start on the equations' slopes there, as at a breakpoint, not
+          // level, which IDA's first step would take for error (a pipe's
+          // flow at rest follows the pressures' difference steeply).
+          m_scheduleRestart = true;
           if (!restart(tEnd, from)) return false;
           continue;
         }

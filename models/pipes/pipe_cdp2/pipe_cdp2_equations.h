@@ -122,7 +122,8 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
                               SIGMA1_IN, REYNO_IN_ABS, FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN}
                         : End{P_OUT, VEL_ABS, MW, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL,
                               VISG, SIGMA1, REYNO_ABS, FTP, LFVOL, DP_FR_OUT, DP_ELV_OUT, DP_ACC_OUT};
-    vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture, e);
+    vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture, e,
+                                        l.reverse);
   }
   vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
   // Past the law's largest flux first: a gas faster than sound at the

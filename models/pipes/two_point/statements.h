@@ -455,8 +455,19 @@ struct PointEnd {
 // statements from `statement`: the point works at its end's state.  For a
 // single phase (`mixture`) both of the point's phases take the mixture's
 // molar weight and density.
+// Where the flow may reverse (`reverse`) it runs through zero, driven by
+// the pressures, and an end's frictional drop is its point's held within
+// [DPMIN, DPMAX] and, below 0, the point's unlimited law (DP_FRIC_C): the
+// law is odd in the velocity and runs smoothly through zero flow, the hold
+// at DPMIN = 0 is flat below it.  The velocity a point takes is a
+// magnitude, which at rest a Newton iterate leaves a round-off below 0 on
+// the branch in force; held there, no drop read the flow and the step's
+// matrix was singular in it.  At any answer the velocity is at or above 0
+// and the part below 0 is nothing (at 0 itself max's tie leaves the part
+// no slope, the hold's own slope 1 stands).
 template <class M>
-void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture, const PointEnd& e) {
+void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture, const PointEnd& e,
+               bool reverse = false) {
   using namespace vandor::dsl;
   const int k = block, n = statement;
   m.block(k, [&] { m.eq(n, pt.P_OUT == e.p); });
@@ -485,7 +496,12 @@ void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture
   m.block(k + 7, [&] { m.eq(n + 13, pt.REYNO == e.reynolds); });
   m.block(k + 8, [&] { m.eq(n + 14, pt.FTP == e.ftp); });
   m.block(k + 9, [&] { m.eq(n + 15, pt.LFVOL == e.lfvol); });
-  m.block(k + 10, [&] { m.eq(n + 16, pt.*e.friction == e.fr); });
+  m.block(k + 10, [&] {
+    if (reverse)
+      m.eq(n + 16, pt.DP_FR + (pt.DP_FRIC_C - max(pt.DP_FRIC_C, 0.0)) == e.fr);
+    else
+      m.eq(n + 16, pt.*e.friction == e.fr);
+  });
   m.block(k + 11, [&] { m.eq(n + 17, pt.DP_ELV == e.elv); });
   m.block(k + 12, [&] { m.eq(n + 18, pt.DP_ACC == e.acc); });
 }

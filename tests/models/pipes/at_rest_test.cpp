@@ -277,21 +277,18 @@ std::vector<Through> ThroughRows() {
 }
 
 // The rows whose runs still stop short (disabled, below):
-// - PIPE_CDP2 and PIPE_CDP3 both ways past zero at relTol 1e-6: the flow
-//   comes to rest exactly at t = 0.5 (its Reynolds numbers 0), the step
-//   past it is taken on the reverse branches, and the restart there fails
-//   with the step's matrix singular, the flow and its velocities and
-//   Reynolds numbers undetermined; at 1e-8 the flow's conditions switch
-//   back and forth at t = 0.5 and the run stops there, the local error
-//   too large.
-// - PIPE_CDP2 and PIPE_CDP3 to rest at relTol 1e-4 and 1e-6, either drive:
-//   the run reaches the rest at t = 0.5 on the hand's flows, a step after
-//   it fails, and the restart on the branches just ahead (at t = 0.5001
-//   to 0.50026) fails with the same singular matrix, the points' ties of
-//   their drops the dependent rows: at an iterate whose velocity
-//   magnitude stands a round-off below 0 the points' frictional drops,
-//   held to DPMIN = 0, are flat in the flow (with the limit's slope kept
-//   there, the forward-only rows and both ways past zero at 1e-6 run).
+// - PIPE_CDP2 and PIPE_CDP3 forwards only to rest at relTol 1e-4 and
+//   1e-6: the run reaches the rest at t = 0.5 on the hand's flows, a step
+//   after it fails, and the restart on the branches just ahead fails with
+//   the step's matrix singular, the points' ties of their drops the
+//   dependent rows: at an iterate whose velocity magnitude stands a
+//   round-off below 0 the points' frictional drops, held to DPMIN = 0,
+//   are flat in the flow.  The law's own drop below 0, which mends that
+//   where the flow may reverse, leaves this pipe past zero held at rest
+//   by its drop at the head, its outlet above the inlet, where the run
+//   now stops ("backwards") only on that singular restart; and a refusal
+//   of that state names the pipe, not the machine upstream whose own
+//   flow would turn (a pump tripped into a vessel above its suction).
 // - PIPE_INT2 both ways, either ramp: the run follows the hand's flows up
 //   to t = 0.5, where the pressures meet, and stops there, its upwind
 //   pairs taking the bare flows at rest (its README): at relTol 1e-4 past
@@ -306,8 +303,7 @@ std::vector<Through> ThroughRows() {
 //   1e-8 at 0.4999936 h, no step succeeding (down to h = 1e-16).
 bool StopsShort(const Through& r) {
   if (r.type == Type::Int2Driven) return r.drive == Drive::Both || r.relTol < 1e-5;
-  if (r.ramp == Ramp::PastZero) return r.drive == Drive::Both && r.relTol < 1e-5;
-  return r.relTol > 1e-7;
+  return r.ramp == Ramp::ToRest && r.drive == Drive::Forward && r.relTol > 1e-7;
 }
 std::vector<Through> ThroughRows(bool stopsShort) {
   std::vector<Through> rows;

@@ -453,7 +453,9 @@ TEST_F(PipeCdp3Rows, PortsOnListsOfDifferentSizesAreRefusedInReverseFlow) {
 // Equations and non-zeros of the pipe alone per configuration (two
 // components).  Beside the twin's: one more entry for the bed in the
 // equivalent volume; true components tie the generation at the outlet and
-// weigh the balance by the flows.
+// weigh the balance by the flows.  Where the flow may reverse each end's
+// friction reads its point's unlimited drop besides the held one (twice,
+// 4 entries).
 TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
   struct Case {
     const char* name;
@@ -476,8 +478,8 @@ TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
       {"B-7", phases("Liquid-Only"), kTwo, true, 102, 261},
       {"B-8", phases("Vapor-Liquid"), kTwo, true, 123, 333},
       {"B-9", phases("Liquid-FreeWater"), kWet, true, 131, 333},
-      {"B-10 liquid", flow("Liquid-Only", true, true), kTwo, false, 105, 310},
-      {"B-10 two-phase", flow("Vapor-Liquid", true, true), kTwo, false, 126, 382},
+      {"B-10 liquid", flow("Liquid-Only", true, true), kTwo, false, 105, 314},
+      {"B-10 two-phase", flow("Vapor-Liquid", true, true), kTwo, false, 126, 386},
       {"B-11 driven", flow("Vapor-Liquid", false, true), kTwo, false, 121, 321},
       {"B-12 wall and flux", {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"HEATOPT", KRValue("Thermal")},
                               {"HTSPEC", KRValue("Yes")}, {"QFLUXSPEC", KRValue("Yes")}}, kTwo, false, 121, 329},

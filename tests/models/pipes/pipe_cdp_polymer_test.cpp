@@ -154,6 +154,8 @@ TEST(PipeCdpPolymer, TrueComponentsRefused) {
 // Equations and non-zeros of the whole pipe per option (PIPE_CDP3 has one
 // non-zero more than PIPE_CDP2 throughout, outside this block).  With the
 // block the plain viscosity and surface-tension statements (4) give way.
+// Where the flow may reverse each end's friction reads its point's
+// unlimited drop besides the held one (4 entries).
 TEST(PipeCdpPolymer, EquationsAndNonZerosPerOption) {
   struct Case {
     const char* phases;
@@ -164,7 +166,7 @@ TEST(PipeCdpPolymer, EquationsAndNonZerosPerOption) {
       {"Liquid-Only", {}, 145, 382},
       {"Vapor-Liquid", {}, 170, 464},
       {"Liquid-Only", {{"PFREFFECT", KRValue("Yes")}}, 159, 444},
-      {"Liquid-Only", {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}, 143, 437},
+      {"Liquid-Only", {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}, 143, 441},
       {"Liquid-Only", {{"POLYMERPROP", KRValue("No")}}, 105, 260},
   };
   for (const Case& c : cases) {
