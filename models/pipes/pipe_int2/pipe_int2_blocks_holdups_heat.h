@@ -146,7 +146,17 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   });
 
   // The energy holdup, with the equipment's heat lumped in when the wall
-  // has no balance of its own.
+  // has no balance of its own.  With vapour it is the enthalpy less P V.
+  // A liquid alone (the liquid sets) holds its enthalpy: the package's
+  // liquid enthalpy does not vary with pressure, so less P V the liquid's
+  // energy would fall as its pressure rose, and at a held energy a change
+  // of pressure would move its temperature (V dP / (M cp)), its density and
+  // so the element's volume, the liquid swelling under pressure.  The flow
+  // relation of block 15 answers any such swelling: after a step of an
+  // end's pressure the flows drew apart and the inlet's passed the new
+  // one, and with the dynamic momentum forms that swelling was all that
+  // tied the inner pressures, with the wrong sign, and they ran off.  An
+  // incompressible liquid's energy is its temperature's alone.
   ZQ_REALPARAMETER& ucf6 = *UCF6;
   ZQ_REALPARAMETER& ucf13 = *UCF13;
   ZQ_REALPARAMETER& ucf18 = *UCF18;
@@ -156,15 +166,19 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   ZQ_TEMPERATURE& tambOut = *TAMB_OUT;
   const bool thermal = l.heat == Heat::Thermal;
   const bool wall = l.heatCapacity && thermal && l.ambient;
+  const bool liquids = l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
+  const int holdup = l.noHeatCapacity ? 82 : thermal && l.ambient ? 83 : 84;
   m.block(17, [&] {
     for (int i : each(NPOINTS)) {
-      if (l.noHeatCapacity)
-        m.eq(82, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
-      else if (thermal && l.ambient)
-        m.eq(83, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
+      auto lumped = [&] { return equipMass / (-1 + npts) * equipCp * T_(i) / ucf18; };
+      if (liquids && holdup != 84)
+        m.eq(holdup, E_(i) - M_(i) * H_(i));
+      else if (liquids)
+        m.eq(84, E_(i) == M_(i) * H_(i) + lumped());
+      else if (holdup != 84)
+        m.eq(holdup, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
       else
-        m.eq(84, E_(i) == M_(i) * H_(i) - ucf13 * P_(i) * V_(i) +
-                              equipMass / (-1 + npts) * equipCp * T_(i) / ucf18);
+        m.eq(84, E_(i) == M_(i) * H_(i) - ucf13 * P_(i) * V_(i) + lumped());
     }
   });
   // The ambient temperature of point i, linear from inlet to outlet.

@@ -11,7 +11,12 @@
 // the stepped value solved apart, from the same defaults; the two-point
 // pipes with and without the plug-flow delay, given their flow or driven,
 // the distributed pipes at 3 and 5 points, at the loose, middle and tight
-// tolerances a user sets.
+// tolerances a user sets.  Beside them, PIPE_INT2 under "Liquid-Only"
+// driven by its pressures (its README's pressure-driven list): water, and
+// n-hexane and propane held liquid, their outlet's pressure stepped by a
+// tenth of the drop either way; the flow goes over to the one Darcy and
+// Weisbach's law with Churchill's factor gives at the new drop and never
+// passes it on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +137,10 @@ struct FlashRun {
   Row row;
   std::string stepped;                // the path of the value stepped
   std::vector<std::string> compared;  // below the model
+  double to = 0.0;                    // the stepped value; 0: 1.1 times the given one
+  // Where the pressures drive a liquid: its flow before the step and
+  // Darcy and Weisbach's at the stepped drop, by hand.
+  double before = 0.0, hand = 0.0;
 };
 void PrintTo(const FlashRun& r, std::ostream* os) { *os << r.row.name; }
 
@@ -198,6 +207,36 @@ FlashRun Make(const TypeRow& t, const char* phases, const Feed& feed, int npts =
   return {r, stepped, compared};
 }
 
+// A liquid driven through PIPE_INT2 under "Liquid-Only" from `inlet` to
+// `outlet` bar (the README's pressure-driven list, DPIN at the
+// assignments' 0), its outlet's pressure stepped by `step` times the drop
+// (the flow follows): at 5 bar water at 20 C, n-hexane at 25 C, and at 20
+// bar propane at 25 C, above its vapour pressure (some 9.5 bar).
+struct Liquid {
+  const char* tag;
+  const char* name;
+  double t, inlet, outlet;
+};
+FlashRun MakeDrivenLiquid(const Liquid& q, double step) {
+  const TypeRow& t = *std::find_if(std::begin(near_bubble::kTypes), std::end(near_bubble::kTypes),
+                                   [](const TypeRow& k) { return k.type == Type::Int2Driven; });
+  Row r{.name = std::string(t.tag) + "_Liquid_Only_" + q.tag + (step > 0 ? "_outlet_up" : "_outlet_down"),
+        .type = t.model,
+        .components = std::string(q.name) + "\"",
+        .options = pipe_test::HolderOptions(
+            {{"VALIDPHASES", KRValue("Liquid-Only")}, {"PDRIVEN", KRValue(true)}, {"NPTS", KRValue(5)}})};
+  r.fixes = {{"L", kLength},      {"DIAM", kDiam},     {"ANGLE", 0.0},       {"RUFF", 4.5e-5},
+             {"EFF", 1.0},        {"CERO_VEL", 122.0}, {"IN_F_AV", 1.0},     {"DIAM_OUT", kDiam},
+             {"IN_F_P", q.inlet}, {"DPIN", 0.0},       {"OUT_P_P", q.outlet}, {"T_(0)", q.t},
+             {"IN_F_Z(" + std::string(q.name) + ")", 1.0}};
+  const pipe_test::StraightPipe pipe{kLength, kDiam, 4.5e-5};
+  const double drop = q.inlet - q.outlet, to = q.outlet + step * drop;
+  FlashRun run{r, "OUT_P_P", {"IN_F_F", "OUT_P_F", "P_(1)", "P_(4)", "T_(5)"}, to};
+  run.before = pipe_test::DrivenFlow(q.name, false, q.t, q.inlet, drop, pipe);
+  run.hand = pipe_test::DrivenFlow(q.name, false, q.t, q.inlet, q.inlet - to, pipe);
+  return run;
+}
+
 const TypeRow& TypeOf(Type type) {
   return *std::find_if(std::begin(near_bubble::kTypes), std::end(near_bubble::kTypes),
                        [&](const TypeRow& t) { return t.type == type; });
@@ -234,6 +273,9 @@ std::vector<FlashRun> Runs() {
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-Liquid", water, npts));
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-FreeWater", water, npts));
   }
+  for (const Liquid& q : {Liquid{"water", "WATER", 20.0, 5.0, 4.5}, Liquid{"n_hexane", "N-HEXANE", 25.0, 5.0, 4.5},
+                          Liquid{"propane", "PROPANE", 25.0, 20.0, 19.5}})
+    for (const double step : {0.1, -0.1}) runs.push_back(MakeDrivenLiquid(q, step));
   return runs;
 }
 
@@ -248,7 +290,7 @@ TEST_P(FlashRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   Row stepped = fr.row;
   double value = 0.0;
   for (auto& [path, given] : stepped.fixes)
-    if (path == fr.stepped) value = given *= 1.1;
+    if (path == fr.stepped) value = given = fr.to > 0.0 ? fr.to : 1.1 * given;
   ASSERT_GT(value, 0.0);
   input_list::Sheet after(stepped), s(fr.row);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(after, stepped));
@@ -258,6 +300,10 @@ TEST_P(FlashRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
 
   zek::IntegrationOptions o = pipe_test::SteadyRunAt(relTol);
   zek::Integrator run(s.fs, o);
+  const bool driven = fr.hand > 0.0;
+  if (driven) {
+    ASSERT_TRUE(run.Record("M.IN_F_F")) << run.Report().message;
+  }
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(s.fs.SetValue("M." + fr.stepped, KRValue(value)));
   ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
@@ -266,6 +312,17 @@ TEST_P(FlashRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
     const double settled = input_list::ValueAt(after.fs, path);
     ASSERT_FALSE(std::isnan(settled)) << path;
     EXPECT_NEAR(input_list::ValueAt(s.fs, path), settled, bound * std::max(1.0, std::fabs(settled))) << path;
+  }
+  if (!driven) return;
+  // Both steady states are Darcy and Weisbach's flows, and on the way the
+  // inlet's flow stays between them, within the run's tolerance.
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "IN_F_F"), fr.hand, bound * fr.hand);
+  EXPECT_NEAR(input_list::ValueAt(after.fs, "IN_F_F"), fr.hand, 1e-9 * fr.hand);
+  EXPECT_NEAR(run.Series(0).front(), fr.before, 1e-9 * fr.before);
+  const double low = std::min(fr.before, fr.hand), high = std::max(fr.before, fr.hand);
+  for (size_t k = 0; k < run.Times().size(); ++k) {
+    EXPECT_GE(run.Series(0)[k], low * (1 - bound)) << "at t " << run.Times()[k];
+    EXPECT_LE(run.Series(0)[k], high * (1 + bound)) << "at t " << run.Times()[k];
   }
 }
 
