@@ -2,6 +2,8 @@
 // the equations and its exports.
 #include "models/pipes/pipe_cdp.h"
 
+#include <algorithm>
+
 #include "models/pipes/choke.h"
 
 #include "boundary/setup_choice.h"
@@ -663,19 +665,29 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   if (m_layout.phases != Phases::VapourLiquid && m_layout.phases != Phases::VapourLiquidLiquid) return;
   // With two liquids an end's liquid share and its first liquid's share
   // of it hold each other, LF = BETA LF1 + (1 - BETA) LF2 and BETA =
-  // LF1 / LF, a loop no single equation opens.  At BETA = 1 both hold
-  // whatever the split, LF = LF1, wherever the end has a first liquid;
-  // an end whose only liquid is the second (water with a trace of
-  // hydrocarbon) holds them at BETA = 0, LF = LF2, and at BETA = 1 it
-  // would carry no liquid at all.  The inlet's flash says which liquid
-  // stands; the outlet starts as the inlet.
+  // LF1 / LF, a loop no single equation opens.  Its roots are
+  // (LF - LF1) (LF + LF1 - LF2) = 0: LF = LF1 at BETA = 1, wherever the
+  // end has a first liquid, and LF = LF2 - LF1 at BETA = LF1 / (LF2 -
+  // LF1), wherever the second is more than the first.  The walk opens it
+  // at the root that carries the more liquid, the first where the second
+  // liquid is less than twice the first, else the second (the two meet
+  // there, so the answer moves continuously with the split).  Water with
+  // a trace of hydrocarbon thus starts at BETA = 0, LF = LF2, where the
+  // second liquid stands alone, and past the trace's solubility near it,
+  // where a first liquid of a few parts in a million at BETA = 1 would
+  // carry almost nothing (its end's density past any bound).  The inlet's
+  // flash says how the liquids stand; the outlet starts as the inlet.
   if (m_layout.phases == Phases::VapourLiquidLiquid) {
     s.tied(PFLASH3I(1));
     s.give(LF1_IN);
     s.give(LF2_IN);
-    const bool secondAlone = s.known(LF1_IN) && s.known(LF2_IN) && !(LF1_IN.v() > 0.0) && LF2_IN.v() > 0.0;
-    s.set(BETA_IN, secondAlone ? 0.0 : 1.0);
-    s.set(BETA_OUT, secondAlone ? 0.0 : 1.0);
+    double beta = 1.0;
+    if (s.known(LF1_IN) && s.known(LF2_IN)) {
+      const double lf1 = std::max(LF1_IN.v(), 0.0), lf2 = LF2_IN.v();
+      if (lf2 > 2.0 * lf1) beta = lf1 / (lf2 - lf1);
+    }
+    s.set(BETA_IN, beta);
+    s.set(BETA_OUT, beta);
   }
   s.guess(OUT_P.H, H_DIFF);  // the duty's limits read the outlet temperature the flash gives
   s.shoot(OUT_P.P, P_DROP, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });

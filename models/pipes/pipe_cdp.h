@@ -199,8 +199,10 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL>,
   // pressure is shot on the pressure balance, each trial flashing the
   // outlet there and taking its end's drop.  A liquid that boils on its
   // way so starts in two phases at the outlet.  With two liquids each
-  // end's pair LF, BETA starts at BETA = 1, where both hold whatever the
-  // split.  Under a single phase the sub-models' own starts alone.
+  // end's pair LF, BETA starts at the root of the pair that carries the
+  // more liquid: BETA = 1 (LF = LF1) unless the inlet's second liquid is
+  // more than twice its first, else BETA = LF1 / (LF2 - LF1) (LF = LF2 -
+  // LF1).  Under a single phase the sub-models' own starts alone.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

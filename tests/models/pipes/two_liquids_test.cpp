@@ -1,7 +1,8 @@
 // The two-point pipe block under "Vapor-Liquid-Liquid", as a user gives
 // it (the README's list, the start of a run from given values, the type's
 // defaults): a single liquid (benzene and toluene) and two liquids (water
-// and toluene), level, adiabatic, each row within 30 Newton iterations.
+// and toluene, water and a trace of n-hexane past its solubility), level,
+// adiabatic, each row within 30 Newton iterations.
 // Each is checked against a three-phase flash of the test's own from the
 // package's functions: the liquid-liquid split where the two liquids'
 // activities (NRTL) agree, no vapour where the liquids' bubble pressure
@@ -10,8 +11,11 @@
 // Churchill's factor.  The block combines an end's two liquids as written,
 // LF = BETA LF1 + (1 - BETA) LF2 with BETA = LF1 / LF: both hold at BETA
 // = 1, LF = LF1, so the pipe's liquid is the first liquid alone and the
-// drop is that of liquid 1's flow filling the pipe (models/pipes/README.md,
-// PIPE_CDP, with the size of the difference checked here).
+// drop is that of liquid 1's flow filling the pipe, and where the second
+// liquid is more than twice the first the start takes the pair's other
+// root, LF = LF2 - LF1, the drop that of the blend of the two by BETA
+// (models/pipes/README.md, PIPE_CDP, with the size of the difference
+// checked here).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +49,11 @@ struct Case {
   // One liquid rich in the first component (water with a trace of
   // hydrocarbon): the package's second liquid, the first only incipient.
   bool secondAlone = false;
+  // Two liquids, the second more than twice the first (water with a
+  // hydrocarbon a little past its solubility): the ends at the pair's
+  // other root, LF = LF2 - LF1 at BETA = LF1 / (LF2 - LF1), the blend of
+  // the two liquids by BETA.
+  bool blend = false;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -161,12 +170,24 @@ TEST_P(PipeCdpTwoLiquids, StartsFromItsDefaultsToTheHandFlash) {
       continue;
     }
     EXPECT_NEAR(get("LF2" + e), hand.lf2, 1e-6);
-    EXPECT_NEAR(get("LF1" + e), 1.0 - hand.lf2, 1e-6);
+    // A first liquid of parts in a million: to the hand split's own
+    // closeness, not a millionth of the whole.
+    EXPECT_NEAR(get("LF1" + e), 1.0 - hand.lf2, c.blend ? 1e-9 : 1e-6);
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       EXPECT_NEAR(get(of(("X1" + e).c_str(), c.names[i])), hand.x1[i], 1e-6) << c.names[i];
       if (c.two) {
         EXPECT_NEAR(get(of(("X2" + e).c_str(), c.names[i])), hand.x2[i], 1e-6) << c.names[i];
       }
+    }
+    if (c.blend) {
+      // The pair's other root: the second liquid less the first.
+      const double lf1 = 1.0 - hand.lf2, beta = lf1 / (hand.lf2 - lf1);
+      EXPECT_NEAR(get("BETA" + e), beta, 1e-6 * beta);
+      EXPECT_NEAR(get("LF" + e), hand.lf2 - lf1, 1e-9);
+      for (std::size_t i = 0; i < c.names.size(); ++i)
+        EXPECT_NEAR(get(of(("X" + e).c_str(), c.names[i])), beta * hand.x1[i] + (1 - beta) * hand.x2[i], 1e-9)
+            << c.names[i];
+      continue;
     }
     // As written: the liquid the ends carry is the first.
     EXPECT_NEAR(get("BETA" + e), 1.0, 1e-9);
@@ -176,8 +197,17 @@ TEST_P(PipeCdpTwoLiquids, StartsFromItsDefaultsToTheHandFlash) {
   EXPECT_NEAR(get("OUT_P.H"), Package(c).LiquidEnthalpy(c.t, c.z).v, 1e-9);
   EXPECT_NEAR(get("OUT_P.T"), LiquidTemperature(c, get("OUT_P.H")), 1e-6);
   EXPECT_NEAR(get("OUT_P.F"), c.flow, 1e-9 * c.flow);
-  // The drop of liquid 1's flow filling the pipe, against both liquids'.
-  const double drop = c.secondAlone ? DarcyDrop(c, c.z, c.flow) : DarcyDrop(c, hand.x1, c.flow * (1.0 - hand.lf2));
+  // The drop of the ends' liquid filling the pipe (liquid 1's flow; the
+  // blend's, LF2 - LF1 of the flow), against both liquids'.
+  auto blendDrop = [&] {
+    const double lf1 = 1.0 - hand.lf2, beta = lf1 / (hand.lf2 - lf1);
+    std::vector<double> x(c.z.size());
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = beta * hand.x1[i] + (1 - beta) * hand.x2[i];
+    return DarcyDrop(c, x, c.flow * (hand.lf2 - lf1));
+  };
+  const double drop = c.secondAlone ? DarcyDrop(c, c.z, c.flow)
+                      : c.blend     ? blendDrop()
+                                    : DarcyDrop(c, hand.x1, c.flow * (1.0 - hand.lf2));
   EXPECT_NEAR(get("P_DROP"), drop, 1e-6 * drop);
   EXPECT_NEAR(get("OUT_P.P"), c.p - drop, 1e-6 * drop);
   EXPECT_NEAR(drop / DarcyDrop(c, c.z, c.flow), c.ofBoth, 5e-3);
@@ -192,7 +222,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"water_rich_one_liquid_benzene_warm", {"WATER", "BENZENE"}, {0.9998, 2e-4}, 40.0, 5.0, 300.0,
                            false, 1.0, true},
                       Case{"water_toluene_two_liquids_warm", {"WATER", "TOLUENE"}, {0.3, 0.7}, 60.0, 5.0, 300.0, true,
-                           0.863}),
+                           0.863},
+                      // n-hexane's solubility in water is 2.0e-6 at 25 C and 6.3e-6 at 60 C by the
+                      // package: 1e-5 forms a first liquid of 8.0e-6 and 3.7e-6 of the feed.
+                      Case{"water_rich_hexane", {"WATER", "N-HEXANE"}, {0.99999, 1e-5}, 25.0, 5.0, 300.0, true, 1.0,
+                           false, true},
+                      Case{"water_rich_hexane_warm", {"WATER", "N-HEXANE"}, {0.99999, 1e-5}, 60.0, 5.0, 300.0, true,
+                           1.0, false, true},
+                      // Toluene-rich first liquids against water-rich second ones: more than
+                      // twice the first, the blend; a little less, the first alone.
+                      Case{"water_rich_toluene_two_liquids", {"WATER", "TOLUENE"}, {0.7, 0.3}, 25.0, 5.0, 300.0, true,
+                           0.563, false, true},
+                      Case{"water_richer_toluene_two_liquids", {"WATER", "TOLUENE"}, {0.9, 0.1}, 25.0, 5.0, 300.0,
+                           true, 0.764, false, true},
+                      Case{"water_toluene_two_liquids_below_the_blend", {"WATER", "TOLUENE"}, {0.66, 0.34}, 25.0, 5.0,
+                           300.0, true, 0.547}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 }  // namespace
