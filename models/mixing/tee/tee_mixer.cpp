@@ -201,7 +201,6 @@ void ZQ_TEEMIXER::starts(vandor::Starter& s) {
     s.guess("FDPleg", PLEG);
   else if (!ReverseFlow())
     legFlowStarts(s);
-  s.follow();
 }
 
 // Pressure-driven, the leg's flow is what the leg feed's pressure above
