@@ -21,14 +21,14 @@ constexpr int kReactedBisections = 20;
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
   s.only("the list gives the pressure, each feed's flash, the stage's own flash from what enters with the duty, "
-         "then the orifice and the hydraulics from that state; what it leaves is the solve's, not started by the "
+         "then the orifice from that state; what it leaves is the solve's, not started by the "
          "walk's order from that first state");
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
   // What is given here the walk's own order also finds, given ahead of
-  // it: the contents' and the hydraulics' starts below read it (the
-  // stage's pressure, the feeds' flashes, the orifice's vapour).  A follow() ahead of those starts gives the same
+  // it: the contents' start below reads it (the stage's pressure, the
+  // feeds' flashes, the orifice's vapour).  A follow() ahead of it gives the same
   // values but starts the stage's own state first, before what it reads:
   // trays with Fair's flooding and reflux drums then settle more slowly,
   // and a stage heated by a medium meets its log-mean difference only
@@ -37,18 +37,11 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   s.give(P, VAPOUT.P);  // the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
   // A feed's flash: its pressure, composition and enthalpy (or the
   // temperature given for it) in through its ties, its own start, the
-  // split back through the same ties; a flash with two liquids (the
-  // three-phase or the free-water flash) mixes the liquid by liquid 1's
-  // share, which no tie gives.  The liquid's and the vapour's flows, which
-  // the contents' start reads, from the split.
-  auto feedFlash = [&](auto& f, const char* j, bool twoLiquids) {
+  // split back through the same ties (a flash with two liquids mixes its
+  // liquid in the walk after the stage's own start).  The liquid's and the
+  // vapour's flows, which the contents' start reads, from the split.
+  auto feedFlash = [&](auto& f, const char* j) {
     s.tied(f);
-    if (twoLiquids) {
-      s.give(LFON(j));
-      s.give(BETAON(j));
-      for (const char* i : each(ComponentList)) s.give(X_ON(i, j));
-      s.give(HL_ON(j));
-    }
     s.give(FL_ON(j));
     s.give(FV_ON(j));
   };
@@ -56,11 +49,11 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     s.give(P_ONC(j));
     s.give(H_ONC(j));
     if (TwoLiquids())
-      feedFlash(PFLASH3ON(1, j), j, true);
+      feedFlash(PFLASH3ON(1, j), j);
     else if (FreeWater())
-      feedFlash(PFLASH2WON(1, j), j, true);
+      feedFlash(PFLASH2WON(1, j), j);
     else
-      feedFlash(PFLASH2ON(1, j), j, false);
+      feedFlash(PFLASH2ON(1, j), j);
   }
   // A feed given by its flash temperature enters with the enthalpy of
   // that flash: the walk of what enters reads it, here and in a recycle
@@ -89,8 +82,6 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   else
     HeldStart(s, guessed);
   OrificeStart(s);
-  HydraulicVapourStart(s);
-  HydraulicsStart(s);
 }
 
 void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
@@ -104,57 +95,10 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   s.give(P_DIFF);
   s.guess(P_DIFFV);  // the drop less the head as it stands, before the head's own start
   // The drop held at 0 or above (a procedure), then the square law's
-  // inlet flow, which the hydraulic vapour's balances read next (not a
+  // flow, from which the inlet's is given where it is read (not a
   // follow(): that slows a column run's initialisation).
   s.call(P_DIFFVP);
   s.give(FV_INP);
-  s.give(VAPIN.F);
-}
-
-void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
-  if (!HydraulicVapourModel()) return;
-  // The vapour rising through the tray, by its balances over the inlet
-  // vapour (fixed values) and the named feeds' vapour (their flashes
-  // started above), at the stage's pressure; its temperature, density and
-  // molar weight from its own property model at that enthalpy.  From the
-  // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature goes to
-  // nearly 400 °C at the first step, and a tray of panels does not solve.
-  s.give(FV_HYT);
-  for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(Y_HYT(i));
-  s.give(HV_HYT);
-  s.give(PV_HYT);
-  s.tied(PVAPHYT(1));
-}
-
-void ZQ_STAGE::HydraulicsStart(vandor::Starter& s) {
-  if (!Panels() && !FloodingTrays() && !FloodingPacking()) return;
-  // The vapour the rating or the correlation sees: the inlet's (fixed
-  // values) without feeds named on the stage, else the hydraulic vapour
-  // started above.
-  s.give(RHOVHYT);
-  s.give(MWVHYT);
-  s.give(FV_HYT);
-  // The liquid's side is the stage's own state, which no statement gives
-  // before the solve: where the walk has not started it, its current
-  // values stand (the defaults at a first solve), and the equations' own
-  // order runs from there through the liquid's viscosity and surface
-  // tension, the liquid to the rating or the correlation, and the flooding
-  // model's own walk.  From the types' starts Eckert's flood line does not
-  // solve (the first step takes the liquid's viscosity through its bound
-  // of 0, where the flood flux's VISCL^-0.2 holds every later step against
-  // the flux's own bound), nor does a tray of one panel without a named
-  // feed or with its default share of the area, and trays of one or two
-  // panels settle only slowly.
-  auto keep = [&](ZQ_VarParam& x) {
-    if (!s.known(x)) s.set(x, x.Value());
-  };
-  for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &LIQOUT.F, &FV_HYT, &RHOVHYT, &MWVHYT})
-    keep(*x);
-  for (const char* i : vandor::dsl::each(ComponentList)) {
-    keep(X(i));
-    keep(Y(i));
-  }
-  s.follow();
 }
 
 void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
@@ -201,7 +145,6 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
     for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
     flashAt(z);
     filled(ML);
-    s.follow();
     return;
   }
   for (const char* i : each(ComponentList))
@@ -302,7 +245,8 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   // it stands: a mix without it would hand the balances an inlet at no
   // flow.
   if (VapourLiquid()) OrificeStart(s);
-  // No vapour enters from below a packing or a sump but through a feed.
+  // The vapour from below: the orifice's flow on a simple tray; none
+  // below a packing or a sump but through a feed.
   s.give(VAPIN.F);
   vandor::Entering in;
   Enters(s, in);

@@ -201,7 +201,6 @@ void ZQ_TEEMIXER::starts(vandor::Starter& s) {
     s.guess("FDPleg", PLEG);
   else if (!ReverseFlow())
     legFlowStarts(s);
-  s.follow();
 }
 
 // Pressure-driven, the leg's flow is what the leg feed's pressure above
@@ -227,7 +226,6 @@ void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
   if (vandor::tee::PhasesOf(VALIDPHASES) == Phases::None) return;
   s.give(RHO_LEG);
   s.give(MW_LEG);
-  s.give("Area", A);
   s.shoot("PDInlegP", VEL, [&] {
     s.give("Pdrop_corr", P_DROPC);
     s.call("P_dropC_eq");
