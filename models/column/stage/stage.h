@@ -980,6 +980,11 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void Enters(vandor::Starter& s, vandor::Entering& in);
   // The vapour through a simple tray's orifice, from the drop.
   void OrificeStart(vandor::Starter& s);
+  // The vapour the tray hydraulics see, from what enters.
+  void HydraulicVapourStart(vandor::Starter& s);
+  // A tray of panels or flooding: the rating's or the correlation's
+  // inputs from the stage's state as it stands, then the equations' order.
+  void HydraulicsStart(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations ---
   // Each is asked anew at every operation: options change only between

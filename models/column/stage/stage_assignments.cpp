@@ -21,14 +21,14 @@ constexpr int kReactedBisections = 20;
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
   s.only("the list gives the pressure, each feed's flash, the stage's own flash from what enters with the duty, "
-         "then the orifice from that state; what it leaves is the solve's, not started by the "
+         "then the orifice and the hydraulics from that state; what it leaves is the solve's, not started by the "
          "walk's order from that first state");
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
   // What is given here the walk's own order also finds, given ahead of
-  // it: the contents' start below reads it (the stage's pressure, the
-  // feeds' flashes, the orifice's vapour).  A follow() ahead of it gives the same
+  // it: the contents' and the hydraulics' starts below read it (the
+  // stage's pressure, the feeds' flashes, the orifice's vapour).  A follow() ahead of those starts gives the same
   // values but starts the stage's own state first, before what it reads:
   // trays with Fair's flooding and reflux drums then settle more slowly,
   // and a stage heated by a medium meets its log-mean difference only
@@ -82,6 +82,8 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   else
     HeldStart(s, guessed);
   OrificeStart(s);
+  HydraulicVapourStart(s);
+  HydraulicsStart(s);
 }
 
 void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
@@ -95,10 +97,57 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   s.give(P_DIFF);
   s.guess(P_DIFFV);  // the drop less the head as it stands, before the head's own start
   // The drop held at 0 or above (a procedure), then the square law's
-  // flow, from which the inlet's is given where it is read (not a
+  // inlet flow, which the hydraulic vapour's balances read next (not a
   // follow(): that slows a column run's initialisation).
   s.call(P_DIFFVP);
   s.give(FV_INP);
+  s.give(VAPIN.F);
+}
+
+void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
+  if (!HydraulicVapourModel()) return;
+  // The vapour rising through the tray, by its balances over the inlet
+  // vapour (fixed values) and the named feeds' vapour (their flashes
+  // started above), at the stage's pressure; its temperature, density and
+  // molar weight from its own property model at that enthalpy.  From the
+  // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature goes to
+  // nearly 400 °C at the first step, and a tray of panels does not solve.
+  s.give(FV_HYT);
+  for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(Y_HYT(i));
+  s.give(HV_HYT);
+  s.give(PV_HYT);
+  s.tied(PVAPHYT(1));
+}
+
+void ZQ_STAGE::HydraulicsStart(vandor::Starter& s) {
+  if (!Panels() && !FloodingTrays() && !FloodingPacking()) return;
+  // The vapour the rating or the correlation sees: the inlet's (fixed
+  // values) without feeds named on the stage, else the hydraulic vapour
+  // started above.
+  s.give(RHOVHYT);
+  s.give(MWVHYT);
+  s.give(FV_HYT);
+  // The liquid's side is the stage's own state, which no statement gives
+  // before the solve: where the walk has not started it, its current
+  // values stand (the defaults at a first solve), and the equations' own
+  // order runs from there through the liquid's viscosity and surface
+  // tension, the liquid to the rating or the correlation, and the flooding
+  // model's own walk.  From the types' starts Eckert's flood line does not
+  // solve (the first step takes the liquid's viscosity through its bound
+  // of 0, where the flood flux's VISCL^-0.2 holds every later step against
+  // the flux's own bound), nor does a tray of one panel without a named
+  // feed or with its default share of the area, and trays of one or two
+  // panels settle only slowly.
+  auto keep = [&](ZQ_VarParam& x) {
+    if (!s.known(x)) s.set(x, x.Value());
+  };
+  for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &LIQOUT.F, &FV_HYT, &RHOVHYT, &MWVHYT})
+    keep(*x);
+  for (const char* i : vandor::dsl::each(ComponentList)) {
+    keep(X(i));
+    keep(Y(i));
+  }
+  s.follow();
 }
 
 void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
