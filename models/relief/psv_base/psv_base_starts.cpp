@@ -125,15 +125,10 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH3, ZQ_PFLASH3_SET1);
   s.give(T);
   s.give(H);
-  // The feed port's enthalpy from the block's, where the block's T gave
-  // it (the flash at T).
-  s.give(IN_F.H);
+  // The feed port's enthalpy and the two liquids folded into one by their
+  // share BETA follow in the walk's own order; nothing listed next reads
+  // them.
 
-  // Two liquids folded into one by their share BETA.
-  s.give(LF);
-  s.call(BETA);  // the liquids' share, a procedure
-  s.give(MWL);
-  s.give(RHOL);
   // The mixture's molar weight (a procedure, whichever the block calls)
   // on the feed's composition, its density and the inlet's volume
   // fraction.
@@ -156,9 +151,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   for (const char* c : each(list)) s.give(Z_OUT(c));
   s.give(H_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
-  tied(PLIQO, ZQ_PLIQO_SET1);
-  tied(PFLASH2O, ZQ_PFLASH2O_SET1);
-  tied(PFLASH3O, ZQ_PFLASH3O_SET1);
+  tied(PFLASH3O, ZQ_PFLASH3O_SET1);  // the outlet's liquid and two-phase flashes: the walk's own order
   // The drop and the exit ratio the method reads.
   s.give(P_DROP);
   s.give(P_DROPABS);
