@@ -151,7 +151,9 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   for (const char* c : each(list)) s.give(Z_OUT(c));
   s.give(H_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
-  tied(PFLASH3O, ZQ_PFLASH3O_SET1);  // the outlet's liquid and two-phase flashes: the walk's own order
+  // (The outlet's liquid and two-phase flashes follow in the walk's own
+  // order.)
+  tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   // The drop and the exit ratio the method reads.
   s.give(P_DROP);
   s.give(P_DROPABS);
