@@ -86,8 +86,11 @@ bool BracketTemperature(F& f, double guess, double& a, double& fa, double& b, do
   return true;
 }
 
-// That temperature, the bracket bisected to 1e-9 K; NaN where there is no
-// bracket or f has no value inside it.  The flashes' starts search by it
+// How narrow RisingTemperature bisects its bracket, K.
+inline constexpr double kTemperatureBracket = 1e-9;
+
+// That temperature, the bracket bisected to kTemperatureBracket; NaN where
+// there is no bracket or f has no value inside it.  The flashes' starts search by it
 // for what the package has no search of its own (a phase's enthalpy, a
 // wide fraction, the split of two liquids); the package's temperatures of
 // an equilibrium enthalpy or entropy refine the same bracket by regula
@@ -96,7 +99,7 @@ template <class F>
 double RisingTemperature(F f, double guess) {
   double a, fa, b, fb;
   if (!BracketTemperature(f, guess, a, fa, b, fb)) return NAN;
-  while (std::fabs(b - a) > 1e-9) {
+  while (std::fabs(b - a) > kTemperatureBracket) {
     const double mid = 0.5 * (a + b), fm = f(mid);
     if (!std::isfinite(fm)) return NAN;
     if ((fm < 0.0) == (fa < 0.0)) {

@@ -336,10 +336,11 @@ bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z) {
       WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage&, auto& split) {
         const double t = TemperatureOfSplit(split, [](double, const LiquidsSplit& at) { return at.vfw; }, 0.0, T.v());
         if (!std::isfinite(t)) return false;
-        // The search ends within 1e-9 K of the root; 1e-6 K below it the
-        // split is on the liquids' side of a jump, and a continuous
-        // fraction has moved by some 1e-8.
+        // The search ends within its bracket of the root; a thousand
+        // brackets (1e-6 K) below it the split is on the liquids' side of
+        // a jump, and a continuous fraction has moved by some 1e-8.
         constexpr double kBelow = 1e-6;
+        static_assert(kBelow > 999.0 * ferrant::kTemperatureBracket);
         const LiquidsSplit at = split(t - kBelow);
         if (!at.ok) return false;
         s.set(T, t - kBelow);
