@@ -22,6 +22,9 @@ file(GLOB vandor_host_headers ${PROJECT_SOURCE_DIR}/platform/zek/*.h)
 install(FILES ${vandor_host_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandor/platform/zek)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/base/components.h ${PROJECT_SOURCE_DIR}/platform/base/property_package.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandor/platform/base)
+install(FILES ${PROJECT_SOURCE_DIR}/platform/routines/package/components.h
+              ${PROJECT_SOURCE_DIR}/platform/routines/package/property_package.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandor/platform/routines/package)
 
 set(vandor_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Vandor)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VandorConfig.cmake.in

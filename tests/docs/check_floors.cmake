@@ -1,12 +1,14 @@
-# The floors the sources stand on: the host runtime (platform/zek) at the
-# bottom, the frame and the equation language (boundary/) on it, the
-# package and the models above.  A project include of a lower floor names
+# The floors the sources stand on: the host runtime (platform/zek) and its
+# procedure libraries (platform/routines, the package's physics with them)
+# at the bottom, the frame and the equation language (boundary/) on them,
+# the package's models and the model families above.  A project include of a lower floor names
 # only its own floor or one below it.
 #   cmake -DROOT=<project root> -P check_floors.cmake
 cmake_minimum_required(VERSION 3.20)
 # Per floor: its folder and the folders its files may include from.
-set(floors "platform/zek" "boundary")
+set(floors "platform/zek" "platform/routines" "boundary")
 set(allowed_platform/zek "platform/zek/")
+set(allowed_platform/routines "platform/routines/;platform/zek/")
 set(allowed_boundary "boundary/;platform/zek/")
 set(wrong "")
 foreach(floor IN LISTS floors)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/components.h"
+#include "platform/routines/package/components.h"
 #include "platform/routines/ferrant/listed_components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"

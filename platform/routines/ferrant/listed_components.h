@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/components.h"
-#include "platform/base/property_package.h"
+#include "platform/routines/package/components.h"
+#include "platform/routines/package/property_package.h"
 #include "platform/routines/routine_support.h"
 
 namespace ferrant_routines {

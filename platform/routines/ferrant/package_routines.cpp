@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/components.h"
-#include "platform/base/property_package.h"
+#include "platform/routines/package/components.h"
+#include "platform/routines/package/property_package.h"
 #include "platform/routines/ferrant/listed_components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"

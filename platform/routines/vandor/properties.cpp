@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/components.h"
+#include "platform/routines/package/components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"
 #include "platform/zek/zek_record.h"

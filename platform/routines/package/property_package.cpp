@@ -1,6 +1,6 @@
 // The ideal property package: pure-component functions with their
 // temperature derivatives, and the mixing rules on top of them.
-#include "platform/base/property_package.h"
+#include "platform/routines/package/property_package.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The built-in component table and its ideal-gas functions.
-#include "platform/base/components.h"
+#include "platform/routines/package/components.h"
 
 #include <algorithm>
 #include <cmath>
