@@ -165,9 +165,11 @@ void ExpectBesideFreeWater(zek::Flowsheet& fs, const Mix& mix) {
 // The top stage (1 of 3), QR freed: `flow` of the mix as liquid at 25 °C
 // on f1 and the mix's vapour at 20 K over its bubble point from below
 // through the orifice (a fifth of the feed at 0.01 bar over P), and a
-// tray sized to the flow (1 m2 and a weir of 1.2 m for 100 kmol/h).  Nothing leaves as vapour: all that enters leaves as
+// tray sized to the flow (1 m2, a weir of 1.2 m and 1 m3 per 100 kmol/h,
+// at least those).  Nothing leaves as vapour: all that enters leaves as
 // the two liquids at their bubble point, and the duty is what takes them
-// there.
+// there.  The vapour space above the liquids holds the incipient vapour
+// at its density.
 Row Top(const Mix& mix, double flow) {
   const double tb = mix.bubble(), hv = mix.vapour(tb + 20.0), h = mix.liquid(25.0);
   const double rho = mix.ideal().VapourMolarDensity(tb + 20.0, mix.p, mix.z).v, size = std::max(1.0, flow / 100.0);
@@ -195,6 +197,9 @@ Row Top(const Mix& mix, double flow) {
     EXPECT_NEAR(v, 0.5 * (std::sqrt(1e-10 + 4.0 * dp * rho / c0) - 1e-5), 1e-6 * v) << "the orifice's vapour";
     ExpectBesideFreeWater(fs, mix);
     EXPECT_NEAR(Get(fs, "OUT_LIQ.F"), flow + v, 1e-8 * flow);
+    const double vv = Get(fs, "V") - Get(fs, "VL"),
+                 rhoV = mix.ideal().VapourMolarDensity(t, mix.p, Composition(fs, "Y", mix)).v;
+    EXPECT_NEAR(Get(fs, "MV"), vv * rhoV, 1e-9 * vv * rhoV) << "the vapour space's vapour";
     // The heat balance on the liquid that leaves at T, the mix's
     // composition (the package's liquid enthalpies add whatever the
     // split): what leaves less what enters.  The incipient vapour's
@@ -221,9 +226,9 @@ void ExpectHeatBalance(zek::Flowsheet& fs, const Mix& mix, double in) {
 // A middle tray (2 of 3): `flow` of the mix as liquid 20 K below its
 // bubble point on f1, no liquid from above, steam from below at 10 K
 // over water's boiling point at P through the orifice (a fifth of the
-// feed at 0.01 bar over P), and a tray sized to the flow (1 m2 and a
-// weir of 1.2 m for 100 kmol/h).  The steam heats the feed and boils part
-// of it beside the free water.
+// feed at 0.01 bar over P), and a tray sized to the flow as the top
+// stage's (or of `area` m2 and m3, the weir 1.2 m a m2).  The steam heats
+// the feed and boils part of it beside the free water.
 Row Tray(const Mix& mix, double flow, double area = 0.0) {
   const double tb = mix.bubble(), ts = mix.waterBoils() + 10.0, h = mix.liquid(tb - 20.0);
   const ferrant::PropertyPackage water({ferrant::FindComponent("WATER")});
@@ -337,15 +342,6 @@ std::vector<Row> Rows() {
     }
   for (const Mix& mix : {kToluene, kPentane10}) rows.push_back(VapourEfficiency(mix, 100.0));
   for (Row& r : rows) {
-    // The top stage at 20 bar: the start is the bubble point's split of
-    // what enters, its holdup's fractions the flows' (no vapour), while
-    // the tray's vapour space holds as much vapour as its liquid there.
-    // Newton leaves the split's state (VFW to 2) and comes back only
-    // after some 120 iterations.  The walk gives each start once, so the
-    // fractions would have to come from a shot over the phases' holdups
-    // (the vapour space's VV RHOV beside the liquids' layers) in place of
-    // the split's; not yet written.
-    if (r.name == "top_water_pentane_20bar") r.name = "DISABLED_" + r.name;
     // Free water under a vapour efficiency is not square: the
     // equilibrium's liquids and the stage's own (T_EQ, X1, X2, X_EQ, HL2,
     // RHOL_EQ, ...) are 11 unknowns more than its equations, so the
