@@ -282,11 +282,12 @@ bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in, boo
 // where nothing leaves it as vapour and its duty is free, so that the mix
 // of what enters `in` has no enthalpy to split at: the mix at its bubble
 // point at the holder's P (HeldBubbleStartOf).  Whether it started: not
-// before every stream that enters is known, nor where T is.
+// before every stream that enters is known, nor where T is.  `fractions`
+// as HeldBubbleStartOf takes it.
 template <class Flash>
-bool StartAtBubblePointOfWhatEnters(Starter& s, Flash& f, const Entering& in) {
+bool StartAtBubblePointOfWhatEnters(Starter& s, Flash& f, const Entering& in, bool fractions = true) {
   if (!in.any() || !in.complete) return false;
-  return ferrant_detail::HeldBubbleStartOf(s, f, in.composition());
+  return ferrant_detail::HeldBubbleStartOf(s, f, in.composition(), fractions);
 }
 
 }  // namespace vandor

@@ -128,13 +128,17 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
 // three phases' enthalpies, densities and molar weights (the liquids' and
 // the vapour's entropies where the kind has them); for a kind with a
 // distributed liquid 2 also γ2 and KLL = γ1 / γ2.
+// `wide` false leaves the wide fractions to the holder (its holdups'
+// shares, which the flows' split does not give).
 template <class F>
-void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
+void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split, bool wide = true) {
   auto& X1 = Held(f.X1);
   auto& X2 = Held(f.X2);
   auto& Y = Held(f.Y);
-  s.set(f.VFW, split.vfw);
-  s.set(f.LFW, split.lfw);
+  if (wide) {
+    s.set(f.VFW, split.vfw);
+    s.set(f.LFW, split.lfw);
+  }
   for (std::size_t i = 0; i < state.names.size(); ++i) {
     const char* c = state.names[i].c_str();
     s.set(X1(c), split.x1[i]);
@@ -325,9 +329,11 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
 // once: the split just below that jump, both liquids with the vapour
 // incipient), the phases at the split there, then the fractions from the
 // flash's statements.  False where T is known already or the package gives
-// no bubble point.
+// no bubble point.  `fractions` false: the phases alone, the wide and
+// clipped fractions left to the holder (a stage whose vapour space holds
+// vapour beside its liquids while none leaves).
 template <class F>
-bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z) {
+bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, bool fractions = true) {
   auto& T = Held(f.T);
   if (s.known(T)) return false;
   GivenState state;
@@ -344,11 +350,11 @@ bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z) {
         const LiquidsSplit at = split(t - kBelow);
         if (!at.ok) return false;
         s.set(T, t - kBelow);
-        SetPhases(s, f, state, at);
+        SetPhases(s, f, state, at, fractions);
         return true;
       });
   if (!started) return false;
-  KindFractions(s, f);
+  if (fractions) KindFractions(s, f);
   return true;
 }
 

@@ -329,8 +329,42 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // at its bubble point, with free water the heteroazeotrope.  Without it
   // the flash keeps the types' 25 C and half vapour, and Newton runs T
   // below -130 C to a singular Jacobian.
-  if (!started && !in.dutyKnown && s.known(FV_OUT) && FV_OUT.v() == 0.0)
-    started = vandor::StartAtBubblePointOfWhatEnters(s, PFLASH2W(1), in);
+  //
+  // On a tray the vapour space above the liquids holds the incipient
+  // vapour at its density (at 20 bar as much as the liquid), which the
+  // split's shares, the flows' (no vapour), do not weigh.  There the split
+  // gives the phases alone and the holdups' shares are shot, before the
+  // walk's order reaches the flash's own start (which would split at T,
+  // the vapour incipient): all that enters leaves as liquid, and the
+  // flash's wide vapour fraction is shot on the stage's volume V = VL +
+  // VV, each trial its clipped share, the wide free water's shot on the
+  // liquids' share BETA (which the balances give from the outflow's mix)
+  // through the clipped water and the fractions, and M on the liquid's
+  // layers as below; the vapour's holdup and volume follow from M.  From
+  // the flows' shares Newton leaves the split's state (the wide vapour
+  // fraction runs to 2) before it comes back.
+  auto& flash = PFLASH2W(1);
+  const bool tray = NotLastStage() && vandor::dsl::is(TOTALLIQDRAW, "No");
+  bool heldVapour = false;
+  if (!started && !in.dutyKnown && s.known(FV_OUT) && FV_OUT.v() == 0.0) {
+    started = vandor::StartAtBubblePointOfWhatEnters(s, flash, in, !tray);
+    heldVapour = started && tray;
+  }
+  if (heldVapour) {
+    in.leaves(s, 1.0, FL_OUT);
+    s.guess(FL_WEEP, COF_WEEP_RATE);
+    s.shoot(65, flash.VFW, 0.0, [&] {
+      s.give("clipped vapour", VF);
+      s.shoot(50, flash.LFW, 0.0, [&] {
+        s.give("clipped water", LF2);
+        s.give("fractions", LF1);
+        s.follow();
+      });
+      s.shoot(201, M, [&] { s.follow(); });
+      s.follow();
+    });
+    s.follow();
+  }
   if (started) s.follow();
   if (started && s.known(VF)) {
     in.leaves(s, 1.0 - VF.v(), FL_OUT);
