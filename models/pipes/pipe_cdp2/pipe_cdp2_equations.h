@@ -123,9 +123,9 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
                         : End{P_OUT, VEL_ABS, MW, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL,
                               VISG, SIGMA1, REYNO_ABS, FTP, LFVOL, DP_FR_OUT, DP_ELV_OUT, DP_ACC_OUT};
     vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture, e,
-                                        l.reverse);
+                                        l.driven);
   }
-  vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
+  vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse);
   // Past the law's largest flux first: a gas faster than sound at the
   // outlet is what a solve that cannot meet the law then ends in.
   vandor::pipes::two_point::RefusePastTwoPointLaw(

@@ -192,9 +192,9 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
                               SIGMA1_IN, REYNO_IN_ABS, FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN}
                         : End{P_OUT, VEL_ABS, MW, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL,
                               VISG, SIGMA1, REYNO_ABS, FTP, LFVOL, DP_FR_OUT, DP_ELV_OUT, DP_ACC_OUT};
-    tp::PointTies(m, inlet ? 213 : 226, inlet ? 340 : 359, PCALC(i), mixture, e, l.reverse);
+    tp::PointTies(m, inlet ? 213 : 226, inlet ? 340 : 359, PCALC(i), mixture, e, l.driven);
   }
-  tp::PressureDrop(m, 239, *this, l.reverse, l.driven, tp::PortEnds{in.P, out.P, in.F},
+  tp::PressureDrop(m, 239, *this, l.reverse, tp::PortEnds{in.P, out.P, in.F},
                    tp::Shift{44, 5});
   // Past the law's largest flux first: a gas faster than sound at the
   // outlet is what a solve that cannot meet the law then ends in.

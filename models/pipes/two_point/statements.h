@@ -455,19 +455,21 @@ struct PointEnd {
 // statements from `statement`: the point works at its end's state.  For a
 // single phase (`mixture`) both of the point's phases take the mixture's
 // molar weight and density.
-// Where the flow may reverse (`reverse`) it runs through zero, driven by
-// the pressures, and an end's frictional drop is its point's held within
-// [DPMIN, DPMAX] and, below 0, the point's unlimited law (DP_FRIC_C): the
-// law is odd in the velocity and runs smoothly through zero flow, the hold
-// at DPMIN = 0 is flat below it.  The velocity a point takes is a
-// magnitude, which at rest a Newton iterate leaves a round-off below 0 on
+// Driven by its pressures (`driven`, whether or not the flow may reverse)
+// the flow comes to rest where the pressures meet, and an end's frictional
+// drop is its point's held within [DPMIN, DPMAX] and, below 0, the point's
+// unlimited law (DP_FRIC_C): the law is odd in the velocity and runs
+// smoothly through zero flow, the hold at DPMIN = 0 is flat below it.  The
+// velocity a point takes is a magnitude (without reversal, the velocity
+// itself), which at rest a Newton iterate leaves a round-off below 0 on
 // the branch in force; held there, no drop read the flow and the step's
 // matrix was singular in it.  At any answer the velocity is at or above 0
 // and the part below 0 is nothing (at 0 itself max's tie leaves the part
-// no slope, the hold's own slope 1 stands).
+// no slope, the hold's own slope 1 stands).  Given its flow, the pipe's
+// friction gives the outlet's pressure, and the point's own drop stands.
 template <class M>
 void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture, const PointEnd& e,
-               bool reverse = false) {
+               bool driven = false) {
   using namespace vandor::dsl;
   const int k = block, n = statement;
   m.block(k, [&] { m.eq(n, pt.P_OUT == e.p); });
@@ -497,7 +499,7 @@ void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture
   m.block(k + 8, [&] { m.eq(n + 14, pt.FTP == e.ftp); });
   m.block(k + 9, [&] { m.eq(n + 15, pt.LFVOL == e.lfvol); });
   m.block(k + 10, [&] {
-    if (reverse)
+    if (driven)
       m.eq(n + 16, pt.DP_FR + (pt.DP_FRIC_C - max(pt.DP_FRIC_C, 0.0)) == e.fr);
     else
       m.eq(n + 16, pt.*e.friction == e.fr);
@@ -520,12 +522,19 @@ PortEnds(P&, P&, F&) -> PortEnds<P, F>;
 // blocks `block` to `block` + 6.  Each end's drop is the sum of its
 // point's parts; against the forward direction (flow reversed, `reverse`)
 // friction and acceleration change sign and elevation does not.  The
-// pipe's drop is the mean of its ends'.  Pressure-driven without reversal,
-// the drop is kept no lower than the elevation part.  Then the outlet mass
-// density and the erosion velocity.
+// pipe's drop is the mean of its ends', and the pressures' difference in
+// every mode.  Then the outlet mass density and the erosion velocity.
+// Written, a pipe driven by its pressures without reversal keeps its drop
+// no lower than the elevation part (statements 352 and 353 on condition
+// 45).  With its ends' friction through zero on the law (PointTies) that
+// hold is regular at rest, and it would hold a pipe driven past rest at
+// rest, its outlet above its inlet and the head, as a check valve the pipe
+// does not have would.  Left out, the pressures' difference below the head
+// drives the flow below 0, the least of its range: a run stops where the
+// flow would turn, naming it and any flow tied to it (a machine's
+// suction).  A steady solve there has no answer to find.
 template <class M, class Pipe, class Ports>
-void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven, const Ports& port,
-                  Shift shift) {
+void PressureDrop(M& m, int block, Pipe& p, bool reverse, const Ports& port, Shift shift) {
   using namespace vandor::dsl;
   const int s = shift.statement, c = shift.condition;
   m.block(block, [&] { m.eq(s + 334, port.out + (p.P_DROPR - port.in)); });
@@ -569,9 +578,6 @@ void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven, const Por
   m.block(block + 4, [&] {
     if (reverse)
       m.eq(s + 351, p.P_DROP == p.P_DROPR);
-    else if (driven)
-      m.cond(c + 45, p.P_DROPR > p.DP_ELV, [&] { m.eq(s + 352, p.P_DROP == p.P_DROPR); },
-             [&] { m.eq(s + 353, p.P_DROP == p.DP_ELV); });
     else
       m.eq(s + 354, p.P_DROP == p.P_DROPR);
   });
@@ -581,8 +587,8 @@ void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven, const Por
 
 // The same for the twin, whose stream members are its own.
 template <class M, class Pipe>
-void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven) {
-  PressureDrop(m, block, p, reverse, driven, PortEnds{p.IN_F_P, p.OUT_P_P, p.IN_F_F}, Shift{});
+void PressureDrop(M& m, int block, Pipe& p, bool reverse) {
+  PressureDrop(m, block, p, reverse, PortEnds{p.IN_F_P, p.OUT_P_P, p.IN_F_F}, Shift{});
 }
 
 // Neither end's gas faster than sound (models/pipes/choke.h), at an end

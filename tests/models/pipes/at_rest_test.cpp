@@ -9,9 +9,9 @@
 //    below the inlet's to above it: at every output time the flow is the
 //    one Darcy and Weisbach's law with Churchill's factor gives the
 //    liquid at the pressures' difference, through zero flow and back; one
-//    ramped to the inlet's pressure alone comes to rest there.  A pipe
-//    driven without reverse flow stops where the flow would turn, naming
-//    the direction.
+//    ramped to the inlet's pressure alone comes to rest there, with or
+//    without reverse flow.  A pipe driven without reverse flow past zero
+//    stops where the flow would turn, naming the direction.
 //  - PIPE_INT's feed cut to 0 by the schedule runs to rest: no flow at any
 //    point and the inlet at the outlet's pressure.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
@@ -231,8 +231,8 @@ class ThroughZero : public ::testing::TestWithParam<Through> {};
 // follows Darcy and Weisbach at every output time, through zero to the
 // case's flow reversed, within the run's own tolerance on it; a ramp of
 // the outlet to the inlet's pressure alone leaves the pipe at rest.  Where
-// it may not, the run stops where the pressures meet, naming the
-// direction.
+// it may not, no step takes the flow below 0, and past zero the run stops
+// where the pressures meet, naming the direction.
 TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
   const Through& p = GetParam();
   const Case c = Liquid();
@@ -244,6 +244,7 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   zek::IntegrationOptions o = pipe_test::SteadyRunAt(p.relTol);
   zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Record("M." + At(t, "IN_F", "F"))) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const std::string outlet = "M." + At(t, "OUT_P", "P");
   const double span = to == c.p ? 0.5 : 1.0;
@@ -265,6 +266,19 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
     EXPECT_NEAR(f, HandFlow(c, dp), 1e-5 * c.flow + p.relTol * std::fabs(f)) << time;
     EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, 1e-5 * c.flow) << time;
   }
+  // Without reverse flow no accepted step has the flow below 0, within
+  // the run's tolerance on a flow of the case's size; come to rest, the
+  // pipe stays there to the end.
+  const double within = p.relTol * c.flow;
+  if (p.drive == Drive::Forward) {
+    for (size_t k = 0; k < run.Times().size(); ++k) {
+      EXPECT_GE(run.Series(0)[k], -within) << "at " << run.Times()[k];
+    }
+  }
+  if (p.ramp == Ramp::ToRest) {
+    EXPECT_NEAR(get(At(t, "IN_F", "F")), 0.0, within);
+    EXPECT_NEAR(get(At(t, "OUT_P", "F")), 0.0, within);
+  }
 }
 
 std::vector<Through> ThroughRows() {
@@ -277,18 +291,6 @@ std::vector<Through> ThroughRows() {
 }
 
 // The rows whose runs still stop short (disabled, below):
-// - PIPE_CDP2 and PIPE_CDP3 forwards only to rest at relTol 1e-4 and
-//   1e-6: the run reaches the rest at t = 0.5 on the hand's flows, a step
-//   after it fails, and the restart on the branches just ahead fails with
-//   the step's matrix singular, the points' ties of their drops the
-//   dependent rows: at an iterate whose velocity magnitude stands a
-//   round-off below 0 the points' frictional drops, held to DPMIN = 0,
-//   are flat in the flow.  The law's own drop below 0, which mends that
-//   where the flow may reverse, leaves this pipe past zero held at rest
-//   by its drop at the head, its outlet above the inlet, where the run
-//   now stops ("backwards") only on that singular restart; and a refusal
-//   of that state names the pipe, not the machine upstream whose own
-//   flow would turn (a pump tripped into a vessel above its suction).
 // - PIPE_INT2 both ways, either ramp: the run follows the hand's flows up
 //   to t = 0.5, where the pressures meet, and stops there, its upwind
 //   pairs taking the bare flows at rest (its README): at relTol 1e-4 past
@@ -302,8 +304,7 @@ std::vector<Through> ThroughRows() {
 //   within a step of rest and heading below 0 ("backwards", early), at
 //   1e-8 at 0.4999936 h, no step succeeding (down to h = 1e-16).
 bool StopsShort(const Through& r) {
-  if (r.type == Type::Int2Driven) return r.drive == Drive::Both || r.relTol < 1e-5;
-  return r.ramp == Ramp::ToRest && r.drive == Drive::Forward && r.relTol > 1e-7;
+  return r.type == Type::Int2Driven && (r.drive == Drive::Both || r.relTol < 1e-5);
 }
 std::vector<Through> ThroughRows(bool stopsShort) {
   std::vector<Through> rows;

@@ -5,11 +5,12 @@
 // before any step (negative_products.h).
 //
 // Pipes driven by pressure with the outlet above the inlet
-// (PIPE_CDP2, PIPE_CDP3, PIPE_INT2 without GLOBALRFLOW) have no such row:
-// their drop is held at the elevation's there, the answer no flow, and
-// Newton's method does not reach it (the laminar friction factor grows
-// without bound as the flow falls to 0: held at its upper bound of 1e3 in
-// the two-point pipes, a singular Jacobian in PIPE_INT2).
+// (PIPE_CDP2, PIPE_CDP3, PIPE_INT2 without GLOBALRFLOW) have no such row.
+// The two-point pipes' drop is the pressures' difference, whose answer
+// would have the flow below 0, and Newton's method stops where no step
+// reduces the residuals, naming no bound; PIPE_INT2's drop is held at the
+// elevation's there, the answer no flow, and Newton's method does not
+// reach it (a singular Jacobian).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -83,8 +83,8 @@ PIPE_CDP2_FLOW_CASE(A9_liquid_only_at_rest, "Liquid-Only", true, true, 0.0);
 PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_forward, "Vapor-Liquid", true, true, 50.0);
 PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_backward, "Vapor-Liquid", true, true, -50.0);
 PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_at_rest, "Vapor-Liquid", true, true, 0.0);
-// Pressure-driven without reversal: the drop above and below the
-// elevation part.
+// Pressure-driven without reversal: the drop (the pressures' difference,
+// no hold at the head) above and below the elevation part.
 PIPE_CDP2_FLOW_CASE(A10_drop_above_elevation, "Vapor-Liquid", false, true, 50.0,
                     {"P_DROPR", 0.4}, {"DP_ELV", 0.1});
 PIPE_CDP2_FLOW_CASE(A10_drop_below_elevation, "Vapor-Liquid", false, true, 50.0,

@@ -86,8 +86,9 @@ PIPE_CDP3_CASE(B8_electrolyte_vapor_liquid, kTwo, kChemistry, PHASES("Vapor-Liqu
 PIPE_CDP3_CASE(B9_chemistry_with_free_water, kWet, kChemistry, PHASES("Liquid-FreeWater"), PipeState(),
                , .prepare = AddChemistry);
 // B-10: reversal allowed and driven by pressure, flow forward, backward and
-// at rest; B-11: driven without reversal, the drop above and below the
-// elevation part, and neither.
+// at rest; B-11: driven without reversal, the drop (the pressures'
+// difference, no hold at the head) above and below the elevation part,
+// and neither.
 #define PIPE_CDP3_FLOW_CASE(NAME, PHASE, REVERSE, DRIVEN, FLOW, ...)                          \
   PIPE_CDP3_CASE(NAME, kTwo, {},                                                              \
                  (Options{{"VALIDPHASES", KRValue(PHASE)},                                    \
@@ -453,9 +454,11 @@ TEST_F(PipeCdp3Rows, PortsOnListsOfDifferentSizesAreRefusedInReverseFlow) {
 // Equations and non-zeros of the pipe alone per configuration (two
 // components).  Beside the twin's: one more entry for the bed in the
 // equivalent volume; true components tie the generation at the outlet and
-// weigh the balance by the flows.  Where the flow may reverse each end's
-// friction reads its point's unlimited drop besides the held one (twice,
-// 4 entries).
+// weigh the balance by the flows.  Driven by its pressures, whether or not
+// the flow may reverse, each end's friction reads its point's unlimited
+// drop besides the held one (twice, 4 entries); without reversal the drop
+// is then the pressures' difference alone, with no hold at the head (2
+// entries fewer).
 TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
   struct Case {
     const char* name;
@@ -480,7 +483,7 @@ TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
       {"B-9", phases("Liquid-FreeWater"), kWet, true, 131, 333},
       {"B-10 liquid", flow("Liquid-Only", true, true), kTwo, false, 105, 314},
       {"B-10 two-phase", flow("Vapor-Liquid", true, true), kTwo, false, 126, 386},
-      {"B-11 driven", flow("Vapor-Liquid", false, true), kTwo, false, 121, 321},
+      {"B-11 driven", flow("Vapor-Liquid", false, true), kTwo, false, 121, 323},
       {"B-12 wall and flux", {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"HEATOPT", KRValue("Thermal")},
                               {"HTSPEC", KRValue("Yes")}, {"QFLUXSPEC", KRValue("Yes")}}, kTwo, false, 121, 329},
       // The plug-flow delay adds 7 + n equations and 34 + 4n non-zeros.
