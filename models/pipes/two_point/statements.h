@@ -524,12 +524,13 @@ PortEnds(P&, P&, F&) -> PortEnds<P, F>;
 // friction and acceleration change sign and elevation does not.  The
 // pipe's drop is the mean of its ends', and the pressures' difference in
 // every mode.  Then the outlet mass density and the erosion velocity.
-// Written, a pipe driven by its pressures without reversal keeps its drop
-// no lower than the elevation part (statements 352 and 353 on condition
-// 45).  With its ends' friction through zero on the law (PointTies) that
-// hold is regular at rest, and it would hold a pipe driven past rest at
-// rest, its outlet above its inlet and the head, as a check valve the pipe
-// does not have would.  Left out, the pressures' difference below the head
+// A pipe driven by its pressures without reversal does not keep its drop
+// at the elevation part where the pressures' difference falls below it
+// (statements 352 and 353 on condition 45 are not written): with its ends'
+// friction through zero on the law (PointTies) that hold would be regular
+// at rest, and would keep a pipe driven past rest at rest, its outlet above
+// its inlet and the head, as a check valve the pipe does not have would.
+// Without it, the pressures' difference below the head
 // drives the flow below 0, the least of its range: a run stops where the
 // flow would turn, naming it and any flow tied to it (a machine's
 // suction).  A steady solve there has no answer to find.
