@@ -114,8 +114,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   if ((panels == 0 || panels == 7) && NotLastStage() && !(*REVERSEFLOW).v() && s.known(P) && !s.known(IN_VAP.P)) {
     // The orifice's own coefficient and density, where given: the type's
     // C0 of 1 would ask a drop of bars at the type's flow.  The vapour
-    // inlet's pressure the walk's order then gives from the drop (else
-    // at this stage's pressure).
+    // inlet's pressure is then the walk's order's.
     if (s.known(C0) && s.known(RHOVIN)) {
       s.guess(P_DIFFVP);
       if (s.known(P_DIFFVP) && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
