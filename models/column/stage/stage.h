@@ -980,6 +980,8 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void Enters(vandor::Starter& s, vandor::Entering& in);
   // The vapour through a simple tray's orifice, from the drop.
   void OrificeStart(vandor::Starter& s);
+  // A simple tray's weeping, a first value that breaks the level's loop.
+  void WeepStart(vandor::Starter& s);
   // The vapour the tray hydraulics see, from what enters.
   void HydraulicVapourStart(vandor::Starter& s);
   // A tray of panels or flooding: the rating's or the correlation's

@@ -17,6 +17,16 @@ namespace {
 // Halvings of the reacting stage's extent search: a start to a
 // millionth of the extent that uses up the first reactant.
 constexpr int kReactedBisections = 20;
+
+// The stage's own flash `f` at the composition `z` (its components'
+// shares in the stage's order), then its own walk.
+template <class Flash>
+void FlashAt(vandor::Starter& s, Flash& f, const std::vector<double>& z) {
+  std::size_t k = 0;
+  for (const char* i : vandor::dsl::each(f.ComponentList))
+    if (k < z.size()) s.set(f.Z(i), z[k++]);
+  s.sub(f);
+}
 }  // namespace
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
@@ -104,6 +114,14 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   s.give(VAPIN.F);
 }
 
+// The weeping, none while the vapour keeps above its weep point, breaks
+// the loop of the level through the weir on a simple tray: the level
+// follows from the outflow rather than from the orifice's head at the
+// type's level.
+void ZQ_STAGE::WeepStart(vandor::Starter& s) {
+  if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);
+}
+
 void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
   if (!HydraulicVapourModel()) return;
   // The vapour rising through the tray, by its balances over the inlet
@@ -173,14 +191,6 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
     given = given && s.known(MC(i));
     phases = phases && s.known(X(i)) && s.known(Y(i));
   }
-  // The flash at the composition `z` (its components' shares in the
-  // stage's order).
-  auto flashAt = [&](const std::vector<double>& z) {
-    std::size_t k = 0;
-    for (const char* i : each(f.ComponentList))
-      if (k < z.size()) s.set(f.Z(i), z[k++]);
-    s.sub(f);
-  };
   // The walk's order, and `holdup` shot on the volumes' sum with the
   // phases' holdups and volumes at each trial in that order.
   auto filled = [&](ZQ_VarParam& holdup) {
@@ -192,7 +202,7 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
     if (!s.known(M) || !(M.v() > 0.0)) return;
     std::vector<double> z;
     for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
-    flashAt(z);
+    FlashAt(s, f, z);
     filled(ML);
     return;
   }
@@ -235,12 +245,12 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
   // from that split put a tray's level below its weir, where the weir's
   // flow has no slope, just below the dew point.
   zek::BeginStartTrial();
-  flashAt(in);
+  FlashAt(s, f, in);
   const double wide = f.VFW.v();
   const bool onePhase = s.known(f.VFW) && (wide <= 0.0 || wide >= 1.0);
   zek::EndStartTrial();
   if (!onePhase) return;
-  flashAt(in);
+  FlashAt(s, f, in);
   // All vapour, the vapour fills the stage: the holdup that fills its
   // volume at the flash's fractions and the phases' densities.  The walk
   // gives the volume and the densities; M, the phases' holdups and
@@ -333,19 +343,15 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
     zek::EndStartTrial();
     if (contents && std::isfinite(t) && std::isfinite(share) && std::isfinite(vapour)) {
       auto& flash = PFLASH2(1);
-      if (guessed)
-        s.replace(T, t);
-      else
-        s.set(T, t);
-      std::size_t n = 0;
-      for (const char* i : each(flash.ComponentList))
-        if (n < z.size()) s.set(flash.Z(i), z[n++]);
+      // The trial's T, over a user's guess where the duty gives the state
+      // more firmly (`guessed`); elsewhere T is the trial's already.
+      s.replace(T, t);
       // One component boils at one T whatever its share of vapour: the
       // holdups tell the share.
       s.set(VF, vapour);
-      s.sub(flash);
+      FlashAt(s, flash, z);
       Leave(s, in, share);
-      if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);  // a loop's first value
+      WeepStart(s);
       s.follow();
       return;
     }
@@ -453,10 +459,7 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   if (!VapourLiquid())
     for (const char* i : each(ComponentList))
       if (!s.known(MC(i))) s.set(MC(i), MC(i).v());
-  // The weeping, none while the vapour keeps above its weep point, breaks
-  // the loop of the level through the weir: the level follows from the
-  // outflow rather than from the orifice's head at the type's level.
-  if (started && STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);  // a loop's first value
+  if (started) WeepStart(s);
   // A vapour-liquid stage whose own flash had nothing to split (what
   // enters not known yet: a column's stage before the walk has reached
   // its neighbours) does not walk its equations' order: walked at its

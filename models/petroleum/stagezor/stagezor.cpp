@@ -1,9 +1,7 @@
 // The petroleum-column stage: its dimensions and exports.
 #include "models/petroleum/stagezor/stagezor.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "models/common/entering_starts.h"
 
@@ -98,9 +96,9 @@ void ZQ_STAGEZOR::dims() {
 
 VR_MODEL_EXPORTS(STAGEZOR)
 void ZQ_STAGEZOR::starts(vandor::Starter& s) {
-  s.only("the list starts the pressures top down, each stage's state from what enters it and a held stage's "
-         "pressure from its holdups, calling the walk's order itself where a step needs it; what it leaves is the "
-         "solve's, not started by that order from those first values");
+  s.only("the list starts the pressures top down and each stage's state from what enters it or from its "
+         "holdups, calling the walk's order itself where a step needs it; what it leaves is the solve's, not "
+         "started by that order from those first values");
   if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
   // The column's pressures, top down.  A stage whose pressure is free
   // stands at the pressure the stage above reads at its vapour inlet (that
@@ -115,15 +113,12 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   const int panels = NHYPASS.v();
   if ((panels == 0 || panels == 7) && NotLastStage() && !(*REVERSEFLOW).v() && s.known(P) && !s.known(IN_VAP.P)) {
     // The orifice's own coefficient and density, where given: the type's
-    // C0 of 1 would ask a drop of bars at the type's flow.  Else the stage
-    // below starts at this one's pressure.
+    // C0 of 1 would ask a drop of bars at the type's flow.  The vapour
+    // inlet's pressure is then the walk's order's.
     if (s.known(C0) && s.known(RHOVIN)) {
       s.guess(P_DIFFVP);
       if (s.known(P_DIFFVP) && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
       s.guess(P_DIFF, P_DIFFV);
-      s.give(IN_VAP.P);
-    } else {
-      s.set(IN_VAP.P, P.v());
     }
   }
   auto enters = [&](vandor::Entering& in) {
@@ -133,6 +128,11 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     in.connections(s, ComponentList, FON);
     in.duty(s, Q, QR);
   };
+  // The weeping, none while the vapour keeps above its weep point, breaks
+  // the loop of the liquid's level through the weir: the level follows
+  // from the outflow rather than from the orifice's head at the type's
+  // level.
+  auto weep = [&] { s.guess(FL_WEEP, COF_WEEP_RATE); };
   // The vapour from below through the orifice reads the liquid's head,
   // which the stage's state gives: the orifice's drop first, at the head
   // as it stands, then the equations' own order.
@@ -183,50 +183,21 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     equilibrium(in);
     if (s.known(flash.LF)) in.leaves(s, flash.LF.v(), FL_OUT);
     if (vapourEff && s.known(flash.VF)) in.leaves(s, flash.VF.v(), FV_OUT_EQ);
-    s.guess(FL_WEEP, COF_WEEP_RATE);
+    weep();
     s.follow();
   }
   // Holdups given (a run's initial ones) at a temperature given, the
-  // pressure free: the stage's own flash at the holdups' composition, its
-  // pressure the one at which the phases it splits into fill the stage as
-  // given (the vapour space's vapour, else the liquid held), shot on that
-  // phase's holdup statement, each trial the flash's split and the
-  // equations' order from it.  Left at the types' defaults (all of it at
-  // 1.01325 bar, the flash half vapour), a column started from its
-  // holdups alone takes Newton's steps to levels below the weirs, where
-  // the weirs' flows have no slope, and stops singular.
+  // pressure free: their total, then the walk's order from them, which
+  // walks the stage's own flash among its sub-models; the list gives such
+  // a stage nothing after this, and standing alone it would keep its
+  // types' starts.
   if (VapourLiquid() && NoThermalEfficiency() && !vandor::dsl::is(EFFTYPE, "Murphree") && s.known(T) && !s.known(P)) {
     auto& f = PFLASH2(1);
     bool held = true;
     for (const char* c : vandor::dsl::each(ComponentList)) held = held && s.known(MC(c));
     for (const char* c : vandor::dsl::each(f.ComponentList)) held = held && !s.known(f.Z(c));
     if (held) s.give(M);
-    if (held && s.known(M) && M.v() > 0.0) {
-      std::vector<double> z;
-      for (const char* c : vandor::dsl::each(ComponentList)) z.push_back(MC(c).v() / M.v());
-      // Each trial the walk's order, which walks the flash among the
-      // stage's sub-models.
-      auto split = [&] { s.follow(); };
-      // The search from the holdups' bubble pressure at T (the package's
-      // K-values at 1 bar, times 1 bar), where the stage holds all of it
-      // as liquid: from the type's 1.01325 bar, above the stage's dew
-      // point, the shot meets no root in its trials.
-      double from = P.v();
-      std::vector<const ferrant::ComponentData*> comps;
-      for (const char* c : vandor::dsl::each(ComponentList)) comps.push_back(ferrant::FindComponent(c));
-      if (std::find(comps.begin(), comps.end(), nullptr) == comps.end() && comps.size() == z.size()) {
-        const ferrant::PropertyPackage package(std::move(comps));
-        const auto kv = package.KValues(T.v(), 1.0, z);
-        double bubble = 0.0;
-        for (std::size_t i = 0; i < z.size(); ++i) bubble += z[i] * kv[i].v;
-        if (std::isfinite(bubble) && bubble > 0.0) from = bubble;
-      }
-      if (s.known(VV))
-        s.shoot(P, VV, from, split);
-      else if (s.known(ML))
-        s.shoot(P, LF, from, split);
-      s.follow();
-    }
+    if (held && s.known(M) && M.v() > 0.0) s.follow();
   }
   // The stage's own flash without an efficiency (PFLASH2, on the stage's
   // T, X, Y and fractions) has no statement that gives its state before
@@ -255,25 +226,21 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
       if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
       if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
     }
-    s.guess(FL_WEEP, COF_WEEP_RATE);
+    weep();
     // On a tray of panels the level is the panels' liquid over the stage's
     // area (VL = LEVEL STAGEAREA), and the panels' levels a block: the
     // outflow split over their weirs at the ratios of their levels.  The
     // first panel's level is shot on the panels' total flow, each trial
-    // giving the others' levels and their weirs' flows, and the stage's
-    // level on its volume, each trial running the walk's order and that
-    // shot: without it the weeping's statement (none at any level) leaves
-    // the level at the type's 1 m, from which two to four panels settle
-    // only slowly.
+    // the walk's order giving the others' levels and their weirs' flows,
+    // and the stage's level on its volume, each trial running the walk's
+    // order and that shot: without it the weeping's statement (none at any
+    // level) leaves the level at the type's 1 m, from which two to four
+    // panels settle only slowly.
     const int panels = NHYPASS.v();
     if (panels >= 1 && panels <= 4 && NotLastStage() && !s.known(LEVEL)) {
-      auto panelLevels = [&] {
-        for (int k = 2; k <= panels; ++k) s.give(LEVELPM(k));
-        for (int k = 1; k <= panels; ++k) s.give(QL_OUTM(k));
-      };
       s.shoot(LEVEL, VL, [&] {
         s.follow();
-        s.shoot(212, LEVELPM(1), panelLevels);  // why: a shot; what the panels' total reads, others read first
+        s.shoot(212, LEVELPM(1), [&] { s.follow(); });  // why: a shot; what the panels' total reads, others read first
         s.follow();
       });
     }
@@ -375,10 +342,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // the difference, and Newton does not find the way back).
     if (!NotLastStage() && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
       for (const char* d : vandor::dsl::each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - VF.v(), LIQDRAW.CONNECTION(d).F);
-    // The weeping, none while the vapour keeps above its weep point,
-    // breaks the loop of the level through the weir: the level follows
-    // from the outflow.
-    s.guess(FL_WEEP, COF_WEEP_RATE);
+    weep();
     s.follow();
     // The holdups: the level (given, or over the weir the outflow's) is
     // the two liquids' layers LEVELL1 and LEVELL2, each holding its

@@ -356,13 +356,15 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   // gives at that P: where the flash starts at the mix of what enters (the
   // duty known), P is shot on its statement, each trial running the ramp,
   // and the flash, which waited for it, starts at it through its ties.
+  auto pressure = [&] {  // the drop reaches P only through the ramp's call
+    s.shoot(P, P_DROP, [&] { s.call(P_DROP); });
+  };
   auto twoPhase = [&](auto& flash) {
     vandor::StartFlashFromWhatEnters(s, flash, enters);
     vandor::Entering in;
     enters(in);
     if (PDRIVEN.v() && !s.known(P) && in.any() && std::isfinite(in.molarEnthalpy())) {
-      // The drop reaches P only through the ramp's call.
-      s.shoot(P, P_DROP, [&] { s.call(P_DROP); });
+      pressure();
       s.tied(flash);
     }
     // At steady state the phases leave in the split of what enters, the
@@ -392,30 +394,25 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     if (in.any() && std::isfinite(in.molarEnthalpy())) vandor::StartFlashFromWhatEnters(s, PELIQ(1), enters);
   }
   if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))) SingleContentsStart(s);
-  // The contents' two-phase flash through its ties, at a trial T; the
-  // contents' other models the walk's order ties after the shot, to the
-  // same starts.
-  auto contents = [&] {
-    if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
-    if (Present(rv::kElectrolyteTwoPhase)) s.tied(PEFLASH2(1));
-  };
+  // The balance reaches T only through the duty's call and the contents'
+  // two-phase flash through its ties, at a trial T; the contents' other
+  // models the walk's order ties after the shot, to the same starts.
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
+    ZQ_ModelType* const flash = Present(rv::kTwoPhase)               ? &PFLASH2(1)
+                                : Present(rv::kElectrolyteTwoPhase) ? static_cast<ZQ_ModelType*>(&PEFLASH2(1))
+                                                                    : nullptr;
     s.follow();
-    // The balance reaches T only through the duty's call and the contents.
     s.shoot(269, T, [&] {  // why: each unknown it reads is read before it (Q with T against a medium)
       s.call(Q);  // the duty at the trial's T
-      contents();
+      if (flash) s.tied(*flash);
     });
   }
   // A plug flow's pressure is the feeds' less the drop the ramp keeps
-  // above P_MIN at that pressure, and its T closes the energy balance
-  // through the contents (its duty the walk's order gives after the shot,
-  // to the same starts).
+  // above P_MIN at that pressure; its T, which closes the energy balance
+  // through the contents and the duty, the walk's order gives after it.
   if (is(RTYPE, "PFR") && !s.known(T)) {
     s.follow();
-    // As the tank's, P through the ramp's call; T through the contents.
-    s.shoot(P, P_DROP, [&] { s.call(P_DROP); });
-    s.shoot(270, T, contents);  // why: as the instantaneous type's, each unknown it reads is read before it
+    pressure();
   }
   s.follow();
 }
@@ -430,16 +427,11 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
 // steady balance with the duty through the wall, shot on that balance.
 void ZQ_REACTORBASE2::DutyAtTemperature(vandor::Starter& s) {
   using vandor::dsl::is;
-  if (is(HEATOPT, "Constant temperature")) {
-    s.give(278, Q);
-  } else if (is(HEATOPT, "Condensing")) {
-    s.give(283, QHT);
-    s.give(284, QL);
-    s.give(285, Q);
-  } else if (is(HEATOPT, "Evaporating")) {
-    s.give(286, QHT);
-    s.give(287, QL);
-    s.give(288, Q);
+  if (is(HEATOPT, "Constant temperature") || is(HEATOPT, "Condensing") || is(HEATOPT, "Evaporating")) {
+    // The medium's flow limit QL reads no T: the walk's order before the
+    // shot gave it.
+    s.give(QHT);
+    s.give(Q);
   } else if (is(HEATOPT, "LMTD")) {
     s.give(281, TNORM);
     if (s.known(TMED_IN) && !s.known(TMED_OUT))
@@ -494,14 +486,12 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   if (s.known(T)) return;
   // The balance (the equation that reads the energy's rate) reaches T
   // only through the duty's call and the contents.
+  ZQ_ModelType& contents = vapour ? static_cast<ZQ_ModelType&>(PVAP(1))
+                           : trueLiquid ? static_cast<ZQ_ModelType&>(PELIQ(1))
+                                        : static_cast<ZQ_ModelType&>(PLIQ(1));
   s.shoot(T, E.DERIVATIVE(), [&] {
     s.call(Q);  // the duty at the trial's T
-    if (vapour)
-      s.tied(PVAP(1));
-    else if (trueLiquid)
-      s.tied(PELIQ(1));
-    else
-      s.tied(PLIQ(1));
+    s.tied(contents);
     s.give(H_OUT);
   });
 }
