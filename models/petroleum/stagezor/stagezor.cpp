@@ -362,7 +362,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // benzene boiled at LEVEL 0.3 m run from there to all vapour), and a
     // tray many times what its weir holds.
     if (s.known(LEVEL) && !s.known(M) && s.known(LF1) && s.known(LF2)) {
-      if (NotLastStage() && vandor::dsl::is(TOTALLIQDRAW, "No")) {
+      if (tray) {
         s.shoot(201, M, [&] { s.follow(); });
       } else {
         s.shoot(253, LEVELL1, [&] {
