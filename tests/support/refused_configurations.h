@@ -1,8 +1,9 @@
 // Configurations that build but that no equation set can serve are refused
 // when the equations are set up, with a message that names what to change:
 // true components beside a phase set other than vapour-liquid, polymer
-// carried without the moment attributes its relations read (free water
-// asked for on a component list without water: free_water_refusals.h).
+// carried without the moment attributes its relations read, a vapour
+// efficiency on the petroleum stage beside free water (free water asked
+// for on a component list without water: free_water_refusals.h).
 //
 // One table for every family.  A row starts from a registered conformance
 // case, which lives in its family's test program, so each family's program
@@ -43,6 +44,10 @@ inline std::string AttributeMessage(const char* holder, const char* attribute) {
   return std::string(holder) + ": the polymer attribute \"" + attribute +
          "\" is not selected (list option \"POLY-ATT\")";
 }
+inline std::string VapourEfficiencyMessage(const char* type) {
+  return std::string("M: THERMALEFFTYPE \"") + type + "\" cannot be used with VALIDPHASES \"" + kVlfw +
+         "\": give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"";
+}
 inline KRValue Text(const char* t) { return KRValue(t); }
 inline KRValue Names(const char* quoted) { return KRValue(ZQ_StrSetValue(quoted)); }
 
@@ -57,6 +62,13 @@ inline const std::vector<Row>& Table() {
       {"column", "stage_true_components_two_liquids", "STAGE_A1_defaults",
        {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text("Vapor-Liquid-Liquid")}}, {},
        TrueComponentsMessage("Vapor-Liquid-Liquid")},
+      // The petroleum stage's vapour efficiency beside free water: nothing
+      // forms the equilibrium's one liquid from its two, nor gives the
+      // stage's own two liquids; the option's text as the user wrote it.
+      {"petroleum", "stagezor_vapour_efficiency_free_water", "STAGEZOR_D1_free_water",
+       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, VapourEfficiencyMessage("Vapor")},
+      {"petroleum", "stagezor_vapour_efficiency_free_water_lower_case", "STAGEZOR_D1_free_water",
+       {{"THERMALEFFTYPE", Text("vapor")}, {"EFFTYPE", Text("Murphree")}}, {}, VapourEfficiencyMessage("vapor")},
       // Polymer carried without the zeroth moment or the segment flows.
       {"mixing", "teemixer_polymer_in_feed_without_zmom", "TEEMIXER_Q1b_polymer_in_feed_two_phase", {},
        {{"POLY-ATT", Names("SFLOW\"SMOM\"")}}, AttributeMessage("M", "ZMOM")},

@@ -7,10 +7,9 @@
 // water beside propane and n-pentane at 15 bar (the propane's ratios
 // ideal, so that liquid 1 dissolves some 4 % water), water and methanol
 // beside n-hexane at 1 atm, water and toluene fed at 1e-3 and 1e5 kmol/h
-// (the tray sized to the flow, 1 m2 at 100 kmol/h and at least that),
-// and the tray under a vapour efficiency.  Each solves within 30 Newton
-// iterations and stands at what the package's own functions give apart
-// from the flashes' equations:
+// (the tray sized to the flow, 1 m2 at 100 kmol/h and at least that).
+// Each solves within 30 Newton iterations and stands at what the
+// package's own functions give apart from the flashes' equations:
 //  - the free water pure water, and beside it the vapour's water at its
 //    own vapour pressure, y_W P = Psat_W(T), and liquid 1's water at its
 //    activity 1;
@@ -24,7 +23,8 @@
 //  - for water beside one hydrocarbon, three phases at that temperature,
 //    the heteroazeotrope;
 //  - the heat balance over the ports on the package's enthalpies.
-// A tray too small for its feed is refused by name.
+// A tray too small for its feed is refused by name, and so is the tray
+// under a vapour efficiency, at set-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,35 +302,6 @@ Row Bottom(const Mix& mix, double flow) {
   return r;
 }
 
-// The middle tray under a vapour efficiency of 0.8: a fifth of the steam
-// passes the equilibrium by.  The equilibrium's phases (the _EQ members,
-// at the stage's T) stand beside the free water as the stage's own do
-// without the efficiency, and the heat balance holds over the ports.
-Row VapourEfficiency(const Mix& mix, double flow) {
-  Row r = Tray(mix, flow);
-  r.name = "tray_vapour_efficiency_" + mix.tag;
-  r.options.push_back({"THERMALEFFTYPE", KRValue("Vapor")});
-  r.fixes.push_back({"EFF_THERMAL_VAP", 0.8});
-  const double h = mix.liquid(mix.bubble() - 20.0);  // the feed's, as Tray gives it
-  r.answer = [mix, flow, h](zek::Flowsheet& fs) {
-    const double t = Get(fs, "T"), p = Get(fs, "P");
-    EXPECT_NEAR(Get(fs, "T_EQ"), t, 1e-9);
-    EXPECT_NEAR(Get(fs, Of("X2_EQ", "WATER")), 1.0, 1e-9) << "the free water is water";
-    EXPECT_GT(Get(fs, "LF2_EQ"), 1e-3) << "free water";
-    EXPECT_GT(Get(fs, "VF_EQ"), 1e-3) << "a vapour";
-    EXPECT_NEAR(Get(fs, Of("Y_EQ", "WATER")) * p, Psat("WATER", t), 1e-7 * p) << "at " << t << " C";
-    if (mix.names.size() == 2) {
-      EXPECT_NEAR(t, mix.bubble(), 0.5) << "the heteroazeotrope";
-    }
-    EXPECT_NEAR(Get(fs, "FV_BYPASS"), 0.2 * Get(fs, "IN_VAP.F"), 1e-9 * flow);
-    const double in = flow * h + Get(fs, "IN_VAP.F") * Get(fs, "IN_VAP.H"),
-                 out = Get(fs, "OUT_LIQ.F") * Get(fs, "OUT_LIQ.H") + Get(fs, "OUT_VAP.F") * Get(fs, "OUT_VAP.H");
-    EXPECT_NEAR(out, in, 1e-8 * (std::fabs(in) + std::fabs(out)));
-  };
-  r.listed.push_back(R"(THERMALEFFTYPE "Vapor")");
-  return r;
-}
-
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Mix& mix : {kPentane10, kPentane20, kPentane30, kPropanePentane, kMethanolHexane})
@@ -340,16 +311,6 @@ std::vector<Row> Rows() {
       r.name += flow < 1.0 ? "_feed_0_001_kmol_h" : "_feed_100000_kmol_h";
       rows.push_back(r);
     }
-  for (const Mix& mix : {kToluene, kPentane10}) rows.push_back(VapourEfficiency(mix, 100.0));
-  for (Row& r : rows) {
-    // Free water under a vapour efficiency is not square: the
-    // equilibrium's liquids and the stage's own (T_EQ, X1, X2, X_EQ, HL2,
-    // RHOL_EQ, ...) are 11 unknowns more than its equations, so the
-    // host's square check stops it before any start.  The equations of
-    // that configuration are still to be written, or it is to be refused
-    // by name at set-up.
-    if (r.name.rfind("tray_vapour_efficiency_", 0) == 0) r.name = "DISABLED_" + r.name;
-  }
   return rows;
 }
 
@@ -376,6 +337,24 @@ TEST(FreeWaterStageRefusals, ATrayTooSmallForItsFeed) {
   EXPECT_LE(solved.newton.iterations, 30);
   for (const char* part : {"the liquid fills the stage", "VL = 1 m3 of V = 1 m3", "vapour leaves it", "a larger V"})
     EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+}
+
+// The middle tray under a vapour efficiency of 0.8, from the defaults and
+// the README list: the stage's set-up refuses the pair of options by
+// name, with what to give instead, before anything is counted or solved.
+TEST(FreeWaterStageRefusals, AVapourEfficiency) {
+  for (const Mix& mix : {kToluene, kPentane10}) {
+    SCOPED_TRACE(mix.tag);
+    Row r = Tray(mix, 100.0);
+    r.options.push_back({"THERMALEFFTYPE", KRValue("Vapor")});
+    r.fixes.push_back({"EFF_THERMAL_VAP", 0.8});
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    EXPECT_FALSE(s.square());
+    for (const char* part : {"M: THERMALEFFTYPE \"Vapor\" cannot be used with VALIDPHASES \"Vapor-Liquid-FreeWater\"",
+                             "give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\""})
+      EXPECT_NE(s.error.find(part), std::string::npos) << part << " in: " << s.error;
+  }
 }
 
 }  // namespace

@@ -151,7 +151,6 @@ VR_CONFORMANCE(STAGEZOR_D1_free_water_drawn_last_stage, {FreeWaterStage(3, true)
 VR_CONFORMANCE(STAGEZOR_D2_vapour_efficiency, {Efficiency("Vapor", false)});
 VR_CONFORMANCE(STAGEZOR_D2_vapour_efficiency_from_above, {Efficiency("Vapor", true)});
 VR_CONFORMANCE(STAGEZOR_D3_liquid_efficiency, {Efficiency("Liquid", false)});
-VR_CONFORMANCE(STAGEZOR_D4_free_water_vapour_efficiency, {FreeWaterEfficiency("Vapor")});
 VR_CONFORMANCE(STAGEZOR_D4_free_water_liquid_efficiency, {FreeWaterEfficiency("Liquid")});
 VR_CONFORMANCE(STAGEZOR_D5_both_efficiencies, {Efficiency("Vapor-Liquid", false)});
 
@@ -169,7 +168,7 @@ conformance::Config Murphree(conformance::Config c) {
 
 VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water, {Murphree(FreeWaterStage(2, false))});
 VR_CONFORMANCE(STAGEZOR_E5_murphree_vapour_efficiency, {Murphree(Efficiency("Vapor", false))});
-VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water_vapour_efficiency, {Murphree(FreeWaterEfficiency("Vapor"))});
+VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water_liquid_efficiency, {Murphree(FreeWaterEfficiency("Liquid"))});
 
 namespace {
 using Names = std::vector<std::string>;
@@ -225,13 +224,6 @@ TEST(StagezorEfficiency, StatementsPerConfiguration) {
            "121 122 123 123 124 125 126 127 128 129 130 130 138 145 146 146 147 148 150 151 " + hydraulics + "303 " +
            vapourDraw + "319 321 321 322 323 324 " + feeds,
        120, 372},
-      {"STAGEZOR_D4_free_water_vapour_efficiency",
-       "11 12 13 13 13 14 14 14 15 15 15 16 17 18 19 20 21 22 39 40 41 42 43 44 " + liquids.substr(18) +
-           "66 67 67 67 68 73 74 79 80 81 81 81 82 83 84 85 86 87 87 87 110 113 114 114 114 115 116 117 117 117 "
-           "118 119 120 131 131 131 132 133 134 135 136 137 139 145 146 146 146 147 148 152 154 155 156 156 156 "
-           "157 159 164 165 166 167 168 199 200 201 202 204 246 247 248[1] 255 256[1] 257 278 281[1] 298 299 "
-           "301[1] 301[2] 304 308 308 308 309 310 382 383",
-       129, 407},
       {"STAGEZOR_D5_both_efficiencies",
        equilibrium + "112 113 114 114 115 116 117 117 118 119 120 140 145 146 146 147 148 150 151 " + hydraulics +
            vapourDraw + "321 321 322 323 324 " + feeds,
@@ -269,7 +261,7 @@ TEST(StagezorEfficiency, MurphreeTiesTheFlashInUse) {
   const std::vector<std::string> wht = {"WATER", "N-HEPTANE", "TOLUENE"}, bt = {"BENZENE", "TOLUENE"};
   for (const Row& r : {Row{"STAGEZOR_E5_murphree_free_water", "ZQ_Eqn25", "PFLASH2W(1)", wht},
                        Row{"STAGEZOR_E5_murphree_vapour_efficiency", "ZQ_Eqn24", "PFLASH2EQ(1)", bt},
-                       Row{"STAGEZOR_E5_murphree_free_water_vapour_efficiency", "ZQ_Eqn26", "PFLASH2WEQ(1)", wht}}) {
+                       Row{"STAGEZOR_E5_murphree_free_water_liquid_efficiency", "ZQ_Eqn26", "PFLASH2WEQ(1)", wht}}) {
     SCOPED_TRACE(r.config);
     B b(model_sheet::Case(r.config));
     ASSERT_TRUE(b.result.ok) << b.result.error;
