@@ -2,9 +2,15 @@
 // and exports.  The equations are reboilerzor_equations.h.
 #include "models/petroleum/reboilerzor/reboilerzor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "models/common/outflow_bounds.h"
 
 #include "models/common/entering_starts.h"
+#include "platform/zek/zek_messages.h"
 
 template class ZQ_External<ZQ_REBOILERZOR>;
 template class ZQ_Virtual<ZQ_REBOILERZOR>;
@@ -468,6 +474,54 @@ template void ZQ_REBOILERZOR::globalDefaults<vandor::Assigner>(vandor::Assigner&
 template void ZQ_REBOILERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 
+// A duty given past the one that boils all that enters leaves no steady
+// state: the bottoms would be below 0.  Where every stream that enters,
+// the duty and P are given, nothing leaves as liquid but the bottoms (no
+// liquid or water draw) and the stage is at equilibrium and loses no heat
+// (checked by the caller's options and ENVHTTRANS), that duty is a closed
+// form: what enters leaves whole as vapour at its dew point at P, so
+// QR = F HV(dew, z) - what enters brings.  Said after a failed solve's
+// message; `in` is what enters, without the duty.
+void ZQ_REBOILERZOR::NoteDry(vandor::Starter& s, const vandor::Entering& in) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  auto given = [](const ZQ_VarParam& v) { return zek::GivenBySpec(v) && !zek::StartedInWalk(v); };
+  auto givenStream = [&](auto& f, auto& z, auto& h) {
+    if (!given(f)) return false;
+    if (!(f.v() > 0.0)) return true;
+    bool all = given(h);
+    for (const char* c : each(ComponentList)) all = all && given(z(c));
+    return all;
+  };
+  bool closed = is(HEATOPT, "Constant duty") && given(QR) && given(P) && VapourLiquid() && !is(ENVHTTRANS, "Yes") &&
+                LIQDRAW.ConnectionNames().v() == ZQ_SetValue() && !OUT_WD.LINKED.v() && in.complete && in.any() &&
+                givenStream(IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
+  for (auto* mp : {&FAB, &FON})
+    for (const char* j : each(mp->ConnectionNames())) {
+      auto& c = mp->CONNECTION(j);
+      closed = closed && givenStream(c.F, c.Z, c.H);
+    }
+  double dry = NAN, dew = NAN;
+  if (closed) {
+    std::vector<const ferrant::ComponentData*> comps;
+    for (const char* c : each(ComponentList)) comps.push_back(ferrant::FindComponent(c));
+    if (std::find(comps.begin(), comps.end(), nullptr) == comps.end() && comps.size() == in.flows.size()) {
+      const ferrant::PropertyPackage package(std::move(comps));
+      const std::vector<double> z = in.composition();
+      dew = ferrant_detail::TemperatureOfWideFraction(package, 1.0, P.v(), z, NAN);
+      if (std::isfinite(dew)) dry = in.total * package.VapourEnthalpy(dew, z).v - in.enthalpy;
+    }
+  }
+  s.noAnswer(!(std::isfinite(dry) && QR.v() > dry)
+                 ? std::string()
+                 : PathName() + ": the reboiler boils the bottoms dry: its duty QR = " + zek::ShownNumber(QR.v()) +
+                       " GJ/h passes the " + zek::ShownNumber(dry) + " GJ/h that boil all that enters, " +
+                       zek::ShownNumber(in.total) + " kmol/h, to vapour at its dew point of " +
+                       zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(P.v()) +
+                       " bar; the bottoms OUT_B.F would be below 0.  Give a duty below " + zek::ShownNumber(dry) +
+                       " GJ/h, or more liquid in");
+}
+
 void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
   s.only("with an efficiency the products are no flash of what enters, the one start the list knows: the "
          "walk's order would start the reboiler's state one equation at a time from the types' defaults; without "
@@ -486,6 +540,7 @@ void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
   in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
   in.connections(s, ComponentList, FAB);
   in.connections(s, ComponentList, FON);
+  NoteDry(s, in);
   in.duty(s, Q, QR);
   const bool started = FreeWater() ? vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in)
                                    : vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);

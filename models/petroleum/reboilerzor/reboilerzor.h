@@ -30,6 +30,10 @@
 #include "platform/base/property_models.h"
 #include "platform/base/variable_types.h"
 
+namespace vandor {
+struct Entering;
+}
+
 class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
                        public vandor::column::PetroleumGlobals {
  public:
@@ -225,6 +229,7 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   // flash at the mix of what enters with the duty (entering_starts.h), the
   // bottoms and the vapour in its split.
   void starts(vandor::Starter& s);
+  void NoteDry(vandor::Starter& s, const vandor::Entering& in);
 
   VR_EQUATIONS;
   // The body's runs of blocks, in order (reboilerzor_equations.h); W is

@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "models/petroleum/sidestripper/stripper.h"
 #include "models/common/entering_starts.h"
 #include "models/common/outflow_bounds.h"
+#include "platform/zek/zek_messages.h"
 
 #include "models/petroleum/sidestripper/stripper_equations.h"
 
@@ -237,6 +243,48 @@ void ZQ_STRIPPER::assignments(A& a) {
   vandor::EachConnectionNotNegative(true, OUT_RELIEF);
 }
 
+// The duty that boils the whole feed up to the overhead, where the
+// section's balances give it in closed form: the bottoms at 0, every
+// component of the feed leaves in the top stage's vapour, which stands in
+// equilibrium with that stage's liquid, so at the feed's dew point at the
+// stage's P (`dew`, C), and the heat balance over the section is
+// QREBR = F (HV(dew, z) - H) less the stages' duties.  That holds with the
+// duty given ("Constant duty", no heat through IN_RHS), each stage and the
+// reboiler at equilibrium (one liquid, no thermal efficiency, no Murphree
+// efficiency) and losing no heat to the environment, each stage's duty
+// given; NaN otherwise, or where the package has no dew point.
+namespace {
+double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& dew) {
+  using vandor::dsl::is;
+  ZQ_REBOILERZOR& r = m.REBOILER(1);
+  auto atEquilibrium = [](auto& stage) {
+    return stage.VapourLiquid() && stage.NoThermalEfficiency() && !is(stage.EFFTYPE, "Murphree") &&
+           !is(stage.ENVHTTRANS, "Yes");
+  };
+  if (m.HeatOption() != ZQ_STRIPPER::kConstantDuty || m.IN_RHS.IsConnected() || !s.known(m.QREBR) ||
+      !atEquilibrium(r) || !s.known(m.STAGE(1).P))
+    return NAN;
+  double duties = 0.0;
+  for (int k : each(m.STAGES)) {
+    ZQ_STAGEZOR& st = m.STAGE(k);
+    if (!atEquilibrium(st) || !is(st.HEATOPT, "Constant duty") || !s.known(st.QR)) return NAN;
+    duties += st.QR.v();
+  }
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const char* c : each(m.ComponentList)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return NAN;
+    comps.push_back(d);
+  }
+  if (comps.size() != feed.flows.size()) return NAN;
+  const ferrant::PropertyPackage package(std::move(comps));
+  const std::vector<double> z = feed.composition();
+  dew = ferrant_detail::TemperatureOfWideFraction(package, 1.0, m.STAGE(1).P.v(), z, NAN);
+  if (!std::isfinite(dew)) return NAN;
+  return feed.total * package.VapourEnthalpy(dew, z).v - feed.enthalpy - duties;
+}
+}  // namespace
+
 // The section's stages hold one another's inlets: the liquid from above
 // and the vapour from below close a loop that no stage starts alone (each
 // starts its flash at what enters only once all of it is known), and the
@@ -253,7 +301,9 @@ void ZQ_STRIPPER::assignments(A& a) {
 // stage's vapour from below (the section's molar overflow held), top down
 // as under a stripping vapour.  Without it the reboiler's duty starts at
 // the negative of the one given, and a kettle under light hydrocarbons at
-// 20 to 40 bar, ammonia or water does not solve.
+// 20 to 40 bar, ammonia or water does not solve.  A duty past the one that
+// boils the whole feed (DryDuty) leaves the section no steady state, and
+// the start says so for a failed solve's message.
 void ZQ_STRIPPER::starts(vandor::Starter& s) {
   s.follow();
   const int n = N();
@@ -278,40 +328,102 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   }
   ZQ_REBOILERZOR& r = REBOILER(1);
   if (r.IsSentinel()) return;
-  for (int k = 1; k < n; ++k)
-    if (s.known(STAGE(k).IN_VAP.F)) return;  // the user's, or a solve's
   vandor::Entering feed;
   feed.connections(s, ComponentList, IN_SF);
-  if (!feed.complete || !feed.any()) return;
-  // The boil-up: the reboiler's own start on trial, fed the section's
-  // feed as its liquid, with its duty.
-  const std::vector<double> z = feed.composition();
-  zek::BeginStartTrial();
-  s.set(r.IN_LIQ.F, feed.total);
-  s.set(r.IN_LIQ.H, feed.molarEnthalpy());
-  std::size_t i = 0;
-  for (const char* c : each(ComponentList)) s.set(r.IN_LIQ.Z(c), z[i++]);
-  s.follow();
-  const bool boiled = s.known(r.FV_OUT) && s.known(r.HV) && r.FV_OUT.v() > 0.0;
-  const double v = boiled ? r.FV_OUT.v() : 0.0, hv = boiled ? r.HV.v() : 0.0;
-  std::vector<double> y;
-  for (const char* c : each(ComponentList)) y.push_back(s.known(r.Y(c)) ? r.Y(c).v() : NAN);
-  zek::EndStartTrial();
-  if (!boiled) return;
+  const bool fed = feed.complete && feed.any();
+  // A duty past the one that boils the whole feed leaves no steady state:
+  // said after a failed solve, and no state to go round to below.
+  double dew = NAN;
+  const double dry = fed ? DryDuty(*this, s, feed, dew) : NAN;
+  const bool pastDry = std::isfinite(dry) && QREBR.v() > dry;
+  s.noAnswer(!pastDry ? std::string()
+                      : PathName() + ": the reboiler boils the bottoms dry: its duty QREBR = " +
+                            zek::ShownNumber(QREBR.v()) + " GJ/h passes the " + zek::ShownNumber(dry) +
+                            " GJ/h that boil the whole feed of " + zek::ShownNumber(feed.total) +
+                            " kmol/h up to the overhead, all of it vapour at its dew point of " +
+                            zek::ShownNumber(dew) + " C at the top stage's P = " + zek::ShownNumber(STAGE(1).P.v()) +
+                            " bar; the bottoms OUT_B.F would be below 0.  Give a duty below " +
+                            zek::ShownNumber(dry) + " GJ/h, or more feed");
+  for (int k = 1; k < n; ++k)
+    if (s.known(STAGE(k).IN_VAP.F)) return;  // the user's, or a solve's
+  if (!fed) return;
+  // What the reboiler boils, by its own start's split: the vapour's flow,
+  // molar enthalpy and composition.
+  struct Boilup {
+    bool boiled = false, dry = false;
+    double v = 0.0, hv = 0.0;
+    std::vector<double> y;
+  };
+  auto boiled = [&] {
+    Boilup b;
+    vandor::Entering in;
+    in.stream(s, r.ComponentList, r.IN_LIQ.F, r.IN_LIQ.Z, r.IN_LIQ.H);
+    in.connections(s, r.ComponentList, r.FAB);
+    in.connections(s, r.ComponentList, r.FON);
+    b.boiled = in.complete && in.any() && s.known(r.VF) && s.known(r.HV) && r.VF.v() > 0.0;
+    if (!b.boiled) return b;
+    b.v = r.VF.v() * in.total;
+    b.dry = r.VF.v() >= 1.0;
+    b.hv = r.HV.v();
+    for (const char* c : each(ComponentList)) b.y.push_back(s.known(r.Y(c)) ? r.Y(c).v() : NAN);
+    return b;
+  };
   // Each stage's vapour from below at the boil-up (the section's molar
   // overflow held), top down, each stage starting at what enters.
-  for (int k = 1; k < n; ++k) {
-    auto& in = STAGE(k).IN_VAP;
-    s.set(in.F, v);
-    if (!s.known(in.H)) s.set(in.H, hv);
-    i = 0;
-    for (const char* c : each(ComponentList)) {
-      const double yc = y[i++];
-      if (!s.known(in.Z(c)) && !std::isnan(yc)) s.set(in.Z(c), yc);
+  auto rising = [&](const Boilup& b) {
+    for (int k = 1; k < n; ++k) {
+      auto& in = STAGE(k).IN_VAP;
+      s.set(in.F, b.v);
+      if (!s.known(in.H)) s.set(in.H, b.hv);
+      std::size_t i = 0;
+      for (const char* c : each(ComponentList)) {
+        const double yc = b.y[i++];
+        if (!s.known(in.Z(c)) && !std::isnan(yc)) s.set(in.Z(c), yc);
+      }
+      s.follow();
     }
     s.follow();
+  };
+  // The boil-up of the reboiler fed a liquid (its flow, molar enthalpy and
+  // composition): its own start on trial, with its duty.
+  auto boilupOf = [&](double f, double h, const std::vector<double>& x) {
+    s.set(r.IN_LIQ.F, f);
+    s.set(r.IN_LIQ.H, h);
+    std::size_t i = 0;
+    for (const char* c : each(ComponentList)) s.set(r.IN_LIQ.Z(c), x[i++]);
+    s.follow();
+    return boiled();
+  };
+  // First fed the section's feed as its liquid, which stands for the
+  // liquid the stages send down only roughly: the reboiler's vapour then
+  // comes too light and too cool, and at a duty near the one that boils the
+  // whole feed the stages send down less than it boils.  The reboiler fed
+  // that would start past dry, its bottoms at their bound of 0, a start
+  // Newton's method does not leave.  Where it would, the section goes round
+  // on trial (the stages from the boil-up, the reboiler alone from the
+  // liquid they send down) until the boil-up settles.
+  zek::BeginStartTrial();
+  Boilup b = boilupOf(feed.total, feed.molarEnthalpy(), feed.composition());
+  for (int round = 1; b.boiled && !pastDry && round <= kBoilupRounds; ++round) {
+    zek::NextStartTrial();
+    rising(b);
+    bool down = s.known(r.IN_LIQ.F) && s.known(r.IN_LIQ.H) && r.IN_LIQ.F.v() > 0.0;
+    std::vector<double> x;
+    for (const char* c : each(ComponentList)) {
+      down = down && s.known(r.IN_LIQ.Z(c));
+      x.push_back(r.IN_LIQ.Z(c).v());
+    }
+    if (!down) break;
+    const double f = r.IN_LIQ.F.v(), h = r.IN_LIQ.H.v();
+    zek::NextStartTrial();
+    const Boilup next = boilupOf(f, h, x);
+    if (!next.boiled || (round == 1 && !next.dry)) break;
+    const bool settled = std::fabs(next.v - b.v) <= kBoilupSettled * std::max(1.0, b.v);
+    b = next;
+    if (settled) break;
   }
-  s.follow();
+  zek::EndStartTrial();
+  if (b.boiled) rising(b);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_STRIPPER)

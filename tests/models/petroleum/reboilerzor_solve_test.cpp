@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/support/free_water_start.h"
 #include "tests/support/raoult_split.h"
 #include "tests/platform/property_test_support.h"
@@ -151,6 +153,42 @@ TEST_F(ReboilerzorSolve, DutyFlashOfASaturatedLiquid) {
   EXPECT_NEAR(Get("OUT_B.P"), kP, 1e-12);
   EXPECT_NEAR(Get("OUT_B.T"), t, 1e-12);
   EXPECT_NEAR(Get("OUT_VAP.T"), t, 1e-12);
+}
+
+// Near the duty that boils the whole feed (its dew point at kP by Raoult's
+// law on the package's vapour pressures, the package's vapour enthalpy
+// there) the bottoms are a trickle; past it they would be below 0, and
+// the failed solve names the state with that duty.
+TEST(ReboilerzorDry, NearAndPastTheDutyThatBoilsItAll) {
+  const Hand hand;
+  double lo = hand.bubble, hi = hand.bubble + 50.0;
+  for (int it = 0; it < 200; ++it) {
+    const double t = 0.5 * (lo + hi);
+    double s = 0.0;
+    for (size_t i = 0; i < 2; ++i) s += kZ[i] * kP / ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t);
+    (s < 1.0 ? hi : lo) = t;
+  }
+  const double dry = kFeed * (hand.pkg.VapourEnthalpy(0.5 * (lo + hi), kZ).v - hand.hFeed);
+  for (double share : {0.99, 1.01, 1.5}) {
+    SCOPED_TRACE(share);
+    ReboilerSheet m;
+    ASSERT_NO_FATAL_FAILURE(m.Steady());
+    ASSERT_NO_FATAL_FAILURE(m.Fix("QR", share * dry));
+    const zek::SolveResult r = zek::SolveSteadyState(m.fs);
+    if (share < 1.0) {
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_GT(m.Get("OUT_B.F"), 0.0);
+      EXPECT_LT(m.Get("OUT_B.F"), 0.05 * kFeed);
+      ASSERT_NO_FATAL_FAILURE(m.ExpectBalances(share * dry));
+      continue;
+    }
+    ASSERT_FALSE(r.ok) << "OUT_B.F = " << m.Get("OUT_B.F");
+    const std::string named = "M: the reboiler boils the bottoms dry: its duty QR = " + zek::ShownNumber(share * dry) +
+                              " GJ/h passes the ";
+    const size_t at = r.message.find(named);
+    ASSERT_NE(at, std::string::npos) << r.message;
+    EXPECT_NEAR(std::strtod(r.message.c_str() + at + named.size(), nullptr), dry, 1e-6 * dry) << r.message;
+  }
 }
 
 // The liquid head at the bottoms outlet.

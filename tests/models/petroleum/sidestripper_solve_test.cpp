@@ -1,8 +1,14 @@
 // The side stripper solved: two stages, the bottom one a reboiler at a
 // fixed duty, a saturated benzene-toluene liquid fed to the top stage.
+// Then the section as a user gives it (the README's list, from the
+// defaults): a kettle at 30 bar under propane, n-butane and n-pentane at
+// duties below, near and past the one that boils the whole feed, and three
+// stages at 10 bar under n-butane, n-pentane and n-hexane stripped by a
+// vapour.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +16,9 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/holder_fluids.h"
 
 namespace {
 
@@ -134,5 +142,139 @@ TEST_F(SideStripperSolve, DynamicHeatingNeedsTheMediumStarted) {
   run.Start();
   EXPECT_EQ(run.Report().message.find(mismatch), std::string::npos) << run.Report().message;
 }
+
+// --- the section from the README's list ---
+
+using holder_fluids::Fluid;
+
+const Fluid kLightEnds{"c3_c4_c5_30bar", {"PROPANE", "N-BUTANE", "N-PENTANE"}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, 30.0, 0.0};
+const Fluid kNaphtha{"c4_c5_c6_10bar", {"N-BUTANE", "N-PENTANE", "N-HEXANE"}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, 10.0, 0.0};
+constexpr double kSectionFeed = 100.0;  // kmol/h, a liquid at its bubble point
+
+// The duty that boils the whole feed up to the overhead: the top stage's
+// vapour is then the feed itself at its dew point (Raoult's law on the
+// package's vapour pressures) at the top's pressure, so the heat balance
+// over the section asks F (HV(dew) - H) of the reboiler.
+double DutyBoilingTheFeed(const Fluid& f) {
+  const double dew = holder_fluids::Dew(f, f.p), bubble = holder_fluids::Bubble(f, f.p);
+  const ferrant::PropertyPackage pkg = f.package();
+  return kSectionFeed * (pkg.VapourEnthalpy(dew, f.z).v - pkg.LiquidEnthalpy(bubble, f.z).v);
+}
+
+struct Section {
+  std::string name;
+  const Fluid* fluid;
+  double duty;      // GJ/h on a kettle; below 0: stripped by a vapour instead
+  double stripping;  // kmol/h of the feed's own fluid as a saturated vapour
+};
+void PrintTo(const Section& c, std::ostream* os) { *os << c.name; }
+
+bool Kettle(const Section& c) { return c.duty >= 0.0; }
+int Stages(const Section& c) { return Kettle(c) ? 2 : 3; }
+double StrippingPressure(const Section& c) { return c.fluid->p + 0.05; }
+
+input_list::Row RowOf(const Section& c) {
+  const Fluid& f = *c.fluid;
+  const std::string f1 = "IN_SF.CONNECTION(\"F1\").";
+  const double bubble = holder_fluids::Bubble(f, f.p);
+  input_list::Values fixes = holder_fluids::Stream(f1, f, kSectionFeed, f.package().LiquidEnthalpy(bubble, f.z).v);
+  fixes.insert(fixes.end(),
+               {{f1 + "T", bubble}, {f1 + "P", f.p}, {f1 + "V", 0.1}, {f1 + "FRAC", 1.0}, {"STAGE(1).P", f.p}});
+  for (int k = 1; k < Stages(c); ++k) fixes.push_back({"STAGE(" + std::to_string(k) + ").C0", 1e-6});
+  input_list::Row r{.name = c.name,
+                    .type = "STRIPPER",
+                    .components = f.list(),
+                    .options = {{"NSTAGE", KRValue(Stages(c))},
+                                {"REBOILERTYPE", KRValue(Kettle(c) ? "Kettle" : "None")}},
+                    .stubs = {{"IN_SF", "F1"}, {"OUT_OVERHEAD", ""}, {"OUT_B", ""}}};
+  if (Kettle(c)) {
+    fixes.insert(fixes.end(), {{"QREBR", c.duty}, {"REBOILER(1).LEVEL", 0.5}});
+  } else {
+    const double ps = StrippingPressure(c), dew = holder_fluids::Dew(f, ps);
+    for (auto& v : holder_fluids::Stream("IN_STEAM.", f, c.stripping, f.package().VapourEnthalpy(dew, f.z).v))
+      fixes.push_back(v);
+    fixes.insert(fixes.end(), {{"IN_STEAM.T", dew}, {"IN_STEAM.P", ps}, {"IN_STEAM.V", 30.0}, {"IN_STEAM.FRAC", 1.0},
+                               {"STAGE(3).LEVEL", 0.5}});
+    r.stubs.push_back({"IN_STEAM", ""});
+  }
+  r.fixes = fixes;
+  return r;
+}
+
+// What enters leaves, component by component and by the package's
+// enthalpies: the overhead a vapour at the top stage's T, the bottoms a
+// liquid at the bottom stage's, at its bubble point at that stage's
+// pressure (by Raoult's law on the package's vapour pressures).
+void ExpectTheSectionsBalances(zek::Flowsheet& fs, const Section& c) {
+  const Fluid& f = *c.fluid;
+  const ferrant::PropertyPackage pkg = f.package();
+  auto at = [&](const std::string& path) { return holder_fluids::At(fs, path); };
+  auto composition = [&](const std::string& member) {
+    std::vector<double> z;
+    for (const char* name : f.names) z.push_back(at(holder_fluids::Of(member, name)));
+    return z;
+  };
+  const std::string bottom = Kettle(c) ? "REBOILER(1)." : "STAGE(3).";
+  const double top = at("OUT_OVERHEAD.F"), bottoms = at("OUT_B.F"), ttop = at("STAGE(1).T"), tb = at(bottom + "T");
+  const double stripping = Kettle(c) ? 0.0 : c.stripping;
+  EXPECT_GT(bottoms, 0.0);
+  const std::vector<double> y = composition("OUT_OVERHEAD.Z"), x = composition("OUT_B.Z");
+  for (size_t i = 0; i < f.names.size(); ++i)
+    EXPECT_NEAR(top * y[i] + bottoms * x[i], (kSectionFeed + stripping) * f.z[i], 1e-9 * kSectionFeed) << f.names[i];
+  const double hFeed = kSectionFeed * pkg.LiquidEnthalpy(holder_fluids::Bubble(f, f.p), f.z).v;
+  const double ps = StrippingPressure(c);
+  const double hStripping = Kettle(c) ? 0.0 : stripping * pkg.VapourEnthalpy(holder_fluids::Dew(f, ps), f.z).v;
+  const double out = top * pkg.VapourEnthalpy(ttop, y).v + bottoms * pkg.LiquidEnthalpy(tb, x).v;
+  EXPECT_NEAR(out, hFeed + hStripping + (Kettle(c) ? c.duty : 0.0), 1e-8 * (std::fabs(out) + std::fabs(hFeed)));
+  const double pb = at(bottom + "P");
+  const Fluid bottomsFluid{"bottoms", f.names, x, pb, 0.0};
+  EXPECT_NEAR(tb, holder_fluids::Bubble(bottomsFluid, pb), 1e-6) << "at " << pb << " bar";
+}
+
+// A duty as a test's name shows it: 1.48 as 1_48.
+std::string Named(double q) {
+  std::string shown = zek::ShownNumber(q);
+  for (char& ch : shown)
+    if (ch == '.') ch = '_';
+  return shown;
+}
+
+std::vector<Section> Sections() {
+  const double dry = DutyBoilingTheFeed(kLightEnds);
+  std::vector<Section> rows;
+  // Below the duty that boils it all, near it (the bottoms some 0.2 % of
+  // the feed), and past it.
+  for (double q : {1.0, 1.4, 1.48, 1.5, 1.6, 2.0})
+    rows.push_back({"kettle_c3_c4_c5_30bar_" + Named(q) + "_GJ_h" + (q > dry ? "_past_dry" : ""), &kLightEnds, q, 0.0});
+  for (double v : {10.0, 20.0, 50.0})
+    rows.push_back({"stripped_c4_c5_c6_10bar_" + std::to_string(static_cast<int>(v)) + "_kmol_h", &kNaphtha, -1.0, v});
+  return rows;
+}
+
+class SideStripperSections : public ::testing::TestWithParam<Section> {};
+TEST_P(SideStripperSections, SolveFromTheListOrAreRefusedPastDry) {
+  const Section& c = GetParam();
+  input_list::Row row = RowOf(c);
+  const double dry = DutyBoilingTheFeed(kLightEnds);
+  if (!Kettle(c) || c.duty < dry) {
+    row.answer = [c](zek::Flowsheet& fs) { ExpectTheSectionsBalances(fs, c); };
+    holder_fluids::ExpectSolvesFromItsDefaults(row);
+    return;
+  }
+  // Past it the bottoms would be below 0: the failed solve names the
+  // state, the duty given and the duty that boils the whole feed.
+  input_list::Sheet s(row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, row));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(r.ok) << "OUT_B.F = " << holder_fluids::At(s.fs, "OUT_B.F");
+  const std::string named = "M: the reboiler boils the bottoms dry: its duty QREBR = " + zek::ShownNumber(c.duty) +
+                            " GJ/h passes the ";
+  const size_t at = r.message.find(named);
+  ASSERT_NE(at, std::string::npos) << r.message;
+  EXPECT_NEAR(std::strtod(r.message.c_str() + at + named.size(), nullptr), dry, 1e-6 * dry) << r.message;
+  EXPECT_NE(r.message.find("the bottoms OUT_B.F would be below 0", at), std::string::npos) << r.message;
+}
+INSTANTIATE_TEST_SUITE_P(Sections, SideStripperSections, ::testing::ValuesIn(Sections()),
+                         [](const ::testing::TestParamInfo<Section>& i) { return i.param.name; });
 
 }  // namespace
