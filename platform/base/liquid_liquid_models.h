@@ -69,7 +69,8 @@ LiquidLiquidStart LiquidLiquidAssignments(A& a, F& f) {
 // LF2 (its own or its holder's), LFW and KLL:
 //   LiquidsOnLiquid1   the liquids' share of the balance on liquid 1,
 //                      LF1 + LF2 exp(LF2 - LFW) KLL(i);
-//   LiquidDistribution X2(i) = exp(LF2 - LFW) KLL(i) X1(i), "distribution";
+//   LiquidDistribution X2(i) = exp(LF2 - LFW) KLL(i) X1(i), "distribution",
+//                      its factor on liquid 2's side past LFW = 1;
 //   DistributionRatios KLL(i) γ2(i) = γ1(i), "ratio".
 template <class F>
 auto LiquidsOnLiquid1(F& f, const char* c) {
@@ -77,13 +78,30 @@ auto LiquidsOnLiquid1(F& f, const char* c) {
   auto& LF2 = Held(f.LF2);
   return Held(f.LF1) + LF2 * exp(LF2 - f.LFW) * f.KLL(c);
 }
+// Liquid 2's distribution on liquid 1.  Past LFW = 1 (liquid 1 absent)
+// its factor is written on liquid 2's side, by the distance b =
+// max(0, LFW - 1) past that bound:
+//   X2(i) exp(b) = exp(LF2 - LFW + b) KLL(i) X1(i),
+// the same relation (b is 0 elsewhere).  So past the bound the summation
+// Σ X1 = Σ X2 is convex in LFW, as it is below 0 (liquid 2 absent), and
+// Newton's iterates approach the bound from the one-liquid side, where
+// the matrix is regular, rather than cross it onto the split.  That
+// matters where the incipient liquid 1 is the water-rich liquid 2's copy
+// at the bound (a trace far below its solubility, whose stability test
+// has only the trivial stationary point): on the split every share of the
+// one liquid between the two is an answer.  With the factor on liquid 1's
+// side the first step from beyond crossed the bound, the balance's own
+// exp(LF2 - LFW) of liquid 2's share being concave there.  The bound is
+// 1, liquid 2's own where no vapour stands, rather than the three-phase
+// clip's 1 - VF, so that the row reads no unknown the relation does not.
 template <class M, class F>
 void LiquidDistribution(M& m, F& f, int block) {
   using namespace vandor::dsl;
   m.block(block, [&] {
+    const auto beyond = max(0.0, f.LFW - 1.0);
     for (const char* c : each(f.ComponentList))
-      m.eq("distribution",
-           Held(f.X2)(c) == exp(Held(f.LF2) - f.LFW) * f.KLL(c) * Held(f.X1)(c));
+      m.eq("distribution", Held(f.X2)(c) * exp(beyond) ==
+                               exp(Held(f.LF2) - f.LFW + beyond) * f.KLL(c) * Held(f.X1)(c));
   });
 }
 template <class M, class F>

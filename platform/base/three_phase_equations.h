@@ -52,26 +52,29 @@ void ThreePhaseSplit(M& m, F& f) {
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
   ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
-  // Liquid 2 standing with liquid 1, standing or incipient, at its
-  // composition: the trivial copy, where any share of the one liquid
-  // between the two is an answer (the matrix singular along them).  A
-  // water-rich liquid with a trace far below its solubility ends there,
-  // alone (toluene at 1e-6 in water at 25 C, a hundredth of it) or beside
-  // vapour (water 0.9 with benzene at 1 bar and 92 C): the stability test
-  // from liquid 2 has no stationary point but the trivial one, so no
-  // incipient liquid 1 stands apart from liquid 2 and the split on liquid
-  // 1 has no regular answer.  Liquid 1 alone with liquid 2 its incipient
-  // copy is an answer (an ideal liquid, one component).  A millionth
-  // stands for none of a phase and for the same composition.
+  // Both liquids standing at one composition: the trivial copy, where any
+  // share of the one liquid between the two is an answer (the matrix
+  // singular along them).  Either liquid alone with the other its
+  // incipient copy is an answer: liquid 1 alone where the liquid is one
+  // whatever its split (an ideal liquid, one component), liquid 2 alone
+  // where its trace is far below its solubility (toluene at 1e-6 in water
+  // at 25 C, a hundredth of it) and the stability test from it has no
+  // stationary point but the trivial one.  Each stands on a bound of the
+  // wide fraction LFW (0 or 1), and the start stands beyond it on the
+  // one-liquid side, whence Newton's method approaches it with the matrix
+  // regular (LiquidDistribution).  Beside vapour liquid 2's bound is
+  // 1 - VF, short of the 1 past which the distribution's factor moves to
+  // liquid 2's side: there (water 0.9 with benzene at 1 bar and 92 C)
+  // Newton's method still ends inside the split on the copy, refused here.
+  // A millionth stands for none of a phase and for the same composition.
   constexpr double kNone = 1e-6;
   m.refuseAnswer(
-      LF2 > kNone &&
+      LF1 > kNone && LF2 > kNone &&
           sum(list, [&](const char* c) { return abs(X1(c) - Held(f.X2)(c)); }) < kNone,
       [&] {
         return f.PathName() + ": two liquids of one composition (LF1 = {}, LF2 = {}, the sum of |X1 - X2| " +
-               "{}): the feed forms one liquid, whose trace is too far below its solubility for the stability " +
-               "test to find an incipient second liquid apart from it, so the three-phase split on liquid 1 " +
-               "has no regular answer there" +
+               "{}): the feed forms one liquid, and every share of it between the two liquids is an answer " +
+               "of the three-phase split on liquid 1" +
                vandor::dsl::InsteadAtAnswer(
                    "give the phases \"Vapor-Liquid\" (one liquid forms), or \"Vapor-Liquid-FreeWater\" where the "
                    "type offers them");

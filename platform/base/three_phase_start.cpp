@@ -378,10 +378,13 @@ bool Liquid2AloneSplit(const ferrant::PropertyPackage& nrtl, double tC, const Ve
     // The test's only stationary point is the trivial one (a trace far
     // below the solubility: toluene at 1e-6 in water at 25 C): liquid 2
     // is stable and has no incipient liquid 1 apart from it.  The split's
-    // one answer is then the copy, liquid 1 = liquid 2 = z at LFW = 1,
-    // the boundary where every share of the one liquid between the two
-    // is an answer.  Its start stands on the liquid-2-alone side, a tenth
-    // past it, as a lone component's on the one-liquid side (OneLiquid).
+    // answer is then liquid 2 alone with liquid 1 its copy, liquid 1 =
+    // liquid 2 = z at LFW = 1, the bound past which every share of the
+    // one liquid between the two is an answer.  Its start stands on the
+    // liquid-2-alone side, a tenth past it, as a lone component's on the
+    // one-liquid side (OneLiquid); the distribution's factor is written on
+    // liquid 2's side there, so that Newton's iterates approach the bound
+    // from that side (LiquidDistribution).
     double bubble = 0.0;
     for (std::size_t i = 0; i < n; ++i) bubble += s.ideal[i] * s.gamma2[i] * z[i];
     if (!(bubble <= 1.0)) return false;
@@ -459,10 +462,11 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   // with benzene at 1 bar and 92 C, its liquid a sixth of benzene's
   // solubility).  The vapour alone stands so, both liquids incipient and
   // one (water 0.9 with benzene at 110 C), and its answer is the copy; a
-  // vapour beside liquid 2 has no regular answer on liquid 1 there, and
-  // its start stands on the liquid-2-alone side, a tenth past the
-  // boundary LFW = 1 - VF, as Liquid2AloneSplit's: Newton's method then
-  // ends at the copy, which the flash refuses by name.
+  // vapour beside liquid 2 has liquid 1 its copy too, at LFW = 1 - VF, and
+  // its start stands on the liquid-2-alone side, a tenth past that bound,
+  // as Liquid2AloneSplit's; short of LFW = 1 the distribution's factor is
+  // still liquid 1's, and Newton's method ends inside the split on the
+  // copy, which the flash refuses by name.
   if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6) && s.vfw > 0.0 &&
       !(Distance(s.x1, x1Start) < Distance(s.x1, x2Start))) {
     s.ok = true;

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Regions, ThreePhaseTeeFromDefaults,
 // start there and did not solve at any trace.  Each trace is a share of
 // the organic's solubility.  (Far below it, benzene at a tenth of its
 // solubility, the stability test has no incipient liquid 1 apart from
-// liquid 2, and the solve is refused by name: OneLiquidAt1atm below.)
+// liquid 2 but its copy: OneLiquidAt1atm below.)
 struct Trace {
   const char* organic;
   double p;      // bar
@@ -192,7 +192,7 @@ std::vector<Trace> Traces() {
   for (const char* organic : {"TOLUENE", "BENZENE", "N-HEXANE"})
     for (double p : {2.0, 10.0})
       for (double share : {0.1, 0.5, 10.0})
-        if (share > 0.1 || std::string(organic) != "BENZENE") v.push_back({organic, p, share});
+        v.push_back({organic, p, share});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Traces, WaterRichTee, ::testing::ValuesIn(Traces()), [](const auto& info) {
@@ -208,19 +208,18 @@ INSTANTIATE_TEST_SUITE_P(Traces, WaterRichTee, ::testing::ValuesIn(Traces()), []
 // One liquid or just two at 1 atm under "Vapor-Liquid-Liquid", 25 to 80 C
 // (below the heteroazeotropes but benzene's and hexane's at 80 C): water
 // with a trace of toluene, benzene or n-hexane from 1e-6 to 1e-3, and
-// toluene or n-hexane with a trace of water.  Each is checked against the
-// test's own flash on the package's functions: the pair's liquids at T
-// (their solubilities: below them one liquid, above them the lever
-// rule), and the NRTL activities and vapour pressures (one liquid below
-// its bubble pressure has no vapour; a vapour beside the water-rich
+// toluene, benzene or n-hexane with a trace of water.  Each is checked
+// against the test's own flash on the package's functions: the pair's
+// liquids at T (their solubilities: below them one liquid, above them the
+// lever rule), and the NRTL activities and vapour pressures (one liquid
+// below its bubble pressure has no vapour; a vapour beside the water-rich
 // liquid alone stands at its activities, Y P = γ2 X2 Psat).  The split on
 // liquid 1 holds one water-rich liquid with liquid 1 incipient, at the
-// stability test's stationary point; far below the solubility (a
-// twentieth to a tenth of it) the test has none but the trivial one, and
-// the solve is refused by name, by either of the tee's flashes (the
-// inlet's or the leg's, each of the feed's composition), where the test's
-// own stability test, on the package's activities, finds none either.
-enum class Kind { kWaterRich, kTwoLiquids, kVapourBesideWater, kOrganicRich, kVapourAlone, kRefused };
+// stability test's stationary point apart from it where the test has one,
+// else at its copy (far below the solubility, a twentieth to a tenth of
+// it): the test's own stability test, on the package's activities, says
+// which.
+enum class Kind { kWaterRich, kTwoLiquids, kVapourBesideWater, kOrganicRich, kVapourAlone };
 struct OneLiquidCase {
   const char* organic;
   double t;
@@ -240,7 +239,7 @@ std::string OneLiquidName(const ::testing::TestParamInfo<OneLiquidCase>& info) {
 }
 class OneLiquidAt1atm : public ::testing::TestWithParam<OneLiquidCase> {};
 
-TEST_P(OneLiquidAt1atm, SolvesToTheTestsFlashOrIsRefusedByName) {
+TEST_P(OneLiquidAt1atm, SolvesToTheTestsFlash) {
   const OneLiquidCase& c = GetParam();
   constexpr double kP = 1.01325;
   const std::vector<const char*> names = {"WATER", c.organic};
@@ -256,16 +255,6 @@ TEST_P(OneLiquidAt1atm, SolvesToTheTestsFlashOrIsRefusedByName) {
     s.Fix(path, value);
   const zek::SolveResult r = zek::SolveSteadyState(s.fs);
   RecordProperty("iterations", r.newton.iterations);
-  if (c.kind == Kind::kRefused) {
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.find("T1.PFLASH3(1): two liquids of one composition") != std::string::npos ||
-                r.message.find("T1.PFLASH3LEG(1): two liquids of one composition") != std::string::npos)
-        << r.message;
-    const ferrant::PropertyPackage nrtl({ferrant::FindComponent("WATER"), ferrant::FindComponent(c.organic)},
-                                        ferrant::LiquidModel::kNrtl);
-    EXPECT_TRUE(property_test::OnlyTrivialStationaryPoint(nrtl, c.t, z));
-    return;
-  }
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 30);
   EXPECT_NEAR(s.Get("OUT_LEG.F"), 30.0, 1e-9);
@@ -288,6 +277,15 @@ TEST_P(OneLiquidAt1atm, SolvesToTheTestsFlashOrIsRefusedByName) {
       EXPECT_NEAR(s.Get("LF2"), 1.0, 1e-9);
       EXPECT_NEAR(s.Get("VF"), 0.0, 1e-12);
       EXPECT_NEAR(s.Get(Of("PFLASH3(1).X2", c.organic)), c.trace, 1e-12);
+      // The incipient liquid 1: the liquid's copy where the stability
+      // test has no stationary point apart from it, else apart.
+      for (const char* flash : {"PFLASH3(1).", "PFLASH3LEG(1)."}) {
+        const double apart = std::fabs(s.Get(Of(std::string(flash) + "X1", c.organic)) - c.trace);
+        if (property_test::OnlyTrivialStationaryPoint(nrtl, c.t, z))
+          EXPECT_LT(apart, 1e-9) << flash;
+        else
+          EXPECT_GT(apart, c.trace) << flash;
+      }
       break;
     case Kind::kTwoLiquids: {
       // The lever rule between the pair's liquids (the organic-rich one
@@ -328,31 +326,46 @@ TEST_P(OneLiquidAt1atm, SolvesToTheTestsFlashOrIsRefusedByName) {
       EXPECT_LT(z[1] * kP, psat[1]);
       EXPECT_NEAR(s.Get("VF"), 1.0, 1e-12);
       break;
-    case Kind::kRefused:
-      break;
   }
 }
 
 std::vector<OneLiquidCase> OneLiquidCases() {
   using enum Kind;
   const std::vector<OneLiquidCase> fixed = {
-      {"TOLUENE", 25.0, 1e-6, false, kRefused},           {"TOLUENE", 25.0, 1e-5, false, kWaterRich},
+      {"TOLUENE", 25.0, 1e-6, false, kWaterRich},         {"TOLUENE", 25.0, 1e-5, false, kWaterRich},
       {"TOLUENE", 25.0, 1e-4, false, kWaterRich},         {"TOLUENE", 25.0, 1e-3, false, kTwoLiquids},
-      {"TOLUENE", 50.0, 1e-6, false, kRefused},           {"TOLUENE", 50.0, 1e-5, false, kRefused},
+      {"TOLUENE", 50.0, 1e-6, false, kWaterRich},         {"TOLUENE", 50.0, 1e-5, false, kWaterRich},
       {"TOLUENE", 50.0, 1e-4, false, kWaterRich},         {"TOLUENE", 50.0, 1e-3, false, kTwoLiquids},
-      {"TOLUENE", 80.0, 1e-6, false, kRefused},           {"TOLUENE", 80.0, 1e-5, false, kRefused},
+      {"TOLUENE", 80.0, 1e-6, false, kWaterRich},         {"TOLUENE", 80.0, 1e-5, false, kWaterRich},
       {"TOLUENE", 80.0, 1e-4, false, kWaterRich},         {"TOLUENE", 80.0, 1e-3, false, kTwoLiquids},
-      {"BENZENE", 25.0, 1e-6, false, kRefused},           {"BENZENE", 25.0, 1e-4, false, kWaterRich},
-      {"BENZENE", 25.0, 1e-3, false, kTwoLiquids},        {"BENZENE", 80.0, 1e-5, false, kRefused},
-      {"BENZENE", 80.0, 1e-4, false, kRefused},
+      {"BENZENE", 25.0, 1e-6, false, kWaterRich},         {"BENZENE", 25.0, 1e-4, false, kWaterRich},
+      {"BENZENE", 25.0, 1e-3, false, kTwoLiquids},        {"BENZENE", 80.0, 1e-5, false, kWaterRich},
+      {"BENZENE", 80.0, 1e-4, false, kWaterRich},
       {"BENZENE", 80.0, 1e-3, false, kVapourBesideWater}, {"N-HEXANE", 25.0, 1e-6, false, kWaterRich},
       {"N-HEXANE", 25.0, 1e-4, false, kTwoLiquids},       {"N-HEXANE", 80.0, 1e-6, false, kWaterRich},
       {"N-HEXANE", 80.0, 1e-5, false, kVapourBesideWater}, {"N-HEXANE", 80.0, 1e-3, false, kVapourBesideWater},
       {"N-HEXANE", 25.0, 1e-3, true, kTwoLiquids},        {"N-HEXANE", 80.0, 1e-3, true, kVapourAlone},
   };
   std::vector<OneLiquidCase> v = fixed;
+  // Benzene and n-hexane at the fractions toluene has above.
+  const std::vector<OneLiquidCase> more = {
+      {"BENZENE", 25.0, 1e-5, false, kWaterRich},         {"BENZENE", 50.0, 1e-6, false, kWaterRich},
+      {"BENZENE", 50.0, 1e-5, false, kWaterRich},         {"BENZENE", 50.0, 1e-4, false, kWaterRich},
+      {"BENZENE", 50.0, 1e-3, false, kTwoLiquids},        {"BENZENE", 80.0, 1e-6, false, kWaterRich},
+      {"N-HEXANE", 25.0, 1e-5, false, kTwoLiquids},       {"N-HEXANE", 25.0, 1e-3, false, kTwoLiquids},
+      {"N-HEXANE", 50.0, 1e-6, false, kWaterRich},        {"N-HEXANE", 50.0, 1e-5, false, kTwoLiquids},
+      {"N-HEXANE", 50.0, 1e-4, false, kTwoLiquids},       {"N-HEXANE", 50.0, 1e-3, false, kTwoLiquids},
+      {"N-HEXANE", 80.0, 1e-4, false, kVapourBesideWater},
+  };
+  v.insert(v.end(), more.begin(), more.end());
   for (double t : {25.0, 80.0})
     for (double trace : {1e-6, 1e-5, 1e-4, 1e-3}) v.push_back({"TOLUENE", t, trace, true, Kind::kOrganicRich});
+  for (double t : {25.0, 50.0})
+    for (double trace : {1e-6, 1e-5, 1e-4, 1e-3}) v.push_back({"BENZENE", t, trace, true, Kind::kOrganicRich});
+  for (double trace : {1e-6, 1e-5, 1e-4}) {
+    v.push_back({"N-HEXANE", 25.0, trace, true, Kind::kOrganicRich});
+    v.push_back({"N-HEXANE", 80.0, trace, true, Kind::kVapourAlone});
+  }
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Traces, OneLiquidAt1atm, ::testing::ValuesIn(OneLiquidCases()), OneLiquidName);
