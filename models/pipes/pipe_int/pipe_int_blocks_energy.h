@@ -131,12 +131,16 @@ void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& for
     });
   });
   // Energy balances: the holdup elements change, the last one is steady.
+  // The last one holds nothing, so its enthalpy is tied only by the flows
+  // through it: EPS on them keeps it tied at rest (a cut feed), the
+  // outlet's enthalpy then the last element's raised by the duty over EPS.
+  ZQ_REALPARAMETER& eps = *EPS;
   m.block(65, [&] { m.eq(126, perHour(E_(1)) == (F_IN * H_(0) - F_(1) * H_(1)) + Q_(1)); });
   m.block(66, [&] {
     for (int i : each(range(2, last)))
       m.eq(127, perHour(E_(i)) == (F_(i - 1) * H_(i - 1) - F_(i) * H_(i)) + Q_(i));
   });
-  m.block(67, [&] { m.eq(128, -((F_(last) * H_(last) - F_(npts) * H_(npts)) + Q_(npts))); });
+  m.block(67, [&] { m.eq(128, -(((F_(last) + eps) * H_(last) - (F_(npts) + eps) * H_(npts)) + Q_(npts))); });
   ZQ_REALPARAMETER& ucf13 = *UCF13;
   m.block(68, [&] {
     for (int i : each(range(1, last))) {

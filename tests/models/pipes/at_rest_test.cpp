@@ -315,13 +315,18 @@ INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(fal
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
 
 // --- PIPE_INT's feed cut ---
-// Disabled, as the runs still stop.  Cut at t = 0.05 h from 300 kmol/h,
-// at every relTol, the restart at the cut fails in IDA's consistent start
-// ("a recoverable error, but IDACalcIC was unable to recover"), with the
-// elements' vapour holdups and fractions at 0 and the liquid filling each;
-// cut from 3,000 kmol/h at t = 0 the run stops at t = 4.3e-9 h, its flows
-// at rest heading below 0 (F_(2) refused at -0.77 kmol/h at relTol 1e-4),
-// at 1e-6 and 1e-8 on a singular step matrix at a point's flash.
+// Disabled, as the runs still stop (the pipes README, PIPE_INT).  The
+// liquid fills every element, each held at its own volume, so an
+// element's pressure follows its heat holdup less M H: one that loses
+// liquid warms to fill its volume and its pressure rises.  Cut at t =
+// 0.05 h from 300 kmol/h, the first element's outflow rises to 570 kmol/h
+// and the second's runs to 0 within 1.7e-8 h of the cut, where every
+// relTol stops: at 1e-4 with F_(2) at -0.0016 kmol/h ("unable to satisfy
+// inequality constraints"), at 1e-6 on a singular step matrix (F_(2)
+// undetermined), at 1e-8 with the corrector failing at h = 1e-17.  Cut
+// from 3,000 kmol/h at t = 0 the run stops at t = 4.3e-9 h, F_(2) refused
+// at -0.77 kmol/h at relTol 1e-4, and at 1e-6 and 1e-8 on a singular step
+// matrix at a point's flash.
 struct Cut {
   double flow;    // kmol/h before the cut
   double at;      // h, the cut's time

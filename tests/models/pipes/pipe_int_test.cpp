@@ -387,6 +387,12 @@ TEST(PipeInt, Values) {
       {"element 1 energy", 3, Layout(3, "Vapor-Liquid"),
        {{"F_IN", 10.0}, {"H_(0)", -100.0}, {"F_(1)", 10.0}, {"H_(1)", -101.0}, {"Q_(1)", -5.0}}, "ZQ_Eqn126", 0,
        -((10.0 * -100.0 - 10.0 * -101.0) + -5.0), {}},
+      // the last point holds nothing: EPS on its flows keeps its enthalpy
+      // tied at rest, the row's slope in H_(3) EPS (1e-5) where both flows
+      // are 0 (entries F_(2), EPS, H_(2), F_(3), EPS, H_(3), Q_(3))
+      {"last point at rest", 3, Layout(3, "Vapor-Liquid"),
+       {{"F_(2)", 0.0}, {"H_(2)", -100.0}, {"F_(3)", 0.0}, {"H_(3)", -101.0}, {"Q_(3)", 0.0}}, "ZQ_Eqn128", 0,
+       -(1e-5 * -100.0 - 1e-5 * -101.0), {100.0, 100.0, -1e-5, -101.0, -101.0, 1e-5, -1.0}},
       {"outlet molar volume", 3, Layout(3, "Vapor-Liquid"), {{"OUT_P.V", 0.02}, {"RHO_(3)", 50.0}}, "ZQ_Eqn284", 0,
        0.0, {-50.0, -0.02}},
   };
@@ -420,7 +426,7 @@ TEST(PipeInt, Trees) {
   p.names();
   EXPECT_EQ(p.tree("ZQ_Eqn47"), "20 DV 22 V_PIPE 19 i-1 NPTS");
   EXPECT_EQ(p.tree("ZQ_Eqn123"), "15 19 20 IN_F.H H_(0) H_DIFF");
-  EXPECT_EQ(p.tree("ZQ_Eqn128"), "15 19 20 21 F_(2) H_(2) 21 F_(3) H_(3) Q_(3)");
+  EXPECT_EQ(p.tree("ZQ_Eqn128"), "15 19 20 21 19 F_(2) EPS H_(2) 21 19 F_(3) EPS H_(3) Q_(3)");
   EXPECT_EQ(p.tree("ZQ_Eqn272"), "19 P_(1) 20 P_DROP_(0) P_(0)");
   EXPECT_EQ(p.tree("ZQ_Eqn188"), "19 r-1 ZAVG");
   EXPECT_EQ(p.tree("ZQ_Eqn213"),
