@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "models/pipes/pipe_int/pipe_int.h"
@@ -416,6 +417,37 @@ TEST(PipeInt, Values) {
     ASSERT_EQ(static_cast<size_t>(e->nonZeroCount), r.entries.size());
     for (size_t k = 0; k < r.entries.size(); ++k)
       EXPECT_NEAR(jac[static_cast<size_t>(e->firstNonZero) + k], r.entries[k], 1e-12) << k;
+  }
+}
+
+// With vapour and liquid an element holds its own volume while vapour is
+// present and the pressure relation to the next point once its liquids
+// fill it, told apart by its flash's wide vapour fraction: the reported
+// fractions stand within round-off of 0 and 1 in a subcooled liquid,
+// whichever side of them the solve leaves them.
+TEST(PipeInt, LiquidFullElementTakesThePressureRelation) {
+  struct Set {
+    const char* phases;
+    const char* wide;
+    const char* volume;    // the element's own volume
+    const char* pressure;  // the pressure relation to the next point
+  };
+  for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn79", "ZQ_Eqn285"},
+                         Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn85", "ZQ_Eqn286"}}) {
+    SCOPED_TRACE(set.phases);
+    Pipe p(Layout(3, set.phases));
+    for (const auto& [path, value] : PipeState(3)) p.set(path, value);
+    p.set("V_(1)", 2.0), p.set("DV", 1.0), p.set("P_(1)", 4.0), p.set("P_(2)", 3.0);
+    p.names();
+    ASSERT_NE(p.equation(set.volume), nullptr);
+    ASSERT_NE(p.equation(set.pressure), nullptr);
+    EXPECT_EQ(p.equation(set.volume)->index, p.equation(set.pressure)->index);
+    for (const auto& [wide, vf, residual] : std::vector<std::tuple<double, double, double>>{
+             {1e-9, -1e-21, 2.0 - 1.0}, {0.001, 0.001, 2.0 - 1.0}, {0.0, 0.0, 4.0 - 3.0 * 101.0},
+             {-0.1, 2e-16, 4.0 - 3.0 * 101.0}}) {
+      p.set(set.wide, wide), p.set("VF_(1)", vf), p.set("LF_(1)", 1.0 - vf);
+      EXPECT_DOUBLE_EQ(p.residual(set.volume), residual) << wide;
+    }
   }
 }
 
