@@ -1045,6 +1045,25 @@ void PairEntries(const std::vector<int>& triplets, double second, double* values
 }
 }  // namespace
 
+std::vector<char> Assembly::IdleTriplets() const {
+  std::vector<char> idle(static_cast<size_t>(ModelTriplets()), 0);
+  std::vector<char> entry;
+  for (const auto& o : m_objects) {
+    const ZQ_EquationRecord& r = o.model->EquationRecord();
+    entry.assign(static_cast<size_t>(o.entries), 0);
+    const size_t ends = std::min({r.branchEnds.size(), r.branchWritten.size(), r.branchStopped.size()});
+    for (size_t k = 0; k < ends; ++k) {
+      if (r.branchWritten[k]) continue;
+      const int to = std::min(r.branchEnds[k].nonZeroPosition, o.entries);
+      for (int e = std::max(r.branchStopped[k], 0); e < to; ++e) entry[static_cast<size_t>(e)] = 1;
+    }
+    const char* taken = m_entryTaken.data() + o.firstEntry;
+    for (int k = 0, t = o.firstTriplet; k < o.entries; ++k)
+      if (taken[k]) idle[static_cast<size_t>(t++)] = entry[static_cast<size_t>(k)];
+  }
+  return idle;
+}
+
 bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
   for (const auto& o : m_objects)

@@ -217,6 +217,9 @@ class Assembly : public NonlinearSystem {
   int ModelRows() const { return m_firstStateRow; }
   // The triplets of those rows, all before the integration formula's.
   int ModelTriplets() const { return m_firstStateTriplet; }
+  // Per model triplet, whether it lies in a branch the last Jacobian of its
+  // model did not write (a conditional's branch not in force there).
+  std::vector<char> IdleTriplets() const;
   // Residuals and Jacobian entries of those rows alone, for a solver that
   // integrates by itself (the derivatives are its own unknowns): f holds
   // ModelRows() of them, values ModelTriplets().

@@ -709,7 +709,9 @@ void ZQ_ModelType::SetConditionalNZCount(double* jac, int& i) {
            std::to_string(target - r.jacobianBase) + ")";
   });
   if (r.branchWritten.size() < r.branchEnds.size()) r.branchWritten.resize(r.branchEnds.size(), 1);
+  if (r.branchStopped.size() < r.branchEnds.size()) r.branchStopped.resize(r.branchEnds.size(), 0);
   r.branchWritten[k] = i == target;
+  r.branchStopped[k] = i - r.jacobianBase;
   // An inactive branch wrote nothing: its slots hold 0.
   for (; i < target; ++i) jac[i] = 0.0;
   i = target;

@@ -269,8 +269,11 @@ class ZQ_EquationRecord {
   int jacobianBase = 0;
   size_t branchCursor = 0;
   size_t procCursor = 0;
-  // Per branch end, whether the last Jacobian wrote that branch's entries.
+  // Per branch end, whether the last Jacobian wrote that branch's entries,
+  // and where it stopped writing (from the model's first entry): a branch
+  // not written holds its entries from there to its end at 0.
   std::vector<char> branchWritten;
+  std::vector<int> branchStopped;
 
   ~ZQ_EquationRecord();
   void ClearSetup();

@@ -119,11 +119,16 @@ bool IdaStart::Analyse() {
   const std::vector<char>& ofState = m_map.ofState;
   // The row of a triplet that has a slot.
   auto rowOf = [&](size_t t) { return static_cast<int>(m_map.rowIndex[static_cast<size_t>(slot[t])]); };
+  // The branches in force at the start point: a conditional's row reads
+  // only what its branch in force reads (a liquid-full element's pressure
+  // relation stands in no matching while the element holds vapour).
+  m_idle.clear();
+  if (m_map.sys.ModelJacobian(m_map.sys.Point(), m_map.values.data())) m_idle = m_map.sys.IdleTriplets();
   // The pattern of the consistent start: an algebraic unknown's column of
   // dF/dy, a state's of dF/dy'.
   std::vector<std::vector<int>> byColumn(static_cast<size_t>(n));
   for (size_t t = 0; t < slot.size(); ++t) {
-    if (slot[t] < 0 || ofState[t]) continue;
+    if (slot[t] < 0 || ofState[t] || idle(t)) continue;
     byColumn[static_cast<size_t>(m_map.UnknownOf(slot[t]))].push_back(rowOf(t));
   }
   std::vector<int> ap(1, 0), ai;
@@ -229,7 +234,7 @@ void IdaStart::structuralIndex(const std::vector<int>& match) {
   // Per row, each unknown it reads and the highest derivative it reads of it.
   std::vector<std::vector<std::pair<int, int>>> reads(static_cast<size_t>(n));
   for (size_t t = 0; t < m_map.slot.size(); ++t) {
-    if (m_map.slot[t] < 0) continue;
+    if (m_map.slot[t] < 0 || idle(t)) continue;
     const int row = static_cast<int>(m_map.rowIndex[static_cast<size_t>(m_map.slot[t])]);
     const int k = m_map.UnknownOf(m_map.slot[t]);
     const bool state = m_map.stateDerivative[static_cast<size_t>(k)] >= 0;

@@ -98,6 +98,8 @@ class IdaStart {
   // Whether no consistent start determines IDA unknown k (a structure of
   // higher index), which the Newton test weighs by the step.
   bool Undetermined(int k) const { return !m_higherIndex.empty() && m_higherIndex[static_cast<size_t>(k)]; }
+  // Whether model triplet t lies in a branch not in force at the analysis.
+  bool idle(size_t t) const { return t < m_idle.size() && m_idle[t]; }
   // The test of iteration `iteration` of a step of h, from its correction
   // and IDA's error weights (tol: IDA's bound on the correction's norm).
   // floor: per unknown the correction that round-off in the step's
@@ -131,6 +133,7 @@ class IdaStart {
   std::vector<int> m_rowMatch;      // of a structure of higher index: per row, its matched unknown or -1
   std::vector<int> m_identity;      // 0 .. n - 1: a start matrix's map of the whole system
   std::vector<char> m_higherIndex;  // per IDA unknown: no consistent start determines it
+  std::vector<char> m_idle;         // per model triplet: in a branch not in force at the analysis
   // Whether the equations a restart of higher index leaves over all read
   // states, which an input's step then moves at once.
   bool m_statesJump = false;

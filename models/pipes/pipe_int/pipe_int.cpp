@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "models/common/common_components.h"
 
@@ -342,7 +343,28 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     s.call(Q_(i));  // within the limits of T_(i)
     s.give(Q_(i));  // or from the surroundings
   };
+  // With vapour and liquid each element's volume comes from one of two
+  // forms, chosen by the wide vapour fraction of its point's flash: its own
+  // volume while vapour is present (above 0), the pressure relation to the
+  // next point once its liquids fill it.  A volume the first form gave
+  // stays known where the point's flash then finds liquid alone, and the
+  // second form would give the next point's pressure from it, the same as
+  // the point's: the section's drop lost.  So each march begins with the
+  // points not yet flashed at the bubble point (0), whose relation gives
+  // nothing before the next pressure stands, and each point's flash
+  // chooses its element's form as the march reaches it; a point the walk
+  // does not flash keeps the fraction it had.
+  auto wide = [&](int i) -> ZQ_NOTYPE& { return two ? PFLASH2_(i).VFW : PFLASH3_(i).VFW; };
+  std::vector<double> wideAtStart;
+  if (!byTemperature)
+    for (int i : each(NPOINTS)) wideAtStart.push_back(wide(i).v());
+  auto liquidFull = [&] {
+    if (byTemperature) return;
+    for (int i : each(NPOINTS))
+      if (!s.known(wide(i))) wide(i).SetValue(0.0);
+  };
   auto march = [&] {
+    liquidFull();
     // A vapour's inlet point takes T_(0), which its sub-model turns into
     // H_(0); the inlet's balance (IN_F's enthalpy raised by the inlet duty
     // per mole, whose limits read T_(0)) fixes it.
@@ -407,4 +429,10 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // shot on the outlet's, each trial marching the pipe from it.
   if (!s.known(P_(0)) && s.known(OUT_P.P)) s.shoot(P_(0), OUT_P.P, OUT_P.P.v(), march);
   march();
+  // A point the walk did not flash keeps the wide fraction it had.
+  size_t k = 0;
+  for (int i : each(NPOINTS)) {
+    if (k < wideAtStart.size() && !s.known(wide(i))) wide(i).SetValue(wideAtStart[k]);
+    ++k;
+  }
 }

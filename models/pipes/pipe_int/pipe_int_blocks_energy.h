@@ -131,19 +131,30 @@ void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& for
     });
   });
   // Energy balances: the holdup elements change, the last one is steady.
+  // The last one holds nothing, so its enthalpy is tied only by the flows
+  // through it: EPS on them keeps it tied at rest (a cut feed), the
+  // outlet's enthalpy then the last element's raised by the duty over EPS.
+  ZQ_REALPARAMETER& eps = *EPS;
   m.block(65, [&] { m.eq(126, perHour(E_(1)) == (F_IN * H_(0) - F_(1) * H_(1)) + Q_(1)); });
   m.block(66, [&] {
     for (int i : each(range(2, last)))
       m.eq(127, perHour(E_(i)) == (F_(i - 1) * H_(i - 1) - F_(i) * H_(i)) + Q_(i));
   });
-  m.block(67, [&] { m.eq(128, -((F_(last) * H_(last) - F_(npts) * H_(npts)) + Q_(npts))); });
+  m.block(67, [&] { m.eq(128, -(((F_(last) + eps) * H_(last) - (F_(npts) + eps) * H_(npts)) + Q_(npts))); });
+  // The heat holdup: with vapour and liquid the vapour's P V alone is
+  // taken off the enthalpy (as written, the element's).  The package's
+  // liquid enthalpy does not vary with pressure, so less P V a liquid's
+  // energy would fall as its pressure rose: at a held energy a full
+  // element whose pressure falls would cool (by V dP / (M cp)), its liquid
+  // shrink below the volume and draw liquid back against the flow.  An
+  // incompressible liquid's energy is its temperature's alone.
   ZQ_REALPARAMETER& ucf13 = *UCF13;
   m.block(68, [&] {
     for (int i : each(range(1, last))) {
       if (onePhase)
         m.eq(phases == Phases::Vapour ? 129 : 130, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
       else if (flash)
-        m.eq(131, E_(i) + (ucf13 * P_(i) * V_(i) - (ML_(i) * HL_(i) + MV_(i) * HV_(i))));
+        m.eq(131, E_(i) + (ucf13 * P_(i) * VV_(i) - (ML_(i) * HL_(i) + MV_(i) * HV_(i))));
     }
   });
 

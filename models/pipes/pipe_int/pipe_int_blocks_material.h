@@ -80,6 +80,24 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
   });
   // Holdups and volumes.  A liquid fills its element: the outflow grows
   // with the overfill, 100 times as fast in element 1, 1000 times after it.
+  // With vapour and liquid an element holds its own volume while vapour is
+  // present (its flash's wide vapour fraction above 0) and, once its
+  // liquids fill it, the pressure relation to the next point: the overfill
+  // raises its pressure over the next point's, which drives its outflow
+  // through the section's friction.  Held at its own volume when full, the
+  // element's holdup would be its volume's alone (the package's liquids do
+  // not give with pressure): its temperature would follow its holdup (the
+  // liquid expanding to fill the volume) and its pressure its energy
+  // holdup less M H, so an element losing liquid would warm and its
+  // pressure rise, driving it out the faster while the next one, filling,
+  // cools and its outflow turns.  The wide fraction, not the reported
+  // ones, tells the two apart: in a subcooled liquid those stand within
+  // round-off of 1 and 0, on either side.
+  auto excess = [&](int i) { return 1.0 + 100 * (V_(i) - DV) / DV; };
+  auto ownVolume = [&](int volume, int pressure, int i, const auto& wide) {
+    m.cond(volume, wide > 0.0, [&] { m.eq(volume, V_(i) == DV); },
+           [&] { m.eq(pressure, P_(i) == P_(i + 1) * excess(i)); });
+  };
   m.block(59, [&] {
     switch (phases) {
       case Phases::Vapour:
@@ -101,7 +119,7 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
           m.eq(76, ML_(i) == RHOL_(i) * VL_(i));
           m.eq(77, MV_(i) == RHOV_(i) * VV_(i));
           m.eq(78, V_(i) == VV_(i) + VL_(i));
-          m.eq(79, V_(i) == DV);
+          ownVolume(79, 285, i, PFLASH2_(i).VFW);
         }
         break;
       case Phases::VapourLiquidLiquid:
@@ -111,7 +129,7 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
           m.eq(82, V_(i) == VL_(i) + VV_(i));
           m.eq(83, ML1_(i) == RHOL1_(i) * VL1_(i));
           m.eq(84, ML2_(i) == RHOL2_(i) * VL2_(i));
-          m.eq(85, V_(i) == DV);
+          ownVolume(85, 286, i, PFLASH3_(i).VFW);
         }
         break;
       case Phases::None:

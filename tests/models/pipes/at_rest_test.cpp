@@ -17,8 +17,8 @@
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
 // of the table: their balances take bare flows, singular at rest.  Some of
-// the runs through zero, and the feed's cut, do not yet run through
-// (disabled, below, each saying where it stops).
+// the runs through zero, and some of the feed's cuts, do not yet run
+// through (disabled, below, each saying where it stops).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,13 +316,10 @@ INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(fal
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
 
 // --- PIPE_INT's feed cut ---
-// Disabled, as the runs still stop.  Cut at t = 0.05 h from 300 kmol/h,
-// at every relTol, the restart at the cut fails in IDA's consistent start
-// ("a recoverable error, but IDACalcIC was unable to recover"), with the
-// elements' vapour holdups and fractions at 0 and the liquid filling each;
-// cut from 3,000 kmol/h at t = 0 the run stops at t = 4.3e-9 h, its flows
-// at rest heading below 0 (F_(2) refused at -0.77 kmol/h at relTol 1e-4),
-// at 1e-6 and 1e-8 on a singular step matrix at a point's flash.
+// The liquid fills every element, which takes the pressure relation to the
+// next point (its flash's wide vapour fraction below 0): cut at t = 0.05 h
+// from 300 kmol/h, the elements empty into the outlet one after another
+// and the pipe comes to rest at the outlet's pressure.
 struct Cut {
   double flow;    // kmol/h before the cut
   double at;      // h, the cut's time
@@ -334,7 +331,7 @@ class FeedCut : public ::testing::TestWithParam<Cut> {};
 // state leaves it, in place of the inlet's.  The feed cut to 0 by the
 // schedule, the pipe comes to rest: no flow at any point, none below 0 on
 // the way, and the inlet at the outlet's pressure (a level pipe).
-TEST_P(FeedCut, DISABLED_RunsToRest) {
+TEST_P(FeedCut, RunsToRest) {
   const Cut& p = GetParam();
   Case c = Liquid();
   c.flow = p.flow;
@@ -368,9 +365,34 @@ std::vector<Cut> CutRows() {
     for (const Cut& c : {Cut{300.0, 0.05, relTol}, Cut{3000.0, 0.0, relTol}}) rows.push_back(c);
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Pipes, FeedCut, ::testing::ValuesIn(CutRows()), [](const ::testing::TestParamInfo<Cut>& i) {
+// The rows whose runs still stop (disabled, below):
+// - 300 kmol/h at relTol 1e-4: the run comes to rest, but each outflow
+//   passes 0 on the way, by up to 0.0017 kmol/h (5.5 times the run's
+//   absolute tolerance on a flow, within its error test's root mean
+//   square over the 579 unknowns), where its turbulent fall meets 0 within
+//   a step.
+// - 3,000 kmol/h at relTol 1e-4: the run stops at t = 3.4e-7 h, a Newton
+//   iterate of a step taking F_(2), come to rest, to -4.8 kmol/h.
+// - 3,000 kmol/h at relTol 1e-6, and both at 1e-8: near rest each flow
+//   follows from its element's overfill V_ - DV, some 1e-10 of the volume
+//   at a creeping flow, so its round-off (1e-7 kmol/h through the 0.1 m
+//   pipe, 1e-4 through the 0.32 m one) passes the run's absolute tolerance
+//   on it (3e-5 kmol/h at 3,000 kmol/h and relTol 1e-6, 3e-8 and 3e-7 at
+//   1e-8): the corrector fails there at h = 1e-17, at t = 5.0e-7 h and
+//   2.0e-7 h from 3,000 kmol/h, 8.1e-7 h after the cut from 300 kmol/h
+//   (F_(1) at 0.46 kmol/h).
+bool StopsShort(const Cut& c) { return !(c.flow == 300.0 && c.relTol == 1e-6); }
+std::vector<Cut> CutRows(bool stopsShort) {
+  std::vector<Cut> rows;
+  for (const Cut& c : CutRows())
+    if (StopsShort(c) == stopsShort) rows.push_back(c);
+  return rows;
+}
+std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
   return std::to_string(static_cast<int>(i.param.flow)) + "_kmol_h_at_" + (i.param.at > 0 ? "t" : "0") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
-});
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, FeedCut, ::testing::ValuesIn(CutRows(false)), CutName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, FeedCut, ::testing::ValuesIn(CutRows(true)), CutName);
 
 }  // namespace

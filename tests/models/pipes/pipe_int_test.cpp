@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "models/pipes/pipe_int/pipe_int.h"
@@ -387,6 +388,12 @@ TEST(PipeInt, Values) {
       {"element 1 energy", 3, Layout(3, "Vapor-Liquid"),
        {{"F_IN", 10.0}, {"H_(0)", -100.0}, {"F_(1)", 10.0}, {"H_(1)", -101.0}, {"Q_(1)", -5.0}}, "ZQ_Eqn126", 0,
        -((10.0 * -100.0 - 10.0 * -101.0) + -5.0), {}},
+      // the last point holds nothing: EPS on its flows keeps its enthalpy
+      // tied at rest, the row's slope in H_(3) EPS (1e-5) where both flows
+      // are 0 (entries F_(2), EPS, H_(2), F_(3), EPS, H_(3), Q_(3))
+      {"last point at rest", 3, Layout(3, "Vapor-Liquid"),
+       {{"F_(2)", 0.0}, {"H_(2)", -100.0}, {"F_(3)", 0.0}, {"H_(3)", -101.0}, {"Q_(3)", 0.0}}, "ZQ_Eqn128", 0,
+       -(1e-5 * -100.0 - 1e-5 * -101.0), {100.0, 100.0, -1e-5, -101.0, -101.0, 1e-5, -1.0}},
       {"outlet molar volume", 3, Layout(3, "Vapor-Liquid"), {{"OUT_P.V", 0.02}, {"RHO_(3)", 50.0}}, "ZQ_Eqn284", 0,
        0.0, {-50.0, -0.02}},
   };
@@ -413,6 +420,37 @@ TEST(PipeInt, Values) {
   }
 }
 
+// With vapour and liquid an element holds its own volume while vapour is
+// present and the pressure relation to the next point once its liquids
+// fill it, told apart by its flash's wide vapour fraction: the reported
+// fractions stand within round-off of 0 and 1 in a subcooled liquid,
+// whichever side of them the solve leaves them.
+TEST(PipeInt, LiquidFullElementTakesThePressureRelation) {
+  struct Set {
+    const char* phases;
+    const char* wide;
+    const char* volume;    // the element's own volume
+    const char* pressure;  // the pressure relation to the next point
+  };
+  for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn79", "ZQ_Eqn285"},
+                         Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn85", "ZQ_Eqn286"}}) {
+    SCOPED_TRACE(set.phases);
+    Pipe p(Layout(3, set.phases));
+    for (const auto& [path, value] : PipeState(3)) p.set(path, value);
+    p.set("V_(1)", 2.0), p.set("DV", 1.0), p.set("P_(1)", 4.0), p.set("P_(2)", 3.0);
+    p.names();
+    ASSERT_NE(p.equation(set.volume), nullptr);
+    ASSERT_NE(p.equation(set.pressure), nullptr);
+    EXPECT_EQ(p.equation(set.volume)->index, p.equation(set.pressure)->index);
+    for (const auto& [wide, vf, residual] : std::vector<std::tuple<double, double, double>>{
+             {1e-9, -1e-21, 2.0 - 1.0}, {0.001, 0.001, 2.0 - 1.0}, {0.0, 0.0, 4.0 - 3.0 * 101.0},
+             {-0.1, 2e-16, 4.0 - 3.0 * 101.0}}) {
+      p.set(set.wide, wide), p.set("VF_(1)", vf), p.set("LF_(1)", 1.0 - vf);
+      EXPECT_DOUBLE_EQ(p.residual(set.volume), residual) << wide;
+    }
+  }
+}
+
 // The trees with the index and NPTS terms and the "0 = x" forms, as the
 // host receives them.
 TEST(PipeInt, Trees) {
@@ -420,7 +458,7 @@ TEST(PipeInt, Trees) {
   p.names();
   EXPECT_EQ(p.tree("ZQ_Eqn47"), "20 DV 22 V_PIPE 19 i-1 NPTS");
   EXPECT_EQ(p.tree("ZQ_Eqn123"), "15 19 20 IN_F.H H_(0) H_DIFF");
-  EXPECT_EQ(p.tree("ZQ_Eqn128"), "15 19 20 21 F_(2) H_(2) 21 F_(3) H_(3) Q_(3)");
+  EXPECT_EQ(p.tree("ZQ_Eqn128"), "15 19 20 21 19 F_(2) EPS H_(2) 21 19 F_(3) EPS H_(3) Q_(3)");
   EXPECT_EQ(p.tree("ZQ_Eqn272"), "19 P_(1) 20 P_DROP_(0) P_(0)");
   EXPECT_EQ(p.tree("ZQ_Eqn188"), "19 r-1 ZAVG");
   EXPECT_EQ(p.tree("ZQ_Eqn213"),
