@@ -123,7 +123,6 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH2, ZQ_PFLASH2_SET1);
   tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
-  s.give(T);
   s.give(H);
   // The feed port's enthalpy and the two liquids folded into one by their
   // share BETA follow in the walk's own order; nothing listed next reads
@@ -139,15 +138,13 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
 
   // The outlet: the product's pressure, the balances, then its flash
   // (the walk would flash it before the balances gave its composition and
-  // enthalpy).  With true components the balances close on the generation
-  // that the outlet's electrolyte flashes hold: their pass ahead of the
-  // balances gives it, and ties them once.
+  // enthalpy).  With true components the outlet's electrolyte flashes and
+  // the balances that close on their generation follow in the walk's own
+  // order.
   // P_OUT from the port the flow leaves by (the product's, or the feed's
   // when the flow comes back), ahead of an outlet flash's P already known.
   s.give(P_OUT, OUT_P.P);
   s.give(P_OUT, IN_F.P);
-  tied(PELIQO, ZQ_PELIQO_SET1);
-  tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   for (const char* c : each(list)) s.give(Z_OUT(c));
   s.give(H_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
