@@ -59,7 +59,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PELIQIN, ZQ_PELIQIN_SET1);
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
-  s.give(RHOS);
+  s.give(RHOS);  // the static inlet's density: the stagnation shot below reads it at each trial
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
   // it is the one from which the block downstream of it gives the pipe's
@@ -134,7 +134,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.call(MW);
   s.give(RHO);
   s.give(E0);
-  s.give(CD);
+  s.give(CD);  // a static inlet's stagnation shot reads it at each trial, where the walk does not run
 
   // The outlet: the product's pressure, the balances, then its flash
   // (the walk would flash it before the balances gave its composition and
@@ -158,7 +158,8 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.give(ETA_A);
 
   // The chosen method, tied to the block's inlet, stagnation state and
-  // exit, gives its flux and regime back.
+  // exit, gives its flux and regime back: a static inlet's stagnation shot
+  // reads that flux at each trial, where the walk does not run.
   tied(FSIMPLE, ZQ_FSIMPLE_SET1);
   tied(FVAP, ZQ_FVAP_SET1);
   tied(FSW, ZQ_FSW_SET1);
