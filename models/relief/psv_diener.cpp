@@ -304,8 +304,6 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   s.give(X0O);
   s.give(ETA_OUT);
   s.give(V_OUT);
-  s.give(ZETA_FORM);
-  s.give(SIGMA_STAR);
   // The throat where the pressure it recovers meets the outlet's: at each
   // trial PA the throat flash on the inlet's isentrope, the flux the
   // integration gives down to it, the area ratio and form resistance, the

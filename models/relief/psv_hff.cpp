@@ -368,9 +368,7 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   vandor::relief::PhaseVolumeStarts(s, *this, false);
   s.give(X0);
   s.give(E0);
-  s.give(SL0);
   vandor::relief::HeatCapacityCalls(s);
-  s.give(CP_L0_MOL);
   s.give(K);
   s.give(CP_L0);
   s.give(DS0);

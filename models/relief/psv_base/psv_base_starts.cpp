@@ -59,7 +59,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PELIQIN, ZQ_PELIQIN_SET1);
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
-  s.give(RHOS);
+  s.give(RHOS);  // the static inlet's density: the stagnation shot below reads it at each trial
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
   // it is the one from which the block downstream of it gives the pipe's
@@ -123,7 +123,6 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH2, ZQ_PFLASH2_SET1);
   tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
-  s.give(T);
   s.give(H);
   // The feed port's enthalpy and the two liquids folded into one by their
   // share BETA follow in the walk's own order; nothing listed next reads
@@ -135,19 +134,17 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.call(MW);
   s.give(RHO);
   s.give(E0);
-  s.give(CD);
+  s.give(CD);  // a static inlet's stagnation shot reads it at each trial, where the walk does not run
 
   // The outlet: the product's pressure, the balances, then its flash
   // (the walk would flash it before the balances gave its composition and
-  // enthalpy).  With true components the balances close on the generation
-  // that the outlet's electrolyte flashes hold: their pass ahead of the
-  // balances gives it, and ties them once.
+  // enthalpy).  With true components the outlet's electrolyte flashes and
+  // the balances that close on their generation follow in the walk's own
+  // order.
   // P_OUT from the port the flow leaves by (the product's, or the feed's
   // when the flow comes back), ahead of an outlet flash's P already known.
   s.give(P_OUT, OUT_P.P);
   s.give(P_OUT, IN_F.P);
-  tied(PELIQO, ZQ_PELIQO_SET1);
-  tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   for (const char* c : each(list)) s.give(Z_OUT(c));
   s.give(H_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
@@ -161,7 +158,8 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.give(ETA_A);
 
   // The chosen method, tied to the block's inlet, stagnation state and
-  // exit, gives its flux and regime back.
+  // exit, gives its flux and regime back: a static inlet's stagnation shot
+  // reads that flux at each trial, where the walk does not run.
   tied(FSIMPLE, ZQ_FSIMPLE_SET1);
   tied(FVAP, ZQ_FVAP_SET1);
   tied(FSW, ZQ_FSW_SET1);
