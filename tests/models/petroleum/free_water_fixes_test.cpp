@@ -15,6 +15,7 @@
 
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/platform/property_test_support.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/run_options.h"
 #include "tests/support/water_toluene.h"
@@ -163,16 +164,8 @@ Row Drum(std::string name, double t) {
 struct Mix {
   std::vector<const char*> names;
   std::vector<double> z;
-  std::string list() const {
-    std::string s;
-    for (const char* c : names) s += std::string(c) + "\"";
-    return s;
-  }
-  std::vector<const ferrant::ComponentData*> data() const {
-    std::vector<const ferrant::ComponentData*> d;
-    for (const char* c : names) d.push_back(ferrant::FindComponent(c));
-    return d;
-  }
+  std::string list() const { return property_test::ListOf(names); }
+  std::vector<const ferrant::ComponentData*> data() const { return property_test::Components(names); }
   // The package's enthalpies (ideal in the liquid), and its ratios with
   // the liquid's activities.
   ferrant::PropertyPackage package() const { return ferrant::PropertyPackage(data()); }

@@ -35,6 +35,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/platform/property_test_support.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
 
@@ -55,16 +56,8 @@ struct Mix {
   std::vector<const char*> names;
   std::vector<double> z;
   double p;
-  std::string list() const {
-    std::string s;
-    for (const char* c : names) s += std::string(c) + "\"";
-    return s;
-  }
-  std::vector<const ferrant::ComponentData*> data() const {
-    std::vector<const ferrant::ComponentData*> d;
-    for (const char* c : names) d.push_back(ferrant::FindComponent(c));
-    return d;
-  }
+  std::string list() const { return property_test::ListOf(names); }
+  std::vector<const ferrant::ComponentData*> data() const { return property_test::Components(names); }
   ferrant::PropertyPackage ideal() const { return ferrant::PropertyPackage(data()); }
   ferrant::PropertyPackage nrtl() const { return ferrant::PropertyPackage(data(), ferrant::LiquidModel::kNrtl); }
   double liquid(double t) const { return ideal().LiquidEnthalpy(t, z).v; }
