@@ -1,8 +1,9 @@
 // Configurations that build but that no equation set can serve are refused
 // when the equations are set up, with a message that names what to change:
 // true components beside a phase set other than vapour-liquid, polymer
-// carried without the moment attributes its relations read, a vapour
-// efficiency on the petroleum stage beside free water (free water asked
+// carried without the moment attributes its relations read, a thermal
+// efficiency on the petroleum stage and reboiler beside free water, and a
+// vapour efficiency on the petroleum condenser beside it (free water asked
 // for on a component list without water: free_water_refusals.h).
 //
 // One table for every family.  A row starts from a registered conformance
@@ -44,7 +45,7 @@ inline std::string AttributeMessage(const char* holder, const char* attribute) {
   return std::string(holder) + ": the polymer attribute \"" + attribute +
          "\" is not selected (list option \"POLY-ATT\")";
 }
-inline std::string VapourEfficiencyMessage(const char* type) {
+inline std::string ThermalEfficiencyMessage(const char* type) {
   return std::string("M: THERMALEFFTYPE \"") + type + "\" cannot be used with VALIDPHASES \"" + kVlfw +
          "\": give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"";
 }
@@ -62,13 +63,35 @@ inline const std::vector<Row>& Table() {
       {"column", "stage_true_components_two_liquids", "STAGE_A1_defaults",
        {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text("Vapor-Liquid-Liquid")}}, {},
        TrueComponentsMessage("Vapor-Liquid-Liquid")},
-      // The petroleum stage's vapour efficiency beside free water: nothing
-      // forms the equilibrium's one liquid from its two, nor gives the
-      // stage's own two liquids; the option's text as the user wrote it.
+      // The petroleum stage's and reboiler's thermal efficiencies beside
+      // free water: nothing forms the equilibrium's one liquid from its
+      // two, nor gives the holder's own two liquids; the condenser's vapour
+      // efficiency: nothing gives the equilibrium vapour's enthalpy.  The
+      // option's text as the user wrote it.
       {"petroleum", "stagezor_vapour_efficiency_free_water", "STAGEZOR_D1_free_water",
-       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, VapourEfficiencyMessage("Vapor")},
+       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, ThermalEfficiencyMessage("Vapor")},
       {"petroleum", "stagezor_vapour_efficiency_free_water_lower_case", "STAGEZOR_D1_free_water",
-       {{"THERMALEFFTYPE", Text("vapor")}, {"EFFTYPE", Text("Murphree")}}, {}, VapourEfficiencyMessage("vapor")},
+       {{"THERMALEFFTYPE", Text("vapor")}, {"EFFTYPE", Text("Murphree")}}, {}, ThermalEfficiencyMessage("vapor")},
+      {"petroleum", "stagezor_liquid_efficiency_free_water", "STAGEZOR_D1_free_water",
+       {{"THERMALEFFTYPE", Text("Liquid")}}, {}, ThermalEfficiencyMessage("Liquid")},
+      {"petroleum", "stagezor_liquid_efficiency_free_water_murphree", "STAGEZOR_E5_murphree_free_water",
+       {{"THERMALEFFTYPE", Text("Liquid")}}, {}, ThermalEfficiencyMessage("Liquid")},
+      {"petroleum", "stagezor_both_efficiencies_free_water", "STAGEZOR_D1_free_water",
+       {{"THERMALEFFTYPE", Text("Vapor-Liquid")}}, {}, ThermalEfficiencyMessage("Vapor-Liquid")},
+      {"petroleum", "reboilerzor_vapour_efficiency_free_water", "REBOILERZOR_free_water_drawn",
+       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, ThermalEfficiencyMessage("Vapor")},
+      {"petroleum", "reboilerzor_liquid_efficiency_free_water", "REBOILERZOR_free_water_drawn",
+       {{"THERMALEFFTYPE", Text("Liquid")}}, {}, ThermalEfficiencyMessage("Liquid")},
+      {"petroleum", "reboilerzor_both_efficiencies_free_water", "REBOILERZOR_free_water_kept",
+       {{"THERMALEFFTYPE", Text("Vapor-Liquid")}}, {}, ThermalEfficiencyMessage("Vapor-Liquid")},
+      {"petroleum", "reboilerzor_vapour_efficiency_free_water_murphree", "REBOILERZOR_free_water_murphree",
+       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, ThermalEfficiencyMessage("Vapor")},
+      {"petroleum", "condenserzor_vapour_efficiency_free_water", "CONDENSERZOR_C2_3_free_water",
+       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, ThermalEfficiencyMessage("Vapor")},
+      {"petroleum", "condenserzor_vapour_efficiency_free_water_subcooled", "CONDENSERZOR_C2_3_free_water_subcooled",
+       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, ThermalEfficiencyMessage("Vapor")},
+      {"petroleum", "condenserzor_vapour_efficiency_free_water_murphree", "CONDENSERZOR_C2_4_murphree_free_water",
+       {{"THERMALEFFTYPE", Text("Vapor")}}, {}, ThermalEfficiencyMessage("Vapor")},
       // Polymer carried without the zeroth moment or the segment flows.
       {"mixing", "teemixer_polymer_in_feed_without_zmom", "TEEMIXER_Q1b_polymer_in_feed_two_phase", {},
        {{"POLY-ATT", Names("SFLOW\"SMOM\"")}}, AttributeMessage("M", "ZMOM")},

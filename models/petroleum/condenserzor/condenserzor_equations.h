@@ -470,6 +470,17 @@ void ZQ_CONDENSERZOR::liquidFeedAndDutyBlocks(M& m) {
 
 template <class M>
 void ZQ_CONDENSERZOR::equationsBody(M& m) {
+  // A vapour efficiency beside free water: the free-water flash gives the
+  // equilibrium's vapour and two liquids but not the vapour's enthalpy
+  // HV_EQ, which the equilibrium's energy balance and the vapour product
+  // read, and no equation forms it.  No equation set serves the pair, so
+  // it is refused by name before any equation is counted.
+  if (IsFreeWater() && IsVaporEfficiency()) {
+    if constexpr (M::kind == vandor::eq::Kind::SetUp)
+      m.fail(-1, PathName() + ": THERMALEFFTYPE \"" + THERMALEFFTYPE.v() + "\" cannot be used with VALIDPHASES \"" +
+                     VALIDPHASES.v() + "\": give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"");
+    return;
+  }
   // The working sets the runs read.
   feedsOnStage<M>();
   subModelAndOutletBlocks(m);

@@ -7,16 +7,16 @@
 
 template <class W>
 void ZQ_STAGEZOR::equationsBody(W& m) {
-  // A vapour efficiency beside free water: the free-water flash gives the
+  // A thermal efficiency beside free water: the free-water flash gives the
   // equilibrium's vapour and its two liquids apart, while the vapour
   // product reads the equilibrium vapour's enthalpy HV_EQ and the liquid
   // outlet the equilibrium's one liquid (X_EQ, HL_EQ, RHOL_EQ, RHOML_EQ,
   // MWL_EQ), which no equation of the stage forms from them, and the
   // holdups mix the stage's own two liquids (X1, X2, HL1, HL2 and their
   // densities and molar weights), which nothing gives under an
-  // efficiency.  No equation set serves the pair, so it is refused by
-  // name before any equation is counted.
-  if (FreeWater() && vandor::dsl::is(THERMALEFFTYPE, "Vapor")) {
+  // efficiency, on either side.  No equation set serves the pair, so it is
+  // refused by name before any equation is counted.
+  if (FreeWater() && !vandor::dsl::is(THERMALEFFTYPE, "None")) {
     if constexpr (W::kind == vandor::eq::Kind::SetUp)
       m.fail(-1, PathName() + ": THERMALEFFTYPE \"" + THERMALEFFTYPE.v() +
                      "\" cannot be used with VALIDPHASES \"" + VALIDPHASES.v() +

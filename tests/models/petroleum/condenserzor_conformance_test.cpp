@@ -91,24 +91,17 @@ VR_CONFORMANCE(CONDENSERZOR_C2_2_subcooled_constant_temperature,
                (Case(With(Heat("Constant temperature"), {{"SUBCOOLED", KRValue("Yes")}}), kOutlets)));
 VR_CONFORMANCE(CONDENSERZOR_C2_2_subcooled_lmtd,
                (Case(With(Heat("LMTD"), {{"SUBCOOLED", KRValue("Yes")}}), kOutlets)));
-// C2-3: free water, with and without vapour efficiency and subcooling.
+// C2-3: free water, with and without subcooling (a vapour efficiency
+// beside free water is refused at set-up).
 VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water,
                (Case({{"VALIDPHASES", kFreeWater}}, kOutlets, {}, kWB)));
 VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_subcooled,
                (Case({{"VALIDPHASES", kFreeWater}, {"SUBCOOLED", KRValue("Yes")}}, kOutlets, {}, kWB)));
-VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_vapour_efficiency,
-               (Case({{"VALIDPHASES", kFreeWater}, {"THERMALEFFTYPE", KRValue("Vapor")}}, kOutlets, {}, kWB)));
-VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_vapour_efficiency_subcooled,
-               (Case({{"VALIDPHASES", kFreeWater}, {"THERMALEFFTYPE", KRValue("Vapor")}, {"SUBCOOLED", KRValue("Yes")}},
-                     kOutlets, {}, kWB)));
 // The share of liquid 1 next to no liquid (a little hydrocarbon liquid, no
 // water), where the 1e-10 guards stand in the denominators; at no liquid
 // at all the entries are checked as values.
 VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_no_water,
                (Case({{"VALIDPHASES", kFreeWater}}, kOutlets, {{"LF1", 1e-4}, {"LF2", 0.0}}, kWB)));
-VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_vapour_efficiency_no_water,
-               (Case({{"VALIDPHASES", kFreeWater}, {"THERMALEFFTYPE", KRValue("Vapor")}}, kOutlets,
-                     {{"LF1_EQ", 1e-4}, {"LF2_EQ", 0.0}}, kWB)));
 VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_subcooled_no_water,
                (Case({{"VALIDPHASES", kFreeWater}, {"SUBCOOLED", KRValue("Yes")}}, kOutlets,
                      {{"LF1_SUB", 1e-4}, {"LF2_SUB", 0.0}}, kWB)));
@@ -121,9 +114,6 @@ VR_CONFORMANCE(CONDENSERZOR_C2_4_free_water_feed_no_water,
                      {{"PFLASH2WON(1,\"f1\").LF1", 1e-4}, {"PFLASH2WON(1,\"f1\").LF2", 0.0}}, kWB)));
 VR_CONFORMANCE(CONDENSERZOR_C2_4_murphree_vapour_efficiency,
                (Case(With(kVapourEfficiency, {{"EFFTYPE", KRValue("Murphree")}}), Join(kTwoFeeds, kOutlets))));
-VR_CONFORMANCE(CONDENSERZOR_C2_4_murphree_free_water_vapour_efficiency,
-               (Case(With(kVapourEfficiency, {{"EFFTYPE", KRValue("Murphree")}, {"VALIDPHASES", kFreeWater}}),
-                     Join(kTwoFeeds, kOutlets), {}, kWB)));
 VR_CONFORMANCE(CONDENSERZOR_C2_4_murphree_free_water,
                (Case(With(kFeedSets, {{"EFFTYPE", KRValue("Murphree")}, {"VALIDPHASES", kFreeWater}}),
                      Join(kTwoFeeds, kOutlets), {}, kWB)));

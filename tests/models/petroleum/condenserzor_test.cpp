@@ -506,11 +506,10 @@ TEST_F(CondenserzorTest, FeedNamesThatAreNoConnection) {
 
 // The equations of each family of blocks by configuration, n = 2
 // components: the equilibrium flash 10 + 3n, the free-water flash 4 + n,
-// the equilibrium free-water flash 13 + 4n, the subcooled liquid 4 + n
-// (with free water 10 + 3n), the vapour outlet's properties 5 + n; block
-// 67 3n + 9 under vapour efficiency (4n + 11 with free water), n + 3 in
-// the first form with a vapour outlet; block 66 n + 1, with free water
-// 3 + 2n.
+// the subcooled liquid 4 + n (with free water 10 + 3n), the vapour
+// outlet's properties 5 + n; block 67 3n + 9 under vapour efficiency,
+// n + 3 in the first form with a vapour outlet; block 66 n + 1, with free
+// water 3 + 2n.
 TEST(CondenserzorEquations, CountsOfTheFamiliesByConfiguration) {
   struct Family {
     int first, last, equations;
@@ -531,14 +530,10 @@ TEST(CondenserzorEquations, CountsOfTheFamiliesByConfiguration) {
       {"CONDENSERZOR_C2_3_free_water",
        {{1, 16, 0}, {17, 21, 4 + n}, {22, 62, 0}, {66, 66, 3 + 2 * n}, {67, 67, n + 3}, {69, 69, 2},
         {85, 85, 3}}},
-      {"CONDENSERZOR_C2_3_free_water_vapour_efficiency",
-       {{17, 21, 0}, {22, 38, 13 + 4 * n}, {57, 62, 5 + n}, {66, 66, 3 + 2 * n}, {67, 67, 4 * n + 11},
-        {85, 85, 4}}},
       {"CONDENSERZOR_C2_3_free_water_subcooled",
        {{17, 21, 4 + n}, {39, 43, 0}, {44, 56, 10 + 3 * n}, {63, 63, 1}, {66, 66, 3 + 2 * n}}},
       // The feed's free-water flash: 8 + |K| + 2n.
       {"CONDENSERZOR_C2_4_free_water_feed", {{80, 80, 8 + n + 2 * n}}},
-      {"CONDENSERZOR_C2_4_murphree_free_water_vapour_efficiency", {{68, 68, 1 + n + n}}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);

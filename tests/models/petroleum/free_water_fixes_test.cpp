@@ -381,4 +381,45 @@ INSTANTIATE_TEST_SUITE_P(Reboilers, FreeWaterRun,
                                            Run{HexaneReboiler("free_water_hexane_20bar", kWetHexane, 150.0, 1.0, true), 5.0}),
                          [](const ::testing::TestParamInfo<Run>& i) { return i.param.row.name; });
 
+
+// The reboiler under each thermal efficiency and the condenser under a
+// vapour efficiency (0.8 on each side it reads), from the README rows at
+// the heteroazeotrope: the set-up refuses the pair of options by name,
+// with what to give instead, before anything is counted or solved.
+TEST(FreeWaterHolderRefusals, AThermalEfficiency) {
+  struct Case {
+    Row row;
+    const char* type;
+  };
+  const Row reboiler = Reboiler("at_the_heteroazeotrope", 1.5, 1.01325, true);
+  const Row condenser = Condenser("partial_at_the_heteroazeotrope", -3.0, true);
+  for (Case c : {Case{reboiler, "Vapor"}, Case{reboiler, "Liquid"}, Case{reboiler, "Vapor-Liquid"},
+                 Case{condenser, "Vapor"}}) {
+    Row& r = c.row;
+    const std::string type = c.type;
+    SCOPED_TRACE(type + " " + r.name);
+    r.options.push_back({"THERMALEFFTYPE", KRValue(c.type)});
+    if (type != "Liquid") r.fixes.push_back({"EFF_THERMAL_VAP", 0.8});
+    if (type != "Vapor") r.fixes.push_back({"EFF_THERMAL_LIQ", 0.8});
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    EXPECT_FALSE(s.square());
+    for (const std::string& part : {"M: THERMALEFFTYPE \"" + type + "\" cannot be used with VALIDPHASES \"" + kFreeWater + "\"",
+                                    std::string("give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"")})
+      EXPECT_NE(s.error.find(part), std::string::npos) << part << " in: " << s.error;
+  }
+}
+
+// The condenser's liquid efficiencies act as none beside free water too:
+// the partial condenser at the heteroazeotrope under "Liquid" and
+// "Vapor-Liquid" solves from its README list to the answer without one.
+TEST(FreeWaterHolderRefusals, CondenserLiquidEfficienciesActAsNone) {
+  for (const char* type : {"Liquid", "Vapor-Liquid"}) {
+    SCOPED_TRACE(type);
+    Row r = Condenser("partial_at_the_heteroazeotrope", -3.0, true);
+    r.options.push_back({"THERMALEFFTYPE", KRValue(type)});
+    input_list::ExpectListIsWhatTheModelNeeds(r);
+  }
+}
+
 }  // namespace

@@ -23,8 +23,8 @@
 //  - for water beside one hydrocarbon, three phases at that temperature,
 //    the heteroazeotrope;
 //  - the heat balance over the ports on the package's enthalpies.
-// A tray too small for its feed is refused by name, and so is the tray
-// under a vapour efficiency, at set-up.
+// A tray too small for its feed is refused by name, and so is a stage
+// under a thermal efficiency, at set-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -332,22 +332,26 @@ TEST(FreeWaterStageRefusals, ATrayTooSmallForItsFeed) {
     EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
 }
 
-// The middle tray under a vapour efficiency of 0.8, from the defaults and
-// the README list: the stage's set-up refuses the pair of options by
-// name, with what to give instead, before anything is counted or solved.
-TEST(FreeWaterStageRefusals, AVapourEfficiency) {
-  for (const Mix& mix : {kToluene, kPentane10}) {
-    SCOPED_TRACE(mix.tag);
-    Row r = Tray(mix, 100.0);
-    r.options.push_back({"THERMALEFFTYPE", KRValue("Vapor")});
-    r.fixes.push_back({"EFF_THERMAL_VAP", 0.8});
-    input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    EXPECT_FALSE(s.square());
-    for (const char* part : {"M: THERMALEFFTYPE \"Vapor\" cannot be used with VALIDPHASES \"Vapor-Liquid-FreeWater\"",
-                             "give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\""})
-      EXPECT_NE(s.error.find(part), std::string::npos) << part << " in: " << s.error;
-  }
+// The top stage, the middle tray and the last stage under each thermal
+// efficiency (0.8 on each side it reads), from the defaults and the
+// README list: the stage's set-up refuses the pair of options by name,
+// with what to give instead, before anything is counted or solved.
+TEST(FreeWaterStageRefusals, AThermalEfficiency) {
+  for (const char* type : {"Vapor", "Liquid", "Vapor-Liquid"})
+    for (const Mix& mix : {kToluene, kPentane10})
+      for (Row r : {Top(mix, 100.0), Tray(mix, 100.0), Bottom(mix, 100.0)}) {
+        SCOPED_TRACE(std::string(type) + " " + r.name);
+        r.options.push_back({"THERMALEFFTYPE", KRValue(type)});
+        if (std::string(type) != "Liquid") r.fixes.push_back({"EFF_THERMAL_VAP", 0.8});
+        if (std::string(type) != "Vapor") r.fixes.push_back({"EFF_THERMAL_LIQ", 0.8});
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        EXPECT_FALSE(s.square());
+        for (const std::string& part :
+             {"M: THERMALEFFTYPE \"" + std::string(type) + "\" cannot be used with VALIDPHASES \"Vapor-Liquid-FreeWater\"",
+              std::string("give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"")})
+          EXPECT_NE(s.error.find(part), std::string::npos) << part << " in: " << s.error;
+      }
 }
 
 }  // namespace

@@ -306,12 +306,8 @@ VR_CONFORMANCE(REBOILERZOR_murphree_vapour_efficiency, {Murphree("Vapor", "f1\""
 VR_CONFORMANCE(REBOILERZOR_murphree_vapour_feed_only, {Murphree("None", "", "f2\"")});
 VR_CONFORMANCE(REBOILERZOR_murphree_flashed_feed_only, {Murphree("None", "f1\"", "")});
 // R2-3: free water without thermal efficiency, the water drawn apart or
-// not; R2-4: free water under a vapour and a liquid efficiency.
+// not (a thermal efficiency beside free water is refused at set-up).
 VR_CONFORMANCE(REBOILERZOR_free_water_drawn, {FreeWater("None", true)});
 VR_CONFORMANCE(REBOILERZOR_free_water_kept, {FreeWater("None", false)});
-VR_CONFORMANCE(REBOILERZOR_free_water_vapour_efficiency, {FreeWater("Vapor", true)});
-VR_CONFORMANCE(REBOILERZOR_free_water_liquid_efficiency, {FreeWater("Liquid", true)});
-// R2-6 with free water: the entering vapour on the holder flash and on the
-// equilibrium one.
+// R2-6 with free water: the entering vapour on the holder flash.
 VR_CONFORMANCE(REBOILERZOR_free_water_murphree, {FreeWater("None", true, true)});
-VR_CONFORMANCE(REBOILERZOR_free_water_murphree_vapour_efficiency, {FreeWater("Vapor", true, true)});

@@ -30,8 +30,7 @@ std::vector<double> Residuals(B& b, const std::string& name) {
 }
 
 // How many equations each statement range registers (two components):
-// the equilibrium flash's links 8 + 2m (9 + 3m with free water), the
-// liquid properties of the flash in use 3 (4 with free water), the outlet
+// the equilibrium flash's links 8 + 2m, the liquid properties of the flash in use 3 (4 with free water), the outlet
 // liquid's property links 6 + nP, the liquid outlet 2 + nC under "Liquid"
 // and 6 + nC under "Vapor", the entering vapour nC on the flash in use.
 TEST(ReboilerzorEfficiency, CountsPerConfiguration) {
@@ -47,10 +46,7 @@ TEST(ReboilerzorEfficiency, CountsPerConfiguration) {
       {"REBOILERZOR_murphree_vapour_efficiency", 12, 3, 0, 0, 8, 0, 2},
       {"REBOILERZOR_everything_connected", 0, 3, 0, 0, 0, 0, 0},
       {"REBOILERZOR_free_water_drawn", 0, 4, 0, 0, 0, 0, 0},
-      {"REBOILERZOR_free_water_vapour_efficiency", 15, 4, 0, 0, 8, 0, 0},
-      {"REBOILERZOR_free_water_liquid_efficiency", 15, 4, 8, 4, 0, 0, 0},
-      {"REBOILERZOR_free_water_murphree", 0, 4, 0, 0, 0, 2, 0},
-      {"REBOILERZOR_free_water_murphree_vapour_efficiency", 15, 4, 0, 0, 8, 0, 2}};
+      {"REBOILERZOR_free_water_murphree", 0, 4, 0, 0, 0, 2, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     B b(Case(r.config));
@@ -145,9 +141,7 @@ TEST(ReboilerzorEfficiency, LiquidOutletMixesTheBypassedLiquid) {
 
 }  // namespace
 // The 1e-10 guards at zero liquid: the liquid-1 share and the feed's
-// share stay defined (BETA 1, residual 0) with the entries 1, 1e10, 0, 0;
-// the equilibrium's ratio of free water relates the two zero flows with
-// entries only on the 1e-10 factors.
+// share stay defined (BETA 1, residual 0) with the entries 1, 1e10, 0, 0.
 TEST(ReboilerzorEfficiency, GuardsAtZeroLiquid) {
   struct Row {
     const char* config;
@@ -161,8 +155,6 @@ TEST(ReboilerzorEfficiency, GuardsAtZeroLiquid) {
       {"REBOILERZOR_free_water_drawn", "ZQ_Eqn46", {"LF1", "LF2"}, "BETA", {1.0, 1e10, 0.0, 0.0}},
       {"REBOILERZOR_free_water_feed_flashes", "ZQ_Eqn252", {f + "LF1", f + "LF2"}, "BETAON(\"f1\")",
        {1.0, 1e10, 0.0, 0.0}},
-      {"REBOILERZOR_free_water_liquid_efficiency", "ZQ_Eqn136", {"LF1", "LF2", "LF1_EQ", "LF2_EQ"}, "",
-       {1e-10, 0.0, 0.0, -1e-10, 0.0, 0.0}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.equation);

@@ -126,23 +126,6 @@ conformance::Config Efficiency(const char* type, bool above) {
   return c;
 }
 
-// D-4: free water with a thermal efficiency `type`.
-conformance::Config FreeWaterEfficiency(const char* type) {
-  conformance::Config c = FreeWaterStage(2, false);
-  c.options.push_back({"THERMALEFFTYPE", KRValue(type)});
-  Values eq = model_sheet::Under("", EquilibriumPoint(), "BENZENE", "N-HEPTANE");
-  for (const auto& [path, value] : eq)
-    if (path.rfind("X_EQ", 0) != 0 && path.find("L_EQ") == std::string::npos) c.values.emplace_back(path, value);
-  const char* names[] = {"WATER", "N-HEPTANE", "TOLUENE"};
-  const double x1[] = {0.012, 0.46, 0.528}, x2[] = {0.97, 0.02, 0.01};
-  c.values.emplace_back(Of("Y_EQ", "WATER"), 0.04);
-  for (int k = 0; k < 3; ++k) Append(c.values, {{Of("X1_EQ", names[k]), x1[k]}, {Of("X2_EQ", names[k]), x2[k]}});
-  Append(c.values, {{"LF1_EQ", 0.42}, {"LF2_EQ", 0.16}, {"HL1_EQ", 0.013}, {"HL2_EQ", 0.0045},
-                    {"RHOL1_EQ", 7.1}, {"RHOL2_EQ", 52.0}, {"RHOML1_EQ", 695.0}, {"RHOML2_EQ", 955.0},
-                    {"MWL1_EQ", 97.0}, {"MWL2_EQ", 18.3}, {"VF", 0.4}});
-  return c;
-}
-
 }  // namespace
 
 VR_CONFORMANCE(STAGEZOR_D1_free_water, {FreeWaterStage(2, false)});
@@ -151,7 +134,6 @@ VR_CONFORMANCE(STAGEZOR_D1_free_water_drawn_last_stage, {FreeWaterStage(3, true)
 VR_CONFORMANCE(STAGEZOR_D2_vapour_efficiency, {Efficiency("Vapor", false)});
 VR_CONFORMANCE(STAGEZOR_D2_vapour_efficiency_from_above, {Efficiency("Vapor", true)});
 VR_CONFORMANCE(STAGEZOR_D3_liquid_efficiency, {Efficiency("Liquid", false)});
-VR_CONFORMANCE(STAGEZOR_D4_free_water_liquid_efficiency, {FreeWaterEfficiency("Liquid")});
 VR_CONFORMANCE(STAGEZOR_D5_both_efficiencies, {Efficiency("Vapor-Liquid", false)});
 
 namespace {
@@ -168,7 +150,6 @@ conformance::Config Murphree(conformance::Config c) {
 
 VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water, {Murphree(FreeWaterStage(2, false))});
 VR_CONFORMANCE(STAGEZOR_E5_murphree_vapour_efficiency, {Murphree(Efficiency("Vapor", false))});
-VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water_liquid_efficiency, {Murphree(FreeWaterEfficiency("Liquid"))});
 
 namespace {
 using Names = std::vector<std::string>;
@@ -242,11 +223,6 @@ TEST(StagezorEfficiency, StatementsPerConfiguration) {
   for (auto& [name, value] : lower.options)
     if (name == "THERMALEFFTYPE") value = KRValue("VAPOR");
   EXPECT_EQ(B(lower).numbers(), B(model_sheet::Case("STAGEZOR_D2_vapour_efficiency")).numbers());
-  // With a liquid efficiency the free-water stage relates the sum of its
-  // liquids (153) instead of the vapour fraction (152).
-  const Names names = B(model_sheet::Case("STAGEZOR_D4_free_water_liquid_efficiency")).names();
-  EXPECT_NE(std::find(names.begin(), names.end(), "ZQ_Eqn153"), names.end());
-  EXPECT_EQ(std::find(names.begin(), names.end(), "ZQ_Eqn152"), names.end());
 }
 
 // Murphree efficiency: the entering vapour of the flash in use (by
@@ -260,8 +236,7 @@ TEST(StagezorEfficiency, MurphreeTiesTheFlashInUse) {
   };
   const std::vector<std::string> wht = {"WATER", "N-HEPTANE", "TOLUENE"}, bt = {"BENZENE", "TOLUENE"};
   for (const Row& r : {Row{"STAGEZOR_E5_murphree_free_water", "ZQ_Eqn25", "PFLASH2W(1)", wht},
-                       Row{"STAGEZOR_E5_murphree_vapour_efficiency", "ZQ_Eqn24", "PFLASH2EQ(1)", bt},
-                       Row{"STAGEZOR_E5_murphree_free_water_liquid_efficiency", "ZQ_Eqn26", "PFLASH2WEQ(1)", wht}}) {
+                       Row{"STAGEZOR_E5_murphree_vapour_efficiency", "ZQ_Eqn24", "PFLASH2EQ(1)", bt}}) {
     SCOPED_TRACE(r.config);
     B b(model_sheet::Case(r.config));
     ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -300,9 +275,8 @@ TEST(StagezorEfficiency, ShareOfLiquidOneWithoutLiquid) {
   EXPECT_EQ(b.entries("ZQ_Eqn51").size(), 5u);
 }
 
-// The phase fractions under a thermal efficiency: the vapour's relation
-// (149) and, with free water, the first entry of the water share (154),
-// (LF1 + LF2) + 1e-10, 1e-10 with both liquids absent.
+// The phase fractions under a vapour efficiency: the vapour's relation
+// (149), its entries and residual.
 TEST(StagezorEfficiency, PhaseFractionEntries) {
   {
     B b(model_sheet::Case("STAGEZOR_D2_vapour_efficiency"));
@@ -320,17 +294,6 @@ TEST(StagezorEfficiency, PhaseFractionEntries) {
       EXPECT_DOUBLE_EQ(got[k].second, want[k].second) << k;
     }
     EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn149"), eff * vf - vfEq * (1.0 - (1.0 - eff) * vf));
-  }
-  for (const auto& [lf1, lf2] : {std::pair{0.45, 0.15}, std::pair{0.0, 0.0}}) {
-    SCOPED_TRACE(lf1);
-    conformance::Config c = model_sheet::Case("STAGEZOR_D4_free_water_liquid_efficiency");
-    Append(c.values, {{"LF1", lf1}, {"LF2", lf2}});
-    B b(c);
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    const auto got = stagezor_test::TermEntries(b, "ZQ_Eqn154");
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got[0].first, "LF2_EQ");
-    EXPECT_EQ(got[0].second, (lf1 + lf2) + 1e-10);
   }
 }
 
@@ -371,8 +334,7 @@ TEST(StagezorEfficiency, LiquidBypassEnthalpyEntry) {
 // The trees the efficiency statements send: the bypass with the real 1.0,
 // the balances and fractions with the integer 1 of (1 - efficiency); the
 // liquid bypass over the feeds from above (none: the empty sum) and the
-// feeds in neither ONS nor ONSVAP (f3); the water share with 1.0E-10 on
-// both liquid totals.
+// feeds in neither ONS nor ONSVAP (f3).
 TEST(StagezorEfficiency, Trees) {
   B v(model_sheet::Case("STAGEZOR_D2_vapour_efficiency"));
   ASSERT_TRUE(v.result.ok) << v.result.error;
@@ -386,11 +348,6 @@ TEST(StagezorEfficiency, Trees) {
   ASSERT_TRUE(l.result.ok) << l.result.error;
   EXPECT_EQ(l.tree("ZQ_Eqn75"), "20 FL_BYPASS 21 20 r1 EFF_THERMAL_LIQ 19 19 IN_LIQ.F 44 FL_ON(\"f1\") 0 19 44 0 44 "
                                 "FON.CONNECTION(\"f3\").F 0");
-  B w(model_sheet::Case("STAGEZOR_D4_free_water_liquid_efficiency"));
-  ASSERT_TRUE(w.result.ok) << w.result.error;
-  EXPECT_EQ(w.tree("ZQ_Eqn153"),
-            "20 21 EFF_THERMAL_LIQ 19 LF1 LF2 21 19 LF1_EQ LF2_EQ 20 r1 21 20 i1 EFF_THERMAL_LIQ 19 LF1 LF2");
-  EXPECT_EQ(w.tree("ZQ_Eqn154"), "20 21 LF2_EQ 19 r1e-10 19 LF1 LF2 21 LF2 19 r1e-10 19 LF1_EQ LF2_EQ");
 }
 // The free-water stage's procedure statements on the last stage with the
 // water draw: the two vessel levels, one object each under its own
