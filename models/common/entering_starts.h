@@ -118,6 +118,26 @@ double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
   return ferrant::RisingTemperature([&](double t) { return package.LiquidEnthalpy(t, z).v - h; }, guess);
 }
 
+// The molar enthalpy of `z` over `list` all of it vapour at its dew point
+// at `p` (bar), the package's, and that dew point (°C) in `dew`: what a
+// holder boils, where all that enters leaves it as vapour in equilibrium
+// with the last of its liquid.  NaN where the package knows a component
+// not or has no dew point.
+template <class List>
+double VapourAtDewPoint(List& list, const std::vector<double>& z, double p, double& dew) {
+  dew = NAN;
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const char* c : dsl::each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return NAN;
+    comps.push_back(d);
+  }
+  if (comps.size() != z.size() || z.empty()) return NAN;
+  const ferrant::PropertyPackage package(std::move(comps));
+  dew = ferrant_detail::TemperatureOfWideFraction(package, 1.0, p, z, NAN);
+  return std::isfinite(dew) ? package.VapourEnthalpy(dew, z).v : NAN;
+}
+
 // The start of a holder whose own flash with two liquids `f` holds its
 // state: the walk's own order first (the pressure, the feeds' flashes,
 // the duty), then the flash at the mix of what enters as `enters(in)`

@@ -3,6 +3,8 @@
 #include "models/reactors/vessel/vessel.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
@@ -11,6 +13,7 @@
 #include "models/common/generated_sums.h"
 #include "models/common/vessel_members.h"
 #include "models/reactors/vessel/vessel_ties.h"
+#include "platform/zek/zek_messages.h"
 
 namespace rv = vandor::reactor_vessel;
 
@@ -381,7 +384,10 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
       in.leaves(s, 1.0, F_OUT);
     }
   };
-  if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) twoPhase(PFLASH2(1));
+  if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) {
+    NoteBoilAway(s);
+    twoPhase(PFLASH2(1));
+  }
   if (is(RTYPE, "CSTR") && Present(rv::kElectrolyteTwoPhase)) twoPhase(PEFLASH2(1));
   // On the true basis the liquid's electrolyte flash, walked, guesses its
   // composition and enthalpy from its own defaults, which the ties would
@@ -415,6 +421,42 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     pressure();
   }
   s.follow();
+}
+
+// A two-phase stirred tank held at a level above 0 and given a duty past
+// the one that boils all that enters away has no steady state: its liquid
+// outflow would be below 0, the liquid the level holds still in it.  Where
+// the duty is given ("Constant duty", no heat streams in), and so are P,
+// the level and the stream that feeds the contents (FOUT, ZOUT), that duty
+// is a closed form: the contents' stream leaves whole as vapour at its dew
+// point at P, so QR = FOUT HV(dew, ZOUT) less what the feeds bring (the
+// energy balance's FIN HIN), the dew point inside the duty's window
+// (T_MIN to T_MAX).  Said after a failed solve's message.
+void ZQ_REACTORBASE2::NoteBoilAway(vandor::Starter& s) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  auto given = [](const ZQ_VarParam& v) { return zek::GivenBySpec(v) && !zek::StartedInWalk(v); };
+  vandor::Entering in;
+  in.connections(s, ComponentList, IN_F);
+  bool closed = is(HEATOPT, "Constant duty") && !vandor::reactor::HeatStreamsIn(*this) && given(QR) && given(P) &&
+                given(LEVEL) && LEVEL.v() > 0.0 && given(FOUT) && FOUT.v() > 0.0 && in.complete && in.any();
+  std::vector<double> z;
+  for (const char* c : each(ComponentList)) {
+    closed = closed && given(ZOUT(c));
+    z.push_back(ZOUT(c).v());
+  }
+  double dew = NAN;
+  const double hv = closed ? vandor::VapourAtDewPoint(ComponentList, z, P.v(), dew) : NAN;
+  const double dry = FOUT.v() * hv - in.enthalpy;
+  const bool past = std::isfinite(dry) && dew > (*T_MIN).v() && dew < (*T_MAX).v() && QR.v() > dry;
+  s.noAnswer(!past ? std::string()
+                   : PathName() + ": the tank boils its feed away: its duty QR = " + zek::ShownNumber(QR.v()) +
+                         " GJ/h passes the " + zek::ShownNumber(dry) + " GJ/h that boil all that feeds it, FOUT = " +
+                         zek::ShownNumber(FOUT.v()) + " kmol/h, to vapour at its dew point of " +
+                         zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(P.v()) +
+                         " bar; the liquid outflow FL_OUT would be below 0 with the liquid its LEVEL = " +
+                         zek::ShownNumber(LEVEL.v()) + " m holds still in it.  Give a duty below " +
+                         zek::ShownNumber(dry) + " GJ/h, or more feed");
 }
 
 // The duty at the tank's T as it stands, by the heat option's statements

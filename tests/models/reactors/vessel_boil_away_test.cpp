@@ -1,0 +1,112 @@
+// A two-phase stirred tank (REACTORBASE2, "CSTR", "Vapor-Liquid") at its
+// level, fed a liquid at its bubble point and heated by a given duty, from
+// its defaults and its README list: below the duty that boils the whole
+// feed away it solves, what leaves carrying the feed's enthalpy and the
+// duty by the package's phase enthalpies; past it the liquid outflow would
+// be below 0 with the liquid the level holds still there, a state that
+// cannot be, and the failed solve names it with that duty.  The duty is
+// the test's own: the feed whole as vapour at its dew point at P (Raoult's
+// law on the package's vapour pressures), less the enthalpy it brings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_messages.h"
+#include "tests/support/holder_fluids.h"
+
+namespace {
+
+using holder_fluids::At;
+using holder_fluids::Fluid;
+using holder_fluids::Of;
+using input_list::Row;
+using input_list::Values;
+
+constexpr double kFlow = 10.0;  // kmol/h
+constexpr double kPi = std::numbers::pi;
+const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
+
+std::vector<Fluid> TankFluids() {
+  return {{"benzene_toluene_1atm", {"BENZENE", "TOLUENE"}, {0.4, 0.6}, 1.01325, 0.0},
+          {"pentane_hexane_3bar", {"N-PENTANE", "N-HEXANE"}, {0.5, 0.5}, 3.0, 0.0},
+          {"methanol_water_1atm", {"METHANOL", "WATER"}, {0.5, 0.5}, 1.01325, 0.0}};
+}
+
+// The feed at its bubble point and the fluid's pressure: its molar
+// enthalpy, and the duty that boils it all to its dew point at P.
+double FeedEnthalpy(const Fluid& f) { return holder_fluids::TwoPhase(f, f.p, 0.0).h; }
+double BoilAwayDuty(const Fluid& f) {
+  return kFlow * (f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p), f.z).v - FeedEnthalpy(f));
+}
+
+// The tank of 2 m by 1 m at its level of 1 m and the fluid's P, its
+// contents fed at the mixed feed, heated by `share` of that duty.
+Row Tank(const Fluid& f, double share) {
+  Values v = holder_fluids::Stream(kFeed, f, kFlow, FeedEnthalpy(f));
+  v.push_back({kFeed + "P", f.p});
+  v.push_back({"FOUT", kFlow});
+  for (size_t i = 0; i < f.names.size(); ++i) v.push_back({Of("ZOUT", f.names[i]), f.z[i]});
+  v.insert(v.end(), {{"QR", share * BoilAwayDuty(f)}, {"L", 2.0}, {"DIAM", 1.0}, {"P", f.p}, {"LEVEL", 1.0}});
+  return Row{.name = "tank",
+             .type = "REACTORBASE2",
+             .components = f.list(),
+             .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Liquid")}},
+             .stubs = {{"IN_F", "f1"}},
+             .fixes = std::move(v)};
+}
+
+struct Case {
+  Fluid fluid;
+  double share;  // of the duty that boils the feed away
+};
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const Fluid& f : TankFluids())
+    for (double share : {0.5, 0.95, 0.99, 1.05, 1.5}) cases.push_back({f, share});
+  return cases;
+}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.fluid.name << " at " << c.share << " of the duty"; }
+std::string NameOf(const ::testing::TestParamInfo<Case>& i) {
+  return i.param.fluid.name + "_" + std::to_string(static_cast<int>(i.param.share * 100 + 0.5)) + "_percent";
+}
+
+class VesselBoilAway : public ::testing::TestWithParam<Case> {};
+TEST_P(VesselBoilAway, SolvesBelowTheDutyThatBoilsTheFeedAwayAndIsRefusedPastIt) {
+  const Case& c = GetParam();
+  const Fluid& f = c.fluid;
+  const Row r = Tank(f, c.share);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  ASSERT_TRUE(s.square()) << s.error;
+  const double dry = BoilAwayDuty(f);
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  if (c.share < 1.0) {
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_LE(solved.newton.iterations, 30);
+    input_list::ExpectComponentsBalance(s.fs, r);
+    holder_fluids::ExpectRaoult(s.fs, f, "X", "Y", "T", "P");
+    holder_fluids::ExpectHeatBalance(s.fs, f, kFlow * FeedEnthalpy(f), c.share * dry, "T",
+                                     {{"FL_OUT", "X", false}, {"FV_OUT", "Y", true}});
+    EXPECT_GT(At(s.fs, "FL_OUT"), 0.0);
+    // The liquid the level holds, at the package's molar density at T:
+    // the lower 2:1 head full (pi d^3 / 24) and the shell to the level.
+    std::vector<double> x;
+    for (const char* c : f.names) x.push_back(At(s.fs, Of("X", c)));
+    const double held = kPi / 24.0 + kPi / 4.0 * (1.0 - 0.25);
+    EXPECT_NEAR(At(s.fs, "ML"), f.package().LiquidMolarDensity(At(s.fs, "T"), x).v * held, 1e-7 * At(s.fs, "ML"));
+    return;
+  }
+  ASSERT_FALSE(solved.ok) << "FL_OUT = " << At(s.fs, "FL_OUT");
+  const std::string named = "M: the tank boils its feed away: its duty QR = " + zek::ShownNumber(c.share * dry) +
+                            " GJ/h passes the ";
+  const size_t at = solved.message.find(named);
+  ASSERT_NE(at, std::string::npos) << solved.message;
+  EXPECT_NEAR(std::strtod(solved.message.c_str() + at + named.size(), nullptr), dry, 1e-6 * dry) << solved.message;
+}
+INSTANTIATE_TEST_SUITE_P(Tank, VesselBoilAway, ::testing::ValuesIn(Cases()), NameOf);
+
+}  // namespace
