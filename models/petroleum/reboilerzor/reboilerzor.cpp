@@ -502,16 +502,7 @@ void ZQ_REBOILERZOR::NoteDry(vandor::Starter& s, const vandor::Entering& in) {
       closed = closed && givenStream(c.F, c.Z, c.H);
     }
   double dry = NAN, dew = NAN;
-  if (closed) {
-    std::vector<const ferrant::ComponentData*> comps;
-    for (const char* c : each(ComponentList)) comps.push_back(ferrant::FindComponent(c));
-    if (std::find(comps.begin(), comps.end(), nullptr) == comps.end() && comps.size() == in.flows.size()) {
-      const ferrant::PropertyPackage package(std::move(comps));
-      const std::vector<double> z = in.composition();
-      dew = ferrant_detail::TemperatureOfWideFraction(package, 1.0, P.v(), z, NAN);
-      if (std::isfinite(dew)) dry = in.total * package.VapourEnthalpy(dew, z).v - in.enthalpy;
-    }
-  }
+  if (closed) dry = in.total * vandor::VapourAtDewPoint(ComponentList, in.composition(), P.v(), dew) - in.enthalpy;
   s.noAnswer(!(std::isfinite(dry) && QR.v() > dry)
                  ? std::string()
                  : PathName() + ": the reboiler boils the bottoms dry: its duty QR = " + zek::ShownNumber(QR.v()) +

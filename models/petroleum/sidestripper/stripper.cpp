@@ -270,18 +270,8 @@ double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed,
     if (!atEquilibrium(st) || !is(st.HEATOPT, "Constant duty") || !s.known(st.QR)) return NAN;
     duties += st.QR.v();
   }
-  std::vector<const ferrant::ComponentData*> comps;
-  for (const char* c : each(m.ComponentList)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr) return NAN;
-    comps.push_back(d);
-  }
-  if (comps.size() != feed.flows.size()) return NAN;
-  const ferrant::PropertyPackage package(std::move(comps));
-  const std::vector<double> z = feed.composition();
-  dew = ferrant_detail::TemperatureOfWideFraction(package, 1.0, m.STAGE(1).P.v(), z, NAN);
-  if (!std::isfinite(dew)) return NAN;
-  return feed.total * package.VapourEnthalpy(dew, z).v - feed.enthalpy - duties;
+  return feed.total * vandor::VapourAtDewPoint(m.ComponentList, feed.composition(), m.STAGE(1).P.v(), dew) -
+         feed.enthalpy - duties;
 }
 }  // namespace
 
