@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
-#include "tests/models/petroleum/condenserzor_test_support.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -207,16 +206,14 @@ conformance::Config Murphree(const char* thermal, const char* ons, const char* o
 }
 
 // The stage with free water (water-benzene), a side draw d1 and, with
-// `water`, the water drawn apart; `thermal` the thermal efficiency (the
-// holder flash PFLASH2W(1) without one, PFLASH2WEQ(1) and the outlet
-// phase's own properties with one).
+// `water`, the water drawn apart, its holder flash PFLASH2W(1) (a thermal
+// efficiency beside free water is refused at set-up).
 const char* const kWB[] = {"WATER", "BENZENE"};
-conformance::Config FreeWater(const char* thermal, bool water, bool murphree = false) {
+conformance::Config FreeWater(bool water, bool murphree = false) {
   using namespace property_test;
-  const bool none = std::string(thermal) == "None";
   Stubs stubs = {{"LIQDRAW", "d1"}};
   if (water) stubs.emplace_back("OUT_WD", "");
-  Options options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"THERMALEFFTYPE", KRValue(thermal)}};
+  Options options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"THERMALEFFTYPE", KRValue("None")}};
   if (murphree) {
     stubs.insert(stubs.end(), {{"FON", "f1"}, {"FON", "f2"}});
     options.insert(options.end(), {{"EFFTYPE", KRValue("Murphree")},
@@ -231,7 +228,7 @@ conformance::Config FreeWater(const char* thermal, bool water, bool murphree = f
     for (const auto& v : ConnectedPoint(kWB))
       if (v.first.find("\"f1\"") != std::string::npos || v.first.find("\"f2\"") != std::string::npos)
         c.values.push_back(v);
-    const std::string flash = none ? "PFLASH2W(1)." : "PFLASH2WEQ(1).";
+    const std::string flash = "PFLASH2W(1).";
     Append(c.values, {{flash + "EFF", 0.7}, {flash + Of("YIN", "WATER"), 0.2}, {flash + Of("YIN", "BENZENE"), 0.8}});
   }
   std::erase_if(c.values, [](const auto& p) { return p.first.rfind("PFLASH2(1)", 0) == 0; });
@@ -250,22 +247,10 @@ conformance::Config FreeWater(const char* thermal, bool water, bool murphree = f
   auto under = [&](const std::string& prefix, const Values& part) {
     for (const auto& [path, value] : part) c.values.emplace_back(prefix + path, value);
   };
-  if (none) {
-    under("PFLASH2W(1).", {{"VFW", 0.3}, {"LFW", 0.3}, {"RHOL1", 11.5}, {"RHOL2", 53.0}, {"MWL1", 77.0},
-                           {"MWL2", 18.2}, {Of("Z", "WATER"), 0.42}, {Of("Z", "BENZENE"), 0.59}});
-    under("PFLASH2W(1).", FreeWaterVapourRatios());
-    under("PFLASH2W(1).", FreeWaterActivities());
-    return c;
-  }
-  Append(c.values, {{"T_EQ", 96.0},       {"VF_EQ", 0.35},    {"LF1_EQ", 0.4},    {"LF2_EQ", 0.2},
-                    {"HV_EQ", 0.051},     {"HL1_EQ", 0.021},  {"HL2_EQ", -0.21},  {"RHOV_EQ", 0.034},
-                    {"RHOL1_EQ", 11.1},   {"RHOL2_EQ", 53.5}, {"MWV_EQ", 83.0},   {"MWL1_EQ", 77.5},
-                    {"MWL2_EQ", 18.4},    {"EFF_THERMAL_LIQ", 0.8}, {"EFF_THERMAL_VAP", 0.7},
-                    {"FV_OUT_EQ", 55.0},  {"FL_OUT_EQ", 76.0}, {"TV_OUT", 97.0},  {"TL_OUT", 94.0}});
-  for (int k = 0; k < 2; ++k)
-    Append(c.values, {{Of("X1_EQ", kWB[k]), 0.01 + 0.98 * k}, {Of("X2_EQ", kWB[k]), 0.98 - 0.96 * k},
-                      {Of("Y_EQ", kWB[k]), 0.3 + 0.4 * k},   {Of("X_EQ", kWB[k]), 0.4 + 0.2 * k}});
-  under("PFLASH2WEQ(1).", condenserzor_test::FreeWaterFlashState());
+  under("PFLASH2W(1).", {{"VFW", 0.3}, {"LFW", 0.3}, {"RHOL1", 11.5}, {"RHOL2", 53.0}, {"MWL1", 77.0},
+                         {"MWL2", 18.2}, {Of("Z", "WATER"), 0.42}, {Of("Z", "BENZENE"), 0.59}});
+  under("PFLASH2W(1).", FreeWaterVapourRatios());
+  under("PFLASH2W(1).", FreeWaterActivities());
   return c;
 }
 
@@ -307,7 +292,7 @@ VR_CONFORMANCE(REBOILERZOR_murphree_vapour_feed_only, {Murphree("None", "", "f2\
 VR_CONFORMANCE(REBOILERZOR_murphree_flashed_feed_only, {Murphree("None", "f1\"", "")});
 // R2-3: free water without thermal efficiency, the water drawn apart or
 // not (a thermal efficiency beside free water is refused at set-up).
-VR_CONFORMANCE(REBOILERZOR_free_water_drawn, {FreeWater("None", true)});
-VR_CONFORMANCE(REBOILERZOR_free_water_kept, {FreeWater("None", false)});
+VR_CONFORMANCE(REBOILERZOR_free_water_drawn, {FreeWater(true)});
+VR_CONFORMANCE(REBOILERZOR_free_water_kept, {FreeWater(false)});
 // R2-6 with free water: the entering vapour on the holder flash.
-VR_CONFORMANCE(REBOILERZOR_free_water_murphree, {FreeWater("None", true, true)});
+VR_CONFORMANCE(REBOILERZOR_free_water_murphree, {FreeWater(true, true)});
