@@ -9,6 +9,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "boundary/dsl.h"
@@ -97,6 +98,24 @@ struct Entering {
   }
 };
 
+// The package over `list`'s components, where it knows each of them and
+// they are `n` (those of the values read with it); none otherwise.
+template <class List>
+std::optional<ferrant::PropertyPackage> PackageOver(List& list, size_t n) {
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const char* c : dsl::each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return std::nullopt;
+    comps.push_back(d);
+  }
+  if (comps.size() != n || n == 0) return std::nullopt;
+  return ferrant::PropertyPackage(std::move(comps));
+}
+
+// Whether `v` is a value the user gives (fixed, not started by the walk):
+// what a closed form of the given values may read.
+inline bool GivenValue(const ZQ_VarParam& v) { return zek::GivenBySpec(v) && !zek::StartedInWalk(v); }
+
 // The temperature (°C) at which the mix `in` over `list`, all of it
 // liquid, has its molar enthalpy with the duty: the package's liquid
 // enthalpy, which liquids that part keep between them.  From `guess`; NaN
@@ -105,17 +124,11 @@ struct Entering {
 template <class List>
 double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
   if (!in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return NAN;
-  std::vector<const ferrant::ComponentData*> comps;
-  for (const char* c : dsl::each(list)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr) return NAN;
-    comps.push_back(d);
-  }
-  if (comps.size() != in.flows.size()) return NAN;
-  const ferrant::PropertyPackage package(std::move(comps));
+  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, in.flows.size());
+  if (!package) return NAN;
   const std::vector<double> z = in.composition();
   const double h = in.molarEnthalpy();
-  return ferrant::RisingTemperature([&](double t) { return package.LiquidEnthalpy(t, z).v - h; }, guess);
+  return ferrant::RisingTemperature([&](double t) { return package->LiquidEnthalpy(t, z).v - h; }, guess);
 }
 
 // The molar enthalpy of `z` over `list` all of it vapour at its dew point
@@ -126,16 +139,10 @@ double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
 template <class List>
 double VapourAtDewPoint(List& list, const std::vector<double>& z, double p, double& dew) {
   dew = NAN;
-  std::vector<const ferrant::ComponentData*> comps;
-  for (const char* c : dsl::each(list)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr) return NAN;
-    comps.push_back(d);
-  }
-  if (comps.size() != z.size() || z.empty()) return NAN;
-  const ferrant::PropertyPackage package(std::move(comps));
-  dew = ferrant_detail::TemperatureOfWideFraction(package, 1.0, p, z, NAN);
-  return std::isfinite(dew) ? package.VapourEnthalpy(dew, z).v : NAN;
+  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, z.size());
+  if (!package) return NAN;
+  dew = ferrant_detail::TemperatureOfWideFraction(*package, 1.0, p, z, NAN);
+  return std::isfinite(dew) ? package->VapourEnthalpy(dew, z).v : NAN;
 }
 
 // The start of a holder whose own flash with two liquids `f` holds its

@@ -40,4 +40,19 @@ void EquilibriumFlashLinks(M& m, Holder& d, bool vapourLiquid, bool freeWater, b
   links.tie(22, d.PFLASH2WEQ, eqFW, &F2W::RHOV, d.RHOV_EQ);
 }
 
+// A holder's thermal efficiency beside free water where its equations
+// leave the pair unserved (`unserved`): the free-water equilibrium flash
+// gives its vapour and two liquids apart, and no equation forms from
+// them what the holder's products read of the equilibrium (its one
+// liquid, its vapour's enthalpy).  Refused by name at set-up, before any
+// equation is counted; whether it was, for the body to stop there.
+template <class M, class Holder>
+bool RefusedEfficiencyBesideFreeWater(M& m, Holder& d, bool unserved) {
+  if (!unserved) return false;
+  if constexpr (M::kind == vandor::eq::Kind::SetUp)
+    m.fail(-1, d.PathName() + ": THERMALEFFTYPE \"" + d.THERMALEFFTYPE.v() + "\" cannot be used with VALIDPHASES \"" +
+                   d.VALIDPHASES.v() + "\": give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"");
+  return true;
+}
+
 }  // namespace vandor::column

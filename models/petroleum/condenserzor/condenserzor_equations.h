@@ -16,6 +16,7 @@
 #include "models/common/given_relations.h"
 #include "models/common/common_components.h"
 #include "models/petroleum/condenserzor/condenserzor.h"
+#include "models/petroleum/equilibrium_flash_links.h"
 #include "models/common/heat_transfer_coefficient.h"
 #include "models/petroleum/petroleum_feeds.h"
 #include "models/common/two_liquid_mixing.h"
@@ -470,17 +471,10 @@ void ZQ_CONDENSERZOR::liquidFeedAndDutyBlocks(M& m) {
 
 template <class M>
 void ZQ_CONDENSERZOR::equationsBody(M& m) {
-  // A vapour efficiency beside free water: the free-water flash gives the
-  // equilibrium's vapour and two liquids but not the vapour's enthalpy
+  // A vapour efficiency beside free water: the free-water flash gives no
   // HV_EQ, which the equilibrium's energy balance and the vapour product
-  // read, and no equation forms it.  No equation set serves the pair, so
-  // it is refused by name before any equation is counted.
-  if (IsFreeWater() && IsVaporEfficiency()) {
-    if constexpr (M::kind == vandor::eq::Kind::SetUp)
-      m.fail(-1, PathName() + ": THERMALEFFTYPE \"" + THERMALEFFTYPE.v() + "\" cannot be used with VALIDPHASES \"" +
-                     VALIDPHASES.v() + "\": give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"");
-    return;
-  }
+  // read.
+  if (vandor::column::RefusedEfficiencyBesideFreeWater(m, *this, IsFreeWater() && IsVaporEfficiency())) return;
   // The working sets the runs read.
   feedsOnStage<M>();
   subModelAndOutletBlocks(m);

@@ -485,7 +485,7 @@ template void ZQ_REBOILERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 void ZQ_REBOILERZOR::NoteDry(vandor::Starter& s, const vandor::Entering& in) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  auto given = [](const ZQ_VarParam& v) { return zek::GivenBySpec(v) && !zek::StartedInWalk(v); };
+  const auto given = vandor::GivenValue;
   auto givenStream = [&](auto& f, auto& z, auto& h) {
     if (!given(f)) return false;
     if (!(f.v() > 0.0)) return true;

@@ -557,20 +557,10 @@ void ZQ_REBOILERZOR::heatDrawAndFeedBlocks(W& m) {
 template <class W>
 void ZQ_REBOILERZOR::equationsBody(W& m) {
   using namespace vandor::dsl;
-  // A thermal efficiency beside free water: the free-water flash gives the
-  // equilibrium's vapour and its two liquids apart, while the outlets read
-  // the equilibrium's one liquid (X_EQ, HL_EQ, RHOL_EQ, MWL_EQ) and its
-  // vapour's enthalpy, which no equation forms from them, and the holdups
-  // mix the reboiler's own two liquids (X1, X2, HL1, HL2 and their molar
-  // weights), which nothing gives under an efficiency.  No equation set
-  // serves the pair, so it is refused by name before any equation is
-  // counted.
-  if (FreeWater() && !NoThermalEfficiency()) {
-    if constexpr (W::kind == vandor::eq::Kind::SetUp)
-      m.fail(-1, PathName() + ": THERMALEFFTYPE \"" + THERMALEFFTYPE.v() + "\" cannot be used with VALIDPHASES \"" +
-                     VALIDPHASES.v() + "\": give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"");
-    return;
-  }
+  // A thermal efficiency beside free water: besides the equilibrium's one
+  // liquid, nothing gives the reboiler's own two liquids (X1, X2, HL1,
+  // HL2 and their molar weights), which the holdups mix.
+  if (vandor::column::RefusedEfficiencyBesideFreeWater(m, *this, FreeWater() && !NoThermalEfficiency())) return;
   findWorkingSets<W>();
 
   // Sums over the multiports and the feed sets.

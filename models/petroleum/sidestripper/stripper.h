@@ -20,6 +20,7 @@
 #include "platform/base/option_types.h"
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"
+#include "platform/zek/zek_start_walk.h"
 
 class ZQ_STRIPPER : public ZQ_Frame<ZQ_STRIPPER, ZQ_GENERICMODEL> {
  public:
@@ -121,8 +122,8 @@ class ZQ_STRIPPER : public ZQ_Frame<ZQ_STRIPPER, ZQ_GENERICMODEL> {
   // The start's rounds of the section over a reboiler: at most
   // kBoilupRounds, settled where a round changes the boil-up by no more
   // than kBoilupSettled of it (or of 1 kmol/h), as the host's tears settle.
-  static constexpr int kBoilupRounds = 50;
-  static constexpr double kBoilupSettled = 1e-6;
+  static constexpr int kBoilupRounds = zek::start_walk::kMaxTearRounds;
+  static constexpr double kBoilupSettled = zek::start_walk::kTearTolerance;
 
   VR_EQUATIONS;
 };

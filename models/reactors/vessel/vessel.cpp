@@ -435,7 +435,7 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
 void ZQ_REACTORBASE2::NoteBoilAway(vandor::Starter& s) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  auto given = [](const ZQ_VarParam& v) { return zek::GivenBySpec(v) && !zek::StartedInWalk(v); };
+  const auto given = vandor::GivenValue;
   vandor::Entering in;
   in.connections(s, ComponentList, IN_F);
   bool closed = is(HEATOPT, "Constant duty") && !vandor::reactor::HeatStreamsIn(*this) && given(QR) && given(P) &&
