@@ -405,30 +405,27 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // the duty off the furnace holds its feed subcooled at 60 C (VF clipped at
 // 0, its wide fraction some -0.44); the column's trays and the reboiler
 // stay within their ranges through the hold.  A ramped restore from the
-// trickle settles at every tolerance.  Disabled, as the runs still stop:
-// - Every stepped restore, from 0 or from the trickle, at every tolerance:
-//   the run stops at the restore (t = 0.001 h), no step of at least
-//   5e-11 h (relTol 1e-4) to 5e-15 h (1e-8) succeeding on repeated
-//   recoverable residual errors, the last evaluation refused on
-//   F.PFLASH2(1).RHOL below 0 (-56 from the trickle, -4.3e6 from 0).  The
-//   restart's partial start does not converge and leaves the cut's
-//   values, and IDA's first steps, on ever shorter spans, meet the same
-//   jump of the furnace from its subcooled feed to two phases.  From 0 the
-//   energy balance reaches the phases' enthalpies only through EPS (the
-//   outlets' flows stand at 0): the first correction moves HV and HL by
-//   4e4 and 8e4 GJ/kmol, of the order of the duty over EPS.  Written on the outlets' shares of
-//   the feed instead (the same balance at every answer), the first
-//   correction is the duty's (HL up by 0.012 GJ/kmol), yet on the clipped
-//   flash it heats the liquid alone to 114 C, its wide fraction 1.23 past
-//   the bubble point, the next iterate goes all vapour and the densities
-//   below 0: the restart fails as from the trickle, and that form left a
-//   water furnace at 1e-3 kmol/h unsolved from its defaults.
-// - A ramped restore from 0 at relTol 1e-4 and 1e-6: the run stops where
+// trickle settles at every tolerance, and so does every stepped restore
+// from the trickle, and from 0 after a stepped cut (and after a ramped cut
+// at relTol 1e-4): at the restore the furnace's new point lies far from
+// its subcooled one, where Newton's method from it does not reach it (the
+// energy balance linearised at the cut's flows heats the liquid by the
+// duty over them), and the restart starts the furnace anew from its
+// restored feed and duty, as the plant's start does, and the column's
+// partial start converges from there.  Disabled, as the runs still stop:
+// - A ramped restore from 0 (after either cut at relTol 1e-4, after a
+//   stepped cut at 1e-6 and 1e-8), at relTol 1e-4 and 1e-6: the run stops where
 //   the ramp begins (t = 0.001 h), on steps of 1.9e-12 h (5e-13 h), F.RHOV
 //   refused below 0; at 1e-8 from a stepped cut 1e-11 h into the ramp
 //   (2e-6 kmol/h of feed), on steps of 3e-19 h, R.FL_OUT refused at -6126.
-// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (at 1e-4 it reaches 0 and
-//   stops at the restore as above): the run stops 3.6e-10 h short of the
+//   The ramp's first 5e-11 h take the feed from 0 to EPS, and with it the
+//   furnace's duty over EPS from 0 to the design's duty per kmol: the
+//   furnace goes from its subcooled feed through its bubble point into
+//   two phases within them, which the steps' Newton iterations on the
+//   clipped flash do not follow; the inputs move continuously there, and
+//   no restart starts the furnace anew.
+// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (at 1e-4 it reaches 0, and
+//   its stepped restore settles): the run stops 3.6e-10 h short of the
 //   ramp's end, at 7.1e-5 kmol/h of feed, the furnace all vapour (its
 //   vapour outflow the whole feed), on steps of 1e-19 h, R.FL_OUT refused at
 //   -5758 (1e-6) or D.OUT_REFLUX.F at -2e6 (1e-8).  Below some 100 EPS of
@@ -448,7 +445,9 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 //   within its unknowns' bounds no row more runs through: the ramped cut
 //   at relTol 1e-6 then reaches 0 and stops at its restore, and at 1e-8
 //   stops 3.4e-11 h short of the ramp's end.
-bool RestoreStops(const RestoreCase& c) { return c.cut == 0.0 || !c.rampUp; }
+bool RestoreStops(const RestoreCase& c) {
+  return c.cut == 0.0 && (c.rampUp || (c.rampDown && c.relTol < 1e-4));
+}
 std::vector<RestoreCase> Restores(bool stops) {
   std::vector<RestoreCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8})
