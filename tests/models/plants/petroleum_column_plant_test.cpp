@@ -414,16 +414,24 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // restored feed and duty, as the plant's start does, and the column's
 // partial start converges from there.  Disabled, as the runs still stop:
 // - A ramped restore from 0 (after either cut at relTol 1e-4, after a
-//   stepped cut at 1e-6 and 1e-8), at relTol 1e-4 and 1e-6: the run stops where
-//   the ramp begins (t = 0.001 h), on steps of 1.9e-12 h (5e-13 h), F.RHOV
-//   refused below 0; at 1e-8 from a stepped cut 1e-11 h into the ramp
-//   (2e-6 kmol/h of feed), on steps of 3e-19 h, R.FL_OUT refused at -6126.
-//   The ramp's first 5e-11 h take the feed from 0 to EPS, and with it the
-//   furnace's duty over EPS from 0 to the design's duty per kmol: the
-//   furnace goes from its subcooled feed through its bubble point into
-//   two phases within them, which the steps' Newton iterations on the
-//   clipped flash do not follow; the inputs move continuously there, and
-//   no restart starts the furnace anew.
+//   stepped cut at 1e-6 and 1e-8), at relTol 1e-4 and 1e-6: the run stops
+//   where the ramp begins (t = 0.001 h), no step of at least 1.9e-12 h
+//   (5e-13 h) succeeding, F.RHOV refused below 0; at 1e-8 from a stepped
+//   cut 1e-11 h into the ramp (2e-6 kmol/h of feed), on steps of 3e-19 h,
+//   R.FL_OUT refused at -6126.  Below EPS of feed the energy balance holds
+//   the mixture at the feed's enthalpy and the duty over EPS, and the
+//   ramp takes the feed from 0 to EPS in its first 5e-11 h, the duty with
+//   it: the furnace climbs from its subcooled 60 C through its bubble
+//   point into two phases within them, some 1e13 K/h.  A step's first
+//   iterate heats the liquid alone (VF clipped at 0): on a step of
+//   1.9e-12 h to 88 C, its wide fraction from -0.44 to 0.41, past the
+//   bubble point; the next correction takes VF to the wide fraction and
+//   the mixture's density F.RHO from 6.9 by -366 (its linearisation at
+//   the liquid's), which IDA's test takes for divergence.  At relTol
+//   1e-6, on steps of 5e-13 h still within the liquid (67 C), the wide
+//   fraction's corrections shrink by some 0.7 an iteration, short of the
+//   test within IDA's iterations.  The inputs move continuously there,
+//   so no restart starts the furnace anew.
 // - A ramped cut to 0 at relTol 1e-6 and 1e-8 (at 1e-4 it reaches 0, and
 //   its stepped restore settles): the run stops 3.6e-10 h short of the
 //   ramp's end, at 7.1e-5 kmol/h of feed, the furnace all vapour (its
