@@ -449,7 +449,13 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 //   at relTol 1e-9 and 1e-10 then stopped at t = 5.9e-10 h; written on
 //   the outlets' flows without EPS, EPS only below EPS of feed, the same
 //   three settled and those feed steps ran, but the side stripper plant's
-//   feed step at relTol 1e-10 stopped at t = 3e-10 h.)  Without the host's check that a converged step lies
+//   feed step at relTol 1e-10 stopped at t = 3e-10 h.  With the
+//   restart's fresh start, the form on the mixture's enthalpy settles the
+//   ramped restores from 0 after a stepped cut at relTol 1e-6 and 1e-8
+//   and after a ramped cut at 1e-4, and the column's feed steps run, but
+//   the side stripper plant's feed step at 1e-10 still stops, and the
+//   1e-9 cut above at relTol 1e-8 stops on a singular matrix before its
+//   reboiler's outflow is refused below 0.)  Without the host's check that a converged step lies
 //   within its unknowns' bounds no row more runs through: the ramped cut
 //   at relTol 1e-6 then reaches 0 and stops at its restore, and at 1e-8
 //   stops 3.4e-11 h short of the ramp's end.
