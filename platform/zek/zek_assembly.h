@@ -391,6 +391,17 @@ void ConditionMargins(const ZQ_EquationRecord& record, double* out);
 // Initial hold the run's initial values; elsewhere they are unknowns like
 // free ones.  Returns the recycles' reports, upstream first.
 std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven = false);
+// A run's restart after given values stepped (`stepped`, of `system`,
+// the run's step system): the models that hold no state of it and read
+// one of them, and those without a state their outlets reach, walk their
+// starts again from their new inputs, upstream first, as the models'
+// start walk would start them; every other unknown stands (known, as a
+// solve gave it), and so do the walked models' given values.  A model
+// without a state follows its inputs at once, and from the point before
+// the step Newton's method may not reach its new point (a furnace
+// restored from a trickle's subcooled feed to two phases).  Returns
+// whether any model walked.
+bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vector<ZQ_VarParam*>& stepped);
 void UseModelStarts(bool on);
 bool UsingModelStarts();
 // What a solve found is known to later walks (MarkSolved).

@@ -705,8 +705,30 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
     // No consistent start is to be had by holding the states: IDA's first
     // step, at order 1, goes on from the values the determined part of
     // the start gives.
-    m_start->Partial(t, tout, m_set.relTol, N_VGetArrayPointer(m_s->absTol), N_VGetArrayPointer(m_s->y),
-                     N_VGetArrayPointer(m_s->yp));
+    double* av = N_VGetArrayPointer(m_s->absTol);
+    double* ypv = N_VGetArrayPointer(m_s->yp);
+    if (!m_start->Partial(t, tout, m_set.relTol, av, yv, ypv) && m_fresh) {
+      // Newton's method from the point before an input's step may not
+      // reach the new one: a furnace fed a trickle and no duty holds its
+      // feed subcooled, its vapour fraction clipped at 0, and fed in full
+      // with its duty at once its energy balance, linearised at the
+      // trickle, heats the liquid by the duty over the trickle.  The
+      // models the step moves at once (those without states it reaches)
+      // start again from their new inputs (their start walk, a shot of
+      // the temperature on the duty), and the partial start is sought
+      // from there; where that finds none either, the values are those
+      // before the step, as without it.
+      const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
+      store(t);
+      if (m_fresh()) {
+        take();
+        if (!m_start->Partial(t, tout, m_set.relTol, av, yv, ypv)) {
+          std::copy(y0.begin(), y0.end(), yv);
+          std::copy(yp0.begin(), yp0.end(), ypv);
+        }
+      }
+      store(t);
+    }
     if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
     error = m_lastError;
     return false;

@@ -14,6 +14,7 @@
 //
 // More on it: README.md in this folder, section "zek_ida.h".
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ class IdaAdapter {
   // The given values that follow ramps in time: set from the time before
   // every evaluation (none by default).
   void SetRamps(const InputRamps* ramps) { m_ramps = ramps; }
+  // What gives a restart of a structure of higher index a fresh start
+  // where its partial start from the values before does not converge: the
+  // values it starts anew in the system's variables, and whether it
+  // started any (none by default).
+  void SetFreshStart(std::function<bool()> fresh) { m_fresh = std::move(fresh); }
   // Sets IDA up at time t0 from the system's current values, which must be
   // consistent (the initialisation's); false with `error`.
   bool Create(double t0, const IdaSettings& settings, std::string& error);
@@ -169,6 +175,7 @@ class IdaAdapter {
   Assembly& m_sys;
   DelayHistory* m_delays = nullptr;
   const InputRamps* m_ramps = nullptr;
+  std::function<bool()> m_fresh;
   int m_roots = 0;  // the root functions IDA was given
   IdaSettings m_set;
   struct Sundials;

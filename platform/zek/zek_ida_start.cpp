@@ -320,7 +320,7 @@ void IdaStart::structuralIndex(const std::vector<int>& match) {
   m_index = found ? 1 + *std::max_element(times.begin(), times.end()) : 0;
 }
 
-void IdaStart::Partial(double t, double tout, double relTol, const double* absTol, double* yv, double* ypv) {
+bool IdaStart::Partial(double t, double tout, double relTol, const double* absTol, double* yv, double* ypv) {
   // The equations a maximum matching pairs with an unknown of the start
   // (an algebraic unknown, or a state's derivative) are solved for those
   // unknowns by Newton's method, the states and the unknowns left
@@ -398,10 +398,11 @@ void IdaStart::Partial(double t, double tout, double relTol, const double* absTo
       settled = settle();
     }
   }
-  if (settled) return;
+  if (settled) return true;
   // Not converged: the values as they were.
   std::copy(y0.begin(), y0.end(), yv);
   std::copy(yp0.begin(), yp0.end(), ypv);
+  return false;
 }
 
 bool IdaStart::ByBlocks(double t, double tout, double relTol, const double* absTol, double* yv, double* ypv) {

@@ -79,8 +79,9 @@ class IdaStart {
   // Makes the part of the start at t consistent that a restart of higher
   // index determines, in y and y' (IDA's tolerances relTol and absTol, one
   // per unknown; tout: where the run goes next, IDA's measure of its first
-  // step).  Where it does not converge, y and y' are left as they were.
-  void Partial(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
+  // step).  Where it does not converge, y and y' are left as they were and
+  // it returns false.
+  bool Partial(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
   // Makes the start at t of an index-1 structure consistent block by
   // block, in block triangular order, the states held: each block's
   // unknowns solved at the values of those it depends on, already settled.

@@ -143,6 +143,15 @@ std::vector<double> Integrator::givenNow() const {
   return v;
 }
 
+std::vector<ZQ_VarParam*> Integrator::steppedGiven() const {
+  std::vector<ZQ_VarParam*> stepped;
+  const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
+  const std::vector<double> given = givenNow();
+  for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
+    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k]))) stepped.push_back(read[k]);
+  return stepped;
+}
+
 void Integrator::keepPoint(bool alongside, bool recorded) {
   // The delays' operands are noted by an evaluation at the point; a system
   // without delays needs none after the first.
@@ -209,6 +218,7 @@ bool Integrator::Start() {
     m_ida = std::make_unique<IdaAdapter>(*m_system);
     m_ida->SetDelays(m_delays.get());
     m_ida->SetRamps(&m_schedule->Ramps());
+    m_ida->SetFreshStart([this] { return WalkAfterStep(m_fs, *m_system, steppedGiven()); });
     IdaSettings s;
     s.relTol = m_opt.relTol;
     s.absTol = m_opt.absTol;

@@ -187,6 +187,9 @@ class Integrator {
   // what a failure compares with to name the given values changed since.
   std::vector<double> m_given;
   std::vector<double> givenNow() const;
+  // The given values that differ from m_given (a step since the last
+  // output time, or a ramp's move).
+  std::vector<ZQ_VarParam*> steppedGiven() const;
   std::vector<char> m_conditions;  // at the last accepted point
   int m_stuckSwitches = 0;
   bool m_switched = false;  // a switch since Start

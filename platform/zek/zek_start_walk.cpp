@@ -1037,6 +1037,61 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   return reports;
 }
 
+bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vector<ZQ_VarParam*>& stepped) {
+  using namespace start_walk;
+  if (!UsingModelStarts() || stepped.empty()) return false;
+  Sheet sheet(flowsheet);
+  const size_t n = sheet.models.size();
+  ZQ_Direction d;
+  std::vector<char> holds(n, 0), chosen(n, 0);
+  for (const Assembly::State& st : system.States())
+    if (const int m = TopModelOf(*st.variable, sheet.places, d); m >= 0) holds[static_cast<size_t>(m)] = 1;
+  // The models that read a stepped value, then those their links reach,
+  // none that holds a state: a state holds its model's values to their
+  // balances, which the restart's own start follows.
+  std::vector<int> reached;
+  auto choose = [&](int m) {
+    if (m < 0 || holds[static_cast<size_t>(m)] || chosen[static_cast<size_t>(m)]) return;
+    chosen[static_cast<size_t>(m)] = 1;
+    reached.push_back(m);
+  };
+  for (const ZQ_VarParam* v : stepped) choose(TopModelOf(*v, sheet.places, d));
+  for (size_t q = 0; q < reached.size(); ++q)
+    for (int l : sheet.out[static_cast<size_t>(reached[q])]) choose(sheet.links[static_cast<size_t>(l)].to);
+  if (reached.empty()) return false;
+  const Parts parts(sheet);
+  std::vector<Edge> links;
+  for (const Link& l : sheet.links) links.push_back({l.from, l.to});
+  std::vector<int> order;
+  for (int p : PartOrder(parts.parts, links))
+    for (int m : parts.parts[static_cast<size_t>(p)])
+      if (chosen[static_cast<size_t>(m)]) order.push_back(m);
+  // Their unknowns are not known for the walk: what a solve gave them, or
+  // the user's start, is the point before the step.  The marks come back
+  // after it (the restart solves them again).
+  struct Marks {
+    ZQ_REALVARIABLE* v;
+    bool solved, user;
+  };
+  std::vector<Marks> aside;
+  for (ZQ_VarParam* v : system.Unknowns()) {
+    ZQ_REALVARIABLE* real = AsRealVariable(*v);
+    const int m = real != nullptr ? TopModelOf(*v, sheet.places, d) : -1;
+    if (m < 0 || !chosen[static_cast<size_t>(m)]) continue;
+    aside.push_back({real, real->m_solved, real->m_valueMark.user});
+    real->m_solved = false;
+    real->m_valueMark.user = false;
+  }
+  BeginStartWalk();
+  Walker walker(sheet);
+  walker.walk(order, nullptr);
+  for (const Marks& k : aside) {
+    k.v->m_solved = k.solved;
+    k.v->m_valueMark.user = k.user;
+  }
+  return true;
+}
+
 std::string TearText(const TearReport& report) {
   std::string torn;
   for (const std::string& s : report.streams) torn += (torn.empty() ? "" : ", ") + s;

@@ -405,30 +405,35 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // the duty off the furnace holds its feed subcooled at 60 C (VF clipped at
 // 0, its wide fraction some -0.44); the column's trays and the reboiler
 // stay within their ranges through the hold.  A ramped restore from the
-// trickle settles at every tolerance.  Disabled, as the runs still stop:
-// - Every stepped restore, from 0 or from the trickle, at every tolerance:
-//   the run stops at the restore (t = 0.001 h), no step of at least
-//   5e-11 h (relTol 1e-4) to 5e-15 h (1e-8) succeeding on repeated
-//   recoverable residual errors, the last evaluation refused on
-//   F.PFLASH2(1).RHOL below 0 (-56 from the trickle, -4.3e6 from 0).  The
-//   restart's partial start does not converge and leaves the cut's
-//   values, and IDA's first steps, on ever shorter spans, meet the same
-//   jump of the furnace from its subcooled feed to two phases.  From 0 the
-//   energy balance reaches the phases' enthalpies only through EPS (the
-//   outlets' flows stand at 0): the first correction moves HV and HL by
-//   4e4 and 8e4 GJ/kmol, of the order of the duty over EPS.  Written on the outlets' shares of
-//   the feed instead (the same balance at every answer), the first
-//   correction is the duty's (HL up by 0.012 GJ/kmol), yet on the clipped
-//   flash it heats the liquid alone to 114 C, its wide fraction 1.23 past
-//   the bubble point, the next iterate goes all vapour and the densities
-//   below 0: the restart fails as from the trickle, and that form left a
-//   water furnace at 1e-3 kmol/h unsolved from its defaults.
-// - A ramped restore from 0 at relTol 1e-4 and 1e-6: the run stops where
-//   the ramp begins (t = 0.001 h), on steps of 1.9e-12 h (5e-13 h), F.RHOV
-//   refused below 0; at 1e-8 from a stepped cut 1e-11 h into the ramp
-//   (2e-6 kmol/h of feed), on steps of 3e-19 h, R.FL_OUT refused at -6126.
-// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (at 1e-4 it reaches 0 and
-//   stops at the restore as above): the run stops 3.6e-10 h short of the
+// trickle settles at every tolerance, and so does every stepped restore
+// from the trickle, and from 0 after a stepped cut (and after a ramped cut
+// at relTol 1e-4): at the restore the furnace's new point lies far from
+// its subcooled one, where Newton's method from it does not reach it (the
+// energy balance linearised at the cut's flows heats the liquid by the
+// duty over them), and the restart starts the furnace anew from its
+// restored feed and duty, as the plant's start does, and the column's
+// partial start converges from there.  Disabled, as the runs still stop:
+// - A ramped restore from 0 (after either cut at relTol 1e-4, after a
+//   stepped cut at 1e-6 and 1e-8), at relTol 1e-4 and 1e-6: the run stops
+//   where the ramp begins (t = 0.001 h), no step of at least 1.9e-12 h
+//   (5e-13 h) succeeding, F.RHOV refused below 0; at 1e-8 from a stepped
+//   cut 1e-11 h into the ramp (2e-6 kmol/h of feed), on steps of 3e-19 h,
+//   R.FL_OUT refused at -6126.  Below EPS of feed the energy balance holds
+//   the mixture at the feed's enthalpy and the duty over EPS, and the
+//   ramp takes the feed from 0 to EPS in its first 5e-11 h, the duty with
+//   it: the furnace climbs from its subcooled 60 C through its bubble
+//   point into two phases within them, some 1e13 K/h.  A step's first
+//   iterate heats the liquid alone (VF clipped at 0): on a step of
+//   1.9e-12 h to 88 C, its wide fraction from -0.44 to 0.41, past the
+//   bubble point; the next correction takes VF to the wide fraction and
+//   the mixture's density F.RHO from 6.9 by -366 (its linearisation at
+//   the liquid's), which IDA's test takes for divergence.  At relTol
+//   1e-6, on steps of 5e-13 h still within the liquid (67 C), the wide
+//   fraction's corrections shrink by some 0.7 an iteration, short of the
+//   test within IDA's iterations.  The inputs move continuously there,
+//   so no restart starts the furnace anew.
+// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (at 1e-4 it reaches 0, and
+//   its stepped restore settles): the run stops 3.6e-10 h short of the
 //   ramp's end, at 7.1e-5 kmol/h of feed, the furnace all vapour (its
 //   vapour outflow the whole feed), on steps of 1e-19 h, R.FL_OUT refused at
 //   -5758 (1e-6) or D.OUT_REFLUX.F at -2e6 (1e-8).  Below some 100 EPS of
@@ -444,11 +449,19 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 //   at relTol 1e-9 and 1e-10 then stopped at t = 5.9e-10 h; written on
 //   the outlets' flows without EPS, EPS only below EPS of feed, the same
 //   three settled and those feed steps ran, but the side stripper plant's
-//   feed step at relTol 1e-10 stopped at t = 3e-10 h.)  Without the host's check that a converged step lies
+//   feed step at relTol 1e-10 stopped at t = 3e-10 h.  With the
+//   restart's fresh start, the form on the mixture's enthalpy settles the
+//   ramped restores from 0 after a stepped cut at relTol 1e-6 and 1e-8
+//   and after a ramped cut at 1e-4, and the column's feed steps run, but
+//   the side stripper plant's feed step at 1e-10 still stops, and the
+//   1e-9 cut above at relTol 1e-8 stops on a singular matrix before its
+//   reboiler's outflow is refused below 0.)  Without the host's check that a converged step lies
 //   within its unknowns' bounds no row more runs through: the ramped cut
 //   at relTol 1e-6 then reaches 0 and stops at its restore, and at 1e-8
 //   stops 3.4e-11 h short of the ramp's end.
-bool RestoreStops(const RestoreCase& c) { return c.cut == 0.0 || !c.rampUp; }
+bool RestoreStops(const RestoreCase& c) {
+  return c.cut == 0.0 && (c.rampUp || (c.rampDown && c.relTol < 1e-4));
+}
 std::vector<RestoreCase> Restores(bool stops) {
   std::vector<RestoreCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8})
