@@ -14,6 +14,7 @@
 #include <queue>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -762,16 +763,14 @@ namespace {
 // to the walk) carry as the loop's others do.
 std::vector<TearValue> TornVariables(const Sheet& sheet, Recycle& loop, TearReport& report) {
   std::vector<TearValue> values;
+  std::unordered_set<const ZQ_REALVARIABLE*> torn;
   for (int l : loop.tears) {
     const Link& k = sheet.links[static_cast<size_t>(l)];
     report.streams.push_back(LinkName(sheet, k));
     for (int q : k.pairs) {
       const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
       ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
-      if (down == nullptr || pr.up == nullptr || StartKnown(*down)) continue;
-      if (std::find_if(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }) !=
-          values.end())
-        continue;
+      if (down == nullptr || pr.up == nullptr || StartKnown(*down) || torn.count(down) != 0) continue;
       // A stream's pressure nothing upstream gives is left to the walk: a
       // column's vapour from below has its pressure from the stage above,
       // on the profile, not its type's default.
@@ -785,15 +784,14 @@ std::vector<TearValue> TornVariables(const Sheet& sheet, Recycle& loop, TearRepo
       t.upKnown = StartKnown(*pr.up);
       t.x = t.first = t.upKnown ? pr.up->Value() : down->Value();
       values.push_back(t);
+      torn.insert(down);
     }
   }
   for (int l : loop.tears)
     for (int q : sheet.links[static_cast<size_t>(l)].pairs) {
       const Pair& pr = sheet.pairs[static_cast<size_t>(q)];
       const ZQ_REALVARIABLE* down = pr.down != nullptr ? AsRealVariable(*pr.down) : nullptr;
-      if (down != nullptr &&
-          std::none_of(values.begin(), values.end(), [&](const TearValue& t) { return t.down == down; }))
-        loop.carried.push_back(q);
+      if (down != nullptr && torn.count(down) == 0) loop.carried.push_back(q);
     }
   std::sort(loop.carried.begin(), loop.carried.end());
   loop.carried.erase(std::unique(loop.carried.begin(), loop.carried.end()), loop.carried.end());
@@ -836,16 +834,20 @@ bool GuessByName(ZQ_PortType& feed, std::vector<TearValue>& values) {
 // first round from it boils off its feed tray, and its reboiler, at its
 // duty, then boils its sump dry and the recycle dies out.
 void GuessAsTheFeed(const Sheet& sheet, const Recycle& loop, ZQ_PortType& feed, std::vector<TearValue>& values) {
+  std::unordered_map<const ZQ_VarParam*, TearValue*> byDown;
+  for (TearValue& t : values) byDown.emplace(t.down, &t);
   for (int l : loop.tears)
     for (const auto& ends : sheet.links[static_cast<size_t>(l)].ports) {
       const ZQ_Connection like(feed, *ends.second);
       for (const auto& [f, d] : like.Pairs()) {
         if (!StartsAsTheFeed(*d)) continue;
-        for (TearValue& t : values)
-          if (t.down == d && !t.upKnown && std::isfinite(f->Value())) {
-            t.x = t.first = f->Value();
-            t.asTheFeed = true;
-          }
+        const auto torn = byDown.find(d);
+        if (torn == byDown.end()) continue;
+        TearValue& t = *torn->second;
+        if (!t.upKnown && std::isfinite(f->Value())) {
+          t.x = t.first = f->Value();
+          t.asTheFeed = true;
+        }
       }
     }
   GuessByName(feed, values);
@@ -887,14 +889,14 @@ void StateWhereFlowDied(Walker& walker, const Recycle& loop, std::vector<TearVal
     more = false;
     BeginStartTrial();
     Round(walker, loop, values, false);
-    std::vector<const ZQ_Containable*> died;
+    std::unordered_set<const ZQ_Containable*> died;
     for (const TearValue& t : values)
       if (t.asTheFeed && PortFlow(*t.down) && t.first > 0.0 && StartKnown(*t.up) && !(t.up->Value() > 0.0))
-        died.push_back(t.down->Owner());
+        died.insert(t.down->Owner());
     for (size_t k = 0; k < values.size(); ++k) {
       TearValue& t = values[k];
       if (stated[k] || t.upKnown || PortFlow(*t.down) || !StartKnown(*t.up) || !std::isfinite(t.up->Value())) continue;
-      if (std::find(died.begin(), died.end(), t.down->Owner()) == died.end()) continue;
+      if (died.count(t.down->Owner()) == 0) continue;
       t.x = t.first = t.up->Value();
       stated[k] = 1;
       more = true;
