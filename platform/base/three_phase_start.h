@@ -67,6 +67,28 @@ bool StartComposition(vandor::Starter& s, F& f, const std::vector<double>& z, Gi
   return n == z.size() && ReadState(s, f, state);
 }
 
+// The state at z and the flash's P as above, its Z left unknown: for a
+// holder whose flash's Z (its holdups' composition) is not the mix.
+template <class F>
+bool StateAt(vandor::Starter& s, F& f, const std::vector<double>& z, GivenState& state) {
+  auto& P = Held(f.P);
+  if (Murphree(f) || !s.known(P) || !(P.v() > 0.0)) return false;
+  double sum = 0.0;
+  std::size_t n = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr || n >= z.size() || !std::isfinite(z[n])) return false;
+    state.names.emplace_back(c);
+    state.comps.push_back(d);
+    state.z.push_back(z[n++]);
+    sum += state.z.back();
+  }
+  if (n != z.size() || n == 0 || !(sum > 0.0) || !std::isfinite(sum)) return false;
+  for (double& e : state.z) e /= sum;
+  state.p = P.v();
+  return true;
+}
+
 // The temperature (°C) from `guess` at which `split` there (a split with
 // `ok`) has `energy(t, split)` = `given`; NaN where none (or no split).
 template <class Split, class Energy>
@@ -295,11 +317,15 @@ void FreeWaterStarts(vandor::Starter& s, F& f) {
 // the package's split there (SplitWithin where h falls in the
 // heteroazeotrope's jump), then the fractions from the flash's
 // statements.  False where the package gives none (P not known, a
-// component it does not know, no temperature of h).
+// component it does not know, no temperature of h).  `flows` for a holder
+// whose holdups do not part as the flows do (a top stage's decanter,
+// whose liquids stand in the shares its draws leave behind): T and the
+// phases alone, the flash's Z and its wide and clipped fractions left to
+// the holder, and the split of the flows handed back in *flows.
 template <class F>
-bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double h) {
+bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double h, LiquidsSplit* flows = nullptr) {
   GivenState state;
-  if (!StartComposition(s, f, z, state)) return false;
+  if (!(flows != nullptr ? StateAt(s, f, z, state) : StartComposition(s, f, z, state))) return false;
   auto& T = Held(f.T);
   const bool byEnergy = std::isfinite(h) && (!s.known(T) || ByEnergy(s, T, 1));
   if (!byEnergy && !s.known(T)) return false;
@@ -312,11 +338,12 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
         if (!at.ok) return false;
         if (byEnergy) s.replace(T, t);
         if (T.v() != t) return false;  // a start this walk gave stands
-        SetPhases(s, f, state, at);
+        SetPhases(s, f, state, at, flows == nullptr);
+        if (flows != nullptr) *flows = at;
         return true;
       });
   if (!started) return false;
-  KindFractions(s, f);
+  if (flows == nullptr) KindFractions(s, f);
   return true;
 }
 
@@ -331,13 +358,16 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
 // flash's statements.  False where T is known already or the package gives
 // no bubble point.  `fractions` false: the phases alone, the wide and
 // clipped fractions left to the holder (a stage whose vapour space holds
-// vapour beside its liquids while none leaves).
+// vapour beside its liquids while none leaves).  `flows` as HeldStartOf
+// takes it (the fractions then left to the holder too).
 template <class F>
-bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, bool fractions = true) {
+bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, bool fractions = true,
+                       LiquidsSplit* flows = nullptr) {
   auto& T = Held(f.T);
   if (s.known(T)) return false;
+  if (flows != nullptr) fractions = false;
   GivenState state;
-  if (!StartComposition(s, f, z, state)) return false;
+  if (!(flows != nullptr ? StateAt(s, f, z, state) : StartComposition(s, f, z, state))) return false;
   const bool started =
       WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage&, auto& split) {
         const double t = TemperatureOfSplit(split, [](double, const LiquidsSplit& at) { return at.vfw; }, 0.0, T.v());
@@ -351,6 +381,7 @@ bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, b
         if (!at.ok) return false;
         s.set(T, t - kBelow);
         SetPhases(s, f, state, at, fractions);
+        if (flows != nullptr) *flows = at;
         return true;
       });
   if (!started) return false;

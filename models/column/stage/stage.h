@@ -971,6 +971,14 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // the phases leaving in the shares `share` of vapour and 1 - share of
   // liquid (`leave` false: the outflows left to the walk's order).
   bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed = false, bool leave = true);
+  // The top stage's decanter whose liquid passes on below (DECONE 1 on a
+  // tray or packing, no subcooling, its distillate "distl" the one liquid
+  // draw), with two liquids or free water: its holdups from what the
+  // liquid's hydraulics hold and the liquids the draws leave behind
+  // (`flash` PFLASH3(1) or PFLASH2W(1)); whether it started.
+  bool HeldDecanter() const;
+  template <class Flash>
+  bool HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in);
   void Leave(vandor::Starter& s, const vandor::Entering& in, double share);
   // A stage with reactions holds what enters less what reacts at its own
   // state: `in` moved on by the extent at which the rates at the split

@@ -441,16 +441,93 @@ void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double shar
   in.leaves(s, share, FV_OUT);
 }
 
+bool ZQ_STAGE::HeldDecanter() const {
+  const int type = STAGETYPE.v();
+  if (DECONE.v() != 1 || Subcooling() || (type != 0 && type != 2) || (!TwoLiquids() && !FreeWater())) return false;
+  if (vandor::SizeOfSet(LIQ1DRAWS.v()) != 0 || vandor::SizeOfSet(LIQ2DRAWS.v()) != 0) return false;
+  if (vandor::SizeOfSet(LIQDRAWS.v()) != 1) return false;
+  for (const char* j : vandor::dsl::each(LIQDRAWS))
+    if (KRValue::CompareCI(j, "distl") != 0) return false;
+  return true;
+}
+
+// The decanter's liquids do not stand in the shares in which they enter:
+// each leaves by its own given mass flow, the rest passes on below as the
+// mixed liquid, and that mixed liquid is what the stage holds (its share
+// of liquid 1 BETA is both the holdup's and the reflux's).  From the
+// flows' shares the holdups hold the two liquids as they enter, and the
+// reflux's composition misses the balances; from the types' 10 kmol of
+// each component a packing of 1 m by 0.6 m holds several times its
+// volume of liquid, and Newton does not find the way back.
+//
+// So the split of what enters with the duty gives T and the phases alone
+// (HeldStartOf with its flows handed back, the flash's Z and fractions
+// left to the holdups): the vapour leaves in its share of that split, each
+// liquid of the distillate at its mass flow by its statements, and the
+// reflux is the rest of the liquid.  The walk's order then gives, from the
+// balances, the reflux's composition and so BETA, and from the weir (or
+// the packing's holdup) the liquid's volume VL.  The holdups' shares are
+// the flash's wide fractions: its vapour fraction shot on the stage's
+// volume (V = M (LF1/RHOL1 + LF2/RHOL2 + VF/RHOV)), each trial its liquid
+// 2 fraction shot on BETA's share (the fractions from the flash's own
+// statements in the walk's order), and M on the liquids' volumes (VL =
+// VL1 + VL2); the component holdups and the flash's Z follow from them.
+template <class Flash>
+bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in) {
+  if (!in.any() || !in.complete) return false;
+  ferrant_detail::LiquidsSplit flows;
+  const std::vector<double> z = in.composition();
+  double vapour = NAN;
+  if (std::isfinite(in.molarEnthalpy()) || s.known(T)) {
+    if (ferrant_detail::HeldStartOf(s, flash, z, in.molarEnthalpy(), &flows)) vapour = flows.vf;
+  } else {
+    // The duty free and the vapour's flow given: the mix at its bubble
+    // point gives T and the phases (beside one hydrocarbon water boils at
+    // the heteroazeotrope whatever the share of vapour), and the vapour
+    // leaves as given.
+    s.give(FV_OUT);
+    if (s.known(FV_OUT) && ferrant_detail::HeldBubbleStartOf(s, flash, z, false, &flows))
+      vapour = FV_OUT.v() / in.total;
+  }
+  if (!std::isfinite(vapour)) return false;
+  in.leaves(s, vapour, FV_OUT);
+  s.follow();
+  if (!s.known(FL1DIST_DRW) || !s.known(FL2DIST_DRW)) return true;
+  // Below V the distillate's chairs take each liquid as requested and
+  // pass nothing over (their routine's availability is 1 while the liquid
+  // stands): the balances read the overflow, and the chairs read the
+  // liquids' volumes, which are what the holdups' shots below find.
+  s.set(FL1DIST_DRWR, FL1DIST_DRW.v());
+  s.set(FL2DIST_DRWR, FL2DIST_DRW.v());
+  s.set(FL1DIST_OVER, 0.0);
+  s.set(FL2DIST_OVER, 0.0);
+  const double reflux = 1.0 - vapour - (FL1DIST_DRW.v() + FL2DIST_DRW.v()) / in.total;
+  if (reflux > 0.0) in.leaves(s, reflux, LIQOUT.F);
+  WeepStart(s);
+  s.follow();
+  if (!s.known(BETA) || !s.known(VL)) return true;
+  s.shoot(139, flash.VFW, 0.0, [&] {
+    s.shoot(120, flash.LFW, [&] { s.follow(); });
+    s.shoot(138, M, [&] { s.follow(); });
+    s.follow();
+  });
+  return true;
+}
+
 bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed, bool leave) {
   using vandor::dsl::each;
-  bool started = false;
-  if (TwoLiquids())
+  bool started = false, decanter = false;
+  if (leave && open && HeldDecanter())
+    decanter = TwoLiquids() ? HeldDecanterStart(s, PFLASH3(1), in) : HeldDecanterStart(s, PFLASH2W(1), in);
+  if (decanter)
+    started = true;
+  else if (TwoLiquids())
     started = vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in);
   else if (FreeWater())
     started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
   else if (open)
     started = vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in, guessed);
-  if (leave && started && s.known(VF)) Leave(s, in, VF.v());
+  if (leave && started && !decanter && s.known(VF)) Leave(s, in, VF.v());
   // With two liquids the component holdups keep the values they hold as
   // their starts (the liquids' levels and flows follow from them): in the
   // walk's own order they would come from the balances at the rough

@@ -40,20 +40,31 @@ class StageSolve : public ::testing::Test, public StageSheet {
 
   // The packed stage with two liquids fed water and benzene, a fifth of the
   // feed leaving as vapour at 1 atm, T and the duty solved: the pair boils
-  // at its heteroazeotrope.  `liquidOut` is what the start lets leave over
-  // the weir; `more` options, `stubs`, members `fixed` and `starts`.
-  void BoilTwoLiquids(const std::vector<std::pair<std::string, KRValue>>& more,
-                      const std::vector<std::pair<std::string, std::string>>& stubs, double liquidOut,
-                      const Values& fixed = {}, const Values& starts = {}, bool solve = true) {
+  // at its heteroazeotrope.  `more` options, `stubs`, members `fixed`.
+  void BuildTwoLiquids(const std::vector<std::pair<std::string, KRValue>>& more,
+                       const std::vector<std::pair<std::string, std::string>>& stubs, const Values& fixed = {}) {
     std::vector<std::pair<std::string, KRValue>> options = {{"STAGETYPE", KRValue(2)},
                                                             {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
     options.insert(options.end(), more.begin(), more.end());
     ASSERT_NO_FATAL_FAILURE(Stage(kWaterBenzene, kHalf, pkg.LiquidEnthalpy(60.0, kHalf).v, stubs, options));
     ASSERT_NO_FATAL_FAILURE(Fix("VAPOUT.F", 20.0));
     ASSERT_NO_FATAL_FAILURE(Free("QR"));
-    // A start near the answer (liquid 1 the benzene, liquid 2 the water;
-    // the crest carrying the liquid): the two liquids' compositions are
-    // left to the flash, which starts them apart.
+    for (const auto& [path, value] : fixed) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+  }
+  void SolveTwoLiquids(const zek::NewtonOptions& newton = {}) {
+    const zek::SolveResult r = zek::SolveSteadyState(fs, newton);
+    EXPECT_EQ(r.equations, r.unknowns);
+    ASSERT_TRUE(r.ok) << r.message;
+    iterations = r.newton.iterations;
+  }
+  // The stage as above with a start near the answer (liquid 1 the
+  // benzene, liquid 2 the water; the crest carrying the liquid): the two
+  // liquids' compositions are left to the flash, which starts them apart.
+  // `liquidOut` is what the start lets leave over the weir.
+  void BoilTwoLiquids(const std::vector<std::pair<std::string, KRValue>>& more,
+                      const std::vector<std::pair<std::string, std::string>>& stubs, double liquidOut,
+                      bool solve = true) {
+    ASSERT_NO_FATAL_FAILURE(BuildTwoLiquids(more, stubs));
     const double rhol = 19.3, ql = liquidOut / rhol;
     const double level = 0.05 + std::pow(ql / (0.2104 * 0.7), 2.0 / 3.0) / 1000.0;
     for (const auto& [path, value] :
@@ -64,17 +75,14 @@ class StageSolve : public ::testing::Test, public StageSheet {
                 {"ML", 0.686}, {"MV", 0.0155}, {"M", 0.7015}, {"MC(\"WATER\")", 0.382}, {"MC(\"BENZENE\")", 0.3195},
                 {"PFLASH3(1).VFW", 0.022}, {"PFLASH3(1).LFW", 0.529}})
       ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
-    for (const auto& [path, value] : starts) ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
-    for (const auto& [path, value] : fixed) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
     if (!solve) return;
     // From there Newton takes some 55 iterations along the pair's narrow
     // three-phase line.
     zek::NewtonOptions newton;
     newton.maxIterations = 100;
-    const zek::SolveResult r = zek::SolveSteadyState(fs, newton);
-    EXPECT_EQ(r.equations, r.unknowns);
-    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_NO_FATAL_FAILURE(SolveTwoLiquids(newton));
   }
+  int iterations = 0;
 };
 
 // Two liquids on a packed stage boiling at the water-benzene
@@ -123,7 +131,7 @@ TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
 // are those of the three-phase flash alone at the feed's pressure,
 // composition and enthalpy, solved on its own.
 TEST_F(StageSolve, ANamedFeedsThreePhaseFlashStartsAtItsSplit) {
-  ASSERT_NO_FATAL_FAILURE(BoilTwoLiquids({{"ONS", ZQ_StrSetValue("f1\"")}}, {}, 80.0, {}, {}, false));
+  ASSERT_NO_FATAL_FAILURE(BoilTwoLiquids({{"ONS", ZQ_StrSetValue("f1\"")}}, {}, 80.0, false));
   zek::RunStartWalk(fs);
   const std::string feed = "(\"f1\")";
   property_test::Sheet alone("F.");
@@ -148,24 +156,14 @@ TEST_F(StageSolve, ANamedFeedsThreePhaseFlashStartsAtItsSplit) {
 // their flows; the stage's balances close with it.
 TEST_F(StageSolve, DecanterDistillateDrawsEachLiquid) {
   const double mass1 = 20.0 * 78.0, mass2 = 10.0 * 18.0;
-  // The start: the two liquids' draws, the decanter's own split of the
-  // stage's liquid at the liquids of the pair's split near 69 °C, with
-  // its activities (it starts apart, as the stage's liquids do).
-  const std::vector<double> x1 = {0.0046, 0.9954}, x2 = {0.999, 0.001};
-  const auto g1 = pkg.ActivityCoefficients(69.2, x1), g2 = pkg.ActivityCoefficients(69.2, x2);
-  Values starts = {{"FL1DIST_DRWR", 20.0}, {"FL2DIST_DRWR", 10.0}, {"FL1DIST_DRW", 20.0}, {"FL2DIST_DRW", 10.0},
-                   {"LIQDRAW.CONNECTION(\"distl\").F", 30.0}, {"LIQDRAW.CONNECTION(\"distl\").V", 0.06},
-                   {"VL1", 0.029}, {"VL2", 0.0069}, {"LEVELL2", 0.0115}, {"VAPOUT.V", 28.1},
-                   {"PLLEDEC(1).LF1", 0.45}, {"PLLEDEC(1).LF2", 0.55}, {"PLLEDEC(1).LFW", 0.55}};
-  for (size_t i = 0; i < 2; ++i) {
-    const char* c = kWaterBenzene[i];
-    starts.insert(starts.end(), {{Of("X1D", c), x1[i]}, {Of("X2D", c), x2[i]},
-                                 {Of("PLLEDEC(1).KLL", c), g1[i].v / g2[i].v},
-                                 {Of("PLLEDEC(1).GAMMA1", c), g1[i].v}, {Of("PLLEDEC(1).GAMMA2", c), g2[i].v}});
-  }
-  ASSERT_NO_FATAL_FAILURE(BoilTwoLiquids({{"STAGENUMBER", KRValue(1)}, {"DECONE", KRValue(1)}},
-                                         {{"LIQDRAW", "distl"}}, 50.0,
-                                         {{"FML1DIST_DRWR", mass1}, {"FML2DIST_DRWR", mass2}}, starts));
+  // From the defaults: the start holds what the weir holds, the liquids in
+  // the shares the draws leave (the stage's README), and Newton's method
+  // begins at the answer.
+  ASSERT_NO_FATAL_FAILURE(BuildTwoLiquids({{"STAGENUMBER", KRValue(1)}, {"DECONE", KRValue(1)}},
+                                          {{"LIQDRAW", "distl"}},
+                                          {{"FML1DIST_DRWR", mass1}, {"FML2DIST_DRWR", mass2}}));
+  ASSERT_NO_FATAL_FAILURE(SolveTwoLiquids());
+  EXPECT_LE(iterations, 3);
   const double fml = Get("FML(\"distl\")");
   const double fl1 = Get("FL1DIST_DRW"), fl2 = Get("FL2DIST_DRW");
   EXPECT_NEAR(Get("FML1DIST_DRW"), fml * fl1 * Get("MWL1"), 1e-9 * mass1);

@@ -2,13 +2,21 @@
 // defaults: a packed stage as a flash drum heated by its duty, fed water
 // and toluene 30/70 as a liquid at 25 °C (by its H, or by its flash
 // temperature T_ONC where the feed is named), solves and stands at the
-// answer the vapour pressures give (tests/support/water_toluene.h).
+// answer the vapour pressures give (tests/support/water_toluene.h); and
+// the top stage's decanter, on a packing and on a tray, fed water beside
+// toluene, benzene or n-hexane, solves and stands at the heteroazeotrope,
+// the vapour its duty boils, the moles closing over its outlets and the
+// liquid passed on below in the shares the distillate's draws leave.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/two_liquid_runs.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -58,6 +66,79 @@ Row Drum(std::string name, const char* phases, bool named, double q, bool three,
   return r;
 }
 
+// The top stage's decanter (DECONE 1) at P, its liquid passing on below
+// over the weir of a packing (STAGETYPE 2) or of a tray (0, with 20 kmol/h
+// of the feed's mix rising as vapour 10 K above the heteroazeotrope, which
+// holds the tray from weeping): the feed f1 100 kmol/h of water and `f`'s
+// hydrocarbon 30/70 as liquid at 25 °C, heated to boil some 20 kmol/h of
+// it at the heteroazeotrope; the distillate "distl" draws 20 kmol/h of the
+// hydrocarbon's liquid and 10 of the water's by their mass flows.  By
+// hand, the liquids taken as immiscible: T where the two vapour pressures
+// add up to P, the vapour's water at its own vapour pressure, the vapour
+// the heat balance on the pure liquids boils (the rising vapour as the
+// liquids at T and its heat above theirs as duty), each component's moles in
+// out again as vapour, distillate and the liquid passed on, and that
+// liquid's share of the hydrocarbon's liquid BETA what the water entering
+// leaves of it once the vapour's water (Psat_W / P of the vapour) and the
+// distillate's are out.  The top stage writes only its vapour's flow of
+// the outlet vapour, so the moles are summed here over its own members.
+// Its start stands at the answer (what the weir holds, the liquids in the
+// shares the draws leave): Newton's method needs a step or two.
+Row DecanterTop(const two_liquid_runs::Fluid& f, const char* phases, const std::string& tag, double p, int type) {
+  const std::string feed = "FON.CONNECTION(\"f1\")";
+  const double h = f.liquid(25.0), q = two_liquid_runs::DutyBoiling(f, p, h, 20.0);
+  const double rising = type == 0 ? 20.0 : 0.0, taz = f.heteroazeotrope(p), hv = f.vapour(taz + 10.0);
+  const ferrant::PropertyPackage other({ferrant::FindComponent(f.other)}), water({ferrant::FindComponent("WATER")});
+  const double one[1] = {1.0};
+  const double other1 = 20.0, water2 = 10.0;
+  Values fixes = Join({two_liquid_runs::Stream(feed, f, 100.0, h),
+                       {{"VAPOUT.P", p}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0}, {"VAPIN.H", rising > 0.0 ? hv : 0.0},
+                        {"DIAM", 1.0}, {"HT", 0.6}, {"QR", q}, {"EFFO", 1.0}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7},
+                        {"HT_WEIR", 0.05}, {"FML1DIST_DRWR", other1 * other.MolarWeight(one).v},
+                        {"FML2DIST_DRWR", water2 * water.MolarWeight(one).v}}});
+  for (const char* port : {"LIQIN.Z", "VAPIN.Z"})
+    fixes.insert(fixes.end(), {{Of(port, "WATER"), f.z(0)}, {Of(port, f.other), f.z(1)}});
+  std::vector<std::string> listed = {"every kind", "every kind but a tray of panels", "tray (0) or packing (2), weir",
+                                     "the top stage's decanter"};
+  if (type == 2) {
+    fixes.push_back({"P_DIFF", 0.0});
+    listed.push_back("packing (2), as in a flash drum");
+  } else {
+    fixes.insert(fixes.end(), {{"VAPIN.P", p + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", rising}});
+    listed.insert(listed.end(), {"simple tray (0, NHYPASS 0 or 7) or top vessel (1)",
+                                 "simple tray or top vessel, default versions"});
+  }
+  Row r{.name = "decanter_top_" + tag,
+        .type = "STAGE",
+        .components = f.list(),
+        .options = {{"STAGENUMBER", KRValue(1)}, {"STAGETYPE", KRValue(type)}, {"VALIDPHASES", KRValue(phases)},
+                    {"DECONE", KRValue(1)}},
+        .stubs = {{"FON", "f1"}, {"LIQDRAW", "distl"}},
+        .fixes = fixes,
+        .balanced = false,
+        .iterations = 3,
+        .listed = listed};
+  r.answer = [f, p, h, q, water2, rising, taz, hv](zek::Flowsheet& fs) {
+    using two_liquid_runs::Get;
+    two_liquid_runs::ExpectThreePhases(fs, f, p);
+    const double v = Get(fs, "FV_OUT");
+    EXPECT_NEAR(v, two_liquid_runs::Boiled(f, p, 100.0, h, q + rising * (hv - f.liquid(taz))), 0.5)
+        << "the vapour the heat boils";
+    const std::string d = "LIQDRAW.CONNECTION(\"distl\").";
+    const double distilled = Get(fs, d + "F"), passed = Get(fs, "LIQOUT.F");
+    for (int i = 0; i < 2; ++i) {
+      const char* c = f.name(i);
+      EXPECT_NEAR(v * Get(fs, Of("Y", c)) + distilled * Get(fs, Of(d + "Z", c)) + passed * Get(fs, Of("LIQOUT.Z", c)),
+                  (100.0 + rising) * f.z(i), 1e-8 * 100.0)
+          << c << ": moles in less moles out";
+    }
+    const double yw = water_toluene::Psat("WATER", Get(fs, "T")) / p;
+    EXPECT_NEAR(Get(fs, "BETA"), 1.0 - ((100.0 + rising) * f.z(0) - v * yw - water2) / passed, 0.01)
+        << "the hydrocarbon's share of the liquid passed on";
+  };
+  return r;
+}
+
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
@@ -70,6 +151,15 @@ std::vector<Row> Rows() {
     rows.push_back(Drum(t + "_heated_feed_by_enthalpy", phases, false, 1.6, true));
     rows.push_back(Drum(t + "_heated_at_3_bar", phases, false, 2.0, true, 3.0));
     rows.push_back(Drum(t + "_boiled_past_the_free_water", phases, false, 3.6, false));
+  }
+  // The top stage's decanter beside each hydrocarbon at 1 atm on a
+  // packing, beside benzene at 3 bar, and beside toluene on a tray.
+  for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
+    const std::string t = tag;
+    for (const two_liquid_runs::Fluid& f : two_liquid_runs::kFluids)
+      rows.push_back(DecanterTop(f, phases, t + "_" + f.tag, kP, 2));
+    rows.push_back(DecanterTop(two_liquid_runs::kBenzene, phases, t + "_water_benzene_at_3_bar", 3.0, 2));
+    rows.push_back(DecanterTop(two_liquid_runs::kToluene, phases, t + "_water_toluene_on_a_tray", kP, 0));
   }
   return rows;
 }

@@ -59,8 +59,7 @@ std::vector<Kind> Kinds() {
           {"reflux_drum", 1, 1, Join({kOrifice, {{"LEVEL", 0.3}}}), "d1"},
           {"sump", 3, 3, {{"P_DIFF", 0.0}, {"LEVEL", 0.3}}, "d1"},
           // The top stage's decanter: each liquid drawn by its given mass
-          // flow, 10 kmol/h of water and 20 of the hydrocarbon, the
-          // holdups started near what the weir holds (the README).
+          // flow, 10 kmol/h of water and 20 of the hydrocarbon.
           {"decanter_top", 1, 2, Join({kWeir, {{"P_DIFF", 0.0}}}), "distl", true}};
 }
 
@@ -95,10 +94,7 @@ Row Stage(const Fluid& f, const char* phases, const Kind& k, double flow) {
         .stubs = {{"FON", "f1"}},
         .fixes = fixes,
         .balanced = k.number != 1};
-  if (k.decanter) {
-    r.options.push_back({"DECONE", KRValue(1)});
-    r.starts = {{Of("MC", "WATER"), 0.3}, {Of("MC", f.other), 0.3}};
-  }
+  if (k.decanter) r.options.push_back({"DECONE", KRValue(1)});
   if (k.draw != nullptr) r.stubs.push_back({"LIQDRAW", k.draw});
   if (k.named) r.options.push_back({"ONS", KRValue(ZQ_StrSetValue("f1\""))});
   r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
