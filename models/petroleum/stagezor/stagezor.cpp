@@ -304,14 +304,17 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // walk's order reaches the flash's own start (which would split at T,
   // the vapour incipient): all that enters leaves as liquid, and the
   // flash's wide vapour fraction is shot on the stage's volume V = VL +
-  // VV, each trial its clipped share, the wide free water's shot on the
-  // liquids' share BETA (which the balances give from the outflow's mix)
-  // through the clipped water and the fractions, and M on the liquid's
-  // layers as below; the vapour's holdup and volume follow from M.  From
+  // VV, each trial the walk's order from it, the wide free water's shot on
+  // the liquids' share BETA (which the balances give from the outflow's
+  // mix), and M on the liquid's layers as below; the vapour's holdup and
+  // volume follow from M.  From
   // the flows' shares Newton leaves the split's state (the wide vapour
   // fraction runs to 2) before it comes back.
   auto& flash = PFLASH2W(1);
   const bool tray = NotLastStage() && vandor::dsl::is(TOTALLIQDRAW, "No");
+  // M shot on the liquids' layers, each trial the walk's order through the
+  // liquids' holdups, volumes and layers.
+  auto holdupOnLayers = [&] { s.shoot(201, M, [&] { s.follow(); }); };
   bool heldVapour = false;
   if (!started && !in.dutyKnown && s.known(FV_OUT) && FV_OUT.v() == 0.0) {
     started = vandor::StartAtBubblePointOfWhatEnters(s, flash, in, !tray);
@@ -319,15 +322,10 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   }
   if (heldVapour) {
     in.leaves(s, 1.0, FL_OUT);
-    s.guess(FL_WEEP, COF_WEEP_RATE);
+    weep();
     s.shoot(65, flash.VFW, 0.0, [&] {
-      s.give("clipped vapour", VF);
-      s.shoot(50, flash.LFW, 0.0, [&] {
-        s.give("clipped water", LF2);
-        s.give("fractions", LF1);
-        s.follow();
-      });
-      s.shoot(201, M, [&] { s.follow(); });
+      s.shoot(50, flash.LFW, 0.0, [&] { s.follow(); });
+      holdupOnLayers();
       s.follow();
     });
     s.follow();
@@ -363,7 +361,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // tray many times what its weir holds.
     if (s.known(LEVEL) && !s.known(M) && s.known(LF1) && s.known(LF2)) {
       if (tray) {
-        s.shoot(201, M, [&] { s.follow(); });
+        holdupOnLayers();
       } else {
         s.shoot(253, LEVELL1, [&] {
           s.call(251);
