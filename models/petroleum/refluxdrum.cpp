@@ -234,15 +234,17 @@ namespace {
 // LD_OVER beside it) takes the rest.  Below the band and above it the
 // overflow is flat, 0 and F_MAX: from a level there (the type's 1 m)
 // Newton finds the holdup's slope 0 and ends in the empty drum whose
-// fractions the balances alone tie.  The level is shot on the component
+// fractions the balances alone tie.  The level comes from the component
 // balance of what enters most, each trial its volume by the level
-// routine and the overflows by theirs; the shot starts where the overflow
-// has a slope, a level within the band, which halving the level's bounds
-// finds: the balance is below 0 on the lower plateau, above it on the
-// upper one, and at a level in the band between those two values.  The
-// holdups then follow from the volume.  A run's initial holdups, a level
-// or volume the user gives or starts, or draws that are not all given
-// leave the level to the walk's order.
+// routine and the overflows by theirs: that balance rises with the level
+// (the volume rises, and the overflow with it), below 0 at the level's
+// lower bound and above it at the upper one, so halving the bounds on its
+// sign finds the level to the last digit.  A secant would leave the band
+// for the plateaus, where the band is steep in the level (a horizontal
+// drum's volume grows slowly past its top).  The holdups then follow from
+// the volume.  A run's initial holdups, a level or volume the user gives
+// or starts, or draws that are not all given leave the level to the
+// walk's order.
 //
 // Draws given above a given feed drain the drum: no steady state.  Newton
 // ends in the empty drum the refusal names, or, at a small feed, where
@@ -289,21 +291,29 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
     return r.size() == 1 ? r[0] : NAN;
   };
   double lo = d.LEVEL.m_lower, hi = d.LEVEL.m_upper;
-  const double below = balance(lo), above = balance(hi);
-  if (!(below < 0.0 && above > 0.0)) return;
-  double level = NAN;
+  double rLo = balance(lo), rHi = balance(hi);
+  if (!(rLo < 0.0 && rHi > 0.0)) return;
+  // Halving stops once the bracket holds no double between its ends.
   for (;;) {
     const double mid = 0.5 * (lo + hi);
     if (mid == lo || mid == hi) break;
     const double r = balance(mid);
     if (!std::isfinite(r)) return;
-    if (r != below && r != above) {
-      level = mid;
+    if (r == 0.0) {
+      lo = hi = mid;
+      rLo = rHi = r;
       break;
     }
-    (r < 0.0 ? lo : hi) = mid;
+    if (r < 0.0) {
+      lo = mid;
+      rLo = r;
+    } else {
+      hi = mid;
+      rHi = r;
+    }
   }
-  if (std::isfinite(level)) s.shoot(d.LEVEL, *most, level, steps);
+  s.set(d.LEVEL, -rLo < rHi ? lo : hi);
+  steps();
 }
 
 }  // namespace

@@ -505,13 +505,20 @@ TEST(RefluxDrumSolve, SteadyOneLiquidByHand) {
 // start's note names the draws and the feed.  Each from the defaults and
 // the README's list; and once from a user's start of LEVEL at 1 m, which
 // the start keeps: below the band, where the overflow is flat, Newton ends
-// in the empty drum of fractions summing to 5/3, refused by name.
+// in the empty drum of fractions summing to 5/3, refused by name.  A
+// horizontal drum and one with elliptical heads overflow alike, their
+// volumes checked by the law (their levels are the level routine's).
 struct LevelFreeRow {
   std::string name;
   holder_fluids::Fluid fluid;
   double t, flow, reflux;
   double distillate = -1.0;  // below 0: total reflux
   double levelStart = NAN;   // a user's start of LEVEL, where not NaN
+  // The vessel's shape where not the flat vertical one, and its volume V
+  // to go with it (the level routine's full volume).
+  Options shape = {};
+  double v = NAN;
+  double top = 2.0;  // m: HT, the heads' depths above it; DIAM lying
 };
 void PrintTo(const LevelFreeRow& r, std::ostream* os) { *os << r.name; }
 class RefluxDrumLevelFree : public ::testing::TestWithParam<LevelFreeRow> {};
@@ -522,7 +529,12 @@ TEST_P(RefluxDrumLevelFree, OverflowsWhatTheDrawsLeaveOrRefusesTheDrainedDrum) {
   const ferrant::PropertyPackage pkg = f.package();
   const double h = pkg.LiquidEnthalpy(row.t, f.z).v;
   const bool distillate = row.distillate >= 0.0;
-  DrumSheet d(f.names, distillate ? Options{{"TOTALREFLUX", kNo}} : Options{});
+  Options options = row.shape;
+  if (distillate) options.push_back({"TOTALREFLUX", kNo});
+  DrumSheet d(f.names, options);
+  if (!std::isnan(row.v)) {
+    ASSERT_NO_FATAL_FAILURE(d.Fix("V", row.v));
+  }
   ASSERT_NO_FATAL_FAILURE(d.Feed(row.t, f.p, h, f.z));
   ASSERT_NO_FATAL_FAILURE(d.Fix("IN_LIQ.F", row.flow));
   ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_REFLUX.F", row.reflux * row.flow));
@@ -607,7 +619,12 @@ TEST_P(RefluxDrumLevelFree, OverflowsWhatTheDrawsLeaveOrRefusesTheDrainedDrum) {
   }
   const double vl = v + 0.5 * (lo + hi) * std::fabs(delVu) * (v - heel);
   EXPECT_NEAR(d.Get("VL"), vl, 1e-12 * v);
-  EXPECT_NEAR(d.Get("LEVEL"), vl / (kPi / 4.0), 1e-11);
+  // Past the vessel's top, a hair above it.
+  EXPECT_GT(d.Get("LEVEL"), row.top);
+  EXPECT_LT(d.Get("LEVEL"), row.top * 1.05);
+  if (row.shape.empty()) {
+    EXPECT_NEAR(d.Get("LEVEL"), vl / (kPi / 4.0), 1e-11);
+  }
   const double rhol = pkg.LiquidMolarDensity(row.t, f.z).v;
   EXPECT_NEAR(d.Get("ML"), vl * rhol, 1e-9 * vl * rhol);
   EXPECT_NEAR(d.Get("E"), d.Get("ML") * h - 1e-4 * f.p * vl, 1e-9 * std::fabs(d.Get("ML") * h) + 1e-12);
@@ -643,6 +660,15 @@ std::vector<LevelFreeRow> LevelFreeRows() {
   add(fluids[0], 100.0, "_reflux_0_5_distillate_0_7", 0.5, 0.7);
   add(fluids[0], 100.0, "_reflux_0_6_level_started_at_1m", 0.6, -1.0);
   rows.back().levelStart = 1.0;
+  // A horizontal drum, whose volume grows slowly near its top, and
+  // elliptical heads (V the cylinder's and both heads', pi D^3 / 24 each).
+  add(fluids[0], 100.0, "_reflux_0_6_horizontal", 0.6, -1.0);
+  rows.back().shape = {{"ORIENTATION", KRValue("Horizontal")}};
+  rows.back().top = 1.0;
+  add(fluids[0], 100.0, "_reflux_0_6_elliptical_heads", 0.6, -1.0);
+  rows.back().shape = {{"H_TYPE", KRValue("Elliptical")}};
+  rows.back().v = kPi / 4.0 * 2.0 + kPi / 12.0;
+  rows.back().top = 2.5;
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumLevelFree, ::testing::ValuesIn(LevelFreeRows()),
@@ -1039,5 +1065,3 @@ TEST(RefluxDrumBadInput, DistillateJoinedUnderTotalRefluxIsNamed) {
 }
 
 }  // namespace
-
-
