@@ -239,10 +239,10 @@ namespace {
 // routine and the overflows by theirs: that balance rises with the level
 // (the volume rises, and the overflow with it), below 0 at the level's
 // lower bound and above it at the upper one, so halving the bounds on its
-// sign finds the level to the last digit.  A secant would leave the band
-// for the plateaus, where the band is steep in the level (a horizontal
-// drum's volume grows slowly past its top).  The holdups then follow from
-// the volume.  A run's initial holdups, a level or volume the user gives
+// sign finds the level to the last digit.  A secant from inside the band
+// can overshoot onto a plateau, where nothing slopes back (a horizontal
+// drum, whose volume grows slowly past its top).  The holdups then follow
+// from the volume.  A run's initial holdups, a level or volume the user gives
 // or starts, or draws that are not all given leave the level to the
 // walk's order.
 //
