@@ -2,7 +2,11 @@
 // selection, the equations (refluxdrum_equations.h) and its exports.
 #include "models/petroleum/refluxdrum.h"
 
+#include <cmath>
+#include <vector>
+
 #include "models/common/outflow_bounds.h"
+#include "platform/zek/zek_messages.h"
 
 #include "models/common/entering_starts.h"
 
@@ -221,13 +225,108 @@ template void ZQ_REFLUXDRUM::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REFLUXDRUM::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
+
+namespace {
+
+// A steady drum of one liquid whose level is free and whose given draws
+// carry off less than what enters fills to its overflow and stands in the
+// overflow's band, a hair past V, where the overflow (REFLUX_OVER, and
+// LD_OVER beside it) takes the rest.  Below the band and above it the
+// overflow is flat, 0 and F_MAX: from a level there (the type's 1 m)
+// Newton finds the holdup's slope 0 and ends in the empty drum whose
+// fractions the balances alone tie.  The level comes from the component
+// balance of what enters most, each trial its volume by the level
+// routine and the overflows by theirs: that balance rises with the level
+// (the volume rises, and the overflow with it), below 0 at the level's
+// lower bound and above it at the upper one, so halving the bounds on its
+// sign finds the level to the last digit.  A secant from inside the band
+// can overshoot onto a plateau, where nothing slopes back (a horizontal
+// drum, whose volume grows slowly past its top).  The holdups then follow
+// from the volume.  A run's initial holdups, a level or volume the user gives
+// or starts, or draws that are not all given leave the level to the
+// walk's order.
+//
+// Draws given above a given feed drain the drum: no steady state.  Newton
+// ends in the empty drum the refusal names, or, at a small feed, where
+// the balances' residuals weigh little beside the holdup's, stalls short
+// of it: the note says why such a solve failed.
+void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Entering& in) {
+  using vandor::GivenValue;
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  s.noAnswer("");
+  if (s.known(d.LEVEL) || s.known(d.VL) || s.known(d.ML)) return;
+  for (const char* c : each(d.ComponentList))
+    if (s.known(d.MC(c))) return;
+  const bool distillate = is(d.TOTALREFLUX, "No");
+  if (!GivenValue(d.OUT_REFLUX.F) || (distillate && !GivenValue(d.OUT_LD.F))) return;
+  const double drawn = d.OUT_REFLUX.F.v() + (distillate ? static_cast<double>(d.OUT_LD.F.v()) : 0.0);
+  if (GivenValue(d.IN_LIQ.F) && d.IN_LIQ.F.v() < drawn) {
+    s.noAnswer(d.PathName() + ": the draws given, OUT_REFLUX.F = " + zek::ShownNumber(d.OUT_REFLUX.F.v()) +
+               " kmol/h" + (distillate ? " and OUT_LD.F = " + zek::ShownNumber(d.OUT_LD.F.v()) + " kmol/h" : "") +
+               ", take more than the feed IN_LIQ.F = " + zek::ShownNumber(d.IN_LIQ.F.v()) +
+               " kmol/h brings, so the drum runs dry and has no steady state: give draws that carry off at most "
+               "what enters, or give LEVEL and leave the reflux flow free");
+    return;
+  }
+  if (!in.any() || !in.complete || !(in.total > drawn)) return;
+  // The balance of the component the drum holds most of.
+  ZQ_VarParam* most = nullptr;
+  double largest = 0.0;
+  for (const char* c : each(d.ComponentList)) {
+    if (!s.known(d.X(c))) return;
+    if (d.X(c).v() > largest) {
+      largest = d.X(c).v();
+      most = &d.X(c);
+    }
+  }
+  if (most == nullptr) return;
+  auto steps = [&] {
+    s.call(d.VL);
+    s.call(d.REFLUX_OVER);
+    if (distillate) s.call(d.LD_OVER);
+  };
+  auto balance = [&](double level) {
+    const std::vector<double> r = s.along(d.LEVEL, *most, {level}, steps);
+    return r.size() == 1 ? r[0] : NAN;
+  };
+  double lo = d.LEVEL.m_lower, hi = d.LEVEL.m_upper;
+  double rLo = balance(lo), rHi = balance(hi);
+  if (!(rLo < 0.0 && rHi > 0.0)) return;
+  // Halving stops once the bracket holds no double between its ends.
+  for (;;) {
+    const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
+    const double r = balance(mid);
+    if (!std::isfinite(r)) return;
+    if (r == 0.0) {
+      lo = hi = mid;
+      rLo = rHi = r;
+      break;
+    }
+    if (r < 0.0) {
+      lo = mid;
+      rLo = r;
+    } else {
+      hi = mid;
+      rHi = r;
+    }
+  }
+  s.set(d.LEVEL, -rLo < rHi ? lo : hi);
+  steps();
+}
+
+}  // namespace
+
 // The drum's state is its liquid model's, which no statement gives before
 // the solve: from the types' 25 C the solve settles slowly for water,
 // ammonia and methanol with water, and a liquid of propane and butane at
 // 20 bar fails its evaluation at every step.  At steady state
 // the drum holds what enters, at its enthalpy: the liquid's model starts
 // there (entering_starts.h), and with total reflux the reflux (and with
-// free water the water draw) leaves in its share of it.
+// free water the water draw) leaves in its share of it.  With one liquid,
+// a free level and draws given below the feed, the level starts at the
+// overflow that takes the rest (StartAtOverflow).
 void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
   s.give(P);
   vandor::Entering in;
@@ -239,8 +338,9 @@ void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
       if (total && s.known(liquids.LF1)) in.leaves(s, liquids.LF1.v(), OUT_REFLUX.F);
       if (s.known(liquids.LF2)) in.leaves(s, liquids.LF2.v(), OUT_WD.F);
     }
-  } else if (vandor::StartAtWhatEnters(s, PLIQ(1), T, P, in) && total) {
-    in.leaves(s, 1.0, OUT_REFLUX.F);
+  } else {
+    if (vandor::StartAtWhatEnters(s, PLIQ(1), T, P, in) && total) in.leaves(s, 1.0, OUT_REFLUX.F);
+    StartAtOverflow(*this, s, in);
   }
   s.follow();
 }

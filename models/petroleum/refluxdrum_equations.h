@@ -165,18 +165,33 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
     vandor::column::RefuseLiquidBeyondOverflow(m, *this, "the drum", VL, V, *DEL_VU,
                                              [] { return std::string("give a lower LEVEL or a larger V"); });
     // An empty drum holds no liquid whose composition ML = sum MC ties to
-    // 1, so its balances close with any X: with LEVEL free and a reflux
-    // below the feed, Newton reaches an empty drum whose fractions carry
-    // the whole feed out through the reflux, in place of the drum that
-    // fills and overflows.  Where they do not sum to 1 it is no answer.
+    // 1, so its balances close with any X: the whole feed leaves through
+    // the draws in fractions that sum to what enters over what is drawn.
+    // Where they do not sum to 1 it is no answer: above 1 the draws carry
+    // off less than enters and the drum fills and overflows (the start
+    // sets a free level there), below 1 they take more than enters and
+    // the drum runs dry, a state with no steady answer.
     auto fractions = sum(ComponentList, [&](const char* c) { return term(X(c)); });
+    const auto empty = ML <= vandor::refluxdrum::kEmptyHoldup;
     m.refuseAnswer(
-        ML <= vandor::refluxdrum::kEmptyHoldup && abs(fractions - 1.0) > vandor::refluxdrum::kFractionsOff,
+        empty && fractions - 1.0 > vandor::refluxdrum::kFractionsOff,
         [&] {
           return PathName() + ": the drum is empty (ML = {} kmol) and its liquid's mole fractions X sum to {}, " +
                  "not 1: the reflux OUT_REFLUX.F = {} kmol/h (and the other draws) does not carry off the feed " +
-                 "IN_LIQ.F = {} kmol/h, so the drum fills and overflows; give LEVEL and leave the reflux flow " +
-                 "free, or a reflux flow that carries off what enters";
+                 "IN_LIQ.F = {} kmol/h, so the drum fills and overflows" +
+                 vandor::dsl::InsteadAtAnswer("give LEVEL and leave the reflux flow free, a reflux flow that "
+                                              "carries off what enters, or no start of LEVEL below the overflow "
+                                              "(with one liquid the drum's own start sets it there)");
+        },
+        ML, fractions, OUT_REFLUX.F, IN_LIQ.F);
+    m.refuseAnswer(
+        empty && 1.0 - fractions > vandor::refluxdrum::kFractionsOff,
+        [&] {
+          return PathName() + ": the drum is empty (ML = {} kmol) and its liquid's mole fractions X sum to {}, " +
+                 "not 1: the reflux OUT_REFLUX.F = {} kmol/h (and the other draws) takes more than the feed " +
+                 "IN_LIQ.F = {} kmol/h brings, so the drum runs dry and has no steady state" +
+                 vandor::dsl::InsteadAtAnswer("give draws that carry off at most what enters, or give LEVEL and "
+                                              "leave the reflux flow free");
         },
         ML, fractions, OUT_REFLUX.F, IN_LIQ.F);
     if (oneLiquid) {

@@ -3,7 +3,10 @@
 // host receives, and steady and dynamic cases against hand values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +16,10 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/holder_fluids.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -484,28 +489,190 @@ TEST(RefluxDrumSolve, SteadyOneLiquidByHand) {
   }
 }
 
-// A reflux below the feed with LEVEL free: 100 kmol/h of benzene-toluene
-// at 60 C into the drum, 60 of it drawn as reflux.  The drum fills and
-// overflows the other 40; an empty drum balances the feed only with
-// fractions X = 100 z / 60 that sum to 5/3, which its holdups (all 0) do
-// not tie.  From the defaults Newton ends in that empty drum, LEVEL at
-// its bound 0: no answer, refused by name, saying what to give instead.
-TEST(RefluxDrumSolve, EmptyDrumOfFractionsNotSummingToOneIsRefused) {
-  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
-  const std::vector<double> z = {0.5, 0.5};
-  property_test::Alone plain("PROPS_LIQUID", names, "X");
-  ASSERT_NO_FATAL_FAILURE(plain.State(60.0, 1.2, z));
-  ASSERT_TRUE(plain.Solve().ok);
-  DrumSheet d(names);
-  ASSERT_NO_FATAL_FAILURE(d.Feed(60.0, 1.2, plain.Get("HL"), z));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("IN_LIQ.F", 100.0));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_REFLUX.F", 60.0));
+// LEVEL free and draws given: a drum of one liquid, fed `flow` of the
+// fluid as a liquid at `t`, the reflux drawn at `reflux` of the feed (and,
+// TOTALREFLUX "No", the distillate at `distillate` of it).  Draws below
+// the feed fill the drum to its overflow, which takes the rest: REFLUX_OVER
+// (and LD_OVER beside it, the two the same, each the overflow law's at the
+// one liquid volume) = feed less draws, the holdup at the feed's
+// composition and enthalpy, its volume in the overflow's band by the law
+// (F_MAX times 3 t^2 - 2 t^3, t the volume past V over |DEL_VU| (V -
+// V_HEEL)), the level that volume over the section (a flat vertical
+// vessel, the level routine's volume going on past its top at the same
+// slope).  Draws above the feed drain the drum: no steady state, and the
+// empty drum Newton ends in, its fractions X summing to feed over draws,
+// is refused by name; where Newton stalls short of it (1e-3 kmol/h), the
+// start's note names the draws and the feed.  Each from the defaults and
+// the README's list; and once from a user's start of LEVEL at 1 m, which
+// the start keeps: below the band, where the overflow is flat, Newton ends
+// in the empty drum of fractions summing to 5/3, refused by name.  A
+// horizontal drum and one with elliptical heads overflow alike, their
+// volumes checked by the law (their levels are the level routine's).
+struct LevelFreeRow {
+  std::string name;
+  holder_fluids::Fluid fluid;
+  double t, flow, reflux;
+  double distillate = -1.0;  // below 0: total reflux
+  double levelStart = NAN;   // a user's start of LEVEL, where not NaN
+  // The vessel's shape where not the flat vertical one, and its volume V
+  // to go with it (the level routine's full volume).
+  Options shape = {};
+  double v = NAN;
+  double top = 2.0;  // m: HT, the heads' depths above it; DIAM lying
+};
+void PrintTo(const LevelFreeRow& r, std::ostream* os) { *os << r.name; }
+class RefluxDrumLevelFree : public ::testing::TestWithParam<LevelFreeRow> {};
+
+TEST_P(RefluxDrumLevelFree, OverflowsWhatTheDrawsLeaveOrRefusesTheDrainedDrum) {
+  const LevelFreeRow& row = GetParam();
+  const holder_fluids::Fluid& f = row.fluid;
+  const ferrant::PropertyPackage pkg = f.package();
+  const double h = pkg.LiquidEnthalpy(row.t, f.z).v;
+  const bool distillate = row.distillate >= 0.0;
+  Options options = row.shape;
+  if (distillate) options.push_back({"TOTALREFLUX", kNo});
+  DrumSheet d(f.names, options);
+  if (!std::isnan(row.v)) {
+    ASSERT_NO_FATAL_FAILURE(d.Fix("V", row.v));
+  }
+  ASSERT_NO_FATAL_FAILURE(d.Feed(row.t, f.p, h, f.z));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("IN_LIQ.F", row.flow));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_REFLUX.F", row.reflux * row.flow));
+  if (distillate) {
+    ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_LD.F", row.distillate * row.flow));
+  }
+  if (!std::isnan(row.levelStart)) d.Set("LEVEL", KRValue(row.levelStart));
+  const double drawn = (row.reflux + std::max(row.distillate, 0.0)) * row.flow;
   const zek::SolveResult r = zek::SolveSteadyState(d.fs);
-  ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", REFLUX_OVER = " << d.Get("REFLUX_OVER");
-  EXPECT_NE(r.message.find("D: the drum is empty"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("sum to 1.66667, not 1"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("give LEVEL"), std::string::npos) << r.message;
+  if (!std::isnan(row.levelStart)) {
+    ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", ML = " << d.Get("ML");
+    EXPECT_NE(r.message.find("D: the drum is empty (ML = 0 kmol) and its liquid's mole fractions X sum to 1.66667, "
+                             "not 1"),
+              std::string::npos)
+        << r.message;
+    EXPECT_NE(r.message.find("fills and overflows"), std::string::npos) << r.message;
+    return;
+  }
+  if (drawn > row.flow) {
+    // Converged to the empty drum, the refusal; a solve that stalls short
+    // of it, the start's note.
+    ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", ML = " << d.Get("ML");
+    if (r.newton.ok()) {
+      char sum[32];
+      std::snprintf(sum, sizeof sum, "%.6g", row.flow / drawn);
+      EXPECT_NE(r.message.find(std::string("D: the drum is empty (ML = 0 kmol) and its liquid's mole fractions X "
+                                           "sum to ") + sum + ", not 1"),
+                std::string::npos)
+          << r.message;
+    } else {
+      EXPECT_NE(r.message.find("D: the draws given, OUT_REFLUX.F = " + zek::ShownNumber(row.reflux * row.flow)),
+                std::string::npos)
+          << r.message;
+    }
+    EXPECT_NE(r.message.find("runs dry"), std::string::npos) << r.message;
+    return;
+  }
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 30);
+  EXPECT_EQ(r.equations, r.unknowns);
+
+  // The overflow by the balances, split evenly where two outlets overflow.
+  const double over = row.flow - drawn;
+  const double each = distillate ? over / 2.0 : over;
+  // The host's Newton stops once each residual is within 1e-10 of its
+  // largest term at the unknowns' scales (100 kmol/h for a flow): the
+  // balances close to some 1e-8 kmol/h, or 1e-9 of a larger feed.
+  const double closed = 1e-9 * row.flow + 1e-8;
+  EXPECT_NEAR(d.Get("REFLUX_OVER"), each, closed);
+  if (distillate) {
+    EXPECT_NEAR(d.Get("LD_OVER"), each, closed);
+  }
+  for (size_t i = 0; i < f.names.size(); ++i) EXPECT_NEAR(d.Get(Of("X", f.names[i])), f.z[i], 1e-10) << f.names[i];
+  EXPECT_NEAR(d.Get("T"), row.t, 1e-6);
+  // The heat balance: what enters against each outlet's flow and
+  // overflow at the package's enthalpy of its composition at the drum's T.
+  double leaving = 0.0;
+  for (const auto& [port, overflow] : {std::pair<std::string, const char*>{"OUT_REFLUX", "REFLUX_OVER"},
+                                       std::pair<std::string, const char*>{"OUT_LD", "LD_OVER"}}) {
+    if (port == "OUT_LD" && !distillate) continue;
+    std::vector<double> x;
+    for (const char* c : f.names) x.push_back(d.Get(Of(port + ".Z", c)));
+    const double hOut = pkg.LiquidEnthalpy(d.Get("T"), x).v;
+    EXPECT_NEAR(d.Get(port + ".H"), hOut, 1e-9 * std::fabs(h)) << port;
+    EXPECT_NEAR(d.Get(port + ".FRAC"), 1.0, 1e-12) << port;
+    leaving += (d.Get(port + ".F") + d.Get(overflow)) * hOut;
+  }
+  EXPECT_NEAR(leaving, row.flow * h, closed * std::fabs(h));
+
+  // The volume where the law's overflow is `each`: t by halving.
+  auto global = [&](const char* name) {
+    auto* g = dynamic_cast<ZQ_VarParam*>(d.fs.Find(name));
+    EXPECT_NE(g, nullptr) << name;
+    return g ? g->Value() : NAN;
+  };
+  const double fMax = global("F_MAX"), delVu = global("DEL_VU"), heel = global("V_HEEL");
+  const double v = d.Get("V");
+  double lo = 0.0, hi = 1.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (fMax * mid * mid * (3.0 - 2.0 * mid) < each ? lo : hi) = mid;
+  }
+  const double vl = v + 0.5 * (lo + hi) * std::fabs(delVu) * (v - heel);
+  EXPECT_NEAR(d.Get("VL"), vl, 1e-12 * v);
+  // Past the vessel's top, a hair above it.
+  EXPECT_GT(d.Get("LEVEL"), row.top);
+  EXPECT_LT(d.Get("LEVEL"), row.top * 1.05);
+  if (row.shape.empty()) {
+    EXPECT_NEAR(d.Get("LEVEL"), vl / (kPi / 4.0), 1e-11);
+  }
+  const double rhol = pkg.LiquidMolarDensity(row.t, f.z).v;
+  EXPECT_NEAR(d.Get("ML"), vl * rhol, 1e-9 * vl * rhol);
+  EXPECT_NEAR(d.Get("E"), d.Get("ML") * h - 1e-4 * f.p * vl, 1e-9 * std::fabs(d.Get("ML") * h) + 1e-12);
 }
+
+const holder_fluids::Fluid kBenzeneToluene{"benzene_toluene_1_2bar", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.2, 0.0};
+const holder_fluids::Fluid kPentaneHexane{"pentane_hexane_3bar", {"N-PENTANE", "N-HEXANE"}, {0.5, 0.5}, 3.0, 0.0};
+// A liquid 10 K below its bubble point by Raoult's law.
+double Subcooled(const holder_fluids::Fluid& f) { return holder_fluids::Bubble(f, f.p) - 10.0; }
+
+std::vector<LevelFreeRow> LevelFreeRows() {
+  const holder_fluids::Fluid methanolWater = holder_fluids::FluidNamed("methanol_water_1atm");
+  const holder_fluids::Fluid lightEnds = holder_fluids::FluidNamed("c3_c4_c5_20bar");
+  struct Named {
+    const holder_fluids::Fluid& fluid;
+    double t;
+  };
+  const Named fluids[] = {{kBenzeneToluene, 60.0},
+                          {kPentaneHexane, Subcooled(kPentaneHexane)},
+                          {methanolWater, Subcooled(methanolWater)},
+                          {lightEnds, Subcooled(lightEnds)}};
+  std::vector<LevelFreeRow> rows;
+  auto add = [&](const Named& n, double flow, const std::string& what, double reflux, double distillate) {
+    const char* scale = flow < 1.0 ? "_1em3" : flow > 1e3 ? "_1e5" : "_100";
+    rows.push_back({n.fluid.name + scale + what, n.fluid, n.t, flow, reflux, distillate});
+  };
+  for (const Named& n : fluids) {
+    for (double flow : {1e-3, 100.0, 1e5}) add(n, flow, "_reflux_0_6", 0.6, -1.0);
+    add(n, 100.0, "_reflux_1_2", 1.2, -1.0);
+  }
+  for (double flow : {1e-3, 1e5}) add(fluids[0], flow, "_reflux_1_2", 1.2, -1.0);
+  add(fluids[0], 100.0, "_reflux_0_5_distillate_0_2", 0.5, 0.2);
+  add(fluids[0], 100.0, "_reflux_0_5_distillate_0_7", 0.5, 0.7);
+  add(fluids[0], 100.0, "_reflux_0_6_level_started_at_1m", 0.6, -1.0);
+  rows.back().levelStart = 1.0;
+  // A horizontal drum, whose volume grows slowly near its top, and
+  // elliptical heads (V the cylinder's and both heads', pi D^3 / 24 each).
+  add(fluids[0], 100.0, "_reflux_0_6_horizontal", 0.6, -1.0);
+  rows.back().shape = {{"ORIENTATION", KRValue("Horizontal")}};
+  rows.back().top = 1.0;
+  add(fluids[0], 100.0, "_reflux_0_6_elliptical_heads", 0.6, -1.0);
+  rows.back().shape = {{"H_TYPE", KRValue("Elliptical")}};
+  rows.back().v = kPi / 4.0 * 2.0 + kPi / 12.0;
+  rows.back().top = 2.5;
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumLevelFree, ::testing::ValuesIn(LevelFreeRows()),
+                         [](const ::testing::TestParamInfo<LevelFreeRow>& i) { return i.param.name; });
 
 // Free water: water-toluene with z_w = 0.3 at 30 C, 2 bar, both levels
 // given.  Reflux takes liquid 1, the water draw liquid 2, by the lever
