@@ -63,9 +63,10 @@ void ThreePhaseSplit(M& m, F& f) {
   // wide fraction LFW (0 or 1), and the start stands beyond it on the
   // one-liquid side, whence Newton's method approaches it with the matrix
   // regular (LiquidDistribution).  Beside vapour liquid 2's bound is
-  // 1 - VF, short of the 1 past which the distribution's factor moves to
-  // liquid 2's side: there (water 0.9 with benzene at 1 bar and 92 C)
-  // Newton's method still ends inside the split on the copy, refused here.
+  // 1 - VF, which moves as VF converges: the start of a vapour beside
+  // liquid 2 with liquid 1 its copy (water 0.9 with benzene at 1 bar and
+  // 92 C) stands at the package's answer itself, just past that bound
+  // (ThreePhaseSplitOf).
   // A millionth stands for none of a phase and for the same composition.
   constexpr double kNone = 1e-6;
   m.refuseAnswer(

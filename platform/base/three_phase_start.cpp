@@ -463,16 +463,21 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   // solubility).  The vapour alone stands so, both liquids incipient and
   // one (water 0.9 with benzene at 110 C), and its answer is the copy; a
   // vapour beside liquid 2 has liquid 1 its copy too, at LFW = 1 - VF, and
-  // its start stands on the liquid-2-alone side, a tenth past that bound,
-  // as Liquid2AloneSplit's; short of LFW = 1 the distribution's factor is
-  // still liquid 1's, and Newton's method ends inside the split on the
-  // copy, which the flash refuses by name.
+  // that is its start: the passes' answer itself, with LFW past the bound
+  // by the passes' own settling (kSettled) so that the clip's slope there
+  // is the bound's, liquid 1 absent, where the matrix is regular (the
+  // stability test's at its trivial point).  Not a tenth past it, as
+  // Liquid2AloneSplit's start: there the bound moves with VF, and from a
+  // tenth out Newton's iterates, VF and the liquid converging with LFW,
+  // cross it onto the split, where every share of the one liquid between
+  // the two is an answer (the matrix singular along them) and the flash
+  // refuses the copy by name.
   if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6) && s.vfw > 0.0 &&
       !(Distance(s.x1, x1Start) < Distance(s.x1, x2Start))) {
     s.ok = true;
     if (s.vf < 1.0) {
       s.lf2 = 1.0 - s.vf;
-      s.lfw = s.lf2 + 0.1;
+      s.lfw = s.lf2 + kSettled;
     }
   } else if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6)) {
     if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start))

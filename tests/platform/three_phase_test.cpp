@@ -193,73 +193,112 @@ INSTANTIATE_TEST_SUITE_P(Flash3, Regions,
                                            RegionCase{75.0, 0.05, true, true, false},
                                            RegionCase{120.0, 0.5, true, false, false}));
 
-// Water 0.9 with benzene at 1 bar, from the heteroazeotrope (near 69 C)
-// past the water's dew point (near 97 C): below the dew point vapour
-// stands beside the water-rich liquid alone, in equilibrium with it (its
-// activities, by the package's NRTL, times the vapour pressures: Y P =
-// γ2 X2 Psat), the balance closing over the two phases; above it the
-// vapour alone.  (Once the split held that vapour against the incipient
-// liquid 1 and refused the state.)  Near the dew point (92 C) the
-// water-rich liquid holds a sixth of benzene's solubility, and the
-// stability test from it, by the package's activities, has no stationary
-// point but the liquid itself: the split on liquid 1 has no regular
-// answer, and the flash refuses it by name.  Past the dew point (110 C)
-// both incipient liquids are that one, and the vapour alone solves.
-class VapourBesideLiquid2 : public Flash3, public ::testing::WithParamInterface<double> {};
+// Water with a hydrocarbon (benzene, toluene, n-hexane) at 1 and 5 bar,
+// from the heteroazeotrope to past the water's dew point: below the dew
+// point vapour stands beside the water-rich liquid alone, in equilibrium
+// with it (its activities, by the package's NRTL, times the vapour
+// pressures: Y P = γ2 X2 Psat), the balance closing over the two phases;
+// above it the vapour alone.  The test's own flash: the water-rich
+// liquid's hydrocarbon b at which its bubble pressure is P (both
+// components' γ x Psat summing to P), the vapour Y = γ x Psat / P, and the
+// vapour fraction from the hydrocarbon's balance, (z - b) / (y - b), the
+// vapour alone where that is 1 or more.  Near the dew point the
+// water-rich liquid holds a fifth to a fortieth of the hydrocarbon's
+// solubility (benzene at 92 C, a sixth), and the stability test from it
+// has no stationary point but the liquid itself: liquid 1, absent, is
+// then liquid 2's copy (X1 = X2).  Further from it liquid 1 is the
+// incipient liquid apart from liquid 2.
+struct VapourBesideCase {
+  const char* hydrocarbon;
+  double water, p, t;  // feed water fraction, bar, °C
+};
+
+class VapourBesideLiquid2 : public ::testing::TestWithParam<VapourBesideCase> {};
 
 TEST_P(VapourBesideLiquid2, StandsInEquilibriumWithIt) {
-  const double t = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", t));
-  Fix(Of("Z", "WATER"), 0.9);
-  Fix(Of("Z", "BENZENE"), 0.1);
-  const zek::SolveResult r = zek::SolveSteadyState(fs);
-  RecordProperty("iterations", r.newton.iterations);
-  const char* names[] = {"WATER", "BENZENE"};
-  const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}), ferrant::LiquidModel::kNrtl);
-  if (!r.ok) {
-    EXPECT_NE(r.message.find("F: two liquids of one composition"), std::string::npos) << r.message;
-    // The test's own flash: the water-rich liquid at the water's activity
-    // in the vapour, y P = γ Psat x with the vapour's water by the balance
-    // at the benzene's solubility's tiny share, and the stability test
-    // from it.
-    const double pWater = ferrant::VapourPressure(*ferrant::FindComponent("WATER"), t);
-    EXPECT_GT(0.9, pWater) << "below the water's dew point";
-    ferrant_detail::LiquidLiquidStart pair(2);
-    ferrant_detail::StartingLiquidLiquid({"WATER", "BENZENE"}, t, {}, pair);
-    const double benzene = Root(
-        [&](double b) {
-          const std::vector<double> x = {1.0 - b, b};
-          const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x);
-          return g[0].v * x[0] * pWater + g[1].v * b * Psat("BENZENE", t) - 1.0;
-        },
-        1e-9, pair.x2[1]);
-    EXPECT_TRUE(OnlyTrivialStationaryPoint(package, t, {1.0 - benzene, benzene})) << benzene;
-    return;
-  }
+  const VapourBesideCase c = GetParam();
+  const char* names[] = {"WATER", c.hydrocarbon};
+  const double z[] = {c.water, 1.0 - c.water};
+  Sheet s("F.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", ListOf({"WATER", c.hydrocarbon})));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  for (auto [member, value] : {std::pair<std::string, double>{"P", c.p},
+                               {"T", c.t},
+                               {Of("Z", "WATER"), z[0]},
+                               {Of("Z", c.hydrocarbon), z[1]}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 30);
-  const double vf = Get("VF");
-  if (t > 97.0) {
-    EXPECT_LT(0.9, ferrant::VapourPressure(*ferrant::FindComponent("WATER"), t)) << "past the water's dew point";
-    EXPECT_NEAR(vf, 1.0, 1e-12);
-    for (const char* c : names) EXPECT_NEAR(Get(Of("Y", c)), Get(Of("Z", c)), 1e-12) << c;
+  const ferrant::PropertyPackage package(Components({"WATER", c.hydrocarbon}), ferrant::LiquidModel::kNrtl);
+  // The test's own flash.
+  ferrant_detail::LiquidLiquidStart pair(2);
+  ferrant_detail::StartingLiquidLiquid({"WATER", c.hydrocarbon}, c.t, {}, pair);
+  auto bubble = [&](double b) {
+    const std::vector<double> x = {1.0 - b, b};
+    const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(c.t, x);
+    return g[0].v * x[0] * Psat("WATER", c.t) + g[1].v * b * Psat(c.hydrocarbon, c.t) - c.p;
+  };
+  const double b = Root(bubble, 1e-12, pair.x2[1]);
+  const std::vector<double> x = {1.0 - b, b};
+  const std::vector<ferrant::Deriv> gx = package.ActivityCoefficients(c.t, x);
+  const double y = gx[1].v * b * Psat(c.hydrocarbon, c.t) / c.p;
+  const double vf = (z[1] - b) / (y - b);
+  ASSERT_GT(vf, 0.0) << "above the heteroazeotrope";
+  if (vf >= 1.0) {
+    EXPECT_NEAR(s.Get("VF"), 1.0, 1e-12) << "past the water's dew point";
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(s.Get(Of("Y", names[i])), z[i], 1e-12) << names[i];
     return;
   }
-  EXPECT_LT(t, 90.0) << "solved where the split on liquid 1 has no regular answer";
-  EXPECT_NEAR(Get("LF1"), 0.0, 1e-12);
-  EXPECT_GT(vf, 0.0);
-  EXPECT_LT(vf, 1.0);
-  std::vector<double> x2;
-  for (const char* n : names) x2.push_back(Get(Of("X2", n)));
-  const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x2);
-  const double z[] = {0.9, 0.1};
+  EXPECT_NEAR(s.Get("LF1"), 0.0, 1e-12);
+  EXPECT_NEAR(s.Get("VF"), vf, 1e-7);
+  EXPECT_NEAR(s.Get(Of("X2", c.hydrocarbon)), b, 1e-7 * b);
+  std::vector<double> x1, x2;
+  for (const char* n : names) {
+    x1.push_back(s.Get(Of("X1", n)));
+    x2.push_back(s.Get(Of("X2", n)));
+  }
+  const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(c.t, x2);
   for (int i = 0; i < 2; ++i) {
-    const double psat = ferrant::VapourPressure(*ferrant::FindComponent(names[i]), t);
-    EXPECT_NEAR(Get(Of("Y", names[i])) * 1.0, g[i].v * x2[i] * psat, 1e-8) << names[i];
-    EXPECT_NEAR(vf * Get(Of("Y", names[i])) + (1.0 - vf) * x2[i], z[i], 1e-9) << names[i];
+    SCOPED_TRACE(names[i]);
+    EXPECT_NEAR(s.Get(Of("Y", names[i])) * c.p, g[i].v * x2[i] * Psat(names[i], c.t), 1e-8 * c.p);
+    EXPECT_NEAR(s.Get("VF") * s.Get(Of("Y", names[i])) + (1.0 - s.Get("VF")) * x2[i], z[i], 1e-9);
+  }
+  // Liquid 1 is liquid 2's copy where the stability test from it has no
+  // other stationary point, the incipient liquid apart from it otherwise.
+  if (OnlyTrivialStationaryPoint(package, c.t, x2)) {
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(x1[i], x2[i], 1e-12) << names[i];
+  } else {
+    EXPECT_GT(x1[1], 10.0 * x2[1]);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flash3, VapourBesideLiquid2, ::testing::Values(75.0, 85.0, 92.0, 110.0));
+// The copy near the dew point: benzene at 92 and 95 C (1 bar) and 144 and
+// 146 C (5 bar), toluene at a hundredth in the feed at 97 and 99 C (1 bar)
+// and 149 and 151 C (5 bar), n-hexane at 96 C (1 bar) and 146 C (5 bar)
+// and at a hundredth at 98 C; the incipient liquid apart at 75, 85 and
+// 140 C with benzene and 92 C with toluene and n-hexane; the vapour alone
+// at 110 C.
+INSTANTIATE_TEST_SUITE_P(
+    Flash3, VapourBesideLiquid2,
+    ::testing::Values(VapourBesideCase{"BENZENE", 0.9, 1.0, 75.0}, VapourBesideCase{"BENZENE", 0.9, 1.0, 85.0},
+                      VapourBesideCase{"BENZENE", 0.9, 1.0, 92.0}, VapourBesideCase{"BENZENE", 0.9, 1.0, 95.0},
+                      VapourBesideCase{"BENZENE", 0.9, 1.0, 110.0}, VapourBesideCase{"BENZENE", 0.9, 5.0, 140.0},
+                      VapourBesideCase{"BENZENE", 0.9, 5.0, 144.0}, VapourBesideCase{"BENZENE", 0.9, 5.0, 146.0},
+                      VapourBesideCase{"TOLUENE", 0.9, 1.0, 92.0}, VapourBesideCase{"TOLUENE", 0.99, 1.0, 97.0},
+                      VapourBesideCase{"TOLUENE", 0.99, 1.0, 99.0}, VapourBesideCase{"TOLUENE", 0.99, 5.0, 149.0},
+                      VapourBesideCase{"TOLUENE", 0.99, 5.0, 151.0}, VapourBesideCase{"N-HEXANE", 0.9, 1.0, 92.0},
+                      VapourBesideCase{"N-HEXANE", 0.9, 1.0, 96.0}, VapourBesideCase{"N-HEXANE", 0.99, 1.0, 98.0},
+                      VapourBesideCase{"N-HEXANE", 0.9, 5.0, 146.0}),
+    [](const ::testing::TestParamInfo<VapourBesideCase>& info) {
+      std::string name = std::string(info.param.hydrocarbon) + "_" +
+                         std::to_string(static_cast<int>(std::lround(100.0 * (1.0 - info.param.water)))) +
+                         "_percent_" + std::to_string(static_cast<int>(info.param.p)) + "bar_" +
+                         std::to_string(static_cast<int>(info.param.t)) + "C";
+      for (char& ch : name)
+        if (ch == '-') ch = '_';
+      return name;
+    });
 
 // A feed of one component under the two liquids' option: one liquid (or
 // the vapour), liquid 2 the copy of liquid 1 and absent, from the built

@@ -226,4 +226,88 @@ TEST(CondenserTwoLiquids, VapourBesideTheWaterAloneSolvesUnderThreePhasesAndWith
   }
 }
 
+// A water-rich vapour cooled near the water's dew point under
+// "Vapor-Liquid-Liquid": the vapour beside the water-rich liquid alone,
+// whose hydrocarbon is so far below its solubility (a sixth to a
+// twentieth) that liquid 1, absent, is that liquid's copy.  The test's
+// own flash at the outlet's T: the liquid's hydrocarbon b at which its
+// bubble pressure (γ x Psat summed, the package's NRTL) is P, the vapour
+// γ x Psat / P, the vapour fraction from the hydrocarbon's balance; the
+// duty takes a vapour at 130 C there.  The condenser comes to that T
+// with that split and liquid 1 absent, its duty given or taken by a
+// medium.
+struct NearDewCase {
+  const char* hydrocarbon;
+  double water, p, t;  // feed water fraction, bar, outlet °C
+};
+
+class CondenserNearTheWatersDewPoint : public ::testing::TestWithParam<NearDewCase> {};
+
+TEST_P(CondenserNearTheWatersDewPoint, VapourBesideTheWaterRichLiquidAlone) {
+  const NearDewCase c = GetParam();
+  const Fluid f{"near_dew", {"WATER", c.hydrocarbon}, {c.water, 1.0 - c.water}, c.p, 0.0};
+  const ferrant::PropertyPackage pkg(
+      {ferrant::FindComponent("WATER"), ferrant::FindComponent(c.hydrocarbon)}, ferrant::LiquidModel::kNrtl);
+  auto bubble = [&](double b) {
+    const std::vector<double> x = {1.0 - b, b};
+    const std::vector<ferrant::Deriv> g = pkg.ActivityCoefficients(c.t, x);
+    return g[0].v * x[0] * holder_fluids::Psat("WATER", c.t) + g[1].v * b * holder_fluids::Psat(c.hydrocarbon, c.t) -
+           c.p;
+  };
+  double lo = 1e-12, hi = 1e-2;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (bubble(mid) < 0.0 ? lo : hi) = mid;
+  }
+  const double b = 0.5 * (lo + hi);
+  const std::vector<double> x = {1.0 - b, b};
+  const std::vector<ferrant::Deriv> g = pkg.ActivityCoefficients(c.t, x);
+  const std::vector<double> y = {g[0].v * x[0] * holder_fluids::Psat("WATER", c.t) / c.p,
+                                 g[1].v * b * holder_fluids::Psat(c.hydrocarbon, c.t) / c.p};
+  const double vf = (f.z[1] - b) / (y[1] - b);
+  ASSERT_GT(vf, 0.0);
+  ASSERT_LT(vf, 1.0);
+  const double hot = pkg.VapourEnthalpy(130.0, f.z).v;
+  const double out = vf * pkg.VapourEnthalpy(c.t, y).v + (1.0 - vf) * pkg.LiquidEnthalpy(c.t, x).v;
+  // The duty given, and a medium 20 K below taking it through the UA
+  // that gives it there (HEATOPT "Constant temperature").
+  const double q = (100.0 + kEps) * (out - hot), medium = c.t - 20.0;
+  for (bool byMedium : {false, true}) {
+    SCOPED_TRACE(byMedium ? "by a medium" : "the duty given");
+    Row r = CondenserRow("near_dew", f, 100.0, hot, q);
+    r.options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
+    if (byMedium) {
+      r.fixes.pop_back();  // QR
+      r.fixes.insert(r.fixes.end(), {{"TMED", medium}, {"UA", q / (0.0036 * (medium - c.t))}});
+      r.options.push_back({"HEATOPT", KRValue("Constant temperature")});
+    }
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    ASSERT_TRUE(s.square()) << s.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_LE(solved.newton.iterations, 30);
+    EXPECT_NEAR(holder_fluids::At(s.fs, "T"), c.t, 1e-6);
+    EXPECT_NEAR(holder_fluids::At(s.fs, "VF"), vf, 1e-7);
+    EXPECT_NEAR(holder_fluids::At(s.fs, "LF1"), 0.0, 1e-12);
+    EXPECT_NEAR(holder_fluids::At(s.fs, holder_fluids::Of("X2", c.hydrocarbon)), b, 1e-6 * b);
+    EXPECT_NEAR(holder_fluids::At(s.fs, holder_fluids::Of("X1", c.hydrocarbon)), b, 1e-6 * b);
+  }
+}
+
+// Benzene at 1 bar and 92 C and at 5 bar and 146 C, toluene at a
+// hundredth at 97 C, n-hexane at 96 C.
+INSTANTIATE_TEST_SUITE_P(Fluids, CondenserNearTheWatersDewPoint,
+                         ::testing::Values(NearDewCase{"BENZENE", 0.9, 1.0, 92.0}, NearDewCase{"BENZENE", 0.9, 5.0, 146.0},
+                                           NearDewCase{"TOLUENE", 0.99, 1.0, 97.0},
+                                           NearDewCase{"N-HEXANE", 0.9, 1.0, 96.0}),
+                         [](const ::testing::TestParamInfo<NearDewCase>& info) {
+                           std::string name = std::string(info.param.hydrocarbon) + "_" +
+                                              std::to_string(static_cast<int>(info.param.p)) + "bar_" +
+                                              std::to_string(static_cast<int>(info.param.t)) + "C";
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
 }  // namespace
