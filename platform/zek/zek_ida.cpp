@@ -577,11 +577,36 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
       [this](double t, const double* y, const double* yp) { load(t, y, yp); }});
   m_indexOne = m_start->Analyse();
   m_s = new Sundials;
-  Sundials& s = *m_s;
-  if (SUNContext_Create(nullptr, &s.ctx) != 0) {
+  if (SUNContext_Create(nullptr, &m_s->ctx) != 0) {
     error = "IDA: no context";
     return false;
   }
+  const bool constrained = createVectors(column);
+  take();
+  setTolerances(column);
+  // The algebraic unknowns' slopes wait for the first step, which knows
+  // where the run goes.
+  m_slopesPending = m_indexOne;
+  m_s->mem = IDACreate(m_s->ctx);
+  if (m_s->mem == nullptr) {
+    error = "IDA: no memory";
+    return false;
+  }
+  const bool ok = configure(t0, constrained);
+  if (!ok) error = "IDA: " + m_lastError;
+  // IDA keeps copies of the kinds of unknown and of their signs; the
+  // tolerances are read again by the starts of our own (a structure of
+  // higher index's partial start, a restart's start by blocks).
+  if (ok) {
+    N_VDestroy(m_s->id);
+    N_VDestroy(m_s->constraints);
+    m_s->id = m_s->constraints = nullptr;
+  }
+  return ok;
+}
+
+bool IdaAdapter::createVectors(const std::vector<int>& column) {
+  Sundials& s = *m_s;
   s.y = N_VNew_Serial(m_n, s.ctx);
   s.yp = N_VNew_Serial(m_n, s.ctx);
   s.id = N_VNew_Serial(m_n, s.ctx);
@@ -602,7 +627,12 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     if (cv[k] == 0.0 && (hasLower || hasUpper))
       m_bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
   }
-  take();
+  m_sign.assign(cv, cv + m_n);
+  return constrained;
+}
+
+void IdaAdapter::setTolerances(const std::vector<int>& column) {
+  Sundials& s = *m_s;
   const std::vector<char> reported = reportedUnknowns(column);
   // An absolute tolerance past any value: IDA divides by the weights (its
   // correction of a step to the sign constraints), so a weight of 0 is not
@@ -621,7 +651,6 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
                 ? kUnweighed
                 : m_set.absTol * std::max(m_sys.Scale(column[static_cast<size_t>(k)]), std::fabs(yv[k]));
   m_rootN = std::sqrt(static_cast<double>(m_n));
-  m_sign.assign(cv, cv + m_n);
   m_signSlack.resize(static_cast<size_t>(m_n));
   for (int k = 0; k < m_n; ++k) m_signSlack[static_cast<size_t>(k)] = m_rootN * av[k];
   for (Bound& b : m_bounds) {
@@ -629,14 +658,10 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     b.byStep = m_start->Undetermined(b.k);
     m_boundsByStep = m_boundsByStep || b.byStep;
   }
-  // The algebraic unknowns' slopes wait for the first step, which knows
-  // where the run goes.
-  m_slopesPending = m_indexOne;
-  s.mem = IDACreate(s.ctx);
-  if (s.mem == nullptr) {
-    error = "IDA: no memory";
-    return false;
-  }
+}
+
+bool IdaAdapter::configure(double t0, bool constrained) {
+  Sundials& s = *m_s;
   IDASetErrHandlerFn(s.mem, IdaCallbacks::message, this);
   IDASetUserData(s.mem, this);
   bool ok = IDAInit(s.mem, IdaCallbacks::residual, t0, s.y, s.yp) == IDA_SUCCESS &&
@@ -673,15 +698,6 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     m_roots = 0;
     updateRoots();
   }
-  if (!ok) error = "IDA: " + m_lastError;
-  // IDA keeps copies of the kinds of unknown and of their signs; the
-  // tolerances are read again by the starts of our own (a structure of
-  // higher index's partial start, a restart's start by blocks).
-  if (ok) {
-    N_VDestroy(s.id);
-    N_VDestroy(s.constraints);
-    s.id = s.constraints = nullptr;
-  }
   return ok;
 }
 
@@ -701,39 +717,45 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
     const double sign = m_sign[static_cast<size_t>(k)];
     if (sign * yv[k] < 0.0 && std::fabs(yv[k]) <= m_signSlack[static_cast<size_t>(k)]) yv[k] = 0.0;
   }
-  if (!m_indexOne) {
-    // No consistent start is to be had by holding the states: IDA's first
-    // step, at order 1, goes on from the values the determined part of
-    // the start gives.
-    double* av = N_VGetArrayPointer(m_s->absTol);
-    double* ypv = N_VGetArrayPointer(m_s->yp);
-    if (!m_start->Partial(t, tout, m_set.relTol, av, yv, ypv) && m_fresh) {
-      // Newton's method from the point before an input's step may not
-      // reach the new one: a furnace fed a trickle and no duty holds its
-      // feed subcooled, its vapour fraction clipped at 0, and fed in full
-      // with its duty at once its energy balance, linearised at the
-      // trickle, heats the liquid by the duty over the trickle.  The
-      // models the step moves at once (those without states it reaches)
-      // start again from their new inputs (their start walk, a shot of
-      // the temperature on the duty), and the partial start is sought
-      // from there; where that finds none either, the values are those
-      // before the step, as without it.
-      const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
-      store(t);
-      if (m_fresh()) {
-        take();
-        if (!m_start->Partial(t, tout, m_set.relTol, av, yv, ypv)) {
-          std::copy(y0.begin(), y0.end(), yv);
-          std::copy(yp0.begin(), yp0.end(), ypv);
-        }
-      }
-      store(t);
-    }
-    if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
+  // No consistent start is to be had by holding the states: IDA's first
+  // step, at order 1, goes on from the values the determined part of the
+  // start gives.
+  if (!m_indexOne) return restartHigherIndex(t, tout, error);
+  m_consistentStart = true;
+  const bool ok = consistentStart(t, tout);
+  m_consistentStart = false;
+  if (!ok) {
     error = m_lastError;
+    take();
+    store(t);
     return false;
   }
-  m_consistentStart = true;
+  IDAGetConsistentIC(m_s->mem, m_s->y, m_s->yp);
+  for (int k = 0; k < m_n; ++k)
+    if (m_sign[static_cast<size_t>(k)] * yv[k] < 0.0) yv[k] = 0.0;  // within the slack
+  // The algebraic unknowns' y' of the last step belong to the inputs and
+  // branches before the restart, and where a restart stands (a flow
+  // through zero, a switch) their slopes need not exist: none is assumed.
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
+  // Where a ramp begins the algebraic unknowns it reaches move at once
+  // with its slope, and IDA's first step would take that slope for error
+  // down to the tolerance's own size: they start along the equations'
+  // derivative ahead of t.
+  if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
+  settleReports(t);
+  store(t);
+  if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
+  error = m_lastError;
+  return false;
+}
+
+// IDA's consistent start at a restart of index 1, sought again past the
+// signs and block by block where IDA's own search fails; whether one was
+// found (IDA's refusal kept where none was).
+bool IdaAdapter::consistentStart(double t, double tout) {
+  double* yv = N_VGetArrayPointer(m_s->y);
   bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
   const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
   ok = ok && found == IDA_SUCCESS;
@@ -762,29 +784,35 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
       m_refusal = before;
     }
   }
-  m_consistentStart = false;
-  if (!ok) {
-    error = m_lastError;
-    take();
-    store(t);
-    return false;
-  }
-  IDAGetConsistentIC(m_s->mem, m_s->y, m_s->yp);
-  for (int k = 0; k < m_n; ++k)
-    if (m_sign[static_cast<size_t>(k)] * yv[k] < 0.0) yv[k] = 0.0;  // within the slack
-  // The algebraic unknowns' y' of the last step belong to the inputs and
-  // branches before the restart, and where a restart stands (a flow
-  // through zero, a switch) their slopes need not exist: none is assumed.
+  return ok;
+}
+
+bool IdaAdapter::restartHigherIndex(double t, double tout, std::string& error) {
+  double* yv = N_VGetArrayPointer(m_s->y);
+  double* av = N_VGetArrayPointer(m_s->absTol);
   double* ypv = N_VGetArrayPointer(m_s->yp);
-  for (int k = 0; k < m_n; ++k)
-    if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
-  // Where a ramp begins the algebraic unknowns it reaches move at once
-  // with its slope, and IDA's first step would take that slope for error
-  // down to the tolerance's own size: they start along the equations'
-  // derivative ahead of t.
-  if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
-  settleReports(t);
-  store(t);
+  if (!m_start->Partial(t, tout, m_set.relTol, av, yv, ypv) && m_fresh) {
+    // Newton's method from the point before an input's step may not
+    // reach the new one: a furnace fed a trickle and no duty holds its
+    // feed subcooled, its vapour fraction clipped at 0, and fed in full
+    // with its duty at once its energy balance, linearised at the
+    // trickle, heats the liquid by the duty over the trickle.  The
+    // models the step moves at once (those without states it reaches)
+    // start again from their new inputs (their start walk, a shot of
+    // the temperature on the duty), and the partial start is sought
+    // from there; where that finds none either, the values are those
+    // before the step, as without it.
+    const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
+    store(t);
+    if (m_fresh()) {
+      take();
+      if (!m_start->Partial(t, tout, m_set.relTol, av, yv, ypv)) {
+        std::copy(y0.begin(), y0.end(), yv);
+        std::copy(yp0.begin(), yp0.end(), ypv);
+      }
+    }
+    store(t);
+  }
   if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
   error = m_lastError;
   return false;

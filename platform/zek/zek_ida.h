@@ -139,6 +139,16 @@ class IdaAdapter {
   // Per IDA unknown, whether it is a value only reported (Create), and
   // the reported unknowns' columns and rows.
   std::vector<char> reportedUnknowns(const std::vector<int>& column);
+  // Create's steps: IDA's vectors, the kinds of unknown and their signs
+  // and bounds (whether any sign is kept); the tolerances per unknown;
+  // IDA's solvers and options from t0.
+  bool createVectors(const std::vector<int>& column);
+  void setTolerances(const std::vector<int>& column);
+  bool configure(double t0, bool constrained);
+  // Restart's two ways: a structure of higher index from the part of the
+  // start it determines; one of index 1 by IDA's consistent start.
+  bool restartHigherIndex(double t, double tout, std::string& error);
+  bool consistentStart(double t, double tout);
   // A restart's consistent start sought again without the signs
   // (Restart); whether the point it finds is taken.
   bool seekPastSigns(double t, double tout, bool signsOnly);
