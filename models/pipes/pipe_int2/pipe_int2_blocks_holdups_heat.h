@@ -25,10 +25,17 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
 
   // Phase holdups and the element volume.  A full liquid element keeps its
   // volume through the flow (the liquid sets) or, with vapour, through the
-  // pressure once the vapour is gone (with one liquid or two).  Which of
-  // the two an element with vapour and liquid takes, its own volume or the
-  // pressure relation, the wide vapour fraction of its point's flash tells
-  // (above 0 while vapour is present).  Not the reported fractions: in a
+  // pressure once the vapour is gone (with one liquid or two).  The
+  // pressure relation ties the element's point to the next one, P_(i + 1),
+  // whichever way the flow runs: an overfull element stands above it, one
+  // short of its volume below, so the fill passes the volume as the flow
+  // passes zero and the holdup runs on smoothly through rest.  Tied to the
+  // point upwind while the flow runs back (P_(i - 1)), an element would
+  // stand overfull on both sides of rest, and at the turn its holdup would
+  // be on neither form's answer.
+  // Which of the two an element with vapour and liquid takes, its own
+  // volume or the pressure relation, the wide vapour fraction of its
+  // point's flash tells (above 0 while vapour is present).  Not the reported fractions: in a
   // subcooled liquid the vapour's is its clip's slope of 1e-20 times the
   // wide one, some -1e-21, the liquid's 1 less that, and each is solved
   // only to round-off about it, so a test on them switches back and forth
@@ -58,13 +65,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(58, ML_(i) == LF_(i) * M_(i));
           m.eq(59, MV_(i) == VF_(i) * M_(i));
           m.cond(28, PFLASH2_(i).VFW > 0.0, [&] { m.eq(60, V_(i) == DV_(i)); },
-                 [&] {
-                   if (l.reverse)
-                     m.cond(30, forward(i), [&] { m.eq(61, P_(i) == P_(i + 1) * excess(100)); },
-                            [&] { m.eq(62, P_(i) == P_(i - 1) * excess(100)); });
-                   else
-                     m.eq(63, P_(i) == P_(i + 1) * excess(100));
-                 });
+                 [&] { m.eq(l.reverse ? 61 : 63, P_(i) == P_(i + 1) * excess(100)); });
           m.eq(64, V_(i) == VL_(i) + VV_(i));
           break;
         case Phases::LiquidFreeWater:
@@ -98,13 +99,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           // vapour fraction tells the two apart, as with one liquid.
           auto& wide = l.phases == Phases::VapourLiquidLiquid ? PFLASH3_(i).VFW : PFLASH2W_(i).VFW;
           m.cond(126, wide > 0.0, [&] { m.eq(73, V_(i) == DV_(i)); },
-                 [&] {
-                   if (l.reverse)
-                     m.cond(127, forward(i), [&] { m.eq(423, P_(i) == P_(i + 1) * excess(100)); },
-                            [&] { m.eq(424, P_(i) == P_(i - 1) * excess(100)); });
-                   else
-                     m.eq(425, P_(i) == P_(i + 1) * excess(100));
-                 });
+                 [&] { m.eq(l.reverse ? 423 : 425, P_(i) == P_(i + 1) * excess(100)); });
           m.eq(74, V_(i) == VL_(i) + VV_(i));
           break;
         }

@@ -290,21 +290,30 @@ std::vector<Through> ThroughRows() {
   return rows;
 }
 
-// The rows whose runs still stop short (disabled, below):
-// - PIPE_INT2 both ways, either ramp: the run follows the hand's flows up
-//   to t = 0.5, where the pressures meet, and stops there, its upwind
-//   pairs taking the bare flows at rest (its README): at relTol 1e-4 past
-//   zero the pairs' conditions switch back and forth without progress at
-//   0.5000000005 h, and to rest the restart at 0.5000000001 h finds no
-//   consistent point; at 1e-6 the restart where the first point's flow
-//   turns, at 0.4999999996 h, fails; at 1e-8 no step succeeds from
-//   0.4999937 h (down to h = 1e-16), as forwards only.
-// - PIPE_INT2 forwards only at relTol 1e-6 and 1e-8, either ramp: the run
-//   stops short of t = 0.5, at 1e-6 at 0.4999999996 h, its inner flows
-//   within a step of rest and heading below 0 ("backwards", early), at
-//   1e-8 at 0.4999936 h, no step succeeding (down to h = 1e-16).
+// The rows whose runs still stop short (disabled, below).  Near rest each
+// liquid-full element's fill over its volume is its drop over 100 times
+// its pressure, so the ramp of the drops drains the elements at a steady
+// rate, about 2.4e-4 kmol/h each here, and each point's flow runs that
+// much above the one upstream of it: the flows pass zero one point after
+// another, over some 1e-9 h, from the inlet's.
+// - PIPE_INT2 both ways to rest at relTol 1e-4: the run follows the hand's
+//   flows to t = 0.5, the ramp's end, and stops there, the flows still
+//   forward (9e-4 to 1.9e-3 kmol/h): the restart's matrix is singular, the
+//   flows undetermined.
+// - PIPE_INT2 both ways at relTol 1e-6, either ramp: at 0.4999999994 h,
+//   the flows 1.6e-3 to 2.7e-3 kmol/h and moving by 1e-5 kmol/h from one
+//   step to the next (three times the run's absolute tolerance on a flow),
+//   the run stops at the phase fractions' limits and the restart there
+//   finds no consistent point.
+// - PIPE_INT2 forwards only at relTol 1e-6, either ramp: the inlet's flow
+//   reaches 0 at 0.4999999996 h, before the pressures meet, the inner
+//   flows 1.3e-3 to 1.8e-3 kmol/h draining the elements' fill, and the run
+//   stops there ("backwards").
+// - PIPE_INT2 at relTol 1e-8, every row: no step succeeds (down to
+//   h = 1e-16) from 0.49999425 h both ways, 0.49999357 h forwards only,
+//   with 0.6 to 0.67 kmol/h still flowing.
 bool StopsShort(const Through& r) {
-  return r.type == Type::Int2Driven && (r.drive == Drive::Both || r.relTol < 1e-5);
+  return r.type == Type::Int2Driven && (r.relTol < 1e-5 || (r.drive == Drive::Both && r.ramp == Ramp::ToRest));
 }
 std::vector<Through> ThroughRows(bool stopsShort) {
   std::vector<Through> rows;
