@@ -290,30 +290,17 @@ std::vector<Through> ThroughRows() {
   return rows;
 }
 
-// The rows whose runs still stop short (disabled, below).  Near rest each
-// liquid-full element's fill over its volume is its drop over 100 times
-// its pressure, so the ramp of the drops drains the elements at a steady
-// rate, about 2.4e-4 kmol/h each here, and each point's flow runs that
-// much above the one upstream of it: the flows pass zero one point after
-// another, over some 1e-9 h, from the inlet's.
-// - PIPE_INT2 both ways to rest at relTol 1e-4: the run follows the hand's
-//   flows to t = 0.5, the ramp's end, and stops there, the flows still
-//   forward (9e-4 to 1.9e-3 kmol/h): the restart's matrix is singular, the
-//   flows undetermined.
-// - PIPE_INT2 both ways at relTol 1e-6, either ramp: at 0.4999999994 h,
-//   the flows 1.6e-3 to 2.7e-3 kmol/h and moving by 1e-5 kmol/h from one
-//   step to the next (three times the run's absolute tolerance on a flow),
-//   the run stops at the phase fractions' limits and the restart there
-//   finds no consistent point.
-// - PIPE_INT2 forwards only at relTol 1e-6, either ramp: the inlet's flow
-//   reaches 0 at 0.4999999996 h, before the pressures meet, the inner
-//   flows 1.3e-3 to 1.8e-3 kmol/h draining the elements' fill, and the run
-//   stops there ("backwards").
-// - PIPE_INT2 at relTol 1e-8, every row: no step succeeds (down to
-//   h = 1e-16) from 0.49999425 h both ways, 0.49999357 h forwards only,
-//   with 0.6 to 0.67 kmol/h still flowing.
+// The rows whose runs still stop short (disabled, below): PIPE_INT2 both
+// ways, where its upwind pairs take the bare flows.
+// - Past zero at relTol 1e-6 and 1e-8: the run follows the hand's flows to
+//   t = 0.5, where the pressures meet, and no step from there succeeds
+//   (down to h = 3.8e-10), the flows at rest.
+// - To rest at relTol 1e-4: the pipe comes to rest at t = 0.5, and at
+//   0.79999 h the outlet's flow, at rest within round-off, switches the
+//   totals' conditions (its sign) back and forth without progress.
 bool StopsShort(const Through& r) {
-  return r.type == Type::Int2Driven && (r.relTol < 1e-5 || (r.drive == Drive::Both && r.ramp == Ramp::ToRest));
+  return r.type == Type::Int2Driven && r.drive == Drive::Both &&
+         (r.ramp == Ramp::PastZero ? r.relTol < 1e-5 : r.relTol > 1e-5);
 }
 std::vector<Through> ThroughRows(bool stopsShort) {
   std::vector<Through> rows;

@@ -514,7 +514,8 @@ TEST(PipeInt2, ValuesAndKinks) {
     EXPECT_DOUBLE_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn126"))[3], -2.0 * -1.0 * -1.0);
   }
   {
-    SCOPED_TRACE("\"ZQ_If28\", \"ZQ_If126\": a full liquid element holds its volume through the pressure");
+    SCOPED_TRACE("\"ZQ_If28\", \"ZQ_If126\": a full liquid element holds its volume through the flow "
+                 "(one liquid) or the pressure (two)");
     // Told apart by the flash's wide vapour fraction: the reported
     // fractions stand within round-off of 0 and 1 in a subcooled liquid,
     // whichever side of them the solve leaves them.
@@ -522,20 +523,26 @@ TEST(PipeInt2, ValuesAndKinks) {
       const char* phases;
       const char* wide;
       const char* volume;    // the element's own volume
-      const char* pressure;  // the pressure relation to the next point
+      const char* full;      // a full element's relation
+      double residual;       // its residual below
     };
-    for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn60", "ZQ_Eqn63"},
-                           Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn73", "ZQ_Eqn425"}}) {
+    // F_(1) + EPS less (F_(0) + EPS) (1 + 1000 (V_ - DV_) / DV_), the flow
+    // relation; P_(1) less P_(2) (1 + 100 (V_ - DV_) / DV_), the pressure
+    // relation.
+    for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn60", "ZQ_Eqn63",
+                               (4.0 + 1e-5) - (3.0 + 1e-5) * 1001.0},
+                           Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn73", "ZQ_Eqn425", 4.0 - 3.0 * 101.0}}) {
       SCOPED_TRACE(set.phases);
       Pipe p({{"VALIDPHASES", KRValue(set.phases)}});
-      p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
+      p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"F_(0)", 3.0}, {"F_(1)", 4.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
       const int row = p.row(set.volume);
-      EXPECT_EQ(p.row(set.pressure), row);
+      EXPECT_EQ(p.row(set.full), row);
+      const double full = set.residual;
       for (const auto& [wide, vf, residual] :
            std::vector<std::tuple<double, double, double>>{{1e-9, -1e-21, 1.0},
                                                            {0.001, 0.001, 1.0},
-                                                           {0.0, 0.0, 4.0 - 3.0 * 101.0},
-                                                           {-0.1, 2e-16, 4.0 - 3.0 * 101.0}}) {
+                                                           {0.0, 0.0, full},
+                                                           {-0.1, 2e-16, full}}) {
         p.load({{set.wide, wide}, {"VF_(1)", vf}, {"LF_(1)", 1.0 - vf}});
         EXPECT_DOUBLE_EQ(p.residuals()[row], residual) << wide;
       }
@@ -1047,9 +1054,9 @@ std::vector<std::string> CallsBetween(Pipe& p, const std::string& from, const st
 TEST(PipeInt2, ReverseFlowNestedConditionsAsTheHostRecordsThem) {
   Pipe p(Reverse({{"VALIDPHASES", KRValue("Vapor-Liquid")}}));
   const std::string A = "AddConditional";
-  // A full element's pressure relation holds whichever way the flow runs.
   EXPECT_EQ(CallsBetween(p, "ZQ_Eqn60", "ZQ_Eqn64"),
-            (std::vector<std::string>{"ZQ_Eqn60", A, "cond ZQ_If28 1", "ZQ_Eqn61", A}));
+            (std::vector<std::string>{"ZQ_Eqn60", A, "cond ZQ_If28 1", "ZQ_Eqn61", A,
+                                      "cond ZQ_If30 2", "ZQ_Eqn62", A, A}));
   EXPECT_EQ(CallsBetween(p, "ZQ_Eqn144", "ZQ_Eqn159"),
             (std::vector<std::string>{"ZQ_Eqn144", "ZQ_Eqn145", "ZQ_Eqn146", A, "cond ZQ_If78 2",
                                       "ZQ_Eqn147", "ZQ_Eqn148", "ZQ_Eqn149", A, A, "cond ZQ_If77 1",
@@ -1066,11 +1073,10 @@ TEST(PipeInt2, ReverseFlowNestedConditionsAsTheHostRecordsThem) {
 }
 
 // The branch ends as the host receives them while the Jacobian is written,
-// at the totals' "ZQ_If77" with "ZQ_If78" nested in its first branch and
-// "ZQ_If79" in its second: each branch closes with
-// SetConditionalNZCount(where it stopped, where the pattern ends it); a
-// branch not taken has written nothing, an outer branch closes where its
-// inner condition's second branch ends.
+// at the first inner point's "ZQ_If28" with "ZQ_If30" nested in its second
+// branch: each branch closes with SetConditionalNZCount(where it stopped,
+// where the pattern ends it); a branch not taken has written nothing, an
+// inner condition's second branch ends where its parent's does.
 TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
   Pipe p(Reverse({{"VALIDPHASES", KRValue("Vapor-Liquid")}}));
   const std::vector<std::string> pattern = p.patternLog();
@@ -1090,36 +1096,29 @@ TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
     }
     return n;
   };
-  // Each branch writes the three totals: its entries from its first one's.
-  auto branch = [&](int first) {
-    int n = 0;
-    for (int k = first; k < first + 3; ++k) {
-      const int e = nonZeros("ZQ_Eqn" + std::to_string(k), nullptr);
-      EXPECT_GT(e, 0) << k;
-      n += e;
-    }
-    return n;
-  };
   int first = 0;
-  nonZeros("ZQ_Eqn144", &first);
-  const int t1 = branch(144), t2 = t1 + branch(147), t3 = t2 + branch(150), t4 = t3 + branch(153);
+  const int n60 = nonZeros("ZQ_Eqn60", &first), n61 = nonZeros("ZQ_Eqn61", nullptr),
+            n62 = nonZeros("ZQ_Eqn62", nullptr);
+  ASSERT_GT(n60, 0);
+  ASSERT_GT(n61, 0);
+  ASSERT_GT(n62, 0);
   const size_t ends = std::count_if(pattern.begin(), pattern.end(),
                                     [](const std::string& l) { return l.rfind("AddConditional", 0) == 0; });
   struct Case {
     const char* what;
-    double inlet, outlet;  // F_(0), F_(5)
-    // (stopped, end) of the six branch ends, less the start of "ZQ_Eqn144"'s.
+    double wide, flow;  // the wide vapour fraction at point 1, the flow
+    // (stopped, end) of the four branch ends, less the start of "ZQ_Eqn60"'s.
     std::vector<std::pair<int, int>> expected;
   };
+  const int t0 = n60, t1 = t0 + n61, t2 = t1 + n62;
   const Case cases[] = {
-      {"both ends forward", 3.0, 3.0, {{t1, t1}, {t1, t2}, {t2, t2}, {t2, t3}, {t3, t4}, {t4, t4}}},
-      {"the outlet back", 3.0, -3.0, {{0, t1}, {t2, t2}, {t2, t2}, {t2, t3}, {t3, t4}, {t4, t4}}},
-      {"the inlet back", -3.0, 3.0, {{0, t1}, {t1, t2}, {t2, t2}, {t3, t3}, {t3, t4}, {t4, t4}}},
-      {"both ends back", -3.0, -3.0, {{0, t1}, {t1, t2}, {t2, t2}, {t2, t3}, {t4, t4}, {t4, t4}}},
+      {"If28 holds", 0.5, 3.0, {{t0, t0}, {t0, t1}, {t1, t2}, {t2, t2}}},
+      {"If30 holds", -0.1, 3.0, {{0, t0}, {t1, t1}, {t1, t2}, {t2, t2}}},
+      {"neither", -0.1, -3.0, {{0, t0}, {t0, t1}, {t2, t2}, {t2, t2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    p.load({{"F_(0)", c.inlet}, {"F_(5)", c.outlet}});
+    p.load({{"PFLASH2_(1).VFW", c.wide}, {"F_(1)", c.flow}});
     zek::Recorder::instance().start();
     p.jacobian();
     zek::Recorder::instance().stop();
@@ -1127,10 +1126,10 @@ TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
     ASSERT_EQ(calls.size(), ends);
     std::vector<std::pair<int, int>> got;
     int start = 0;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 4; ++k) {
       int stopped = 0, end = 0;
       ASSERT_EQ(std::sscanf(calls[first + k].c_str(), "SetConditionalNZCount(%d, %d)", &stopped, &end), 2);
-      if (k == 0) start = end - t1;
+      if (k == 0) start = end - n60;
       got.emplace_back(stopped - start, end - start);
     }
     EXPECT_EQ(got, c.expected);
