@@ -736,12 +736,13 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   };
   // With vapour and liquid each element's volume comes from one of two
   // forms, chosen by the wide vapour fraction of its point's flash: the
-  // element's own volume while vapour is present (above 0), the pressure
-  // relation to the next point once the element is full of liquid.  A
-  // volume the first form gave stays known where the point's flash then
-  // finds liquid alone, and the second form gives the next point's
-  // pressure from it, the same as the point's: the drop the momentum
-  // balance would give lost.  So each march begins with the points not yet
+  // element's own volume while vapour is present (above 0), the full
+  // element's relation once liquid fills it (the flow relation to the point
+  // before, or with the dynamic momentum forms the pressure relation to the
+  // next point).  A volume the first form gave stays known where the
+  // point's flash then finds liquid alone, and the pressure relation gives
+  // the next point's pressure from it, the same as the point's: the drop
+  // the momentum balance would give lost.  So each march begins with the points not yet
   // flashed at the bubble point (0), whose relation gives nothing before
   // the next pressure stands, and each point's flash chooses its element's
   // form as the march reaches it; a point the walk does not flash (its
@@ -810,14 +811,14 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     }
   }
   // With vapour and liquid each element's holdup follows from its volume,
-  // which the march gave (the element's own, or the pressure relation to
-  // the next point once it is full of liquid), through its phases'
-  // holdups and volumes together: the holdup is shot on the volumes' sum,
+  // which the march gave (the element's own, or the full element's
+  // relation once liquid fills it), through its phases' holdups and
+  // volumes together: the holdup is shot on the volumes' sum,
   // each trial giving the phases' holdups and volumes from it.  Left at
   // their defaults (a vapour volume of 1 m3 where the answer's is some
   // 1e-14 m3 beside a liquid's of 7e-6 m3) Newton's first step takes a
   // full-liquid element's vapour volume onto its bound at 0, where the
-  // pressure relation, which reads the volume's sum, cannot close.
+  // full element's relation, which reads the volume's sum, cannot close.
   if (l.phases == Phases::VapourLiquid)
     for (int i : each(NPOINTS)) {
       if (!s.known(V_(i)) || s.known(M_(i))) continue;

@@ -24,21 +24,54 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   ZQ_REALPARAMETER& eps = *EPS;
 
   // Phase holdups and the element volume.  A full liquid element keeps its
-  // volume through the flow (the liquid sets) or, with vapour, through the
-  // pressure once the vapour is gone (with one liquid or two).  Which of
-  // the two an element with vapour and liquid takes, its own volume or the
-  // pressure relation, the wide vapour fraction of its point's flash tells
-  // (above 0 while vapour is present).  Not the reported fractions: in a
-  // subcooled liquid the vapour's is its clip's slope of 1e-20 times the
-  // wide one, some -1e-21, the liquid's 1 less that, and each is solved
-  // only to round-off about it, so a test on them switches back and forth
-  // at random while the liquid fills the element, each switch a restart
-  // onto the element held at its own volume (which a liquid that does not
-  // give with pressure cannot meet); the wide fraction stands as far below
-  // 0 as the liquid is below its bubble point.
+  // volume through the flow (the liquid sets) or, with vapour, once the
+  // vapour is gone (with one liquid or two), through the flow as well
+  // where the momentum forms are steady: F_(i) = F_(i - 1) (1 + 1000 (V_ -
+  // DV_) / DV_), EPS added to both flows outside reverse-flow mode, as the
+  // plain forms do, so that at rest the element still holds its volume.
+  // Written, it is the pressure relation to the next point, P_(i) =
+  // P_(i + 1) (1 + 100 (V_ - DV_) / DV_), which near rest makes each flow
+  // the law's inverse of a drop 100 P times the element's fill, a
+  // difference of nearly equal volumes: the flows carry the volumes'
+  // round-off times 100 P over the law's slope at rest (some 1e-5 kmol/h),
+  // past what a run's tolerance holds them to, and the fill drains both
+  // ways as the drops fall, the inlet's flow reaching 0 before the
+  // pressures meet.  The steady momentum forms give the drops from the
+  // flows, the pressures following.  With the dynamic forms the pressure
+  // relation stays, nothing else holding the inner pressures (as with the
+  // liquid sets), tied to P_(i + 1) whichever way the flow runs: an
+  // overfull element stands above it, one short of its volume below, so
+  // the fill passes the volume as the flow passes zero.  Tied to the point
+  // upwind while the flow runs back (P_(i - 1)), an element would stand
+  // overfull on both sides of rest, and at the turn its holdup would be on
+  // neither form's answer.
+  // Which of the two an element with vapour and liquid takes, its own
+  // volume or the full element's relation, the wide vapour fraction of its
+  // point's flash tells (above 0 while vapour is present).  Not the
+  // reported fractions: in a subcooled liquid the vapour's is its clip's
+  // slope of 1e-20 times the wide one, some -1e-21, the liquid's 1 less
+  // that, and each is solved only to round-off about it, so a test on them
+  // switches back and forth at random while the liquid fills the element,
+  // each switch a restart onto the element held at its own volume (which a
+  // liquid that does not give with pressure cannot meet); the wide
+  // fraction stands as far below 0 as the liquid is below its bubble
+  // point.
   m.block(15, [&] {
     for (int i : each(NPOINTS)) {
       auto excess = [&](int factor) { return 1.0 + factor * (V_(i) - DV_(i)) / DV_(i); };
+      // An element its liquid fills beside a vapour: under the steady
+      // momentum forms the flow relation, in reverse-flow mode an upwind
+      // pair (condition `pair`, forms `fwd` and `rev`), else the plain form
+      // `plain`; under the dynamic ones the pressure relation.
+      auto full = [&](int pair, int fwd, int rev, int plain) {
+        if (l.dynamicMomentum)
+          m.eq(l.reverse ? fwd : plain, P_(i) == P_(i + 1) * excess(100));
+        else if (l.reverse)
+          m.cond(pair, forward(i), [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
+                 [&] { m.eq(rev, F_(i) == F_(i + 1) * excess(1000)); });
+        else
+          m.eq(plain, F_(i) + eps == (F_(i - 1) + eps) * excess(1000));
+      };
       switch (l.phases) {
         case Phases::Vapour:
           m.eq(42, M_(i) == RHOV_(i) * V_(i));
@@ -58,13 +91,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(58, ML_(i) == LF_(i) * M_(i));
           m.eq(59, MV_(i) == VF_(i) * M_(i));
           m.cond(28, PFLASH2_(i).VFW > 0.0, [&] { m.eq(60, V_(i) == DV_(i)); },
-                 [&] {
-                   if (l.reverse)
-                     m.cond(30, forward(i), [&] { m.eq(61, P_(i) == P_(i + 1) * excess(100)); },
-                            [&] { m.eq(62, P_(i) == P_(i - 1) * excess(100)); });
-                   else
-                     m.eq(63, P_(i) == P_(i + 1) * excess(100));
-                 });
+                 [&] { full(30, 61, 62, 63); });
           m.eq(64, V_(i) == VL_(i) + VV_(i));
           break;
         case Phases::LiquidFreeWater:
@@ -89,22 +116,16 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(70, ML1_(i) == LF1_(i) * M_(i));
           m.eq(71, ML2_(i) == LF2_(i) * M_(i));
           m.eq(72, MV_(i) == VF_(i) * M_(i));
-          // As with one liquid: the element's own volume while vapour is
-          // present, the pressure relation to the next point once its
-          // liquids fill it.  Held at its own volume when full, the
+          // The element's own volume while vapour is present, the pressure
+          // relation to the next point (P_(i + 1) whichever way the flow
+          // runs) once its liquids fill it.  Held at its own volume when full, the
           // element's holdup would be its volume's alone (the package's
           // liquids do not give with pressure), a constraint on the states
           // no run follows through a step of the flow.  The flash's wide
           // vapour fraction tells the two apart, as with one liquid.
           auto& wide = l.phases == Phases::VapourLiquidLiquid ? PFLASH3_(i).VFW : PFLASH2W_(i).VFW;
           m.cond(126, wide > 0.0, [&] { m.eq(73, V_(i) == DV_(i)); },
-                 [&] {
-                   if (l.reverse)
-                     m.cond(127, forward(i), [&] { m.eq(423, P_(i) == P_(i + 1) * excess(100)); },
-                            [&] { m.eq(424, P_(i) == P_(i - 1) * excess(100)); });
-                   else
-                     m.eq(425, P_(i) == P_(i + 1) * excess(100));
-                 });
+                 [&] { m.eq(l.reverse ? 423 : 425, P_(i) == P_(i + 1) * excess(100)); });
           m.eq(74, V_(i) == VL_(i) + VV_(i));
           break;
         }

@@ -290,21 +290,17 @@ std::vector<Through> ThroughRows() {
   return rows;
 }
 
-// The rows whose runs still stop short (disabled, below):
-// - PIPE_INT2 both ways, either ramp: the run follows the hand's flows up
-//   to t = 0.5, where the pressures meet, and stops there, its upwind
-//   pairs taking the bare flows at rest (its README): at relTol 1e-4 past
-//   zero the pairs' conditions switch back and forth without progress at
-//   0.5000000005 h, and to rest the restart at 0.5000000001 h finds no
-//   consistent point; at 1e-6 the restart where the first point's flow
-//   turns, at 0.4999999996 h, fails; at 1e-8 no step succeeds from
-//   0.4999937 h (down to h = 1e-16), as forwards only.
-// - PIPE_INT2 forwards only at relTol 1e-6 and 1e-8, either ramp: the run
-//   stops short of t = 0.5, at 1e-6 at 0.4999999996 h, its inner flows
-//   within a step of rest and heading below 0 ("backwards", early), at
-//   1e-8 at 0.4999936 h, no step succeeding (down to h = 1e-16).
+// The rows whose runs still stop short (disabled, below): PIPE_INT2 both
+// ways, where its upwind pairs take the bare flows.
+// - Past zero at relTol 1e-6 and 1e-8: the run follows the hand's flows to
+//   t = 0.5, where the pressures meet, and no step from there succeeds
+//   (down to h = 3.8e-10), the flows at rest.
+// - To rest at relTol 1e-4: the pipe comes to rest at t = 0.5, and at
+//   0.79999 h the outlet's flow, at rest within round-off, switches the
+//   totals' conditions (its sign) back and forth without progress.
 bool StopsShort(const Through& r) {
-  return r.type == Type::Int2Driven && (r.drive == Drive::Both || r.relTol < 1e-5);
+  return r.type == Type::Int2Driven && r.drive == Drive::Both &&
+         (r.ramp == Ramp::PastZero ? r.relTol < 1e-5 : r.relTol > 1e-5);
 }
 std::vector<Through> ThroughRows(bool stopsShort) {
   std::vector<Through> rows;

@@ -514,7 +514,8 @@ TEST(PipeInt2, ValuesAndKinks) {
     EXPECT_DOUBLE_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn126"))[3], -2.0 * -1.0 * -1.0);
   }
   {
-    SCOPED_TRACE("\"ZQ_If28\", \"ZQ_If126\": a full liquid element holds its volume through the pressure");
+    SCOPED_TRACE("\"ZQ_If28\", \"ZQ_If126\": a full liquid element holds its volume through the flow "
+                 "(one liquid) or the pressure (two)");
     // Told apart by the flash's wide vapour fraction: the reported
     // fractions stand within round-off of 0 and 1 in a subcooled liquid,
     // whichever side of them the solve leaves them.
@@ -522,20 +523,26 @@ TEST(PipeInt2, ValuesAndKinks) {
       const char* phases;
       const char* wide;
       const char* volume;    // the element's own volume
-      const char* pressure;  // the pressure relation to the next point
+      const char* full;      // a full element's relation
+      double residual;       // its residual below
     };
-    for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn60", "ZQ_Eqn63"},
-                           Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn73", "ZQ_Eqn425"}}) {
+    // F_(1) + EPS less (F_(0) + EPS) (1 + 1000 (V_ - DV_) / DV_), the flow
+    // relation; P_(1) less P_(2) (1 + 100 (V_ - DV_) / DV_), the pressure
+    // relation.
+    for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn60", "ZQ_Eqn63",
+                               (4.0 + 1e-5) - (3.0 + 1e-5) * 1001.0},
+                           Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn73", "ZQ_Eqn425", 4.0 - 3.0 * 101.0}}) {
       SCOPED_TRACE(set.phases);
       Pipe p({{"VALIDPHASES", KRValue(set.phases)}});
-      p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
+      p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"F_(0)", 3.0}, {"F_(1)", 4.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
       const int row = p.row(set.volume);
-      EXPECT_EQ(p.row(set.pressure), row);
+      EXPECT_EQ(p.row(set.full), row);
+      const double full = set.residual;
       for (const auto& [wide, vf, residual] :
            std::vector<std::tuple<double, double, double>>{{1e-9, -1e-21, 1.0},
                                                            {0.001, 0.001, 1.0},
-                                                           {0.0, 0.0, 4.0 - 3.0 * 101.0},
-                                                           {-0.1, 2e-16, 4.0 - 3.0 * 101.0}}) {
+                                                           {0.0, 0.0, full},
+                                                           {-0.1, 2e-16, full}}) {
         p.load({{set.wide, wide}, {"VF_(1)", vf}, {"LF_(1)", 1.0 - vf}});
         EXPECT_DOUBLE_EQ(p.residuals()[row], residual) << wide;
       }
