@@ -499,18 +499,15 @@ struct PowerOf : NodeTag<PowerOf<A>> {
     return {{}, a, y, form};
   }
   double apply(double x) const {
-    switch (form) {
-      case One:
-        return x;
-      case Two:
-        return x * x;
-      case Half:
-        if (x > 0.0) return std::sqrt(x);
-        break;  // 0, negative, not a number: the power function's own answers
-      case General:
-        break;
-    }
-    return std::pow(x, y);
+    if (form == One) return x;
+    if (form == Two) return x * x;
+    return called(x);
+  }
+  // The forms that call a function, apart, so that the loop over a group
+  // keeps its registers across the forms formed in place.
+  [[gnu::noinline]] double called(double x) const {
+    if (form == Half && x > 0.0) return std::sqrt(x);
+    return std::pow(x, y);  // 0, negative, not a number: the power function's own answers
   }
   double value(const eq::Operand* t) const { return apply(a.value(t)); }
   bool same(const PowerOf& o) const {
