@@ -145,13 +145,14 @@ inline constexpr bool kInCell =
 
 // A variable, parameter or time derivative as a record keeps it: its
 // place in the operand table of the object that runs the record, which
-// holds the quantity and, for a cell (kInCell), where its value is.
+// holds the quantity and, for a cell (kInCell), its value as the
+// evaluation's refresh read it (eq::Operand).
 template <class T>
 struct Slot : TermLeaf<Slot<T>> {
   int slot;
   double value(const eq::Operand* t) const {
     if constexpr (kInCell<T>)
-      return *static_cast<const double*>(t[slot]);
+      return t[slot].v;
     else
       return static_cast<double>(static_cast<const T*>(eq::QuantityOf(t, slot))->fv());
   }
@@ -335,6 +336,8 @@ struct Unary : NodeTag<Unary<O, A>> {
 
 template <class A>
 struct PowerOf;
+template <class A>
+struct Quotient;
 
 // The seed of the base x of U = x^y (Binary's power rule, cases 1 and 2).
 inline double PowerBaseSeed(double x, double y, double u, double s) {
@@ -368,6 +371,8 @@ struct Binary : NodeTag<Binary<O, A, B>> {
     auto ca = a.compile(p);
     if constexpr (O == Op::Power && (std::is_same_v<B, Lit<double>> || std::is_same_v<B, Lit<int>>)) {
       return PowerOf<decltype(ca)>::make(ca, static_cast<double>(b.x));
+    } else if constexpr (O == Op::Divide && (std::is_same_v<B, Lit<double>> || std::is_same_v<B, Lit<int>>)) {
+      return Quotient<decltype(ca)>::make(ca, static_cast<double>(b.x));
     } else {
       auto cb = b.compile(p);
       return Binary<O, decltype(ca), decltype(cb)>{{}, ca, cb};
@@ -494,18 +499,15 @@ struct PowerOf : NodeTag<PowerOf<A>> {
     return {{}, a, y, form};
   }
   double apply(double x) const {
-    switch (form) {
-      case One:
-        return x;
-      case Two:
-        return x * x;
-      case Half:
-        if (x > 0.0) return std::sqrt(x);
-        break;  // 0, negative, not a number: the power function's own answers
-      case General:
-        break;
-    }
-    return std::pow(x, y);
+    if (form == One) return x;
+    if (form == Two) return x * x;
+    return called(x);
+  }
+  // The forms that call a function, apart, so that the loop over a group
+  // keeps its registers across the forms formed in place.
+  [[gnu::noinline]] double called(double x) const {
+    if (form == Half && x > 0.0) return std::sqrt(x);
+    return std::pow(x, y);  // 0, negative, not a number: the power function's own answers
   }
   double value(const eq::Operand* t) const { return apply(a.value(t)); }
   bool same(const PowerOf& o) const {
@@ -522,7 +524,49 @@ struct PowerOf : NodeTag<PowerOf<A>> {
   int terms() const { return a.terms(); }
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
-    if constexpr (A::hasTerm) a.grad(c.a, PowerBaseSeed(c.a.v, y, c.v, s), m);
+    // x^1: (U / x) y s is (x / x) 1 s, s itself where x is finite and not
+    // zero.
+    const double x = c.a.v;
+    if constexpr (A::hasTerm)
+      a.grad(c.a, form == One && x != 0.0 && std::isfinite(x) ? s : PowerBaseSeed(x, y, c.v, s), m);
+  }
+  template <class M>
+  void zero(M& m) const {
+    a.zero(m);
+  }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
+  }
+};
+
+// A division by a literal as a record keeps it: the quotient as Binary
+// forms it, and the seed of the dividend, (1 / y) s, from the reciprocal
+// formed once at the record (the same division, so the same bits).
+template <class A>
+struct Quotient : NodeTag<Quotient<A>> {
+  A a;
+  double y;
+  double reciprocal;
+  static constexpr bool hasTerm = A::hasTerm;
+
+  static Quotient make(const A& a, double y) { return {{}, a, y, 1.0 / y}; }
+  double value(const eq::Operand* t) const { return a.value(t) / y; }
+  // The reciprocal follows from the divisor.
+  bool same(const Quotient& o) const { return a.same(o.a) && std::memcmp(&y, &o.y, sizeof y) == 0; }
+  struct Cache {
+    double v;
+    typename A::Cache a;
+  };
+  Cache cache(const eq::Operand* t) const {
+    auto ca = a.cache(t);
+    return {ca.v / y, ca};
+  }
+  int terms() const { return a.terms(); }
+  template <class M>
+  void grad(const Cache& c, double s, M& m) const {
+    // d(x / y) = 1/y dx; the literal has no term
+    if constexpr (A::hasTerm) a.grad(c.a, reciprocal * s, m);
   }
   template <class M>
   void zero(M& m) const {
@@ -1296,20 +1340,24 @@ inline Index index(int i) { return {{}, i}; }
 // A recorded run of equations of type E, and a recorded condition: what
 // every evaluation runs (boundary/evaluation.h).
 template <class E>
-VR_EVALUATION void RecordedValues(const void* data, const eq::Operand* t, int n, const int* rows, double* out) {
+VR_EVALUATION void RecordedValues(const void* data, const eq::Operand* t, int n, const int* rows, int step,
+                                  double* out) {
   const E* e = static_cast<const E*>(data);
   if (rows == nullptr)
-    for (int k = 0; k < n; ++k) out[k] = e[k].value(t);
+    for (int k = 0; k < n; ++k, out += step) *out = e[k].value(t);
   else
     for (int k = 0; k < n; ++k) out[rows[k]] = e[k].value(t);
 }
 template <class E>
-VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n, const int* entries,
+VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n, const int* entries, int step,
                                    double* out) {
   const E* e = static_cast<const E*>(data);
   eq::Sink sink{out, 0, t};
   for (int k = 0; k < n; ++k) {
-    if (entries != nullptr) sink.i = entries[k];
+    if (entries != nullptr)
+      sink.i = entries[k];
+    else if (step > 0)
+      sink.i = k * step;
     e[k].grad(e[k].cache(t), 1.0, sink);
   }
 }

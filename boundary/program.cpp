@@ -85,6 +85,9 @@ void Unmake(T* t) {
   b.release(b.data);
 }
 
+// Where the table has a quantity that keeps no cell read (Program::finish).
+constexpr double kNoCell = 0.0;
+
 // The mark that stands for the object's path in a kept message.
 constexpr char kPathMark = '\x1e';
 }  // namespace
@@ -129,7 +132,7 @@ struct Program::Recording {
   PlainArray<Place> places;
   std::size_t placed = 0;
   // The table as it grows: where the values are, and the quantities.
-  PlainArray<Operand> at;
+  PlainArray<const void*> at;
   PlainArray<const ZQ_VarParam*> quantities;
   PlainArray<char> path;
   const char* lastName = nullptr;
@@ -306,6 +309,23 @@ void Program::forget() {
   m_recorded = false;
 }
 
+const Operand* Program::refresh() const {
+  const std::size_t n = m_table.size() / 3;
+  Operand* const t = m_table.data() + n;
+  const Operand* const at = t + n;
+  std::size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const double a = *static_cast<const double*>(at[k].q), b = *static_cast<const double*>(at[k + 1].q);
+    const double c = *static_cast<const double*>(at[k + 2].q), d = *static_cast<const double*>(at[k + 3].q);
+    t[k].v = a;
+    t[k + 1].v = b;
+    t[k + 2].v = c;
+    t[k + 3].v = d;
+  }
+  for (; k < n; ++k) t[k].v = *static_cast<const double*>(at[k].q);
+  return n == 0 ? nullptr : t;
+}
+
 bool Program::shared() const { return m_record != nullptr && m_record->users > 1; }
 
 const Program::Step* Program::steps() const { return m_record != nullptr ? m_record->steps.data() : nullptr; }
@@ -479,6 +499,17 @@ void Program::endRegion() {
       }
       g.rows = rows;
       g.entries = entries;
+      // Places at even steps (a loop's statements in turn) are run by
+      // their first place and step, without a read of each.
+      auto even = [n](const int* at) {
+        const int step = n > 1 ? at[1] - at[0] : 1;
+        if (step <= 0) return 0;
+        for (int m = 1; m < n; ++m)
+          if (at[m] - at[m - 1] != step) return 0;
+        return step;
+      };
+      g.rowStep = even(rows);
+      g.entryStep = even(entries);
     }
     for (int m = 0; m < n; ++m)
       std::memcpy(data + m * type.size, r.scratch.data() + r.pending[members[m]].at, type.size);
@@ -532,11 +563,15 @@ void Program::finish() {
   if (!all.empty()) std::memcpy(static_cast<void*>(steps.data()), all.data(), all.size() * sizeof(Step));
   all = std::move(steps);
   const std::size_t n = m_recording->at.size();
-  m_table.resize(2 * n);
+  m_table.resize(3 * n);
   for (std::size_t k = 0; k < n; ++k) {
-    m_table[n - 1 - k] = m_recording->quantities[k];
-    m_table[n + k] = m_recording->at[k];
+    m_table[n - 1 - k].q = m_recording->quantities[k];
+    // A quantity that keeps no cell reads a place of its own; its copy in
+    // the table is never read.
+    const void* at = m_recording->at[k];
+    m_table[2 * n + k].q = at != nullptr ? at : &kNoCell;
   }
+  refresh();
   m_record->operands = n;
   m_record->signature = Signature(*m_record);
   Unmake(m_recording);
@@ -657,7 +692,10 @@ void Program::stop(Run& run, const Step& s) const {
   run.message = Message(s, run.model);
 }
 
-void Program::residuals(Run& run) const { residuals(run, 0, static_cast<int>(stepCount())); }
+void Program::residuals(Run& run) const {
+  refresh();
+  residuals(run, 0, static_cast<int>(stepCount()));
+}
 
 void Program::residuals(Run& run, int first, int last) const {
   const Step* const steps = this->steps();
@@ -668,7 +706,10 @@ void Program::residuals(Run& run, int first, int last) const {
       case StepKind::Region:
         for (int g = k + 1; g < s.next; ++g) {
           const Step& e = steps[g];
-          e.values(e.data, t, e.count, e.rows, run.values + run.i);
+          if (e.rowStep > 0)
+            e.values(e.data, t, e.count, nullptr, e.rowStep, run.values + run.i + e.rows[0]);
+          else
+            e.values(e.data, t, e.count, e.rows, 1, run.values + run.i);
         }
         run.i += s.count;
         k = s.next;
@@ -716,7 +757,10 @@ void Program::residuals(Run& run, int first, int last) const {
   }
 }
 
-void Program::jacobian(Run& run) const { jacobian(run, 0, static_cast<int>(stepCount()), true); }
+void Program::jacobian(Run& run) const {
+  refresh();
+  jacobian(run, 0, static_cast<int>(stepCount()), true);
+}
 
 // `active`: the branch being run is the one in force.  A branch out of
 // force writes nothing of its own; the host fills its places with zeros.
@@ -730,7 +774,10 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
         if (active) {
           for (int g = k + 1; g < s.next; ++g) {
             const Step& e = steps[g];
-            e.grad(e.data, t, e.count, e.entries, run.values + run.i);
+            if (e.entryStep > 0)
+              e.grad(e.data, t, e.count, nullptr, e.entryStep, run.values + run.i + e.entries[0]);
+            else
+              e.grad(e.data, t, e.count, e.entries, 0, run.values + run.i);
           }
           run.i += s.terms;
         }
@@ -875,13 +922,13 @@ bool Refusals(const Program::Step* steps, std::size_t n, const Operand* table, c
 }  // namespace
 
 bool Program::refusesAnswer(std::string& why, const ZQ_ModelType& model, bool converged) const {
-  return Refusals(steps(), stepCount(), table(), model, StepKind::Check, true, converged, why,
+  return Refusals(steps(), stepCount(), refresh(), model, StepKind::Check, true, converged, why,
                   [](const Step&) { return true; });
 }
 
 bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const {
   // A branch that values the solve finds may turn is not known yet.
-  const Operand* t = table();
+  const Operand* t = refresh();
   return Refusals(steps(), stepCount(), t, model, StepKind::Given, false, true, why,
                   [&](const Step& s) { return AllGiven(s, t, given); });
 }
@@ -917,9 +964,10 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unkn
 
 void Program::inForce(std::vector<Found>& found) const {
   found.clear();
-  EachInForce(steps(), stepCount(), table(), [](const Step&) { return true; }, [&](const Step& s) {
+  const Operand* t = refresh();
+  EachInForce(steps(), stepCount(), t, [](const Step&) { return true; }, [&](const Step& s) {
     if (s.kind == StepKind::Equations)
-      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, s.place + m, table()});
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, s.place + m, t, this});
   });
 }
 
@@ -928,7 +976,7 @@ void Program::allEquations(std::vector<Found>& found) const {
   for (std::size_t k = 0; k < stepCount(); ++k) {
     const Step& s = steps()[k];
     if (s.kind == StepKind::Equations)
-      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, s.place + m, table()});
+      for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m, s.place + m, table(), this});
   }
 }
 
@@ -960,6 +1008,7 @@ void Program::eachCall(Visit&& visit) const {
 
 void Program::callsInForce(const char* name, std::vector<int>& places) const {
   places.clear();
+  refresh();
   int place = 0;
   eachCall([&](const Step& s, bool active) {
     if (std::strcmp(s.name, name) != 0) return;
@@ -974,6 +1023,7 @@ bool Program::hasConditions() const {
 
 void Program::decisions(std::vector<char>& held) const {
   held.clear();
+  refresh();
   for (std::size_t k = 0; k < stepCount(); ++k) {
     const Step& s = steps()[k];
     if (s.kind == StepKind::Condition) held.push_back(s.holds(s.data, table()) ? 1 : 0);
@@ -982,22 +1032,25 @@ void Program::decisions(std::vector<char>& held) const {
 
 void Program::callsInForce(std::vector<CallPlace>& calls) const {
   calls.clear();
+  refresh();
   eachCall([&](const Step& s, bool active) {
     if (active) calls.push_back({s.name, s.place});
   });
 }
 
 double Program::residual(const Found& f) {
+  f.program->refresh();
   double r = 0.0;
-  f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, f.table, 1, nullptr, &r);
+  f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, f.table, 1, nullptr, 1, &r);
   return r;
 }
 
 void Program::entries(const Found& f, std::vector<const ZQ_VarParam*>& operands, std::vector<double>& values) {
   Program::operands(f, operands);
   values.assign(operands.size(), 0.0);
+  f.program->refresh();
   const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
-  f.step->grad(data, f.table, 1, nullptr, values.data());
+  f.step->grad(data, f.table, 1, nullptr, 0, values.data());
 }
 
 void Program::operands(const Found& f, std::vector<const ZQ_VarParam*>& operands) {
@@ -1021,8 +1074,8 @@ bool Program::sameAs(const Program& other, std::string& where) const {
   };
   if (stepCount() != other.stepCount())
     return differ(static_cast<int>(std::min(stepCount(), other.stepCount())), "one record has more statements");
-  const Operand* ta = table();
-  const Operand* tb = other.table();
+  const Operand* ta = refresh();
+  const Operand* tb = other.refresh();
   for (std::size_t k = 0; k < stepCount(); ++k) {
     const Step& a = steps()[k];
     const Step& b = other.steps()[k];
@@ -1042,8 +1095,8 @@ bool Program::sameAs(const Program& other, std::string& where) const {
          std::memcmp(a.entries, b.entries, sizeof(int) * a.count) != 0))
       return differ(at, "equations in a different order");
     std::vector<double> va(a.count), vb(b.count);
-    a.values(a.data, ta, a.count, nullptr, va.data());
-    b.values(b.data, tb, b.count, nullptr, vb.data());
+    a.values(a.data, ta, a.count, nullptr, 1, va.data());
+    b.values(b.data, tb, b.count, nullptr, 1, vb.data());
     if (std::memcmp(va.data(), vb.data(), va.size() * sizeof(double)) != 0)
       return differ(at, "a different residual");
   }

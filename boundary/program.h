@@ -39,13 +39,21 @@ inline constexpr char kInsteadMark = '\x1d';
 inline std::string InsteadAtAnswer(const std::string& advice) { return std::string(1, kInsteadMark) + ": " + advice; }
 
 // A record's operands are places in a table the object that runs it
-// keeps: at place k, where the value of operand k is read where a cell
-// holds it (null: the quantity holds it); before the table, at place
-// -1 - k, the quantity itself, which only the start walk, the given
-// checks and the options read.  An evaluation reads the first half alone.
-using Operand = const void*;
+// keeps, n places for n operands: at place k, the value of operand k where
+// a cell holds it (a variable's, a time derivative's), as the last
+// refresh (Program::refresh) read it from the cell; before the table, at
+// place -1 - k, the quantity itself, which only the start walk, the
+// given checks, the options and the parameters' values read; after it,
+// at place n + k, where the cell of operand k has its value.  An
+// evaluation reads the values alone, from one contiguous place: a read is
+// the operand's place in the record and the value beside its neighbours,
+// as an array of the object's own values would have it.
+union Operand {
+  const void* q;
+  double v;
+};
 inline const ZQ_VarParam* QuantityOf(const Operand* table, int k) {
-  return static_cast<const ZQ_VarParam*>(table[-1 - k]);
+  return static_cast<const ZQ_VarParam*>(table[-1 - k].q);
 }
 
 // Where the Jacobian entries of recorded equations go, and the operands
@@ -57,11 +65,11 @@ struct Sink {
 };
 
 // A group of recorded equations of one type, n of them at `data`, their
-// operands in `table`: the residual of equation k into out[rows[k]], its
-// entries into out from entries[k] on (rows and entries null: one after
-// the other).
-using ValuesFn = void (*)(const void* data, const Operand* table, int n, const int* rows, double* out);
-using GradFn = void (*)(const void* data, const Operand* table, int n, const int* entries, double* out);
+// operands in `table`: the residual of equation k into out[rows[k]] (rows
+// null: out[k * step]), its entries into out from entries[k] on (entries
+// null: from k * step on, or, step 0, one equation's after the other's).
+using ValuesFn = void (*)(const void* data, const Operand* table, int n, const int* rows, int step, double* out);
+using GradFn = void (*)(const void* data, const Operand* table, int n, const int* entries, int step, double* out);
 // A recorded condition: whether it holds now.
 using HoldsFn = bool (*)(const void* data, const Operand* table);
 // A recorded expression's value now.
@@ -215,6 +223,8 @@ class Program {
     const void* data = nullptr;
     const int* rows = nullptr;     // Equations: places in the region's rows
     const int* entries = nullptr;  // Equations: first places in the region's entries
+    int rowStep = 0;    // Equations: the rows' step where they are evenly spaced, else 0
+    int entryStep = 0;  // Equations: the same of the entries' first places
     ValuesFn values = nullptr;
     GradFn grad = nullptr;
     HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop;
@@ -337,6 +347,7 @@ class Program {
     int member = 0;
     int place = 0;  // among every equation of the record, both branches of each condition
     const Operand* table = nullptr;
+    const Program* program = nullptr;  // the record's runner, whose values a residual refreshes
     explicit operator bool() const { return step != nullptr; }
   };
   // The first equation of `statement` among those in force at the current
@@ -411,11 +422,18 @@ class Program {
   void jacobian(Run& run, int first, int last, bool active) const;
   const Step* steps() const;
   std::size_t stepCount() const;
-  const Operand* table() const { return m_table.empty() ? nullptr : m_table.data() + m_table.size() / 2; }
+  const Operand* table() const { return m_table.empty() ? nullptr : m_table.data() + m_table.size() / 3; }
+  // Reads every cell's value into the table, where the record reads it:
+  // done where an evaluation, a check or the start walk begins, since the
+  // solver writes the cells between them.  Returns the table.
+  const Operand* refresh() const;
   void letGo();
 
   Record* m_record = nullptr;  // shared by every object that runs it
-  PlainArray<Operand> m_table;  // the quantities, last first, then where their values are
+  // The quantities, last first, then the values as last read, then where
+  // the cells have them (refreshed from const evaluations: a copy of what
+  // the cells hold, on the host's one thread).
+  mutable PlainArray<Operand> m_table;
   Recording* m_recording = nullptr;  // while a walk records
   bool m_recorded = false;
 };
