@@ -3,6 +3,7 @@
 #include "models/petroleum/refluxdrum.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "models/common/outflow_bounds.h"
@@ -316,6 +317,116 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
   steps();
 }
 
+// With free water the reflux (and the distillate) draws liquid 1 and the
+// water draw liquid 2; what enters splits by the package (the liquids'
+// model started at the feed), and at steady state each liquid leaves as
+// it enters.  Draws given below each liquid's share fill the drum to its
+// overflow, which each outlet takes in its liquid's share of the volume
+// (the reflux and the distillate alike from liquid 1): liquid 1's rest o1
+// is n1 s1 O and liquid 2's o2 is s2 O, n1 the outlets drawing liquid 1,
+// so the volume's share s1 = o1 / (o1 + n1 o2).  The layers' levels stand
+// in that share (each measured from the bottom: the volumes' share in a
+// flat vertical vessel, near it in another shape, which Newton settles,
+// the total volume staying in the band), and the water layer's level is
+// found on the balance of the component liquid 2 holds most of, each
+// trial both layers' volumes and the overflows by their routines, by
+// halving its bounds on the balance's sign as for one liquid (the band is
+// as narrow, the overflow as flat on either side of it).  A run's initial
+// holdups, a level, volume or holdup the user gives or starts, or draws
+// that are not all given leave the levels to the walk's order.  Draws
+// above a liquid's share run that layer dry: no steady state, said by
+// name after the failed solve.
+void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Entering& in) {
+  using vandor::GivenValue;
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  s.noAnswer("");
+  for (const ZQ_VarParam* v : std::initializer_list<const ZQ_VarParam*>{
+           &d.LEVEL, &d.LEVELL1, &d.LEVELL2, &d.VL, &d.VL1, &d.VL2, &d.ML, &d.ML1, &d.ML2})
+    if (s.known(*v)) return;
+  for (const char* c : each(d.ComponentList))
+    if (s.known(d.MC(c))) return;
+  const bool distillate = is(d.TOTALREFLUX, "No");
+  if (!GivenValue(d.OUT_REFLUX.F) || !GivenValue(d.OUT_WD.F) || (distillate && !GivenValue(d.OUT_LD.F))) return;
+  auto& liquids = d.PLW(1);
+  if (!in.any() || !in.complete || !s.known(liquids.LF1) || !s.known(liquids.LF2)) return;
+  const double drawn1 = d.OUT_REFLUX.F.v() + (distillate ? static_cast<double>(d.OUT_LD.F.v()) : 0.0);
+  const double drawn2 = d.OUT_WD.F.v();
+  const double share1 = liquids.LF1.v() / (liquids.LF1.v() + liquids.LF2.v());
+  const double enters1 = in.total * share1, enters2 = in.total * (1.0 - share1);
+  auto dry = [&](const char* liquid, const std::string& draws, double enters) {
+    s.noAnswer(d.PathName() + ": the draws given of " + liquid + ", " + draws + ", take more than the " +
+               zek::ShownNumber(enters) + " kmol/h of it the feed IN_LIQ.F = " + zek::ShownNumber(in.total) +
+               " kmol/h brings (the package's split), so its layer runs dry and the drum has no steady state: give "
+               "draws that carry off at most what enters of each liquid, or give LEVEL and LEVELL2 and leave the "
+               "draws free");
+  };
+  if (GivenValue(d.IN_LIQ.F) && drawn1 > enters1) {
+    dry("liquid 1",
+        "OUT_REFLUX.F = " + zek::ShownNumber(d.OUT_REFLUX.F.v()) + " kmol/h" +
+            (distillate ? " and OUT_LD.F = " + zek::ShownNumber(d.OUT_LD.F.v()) + " kmol/h" : ""),
+        enters1);
+    return;
+  }
+  if (GivenValue(d.IN_LIQ.F) && drawn2 > enters2) {
+    dry("the free water (liquid 2)", "OUT_WD.F = " + zek::ShownNumber(drawn2) + " kmol/h", enters2);
+    return;
+  }
+  const double rest1 = enters1 - drawn1, rest2 = enters2 - drawn2;
+  if (!(rest1 > 0.0 && rest2 > 0.0)) return;
+  const double volumeShare1 = rest1 / (rest1 + (distillate ? 2.0 : 1.0) * rest2);
+  const double ratio = volumeShare1 / (1.0 - volumeShare1);  // LEVELL1 over LEVELL2
+  // The balance of the component liquid 2 holds most of.
+  ZQ_VarParam* most = nullptr;
+  double largest = 0.0;
+  for (const char* c : each(d.ComponentList)) {
+    if (!s.known(d.X1(c)) || !s.known(d.X2(c))) return;
+    if (d.X2(c).v() > largest) {
+      largest = d.X2(c).v();
+      most = &d.X2(c);
+    }
+  }
+  if (most == nullptr) return;
+  auto steps = [&] {
+    s.set(d.LEVELL1, ratio * d.LEVELL2.v());
+    s.call(d.VL1);
+    s.call(d.VL2);
+    s.call(d.REFLUX_OVER);
+    if (distillate) s.call(d.LD_OVER);
+    s.call(d.WD_OVER);
+  };
+  auto balance = [&](double level) {
+    const std::vector<double> r = s.along(d.LEVELL2, *most, {level}, steps);
+    return r.size() == 1 ? r[0] : NAN;
+  };
+  // Both layers within the levels' bounds.
+  double lo = std::max(d.LEVELL2.m_lower, d.LEVELL1.m_lower / ratio);
+  double hi = std::min(d.LEVELL2.m_upper, d.LEVELL1.m_upper / ratio);
+  if (!(lo < hi)) return;
+  double rLo = balance(lo), rHi = balance(hi);
+  if (!(rLo < 0.0 && rHi > 0.0)) return;
+  for (;;) {
+    const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
+    const double r = balance(mid);
+    if (!std::isfinite(r)) return;
+    if (r == 0.0) {
+      lo = hi = mid;
+      rLo = rHi = r;
+      break;
+    }
+    if (r < 0.0) {
+      lo = mid;
+      rLo = r;
+    } else {
+      hi = mid;
+      rHi = r;
+    }
+  }
+  s.set(d.LEVELL2, -rLo < rHi ? lo : hi);
+  steps();
+}
+
 }  // namespace
 
 // The drum's state is its liquid model's, which no statement gives before
@@ -324,9 +435,10 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
 // 20 bar fails its evaluation at every step.  At steady state
 // the drum holds what enters, at its enthalpy: the liquid's model starts
 // there (entering_starts.h), and with total reflux the reflux (and with
-// free water the water draw) leaves in its share of it.  With one liquid,
-// a free level and draws given below the feed, the level starts at the
-// overflow that takes the rest (StartAtOverflow).
+// free water the water draw) leaves in its share of it.  A free level
+// whose draws are given below the feed starts at the overflow that takes
+// the rest: with one liquid StartAtOverflow, with free water, each liquid's
+// draws below its share, StartFreeWaterAtOverflow.
 void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
   s.give(P);
   vandor::Entering in;
@@ -338,6 +450,7 @@ void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
       if (total && s.known(liquids.LF1)) in.leaves(s, liquids.LF1.v(), OUT_REFLUX.F);
       if (s.known(liquids.LF2)) in.leaves(s, liquids.LF2.v(), OUT_WD.F);
     }
+    StartFreeWaterAtOverflow(*this, s, in);
   } else {
     if (vandor::StartAtWhatEnters(s, PLIQ(1), T, P, in) && total) in.leaves(s, 1.0, OUT_REFLUX.F);
     StartAtOverflow(*this, s, in);

@@ -97,8 +97,8 @@ class ZQ_REFLUXDRUM : public ZQ_Frame<ZQ_REFLUXDRUM, ZQ_GENERICMODEL> {
 
   // The liquid's model (with free water or not) at the condensate's
   // composition and enthalpy, a steady drum's contents (entering_starts.h);
-  // a free level of one liquid at the overflow that takes what the given
-  // draws leave.
+  // a free level (with free water both layers') at the overflow that takes
+  // what the given draws leave.
   void starts(vandor::Starter& s);
 
   VR_EQUATIONS;

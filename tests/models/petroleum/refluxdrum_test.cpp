@@ -674,6 +674,157 @@ std::vector<LevelFreeRow> LevelFreeRows() {
 INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumLevelFree, ::testing::ValuesIn(LevelFreeRows()),
                          [](const ::testing::TestParamInfo<LevelFreeRow>& i) { return i.param.name; });
 
+// Free water, LEVEL and LEVELL2 free and the draws given: a flat vertical
+// drum fed `flow` of water with a hydrocarbon (z_w 0.3) at t, 2 bar, the
+// reflux drawn at `reflux` of the liquid 1 that enters by the lever rule
+// (and the distillate at `distillate` of it), the water draw at `water` of
+// the free water.  Draws below each liquid's share fill the drum to its
+// overflow: each liquid leaves as it enters, so the overflows are what
+// enters of each liquid less its draws (REFLUX_OVER and LD_OVER the same,
+// each half of liquid 1's rest); the overflow law's total F_MAX (3 t^2 -
+// 2 t^3) at t the volume past V over |DEL_VU| V, each outlet taking its
+// liquid's share of the volume; the layers' levels their volumes over the
+// section, their holdups by the package's densities, the holdup's X their
+// mix, and the heat balance at the package's enthalpies.  A draw above its
+// liquid's share runs that layer dry: no steady state, refused by name
+// (the start's note after the failed solve).  Each from the defaults and
+// the README's list.  A horizontal drum, whose layers' volumes are not in
+// their levels' ratio, overflows alike, its volumes checked by the law.
+struct WaterLevelFreeRow {
+  std::string name;
+  std::vector<const char*> names;  // water first
+  double t, flow, reflux, water;
+  double distillate = -1.0;  // below 0: total reflux
+  bool horizontal = false;   // a horizontal drum, DIAM 1 m lying, 2 m long
+};
+void PrintTo(const WaterLevelFreeRow& r, std::ostream* os) { *os << r.name; }
+class RefluxDrumFreeWaterLevelFree : public ::testing::TestWithParam<WaterLevelFreeRow> {};
+
+TEST_P(RefluxDrumFreeWaterLevelFree, OverflowsEachLiquidsRestOrRefusesTheDrainedLayer) {
+  const WaterLevelFreeRow& row = GetParam();
+  const std::vector<double> z = {0.3, 0.7};
+  const double p = 2.0;
+  property_test::Alone plain("PROPS_LWE", row.names);
+  ASSERT_NO_FATAL_FAILURE(plain.State(row.t, p, z));
+  ASSERT_TRUE(plain.Solve().ok);
+  const double x1w = plain.Get(Of("X1", "WATER")), x2w = plain.Get(Of("X2", "WATER"));
+  const double hl1 = plain.Get("HL1"), hl2 = plain.Get("HL2");
+  // The lever rule.
+  const double enters2 = row.flow * (z[0] - x1w) / (x2w - x1w), enters1 = row.flow - enters2;
+  const double hIn = (enters1 * hl1 + enters2 * hl2) / row.flow;
+  const bool distillate = row.distillate >= 0.0;
+  Options options = {{"VALIDPHASES", kFreeWater}};
+  if (distillate) options.push_back({"TOTALREFLUX", kNo});
+  if (row.horizontal) options.push_back({"ORIENTATION", KRValue("Horizontal")});
+  DrumSheet d(row.names, options);
+  ASSERT_NO_FATAL_FAILURE(d.Feed(row.t, p, hIn, z));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("IN_LIQ.F", row.flow));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_REFLUX.F", row.reflux * enters1));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_WD.F", row.water * enters2));
+  if (distillate) {
+    ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_LD.F", row.distillate * enters1));
+  }
+  const double drawn1 = (row.reflux + std::max(row.distillate, 0.0)) * enters1, drawn2 = row.water * enters2;
+  const zek::SolveResult r = zek::SolveSteadyState(d.fs);
+  if (drawn1 > enters1 || drawn2 > enters2) {
+    ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", ML = " << d.Get("ML");
+    EXPECT_NE(r.message.find("runs dry"), std::string::npos) << r.message;
+    const std::string named =
+        drawn1 > enters1 ? "D: the draws given of liquid 1, OUT_REFLUX.F = " + zek::ShownNumber(row.reflux * enters1)
+                         : "D: the draws given of the free water (liquid 2), OUT_WD.F = " + zek::ShownNumber(drawn2);
+    EXPECT_NE(r.message.find(named), std::string::npos) << r.message;
+    return;
+  }
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 30);
+  EXPECT_EQ(r.equations, r.unknowns);
+
+  const double rest1 = enters1 - drawn1, rest2 = enters2 - drawn2;
+  const double each1 = distillate ? rest1 / 2.0 : rest1;
+  const double closed = 1e-9 * row.flow + 1e-8;
+  EXPECT_NEAR(d.Get("REFLUX_OVER"), each1, closed);
+  if (distillate) {
+    EXPECT_NEAR(d.Get("LD_OVER"), each1, closed);
+  }
+  EXPECT_NEAR(d.Get("WD_OVER"), rest2, closed);
+  EXPECT_NEAR(d.Get("T"), row.t, 1e-6);
+  EXPECT_NEAR(d.Get(Of("X1", "WATER")), x1w, 1e-9);
+  EXPECT_NEAR(d.Get(Of("X2", "WATER")), x2w, 1e-9);
+  // The heat balance at the package's enthalpies of the two liquids.
+  EXPECT_NEAR(d.Get("OUT_REFLUX.H"), hl1, 1e-9 * std::fabs(hl1));
+  EXPECT_NEAR(d.Get("OUT_WD.H"), hl2, 1e-9 * std::fabs(hl2));
+  const double leaving = (drawn1 + rest1) * d.Get("OUT_REFLUX.H") + (drawn2 + rest2) * d.Get("OUT_WD.H");
+  EXPECT_NEAR(leaving, row.flow * hIn, closed * (std::fabs(hl1) + std::fabs(hl2)));
+
+  // The total overflow by the law, t by halving; each liquid's share of
+  // the volume its outlet's share of the total.
+  auto global = [&](const char* name) {
+    auto* g = dynamic_cast<ZQ_VarParam*>(d.fs.Find(name));
+    EXPECT_NE(g, nullptr) << name;
+    return g ? g->Value() : NAN;
+  };
+  const double fMax = global("F_MAX"), delVu = global("DEL_VU");
+  const double over = (distillate ? 2.0 * each1 : each1) + rest2;
+  const double total = each1 + rest2;  // the law's overflow, of which each outlet takes its share
+  double lo = 0.0, hi = 1.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (fMax * mid * mid * (3.0 - 2.0 * mid) < total ? lo : hi) = mid;
+  }
+  const double v = d.Get("V");
+  const double vl = v + 0.5 * (lo + hi) * std::fabs(delVu) * v;
+  EXPECT_NEAR(d.Get("VL"), vl, 1e-11 * v) << "overflow " << over;
+  const double vl2 = vl * rest2 / total, vl1 = vl - vl2;
+  EXPECT_NEAR(d.Get("VL1"), vl1, 1e-9 * v);
+  EXPECT_NEAR(d.Get("VL2"), vl2, 1e-9 * v);
+  if (!row.horizontal) {
+    EXPECT_NEAR(d.Get("LEVELL1"), vl1 / (kPi / 4.0), 1e-9);
+    EXPECT_NEAR(d.Get("LEVELL2"), vl2 / (kPi / 4.0), 1e-9);
+    EXPECT_NEAR(d.Get("LEVEL"), vl / (kPi / 4.0), 1e-9);
+    EXPECT_GT(d.Get("LEVEL"), 2.0);
+  }
+  EXPECT_NEAR(d.Get("LEVEL"), d.Get("LEVELL1") + d.Get("LEVELL2"), 1e-12);
+  const double ml1 = vl1 * plain.Get("RHOL1"), ml2 = vl2 * plain.Get("RHOL2");
+  EXPECT_NEAR(d.Get("ML1"), ml1, 1e-8 * ml1);
+  EXPECT_NEAR(d.Get("ML2"), ml2, 1e-8 * ml2);
+  EXPECT_NEAR(d.Get(Of("X", "WATER")), (ml1 * x1w + ml2 * x2w) / (ml1 + ml2), 1e-9);
+}
+
+std::vector<WaterLevelFreeRow> WaterLevelFreeRows() {
+  struct Pair {
+    const char* name;
+    const char* other;
+    double t;
+  };
+  const Pair pairs[] = {{"water_toluene_30C", "TOLUENE", 30.0},
+                        {"water_benzene_40C", "BENZENE", 40.0},
+                        {"water_n_hexane_30C", "N-HEXANE", 30.0}};
+  std::vector<WaterLevelFreeRow> rows;
+  auto add = [&](const Pair& pr, double flow, const std::string& what, double reflux, double water,
+                 double distillate) {
+    const char* scale = flow < 1.0 ? "_1em3" : flow > 1e3 ? "_1e5" : "_100";
+    rows.push_back({std::string(pr.name) + scale + what, {"WATER", pr.other}, pr.t, flow, reflux, water, distillate});
+  };
+  for (const Pair& pr : pairs) {
+    for (double flow : {1e-3, 100.0, 1e5}) add(pr, flow, "_reflux_0_6_water_0_5", 0.6, 0.5, -1.0);
+    add(pr, 100.0, "_reflux_1_2_water_0_5", 1.2, 0.5, -1.0);
+    add(pr, 100.0, "_reflux_0_6_water_1_3", 0.6, 1.3, -1.0);
+  }
+  add(pairs[0], 100.0, "_reflux_0_5_distillate_0_2_water_0_5", 0.5, 0.5, 0.2);
+  add(pairs[0], 100.0, "_reflux_0_9_water_0_1", 0.9, 0.1, -1.0);
+  add(pairs[0], 100.0, "_reflux_0_1_water_0_9", 0.1, 0.9, -1.0);
+  for (double flow : {1e-3, 1e5}) {
+    add(pairs[0], flow, "_reflux_1_2_water_0_5", 1.2, 0.5, -1.0);
+    add(pairs[0], flow, "_reflux_0_6_water_1_3", 0.6, 1.3, -1.0);
+  }
+  add(pairs[0], 100.0, "_reflux_0_5_distillate_0_7_water_0_5", 0.5, 0.5, 0.7);
+  add(pairs[0], 100.0, "_reflux_0_6_water_0_5_horizontal", 0.6, 0.5, -1.0);
+  rows.back().horizontal = true;
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumFreeWaterLevelFree, ::testing::ValuesIn(WaterLevelFreeRows()),
+                         [](const ::testing::TestParamInfo<WaterLevelFreeRow>& i) { return i.param.name; });
+
 // Free water: water-toluene with z_w = 0.3 at 30 C, 2 bar, both levels
 // given.  Reflux takes liquid 1, the water draw liquid 2, by the lever
 // rule; each liquid's volume is measured from the bottom.
