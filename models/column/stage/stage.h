@@ -971,12 +971,16 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // the phases leaving in the shares `share` of vapour and 1 - share of
   // liquid (`leave` false: the outflows left to the walk's order).
   bool HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed = false, bool leave = true);
-  // The top stage's decanter whose liquid passes on below (DECONE 1 on a
-  // tray or packing, no subcooling, its distillate "distl" the one liquid
-  // draw), with two liquids or free water: its holdups from what the
-  // liquid's hydraulics hold and the liquids the draws leave behind
-  // (`flash` PFLASH3(1) or PFLASH2W(1)); whether it started.
+  // The top stage's decanter (DECONE 1, no subcooling) whose liquid passes
+  // on below over a tray's or packing's weir, its distillate "distl" the
+  // one liquid draw, or leaves a vessel by the one draw beside "distl"
+  // that its level sets, with two liquids or free water: its holdups from
+  // what the weir or the level holds and the liquids the draws leave
+  // behind (`flash` PFLASH3(1) or PFLASH2W(1)); whether it started.
   bool HeldDecanter() const;
+  // A tray or packing (STAGETYPE 0 or 2): its liquid passes on below over
+  // the weir; a vessel (1, 3) holds it to its level.
+  bool Weir() const;
   template <class Flash>
   bool HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in);
   void Leave(vandor::Starter& s, const vandor::Entering& in, double share);

@@ -442,13 +442,21 @@ void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double shar
 }
 
 bool ZQ_STAGE::HeldDecanter() const {
-  const int type = STAGETYPE.v();
-  if (DECONE.v() != 1 || Subcooling() || (type != 0 && type != 2) || (!TwoLiquids() && !FreeWater())) return false;
+  if (DECONE.v() != 1 || Subcooling() || (!TwoLiquids() && !FreeWater())) return false;
   if (vandor::SizeOfSet(LIQ1DRAWS.v()) != 0 || vandor::SizeOfSet(LIQ2DRAWS.v()) != 0) return false;
-  if (vandor::SizeOfSet(LIQDRAWS.v()) != 1) return false;
+  // Over a weir the distillate is the one draw; a vessel passes nothing
+  // on below, and the rest of its liquid leaves by one more draw.
+  const bool vessel = !Weir();
+  if (vandor::SizeOfSet(LIQDRAWS.v()) != (vessel ? 2 : 1)) return false;
+  bool distillate = false;
   for (const char* j : vandor::dsl::each(LIQDRAWS))
-    if (KRValue::CompareCI(j, "distl") != 0) return false;
-  return true;
+    if (KRValue::CompareCI(j, "distl") == 0) distillate = true;
+  return distillate;
+}
+
+bool ZQ_STAGE::Weir() const {
+  const int type = STAGETYPE.v();
+  return type == 0 || type == 2;
 }
 
 // The decanter's liquids do not stand in the shares in which they enter:
@@ -464,14 +472,18 @@ bool ZQ_STAGE::HeldDecanter() const {
 // (HeldStartOf with its flows handed back, the flash's Z and fractions
 // left to the holdups): the vapour leaves in its share of that split, each
 // liquid of the distillate at its mass flow by its statements, and the
-// reflux is the rest of the liquid.  The walk's order then gives, from the
-// balances, the reflux's composition and so BETA, and from the weir (or
-// the packing's holdup) the liquid's volume VL.  The holdups' shares are
-// the flash's wide fractions: its vapour fraction shot on the stage's
-// volume (V = M (LF1/RHOL1 + LF2/RHOL2 + VF/RHOV)), each trial its liquid
-// 2 fraction shot on BETA's share (the fractions from the flash's own
-// statements in the walk's order), and M on the liquids' volumes (VL =
-// VL1 + VL2); the component holdups and the flash's Z follow from them.
+// reflux is the rest of the liquid (over the weir, or by a vessel's other
+// draw).  The walk's order then gives, from the balances, the reflux's
+// composition and so BETA (a vessel's shot, below), and from the weir
+// (or the packing's holdup) or the vessel's level the liquid's volume
+// VL.  The holdups' shares are the flash's wide fractions: its vapour
+// fraction shot on the stage's volume (V = M (LF1/RHOL1 + LF2/RHOL2 +
+// VF/RHOV)), each trial its liquid 2 fraction shot on BETA's share (the
+// fractions from the flash's own statements in the walk's order), and M
+// on the liquids' volumes (VL = VL1 + VL2); the component holdups and the
+// flash's Z follow from them.  A vessel's types' 10 kmol of each
+// component hold more than its level's volume as well, and Newton's
+// method ends unconverged.
 template <class Flash>
 bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in) {
   if (!in.any() || !in.complete) return false;
@@ -502,9 +514,34 @@ bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor:
   s.set(FL1DIST_OVER, 0.0);
   s.set(FL2DIST_OVER, 0.0);
   const double reflux = 1.0 - vapour - (FL1DIST_DRW.v() + FL2DIST_DRW.v()) / in.total;
-  if (reflux > 0.0) in.leaves(s, reflux, LIQOUT.F);
+  if (reflux > 0.0) {
+    if (Weir()) {
+      in.leaves(s, reflux, LIQOUT.F);
+    } else {
+      // A vessel's reflux is its other draw, its chair drawing below V.
+      for (const char* j : vandor::dsl::each(LIQDRAWS))
+        if (KRValue::CompareCI(j, "distl") != 0) {
+          in.leaves(s, reflux, LIQDRAW.CONNECTION(j).F);
+          s.set(FL_OVER(j), 0.0);
+        }
+    }
+  }
   WeepStart(s);
   s.follow();
+  // A vessel's liquid leaves by its draw and by its liquid outlet (at no
+  // flow), both at the mixed liquid's composition: each component's
+  // balance reads the two and gives neither.  BETA is shot on the first
+  // component's balance (the statement of its flow form), the reflux's
+  // composition following from it.
+  if (!Weir() && !s.known(BETA))
+    for (const char* j : vandor::dsl::each(LIQDRAWS)) {
+      if (KRValue::CompareCI(j, "distl") == 0) continue;
+      const int balance = !(*REVERSEFLOW).v() ? 2 : StreamsFromAbove() ? 7 : 12;
+      for (const char* c : vandor::dsl::each(ComponentList)) {
+        s.shoot(balance, BETA, LIQDRAW.CONNECTION(j).Z(c), BETA.v(), [&] { s.follow(); });
+        break;
+      }
+    }
   if (!s.known(BETA) || !s.known(VL)) return true;
   s.shoot(139, flash.VFW, 0.0, [&] {
     s.shoot(120, flash.LFW, [&] { s.follow(); });
