@@ -323,7 +323,7 @@ std::vector<DryCase> DryCases() {
   std::vector<DryCase> cases;
   auto add = [&](const Fluid& f, double flow) {
     const double dry = DutyBoilingItAll(f, flow);
-    for (double share : {0.5, 0.9, 1.2, 1.5}) {
+    for (double share : {0.5, 0.9, 0.99, 1.01, 1.2, 1.5}) {
       const std::string named = "_" + std::to_string(static_cast<int>(share * 100 + 0.5)) + "_percent_of_dry";
       cases.push_back({ReboilerRowAtDuty(f, flow, share * dry, named), share * dry, dry});
     }

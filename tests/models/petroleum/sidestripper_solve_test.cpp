@@ -265,7 +265,7 @@ std::vector<Section> Sections() {
   for (double v : {10.0, 20.0, 50.0})
     rows.push_back({"stripped_c4_c5_c6_10bar_" + std::to_string(static_cast<int>(v)) + "_kmol_h", &kNaphtha, -1.0, v});
   auto kettle = [&](const Fluid* f, double feed, const std::string& flow) {
-    for (double share : {0.5, 0.9, 1.2, 1.5})
+    for (double share : {0.5, 0.9, 0.99, 1.01, 1.2, 1.5})
       rows.push_back({"kettle_" + f->name + flow + "_" + std::to_string(static_cast<int>(share * 100 + 0.5)) +
                           "_percent" + (share > 1.0 ? "_past_dry" : ""),
                       f, share * DutyBoilingTheFeed(*f, feed), 0.0, feed});

@@ -72,7 +72,7 @@ std::vector<Case> Cases() {
   for (const Fluid& f : TankFluids())
     for (double share : {0.5, 0.95, 0.99, 1.05, 1.5}) cases.push_back({f, share});
   for (const Fluid& f : holder_fluids::DissolvedGasFluids())
-    for (double share : {0.5, 0.9, 1.2, 1.5}) cases.push_back({f, share});
+    for (double share : {0.5, 0.9, 0.99, 1.01, 1.2, 1.5}) cases.push_back({f, share});
   for (const Fluid& f : {TankFluids().front(), holder_fluids::DissolvedGasFluids().front()})
     for (double flow : {1e-3, 1e5})
       for (double share : {0.5, 0.9, 1.2, 1.5}) cases.push_back({f, share, flow});
