@@ -56,6 +56,20 @@ inline std::vector<Fluid> Fluids() {
       {"water_1atm", {"WATER"}, {1.0}, 1.01325, 0.4},
   };
 }
+// What a holder heated past boiling its feed away is fed beside the
+// tables' favourites: hydrogen or methane dissolved in light
+// hydrocarbons, carbon dioxide in them (hydrogen, methane and carbon
+// dioxide above their critical points at the mixes' dew points, where
+// the package continues their vapour pressures), and ammonia with water;
+// each a liquid at its bubble point at the pressure given.
+inline std::vector<Fluid> DissolvedGasFluids() {
+  return {
+      {"hydrogen_hexane_heptane_10bar", {"HYDROGEN", "N-HEXANE", "N-HEPTANE"}, {0.01, 0.495, 0.495}, 10.0, 0.0},
+      {"methane_pentane_hexane_10bar", {"METHANE", "N-PENTANE", "N-HEXANE"}, {0.05, 0.475, 0.475}, 10.0, 0.0},
+      {"co2_butane_pentane_10bar", {"CARBON-DIOXIDE", "N-BUTANE", "N-PENTANE"}, {0.05, 0.475, 0.475}, 10.0, 0.0},
+      {"ammonia_water_5bar", {"AMMONIA", "WATER"}, {0.3, 0.7}, 5.0, 0.0},
+  };
+}
 inline Fluid FluidNamed(const std::string& name) {
   for (const Fluid& f : Fluids())
     if (f.name == name) return f;

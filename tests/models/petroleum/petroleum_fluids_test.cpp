@@ -4,14 +4,19 @@
 // starts at the mix of what enters with the duty), their moles closing:
 // the reflux drum against the liquid's temperature of its enthalpy, the
 // condenser, the reboiler and the stage against Raoult's law between the
-// phases that leave and the package's heat balance.
+// phases that leave and the package's heat balance.  The reboiler also
+// at shares of the duty that boils all it is fed: below it solved so,
+// past it refused by name.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/zek/zek_messages.h"
 #include "tests/support/holder_fluids.h"
 
 namespace {
@@ -80,14 +85,15 @@ Row CondenserRow(const Fluid& f, double flow, double share, const std::string& s
   return r;
 }
 
-// --- REBOILERZOR: a liquid at its bubble point boiled to `share` vapour,
-// the holdup by its level. ---
-Row ReboilerRow(const Fluid& f, double flow, double share) {
-  const double h = holder_fluids::TwoPhase(f, f.p, 0.0).h, q = flow * (holder_fluids::TwoPhase(f, f.p, share).h - h);
+// --- REBOILERZOR: a liquid at its bubble point boiled by the duty `q`
+// (`suffix` naming it), the holdup by its level; or boiled to `share`
+// vapour. ---
+Row ReboilerRowAtDuty(const Fluid& f, double flow, double q, const std::string& suffix = "") {
+  const double h = holder_fluids::TwoPhase(f, f.p, 0.0).h;
   Values fixes = holder_fluids::Stream("IN_LIQ.", f, flow, h);
   fixes.insert(fixes.end(), {{"P", f.p}, {"QR", q}});
   for (auto& v : Vessel(flow, 0.5)) fixes.push_back(v);
-  Row r{.name = "REBOILERZOR_" + f.name + Scaled(flow),
+  Row r{.name = "REBOILERZOR_" + f.name + Scaled(flow) + suffix,
         .type = "REBOILERZOR",
         .components = f.list(),
         .fixes = fixes};
@@ -97,6 +103,10 @@ Row ReboilerRow(const Fluid& f, double flow, double share) {
                                      {{"OUT_B.F", "OUT_B.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}});
   };
   return r;
+}
+Row ReboilerRow(const Fluid& f, double flow, double share) {
+  const double h = holder_fluids::TwoPhase(f, f.p, 0.0).h;
+  return ReboilerRowAtDuty(f, flow, flow * (holder_fluids::TwoPhase(f, f.p, share).h - h));
 }
 
 // --- STAGEZOR, stage 2 of 3 (the side stripper's stage): the feed on FON
@@ -292,6 +302,61 @@ TEST_P(PetroleumFluids, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 
 TEST_P(PetroleumFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+
+// The reboiler near and past the duty that boils all it is fed: the feed
+// whole as vapour at its dew point at P (Raoult's law on the package's
+// vapour pressures, the package's vapour enthalpy there), less the
+// enthalpy it brings at its bubble point.  Below it a row solves from the
+// list (checked as above); past it the bottoms would be below 0 and the
+// failed solve names the state with that duty.  The tables' favourites
+// beside light gases dissolved in hydrocarbons and ammonia with water, and
+// feeds of a thousandth and a hundred thousand kmol/h.
+struct DryCase {
+  Row row;
+  double duty, dry;
+};
+double DutyBoilingItAll(const Fluid& f, double flow) {
+  const double h = holder_fluids::TwoPhase(f, f.p, 0.0).h;
+  return flow * (f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p), f.z).v - h);
+}
+std::vector<DryCase> DryCases() {
+  std::vector<DryCase> cases;
+  auto add = [&](const Fluid& f, double flow) {
+    const double dry = DutyBoilingItAll(f, flow);
+    for (double share : {0.5, 0.9, 0.99, 1.01, 1.2, 1.5}) {
+      const std::string named = "_" + std::to_string(static_cast<int>(share * 100 + 0.5)) + "_percent_of_dry";
+      cases.push_back({ReboilerRowAtDuty(f, flow, share * dry, named), share * dry, dry});
+    }
+  };
+  const Fluid bt{"benzene_toluene_1atm", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.01325, 0.0};
+  add(bt, 100.0);
+  for (const Fluid& f : holder_fluids::DissolvedGasFluids()) add(f, 100.0);
+  for (const Fluid& f : {bt, holder_fluids::DissolvedGasFluids().front()})
+    for (double flow : {1e-3, 1e5}) add(f, flow);
+  return cases;
+}
+void PrintTo(const DryCase& c, std::ostream* os) { *os << c.row.name; }
+
+class ReboilerBoilsDry : public ::testing::TestWithParam<DryCase> {};
+TEST_P(ReboilerBoilsDry, SolvesBelowTheDutyThatBoilsItAllAndIsRefusedPastIt) {
+  const DryCase& c = GetParam();
+  if (c.duty < c.dry) {
+    holder_fluids::ExpectSolvesFromItsDefaults(c.row);
+    return;
+  }
+  input_list::Sheet s(c.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, c.row));
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(r.ok) << "OUT_B.F = " << holder_fluids::At(s.fs, "OUT_B.F");
+  const std::string named =
+      "M: the reboiler boils the bottoms dry: its duty QR = " + zek::ShownNumber(c.duty) + " GJ/h passes the ";
+  const size_t at = r.message.find(named);
+  ASSERT_NE(at, std::string::npos) << r.message;
+  EXPECT_NEAR(std::strtod(r.message.c_str() + at + named.size(), nullptr), c.dry, 1e-6 * c.dry) << r.message;
+}
+INSTANTIATE_TEST_SUITE_P(Reboiler, ReboilerBoilsDry, ::testing::ValuesIn(DryCases()),
+                         [](const ::testing::TestParamInfo<DryCase>& i) { return i.param.row.name; });
 
 INSTANTIATE_TEST_SUITE_P(Holders, PetroleumFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Furnace, PetroleumFluids, ::testing::ValuesIn(FurnaceRows()), input_list::NameOf);

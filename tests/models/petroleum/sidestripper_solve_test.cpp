@@ -155,10 +155,10 @@ constexpr double kSectionFeed = 100.0;  // kmol/h, a liquid at its bubble point
 // vapour is then the feed itself at its dew point (Raoult's law on the
 // package's vapour pressures) at the top's pressure, so the heat balance
 // over the section asks F (HV(dew) - H) of the reboiler.
-double DutyBoilingTheFeed(const Fluid& f) {
+double DutyBoilingTheFeed(const Fluid& f, double feed = kSectionFeed) {
   const double dew = holder_fluids::Dew(f, f.p), bubble = holder_fluids::Bubble(f, f.p);
   const ferrant::PropertyPackage pkg = f.package();
-  return kSectionFeed * (pkg.VapourEnthalpy(dew, f.z).v - pkg.LiquidEnthalpy(bubble, f.z).v);
+  return feed * (pkg.VapourEnthalpy(dew, f.z).v - pkg.LiquidEnthalpy(bubble, f.z).v);
 }
 
 struct Section {
@@ -166,6 +166,7 @@ struct Section {
   const Fluid* fluid;
   double duty;      // GJ/h on a kettle; below 0: stripped by a vapour instead
   double stripping;  // kmol/h of the feed's own fluid as a saturated vapour
+  double feed = kSectionFeed;  // kmol/h
 };
 void PrintTo(const Section& c, std::ostream* os) { *os << c.name; }
 
@@ -177,10 +178,20 @@ input_list::Row RowOf(const Section& c) {
   const Fluid& f = *c.fluid;
   const std::string f1 = "IN_SF.CONNECTION(\"F1\").";
   const double bubble = holder_fluids::Bubble(f, f.p);
-  input_list::Values fixes = holder_fluids::Stream(f1, f, kSectionFeed, f.package().LiquidEnthalpy(bubble, f.z).v);
+  input_list::Values fixes = holder_fluids::Stream(f1, f, c.feed, f.package().LiquidEnthalpy(bubble, f.z).v);
   fixes.insert(fixes.end(),
                {{f1 + "T", bubble}, {f1 + "P", f.p}, {f1 + "V", 0.1}, {f1 + "FRAC", 1.0}, {"STAGE(1).P", f.p}});
-  for (int k = 1; k < Stages(c); ++k) fixes.push_back({"STAGE(" + std::to_string(k) + ").C0", 1e-6});
+  // The trays' orifices sized with the flow: the drop C0 F^2 / RHOVIN
+  // that 1e-6 gives at 100 kmol/h.
+  const double c0 = 1e-6 * (kSectionFeed / c.feed) * (kSectionFeed / c.feed);
+  for (int k = 1; k < Stages(c); ++k) fixes.push_back({"STAGE(" + std::to_string(k) + ").C0", c0});
+  // Past 100 kmol/h the trays with the flow: 1 m2, a weir of 1.2 m and
+  // 1 m3 per 100 kmol/h.
+  if (const double size = c.feed / kSectionFeed; size > 1.0)
+    for (int k = 1; k < Stages(c); ++k) {
+      const std::string stage = "STAGE(" + std::to_string(k) + ").";
+      fixes.insert(fixes.end(), {{stage + "STAGEAREA", size}, {stage + "L_WEIR", 1.2 * size}, {stage + "V", size}});
+    }
   input_list::Row r{.name = c.name,
                     .type = "STRIPPER",
                     .components = f.list(),
@@ -220,8 +231,8 @@ void ExpectTheSectionsBalances(zek::Flowsheet& fs, const Section& c) {
   EXPECT_GT(bottoms, 0.0);
   const std::vector<double> y = composition("OUT_OVERHEAD.Z"), x = composition("OUT_B.Z");
   for (size_t i = 0; i < f.names.size(); ++i)
-    EXPECT_NEAR(top * y[i] + bottoms * x[i], (kSectionFeed + stripping) * f.z[i], 1e-9 * kSectionFeed) << f.names[i];
-  const double hFeed = kSectionFeed * pkg.LiquidEnthalpy(holder_fluids::Bubble(f, f.p), f.z).v;
+    EXPECT_NEAR(top * y[i] + bottoms * x[i], (c.feed + stripping) * f.z[i], 1e-9 * c.feed) << f.names[i];
+  const double hFeed = c.feed * pkg.LiquidEnthalpy(holder_fluids::Bubble(f, f.p), f.z).v;
   const double ps = StrippingPressure(c);
   const double hStripping = Kettle(c) ? 0.0 : stripping * pkg.VapourEnthalpy(holder_fluids::Dew(f, ps), f.z).v;
   const double out = top * pkg.VapourEnthalpy(ttop, y).v + bottoms * pkg.LiquidEnthalpy(tb, x).v;
@@ -239,6 +250,11 @@ std::string Named(double q) {
   return shown;
 }
 
+// Beside the light ends on the kettle, at shares of the duty that boils
+// the feed: light gases dissolved in hydrocarbons and ammonia with water,
+// and the section fed a thousandth and a hundred thousand kmol/h.
+const std::vector<Fluid> kDissolvedGases = holder_fluids::DissolvedGasFluids();
+
 std::vector<Section> Sections() {
   const double dry = DutyBoilingTheFeed(kLightEnds);
   std::vector<Section> rows;
@@ -248,6 +264,17 @@ std::vector<Section> Sections() {
     rows.push_back({"kettle_c3_c4_c5_30bar_" + Named(q) + "_GJ_h" + (q > dry ? "_past_dry" : ""), &kLightEnds, q, 0.0});
   for (double v : {10.0, 20.0, 50.0})
     rows.push_back({"stripped_c4_c5_c6_10bar_" + std::to_string(static_cast<int>(v)) + "_kmol_h", &kNaphtha, -1.0, v});
+  auto kettle = [&](const Fluid* f, double feed, const std::string& flow) {
+    for (double share : {0.5, 0.9, 0.99, 1.01, 1.2, 1.5})
+      rows.push_back({"kettle_" + f->name + flow + "_" + std::to_string(static_cast<int>(share * 100 + 0.5)) +
+                          "_percent" + (share > 1.0 ? "_past_dry" : ""),
+                      f, share * DutyBoilingTheFeed(*f, feed), 0.0, feed});
+  };
+  for (const Fluid& f : kDissolvedGases) kettle(&f, kSectionFeed, "");
+  for (const Fluid* f : {&kLightEnds, &kDissolvedGases.front()}) {
+    kettle(f, 1e-3, "_1em3_kmol_h");
+    kettle(f, 1e5, "_1e5_kmol_h");
+  }
   return rows;
 }
 
@@ -255,7 +282,7 @@ class SideStripperSections : public ::testing::TestWithParam<Section> {};
 TEST_P(SideStripperSections, SolveFromTheListOrAreRefusedPastDry) {
   const Section& c = GetParam();
   input_list::Row row = RowOf(c);
-  const double dry = DutyBoilingTheFeed(kLightEnds);
+  const double dry = DutyBoilingTheFeed(*c.fluid, c.feed);
   if (!Kettle(c) || c.duty < dry) {
     row.answer = [c](zek::Flowsheet& fs) { ExpectTheSectionsBalances(fs, c); };
     holder_fluids::ExpectSolvesFromItsDefaults(row);

@@ -7,6 +7,9 @@
 // cannot be, and the failed solve names it with that duty.  The duty is
 // the test's own: the feed whole as vapour at its dew point at P (Raoult's
 // law on the package's vapour pressures), less the enthalpy it brings.
+// Beside the tables' favourites the tank is fed light gases dissolved in
+// hydrocarbons and ammonia with water, and feeds of a thousandth and a
+// hundred thousand kmol/h.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +29,7 @@ using holder_fluids::Of;
 using input_list::Row;
 using input_list::Values;
 
-constexpr double kFlow = 10.0;  // kmol/h
+constexpr double kFlow = 10.0;  // kmol/h, but where a row gives its own
 constexpr double kPi = std::numbers::pi;
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
 
@@ -39,18 +42,18 @@ std::vector<Fluid> TankFluids() {
 // The feed at its bubble point and the fluid's pressure: its molar
 // enthalpy, and the duty that boils it all to its dew point at P.
 double FeedEnthalpy(const Fluid& f) { return holder_fluids::TwoPhase(f, f.p, 0.0).h; }
-double BoilAwayDuty(const Fluid& f) {
-  return kFlow * (f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p), f.z).v - FeedEnthalpy(f));
+double BoilAwayDuty(const Fluid& f, double flow) {
+  return flow * (f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p), f.z).v - FeedEnthalpy(f));
 }
 
 // The tank of 2 m by 1 m at its level of 1 m and the fluid's P, its
 // contents fed at the mixed feed, heated by `share` of that duty.
-Row Tank(const Fluid& f, double share) {
-  Values v = holder_fluids::Stream(kFeed, f, kFlow, FeedEnthalpy(f));
+Row Tank(const Fluid& f, double flow, double share) {
+  Values v = holder_fluids::Stream(kFeed, f, flow, FeedEnthalpy(f));
   v.push_back({kFeed + "P", f.p});
-  v.push_back({"FOUT", kFlow});
+  v.push_back({"FOUT", flow});
   for (size_t i = 0; i < f.names.size(); ++i) v.push_back({Of("ZOUT", f.names[i]), f.z[i]});
-  v.insert(v.end(), {{"QR", share * BoilAwayDuty(f)}, {"L", 2.0}, {"DIAM", 1.0}, {"P", f.p}, {"LEVEL", 1.0}});
+  v.insert(v.end(), {{"QR", share * BoilAwayDuty(f, flow)}, {"L", 2.0}, {"DIAM", 1.0}, {"P", f.p}, {"LEVEL", 1.0}});
   return Row{.name = "tank",
              .type = "REACTORBASE2",
              .components = f.list(),
@@ -62,34 +65,43 @@ Row Tank(const Fluid& f, double share) {
 struct Case {
   Fluid fluid;
   double share;  // of the duty that boils the feed away
+  double flow = kFlow;
 };
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const Fluid& f : TankFluids())
     for (double share : {0.5, 0.95, 0.99, 1.05, 1.5}) cases.push_back({f, share});
+  for (const Fluid& f : holder_fluids::DissolvedGasFluids())
+    for (double share : {0.5, 0.9, 0.99, 1.01, 1.2, 1.5}) cases.push_back({f, share});
+  for (const Fluid& f : {TankFluids().front(), holder_fluids::DissolvedGasFluids().front()})
+    for (double flow : {1e-3, 1e5})
+      for (double share : {0.5, 0.9, 1.2, 1.5}) cases.push_back({f, share, flow});
   return cases;
 }
-void PrintTo(const Case& c, std::ostream* os) { *os << c.fluid.name << " at " << c.share << " of the duty"; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.fluid.name << " at " << c.flow << " kmol/h and " << c.share << " of the duty";
+}
 std::string NameOf(const ::testing::TestParamInfo<Case>& i) {
-  return i.param.fluid.name + "_" + std::to_string(static_cast<int>(i.param.share * 100 + 0.5)) + "_percent";
+  const std::string flow = i.param.flow < 1.0 ? "_1em3_kmol_h" : i.param.flow > 1e3 ? "_1e5_kmol_h" : "";
+  return i.param.fluid.name + flow + "_" + std::to_string(static_cast<int>(i.param.share * 100 + 0.5)) + "_percent";
 }
 
 class VesselBoilAway : public ::testing::TestWithParam<Case> {};
 TEST_P(VesselBoilAway, SolvesBelowTheDutyThatBoilsTheFeedAwayAndIsRefusedPastIt) {
   const Case& c = GetParam();
   const Fluid& f = c.fluid;
-  const Row r = Tank(f, c.share);
+  const Row r = Tank(f, c.flow, c.share);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   ASSERT_TRUE(s.square()) << s.error;
-  const double dry = BoilAwayDuty(f);
+  const double dry = BoilAwayDuty(f, c.flow);
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   if (c.share < 1.0) {
     ASSERT_TRUE(solved.ok) << solved.message;
     EXPECT_LE(solved.newton.iterations, 30);
     input_list::ExpectComponentsBalance(s.fs, r);
     holder_fluids::ExpectRaoult(s.fs, f, "X", "Y", "T", "P");
-    holder_fluids::ExpectHeatBalance(s.fs, f, kFlow * FeedEnthalpy(f), c.share * dry, "T",
+    holder_fluids::ExpectHeatBalance(s.fs, f, c.flow * FeedEnthalpy(f), c.share * dry, "T",
                                      {{"FL_OUT", "X", false}, {"FV_OUT", "Y", true}});
     EXPECT_GT(At(s.fs, "FL_OUT"), 0.0);
     // The liquid the level holds, at the package's molar density at T:
