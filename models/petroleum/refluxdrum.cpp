@@ -229,6 +229,30 @@ VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
 
 namespace {
 
+// The level in [lo, hi] where `balance` (below 0 at lo, above it at hi,
+// rising between) changes sign, by halving until the bracket holds no
+// double between its ends: the end whose balance is the smaller.  False
+// where the ends do not bracket a change or a trial gives no value.
+template <class Balance>
+bool HalvedToTheBalance(double lo, double hi, Balance balance, double& level) {
+  double rLo = balance(lo), rHi = balance(hi);
+  if (!(rLo < 0.0 && rHi > 0.0)) return false;
+  for (;;) {
+    const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
+    const double r = balance(mid);
+    if (!std::isfinite(r)) return false;
+    if (r == 0.0) {
+      level = mid;
+      return true;
+    }
+    (r < 0.0 ? lo : hi) = mid;
+    (r < 0.0 ? rLo : rHi) = r;
+  }
+  level = -rLo < rHi ? lo : hi;
+  return true;
+}
+
 // A steady drum of one liquid whose level is free and whose given draws
 // carry off less than what enters fills to its overflow and stands in the
 // overflow's band, a hair past V, where the overflow (REFLUX_OVER, and
@@ -292,28 +316,9 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
     return r.size() == 1 ? r[0] : NAN;
   };
   double lo = d.LEVEL.m_lower, hi = d.LEVEL.m_upper;
-  double rLo = balance(lo), rHi = balance(hi);
-  if (!(rLo < 0.0 && rHi > 0.0)) return;
-  // Halving stops once the bracket holds no double between its ends.
-  for (;;) {
-    const double mid = 0.5 * (lo + hi);
-    if (mid == lo || mid == hi) break;
-    const double r = balance(mid);
-    if (!std::isfinite(r)) return;
-    if (r == 0.0) {
-      lo = hi = mid;
-      rLo = rHi = r;
-      break;
-    }
-    if (r < 0.0) {
-      lo = mid;
-      rLo = r;
-    } else {
-      hi = mid;
-      rHi = r;
-    }
-  }
-  s.set(d.LEVEL, -rLo < rHi ? lo : hi);
+  double level = 0.0;
+  if (!HalvedToTheBalance(lo, hi, balance, level)) return;
+  s.set(d.LEVEL, level);
   steps();
 }
 
@@ -403,27 +408,9 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
   double lo = std::max(d.LEVELL2.m_lower, d.LEVELL1.m_lower / ratio);
   double hi = std::min(d.LEVELL2.m_upper, d.LEVELL1.m_upper / ratio);
   if (!(lo < hi)) return;
-  double rLo = balance(lo), rHi = balance(hi);
-  if (!(rLo < 0.0 && rHi > 0.0)) return;
-  for (;;) {
-    const double mid = 0.5 * (lo + hi);
-    if (mid == lo || mid == hi) break;
-    const double r = balance(mid);
-    if (!std::isfinite(r)) return;
-    if (r == 0.0) {
-      lo = hi = mid;
-      rLo = rHi = r;
-      break;
-    }
-    if (r < 0.0) {
-      lo = mid;
-      rLo = r;
-    } else {
-      hi = mid;
-      rHi = r;
-    }
-  }
-  s.set(d.LEVELL2, -rLo < rHi ? lo : hi);
+  double level = 0.0;
+  if (!HalvedToTheBalance(lo, hi, balance, level)) return;
+  s.set(d.LEVELL2, level);
   steps();
 }
 
