@@ -57,20 +57,6 @@ inline void HeatCapacityCalls(Starter& s) {
     s.call(call);
 }
 
-// In the walk: the phases' specific volumes at the inlet (V_L0, V_V0) or
-// at the throat or reference point (V_LA, V_VA, with `atA`), each from
-// its density and molar weight.
-template <class Model>
-void PhaseVolumeStarts(Starter& s, Model& model, bool atA) {
-  if (atA) {
-    s.give(model.V_LA);
-    s.give(model.V_VA);
-  } else {
-    s.give(model.V_L0);
-    s.give(model.V_V0);
-  }
-}
-
 // The flowsheet-wide constants and the unit factors of the two-phase
 // methods (Schmidt-Westphal, frozen flow, ...): their first members, in
 // this order, with the defaults 1 to 6 of the links and the factors' own

@@ -19,20 +19,6 @@ template <class Array>
 void TiedEach(vandor::Starter& s, Array& array, ZQ_INTEGERSET& set) {
   for (int i : vandor::dsl::each(set)) s.tied(array(i));
 }
-
-// A method that works per true mole of the feed (ZQ_PSV_BASE's
-// MethodTies::trueFeed): a first pass of its walk gives the generation its
-// flash holds back to the block; the true flow, the method's composition
-// and its entropy follow from it, and its walk runs again from them.
-// `walk` is the method's ties and its own walk.
-template <class Method, class Walk>
-void PerTrueMole(vandor::Starter& s, Method& method, ZQ_REALVARIABLE& flow, Walk&& walk) {
-  walk();
-  s.give(flow);
-  for (const char* c : vandor::dsl::each(method.ComponentList)) s.give(method.Z(c));
-  s.give(method.S_IN);
-  walk();
-}
 }  // namespace
 
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
@@ -59,24 +45,18 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PELIQIN, ZQ_PELIQIN_SET1);
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
-  s.give(RHOS);  // the static inlet's density: the stagnation shot below reads it at each trial
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
   // it is the one from which the block downstream of it gives the pipe's
   // flux (from P, where that flux is 0): the kinetic pressure of the flux,
   // the vapour's isentropic rise with its exponent at the stagnation
-  // state, or the Simpson model's expansion down to P.
+  // state, or the Simpson model's expansion down to P.  Each trial ends
+  // with the walk's own order, which gives what the shot's statement reads
+  // from there (the static inlet's density, the discharge coefficient,
+  // the exponent and its terms, the pipe's flux).
   if (l.staticInlet) {
     auto stagnation = [&] {
       downstream(s);
-      s.call("VapHeatCapConP");
-      s.call("VapHeatCapConV");
-      s.give(K);
-      s.give(GM1);
-      s.give(A);
-      s.give(B);
-      s.give(C);
-      s.give(FIN);
       // The Simpson model: its inputs from the block (statements 291 to
       // 307), then its own start.
       for (int i : each(ZQ_FHEMS_STAG_SET1)) {
@@ -84,16 +64,11 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
         auto inputs = [&] {
           for (int n = 291; n <= 307; ++n) s.ties(m, n);  // why: its inputs' ties only, not its flux back
         };
-        auto walk = [&] {
-          inputs();
-          s.sub(m);
-          inputs();
-        };
-        if (l.trueComps)
-          PerTrueMole(s, m, FTVCS, walk);
-        else
-          walk();
+        inputs();
+        s.sub(m);
+        inputs();
       }
+      s.follow();
     };
     if (l.stagnationModel())
       s.shoot(P0, FIN, P.v(), stagnation);  // on the Simpson model's flux tie: P0 reaches it through the steps
@@ -113,7 +88,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
 // once, the method's before the flashes gave it the inlet and exit).
 void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   using vandor::dsl::each;
-  const Structure& l = m_structure;
   auto& list = ComponentList;
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
   // The stagnation state.
@@ -134,7 +108,6 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.call(MW);
   s.give(RHO);
   s.give(E0);
-  s.give(CD);  // a static inlet's stagnation shot reads it at each trial, where the walk does not run
 
   // The outlet: the product's pressure, the balances, then its flash
   // (the walk would flash it before the balances gave its composition and
@@ -158,22 +131,17 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.give(ETA_A);
 
   // The chosen method, tied to the block's inlet, stagnation state and
-  // exit, gives its flux and regime back: a static inlet's stagnation shot
-  // reads that flux at each trial, where the walk does not run.
+  // exit, gives its flux and regime back (the walk's order would start it
+  // before the flashes gave it the inlet and exit).  Where it works per
+  // true mole, its walk here gives the generation its flash holds; the
+  // true flow, its composition and entropy follow from that in the walk's
+  // own order, which walks the method again from them.
   tied(FSIMPLE, ZQ_FSIMPLE_SET1);
   tied(FVAP, ZQ_FVAP_SET1);
   tied(FSW, ZQ_FSW_SET1);
-  auto method = [&](auto& array, ZQ_INTEGERSET& set) {
-    for (int i : each(set)) {
-      if (l.trueComps)
-        PerTrueMole(s, array(i), FTVC, [&] { s.tied(array(i)); });
-      else
-        s.tied(array(i));
-    }
-  };
-  method(FHEMD, ZQ_FHEMD_SET1);
-  method(FHFF, ZQ_FHFF_SET1);
-  method(FHEMS, ZQ_FHEMS_SET1);
-  method(FDIENER, ZQ_FDIENER_SET1);
+  tied(FHEMD, ZQ_FHEMD_SET1);
+  tied(FHFF, ZQ_FHFF_SET1);
+  tied(FHEMS, ZQ_FHEMS_SET1);
+  tied(FDIENER, ZQ_FDIENER_SET1);
   tied(FSC, ZQ_FSC_SET1);
 }
