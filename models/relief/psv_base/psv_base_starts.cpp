@@ -17,7 +17,7 @@ namespace {
 // block: its ties, its own starts, its ties again for what it gave back.
 template <class Array>
 void TiedEach(vandor::Starter& s, Array& array, ZQ_INTEGERSET& set) {
-  for (int i : vandor::dsl::each(set)) s.tied(array(i));
+  for (int i : vandor::dsl::each(set)) s.tied(array(i));  // the walk would walk every sub-model at once
 }
 }  // namespace
 
@@ -31,13 +31,10 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   // reverse flow), the product port's reverse state when the flow comes
   // back; of the two branches of "ZQ_If9" only the one in force at the
   // given pressures gives.
-  s.give(DF);
-  // P from the port the flow enters by (the feed's, or the product's when
-  // the flow comes back), ahead of an inlet flash's P already known.
-  s.give(P, IN_F.P);
-  s.give(P, OUT_P.P);
-  for (const char* c : each(list)) s.give(Z(c));
-  s.give(H);
+  s.give(P, IN_F.P);   // forward: the walk would take P from an inlet flash's P the user gave
+  s.give(P, OUT_P.P);  // back, from the product port, for the same reason
+  for (const char* c : each(list)) s.give(Z(c));  // the inlet flashes' ties read Z, before the walk runs
+  s.give(H);  // an inlet flash on the feed's enthalpy reads it, before the walk runs
 
   // The static inlet (INLETSTAGPRESSURE "No"), at the block's T and P.
   tied(PVAPIN, ZQ_PVAPIN_SET1);
@@ -65,7 +62,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
           for (int n = 291; n <= 307; ++n) s.ties(m, n);  // why: its inputs' ties only, not its flux back
         };
         inputs();
-        s.sub(m);
+        s.sub(m);  // its own start between its inputs' ties
         inputs();
       }
       s.follow();
@@ -75,7 +72,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
     else
       s.shoot("StagPressure", P0, P.v(), stagnation);  // why: P0 reaches the flux only through the steps
   } else {
-    s.give(P0);
+    s.give(P0);  // the stagnation flashes' ties read it, before the walk runs
     s.give(T0, T);  // the block's, ahead of a stagnation flash's T already known
     downstream(s);
   }
@@ -87,8 +84,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
 // after what it reads (the walk would run every sub-model's own start at
 // once, the method's before the flashes gave it the inlet and exit).
 void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
-  using vandor::dsl::each;
-  auto& list = ComponentList;
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
   // The stagnation state.
   tied(PVAP, ZQ_PVAP_SET1);
@@ -97,7 +92,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH2, ZQ_PFLASH2_SET1);
   tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
-  s.give(H);
+  s.give(H);  // where T was given, from the stagnation flash: the enthalpy balance below reads it
   // The feed port's enthalpy and the two liquids folded into one by their
   // share BETA follow in the walk's own order; nothing listed next reads
   // them.
@@ -105,30 +100,25 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   // The mixture's molar weight (a procedure, whichever the block calls)
   // on the feed's composition, its density and the inlet's volume
   // fraction.
-  s.call(MW);
-  s.give(RHO);
-  s.give(E0);
+  s.call(MW);  // the methods' ties below read it, before the walk runs
+  s.give(RHO);  // the methods' ties below read it too
+  s.give(E0);   // the Schmidt-Westphal method's tie below reads it, before the walk runs
 
-  // The outlet: the product's pressure, the balances, then its flash
-  // (the walk would flash it before the balances gave its composition and
-  // enthalpy).  With true components the outlet's electrolyte flashes and
-  // the balances that close on their generation follow in the walk's own
-  // order.
-  // P_OUT from the port the flow leaves by (the product's, or the feed's
-  // when the flow comes back), ahead of an outlet flash's P already known.
-  s.give(P_OUT, OUT_P.P);
-  s.give(P_OUT, IN_F.P);
-  for (const char* c : each(list)) s.give(Z_OUT(c));
-  s.give(H_OUT);
+  // The outlet: the product's pressure (from the port the flow leaves
+  // by), the enthalpy balance, then its flash.  With true components the
+  // outlet's electrolyte flashes and the balances that close on their
+  // generation follow in the walk's own order.
+  s.give(P_OUT, OUT_P.P);  // forward: the walk would take it from an outlet flash's P the user gave
+  s.give(P_OUT, IN_F.P);   // back, from the feed port, for the same reason
+  s.give(H_OUT);  // the outlet flashes' ties read it: the walk would flash the outlet before the balance
   tied(PVAPO, ZQ_PVAPO_SET1);
   // (The outlet's liquid and two-phase flashes follow in the walk's own
   // order.)
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   // The drop and the exit ratio the method reads.
-  s.give(P_DROP);
-  s.give(P_DROPABS);
-  s.call(P_DROPABS);  // forward, the drop held within [DPMIN, DPMAX] (a procedure)
-  s.give(ETA_A);
+  s.give(P_DROP);     // the drop, which the procedure next reads
+  s.call(P_DROPABS);  // forward, held within [DPMIN, DPMAX]: the methods' ties below read it
+  s.give(ETA_A);  // the methods' ties below read the exit ratio, before the walk runs
 
   // The chosen method, tied to the block's inlet, stagnation state and
   // exit, gives its flux and regime back (the walk's order would start it
