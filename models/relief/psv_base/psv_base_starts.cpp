@@ -32,9 +32,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   // back; of the two branches of "ZQ_If9" only the one in force at the
   // given pressures gives.
   s.give(P, IN_F.P);   // forward: the walk would take P from an inlet flash's P the user gave
-  s.give(P, OUT_P.P);  // back, from the product port, for the same reason
   for (const char* c : each(list)) s.give(Z(c));  // the inlet flashes' ties read Z, before the walk runs
-  s.give(H);  // an inlet flash on the feed's enthalpy reads it, before the walk runs
 
   // The static inlet (INLETSTAGPRESSURE "No"), at the block's T and P.
   tied(PVAPIN, ZQ_PVAPIN_SET1);
@@ -92,31 +90,25 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH2, ZQ_PFLASH2_SET1);
   tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
-  s.give(H);  // where T was given, from the stagnation flash: the enthalpy balance below reads it
   // The feed port's enthalpy and the two liquids folded into one by their
   // share BETA follow in the walk's own order; nothing listed next reads
   // them.
 
   // The mixture's molar weight (a procedure, whichever the block calls)
-  // on the feed's composition, its density and the inlet's volume
-  // fraction.
+  // on the feed's composition, and the inlet's volume fraction.
   s.call(MW);  // the methods' ties below read it, before the walk runs
-  s.give(RHO);  // the methods' ties below read it too
-  s.give(E0);   // the Schmidt-Westphal method's tie below reads it, before the walk runs
+  s.give(E0);  // the Schmidt-Westphal method's tie below reads it, before the walk runs
 
-  // The outlet: the product's pressure (from the port the flow leaves
-  // by), the enthalpy balance, then its flash.  With true components the
-  // outlet's electrolyte flashes and the balances that close on their
+  // The outlet: the product's pressure forward, then its flashes.  The
+  // balances, the pressure under reverse flow and, with true components,
+  // the outlet's electrolyte flashes and the balances that close on their
   // generation follow in the walk's own order.
   s.give(P_OUT, OUT_P.P);  // forward: the walk would take it from an outlet flash's P the user gave
-  s.give(P_OUT, IN_F.P);   // back, from the feed port, for the same reason
-  s.give(H_OUT);  // the outlet flashes' ties read it: the walk would flash the outlet before the balance
   tied(PVAPO, ZQ_PVAPO_SET1);
   // (The outlet's liquid and two-phase flashes follow in the walk's own
   // order.)
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   // The drop and the exit ratio the method reads.
-  s.give(P_DROP);     // the drop, which the procedure next reads
   s.call(P_DROPABS);  // forward, held within [DPMIN, DPMAX]: the methods' ties below read it
   s.give(ETA_A);  // the methods' ties below read the exit ratio, before the walk runs
 
