@@ -291,43 +291,32 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_DIENER)
 
 void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
-  s.only("the list starts the fit, the critical flux, the throat (shot on its recovery to the outlet's "
-         "pressure) and the flux and regime the switch takes; what it leaves is the solve's, not started by the "
-         "walk's order from the throat's values");
+  s.only("the walk's order after the list would flash the throat at the type's throat pressure and start the "
+         "flux, the regime and the outlet's slip volume (by the recovery) from there wherever the throat's shot "
+         "has not run yet (before the holder gives the outlet)");
   vandor::relief::GenerationStarts(s, *this);
-  // The fit from the inlet, its results back; the critical flux and its
-  // throat down to the outlet; the outlet's quality, void fraction and
-  // slip volume from the state the holder gave it.
-  s.tied(FIT_SPECVOL);
-  s.call("Critical_Flux_calc");
-  s.give(P_CRIT);
-  s.give(X0O);
-  s.give(ETA_OUT);
-  s.give(V_OUT);
+  // The fit from the inlet, its results back; the outlet's quality, void
+  // fraction and slip volume from the state the holder gave it.
+  s.tied(FIT_SPECVOL);  // its results, which the critical call reads: else only the shot's trials would walk it
+  s.call("Critical_Flux_calc");  // the critical flux and its throat from the fit, whether or not the shot below runs
+  s.give(X0O);      // the outlet's quality,
+  s.give(ETA_OUT);  // void fraction
+  s.give(V_OUT);    // and slip volume, which the recovery reads: the walk would give V_OUT by the recovery itself
   // The throat where the pressure it recovers meets the outlet's: at each
-  // trial PA the throat flash on the inlet's isentrope, the flux the
-  // integration gives down to it, the area ratio and form resistance, the
-  // throat's quality, void fraction and volumes.  Searched from the inlet
-  // pressure down: there the flux is 0 and the throat recovers to more
-  // than the outlet's pressure.  (From the type's 1.01325 bar the secant
-  // heads down, away from a root between it and the inlet.)
-  s.shoot(PA, PVC, P.v(), [&] {  // a shot on the recovery from the throat's PVC to POUT
-    vandor::relief::ThroatFlashStarts(s, *this);
-    s.give(LFA);
-    s.call(BETAA);  // the divide gives BETAA, which no equation gives
-    s.give(MWLA);
-    s.give(RHOLA);
-    s.call("Flux_calc");
-    s.give(SIGMA_STAR);
-    s.give(ZETA_FORM);
-    s.give(X0A);
-    s.give(ETA_VC);
-    s.give(VHOM_VC);
-    s.give(V_VC);
-  });
-  // The flux and regime the switch takes.
-  s.give(FLUX);
-  s.give(CRITICAL_FLOW);
+  // trial PA the throat flash on the inlet's isentrope, then the walk's own
+  // order (the integration's call down to PA, the area ratio and form
+  // resistance, the throat's quality, void fraction and volumes, and at
+  // the root the flux and regime the switch takes).  Searched from the
+  // inlet pressure down: there the flux is 0 and the throat recovers to
+  // more than the outlet's pressure.  (From the type's 1.01325 bar the
+  // secant heads down, away from a root between it and the inlet.)  The
+  // recovery reads the outlet's slip volume: until the holder gives the
+  // outlet there is nothing to shoot on.
+  if (vandor::Starter::known(V_OUT))
+    s.shoot(PA, PVC, P.v(), [&] {  // a shot on the recovery from the throat's PVC to POUT
+      vandor::relief::ThroatFlashStarts(s, *this);
+      s.follow();
+    });
 }
 VR_MODEL_EXPORTS(PSV_DIENER)
 VR_SHARED_MODEL_HOME(ZQ_PSV_DIENER)

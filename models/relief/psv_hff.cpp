@@ -363,33 +363,21 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_HFF)
 
 void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   vandor::relief::GenerationStarts(s, *this);
-  // The inlet: its volumes and fractions, the heat capacities there (the
-  // package's calls) and the exponent.
-  vandor::relief::PhaseVolumeStarts(s, *this, false);
-  s.give(X0);
-  s.give(E0);
+  // The heat capacities at the inlet (the package's calls); the inlet's
+  // volumes, fractions, exponent and liquid heat capacity follow in the
+  // walk's own order within the shot's trials.
   vandor::relief::HeatCapacityCalls(s);
-  s.give(K);
-  s.give(CP_L0);
-  s.give(DS0);
   // The critical ratio, whose relation reads the throat's state at that
-  // ratio: the throat's flash on the inlet's isentrope, its volumes, the
-  // exponents and the volume fraction there.
+  // ratio: at each trial the throat's pressure, its flash on the inlet's
+  // isentrope, then the walk's own order, which gives the throat's
+  // volumes, the exponents and the volume fraction there.
   s.shoot(ETA_CRIT, EA, [&] {  // a shot: the relation reads the throat's exponent EA at the ratio
-    s.give(PA);
+    s.give(PA);  // the throat's pressure at the trial ratio: the walk would flash the throat at the type's PA
     vandor::relief::ThroatFlashStarts(s, *this);
-    vandor::relief::PhaseVolumeStarts(s, *this, true);
-    s.give(XA);
-    s.give(N);
-    s.give(PSI);
-    s.give(V_A);
-    s.give(EA);
+    s.follow();
   });
   // The fluxes and the one the regime takes follow after the hook, in the
-  // equations' own order.  The inlet above stays a list: the walk's order
-  // there would take the throat's flash and the regime's flag before the
-  // shot gives the throat's pressure (and a walk inside each trial instead
-  // costs half again the set-up's time).
+  // equations' own order.
 }
 VR_MODEL_EXPORTS(PSV_HFF)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HFF)

@@ -34,10 +34,12 @@ namespace vandor::relief {
 // to the model: its ties both ways around its own starts.
 template <class Model>
 void ThroatFlashStarts(Starter& s, Model& model) {
-  for (int j : dsl::each(model.ZQ_ENTR_A2_SET1)) s.tied(model.ENTR_A2(j));
-  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j));
+  // Each tied before the steps that read the throat's phases: the walk
+  // walks a sub-model only once its holder's equations give nothing more.
+  for (int j : dsl::each(model.ZQ_ENTR_A2_SET1)) s.tied(model.ENTR_A2(j));   // two phases
+  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j)); // electrolytes
   if constexpr (requires { model.ENTR_A3; })
-    for (int j : dsl::each(model.ZQ_ENTR_A3_SET1)) s.tied(model.ENTR_A3(j));
+    for (int j : dsl::each(model.ZQ_ENTR_A3_SET1)) s.tied(model.ENTR_A3(j));  // three phases
 }
 
 // In the walk, first under true components: the generation the model's
@@ -45,7 +47,7 @@ void ThroatFlashStarts(Starter& s, Model& model) {
 // state), which the holder reads to put its feed per true mole.
 template <class Model>
 void GenerationStarts(Starter& s, Model& model) {
-  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j));
+  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j));  // before the walk gives the feed
 }
 
 // In the walk: the heat capacities at the inlet, as their procedures give
@@ -54,21 +56,7 @@ void GenerationStarts(Starter& s, Model& model) {
 inline void HeatCapacityCalls(Starter& s) {
   for (const char* call : {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap",
                            "InletLiqMolarHeatCap1", "InletLiqMolarHeatCap2"})
-    s.call(call);
-}
-
-// In the walk: the phases' specific volumes at the inlet (V_L0, V_V0) or
-// at the throat or reference point (V_LA, V_VA, with `atA`), each from
-// its density and molar weight.
-template <class Model>
-void PhaseVolumeStarts(Starter& s, Model& model, bool atA) {
-  if (atA) {
-    s.give(model.V_LA);
-    s.give(model.V_VA);
-  } else {
-    s.give(model.V_L0);
-    s.give(model.V_V0);
-  }
+    s.call(call);  // ahead of the steps that read them: the walk runs its calls after its equations
 }
 
 // The flowsheet-wide constants and the unit factors of the two-phase

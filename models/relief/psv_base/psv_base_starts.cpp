@@ -17,21 +17,7 @@ namespace {
 // block: its ties, its own starts, its ties again for what it gave back.
 template <class Array>
 void TiedEach(vandor::Starter& s, Array& array, ZQ_INTEGERSET& set) {
-  for (int i : vandor::dsl::each(set)) s.tied(array(i));
-}
-
-// A method that works per true mole of the feed (ZQ_PSV_BASE's
-// MethodTies::trueFeed): a first pass of its walk gives the generation its
-// flash holds back to the block; the true flow, the method's composition
-// and its entropy follow from it, and its walk runs again from them.
-// `walk` is the method's ties and its own walk.
-template <class Method, class Walk>
-void PerTrueMole(vandor::Starter& s, Method& method, ZQ_REALVARIABLE& flow, Walk&& walk) {
-  walk();
-  s.give(flow);
-  for (const char* c : vandor::dsl::each(method.ComponentList)) s.give(method.Z(c));
-  s.give(method.S_IN);
-  walk();
+  for (int i : vandor::dsl::each(set)) s.tied(array(i));  // the walk would walk every sub-model at once
 }
 }  // namespace
 
@@ -45,13 +31,8 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   // reverse flow), the product port's reverse state when the flow comes
   // back; of the two branches of "ZQ_If9" only the one in force at the
   // given pressures gives.
-  s.give(DF);
-  // P from the port the flow enters by (the feed's, or the product's when
-  // the flow comes back), ahead of an inlet flash's P already known.
-  s.give(P, IN_F.P);
-  s.give(P, OUT_P.P);
-  for (const char* c : each(list)) s.give(Z(c));
-  s.give(H);
+  s.give(P, IN_F.P);   // forward: the walk would take P from an inlet flash's P the user gave
+  for (const char* c : each(list)) s.give(Z(c));  // the inlet flashes' ties read Z, before the walk runs
 
   // The static inlet (INLETSTAGPRESSURE "No"), at the block's T and P.
   tied(PVAPIN, ZQ_PVAPIN_SET1);
@@ -59,24 +40,18 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PELIQIN, ZQ_PELIQIN_SET1);
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
-  s.give(RHOS);  // the static inlet's density: the stagnation shot below reads it at each trial
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
   // it is the one from which the block downstream of it gives the pipe's
   // flux (from P, where that flux is 0): the kinetic pressure of the flux,
   // the vapour's isentropic rise with its exponent at the stagnation
-  // state, or the Simpson model's expansion down to P.
+  // state, or the Simpson model's expansion down to P.  Each trial ends
+  // with the walk's own order, which gives what the shot's statement reads
+  // from there (the static inlet's density, the discharge coefficient,
+  // the exponent and its terms, the pipe's flux).
   if (l.staticInlet) {
     auto stagnation = [&] {
       downstream(s);
-      s.call("VapHeatCapConP");
-      s.call("VapHeatCapConV");
-      s.give(K);
-      s.give(GM1);
-      s.give(A);
-      s.give(B);
-      s.give(C);
-      s.give(FIN);
       // The Simpson model: its inputs from the block (statements 291 to
       // 307), then its own start.
       for (int i : each(ZQ_FHEMS_STAG_SET1)) {
@@ -84,23 +59,18 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
         auto inputs = [&] {
           for (int n = 291; n <= 307; ++n) s.ties(m, n);  // why: its inputs' ties only, not its flux back
         };
-        auto walk = [&] {
-          inputs();
-          s.sub(m);
-          inputs();
-        };
-        if (l.trueComps)
-          PerTrueMole(s, m, FTVCS, walk);
-        else
-          walk();
+        inputs();
+        s.sub(m);  // its own start between its inputs' ties
+        inputs();
       }
+      s.follow();
     };
     if (l.stagnationModel())
       s.shoot(P0, FIN, P.v(), stagnation);  // on the Simpson model's flux tie: P0 reaches it through the steps
     else
       s.shoot("StagPressure", P0, P.v(), stagnation);  // why: P0 reaches the flux only through the steps
   } else {
-    s.give(P0);
+    s.give(P0);  // the stagnation flashes' ties read it, before the walk runs
     s.give(T0, T);  // the block's, ahead of a stagnation flash's T already known
     downstream(s);
   }
@@ -112,9 +82,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
 // after what it reads (the walk would run every sub-model's own start at
 // once, the method's before the flashes gave it the inlet and exit).
 void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
-  using vandor::dsl::each;
-  const Structure& l = m_structure;
-  auto& list = ComponentList;
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
   // The stagnation state.
   tied(PVAP, ZQ_PVAP_SET1);
@@ -123,57 +90,40 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH2, ZQ_PFLASH2_SET1);
   tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
-  s.give(H);
   // The feed port's enthalpy and the two liquids folded into one by their
   // share BETA follow in the walk's own order; nothing listed next reads
   // them.
 
   // The mixture's molar weight (a procedure, whichever the block calls)
-  // on the feed's composition, its density and the inlet's volume
-  // fraction.
-  s.call(MW);
-  s.give(RHO);
-  s.give(E0);
-  s.give(CD);  // a static inlet's stagnation shot reads it at each trial, where the walk does not run
+  // on the feed's composition, and the inlet's volume fraction.
+  s.call(MW);  // the methods' ties below read it, before the walk runs
+  s.give(E0);  // the Schmidt-Westphal method's tie below reads it, before the walk runs
 
-  // The outlet: the product's pressure, the balances, then its flash
-  // (the walk would flash it before the balances gave its composition and
-  // enthalpy).  With true components the outlet's electrolyte flashes and
-  // the balances that close on their generation follow in the walk's own
-  // order.
-  // P_OUT from the port the flow leaves by (the product's, or the feed's
-  // when the flow comes back), ahead of an outlet flash's P already known.
-  s.give(P_OUT, OUT_P.P);
-  s.give(P_OUT, IN_F.P);
-  for (const char* c : each(list)) s.give(Z_OUT(c));
-  s.give(H_OUT);
+  // The outlet: the product's pressure forward, then its flashes.  The
+  // balances, the pressure under reverse flow and, with true components,
+  // the outlet's electrolyte flashes and the balances that close on their
+  // generation follow in the walk's own order.
+  s.give(P_OUT, OUT_P.P);  // forward: the walk would take it from an outlet flash's P the user gave
   tied(PVAPO, ZQ_PVAPO_SET1);
   // (The outlet's liquid and two-phase flashes follow in the walk's own
   // order.)
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   // The drop and the exit ratio the method reads.
-  s.give(P_DROP);
-  s.give(P_DROPABS);
-  s.call(P_DROPABS);  // forward, the drop held within [DPMIN, DPMAX] (a procedure)
-  s.give(ETA_A);
+  s.call(P_DROPABS);  // forward, held within [DPMIN, DPMAX]: the methods' ties below read it
+  s.give(ETA_A);  // the methods' ties below read the exit ratio, before the walk runs
 
   // The chosen method, tied to the block's inlet, stagnation state and
-  // exit, gives its flux and regime back: a static inlet's stagnation shot
-  // reads that flux at each trial, where the walk does not run.
+  // exit, gives its flux and regime back (the walk's order would start it
+  // before the flashes gave it the inlet and exit).  Where it works per
+  // true mole, its walk here gives the generation its flash holds; the
+  // true flow, its composition and entropy follow from that in the walk's
+  // own order, which walks the method again from them.
   tied(FSIMPLE, ZQ_FSIMPLE_SET1);
   tied(FVAP, ZQ_FVAP_SET1);
   tied(FSW, ZQ_FSW_SET1);
-  auto method = [&](auto& array, ZQ_INTEGERSET& set) {
-    for (int i : each(set)) {
-      if (l.trueComps)
-        PerTrueMole(s, array(i), FTVC, [&] { s.tied(array(i)); });
-      else
-        s.tied(array(i));
-    }
-  };
-  method(FHEMD, ZQ_FHEMD_SET1);
-  method(FHFF, ZQ_FHFF_SET1);
-  method(FHEMS, ZQ_FHEMS_SET1);
-  method(FDIENER, ZQ_FDIENER_SET1);
+  tied(FHEMD, ZQ_FHEMD_SET1);
+  tied(FHFF, ZQ_FHFF_SET1);
+  tied(FHEMS, ZQ_FHEMS_SET1);
+  tied(FDIENER, ZQ_FDIENER_SET1);
   tied(FSC, ZQ_FSC_SET1);
 }
