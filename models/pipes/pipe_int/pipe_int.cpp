@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/common/common_components.h"
+#include "platform/zek/zek_messages.h"
 
 template <class R>
 void ZQ_PIPE_INT::members(R& r) {
@@ -308,6 +309,39 @@ template void ZQ_PIPE_INT::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_MODEL_EXPORTS(PIPE_INT)
 
+// Far past the isothermal choke the solve fails far from any state (the
+// march stops short of the outlet, or Newton's method from it finds no
+// answer), where the refusal past the isothermal choke
+// (refuseIsothermalChoke) weighs an iterate that is none.  So the march's
+// inlet point, which the given inlet fixes alone, says it after a failed
+// solve: the same relation at the inlet's flux, s = G^2 / (rho p) and
+// a = f L / (D EFF^2), past where s >= 1 or s (a + 1 - ln s) > 1 in a
+// level or climbing pipe, the choke flux the root of u - ln u = a + 1 by
+// two Newton steps from u = 1 + a + sqrt(2 a).  Empty where the inlet is
+// below the choke or the march did not start it.
+std::string ZQ_PIPE_INT::pastIsothermalChoke(vandor::Starter& s) {
+  for (const ZQ_VarParam* v : {static_cast<const ZQ_VarParam*>(&F_IN), static_cast<const ZQ_VarParam*>(&RHO_(0)),
+                               static_cast<const ZQ_VarParam*>(&MW_(0)), static_cast<const ZQ_VarParam*>(&P_(0)),
+                               static_cast<const ZQ_VarParam*>(&FTP_(0)), static_cast<const ZQ_VarParam*>(&AREA_PIPE)})
+    if (!s.known(*v)) return std::string();
+  const double rho = RHO_(0).v() * MW_(0).v(), p = P_(0).v(), area = AREA_PIPE.v(), mw = MW_(0).v();
+  const double flux = std::fabs(F_IN.v()) * mw / (3600.0 * area);
+  const double a = FTP_(0).v() * L.v() / (DIAM.v() * (EFF.v() * EFF.v()));
+  double u = 1.0 + a + std::sqrt(2.0 * a);
+  for (int k = 0; k < 2; ++k) u -= u * ((u - std::log(u)) - (a + 1.0)) / (u - 1.0);
+  const double choke = std::sqrt(1e5 * (rho * p) / u);
+  const double ratio = flux * flux / (1e5 * (rho * p));
+  if (!(std::sin(ANGLE.v()) >= 0.0 && (ratio >= 1.0 || ratio * ((a + 1.0) - std::log(ratio)) > 1.0)))
+    return std::string();
+  return PathName() + ": past the isothermal choke: its inlet mass flux " + zek::ShownNumber(flux) +
+         " kg/m2/s (F_IN = " + zek::ShownNumber(F_IN.v()) + " kmol/h) passes " + zek::ShownNumber(choke) +
+         " kg/m2/s (" + zek::ShownNumber(choke * 3600.0 * area / mw) +
+         " kmol/h), the most an isothermal gas of the inlet's state carries through L = " + zek::ShownNumber(L.v()) +
+         " m at f L / DIAM = " + zek::ShownNumber(a) +
+         " before it reaches the sound speed at the outlet: give a smaller flow, a larger DIAM, a shorter L or a "
+         "higher inlet pressure";
+}
+
 void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   s.only("every pipe with a property sub-model at each point is marched from the inlet, the list calling the "
          "walk's order itself between the points (a vapour's only where the march reaches the outlet): "
@@ -421,7 +455,9 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     zek::BeginStartTrial();
     march();
     const bool reached = s.known(P_(npts)) && s.known(T_(npts));
+    const std::string past = pastIsothermalChoke(s);
     zek::EndStartTrial();
+    s.noAnswer(past);
     if (!reached) return;
   }
   // Given the outlet's pressure in place of the inlet's (a run's list),

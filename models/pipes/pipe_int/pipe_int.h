@@ -259,6 +259,9 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   // The flow past the isothermal choke of the inlet's gas, refused.
   template <class M>
   void refuseIsothermalChoke(M& m, Phases phases);
+  // The same, weighed at the inlet point the start's march gives from the
+  // given inlet and said after a failed solve; empty where it says nothing.
+  std::string pastIsothermalChoke(vandor::Starter& s);
 
  private:
   // The layout the last set-up registered, kept for the other operations

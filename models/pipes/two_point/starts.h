@@ -68,6 +68,28 @@ void NoteNoOutletPressure(Starter& s, Pipe& p, const Flow& flow, Pressure& outle
              "two-point pipes in series, or give the pipe as a PIPE_INT");
 }
 
+// Driven by its pressures without reverse flow, a level or climbing pipe
+// given its outlet's pressure above its inlet's: its drop, its friction
+// and its head, is not below 0 while its flow runs forward, so no forward
+// flow meets the pressures (the flow would run backwards) and a steady
+// solve has no answer.  The pipe says so after the failed solve's message
+// (a note, never in place of an answer); a run that ramps the outlet past
+// the inlet follows the pipe to rest and stops where the flow would turn.
+// A falling pipe's head may lift its outlet above its inlet: it says
+// nothing.
+template <class Pipe, class Pressure>
+void NoteBackwards(Starter& s, Pipe& p, const Pressure& inletPressure, const Pressure& outletPressure) {
+  if (!Starter::known(inletPressure) || !Starter::known(outletPressure)) return;
+  const double in = inletPressure.v(), out = outletPressure.v();
+  if (!(out > in && std::sin(static_cast<double>((*p.ANGLE).v())) >= 0.0)) return;
+  const std::string outlet = outletPressure.PathName();
+  s.noAnswer(p.PathName() + ": its flow would run backwards: driven by its pressures without reverse flow, its "
+             "outlet's " + outlet + " = " + zek::ShownNumber(out) + " bar stands above its inlet's " +
+             inletPressure.PathName() + " = " + zek::ShownNumber(in) + " bar, and a level or climbing pipe's "
+             "drop (its friction and its head) is not below 0 while its flow runs forward; let the flow reverse "
+             "(GLOBALRFLOW with PDRIVEN) or give " + outlet + " below " + zek::ShownNumber(in) + " bar");
+}
+
 // `flash`: the outlet's sub-model is a flash that takes its state from the
 // outlet pressure and enthalpy (FlashedByEnthalpy, and no electrolyte
 // flash in its place).  There the outlet temperature is the flash's of the
@@ -142,6 +164,7 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     s.shoot(flow, p.P_DROP, begin, walk);  // on the mean of the ends' drops
   }
   walk();
+  if (l.driven && !l.reverse) NoteBackwards(s, p, inletPressure, outletPressure);
 }
 
 }  // namespace vandor::pipes::two_point

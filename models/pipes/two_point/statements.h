@@ -533,7 +533,8 @@ PortEnds(P&, P&, F&) -> PortEnds<P, F>;
 // Without it, the pressures' difference below the head
 // drives the flow below 0, the least of its range: a run stops where the
 // flow would turn, naming it and any flow tied to it (a machine's
-// suction).  A steady solve there has no answer to find.
+// suction).  A steady solve there has no answer to find (the start says
+// so after it fails, two_point/starts.h).
 template <class M, class Pipe, class Ports>
 void PressureDrop(M& m, int block, Pipe& p, bool reverse, const Ports& port, Shift shift) {
   using namespace vandor::dsl;
@@ -644,13 +645,12 @@ void RefusePastTwoPointLaw(M& m, Pipe& p, bool vapour, const Empty& empty, const
                            const Pressure& pOut, const Length& length, const Length& diam, const Fraction& eff,
                            const Angle& angle) {
   using namespace vandor::dsl;
-  auto weigh = [&](const auto& gas, const auto& rhoIn, const auto& rhoOut) {
+  auto refuse = [&](const auto& gas, const auto& rhoIn, const auto& r, const auto& weighed) {
     const auto flux = abs(flow) * p.MW / (3600.0 * p.AREA_PIPE);
     const auto k = (length * (flux * flux) * p.FTP_IN) / ((4e5 * diam) * (eff * eff) * (rhoIn * pIn));
-    const auto r = (p.FTP * (pOut * rhoIn)) / (p.FTP_IN * (pIn * rhoOut));
     const auto most = flux * (sqrt(1.0 + r) - sqrt(r)) / sqrt(k);
     m.refuseAnswer(
-        gas(empty && sin(angle) >= 0.0 && sqrt(k) + sqrt(r) > sqrt(1.0 + r)),
+        gas(weighed && empty && sin(angle) >= 0.0 && sqrt(k) + sqrt(r) > sqrt(1.0 + r)),
         [&] {
           return p.PathName() + ": past the two-point law's largest flux: its mass flux {} kg/m2/s ({} kmol/h) " +
                  "passes {} kg/m2/s ({} kmol/h), the most the mean of its two ends' friction lets through " +
@@ -661,6 +661,14 @@ void RefusePastTwoPointLaw(M& m, Pipe& p, bool vapour, const Empty& empty, const
                  "DIAM or a higher inlet pressure";
         },
         flux, abs(flow), most, most * (3600.0 * p.AREA_PIPE) / p.MW, length, pIn, p.FTP_IN * length / (diam * (eff * eff)));
+  };
+  // An iterate whose outlet has expanded to nothing (its density 0, where
+  // a start or a step that found no outlet pressure on the law leaves it)
+  // has no c there to weigh: it is weighed as the isothermal gas, c_out =
+  // c_in, r the ends' friction factors' ratio.
+  auto weigh = [&](const auto& gas, const auto& rhoIn, const auto& rhoOut) {
+    refuse(gas, rhoIn, (p.FTP * (pOut * rhoIn)) / (p.FTP_IN * (pIn * rhoOut)), rhoOut > 0.0);
+    refuse(gas, rhoIn, p.FTP / p.FTP_IN, rhoOut <= 0.0);
   };
   if (vapour)
     weigh([](const auto& past) { return past; }, p.RHO_IN * p.MW, p.RHO_OUT * p.MW);

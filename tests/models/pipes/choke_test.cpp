@@ -65,15 +65,16 @@ struct Gas {
   // (2 D rho) dx = 0 at rho = p / c reaches the outlet's sound speed sqrt(c)
   // where the inlet's M^2 = G^2 c / p1^2 meets fL/D = 1/M^2 - 1 + ln M^2.
   double chokeFlux() const {
-    return Settled([&](double flux) {
-      const double a = fld(flux);
-      double lo = 1e-12, hi = 1.0;  // M^2
-      for (int k = 0; k < 200; ++k) {
-        const double s = 0.5 * (lo + hi);
-        (1.0 / s - 1.0 + std::log(s) > a ? lo : hi) = s;
-      }
-      return std::sqrt(lo) * p1 / std::sqrt(c);
-    });
+    return Settled([&](double flux) { return chokeAt(fld(flux)); });
+  }
+  // The same at a given f L / D = a.
+  double chokeAt(double a) const {
+    double lo = 1e-12, hi = 1.0;  // M^2
+    for (int k = 0; k < 200; ++k) {
+      const double s = 0.5 * (lo + hi);
+      (1.0 / s - 1.0 + std::log(s) > a ? lo : hi) = s;
+    }
+    return std::sqrt(lo) * p1 / std::sqrt(c);
   }
   // The two-point law: p1 - p2 = f L G^2 / (4 D) (1/rho1 + 1/rho2), the
   // mean of the two ends' friction, at rho = p / c.  In x = p2 / p1 it is
@@ -198,14 +199,19 @@ TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
                                           "give it as several two-point pipes in series", "or as a PIPE_INT"}
                : std::vector<std::string>{"M: past the isothermal choke", "give a smaller flow, a larger DIAM"};
   for (const std::string& part : said) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
-  // The five-point pipe refuses its converged answer, the choke flux it
-  // names the closed form's within 0.5 % (its friction factor taken at the
-  // flux given, not at the choke's).  The two-point pipe's solve fails,
+  // The five-point pipe refuses its converged answer or, far past the
+  // choke, its start says so after the failed solve (weighed at the given
+  // inlet, not at the last iterate), the choke flux it names the
+  // closed form's at the friction factor of the flux given (the pipe's,
+  // not the choke's) within 0.5 %.  The two-point pipe's solve fails,
   // and the largest flux it names is that of the iterate the solve ended
   // at (whose friction the regularised steps may have moved): it is not
   // checked here.
   if (!twoPoint) {
-    EXPECT_NEAR(ShownAfter(m, "kmol/h) passes "), choke, 5e-3 * choke) << m;
+    const std::size_t note = m.find("the start found no steady state to meet:");
+    EXPECT_NEAR(ShownAfter(note == std::string::npos ? m : m.substr(note), "kmol/h) passes "),
+                gas.chokeAt(gas.fld(flux)), 5e-3 * choke)
+        << m;
   }
 }
 
@@ -234,7 +240,7 @@ TEST(NearTheChokeReadme, TheLawsDifferencesAreThoseTheReadmeGives) {
 
 std::vector<Case> Cases() {
   std::vector<Case> out;
-  const std::vector<double> shares = {0.5, 0.8, 0.9, 0.98, 1.05};
+  const std::vector<double> shares = {0.5, 0.8, 0.9, 0.98, 1.05, 1.3, 1.5, 2.0};
   for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
     for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
       for (double share : shares) out.push_back({type, gas, share});

@@ -3,7 +3,9 @@
 // pipe passes there, or (where the pipe's own law holds the end at its
 // choke) solved with the end at the sound speed and above the outlet's
 // pressure; the same pipe at a flow it can pass solves.  A run of the gas
-// pipe whose feed is raised past the choke stops there, naming it.
+// pipe whose feed is raised past the choke stops there, naming it.  A
+// two-point pipe driven by its pressures without reverse flow, its outlet
+// given above its inlet, is named as one whose flow would run backwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +100,27 @@ Row TwoPointGas(const std::string& name, const char* type, const char* component
           .fixes = v,
           .answer = IsothermalFlow(component, f, t, p, l, ports ? "OUT_P.P" : "OUT_P_P")};
 }
+// The same pipes driven by their pressures without reverse flow, from
+// `p` bar at the inlet to `outlet` at the outlet, a pure gas or liquid at
+// `t` C through 300 m of 0.1 m at `angle` rad.
+Row TwoPointDriven(const std::string& name, const char* type, const char* component, bool liquid, double t,
+                   double p, double outlet, double angle) {
+  const bool ports = std::string(type) == "PIPE_CDP3";
+  const std::string in = ports ? "IN_F." : "IN_F_";
+  const double one[1] = {1.0};
+  const ferrant::PropertyPackage package({ferrant::FindComponent(component)});
+  const double h = liquid ? package.LiquidEnthalpy(t, one).v : package.VapourEnthalpy(t, one).v;
+  Values v = Join({{in + "P", p}, {ports ? "OUT_P.P" : "OUT_P_P", outlet}, {in + "T", t}, {in + "H", h},
+                   {Z(in, component), 1.0}, {in + "AV", 1.0}, {in + "SLIP", 1.0}, {"DIAM", 0.1}, {"L", 300.0},
+                   {"L_EQV", 300.0}, {"RUFF", 4.5e-5}, {"ANGLE", angle}, {"EFF", 1.0}, {"CERO_VEL", 122.0}},
+                  {});
+  if (ports) v.push_back({"VOIDAGE", 1.0});
+  return {.name = name,
+          .type = type,
+          .components = std::string(component) + "\"",
+          .options = {{"VALIDPHASES", KRValue(liquid ? "Liquid-Only" : "Vapor-Only")}, {"PDRIVEN", KRValue(true)}},
+          .fixes = v};
+}
 // PIPE_CDP, started as a run (its clock has no steady state).
 Row CdpGas(const std::string& name, const char* component, double f, double t, double p, double l) {
   return {.name = name,
@@ -117,6 +140,9 @@ const std::vector<std::string> kIsothermal = {"M: past the isothermal choke",
                                               "give a smaller flow, a larger DIAM, a shorter L or a higher inlet pressure"};
 const std::vector<std::string> kLaw = {"M: past the two-point law's largest flux",
                                        "give it as several two-point pipes in series", "or as a PIPE_INT"};
+const std::vector<std::string> kBackwards = {"M: its flow would run backwards",
+                                             "driven by its pressures without reverse flow",
+                                             "let the flow reverse (GLOBALRFLOW with PDRIVEN) or give"};
 const std::vector<std::string> kEnd = {"M: choked at the outlet", "the most any gas carries at that end's pressure",
                                        "give a smaller flow, a larger DIAM or a higher outlet pressure"};
 
@@ -152,6 +178,23 @@ const std::vector<Regime> kRegimes = {
     {CdpGas("cdp_co2_50_bar_80_percent_drop", "CARBON-DIOXIDE", kCo2EightyPercentFlow, 30.0, 50.0, 100.0), kLaw,
      true},
     {CdpGas("cdp_co2_50_bar_subsonic", "CARBON-DIOXIDE", 0.2 * kCo2EightyPercentFlow, 30.0, 50.0, 100.0), {}, true},
+    // Driven by their pressures without reverse flow, the outlet given
+    // above the inlet: level or climbing, no forward flow meets them.
+    {TwoPointDriven("cdp2_n2_5_bar_backwards", "PIPE_CDP2", "N2", false, 30.0, 5.0, 5.5, 0.0), kBackwards},
+    {TwoPointDriven("cdp3_n2_50_bar_backwards", "PIPE_CDP3", "N2", false, 30.0, 50.0, 51.0, 0.0), kBackwards},
+    {TwoPointDriven("cdp3_methane_5_bar_climbing_backwards", "PIPE_CDP3", "METHANE", false, 20.0, 5.0, 5.2, 0.3),
+     kBackwards},
+    {TwoPointDriven("cdp2_water_5_bar_backwards", "PIPE_CDP2", "WATER", true, 20.0, 5.0, 6.0, 0.0), kBackwards},
+    {TwoPointDriven("cdp3_water_20_bar_climbing_backwards", "PIPE_CDP3", "WATER", true, 20.0, 20.0, 20.5, 0.3),
+     kBackwards},
+    {TwoPointDriven("cdp3_hexane_3_bar_backwards", "PIPE_CDP3", "N-HEXANE", true, 25.0, 3.0, 3.5, 0.0), kBackwards},
+    {TwoPointDriven("cdp2_hexane_20_bar_climbing_backwards", "PIPE_CDP2", "N-HEXANE", true, 25.0, 20.0, 21.0, 0.3),
+     kBackwards},
+    // The same pipes with the outlet below the inlet solve; so does a
+    // falling one whose head lifts the outlet above the inlet.
+    {TwoPointDriven("cdp2_n2_5_bar_forward", "PIPE_CDP2", "N2", false, 30.0, 5.0, 4.5, 0.0), {}},
+    {TwoPointDriven("cdp3_water_20_bar_forward", "PIPE_CDP3", "WATER", true, 20.0, 20.0, 19.5, 0.0), {}},
+    {TwoPointDriven("cdp2_water_5_bar_falling_forward", "PIPE_CDP2", "WATER", true, 20.0, 5.0, 6.0, -0.3), {}},
 };
 
 class PipeRegimes : public ::testing::TestWithParam<Regime> {};
