@@ -995,7 +995,6 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // A simple tray's weeping, a first value that breaks the level's loop.
   void WeepStart(vandor::Starter& s);
   // The vapour the tray hydraulics see, from what enters.
-  void HydraulicVapourStart(vandor::Starter& s);
   // A tray of panels or flooding: the rating's or the correlation's
   // inputs from the stage's state as it stands, then the equations' order.
   void HydraulicsStart(vandor::Starter& s);

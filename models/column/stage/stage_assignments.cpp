@@ -27,6 +27,12 @@ void FlashAt(vandor::Starter& s, Flash& f, const std::vector<double>& z) {
     if (k < z.size()) s.set(f.Z(i), z[k++]);
   s.sub(f);
 }
+
+// `x` at the value it holds, where nothing has started it: kept for the
+// solve rather than left to the walk's order from the rough state.
+void KeepAsItStands(vandor::Starter& s, ZQ_VarParam& x) {
+  if (!s.known(x)) s.set(x, x.Value());
+}
 }  // namespace
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
@@ -92,7 +98,6 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   else
     HeldStart(s, guessed);
   OrificeStart(s);
-  HydraulicVapourStart(s);
   HydraulicsStart(s);
 }
 
@@ -107,11 +112,10 @@ void ZQ_STAGE::OrificeStart(vandor::Starter& s) {
   s.give(P_DIFF);
   s.guess(P_DIFFV);  // the drop less the head as it stands, before the head's own start
   // The drop held at 0 or above (a procedure), then the square law's
-  // inlet flow, which the hydraulic vapour's balances read next (not a
-  // follow(): that slows a column run's initialisation).
+  // inlet flow, which the vapour from below reads (not a follow(): that
+  // slows a column run's initialisation).
   s.call(P_DIFFVP);
   s.give(FV_INP);
-  s.give(VAPIN.F);
 }
 
 // The weeping, none while the vapour keeps above its weep point, breaks
@@ -122,48 +126,24 @@ void ZQ_STAGE::WeepStart(vandor::Starter& s) {
   if (STAGETYPE.v() == 0 && NHYPASS.v() < 5) s.guess(FL_WEEP, COF_WEEP_RATE);
 }
 
-void ZQ_STAGE::HydraulicVapourStart(vandor::Starter& s) {
-  if (!HydraulicVapourModel()) return;
-  // The vapour rising through the tray, by its balances over the inlet
-  // vapour (fixed values) and the named feeds' vapour (their flashes
-  // started above), at the stage's pressure; its temperature, density and
-  // molar weight from its own property model at that enthalpy.  From the
-  // types' defaults (10 kmol/h at 0 GJ/kmol) its temperature goes to
-  // nearly 400 °C at the first step, and a tray of panels does not solve.
-  s.give(FV_HYT);
-  for (const char* i : vandor::dsl::each(COMPKELMA)) s.give(Y_HYT(i));
-  s.give(HV_HYT);
-  s.give(PV_HYT);
-  s.tied(PVAPHYT(1));
-}
-
 void ZQ_STAGE::HydraulicsStart(vandor::Starter& s) {
   if (!Panels() && !FloodingTrays() && !FloodingPacking()) return;
-  // The vapour the rating or the correlation sees: the inlet's (fixed
-  // values) without feeds named on the stage, else the hydraulic vapour
-  // started above.
-  s.give(RHOVHYT);
-  s.give(MWVHYT);
-  s.give(FV_HYT);
-  // The liquid's side is the stage's own state, which no statement gives
-  // before the solve: where the walk has not started it, its current
-  // values stand (the defaults at a first solve), and the equations' own
-  // order runs from there through the liquid's viscosity and surface
-  // tension, the liquid to the rating or the correlation, and the flooding
-  // model's own walk.  From the types' starts Eckert's flood line does not
-  // solve (the first step takes the liquid's viscosity through its bound
-  // of 0, where the flood flux's VISCL^-0.2 holds every later step against
-  // the flux's own bound), nor does a tray of one panel without a named
-  // feed or with its default share of the area, and trays of one or two
-  // panels settle only slowly.
-  auto keep = [&](ZQ_VarParam& x) {
-    if (!s.known(x)) s.set(x, x.Value());
-  };
+  // What the rating or the correlation reads, the vapour's side and the
+  // liquid's (the stage's own state, which no statement gives before the
+  // solve): where the starts above have not given it, its current values
+  // stand (the defaults at a first solve), and the equations' order runs
+  // from there, the hydraulic vapour's balances and property model with it,
+  // through the liquid's viscosity and surface tension to the rating or
+  // the correlation.  Walked from the rough state instead, Eckert's flood
+  // line takes the liquid's viscosity through its bound of 0 at Newton's
+  // first step, where the flood flux's VISCL^-0.2 holds every later step
+  // against the flux's own bound, and trays of panels settle slowly or
+  // not at all.
   for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &LIQOUT.F, &FV_HYT, &RHOVHYT, &MWVHYT})
-    keep(*x);
+    KeepAsItStands(s, *x);
   for (const char* i : vandor::dsl::each(ComponentList)) {
-    keep(X(i));
-    keep(Y(i));
+    KeepAsItStands(s, X(i));
+    KeepAsItStands(s, Y(i));
   }
   s.follow();
 }
@@ -509,10 +489,12 @@ bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor:
   // pass nothing over (their routine's availability is 1 while the liquid
   // stands): the balances read the overflow, and the chairs read the
   // liquids' volumes, which are what the holdups' shots below find.
-  s.set(FL1DIST_DRWR, FL1DIST_DRW.v());
-  s.set(FL2DIST_DRWR, FL2DIST_DRW.v());
-  s.set(FL1DIST_OVER, 0.0);
-  s.set(FL2DIST_OVER, 0.0);
+  auto chair = [&](ZQ_VarParam& requested, const ZQ_VarParam& drawn, ZQ_VarParam& over) {
+    s.set(requested, drawn.Value());
+    s.set(over, 0.0);
+  };
+  chair(FL1DIST_DRWR, FL1DIST_DRW, FL1DIST_OVER);
+  chair(FL2DIST_DRWR, FL2DIST_DRW, FL2DIST_OVER);
   const double reflux = 1.0 - vapour - (FL1DIST_DRW.v() + FL2DIST_DRW.v()) / in.total;
   if (reflux > 0.0) {
     if (Weir()) {
@@ -571,8 +553,7 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   // flows, where the liquids' holdups run to 0 and a two-liquid drum does
   // not solve.
   if (!VapourLiquid())
-    for (const char* i : each(ComponentList))
-      if (!s.known(MC(i))) s.set(MC(i), MC(i).v());
+    for (const char* i : each(ComponentList)) KeepAsItStands(s, MC(i));
   if (started) WeepStart(s);
   // A vapour-liquid stage whose own flash had nothing to split (what
   // enters not known yet: a column's stage before the walk has reached
