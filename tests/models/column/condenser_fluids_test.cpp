@@ -191,6 +191,16 @@ TEST_P(CondenserFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromI
 
 INSTANTIATE_TEST_SUITE_P(Duties, CondenserFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
+// The row's sheet given its list, square, and solved from the defaults
+// within 30 iterations.
+void SolveFromTheList(input_list::Sheet& s, const Row& r) {
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_LE(solved.newton.iterations, 30);
+}
+
 // Water and n-hexane half and half at 1 atm, a vapour at 130 C cooled to
 // 70 C: above the heteroazeotrope (near 62 C) and below the water's dew
 // point (near 81 C), where a water-rich liquid stands beside the vapour
@@ -217,11 +227,7 @@ TEST(CondenserTwoLiquids, VapourBesideTheWaterAloneSolvesUnderThreePhasesAndWith
     Row r = CondenserRow("water_hexane", wh, 100.0, hot, q);
     r.options = {{"VALIDPHASES", KRValue(phases)}};
     input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    ASSERT_TRUE(s.square()) << s.error;
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(solved.ok) << solved.message;
-    EXPECT_LE(solved.newton.iterations, 30);
+    ASSERT_NO_FATAL_FAILURE(SolveFromTheList(s, r));
     EXPECT_NEAR(holder_fluids::At(s.fs, "T"), 70.0, 0.05);
   }
 }
@@ -282,11 +288,7 @@ TEST_P(CondenserNearTheWatersDewPoint, VapourBesideTheWaterRichLiquidAlone) {
       r.options.push_back({"HEATOPT", KRValue("Constant temperature")});
     }
     input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    ASSERT_TRUE(s.square()) << s.error;
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(solved.ok) << solved.message;
-    EXPECT_LE(solved.newton.iterations, 30);
+    ASSERT_NO_FATAL_FAILURE(SolveFromTheList(s, r));
     EXPECT_NEAR(holder_fluids::At(s.fs, "T"), c.t, 1e-6);
     EXPECT_NEAR(holder_fluids::At(s.fs, "VF"), vf, 1e-7);
     EXPECT_NEAR(holder_fluids::At(s.fs, "LF1"), 0.0, 1e-12);
