@@ -1260,17 +1260,28 @@ void KeepSolved(const Assembly& system) {
   for (ZQ_VarParam* v : system.Unknowns()) MarkSolved(*v);
 }
 
-std::string RefusedState(Flowsheet& flowsheet, bool converged) {
+namespace {
+// RefusedState's weighing; `beside`: what the models' starts found no
+// answer to meet is said in place of what those models refuse of a failed
+// solve's iterate (the note weighs the given values, the iterate is no
+// state the note's model can be in); `refusing`, where given, takes the
+// path of each model that refuses.
+std::string Refused(Flowsheet& flowsheet, bool converged, bool beside, std::vector<std::string>* refusing) {
   std::string why;
   for (ZQ_Container* c : flowsheet.Containers())
-    if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) m->CheckAnswer(why, converged);
+    if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) {
+      if (beside && !converged && NotedNoAnswer(c->PathName())) continue;
+      const std::size_t before = why.size();
+      m->CheckAnswer(why, converged);
+      if (refusing && why.size() != before) refusing->push_back(c->PathName());
+    }
   return why;
 }
 
 std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
-                          const std::vector<double>& x) {
+                          const std::vector<double>& x, bool beside, std::vector<std::string>* refusing) {
   if (newton.ok()) {
-    const std::string why = RefusedState(flowsheet, true);
+    const std::string why = Refused(flowsheet, true, beside, refusing);
     return why.empty() ? why : "the solve converged to a state that cannot be:" + why;
   }
   // The attempt the message names first: its state is the one the
@@ -1280,13 +1291,21 @@ std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonRe
   std::string why;
   if (!newton.firstAttempt.empty()) {
     system.SetValues(newton.firstAttempt.data());
-    why = RefusedState(flowsheet, false);
+    why = Refused(flowsheet, false, beside, nullptr);
     if (!why.empty()) return newton.message + "\nthe first attempt's last iterate is in a state that cannot be:" + why;
     system.SetValues(x.data());
   }
-  why = RefusedState(flowsheet, false);
+  why = Refused(flowsheet, false, beside, nullptr);
   if (why.empty()) return why;
   return newton.message + "\nthe last iterate is in a state that cannot be:" + why;
+}
+}  // namespace
+
+std::string RefusedState(Flowsheet& flowsheet, bool converged) { return Refused(flowsheet, converged, false, nullptr); }
+
+std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
+                          const std::vector<double>& x) {
+  return RefusedAnswer(flowsheet, system, newton, x, false, nullptr);
 }
 
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
@@ -1326,12 +1345,17 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   KeepSolved(system);
   result.ok = result.newton.ok();
   result.message = result.newton.message;
-  if (std::string refused = RefusedAnswer(flowsheet, system, result.newton, x); !refused.empty()) {
+  // Each model's reason is said once: what its start found no answer to
+  // meet in place of what it refuses of a failed solve's iterate, and what
+  // it refuses of a converged answer (weighed at that answer) in place of
+  // its start's note.
+  std::vector<std::string> refusing;
+  if (std::string refused = RefusedAnswer(flowsheet, system, result.newton, x, true, &refusing); !refused.empty()) {
     result.message = refused;
     result.ok = false;
   }
   if (!result.ok) {
-    if (const std::string found = NoAnswerNotes(); !found.empty())
+    if (const std::string found = NoAnswerNotes(refusing); !found.empty())
       result.message += "\nthe start found no steady state to meet:" + found;
     result.message = system.WithNotes(result.message);
   }

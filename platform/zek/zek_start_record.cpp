@@ -118,10 +118,19 @@ void NoteNoAnswer(const ZQ_Container& model, const std::string& why) {
   if (!why.empty()) g_noAnswers.emplace_back(path, why);
 }
 void ClearNoAnswerNotes() { g_noAnswers.clear(); }
-std::string NoAnswerNotes() {
+std::string NoAnswerNotes(const std::vector<std::string>& besides) {
   std::string text;
-  for (const auto& [path, why] : g_noAnswers) text += "\n  " + why;
+  for (const auto& [path, why] : g_noAnswers) {
+    bool left = false;
+    for (const std::string& b : besides) left = left || Below(b, path);
+    if (!left) text += "\n  " + why;
+  }
   return text;
+}
+bool NotedNoAnswer(const std::string& path) {
+  for (const auto& noted : g_noAnswers)
+    if (Below(path, noted.first)) return true;
+  return false;
 }
 
 void BeginStartRecord() {

@@ -16,6 +16,7 @@
 //   S1: its list only, no walk after it: the walk's order would ...
 #pragma once
 #include <string>
+#include <vector>
 
 class ZQ_Container;
 class ZQ_VarParam;
@@ -81,7 +82,12 @@ void BeginStartRecord();
 void NoteNoAnswer(const ZQ_Container& model, const std::string& why);
 void ClearNoAnswerNotes();
 // The notes kept, each after "\n  "; empty where there are none.
-std::string NoAnswerNotes();
+// `besides`: models (paths) whose notes are left out, with those of the
+// models they lie below.
+std::string NoAnswerNotes(const std::vector<std::string>& besides = {});
+// Whether a note is kept for the model at `path` or for one it lies below
+// (a sub-model's state is its holder's).
+bool NotedNoAnswer(const std::string& path);
 
 // The record as text, a line each: every line; those of `model` (its
 // walk, its sub-models', and what the host carried into it); those of the

@@ -190,3 +190,92 @@ TEST(RefusedAnswer, AdvisesOnAConvergedStateAloneAfterNewtonsMessageOtherwise) {
 }
 
 }  // namespace
+
+// A cap CAP (10 by default) as TCAPPED's, and a start that finds no
+// answer (NOTE "Yes"), said after a failed solve's message.
+class ZQ_TNOTED : public ZQ_Frame<ZQ_TNOTED, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TNOTED(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TNOTED\t2006.5"; }
+  ZQ_REALVARIABLE X;
+  ZQ_REALPARAMETER CAP;
+  ZQ_YESNO DIVERGE, NOTE;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(CAP, "CAP", nullptr);
+    r(DIVERGE, "DIVERGE", nullptr);
+    r(NOTE, "NOTE", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, DIVERGE, "No");
+    a(2, NOTE, "No");
+    a(3, X, 1.0);
+    a(4, CAP, 10.0);
+  }
+  void starts(vandor::Starter& s) {
+    s.unwalked("X is the tests' to start");
+    s.noAnswer(vandor::dsl::is(NOTE, "Yes") ? PathName() + ": the start finds no X below its cap 10" : std::string());
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TNOTED::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    if (is(DIVERGE, "Yes"))
+      m.eq("x", exp(-X) == -1.0);
+    else
+      m.eq("x", X == 20.0);
+  });
+  m.refuseAnswer(
+      X > CAP, [&] { return PathName() + ": X = {} passes its cap {}" + InsteadAtAnswer("give a larger CAP"); }, X,
+      CAP);
+}
+VR_DEFINE_EQUATIONS(ZQ_TNOTED)
+VR_MODEL_EXPORTS(TNOTED)
+
+namespace {
+
+// Each model says its reason once.  A failed solve: a model whose start
+// found no answer says so in place of what it refuses of the last
+// iterate; a model without a note says what it refuses there.  A
+// converged answer refused: the refusal, weighed at the answer, in place
+// of the same model's note; another model's note stands.
+TEST(RefusedAnswer, AModelsStartNoteStandsInPlaceOfItsIterateRefusal) {
+  for (const bool diverge : {true, false}) {
+    SCOPED_TRACE(diverge ? "diverged" : "converged");
+    zek::Flowsheet fs;
+    for (const char* name : {"M", "N", "Q"})
+      ASSERT_NE(vandor_test::AddModel<ZQ_TNOTED>(fs, "TNOTED", TNOTEDFactory, name), nullptr);
+    // M refused and noted, N refused alone, Q noted alone at the answer
+    // (its cap above it).
+    for (const char* name : {"M", "N", "Q"})
+      ASSERT_TRUE(fs.SetValue(std::string(name) + ".DIVERGE", KRValue(diverge ? "Yes" : "No"))) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.NOTE", KRValue("Yes")) && fs.SetValue("Q.NOTE", KRValue("Yes"))) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("Q.CAP", KRValue(1e300))) << fs.Error();
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_FALSE(r.ok);
+    const std::string& m = r.message;
+    const std::string notes = "\nthe start found no steady state to meet:";
+    const std::size_t noted = m.find(notes);
+    ASSERT_NE(noted, std::string::npos) << m;
+    const std::string before = m.substr(0, noted), after = m.substr(noted);
+    EXPECT_NE(before.find("\n  N: X = "), std::string::npos) << m;
+    EXPECT_NE(after.find("\n  Q: the start finds no X below its cap 10"), std::string::npos) << m;
+    if (diverge) {
+      EXPECT_EQ(m.rfind(r.newton.message + "\n", 0), 0u) << m;
+      EXPECT_EQ(m.find("M: X = "), std::string::npos) << m;
+      EXPECT_NE(after.find("\n  M: the start finds no X below its cap 10"), std::string::npos) << m;
+    } else {
+      EXPECT_NE(before.find("\n  M: X = 20 passes its cap 10: give a larger CAP"), std::string::npos) << m;
+      EXPECT_EQ(m.find("M: the start finds"), std::string::npos) << m;
+    }
+  }
+}
+
+}  // namespace

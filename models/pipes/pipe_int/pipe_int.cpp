@@ -314,16 +314,21 @@ VR_MODEL_EXPORTS(PIPE_INT)
 // answer), where the refusal past the isothermal choke
 // (refuseIsothermalChoke) weighs an iterate that is none.  So the march's
 // inlet point, which the given inlet fixes alone, says it after a failed
-// solve: the same relation at the inlet's flux, s = G^2 / (rho p) and
-// a = f L / (D EFF^2), past where s >= 1 or s (a + 1 - ln s) > 1 in a
-// level or climbing pipe, the choke flux the root of u - ln u = a + 1 by
-// two Newton steps from u = 1 + a + sqrt(2 a).  Empty where the inlet is
-// below the choke or the march did not start it.
+// solve, in place of what the iterate would say of the pipe: the same
+// relation at the inlet's flux, s = G^2 / (rho p) and a = f L / (D
+// EFF^2), past where s >= 1 or s (a + 1 - ln s) > 1 in a level or
+// climbing pipe, the choke flux the root of u - ln u = a + 1 by two
+// Newton steps from u = 1 + a + sqrt(2 a).  With a flash at the
+// points (vapour and liquid, or vapour and two liquids) the same holds
+// where the inlet point the march flashes is all vapour (no liquid
+// volume), as the refusal weighs it.  Empty where the inlet is below the
+// choke or the march did not start it.
 std::string ZQ_PIPE_INT::pastIsothermalChoke(vandor::Starter& s) {
   for (const ZQ_VarParam* v : {static_cast<const ZQ_VarParam*>(&F_IN), static_cast<const ZQ_VarParam*>(&RHO_(0)),
                                static_cast<const ZQ_VarParam*>(&MW_(0)), static_cast<const ZQ_VarParam*>(&P_(0)),
                                static_cast<const ZQ_VarParam*>(&FTP_(0)), static_cast<const ZQ_VarParam*>(&AREA_PIPE)})
     if (!s.known(*v)) return std::string();
+  if (m_layout.phases != Phases::Vapour && !(s.known(LFVOL_(0)) && LFVOL_(0).v() <= 0.0)) return std::string();
   const double rho = RHO_(0).v() * MW_(0).v(), p = P_(0).v(), area = AREA_PIPE.v(), mw = MW_(0).v();
   const double flux = std::fabs(F_IN.v()) * mw / (3600.0 * area);
   const double a = FTP_(0).v() * L.v() / (DIAM.v() * (EFF.v() * EFF.v()));
@@ -465,6 +470,10 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // shot on the outlet's, each trial marching the pipe from it.
   if (!s.known(P_(0)) && s.known(OUT_P.P)) s.shoot(P_(0), OUT_P.P, OUT_P.P.v(), march);
   march();
+  // A flash's march is kept whether or not it reaches the outlet; a gas
+  // all vapour at its inlet point is weighed against the choke as a
+  // vapour's is.
+  if (!byTemperature) s.noAnswer(pastIsothermalChoke(s));
   // A point the walk did not flash keeps the wide fraction it had.
   size_t k = 0;
   for (int i : each(NPOINTS)) {

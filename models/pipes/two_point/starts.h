@@ -68,26 +68,40 @@ void NoteNoOutletPressure(Starter& s, Pipe& p, const Flow& flow, Pressure& outle
              "two-point pipes in series, or give the pipe as a PIPE_INT");
 }
 
-// Driven by its pressures without reverse flow, a level or climbing pipe
-// given its outlet's pressure above its inlet's: its drop, its friction
-// and its head, is not below 0 while its flow runs forward, so no forward
-// flow meets the pressures (the flow would run backwards) and a steady
-// solve has no answer.  The pipe says so after the failed solve's message
-// (a note, never in place of an answer); a run that ramps the outlet past
-// the inlet follows the pipe to rest and stops where the flow would turn.
-// A falling pipe's head may lift its outlet above its inlet: it says
-// nothing.
-template <class Pipe, class Pressure>
-void NoteBackwards(Starter& s, Pipe& p, const Pressure& inletPressure, const Pressure& outletPressure) {
+// Driven by its pressures without reverse flow, the pipe's drop, its
+// friction and its head (the elevation part DP_ELV, below 0 in a falling
+// pipe), is no less than its head while its flow runs forward: given its
+// outlet's pressure above its inlet's less that head (a level pipe's
+// outlet above its inlet, a climbing one's above the inlet less the
+// column it lifts, a falling one's above the inlet and the column it
+// gains), no forward flow meets the pressures (the flow would run
+// backwards) and a steady solve has no answer.  The pipe says so after the
+// failed solve's message (a note, never in place of an answer), the head
+// its walk's at the given ends at rest; a run that ramps the outlet past that
+// pressure follows the pipe to rest and stops where the flow would turn.
+template <class Pipe, class Flow, class Pressure, class Walk>
+void NoteBackwards(Starter& s, Pipe& p, Flow& flow, const Pressure& inletPressure, const Pressure& outletPressure,
+                   Walk&& walk) {
   if (!Starter::known(inletPressure) || !Starter::known(outletPressure)) return;
   const double in = inletPressure.v(), out = outletPressure.v();
-  if (!(out > in && std::sin(static_cast<double>((*p.ANGLE).v())) >= 0.0)) return;
+  // The head at rest, where the drop is the head alone: the pipe walked
+  // at no flow, in a trial the walk's own starts come back from.
+  zek::BeginStartTrial();
+  zek::SetStart(flow, 0.0);
+  walk();
+  const bool level = std::sin(static_cast<double>((*p.ANGLE).v())) == 0.0;
+  const double head = Starter::known(p.DP_ELV) ? static_cast<double>(p.DP_ELV.v()) : level ? 0.0 : NAN;
+  zek::EndStartTrial();
+  const double most = in - head;
+  if (!(out > most)) return;
   const std::string outlet = outletPressure.PathName();
   s.noAnswer(p.PathName() + ": its flow would run backwards: driven by its pressures without reverse flow, its "
-             "outlet's " + outlet + " = " + zek::ShownNumber(out) + " bar stands above its inlet's " +
-             inletPressure.PathName() + " = " + zek::ShownNumber(in) + " bar, and a level or climbing pipe's "
-             "drop (its friction and its head) is not below 0 while its flow runs forward; let the flow reverse "
-             "(GLOBALRFLOW with PDRIVEN) or give " + outlet + " below " + zek::ShownNumber(in) + " bar");
+             "outlet's " + outlet + " = " + zek::ShownNumber(out) + " bar stands above " + zek::ShownNumber(most) +
+             " bar, its inlet's " + inletPressure.PathName() + " = " + zek::ShownNumber(in) + " bar less its head " +
+             p.DP_ELV.PathName() + " = " + zek::ShownNumber(head) +
+             " bar (the column of its fluid it climbs, below 0 where it falls), and its drop (its friction and its "
+             "head) is not below its head while its flow runs forward; let the flow reverse (GLOBALRFLOW with "
+             "PDRIVEN) or give " + outlet + " below " + zek::ShownNumber(most) + " bar");
 }
 
 // `flash`: the outlet's sub-model is a flash that takes its state from the
@@ -164,7 +178,7 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     s.shoot(flow, p.P_DROP, begin, walk);  // on the mean of the ends' drops
   }
   walk();
-  if (l.driven && !l.reverse) NoteBackwards(s, p, inletPressure, outletPressure);
+  if (l.driven && !l.reverse) NoteBackwards(s, p, flow, inletPressure, outletPressure, walk);
 }
 
 }  // namespace vandor::pipes::two_point

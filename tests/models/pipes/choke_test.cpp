@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -125,13 +126,14 @@ const Values kWall = {{"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 // The pipe of `type` given its flow `f` (kmol/h) and its inlet as a user
 // gives them.  PIPE_CDP2 names its stream members "IN_F_F", PIPE_CDP3 its
 // holder's ports "IN_F.F".
-Row Given(const std::string& type, const Pipe& pipe, double f) {
+// PIPE_INT takes `phases` (its flashing sets flash the gas at each point).
+Row Given(const std::string& type, const Pipe& pipe, double f, const char* phases = "Vapor-Only") {
   const char* gas = pipe.gas;
   const Values geometry = Join({{"DIAM", pipe.d}, {"L", pipe.l}, {"RUFF", pipe.rough}}, kWall);
   Row r{.name = type, .type = nullptr, .components = std::string(gas) + "\""};
   if (type == "PIPE_INT") {
     r.type = "PIPE_INT";
-    r.options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue("Vapor-Only")}};
+    r.options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue(phases)}};
     r.fixes = Join({{"IN_F.F", f}, {"IN_F.P", pipe.p}, {Z("IN_F.", gas), 1.0}, {"IN_F.FRAC", 1.0},
                     {"IN_F.H", VapourEnthalpy(gas, pipe.t)}, {"P_DROPIN", 0.0}},
                    geometry);
@@ -152,12 +154,25 @@ struct Case {
   std::string type;
   const char* gas;
   double share;  // of the isothermal choke flux
+  const char* phases = "Vapor-Only";
 };
+void PrintTo(const Case& k, std::ostream* os) { *os << k.type << " " << k.phases << " " << k.gas << " " << k.share; }
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   std::string gas = info.param.gas;
   for (char& ch : gas)
     if (ch == '-') ch = '_';
-  return info.param.type + "_" + gas + "_" + std::to_string(static_cast<int>(std::lround(info.param.share * 100)));
+  std::string phases = std::string(info.param.phases) == "Vapor-Only" ? "" : info.param.phases;
+  for (char& ch : phases)
+    if (ch == '-') ch = '_';
+  return info.param.type + (phases.empty() ? "" : "_" + phases) + "_" + gas + "_" +
+         std::to_string(static_cast<int>(std::lround(info.param.share * 100)));
+}
+
+// How often `part` occurs in `text`.
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
 }
 
 class NearTheChoke : public ::testing::TestWithParam<Case> {};
@@ -180,7 +195,7 @@ TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
   const Gas gas(pipe);
   const double choke = gas.chokeFlux(), flux = k.share * choke;
   const bool twoPoint = k.type != "PIPE_INT";
-  const Row r = Given(k.type, pipe, gas.flow(flux));
+  const Row r = Given(k.type, pipe, gas.flow(flux), k.phases);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
@@ -201,17 +216,27 @@ TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
   for (const std::string& part : said) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
   // The five-point pipe refuses its converged answer or, far past the
   // choke, its start says so after the failed solve (weighed at the given
-  // inlet, not at the last iterate), the choke flux it names the
-  // closed form's at the friction factor of the flux given (the pipe's,
-  // not the choke's) within 0.5 %.  The two-point pipe's solve fails,
-  // and the largest flux it names is that of the iterate the solve ended
-  // at (whose friction the regularised steps may have moved): it is not
-  // checked here.
+  // inlet, not at the last iterate), the choke flux it names the closed
+  // form's at the friction factor of the flux given (the pipe's, not the
+  // choke's) within 0.5 %, and its flow at that flux alike.  The pipe is
+  // named once: the start's note stands in place of what the failed
+  // solve's iterate (its outlet expanded past any state) would say of the
+  // pipe, and a refused answer's own figures in place of the note; no
+  // other choke or flux of the pipe is named.  The two-point pipe's solve
+  // fails, and the largest flux it names is that of the iterate the solve
+  // ended at (whose friction the regularised steps may have moved): it is
+  // not checked here.
   if (!twoPoint) {
-    const std::size_t note = m.find("the start found no steady state to meet:");
-    EXPECT_NEAR(ShownAfter(note == std::string::npos ? m : m.substr(note), "kmol/h) passes "),
-                gas.chokeAt(gas.fld(flux)), 5e-3 * choke)
-        << m;
+    EXPECT_EQ(Occurrences(m, "M: past the isothermal choke"), 1) << m;
+    EXPECT_EQ(Occurrences(m, "kmol/h) passes "), 1) << m;
+    EXPECT_EQ(m.find("M: choked at"), std::string::npos) << m;
+    const double named = gas.chokeAt(gas.fld(flux));
+    EXPECT_NEAR(ShownAfter(m, "kmol/h) passes "), named, 5e-3 * named) << m;
+    EXPECT_NEAR(ShownAfter(m, "(F_IN = "), gas.flow(flux), 1e-5 * gas.flow(flux)) << m;
+    const std::size_t passes = m.find("kmol/h) passes ");
+    if (passes != std::string::npos) {
+      EXPECT_NEAR(ShownAfter(m.substr(passes), "kg/m2/s ("), gas.flow(named), 5e-3 * gas.flow(named)) << m;
+    }
   }
 }
 
@@ -246,6 +271,11 @@ std::vector<Case> Cases() {
       for (double share : shares) out.push_back({type, gas, share});
   for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
     for (double share : shares) out.push_back({"PIPE_INT", gas, share});
+  // The flashing sets, the gas all vapour at every point: the same march
+  // and the same choke.
+  for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
+    for (const char* gas : {"N2", "METHANE"})
+      for (double share : shares) out.push_back({"PIPE_INT", gas, share, phases});
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, NearTheChoke, ::testing::ValuesIn(Cases()), CaseName);

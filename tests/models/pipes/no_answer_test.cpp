@@ -1,11 +1,12 @@
 // Pipes asked for more gas than they can pass, as a user asks it, in every
-// pipe type: each is refused naming the pipe, the point and the flow the
-// pipe passes there, or (where the pipe's own law holds the end at its
-// choke) solved with the end at the sound speed and above the outlet's
-// pressure; the same pipe at a flow it can pass solves.  A run of the gas
-// pipe whose feed is raised past the choke stops there, naming it.  A
-// two-point pipe driven by its pressures without reverse flow, its outlet
-// given above its inlet, is named as one whose flow would run backwards.
+// pipe type: each is refused naming the pipe, the point or the choke and
+// the flow the pipe passes there, or (where the pipe's own law holds the
+// end at its choke) solved with the end at the sound speed and above the
+// outlet's pressure; the same pipe at a flow it can pass solves.  A run of
+// the gas pipe whose feed is raised past the choke stops there, naming it.
+// A two-point pipe driven by its pressures without reverse flow, its
+// outlet given above its inlet less its head (level, climbing or
+// falling), is named as one whose flow would run backwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,8 +135,6 @@ Row CdpGas(const std::string& name, const char* component, double f, double t, d
           .answer = IsothermalFlow(component, f, t, p, l, "OUT_P.P")};
 }
 
-const std::vector<std::string> kPoint = {"M: choked at point", "its gas at the sound speed SONIC_VEL_",
-                                         "give a smaller flow, a larger DIAM or a higher outlet pressure"};
 const std::vector<std::string> kIsothermal = {"M: past the isothermal choke",
                                               "give a smaller flow, a larger DIAM, a shorter L or a higher inlet pressure"};
 const std::vector<std::string> kLaw = {"M: past the two-point law's largest flux",
@@ -153,12 +152,14 @@ const double kCo2EightyPercentFlow = pipe_test::DrivenFlow("CARBON-DIOXIDE", tru
 
 const std::vector<Regime> kRegimes = {
     // 350 kmol/h of nitrogen at 5 bar has no subsonic outlet after 300 m,
-    // cold or warm; a tenth of it has.
-    {IntGas("int_n2_choked", "N2", 350.0, 30.0, 5.0, 300.0), kPoint},
+    // cold or warm; a tenth of it has.  Far past the isothermal choke of
+    // the given inlet, the start names it in place of what the failed
+    // solve's iterate would say (choke_test.cpp).
+    {IntGas("int_n2_choked", "N2", 350.0, 30.0, 5.0, 300.0), kIsothermal},
     {IntGas("int_n2_cold_choked", "N2", 400.0, -140.15, 5.0, 300.0), kIsothermal},
     {IntGas("int_n2_subsonic", "N2", 35.0, 30.0, 5.0, 300.0), {}},
-    {IntGas("int_methane_choked", "METHANE", 600.0, 20.0, 5.0, 300.0), kPoint},
-    {IntGas("int_hydrogen_choked", "HYDROGEN", 1500.0, 20.0, 5.0, 300.0), kPoint},
+    {IntGas("int_methane_choked", "METHANE", 600.0, 20.0, 5.0, 300.0), kIsothermal},
+    {IntGas("int_hydrogen_choked", "HYDROGEN", 1500.0, 20.0, 5.0, 300.0), kIsothermal},
     {IntGas("int_hydrogen_subsonic", "HYDROGEN", 100.0, 20.0, 5.0, 300.0), {}},
     // Driven by its pressures, the distributed pipe's outlet point stays
     // at its choke.
@@ -230,6 +231,96 @@ TEST(Co2EightyPercentDrop, IsPastTheTwoPointLawsLargestFlux) {
   ASSERT_NE(at, std::string::npos) << m;
   EXPECT_NEAR(std::strtod(m.c_str() + at + before.size(), nullptr), most, 0.05 * most) << m;
 }
+
+// Driven by its pressures without reverse flow, a two-point pipe climbing
+// or falling 300 m at `angle` rad: its drop at rest is its head alone,
+// rho g L sin(angle) from the package's densities at the ends (a liquid's
+// at the inlet's temperature whatever its pressure, a gas's at each end's
+// pressure, the head the mean of the ends').  Given an outlet above the
+// inlet less that head (a climbing pipe's between the inlet and the inlet
+// less its head, a falling one's above the inlet and the head it gains)
+// no forward flow meets the pressures: the failed solve names it with
+// both pressures, the head and the outlet pressure to give below.  Below
+// it the pipe solves, its flow Darcy and Weisbach's (a gas's the
+// isothermal integral's) at the pressures' difference less the head.
+struct Sloped {
+  const char* type;
+  const char* component;
+  bool liquid;
+  double t, p, angle, outlet;
+  bool backwards;
+};
+std::string SlopedName(const ::testing::TestParamInfo<Sloped>& info) {
+  const Sloped& k = info.param;
+  std::string name = std::string(k.type) + "_" + k.component + (k.angle > 0 ? "_climbing_" : "_falling_") +
+                     (k.backwards ? "backwards" : "forward");
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+class SlopedDriven : public ::testing::TestWithParam<Sloped> {};
+
+TEST_P(SlopedDriven, BackwardsPastItsHeadIsNamedElseItSolves) {
+  const Sloped& k = GetParam();
+  const bool ports = std::string(k.type) == "PIPE_CDP3";
+  const Row r = TwoPointDriven(SlopedName({k, 0}), k.type, k.component, k.liquid, k.t, k.p, k.outlet, k.angle);
+  const double one[1] = {1.0};
+  const ferrant::PropertyPackage package({ferrant::FindComponent(k.component)});
+  auto rho = [&](double p) {
+    return k.liquid ? package.LiquidMassDensity(k.t, one).v : package.VapourMassDensity(k.t, p, one).v;
+  };
+  const double head = 0.5 * (rho(k.p) + rho(k.outlet)) * 9.80665 * 300.0 * std::sin(k.angle) / 1e5;  // bar
+  // The rows stand clear of the pressure where the flow comes to rest.
+  ASSERT_GT(std::fabs(k.outlet - (k.p - head)), 0.02) << head;
+  ASSERT_EQ(k.backwards, k.outlet > k.p - head) << head;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  if (!k.backwards) {
+    ASSERT_TRUE(solved.ok) << solved.message;
+    const double f = input_list::ValueAt(s.fs, ports ? "IN_F.F" : "IN_F_F");
+    const double expected =
+        pipe_test::DrivenFlow(k.component, !k.liquid, k.t, k.p, k.p - k.outlet - head, {300.0, 0.1, 4.5e-5});
+    EXPECT_NEAR(f, expected, 0.02 * expected);
+    return;
+  }
+  ASSERT_FALSE(solved.ok);
+  const std::string& m = solved.message;
+  for (const std::string& part : kBackwards) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  const std::string outlet = ports ? "M.OUT_P.P" : "M.OUT_P_P", inlet = ports ? "M.IN_F.P" : "M.IN_F_P";
+  auto shown = [&](const std::string& before) {
+    const std::size_t at = m.find(before);
+    return at == std::string::npos ? std::nan("") : std::strtod(m.c_str() + at + before.size(), nullptr);
+  };
+  EXPECT_NEAR(shown("outlet's " + outlet + " = "), k.outlet, 1e-9) << m;
+  EXPECT_NEAR(shown("inlet's " + inlet + " = "), k.p, 1e-9) << m;
+  EXPECT_NEAR(shown("less its head M.DP_ELV = "), head, 1e-3 * std::fabs(head)) << m;
+  EXPECT_NEAR(shown("or give " + outlet + " below "), k.p - head, 1e-3 * std::fabs(head)) << m;
+  // Named once, by the start: nothing else in the message is about it.
+  EXPECT_EQ(m.find("its flow would run backwards"), m.rfind("its flow would run backwards")) << m;
+}
+
+// The heads: water and n-hexane 0.01 rad over 300 m (0.29 and 0.19 bar),
+// nitrogen at 50 bar and methane at 20 bar 0.3 rad (0.48 and 0.11 bar).
+const std::vector<Sloped> kSloped = {
+    {"PIPE_CDP2", "WATER", true, 20.0, 5.0, 0.01, 4.85, true},
+    {"PIPE_CDP2", "WATER", true, 20.0, 5.0, 0.01, 4.6, false},
+    {"PIPE_CDP2", "WATER", true, 20.0, 5.0, -0.01, 5.4, true},
+    {"PIPE_CDP2", "WATER", true, 20.0, 5.0, -0.01, 5.2, false},
+    {"PIPE_CDP3", "N-HEXANE", true, 25.0, 3.0, 0.01, 2.9, true},
+    {"PIPE_CDP3", "N-HEXANE", true, 25.0, 3.0, 0.01, 2.7, false},
+    {"PIPE_CDP3", "N-HEXANE", true, 25.0, 3.0, -0.01, 3.25, true},
+    {"PIPE_CDP3", "N-HEXANE", true, 25.0, 3.0, -0.01, 3.1, false},
+    {"PIPE_CDP3", "N2", false, 30.0, 50.0, 0.3, 49.8, true},
+    {"PIPE_CDP3", "N2", false, 30.0, 50.0, 0.3, 49.2, false},
+    {"PIPE_CDP3", "N2", false, 30.0, 50.0, -0.3, 50.7, true},
+    {"PIPE_CDP3", "N2", false, 30.0, 50.0, -0.3, 50.3, false},
+    {"PIPE_CDP2", "METHANE", false, 20.0, 20.0, 0.3, 19.95, true},
+    {"PIPE_CDP2", "METHANE", false, 20.0, 20.0, 0.3, 19.8, false},
+    {"PIPE_CDP2", "METHANE", false, 20.0, 20.0, -0.3, 20.2, true},
+    {"PIPE_CDP2", "METHANE", false, 20.0, 20.0, -0.3, 20.05, false},
+};
+INSTANTIATE_TEST_SUITE_P(Pipes, SlopedDriven, ::testing::ValuesIn(kSloped), SlopedName);
 
 // --- Runs in time of the subsonic nitrogen pipe above (35 kmol/h at 30 C
 // and 5 bar, 300 m), started at its steady state.
