@@ -5,7 +5,9 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -97,9 +99,10 @@ bool ByEnergy(vandor::Starter& s, V& t, int energy) {
 
 // A single phase's property model (vapour or liquid, with or without S):
 // at its known T, or where its H or S gives the state more firmly, at the
-// package's temperature for that phase's H or S, its procedures' calls
-// ("properties", "entropy") start their outputs.  Nothing until P and the
-// composition are known, or where the package has no temperature for it.
+// package's temperature for that phase's H or S, the walk's order starts
+// its procedures' outputs ("properties", "entropy").  Nothing until P and
+// the composition are known, or where the package has no temperature for
+// it.
 template <class F, class Z, class H, class S>
 void SinglePhaseStartOf(vandor::Starter& s, F& f, Z& zOf, H& enthalpy, S* entropyOf, bool vapour) {
   GivenState state;
@@ -115,30 +118,53 @@ void SinglePhaseStartOf(vandor::Starter& s, F& f, Z& zOf, H& enthalpy, S* entrop
     if (!std::isfinite(t)) return;
     s.set(f.T, t);
   }
-  s.call("properties");
-  if (entropyOf) s.call("entropy");
+  s.follow();
 }
 template <class F>
 void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
   SinglePhaseStartOf(s, f, f.Z, f.H, &f.S, vapour);
 }
 
+// `member` of each of the components `names` started at its value in
+// `values` (one a component, in the same order).
+template <class M>
+void StartEach(vandor::Starter& s, M& member, const std::vector<std::string>& names,
+               const std::vector<double>& values) {
+  for (std::size_t i = 0; i < names.size(); ++i) s.set(member(names[i].c_str()), values[i]);
+}
+
+// The procedure calls `calls` of the flash, in order, each starting its
+// outputs once its inputs are known (a name the flash does not call
+// starts nothing).
+inline void CallEach(vandor::Starter& s, std::initializer_list<const char*> calls) {
+  for (const char* call : calls) s.call(call);
+}
+
+// The clipped fractions from their statements (each a statement's name
+// and the fraction it gives), in order, then `rest` from "fractions": from
+// the clip, not from a balance or a relation that reads the fraction with
+// others, so that a phase alone stands at its bound exactly.
+inline void ClippedFractions(vandor::Starter& s,
+                             std::initializer_list<std::pair<const char*, ZQ_VarParam*>> clipped,
+                             ZQ_VarParam& rest) {
+  for (const auto& [name, fraction] : clipped) s.give(name, *fraction);
+  s.give("fractions", rest);
+}
+
 // The phases' compositions `x` and `y` at `t` and `p` started, with what
-// the flash's property statements give of them: K, the phases' enthalpies,
-// densities, molar weights and, where it has them, entropies.
+// the flash's property statements give of them at that temperature (which
+// a T that is only a start does not have, the split being a fixed H's or
+// S's): K, the phases' enthalpies, densities, molar weights and, where it
+// has them, entropies.
 template <class F>
 void StartPhases(vandor::Starter& s, F& f, const ferrant::PropertyPackage& package,
                  const std::vector<std::string>& names, double t, double p, const std::vector<double>& x,
                  const std::vector<double>& y) {
-  auto& X = Held(f.X);
-  auto& Y = Held(f.Y);
-  const std::size_t n = names.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    s.set(X(names[i].c_str()), x[i]);
-    s.set(Y(names[i].c_str()), y[i]);
-  }
-  const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
-  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i].c_str()), kx[i].v);
+  StartEach(s, Held(f.X), names, x);
+  StartEach(s, Held(f.Y), names, y);
+  std::vector<double> k;
+  for (const ferrant::Deriv& d : package.KValues(t, p, x)) k.push_back(d.v);
+  StartEach(s, f.K, names, k);
   s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
   s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
   s.set(f.MWL, package.MolarWeight(x).v);
@@ -339,17 +365,13 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   StartPhases(s, f, package, names, t, p, x, y);
 }
 
-// After the split: what the flash's own statements give from it (the
-// clipped fraction, the liquid's, the mixture's enthalpy and entropy, the
-// phase factors).
+// After the split: the fractions from the flash's own statements (the
+// clipped or held vapour fraction, then the liquid's); the walk's order
+// gives the rest from them.
 template <class F>
 void SplitStatementStarts(vandor::Starter& s, F& f) {
-  for (const char* clip : {"clipped", "liquid only", "vapour only"}) s.give(clip, f.VF);
-  s.give("fractions", f.LF);
-  s.give("enthalpy", f.H);
-  s.give("entropy", f.S);
-  s.give("vapour factor", f.VFACTOR);
-  s.give("liquid factor", f.LFACTOR);
+  auto& VF = Held(f.VF);
+  ClippedFractions(s, {{"clipped", &VF}, {"liquid only", &VF}, {"vapour only", &VF}}, Held(f.LF));
 }
 
 }  // namespace ferrant_detail
