@@ -97,6 +97,22 @@ bool ByEnergy(vandor::Starter& s, V& t, int energy) {
   return energy >= 0 && (energy > firm || energy == 2);
 }
 
+// One phase of the state (`vapour`, composition `z` at `p`) at the
+// package's temperature for `given`, its enthalpy or (byS) its entropy,
+// of firmness `energy`: T started there where T is not known or the
+// energy gives the state more firmly (ByEnergy); false where T stays
+// unknown (no energy known, no temperature for it).
+template <class V>
+bool PhaseTemperatureStart(vandor::Starter& s, V& T, const ferrant::PropertyPackage& package, bool vapour,
+                           int energy, bool byS, double given, double p, const std::vector<double>& z) {
+  if (s.known(T) && !ByEnergy(s, T, energy)) return true;
+  if (energy < 0) return false;
+  const double t = PhaseTemperature(package, vapour, byS, given, p, z, T.v());
+  if (!std::isfinite(t)) return false;
+  s.set(T, t);
+  return true;
+}
+
 // A single phase's property model (vapour or liquid, with or without S):
 // at its known T, or where its H or S gives the state more firmly, at the
 // package's temperature for that phase's H or S, the walk's order starts
@@ -110,14 +126,11 @@ void SinglePhaseStartOf(vandor::Starter& s, F& f, Z& zOf, H& enthalpy, S* entrop
   const std::vector<double>& z = state.z;
   const double p = state.p;
   const int h = Firmness(s, enthalpy), entropy = entropyOf ? Firmness(s, *entropyOf) : -1;
-  if (!s.known(f.T) || ByEnergy(s, f.T, std::max(h, entropy))) {
-    if (std::max(h, entropy) < 0) return;
-    const ferrant::PropertyPackage package(std::move(state.comps));
-    const bool byS = entropy > h;
-    const double t = PhaseTemperature(package, vapour, byS, byS ? entropyOf->v() : enthalpy.v(), p, z, f.T.v());
-    if (!std::isfinite(t)) return;
-    s.set(f.T, t);
-  }
+  const bool byS = entropy > h;
+  const ferrant::PropertyPackage package(std::move(state.comps));
+  if (!PhaseTemperatureStart(s, f.T, package, vapour, std::max(h, entropy), byS,
+                             byS ? entropyOf->v() : enthalpy.v(), p, z))
+    return;
   s.follow();
 }
 template <class F>
@@ -151,15 +164,17 @@ inline void ClippedFractions(vandor::Starter& s,
   s.give("fractions", rest);
 }
 
-// The phases' compositions `x` and `y` at `t` and `p` started, with what
-// the flash's property statements give of them at that temperature (which
-// a T that is only a start does not have, the split being a fixed H's or
-// S's): K, the phases' enthalpies, densities, molar weights and, where it
-// has them, entropies.
+// The split started: the wide vapour fraction at `wide`, the phases'
+// compositions `x` and `y` at `t` and `p`, and what the flash's property
+// statements give of them at that temperature (which a T that is only a
+// start does not have, the split being a fixed H's or S's): K, the
+// phases' enthalpies, densities, molar weights and, where it has them,
+// entropies.
 template <class F>
 void StartPhases(vandor::Starter& s, F& f, const ferrant::PropertyPackage& package,
-                 const std::vector<std::string>& names, double t, double p, const std::vector<double>& x,
-                 const std::vector<double>& y) {
+                 const std::vector<std::string>& names, double t, double p, double wide,
+                 const std::vector<double>& x, const std::vector<double>& y) {
+  s.set(f.VFW, wide);
   StartEach(s, Held(f.X), names, x);
   StartEach(s, Held(f.Y), names, y);
   std::vector<double> k;
@@ -215,12 +230,7 @@ void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool v
     firmest(Held(f.S), entropy, givenS);
   }
   const bool byS = entropy > h;
-  if (!s.known(T) || ByEnergy(s, T, std::max(h, entropy))) {
-    if (std::max(h, entropy) < 0) return;
-    const double t = PhaseTemperature(package, vapour, byS, byS ? givenS : givenH, p, z, T.v());
-    if (!std::isfinite(t)) return;
-    s.set(T, t);
-  }
+  if (!PhaseTemperatureStart(s, T, package, vapour, std::max(h, entropy), byS, byS ? givenS : givenH, p, z)) return;
   const double t = T.v();
   const std::size_t n = names.size();
   const std::vector<ferrant::Deriv> kd = package.KValues(t, p, z);
@@ -234,8 +244,7 @@ void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool v
     x[i] = vapour ? z[i] / kd[i].v / sum : z[i];
     y[i] = vapour ? z[i] : kd[i].v * z[i] / sum;
   }
-  s.set(f.VFW, vapour ? 1.0 - std::log(sum) : std::log(sum));
-  StartPhases(s, f, package, names, t, p, x, y);
+  StartPhases(s, f, package, names, t, p, vapour ? 1.0 - std::log(sum) : std::log(sum), x, y);
 }
 
 // Nothing until the state is known: P, the overall composition, and T or
@@ -361,8 +370,7 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
     }
     if (share > 0.0 && share < 1.0) wide = share;
   }
-  s.set(f.VFW, wide);
-  StartPhases(s, f, package, names, t, p, x, y);
+  StartPhases(s, f, package, names, t, p, wide, x, y);
 }
 
 // After the split: the fractions from the flash's own statements (the

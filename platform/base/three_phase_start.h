@@ -101,6 +101,23 @@ double TemperatureOfSplit(Split& split, Energy energy, double given, double gues
       guess);
 }
 
+// T started at `t` (where finite) over a start the user or a solve gave,
+// a start this walk gave standing (the split then follows it); T's value
+// where T is known, else `t`.
+template <class V>
+double TakeTemperature(vandor::Starter& s, V& T, double t) {
+  if (std::isfinite(t)) s.replace(T, t);
+  return s.known(T) ? T.v() : t;
+}
+
+// The split's wide fractions started: liquid 2's, and the vapour's where
+// the flash has one.
+template <class F, class Split>
+void StartWideFractions(vandor::Starter& s, F& f, const Split& split) {
+  if constexpr (requires { f.VFW; split.vfw; }) s.set(f.VFW, split.vfw);
+  s.set(f.LFW, split.lfw);
+}
+
 // The temperature of the state: the package's for H, else S (where the
 // flash has them), by `split` at each trial, from T as it stands, where
 // they give the state more firmly than a known T (ByEnergy: a T the user
@@ -140,9 +157,7 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
     }
   }
   // Over a start of T the user or a solve gave: the energy fixes the state.
-  // (a start this walk gave stands, and the split follows it).
-  if (std::isfinite(t)) s.replace(T, t);
-  return s.known(T) ? T.v() : t;
+  return TakeTemperature(s, T, t);
 }
 
 // The calls `calls` of a flash with two liquids, then the ratios its
@@ -166,10 +181,7 @@ void CallsThenRatios(vandor::Starter& s, F& f, std::initializer_list<const char*
 // shares, which the flows' split does not give).
 template <class F>
 void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split, bool wide = true) {
-  if (wide) {
-    s.set(f.VFW, split.vfw);
-    s.set(f.LFW, split.lfw);
-  }
+  if (wide) StartWideFractions(s, f, split);
   StartEach(s, Held(f.X1), state.names, split.x1);
   StartEach(s, Held(f.X2), state.names, split.x2);
   StartEach(s, Held(f.Y), state.names, split.y);
@@ -330,8 +342,7 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
         if (!std::isfinite(t)) return false;
         const LiquidsSplit at = byEnergy ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
         if (!at.ok) return false;
-        if (byEnergy) s.replace(T, t);
-        if (T.v() != t) return false;  // a start this walk gave stands
+        if (byEnergy && TakeTemperature(s, T, t) != t) return false;  // a start this walk gave stands
         SetPhases(s, f, state, at, flows == nullptr);
         if (flows != nullptr) *flows = at;
         return true;
@@ -421,7 +432,7 @@ void LiquidLiquidStarts(vandor::Starter& s, F& f) {
   if (!at.ok) return;
   StartEach(s, f.X1, state.names, at.x1);
   StartEach(s, f.X2, state.names, at.x2);
-  s.set(f.LFW, at.lfw);
+  StartWideFractions(s, f, at);
   CallsThenRatios(s, f, {"activity1", "activity2"});
   // The fractions from the clip, not from a distribution that reads LF2
   // too (ClippedFractions).
@@ -463,14 +474,13 @@ void LiquidWaterStarts(vandor::Starter& s, F& f) {
     if (!s.known(f.H)) return;
     t = TemperatureOfSplit(split, enthalpy, f.H.v(), f.T.v());
     if (!std::isfinite(t)) return;
-    s.replace(f.T, t);
-    t = f.T.v();  // a start this walk gave stands
+    t = TakeTemperature(s, f.T, t);
   }
   const LiquidWaterSplit at = split(t);
   if (!at.ok) return;
   StartEach(s, f.X1, state.names, at.x1);
   StartEach(s, f.X2, state.names, at.x2);
-  s.set(f.LFW, at.lfw);
+  StartWideFractions(s, f, at);
   ClippedFractions(s, {{"clipped", &f.LF2}}, f.LF1);
   // Liquid 1's activities from their call before the walk's order, which
   // would take the water's from the free-water relation (known but for it
