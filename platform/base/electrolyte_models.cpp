@@ -8,13 +8,11 @@ void ZQ_PROPS_EFLASH::starts(vandor::Starter& s) {
   for (const char* c : each(ComponentList)) {
     s.give("true composition", Z(c));
     s.give("true composition", ZA(c));
-    s.give("generation", GEN(c));
   }
   // A holder that ties the held liquid alone (a pipe's outlet) gives the
   // mixture through the balance: all liquid, whatever the vapour.
   if (ferrant_detail::HeldPhasesOf(VALIDPHASES) == ferrant_detail::HeldPhases::kLiquidOnly) {
-    s.give("liquid only", VF);
-    s.give("fractions", LF);
+    ferrant_detail::ClippedFractions(s, {{"liquid only", &VF}}, LF);
     for (const char* c : each(ComponentList)) {
       s.guess("balance", Z(c));
       s.give("true composition", ZA(c));
@@ -23,8 +21,6 @@ void ZQ_PROPS_EFLASH::starts(vandor::Starter& s) {
   s.give("true enthalpy", H);
   ferrant_detail::SplitStart(s, *this, ComponentList);
   ferrant_detail::SplitStatementStarts(s, *this);
-  s.give("true enthalpy", HA);
-  for (int k : each((*CHEMID).SOLUTIONS)) s.give("solution enthalpy", HSOL(k));
 }
 
 template <class M>

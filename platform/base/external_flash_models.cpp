@@ -15,8 +15,7 @@ void ZQ_PROPS_FLASH2_EXT::starts(vandor::Starter& s) {
          "the walk's order would start the phases' compositions and fractions from the type's defaults, and, "
          "started, they would stay so when the ties come");
   SplitStart(s, *this, ComponentList);
-  s.give("clipped", *VF);
-  s.give("fractions", *LF);
+  ClippedFractions(s, {{"clipped", &*VF}}, *LF);
 }
 
 template <class M>

@@ -5,7 +5,9 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -95,11 +97,28 @@ bool ByEnergy(vandor::Starter& s, V& t, int energy) {
   return energy >= 0 && (energy > firm || energy == 2);
 }
 
+// One phase of the state (`vapour`, composition `z` at `p`) at the
+// package's temperature for `given`, its enthalpy or (byS) its entropy,
+// of firmness `energy`: T started there where T is not known or the
+// energy gives the state more firmly (ByEnergy); false where T stays
+// unknown (no energy known, no temperature for it).
+template <class V>
+bool PhaseTemperatureStart(vandor::Starter& s, V& T, const ferrant::PropertyPackage& package, bool vapour,
+                           int energy, bool byS, double given, double p, const std::vector<double>& z) {
+  if (s.known(T) && !ByEnergy(s, T, energy)) return true;
+  if (energy < 0) return false;
+  const double t = PhaseTemperature(package, vapour, byS, given, p, z, T.v());
+  if (!std::isfinite(t)) return false;
+  s.set(T, t);
+  return true;
+}
+
 // A single phase's property model (vapour or liquid, with or without S):
 // at its known T, or where its H or S gives the state more firmly, at the
-// package's temperature for that phase's H or S, its procedures' calls
-// ("properties", "entropy") start their outputs.  Nothing until P and the
-// composition are known, or where the package has no temperature for it.
+// package's temperature for that phase's H or S, the walk's order starts
+// its procedures' outputs ("properties", "entropy").  Nothing until P and
+// the composition are known, or where the package has no temperature for
+// it.
 template <class F, class Z, class H, class S>
 void SinglePhaseStartOf(vandor::Starter& s, F& f, Z& zOf, H& enthalpy, S* entropyOf, bool vapour) {
   GivenState state;
@@ -107,38 +126,60 @@ void SinglePhaseStartOf(vandor::Starter& s, F& f, Z& zOf, H& enthalpy, S* entrop
   const std::vector<double>& z = state.z;
   const double p = state.p;
   const int h = Firmness(s, enthalpy), entropy = entropyOf ? Firmness(s, *entropyOf) : -1;
-  if (!s.known(f.T) || ByEnergy(s, f.T, std::max(h, entropy))) {
-    if (std::max(h, entropy) < 0) return;
-    const ferrant::PropertyPackage package(std::move(state.comps));
-    const bool byS = entropy > h;
-    const double t = PhaseTemperature(package, vapour, byS, byS ? entropyOf->v() : enthalpy.v(), p, z, f.T.v());
-    if (!std::isfinite(t)) return;
-    s.set(f.T, t);
-  }
-  s.call("properties");
-  if (entropyOf) s.call("entropy");
+  const bool byS = entropy > h;
+  const ferrant::PropertyPackage package(std::move(state.comps));
+  if (!PhaseTemperatureStart(s, f.T, package, vapour, std::max(h, entropy), byS,
+                             byS ? entropyOf->v() : enthalpy.v(), p, z))
+    return;
+  s.follow();
 }
 template <class F>
 void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
   SinglePhaseStartOf(s, f, f.Z, f.H, &f.S, vapour);
 }
 
-// The phases' compositions `x` and `y` at `t` and `p` started, with what
-// the flash's property statements give of them: K, the phases' enthalpies,
-// densities, molar weights and, where it has them, entropies.
+// `member` of each of the components `names` started at its value in
+// `values` (one a component, in the same order).
+template <class M>
+void StartEach(vandor::Starter& s, M& member, const std::vector<std::string>& names,
+               const std::vector<double>& values) {
+  for (std::size_t i = 0; i < names.size(); ++i) s.set(member(names[i].c_str()), values[i]);
+}
+
+// The procedure calls `calls` of the flash, in order, each starting its
+// outputs once its inputs are known (a name the flash does not call
+// starts nothing).
+inline void CallEach(vandor::Starter& s, std::initializer_list<const char*> calls) {
+  for (const char* call : calls) s.call(call);
+}
+
+// The clipped fractions from their statements (each a statement's name
+// and the fraction it gives), in order, then `rest` from "fractions": from
+// the clip, not from a balance or a relation that reads the fraction with
+// others, so that a phase alone stands at its bound exactly.
+inline void ClippedFractions(vandor::Starter& s,
+                             std::initializer_list<std::pair<const char*, ZQ_VarParam*>> clipped,
+                             ZQ_VarParam& rest) {
+  for (const auto& [name, fraction] : clipped) s.give(name, *fraction);
+  s.give("fractions", rest);
+}
+
+// The split started: the wide vapour fraction at `wide`, the phases'
+// compositions `x` and `y` at `t` and `p`, and what the flash's property
+// statements give of them at that temperature (which a T that is only a
+// start does not have, the split being a fixed H's or S's): K, the
+// phases' enthalpies, densities, molar weights and, where it has them,
+// entropies.
 template <class F>
 void StartPhases(vandor::Starter& s, F& f, const ferrant::PropertyPackage& package,
-                 const std::vector<std::string>& names, double t, double p, const std::vector<double>& x,
-                 const std::vector<double>& y) {
-  auto& X = Held(f.X);
-  auto& Y = Held(f.Y);
-  const std::size_t n = names.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    s.set(X(names[i].c_str()), x[i]);
-    s.set(Y(names[i].c_str()), y[i]);
-  }
-  const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
-  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i].c_str()), kx[i].v);
+                 const std::vector<std::string>& names, double t, double p, double wide,
+                 const std::vector<double>& x, const std::vector<double>& y) {
+  s.set(f.VFW, wide);
+  StartEach(s, Held(f.X), names, x);
+  StartEach(s, Held(f.Y), names, y);
+  std::vector<double> k;
+  for (const ferrant::Deriv& d : package.KValues(t, p, x)) k.push_back(d.v);
+  StartEach(s, f.K, names, k);
   s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
   s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
   s.set(f.MWL, package.MolarWeight(x).v);
@@ -189,12 +230,7 @@ void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool v
     firmest(Held(f.S), entropy, givenS);
   }
   const bool byS = entropy > h;
-  if (!s.known(T) || ByEnergy(s, T, std::max(h, entropy))) {
-    if (std::max(h, entropy) < 0) return;
-    const double t = PhaseTemperature(package, vapour, byS, byS ? givenS : givenH, p, z, T.v());
-    if (!std::isfinite(t)) return;
-    s.set(T, t);
-  }
+  if (!PhaseTemperatureStart(s, T, package, vapour, std::max(h, entropy), byS, byS ? givenS : givenH, p, z)) return;
   const double t = T.v();
   const std::size_t n = names.size();
   const std::vector<ferrant::Deriv> kd = package.KValues(t, p, z);
@@ -208,8 +244,7 @@ void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool v
     x[i] = vapour ? z[i] / kd[i].v / sum : z[i];
     y[i] = vapour ? z[i] : kd[i].v * z[i] / sum;
   }
-  s.set(f.VFW, vapour ? 1.0 - std::log(sum) : std::log(sum));
-  StartPhases(s, f, package, names, t, p, x, y);
+  StartPhases(s, f, package, names, t, p, vapour ? 1.0 - std::log(sum) : std::log(sum), x, y);
 }
 
 // Nothing until the state is known: P, the overall composition, and T or
@@ -335,21 +370,16 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
     }
     if (share > 0.0 && share < 1.0) wide = share;
   }
-  s.set(f.VFW, wide);
-  StartPhases(s, f, package, names, t, p, x, y);
+  StartPhases(s, f, package, names, t, p, wide, x, y);
 }
 
-// After the split: what the flash's own statements give from it (the
-// clipped fraction, the liquid's, the mixture's enthalpy and entropy, the
-// phase factors).
+// After the split: the fractions from the flash's own statements (the
+// clipped or held vapour fraction, then the liquid's); the walk's order
+// gives the rest from them.
 template <class F>
 void SplitStatementStarts(vandor::Starter& s, F& f) {
-  for (const char* clip : {"clipped", "liquid only", "vapour only"}) s.give(clip, f.VF);
-  s.give("fractions", f.LF);
-  s.give("enthalpy", f.H);
-  s.give("entropy", f.S);
-  s.give("vapour factor", f.VFACTOR);
-  s.give("liquid factor", f.LFACTOR);
+  auto& VF = Held(f.VF);
+  ClippedFractions(s, {{"clipped", &VF}, {"liquid only", &VF}, {"vapour only", &VF}}, Held(f.LF));
 }
 
 }  // namespace ferrant_detail

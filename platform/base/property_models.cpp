@@ -23,16 +23,25 @@ void ferrant_detail::VapourLiquidGroup::vapourLiquidStarts(vandor::Starter& s, Z
   SplitStatementStarts(s, *this);
 }
 
+namespace {
+// The start of a single phase without entropy (composition `x`, enthalpy
+// `h`): SinglePhaseStartOf, and no walk's order after it.
+template <class F, class Comp, class H>
+void ListedPhaseStart(vandor::Starter& s, F& f, Comp& x, H& h, bool vapour) {
+  s.only("the list starts the phase from the package's answer at its composition and enthalpy; within a pipe "
+         "march's trials the walk's order after it would start the phase's other members from each trial's "
+         "values, which are the march's to give");
+  ferrant_detail::SinglePhaseStartOf(s, f, x, h, static_cast<ZQ_ENTR_MOL*>(nullptr), vapour);
+}
+}  // namespace
+
 template <class M>
 void ZQ_PROPS_VAPOR::equationsBody(M& m) {
   ferrant_detail::VapourCall(m, *this, 1, "properties", Y, HV, RHOV, MWV);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_VAPOR)
 void ZQ_PROPS_VAPOR::starts(vandor::Starter& s) {
-  s.only("the list starts the phase from the package's answer at its composition and enthalpy; within a pipe "
-         "march's trials the walk's order after it would start the phase's other members from each trial's "
-         "values, which are the march's to give");
-  SinglePhaseStartOf(s, *this, Y, HV, static_cast<ZQ_ENTR_MOL*>(nullptr), true);
+  ListedPhaseStart(s, *this, Y, HV, true);
 }
 VR_MODEL_EXPORTS(PROPS_VAPOR)
 
@@ -42,10 +51,7 @@ void ZQ_PROPS_LIQUID::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LIQUID)
 void ZQ_PROPS_LIQUID::starts(vandor::Starter& s) {
-  s.only("the list starts the phase from the package's answer at its composition and enthalpy; within a pipe "
-         "march's trials the walk's order after it would start the phase's other members from each trial's "
-         "values, which are the march's to give");
-  SinglePhaseStartOf(s, *this, X, HL, static_cast<ZQ_ENTR_MOL*>(nullptr), false);
+  ListedPhaseStart(s, *this, X, HL, false);
 }
 VR_MODEL_EXPORTS(PROPS_LIQUID)
 

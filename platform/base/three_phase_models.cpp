@@ -4,9 +4,9 @@
 #include "platform/base/three_phase_start.h"
 
 void ZQ_PROPS_FLASH3::starts(vandor::Starter& s) {
-  s.only("the list starts the split from the package's answer at the flash's T, P and composition and the "
-         "fractions from its statements; what the split leaves (a phase that is absent) is the solve's, not "
-         "started by the walk's order one equation at a time");
+  s.only("the list starts the split from the package's answer at the flash's T, P and composition, the "
+         "fractions from its statements and the rest by the walk's order from them; without that split the "
+         "flash is the solve's, not started by the walk's order one equation at a time");
   ferrant_detail::ThreePhaseStarts(s, *this);
 }
 

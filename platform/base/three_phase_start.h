@@ -101,6 +101,23 @@ double TemperatureOfSplit(Split& split, Energy energy, double given, double gues
       guess);
 }
 
+// T started at `t` (where finite) over a start the user or a solve gave,
+// a start this walk gave standing (the split then follows it); T's value
+// where T is known, else `t`.
+template <class V>
+double TakeTemperature(vandor::Starter& s, V& T, double t) {
+  if (std::isfinite(t)) s.replace(T, t);
+  return s.known(T) ? T.v() : t;
+}
+
+// The split's wide fractions started: liquid 2's, and the vapour's where
+// the flash has one.
+template <class F, class Split>
+void StartWideFractions(vandor::Starter& s, F& f, const Split& split) {
+  if constexpr (requires { f.VFW; split.vfw; }) s.set(f.VFW, split.vfw);
+  s.set(f.LFW, split.lfw);
+}
+
 // The temperature of the state: the package's for H, else S (where the
 // flash has them), by `split` at each trial, from T as it stands, where
 // they give the state more firmly than a known T (ByEnergy: a T the user
@@ -140,9 +157,19 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
     }
   }
   // Over a start of T the user or a solve gave: the energy fixes the state.
-  // (a start this walk gave stands, and the split follows it).
-  if (std::isfinite(t)) s.replace(T, t);
-  return s.known(T) ? T.v() : t;
+  return TakeTemperature(s, T, t);
+}
+
+// The calls `calls` of a flash with two liquids, then the ratios its
+// statements give of their outputs: K = KID γ1 where it has them, KLL =
+// γ1 / γ2 where its liquid 2 is distributed.
+template <class F>
+void CallsThenRatios(vandor::Starter& s, F& f, std::initializer_list<const char*> calls) {
+  CallEach(s, calls);
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    if constexpr (requires { f.K; }) s.give("nonideal", f.K(c));
+    if constexpr (requires { f.KLL; }) s.give("ratio", f.KLL(c));
+  }
 }
 
 // The split's fractions and phases, then what the flash's property calls
@@ -154,26 +181,13 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
 // shares, which the flows' split does not give).
 template <class F>
 void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split, bool wide = true) {
-  auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
-  auto& Y = Held(f.Y);
-  if (wide) {
-    s.set(f.VFW, split.vfw);
-    s.set(f.LFW, split.lfw);
-  }
-  for (std::size_t i = 0; i < state.names.size(); ++i) {
-    const char* c = state.names[i].c_str();
-    s.set(X1(c), split.x1[i]);
-    s.set(X2(c), split.x2[i]);
-    s.set(Y(c), split.y[i]);
-  }
-  for (const char* call : {"kvalues", "activity1", "activity2"}) s.call(call);
-  for (const char* c : vandor::dsl::each(f.ComponentList)) {
-    s.give("nonideal", f.K(c));
-    if constexpr (requires { f.KLL; }) s.give("ratio", f.KLL(c));
-  }
-  for (const char* call : {"liquid1", "liquid2", "vapour", "liquid 1 entropy", "liquid 2 entropy", "vapour entropy"})
-    s.call(call);
+  if (wide) StartWideFractions(s, f, split);
+  StartEach(s, Held(f.X1), state.names, split.x1);
+  StartEach(s, Held(f.X2), state.names, split.x2);
+  StartEach(s, Held(f.Y), state.names, split.y);
+  CallsThenRatios(s, f,
+                  {"kvalues", "activity1", "activity2", "liquid1", "liquid2", "vapour", "liquid 1 entropy",
+                   "liquid 2 entropy", "vapour entropy"});
 }
 
 // Where three phases stand at one temperature at the given P (water and
@@ -258,32 +272,19 @@ bool KindStarts(vandor::Starter& s, F& f) {
                                  auto& split) { return SplitStarts(s, f, state, nrtl, ideal, split); });
 }
 
-// The three-phase flash's start: the package's split at the given state,
-// then the fractions, enthalpy, entropy and phase factors from the flash's
-// own statements.
+// The fractions from the three-phase flash's own statements: the clipped
+// vapour fraction, then liquid 2's, then liquid 1's (ClippedFractions);
+// the walk's order gives the enthalpy, entropy and phase factors from
+// them.
 template <class F>
 void ThreePhaseFractions(vandor::Starter& s, F& f) {
-  s.give("clipped vapour", Held(f.VF));
-  s.give("clipped liquid 2", Held(f.LF2));
-  s.give("fractions", Held(f.LF1));
-  if constexpr (requires { f.H; f.VFACTOR; }) {
-    s.give("enthalpy", f.H);
-    s.give("vapour factor", f.VFACTOR);
-    s.give("liquid 1 factor", f.L1FACTOR);
-    s.give("liquid 2 factor", f.L2FACTOR);
-  }
-  if constexpr (requires { f.SL1; f.SL2; }) {
-    s.give("liquid 1 excess", f.SL1);
-    s.give("liquid 2 excess", f.SL2);
-    s.give("entropy", f.S);
-  }
+  ClippedFractions(s, {{"clipped vapour", &Held(f.VF)}, {"clipped liquid 2", &Held(f.LF2)}}, Held(f.LF1));
 }
+// The same on the free-water flash's statements, the free water's
+// fraction first (the vapour's clip reads it).
 template <class F>
 void FreeWaterFractions(vandor::Starter& s, F& f) {
-  s.give("clipped water", Held(f.LF2));
-  s.give("clipped vapour", Held(f.VF));
-  s.give("fractions", Held(f.LF1));
-  if constexpr (requires { f.H; }) s.give("enthalpy", f.H);
+  ClippedFractions(s, {{"clipped water", &Held(f.LF2)}, {"clipped vapour", &Held(f.VF)}}, Held(f.LF1));
 }
 // The fractions of the flash's kind from its statements.
 template <class F>
@@ -294,9 +295,14 @@ void KindFractions(vandor::Starter& s, F& f) {
     ThreePhaseFractions(s, f);
 }
 
+// The three-phase flash's start: the package's split at the given state,
+// the fractions from the flash's own statements, then the walk's order
+// from them (the enthalpy, entropy and phase factors).
 template <class F>
 void ThreePhaseStarts(vandor::Starter& s, F& f) {
-  if (KindStarts(s, f)) ThreePhaseFractions(s, f);
+  if (!KindStarts(s, f)) return;
+  ThreePhaseFractions(s, f);
+  s.follow();
 }
 
 // The free-water flash's start, the same way on its own split.
@@ -336,8 +342,7 @@ bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double 
         if (!std::isfinite(t)) return false;
         const LiquidsSplit at = byEnergy ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
         if (!at.ok) return false;
-        if (byEnergy) s.replace(T, t);
-        if (T.v() != t) return false;  // a start this walk gave stands
+        if (byEnergy && TakeTemperature(s, T, t) != t) return false;  // a start this walk gave stands
         SetPhases(s, f, state, at, flows == nullptr);
         if (flows != nullptr) *flows = at;
         return true;
@@ -425,20 +430,13 @@ void LiquidLiquidStarts(vandor::Starter& s, F& f) {
   const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
   const LiquidsSplit at = LiquidLiquidSplitOf(nrtl, t, state.z, pair.x1, pair.x2);
   if (!at.ok) return;
-  std::size_t i = 0;
-  for (const char* c : vandor::dsl::each(f.ComponentList)) {
-    s.set(f.X1(c), at.x1[i]);
-    s.set(f.X2(c), at.x2[i]);
-    ++i;
-  }
-  s.set(f.LFW, at.lfw);
-  s.call("activity1");
-  s.call("activity2");
-  for (const char* c : vandor::dsl::each(f.ComponentList)) s.give("ratio", f.KLL(c));
+  StartEach(s, f.X1, state.names, at.x1);
+  StartEach(s, f.X2, state.names, at.x2);
+  StartWideFractions(s, f, at);
+  CallsThenRatios(s, f, {"activity1", "activity2"});
   // The fractions from the clip, not from a distribution that reads LF2
-  // too: a liquid alone stands at its bound exactly.
-  s.give("clipped", f.LF2);
-  s.give("fractions", f.LF1);
+  // too (ClippedFractions).
+  ClippedFractions(s, {{"clipped", &f.LF2}}, f.LF1);
   s.follow();
 }
 
@@ -476,24 +474,19 @@ void LiquidWaterStarts(vandor::Starter& s, F& f) {
     if (!s.known(f.H)) return;
     t = TemperatureOfSplit(split, enthalpy, f.H.v(), f.T.v());
     if (!std::isfinite(t)) return;
-    s.replace(f.T, t);
-    t = f.T.v();  // a start this walk gave stands
+    t = TakeTemperature(s, f.T, t);
   }
   const LiquidWaterSplit at = split(t);
   if (!at.ok) return;
-  std::size_t i = 0;
-  for (const char* c : vandor::dsl::each(f.ComponentList)) {
-    s.set(f.X1(c), at.x1[i]);
-    s.set(f.X2(c), at.x2[i]);
-    ++i;
-  }
-  s.set(f.LFW, at.lfw);
-  s.give("clipped", f.LF2);
-  s.give("fractions", f.LF1);
-  s.call("activity1");
-  s.call("liquid1");
-  s.call("liquid2");
-  s.give("enthalpy", f.H);
+  StartEach(s, f.X1, state.names, at.x1);
+  StartEach(s, f.X2, state.names, at.x2);
+  StartWideFractions(s, f, at);
+  ClippedFractions(s, {{"clipped", &f.LF2}}, f.LF1);
+  // Liquid 1's activities from their call before the walk's order, which
+  // would take the water's from the free-water relation (known but for it
+  // once the fractions are); the liquids' properties and the enthalpy
+  // follow from the walk's order.
+  CallEach(s, {"activity1"});
 }
 
 }  // namespace ferrant_detail
