@@ -253,6 +253,22 @@ bool HalvedToTheBalance(double lo, double hi, Balance balance, double& level) {
   return true;
 }
 
+// `level` set where the balance of the component `most` changes sign in
+// [lo, hi] (HalvedToTheBalance), each trial running `steps` from the
+// level.  False where it does not change sign there.
+template <class Steps>
+bool LevelOnTheBalance(vandor::Starter& s, ZQ_VarParam& level, const ZQ_VarParam& most, double lo, double hi,
+                       Steps&& steps) {
+  auto balance = [&](double at) {
+    const std::vector<double> r = s.along(level, most, {at}, steps);
+    return r.size() == 1 ? r[0] : NAN;
+  };
+  double found = 0.0;
+  if (!HalvedToTheBalance(lo, hi, balance, found)) return false;
+  s.set(level, found);
+  return true;
+}
+
 // A steady drum of one liquid whose level is free and whose given draws
 // carry off less than what enters fills to its overflow and stands in the
 // overflow's band, a hair past V, where the overflow (REFLUX_OVER, and
@@ -306,20 +322,15 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
     }
   }
   if (most == nullptr) return;
+  // Each trial and the level found: its volume and the overflows from
+  // their routines (the walk's order would give the reflux's overflow
+  // from the balance once the trials are done, not the routine's).
   auto steps = [&] {
     s.call(d.VL);
     s.call(d.REFLUX_OVER);
     if (distillate) s.call(d.LD_OVER);
   };
-  auto balance = [&](double level) {
-    const std::vector<double> r = s.along(d.LEVEL, *most, {level}, steps);
-    return r.size() == 1 ? r[0] : NAN;
-  };
-  double lo = d.LEVEL.m_lower, hi = d.LEVEL.m_upper;
-  double level = 0.0;
-  if (!HalvedToTheBalance(lo, hi, balance, level)) return;
-  s.set(d.LEVEL, level);
-  steps();
+  if (LevelOnTheBalance(s, d.LEVEL, *most, d.LEVEL.m_lower, d.LEVEL.m_upper, steps)) steps();
 }
 
 // With free water the reflux (and the distillate) draws liquid 1 and the
@@ -334,9 +345,10 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
 // flat vertical vessel, near it in another shape, which Newton settles,
 // the total volume staying in the band), and the water layer's level is
 // found on the balance of the component liquid 2 holds most of, each
-// trial both layers' volumes and the overflows by their routines, by
-// halving its bounds on the balance's sign as for one liquid (the band is
-// as narrow, the overflow as flat on either side of it).  A run's initial
+// trial the walk's order from both layers' levels (their volumes and the
+// overflows by their routines), by halving its bounds on the balance's
+// sign as for one liquid (the band is as narrow, the overflow as flat on
+// either side of it).  A run's initial
 // holdups, a level, volume or holdup the user gives or starts, or draws
 // that are not all given leave the levels to the walk's order.  Draws
 // above a liquid's share run that layer dry: no steady state, said by
@@ -394,24 +406,12 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
   if (most == nullptr) return;
   auto steps = [&] {
     s.set(d.LEVELL1, ratio * d.LEVELL2.v());
-    s.call(d.VL1);
-    s.call(d.VL2);
-    s.call(d.REFLUX_OVER);
-    if (distillate) s.call(d.LD_OVER);
-    s.call(d.WD_OVER);
-  };
-  auto balance = [&](double level) {
-    const std::vector<double> r = s.along(d.LEVELL2, *most, {level}, steps);
-    return r.size() == 1 ? r[0] : NAN;
+    s.follow();
   };
   // Both layers within the levels' bounds.
-  double lo = std::max(d.LEVELL2.m_lower, d.LEVELL1.m_lower / ratio);
-  double hi = std::min(d.LEVELL2.m_upper, d.LEVELL1.m_upper / ratio);
-  if (!(lo < hi)) return;
-  double level = 0.0;
-  if (!HalvedToTheBalance(lo, hi, balance, level)) return;
-  s.set(d.LEVELL2, level);
-  steps();
+  const double lo = std::max(d.LEVELL2.m_lower, d.LEVELL1.m_lower / ratio);
+  const double hi = std::min(d.LEVELL2.m_upper, d.LEVELL1.m_upper / ratio);
+  if (lo < hi && LevelOnTheBalance(s, d.LEVELL2, *most, lo, hi, steps)) steps();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "models/common/entering_starts.h"
 #include "models/common/heat_transfer_coefficient.h"
+#include "models/petroleum/petroleum_starts.h"
 
 template class ZQ_External<ZQ_CONDENSERZOR>;
 template class ZQ_Virtual<ZQ_CONDENSERZOR>;
@@ -331,7 +332,7 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   s.only("until the flash of what enters can start (and with an efficiency, where the condensate is no such "
          "flash) the walk's order would start the condenser from the types' 25 C and half vapour, below a "
          "column's top; the list calls that order itself once the flash has started");
-  if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
+  if (vandor::dsl::is(HEATOPT, "LMTD")) vandor::column::StartAtStartOf(s, T, IN_VAP.T);
   if (IsVaporEfficiency() || IsMurphree()) return;
   // The drop: the orifice's, which the limit passes unchanged inside its
   // range (the limit's call gives P_DIFFVP from P_DIFFV, not back).
@@ -342,7 +343,7 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   vandor::Starter::Outcome drop = s.give(P_DIFFVP);
   if (drop != vandor::Starter::Outcome::Started && drop != vandor::Starter::Outcome::Known && s.known(IN_VAP.P))
     drop = s.guess(P_DIFFVP);
-  if (drop == vandor::Starter::Outcome::Started && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
+  if (drop == vandor::Starter::Outcome::Started) vandor::column::StartAtStartOf(s, P_DIFFV, P_DIFFVP);
   // The whole inflow in equilibrium: the flash at the mix of IN_VAP and
   // the feeds with the duty, the products in its split by the equations'
   // own order.  From the types' 25 C, half vapour, a partial condenser of

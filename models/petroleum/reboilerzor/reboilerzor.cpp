@@ -10,6 +10,7 @@
 #include "models/common/outflow_bounds.h"
 
 #include "models/common/entering_starts.h"
+#include "models/petroleum/petroleum_starts.h"
 #include "platform/zek/zek_messages.h"
 
 template class ZQ_External<ZQ_REBOILERZOR>;
@@ -518,8 +519,8 @@ void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
          "walk's order would start the reboiler's state one equation at a time from the types' defaults; without "
          "one, the list calls that order itself around the flash of what enters");
   if (vandor::dsl::is(HEATOPT, "LMTD")) {
-    if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
-    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+    vandor::column::StartAtStartOf(s, T, IN_LIQ.T);
+    vandor::column::StartAtStartOf(s, TMED_OUT, TMED_IN);
   }
   if (!NoThermalEfficiency() || vandor::dsl::is(EFFTYPE, "Murphree")) return;
   // The stage's own flash holds its state, which no statement gives before

@@ -6,6 +6,7 @@
 #include "models/petroleum/sidestripper/stripper.h"
 #include "models/common/entering_starts.h"
 #include "models/common/outflow_bounds.h"
+#include "models/petroleum/petroleum_starts.h"
 #include "platform/zek/zek_messages.h"
 
 #include "models/petroleum/sidestripper/stripper_equations.h"
@@ -299,18 +300,16 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   const int n = N();
   for (int k = 1; k < n; ++k) {
     ZQ_STAGEZOR& st = STAGE(k);
-    if (s.known(st.P) && !s.known(st.IN_VAP.P)) s.set(st.IN_VAP.P, st.P.v());
+    vandor::column::StartAtStartOf(s, st.IN_VAP.P, st.P);
     s.follow();
   }
   if (!WithReboiler()) {
     for (int k = 1; k < n; ++k) {
       auto& v = STAGE(k).IN_VAP;
-      if (s.known(IN_STEAM.F) && s.known(IN_STEAM.H) && !s.known(v.F)) {
-        s.set(v.F, IN_STEAM.F.v());
-        if (!s.known(v.H)) s.set(v.H, IN_STEAM.H.v());
-        for (const char* c : each(ComponentList))
-          if (!s.known(v.Z(c)) && s.known(IN_STEAM.Z(c))) s.set(v.Z(c), IN_STEAM.Z(c).v());
-      }
+      if (s.known(IN_STEAM.F) && s.known(IN_STEAM.H) && !s.known(v.F))
+        vandor::column::StreamStartsAt(s, ComponentList, v, IN_STEAM.F.v(), IN_STEAM.H.v(), [&](const char* c) {
+          return s.known(IN_STEAM.Z(c)) ? IN_STEAM.Z(c).v() : NAN;
+        });
       s.follow();
     }
     s.follow();
@@ -362,14 +361,9 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   // overflow held), top down, each stage starting at what enters.
   auto rising = [&](const Boilup& b) {
     for (int k = 1; k < n; ++k) {
-      auto& in = STAGE(k).IN_VAP;
-      s.set(in.F, b.v);
-      if (!s.known(in.H)) s.set(in.H, b.hv);
       std::size_t i = 0;
-      for (const char* c : each(ComponentList)) {
-        const double yc = b.y[i++];
-        if (!s.known(in.Z(c)) && !std::isnan(yc)) s.set(in.Z(c), yc);
-      }
+      vandor::column::StreamStartsAt(s, ComponentList, STAGE(k).IN_VAP, b.v, b.hv,
+                                     [&](const char*) { return b.y[i++]; });
       s.follow();
     }
     s.follow();
@@ -377,10 +371,8 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   // The boil-up of the reboiler fed a liquid (its flow, molar enthalpy and
   // composition): its own start on trial, with its duty.
   auto boilupOf = [&](double f, double h, const std::vector<double>& x) {
-    s.set(r.IN_LIQ.F, f);
-    s.set(r.IN_LIQ.H, h);
     std::size_t i = 0;
-    for (const char* c : each(ComponentList)) s.set(r.IN_LIQ.Z(c), x[i++]);
+    vandor::column::StreamStartsAt(s, ComponentList, r.IN_LIQ, f, h, [&](const char*) { return x[i++]; });
     s.follow();
     return boiled();
   };

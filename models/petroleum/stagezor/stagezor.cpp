@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/common/entering_starts.h"
+#include "models/petroleum/petroleum_starts.h"
 
 // Every array's index sets, one SetDim each, in declaration order; the
 // component list's set and the multiports' connection sets are fetched
@@ -99,7 +100,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   s.only("the list starts the pressures top down and each stage's state from what enters it or from its "
          "holdups, calling the walk's order itself where a step needs it; what it leaves is the solve's, not "
          "started by that order from those first values");
-  if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  if (vandor::dsl::is(HEATOPT, "LMTD")) vandor::column::StartAtStartOf(s, TMED_OUT, TMED_IN);
   // The column's pressures, top down.  A stage whose pressure is free
   // stands at the pressure the stage above reads at its vapour inlet (that
   // stage's IN_VAP is this one's OUT_VAP).  A stage whose pressure is known
@@ -110,6 +111,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // type's 1.01325 bar below a higher given top: the profile stands
   // inverted, every orifice shut and every vapour flow at zero.
   s.give(P);
+  // The drop the stage's pressures read, P_DIFF, from the orifice's own
+  // drop P_DIFFV through the limit.
+  auto dropThroughTheLimit = [&] { s.guess(P_DIFF, P_DIFFV); };
   const int panels = NHYPASS.v();
   if ((panels == 0 || panels == 7) && NotLastStage() && !(*REVERSEFLOW).v() && s.known(P) && !s.known(IN_VAP.P)) {
     // The orifice's own coefficient and density, where given: the type's
@@ -117,8 +121,8 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // inlet's pressure is then the walk's order's.
     if (s.known(C0) && s.known(RHOVIN)) {
       s.guess(P_DIFFVP);
-      if (s.known(P_DIFFVP) && !s.known(P_DIFFV)) s.set(P_DIFFV, P_DIFFVP.v());
-      s.guess(P_DIFF, P_DIFFV);
+      vandor::column::StartAtStartOf(s, P_DIFFV, P_DIFFVP);
+      dropThroughTheLimit();
     }
   }
   auto enters = [&](vandor::Entering& in) {
@@ -133,16 +137,21 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // from the outflow rather than from the orifice's head at the type's
   // level.
   auto weep = [&] { s.guess(FL_WEEP, COF_WEEP_RATE); };
+  // A shot on statement `number` (from `from`, NaN: from the unknown's
+  // value), each trial the walk's order from the unknown.
+  auto shotOnTheWalk = [&](int number, ZQ_VarParam& unknown, double from = NAN) {
+    s.shoot(number, unknown, from, [&] { s.follow(); });
+  };
   // The vapour from below through the orifice reads the liquid's head,
   // which the stage's state gives: the orifice's drop first, at the head
   // as it stands, then the equations' own order.
   // A stage whose pressure is still to come from the stage above leaves
-  // the orifice to that walk: at the drop's default its vapour from below
-  // started at zero.
+  // the orifice to that walk (`toCome`): at the drop's default its vapour
+  // from below started at zero.
   const bool pressureToCome = !s.known(P) && !s.known(P_DIFF) && OUT_VAP.LINKED.v();
-  auto orificeFirst = [&] {
+  auto orificeFirst = [&](bool toCome) {
     s.give(P_DIFF);
-    if (!pressureToCome) s.guess(P_DIFFV);
+    if (!toCome) s.guess(P_DIFFV);
     s.follow();
   };
   const bool liquidEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid");
@@ -164,7 +173,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // weir, so that the level follows from the outflow rather than from
     // the orifice's head at the type's level.  The efficiency's split,
     // the mixed streams and the holdups follow from there.
-    orificeFirst();
+    orificeFirst(pressureToCome);
     const double bypass = vapourEff ? 1.0 - EFF_THERMAL_VAP.v() : 0.0;
     auto equilibrium = [&](vandor::Entering& in) {
       enters(in);
@@ -186,18 +195,20 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     weep();
     s.follow();
   }
-  // Holdups given (a run's initial ones) at a temperature given, the
-  // pressure free: their total, then the walk's order from them, which
-  // walks the stage's own flash among its sub-models; the list gives such
-  // a stage nothing after this, and standing alone it would keep its
-  // types' starts.
+  // Holdups given (a run's initial ones, not all of them empty) at a
+  // temperature given, the pressure free: the walk's order from them,
+  // which gives their total and walks the stage's own flash among its
+  // sub-models; the list gives such a stage nothing after this, and
+  // standing alone it would keep its types' starts.
   if (VapourLiquid() && NoThermalEfficiency() && !vandor::dsl::is(EFFTYPE, "Murphree") && s.known(T) && !s.known(P)) {
     auto& f = PFLASH2(1);
-    bool held = true;
-    for (const char* c : vandor::dsl::each(ComponentList)) held = held && s.known(MC(c));
+    bool held = true, holds = false;
+    for (const char* c : vandor::dsl::each(ComponentList)) {
+      held = held && s.known(MC(c));
+      holds = holds || MC(c).v() > 0.0;
+    }
     for (const char* c : vandor::dsl::each(f.ComponentList)) held = held && !s.known(f.Z(c));
-    if (held) s.give(M);
-    if (held && s.known(M) && M.v() > 0.0) s.follow();
+    if (held && holds) s.follow();
   }
   // The stage's own flash without an efficiency (PFLASH2, on the stage's
   // T, X, Y and fractions) has no statement that gives its state before
@@ -216,7 +227,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     for (const char* c : vandor::dsl::each(PFLASH2(1).ComponentList))
       contentsOpen = contentsOpen && !s.known(PFLASH2(1).Z(c));
   if (contentsOpen) {
-    orificeFirst();
+    orificeFirst(pressureToCome);
     // Both inlets' flows first (the vapour from below through the
     // orifice): a mix without one of them would hand the balances an
     // inlet at no flow.
@@ -240,7 +251,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     if (panels >= 1 && panels <= 4 && NotLastStage() && !s.known(LEVEL)) {
       s.shoot(LEVEL, VL, [&] {
         s.follow();
-        s.shoot(212, LEVELPM(1), [&] { s.follow(); });  // why: a shot; what the panels' total reads, others read first
+        shotOnTheWalk(212, LEVELPM(1));  // why: a shot; what the panels' total reads, others read first
         s.follow();
       });
     }
@@ -258,10 +269,8 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // types' starts the hydraulic vapour's temperature runs to absolute
     // zero with a named feed, Fair's row settles slowly, and Eckert's
     // flood line does not solve.
-    orificeFirst();
-    auto keep = [&](ZQ_VarParam& x) {
-      if (!s.known(x)) s.set(x, x.Value());
-    };
+    orificeFirst(pressureToCome);
+    auto keep = [&](ZQ_VarParam& x) { vandor::column::StartAt(s, x, x.Value()); };
     for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &FL_OUT}) keep(*x);
     for (const char* i : vandor::dsl::each(ComponentList)) {
       keep(X(i));
@@ -279,12 +288,11 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // water), from which Newton sends the free water's wide fraction far
   // below 0, where its column vanishes, and stops singular.
   if (s.known(IN_VAP.F) && !s.known(P) && !s.known(P_DIFFVP)) {
-    s.shoot(P_DIFFV, P_DIFFVP, P_DIFFV.v(), [&] { s.call(P_DIFFVP); });
-    s.guess(P_DIFF, P_DIFFV);
+    s.shoot(P_DIFFV, P_DIFFVP, P_DIFFV.v(), [&] { s.follow(); });
+    dropThroughTheLimit();
   }
   s.follow();
-  s.guess(P_DIFFV);
-  s.follow();
+  orificeFirst(false);
   vandor::Entering in;
   enters(in);
   // The split's vapour share VF is the flash's clipped fraction, which
@@ -314,7 +322,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   const bool tray = NotLastStage() && vandor::dsl::is(TOTALLIQDRAW, "No");
   // M shot on the liquids' layers, each trial the walk's order through the
   // liquids' holdups, volumes and layers.
-  auto holdupOnLayers = [&] { s.shoot(201, M, [&] { s.follow(); }); };
+  auto holdupOnLayers = [&] { shotOnTheWalk(201, M); };
   bool heldVapour = false;
   if (!started && !in.dutyKnown && s.known(FV_OUT) && FV_OUT.v() == 0.0) {
     started = vandor::StartAtBubblePointOfWhatEnters(s, flash, in, !tray);
@@ -324,7 +332,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     in.leaves(s, 1.0, FL_OUT);
     weep();
     s.shoot(65, flash.VFW, 0.0, [&] {
-      s.shoot(50, flash.LFW, 0.0, [&] { s.follow(); });
+      shotOnTheWalk(50, flash.LFW, 0.0);
       holdupOnLayers();
       s.follow();
     });
