@@ -486,7 +486,7 @@ void LiquidWaterStarts(vandor::Starter& s, F& f) {
   // would take the water's from the free-water relation (known but for it
   // once the fractions are); the liquids' properties and the enthalpy
   // follow from the walk's order.
-  CallEach(s, {"activity1"});
+  s.call("activity1");
 }
 
 }  // namespace ferrant_detail
