@@ -46,17 +46,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   if (l.staticInlet) {
     auto stagnation = [&] {
       downstream(s);
-      // The Simpson model: its inputs from the block (statements 291 to
-      // 307), then its own start.
-      for (int i : each(ZQ_FHEMS_STAG_SET1)) {
-        ZQ_PSV_HEMS& m = FHEMS_STAG(i);
-        auto inputs = [&] {
-          for (int n = 291; n <= 307; ++n) s.ties(m, n);  // why: its inputs' ties only, not its flux back
-        };
-        inputs();
-        s.sub(m);  // its own start between its inputs' ties
-        inputs();
-      }
       s.follow();
     };
     if (l.stagnationModel())
