@@ -18,6 +18,21 @@
 
 namespace vandor {
 
+// `u` at `value` where it has no start yet (one already there is kept).
+inline void SetWhereUnknown(Starter& s, ZQ_VarParam& u, double value) {
+  if (!s.known(u)) s.set(u, value);
+}
+// `of(c)` at z's element for each component c of `list` in turn, where it
+// has no start yet.
+template <class List, class Of>
+void SetEachWhereUnknown(Starter& s, List& list, Of&& of, const std::vector<double>& z) {
+  std::size_t n = 0;
+  for (const char* c : dsl::each(list)) {
+    if (n < z.size()) SetWhereUnknown(s, of(c), z[n]);
+    ++n;
+  }
+}
+
 struct Entering {
   std::vector<double> flows;  // per component of the holder's list
   double total = 0.0, enthalpy = 0.0;
@@ -86,7 +101,7 @@ struct Entering {
   // `out` starts at `share` times the flow entering, where it is not known.
   template <class Out>
   void leaves(Starter& s, double share, Out& out) const {
-    if (any() && std::isfinite(share) && !s.known(out)) s.set(out, share * total);
+    if (any() && std::isfinite(share)) SetWhereUnknown(s, out, share * total);
   }
   // The duty actually taken, else the one specified.
   template <class Q, class QR>
@@ -173,11 +188,8 @@ void StartFlashAtWhatEnters(Starter& s, Flash& f, Enters&& enters) {
   bool open = in.any() && std::isfinite(in.molarEnthalpy()) && !s.known(f.H);
   for (const char* c : dsl::each(f.ComponentList)) open = open && !s.known(f.Z(c));
   if (open) {
-    const std::vector<double> z = in.composition();
-    std::size_t n = 0;
-    for (const char* c : dsl::each(f.ComponentList))
-      if (n < z.size()) s.set(f.Z(c), z[n++]);
-    s.set(f.H, in.molarEnthalpy());
+    SetEachWhereUnknown(s, f.ComponentList, f.Z, in.composition());
+    SetWhereUnknown(s, f.H, in.molarEnthalpy());
   }
   s.sub(f);
 }
@@ -210,21 +222,16 @@ bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering
   if (n != z.size()) return false;
   // A Z the holder's ties gave (a holder without holdup, whose flash's
   // Z is its mixed feed) is that mix already.
-  n = 0;
-  for (const char* c : dsl::each(f.ComponentList)) {
-    if (!s.known(f.Z(c))) s.set(f.Z(c), z[n]);
-    ++n;
-  }
+  SetEachWhereUnknown(s, f.ComponentList, f.Z, z);
   ferrant_detail::GivenState state;
   if (!ferrant_detail::ReadComposition(s, f.ComponentList, f.Z, p, state)) return false;
   const ferrant::PropertyPackage package(std::move(state.comps));
   const double h = in.molarEnthalpy();
   const double temperature = package.TemperatureOfEnthalpy(h, state.p, state.z, t.v());
   if (!std::isfinite(temperature)) return false;
-  if (overGuess)
-    s.replace(t, temperature);
-  else
-    s.set(t, temperature);
+  // Over a user's guess where `overGuess` lets it (else T has no start
+  // yet, and replacing sets it).
+  s.replace(t, temperature);
   // One component boils at one temperature whatever its share of vapour:
   // the enthalpy's lever between the phases there tells the share, which
   // the flash's split then keeps (its ratio is 1, and the split alone
@@ -235,7 +242,7 @@ bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering
   for (std::size_t i = 0; i < k.size(); ++i)
     if (state.z[i] > 0.0) pure = pure && std::fabs(std::log(k[i].v)) <= 1e-6;
   auto& vf = ferrant_detail::Held(f.VF);
-  if (pure && hV > hL && !s.known(vf)) s.set(vf, std::clamp((h - hL) / (hV - hL), 0.0, 1.0));
+  if (pure && hV > hL) SetWhereUnknown(s, vf, std::clamp((h - hL) / (hV - hL), 0.0, 1.0));
   s.sub(f);
   return true;
 }
@@ -275,16 +282,10 @@ bool StartAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering& in, boo
         ++n;
       }
       if (n != z.size()) return false;
-      n = 0;
-      for (const char* c : dsl::each(f.ComponentList)) {
-        if (!s.known(of(c))) s.set(of(c), z[n]);
-        ++n;
-      }
+      SetEachWhereUnknown(s, f.ComponentList, of, z);
       return true;
     };
-    auto enthalpy = [&](auto& h) {
-      if (!s.known(h)) s.set(h, in.molarEnthalpy());
-    };
+    auto enthalpy = [&](auto& h) { SetWhereUnknown(s, h, in.molarEnthalpy()); };
     if constexpr (requires { f.H; f.Z; }) {
       if (!open(f.Z)) return false;
       enthalpy(f.H);

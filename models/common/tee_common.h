@@ -8,11 +8,12 @@
 #pragma once
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
+#include "models/common/start_steps.h"
 #include "platform/base/ports.h"
 #include "platform/base/property_models.h"
 #include "platform/base/three_phase_models.h"
@@ -201,18 +202,14 @@ void LegTies(M& m, Tee& t, Pressure& pressure) {
   links.tie(76, t.PFLASH3LEG, vll, &F3::MWV, t.MWV_LEG);
 }
 
-// Each quantity in turn, from the equation that reads it alone.
-inline void GiveEach(Starter& s, std::initializer_list<ZQ_VarParam*> quantities) {
-  for (ZQ_VarParam* q : quantities) s.give(*q);
-}
-
 // A sub-model flash through the tee's ties: its P, Z and H from the
 // tee's state, its own starts, then `back` (the tee's quantities from it).
 template <class F, class Back>
 void FlashThroughTies(Starter& s, F& f, Back back) {
-  s.give(f.P);
-  for (const char* c : dsl::each(f.ComponentList)) s.give(f.Z(c));
-  s.give(f.H);
+  std::vector<ZQ_VarParam*> in{&f.P};
+  for (const char* c : dsl::each(f.ComponentList)) in.push_back(&f.Z(c));
+  in.push_back(&f.H);
+  GiveEach(s, in);
   s.sub(f);
   back();
 }
@@ -225,9 +222,9 @@ template <class Tee>
 void LegStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);
   if (phases == Phases::Vapour) {
-    for (int k : dsl::each(t.ZQ_PVAPLEG_SET1)) s.tied(t.PVAPLEG(k));
+    TiedEach(s, t.PVAPLEG, t.ZQ_PVAPLEG_SET1);
   } else if (phases == Phases::Liquid) {
-    for (int k : dsl::each(t.ZQ_PLIQLEG_SET1)) s.tied(t.PLIQLEG(k));
+    TiedEach(s, t.PLIQLEG, t.ZQ_PLIQLEG_SET1);
   } else if (phases == Phases::VapourLiquid) {
     FlashThroughTies(s, t.PFLASH2LEG(1), [&] {
       GiveEach(s, {&t.LF_LEG, &t.VF_LEG, &t.RHOL_LEG, &t.RHOV_LEG, &t.MWL_LEG, &t.MWV_LEG});

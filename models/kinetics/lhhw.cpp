@@ -129,7 +129,12 @@ void ZQ_LHHW::assignments(A& a) {
 void ZQ_LHHW::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   using Outcome = vandor::Starter::Outcome;
-  auto given = [](Outcome o) { return o == Outcome::Started || o == Outcome::Known; };
+  // Renewed over the last solve's value, which a give would keep: whether
+  // it has a start.
+  auto renewed = [&](ZQ_VarParam& q) {
+    const Outcome o = s.renew(q);
+    return o == Outcome::Started || o == Outcome::Known;
+  };
   auto value = [](auto* q) { return q ? static_cast<double>(q->v()) : 0.0; };
   const double barToNm2 = (*BAR_TO_N_M2).v();
   for (int r : each(REACTIONS)) {
@@ -141,8 +146,7 @@ void ZQ_LHHW::starts(vandor::Starter& s) {
     const int terms = TermsOf(r);
     double sum = 0.0;
     for (int j = 1; j <= terms; ++j) {
-      // Renewed over the last solve's value, which a give would keep.
-      if (given(s.renew(KADTERM1(r, j))) && given(s.renew(KADTERM(r, j))))
+      if (renewed(KADTERM1(r, j)) && renewed(KADTERM(r, j)))
         s.preset(KADTERMSCALE(r, j), KADTERM(r, j).v());
       double p = 1.0;
       for (const char* c : each(ComponentList))

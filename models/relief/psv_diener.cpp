@@ -299,9 +299,9 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   // fraction and slip volume from the state the holder gave it.
   s.tied(FIT_SPECVOL);  // its results, which the critical call reads: else only the shot's trials would walk it
   s.call("Critical_Flux_calc");  // the critical flux and its throat from the fit, whether or not the shot below runs
-  s.give(X0O);      // the outlet's quality,
-  s.give(ETA_OUT);  // void fraction
-  s.give(V_OUT);    // and slip volume, which the recovery reads: the walk would give V_OUT by the recovery itself
+  // The outlet's quality, void fraction and slip volume, which the
+  // recovery reads: the walk would give V_OUT by the recovery itself.
+  vandor::GiveEach(s, {&X0O, &ETA_OUT, &V_OUT});
   // The throat where the pressure it recovers meets the outlet's: at each
   // trial PA the throat flash on the inlet's isentrope, then the walk's own
   // order (the integration's call down to PA, the area ratio and form

@@ -171,15 +171,11 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMS)
 
 void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
+  // The generation first; the fit from the inlet, the integration of its
+  // volume (the flux, the vena contracta's pressure and the regime), the
+  // flash on the inlet's isentrope at that pressure and its quality follow
+  // in the walk's own order.
   vandor::relief::GenerationStarts(s, *this);
-  // The fit from the inlet, then the integration of its volume (the flux,
-  // the vena contracta's pressure and the regime): the walk's order would
-  // take the sub-models' starts before the call, the vena contracta's
-  // flash at a pressure not yet given.  The flash on the inlet's isentrope
-  // at that pressure and its quality follow.
-  s.tied(FIT_SPECVOL);
-  s.call("simp_int_call");
-  s.follow();
 }
 VR_MODEL_EXPORTS(PSV_HEMS)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HEMS)

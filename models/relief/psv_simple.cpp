@@ -32,7 +32,8 @@ void ZQ_PSV_SIMPLE::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_SIMPLE)
 
 void ZQ_PSV_SIMPLE::starts(vandor::Starter& s) {
+  // The limited drop ahead of the flux it drives, which the walk's order
+  // gives after it.
   s.call("DP_Limited");
-  s.give("MassFlux", FLUX);
 }
 VR_MODEL_EXPORTS(PSV_SIMPLE)

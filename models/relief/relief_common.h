@@ -22,6 +22,7 @@
 #include "boundary/starts.h"
 #include "framework/framework.h"
 #include "models/common/component_vector.h"
+#include "models/common/start_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +37,9 @@ template <class Model>
 void ThroatFlashStarts(Starter& s, Model& model) {
   // Each tied before the steps that read the throat's phases: the walk
   // walks a sub-model only once its holder's equations give nothing more.
-  for (int j : dsl::each(model.ZQ_ENTR_A2_SET1)) s.tied(model.ENTR_A2(j));   // two phases
-  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j)); // electrolytes
-  if constexpr (requires { model.ENTR_A3; })
-    for (int j : dsl::each(model.ZQ_ENTR_A3_SET1)) s.tied(model.ENTR_A3(j));  // three phases
+  TiedEach(s, model.ENTR_A2, model.ZQ_ENTR_A2_SET1);    // two phases
+  TiedEach(s, model.ENTR_EA2, model.ZQ_ENTR_EA2_SET1);  // electrolytes
+  if constexpr (requires { model.ENTR_A3; }) TiedEach(s, model.ENTR_A3, model.ZQ_ENTR_A3_SET1);  // three phases
 }
 
 // In the walk, first under true components: the generation the model's
@@ -47,7 +47,7 @@ void ThroatFlashStarts(Starter& s, Model& model) {
 // state), which the holder reads to put its feed per true mole.
 template <class Model>
 void GenerationStarts(Starter& s, Model& model) {
-  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j));  // before the walk gives the feed
+  TiedEach(s, model.ENTR_EA2, model.ZQ_ENTR_EA2_SET1);  // before the walk gives the feed
 }
 
 // In the walk: the heat capacities at the inlet, as their procedures give

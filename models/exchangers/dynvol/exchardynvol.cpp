@@ -228,14 +228,10 @@ void ZQ_EXCHARDYNVOL::dims() {
 // The loop of the steady balances: the outflow needs the volume, the
 // volume the holdup's state, which the balances give from the outflow.
 // At a steady state what enters leaves: the outflow starts at the
-// inflow, and the volume where the outflow's law gives it that (V at
-// VOL, whatever VOL's size; from V's own start of 1 the law takes a
-// volume of 1e-5 m3 to an outflow a thousand times its feed).  Where the
-// inflow is not known, the outflow is guessed at the volume's start.
-// While the second liquid is decanted the outlets' states need the
-// holdup's split as well, so the holdup starts at the feed's
-// composition and enthalpy, which the outflows, drawn in the holdup's
-// proportions and without heat, carry at a steady state.  On the true
+// inflow, and the walk's order gives the volume from it on the outflow's
+// law (V at VOL, whatever VOL's size; from V's own start of 1 the law
+// takes a volume of 1e-5 m3 to an outflow a thousand times its feed).
+// On the true
 // basis the outlet's composition waits on the holdup as well (the balance
 // of MCP reads M through the fictitious controller's source), and the
 // holdup on the flash: where the walk leaves the holdup's T unknown, the
@@ -251,15 +247,7 @@ void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
   if (!held) in.stream(s, ComponentList, IN_F_F, IN_F_Z, IN_F_H);
   // V and the outflow on the law that gives the outflow from the volume.
   auto& out = ReverseFlow() ? OUT_P_F : F_OUTR;
-  if (in.any()) {
-    in.leaves(s, 1.0, out);
-    s.give(V, out);
-  }
-  s.guess(out, V);
-  if (DECANT.v()) {
-    for (const char* c : vandor::dsl::each(ComponentList)) s.set(Z(c), IN_F_Z(c).v());
-    s.set(H, IN_F_H.v());
-  }
+  in.leaves(s, 1.0, out);
   s.follow();
   auto fromWhatEnters = [&](auto& flash) {
     if (vandor::StartAtWhatEnters(s, flash, T, P, in)) s.follow();

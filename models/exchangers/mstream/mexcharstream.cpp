@@ -620,31 +620,18 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
 }
 
 // Every start follows from the inlet in the equations' own order, zone
-// by zone along the flow: each zone (an exchanger side) walks its own
-// starts once the stream has given it its inlet, and hands its outlet on.
-// Without it the zones' flashes begin at their types' defaults, from
-// which condensing zones settle only slowly.
-// Zone by zone along the flow, N0 to NZ: each zone but the last takes its
-// share of the drop, then its inlet by the ties, its own start from them
-// (the side's, models/exchangers/side), and hands its outlet on by the
-// chain.  Under "Fixed" the last zone's outlet pressure is the stream's,
-// whose drop the ramp gives from the outlet pressure: guessed at the
-// inlet's pressure less the drop as it starts, then the ramp, then the
-// outlet pressure again.
+// by zone along the flow: each zone (an exchanger side, whose own start
+// is models/exchangers/side's) takes its share of the drop and its inlet
+// by the ties, walks its own starts once the stream has given it its
+// inlet, and hands its outlet on by the chain.  Under "Fixed" the last
+// zone's outlet pressure is the stream's, whose drop the ramp gives from
+// the outlet pressure: guessed at the inlet's pressure less the drop as
+// it starts, then the ramp's drop at it, ahead of the walk.
 void ZQ_MEXCHARSTREAM::starts(vandor::Starter& s) {
-  std::vector<int> along;
-  for (int i : vandor::dsl::each(ZONES)) along.push_back(i);
-  if (NZ.v() < N0.v()) std::reverse(along.begin(), along.end());
   if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow()) {
     s.guess(OUT_P_P, PDROP);  // the inlet's less the drop as it starts, before the ramp's drop at it
     s.call(PDROP);            // the ramp's drop at that pressure
-    s.give(OUT_P_P);
   }
-  for (int i : along) {
-    if (i != NZ.v()) s.give(ZONE(i).PDROPR);
-    s.tied(ZONE(i));
-  }
-  s.follow();
 }
 
 VR_DEFINE_EQUATIONS(ZQ_MEXCHARSTREAM)

@@ -358,15 +358,12 @@ void ZQ_EXCHARSIDE::equationsBody(M& m) {
 // outlet's enthalpy from the duty where it is given, the outlet's flash at
 // that state.  With the drop fixed and the flow forward, the drop (through
 // its ramp near P_MIN) reads the side's pressure, which the drop gives: P
-// is shot on the drop's statement, each trial giving the outlet's pressure
-// and the ramp's drop at that P (with two liquids or free water too, each
-// flash then from its package through its ties).
+// is shot on the drop's statement, the walk's order at each trial giving
+// the outlet's pressure and the ramp's drop at that P (with two liquids or
+// free water too, each flash then from its package through its ties).
 void ZQ_EXCHARSIDE::starts(vandor::Starter& s) {
   if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow())
-    s.shoot(P, PDROP, [&] {  // the drop reaches P only through the ramp's call
-      s.give(OUT_P_P);
-      s.call(PDROP);  // the ramp's drop at the trial's P
-    });
+    s.shoot(P, PDROP, [&] { s.follow(); });  // the drop reaches P only through the ramp's call
   s.follow();
 }
 

@@ -3,7 +3,9 @@
 #include "models/machines/compr_integration/compr_integration.h"
 
 #include <cmath>
+#include <vector>
 
+#include "models/common/start_steps.h"
 #include "models/machines/compr_integration/compr_integration_equations.h"
 
 template class ZQ_External<ZQ_COMPRINTEGRATION>;
@@ -185,25 +187,23 @@ template void ZQ_COMPRINTEGRATION::internalSets<vandor::Assigner>(vandor::Assign
 template void ZQ_COMPRINTEGRATION::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
-  using vandor::compr_integration::Phases;
   using vandor::dsl::is;
   const int n = NINTERVALS.v();
   if (n < 1) return;
   const int last = n + 1;
-  s.give(PRES(1)), s.give(TEMP(1)), s.give(RHO(1)), s.give(H(1));
+  vandor::GiveEach(s, {&PRES(1), &TEMP(1)});
   if (is(INTEGRATIONSTEP, "Equal DelP")) {
     // The rise of each step is what carries the last point to the
     // discharge pressure: a shot on the discharge's statement, which
-    // reads DELP only through the points' pressures.
-    s.shoot(DELP, *P_OUT, [&] {
-      for (int i = 2; i <= last; ++i) s.give(PRES(i));
-    });
+    // reads DELP only through the points' pressures (the walk's order
+    // gives them at each trial).
+    s.shoot(DELP, *P_OUT, [&] { s.follow(); });
   } else {
-    s.give(PRES(last));
-    for (int i = 2; i < last; ++i) s.give(PRES(i));
-    s.give(PRATIOLASTSTEP);
+    std::vector<ZQ_VarParam*> points{&PRES(last)};
+    for (int i = 2; i < last; ++i) points.push_back(&PRES(i));
+    vandor::GiveEach(s, points);
   }
-  s.give(TEMP(last)), s.give(RHO(last)), s.give(H(last));
+  s.give(TEMP(last));
   // A start on one temperature throughout is an isothermal path, far from
   // a compression's; the polytropic line through the ends is near it.
   const double t1 = TEMP(1).v() + (*UCF12).v(), tn = TEMP(last).v() + (*UCF12).v();
@@ -214,31 +214,11 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
       if (!s.known(TEMP(i)) && PRES(i).v() > 0.0)
         s.set(TEMP(i), t1 * std::pow(PRES(i).v() / p1, slope) - (*UCF12).v());
   }
-  const Phases selected = vandor::compr_integration::Selected(*VALIDPHASES);
-  // Each point's sub-model.
-  for (int i = 2; i < last; ++i) {
-    switch (selected) {
-      case Phases::Vapour:
-        s.tied(PVAP(1, i));
-        break;
-      case Phases::TwoPhase:
-        s.tied(PFLASH2(1, i));
-        break;
-      case Phases::FreeWater:
-        s.tied(PFLASH2W(1, i));
-        break;
-      case Phases::TwoLiquid:
-        s.tied(PFLASH3(1, i));
-        break;
-      case Phases::None:
-        break;
-    }
-  }
-  // The mixtures' densities and enthalpies from their phases, the
-  // compressibilities, the steps' exponents and heads, the efficiency
-  // where the holder leaves it to the path (else the heads from it) and
-  // the polytropic head follow in the equations' own order.
-  s.follow();
+  // Each point's sub-model through its ties, the mixtures' densities and
+  // enthalpies from their phases, the compressibilities, the steps'
+  // exponents and heads, the efficiency where the holder leaves it to
+  // the path (else the heads from it) and the polytropic head follow in
+  // the equations' own order.
 }
 
 double ZQ_COMPRINTEGRATION::Sigma329348472() {

@@ -107,18 +107,13 @@ void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
   s.follow();
   // Pressure-driven with the drop calculated, the flow is what passes the
   // drop that the outlet pressure held downstream leaves: shot on the
-  // drop's relation (the equation that reads C0), each phase's volume
-  // flow from it (the order alone leaves the flow at its type's default,
-  // from which Newton's method goes astray: hydrogen's wet gas at 1e5
-  // kmol/h, methanol and water under vacuum).
+  // drop's relation (the equation that reads C0), the walk's order giving
+  // each phase's volume flow from it at each trial (the order alone
+  // leaves the flow at its type's default, from which Newton's method
+  // goes astray: hydrogen's wet gas at 1e5 kmol/h, methanol and water
+  // under vacuum).
   if (is(PRESOPT, "Calculated") && !s.known(F)) {
-    if (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))
-      s.shoot(F, C0, [&] { s.give(FVOL_OUT); });
-    else
-      s.shoot(F, C0, [&] {
-        s.give(FVOLL_OUT);
-        s.give(FVOLV_OUT);
-      });
+    s.shoot(F, C0, [&] { s.follow(); });
     s.follow();
   }
   // Cooled by a duty, T is the flash's of the feeds' mix with the duty:

@@ -46,10 +46,5 @@ void ZQ_INLETMIXER::equationsBody(M& m) {
   });
 }
 
-// In reverse-pressure mode only the ties are there to start from.
-void ZQ_INLETMIXER::starts(vandor::Starter& s) {
-  vandor::inlet_mixing::StartFromWhatEnters(s, *this);
-}
-
 VR_DEFINE_EQUATIONS(ZQ_INLETMIXER)
 VR_MODEL_EXPORTS(INLETMIXER)

@@ -43,8 +43,6 @@ class ZQ_INLETMIXER : public ZQ_Frame<ZQ_INLETMIXER, ZQ_GENERICMODEL> {
   void dims() { (*ZIN).SetDim(*ComponentList); }
   template <class A>
   void assignments(A& a);
-  // The start from what enters (inlet_mixing.h).
-  void starts(vandor::Starter& s);
 
   // Both switches on: pressure ties only.
   bool ReversePressureMode() { return static_cast<bool>((*GLOBALRFLOW).v()) && PDRIVEN.v(); }

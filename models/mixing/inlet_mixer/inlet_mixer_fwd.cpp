@@ -28,9 +28,5 @@ void ZQ_INLETMIXERFWD::equationsBody(M& m) {
   });
 }
 
-void ZQ_INLETMIXERFWD::starts(vandor::Starter& s) {
-  vandor::inlet_mixing::StartFromWhatEnters(s, *this);
-}
-
 VR_DEFINE_EQUATIONS(ZQ_INLETMIXERFWD)
 VR_MODEL_EXPORTS(INLETMIXERFWD)

@@ -47,8 +47,6 @@ class ZQ_INLETMIXERFWD : public ZQ_Frame<ZQ_INLETMIXERFWD, ZQ_GENERICMODEL> {
   void dims() { (*ZIN).SetDim(*ComponentList); }
   template <class A>
   void assignments(A& a);
-  // The start from what enters (inlet_mixing.h).
-  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 };

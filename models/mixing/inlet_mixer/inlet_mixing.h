@@ -91,21 +91,4 @@ void PressureMinimum(M& m, Mixer& x, int number) {
   m.eq(number, x.PIN == setmin(Feeds(x), [&](const char* j) { return term(x.IN_F.CONNECTION(j).P); }));
 }
 
-// The start from what enters, by the mixing statements themselves: FIN
-// from the feeds' flows, ZIN and HIN from the feeds' (by whichever form
-// the total takes), and PIN from the feeds' pressures (their minimum) or,
-// pressure driven, from the first feed's, the feeds' pressures from PIN
-// (their ties).  Only these quantities: a vessel built on the mixer walks
-// its own after them.
-template <class Mixer>
-void StartFromWhatEnters(Starter& s, Mixer& x) {
-  using vandor::dsl::each;
-  s.give(x.FIN);
-  for (const char* c : each(x.ComponentList)) s.give(x.ZIN(c));
-  s.give(x.HIN);
-  s.give(x.PIN);
-  if (x.PDRIVEN.v())
-    for (const char* j : each(Feeds(x))) s.give(x.IN_F.CONNECTION(j).P);
-}
-
 }  // namespace vandor::inlet_mixing

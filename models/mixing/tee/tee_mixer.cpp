@@ -2,6 +2,8 @@
 // description, the equations (tee_mixer_equations.h) and its exports.
 #include "models/mixing/tee/tee_mixer.h"
 
+#include <vector>
+
 #include "models/mixing/tee/tee_mixer_equations.h"
 
 template class ZQ_External<ZQ_TEEMIXER>;
@@ -206,31 +208,26 @@ void ZQ_TEEMIXER::starts(vandor::Starter& s) {
 // Pressure-driven, the leg's flow is what the leg feed's pressure above
 // the tee's drives through the leg, and what enters (so the mixture's
 // flash) waits for it: the leg's fluid from the leg feed at its own
-// pressure, then its velocity shot on the leg's pressure tie (the
-// velocity-head loss and the drop from it at each trial: a velocity's
-// scale is the same at every flow, a flow's is not), the flow from the
-// velocity.  From the flow's type default alone Newton's method fails on
-// two-phase feeds and on gases and liquids through a tee of one phase,
-// the mixture's flash left at its type's defaults.
+// pressure, then its velocity shot on the leg's pressure tie (the walk's
+// order at each trial gives the velocity-head loss and the drop from it:
+// a velocity's scale is the same at every flow, a flow's is not), the
+// flow from the velocity in the walk's order after it.  From the flow's
+// type default alone Newton's method fails on two-phase feeds and on
+// gases and liquids through a tee of one phase, the mixture's flash left
+// at its type's defaults.
 void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
   using vandor::tee::Phases;
   if (s.known(IN_LEG.F)) return;
-  s.give("PDInP", P_IN);
-  s.give("Pintee", P);
-  s.give("khflow", KH);
-  for (const char* c : vandor::dsl::each(ComponentList)) s.give(ZLEG(c));
-  s.give(HLEG);
+  std::vector<ZQ_VarParam*> leg{&P_IN, &P, &KH};
+  for (const char* c : vandor::dsl::each(ComponentList)) leg.push_back(&ZLEG(c));
+  leg.push_back(&HLEG);
+  vandor::GiveEach(s, leg);
   // The leg's flash (one phase's properties through its ties), its
   // density and molar weight from its phases.
   vandor::tee::LegStarts(s, *this);
   if (vandor::tee::PhasesOf(VALIDPHASES) == Phases::None) return;
-  s.give(RHO_LEG);
-  s.give(MW_LEG);
-  s.shoot("PDInlegP", VEL, [&] {
-    s.give("Pdrop_corr", P_DROPC);
-    s.call("P_dropC_eq");
-  });
-  s.give("Vel_eq", IN_LEG.F);
+  vandor::GiveEach(s, {&RHO_LEG, &MW_LEG});
+  s.shoot("PDInlegP", VEL, [&] { s.follow(); });
 }
 
 template void ZQ_TEEMIXER::globalDefaults<vandor::Assigner>(vandor::Assigner&);

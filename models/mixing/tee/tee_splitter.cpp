@@ -233,23 +233,15 @@ void ZQ_TEESPLITTER::reverseStarts(vandor::Starter& s) {
   // The drop's sign, ahead of the walk: the walk's order would first
   // take the velocity heads and the leg's state from the branch of the
   // leg flow's type default, before the shot has found the flow's side.
-  s.give(P_IN);
-  s.give(P_DROP);
-  s.give(P_DROPC);
+  vandor::GiveEach(s, {&P_IN, &P_DROP, &P_DROPC});
   const double from = vandor::Starter::known(P_DROPC) ? std::copysign(1.0, P_DROPC.v()) : NAN;
   s.shoot("Vel_eq", OUT_LEG.F, from, [&] {  // why: the flow reaches the velocity only through the steps
     s.follow();
-    // A leg flow given: the walk gives no leg pressure (as forward), and
-    // once one is guessed it would take the drop from it ("OutlegP"
-    // comes first).  The leg's flash at the guess, the velocity from the
-    // flow, and the drop from the correlation at that velocity instead.
+    // A leg flow given: the walk gives no leg pressure (as forward).  The
+    // leg's pressure guessed on "OutlegP" at the drop as it stands, and
+    // the walk's order again from there.
     s.guess("OutlegP", OUT_LEG.P);
-    vandor::tee::LegStarts(s, *this);
-    s.give(RHO_LEG);
-    s.give(MW_LEG);
-    s.give(VEL);
-    s.give(P_DROPC);
-    s.give("PdropC", P_DROP);  // why: the walk would give the drop from the guessed leg pressure
+    s.follow();
   });
 }
 

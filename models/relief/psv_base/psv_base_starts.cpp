@@ -10,22 +10,16 @@
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/relief/psv_base/psv_base.h"
+#include "models/common/start_steps.h"
 #include "models/relief/relief_common.h"
-
-namespace {
-// Each property model or method of `array` that exists, tied to the
-// block: its ties, its own starts, its ties again for what it gave back.
-template <class Array>
-void TiedEach(vandor::Starter& s, Array& array, ZQ_INTEGERSET& set) {
-  for (int i : vandor::dsl::each(set)) s.tied(array(i));  // the walk would walk every sub-model at once
-}
-}  // namespace
 
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Structure& l = m_structure;
   auto& list = ComponentList;
-  auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
+  // Each property model or method that exists, tied to the block where
+  // it comes (the walk would walk every sub-model at once).
+  auto tied = [&](auto& array, ZQ_INTEGERSET& set) { vandor::TiedEach(s, array, set); };
 
   // The feed into the inlet: the feed port forward (with or without
   // reverse flow), the product port's reverse state when the flow comes
@@ -52,17 +46,6 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   if (l.staticInlet) {
     auto stagnation = [&] {
       downstream(s);
-      // The Simpson model: its inputs from the block (statements 291 to
-      // 307), then its own start.
-      for (int i : each(ZQ_FHEMS_STAG_SET1)) {
-        ZQ_PSV_HEMS& m = FHEMS_STAG(i);
-        auto inputs = [&] {
-          for (int n = 291; n <= 307; ++n) s.ties(m, n);  // why: its inputs' ties only, not its flux back
-        };
-        inputs();
-        s.sub(m);  // its own start between its inputs' ties
-        inputs();
-      }
       s.follow();
     };
     if (l.stagnationModel())
@@ -82,7 +65,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
 // after what it reads (the walk would run every sub-model's own start at
 // once, the method's before the flashes gave it the inlet and exit).
 void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
-  auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
+  auto tied = [&](auto& array, ZQ_INTEGERSET& set) { vandor::TiedEach(s, array, set); };
   // The stagnation state.
   tied(PVAP, ZQ_PVAP_SET1);
   tied(PLIQ, ZQ_PLIQ_SET1);
@@ -108,8 +91,8 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   // (The outlet's liquid and two-phase flashes follow in the walk's own
   // order.)
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
-  // The drop and the exit ratio the method reads.
-  s.call(P_DROPABS);  // forward, held within [DPMIN, DPMAX]: the methods' ties below read it
+  // The exit ratio the method reads (the drop, held within [DPMIN,
+  // DPMAX], follows in the walk's own order).
   s.give(ETA_A);  // the methods' ties below read the exit ratio, before the walk runs
 
   // The chosen method, tied to the block's inlet, stagnation state and
