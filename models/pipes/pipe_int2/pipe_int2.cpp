@@ -739,16 +739,19 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     for (int i : each(NPOINTS))
       if (!s.known(PFLASH2_(i).VFW)) PFLASH2_(i).VFW.SetValue(0.0);
   };
+  // Every point at one point's value, where that stands.
+  auto spread = [&](auto& at, const ZQ_VarParam& from) {
+    if (s.known(from))
+      for (int i : each(NRANGE)) s.set(at(i), from.Value());
+  };
   auto march = [&] {
     liquidFull();
-    if (s.known(F_(0)))
-      for (int i : each(NRANGE)) s.set(F_(i), F_(0).v());
+    spread(F_, F_(0));
     s.shoot(P_(in), back ? OUT_P_P : IN_F_P, [&] { s.follow(); });
     // A flow whose entering element's friction alone takes all the
     // entering pressure has no march: the trial ends there, without a value.
     if (s.known(DP_FR_(in)) && std::fabs(DP_FR_(in).v()) >= P_(in).v()) return;
-    if (!flashes && s.known(T_(in)))
-      for (int i : each(NRANGE)) s.set(T_(i), T_(in).v());
+    if (!flashes) spread(T_, T_(in));
     s.shoot(P_(next), P_DROP_(back ? n : 0), P_(in).v(), points);
     points();
   };
