@@ -679,15 +679,13 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   // flash says how the liquids stand; the outlet starts as the inlet.
   if (m_layout.phases == Phases::VapourLiquidLiquid) {
     s.tied(PFLASH3I(1));
-    s.give(LF1_IN);
-    s.give(LF2_IN);
     double beta = 1.0;
     if (s.known(LF1_IN) && s.known(LF2_IN)) {
       const double lf1 = std::max(LF1_IN.v(), 0.0), lf2 = LF2_IN.v();
       if (lf2 > 2.0 * lf1) beta = lf1 / (lf2 - lf1);
     }
-    s.set(BETA_IN, beta);
-    s.set(BETA_OUT, beta);
+    for (ZQ_VarParam* end : {static_cast<ZQ_VarParam*>(&BETA_IN), static_cast<ZQ_VarParam*>(&BETA_OUT)})
+      s.set(*end, beta);
   }
   s.guess(OUT_P.H, H_DIFF);  // the duty's limits read the outlet temperature the flash gives
   s.shoot(OUT_P.P, P_DROP, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });

@@ -354,10 +354,8 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
          "Newton's first step takes their mass densities past 0");
   using vandor::dsl::each;
   s.give(F_IN);
-  if (s.known(F_IN)) {
+  if (s.known(F_IN))
     for (int i : each(NPOINTS)) s.set(F_(i), F_IN.v());
-    s.give(OUT_P.F);
-  }
   const Phases phases = m_layout.phases;
   const bool vapour = phases == Phases::Vapour;
   // A sub-model that takes the temperature (the liquid's, the vapour's)
@@ -371,17 +369,6 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // inlet, each point's state from the one before it; the holdups are left
   // to the solve, a linear block once the points' states stand.
   const bool two = phases == Phases::VapourLiquid;
-  auto flash = [&](int i) -> ZQ_ModelType& {
-    if (i == 0) return two ? static_cast<ZQ_ModelType&>(PFLASH2I(1)) : PFLASH3I(1);
-    return two ? static_cast<ZQ_ModelType&>(PFLASH2_(i)) : PFLASH3_(i);
-  };
-  auto point = [&](int i) -> ZQ_ModelType& {
-    return vapour ? static_cast<ZQ_ModelType&>(PVAP_(i)) : PLIQ_(i);
-  };
-  auto duty = [&](int i) {
-    s.call(Q_(i));  // within the limits of T_(i)
-    s.give(Q_(i));  // or from the surroundings
-  };
   // With vapour and liquid each element's volume comes from one of two
   // forms, chosen by the wide vapour fraction of its point's flash: its own
   // volume while vapour is present (above 0), the pressure relation to the
@@ -402,50 +389,33 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     for (int i : each(NPOINTS))
       if (!s.known(wide(i))) wide(i).SetValue(0.0);
   };
+  // A point's state as its sub-model takes it.
+  auto state = [&](int i) -> ZQ_VarParam& {
+    return byTemperature ? static_cast<ZQ_VarParam&>(T_(i)) : H_(i);
+  };
+  // A shot's trial: the equations' order from the trial's value (the
+  // point's sub-model, its duty within the limits its temperature sets).
+  auto walkOn = [&] { s.follow(); };
   auto march = [&] {
     liquidFull();
-    // A vapour's inlet point takes T_(0), which its sub-model turns into
-    // H_(0); the inlet's balance (IN_F's enthalpy raised by the inlet duty
-    // per mole, whose limits read T_(0)) fixes it.
-    if (vapour)
-      s.shoot(123, T_(0), T_(0).v(), [&] {
-        s.tied(PVAPI(1));
-        s.call(QIN);
-        s.call(H_DIFF);
-      });
+    // The inlet's balance (IN_F's enthalpy raised by the inlet duty per
+    // mole) reads the inlet point's enthalpy, and the duty's limits read
+    // T_(0): a vapour's inlet point takes T_(0), which its sub-model turns
+    // into H_(0), a flash H_(0), from which it gives T_(0).  (A liquid's
+    // inlet point is IN_F's.)
+    if (phases != Phases::Liquid)
+      s.shoot(state(0), H_DIFF, vapour ? T_(0).v() : s.known(IN_F.H) ? IN_F.H.v() : NAN, walkOn);
     s.follow();
-    // The inlet duty's limits read T_(0), which the inlet flash gives from
-    // H_(0), which the inlet duty gives.  (A liquid's inlet point is IN_F's.)
-    if (!byTemperature) {
-      s.shoot(H_(0), H_DIFF, s.known(IN_F.H) ? IN_F.H.v() : NAN, [&] {
-        s.tied(flash(0));
-        s.call(QIN);     // the inlet duty within the limits of T_(0)
-        s.call(H_DIFF);  // per mole of the inlet's flow
-      });
-      s.follow();
-    }
     for (int i : each(NPOINTS)) {
       // The section's drop reads P_(i) (its point's P_OUT), the pressure
       // it gives.
-      s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), [&] {
-        s.tied(PCALC_(i - 1));
-        s.give(P_DROP_(i - 1));  // the section's drop from its parts
-      });
+      s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), walkOn);
       // The element's duty reads T_(i).  A flash gives T_(i) from H_(i),
       // which the element's energy balance (the one that reads its duty)
       // gives from the duty; the liquid's or the vapour's sub-model gives
       // H_(i) from T_(i), which the balance (the first that reads H_(i))
       // then fixes.
-      if (byTemperature)
-        s.shoot(T_(i), H_(i), T_(i - 1).v(), [&] {
-          s.tied(point(i));
-          duty(i);
-        });
-      else
-        s.shoot(H_(i), Q_(i), H_(i - 1).v(), [&] {
-          s.tied(flash(i));
-          duty(i);
-        });
+      s.shoot(state(i), byTemperature ? static_cast<ZQ_VarParam&>(H_(i)) : Q_(i), state(i - 1).Value(), walkOn);
       s.follow();
     }
   };

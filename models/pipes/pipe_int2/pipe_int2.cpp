@@ -699,20 +699,14 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // A flash at each point gives its state from its pressure and enthalpy:
   // each point after the entering one, once the march has its pressure,
   // has its enthalpy shot on its element's energy balance (the one that
-  // reads the element's duty), each trial flashing the point and taking
-  // the duty, which reads the point's temperature, within its limits.  A
+  // reads the element's duty), each trial walking the equations' order
+  // from it: the point's flash, and the duty, which reads the point's
+  // temperature, within its limits.  A
   // liquid that begins to boil part way so starts in two phases there, at
   // the temperature its flashing leaves it.  A single phase's sub-model
   // takes the temperature: there the points start at the entering one's.
   const bool flashes = l.phases == Phases::VapourLiquid || l.phases == Phases::VapourLiquidLiquid ||
                        l.phases == Phases::VapourLiquidFreeWater;
-  auto flash = [&](int i) -> ZQ_ModelType& {
-    if (l.phases == Phases::VapourLiquid) return PFLASH2_(i);
-    if (l.phases == Phases::VapourLiquidLiquid) return PFLASH3_(i);
-    return PFLASH2W_(i);
-  };
-  const char* energy = l.homogeneous ? (!l.reverse ? "Energy_bal_hom" : back ? "Energy_bal_hom_rev" : "Energy_bal_hom_fwd")
-                                     : (!l.reverse ? "Energy_bal_2p" : back ? "Energy_bal_2p_rev" : "Energy_bal_2p_fwd");
   auto points = [&] {
     s.follow();
     if (!flashes) return;
@@ -720,17 +714,7 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
       const int i = back ? n - k : k, before = back ? i + 1 : i - 1;
       if (!s.known(P_(i)) || !s.known(H_(before))) return;
       if (s.known(H_(i))) continue;
-      auto trial = [&] {
-        s.tied(flash(i));
-        s.call(Q_(i));  // the duty within the limits of T_(i)
-        if (!l.homogeneous) s.follow();  // the phases' flows at the point
-      };
-      // The end point the flow leaves by is carried across the end
-      // element, which has no balance of its own.
-      if (k < n)
-        s.shoot(energy, H_(i), Q_(i), H_(before).v(), trial);
-      else
-        s.shoot(H_(i), Q_(i), H_(before).v(), trial);
+      s.shoot(H_(i), Q_(i), H_(before).v(), [&] { s.follow(); });
       s.follow();
     }
   };
@@ -755,18 +739,19 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     for (int i : each(NPOINTS))
       if (!s.known(PFLASH2_(i).VFW)) PFLASH2_(i).VFW.SetValue(0.0);
   };
+  // Every point at one point's value, where that stands.
+  auto spread = [&](auto& at, const ZQ_VarParam& from) {
+    if (s.known(from))
+      for (int i : each(NRANGE)) s.set(at(i), from.Value());
+  };
   auto march = [&] {
     liquidFull();
-    s.call(IN_F_F);  // the inlet stream's flow from the inlet point's
-    if (s.known(F_(0)))
-      for (int i : each(NRANGE)) s.set(F_(i), F_(0).v());
-    if (l.reverse) s.give(F_MAX);
+    spread(F_, F_(0));
     s.shoot(P_(in), back ? OUT_P_P : IN_F_P, [&] { s.follow(); });
     // A flow whose entering element's friction alone takes all the
     // entering pressure has no march: the trial ends there, without a value.
     if (s.known(DP_FR_(in)) && std::fabs(DP_FR_(in).v()) >= P_(in).v()) return;
-    if (!flashes && s.known(T_(in)))
-      for (int i : each(NRANGE)) s.set(T_(i), T_(in).v());
+    if (!flashes) spread(T_, T_(in));
     s.shoot(P_(next), P_DROP_(back ? n : 0), P_(in).v(), points);
     points();
   };
@@ -791,15 +776,16 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     // Outside pressure-driven mode, or driven with the flow and both end
     // pressures given and DPIN freed, the inlet drop is what the march
     // at the flow leaves.
-    if (!l.pressureDriven || (given && !s.known(DPIN))) {
-      s.shoot(leaving, DPIN, march);  // why: a shot; the end's operands are read first elsewhere
-    } else if (given && back) {
-      s.shoot(leaving, OUT_P_P, march);  // why: a shot; the end's operands are read first elsewhere
-    } else {
-      double begin = from;
+    const bool byDrop = !l.pressureDriven || (given && !s.known(DPIN));
+    ZQ_VarParam& shot = byDrop ? static_cast<ZQ_VarParam&>(DPIN)
+                        : given && back ? static_cast<ZQ_VarParam&>(OUT_P_P)
+                                        : F_(0);
+    double begin = NAN;  // from the unknown's own value
+    if (&shot == &F_(0)) {
+      begin = from;
       for (int k = 0; k < 6 && !s.known(F_(0)) && !reaches(begin); ++k) begin /= 10;
-      s.shoot(leaving, F_(0), begin, march);  // why: a shot; the end's operands are read first elsewhere
     }
+    s.shoot(leaving, shot, begin, march);  // why: a shot; the end's operands are read first elsewhere
     march();
   };
   walk();
@@ -823,10 +809,9 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     for (int i : each(NPOINTS)) {
       if (!s.known(V_(i)) || s.known(M_(i))) continue;
       s.shoot(64, M_(i), V_(i), M_(i).v(), [&] {  // why: a shot; each operand of the volumes' sum is read first elsewhere
-        s.give(ML_(i));
-        s.give(MV_(i));
-        s.give(VL_(i));
-        s.give(VV_(i));
+        for (ZQ_VarParam* part : {static_cast<ZQ_VarParam*>(&ML_(i)), static_cast<ZQ_VarParam*>(&MV_(i)),
+                                  static_cast<ZQ_VarParam*>(&VL_(i)), static_cast<ZQ_VarParam*>(&VV_(i))})
+          s.give(*part);
       });
     }
 }

@@ -116,28 +116,25 @@ void NoteBackwards(Starter& s, Pipe& p, Flow& flow, const Pressure& inletPressur
 template <class Pipe, class Flow, class OutletFlow, class Pressure>
 void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow& flow, OutletFlow& outletFlow,
             Pressure& inletPressure, Pressure& outletPressure, bool flash) {
+  // An entering value and, with the plug-flow delay, its delayed one.  A
+  // delay reads its history, at a run's start and in a steady solve the
+  // operand's present value whatever the span: the delayed values are the
+  // entering ones on their own statements, ahead of TAU, which waits for
+  // the outlet's density and so, with a flash there, for the outlet
+  // composition the delay gives.
+  auto entering = [&](ZQ_VarParam& in, ZQ_VarParam& delayed) {
+    s.give(in);
+    if (l.delay) s.guess(delayed, in);
+  };
   auto walk = [&] {
     s.give(p.T_IN);
-    s.give(p.H_IN);
-    if (l.delay) {
-      // A delay reads its history, at a run's start and in a steady solve
-      // the operand's present value whatever the span: the delayed values
-      // are the entering ones on their own statements, ahead of TAU, which
-      // waits for the outlet's density and so, with a flash there, for the
-      // outlet composition the delay gives.
-      s.guess(p.HDELAY, p.H_IN);
-      for (const char* i : dsl::each(p.ComponentList)) {
-        s.give(p.Z_IN(i));
-        s.guess(p.ZDELAY(i), p.Z_IN(i));
-      }
-    }
+    entering(p.H_IN, p.HDELAY);
+    if (l.delay)
+      for (const char* i : dsl::each(p.ComponentList)) entering(p.Z_IN(i), p.ZDELAY(i));
     if (generation) s.guess(outletFlow, flow);  // the balance of the flows, at no generation
     // The energy balance: the one that reads the entering enthalpy with
-    // the outlet's.
-    if (l.delay)
-      s.guess(p.H_OUT, p.HDELAY);
-    else
-      s.guess(p.H_OUT, p.H_IN);
+    // the outlet's (its delayed value with the delay).
+    s.guess(p.H_OUT, l.delay ? static_cast<ZQ_VarParam&>(p.HDELAY) : p.H_IN);
     // The pressure balance, which reads the ports' pressures and P_DROPR.
     if (!flash) {
       if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
