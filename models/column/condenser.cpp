@@ -217,10 +217,8 @@ VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
 // shot on the duty's heat-transfer statement from its inlet temperature
 // (no duty), each trial following the medium's balance to the duty, the
 // energy balance to the enthalpy and the flash to the condensate's
-// temperature.  Where the shot finds no root the condensate starts at the
-// vapour's temperature, where the log-mean difference has a value
-// whatever the medium's (at the type's 25 C both ends against cooling
-// water at 25 C would be 0).
+// temperature.  Where the shot finds no root the walk's order goes on
+// from what the shot left.
 //
 // Otherwise the condensate's state is its flash's, which no statement
 // gives before the solve: T closes the energy balance through the duty
@@ -237,7 +235,6 @@ VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
 void ZQ_CONDENSER::starts(vandor::Starter& s) {
   if (vandor::dsl::is(HEATOPT, "LMTD")) {
     if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.shoot(TMED_OUT, LMTD, TMED_IN.v(), [&] { s.follow(); });
-    if (!s.known(T) && s.known(VAPIN.T)) s.set(T, VAPIN.T.v());
     s.follow();
     return;
   }

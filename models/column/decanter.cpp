@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "models/common/entering_starts.h"
@@ -189,9 +190,9 @@ template void ZQ_DECANTERCVN::assignments<vandor::Assigner>(vandor::Assigner&);
 // the feed's less the drop as it starts; the equilibrium sub-model then
 // starts from them, and the liquids' compositions come back from its
 // split (the liquid-liquid model's start of its pair at its build) before
-// the walk follows the equations.  Where what enters is not known, LIQIN's
-// composition and temperature (LIQIN.T, which no equation reads) stand
-// in.  From LIQIN.T at the type's 25 C the split starts far below a hot
+// the walk follows the equations (the free-water model's start among
+// them).  Where what enters is not known, LIQIN's composition and
+// temperature (LIQIN.T, which no equation reads) stand in.  From LIQIN.T at the type's 25 C the split starts far below a hot
 // feed's temperature (water and toluene at 80 C, water with hexane and
 // heptane at 120 C), too far for the solve to reach.
 void ZQ_DECANTERCVN::starts(vandor::Starter& s) {
@@ -201,24 +202,17 @@ void ZQ_DECANTERCVN::starts(vandor::Starter& s) {
   in.connections(s, ComponentList, FON);
   in.duty(s, Q, QR);
   const double t = vandor::LiquidTemperatureOf(ComponentList, in, LIQIN.T.v());
-  if (std::isfinite(t)) {
-    const std::vector<double> z = in.composition();
-    std::size_t n = 0;
-    for (const char* c : each(ComponentList)) s.set(Z(c), z[n++]);
-    s.set(T, t);
-  } else {
-    for (const char* c : each(ComponentList)) s.set(Z(c), LIQIN.Z(c).v());
-    s.set(T, LIQIN.T.v());
-  }
+  const bool mixed = std::isfinite(t);
+  const std::vector<double> z = mixed ? in.composition() : std::vector<double>();
+  std::size_t n = 0;
+  for (const char* c : each(ComponentList)) s.set(Z(c), mixed ? z[n++] : LIQIN.Z(c).v());
+  s.set(T, mixed ? t : LIQIN.T.v());
   s.guess(P, P_DROP);  // the feed's less the drop as it starts, before the ramp gives the drop from P
   for (int i : each(ZQ_PLLE_SET1)) {
     s.tied(PLLE(i));
-    for (const char* c : each(ComponentList)) {
-      s.set(X1(c), PLLE(i).X1(c).v());
-      s.set(X2(c), PLLE(i).X2(c).v());
-    }
+    for (auto [own, split] : {std::pair{&X1, &PLLE(i).X1}, std::pair{&X2, &PLLE(i).X2}})
+      for (const char* c : each(ComponentList)) s.set((*own)(c), (*split)(c).v());
   }
-  for (int i : each(ZQ_PLWE_SET1)) s.tied(PLWE(i));
   // Both levels given ask for both liquids; with what enters known, the
   // steady holdup stands at its composition and at the temperature found
   // above (the liquids mix ideally), so a split that forms one liquid

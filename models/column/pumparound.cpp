@@ -192,17 +192,15 @@ VR_DEFINE_EQUATIONS(ZQ_PUMPAROUND)
 // From the types' starts, half vapour at 25 C, a liquid cooled at 30 bar
 // runs T towards absolute zero and a pure component boiled into two phases
 // does not solve.  The outlet's P is the inlet's less the drop the ramp
-// keeps above P_MIN at that P (shot on its statement, each trial running
-// the ramp); then the sub-model at the mix of what enters with the duty,
-// and the equations' own order for the outlets.  True components keep
+// keeps above P_MIN at that P (shot on its statement, each trial following
+// the equations at that P, the ramp among them; an outlet P already known
+// is followed once); then the sub-model at the mix of what enters with
+// the duty, and the equations' own order for the outlets.  True components keep
 // the order alone: the electrolyte flash's composition is the true one.
 void ZQ_PUMPAROUND::starts(vandor::Starter& s) {
-  // The drop reaches VAPOUT.P only through the ramp's call.
-  if (!s.known(VAPOUT.P)) s.shoot(VAPOUT.P, P_DROP, [&] {
-      s.give(P);
-      s.call(P_DROP);  // the ramp's drop at the trial's P
-    });
-  s.give(P);
+  // The drop reaches VAPOUT.P only through the ramp's call; the trial at
+  // the root (or at VAPOUT.P known) leaves P started.
+  s.shoot(VAPOUT.P, P_DROP, [&] { s.follow(); });
   vandor::Entering in;
   in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H);
   in.duty(s, Q, QR);

@@ -33,6 +33,14 @@ void FlashAt(vandor::Starter& s, Flash& f, const std::vector<double>& z) {
 void KeepAsItStands(vandor::Starter& s, ZQ_VarParam& x) {
   if (!s.known(x)) s.set(x, x.Value());
 }
+
+// Each of `unknowns` in turn, on the equation give(U) takes: a feed's
+// starts, which the stage's own start reads before the walk's order would
+// reach them.
+template <class... U>
+void GiveInTurn(vandor::Starter& s, U&&... unknowns) {
+  (s.give(static_cast<ZQ_VarParam&>(unknowns)), ...);
+}
 }  // namespace
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
@@ -57,13 +65,11 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // liquid in the walk after the stage's own start).  The liquid's and the
   // vapour's flows, which the contents' start reads, from the split.
   auto feedFlash = [&](auto& f, const char* j) {
+    GiveInTurn(s, P_ONC(j), H_ONC(j));
     s.tied(f);
-    s.give(FL_ON(j));
-    s.give(FV_ON(j));
+    GiveInTurn(s, FL_ON(j), FV_ON(j));
   };
   for (const char* j : each(ONS)) {
-    s.give(P_ONC(j));
-    s.give(H_ONC(j));
     if (TwoLiquids())
       feedFlash(PFLASH3ON(1, j), j);
     else if (FreeWater())
@@ -74,7 +80,7 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // A feed given by its flash temperature enters with the enthalpy of
   // that flash: the walk of what enters reads it, here and in a recycle
   // whose largest feed it is.
-  for (const char* j : each(FON.ConnectionNames())) s.give(FON.CONNECTION(j).H);
+  for (const char* j : each(FON.ConnectionNames())) GiveInTurn(s, FON.CONNECTION(j).H);
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
   // Where the stage's temperature and pressure are known, the contents of
@@ -178,10 +184,12 @@ void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
     s.shoot(119, holdup, [&] { s.follow(); });  // why: the volumes' sum; other equations read each of V, VL, VV first
   };
   if (given && !phases) {
-    s.give(M);
-    if (!s.known(M) || !(M.v() > 0.0)) return;
+    // Their composition, each one's share of their sum (M's statement).
+    double held = 0.0;
+    for (const char* i : each(ComponentList)) held += MC(i).v();
+    if (!(held > 0.0)) return;
     std::vector<double> z;
-    for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / M.v());
+    for (const char* i : each(ComponentList)) z.push_back(MC(i).v() / held);
     FlashAt(s, f, z);
     filled(ML);
     return;
@@ -485,16 +493,11 @@ bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor:
   in.leaves(s, vapour, FV_OUT);
   s.follow();
   if (!s.known(FL1DIST_DRW) || !s.known(FL2DIST_DRW)) return true;
-  // Below V the distillate's chairs take each liquid as requested and
-  // pass nothing over (their routine's availability is 1 while the liquid
-  // stands): the balances read the overflow, and the chairs read the
-  // liquids' volumes, which are what the holdups' shots below find.
-  auto chair = [&](ZQ_VarParam& requested, const ZQ_VarParam& drawn, ZQ_VarParam& over) {
-    s.set(requested, drawn.Value());
-    s.set(over, 0.0);
-  };
-  chair(FL1DIST_DRWR, FL1DIST_DRW, FL1DIST_OVER);
-  chair(FL2DIST_DRWR, FL2DIST_DRW, FL2DIST_OVER);
+  // Below V the distillate's chairs pass nothing over (their routine's
+  // availability is 1 while the liquid stands): the balances read the
+  // overflow, and the chairs read the liquids' volumes, which are what the
+  // holdups' shots below find.
+  for (ZQ_VarParam* over : {&FL1DIST_OVER, &FL2DIST_OVER}) s.set(*over, 0.0);
   const double reflux = 1.0 - vapour - (FL1DIST_DRW.v() + FL2DIST_DRW.v()) / in.total;
   if (reflux > 0.0) {
     if (Weir()) {
@@ -502,10 +505,7 @@ bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor:
     } else {
       // A vessel's reflux is its other draw, its chair drawing below V.
       for (const char* j : vandor::dsl::each(LIQDRAWS))
-        if (KRValue::CompareCI(j, "distl") != 0) {
-          in.leaves(s, reflux, LIQDRAW.CONNECTION(j).F);
-          s.set(FL_OVER(j), 0.0);
-        }
+        if (KRValue::CompareCI(j, "distl") != 0) in.leaves(s, reflux, LIQDRAW.CONNECTION(j).F);
     }
   }
   WeepStart(s);

@@ -664,10 +664,10 @@ VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT1)
 // composition is fixed: the inlet node from the port, then each next
 // node's pressure shot on its gradient row and its enthalpy on its energy
 // balance (the row that reads the enthalpy's gradient there), from the
-// node before; each trial starts the node's property sub-model at that
-// enthalpy and pressure and its driving force and flux from its
-// temperature, and the distributions (their own starts) the derivative
-// the row reads.  From the walk's order alone a boiling coolant (ammonia
+// node before; each enthalpy's trial follows the equations from it (the
+// node's property sub-model through its ties at that enthalpy and
+// pressure, its driving force and flux from its temperature, and the
+// distributions, their own starts, the derivative the row reads).  From the walk's order alone a boiling coolant (ammonia
 // at 5 bar, water at 40 bar) started at the type's defaults does not
 // solve.
 void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
@@ -694,26 +694,19 @@ void ZQ_TUBREX_COOLANT1::starts(vandor::Starter& s) {
   const int in = co ? 0 : e, step = co ? 1 : -1;
   // The row whose balance closes the interval from node m - step to m.
   auto rowOf = [&](int m) { return co ? m - 1 + along.first : m + along.first; };
-  s.give(h(in));
-  s.give(p(in));
+  for (ZQ_VarParam* inlet : {static_cast<ZQ_VarParam*>(&h(in)), static_cast<ZQ_VarParam*>(&p(in))}) s.give(*inlet);
   if (!is(PRESOPT, "User"))
     for (int m = in + step; m >= 0 && m <= e; m += step) {
       if (s.known(p(m)) || !s.known(p(m - step))) break;
       s.shoot(p(m), P.DDX(rowOf(m)), p(m - step).v(), [&] { s.sub(P); });
     }
-  auto march = [&](auto& points) {
-    s.tied(points(in));
-    for (int m = in + step; m >= 0 && m <= e; m += step) {
-      if (s.known(h(m)) || !s.known(h(m - step))) return;
-      s.shoot(h(m), H.DDX(rowOf(m)), h(m - step).v(), [&] {
-        s.tied(points(m));
-        s.follow();
-      });
-    }
-  };
-  if (is(CVALIDPHASES, "Vapor-Only")) march(PVAP);
-  if (is(CVALIDPHASES, "Liquid-Only")) march(PLIQ);
-  if (is(CVALIDPHASES, "Vapor-Liquid")) march(PFLASH2);
-  if (is(CVALIDPHASES, "Vapor-Liquid-Liquid")) march(PFLASH3);
+  // Each node's property sub-model, as its phases select it.
+  if (!is(CVALIDPHASES, "Vapor-Only") && !is(CVALIDPHASES, "Liquid-Only") && !is(CVALIDPHASES, "Vapor-Liquid") &&
+      !is(CVALIDPHASES, "Vapor-Liquid-Liquid"))
+    return;
+  for (int m = in + step; m >= 0 && m <= e; m += step) {
+    if (s.known(h(m)) || !s.known(h(m - step))) return;
+    s.shoot(h(m), H.DDX(rowOf(m)), h(m - step).v(), [&] { s.follow(); });
+  }
 }
 VR_MODEL_EXPORTS(TUBREX_COOLANT1)

@@ -272,10 +272,10 @@ VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT)
 // The coolant's state cell by cell along its flow: each point's
 // enthalpy shot on its cell's enthalpy balance (the first equation that
 // reads both ends of the cell), from the point before, each trial
-// starting the point's property sub-model at that enthalpy and its
-// pressure (a pure boiling coolant's share of vapour by the enthalpy's
-// lever at its boiling point) and the cell's driving force and duty from
-// its temperature.  From the walk's order alone each point's temperature
+// following the equations from it: the point's property sub-model
+// through its ties at that enthalpy and its pressure (a pure boiling
+// coolant's share of vapour by the enthalpy's lever at its boiling
+// point), the cell's driving force and duty from its temperature.  From the walk's order alone each point's temperature
 // and enthalpy wait for each other, and a boiling coolant (ammonia at
 // 5 bar, water at 40 bar) started at the types' defaults does not solve.
 void ZQ_TUBREX_COOLANT::starts(vandor::Starter& s) {
@@ -283,19 +283,13 @@ void ZQ_TUBREX_COOLANT::starts(vandor::Starter& s) {
   const bool counter = is(CTYPE, "Counter-Cool");
   if (!counter && !is(CTYPE, "Co-Cool")) return;
   s.follow();
-  auto march = [&](auto& points) {
+  // Each point's property sub-model, as its phases select it.
+  if (is(CVALIDPHASES, "Vapor-Only") || is(CVALIDPHASES, "Liquid-Only") || is(CVALIDPHASES, "Vapor-Liquid") ||
+      is(CVALIDPHASES, "Vapor-Liquid-Liquid"))
     for (int i = 1; i <= NPTS.v(); ++i) {
-      if (s.known(H(i)) || !s.known(H(i - 1))) return;
-      s.shoot(H(i), H(i - 1), H(i - 1).v(), [&] {
-        s.tied(points(i));
-        s.follow();
-      });
+      if (s.known(H(i)) || !s.known(H(i - 1))) break;
+      s.shoot(H(i), H(i - 1), H(i - 1).v(), [&] { s.follow(); });
     }
-  };
-  if (is(CVALIDPHASES, "Vapor-Only")) march(PVAP);
-  if (is(CVALIDPHASES, "Liquid-Only")) march(PLIQ);
-  if (is(CVALIDPHASES, "Vapor-Liquid")) march(PFLASH2);
-  if (is(CVALIDPHASES, "Vapor-Liquid-Liquid")) march(PFLASH3);
   s.follow();
 }
 VR_MODEL_EXPORTS(TUBREX_COOLANT)

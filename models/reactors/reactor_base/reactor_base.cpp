@@ -9,6 +9,7 @@
 #include "models/common/plug_flow_statements.h"
 #include "models/common/tank_statements.h"
 #include "models/common/vessel_members.h"
+#include "models/reactors/medium_start.h"
 
 template <class R>
 void ZQ_REACTORBASE::members(R& r) {
@@ -206,7 +207,7 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
 
 void ZQ_REACTORBASE::starts(vandor::Starter& s) {
   using vandor::dsl::is;
-  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  vandor::reactor::MediumLeavesAsItEnters(s, *this);
   s.follow();
   // A steady liquid tank whose level is free and whose balances leave an
   // overflow (the outflow less than the feed) stands a hair past its

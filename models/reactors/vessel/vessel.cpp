@@ -12,6 +12,7 @@
 #include "models/common/common_components.h"
 #include "models/common/generated_sums.h"
 #include "models/common/vessel_members.h"
+#include "models/reactors/medium_start.h"
 #include "models/reactors/vessel/vessel_ties.h"
 #include "platform/zek/zek_messages.h"
 
@@ -301,11 +302,12 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // The instantaneous type's temperature closes a loop first: the duty
 // (limited near T_MIN and T_MAX) reads T, the product's enthalpy follows
 // from the duty, and T from that enthalpy.  T is shot on the energy
-// balance, each trial running the duty's call and the contents' sub-model
-// through its ties at that T (their enthalpy back to H_OUT).  A plug
-// flow's T closes the same loop on its energy balance, after its pressure,
-// which the ramp's drop reads: P is shot on the pressure statement, each
-// trial running the ramp at that P.
+// balance, each trial following the equations at that T (the duty's call,
+// the contents' sub-model through its ties, their enthalpy back to
+// H_OUT).  A plug flow's T closes the same loop on its energy balance,
+// after its pressure, which the ramp's drop reads: P is shot on the
+// pressure statement, each trial following the equations (the ramp) at
+// that P.
 //
 // Contents with two liquids or free water (with a vapour or without), of
 // every type, start their flash from the package's split at the mix of
@@ -351,25 +353,21 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     withDuty(PFLASH2W(1));
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
     withDuty(PLIQW(1));
-  // The log mean from the types' 25 C at both of the medium's ends has a
-  // zero or reversed end: the medium starts leaving as it enters.
-  if (is(HEATOPT, "LMTD") && !s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  vandor::reactor::MediumLeavesAsItEnters(s, *this);
   // The two-phase tank's flash, on the apparent or the true basis.  A
   // pressure driven tank's P is the inlet's less the drop, which the ramp
   // gives at that P: where the flash starts at the mix of what enters (the
-  // duty known), P is shot on its statement, each trial running the ramp,
-  // and the flash, which waited for it, starts at it through its ties.
+  // duty known), P is shot on its statement, each trial following the
+  // equations at that P (the ramp, and the flash, which waited for it,
+  // through its ties).
   auto pressure = [&] {  // the drop reaches P only through the ramp's call
-    s.shoot(P, P_DROP, [&] { s.call(P_DROP); });
+    s.shoot(P, P_DROP, [&] { s.follow(); });
   };
   auto twoPhase = [&](auto& flash) {
     vandor::StartFlashFromWhatEnters(s, flash, enters);
     vandor::Entering in;
     enters(in);
-    if (PDRIVEN.v() && !s.known(P) && in.any() && std::isfinite(in.molarEnthalpy())) {
-      pressure();
-      s.tied(flash);
-    }
+    if (PDRIVEN.v() && !s.known(P) && in.any() && std::isfinite(in.molarEnthalpy())) pressure();
     // At steady state the phases leave in the split of what enters, the
     // flash's at their mix: the specified phase outflows, or (where this
     // walk split the mix) a pressure driven tank's whole outflow with its
@@ -401,17 +399,10 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   }
   if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Only") || is(VALIDPHASES, "Liquid-Only"))) SingleContentsStart(s);
   // The balance reaches T only through the duty's call and the contents'
-  // two-phase flash through its ties, at a trial T; the contents' other
-  // models the walk's order ties after the shot, to the same starts.
+  // sub-models through their ties, at a trial T.
   if (is(RTYPE, "Instantaneous") && !s.known(T)) {
-    ZQ_ModelType* const flash = Present(rv::kTwoPhase)               ? &PFLASH2(1)
-                                : Present(rv::kElectrolyteTwoPhase) ? static_cast<ZQ_ModelType*>(&PEFLASH2(1))
-                                                                    : nullptr;
     s.follow();
-    s.shoot(269, T, [&] {  // why: each unknown it reads is read before it (Q with T against a medium)
-      s.call(Q);  // the duty at the trial's T
-      if (flash) s.tied(*flash);
-    });
+    s.shoot(269, T, [&] { s.follow(); });  // why: each unknown it reads is read before it (Q with T against a medium)
   }
   // A plug flow's pressure is the feeds' less the drop the ramp keeps
   // above P_MIN at that pressure; its T, which closes the energy balance
@@ -460,42 +451,33 @@ void ZQ_REACTORBASE2::NoteBoilAway(vandor::Starter& s) {
 }
 
 // The duty at the tank's T as it stands, by the heat option's statements
-// (from 276): a medium's at one temperature, the steam's or the
-// evaporating medium's limited by its flow; the log mean's, whose
-// medium's outlet is shot on the duty through the wall, each trial
-// running the log mean's call and the medium's balance (from halfway
-// between T and the medium's inlet: an end at or past T has no log
-// mean); or the jacket's ("Dynamic"), whose outlet temperature closes its
-// steady balance with the duty through the wall, shot on that balance.
+// (from 276) in the walk's order: a medium's at one temperature, the
+// steam's or the evaporating medium's limited by its flow; the log
+// mean's, whose medium's outlet is shot on the duty through the wall
+// (from halfway between T and the medium's inlet: an end at or past T
+// has no log mean); or the jacket's ("Dynamic"), whose outlet temperature
+// closes its steady balance with the duty through the wall, shot on that
+// balance.  Each trial of a shot follows the equations at its outlet
+// temperature (the log mean's call, the medium's balance, the duty).
 void ZQ_REACTORBASE2::DutyAtTemperature(vandor::Starter& s) {
   using vandor::dsl::is;
-  if (is(HEATOPT, "Constant temperature") || is(HEATOPT, "Condensing") || is(HEATOPT, "Evaporating")) {
-    // The medium's flow limit QL reads no T: the walk's order before the
-    // shot gave it.
-    s.give(QHT);
-    s.give(Q);
-  } else if (is(HEATOPT, "LMTD")) {
-    s.give(281, TNORM);
-    if (s.known(TMED_IN) && !s.known(TMED_OUT))
-      s.shoot(279, TMED_OUT, 0.5 * (TMED_IN.v() + T.v()), [&] {  // why: the log mean reads the medium's outlet
-        s.call(282);
-        s.give(280, Q);
-      });
-  } else if (is(HEATOPT, "Dynamic")) {
-    s.shoot(290, TMED_OUT, [&] {  // why: the jacket's balance reaches TMED_OUT also through the duty
-      s.give(289, Q);
-    });
-  }
+  const bool lmtd = is(HEATOPT, "LMTD"), jacket = is(HEATOPT, "Dynamic");
+  if (lmtd && (!s.known(TMED_IN) || s.known(TMED_OUT))) return;
+  if (lmtd || jacket)
+    s.shoot(lmtd ? 279 : 290, TMED_OUT, lmtd ? 0.5 * (TMED_IN.v() + T.v()) : TMED_OUT.v(),
+            [&] { s.follow(); });  // why: the outlet reaches the log mean or the jacket's balance also through the duty
+  else if (is(HEATOPT, "Constant temperature") || is(HEATOPT, "Condensing") || is(HEATOPT, "Evaporating"))
+    s.follow();
 }
 
 // A steady stirred tank of one phase (a vapour's balances are apparent
 // whatever TRUECOMPS says; a liquid's on the true basis hold the true
 // holdups, the generation feeding back): what leaves is what enters.  The
 // component balances and the closure of the product's composition are
-// one block (Z_OUT and F_OUT), shot on the closure with
-// each trial's composition from the balances; the energy balance then
-// reads the contents' enthalpy at T, shot on it through the duty's call
-// and the contents' sub-model.  Without it the walk stops at the block,
+// one block (Z_OUT and F_OUT), shot on the closure with each trial's
+// composition from the balances in the walk's order; the energy balance
+// then reads the contents' enthalpy at T, shot on it, each trial following
+// the equations at T (the duty's call, the contents' sub-model).  Without it the walk stops at the block,
 // and the contents and everything downstream of the product begin at
 // their types' defaults (25 C, 10 kmol/h).  Holdups given (a run's
 // initial ones) are the contents themselves: the walk's order serves.
@@ -510,12 +492,9 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   auto product = [&] {
     const double from = s.known(FOUT) ? FOUT.v() : F_OUT.v();
     s.shoot(closure, F_OUT, from, [&] {  // why: the closure reaches F_OUT only through each trial's composition
-      for (const char* c : each(ComponentList)) {
-        if (trueLiquid)
-          s.guess(Z_OUT(c), MCP(c).DERIVATIVE());  // the balance's; its generation's feedback reads a holdup not yet known
-        else
-          s.give(Z_OUT(c));
-      }
+      if (!trueLiquid) return s.follow();
+      for (const char* c : each(ComponentList))
+        s.guess(Z_OUT(c), MCP(c).DERIVATIVE());  // the balance's; its generation's feedback reads a holdup not yet known
     });
   };
   // The electrolyte flash, walked, guesses its composition from its own
@@ -528,14 +507,7 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   if (s.known(T)) return;
   // The balance (the equation that reads the energy's rate) reaches T
   // only through the duty's call and the contents.
-  ZQ_ModelType& contents = vapour ? static_cast<ZQ_ModelType&>(PVAP(1))
-                           : trueLiquid ? static_cast<ZQ_ModelType&>(PELIQ(1))
-                                        : static_cast<ZQ_ModelType&>(PLIQ(1));
-  s.shoot(T, E.DERIVATIVE(), [&] {
-    s.call(Q);  // the duty at the trial's T
-    s.tied(contents);
-    s.give(H_OUT);
-  });
+  s.shoot(T, E.DERIVATIVE(), [&] { s.follow(); });
 }
 
 VR_MODEL_EXPORTS(REACTORBASE2)
