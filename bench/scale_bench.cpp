@@ -10,7 +10,17 @@
 //  - the published column's stages (tests/support/published_column.h)
 //    copied side by side, from 3,000 to 24,000 unknowns: the heap per
 //    unknown of the started run, and the cost per step per unknown over
-//    that of the smallest (1 for a linear growth).
+//    that of the smallest (1 for a linear growth);
+//  - a steady solve's peak against a started run (`--memory` alone): the
+//    tank chain of 33,000 tanks and 32 copies of the published column
+//    (some 100,000 unknowns each; the column's steady state with each
+//    stage's holdup given), the peak resident memory of the
+//    process during SolveSteadyState over its resident memory with a
+//    dynamic run of the same flowsheet started (Integrator::Start), each
+//    measured from a trimmed heap with the peak reset before it
+//    (/proc/self/clear_refs), and what the solve adds at its peak per
+//    unknown; besides, the column's steady solve as the run gives it,
+//    which fails on a singular Jacobian (the path that names one).
 // Times are this thread's CPU time, so that the ratios hold on a loaded
 // machine; the heap is glibc's count of bytes in use, large blocks mapped
 // apart included (mallinfo2).  The
@@ -32,6 +42,7 @@
 #include "bench/errors_only.h"
 #include "bench/reference_runs.h"
 #include "platform/base/ferrant.h"
+#include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/support/plain_problems.h"
@@ -57,6 +68,36 @@ double HeapBytes() {
   malloc_trim(0);
   const struct mallinfo2 m = mallinfo2();
   return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// The process's resident memory now and at its peak since the last
+// ResetPeak, in bytes (/proc/self/status: VmRSS, VmHWM).
+struct Resident {
+  double now = 0.0, peak = 0.0;
+};
+
+Resident ReadResident() {
+  Resident r;
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return r;
+  char line[256];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    double kb = 0.0;
+    if (std::sscanf(line, "VmRSS: %lf", &kb) == 1) r.now = 1024.0 * kb;
+    if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) r.peak = 1024.0 * kb;
+  }
+  std::fclose(f);
+  return r;
+}
+
+// Gives the heap's free pages back and starts the peak afresh from the
+// resident memory as it stands.
+void ResetPeak() {
+  malloc_trim(0);
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
 }
 
 zek::IntegrationOptions Options() {
@@ -215,18 +256,103 @@ bool Columns() {
   return ok;
 }
 
+// One flowsheet's steady solve against its started run, both from the
+// start `reset` puts back; `steady` gives what the steady state asks for
+// beyond the run's given values, after the run.  False where the solve
+// does not end as `converges` says it does.
+template <class Reset, class Steady>
+bool SteadyPeak(const char* name, zek::Flowsheet& fs, Reset reset, Steady steady, bool converges = true) {
+  double started = 0.0;
+  int unknowns = 0;
+  {
+    reset();
+    ResetPeak();
+    zek::Integrator run(fs, Options());
+    if (!run.Start()) {
+      std::printf("%-8s  start failed: %s\n", name, run.Report().message.c_str());
+      return false;
+    }
+    started = ReadResident().now;
+    unknowns = run.Report().unknowns;
+  }
+  reset();
+  if (!steady()) {
+    std::printf("%-8s  steady specification refused: %s\n", name, fs.Error().c_str());
+    return false;
+  }
+  ResetPeak();
+  const double before = ReadResident().now;
+  const zek::SolveResult solved = zek::SolveSteadyState(fs);
+  const Resident after = ReadResident();
+  if (solved.ok != converges) {
+    std::printf("%-8s  steady solve %s: %.300s\n", name, solved.ok ? "converged" : "failed", solved.message.c_str());
+    return false;
+  }
+  std::printf("%-8s %9d %6d %6d %12.1f %12.1f %12.3f %12.0f\n", name, unknowns, solved.newton.iterations,
+              solved.newton.factorisations + solved.newton.refactorisations, started / 1048576.0,
+              after.peak / 1048576.0, after.peak / started, (after.peak - before) / solved.unknowns);
+  std::fflush(stdout);
+  return true;
+}
+
+constexpr int kSteadyTanks = 33000, kSteadyCopies = 32;
+
+bool SteadyMemory() {
+  std::printf("\nsteady solve's peak resident memory against the started run's resident memory\n");
+  std::printf("%-8s %9s %6s %6s %12s %12s %12s %12s\n", "plant", "unknowns", "newton", "lu", "started MiB",
+              "steady MiB", "steady/start", "B/unknown");
+  bool ok = true;
+  {
+    auto chain = std::make_unique<Chain>(kSteadyTanks);
+    if (!chain->error.empty()) {
+      std::printf("tanks  build failed: %s\n", chain->error.c_str());
+      ok = false;
+    } else {
+      ok = SteadyPeak("tanks", chain->fs, [&] { chain->Reset(); }, [] { return true; }) && ok;
+    }
+  }
+  {
+    auto column = std::make_unique<published_column::Column>(kColumnStages, kSteadyCopies);
+    if (!column->error.empty()) {
+      std::printf("column  build failed: %s\n", column->error.c_str());
+      ok = false;
+    } else {
+      // The run's stages hold what their balances give them; a steady
+      // state leaves the holdups to the user: each stage's given at its
+      // start, its liquid outflow then found.
+      auto holdups = [&] {
+        for (int c = 1; c <= kSteadyCopies; ++c)
+          for (int i = 1; i <= kColumnStages; ++i) {
+            const std::string stage = published_column::Stage(i, c);
+            if (!column->fs.SetSpec(stage + ".M", ZQ_Fixed) || !column->fs.SetSpec(stage + ".LIQOUT.F", ZQ_Free))
+              return false;
+          }
+        return true;
+      };
+      // As the run gives it, the steady state leaves each stage's holdup
+      // undetermined: the solve meets a singular Jacobian, names what
+      // takes part and tries regularised steps, and fails.
+      ok = SteadyPeak("singular", column->fs, [&] { column->Reset(); }, [] { return true; }, false) && ok;
+      ok = SteadyPeak("column", column->fs, [&] { column->Reset(); }, holdups) && ok;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   static ErrorsOnly sink;
   zek::SetMessageSink(&sink);
-  bool tanks = true, columns = true;
+  bool tanks = true, columns = true, memory = true;
   for (int k = 1; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--tanks") == 0) columns = false;
-    if (std::strcmp(argv[k], "--columns") == 0) tanks = false;
+    if (std::strcmp(argv[k], "--tanks") == 0) columns = memory = false;
+    if (std::strcmp(argv[k], "--columns") == 0) tanks = memory = false;
+    if (std::strcmp(argv[k], "--memory") == 0) tanks = columns = false;
   }
   bool ok = true;
   if (tanks) ok = TankChains() && ok;
   if (columns) ok = Columns() && ok;
+  if (memory) ok = SteadyMemory() && ok;
   return ok ? 0 : 1;
 }

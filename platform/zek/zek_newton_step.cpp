@@ -56,10 +56,11 @@ bool Newton::Step(const std::string& where) {
       if (Search("along the Newton direction")) return true;
     }
   } else {
-    LinearFailure(m_linear.Status(), where);
+    // The direction first: naming the singularity gives the factors back.
     int notFinite = -1;
-    if (m_rescue && Direction(notFinite, true) == LinearStatus::Ok && notFinite < 0 && WholeStep())
-      return true;
+    const bool direction = m_rescue && Direction(notFinite, true) == LinearStatus::Ok && notFinite < 0;
+    LinearFailure(m_linear.Status(), where);
+    if (direction && WholeStep()) return true;
   }
   // The failure stays reported unless a regularised step helps.
   return RegularisedStep();

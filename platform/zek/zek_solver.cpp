@@ -219,7 +219,8 @@ LinearStatus fromKlu(int status) {
 // U inside k's block, then block by block upwards through F, L and U.
 // Every pivot used is non-zero because k is the first zero one.  The
 // result is checked against A itself (ap, ai, ax); should the factors ever
-// not mean what is assumed here, only the column of pivot k is named.
+// not mean what is assumed here, only the column of pivot k is named.  The
+// numeric factors are freed once copied out.
 std::vector<int> nullColumns(KluFactors& f, const std::vector<int>& ap, const std::vector<int>& ai,
                              const std::vector<double>& ax) {
   klu_symbolic* sym = f.symbolic;
@@ -229,10 +230,13 @@ std::vector<int> nullColumns(KluFactors& f, const std::vector<int>& ap, const st
   std::vector<int> Lp(n + 1), Li(lnz), Up(n + 1), Ui(unz), Fp(n + 1), Fi(nzoff), P(n), Q(n),
       R(sym->nblocks + 1);
   std::vector<double> Lx(lnz), Ux(unz), Fx(nzoff), Rs(n);
-  if (!klu_extract(num, sym, Lp.data(), Li.data(), Lx.data(), Up.data(), Ui.data(), Ux.data(),
-                   Fp.data(), Fi.data(), Fx.data(), P.data(), Q.data(), Rs.data(), R.data(),
-                   &f.common))
-    return {};
+  const bool extracted =
+      klu_extract(num, sym, Lp.data(), Li.data(), Lx.data(), Up.data(), Ui.data(), Ux.data(), Fp.data(),
+                  Fi.data(), Fx.data(), P.data(), Q.data(), Rs.data(), R.data(), &f.common);
+  // The copy is all that is read from here on: the factors go back before
+  // anything else is made, so that one factorisation is held at a time.
+  f.FreeNumeric();
+  if (!extracted) return {};
 
   std::vector<double> diag(n, 0.0);
   for (int j = 0; j < n; ++j)
@@ -454,9 +458,10 @@ Singularity KluSolver::Diagnose() {
   if (m->status == LinearStatus::StructurallySingular) return structuralParts(m->n, m->ap, m->ai);
   Singularity s;
   if (m->status != LinearStatus::NumericallySingular || !m->klu.numeric) return s;
+  m->belowLimit = false;
   s.cols = nullColumns(m->klu, m->ap, m->ai, m->ax);
   // The dependent rows are the null columns of the transpose, which takes a
-  // factorisation of its own.
+  // factorisation of its own, made once the first is given back.
   const int n = m->n;
   std::vector<int> tp(n + 1, 0), ti(m->ai.size());
   std::vector<double> tx(m->ai.size());

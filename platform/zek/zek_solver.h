@@ -170,7 +170,9 @@ class LinearSolver {
   virtual const std::string& Message() const = 0;
   // Reciprocal condition estimate of the last factorisation (0 if singular).
   virtual double Rcond() const = 0;
-  // After a singular Analyze or Factor: what takes part.
+  // After a singular Analyze or Factor: what takes part.  The factors it
+  // reads are given back (as ReleaseFactors, the status kept): Solve and
+  // SolveBelowLimit are NotReady after it, until the next Factor.
   virtual Singularity Diagnose() = 0;
   virtual const LinearCounters& Counters() const = 0;
   // Gives back the last factorisation's memory, keeping the analysis: the

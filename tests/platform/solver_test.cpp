@@ -224,6 +224,19 @@ TEST(KluSolver, SingularMatricesSayWhatTakesPart) {
   EXPECT_EQ(s.rows, (std::vector<int>{0, 1}));
   EXPECT_EQ(s.cols, (std::vector<int>{0, 1}));
 
+  // A pivot ratio below the limit leaves factors to try a direction with
+  // (rows 1, 1 and 1, 1 + 1e-15: a pivot ratio near 1e-15), until the
+  // singularity is named, which gives them back.
+  Csc near = Full2(1, 1, 1, 1 + 1e-15);
+  ASSERT_EQ(klu.Analyze(2, near.colStart.data(), near.rowIndex.data()), LinearStatus::Ok);
+  EXPECT_EQ(klu.Factor(near.values.data()), LinearStatus::NumericallySingular);
+  std::vector<double> b = {1, 1};
+  EXPECT_EQ(klu.SolveBelowLimit(b.data()), LinearStatus::Ok);
+  s = klu.Diagnose();
+  EXPECT_EQ(s.cols, (std::vector<int>{0, 1}));
+  EXPECT_EQ(klu.SolveBelowLimit(b.data()), LinearStatus::NotReady);
+  EXPECT_EQ(klu.Status(), LinearStatus::NumericallySingular);
+
   // Column 1 has entries only in row 0, which column 0 also needs.
   Csc structural{2, {0, 1, 2}, {0, 0}, {1, 1}};
   EXPECT_EQ(klu.Analyze(2, structural.colStart.data(), structural.rowIndex.data()),
