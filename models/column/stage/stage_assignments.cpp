@@ -34,13 +34,6 @@ void KeepAsItStands(vandor::Starter& s, ZQ_VarParam& x) {
   if (!s.known(x)) s.set(x, x.Value());
 }
 
-// Each of `unknowns` in turn, on the equation give(U) takes: a feed's
-// starts, which the stage's own start reads before the walk's order would
-// reach them.
-template <class... U>
-void GiveInTurn(vandor::Starter& s, U&&... unknowns) {
-  (s.give(static_cast<ZQ_VarParam&>(unknowns)), ...);
-}
 }  // namespace
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
@@ -65,9 +58,11 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // liquid in the walk after the stage's own start).  The liquid's and the
   // vapour's flows, which the contents' start reads, from the split.
   auto feedFlash = [&](auto& f, const char* j) {
-    GiveInTurn(s, P_ONC(j), H_ONC(j));
+    s.give(P_ONC(j));
+    s.give(H_ONC(j));
     s.tied(f);
-    GiveInTurn(s, FL_ON(j), FV_ON(j));
+    s.give(FL_ON(j));
+    s.give(FV_ON(j));
   };
   for (const char* j : each(ONS)) {
     if (TwoLiquids())
@@ -80,7 +75,7 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // A feed given by its flash temperature enters with the enthalpy of
   // that flash: the walk of what enters reads it, here and in a recycle
   // whose largest feed it is.
-  for (const char* j : each(FON.ConnectionNames())) GiveInTurn(s, FON.CONNECTION(j).H);
+  for (const char* j : each(FON.ConnectionNames())) s.give(FON.CONNECTION(j).H);
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
   // Where the stage's temperature and pressure are known, the contents of
