@@ -1352,13 +1352,21 @@ template <class E>
 VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n, const int* entries, int step,
                                    double* out) {
   const E* e = static_cast<const E*>(data);
-  eq::Sink sink{out, 0, t};
-  for (int k = 0; k < n; ++k) {
-    if (entries != nullptr)
-      sink.i = entries[k];
-    else if (step > 0)
-      sink.i = k * step;
-    e[k].grad(e[k].cache(t), 1.0, sink);
+  // Each equation's entries at fixed places from its first, so that the
+  // loop keeps one pointer and no index.
+  if (entries != nullptr) {
+    for (int k = 0; k < n; ++k) {
+      eq::Sink sink{out + entries[k], 0, t};
+      e[k].grad(e[k].cache(t), 1.0, sink);
+    }
+  } else if (step > 0) {
+    for (int k = 0; k < n; ++k, out += step) {
+      eq::Sink sink{out, 0, t};
+      e[k].grad(e[k].cache(t), 1.0, sink);
+    }
+  } else {
+    eq::Sink sink{out, 0, t};
+    for (int k = 0; k < n; ++k) e[k].grad(e[k].cache(t), 1.0, sink);
   }
 }
 template <class E>
