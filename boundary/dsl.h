@@ -1385,21 +1385,19 @@ template <class E>
 VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n, const int* entries, int step,
                                    double* out) {
   const E* e = static_cast<const E*>(data);
-  // Each equation's entries at fixed places from its first, so that the
-  // loop keeps one pointer and no index.
-  if (entries != nullptr) {
-    for (int k = 0; k < n; ++k) {
-      eq::Sink sink{out + entries[k], 0, t};
-      e[k].grad(e[k].cache(t), 1.0, sink);
-    }
-  } else if (step > 0) {
+  // At an even step, each equation's entries at fixed places from its
+  // first, so that the loop keeps one pointer and no index.
+  if (entries == nullptr && step > 0) {
     for (int k = 0; k < n; ++k, out += step) {
       eq::Sink sink{out, 0, t};
       e[k].grad(e[k].cache(t), 1.0, sink);
     }
-  } else {
-    eq::Sink sink{out, 0, t};
-    for (int k = 0; k < n; ++k) e[k].grad(e[k].cache(t), 1.0, sink);
+    return;
+  }
+  eq::Sink sink{out, 0, t};
+  for (int k = 0; k < n; ++k) {
+    if (entries != nullptr) sink.i = entries[k];
+    e[k].grad(e[k].cache(t), 1.0, sink);
   }
 }
 template <class E>

@@ -528,6 +528,12 @@ void Program::endRegion() {
       };
       g.rowStep = even(rows);
       g.entryStep = even(entries);
+    } else {
+      // All one type, each equation's entries after the other's: at an
+      // even step where every member has as many.
+      bool even = type.terms > 0;
+      for (int m = 1; m < n && even; ++m) even = r.pending[members[m]].terms == type.terms;
+      if (even) g.entryStep = type.terms;
     }
     for (int m = 0; m < n; ++m)
       std::memcpy(data + m * type.size, r.scratch.data() + r.pending[members[m]].at, type.size);
@@ -850,7 +856,8 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
           for (int g = k + 1; g < s.next; ++g) {
             const Step& e = steps[g];
             if (e.entryStep > 0)
-              e.grad(e.data, t, e.count, nullptr, e.entryStep, run.values + run.i + e.entries[0]);
+              e.grad(e.data, t, e.count, nullptr, e.entryStep,
+                     run.values + run.i + (e.entries != nullptr ? e.entries[0] : 0));
             else
               e.grad(e.data, t, e.count, e.entries, 0, run.values + run.i);
           }

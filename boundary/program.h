@@ -228,7 +228,8 @@ class Program {
     const int* rows = nullptr;     // Equations: places in the region's rows
     const int* entries = nullptr;  // Equations: first places in the region's entries
     int rowStep = 0;    // Equations: the rows' step where they are evenly spaced, else 0
-    int entryStep = 0;  // Equations: the same of the entries' first places
+    int entryStep = 0;  // Equations: the same of the entries' first places (of the region's one
+                        // group too, where its members have as many entries each)
     ValuesFn values = nullptr;
     GradFn grad = nullptr;
     HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop;
