@@ -318,27 +318,37 @@ void Program::forget() {
   m_recorded = false;
 }
 
+namespace {
+// Reads `count` cells' values through their places `at` into `t`.
+void ReadEach(Operand* t, const Operand* at, std::size_t count) {
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const double a = *static_cast<const double*>(at[k].q), b = *static_cast<const double*>(at[k + 1].q);
+    const double c = *static_cast<const double*>(at[k + 2].q), d = *static_cast<const double*>(at[k + 3].q);
+    t[k].v = a;
+    t[k + 1].v = b;
+    t[k + 2].v = c;
+    t[k + 3].v = d;
+  }
+  for (; k < count; ++k) t[k].v = *static_cast<const double*>(at[k].q);
+}
+}  // namespace
+
 const Operand* Program::refresh() const {
   const std::size_t n = m_table.size() / 3;
   Operand* const table = m_table.data() + n;
+  if (m_stretches.empty()) {  // no neighbours: each cell through its place
+    ReadEach(table, table + n, n);
+    return n == 0 ? nullptr : table;
+  }
   for (const Stretch& s : m_stretches) {
     Operand* const t = table + s.first;
     const Operand* const at = t + n;
     const std::size_t count = static_cast<std::size_t>(s.count);
-    if (s.together) {
+    if (s.together)
       std::memcpy(static_cast<void*>(t), at[0].q, count * sizeof(double));
-      continue;
-    }
-    std::size_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-      const double a = *static_cast<const double*>(at[k].q), b = *static_cast<const double*>(at[k + 1].q);
-      const double c = *static_cast<const double*>(at[k + 2].q), d = *static_cast<const double*>(at[k + 3].q);
-      t[k].v = a;
-      t[k + 1].v = b;
-      t[k + 2].v = c;
-      t[k + 3].v = d;
-    }
-    for (; k < count; ++k) t[k].v = *static_cast<const double*>(at[k].q);
+    else
+      ReadEach(t, at, count);
   }
   return n == 0 ? nullptr : table;
 }
@@ -612,6 +622,8 @@ void Program::finish() {
       m_stretches.push_back(Stretch{static_cast<int>(k), static_cast<int>(j - k), together});
     k = j;
   }
+  // None together: the refresh reads every cell through its place.
+  if (m_stretches.size() == 1 && !m_stretches[0].together) m_stretches.clear();
   refresh();
   m_record->operands = n;
   m_record->signature = Signature(*m_record);
