@@ -97,6 +97,9 @@ struct TermLeaf : NodeTag<Self> {
   }
   // How many Jacobian entries the node writes.
   int terms() const { return 1; }
+  // Its places in the table as the record's finish orders them (none of
+  // its own: a loop index).
+  void renumber(const int*) {}
   template <class M>
   void grad(const Cache&, double s, M& m) const {
     m.values[m.i++] = s;
@@ -123,6 +126,7 @@ struct PlainLeaf : NodeTag<Self> {
     return static_cast<const Self&>(*this);
   }
   int terms() const { return 0; }
+  void renumber(const int*) {}
   template <class M>
   void setup(M&) const {}
   template <class M>
@@ -158,6 +162,7 @@ struct Slot : TermLeaf<Slot<T>> {
   }
   const ZQ_VarParam* address(const eq::Operand* t) const { return eq::QuantityOf(t, slot); }
   bool same(const Slot& o) const { return slot == o.slot; }
+  void renumber(const int* map) { slot = map[slot]; }
 };
 
 // A variable, parameter or time derivative as the body names it: one
@@ -297,6 +302,7 @@ struct Unary : NodeTag<Unary<O, A>> {
 
   double value(const eq::Operand* t) const { return apply(a.value(t)); }
   bool same(const Unary& o) const { return a.same(o.a); }
+  void renumber(const int* map) { a.renumber(map); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -366,6 +372,10 @@ struct Binary : NodeTag<Binary<O, A, B>> {
 
   double value(const eq::Operand* t) const { return apply(a.value(t), b.value(t)); }
   bool same(const Binary& o) const { return a.same(o.a) && b.same(o.b); }
+  void renumber(const int* map) {
+    a.renumber(map);
+    b.renumber(map);
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -513,6 +523,7 @@ struct PowerOf : NodeTag<PowerOf<A>> {
   bool same(const PowerOf& o) const {
     return a.same(o.a) && std::memcmp(&y, &o.y, sizeof y) == 0 && form == o.form;
   }
+  void renumber(const int* map) { a.renumber(map); }
   struct Cache {
     double v;
     typename A::Cache a;
@@ -554,6 +565,7 @@ struct Quotient : NodeTag<Quotient<A>> {
   double value(const eq::Operand* t) const { return a.value(t) / y; }
   // The reciprocal follows from the divisor.
   bool same(const Quotient& o) const { return a.same(o.a) && std::memcmp(&y, &o.y, sizeof y) == 0; }
+  void renumber(const int* map) { a.renumber(map); }
   struct Cache {
     double v;
     typename A::Cache a;
@@ -588,6 +600,10 @@ struct Delay : NodeTag<Delay<A, B>> {
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
   double value(const eq::Operand* t) const { return zek::DelayValue(a.value(t), b.value(t)).value; }
   bool same(const Delay& o) const { return a.same(o.a) && b.same(o.b); }
+  void renumber(const int* map) {
+    a.renumber(map);
+    b.renumber(map);
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -654,6 +670,10 @@ struct DelayCurrent : NodeTag<DelayCurrent<A, B>> {
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
   double value(const eq::Operand* t) const { return a.value(t); }
   bool same(const DelayCurrent& o) const { return a.same(o.a) && b.same(o.b); }
+  void renumber(const int* map) {
+    a.renumber(map);
+    b.renumber(map);
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -959,6 +979,10 @@ struct Flat : NodeTag<Flat<O, Part>> {
       if (!parts[k].same(o.parts[k])) return false;
     return true;
   }
+  // The parts are the record's own, in its store.
+  void renumber(const int* map) {
+    for (int k = 0; k < n; ++k) const_cast<Part*>(parts)[k].renumber(map);
+  }
   using Cache = ValueCache;
   Cache cache(const eq::Operand* t) const { return {value(t)}; }
   int terms() const {
@@ -1113,6 +1137,10 @@ struct Compare : ConditionTag<Compare<O, A, B>> {
     if constexpr (O == Op::LessEqual) return x <= y;
   }
   bool same(const Compare& o) const { return a.same(o.a) && b.same(o.b); }
+  void renumber(const int* map) {
+    a.renumber(map);
+    b.renumber(map);
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -1141,6 +1169,10 @@ struct Logic : ConditionTag<Logic<O, A, B>> {
     if constexpr (O == Op::Or) return a.holds(t) || b.holds(t);
   }
   bool same(const Logic& o) const { return a.same(o.a) && b.same(o.b); }
+  void renumber(const int* map) {
+    a.renumber(map);
+    b.renumber(map);
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -1172,6 +1204,7 @@ struct TextTest : ConditionTag<TextTest<O>> {
     return O == Op::Equal ? equal : !equal;
   }
   bool same(const TextTest& o) const { return slot == o.slot && std::strcmp(text, o.text) == 0; }
+  void renumber(const int* map) { slot = map[slot]; }
   // An option is a parameter: always given.
   template <class C>
   void operands(C&) const {}
@@ -1352,12 +1385,18 @@ template <class E>
 VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n, const int* entries, int step,
                                    double* out) {
   const E* e = static_cast<const E*>(data);
+  // At an even step, each equation's entries at fixed places from its
+  // first, so that the loop keeps one pointer and no index.
+  if (entries == nullptr && step > 0) {
+    for (int k = 0; k < n; ++k, out += step) {
+      eq::Sink sink{out, 0, t};
+      e[k].grad(e[k].cache(t), 1.0, sink);
+    }
+    return;
+  }
   eq::Sink sink{out, 0, t};
   for (int k = 0; k < n; ++k) {
-    if (entries != nullptr)
-      sink.i = entries[k];
-    else if (step > 0)
-      sink.i = k * step;
+    if (entries != nullptr) sink.i = entries[k];
     e[k].grad(e[k].cache(t), 1.0, sink);
   }
 }
@@ -1387,6 +1426,11 @@ bool RecordedSame(const void* a, const void* b, int n) {
     if (!x[k].same(y[k])) return false;
   return true;
 }
+template <class E>
+void RecordedRenumber(void* data, int n, const int* map) {
+  E* e = static_cast<E*>(data);
+  for (int k = 0; k < n; ++k) e[k].renumber(map);
+}
 // What a record keeps is plain data: addresses, numbers, texts of its own.
 template <class T>
 constexpr bool Recordable = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
@@ -1408,7 +1452,7 @@ inline eq::ShownValue* KeepShown(eq::Program& program, const Shown&... shown) {
   auto keep = [&](const auto& e) {
     auto* kept = KeepRecorded(node(e), program);
     using Kept = std::remove_pointer_t<decltype(kept)>;
-    values[k++] = eq::ShownValue{kept, &RecordedValue<Kept>, &RecordedSame<Kept>};
+    values[k++] = eq::ShownValue{kept, &RecordedValue<Kept>, &RecordedSame<Kept>, &RecordedRenumber<Kept>};
   };
   (keep(shown), ...);
   return values;
@@ -1476,7 +1520,8 @@ inline void Mode<K>::statement(const Statement& id, const char* name, const E& e
     using Recorded = std::remove_const_t<decltype(recorded)>;
     static_assert(dsl::Recordable<Recorded>);
     program->addEquation(recorded, &dsl::RecordedValues<Recorded>, &dsl::RecordedEntries<Recorded>,
-                         recorded.terms(), &dsl::RecordedOperands<Recorded>, &dsl::RecordedSame<Recorded>, id);
+                         recorded.terms(), &dsl::RecordedOperands<Recorded>, &dsl::RecordedSame<Recorded>,
+                         &dsl::RecordedRenumber<Recorded>, id);
   }
 }
 
@@ -1527,7 +1572,7 @@ inline void Mode<K>::branches(const ConditionName& name, const C& condition, The
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
     const int step = program->beginCondition(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>,
-                                             &dsl::RecordedSame<Recorded>);
+                                             &dsl::RecordedSame<Recorded>, &dsl::RecordedRenumber<Recorded>);
     then();
     program->beginOtherwise(step);
     otherwise();
@@ -1619,7 +1664,7 @@ inline void Mode<K>::stopIfZero(const E& expr, Message&& message) {
     auto* at = dsl::KeepRecorded(dsl::node(expr), *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
     program->addStop(at, &dsl::RecordedIsZero<Recorded>, &dsl::RecordedSame<Recorded>,
-                     std::string(message()).c_str());
+                     &dsl::RecordedRenumber<Recorded>, std::string(message()).c_str());
   }
 }
 
@@ -1632,7 +1677,8 @@ inline void Mode<K>::refuseAnswer(const C& condition, Message&& message, const S
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
     program->addCheck(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedSame<Recorded>,
-                      std::string(message()).c_str(), dsl::KeepShown(*program, shown...),
+                      &dsl::RecordedRenumber<Recorded>, std::string(message()).c_str(),
+                      dsl::KeepShown(*program, shown...),
                       static_cast<int>(sizeof...(Shown)));
   }
 }
@@ -1646,8 +1692,9 @@ inline void Mode<K>::refuseGiven(const C& condition, Message&& message, const Sh
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
     program->addGivenCheck(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>,
-                           &dsl::RecordedSame<Recorded>, std::string(message()).c_str(),
-                           dsl::KeepShown(*program, shown...), static_cast<int>(sizeof...(Shown)));
+                           &dsl::RecordedSame<Recorded>, &dsl::RecordedRenumber<Recorded>,
+                           std::string(message()).c_str(), dsl::KeepShown(*program, shown...),
+                           static_cast<int>(sizeof...(Shown)));
   }
 }
 

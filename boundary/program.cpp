@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -120,6 +122,7 @@ struct Program::Recording {
     int terms;
     OperandsFn operands;
     SameFn same;
+    RenumberFn renumber;
     Statement statement;
   };
   struct Place {
@@ -272,7 +275,11 @@ Program& Program::operator=(const Program& other) {
   return *this;
 }
 Program::Program(Program&& o) noexcept
-    : m_record(o.m_record), m_table(std::move(o.m_table)), m_recording(o.m_recording), m_recorded(o.m_recorded) {
+    : m_record(o.m_record),
+      m_table(std::move(o.m_table)),
+      m_stretches(std::move(o.m_stretches)),
+      m_recording(o.m_recording),
+      m_recorded(o.m_recorded) {
   o.m_record = nullptr;
   o.m_recording = nullptr;
   o.m_recorded = false;
@@ -282,6 +289,7 @@ Program& Program::operator=(Program&& o) noexcept {
     forget();
     m_record = o.m_record;
     m_table = std::move(o.m_table);
+    m_stretches = std::move(o.m_stretches);
     m_recording = o.m_recording;
     m_recorded = o.m_recorded;
     o.m_record = nullptr;
@@ -304,17 +312,17 @@ void Program::letGo() {
 void Program::forget() {
   letGo();
   m_table.release();
+  m_stretches.release();
   if (m_recording != nullptr) Unmake(m_recording);
   m_recording = nullptr;
   m_recorded = false;
 }
 
-const Operand* Program::refresh() const {
-  const std::size_t n = m_table.size() / 3;
-  Operand* const t = m_table.data() + n;
-  const Operand* const at = t + n;
+namespace {
+// Reads `count` cells' values through their places `at` into `t`.
+void ReadEach(Operand* t, const Operand* at, std::size_t count) {
   std::size_t k = 0;
-  for (; k + 4 <= n; k += 4) {
+  for (; k + 4 <= count; k += 4) {
     const double a = *static_cast<const double*>(at[k].q), b = *static_cast<const double*>(at[k + 1].q);
     const double c = *static_cast<const double*>(at[k + 2].q), d = *static_cast<const double*>(at[k + 3].q);
     t[k].v = a;
@@ -322,8 +330,27 @@ const Operand* Program::refresh() const {
     t[k + 2].v = c;
     t[k + 3].v = d;
   }
-  for (; k < n; ++k) t[k].v = *static_cast<const double*>(at[k].q);
-  return n == 0 ? nullptr : t;
+  for (; k < count; ++k) t[k].v = *static_cast<const double*>(at[k].q);
+}
+}  // namespace
+
+const Operand* Program::refresh() const {
+  const std::size_t n = m_table.size() / 3;
+  Operand* const table = m_table.data() + n;
+  if (m_stretches.empty()) {  // no neighbours: each cell through its place
+    ReadEach(table, table + n, n);
+    return n == 0 ? nullptr : table;
+  }
+  for (const Stretch& s : m_stretches) {
+    Operand* const t = table + s.first;
+    const Operand* const at = t + n;
+    const std::size_t count = static_cast<std::size_t>(s.count);
+    if (s.together)
+      std::memcpy(static_cast<void*>(t), at[0].q, count * sizeof(double));
+    else
+      ReadEach(t, at, count);
+  }
+  return n == 0 ? nullptr : table;
 }
 
 bool Program::shared() const { return m_record != nullptr && m_record->users > 1; }
@@ -428,13 +455,13 @@ std::string Message(const Program::Step& s, const ZQ_ModelType& model) {
 }  // namespace
 
 void Program::addPending(const void* equation, std::size_t size, std::size_t align, ValuesFn values, GradFn grad,
-                         int terms, OperandsFn operands, SameFn same, Statement statement) {
+                         int terms, OperandsFn operands, SameFn same, RenumberFn renumber, Statement statement) {
   Recording& r = *m_recording;
   const std::size_t at = (r.scratch.size() + align - 1) / align * align;
   r.scratch.resize(at + size);
   std::memcpy(r.scratch.data() + at, equation, size);
   statement.name = keepName(statement.name);
-  r.pending.push_back(Recording::Pending{at, size, align, values, grad, terms, operands, same, statement});
+  r.pending.push_back(Recording::Pending{at, size, align, values, grad, terms, operands, same, renumber, statement});
 }
 
 int Program::push(const Step& s) {
@@ -479,6 +506,7 @@ void Program::endRegion() {
     g.grad = type.grad;
     g.operands = type.operands;
     g.same = type.same;
+    g.renumber = type.renumber;
     // The equations of a loop are of one statement (one kept name): kept once.
     const Statement& first = r.pending[members[0]].statement;
     g.oneStatement = true;
@@ -510,6 +538,12 @@ void Program::endRegion() {
       };
       g.rowStep = even(rows);
       g.entryStep = even(entries);
+    } else {
+      // All one type, each equation's entries after the other's: at an
+      // even step where every member has as many.
+      bool even = type.terms > 0;
+      for (int m = 1; m < n && even; ++m) even = r.pending[members[m]].terms == type.terms;
+      if (even) g.entryStep = type.terms;
     }
     for (int m = 0; m < n; ++m)
       std::memcpy(data + m * type.size, r.scratch.data() + r.pending[members[m]].at, type.size);
@@ -562,6 +596,7 @@ void Program::finish() {
   steps.resize(all.size());
   if (!all.empty()) std::memcpy(static_cast<void*>(steps.data()), all.data(), all.size() * sizeof(Step));
   all = std::move(steps);
+  order();
   const std::size_t n = m_recording->at.size();
   m_table.resize(3 * n);
   for (std::size_t k = 0; k < n; ++k) {
@@ -571,12 +606,65 @@ void Program::finish() {
     const void* at = m_recording->at[k];
     m_table[2 * n + k].q = at != nullptr ? at : &kNoCell;
   }
+  // Cells that are neighbours where they live are copied at once where
+  // there are a few of them; the others one by one, in the stretches
+  // between.
+  constexpr std::size_t kTogether = 4;
+  m_stretches.clear();
+  const Operand* const cells = m_table.data() + 2 * n;
+  for (std::size_t k = 0; k < n;) {
+    std::size_t j = k + 1;
+    while (j < n && static_cast<const double*>(cells[j].q) == static_cast<const double*>(cells[j - 1].q) + 1) ++j;
+    const bool together = j - k >= kTogether;
+    if (!together && !m_stretches.empty() && !m_stretches.back().together)
+      m_stretches.back().count += static_cast<int>(j - k);
+    else
+      m_stretches.push_back(Stretch{static_cast<int>(k), static_cast<int>(j - k), together});
+    k = j;
+  }
+  // None together: the refresh reads every cell through its place.
+  if (m_stretches.size() == 1 && !m_stretches[0].together) m_stretches.clear();
   refresh();
   m_record->operands = n;
   m_record->signature = Signature(*m_record);
   Unmake(m_recording);
   m_recording = nullptr;
   m_recorded = true;
+}
+
+void Program::order() {
+  Recording& r = *m_recording;
+  const std::size_t n = r.at.size();
+  std::vector<char> held(n);
+  for (std::size_t k = 0; k < n; ++k)
+    held[k] = r.at[k] != nullptr && zek::ValueRun::Held(static_cast<const double*>(r.at[k]));
+  std::vector<int> from(n);  // the place each new place takes its quantity from
+  std::iota(from.begin(), from.end(), 0);
+  std::stable_sort(from.begin(), from.end(), [&](int a, int b) {
+    if (held[a] != held[b]) return held[a] > held[b];
+    return held[a] && std::less<const void*>()(r.at[a], r.at[b]);
+  });
+  std::vector<int> to(n);
+  bool moved = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    to[from[k]] = static_cast<int>(k);
+    moved = moved || from[k] != static_cast<int>(k);
+  }
+  if (!moved) return;
+  for (const Step& s : m_record->steps) {
+    if (s.data != nullptr && s.renumber != nullptr)
+      s.renumber(const_cast<void*>(s.data), s.kind == StepKind::Equations ? s.count : 1, to.data());
+    if (s.kind == StepKind::Check || s.kind == StepKind::Given)
+      for (int m = 0; m < s.count; ++m) s.shown[m].renumber(const_cast<void*>(s.shown[m].data), 1, to.data());
+  }
+  PlainArray<const void*> at;
+  PlainArray<const ZQ_VarParam*> quantities;
+  for (std::size_t k = 0; k < n; ++k) {
+    at.push_back(r.at[static_cast<std::size_t>(from[k])]);
+    quantities.push_back(r.quantities[static_cast<std::size_t>(from[k])]);
+  }
+  r.at = std::move(at);
+  r.quantities = std::move(quantities);
 }
 
 void Program::share(SharedRecords& shared) {
@@ -608,12 +696,14 @@ void Program::endBlock(int at) {
   m_record->steps[at].next = static_cast<int>(m_record->steps.size());
 }
 
-int Program::beginCondition(const void* data, HoldsFn holds, OperandsFn operands, SameFn same) {
+int Program::beginCondition(const void* data, HoldsFn holds, OperandsFn operands, SameFn same,
+                            RenumberFn renumber) {
   Step s{StepKind::Condition};
   s.data = data;
   s.holds = holds;
   s.operands = operands;
   s.same = same;
+  s.renumber = renumber;
   return push(s);
 }
 
@@ -640,21 +730,23 @@ void Program::addConnection(const char* name) {
   push(s);
 }
 
-void Program::addStop(const void* data, HoldsFn stops, SameFn same, const char* message) {
+void Program::addStop(const void* data, HoldsFn stops, SameFn same, RenumberFn renumber, const char* message) {
   Step s{StepKind::Stop};
   s.data = data;
   s.holds = stops;
   s.same = same;
+  s.renumber = renumber;
   s.name = keepMessage(message, s.marked);
   push(s);
 }
 
-void Program::addCheck(const void* data, HoldsFn refuses, SameFn same, const char* message,
+void Program::addCheck(const void* data, HoldsFn refuses, SameFn same, RenumberFn renumber, const char* message,
                        const ShownValue* shown, int n) {
   Step s{StepKind::Check};
   s.data = data;
   s.holds = refuses;
   s.same = same;
+  s.renumber = renumber;
   s.name = keepMessage(message, s.marked);
   s.shown = shown;
   s.count = n;
@@ -662,12 +754,13 @@ void Program::addCheck(const void* data, HoldsFn refuses, SameFn same, const cha
 }
 
 void Program::addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same,
-                            const char* message, const ShownValue* shown, int n) {
+                            RenumberFn renumber, const char* message, const ShownValue* shown, int n) {
   Step s{StepKind::Given};
   s.data = data;
   s.holds = refuses;
   s.operands = operands;
   s.same = same;
+  s.renumber = renumber;
   s.name = keepMessage(message, s.marked);
   s.shown = shown;
   s.count = n;
@@ -775,7 +868,8 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
           for (int g = k + 1; g < s.next; ++g) {
             const Step& e = steps[g];
             if (e.entryStep > 0)
-              e.grad(e.data, t, e.count, nullptr, e.entryStep, run.values + run.i + e.entries[0]);
+              e.grad(e.data, t, e.count, nullptr, e.entryStep,
+                     run.values + run.i + (e.entries != nullptr ? e.entries[0] : 0));
             else
               e.grad(e.data, t, e.count, e.entries, 0, run.values + run.i);
           }

@@ -78,11 +78,15 @@ using ValueFn = double (*)(const void* data, const Operand* table);
 // same operators, literals (bit for bit), places in the table, sums'
 // lengths and texts.
 using SameFn = bool (*)(const void* a, const void* b, int n);
+// Puts n recorded objects of one type at `data` on the table's places as
+// the record's finish orders them: place k becomes map[k].
+using RenumberFn = void (*)(void* data, int n, const int* map);
 // A value an answer's refusal shows: its recorded expression.
 struct ShownValue {
   const void* data;
   ValueFn value;
   SameFn same;
+  RenumberFn renumber;
 };
 
 // The operands of one recorded equation that carry a term, in the order its
@@ -224,13 +228,15 @@ class Program {
     const int* rows = nullptr;     // Equations: places in the region's rows
     const int* entries = nullptr;  // Equations: first places in the region's entries
     int rowStep = 0;    // Equations: the rows' step where they are evenly spaced, else 0
-    int entryStep = 0;  // Equations: the same of the entries' first places
+    int entryStep = 0;  // Equations: the same of the entries' first places (of the region's one
+                        // group too, where its members have as many entries each)
     ValuesFn values = nullptr;
     GradFn grad = nullptr;
     HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop;
                                  // Check: whether the answer is refused; Given: whether
                                  // the given values are
     SameFn same = nullptr;       // what `data` is, as two records compare it
+    RenumberFn renumber = nullptr;  // its places in the table, as the finish orders them
     int ordinal = -1;            // Condition: its place in the order the host received them
     const char* name = nullptr;  // Call, Connection: the statement's name; Stop, Check, Given: the message
     const ShownValue* shown = nullptr;  // Check, Given: the values its message shows, `count` of them
@@ -276,35 +282,36 @@ class Program {
   }
   const char* keepText(const char* text);
   // The place in the table of the quantity `q`, its value read at `at`:
-  // one place a quantity, in the order the walk first meets them.
+  // one place a quantity, in the order the walk first meets them (until
+  // the finish puts them in order, order()).
   int operand(const ZQ_VarParam* q, const void* at);
   // One equation with `terms` Jacobian entries, copied into the region
   // being recorded.
   template <class T>
   void addEquation(const T& equation, ValuesFn values, GradFn grad, int terms, OperandsFn operands,
-                   SameFn same, Statement statement) {
+                   SameFn same, RenumberFn renumber, Statement statement) {
     static_assert(std::is_trivially_copyable_v<T>);
-    addPending(&equation, sizeof(T), alignof(T), values, grad, terms, operands, same, statement);
+    addPending(&equation, sizeof(T), alignof(T), values, grad, terms, operands, same, renumber, statement);
   }
   int beginBlock(int group);
   void endBlock(int at);
-  int beginCondition(const void* data, HoldsFn holds, OperandsFn operands, SameFn same);
+  int beginCondition(const void* data, HoldsFn holds, OperandsFn operands, SameFn same, RenumberFn renumber);
   void beginOtherwise(int at);
   void endCondition(int at);
   void addCall(int eqnId, const char* name);
   void addConnection(const char* name);
-  void addStop(const void* data, HoldsFn stops, SameFn same, const char* message);
+  void addStop(const void* data, HoldsFn stops, SameFn same, RenumberFn renumber, const char* message);
   // A state a solve may pass through but never end at: refused where
   // `refuses` holds at the answer, with `message`, each "{}" in it the
   // next of the `n` shown values.  Evaluations skip it.
-  void addCheck(const void* data, HoldsFn refuses, SameFn same, const char* message, const ShownValue* shown,
-                int n);
+  void addCheck(const void* data, HoldsFn refuses, SameFn same, RenumberFn renumber, const char* message,
+                const ShownValue* shown, int n);
   // A relation of given values that no answer can meet: refused before a
   // solve where every operand of the condition (`operands`) is given and
   // `refuses` holds, with `message` filled as a check's.  Evaluations
   // skip it.
-  void addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same, const char* message,
-                     const ShownValue* shown, int n);
+  void addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same, RenumberFn renumber,
+                     const char* message, const ShownValue* shown, int n);
 
   // --- running ---
   // What one evaluation needs besides the record.
@@ -409,7 +416,12 @@ class Program {
 
   void* place(std::size_t size, std::size_t align);
   void addPending(const void* equation, std::size_t size, std::size_t align, ValuesFn values, GradFn grad,
-                  int terms, OperandsFn operands, SameFn same, Statement statement);
+                  int terms, OperandsFn operands, SameFn same, RenumberFn renumber, Statement statement);
+  // Orders the table's places: the cells a solve's array holds first, in
+  // the array's order, then the others as the walk met them; the record's
+  // places follow, and the refresh copies each stretch of neighbouring
+  // cells at once.
+  void order();
   int push(const Step& s);
   // The record's own copy of an equation's name (one per run of equal names).
   const char* keepName(const char* name);
@@ -427,6 +439,14 @@ class Program {
   // done where an evaluation, a check or the start walk begins, since the
   // solver writes the cells between them.  Returns the table.
   const Operand* refresh() const;
+  // A stretch of the table's places refreshed together: cells that are
+  // neighbours where they live (`together`, one copy), or any others, each
+  // read through its place.
+  struct Stretch {
+    int first;
+    int count;
+    bool together;
+  };
   void letGo();
 
   Record* m_record = nullptr;  // shared by every object that runs it
@@ -434,6 +454,7 @@ class Program {
   // the cells have them (refreshed from const evaluations: a copy of what
   // the cells hold, on the host's one thread).
   mutable PlainArray<Operand> m_table;
+  PlainArray<Stretch> m_stretches;  // the table's values in order, as the refresh reads them
   Recording* m_recording = nullptr;  // while a walk records
   bool m_recorded = false;
 };

@@ -66,6 +66,11 @@ class ValueRun {
   void Release();
   double* data() { return m_values.data(); }
   const double* data() const { return m_values.data(); }
+  // Whether a live run's array holds `p`.
+  static bool Held(const double* p) {
+    std::size_t k = 0;
+    return Holding(p, k) != nullptr;
+  }
   std::size_t size() const { return m_values.size(); }
 
  private:
