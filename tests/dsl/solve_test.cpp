@@ -124,75 +124,11 @@ TEST_F(SolveTest, RefusesASystemThatIsNotSquare) {
 
 }  // namespace
 
-// A state refused past a cap, what to give instead said after the
-// refusal.  DIVERGE "No":  "x"  X = 20, converged past the cap.
-//            DIVERGE "Yes": "x"  exp(-X) = -1, no answer: each Newton
-//            step takes X up by 1 + exp(X), on past the cap.
-class ZQ_TCAPPED : public ZQ_Frame<ZQ_TCAPPED, ZQ_GENERICMODEL> {
- public:
-  explicit ZQ_TCAPPED(bool construct = true) {
-    if (construct) Construct();
-  }
-  static const char* ZQ_ContainerId() { return "Model TCAPPED\t2006.5"; }
-  ZQ_REALVARIABLE X;
-  ZQ_YESNO DIVERGE;
-  template <class R>
-  void members(R& r) {
-    r(X, "X", nullptr);
-    r(DIVERGE, "DIVERGE", nullptr);
-  }
-  template <class As>
-  void assignments(As& a) {
-    a(1, DIVERGE, "No");
-    a(2, X, 1.0);
-  }
-  VR_EQUATIONS;
-};
-
-template <class M>
-void ZQ_TCAPPED::equationsBody(M& m) {
-  using namespace vandor::dsl;
-  m.block(1, [&] {
-    if (is(DIVERGE, "Yes"))
-      m.eq("x", exp(-X) == -1.0);
-    else
-      m.eq("x", X == 20.0);
-  });
-  m.refuseAnswer(
-      X > 10.0, [&] { return PathName() + ": X = {} passes its cap 10" + InsteadAtAnswer("give a larger CAP"); }, X);
-}
-VR_DEFINE_EQUATIONS(ZQ_TCAPPED)
-VR_MODEL_EXPORTS(TCAPPED)
-
-namespace {
-
-// A converged state refused says what to give instead; a failed solve
-// leads with Newton's message, then the state of its last iterate, and
-// gives no advice: where the solve went is no answer's state.
-TEST(RefusedAnswer, AdvisesOnAConvergedStateAloneAfterNewtonsMessageOtherwise) {
-  for (const bool diverge : {false, true}) {
-    SCOPED_TRACE(diverge ? "diverged" : "converged");
-    zek::Flowsheet fs;
-    ASSERT_NE(vandor_test::AddModel<ZQ_TCAPPED>(fs, "TCAPPED", TCAPPEDFactory, "M"), nullptr);
-    ASSERT_TRUE(fs.SetValue("M.DIVERGE", KRValue(diverge ? "Yes" : "No"))) << fs.Error();
-    const zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.newton.ok(), !diverge) << r.message;
-    if (diverge) {
-      EXPECT_EQ(r.message.rfind(r.newton.message + "\n", 0), 0u) << r.message;
-      EXPECT_NE(r.message.find("last iterate is in a state that cannot be:\n  M: X = "), std::string::npos) << r.message;
-      EXPECT_EQ(r.message.find("give a larger CAP"), std::string::npos) << r.message;
-    } else {
-      EXPECT_EQ(r.message, "the solve converged to a state that cannot be:\n  M: X = 20 passes its cap 10: give a larger CAP");
-    }
-    EXPECT_NE(r.message.find(" passes its cap 10"), std::string::npos) << r.message;
-  }
-}
-
-}  // namespace
-
-// A cap CAP (10 by default) as TCAPPED's, and a start that finds no
-// answer (NOTE "Yes"), said after a failed solve's message.
+// A state refused past a cap CAP (10 by default), what to give instead
+// said after the refusal, and a start that finds no answer (NOTE "Yes"),
+// said after a failed solve's message.  DIVERGE "No":  "x"  X = 20,
+// converged past the cap.  DIVERGE "Yes": "x"  exp(-X) = -1, no answer:
+// each Newton step takes X up by 1 + exp(X), on past the cap.
 class ZQ_TNOTED : public ZQ_Frame<ZQ_TNOTED, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_TNOTED(bool construct = true) {
@@ -240,6 +176,29 @@ VR_DEFINE_EQUATIONS(ZQ_TNOTED)
 VR_MODEL_EXPORTS(TNOTED)
 
 namespace {
+
+// A converged state refused says what to give instead; a failed solve
+// leads with Newton's message, then the state of its last iterate, and
+// gives no advice: where the solve went is no answer's state.
+TEST(RefusedAnswer, AdvisesOnAConvergedStateAloneAfterNewtonsMessageOtherwise) {
+  for (const bool diverge : {false, true}) {
+    SCOPED_TRACE(diverge ? "diverged" : "converged");
+    zek::Flowsheet fs;
+    ASSERT_NE(vandor_test::AddModel<ZQ_TNOTED>(fs, "TNOTED", TNOTEDFactory, "M"), nullptr);
+    ASSERT_TRUE(fs.SetValue("M.DIVERGE", KRValue(diverge ? "Yes" : "No"))) << fs.Error();
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.newton.ok(), !diverge) << r.message;
+    if (diverge) {
+      EXPECT_EQ(r.message.rfind(r.newton.message + "\n", 0), 0u) << r.message;
+      EXPECT_NE(r.message.find("last iterate is in a state that cannot be:\n  M: X = "), std::string::npos) << r.message;
+      EXPECT_EQ(r.message.find("give a larger CAP"), std::string::npos) << r.message;
+    } else {
+      EXPECT_EQ(r.message, "the solve converged to a state that cannot be:\n  M: X = 20 passes its cap 10: give a larger CAP");
+    }
+    EXPECT_NE(r.message.find(" passes its cap 10"), std::string::npos) << r.message;
+  }
+}
 
 // Each model says its reason once.  A failed solve: a model whose start
 // found no answer says so in place of what it refuses of the last
