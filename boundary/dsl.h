@@ -61,6 +61,62 @@ struct ConditionTag {
   using IsCondition = void;
 };
 
+// What a node with operands (its first `a`, and its second `b` where it
+// has one) does to each of them alike: the record's renumbering, the count
+// of its entries, the set-up, entries of 0, the start walk's operands with
+// terms, the pattern after its own code (Self::kCode) and the comparison of
+// two records.  A node that holds more than its operands keeps its own.
+template <template <class> class Tag, class Self>
+struct Inner : Tag<Self> {
+  bool same(const Self& o) const {
+    const Self& s = self();
+    if constexpr (requires { s.b; })
+      return s.a.same(o.a) && s.b.same(o.b);
+    else
+      return s.a.same(o.a);
+  }
+  void renumber(const int* map) {
+    each([&](auto& x) { x.renumber(map); });
+  }
+  int terms() const {
+    int n = 0;
+    each([&](const auto& x) { n += x.terms(); });
+    return n;
+  }
+  template <class M>
+  void setup(M& m) const {
+    each([&](const auto& x) { x.setup(m); });
+  }
+  template <class M>
+  void zero(M& m) const {
+    each([&](const auto& x) { x.zero(m); });
+  }
+  template <class C>
+  void operands(C& c) const {
+    each([&](const auto& x) { x.operands(c); });
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(Self::kCode), e);
+    each([&](const auto& x) { x.pattern(m, e); });
+  }
+
+ private:
+  const Self& self() const { return static_cast<const Self&>(*this); }
+  template <class F>
+  void each(F&& f) const {
+    const Self& s = self();
+    f(s.a);
+    if constexpr (requires { s.b; }) f(s.b);
+  }
+  template <class F>
+  void each(F&& f) {
+    Self& s = static_cast<Self&>(*this);
+    f(s.a);
+    if constexpr (requires { s.b; }) f(s.b);
+  }
+};
+
 template <class T>
 concept Node = requires { typename std::remove_cvref_t<T>::IsNode; };
 template <class T>
@@ -259,7 +315,8 @@ using NodeOf = decltype(node(std::declval<const T&>()));
 struct NoCache {};
 
 template <Op O, class A>
-struct Unary : NodeTag<Unary<O, A>> {
+struct Unary : Inner<NodeTag, Unary<O, A>> {
+  static constexpr Op kCode = O;
   A a;
   static constexpr bool hasTerm = A::hasTerm;
 
@@ -301,22 +358,10 @@ struct Unary : NodeTag<Unary<O, A>> {
   }
 
   double value(const eq::Operand* t) const { return apply(a.value(t)); }
-  bool same(const Unary& o) const { return a.same(o.a); }
-  void renumber(const int* map) { a.renumber(map); }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
     return Unary<O, decltype(ca)>{{}, ca};
-  }
-  int terms() const { return a.terms(); }
-  template <class M>
-  void setup(M& m) const {
-    a.setup(m);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddOp(static_cast<int>(O), e);
-    a.pattern(m, e);
   }
   struct Cache {
     double v;
@@ -329,14 +374,6 @@ struct Unary : NodeTag<Unary<O, A>> {
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
     if constexpr (A::hasTerm) a.grad(c.a, seed(c.a.v, c.v, s), m);
-  }
-  template <class M>
-  void zero(M& m) const {
-    a.zero(m);
-  }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
   }
 };
 
@@ -355,7 +392,8 @@ inline double PowerBaseSeed(double x, double y, double u, double s) {
 }
 
 template <Op O, class A, class B>
-struct Binary : NodeTag<Binary<O, A, B>> {
+struct Binary : Inner<NodeTag, Binary<O, A, B>> {
+  static constexpr Op kCode = O;
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
@@ -371,11 +409,6 @@ struct Binary : NodeTag<Binary<O, A, B>> {
   }
 
   double value(const eq::Operand* t) const { return apply(a.value(t), b.value(t)); }
-  bool same(const Binary& o) const { return a.same(o.a) && b.same(o.b); }
-  void renumber(const int* map) {
-    a.renumber(map);
-    b.renumber(map);
-  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -387,18 +420,6 @@ struct Binary : NodeTag<Binary<O, A, B>> {
       auto cb = b.compile(p);
       return Binary<O, decltype(ca), decltype(cb)>{{}, ca, cb};
     }
-  }
-  int terms() const { return a.terms() + b.terms(); }
-  template <class M>
-  void setup(M& m) const {
-    a.setup(m);
-    b.setup(m);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddOp(static_cast<int>(O), e);
-    a.pattern(m, e);
-    b.pattern(m, e);
   }
   struct Cache {
     double v;
@@ -480,16 +501,6 @@ struct Binary : NodeTag<Binary<O, A, B>> {
     }
   }
 
-  template <class M>
-  void zero(M& m) const {
-    a.zero(m);
-    b.zero(m);
-  }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
-    b.operands(c);
-  }
 };
 
 // A power with a literal exponent as a record keeps it: the exponents 1, 2
@@ -497,7 +508,7 @@ struct Binary : NodeTag<Binary<O, A, B>> {
 // folds them where the exponent is written in the code.  The seed is the
 // power rule's for the base (Binary above); the literal has no term.
 template <class A>
-struct PowerOf : NodeTag<PowerOf<A>> {
+struct PowerOf : Inner<NodeTag, PowerOf<A>> {
   enum Form { General, One, Two, Half };
   A a;
   double y;
@@ -523,7 +534,6 @@ struct PowerOf : NodeTag<PowerOf<A>> {
   bool same(const PowerOf& o) const {
     return a.same(o.a) && std::memcmp(&y, &o.y, sizeof y) == 0 && form == o.form;
   }
-  void renumber(const int* map) { a.renumber(map); }
   struct Cache {
     double v;
     typename A::Cache a;
@@ -532,7 +542,6 @@ struct PowerOf : NodeTag<PowerOf<A>> {
     auto ca = a.cache(t);
     return {apply(ca.v), ca};
   }
-  int terms() const { return a.terms(); }
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
     // x^1: (U / x) y s is (x / x) 1 s, s itself where x is finite and not
@@ -541,21 +550,13 @@ struct PowerOf : NodeTag<PowerOf<A>> {
     if constexpr (A::hasTerm)
       a.grad(c.a, form == One && x != 0.0 && std::isfinite(x) ? s : PowerBaseSeed(x, y, c.v, s), m);
   }
-  template <class M>
-  void zero(M& m) const {
-    a.zero(m);
-  }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
-  }
 };
 
 // A division by a literal as a record keeps it: the quotient as Binary
 // forms it, and the seed of the dividend, (1 / y) s, from the reciprocal
 // formed once at the record (the same division, so the same bits).
 template <class A>
-struct Quotient : NodeTag<Quotient<A>> {
+struct Quotient : Inner<NodeTag, Quotient<A>> {
   A a;
   double y;
   double reciprocal;
@@ -565,7 +566,6 @@ struct Quotient : NodeTag<Quotient<A>> {
   double value(const eq::Operand* t) const { return a.value(t) / y; }
   // The reciprocal follows from the divisor.
   bool same(const Quotient& o) const { return a.same(o.a) && std::memcmp(&y, &o.y, sizeof y) == 0; }
-  void renumber(const int* map) { a.renumber(map); }
   struct Cache {
     double v;
     typename A::Cache a;
@@ -574,19 +574,10 @@ struct Quotient : NodeTag<Quotient<A>> {
     auto ca = a.cache(t);
     return {ca.v / y, ca};
   }
-  int terms() const { return a.terms(); }
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
     // d(x / y) = 1/y dx; the literal has no term
     if constexpr (A::hasTerm) a.grad(c.a, reciprocal * s, m);
-  }
-  template <class M>
-  void zero(M& m) const {
-    a.zero(m);
-  }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
   }
 };
 
@@ -594,33 +585,17 @@ struct Quotient : NodeTag<Quotient<A>> {
 // derivatives by the operand's current value and by the span.  Outside
 // integration they are 1 and 0: the span's terms carry entries of 0.
 template <class A, class B>
-struct Delay : NodeTag<Delay<A, B>> {
+struct Delay : Inner<NodeTag, Delay<A, B>> {
+  static constexpr Op kCode = Op::Delay;
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
   double value(const eq::Operand* t) const { return zek::DelayValue(a.value(t), b.value(t)).value; }
-  bool same(const Delay& o) const { return a.same(o.a) && b.same(o.b); }
-  void renumber(const int* map) {
-    a.renumber(map);
-    b.renumber(map);
-  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
     auto cb = b.compile(p);
     return Delay<decltype(ca), decltype(cb)>{{}, ca, cb};
-  }
-  int terms() const { return a.terms() + b.terms(); }
-  template <class M>
-  void setup(M& m) const {
-    a.setup(m);
-    b.setup(m);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddOp(static_cast<int>(Op::Delay), e);
-    a.pattern(m, e);
-    b.pattern(m, e);
   }
   struct Cache {
     double v;
@@ -646,16 +621,6 @@ struct Delay : NodeTag<Delay<A, B>> {
       b.zero(m);
     }
   }
-  template <class M>
-  void zero(M& m) const {
-    a.zero(m);
-    b.zero(m);
-  }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
-    b.operands(c);
-  }
 };
 
 // The same operator with the current-value rule: its value is the current
@@ -664,33 +629,17 @@ struct Delay : NodeTag<Delay<A, B>> {
 // history, in a solve or during an integration alike.
 //   d(a) = da,  d(span) = 0
 template <class A, class B>
-struct DelayCurrent : NodeTag<DelayCurrent<A, B>> {
+struct DelayCurrent : Inner<NodeTag, DelayCurrent<A, B>> {
+  static constexpr Op kCode = Op::Delay;
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
   double value(const eq::Operand* t) const { return a.value(t); }
-  bool same(const DelayCurrent& o) const { return a.same(o.a) && b.same(o.b); }
-  void renumber(const int* map) {
-    a.renumber(map);
-    b.renumber(map);
-  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
     auto cb = b.compile(p);
     return DelayCurrent<decltype(ca), decltype(cb)>{{}, ca, cb};
-  }
-  int terms() const { return a.terms() + b.terms(); }
-  template <class M>
-  void setup(M& m) const {
-    a.setup(m);
-    b.setup(m);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddOp(static_cast<int>(Op::Delay), e);
-    a.pattern(m, e);
-    b.pattern(m, e);
   }
   struct Cache {
     double v;
@@ -704,16 +653,6 @@ struct DelayCurrent : NodeTag<DelayCurrent<A, B>> {
   void grad(const Cache& c, double s, M& m) const {
     if constexpr (A::hasTerm) a.grad(c.a, s, m);
     b.zero(m);
-  }
-  template <class M>
-  void zero(M& m) const {
-    a.zero(m);
-    b.zero(m);
-  }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
-    b.operands(c);
   }
 };
 
@@ -1125,7 +1064,8 @@ inline auto setmin(const Args&... args) {
 // --- conditions ----------------------------------------------------------------------------------
 
 template <Op O, class A, class B>
-struct Compare : ConditionTag<Compare<O, A, B>> {
+struct Compare : Inner<ConditionTag, Compare<O, A, B>> {
+  static constexpr Op kCode = O;
   A a;
   B b;
   bool holds(const eq::Operand* t) const {
@@ -1136,59 +1076,28 @@ struct Compare : ConditionTag<Compare<O, A, B>> {
     if constexpr (O == Op::GreaterEqual) return x >= y;
     if constexpr (O == Op::LessEqual) return x <= y;
   }
-  bool same(const Compare& o) const { return a.same(o.a) && b.same(o.b); }
-  void renumber(const int* map) {
-    a.renumber(map);
-    b.renumber(map);
-  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
     auto cb = b.compile(p);
     return Compare<O, decltype(ca), decltype(cb)>{{}, ca, cb};
   }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
-    b.operands(c);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddOp(static_cast<int>(O), e);
-    a.pattern(m, e);
-    b.pattern(m, e);
-  }
 };
 
 template <Op O, class A, class B>
-struct Logic : ConditionTag<Logic<O, A, B>> {
+struct Logic : Inner<ConditionTag, Logic<O, A, B>> {
+  static constexpr Op kCode = O;
   A a;
   B b;
   bool holds(const eq::Operand* t) const {
     if constexpr (O == Op::And) return a.holds(t) && b.holds(t);
     if constexpr (O == Op::Or) return a.holds(t) || b.holds(t);
   }
-  bool same(const Logic& o) const { return a.same(o.a) && b.same(o.b); }
-  void renumber(const int* map) {
-    a.renumber(map);
-    b.renumber(map);
-  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
     auto cb = b.compile(p);
     return Logic<O, decltype(ca), decltype(cb)>{{}, ca, cb};
-  }
-  template <class C>
-  void operands(C& c) const {
-    a.operands(c);
-    b.operands(c);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddOp(static_cast<int>(O), e);
-    a.pattern(m, e);
-    b.pattern(m, e);
   }
 };
 
