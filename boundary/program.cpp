@@ -731,33 +731,24 @@ void Program::addConnection(const char* name) {
 }
 
 void Program::addStop(const void* data, HoldsFn stops, SameFn same, RenumberFn renumber, const char* message) {
-  Step s{StepKind::Stop};
-  s.data = data;
-  s.holds = stops;
-  s.same = same;
-  s.renumber = renumber;
-  s.name = keepMessage(message, s.marked);
-  push(s);
+  addTest(StepKind::Stop, data, stops, nullptr, same, renumber, message, nullptr, 0);
 }
 
 void Program::addCheck(const void* data, HoldsFn refuses, SameFn same, RenumberFn renumber, const char* message,
                        const ShownValue* shown, int n) {
-  Step s{StepKind::Check};
-  s.data = data;
-  s.holds = refuses;
-  s.same = same;
-  s.renumber = renumber;
-  s.name = keepMessage(message, s.marked);
-  s.shown = shown;
-  s.count = n;
-  push(s);
+  addTest(StepKind::Check, data, refuses, nullptr, same, renumber, message, shown, n);
 }
 
 void Program::addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same,
                             RenumberFn renumber, const char* message, const ShownValue* shown, int n) {
-  Step s{StepKind::Given};
+  addTest(StepKind::Given, data, refuses, operands, same, renumber, message, shown, n);
+}
+
+void Program::addTest(StepKind kind, const void* data, HoldsFn holds, OperandsFn operands, SameFn same,
+                      RenumberFn renumber, const char* message, const ShownValue* shown, int n) {
+  Step s{kind};
   s.data = data;
-  s.holds = refuses;
+  s.holds = holds;
   s.operands = operands;
   s.same = same;
   s.renumber = renumber;

@@ -415,6 +415,9 @@ class Program {
   bool inForce(const Run& run, const Step& s) const;
 
   void* place(std::size_t size, std::size_t align);
+  // A stop's, a check's or a given check's step.
+  void addTest(StepKind kind, const void* data, HoldsFn holds, OperandsFn operands, SameFn same, RenumberFn renumber,
+               const char* message, const ShownValue* shown, int n);
   void addPending(const void* equation, std::size_t size, std::size_t align, ValuesFn values, GradFn grad,
                   int terms, OperandsFn operands, SameFn same, RenumberFn renumber, Statement statement);
   // Orders the table's places: the cells a solve's array holds first, in
