@@ -87,6 +87,9 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& i) {
 }
 
 class VesselBoilAway : public ::testing::TestWithParam<Case> {};
+TEST_P(VesselBoilAway, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(Tank(GetParam().fluid, GetParam().flow, GetParam().share));
+}
 TEST_P(VesselBoilAway, SolvesBelowTheDutyThatBoilsTheFeedAwayAndIsRefusedPastIt) {
   const Case& c = GetParam();
   const Fluid& f = c.fluid;
