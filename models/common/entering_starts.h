@@ -160,6 +160,51 @@ double VapourAtDewPoint(List& list, const std::vector<double>& z, double p, doub
   return std::isfinite(dew) ? package->VapourEnthalpy(dew, z).v : NAN;
 }
 
+// The molar enthalpy of `z` over `list` all of it liquid at its bubble
+// point at `p` (bar), and that bubble point (°C) in `bubble`: the least a
+// holder holds whose vapour stands at p beside its liquid.  By the
+// package's split of one liquid, or, given the holder's flash `f` with
+// two liquids or free water, by that flash's kind of split (the liquids
+// apart by the package's NRTL activities), where its wide vapour fraction
+// rises through 0.  The liquids' enthalpies add as the package's one
+// liquid's do.  NaN where the package knows a component not or has no
+// bubble point.
+template <class List>
+double LiquidAtBubblePoint(List& list, const std::vector<double>& z, double p, double& bubble) {
+  bubble = NAN;
+  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, z.size());
+  if (!package) return NAN;
+  bubble = ferrant_detail::TemperatureOfWideFraction(*package, 0.0, p, z, NAN);
+  return std::isfinite(bubble) ? package->LiquidEnthalpy(bubble, z).v : NAN;
+}
+template <class List, class Flash>
+double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, double p, double& bubble) {
+  bubble = NAN;
+  ferrant_detail::GivenState state;
+  for (const char* c : dsl::each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return NAN;
+    state.names.emplace_back(c);
+    state.comps.push_back(d);
+  }
+  if (state.comps.size() != z.size() || z.empty()) return NAN;
+  state.z = z;
+  state.p = p;
+  double h = NAN;
+  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
+                                          auto& split) {
+    bubble = ferrant::RisingTemperature(
+        [&](double t) {
+          const ferrant_detail::LiquidsSplit at = split(t);
+          return at.ok ? at.vfw : NAN;
+        },
+        NAN);
+    if (std::isfinite(bubble)) h = ideal.LiquidEnthalpy(bubble, z).v;
+    return true;
+  });
+  return h;
+}
+
 // The start of a holder whose own flash with two liquids `f` holds its
 // state: the walk's own order first (the pressure, the feeds' flashes,
 // the duty), then the flash at the mix of what enters as `enters(in)`

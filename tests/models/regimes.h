@@ -38,6 +38,24 @@ inline bool SolvedOrStarted(input_list::Sheet& s, bool run, std::string& message
   return solved.ok;
 }
 
+// The list rows' bad-input sweep (input_list.h) over the regime's row, on
+// the assembly its start is (a run's, where it starts as one).  A regime
+// whose own values the given values' check refuses is that refusal, named
+// by its own test: it has no value left to sweep.
+inline void ExpectImpossibleGivenValuesRefusedByPath(const Regime& regime) {
+  const zek::Phase phase = regime.run ? zek::Phase::Initial : zek::Phase::Steady;
+  input_list::Sheet s(regime.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, regime.row));
+  ASSERT_TRUE(s.build()) << s.error;
+  zek::Assembly own(s.fs, phase);
+  if (!own.Assemble() && (own.Error().rfind("given values outside what they can be:", 0) == 0 ||
+                          own.Error().rfind("given values that cannot be together:", 0) == 0)) {
+    EXPECT_FALSE(regime.said.empty()) << "refused at its own values, yet said to solve: " << own.Error();
+    return;
+  }
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(regime.row, phase);
+}
+
 inline void ExpectSolvedOrRefused(const Regime& regime) {
   const input_list::Row& r = regime.row;
   input_list::Sheet s(r);

@@ -347,6 +347,8 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     }
     vandor::StartFlashFromWhatEnters(s, flash, enters);
   };
+  if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Liquid-Liquid") || is(VALIDPHASES, "Vapor-Liquid-FreeWater")))
+    NoteBoilingRange(s);
   if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
     withDuty(PFLASH3(1));
   else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
@@ -383,7 +385,7 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     }
   };
   if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) {
-    NoteBoilAway(s);
+    NoteBoilingRange(s);
     twoPhase(PFLASH2(1));
   }
   if (is(RTYPE, "CSTR") && Present(rv::kElectrolyteTwoPhase)) twoPhase(PEFLASH2(1));
@@ -414,16 +416,23 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   s.follow();
 }
 
-// A two-phase stirred tank held at a level above 0 and given a duty past
-// the one that boils all that enters away has no steady state: its liquid
-// outflow would be below 0, the liquid the level holds still in it.  Where
-// the duty is given ("Constant duty", no heat streams in), and so are P,
-// the level and the stream that feeds the contents (FOUT, ZOUT), that duty
-// is a closed form: the contents' stream leaves whole as vapour at its dew
-// point at P, so QR = FOUT HV(dew, ZOUT) less what the feeds bring (the
-// energy balance's FIN HIN), the dew point inside the duty's window
-// (T_MIN to T_MAX).  Said after a failed solve's message.
-void ZQ_REACTORBASE2::NoteBoilAway(vandor::Starter& s) {
+// A stirred tank whose vapour stands beside its liquid, held at a level
+// above 0 and a given P, has a steady state only between two duties.
+// Below the one that brings all that feeds it to its bubble point at P its
+// contents stay liquid below that point, where no vapour stands at P in
+// the room above the liquid.  A two-phase tank given a duty past the one
+// that boils all that enters away has none either: its liquid outflow
+// would be below 0, the liquid the level holds still in it.  Where the
+// duty is given ("Constant duty", no heat streams in), and so are P, the
+// level and the stream that feeds the contents (FOUT, ZOUT), both duties
+// are closed forms: the contents' stream leaves whole as liquid at its
+// bubble point at P, or whole as vapour at its dew point, so QR = FOUT
+// HL(bubble, ZOUT), or FOUT HV(dew, ZOUT), less what the feeds bring (the
+// energy balance's FIN HIN), each point inside the duty's window (T_MIN
+// to T_MAX).  The bubble point is the contents' flash's: with two
+// liquids or free water, the liquids apart.  Said after a failed solve's
+// message.
+void ZQ_REACTORBASE2::NoteBoilingRange(vandor::Starter& s) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   const auto given = vandor::GivenValue;
@@ -436,18 +445,36 @@ void ZQ_REACTORBASE2::NoteBoilAway(vandor::Starter& s) {
     closed = closed && given(ZOUT(c));
     z.push_back(ZOUT(c).v());
   }
-  double dew = NAN;
-  const double hv = closed ? vandor::VapourAtDewPoint(ComponentList, z, P.v(), dew) : NAN;
-  const double dry = FOUT.v() * hv - in.enthalpy;
-  const bool past = std::isfinite(dry) && dew > (*T_MIN).v() && dew < (*T_MAX).v() && QR.v() > dry;
-  s.noAnswer(!past ? std::string()
-                   : PathName() + ": the tank boils its feed away: its duty QR = " + zek::ShownNumber(QR.v()) +
-                         " GJ/h passes the " + zek::ShownNumber(dry) + " GJ/h that boil all that feeds it, FOUT = " +
-                         zek::ShownNumber(FOUT.v()) + " kmol/h, to vapour at its dew point of " +
-                         zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(P.v()) +
-                         " bar; the liquid outflow FL_OUT would be below 0 with the liquid its LEVEL = " +
-                         zek::ShownNumber(LEVEL.v()) + " m holds still in it.  Give a duty below " +
-                         zek::ShownNumber(dry) + " GJ/h, or more feed");
+  auto inWindow = [&](double t) { return std::isfinite(t) && t > (*T_MIN).v() && t < (*T_MAX).v(); };
+  const bool twoPhase = Present(rv::kTwoPhase);
+  double bubble = NAN, dew = NAN, hl = NAN;
+  if (closed && is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+    hl = vandor::LiquidAtBubblePoint(ComponentList, PFLASH3(1), z, P.v(), bubble);
+  else if (closed && is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+    hl = vandor::LiquidAtBubblePoint(ComponentList, PFLASH2W(1), z, P.v(), bubble);
+  else if (closed && twoPhase)
+    hl = vandor::LiquidAtBubblePoint(ComponentList, z, P.v(), bubble);
+  const double hv = closed && twoPhase ? vandor::VapourAtDewPoint(ComponentList, z, P.v(), dew) : NAN;
+  const double least = FOUT.v() * hl - in.enthalpy, dry = FOUT.v() * hv - in.enthalpy;
+  const bool below = std::isfinite(least) && inWindow(bubble) && QR.v() < least;
+  const bool past = std::isfinite(dry) && inWindow(dew) && QR.v() > dry;
+  const std::string liquid = is(VALIDPHASES, "Vapor-Liquid") ? "\"Liquid-Only\"" : "\"Liquid-FreeWater\"";
+  s.noAnswer(below  ? PathName() + ": the tank's contents stay below their bubble point: its duty QR = " +
+                          zek::ShownNumber(QR.v()) + " GJ/h falls short of the " + zek::ShownNumber(least) +
+                          " GJ/h that bring all that feeds it, FOUT = " + zek::ShownNumber(FOUT.v()) +
+                          " kmol/h, to its bubble point of " + zek::ShownNumber(bubble) + " C at P = " +
+                          zek::ShownNumber(P.v()) + " bar, and below it no vapour stands at P in the room above " +
+                          "the liquid its LEVEL = " + zek::ShownNumber(LEVEL.v()) +
+                          " m leaves.  Give a duty above " + zek::ShownNumber(least) +
+                          " GJ/h, or VALIDPHASES " + liquid + " for contents that hold no vapour"
+             : past ? PathName() + ": the tank boils its feed away: its duty QR = " + zek::ShownNumber(QR.v()) +
+                          " GJ/h passes the " + zek::ShownNumber(dry) + " GJ/h that boil all that feeds it, FOUT = " +
+                          zek::ShownNumber(FOUT.v()) + " kmol/h, to vapour at its dew point of " +
+                          zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(P.v()) +
+                          " bar; the liquid outflow FL_OUT would be below 0 with the liquid its LEVEL = " +
+                          zek::ShownNumber(LEVEL.v()) + " m holds still in it.  Give a duty below " +
+                          zek::ShownNumber(dry) + " GJ/h, or more feed"
+                    : std::string());
 }
 
 // The duty at the tank's T as it stands, by the heat option's statements

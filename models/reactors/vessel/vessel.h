@@ -205,7 +205,7 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   void starts(vandor::Starter& s);
   void SingleContentsStart(vandor::Starter& s);
   void DutyAtTemperature(vandor::Starter& s);
-  void NoteBoilAway(vandor::Starter& s);
+  void NoteBoilingRange(vandor::Starter& s);
 
   // Whether the sub-model that `s` selects exists under the current
   // options: VALIDPHASES, then TRUECOMPS, then RTYPE, then NS, the first

@@ -234,6 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, SumpDrawnDry,
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+TEST_P(Overfilled, GivenValuesThatCannotBeAreRefusedByPath) {
+  regimes::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Stages, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
 
 }  // namespace

@@ -198,6 +198,10 @@ std::vector<Run> Runs() {
 
 class TwoLiquidRuns : public ::testing::TestWithParam<Run> {};
 
+TEST_P(TwoLiquidRuns, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row(GetParam().before));
+}
+
 TEST_P(TwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam());
 }

@@ -44,25 +44,40 @@ const Case kCases[] = {
     {"vapour_condensed_by_duty", 130.0, true, "Q", 1.0},
 };
 
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg;
+}
+double EnteringEnthalpy(const Case& c) {
+  return c.vapourIn ? Package().VapourEnthalpy(c.tIn, kZ).v : Package().LiquidEnthalpy(c.tIn, kZ).v;
+}
+Row RowOf(const Case& c) {
+  return Row{.name = c.name,
+             .type = "EXCHARSIDE",
+             .components = "BENZENE\"TOLUENE\"",
+             .fixes = {{"IN_F_F", kF},
+                       {"IN_F_Z(\"BENZENE\")", kZ[0]},
+                       {"IN_F_Z(\"TOLUENE\")", kZ[1]},
+                       {"IN_F_P", kPin},
+                       {"IN_F_T", c.tIn},
+                       {"IN_F_H", EnteringEnthalpy(c)},
+                       {"IN_F_AV", 1.0},
+                       {"PDROPR", kDrop},
+                       {"OTHERSIDEOUTT", 110.0},
+                       {c.given, c.value}}};
+}
+
 class ExcharSideFromDefaults : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExcharSideFromDefaults, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(RowOf(GetParam()));
+}
 
 TEST_P(ExcharSideFromDefaults, SolvesAtTheOutletsState) {
   const Case& c = GetParam();
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-  const double hIn = c.vapourIn ? pkg.VapourEnthalpy(c.tIn, kZ).v : pkg.LiquidEnthalpy(c.tIn, kZ).v;
-  const Row r{.name = c.name,
-              .type = "EXCHARSIDE",
-              .components = "BENZENE\"TOLUENE\"",
-              .fixes = {{"IN_F_F", kF},
-                        {"IN_F_Z(\"BENZENE\")", kZ[0]},
-                        {"IN_F_Z(\"TOLUENE\")", kZ[1]},
-                        {"IN_F_P", kPin},
-                        {"IN_F_T", c.tIn},
-                        {"IN_F_H", hIn},
-                        {"IN_F_AV", 1.0},
-                        {"PDROPR", kDrop},
-                        {"OTHERSIDEOUTT", 110.0},
-                        {c.given, c.value}}};
+  const ferrant::PropertyPackage& pkg = Package();
+  const double hIn = EnteringEnthalpy(c);
+  const Row r = RowOf(c);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);

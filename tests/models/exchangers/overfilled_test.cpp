@@ -74,6 +74,9 @@ std::vector<Regime> Cases() {
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+TEST_P(Overfilled, GivenValuesThatCannotBeAreRefusedByPath) {
+  regimes::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Exchangers, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
 
 }  // namespace

@@ -85,6 +85,7 @@ const CoolerFeed kArgon = {{"ARGON"}, {1.0}, 5.0};
 const CoolerFeed kBenzeneToluene = {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.0};
 const CoolerFeed kNitrogenWater = {{"N2", "WATER"}, {0.7, 0.3}, 5.0};
 const CoolerFeed kWaterBenzene = {{"WATER", "BENZENE"}, {0.5, 0.5}, 1.0};
+const CoolerFeed kWaterHexane = {{"WATER", "N-HEXANE"}, {0.5, 0.5}, 1.0};
 const CoolerFeed kNitrogenWaterToluene = {{"N2", "WATER", "TOLUENE"}, {0.6, 0.2, 0.2}, 1.0};
 const CoolerFeed kLiquidWater = {{"WATER"}, {1.0}, 3.0, 100.0, 60.0, true};
 // Argon: an ideal gas of constant heat capacity.
@@ -263,6 +264,33 @@ const std::vector<Row> kCoolerRows = {
              EXPECT_NEAR(Get(fs, "VF"), 1.0, 1e-9);
              EXPECT_NEAR(Get(fs, "LF"), 0.0, 1e-9);
              EXPECT_NEAR(Get(fs, "Q"), 100.0 * (pkg.VapourEnthalpy(120.0, kWaterBenzene.z).v - kWaterBenzene.h()), 1e-9);
+           }),
+    // Three phases allowed, water and n-hexane half and half cooled to
+    // 70 °C at 1 bar: above the heteroazeotrope (near 62 °C) and below the
+    // water's dew point (near 81 °C), the vapour beside a water-rich
+    // liquid alone, liquid 1 absent.  By hand from the cooler's liquid:
+    // each component's partial pressure its activity there (the package's
+    // NRTL) times its vapour pressure, and the lever rule over the two
+    // phases.
+    Cooler("cooler_three_phases_vapour_beside_the_water", kWaterHexane, Phases("Vapor-Liquid-Liquid"),
+           Join({kWaterHexane.values(), {{"T", 70.0}}}),
+           [](zek::Flowsheet& fs) {
+             const ferrant::PropertyPackage nrtl(
+                 {ferrant::FindComponent("WATER"), ferrant::FindComponent("N-HEXANE")}, ferrant::LiquidModel::kNrtl);
+             const std::vector<double> x2 = {Get(fs, Of("X2", "WATER")), Get(fs, Of("X2", "N-HEXANE"))};
+             const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(70.0, x2);
+             const double vf = Get(fs, "VF");
+             EXPECT_NEAR(Get(fs, "LF1"), 0.0, 1e-12);
+             EXPECT_GT(vf, 0.5);
+             EXPECT_LT(vf, 1.0);
+             EXPECT_GT(x2[0], 0.999) << "a water-rich liquid";
+             for (size_t i = 0; i < 2; ++i) {
+               const char* name = kWaterHexane.names[i];
+               const double y = Get(fs, Of("Y", name));
+               const double psat = ferrant::VapourPressure(*ferrant::FindComponent(name), 70.0);
+               EXPECT_NEAR(y * kWaterHexane.p, g[i].v * x2[i] * psat, 1e-8) << name << " at its activity in the water";
+               EXPECT_NEAR(vf * y + (1.0 - vf) * x2[i], kWaterHexane.z[i], 1e-9) << name << "'s balance";
+             }
            }),
     // The drop calculated, pressure-driven: the feed's flow from the
     // outlet pressure held downstream, through

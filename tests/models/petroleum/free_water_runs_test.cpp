@@ -200,6 +200,10 @@ Row Top(const Fluid& f, double flow) {
 
 class FreeWaterRuns : public ::testing::TestWithParam<Run> {};
 
+TEST_P(FreeWaterRuns, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row(GetParam().before));
+}
+
 TEST_P(FreeWaterRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam());
 }
@@ -230,6 +234,10 @@ std::vector<Row> Steady() {
 }
 
 class FreeWaterStages : public ::testing::TestWithParam<Row> {};
+
+TEST_P(FreeWaterStages, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 
 TEST_P(FreeWaterStages, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 

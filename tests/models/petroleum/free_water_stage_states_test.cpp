@@ -309,6 +309,10 @@ std::vector<Row> Rows() {
 
 class FreeWaterStageStates : public ::testing::TestWithParam<Row> {};
 
+TEST_P(FreeWaterStageStates, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
+
 TEST_P(FreeWaterStageStates, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 TEST_P(FreeWaterStageStates, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }

@@ -279,6 +279,9 @@ std::vector<Section> Sections() {
 }
 
 class SideStripperSections : public ::testing::TestWithParam<Section> {};
+TEST_P(SideStripperSections, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(RowOf(GetParam()));
+}
 TEST_P(SideStripperSections, SolveFromTheListOrAreRefusedPastDry) {
   const Section& c = GetParam();
   input_list::Row row = RowOf(c);

@@ -135,6 +135,11 @@ std::vector<RestRow> RestRows() {
 
 class AtRest : public ::testing::TestWithParam<RestRow> {};
 
+TEST_P(AtRest, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row,
+                                                       GetParam().type.run ? zek::Phase::Initial : zek::Phase::Steady);
+}
+
 // At rest the pipe holds what enters: no flow at either end, the outlet at
 // the inlet's pressure (a level pipe) and its entering temperature (no
 // friction heats it, no drop cools it).

@@ -177,6 +177,14 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 class NearTheChoke : public ::testing::TestWithParam<Case> {};
 
+TEST_P(NearTheChoke, GivenValuesThatCannotBeAreRefusedByPath) {
+  const Case& k = GetParam();
+  const Pipe pipe{.gas = k.gas};
+  const Gas gas(pipe);
+  const Row r = Given(k.type, pipe, gas.flow(k.share * gas.chokeFlux()), k.phases);
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(r);
+}
+
 // The value "{}" fills after `before` in a refusal's text; NaN where there
 // is none.
 double ShownAfter(const std::string& message, const std::string& before) {

@@ -11,7 +11,9 @@
 // the stepped value solved apart, from the same defaults; the two-point
 // pipes with and without the plug-flow delay, given their flow or driven,
 // the distributed pipes at 3 and 5 points, at the loose, middle and tight
-// tolerances a user sets.  Beside them, PIPE_INT2 under "Liquid-Only"
+// tolerances a user sets.  PIPE_CDP has no steady state (its delay's
+// clock runs from 0): its run starts from the given values, and settles
+// at the state a run started apart at the stepped flow starts from.  Beside them, PIPE_INT2 under "Liquid-Only"
 // driven by its pressures (its README's pressure-driven list): water, and
 // n-hexane and propane held liquid, their outlet's pressure stepped by a
 // tenth of the drop either way; the flow goes over to the one Darcy and
@@ -141,6 +143,9 @@ struct FlashRun {
   // Where the pressures drive a liquid: its flow before the step and
   // Darcy and Weisbach's at the stepped drop, by hand.
   double before = 0.0, hand = 0.0;
+  // A pipe with no steady state (PIPE_CDP, whose delay's clock runs from
+  // 0): the run and the stepped state each started from the given values.
+  bool given = false;
 };
 void PrintTo(const FlashRun& r, std::ostream* os) { *os << r.row.name; }
 
@@ -180,6 +185,13 @@ FlashRun Make(const TypeRow& t, const char* phases, const Feed& feed, int npts =
            {"OUT_P_P", feed.p - 0.2}, {"IN_F_H", feed.h}};
       compared = {"DPIN", "P_(1)", "T_(" + std::to_string(npts) + ")", "OUT_P_F"};
       break;
+    case Type::Cdp:
+      r.options = {{"VALIDPHASES", KRValue(phases)}};
+      v = {{"L", kLength}, {"L_EQV", kLength}, {"DIAM", kDiam}, {"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0},
+           {"CERO_VEL", 122.0}, {"IN_F.FRAC", 1.0}, {"IN_F.FRAC_R", 0.0}, {"IN_F.F", feed.flow}, {"IN_F.T", feed.t},
+           {"IN_F.P", feed.p}, {"IN_F.H", feed.h}};
+      compared = {"OUT_P.P", "OUT_P.T", "OUT_P.F", "VEL"};
+      break;
     default:
       if (delayed) {
         r.name += "_plug_flow";
@@ -204,7 +216,9 @@ FlashRun Make(const TypeRow& t, const char* phases, const Feed& feed, int npts =
   const char* port = driven ? "OUT_P" : "IN_F";
   const std::string stepped = t.type == Type::Int ? "IN_F.F" : At(t, port, driven ? "P" : "F");
   if (driven) compared.push_back(At(t, "IN_F", "F"));
-  return {r, stepped, compared};
+  FlashRun run{r, stepped, compared};
+  run.given = t.type == Type::Cdp;
+  return run;
 }
 
 // A liquid driven through PIPE_INT2 under "Liquid-Only" from `inlet` to
@@ -260,6 +274,11 @@ std::vector<FlashRun> Runs() {
       runs.push_back(Make(t, "Vapor-Liquid", light, 0, delayed, true));
       runs.push_back(Make(t, "Vapor-Liquid-Liquid", wet, 0, delayed, true));
     }
+  // PIPE_CDP, from its given values, under its flashing phase sets (its
+  // free-water texts, as PIPE_INT's below, have no property sub-model).
+  runs.push_back(Make(TypeOf(Type::Cdp), "Vapor-Liquid", light));
+  runs.push_back(Make(TypeOf(Type::Cdp), "Vapor-Liquid-Liquid", wet));
+  runs.push_back(Make(TypeOf(Type::Cdp), "Vapor-Liquid-Liquid", water));
   // PIPE_INT flashes under "Vapor-Liquid" and "Vapor-Liquid-Liquid" (its
   // free-water texts have no property sub-model, so no run), PIPE_INT2
   // under all three; an element of PIPE_INT2 full of liquid holds its
@@ -279,6 +298,16 @@ std::vector<FlashRun> Runs() {
   return runs;
 }
 
+// Each run's list, its given values set to what they cannot be, refused
+// by path before the run starts.
+class FlashRunLists : public ::testing::TestWithParam<FlashRun> {};
+TEST_P(FlashRunLists, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row,
+                                                       GetParam().given ? zek::Phase::Initial : zek::Phase::Steady);
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, FlashRunLists, ::testing::ValuesIn(Runs()),
+                         [](const ::testing::TestParamInfo<FlashRun>& i) { return i.param.row.name; });
+
 class FlashRuns : public ::testing::TestWithParam<std::tuple<FlashRun, double>> {};
 
 // Started steady, stepped +10 % at the run's first instant, the run
@@ -295,10 +324,15 @@ TEST_P(FlashRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   input_list::Sheet after(stepped), s(fr.row);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(after, stepped));
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
-  const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
-  ASSERT_TRUE(steady.ok) << steady.message;
+  zek::IntegrationOptions o = fr.given ? pipe_test::RunAt(relTol) : pipe_test::SteadyRunAt(relTol);
+  if (fr.given) {
+    zek::Integrator apart(after.fs, o);
+    ASSERT_TRUE(apart.Start()) << apart.Report().message;
+  } else {
+    const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
+    ASSERT_TRUE(steady.ok) << steady.message;
+  }
 
-  zek::IntegrationOptions o = pipe_test::SteadyRunAt(relTol);
   zek::Integrator run(s.fs, o);
   const bool driven = fr.hand > 0.0;
   if (driven) {

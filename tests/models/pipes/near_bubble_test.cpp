@@ -29,6 +29,11 @@ using input_list::Row;
 
 class NearBubble : public ::testing::TestWithParam<NearBubbleRow> {};
 
+TEST_P(NearBubble, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row,
+                                                       GetParam().type.run ? zek::Phase::Initial : zek::Phase::Steady);
+}
+
 TEST_P(NearBubble, SolvesFromTheDefaultsToTheHandFlash) {
   const NearBubbleRow& nb = GetParam();
   const Row& r = nb.row;
@@ -89,6 +94,11 @@ TEST_P(NearBubble, SolvesFromTheDefaultsToTheHandFlash) {
 INSTANTIATE_TEST_SUITE_P(Pipes, NearBubble, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<NearBubbleRow>& i) { return i.param.row.name; });
 class DrivenBothWays : public ::testing::TestWithParam<ReverseRow> {};
+
+TEST_P(DrivenBothWays, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row,
+                                                       GetParam().type.run ? zek::Phase::Initial : zek::Phase::Steady);
+}
 
 TEST_P(DrivenBothWays, FlowsTheWayThePressuresDrive) {
   const ReverseRow& rr = GetParam();

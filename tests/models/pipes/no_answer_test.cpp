@@ -200,6 +200,9 @@ const std::vector<Regime> kRegimes = {
 
 class PipeRegimes : public ::testing::TestWithParam<Regime> {};
 TEST_P(PipeRegimes, SolvedOrRefusedNamingTheChoke) { regimes::ExpectSolvedOrRefused(GetParam()); }
+TEST_P(PipeRegimes, GivenValuesThatCannotBeAreRefusedByPath) {
+  regimes::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeRegimes, ::testing::ValuesIn(kRegimes), regimes::NameOf);
 
 // The 80 % drop's flow by hand against the two-point law's largest flux by

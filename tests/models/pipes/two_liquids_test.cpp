@@ -141,6 +141,10 @@ Row Given(const Case& c) {
 
 class PipeCdpTwoLiquids : public ::testing::TestWithParam<Case> {};
 
+TEST_P(PipeCdpTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(Given(GetParam()), zek::Phase::Initial);
+}
+
 TEST_P(PipeCdpTwoLiquids, StartsFromItsDefaultsToTheHandFlash) {
   const Case& c = GetParam();
   const Row r = Given(c);

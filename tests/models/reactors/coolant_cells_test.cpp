@@ -20,6 +20,7 @@
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
+#include "tests/support/water_toluene.h"
 
 namespace {
 
@@ -375,6 +376,63 @@ TEST(TubrexCoolantSolved, ApproximateLmtdLeavesTheDrivingForceUntied) {
   s.Fix("LMTD(1)", 12.0);
   ASSERT_TRUE(s.Solve().ok);
   EXPECT_NEAR(s.Get("Q(1)"), 0.0036 * kU * kTubes * 3.141593 * kDiam * kLength * 12.0, 1e-12);
+}
+
+// Water and toluene 30/70 as the coolant under "Vapor-Liquid-Liquid", on
+// the README's list (its T at the points left to the defaults): a
+// liquid at 30 °C and 1.5 bar through three cells, the pressure falling
+// 0.1 bar in each.  Against a process at 45 °C it warms as the two
+// liquids side by side, no vapour forming (each cell's duty the
+// point difference's, its enthalpy the pure liquids' at its T).  Against
+// one at 140 °C it boils: the last cell stands at the heteroazeotrope of
+// its pressure, where the two vapour pressures add up to it, the water in
+// the vapour at its own vapour pressure.
+TEST(TubrexCoolantSolved, TwoLiquidsWarmSideBySideAndBoilAtTheHeteroazeotrope) {
+  constexpr double kFlow = 100.0, kIn = 1.5;
+  const double conductance = 0.0036 * kU * kTubes * 3.141593 * kDiam * kLength / 3;
+  for (const double process : {45.0, 140.0}) {
+    SCOPED_TRACE(process);
+    property_test::Sheet s("M.");
+    s.Add("TUBREX_COOLANT", "M", water_toluene::kComponents);
+    s.Set("NPTS", KRValue(3));
+    s.Set("CTYPE", KRValue("Co-Cool"));
+    s.Set("TEMPDIFFMODEL", KRValue("Point"));
+    s.Set("CVALIDPHASES", KRValue("Vapor-Liquid-Liquid"));
+    s.Build();
+    s.Fix("IN_C.F", kFlow);
+    s.Fix("IN_C.T", kTin);
+    s.Fix("IN_C.P", kIn);
+    s.Fix(Of("IN_C.Z", "WATER"), water_toluene::kWater);
+    s.Fix(Of("IN_C.Z", "TOLUENE"), water_toluene::kToluene);
+    s.Fix("PT_DROP", kDrop);
+    s.Fix("U", kU);
+    s.Fix("NTUBE", kTubes);
+    s.Fix("DIAM", kDiam);
+    s.Fix("L", kLength);
+    for (int j = 0; j <= 3; ++j) s.Fix(At("T_CELL", j), process);
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_LE(r.newton.iterations, 30);
+    for (int i = 1; i <= 3; ++i) {
+      SCOPED_TRACE(i);
+      const double t = s.Get(At("T", i));
+      EXPECT_NEAR(s.Get(At("P", i)), kIn - kDrop * i / 3, 1e-12);
+      EXPECT_NEAR(s.Get(At("Q", i)), conductance * (process - t), 1e-9);
+      EXPECT_NEAR(s.Get(At("H", i)) - s.Get(At("H", i - 1)), s.Get(At("Q", i)) / kFlow, 1e-12);
+    }
+    const std::string last = "PFLASH3(3).";
+    const double t = s.Get("T(3)"), p = s.Get("P(3)");
+    if (process < 50.0) {
+      EXPECT_LT(t, water_toluene::Heteroazeotrope(p));
+      EXPECT_NEAR(s.Get(last + "VF"), 0.0, 1e-12);
+      EXPECT_NEAR(s.Get("H(3)"), water_toluene::LiquidFeedEnthalpy(t), 1e-6 * std::fabs(s.Get("H(3)")));
+      continue;
+    }
+    EXPECT_NEAR(t, water_toluene::Heteroazeotrope(p), 0.5);
+    EXPECT_GT(s.Get(last + "VF"), 0.0);
+    EXPECT_LT(s.Get(last + "VF"), 1.0);
+    EXPECT_NEAR(s.Get(Of(last + "Y", "WATER")) * p, water_toluene::Psat("WATER", t), 1e-3 * p);
+  }
 }
 
 // Fewer than one cell: set-up refuses, naming the model and NPTS.

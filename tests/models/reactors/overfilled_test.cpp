@@ -237,6 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
+TEST_P(Overfilled, GivenValuesThatCannotBeAreRefusedByPath) {
+  regimes::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Reactors, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
 
 }  // namespace

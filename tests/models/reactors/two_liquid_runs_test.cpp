@@ -323,6 +323,10 @@ class TwoLiquidRuns : public ::testing::TestWithParam<HolderRun> {};
 
 // Each run's row is its README's list: square, every value read and
 // needed, solved from the defaults.
+TEST_P(TwoLiquidRuns, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row);
+}
+
 TEST_P(TwoLiquidRuns, ListIsWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam().row); }
 
 TEST_P(TwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
