@@ -5,7 +5,8 @@
 // its top that lets no vapour go, or boils at its bubble point, and one
 // that overflows within its band, are no fault; each neighbour solves and
 // is checked by hand.  Runs of a liquid tank cross its overflow's onset
-// filling and draining.
+// filling and draining; values changed during its run are refused by
+// path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "tests/support/model_sheet.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/regimes.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/raoult_split.h"
 
 namespace {
@@ -234,6 +236,35 @@ TEST_P(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
 INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
   return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
 });
+
+// A given value changed between two output times of the overflowing
+// tank's run, one row per bad kind, is refused by its path before any
+// step: fed a negative or an undefined flow, its contents at 0 K, a
+// vessel of no length or diameter, a negative outflow.
+using changed_value::Change;
+class OverfilledRunChange : public ::testing::TestWithParam<Change> {};
+TEST_P(OverfilledRunChange, IsCheckedByPathBeforeAnyStep) {
+  const Change& c = GetParam();
+  Row r = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o = AtTolerance(1e-6);
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  const double m = At(s.fs, "M");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, 1.0));
+  EXPECT_EQ(At(s.fs, "M"), m);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, OverfilledRunChange,
+                         ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},
+                                           Change{"undefined_feed", kFeed + "F", NAN},
+                                           Change{"contents_at_0_K", "T", -273.15},
+                                           Change{"no_length", "L", 0.0},
+                                           Change{"no_diameter", "DIAM", 0.0},
+                                           Change{"negative_outflow", "FOUT", -1.0}),
+                         changed_value::NameOf);
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
