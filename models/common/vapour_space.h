@@ -116,6 +116,23 @@ void RefuseLiquidBeyondOverflow(M& m, Model& model, const char* holder, VL& vl, 
       vl, v, top);
 }
 
+// Refuses an answer where a column stage held as a vessel has run dry
+// (its liquid volume `vl` at no share of `v`) while liquid `liquid`
+// (kmol/h) still leaves it beside the vapour `vapour`.  Its draws are the
+// user's flows, which its equations let go on down to no liquid at all,
+// and the "liquid" that then leaves is none the stage holds.
+template <class M, class Model, class VL, class V, class Vapour, class Liquid>
+void RefuseDrawnDry(M& m, Model& model, VL& vl, V& v, const Vapour& vapour, const Liquid& liquid) {
+  using namespace vandor::dsl;
+  m.refuseAnswer(
+      vl <= (1.0 - kFullShare) * v && liquid > kVapourShare * (vapour + liquid),
+      [&] {
+        return model.PathName() + ": the stage has run dry, " + vl.Name() + " = {} m3, yet {} kmol/h of liquid leaves it" +
+               dsl::InsteadAtAnswer("give smaller draws on LIQDRAW, or free a draw to follow LEVEL");
+      },
+      vl, liquid);
+}
+
 // What lowers a column stage's liquid against its volume, by how the
 // stage holds its liquid: a vessel at its LEVEL, a tray over its weir
 // (NHYPASS 0), packing (7), a tray of panels (1 to 4), the rating

@@ -3,7 +3,8 @@
 // or reboiler below its bubble point and vapour would still leave it, or
 // passes its volume (the drum's: past its overflow's band); each with
 // room solves, at the temperature and split the heat balance gives with
-// Raoult's law.
+// Raoult's law.  A STAGEZOR sump drawn dry in a run stops where its liquid
+// is gone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/support/model_sheet.h"
 #include "tests/models/regimes.h"
 #include "tests/support/raoult_split.h"
@@ -134,6 +136,69 @@ std::vector<Regime> Cases() {
       {Drum("level_0_9_m", 0.9), {}},
   };
 }
+
+// --- STAGEZOR as the last stage, a sump: 100 kmol/h of kZ split by
+// Raoult's law at kSumpT, its liquid leaving by the draw d1 and its vapour
+// by OUT_VAP, LEVEL given in a flat vessel of 1 m by 1 m. ---
+constexpr double kSumpT = 85.0;
+Row SumpZor(double level) {
+  return {.name = "STAGEZOR_sump", .type = "STAGEZOR", .components = kList,
+          .options = {{"STAGENUMBER", KRValue(3)}},
+          .stubs = {{"FON", "f1"}, {"LIQDRAW", "d1"}},
+          .fixes = Join({Stream("FON.CONNECTION(\"f1\").", 100.0, SplitEnthalpy(kSumpT)), Stream("IN_LIQ.", 0.0, 0.0),
+                         {{"P", kP}, {"LEVEL", level}, {"DIAM", 1.0}, {"HT", 1.0}, {"V", M_PI / 4}}})};
+}
+
+// The sump at 0.3 m run in time, its draw 10 kmol/h above the liquid the
+// feed leaves it, its level free: the feed's split stays Raoult's at
+// kSumpT, the liquid falls by 10 kmol/h, and the vapour the feed brings
+// fills the room it leaves (the vapour leaving short of the feed's by
+// RHOV 10 / RHOL).  When the liquid is gone, at ML / 10 h by hand, the run
+// stops, naming the stage run dry and the draw, rather than go on drawing
+// 39.5 kmol/h of "liquid" from a stage that holds none.
+class SumpZorDrawnDry : public ::testing::TestWithParam<double> {};
+TEST_P(SumpZorDrawnDry, StopsWhenItsLiquidIsGone) {
+  const double relTol = GetParam();
+  const Row r = SumpZor(0.3);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  const std::string draw = "LIQDRAW.CONNECTION(\"d1\").F";
+  const model_sheet::HandSplit split = model_sheet::RaoultSplit(kNames, kZ, kSumpT, kP);
+  const double rhol = Package().LiquidMolarDensity(kSumpT, split.x).v;
+  const double rhov = Package().VapourMolarDensity(kSumpT, kP, split.y).v;
+  const double ml = rhol * M_PI / 4 * 0.3;
+  EXPECT_NEAR(At(s.fs, "ML"), ml, 1e-6 * ml);
+  EXPECT_NEAR(At(s.fs, draw), 100.0 * (1.0 - split.vf), 1e-5);
+  // The run's list: the holdups, the energy at rest, the draw given, the
+  // level and T free.
+  const double drawn = At(s.fs, draw) + 10.0;
+  ASSERT_TRUE(s.spec(draw, ZQ_Fixed)) << s.error;
+  ASSERT_TRUE(s.fs.SetValue("M." + draw, KRValue(drawn))) << s.fs.Error();
+  for (const char* c : kNames) ASSERT_TRUE(s.spec(Of("MC", c), ZQ_Initial)) << s.error;
+  ASSERT_TRUE(s.spec("E", ZQ_RateInitial)) << s.error;
+  for (const char* path : {"T", "LEVEL"}) ASSERT_TRUE(s.spec(path, ZQ_Free)) << s.error;
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double empty = ml / 10.0;
+  ASSERT_TRUE(run.IntegrateTo(0.5 * empty)) << run.Report().Summary();
+  EXPECT_NEAR(At(s.fs, "ML"), 0.5 * ml, 10 * relTol * ml);
+  EXPECT_NEAR(At(s.fs, "T"), kSumpT, 1e-6);
+  EXPECT_NEAR(At(s.fs, "FV_OUT"), 100.0 * split.vf - rhov * 10.0 / rhol, 1e-5);
+  EXPECT_FALSE(run.IntegrateTo(2.0 * empty));
+  const std::string& m = run.Report().message;
+  EXPECT_NEAR(run.Report().time, empty, 1e-4) << m;
+  for (const char* part : {"M: the stage has run dry, VL = ", "kmol/h of liquid leaves it",
+                           "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
+INSTANTIATE_TEST_SUITE_P(Runs, SumpZorDrawnDry, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
+  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
+});
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
