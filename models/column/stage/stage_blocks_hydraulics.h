@@ -83,7 +83,8 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
     else if (vlw)
       refuse(PFLASH2W(1));
     // A vessel drawn past dry.
-    if (stageType == 1 || stageType == 3) vandor::column::RefuseDrawnDry(m, *this, VL, V, vapour, liquid);
+    if (stageType == 1 || stageType == 3)
+      vandor::column::RefuseDrawnDry(m, *this, "the stage", VL, V, vapour, liquid, vandor::column::kSmallerDraws);
   });
   m.block(60, [&] { m.eq(140, FML_OUT == LIQOUT.F * MWL); });
   m.block(61, [&] { m.eq(141, FMV_OUT == VAPOUT.F * MWV); });

@@ -94,7 +94,9 @@ void ZQ_STAGEZOR::linkBlocks(W& m) {
     else if (vlw)
       refuse(PFLASH2WEQ(1));
     // A vessel drawn past dry.
-    if (vessel) vandor::column::RefuseDrawnDry(m, *this, VL, V, FV_OUT + relief, FL_OUT);
+    if (vessel)
+      vandor::column::RefuseDrawnDry(m, *this, "the stage", VL, V, FV_OUT + relief, FL_OUT,
+                                     vandor::column::kSmallerDraws);
   });
   // --- 26: the overall holdup ---
   m.block(26, [&] { vandor::column::OverallHoldup(m, 66, *this); });
