@@ -14,6 +14,8 @@
 //    stops where the flow would turn, naming the direction.
 //  - PIPE_INT's feed cut to 0 by the schedule runs to rest: no flow at any
 //    point and the inlet at the outlet's pressure.
+//  - The two-point pipes' feed cut to 0 and restored: the outlet follows
+//    Darcy and Weisbach's drop at the flow of each time, through rest.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
 // of the table: their balances take bare flows, singular at rest.  Some of
@@ -389,6 +391,65 @@ std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, FeedCut, ::testing::ValuesIn(CutRows(false)), CutName);
+
+// --- the two-point pipes' feed cut and restored ---
+// PIPE_CDP2 and PIPE_CDP3 given their flow (their lists), the liquid from
+// the case's 300 kmol/h: cut to 0 (or to a 1e-9 trickle) at kCutAt and
+// restored at kRestoreAt, at once or by ramps over kCutRamp.  The pipe
+// holds nothing that lags (no plug-flow delay), so at every output time
+// the outlet stands at the inlet's pressure less Darcy and Weisbach's drop
+// at the flow of that time, at rest at the inlet's pressure, and the
+// outlet's flow is the inlet's.
+struct TwoPointCut {
+  Type type;
+  double cut;
+  bool ramp;
+  double relTol;
+};
+class TwoPointFeedCut : public ::testing::TestWithParam<TwoPointCut> {};
+constexpr double kCutAt = 0.25, kRestoreAt = 0.75, kCutRamp = 0.1;  // h
+TEST_P(TwoPointFeedCut, TheOutletFollowsDarcyThroughRestAndBack) {
+  const TwoPointCut& p = GetParam();
+  const Case c = Liquid();
+  const TypeRow& t = TypeOf(p.type);
+  const Row r = Make(c, t).row;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::Integrator run(s.fs, pipe_test::SteadyRunAt(p.relTol));
+  const std::string flow = "M." + At(t, "IN_F", "F");
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double span = p.ramp ? kCutRamp : 0.0;
+  if (p.ramp) {
+    ASSERT_TRUE(run.Ramp(flow, kCutAt, kCutAt + span, p.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Ramp(flow, kRestoreAt, kRestoreAt + span, c.flow)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.Schedule(flow, kCutAt, p.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Schedule(flow, kRestoreAt, c.flow)) << run.Report().message;
+  }
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  for (int k = 1; k <= 24; ++k) {
+    const double time = 0.05 * k;
+    ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
+    const double f = get(At(t, "IN_F", "F"));
+    const double hand = f > 0.0 ? LiquidDrop(AtFlow(c, f)) : 0.0;
+    EXPECT_NEAR(c.p - get(At(t, "OUT_P", "P")), hand, 1e-6 * LiquidDrop(c)) << time;
+    EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, 1e-9 * c.flow) << time;
+  }
+}
+std::vector<TwoPointCut> TwoPointCuts() {
+  std::vector<TwoPointCut> rows;
+  for (const Type type : {Type::Cdp2, Type::Cdp3})
+    for (const double relTol : {1e-4, 1e-6, 1e-8})
+      for (const double cut : {0.0, 1e-9})
+        for (const bool ramp : {false, true}) rows.push_back({type, cut, ramp, relTol});
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointFeedCut, ::testing::ValuesIn(TwoPointCuts()),
+                         [](const ::testing::TestParamInfo<TwoPointCut>& i) {
+                           return std::string(TypeOf(i.param.type).tag) + (i.param.cut == 0.0 ? "_to_0" : "_to_1em9") +
+                                  (i.param.ramp ? "_ramped" : "_stepped") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+                         });
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, FeedCut, ::testing::ValuesIn(CutRows(true)), CutName);
 
 }  // namespace
