@@ -392,6 +392,7 @@ std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, FeedCut, ::testing::ValuesIn(CutRows(false)), CutName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, FeedCut, ::testing::ValuesIn(CutRows(true)), CutName);
 
 // --- a given flow cut and restored ---
 // PIPE_CDP2, PIPE_CDP3 and PIPE_INT2 given their flow (their lists), the
@@ -457,6 +458,5 @@ INSTANTIATE_TEST_SUITE_P(Pipes, FlowCutRestored, ::testing::ValuesIn(FlowCuts())
                                   (i.param.ramp ? "_ramped" : "_stepped") + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, FeedCut, ::testing::ValuesIn(CutRows(true)), CutName);
 
 }  // namespace
