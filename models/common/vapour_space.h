@@ -116,6 +116,28 @@ void RefuseLiquidBeyondOverflow(M& m, Model& model, const char* holder, VL& vl, 
       vl, v, top);
 }
 
+// Refuses an answer where a holder that keeps its liquid as a vessel (a
+// column stage's sump, a reboiler) has run dry, its liquid volume `vl` at
+// no share of `v`, while liquid `liquid` (kmol/h) still leaves it beside
+// the vapour `vapour`.  Its liquid outflows are the user's, which its
+// equations let go on down to no liquid at all, and the "liquid" that
+// then leaves is none the holder holds.  `holder` is what the message
+// calls the model, `instead` what to give instead.
+template <class M, class Model, class VL, class V, class Vapour, class Liquid>
+void RefuseDrawnDry(M& m, Model& model, const char* holder, VL& vl, V& v, const Vapour& vapour, const Liquid& liquid,
+                    const char* instead) {
+  using namespace vandor::dsl;
+  m.refuseAnswer(
+      vl <= (1.0 - kFullShare) * v && liquid > kVapourShare * (vapour + liquid),
+      [&] {
+        return model.PathName() + ": " + holder + " has run dry, " + vl.Name() +
+               " = {} m3, yet {} kmol/h of liquid leaves it" + dsl::InsteadAtAnswer(instead);
+      },
+      vl, liquid);
+}
+// What a column stage drawn dry gives instead.
+inline constexpr const char* kSmallerDraws = "give smaller draws on LIQDRAW, or free a draw to follow LEVEL";
+
 // What lowers a column stage's liquid against its volume, by how the
 // stage holds its liquid: a vessel at its LEVEL, a tray over its weir
 // (NHYPASS 0), packing (7), a tray of panels (1 to 4), the rating

@@ -88,6 +88,9 @@ const std::vector<Case> kCases = {
     {"EXCHARSIDE", kBT, {}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
     {"MEXCHARSTREAM", kBT, {}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
     {"EXCHARDYNVOL", kBT, {}, {}, {{"IN_F_P", 0.0}}, "M.IN_F_P = 0: must be above 0"},
+    {"PIPE_CDP2", kBT, {{"PDRIVEN", KRValue(true)}}, {}, {{"OUT_P_P", 0.0}}, "M.OUT_P_P = 0: must be above 0"},
+    {"PIPE_INT2", kBT, {{"NPTS", KRValue(3)}}, {}, {{"OUT_P_P", 0.0}}, "M.OUT_P_P = 0: must be above 0"},
+    {"EXCHARSIDE", kBT, {{"PRESOPT", KRValue("Calculated")}}, {}, {{"OUT_P_P", 0.0}}, "M.OUT_P_P = 0: must be above 0"},
     // The rows below name the path and the value only: the range's
     // wording is the assembly's.
     {"REACTORBASE", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"FOUT", -100.0}}, "M.FOUT = -100"},

@@ -82,17 +82,9 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
       refuse(PFLASH3(1));
     else if (vlw)
       refuse(PFLASH2W(1));
-    // A vessel drawn past dry: its draws are the user's flows, which its
-    // equations let go on down to no liquid at all, and the "liquid" that
-    // then leaves is none the stage holds.
+    // A vessel drawn past dry.
     if (stageType == 1 || stageType == 3)
-      m.refuseAnswer(
-          VL <= (1.0 - vandor::column::kFullShare) * V && liquid > vandor::column::kVapourShare * (vapour + liquid),
-          [&] {
-            return PathName() + ": the stage has run dry, VL = {} m3, yet {} kmol/h of liquid leaves it" +
-                   vandor::dsl::InsteadAtAnswer("give smaller draws on LIQDRAW, or free a draw to follow LEVEL");
-          },
-          VL, liquid);
+      vandor::column::RefuseDrawnDry(m, *this, "the stage", VL, V, vapour, liquid, vandor::column::kSmallerDraws);
   });
   m.block(60, [&] { m.eq(140, FML_OUT == LIQOUT.F * MWL); });
   m.block(61, [&] { m.eq(141, FMV_OUT == VAPOUT.F * MWV); });

@@ -305,7 +305,8 @@ void ZQ_EXCHARDYNVOL::internalSets(A& a) {
 
 template <class A>
 void ZQ_EXCHARDYNVOL::assignments(A& a) {
-  VOL.RequireAboveLower(), IN_F_P.RequireAboveLower();  // the inlet's pressure, as a port's
+  // The volume; the inlet's and the outlet's pressures, as a port's.
+  VOL.RequireAboveLower(), IN_F_P.RequireAboveLower(), OUT_P_P.RequireAboveLower();
   using vandor::column::CommonComponentsNow;
   using vandor::dsl::each;
   using vandor::dsl::is;

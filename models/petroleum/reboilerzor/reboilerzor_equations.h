@@ -151,6 +151,9 @@ void ZQ_REBOILERZOR::flashAndBalanceBlocks(W& m, const Forms& forms) {
       refuse(PFLASH2W(1));
     else if (fw)
       refuse(PFLASH2WEQ(1));
+    // Drawn past dry by its bottoms and draws.
+    column::RefuseDrawnDry(m, *this, "the reboiler", VL, V, FV_OUT + flows(RELIEF), FL_OUT,
+                           "give a smaller bottoms OUT_B.F or smaller draws on LIQDRAW, or free one to follow LEVEL");
   });
   m.block(26, [&] { column::OverallHoldup(m, 62, *this); });
 

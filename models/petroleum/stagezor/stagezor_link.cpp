@@ -80,10 +80,8 @@ void ZQ_STAGEZOR::linkBlocks(W& m) {
     // efficiency the equilibrium's, whose vapour fraction is 0 with the
     // stage's) no vapour leaves it, by the outlet, the draws or relief.
     auto relief = sum(RELIEF.ConnectionNames(), [&](const char* p) { return term(RELIEF.CONNECTION(p).F); });
-    auto instead = [&] {
-      const bool vessel = !(NotLastStage() && is(TOTALLIQDRAW, "No"));
-      return vandor::column::StageInstead(vessel, NHYPASS.v(), "a larger V");
-    };
+    const bool vessel = !(NotLastStage() && is(TOTALLIQDRAW, "No"));
+    auto instead = [&] { return vandor::column::StageInstead(vessel, NHYPASS.v(), "a larger V"); };
     auto refuse = [&](auto& flash) {
       vandor::column::RefuseVapourFromFull(m, *this, "the stage", VL, V, flash.VFW, FV_OUT + relief, FL_OUT, instead);
     };
@@ -95,6 +93,10 @@ void ZQ_STAGEZOR::linkBlocks(W& m) {
       refuse(PFLASH2W(1));
     else if (vlw)
       refuse(PFLASH2WEQ(1));
+    // A vessel drawn past dry.
+    if (vessel)
+      vandor::column::RefuseDrawnDry(m, *this, "the stage", VL, V, FV_OUT + relief, FL_OUT,
+                                     vandor::column::kSmallerDraws);
   });
   // --- 26: the overall holdup ---
   m.block(26, [&] { vandor::column::OverallHoldup(m, 66, *this); });

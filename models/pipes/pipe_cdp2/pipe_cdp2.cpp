@@ -126,7 +126,8 @@ void ZQ_PIPE_CDP2::internalSets(A& a) {
 template <class A>
 void ZQ_PIPE_CDP2::assignments(A& a) {
   (*DIAM).RequireAboveLower(), (*L).RequireAboveLower();
-  IN_F_P.RequireAboveLower();  // the inlet's pressure, as a port's
+  // The inlet's and the outlet's pressures, as a port's.
+  IN_F_P.RequireAboveLower(), OUT_P_P.RequireAboveLower();
   using vandor::dsl::each;
   using vandor::pipes::PhaseCase;
   namespace tp = vandor::pipes::two_point;

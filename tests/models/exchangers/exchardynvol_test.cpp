@@ -877,6 +877,115 @@ TEST_P(ExcharDynVolRun, VariableStepsFollowTheExponential) {
     EXPECT_NEAR(run.Series(0)[k], 1.0 + 0.2 * std::exp(-t[k] / d.tau), 20.0 * GetParam() * 1.2) << t[k];
 }
 
+// The feed cut and restored while the excess volume drains: from 10 kmol/h
+// to `cut` (0, or a trickle of 1e-9) at kCutAt, back to 10 at kRestoreAt,
+// each at once or by a ramp over kCutRamp.  The outflow law gives
+// rho dV/dt = -max(F, 1) V_GAIN (V - VOL) / VOL at every feed F, so the
+// excess decays as exp(-V_GAIN / (rho VOL) times the integral of max(F, 1)
+// over time): with the feed cut it falls ten times slower (the flow scale
+// floored at 1), and at rest it would hold.  The outflow is
+// F + max(F, 1) V_GAIN (V - VOL) / VOL.
+struct FeedCut {
+  double cut;  // kmol/h
+  bool ramp;   // cut and restored by ramps, else at once
+  double relTol;
+};
+void PrintTo(const FeedCut& c, std::ostream* os) {
+  *os << "feed cut to " << c.cut << (c.ramp ? " by ramps" : " at once") << ", relTol " << c.relTol;
+}
+class ExcharDynVolFeedCut : public ::testing::TestWithParam<FeedCut> {};
+constexpr double kCutAt = 0.25, kRestoreAt = 0.75, kCutRamp = 0.1, kFed = 10.0;  // h, kmol/h
+
+// The feed at t, and the integral of max(F, 1) from 0 to t: F is linear
+// between the schedule's knots, so each piece is a trapezoid, split where
+// F crosses 1.
+struct FeedSchedule {
+  std::vector<double> t, f;
+  FeedSchedule(const FeedCut& c) {
+    const double span = c.ramp ? kCutRamp : 0.0;
+    t = {0.0, kCutAt, kCutAt + span, kRestoreAt, kRestoreAt + span};
+    f = {kFed, kFed, c.cut, c.cut, kFed};
+  }
+  // Just after `time`, or (`before`) just before it: the two differ at a
+  // step, which an output time may stand at.
+  double At(double time, bool before = false) const {
+    for (size_t k = 1; k < t.size(); ++k)
+      if (before ? time <= t[k] : time < t[k])
+        return t[k] == t[k - 1] ? f[k] : f[k - 1] + (f[k] - f[k - 1]) * (time - t[k - 1]) / (t[k] - t[k - 1]);
+    return f.back();
+  }
+  double ScaleIntegral(double time) const {
+    auto piece = [](double t0, double f0, double t1, double f1) {
+      if ((f0 - 1.0) * (f1 - 1.0) < 0.0) {
+        const double ts = t0 + (1.0 - f0) / (f1 - f0) * (t1 - t0);
+        return 0.5 * (std::max(f0, 1.0) + 1.0) * (ts - t0) + 0.5 * (1.0 + std::max(f1, 1.0)) * (t1 - ts);
+      }
+      return 0.5 * (std::max(f0, 1.0) + std::max(f1, 1.0)) * (t1 - t0);
+    };
+    double sum = 0.0;
+    for (size_t k = 1; k < t.size() && t[k - 1] < time; ++k) {
+      const double end = std::min(time, t[k]);
+      if (end > t[k - 1]) sum += piece(t[k - 1], f[k - 1], end, f[k - 1] + (f[k] - f[k - 1]) * (end - t[k - 1]) / (t[k] - t[k - 1]));
+    }
+    if (time > t.back()) sum += (time - t.back()) * std::max(f.back(), 1.0);
+    return sum;
+  }
+};
+
+TEST_P(ExcharDynVolFeedCut, TheExcessDrainsOnTheFlowScaleOfEachFeed) {
+  const FeedCut& c = GetParam();
+  Draining d;
+  const double gain = 10.0, volume = 1.0;
+  Tracked run(d.fs, c.relTol, c.relTol / 100, {"D.V", "D.IN_F_F", "D.OUT_P_F", "D.T"});
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  if (c.ramp) {
+    ASSERT_TRUE(run.Ramp("D.IN_F_F", kCutAt, kCutAt + kCutRamp, c.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Ramp("D.IN_F_F", kRestoreAt, kRestoreAt + kCutRamp, kFed)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.Schedule("D.IN_F_F", kCutAt, c.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Schedule("D.IN_F_F", kRestoreAt, kFed)) << run.Report().message;
+  }
+  for (int k = 1; k <= 30; ++k) ASSERT_TRUE(run.IntegrateTo(0.05 * k)) << run.Report().Summary();
+  const FeedSchedule feed(c);
+  const auto& t = run.Times();
+  ASSERT_GT(t.size(), 30u);
+  // Within 20 relTol of the starting 1.2 m3, as the uncut drain above; a
+  // cut drained on the flow scale of 10 kmol/h would leave the excess at
+  // the restore 0.065 m3 below the hand's, at 1e-4 some 27 times that
+  // bound.
+  const double within = 20.0 * c.relTol * 1.2;
+  double heldFeed = HUGE_VAL;
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    const double excess = 0.2 * std::exp(-gain / (d.rho * volume) * feed.ScaleIntegral(t[k]));
+    EXPECT_NEAR(run.Series(0)[k], volume + excess, within);
+    // At a step's time the output may hold either side of it; on a ramp
+    // the feed is the ramp's at the output's time, within its round-off.
+    const double after = feed.At(t[k]), before = feed.At(t[k], true);
+    const double f = std::fabs(run.Series(1)[k] - before) < std::fabs(run.Series(1)[k] - after) ? before : after;
+    EXPECT_NEAR(run.Series(1)[k], f, 1e-9 * kFed);
+    EXPECT_NEAR(run.Series(2)[k], f + std::max(f, 1.0) * gain * excess / volume,
+                std::max(f, 1.0) * gain * within / volume + 1e-9 * kFed);
+    EXPECT_GE(run.Series(2)[k], 0.0);
+    EXPECT_NEAR(run.Series(3)[k], 25.0, 1e-9);
+    if (t[k] >= kCutAt + kCutRamp && t[k] <= kRestoreAt) heldFeed = std::min(heldFeed, run.Series(1)[k]);
+  }
+  EXPECT_EQ(heldFeed, c.cut);
+}
+std::vector<FeedCut> FeedCuts() {
+  std::vector<FeedCut> v;
+  for (double relTol : {1e-4, 1e-6, 1e-8})
+    for (double cut : {0.0, 1e-9})
+      for (bool ramp : {false, true}) v.push_back({cut, ramp, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, ExcharDynVolFeedCut, ::testing::ValuesIn(FeedCuts()),
+                         [](const ::testing::TestParamInfo<FeedCut>& i) {
+                           return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") +
+                                  (i.param.ramp ? "_ramped" : "_stepped") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+                         });
+
 }  // namespace
 
 namespace {

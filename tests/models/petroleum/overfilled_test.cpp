@@ -3,14 +3,17 @@
 // or reboiler below its bubble point and vapour would still leave it, or
 // passes its volume (the drum's: past its overflow's band); each with
 // room solves, at the temperature and split the heat balance gives with
-// Raoult's law.
+// Raoult's law.  A STAGEZOR sump and a REBOILERZOR drawn dry in a run stop
+// where their liquid is gone.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/support/model_sheet.h"
 #include "tests/models/regimes.h"
 #include "tests/support/raoult_split.h"
@@ -134,6 +137,95 @@ std::vector<Regime> Cases() {
       {Drum("level_0_9_m", 0.9), {}},
   };
 }
+
+// --- STAGEZOR as the last stage, a sump: 100 kmol/h of kZ split by
+// Raoult's law at kSumpT, its liquid leaving by the draw d1 and its vapour
+// by OUT_VAP, LEVEL given in a flat vessel of 1 m by 1 m. ---
+constexpr double kSumpT = 85.0;
+Row SumpZor(double level) {
+  return {.name = "STAGEZOR_sump", .type = "STAGEZOR", .components = kList,
+          .options = {{"STAGENUMBER", KRValue(3)}},
+          .stubs = {{"FON", "f1"}, {"LIQDRAW", "d1"}},
+          .fixes = Join({Stream("FON.CONNECTION(\"f1\").", 100.0, SplitEnthalpy(kSumpT)), Stream("IN_LIQ.", 0.0, 0.0),
+                         {{"P", kP}, {"LEVEL", level}, {"DIAM", 1.0}, {"HT", 1.0}, {"V", M_PI / 4}}})};
+}
+
+// A holder that keeps its liquid as a vessel, run in time from its steady
+// state with its liquid outflow given 10 kmol/h above the liquid it gets,
+// its level free: the STAGEZOR sump above at 0.3 m, its draw given; the
+// REBOILERZOR below at 0.5 m, its bottoms given, its duty held.  What
+// enters splits as at the steady state, at its temperature (Raoult's split
+// by hand at kSumpT; for the reboiler at the temperature of the feed's
+// enthalpy with the duty), the liquid falls by 10 kmol/h, and the vapour
+// fills the room it leaves (the vapour leaving short of the steady
+// state's by RHOV 10 / RHOL).  When the liquid is gone, at ML / 10 h by
+// hand, the run stops, naming the holder run dry and what to give
+// instead, rather than go on sending "liquid" out of a holder that holds
+// none.
+struct DryHolder {
+  const char* name;
+  Row row;
+  const char* outflow;  // the liquid outflow given in the run
+  double t;             // C, the holder's temperature by hand
+  double level;         // m, in a flat vessel of DIAM 1 m
+  const char* says;     // how the stop names the holder
+  const char* instead;
+};
+void PrintTo(const DryHolder& h, std::ostream* os) { *os << h.name; }
+std::vector<DryHolder> DryHolders() {
+  const double bubble = model_sheet::BubblePoint(kNames, kZ, kP);
+  const double h = Package().LiquidEnthalpy(bubble, kZ).v;
+  return {{"stagezor_sump", SumpZor(0.3), "LIQDRAW.CONNECTION(\"d1\").F", kSumpT, 0.3, "M: the stage has run dry, VL = ",
+           "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"},
+          {"reboilerzor", Reboiler("drawn_dry", 0.5), "OUT_B.F", TemperatureOf((100.0 * h + 1.0) / 100.0), 0.5,
+           "M: the reboiler has run dry, VL = ",
+           "give a smaller bottoms OUT_B.F or smaller draws on LIQDRAW, or free one to follow LEVEL"}};
+}
+class DrawnDry : public ::testing::TestWithParam<std::tuple<DryHolder, double>> {};
+TEST_P(DrawnDry, StopsWhenItsLiquidIsGone) {
+  const auto& [holder, relTol] = GetParam();
+  const Row& r = holder.row;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  const model_sheet::HandSplit split = model_sheet::RaoultSplit(kNames, kZ, holder.t, kP);
+  const double rhol = Package().LiquidMolarDensity(holder.t, split.x).v;
+  const double rhov = Package().VapourMolarDensity(holder.t, kP, split.y).v;
+  const double ml = rhol * M_PI / 4 * holder.level, vapour = At(s.fs, "FV_OUT");
+  EXPECT_NEAR(At(s.fs, "T"), holder.t, 1e-6);
+  EXPECT_NEAR(At(s.fs, "ML"), ml, 1e-6 * ml);
+  EXPECT_NEAR(vapour + At(s.fs, holder.outflow), 100.0, 1e-8);
+  EXPECT_NEAR(vapour, 100.0 * split.vf, 1e-5);
+  // The run's list: the holdups, the energy at rest, the outflow given,
+  // the level and T free.
+  const double drawn = At(s.fs, holder.outflow) + 10.0;
+  ASSERT_TRUE(s.spec(holder.outflow, ZQ_Fixed)) << s.error;
+  ASSERT_TRUE(s.fs.SetValue("M." + std::string(holder.outflow), KRValue(drawn))) << s.fs.Error();
+  for (const char* c : kNames) ASSERT_TRUE(s.spec(Of("MC", c), ZQ_Initial)) << s.error;
+  ASSERT_TRUE(s.spec("E", ZQ_RateInitial)) << s.error;
+  for (const char* path : {"T", "LEVEL"}) ASSERT_TRUE(s.spec(path, ZQ_Free)) << s.error;
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double empty = ml / 10.0;
+  ASSERT_TRUE(run.IntegrateTo(0.5 * empty)) << run.Report().Summary();
+  EXPECT_NEAR(At(s.fs, "ML"), 0.5 * ml, 10 * relTol * ml);
+  EXPECT_NEAR(At(s.fs, "T"), holder.t, 1e-6);
+  EXPECT_NEAR(At(s.fs, "FV_OUT"), vapour - rhov * 10.0 / rhol, 1e-5);
+  EXPECT_FALSE(run.IntegrateTo(2.0 * empty));
+  const std::string& m = run.Report().message;
+  EXPECT_NEAR(run.Report().time, empty, 1e-4) << m;
+  for (const char* part : {holder.says, "kmol/h of liquid leaves it", holder.instead})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
+INSTANTIATE_TEST_SUITE_P(Runs, DrawnDry, ::testing::Combine(::testing::ValuesIn(DryHolders()), ::testing::Values(1e-4, 1e-6, 1e-8)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(std::get<1>(info.param)))));
+                         });
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }

@@ -982,6 +982,27 @@ TEST_P(RefluxDrumRun, OverflowTakesTheExcessWhenFull) {
   EXPECT_NEAR(d.Get("OUT_REFLUX.FRAC"), 1.0, 1e-12);
 }
 
+// Drained: 10 in, 14 out by the reflux given.  The holdup falls by 4 kmol
+// an hour, and when it is gone, at ML / 4 h by hand, the run stops there,
+// naming the drum as run dry and the reflux given out of it.
+TEST_P(RefluxDrumRun, DrainedByItsRefluxStopsWhenEmpty) {
+  const double relTol = GetParam();
+  DrumSheet d({"BENZENE", "TOLUENE"});
+  ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 14.0));
+  const double ml = d.Get("ML"), empty = ml / 4.0;
+  zek::Integrator run(d.fs, Held());
+  ASSERT_TRUE(run.Record("D.ML"));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5 * empty)) << run.Report().Summary();
+  EXPECT_FALSE(run.IntegrateTo(2.0 * empty));
+  const std::string& m = run.Report().message;
+  EXPECT_NEAR(run.Report().time, empty, 10 * relTol * empty) << m;
+  for (const char* part : {"D ran dry", "D.OUT_REFLUX.F = 14", "give a smaller one"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  const auto& t = run.Times();
+  for (size_t k = 0; k < t.size(); ++k) EXPECT_NEAR(run.Series(0)[k], ml - 4.0 * t[k], 10 * relTol * ml) << t[k];
+}
+
 INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));

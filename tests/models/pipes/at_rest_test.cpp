@@ -14,6 +14,9 @@
 //    stops where the flow would turn, naming the direction.
 //  - PIPE_INT's feed cut to 0 by the schedule runs to rest: no flow at any
 //    point and the inlet at the outlet's pressure.
+//  - A given flow cut to 0 and restored (PIPE_CDP2, PIPE_CDP3, PIPE_INT2):
+//    the outlet follows Darcy and Weisbach's drop at the flow of each
+//    time, through rest.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
 // of the table: their balances take bare flows, singular at rest.  Some of
@@ -395,5 +398,70 @@ std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, FeedCut, ::testing::ValuesIn(CutRows(false)), CutName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, FeedCut, ::testing::ValuesIn(CutRows(true)), CutName);
+
+// --- a given flow cut and restored ---
+// PIPE_CDP2, PIPE_CDP3 and PIPE_INT2 given their flow (their lists), the
+// liquid from the case's 300 kmol/h: cut to 0 (or to a 1e-9 trickle) at
+// kCutAt and restored at kRestoreAt, at once or by ramps over kCutRamp.
+// A liquid that stays liquid holds what fills the pipe (the two-point
+// pipes without the plug-flow delay hold nothing), so at every output
+// time the outlet stands at the inlet's pressure less Darcy and
+// Weisbach's drop at the flow of that time, at rest at the inlet's
+// pressure, and the outlet's flow is the inlet's: PIPE_INT2's within the
+// round-off of its elements' fill, a few 1e-7 kmol/h at rest.  PIPE_INT2
+// is cut and restored at once only: on a ramp its holdup changes with the
+// flow, its outflow lagging the inflow by some 2e-5 of it at 3,000
+// kmol/h per hour, which this hand without a holdup leaves out.
+struct FlowCut {
+  Type type;
+  double cut;
+  bool ramp;
+  double relTol;
+};
+class FlowCutRestored : public ::testing::TestWithParam<FlowCut> {};
+constexpr double kCutAt = 0.25, kRestoreAt = 0.75, kCutRamp = 0.1;  // h
+TEST_P(FlowCutRestored, TheOutletFollowsDarcyThroughRestAndBack) {
+  const FlowCut& p = GetParam();
+  const Case c = Liquid();
+  const TypeRow& t = TypeOf(p.type);
+  const Row r = Make(c, t).row;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::Integrator run(s.fs, pipe_test::SteadyRunAt(p.relTol));
+  const std::string flow = "M." + At(t, "IN_F", "F");
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double span = p.ramp ? kCutRamp : 0.0;
+  if (p.ramp) {
+    ASSERT_TRUE(run.Ramp(flow, kCutAt, kCutAt + span, p.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Ramp(flow, kRestoreAt, kRestoreAt + span, c.flow)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.Schedule(flow, kCutAt, p.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Schedule(flow, kRestoreAt, c.flow)) << run.Report().message;
+  }
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  for (int k = 1; k <= 24; ++k) {
+    const double time = 0.05 * k;
+    ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
+    const double f = get(At(t, "IN_F", "F"));
+    const double hand = f > 0.0 ? LiquidDrop(AtFlow(c, f)) : 0.0;
+    EXPECT_NEAR(c.p - get(At(t, "OUT_P", "P")), hand, 1e-6 * LiquidDrop(c)) << time;
+    EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, (p.type == Type::Int2 ? 1e-6 : 1e-9) * c.flow) << time;
+  }
+}
+std::vector<FlowCut> FlowCuts() {
+  std::vector<FlowCut> rows;
+  for (const Type type : {Type::Cdp2, Type::Cdp3, Type::Int2})
+    for (const double relTol : {1e-4, 1e-6, 1e-8})
+      for (const double cut : {0.0, 1e-9})
+        for (const bool ramp : {false, true})
+          if (!(ramp && type == Type::Int2)) rows.push_back({type, cut, ramp, relTol});
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, FlowCutRestored, ::testing::ValuesIn(FlowCuts()),
+                         [](const ::testing::TestParamInfo<FlowCut>& i) {
+                           return std::string(TypeOf(i.param.type).tag) + (i.param.cut == 0.0 ? "_to_0" : "_to_1em9") +
+                                  (i.param.ramp ? "_ramped" : "_stepped") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+                         });
 
 }  // namespace

@@ -18,7 +18,8 @@
 // n-hexane and propane held liquid, their outlet's pressure stepped by a
 // tenth of the drop either way; the flow goes over to the one Darcy and
 // Weisbach's law with Churchill's factor gives at the new drop and never
-// passes it on the way.
+// passes it on the way.  A given value of each type changed during a run
+// to one it cannot be is refused by path before any step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/pipes/near_bubble_rows.h"
 #include "tests/models/pipes/plug_flow_run.h"
+#include "tests/support/changed_value.h"
 
 namespace {
 
@@ -365,6 +367,53 @@ INSTANTIATE_TEST_SUITE_P(Pipes, FlashRuns, ::testing::Combine(::testing::ValuesI
                            const double relTol = std::get<1>(i.param);
                            return std::get<0>(i.param).row.name + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(relTol))));
+                         });
+
+// A given value changed between two output times of each pipe type's run
+// (the hydrocarbons under "Vapor-Liquid", from the steady state), one row
+// per bad kind, is refused by its path before any step: a negative or an
+// undefined feed, a pressure of 0 bar at the end the run's list gives, no
+// diameter, no length, and where the list gives it the inlet's
+// temperature at 0 K.
+struct PipeChange {
+  Type type;
+  changed_value::Change change;
+};
+void PrintTo(const PipeChange& c, std::ostream* os) { *os << TypeOf(c.type).tag << " " << c.change.name; }
+class PipeRunChange : public ::testing::TestWithParam<PipeChange> {};
+TEST_P(PipeRunChange, IsCheckedByPathBeforeAnyStep) {
+  const PipeChange& c = GetParam();
+  const FlashRun fr = Make(TypeOf(c.type), "Vapor-Liquid", LightHydrocarbons(), 3);
+  input_list::Sheet s(fr.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
+  const zek::IntegrationOptions o = pipe_test::SteadyRunAt(1e-6);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(
+      changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.change.path, c.change.value, 0.02));
+}
+std::vector<PipeChange> PipeChanges() {
+  std::vector<PipeChange> v;
+  for (const Type type : {Type::Cdp2, Type::Cdp3, Type::Int, Type::Int2}) {
+    const TypeRow& t = TypeOf(type);
+    const std::string flow = type == Type::Int ? "IN_F.F" : At(t, "IN_F", "F");
+    const std::string pressure = type == Type::Int ? "OUT_P.P" : At(t, "IN_F", "P");
+    v.push_back({type, {"negative_feed", flow, -100.0}});
+    v.push_back({type, {"undefined_feed", flow, NAN}});
+    v.push_back({type, {"no_pressure", pressure, 0.0}});
+    v.push_back({type, {"no_diameter", "DIAM", 0.0}});
+    v.push_back({type, {"no_length", "L", 0.0}});
+    if (type == Type::Cdp2 || type == Type::Cdp3) v.push_back({type, {"feed_at_0_K", At(t, "IN_F", "T"), -273.15}});
+  }
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, PipeRunChange, ::testing::ValuesIn(PipeChanges()),
+                         [](const ::testing::TestParamInfo<PipeChange>& i) {
+                           std::string name = std::string(TypeOf(i.param.type).tag) + "_" + i.param.change.name;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
                          });
 
 }  // namespace

@@ -28,6 +28,9 @@
 // speed over the speed, which has no value at rest: a speed of 0 is
 // refused, given or as a ramp's end, and the trip ramps down to a
 // hundredth of the running speed.
+//
+// A given value changed during a line's run to one it cannot be is
+// refused by path before any step.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "tests/models/plants/plant_sheet.h"
+#include "tests/support/changed_value.h"
 
 namespace {
 
@@ -362,6 +366,41 @@ INSTANTIATE_TEST_SUITE_P(Lines, MachineAtRestUnderTheLaws,
                                            AtRestCase{&kCompressor, false}, AtRestCase{&kCompressor, true}),
                          [](const ::testing::TestParamInfo<AtRestCase>& i) {
                            return std::string(i.param.line->name) + (i.param.byRamp ? "_ramped" : "_given");
+                         });
+
+// A given value changed between two output times of a line's run, one row
+// per bad kind, is refused by its path before any step: an undefined
+// speed, the fluid's molar weight at 0, the pipe of no diameter or
+// length, its inlet at 0 K, the vessel at 0 bar.
+struct LineChange {
+  const Line* line;
+  changed_value::Change change;
+};
+void PrintTo(const LineChange& c, std::ostream* os) { *os << c.line->name << " " << c.change.name; }
+class MachineLineChange : public ::testing::TestWithParam<LineChange> {};
+TEST_P(MachineLineChange, IsCheckedByPathBeforeAnyStep) {
+  const LineChange& c = GetParam();
+  MachineLine s(*c.line);
+  ASSERT_NO_FATAL_FAILURE(s.Make(c.line == &kPump ? 1.0 : 1.2));
+  const zek::IntegrationOptions o = plant_test::SteadyRunAt(1e-6);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(kSecond)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, c.change.path, c.change.value, 2 * kSecond));
+}
+std::vector<LineChange> LineChanges() {
+  std::vector<LineChange> v;
+  for (const Line* line : {&kPump, &kCompressor})
+    for (const changed_value::Change& c :
+         {changed_value::Change{"undefined_speed", "C.ACTSHAFTSPEED", NAN}, {"no_molar_weight", "C.MW_IN", 0.0},
+          {"no_diameter", "P1.DIAM", 0.0}, {"no_length", "P1.L", 0.0}, {"inlet_at_0_K", "P1.IN_F_T", -273.15},
+          {"vessel_at_0_bar", "P1.OUT_P_P", 0.0}})
+      v.push_back({line, c});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, MachineLineChange, ::testing::ValuesIn(LineChanges()),
+                         [](const ::testing::TestParamInfo<LineChange>& i) {
+                           return std::string(i.param.line->name) + "_" + i.param.change.name;
                          });
 
 }  // namespace

@@ -5,7 +5,8 @@
 // its top that lets no vapour go, or boils at its bubble point, and one
 // that overflows within its band, are no fault; each neighbour solves and
 // is checked by hand.  Runs of a liquid tank cross its overflow's onset
-// filling and draining.
+// filling and draining, and follow its feed cut and restored; values
+// changed during its run are refused by path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "tests/support/model_sheet.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/regimes.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/raoult_split.h"
 
 namespace {
@@ -234,6 +236,106 @@ TEST_P(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
 INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
   return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
 });
+
+// The feed cut and restored while the tank fills: from 20 kmol at 10
+// kmol/h in and 8 out, the feed cut to `cut` (0, or a 1e-9 trickle) at
+// 0.5 h and restored at 1.5 h, at once or by ramps over 0.1 h.  The
+// holdup follows the hand's integral of the feed less the 8 kmol/h that
+// leave, falling by 8 kmol/h while cut (the tank stays below its
+// overflow's onset at 22 kmol throughout), and its composition stays the
+// feed's.
+struct FeedCut {
+  double cut;  // kmol/h
+  bool ramp;
+  double relTol;
+};
+class OverfilledRunFeedCut : public ::testing::TestWithParam<FeedCut> {};
+TEST_P(OverfilledRunFeedCut, TheHoldupFollowsTheIntegralOfTheFeed) {
+  const FeedCut& c = GetParam();
+  Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const double m0 = 20.0;
+  const Values initial = {{Of("MC", "BENZENE"), 0.4 * m0}, {Of("MC", "TOLUENE"), 0.6 * m0}, {"E", -0.25 * m0}};
+  for (const auto& [path, v] : initial) {
+    ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
+  }
+  zek::Integrator run(s.fs, AtTolerance(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const std::string feed = "M." + kFeed + "F";
+  constexpr double cutAt = 0.5, restoreAt = 1.5, span = 0.1;
+  if (c.ramp) {
+    ASSERT_TRUE(run.Ramp(feed, cutAt, cutAt + span, c.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Ramp(feed, restoreAt, restoreAt + span, kF)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.Schedule(feed, cutAt, c.cut)) << run.Report().message;
+    ASSERT_TRUE(run.Schedule(feed, restoreAt, kF)) << run.Report().message;
+  }
+  // The feed's integral: linear between the schedule's knots, each piece a
+  // trapezoid.
+  const double ramped = c.ramp ? span : 0.0;
+  const std::vector<double> knots = {0.0, cutAt, cutAt + ramped, restoreAt, restoreAt + ramped, 1e9};
+  const std::vector<double> flows = {kF, kF, c.cut, c.cut, kF, kF};
+  auto fed = [&](double t) {
+    double sum = 0.0;
+    for (size_t k = 1; k < knots.size() && knots[k - 1] < t; ++k) {
+      const double end = std::min(t, knots[k]);
+      if (end <= knots[k - 1]) continue;
+      const double at = flows[k - 1] + (flows[k] - flows[k - 1]) * (end - knots[k - 1]) / (knots[k] - knots[k - 1]);
+      sum += 0.5 * (flows[k - 1] + at) * (end - knots[k - 1]);
+    }
+    return sum;
+  };
+  for (int k = 1; k <= 20; ++k) {
+    const double t = 0.1 * k;
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    const double m = m0 + fed(t) - 8.0 * t;
+    EXPECT_NEAR(At(s.fs, "M"), m, 10 * c.relTol * m0) << t;
+    EXPECT_NEAR(At(s.fs, Of("MC", "BENZENE")), kZ[0] * m, 10 * c.relTol * m0) << t;
+    EXPECT_EQ(At(s.fs, "FL_OVERFLOW"), 0.0) << t;
+  }
+}
+std::vector<FeedCut> FeedCuts() {
+  std::vector<FeedCut> v;
+  for (double relTol : {1e-4, 1e-6, 1e-8})
+    for (double cut : {0.0, 1e-9})
+      for (bool ramp : {false, true}) v.push_back({cut, ramp, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunFeedCut, ::testing::ValuesIn(FeedCuts()), [](const auto& info) {
+  return std::string(info.param.cut == 0.0 ? "to_0" : "to_1em9") + (info.param.ramp ? "_ramped" : "_stepped") +
+         "_relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
+});
+
+// A given value changed between two output times of the overflowing
+// tank's run, one row per bad kind, is refused by its path before any
+// step: fed a negative or an undefined flow, its contents at 0 K, a
+// vessel of no length or diameter, a negative outflow.
+using changed_value::Change;
+class OverfilledRunChange : public ::testing::TestWithParam<Change> {};
+TEST_P(OverfilledRunChange, IsCheckedByPathBeforeAnyStep) {
+  const Change& c = GetParam();
+  Row r = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o = AtTolerance(1e-6);
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  const double m = At(s.fs, "M");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, 1.0));
+  EXPECT_EQ(At(s.fs, "M"), m);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, OverfilledRunChange,
+                         ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},
+                                           Change{"undefined_feed", kFeed + "F", NAN},
+                                           Change{"contents_at_0_K", "T", -273.15},
+                                           Change{"no_length", "L", 0.0},
+                                           Change{"no_diameter", "DIAM", 0.0},
+                                           Change{"negative_outflow", "FOUT", -1.0}),
+                         changed_value::NameOf);
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }

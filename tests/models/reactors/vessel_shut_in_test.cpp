@@ -5,7 +5,8 @@
 // of methanol and water.  The product carries no flow, yet its
 // composition and enthalpy stay tied: the contents' own.  Reopened, by a
 // ramp or at once, it settles back at the steady state it was shut in
-// from.
+// from.  A liquid tank whose feed is cut while its outflow stays given
+// empties on the hand's line and stops there, naming that outflow.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,6 +246,73 @@ std::vector<ShutIn> Cases(std::initializer_list<bool> steps) {
 // Holding does not depend on how the tank is reopened.
 INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases({false})), Named);
 INSTANTIATE_TEST_SUITE_P(Cut, VesselReopened, ::testing::ValuesIn(Cases({false, true})), Named);
+
+// A liquid tank drained to empty: from its steady state, the feed cut to
+// `cut` (0, or a 1e-9 trickle) by the schedule and the fire put out,
+// while its outflow F_OUT stays given at 10 kmol/h, its level free.  The
+// holdup falls by the hand's integral, M0 - (10 - cut) t, at the
+// temperature it held (nothing enters, nothing heats it), and at
+// M0 / (10 - cut) the run stops, naming the tank as run dry and the given
+// outflow that emptied it.
+struct Drained {
+  const Tank* tank;
+  double cut;  // kmol/h
+  double relTol;
+};
+void PrintTo(const Drained& c, std::ostream* os) {
+  *os << c.tank->name << ", feed cut to " << c.cut << ", relTol " << c.relTol;
+}
+class VesselDrained : public ::testing::TestWithParam<Drained> {};
+TEST_P(VesselDrained, EmptiesOnTheHandsLineAndStopsNamingItsOutflow) {
+  const Drained& c = GetParam();
+  ShutInRun v(*c.tank);
+  ASSERT_NO_FATAL_FAILURE(v.Start({c.tank, kF, c.relTol, true}));
+  for (const char* path : {"M.M", "M.T"}) ASSERT_TRUE(v.run->Record(path)) << v.run->Report().message;
+  const double m0 = v.steadyValue("M"), out = kF - c.cut, empty = m0 / out;
+  // The feed and the stream FOUT it gives the contents (README); the fire
+  // put out.
+  for (const std::string& path : {"M." + kFeed + "F", std::string("M.FOUT")})
+    ASSERT_TRUE(v.run->Schedule(path, 0.0, c.cut)) << v.run->Report().message;
+  ASSERT_TRUE(v.run->Schedule("M.QR", 0.0, 0.0)) << v.run->Report().message;
+  const int outputs = 10;
+  for (int k = 1; k <= outputs; ++k)
+    ASSERT_TRUE(v.run->IntegrateTo(0.95 * empty * k / outputs)) << v.run->Report().Summary();
+  EXPECT_FALSE(v.run->IntegrateTo(2.0 * empty));
+  const zek::IntegrationReport& r = v.run->Report();
+  EXPECT_NEAR(r.time, empty, 10 * c.relTol * empty) << r.message;
+  for (const std::string part : {"M ran dry", "M.F_OUT = 10", "give a smaller one"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << part << "\n" << r.message;
+  const auto& t = v.run->Times();
+  ASSERT_GT(t.size(), static_cast<size_t>(outputs));
+  const double t0 = v.steadyValue("T");
+  for (size_t k = 0; k < t.size(); ++k) {
+    EXPECT_NEAR(v.run->Series(0)[k], m0 - out * t[k], 10 * c.relTol * m0) << t[k];
+    // The temperature is the holdups' ratio's, E over the moles, both held
+    // to absolute tolerances: checked where a twentieth or more is left.
+    if (t[k] <= 0.95 * empty) {
+      EXPECT_NEAR(v.run->Series(1)[k], t0, 1e-6) << t[k];
+    }
+  }
+  // Empty to the run's tolerance: what is left is within a few of its
+  // absolute tolerances on the holdup.
+  EXPECT_LT(std::fabs(At(v.s.fs, "M")), 10 * c.relTol / 100 * m0) << r.message;
+}
+std::vector<Drained> DrainedCases() {
+  std::vector<Drained> v;
+  for (const Tank* tank : {&kLiquidBT, &kLiquidMW})
+    for (double cut : {0.0, 1e-9})
+      for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({tank, cut, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Cut, VesselDrained, ::testing::ValuesIn(DrainedCases()),
+                         [](const ::testing::TestParamInfo<Drained>& i) {
+                           auto decades = [](double x) {
+                             return std::to_string(static_cast<int>(std::lround(-std::log10(x))));
+                           };
+                           return std::string(i.param.tank->name) +
+                                  (i.param.cut == 0.0 ? "_to_0" : "_to_1em" + decades(i.param.cut)) + "_relTol_1em" +
+                                  decades(i.param.relTol);
+                         });
 
 // A given value changed between two calls of a run is checked as at the
 // start, by path, before any step is taken from it.  The feed cut to 0
