@@ -20,7 +20,15 @@
 //    measured from a trimmed heap with the peak reset before it
 //    (/proc/self/clear_refs), and what the solve adds at its peak per
 //    unknown; besides, the column's steady solve as the run gives it,
-//    which fails on a singular Jacobian (the path that names one).
+//    which fails on a singular Jacobian (the path that names one);
+//  - how the host's costs grow on four shapes from about 10^4 to 10^6
+//    unknowns (`--shapes` alone; bench/README.md): the tank chain, a
+//    STAGE column in series, copies of the published column side by
+//    side and copies of the reactor loop (tests/support/reactor_loop.h),
+//    each size's build and cold start as growth per doubling over
+//    linear, and a short run's cost per step per unknown over that of
+//    the smallest size, its steps, Newton iterations, Jacobians and
+//    failed steps beside.
 // Times are this thread's CPU time, so that the ratios hold on a loaded
 // machine; the heap is glibc's count of bytes in use, large blocks mapped
 // apart included (mallinfo2).  The
@@ -389,8 +397,7 @@ struct LoopSheet : ShapeSheet {
 
 struct Shape {
   const char* name;
-  const char* unit;
-  int probe;  // the units of the smallest sheet, whose unknowns give the sizes
+  int probe;  // units of a sheet made and run first, whose unknowns per unit give the sizes
   zek::IntegrationOptions options;
   double span;  // of the short run
   std::function<std::unique_ptr<ShapeSheet>(int units)> make;
@@ -400,12 +407,12 @@ std::vector<Shape> Shapes() {
   zek::IntegrationOptions steady = Options();
   steady.start = zek::IntegrationOptions::Start::Steady;
   return {
-      {"tanks", "tanks", 1000, Options(), 0.5, [](int n) { return std::make_unique<ChainSheet>(n); }},
-      {"series", "stages", kColumnStages, Options(), 0.2,
+      {"tanks", 1000, Options(), 0.5, [](int n) { return std::make_unique<ChainSheet>(n); }},
+      {"series", kColumnStages, Options(), 0.2,
        [](int n) { return std::make_unique<ColumnSheet>(n, 1); }},
-      {"copies", "columns", 1, Options(), 0.2,
+      {"copies", 1, Options(), 0.2,
        [](int n) { return std::make_unique<ColumnSheet>(kColumnStages, n); }},
-      {"recycle", "plants", 1, steady, 0.02, [](int n) { return std::make_unique<LoopSheet>(n); }},
+      {"recycle", 1, steady, 0.02, [](int n) { return std::make_unique<LoopSheet>(n); }},
   };
 }
 
