@@ -20,7 +20,15 @@
 //    measured from a trimmed heap with the peak reset before it
 //    (/proc/self/clear_refs), and what the solve adds at its peak per
 //    unknown; besides, the column's steady solve as the run gives it,
-//    which fails on a singular Jacobian (the path that names one).
+//    which fails on a singular Jacobian (the path that names one);
+//  - how the host's costs grow on four shapes from about 10^4 to 10^6
+//    unknowns (`--shapes` alone; bench/README.md): the tank chain, a
+//    STAGE column in series, copies of the published column side by
+//    side and copies of the reactor loop (tests/support/reactor_loop.h),
+//    each size's build and cold start as growth per doubling over
+//    linear, and a short run's cost per step per unknown over that of
+//    the smallest size, its steps, Newton iterations, Jacobians and
+//    failed steps beside.
 // Times are this thread's CPU time, so that the ratios hold on a loaded
 // machine; the heap is glibc's count of bytes in use, large blocks mapped
 // apart included (mallinfo2).  The
@@ -33,7 +41,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +57,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/support/plain_problems.h"
 #include "tests/support/published_column.h"
+#include "tests/support/reactor_loop.h"
 #include "tests/support/tank_chain.h"
 
 namespace {
@@ -339,17 +350,211 @@ bool SteadyMemory() {
   return ok;
 }
 
+// The --shapes table: four shapes of flowsheet grown from about 10^4 to
+// 10^6 unknowns.  A shape's sheet gives its flowsheet, the build's
+// refusal (or empty), puts the run's start back (Reset) and makes what
+// the run changes at its first instant (Stepped).
+struct ShapeSheet {
+  virtual ~ShapeSheet() = default;
+  virtual zek::Flowsheet& Sheet() = 0;
+  virtual void Reset() {}
+  virtual bool Stepped() { return true; }
+  std::string error;
+};
+
+struct ChainSheet : ShapeSheet {
+  Chain chain;
+  explicit ChainSheet(int tanks) : chain(tanks) { error = chain.error; }
+  zek::Flowsheet& Sheet() override { return chain.fs; }
+  void Reset() override { chain.Reset(); }
+};
+
+struct ColumnSheet : ShapeSheet {
+  published_column::Column column;
+  ColumnSheet(int stages, int copies) : column(stages, copies) { error = column.error; }
+  zek::Flowsheet& Sheet() override { return column.fs; }
+  void Reset() override { column.Reset(); }
+};
+
+// Copies of the reactor loop (tests/support/reactor_loop.h) started at
+// their steady state, each fresh feed stepped up by a tenth.
+struct LoopSheet : ShapeSheet {
+  zek::Flowsheet fs;
+  int copies = 1;
+  explicit LoopSheet(int n) : copies(n) {
+    error = fs.SetComponents("L", reactor_loop::List()) ? reactor_loop::Make(fs, copies) : fs.Error();
+  }
+  zek::Flowsheet& Sheet() override { return fs; }
+  void Reset() override { feed(reactor_loop::kFreshFlow); }
+  bool Stepped() override { return feed(1.1 * reactor_loop::kFreshFlow); }
+  bool feed(double flow) {
+    bool ok = true;
+    for (int c = copies > 1 ? 1 : 0; c <= (copies > 1 ? copies : 0); ++c)
+      ok = fs.SetValue(reactor_loop::Name("X1", c) + ".IN_F.F", KRValue(flow)) && ok;
+    return ok;
+  }
+};
+
+struct Shape {
+  const char* name;
+  int probe;  // units of a sheet made and run first, whose unknowns per unit give the sizes
+  zek::IntegrationOptions options;
+  double span;  // of the short run
+  std::function<std::unique_ptr<ShapeSheet>(int units)> make;
+};
+
+std::vector<Shape> Shapes() {
+  zek::IntegrationOptions steady = Options();
+  steady.start = zek::IntegrationOptions::Start::Steady;
+  return {
+      {"tanks", 1000, Options(), 0.5, [](int n) { return std::make_unique<ChainSheet>(n); }},
+      {"series", kColumnStages, Options(), 0.2,
+       [](int n) { return std::make_unique<ColumnSheet>(n, 1); }},
+      {"copies", 1, Options(), 0.2,
+       [](int n) { return std::make_unique<ColumnSheet>(kColumnStages, n); }},
+      {"recycle", 1, steady, 0.02, [](int n) { return std::make_unique<LoopSheet>(n); }},
+  };
+}
+
+// One size of a shape: the fastest build, cold start and cost per step
+// per unknown of its repeats, the counts of the last.
+struct ShapeRun {
+  bool ok = false;
+  std::string message;
+  int units = 0, unknowns = 0, startIterations = 0;
+  double build = HUGE_VAL, start = HUGE_VAL, perStep = HUGE_VAL, peak = 0.0;
+  zek::IntegrationReport counts;  // of the short run, after its start
+};
+
+ShapeRun RunShape(const Shape& shape, int units, int repeats) {
+  ShapeRun out;
+  out.units = units;
+  ResetPeak();
+  for (int k = 0; k < repeats; ++k) {
+    double t0 = ThreadSeconds();
+    std::unique_ptr<ShapeSheet> sheet = shape.make(units);
+    const double build = ThreadSeconds() - t0;
+    if (!sheet->error.empty()) {
+      out.message = "build failed: " + sheet->error;
+      return out;
+    }
+    sheet->Reset();
+    zek::Integrator run(sheet->Sheet(), shape.options);
+    t0 = ThreadSeconds();
+    const bool started = run.Start();
+    const double start = ThreadSeconds() - t0;
+    if (!started) {
+      out.message = "start failed: " + run.Report().message;
+      return out;
+    }
+    const zek::IntegrationReport first = run.Report();
+    if (!sheet->Stepped()) {
+      out.message = "step refused: " + sheet->Sheet().Error();
+      return out;
+    }
+    t0 = ThreadSeconds();
+    const bool ran = run.IntegrateTo(shape.span);
+    const double seconds = ThreadSeconds() - t0;
+    const zek::IntegrationReport& end = run.Report();
+    if (!ran || !end.ok) {
+      out.message = "run failed: " + end.Summary();
+      return out;
+    }
+    out.ok = true;
+    out.unknowns = end.unknowns;
+    out.startIterations = first.newtonIterations;
+    out.counts = end;
+    out.counts.steps -= first.steps;
+    out.counts.newtonIterations -= first.newtonIterations;
+    out.counts.jacobianCalls -= first.jacobianCalls;
+    out.counts.rejected -= first.rejected;
+    out.build = std::min(out.build, build);
+    out.start = std::min(out.start, start);
+    out.perStep = std::min(out.perStep, seconds / out.counts.steps / out.unknowns);
+  }
+  out.peak = ReadResident().peak;
+  return out;
+}
+
+// The time's growth per doubling of the size over linear, from size n0
+// (time t0) to n1 (t1): 1 for a linear growth.
+double PerDoubling(double t0, double n0, double t1, double n1) {
+  return std::pow(t1 / t0 / (n1 / n0), 1.0 / std::log2(n1 / n0));
+}
+
+bool ShapesTable(const std::vector<std::string>& only, double smallest, double largest) {
+  std::printf("four shapes from 10^4 to %.0e unknowns (relTol %g): build and cold start, growth per doubling "
+              "over linear; a short run's cost per step per unknown over the smallest's\n",
+              largest, kRelTol);
+  std::printf("%-8s %8s %9s %9s %7s %9s %7s %5s %6s %7s %6s %6s %13s %7s %8s\n", "shape", "units", "unknowns",
+              "build s", "growth", "start s", "growth", "iter", "steps", "newton", "jac", "failed",
+              "s/step/unknown", "/first", "peak MiB");
+  bool ok = true;
+  for (const Shape& shape : Shapes()) {
+    if (!only.empty() && std::find(only.begin(), only.end(), shape.name) == only.end()) continue;
+    // The unknowns per unit, at the probe's size.
+    const ShapeRun probe = RunShape(shape, shape.probe, 1);
+    if (!probe.ok) {
+      std::printf("%-8s %8d  %s\n", shape.name, shape.probe, probe.message.c_str());
+      ok = false;
+      continue;
+    }
+    const double perUnit = static_cast<double>(probe.unknowns) / shape.probe;
+    std::vector<ShapeRun> rows;
+    for (const double target : {1e4, 3e4, 1e5, 3e5, 1e6}) {
+      if (target > largest * 1.01) break;
+      if (target < smallest * 0.99) continue;
+      const int units = std::max(1, static_cast<int>(std::lround(target / perUnit)));
+      const int repeats = target <= 3e4 ? 5 : target <= 1e5 ? 3 : 2;
+      const ShapeRun r = RunShape(shape, units, repeats);
+      if (!r.ok) {
+        std::printf("%-8s %8d  %s\n", shape.name, units, r.message.c_str());
+        ok = false;
+        break;
+      }
+      std::printf("%-8s %8d %9d %9.3f", shape.name, r.units, r.unknowns, r.build);
+      if (rows.empty())
+        std::printf(" %7s %9.3f %7s", "-", r.start, "-");
+      else
+        std::printf(" %7.3f %9.3f %7.3f", PerDoubling(rows.back().build, rows.back().unknowns, r.build, r.unknowns),
+                    r.start, PerDoubling(rows.back().start, rows.back().unknowns, r.start, r.unknowns));
+      const double first = rows.empty() ? r.perStep : rows.front().perStep;
+      std::printf(" %5d %6d %7d %6d %6d %13.3e %7.3f %8.0f\n", r.startIterations, r.counts.steps,
+                  r.counts.newtonIterations, r.counts.jacobianCalls, r.counts.rejected, r.perStep, r.perStep / first,
+                  r.peak / 1048576.0);
+      std::fflush(stdout);
+      rows.push_back(r);
+    }
+    if (rows.size() >= 2) {
+      const ShapeRun &a = rows.front(), &b = rows.back();
+      std::printf("%-8s %8s %9s %9s %7.3f %9s %7.3f %5s %6s %7s %6s %6s %13s %7.3f   (%d to %d unknowns)\n",
+                  shape.name, "range", "", "", PerDoubling(a.build, a.unknowns, b.build, b.unknowns), "",
+                  PerDoubling(a.start, a.unknowns, b.start, b.unknowns), "", "", "", "", "", "",
+                  b.perStep / a.perStep, a.unknowns, b.unknowns);
+      std::fflush(stdout);
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   static ErrorsOnly sink;
   zek::SetMessageSink(&sink);
-  bool tanks = true, columns = true, memory = true;
+  bool tanks = true, columns = true, memory = true, shapes = false;
+  std::vector<std::string> only;
+  double smallest = 1e4, largest = 1e6;
   for (int k = 1; k < argc; ++k) {
     if (std::strcmp(argv[k], "--tanks") == 0) columns = memory = false;
     if (std::strcmp(argv[k], "--columns") == 0) tanks = memory = false;
     if (std::strcmp(argv[k], "--memory") == 0) tanks = columns = false;
+    if (std::strcmp(argv[k], "--shapes") == 0) shapes = true;
+    if (std::strncmp(argv[k], "--from=", 7) == 0) smallest = std::atof(argv[k] + 7);
+    if (std::strncmp(argv[k], "--upto=", 7) == 0) largest = std::atof(argv[k] + 7);
+    if (argv[k][0] != '-') only.push_back(argv[k]);
   }
+  if (shapes) return ShapesTable(only, smallest, largest) ? 0 : 1;
   bool ok = true;
   if (tanks) ok = TankChains() && ok;
   if (columns) ok = Columns() && ok;

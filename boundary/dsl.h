@@ -167,7 +167,11 @@ struct TermLeaf : NodeTag<Self> {
   // The leaf among the operands with terms (the start walk's list).
   template <class C>
   void operands(C& c) const {
-    c.add(static_cast<const Self&>(*this).address(c.table));
+    const Self& self = static_cast<const Self&>(*this);
+    if constexpr (requires { self.slot; })
+      c.add(self.address(c.table), self.slot);
+    else
+      c.add(self.address(c.table), -1);
   }
 };
 
@@ -1310,8 +1314,8 @@ VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n
   }
 }
 template <class E>
-int RecordedOperands(const void* data, const eq::Operand* t, const ZQ_VarParam** out, int capacity) {
-  eq::OperandList list{out, capacity, t};
+int RecordedOperands(const void* data, const eq::Operand* t, const ZQ_VarParam** out, int* slots, int capacity) {
+  eq::OperandList list{out, slots, capacity, t};
   static_cast<const E*>(data)->operands(list);
   return list.n;
 }

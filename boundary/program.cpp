@@ -353,6 +353,26 @@ const Operand* Program::refresh() const {
   return n == 0 ? nullptr : table;
 }
 
+void Program::refresh(const Found& f) const {
+  // Every cell an equation reads is one of its operands with a term, each
+  // read through its place as the whole refresh reads it.  Up to this
+  // many are read alone; an equation with more refreshes the whole table.
+  constexpr int kFew = 64;
+  const ZQ_VarParam* quantities[kFew];
+  int slots[kFew];
+  const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
+  const int count = f.step->operands(data, f.table, quantities, slots, kFew);
+  if (count > kFew) {
+    refresh();
+    return;
+  }
+  const std::size_t n = m_table.size() / 3;
+  Operand* const table = m_table.data() + n;
+  const Operand* const at = table + n;
+  for (int k = 0; k < count; ++k)
+    if (slots[k] >= 0) table[slots[k]].v = *static_cast<const double*>(at[slots[k]].q);
+}
+
 bool Program::shared() const { return m_record != nullptr && m_record->users > 1; }
 
 const Program::Step* Program::steps() const { return m_record != nullptr ? m_record->steps.data() : nullptr; }
@@ -944,10 +964,10 @@ namespace {
 // loop index, null, is no quantity and always known).
 bool AllGiven(const Program::Step& s, const Operand* table, const ZQ_GivenTest& given) {
   std::vector<const ZQ_VarParam*> operands(16);
-  int n = s.operands(s.data, table, operands.data(), static_cast<int>(operands.size()));
+  int n = s.operands(s.data, table, operands.data(), nullptr, static_cast<int>(operands.size()));
   if (n > static_cast<int>(operands.size())) {
     operands.resize(static_cast<std::size_t>(n));
-    n = s.operands(s.data, table, operands.data(), n);
+    n = s.operands(s.data, table, operands.data(), nullptr, n);
   }
   for (int k = 0; k < n; ++k)
     if (operands[static_cast<std::size_t>(k)] != nullptr && !given.Given(*operands[static_cast<std::size_t>(k)]))
@@ -1039,8 +1059,8 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unkn
     if (!SameStatement(f.step->statement(f.member), statement)) continue;
     if (unknown == nullptr) return f;
     const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
-    operands.resize(static_cast<std::size_t>(f.step->operands(data, f.table, nullptr, 0)));
-    f.step->operands(data, f.table, operands.data(), static_cast<int>(operands.size()));
+    operands.resize(static_cast<std::size_t>(f.step->operands(data, f.table, nullptr, nullptr, 0)));
+    f.step->operands(data, f.table, operands.data(), nullptr, static_cast<int>(operands.size()));
     for (const ZQ_VarParam* q : operands)
       if (q == unknown) return f;
   }
@@ -1124,7 +1144,7 @@ void Program::callsInForce(std::vector<CallPlace>& calls) const {
 }
 
 double Program::residual(const Found& f) {
-  f.program->refresh();
+  f.program->refresh(f);
   double r = 0.0;
   f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, f.table, 1, nullptr, 1, &r);
   return r;
@@ -1133,7 +1153,7 @@ double Program::residual(const Found& f) {
 void Program::entries(const Found& f, std::vector<const ZQ_VarParam*>& operands, std::vector<double>& values) {
   Program::operands(f, operands);
   values.assign(operands.size(), 0.0);
-  f.program->refresh();
+  f.program->refresh(f);
   const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
   f.step->grad(data, f.table, 1, nullptr, 0, values.data());
 }
@@ -1142,10 +1162,10 @@ void Program::operands(const Found& f, std::vector<const ZQ_VarParam*>& operands
   const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
   // One call where the buffer already holds them all, as it mostly does.
   operands.resize(std::max<std::size_t>(operands.capacity(), 16));
-  const int n = f.step->operands(data, f.table, operands.data(), static_cast<int>(operands.size()));
+  const int n = f.step->operands(data, f.table, operands.data(), nullptr, static_cast<int>(operands.size()));
   if (static_cast<std::size_t>(n) > operands.size()) {
     operands.resize(static_cast<std::size_t>(n));
-    f.step->operands(data, f.table, operands.data(), n);
+    f.step->operands(data, f.table, operands.data(), nullptr, n);
   }
   operands.resize(static_cast<std::size_t>(n));
 }

@@ -91,15 +91,22 @@ struct ShownValue {
 
 // The operands of one recorded equation that carry a term, in the order its
 // Jacobian entries come: a variable or parameter by its address, a loop
-// index as null.  Up to `capacity` go to `out`; the count is returned.
-using OperandsFn = int (*)(const void* data, const Operand* table, const ZQ_VarParam** out, int capacity);
+// index as null.  Up to `capacity` go to `out`, and where `slots` is given
+// each one's place in the table to it (-1 for a loop index); the count is
+// returned.
+using OperandsFn = int (*)(const void* data, const Operand* table, const ZQ_VarParam** out, int* slots,
+                           int capacity);
 struct OperandList {
   const ZQ_VarParam** out;
+  int* slots;
   int capacity;
   const Operand* table;
   int n = 0;
-  void add(const ZQ_VarParam* q) {
-    if (n < capacity) out[n] = q;
+  void add(const ZQ_VarParam* q, int slot) {
+    if (n < capacity) {
+      out[n] = q;
+      if (slots != nullptr) slots[n] = slot;
+    }
     ++n;
   }
 };
@@ -442,6 +449,10 @@ class Program {
   // done where an evaluation, a check or the start walk begins, since the
   // solver writes the cells between them.  Returns the table.
   const Operand* refresh() const;
+  // The same of the cells that one equation reads, for the start walk's
+  // evaluations of an equation alone: its value is the one a whole
+  // refresh gives, at the cost of its own operands.
+  void refresh(const Found& f) const;
   // A stretch of the table's places refreshed together: cells that are
   // neighbours where they live (`together`, one copy), or any others, each
   // read through its place.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/models/plants/plant_sheet.h"
+#include "tests/support/reactor_loop.h"
 
 namespace {
 
@@ -108,100 +109,28 @@ TEST(TwoModelLoop, TheWalkGoesRoundToTheBalance) {
   EXPECT_NEAR(s.Get("X1.IN_LEG.H"), s.hFeed, 1e-5);
 }
 
-// A reactor with a recycle: fresh benzene and methanol and a liquid
-// recycle enter a tee mixer; a sump holds the liquid at 2.5 bar, heated by
-// a given duty, where benzene and methanol give toluene and water at a
-// power-law rate first order in benzene; the sump's liquid leaves by a
-// draw through an exchanger side that cools it by a given duty into a
-// flash drum at 1 atm; the drum's liquid goes to a tee splitter that
-// purges a share of it and sends the rest through a pump, on a
-// discharge-pressure curve over the mass flow, back to the mixer.
-//
-// The side and the pump's curves have no ports (sub-models of blocks the
-// library leaves to their holders): the draw feeds the side, the side the
-// drum's feed connection, the splitter's leg the mixer's and the pump,
-// and the pump's discharge the mixer's leg pressure, by signals; the rest
-// joins port to port.
-const std::vector<const char*> kReacting = {"BENZENE", "METHANOL", "TOLUENE", "WATER"};
-const std::vector<double> kFresh = {0.5, 0.5, 0.0, 0.0};
-constexpr double kFreshFlow = 100.0, kFreshT = 25.0, kFreshP = 3.0;
-constexpr double kSumpP = 2.5, kSumpDuty = 1.5, kCoolerDuty = 0.5, kDrumP = 1.01325, kRecycled = 0.8;
-constexpr double kRateConstant = 0.004;  // 1/s, on the benzene's molarity
-const double kPumpFlow[3] = {0.0, 10000.0, 20000.0}, kPumpP[3] = {6.0, 5.0, 3.0};
+// The reactor with a recycle of tests/support/reactor_loop.h: a tee
+// mixer, a sump that reacts, an exchanger side, a flash drum and a tee
+// splitter whose leg goes back to the mixer through a pump's curve.
+using reactor_loop::kCoolerDuty;
+using reactor_loop::kFresh;
+using reactor_loop::kFreshFlow;
+using reactor_loop::kFreshP;
+using reactor_loop::kPumpFlow;
+using reactor_loop::kPumpP;
+using reactor_loop::kRateConstant;
+using reactor_loop::kRecycled;
+using reactor_loop::kSumpDuty;
+const std::vector<const char*>& kReacting = reactor_loop::kNames;
 
 struct ReactorLoop : plant_test::Plant {
   ReactorLoop() : Plant(kReacting) {}
   double hFresh = 0.0;
 
   void Make(double flow = kFreshFlow) {
-    hFresh = pkg.LiquidEnthalpy(kFreshT, kFresh).v;
-    ASSERT_NO_FATAL_FAILURE(Model("TEEMIXER", "X1"));
-    ASSERT_NO_FATAL_FAILURE(Model("STAGE", "R1"));
-    ASSERT_NO_FATAL_FAILURE(Model("EXCHARSIDE", "H1"));
-    ASSERT_NO_FATAL_FAILURE(Model("STAGE", "D1"));
-    ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
-    ASSERT_NO_FATAL_FAILURE(Model("PUMPPERFCURVE", "PC"));
-    for (const auto& [path, text] : std::vector<std::pair<const char*, const char*>>{
-             {"X1.VALIDPHASES", "Liquid-Only"}, {"T1.VALIDPHASES", "Liquid-Only"}, {"R1.RTYPE", "POWERLAW"},
-             {"R1.RPHASE(1)", "L"}, {"PC.FLOWVAR", "Mass-Flow"}, {"PC.PERFVAR", "Dis-Pressure"},
-             {"PC.INTERPOLATIONMETH", "Linear"}})
-      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(text)));
-    for (const auto& [path, n] : std::vector<std::pair<const char*, int>>{
-             {"R1.STAGENUMBER", 3}, {"R1.STAGETYPE", 3}, {"R1.NR", 1}, {"D1.STAGENUMBER", 2}, {"D1.STAGETYPE", 2},
-             {"PC.NCURVE", 1}, {"PC.NPOINT", 3}, {"PC.NPOINTE", 3}})
-      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(n)));
-    ASSERT_NO_FATAL_FAILURE(Set("D1.ONS", ZQ_StrSetValue("f1\"")));
-    ASSERT_NO_FATAL_FAILURE(Stub("X1.IN_F"));
-    ASSERT_NO_FATAL_FAILURE(Stub("X1.IN_LEG"));
-    ASSERT_NO_FATAL_FAILURE(Join("X1.OUT_P", "R1.FON", "f1"));
-    ASSERT_NO_FATAL_FAILURE(Stub("R1.VAPOUT"));
-    ASSERT_NO_FATAL_FAILURE(Stub("R1.LIQDRAW", "d1"));
-    ASSERT_NO_FATAL_FAILURE(Stub("D1.FON", "f1"));
-    ASSERT_NO_FATAL_FAILURE(Stub("D1.VAPOUT"));
-    ASSERT_NO_FATAL_FAILURE(Join("D1.LIQOUT", "T1.IN_F"));
-    ASSERT_NO_FATAL_FAILURE(Stub("T1.OUT_P", "purge"));
-    ASSERT_NO_FATAL_FAILURE(Stub("T1.OUT_LEG"));
-    ASSERT_NO_FATAL_FAILURE(Build());
-    ASSERT_NO_FATAL_FAILURE(Set("R1.POW(1).NR", KRValue(1)));
-    ASSERT_NO_FATAL_FAILURE(Build());
-    // The draw into the side, the side into the drum's feed.
-    const std::string draw = "R1.LIQDRAW.CONNECTION(\"d1\").", feed = "D1.FON.CONNECTION(\"f1\").";
-    for (const auto& [port, side] : std::vector<std::pair<std::string, std::string>>{
-             {"F", "F"}, {"P", "P"}, {"H", "H"}, {"T", "T"}, {"FRAC", "AV"}})
-      ASSERT_NO_FATAL_FAILURE(Signal(draw + port, "H1.IN_F_" + side));
-    for (const auto& [side, port] : std::vector<std::pair<std::string, std::string>>{
-             {"F", "F"}, {"P", "P"}, {"H", "H"}, {"T", "T"}, {"AV", "FRAC"}, {"V", "V"}})
-      ASSERT_NO_FATAL_FAILURE(Signal("H1.OUT_P_" + side, feed + port));
-    // The splitter's leg through the pump into the mixer.
-    ASSERT_NO_FATAL_FAILURE(LegThroughCurves("T1", "X1", "PC", "MWL", kReacting));
-    for (const char* c : kReacting) {
-      ASSERT_NO_FATAL_FAILURE(Signal(Of(draw + "Z", c), Of("H1.IN_F_Z", c)));
-      ASSERT_NO_FATAL_FAILURE(Signal(Of("H1.OUT_P_Z", c), Of(feed + "Z", c)));
-    }
-    ASSERT_NO_FATAL_FAILURE(Build());
-
-    Values given = {{"X1.IN_F.F", flow},       {"X1.IN_F.H", hFresh}, {"X1.IN_F.P", kFreshP}, {"X1.IN_F.AV", 1.0},
-                    {"R1.VAPOUT.P", kSumpP},   {"R1.P_DIFF", 0.0},    {"R1.LEVEL", 0.5},      {"R1.QR", kSumpDuty},
-                    {"R1.LIQIN.F", 0.0},       {"R1.LIQIN.H", 0.0},   {"R1.VAPIN.H", 0.0},
-                    {"H1.Q", kCoolerDuty},     {"H1.PDROPR", 0.2},    {"H1.OTHERSIDEOUTT", 20.0},
-                    {"D1.VAPOUT.P", kDrumP},   {"D1.P_DIFF", 0.0},    {"D1.LIQIN.F", 0.0},    {"D1.LIQIN.H", 0.0},
-                    {"D1.VAPIN.H", 0.0},       {"T1.SF(\"leg\")", kRecycled}, {"PC.ACTSHAFTSPEED", 3600.0},
-                    {"R1.POW(1).PRE_EXP(1)", kRateConstant}, {"R1.POW(1).ACT_ENERGY(1)", 0.0},
-                    {"R1.POW(1).TEMP_EXP(1)", 0.0}};
-    const double coef[4] = {-1.0, -1.0, 1.0, 1.0}, power[4] = {1.0, 0.0, 0.0, 0.0};
-    for (size_t i = 0; i < kReacting.size(); ++i) {
-      const double even = 1.0 / kReacting.size();
-      given.push_back({Of("X1.IN_F.Z", kReacting[i]), kFresh[i]});
-      for (const char* port : {"R1.LIQIN.Z", "R1.VAPIN.Z", "D1.LIQIN.Z", "D1.VAPIN.Z"})
-        given.push_back({Of(port, kReacting[i]), even});
-      const std::string at = "(\"" + std::string(kReacting[i]) + "\",1)";
-      given.push_back({"R1.POW(1).COEF" + at, coef[i]});
-      given.push_back({"R1.POW(1).EXPONENT" + at, power[i]});
-    }
-    const Values curve = plant_test::PumpCurvePoints("PC", kPumpFlow, kPumpP);
-    given.insert(given.end(), curve.begin(), curve.end());
-    ASSERT_NO_FATAL_FAILURE(FixAll(given));
-    ASSERT_NO_FATAL_FAILURE(Set("R1.POW(1).CBASIS(1)", KRValue("Molarity")));
+    hFresh = pkg.LiquidEnthalpy(reactor_loop::kFreshT, kFresh).v;
+    const std::string error = reactor_loop::Make(fs, 1, flow);
+    ASSERT_TRUE(error.empty()) << error;
   }
 };
 
