@@ -63,6 +63,7 @@ VR_DEFINE_EQUATIONS(ZQ_TSTARTSUB)
 // input; TIES "Yes" lists the sub-model by its ties instead (tied, once
 // before "explicit" and once after), with
 //   "after"  P = W - X                       (1)
+//   "other"  A Z = SUB(1).V + S              (no tie: it reads four)
 // WALKORDER "Yes" lists nothing but the
 // walk's own order, and adds a loop of two unknowns
 //   "loop"  P + S = X,  P - S = 1            (left to the solve)
@@ -147,7 +148,10 @@ void ZQ_TSTART::equationsBody(M& m) {
     m.eq("tie", SUB(1).U == Z);
     m.eq("back", W == SUB(1).V + 1.0);
     m.cond(1, X > 4.0, [&] { m.eq("branch", Q == 2.0 * X); }, [&] { m.eq("branch", Q == -X); });
-    if (is(TIES, "Yes")) m.eq("after", P == W - X);
+    if (is(TIES, "Yes")) {
+      m.eq("after", P == W - X);
+      m.eq("other", A * Z == SUB(1).V + S);
+    }
     if (is(WALKORDER, "Yes")) {
       m.eq("loop", P + S == X);
       m.eq("loop", P - S == 1.0);
@@ -956,6 +960,21 @@ TEST_F(StartWalk, ATiedSubModelTakesItsInputsAndGivesItsResultsBack) {
   EXPECT_NEAR(t.P.v(), 1.0, 1e-12);
   EXPECT_EQ(t.outcomes, (std::vector<Outcome>{Outcome::Started, Outcome::Known}));
   EXPECT_EQ(t.SUB(1).outcomes, (std::vector<Outcome>{Outcome::NotReady, Outcome::Started}));
+}
+
+// A tie's end is given first only by the holder's own equations: with
+// the sub-model's V and S given, "other" would give Z ((V + S) / A = 5)
+// before X is known, but it reads the sub-model's member, so Z waits for
+// "bounded".
+TEST_F(StartWalk, ATiedSubModelsEndIsNotGivenThroughItsMembers) {
+  ASSERT_TRUE(fs.SetValue("M.TIES", KRValue("Yes")));
+  ASSERT_TRUE(fs.SetValue("M.SUB(1).V", KRValue(10.0)));
+  ASSERT_TRUE(fs.SetValue("M.S", KRValue(0.0)));
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ZQ_TSTART& t = model();
+  EXPECT_EQ(t.tiedEarly[3], -3.0);
+  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
+  EXPECT_NEAR(t.W.v(), 11.0, 1e-12);  // "back", from the V given
 }
 
 TEST_F(StartWalk, ASubModelListedBeforeItsInputsStartsNothing) {
