@@ -320,6 +320,94 @@ void Starter::ties(ZQ_ModelType& model, int statement) {
   }
 }
 
+const std::vector<ZQ_ModelType*>& Starter::subModels() {
+  // Ports walk nothing of their own.
+  if (!m_subModels->found) {
+    std::vector<ZQ_Container*> held;
+    zek::SubContainers(m_model, held);
+    for (ZQ_Container* c : held) {
+      auto* m = dynamic_cast<ZQ_ModelType*>(c);
+      if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) m_subModels->list.push_back(m);
+    }
+    m_subModels->found = true;
+  }
+  return m_subModels->list;
+}
+
+bool Starter::holderOnly(const eq::Program::Found& f) {
+  const std::vector<ZQ_ModelType*>& models = subModels();
+  eq::Program::operands(f, m_operands);
+  for (const ZQ_VarParam* q : m_operands) {
+    if (q == nullptr) continue;
+    for (const ZQ_Container* o = q->Owner(); o != nullptr && o != &m_model; o = o->Owner())
+      for (const ZQ_ModelType* m : models)
+        if (static_cast<const ZQ_Container*>(m) == o) return false;
+  }
+  return true;
+}
+
+Starter::Outcome Starter::giveByHolder(ZQ_VarParam& unknown) {
+  if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
+  for (const eq::Program* record : m_records) {
+    record->inForce(m_found);
+    for (const eq::Program::Found& f : m_found)
+      if (lone(*record, f) == &unknown && holderOnly(f)) return solve(f, unknown, true);
+  }
+  return Outcome::NotReady;
+}
+
+void Starter::tieEnds(ZQ_ModelType& model, std::vector<ZQ_VarParam*>& ends) {
+  ends.clear();
+  m_program.inForce(m_found);
+  std::vector<const ZQ_VarParam*> pair;
+  for (const eq::Program::Found& f : m_found) {
+    eq::Program::entries(f, pair, m_entries);
+    if (pair.size() != 2 || pair[0] == nullptr || pair[1] == nullptr || pair[0] == pair[1]) continue;
+    const bool first = Within(*pair[0], model);
+    if (first == Within(*pair[1], model)) continue;
+    ZQ_VarParam* end = const_cast<ZQ_VarParam*>(pair[first ? 1 : 0]);
+    if (std::find(ends.begin(), ends.end(), end) == ends.end()) ends.push_back(end);
+  }
+}
+
+void Starter::tied(ZQ_ModelType& model) {
+  if (model.IsSentinel()) return;
+  // The holder's ends that its own statements give from what is known,
+  // ahead of the ties that carry them in.
+  std::vector<ZQ_VarParam*> ends;
+  tieEnds(model, ends);
+  for (ZQ_VarParam* end : ends) giveByHolder(*end);
+  std::vector<const ZQ_VarParam*> open;
+  for (ZQ_VarParam* end : ends)
+    if (!known(*end)) open.push_back(end);
+  ties(model);
+  sub(model);
+  ties(model);
+  // The ends the ties gave back, and each equation in force that reads one
+  // of them and one unknown besides: that unknown, in the records' order
+  // (the equations found again after each start, which may turn a branch).
+  std::erase_if(open, [](const ZQ_VarParam* end) { return !known(*end); });
+  if (open.empty()) return;
+  for (bool again = true; again;) {
+    again = false;
+    for (const eq::Program* record : m_records) {
+      record->inForce(m_found);
+      for (const eq::Program::Found& f : m_found) {
+        eq::Program::operands(f, m_operands);
+        bool reads = false;
+        for (const ZQ_VarParam* q : m_operands)
+          reads = reads || std::find(open.begin(), open.end(), q) != open.end();
+        if (!reads) continue;
+        const ZQ_VarParam* single = lone(*record, f);
+        if (single == nullptr || !holderOnly(f) || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started) continue;
+        again = true;
+        break;
+      }
+      if (again) break;
+    }
+  }
+}
+
 eq::Program::Found Starter::firstReading(const ZQ_VarParam& a, const ZQ_VarParam* b, const eq::Program*& record) {
   for (const eq::Program* r : m_records) {
     r->inForce(m_found);
@@ -630,19 +718,9 @@ void Starter::follow() {
     ~Following() { --n; }
     int& n;
   } following(m_following);
-  // The sub-models it holds (ports walk nothing of their own).
-  if (!m_subModels->found) {
-    std::vector<ZQ_Container*> held;
-    zek::SubContainers(m_model, held);
-    for (ZQ_Container* c : held) {
-      auto* m = dynamic_cast<ZQ_ModelType*>(c);
-      if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) m_subModels->list.push_back(m);
-    }
-    m_subModels->found = true;
-  }
   // What a trial took back since the last follow() may be unknown again.
   for (Walked& w : m_walked) std::fill(w.settled.begin(), w.settled.end(), 0);
-  const std::vector<ZQ_ModelType*>& models = m_subModels->list;
+  const std::vector<ZQ_ModelType*>& models = subModels();
   for (;;) {
     const unsigned long long before = zek::StartsGiven();
     {

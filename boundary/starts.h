@@ -163,12 +163,11 @@ class Starter {
     if (!model.IsSentinel()) model.ExecuteStarts();
   }
   void ties(ZQ_ModelType& model, int statement = 0);
-  // Its ties, its own starts, its ties again.
-  void tied(ZQ_ModelType& model) {
-    ties(model);
-    sub(model);
-    ties(model);
-  }
+  // Its ties, its own starts, its ties again, within the neighbourhood
+  // of the ties: first each of the holder's ends of them that a statement
+  // of its own gives from what is known (give), and last each unknown that
+  // the holder's equations give from the ends the ties gave back.
+  void tied(ZQ_ModelType& model);
   // A hook's list and nothing after it: the frame does not follow the
   // equations' order once the hook returns (the list may still call
   // follow() itself where its order needs the walk's).  `why` says what
@@ -244,6 +243,16 @@ class Starter {
   // One pass of the model's own equations and calls in force; whether it
   // gave a start.
   bool followOnce();
+  // The model's sub-models (found once, kept in m_subModels).
+  const std::vector<ZQ_ModelType*>& subModels();
+  // Whether equation f reads no member of any of the model's sub-models
+  // (a port's members are the model's own).
+  bool holderOnly(const eq::Program::Found& f);
+  // U from the first equation in force, over the records, that reads it
+  // alone of what is not known and is the holder's own (holderOnly).
+  Outcome giveByHolder(ZQ_VarParam& unknown);
+  // The holder's ends of `model`'s ties in force, in the record's order.
+  void tieEnds(ZQ_ModelType& model, std::vector<ZQ_VarParam*>& ends);
   // U from the other end of one of the model's own joins.
   void join(ZQ_VarParam& unknown, ZQ_VarParam& from);
 

@@ -202,22 +202,11 @@ void LegTies(M& m, Tee& t, Pressure& pressure) {
   links.tie(76, t.PFLASH3LEG, vll, &F3::MWV, t.MWV_LEG);
 }
 
-// A sub-model flash through the tee's ties: its P, Z and H from the
-// tee's state, its own starts, then `back` (the tee's quantities from it).
-template <class F, class Back>
-void FlashThroughTies(Starter& s, F& f, Back back) {
-  std::vector<ZQ_VarParam*> in{&f.P};
-  for (const char* c : dsl::each(f.ComponentList)) in.push_back(&f.Z(c));
-  in.push_back(&f.H);
-  GiveEach(s, in);
-  s.sub(f);
-  back();
-}
-
 // The starts of the leg's flash (the start walk, boundary/starts.h): its
 // pressure, composition and enthalpy in through its ties (no tie gives
-// its T), its fractions and phase properties out; one phase's properties
-// through their ties.
+// its T), its own starts, its fractions and phase properties out through
+// the same ties, and the leg's density and molar weight from them; one
+// phase's properties through their ties alike.
 template <class Tee>
 void LegStarts(Starter& s, Tee& t) {
   const Phases phases = PhasesOf(t.VALIDPHASES);
@@ -226,14 +215,9 @@ void LegStarts(Starter& s, Tee& t) {
   } else if (phases == Phases::Liquid) {
     TiedEach(s, t.PLIQLEG, t.ZQ_PLIQLEG_SET1);
   } else if (phases == Phases::VapourLiquid) {
-    FlashThroughTies(s, t.PFLASH2LEG(1), [&] {
-      GiveEach(s, {&t.LF_LEG, &t.VF_LEG, &t.RHOL_LEG, &t.RHOV_LEG, &t.MWL_LEG, &t.MWV_LEG});
-    });
+    s.tied(t.PFLASH2LEG(1));
   } else if (phases == Phases::ThreePhase) {
-    FlashThroughTies(s, t.PFLASH3LEG(1), [&] {
-      GiveEach(s, {&t.LF1_LEG, &t.LF2_LEG, &t.VF_LEG, &t.RHOL1_LEG, &t.RHOL2_LEG, &t.RHOV_LEG, &t.MWL1_LEG,
-                   &t.MWL2_LEG, &t.MWV_LEG});
-    });
+    s.tied(t.PFLASH3LEG(1));
   }
 }
 

@@ -61,7 +61,10 @@ VR_DEFINE_EQUATIONS(ZQ_TSTARTSUB)
 //   "branch"    X > 4: Q = 2 X, else Q = -X  (12)
 // EARLY "Yes" lists the sub-model's start before the tie that gives its
 // input; TIES "Yes" lists the sub-model by its ties instead (tied, once
-// before "bounded" and once after); WALKORDER "Yes" lists nothing but the
+// before "explicit" and once after), with
+//   "after"  P = W - X                       (1)
+//   "other"  A Z = SUB(1).V + S              (no tie: it reads four)
+// WALKORDER "Yes" lists nothing but the
 // walk's own order, and adds a loop of two unknowns
 //   "loop"  P + S = X,  P - S = 1            (left to the solve)
 class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
@@ -112,11 +115,11 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
     if (vandor::dsl::is(WALKORDER, "Yes")) return s.follow();
     s.only("the walk's order would give what the tests check the listed steps give, in their order");
     if (vandor::dsl::is(TIES, "Yes")) {
-      outcomes.push_back(s.give("explicit", X));
-      s.tied(SUB(1));  // Z not known yet: nothing
+      s.tied(SUB(1));  // X not known yet, so neither is Z: nothing
       tiedEarly = {SUB(1).U.v(), SUB(1).V.v(), W.v(), Z.v()};
+      outcomes.push_back(s.give("explicit", X));
+      s.tied(SUB(1));  // Z by "bounded" first, then the ties, then P from W
       outcomes.push_back(s.give("bounded", Z));
-      s.tied(SUB(1));
       return;
     }
     const bool early = vandor::dsl::is(EARLY, "Yes");
@@ -145,6 +148,10 @@ void ZQ_TSTART::equationsBody(M& m) {
     m.eq("tie", SUB(1).U == Z);
     m.eq("back", W == SUB(1).V + 1.0);
     m.cond(1, X > 4.0, [&] { m.eq("branch", Q == 2.0 * X); }, [&] { m.eq("branch", Q == -X); });
+    if (is(TIES, "Yes")) {
+      m.eq("after", P == W - X);
+      m.eq("other", A * Z == SUB(1).V + S);
+    }
     if (is(WALKORDER, "Yes")) {
       m.eq("loop", P + S == X);
       m.eq("loop", P - S == 1.0);
@@ -937,16 +944,37 @@ TEST_F(StartWalk, FollowsTheOrderTheEquationsGive) {
 // A sub-model by its ties: each equation of the holder that reads one of
 // its members and one variable outside it gives whichever is not known,
 // both ways around the sub-model's own start ("tie" down, "back" up).  The
-// holder's own two-variable statement ("bounded") is no tie.
+// holder's own two-variable statement ("bounded") is no tie, but it gives
+// the tie's end Z first where what it reads is known; and what the
+// holder's equations give from an end that came back ("after", from W)
+// follows.  Tied before X is known, nothing starts at all.
 TEST_F(StartWalk, ATiedSubModelTakesItsInputsAndGivesItsResultsBack) {
   ASSERT_TRUE(fs.SetValue("M.TIES", KRValue("Yes")));
   ASSERT_NO_FATAL_FAILURE(Walk());
   ZQ_TSTART& t = model();
   EXPECT_EQ(t.tiedEarly, (std::vector<double>{0.0, 0.0, 0.0, -3.0}));
+  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
   EXPECT_NEAR(t.SUB(1).U.v(), std::sqrt(6.0), 1e-13);
   EXPECT_NEAR(t.SUB(1).V.v(), 6.0, 1e-12);
   EXPECT_NEAR(t.W.v(), 7.0, 1e-12);
+  EXPECT_NEAR(t.P.v(), 1.0, 1e-12);
+  EXPECT_EQ(t.outcomes, (std::vector<Outcome>{Outcome::Started, Outcome::Known}));
   EXPECT_EQ(t.SUB(1).outcomes, (std::vector<Outcome>{Outcome::NotReady, Outcome::Started}));
+}
+
+// A tie's end is given first only by the holder's own equations: with
+// the sub-model's V and S given, "other" would give Z ((V + S) / A = 5)
+// before X is known, but it reads the sub-model's member, so Z waits for
+// "bounded".
+TEST_F(StartWalk, ATiedSubModelsEndIsNotGivenThroughItsMembers) {
+  ASSERT_TRUE(fs.SetValue("M.TIES", KRValue("Yes")));
+  ASSERT_TRUE(fs.SetValue("M.SUB(1).V", KRValue(10.0)));
+  ASSERT_TRUE(fs.SetValue("M.S", KRValue(0.0)));
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ZQ_TSTART& t = model();
+  EXPECT_EQ(t.tiedEarly[3], -3.0);
+  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
+  EXPECT_NEAR(t.W.v(), 11.0, 1e-12);  // "back", from the V given
 }
 
 TEST_F(StartWalk, ASubModelListedBeforeItsInputsStartsNothing) {

@@ -55,27 +55,17 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // A feed's flash: its pressure, composition and enthalpy (or the
   // temperature given for it) in through its ties, its own start, the
   // split back through the same ties (a flash with two liquids mixes its
-  // liquid in the walk after the stage's own start).  The liquid's and the
-  // vapour's flows, which the contents' start reads, from the split.
-  auto feedFlash = [&](auto& f, const char* j) {
-    s.give(P_ONC(j));
-    s.give(H_ONC(j));
-    s.tied(f);
-    s.give(FL_ON(j));
-    s.give(FV_ON(j));
-  };
+  // liquid in the walk after the stage's own start), and from the split
+  // the liquid's and the vapour's flows, which the contents' start reads,
+  // and the enthalpy a feed given by its flash temperature enters with,
+  // which the walk of what enters reads (here and in a recycle whose
+  // largest feed it is).
   for (const char* j : each(ONS)) {
-    if (TwoLiquids())
-      feedFlash(PFLASH3ON(1, j), j);
-    else if (FreeWater())
-      feedFlash(PFLASH2WON(1, j), j);
-    else
-      feedFlash(PFLASH2ON(1, j), j);
+    ZQ_ModelType& flash = TwoLiquids()  ? static_cast<ZQ_ModelType&>(PFLASH3ON(1, j))
+                          : FreeWater() ? static_cast<ZQ_ModelType&>(PFLASH2WON(1, j))
+                                        : static_cast<ZQ_ModelType&>(PFLASH2ON(1, j));
+    s.tied(flash);
   }
-  // A feed given by its flash temperature enters with the enthalpy of
-  // that flash: the walk of what enters reads it, here and in a recycle
-  // whose largest feed it is.
-  for (const char* j : each(FON.ConnectionNames())) s.give(FON.CONNECTION(j).H);
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
   // Where the stage's temperature and pressure are known, the contents of

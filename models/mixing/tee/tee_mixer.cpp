@@ -222,11 +222,10 @@ void ZQ_TEEMIXER::legFlowStarts(vandor::Starter& s) {
   for (const char* c : vandor::dsl::each(ComponentList)) leg.push_back(&ZLEG(c));
   leg.push_back(&HLEG);
   vandor::GiveEach(s, leg);
-  // The leg's flash (one phase's properties through its ties), its
+  // The leg's flash (one phase's properties through its ties), and its
   // density and molar weight from its phases.
   vandor::tee::LegStarts(s, *this);
   if (vandor::tee::PhasesOf(VALIDPHASES) == Phases::None) return;
-  vandor::GiveEach(s, {&RHO_LEG, &MW_LEG});
   s.shoot("PDInlegP", VEL, [&] { s.follow(); });
 }
 
