@@ -312,7 +312,9 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // Contents with two liquids or free water (with a vapour or without), of
 // every type, start their flash from the package's split at the mix of
 // what enters with the duty (both liquids apart), before the equations'
-// order: at steady state the product of each type is that mix.  A stirred
+// order: at steady state the product of each type is that mix; a stirred
+// tank's phase outflows then leave in that split, as a two-phase tank's
+// do.  A stirred
 // vessel with two phases (on either basis) starts its flash so too (a
 // pressure driven one after its P, shot on the drop's ramp), and its
 // specified phase outflows in that split, or a pressure driven one's
@@ -349,10 +351,34 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   };
   if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Liquid-Liquid") || is(VALIDPHASES, "Vapor-Liquid-FreeWater")))
     NoteBoilingRange(s);
+  // At steady state the phases leave in the split of what enters, the
+  // flash's at their mix: the specified phase outflows, or (where this
+  // walk split the mix) a pressure driven tank's whole outflow with its
+  // vapour share VF_OUT.  Contents with two liquids or free water leave
+  // so too: without it the outflows and the product begin at their types'
+  // defaults, far from a feed that boils only a little.
+  auto leaves = [&](auto& flash, vandor::Entering& in) {
+    auto& split = flash.VF;
+    if (!PDRIVEN.v() && s.known(split)) {
+      in.leaves(s, split.v(), FV_OUTR);
+      in.leaves(s, 1.0 - split.v(), FL_OUTR);
+    }
+    if (PDRIVEN.v() && zek::StartedInWalk(split)) {
+      if (!s.known(VF_OUT)) s.set(VF_OUT, split.v());
+      in.leaves(s, 1.0, F_OUT);
+    }
+  };
+  auto threePhase = [&](auto& flash) {
+    withDuty(flash);
+    if (!is(RTYPE, "CSTR")) return;
+    vandor::Entering in;
+    enters(in);
+    leaves(flash, in);
+  };
   if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-    withDuty(PFLASH3(1));
+    threePhase(PFLASH3(1));
   else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-    withDuty(PFLASH2W(1));
+    threePhase(PFLASH2W(1));
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
     withDuty(PLIQW(1));
   vandor::reactor::MediumLeavesAsItEnters(s, *this);
@@ -370,19 +396,7 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     vandor::Entering in;
     enters(in);
     if (PDRIVEN.v() && !s.known(P) && in.any() && std::isfinite(in.molarEnthalpy())) pressure();
-    // At steady state the phases leave in the split of what enters, the
-    // flash's at their mix: the specified phase outflows, or (where this
-    // walk split the mix) a pressure driven tank's whole outflow with its
-    // vapour share VF_OUT.
-    auto& split = flash.VF;
-    if (!PDRIVEN.v() && s.known(split)) {
-      in.leaves(s, split.v(), FV_OUTR);
-      in.leaves(s, 1.0 - split.v(), FL_OUTR);
-    }
-    if (PDRIVEN.v() && zek::StartedInWalk(split)) {
-      if (!s.known(VF_OUT)) s.set(VF_OUT, split.v());
-      in.leaves(s, 1.0, F_OUT);
-    }
+    leaves(flash, in);
   };
   if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) {
     NoteBoilingRange(s);

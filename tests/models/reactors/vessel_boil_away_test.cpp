@@ -175,10 +175,7 @@ Row ShortTank(const Short& c) {
              .stubs = {{"IN_F", "f1"}},
              .fixes = std::move(v)};
 }
-// `open`: the rows that fail today, for want of a mend: water beside
-// n-hexane at 3 bar under "Vapor-Liquid-Liquid" just past its bubble
-// point's duty, its vapour only just there, ends unconverged.
-std::vector<Short> ShortCases(bool open) {
+std::vector<Short> ShortCases() {
   std::vector<Short> cases;
   for (const Fluid& f : TankFluids())
     for (double share : {0.5, 0.9, 0.99, 1.01}) cases.push_back({f, "Vapor-Liquid", share});
@@ -189,11 +186,6 @@ std::vector<Short> ShortCases(bool open) {
   for (const Fluid& f : wet)
     for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
       for (double share : {0.5, 0.9, 0.99, 1.01}) cases.push_back({f, phases, share});
-  std::erase_if(cases, [open](const Short& c) {
-    const bool failing = c.fluid.name == "water_hexane_3bar" && std::string(c.phases) == "Vapor-Liquid-Liquid" &&
-                         c.share > 1.0;
-    return failing != open;
-  });
   return cases;
 }
 void PrintTo(const Short& c, std::ostream* os) { *os << c.fluid.name << " " << c.phases << " at " << c.share; }
@@ -244,7 +236,6 @@ TEST_P(VesselBelowItsBubblePoint, IsRefusedNamingTheDutyToItsBubblePointAndSolve
             std::string::npos)
       << solved.message;
 }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselBelowItsBubblePoint, ::testing::ValuesIn(ShortCases(false)), ShortName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, VesselBelowItsBubblePoint, ::testing::ValuesIn(ShortCases(true)), ShortName);
+INSTANTIATE_TEST_SUITE_P(Tank, VesselBelowItsBubblePoint, ::testing::ValuesIn(ShortCases()), ShortName);
 
 }  // namespace
