@@ -1589,8 +1589,8 @@ inline void Mode<K>::refuseAnswer(const C& condition, Message&& message, const S
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
-    program->addCheck(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedSame<Recorded>,
-                      &dsl::RecordedRenumber<Recorded>, std::string(message()).c_str(),
+    program->addCheck(at, &dsl::RecordedHolds<Recorded>, &dsl::RecordedOperands<Recorded>,
+                      &dsl::RecordedSame<Recorded>, &dsl::RecordedRenumber<Recorded>, std::string(message()).c_str(),
                       dsl::KeepShown(*program, shown...),
                       static_cast<int>(sizeof...(Shown)));
   }

@@ -754,9 +754,9 @@ void Program::addStop(const void* data, HoldsFn stops, SameFn same, RenumberFn r
   addTest(StepKind::Stop, data, stops, nullptr, same, renumber, message, nullptr, 0);
 }
 
-void Program::addCheck(const void* data, HoldsFn refuses, SameFn same, RenumberFn renumber, const char* message,
-                       const ShownValue* shown, int n) {
-  addTest(StepKind::Check, data, refuses, nullptr, same, renumber, message, shown, n);
+void Program::addCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same, RenumberFn renumber,
+                       const char* message, const ShownValue* shown, int n) {
+  addTest(StepKind::Check, data, refuses, operands, same, renumber, message, shown, n);
 }
 
 void Program::addGivenCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same,
@@ -963,6 +963,7 @@ namespace {
 // Whether `given` holds every operand of a recorded condition given (a
 // loop index, null, is no quantity and always known).
 bool AllGiven(const Program::Step& s, const Operand* table, const ZQ_GivenTest& given) {
+  if (s.operands == nullptr) return false;
   std::vector<const ZQ_VarParam*> operands(16);
   int n = s.operands(s.data, table, operands.data(), nullptr, static_cast<int>(operands.size()));
   if (n > static_cast<int>(operands.size())) {
@@ -1029,6 +1030,12 @@ bool Refusals(const Program::Step* steps, std::size_t n, const Operand* table, c
 bool Program::refusesAnswer(std::string& why, const ZQ_ModelType& model, bool converged) const {
   return Refusals(steps(), stepCount(), refresh(), model, StepKind::Check, true, converged, why,
                   [](const Step&) { return true; });
+}
+
+bool Program::refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const ZQ_ModelType& model) const {
+  const Operand* t = refresh();
+  return Refusals(steps(), stepCount(), t, model, StepKind::Check, true, true, why,
+                  [&](const Step& s) { return AllGiven(s, t, known); });
 }
 
 bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const {

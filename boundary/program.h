@@ -248,8 +248,9 @@ class Program {
     const char* name = nullptr;  // Call, Connection: the statement's name; Stop, Check, Given: the message
     const ShownValue* shown = nullptr;  // Check, Given: the values its message shows, `count` of them
     // Equations: what the start walk reads (never an evaluation): each
-    // equation's statement and its operands.  Condition, Given: the
-    // operands of the condition, which the check of given values reads.
+    // equation's statement and its operands.  Condition, Given, Check:
+    // the operands of the condition, which the check of given values (and
+    // a start that weighs a check) reads.
     const Statement* statements = nullptr;
     OperandsFn operands = nullptr;
     // Equations: the statement of member m.
@@ -310,9 +311,10 @@ class Program {
   void addStop(const void* data, HoldsFn stops, SameFn same, RenumberFn renumber, const char* message);
   // A state a solve may pass through but never end at: refused where
   // `refuses` holds at the answer, with `message`, each "{}" in it the
-  // next of the `n` shown values.  Evaluations skip it.
-  void addCheck(const void* data, HoldsFn refuses, SameFn same, RenumberFn renumber, const char* message,
-                const ShownValue* shown, int n);
+  // next of the `n` shown values; `operands` those of the condition, which
+  // a start that weighs it reads.  Evaluations skip it.
+  void addCheck(const void* data, HoldsFn refuses, OperandsFn operands, SameFn same, RenumberFn renumber,
+                const char* message, const ShownValue* shown, int n);
   // A relation of given values that no answer can meet: refused before a
   // solve where every operand of the condition (`operands`) is given and
   // `refuses` holds, with `message` filled as a check's.  Evaluations
@@ -352,6 +354,12 @@ class Program {
   // conditional's operands are given too (its branch is then known), and
   // only in the branch they choose.
   bool refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const;
+  // The first refusal of the answer whose operands `known` all holds,
+  // weighed at the current values with what to give instead, after
+  // "\n  "; false where there is none.  A run-time conditional is decided
+  // where its operands are known.  For a start that weighs the model at a
+  // state its own statements give (Starter::refusal).
+  bool refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const ZQ_ModelType& model) const;
 
   // --- the start walk (boundary/starts.h) ---
   // One recorded equation: the group it is in, its place there and the

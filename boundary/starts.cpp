@@ -683,6 +683,17 @@ bool Starter::followOnce() {
   return gave;
 }
 
+std::string Starter::refusal() const {
+  struct Known : ZQ_GivenTest {
+    bool Given(const ZQ_VarParam& v) const override { return zek::StartKnown(v); }
+  } known;
+  std::string why;
+  for (const eq::Program* record : m_records)
+    if (record->refusesAnswerOf(why, known, m_model)) break;
+  // One refusal, without the line's lead.
+  return why.size() > 3 ? why.substr(3) : std::string();
+}
+
 void Starter::set(ZQ_VarParam& unknown, double value) {
   if (!zek::RecordingStarts()) return zek::SetStart(unknown, value);
   const zek::StartSourceScope scope(source(zek::StartHow::Set, "set"));

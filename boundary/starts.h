@@ -190,6 +190,12 @@ class Starter {
   // message (zek::NoteNoAnswer); empty: nothing (taking back an earlier
   // round's).
   void noAnswer(const std::string& why) { zek::NoteNoAnswer(m_model, why); }
+  // The model's first refusal of an answer (Mode::refuseAnswer) among
+  // those whose operands the walk knows, weighed at their starts as they
+  // stand, with what to give instead; empty where none refuses.  Within a
+  // trial that gives the model a state of its own statements, what the
+  // model would refuse of that state.
+  std::string refusal() const;
   bool followsAfter() const { return m_followAfter; }
   // Whether the hook kept the walk off the model, and its reason (null
   // where it gave none).

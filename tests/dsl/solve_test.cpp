@@ -238,3 +238,78 @@ TEST(RefusedAnswer, AModelsStartNoteStandsInPlaceOfItsIterateRefusal) {
 }
 
 }  // namespace
+
+// A start that weighs the model's own refusal at a state it walks on
+// trial (Starter::refusal): "x"  exp(-X) = -1, no answer, refused past
+// CAP; the start weighs the refusal before X is known and, on trial, at
+// X = TRIAL, and notes what it found there.
+class ZQ_TTRIALED : public ZQ_Frame<ZQ_TTRIALED, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TTRIALED(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TTRIALED\t2006.5"; }
+  ZQ_REALVARIABLE X;
+  ZQ_REALPARAMETER CAP, TRIAL;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(CAP, "CAP", nullptr);
+    r(TRIAL, "TRIAL", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X, 1.0);
+    a(2, CAP, 0.5);
+    a(3, TRIAL, 30.0);
+  }
+  void starts(vandor::Starter& s) {
+    s.unwalked("X is the tests' to start");
+    // X is not known yet: its refusal is not weighed at its default.
+    const std::string before = s.refusal();
+    zek::BeginStartTrial();
+    zek::SetStart(X, TRIAL.v());
+    const std::string at = s.refusal();
+    zek::EndStartTrial();
+    s.noAnswer(before.empty() ? at : "weighed before X was known: " + before);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TTRIALED::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("x", exp(-X) == -1.0); });
+  m.refuseAnswer(
+      X > CAP, [&] { return PathName() + ": X = {} passes its cap {}" + InsteadAtAnswer("give a larger CAP"); }, X,
+      CAP);
+}
+VR_DEFINE_EQUATIONS(ZQ_TTRIALED)
+VR_MODEL_EXPORTS(TTRIALED)
+
+namespace {
+
+// Weighed on trial at X = 30, the refusal is said after the failed solve
+// with what to give instead, in place of what the iterate would say; the
+// trial's X is taken back, the solve starting from X's default.  At X =
+// 0.1 nothing refuses, and the iterate's refusal is said.
+TEST(RefusedAnswer, AStartWeighsTheModelsRefusalAtAStateItWalksOnTrial) {
+  for (const double trial : {30.0, 0.1}) {
+    SCOPED_TRACE(trial);
+    zek::Flowsheet fs;
+    ASSERT_NE(vandor_test::AddModel<ZQ_TTRIALED>(fs, "TTRIALED", TTRIALEDFactory, "M"), nullptr);
+    ASSERT_TRUE(fs.SetValue("M.TRIAL", KRValue(trial))) << fs.Error();
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_FALSE(r.ok);
+    const std::string& m = r.message;
+    EXPECT_EQ(m.find("weighed before X was known"), std::string::npos) << m;
+    EXPECT_EQ(m.find("iterate is in a state that cannot be:\n  M: X = ") == std::string::npos, trial > 1.0) << m;
+    EXPECT_EQ(m.find("\nthe start found no steady state to meet:\n  M: X = 30 passes its cap 0.5: give a larger CAP") !=
+                  std::string::npos,
+              trial > 1.0)
+        << m;
+    EXPECT_NE(r.newton.iterations, 0) << m;
+  }
+}
+
+}  // namespace

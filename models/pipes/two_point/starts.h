@@ -104,6 +104,33 @@ void NoteBackwards(Starter& s, Pipe& p, Flow& flow, const Pressure& inletPressur
              "PDRIVEN) or give " + outlet + " below " + zek::ShownNumber(most) + " bar");
 }
 
+// Given its flow, a gas past the two-point law's largest flux has no
+// outlet pressure, and a solve fails far from any state: its last iterate
+// has moved the friction factors with its steps, and what it would say of
+// the law weighs that iterate.  So the pipe is weighed at its given state:
+// a trial walks it with its outlet at the inlet's pressure (the law's
+// figures read the outlet's pressure only through its gas's P / rho and
+// its viscosity, neither of which an ideal gas's pressure moves), and what
+// its refusals say of that state (RefusePastTwoPointLaw, the friction
+// factors those of its points at the flow given) is said after a failed
+// solve, in place of what they say of the iterate.  Empty where the pipe
+// refuses nothing there; only where the phase option has vapour.
+template <class Flow, class Pressure, class Walk>
+std::string PastTheLaw(Starter& s, const TwoPointLayout& l, const Flow& flow, const Pressure& inletPressure,
+                       Pressure& outletPressure, Walk&& walk) {
+  if (l.phases != PhaseCase::Vapour && l.phases != PhaseCase::VapourLiquid &&
+      l.phases != PhaseCase::VapourLiquidLiquid && l.phases != PhaseCase::VapourLiquidFreeWater)
+    return std::string();
+  if (!Starter::known(flow) || !Starter::known(inletPressure) || Starter::known(outletPressure))
+    return std::string();
+  zek::BeginStartTrial();
+  zek::SetStart(outletPressure, static_cast<double>(inletPressure.v()));
+  walk();
+  std::string why = s.refusal();
+  zek::EndStartTrial();
+  return why;
+}
+
 // `flash`: the outlet's sub-model is a flash that takes its state from the
 // outlet pressure and enthalpy (FlashedByEnthalpy, and no electrolyte
 // flash in its place).  There the outlet temperature is the flash's of the
@@ -174,8 +201,12 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     for (int k = 0; k < 6 && !Starter::known(flow) && !passes(begin); ++k) begin /= 10;
     s.shoot(flow, p.P_DROP, begin, walk);  // on the mean of the ends' drops
   }
+  const std::string past = l.driven ? std::string() : PastTheLaw(s, l, flow, inletPressure, outletPressure, walk);
   walk();
   if (l.driven && !l.reverse) NoteBackwards(s, p, flow, inletPressure, outletPressure, walk);
+  // The walk with a flash says or takes back its own note; without one
+  // the pipe's note is this alone.
+  if (!past.empty() || (!l.driven && !flash)) s.noAnswer(past);
 }
 
 }  // namespace vandor::pipes::two_point

@@ -7,6 +7,7 @@
 // isothermal choke its march cannot see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -79,11 +80,13 @@ struct Gas {
   }
   // The two-point law: p1 - p2 = f L G^2 / (4 D) (1/rho1 + 1/rho2), the
   // mean of the two ends' friction, at rho = p / c.  In x = p2 / p1 it is
-  // x (1 - x) / (1 + x) = f L G^2 c / (4 D p1^2), at most (sqrt 2 - 1)^2.
+  // x (1 - x) / (1 + x) = f L G^2 c / (4 D p1^2), at most (sqrt 2 - 1)^2:
+  // the law passes at most 2 (sqrt 2 - 1) p1 sqrt(D / (f L c)) at a
+  // friction factor f.
+  double lawLargestAt(double fld) const { return 2.0 * (std::sqrt(2.0) - 1.0) * p1 / std::sqrt(fld * c); }
+  // The same at the factor of the flux it names.
   double lawLargestFlux() const {
-    return Settled([&](double flux) {
-      return 2.0 * (std::sqrt(2.0) - 1.0) * p1 / std::sqrt(fld(flux) * c);
-    });
+    return Settled([&](double flux) { return lawLargestAt(fld(flux)); });
   }
   // The law's outlet (bar) at `flux`: the larger root, the one its answer
   // reaches from the inlet's pressure; NaN where it has none.
@@ -126,7 +129,8 @@ const Values kWall = {{"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 // The pipe of `type` given its flow `f` (kmol/h) and its inlet as a user
 // gives them.  PIPE_CDP2 names its stream members "IN_F_F", PIPE_CDP3 its
 // holder's ports "IN_F.F".
-// PIPE_INT takes `phases` (its flashing sets flash the gas at each point).
+// `phases`: the phase option (a flashing set flashes the gas at each
+// point, or at each end).
 Row Given(const std::string& type, const Pipe& pipe, double f, const char* phases = "Vapor-Only") {
   const char* gas = pipe.gas;
   const Values geometry = Join({{"DIAM", pipe.d}, {"L", pipe.l}, {"RUFF", pipe.rough}}, kWall);
@@ -141,7 +145,7 @@ Row Given(const std::string& type, const Pipe& pipe, double f, const char* phase
   }
   const bool ports = type == "PIPE_CDP3";
   r.type = ports ? "PIPE_CDP3" : "PIPE_CDP2";
-  r.options = {{"VALIDPHASES", KRValue("Vapor-Only")}};
+  r.options = {{"VALIDPHASES", KRValue(phases)}};
   const std::string in = ports ? "IN_F." : "IN_F_";
   r.fixes = Join({{in + "F", f}, {in + "P", pipe.p}, {in + "T", pipe.t}, {in + "H", VapourEnthalpy(gas, pipe.t)},
                   {Z(in, gas), 1.0}, {in + "AV", 1.0}, {in + "SLIP", 1.0}, {"L_EQV", pipe.l}},
@@ -230,11 +234,31 @@ TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
   // named once: the start's note stands in place of what the failed
   // solve's iterate (its outlet expanded past any state) would say of the
   // pipe, and a refused answer's own figures in place of the note; no
-  // other choke or flux of the pipe is named.  The two-point pipe's solve
-  // fails, and the largest flux it names is that of the iterate the solve
-  // ended at (whose friction the regularised steps may have moved): it is
-  // not checked here.
-  if (!twoPoint) {
+  // other choke or flux of the pipe is named.  The two-point pipe alike:
+  // its start weighs the law at the pipe's given state, the friction
+  // factor its points take at the flux given, and says it in place of what
+  // the failed solve's iterate (its friction factors moved by its steps)
+  // would say; the largest flux it names is the closed form's at that
+  // factor within 1e-5 (the six figures a message shows), and its flows
+  // the given one's and that flux's.
+  if (twoPoint) {
+    const std::string law = "M: past the two-point law's largest flux";
+    EXPECT_EQ(Occurrences(m, law), 1) << m;
+    EXPECT_EQ(Occurrences(m, "kmol/h) passes "), 1) << m;
+    EXPECT_EQ(m.find("M: choked at"), std::string::npos) << m;
+    const std::string said = m.substr(std::min(m.find(law), m.size()));
+    const double named = gas.lawLargestAt(gas.fld(flux));
+    EXPECT_NEAR(ShownAfter(said, "its mass flux "), flux, 1e-5 * flux) << m;
+    EXPECT_NEAR(ShownAfter(said, "kg/m2/s ("), gas.flow(flux), 1e-5 * gas.flow(flux)) << m;
+    EXPECT_NEAR(ShownAfter(said, "kmol/h) passes "), named, 1e-5 * named) << m;
+    const std::size_t passes = said.find("kmol/h) passes ");
+    if (passes != std::string::npos) {
+      EXPECT_NEAR(ShownAfter(said.substr(passes), "kg/m2/s ("), gas.flow(named), 1e-5 * gas.flow(named)) << m;
+    }
+    EXPECT_NEAR(ShownAfter(said, "f L_EQV / DIAM = "), gas.fld(flux), 1e-5 * gas.fld(flux)) << m;
+    return;
+  }
+  {
     EXPECT_EQ(Occurrences(m, "M: past the isothermal choke"), 1) << m;
     EXPECT_EQ(Occurrences(m, "kmol/h) passes "), 1) << m;
     EXPECT_EQ(m.find("M: choked at"), std::string::npos) << m;
@@ -280,10 +304,11 @@ std::vector<Case> Cases() {
   for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
     for (double share : shares) out.push_back({"PIPE_INT", gas, share});
   // The flashing sets, the gas all vapour at every point: the same march
-  // and the same choke.
-  for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
-    for (const char* gas : {"N2", "METHANE"})
-      for (double share : shares) out.push_back({"PIPE_INT", gas, share, phases});
+  // and the same choke, the same law and its largest flux.
+  for (const char* type : {"PIPE_INT", "PIPE_CDP2", "PIPE_CDP3"})
+    for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
+      for (const char* gas : {"N2", "METHANE"})
+        for (double share : shares) out.push_back({type, gas, share, phases});
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, NearTheChoke, ::testing::ValuesIn(Cases()), CaseName);

@@ -103,9 +103,11 @@ Row TwoPointGas(const std::string& name, const char* type, const char* component
 }
 // The same pipes driven by their pressures without reverse flow, from
 // `p` bar at the inlet to `outlet` at the outlet, a pure gas or liquid at
-// `t` C through 300 m of 0.1 m at `angle` rad.
+// `t` C through 300 m of 0.1 m at `angle` rad, under "Liquid-Only" or
+// "Vapor-Only", or the phase option `phases` where named (a liquid that
+// may flash).
 Row TwoPointDriven(const std::string& name, const char* type, const char* component, bool liquid, double t,
-                   double p, double outlet, double angle) {
+                   double p, double outlet, double angle, const char* phases = nullptr) {
   const bool ports = std::string(type) == "PIPE_CDP3";
   const std::string in = ports ? "IN_F." : "IN_F_";
   const double one[1] = {1.0};
@@ -119,7 +121,8 @@ Row TwoPointDriven(const std::string& name, const char* type, const char* compon
   return {.name = name,
           .type = type,
           .components = std::string(component) + "\"",
-          .options = {{"VALIDPHASES", KRValue(liquid ? "Liquid-Only" : "Vapor-Only")}, {"PDRIVEN", KRValue(true)}},
+          .options = {{"VALIDPHASES", KRValue(phases != nullptr ? phases : liquid ? "Liquid-Only" : "Vapor-Only")},
+                      {"PDRIVEN", KRValue(true)}},
           .fixes = v};
 }
 // PIPE_CDP, started as a run (its clock has no steady state).
@@ -252,11 +255,17 @@ struct Sloped {
   bool liquid;
   double t, p, angle, outlet;
   bool backwards;
+  // A liquid under a phase option that flashes ("Vapor-Liquid"), given
+  // above its bubble point at the inlet; null: "Liquid-Only" or
+  // "Vapor-Only".  `boils`: its outlet below the bubble point.
+  const char* phases = nullptr;
+  bool boils = false;
 };
 std::string SlopedName(const ::testing::TestParamInfo<Sloped>& info) {
   const Sloped& k = info.param;
-  std::string name = std::string(k.type) + "_" + k.component + (k.angle > 0 ? "_climbing_" : "_falling_") +
-                     (k.backwards ? "backwards" : "forward");
+  std::string name = std::string(k.type) + "_" + k.component +
+                     (k.boils ? "_boiling" : k.phases != nullptr ? "_flashing" : "") +
+                     (k.angle > 0 ? "_climbing_" : "_falling_") + (k.backwards ? "backwards" : "forward");
   for (char& ch : name)
     if (ch == '-') ch = '_';
   return name;
@@ -266,11 +275,45 @@ class SlopedDriven : public ::testing::TestWithParam<Sloped> {};
 TEST_P(SlopedDriven, BackwardsPastItsHeadIsNamedElseItSolves) {
   const Sloped& k = GetParam();
   const bool ports = std::string(k.type) == "PIPE_CDP3";
-  const Row r = TwoPointDriven(SlopedName({k, 0}), k.type, k.component, k.liquid, k.t, k.p, k.outlet, k.angle);
+  const Row r =
+      TwoPointDriven(SlopedName({k, 0}), k.type, k.component, k.liquid, k.t, k.p, k.outlet, k.angle, k.phases);
   const double one[1] = {1.0};
   const ferrant::PropertyPackage package({ferrant::FindComponent(k.component)});
+  // A flashing liquid enters above its vapour pressure (the package's, a
+  // pure component's K times P) and, unless it boils, leaves above it too,
+  // the head its liquid's column.  One that boils leaves as the package's
+  // pure liquid boiling at the outlet's pressure, at its saturation
+  // temperature (K = 1) with the inlet's enthalpy, its vapour fraction
+  // beta that of the enthalpies there, and at rest the fluid its head
+  // weighs there is that mixture, no slip between the phases: 1 / rho =
+  // (1 - beta) / rho_L + beta / rho_V.
+  const double vapourPressure = package.KValues(k.t, 1.0, one)[0].v;
+  if (k.phases != nullptr) {
+    ASSERT_GT(k.p, vapourPressure + 0.1) << vapourPressure;
+    ASSERT_EQ(k.boils, k.outlet < vapourPressure) << vapourPressure;
+    if (!k.boils) {
+      ASSERT_GT(k.outlet, vapourPressure + 0.1) << vapourPressure;
+    }
+  }
+  const double hIn = package.LiquidEnthalpy(k.t, one).v;
+  auto saturation = [&](double p) {
+    double lo = -200.0, hi = k.t;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (package.KValues(mid, p, one)[0].v < 1.0 ? lo : hi) = mid;
+    }
+    return lo;
+  };
+  auto boiled = [&](double p) {
+    const double ts = saturation(p), hl = package.LiquidEnthalpy(ts, one).v;
+    return (hIn - hl) / (package.VapourEnthalpy(ts, one).v - hl);
+  };
   auto rho = [&](double p) {
-    return k.liquid ? package.LiquidMassDensity(k.t, one).v : package.VapourMassDensity(k.t, p, one).v;
+    if (!k.liquid) return package.VapourMassDensity(k.t, p, one).v;
+    if (!(k.boils && p < vapourPressure)) return package.LiquidMassDensity(k.t, one).v;
+    const double ts = saturation(p), beta = boiled(p);
+    return 1.0 / ((1.0 - beta) / package.LiquidMassDensity(ts, one).v +
+                  beta / package.VapourMassDensity(ts, p, one).v);
   };
   const double head = 0.5 * (rho(k.p) + rho(k.outlet)) * 9.80665 * 300.0 * std::sin(k.angle) / 1e5;  // bar
   // The rows stand clear of the pressure where the flow comes to rest.
@@ -282,6 +325,16 @@ TEST_P(SlopedDriven, BackwardsPastItsHeadIsNamedElseItSolves) {
   if (!k.backwards) {
     ASSERT_TRUE(solved.ok) << solved.message;
     const double f = input_list::ValueAt(s.fs, ports ? "IN_F.F" : "IN_F_F");
+    // Boiling on its way, the pipe leaves at the boiling liquid's state;
+    // the flow is the two-phase law's, which no closed form gives, below
+    // the liquid's at the whole difference of the pressures.
+    if (k.boils) {
+      EXPECT_NEAR(input_list::ValueAt(s.fs, "T_OUT"), saturation(k.outlet), 1e-4);
+      EXPECT_NEAR(input_list::ValueAt(s.fs, "VF_OUT"), boiled(k.outlet), 1e-4 * boiled(k.outlet));
+      EXPECT_GT(f, 0.0);
+      EXPECT_LT(f, pipe_test::DrivenFlow(k.component, false, k.t, k.p, k.p - k.outlet, {300.0, 0.1, 4.5e-5}));
+      return;
+    }
     const double expected =
         pipe_test::DrivenFlow(k.component, !k.liquid, k.t, k.p, k.p - k.outlet - head, {300.0, 0.1, 4.5e-5});
     EXPECT_NEAR(f, expected, 0.02 * expected);
@@ -304,7 +357,11 @@ TEST_P(SlopedDriven, BackwardsPastItsHeadIsNamedElseItSolves) {
 }
 
 // The heads: water and n-hexane 0.01 rad over 300 m (0.29 and 0.19 bar),
-// nitrogen at 50 bar and methane at 20 bar 0.3 rad (0.48 and 0.11 bar).
+// nitrogen at 50 bar and methane at 20 bar 0.3 rad (0.48 and 0.11 bar),
+// hydrogen at 50 bar 1.2 rad (0.11 bar), carbon dioxide at 20 bar 0.3 rad
+// (0.30 bar); under "Vapor-Liquid", propane at 20 C and 9 bar (its vapour
+// pressure 8.38 bar) and liquid carbon dioxide at 10 C and 46 bar (45.1
+// bar) 0.02 rad (0.29 and 0.51 bar).
 const std::vector<Sloped> kSloped = {
     {"PIPE_CDP2", "WATER", true, 20.0, 5.0, 0.01, 4.85, true},
     {"PIPE_CDP2", "WATER", true, 20.0, 5.0, 0.01, 4.6, false},
@@ -322,6 +379,30 @@ const std::vector<Sloped> kSloped = {
     {"PIPE_CDP2", "METHANE", false, 20.0, 20.0, 0.3, 19.8, false},
     {"PIPE_CDP2", "METHANE", false, 20.0, 20.0, -0.3, 20.2, true},
     {"PIPE_CDP2", "METHANE", false, 20.0, 20.0, -0.3, 20.05, false},
+    {"PIPE_CDP2", "HYDROGEN", false, 30.0, 50.0, 1.2, 49.95, true},
+    {"PIPE_CDP2", "HYDROGEN", false, 30.0, 50.0, 1.2, 49.8, false},
+    {"PIPE_CDP2", "HYDROGEN", false, 30.0, 50.0, -1.2, 50.15, true},
+    {"PIPE_CDP2", "HYDROGEN", false, 30.0, 50.0, -1.2, 50.05, false},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", false, 30.0, 20.0, 0.3, 19.8, true},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", false, 30.0, 20.0, 0.3, 19.5, false},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", false, 30.0, 20.0, -0.3, 20.4, true},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", false, 30.0, 20.0, -0.3, 20.15, false},
+    {"PIPE_CDP2", "PROPANE", true, 20.0, 9.0, 0.02, 8.8, true, "Vapor-Liquid"},
+    {"PIPE_CDP2", "PROPANE", true, 20.0, 9.0, 0.02, 8.5, false, "Vapor-Liquid"},
+    {"PIPE_CDP2", "PROPANE", true, 20.0, 9.0, -0.02, 9.4, true, "Vapor-Liquid"},
+    {"PIPE_CDP2", "PROPANE", true, 20.0, 9.0, -0.02, 9.15, false, "Vapor-Liquid"},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", true, 10.0, 46.0, 0.02, 45.7, true, "Vapor-Liquid"},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", true, 10.0, 46.0, 0.02, 45.3, false, "Vapor-Liquid"},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", true, 10.0, 46.0, -0.02, 46.7, true, "Vapor-Liquid"},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", true, 10.0, 46.0, -0.02, 46.3, false, "Vapor-Liquid"},
+    {"PIPE_CDP3", "PROPANE", true, 20.0, 9.0, 0.02, 8.8, true, "Vapor-Liquid"},
+    {"PIPE_CDP3", "PROPANE", true, 20.0, 9.0, 0.02, 8.5, false, "Vapor-Liquid"},
+    {"PIPE_CDP2", "CARBON-DIOXIDE", true, 10.0, 46.0, 0.02, 45.7, true, "Vapor-Liquid"},
+    {"PIPE_CDP2", "CARBON-DIOXIDE", true, 10.0, 46.0, 0.02, 45.3, false, "Vapor-Liquid"},
+    {"PIPE_CDP2", "PROPANE", true, 20.0, 8.5, 0.02, 8.3, true, "Vapor-Liquid", true},
+    {"PIPE_CDP2", "PROPANE", true, 20.0, 9.0, 0.02, 8.2, false, "Vapor-Liquid", true},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", true, 10.0, 45.3, 0.02, 45.0, true, "Vapor-Liquid", true},
+    {"PIPE_CDP3", "CARBON-DIOXIDE", true, 10.0, 46.0, 0.02, 44.5, false, "Vapor-Liquid", true},
 };
 INSTANTIATE_TEST_SUITE_P(Pipes, SlopedDriven, ::testing::ValuesIn(kSloped), SlopedName);
 
