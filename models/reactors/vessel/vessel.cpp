@@ -314,7 +314,8 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // what enters with the duty (both liquids apart), before the equations'
 // order: at steady state the product of each type is that mix; a stirred
 // tank's phase outflows then leave in that split, as a two-phase tank's
-// do.  A stirred
+// do, and beside free water its holdup M is shot on the liquid's holdup
+// at the given LEVEL.  A stirred
 // vessel with two phases (on either basis) starts its flash so too (a
 // pressure driven one after its P, shot on the drop's ramp), and its
 // specified phase outflows in that split, or a pressure driven one's
@@ -336,7 +337,7 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   // mix to start its flash at before T: T is shot on its tie to the
   // flash, each trial giving the duty at T by the heat option and
   // starting the flash at the mix of what enters with that duty.
-  auto withDuty = [&](auto& flash) {
+  auto withDuty = [&](auto& flash, auto&& held) {
     if (is(RTYPE, "CSTR") && !is(HEATOPT, "Constant duty") && !s.known(T) && !s.known(Q)) {
       s.follow();  // the feeds, the pressure, the medium's data
       vandor::Entering in;
@@ -347,7 +348,9 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
           vandor::StartFlashAtWhatEnters(s, flash, enters);
         });
     }
-    vandor::StartFlashFromWhatEnters(s, flash, enters);
+    vandor::StartFlashAtWhatEnters(s, flash, enters);
+    held();
+    s.follow();
   };
   if (is(RTYPE, "CSTR") && (is(VALIDPHASES, "Vapor-Liquid-Liquid") || is(VALIDPHASES, "Vapor-Liquid-FreeWater")))
     NoteBoilingRange(s);
@@ -369,7 +372,20 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     }
   };
   auto threePhase = [&](auto& flash) {
-    withDuty(flash);
+    // Beside free water the holdup M is shot on the liquid's holdup
+    // (ML = RHOL VL) at the given LEVEL's volume, each trial following the
+    // equations at that M (the phase holdups in the flash's fractions, the
+    // liquid's density from its liquids'); without it the walk gives M
+    // from the vapour's holdup over the flash's share of vapour, which is
+    // the share of what leaves, not of what the tank holds, and M begins
+    // far below it.  Two liquids keep the walk's M: where the package
+    // finds one of them absent, the answer holds it as a copy of the
+    // other, in shares the equations leave open, and Newton started at
+    // the level's holdup stalls on that copy short of the tolerance.
+    withDuty(flash, [&] {
+      if (is(RTYPE, "CSTR") && is(VALIDPHASES, "Vapor-Liquid-FreeWater") && !s.known(M) && s.known(LEVEL))
+        s.shoot(224, M, [&] { s.follow(); });  // why: M reaches ML = RHOL VL only through the phase holdups
+    });
     if (!is(RTYPE, "CSTR")) return;
     vandor::Entering in;
     enters(in);
@@ -380,7 +396,7 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
     threePhase(PFLASH2W(1));
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
-    withDuty(PLIQW(1));
+    withDuty(PLIQW(1), [] {});
   vandor::reactor::MediumLeavesAsItEnters(s, *this);
   // The two-phase tank's flash, on the apparent or the true basis.  A
   // pressure driven tank's P is the inlet's less the drop, which the ramp

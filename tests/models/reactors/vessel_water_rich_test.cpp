@@ -151,28 +151,13 @@ Row Tank(const Case& c) {
   return r;
 }
 
-// `open`: the rows that fail today, for want of a mend.  Under
-// "Vapor-Liquid-FreeWater" at three phases halfway to the hydrocarbon's
-// end, water 0.99 beside benzene at 1 atm and water 0.9 beside toluene at
-// 3 bar end unconverged after 50 iterations: the holdups (M, ML, ML2, E)
-// start at their types' defaults, a fiftieth of the answer's, and Newton
-// stalls on the free-water flash's clipped vapour (PFLASH2W(1).VF, its
-// tie ZQ_Eqn162 and the vapour holdup ZQ_Eqn232, residuals of 1e-3),
-// the benzene's holdup MC("BENZENE") run down to its bound 0 on the way.
-bool Open(const Case& c) {
-  const bool freeWater = std::string(c.phases) == "Vapor-Liquid-FreeWater";
-  return freeWater && c.share == 0.5 &&
-         ((std::string(c.hydrocarbon) == "BENZENE" && c.water == 0.99 && c.p < 2.0) ||
-          (std::string(c.hydrocarbon) == "TOLUENE" && c.water == 0.9 && c.p > 2.0));
-}
-std::vector<Case> Cases(bool open) {
+std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const auto& [phases, tag] : water_toluene::kLiquidsOptions)
     for (const char* hc : {"TOLUENE", "BENZENE", "N-HEXANE"})
       for (double water : {0.9, 0.95, 0.99})
         for (double p : {1.01325, 3.0})
           for (double share : {0.05, 0.5, 1.25, 1.5, 1.75}) cases.push_back({phases, hc, water, p, share});
-  std::erase_if(cases, [open](const Case& c) { return Open(c) != open; });
   return cases;
 }
 void PrintTo(const Case& c, std::ostream* os) {
@@ -190,7 +175,6 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& i) {
 
 class VesselWaterRich : public ::testing::TestWithParam<Case> {};
 TEST_P(VesselWaterRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(Tank(GetParam())); }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(Cases(false)), NameOf);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, VesselWaterRich, ::testing::ValuesIn(Cases(true)), NameOf);
+INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(Cases()), NameOf);
 
 }  // namespace
