@@ -1142,6 +1142,21 @@ void Program::decisions(std::vector<char>& held) const {
   }
 }
 
+bool Program::sameDecisions(const std::vector<char>& held) const {
+  refresh();
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < stepCount(); ++k) {
+    const Step& s = steps()[k];
+    if (s.kind != StepKind::Condition) continue;
+    if (at == held.size() || held[at++] != (s.holds(s.data, table()) ? 1 : 0)) return false;
+  }
+  return at == held.size();
+}
+
+bool Program::hasCalls() const {
+  return std::any_of(steps(), steps() + stepCount(), [](const Step& s) { return s.kind == StepKind::Call; });
+}
+
 void Program::callsInForce(std::vector<CallPlace>& calls) const {
   calls.clear();
   refresh();

@@ -392,6 +392,10 @@ class Program {
   // the record's order (both branches' conditions): where none changes,
   // the same equations are in force.
   void decisions(std::vector<char>& held) const;
+  // Whether the conditions still hold as `held` (from decisions) says.
+  bool sameDecisions(const std::vector<char>& held) const;
+  // Whether the record calls a procedure anywhere (either branch).
+  bool hasCalls() const;
   // Its residual at the current values, and its operands with their
   // entries of the Jacobian there (the buffers resized).
   static double residual(const Found& f);

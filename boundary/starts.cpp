@@ -571,6 +571,7 @@ Starter::Walked& Starter::walked(const eq::Program& record) {
   w.record = &record;
   w.settled.assign(static_cast<std::size_t>(record.equationCount()), 0);
   w.conditions = record.hasConditions();
+  w.calls = record.hasCalls();
   if (!w.conditions) record.allEquations(w.all);
   return w;
 }
@@ -615,10 +616,7 @@ bool Starter::followOnce() {
       return single;
     };
     if (branches) record->decisions(m_decided);
-    auto turned = [&] {
-      record->decisions(m_decidedNow);
-      return m_decidedNow != m_decided;
-    };
+    auto turned = [&] { return !record->sameDecisions(m_decided); };
     for (std::size_t k = 0; k < equations.size(); ++k) {
       const ZQ_VarParam* single = gives(equations[k]);
       if (single == nullptr) continue;
@@ -655,10 +653,11 @@ bool Starter::followOnce() {
       }
       if (again) {
         record->inForce(m_found);
-        m_decided.swap(m_decidedNow);
+        record->decisions(m_decided);
         k = static_cast<std::size_t>(-1);
       }
     }
+    if (!w.calls) continue;
     record->callsInForce(m_calls);
     for (const eq::Program::CallPlace& c : m_calls)
       if (callAt(c.name, c.place) == Outcome::Started) gave = true;

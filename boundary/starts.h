@@ -291,7 +291,7 @@ class Starter {
   // followOnce: the branches the conditions take, and each record's
   // equations that read each variable, sorted by variable and then in the
   // record's order (made once, at the record's first start that needs it).
-  std::vector<char> m_decided, m_decidedNow;
+  std::vector<char> m_decided;
   using Reader = std::pair<const ZQ_VarParam*, eq::Program::Found>;
   const std::vector<Reader>& readers(const eq::Program& record);
   std::vector<std::pair<const eq::Program*, std::vector<Reader>>> m_readers;
@@ -306,6 +306,7 @@ class Starter {
     const eq::Program* record;
     std::vector<char> settled;
     bool conditions;
+    bool calls;
     std::vector<eq::Program::Found> all;
   };
   Walked& walked(const eq::Program& record);
