@@ -146,6 +146,20 @@ double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
   return ferrant::RisingTemperature([&](double t) { return package->LiquidEnthalpy(t, z).v - h; }, guess);
 }
 
+// The package's dew point (`wide` 1) or bubble point (`wide` 0) of `z`
+// over `list` at `p` (bar) in `t` (°C), and the molar enthalpy there of
+// the phase that is all of it; NaN where the package knows a component
+// not or has no such point.
+template <class List>
+double AtWideFraction(List& list, const std::vector<double>& z, double p, double wide, double& t) {
+  t = NAN;
+  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, z.size());
+  if (!package) return NAN;
+  t = ferrant_detail::TemperatureOfWideFraction(*package, wide, p, z, NAN);
+  if (!std::isfinite(t)) return NAN;
+  return wide >= 1.0 ? package->VapourEnthalpy(t, z).v : package->LiquidEnthalpy(t, z).v;
+}
+
 // The molar enthalpy of `z` over `list` all of it vapour at its dew point
 // at `p` (bar), the package's, and that dew point (°C) in `dew`: what a
 // holder boils, where all that enters leaves it as vapour in equilibrium
@@ -153,11 +167,7 @@ double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
 // not or has no dew point.
 template <class List>
 double VapourAtDewPoint(List& list, const std::vector<double>& z, double p, double& dew) {
-  dew = NAN;
-  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, z.size());
-  if (!package) return NAN;
-  dew = ferrant_detail::TemperatureOfWideFraction(*package, 1.0, p, z, NAN);
-  return std::isfinite(dew) ? package->VapourEnthalpy(dew, z).v : NAN;
+  return AtWideFraction(list, z, p, 1.0, dew);
 }
 
 // The molar enthalpy of `z` over `list` all of it liquid at its bubble
@@ -171,11 +181,7 @@ double VapourAtDewPoint(List& list, const std::vector<double>& z, double p, doub
 // bubble point.
 template <class List>
 double LiquidAtBubblePoint(List& list, const std::vector<double>& z, double p, double& bubble) {
-  bubble = NAN;
-  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, z.size());
-  if (!package) return NAN;
-  bubble = ferrant_detail::TemperatureOfWideFraction(*package, 0.0, p, z, NAN);
-  return std::isfinite(bubble) ? package->LiquidEnthalpy(bubble, z).v : NAN;
+  return AtWideFraction(list, z, p, 0.0, bubble);
 }
 template <class List, class Flash>
 double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, double p, double& bubble) {

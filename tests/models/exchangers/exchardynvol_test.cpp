@@ -19,6 +19,7 @@
 #include "tests/conformance/conformance.h"
 #include "tests/models/exchangers/support/sub_model_points.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -885,14 +886,7 @@ TEST_P(ExcharDynVolRun, VariableStepsFollowTheExponential) {
 // over time): with the feed cut it falls ten times slower (the flow scale
 // floored at 1), and at rest it would hold.  The outflow is
 // F + max(F, 1) V_GAIN (V - VOL) / VOL.
-struct FeedCut {
-  double cut;  // kmol/h
-  bool ramp;   // cut and restored by ramps, else at once
-  double relTol;
-};
-void PrintTo(const FeedCut& c, std::ostream* os) {
-  *os << "feed cut to " << c.cut << (c.ramp ? " by ramps" : " at once") << ", relTol " << c.relTol;
-}
+using feed_cuts::FeedCut;
 class ExcharDynVolFeedCut : public ::testing::TestWithParam<FeedCut> {};
 constexpr double kCutAt = 0.25, kRestoreAt = 0.75, kCutRamp = 0.1, kFed = 10.0;  // h, kmol/h
 
@@ -972,19 +966,7 @@ TEST_P(ExcharDynVolFeedCut, TheExcessDrainsOnTheFlowScaleOfEachFeed) {
   }
   EXPECT_EQ(heldFeed, c.cut);
 }
-std::vector<FeedCut> FeedCuts() {
-  std::vector<FeedCut> v;
-  for (double relTol : {1e-4, 1e-6, 1e-8})
-    for (double cut : {0.0, 1e-9})
-      for (bool ramp : {false, true}) v.push_back({cut, ramp, relTol});
-  return v;
-}
-INSTANTIATE_TEST_SUITE_P(Cuts, ExcharDynVolFeedCut, ::testing::ValuesIn(FeedCuts()),
-                         [](const ::testing::TestParamInfo<FeedCut>& i) {
-                           return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") +
-                                  (i.param.ramp ? "_ramped" : "_stepped") + "_relTol_1em" +
-                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
-                         });
+INSTANTIATE_TEST_SUITE_P(Cuts, ExcharDynVolFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/regimes.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/feed_cuts.h"
 #include "tests/support/raoult_split.h"
 
 namespace {
@@ -172,16 +173,22 @@ zek::IntegrationOptions AtTolerance(double relTol) {
   return o;
 }
 
-TEST_P(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
-  Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const double m0 = 20.0;
+// The tank's holdup given as a run's initial one: `m0` kmol, 40 % benzene,
+// with its energy.
+void GiveInitialHoldup(input_list::Sheet& s, double m0) {
   const Values initial = {{Of("MC", "BENZENE"), 0.4 * m0}, {Of("MC", "TOLUENE"), 0.6 * m0}, {"E", -0.25 * m0}};
   for (const auto& [path, v] : initial) {
     ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
     ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
   }
+}
+
+TEST_P(OverfilledRun, ALiquidTankFillsAndOverflowsWithinItsBand) {
+  Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const double m0 = 20.0;
+  ASSERT_NO_FATAL_FAILURE(GiveInitialHoldup(s, m0));
   zek::Integrator run(s.fs, AtTolerance(GetParam()));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   for (double t = 0.5; t <= 4.0; t += 0.5) ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
@@ -244,11 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6
 // leave, falling by 8 kmol/h while cut (the tank stays below its
 // overflow's onset at 22 kmol throughout), and its composition stays the
 // feed's.
-struct FeedCut {
-  double cut;  // kmol/h
-  bool ramp;
-  double relTol;
-};
+using feed_cuts::FeedCut;
 class OverfilledRunFeedCut : public ::testing::TestWithParam<FeedCut> {};
 TEST_P(OverfilledRunFeedCut, TheHoldupFollowsTheIntegralOfTheFeed) {
   const FeedCut& c = GetParam();
@@ -256,11 +259,7 @@ TEST_P(OverfilledRunFeedCut, TheHoldupFollowsTheIntegralOfTheFeed) {
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const double m0 = 20.0;
-  const Values initial = {{Of("MC", "BENZENE"), 0.4 * m0}, {Of("MC", "TOLUENE"), 0.6 * m0}, {"E", -0.25 * m0}};
-  for (const auto& [path, v] : initial) {
-    ASSERT_TRUE(s.spec(path, ZQ_Initial)) << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << s.fs.Error();
-  }
+  ASSERT_NO_FATAL_FAILURE(GiveInitialHoldup(s, m0));
   zek::Integrator run(s.fs, AtTolerance(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const std::string feed = "M." + kFeed + "F";
@@ -296,17 +295,7 @@ TEST_P(OverfilledRunFeedCut, TheHoldupFollowsTheIntegralOfTheFeed) {
     EXPECT_EQ(At(s.fs, "FL_OVERFLOW"), 0.0) << t;
   }
 }
-std::vector<FeedCut> FeedCuts() {
-  std::vector<FeedCut> v;
-  for (double relTol : {1e-4, 1e-6, 1e-8})
-    for (double cut : {0.0, 1e-9})
-      for (bool ramp : {false, true}) v.push_back({cut, ramp, relTol});
-  return v;
-}
-INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunFeedCut, ::testing::ValuesIn(FeedCuts()), [](const auto& info) {
-  return std::string(info.param.cut == 0.0 ? "to_0" : "to_1em9") + (info.param.ramp ? "_ramped" : "_stepped") +
-         "_relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
-});
+INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 
 // A given value changed between two output times of the overflowing
 // tank's run, one row per bad kind, is refused by its path before any
