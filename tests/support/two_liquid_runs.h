@@ -1,7 +1,7 @@
 // Runs of the holders with two liquids or free water, as a user makes one:
 // the steady state of a README list started by the integrator's own start
 // (Start::Steady) at relTol 1e-6, a feed's flow stepped up 10 % at once
-// (or a given value stepped to the run's own),
+// (or a given value stepped or ramped to the run's own),
 // the run taken on over some hundreds of the holder's time constants, and
 // its end set beside the steady state of the stepped value solved apart on a
 // fresh sheet from the same defaults.  Every unknown of that steady state
@@ -120,6 +120,12 @@ struct Run {
   // Members that hold the host's solution mode (1 solving, 2
   // integrating), which the run's end and the solve apart differ in.
   std::vector<std::string> modes;
+  // Where above 0, the value is ramped there over [0, ramp] h in place
+  // of the step at once.
+  double ramp = 0.0;
+  // A step at once that the run may stop at: its stop names the value
+  // stepped and the ramp that takes it there.
+  bool mayStop = false;
 };
 inline void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
 inline std::string NameOf(const ::testing::TestParamInfo<Run>& i) { return i.param.name; }
@@ -143,9 +149,21 @@ inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol
   for (const std::string& path : r.initial) ASSERT_TRUE(run.spec(path, ZQ_Initial)) << run.error;
   const zek::IntegrationOptions o = run_options::SteadyRunAt(relTol);
   zek::Integrator integrator(run.fs, o);
+  if (r.ramp > 0.0) {
+    ASSERT_TRUE(integrator.Ramp("M." + r.flow, 0.0, r.ramp, after)) << integrator.Report().message;
+  }
   ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
-  ASSERT_TRUE(run.fs.SetValue("M." + r.flow, KRValue(after))) << run.fs.Error();
-  ASSERT_TRUE(integrator.IntegrateTo(r.end)) << integrator.Report().Summary();
+  if (r.ramp <= 0.0) {
+    ASSERT_TRUE(run.fs.SetValue("M." + r.flow, KRValue(after))) << run.fs.Error();
+  }
+  const bool settled = integrator.IntegrateTo(r.end);
+  if (!settled && r.mayStop) {
+    const std::string said = integrator.Report().Summary();
+    EXPECT_NE(said.find("M." + r.flow), std::string::npos) << said;
+    EXPECT_NE(said.find("by a ramp"), std::string::npos) << said;
+    return;
+  }
+  ASSERT_TRUE(settled) << integrator.Report().Summary();
 
   zek::Assembly unknowns(apart.fs);
   ASSERT_TRUE(unknowns.Assemble()) << unknowns.Error();
