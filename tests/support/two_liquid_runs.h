@@ -1,8 +1,9 @@
 // Runs of the holders with two liquids or free water, as a user makes one:
 // the steady state of a README list started by the integrator's own start
-// (Start::Steady) at relTol 1e-6, a feed's flow stepped up 10 % at once,
+// (Start::Steady) at relTol 1e-6, a feed's flow stepped up 10 % at once
+// (or a given value stepped or ramped to the run's own),
 // the run taken on over some hundreds of the holder's time constants, and
-// its end set beside the steady state of the larger feed solved apart on a
+// its end set beside the steady state of the stepped value solved apart on a
 // fresh sheet from the same defaults.  Every unknown of that steady state
 // is compared, within ten times the run's tolerances; the hand answer of
 // the larger feed holds at both, and the solve apart balances each
@@ -106,20 +107,32 @@ inline void ExpectThreePhases(zek::Flowsheet& fs, const Fluid& f, double p) {
 
 // One run: the list at a feed's flow, the path of that flow, the flow
 // before the step, how long the run goes on (hours) and what the run
-// gives the specification "initial" beside the model's own.
+// gives the specification "initial" beside the model's own; the value
+// after the step where it is not 10 % up (a duty stepped across a
+// boundary of the phases: the list at either value).
 struct Run {
   std::string name;
   std::function<Row(double)> row;
   std::string flow;
   double before, end;
   std::vector<std::string> initial;
+  double after = 0.0;  // 0: 1.1 times `before`
+  // Members that hold the host's solution mode (1 solving, 2
+  // integrating), which the run's end and the solve apart differ in.
+  std::vector<std::string> modes;
+  // Where above 0, the value is ramped there over [0, ramp] h in place
+  // of the step at once.
+  double ramp = 0.0;
+  // A step at once that the run may stop at: its stop names the value
+  // stepped and the ramp that takes it there.
+  bool mayStop = false;
 };
 inline void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
 inline std::string NameOf(const ::testing::TestParamInfo<Run>& i) { return i.param.name; }
 
 
 inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol = 1e-6) {
-  const double after = 1.1 * r.before;
+  const double after = r.after != 0.0 ? r.after : 1.1 * r.before;
   const Row before = r.row(r.before), stepped = r.row(after);
   input_list::Sheet run(before), apart(stepped);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(run, before));
@@ -136,15 +149,28 @@ inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol
   for (const std::string& path : r.initial) ASSERT_TRUE(run.spec(path, ZQ_Initial)) << run.error;
   const zek::IntegrationOptions o = run_options::SteadyRunAt(relTol);
   zek::Integrator integrator(run.fs, o);
+  if (r.ramp > 0.0) {
+    ASSERT_TRUE(integrator.Ramp("M." + r.flow, 0.0, r.ramp, after)) << integrator.Report().message;
+  }
   ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
-  ASSERT_TRUE(run.fs.SetValue("M." + r.flow, KRValue(after))) << run.fs.Error();
-  ASSERT_TRUE(integrator.IntegrateTo(r.end)) << integrator.Report().Summary();
+  if (r.ramp <= 0.0) {
+    ASSERT_TRUE(run.fs.SetValue("M." + r.flow, KRValue(after))) << run.fs.Error();
+  }
+  const bool settled = integrator.IntegrateTo(r.end);
+  if (!settled && r.mayStop) {
+    const std::string said = integrator.Report().Summary();
+    EXPECT_NE(said.find("M." + r.flow), std::string::npos) << said;
+    EXPECT_NE(said.find("by a ramp"), std::string::npos) << said;
+    return;
+  }
+  ASSERT_TRUE(settled) << integrator.Report().Summary();
 
   zek::Assembly unknowns(apart.fs);
   ASSERT_TRUE(unknowns.Assemble()) << unknowns.Error();
   ASSERT_FALSE(unknowns.Unknowns().empty());
   for (ZQ_VarParam* v : unknowns.Unknowns()) {
     const std::string path = v->PathName();
+    if (std::count(r.modes.begin(), r.modes.end(), path) > 0) continue;
     auto* at = dynamic_cast<ZQ_VarParam*>(run.fs.Find(path));
     ASSERT_NE(at, nullptr) << path;
     const double want = v->Value();

@@ -129,6 +129,8 @@ void ZQ_MCOMPRCOOLER::starts(vandor::Starter& s) {
       vandor::StartAtWhatEnters(s, PVAP(1), T, P, in);
     else if (kind == Kind::TwoPhase)
       vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+    else if (kind == Kind::ThreePhase)
+      vandor::StartAtWhatEnters(s, PFLASH3(1), T, P, in);
     s.follow();
   }
 }

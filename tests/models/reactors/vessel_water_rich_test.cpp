@@ -16,6 +16,18 @@
 //    the package's NRTL activities (free water: water alone, at
 //    Psat_W(T) / P), the hydrocarbon the liquid does not dissolve in it.
 // Each duty is the heat balance of that state less the feed's enthalpy.
+// Beside the solves, runs across the end of three phases: the tank, and
+// the column's condenser (which holds nothing), started steady at one
+// state, its duty taken to another's on the far side of that end (heated
+// from three phases to the vapour beside the water alone, or cooled
+// back), at relTol 1e-4, 1e-6 and 1e-8.  Ramped over an hour each run
+// settles at the steady state of the new duty solved apart and at that
+// state's own answer above.  Stepped at once, a run either settles so or
+// stops naming the duty and the ramp that takes it there: where the
+// hydrocarbon's liquid vanishes in a fast transient, the flash's clip
+// kinks under IDA's corrector, and at the tighter tolerances no step
+// crosses it (the condenser's restart at once, likewise, finds no
+// consistent point from three phases to the vapour beside the water).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -26,6 +38,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/support/two_liquid_runs.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -176,5 +189,116 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& i) {
 class VesselWaterRich : public ::testing::TestWithParam<Case> {};
 TEST_P(VesselWaterRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(Tank(GetParam())); }
 INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(Cases()), NameOf);
+
+// The column's condenser (it holds nothing) taking the case's feed as a
+// vapour at 150 °C on VAPIN at the case's pressure, no drop, cooled to the
+// case's state by the duty that balance gives.
+double VapourFeedEnthalpy(const Case& c) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(c.hydrocarbon)});
+  const double z[2] = {c.water, 1.0 - c.water};
+  return pkg.VapourEnthalpy(150.0, z).v;
+}
+Row Condenser(const Case& c) {
+  // The condenser's balance holds EPS (1e-5 kmol/h) beside the feed.
+  const double h = VapourFeedEnthalpy(c), q = (kFlow + 1e-5) * (StateOf(c).h - h);
+  Row r{.name = "condenser",
+        .type = "CONDENSER",
+        .components = std::string("WATER\"") + c.hydrocarbon + "\"",
+        .options = {{"VALIDPHASES", KRValue(c.phases)}},
+        .fixes = {{"VAPIN.F", kFlow},
+                  {Of("VAPIN.Z", "WATER"), c.water},
+                  {Of("VAPIN.Z", c.hydrocarbon), 1.0 - c.water},
+                  {"VAPIN.H", h},
+                  {"VAPIN.P", c.p},
+                  {"P_DIFF", 0.0},
+                  {"QR", q}},
+        .iterations = 30};
+  r.answer = [c](zek::Flowsheet& fs) {
+    const State s = StateOf(c);
+    EXPECT_NEAR(Get(fs, "M.T"), s.t, 0.5);
+    EXPECT_NEAR(Get(fs, "M.VF"), s.vf, 5e-3 + 2e-2 * s.vf) << "the vapour's share (the lever rule)";
+    EXPECT_NEAR(Get(fs, Of("M.Y", "WATER")), s.yWater, 5e-3);
+  };
+  return r;
+}
+
+// A run from the state of `from` to that of `to` by the duty alone, at a
+// tolerance, of the tank or the condenser.  The tank holds some 40 kmol
+// of liquid through 100 kmol/h: 20 h are some fifty of its residence
+// times.
+struct Crossing {
+  Case from, to;
+  double relTol;
+  bool condenser = false;
+  double ramp = 0.0;  // h; 0: a step at once
+};
+void PrintTo(const Crossing& c, std::ostream* os) {
+  PrintTo(c.from, os);
+  *os << " to ";
+  PrintTo(c.to, os);
+  *os << " at relTol " << c.relTol << (c.condenser ? " through the condenser" : "")
+      << (c.ramp > 0.0 ? " by a ramp" : " by a step");
+}
+two_liquid_runs::Run RunOf(const Crossing& c) {
+  Row (*make)(const Case&) = c.condenser ? Condenser : Tank;
+  auto duty = [make](const Case& k) {
+    for (const auto& [path, value] : make(k).fixes)
+      if (path == "QR") return value;
+    return std::nan("");
+  };
+  const double before = duty(c.from), after = duty(c.to);
+  auto row = [c, make, after](double q) { return make(q == after ? c.to : c.from); };
+  return {.name = "",
+          .row = row,
+          .flow = "QR",
+          .before = before,
+          .end = 20.0,
+          .initial = {},
+          .after = after,
+          .modes = {},
+          .ramp = c.ramp,
+          .mayStop = c.ramp <= 0.0};
+}
+std::vector<Crossing> Crossings() {
+  std::vector<Crossing> v;
+  for (double ramp : {0.0, 1.0})
+    for (double relTol : {1e-4, 1e-6, 1e-8}) {
+      // Water 0.9 beside toluene at 1 atm, halfway through three phases
+      // to halfway from their end to the water's boiling point, and back.
+      for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
+        const Case three{phases, "TOLUENE", 0.9, 1.01325, 0.5}, past{phases, "TOLUENE", 0.9, 1.01325, 1.5};
+        v.push_back({three, past, relTol, false, ramp});
+        v.push_back({past, three, relTol, false, ramp});
+      }
+      // Water 0.95 beside n-hexane at 3 bar, from near the end of three
+      // phases to a quarter of the way past it.
+      v.push_back({{"Vapor-Liquid-Liquid", "N-HEXANE", 0.95, 3.0, 0.5},
+                   {"Vapor-Liquid-Liquid", "N-HEXANE", 0.95, 3.0, 1.25},
+                   relTol,
+                   false,
+                   ramp});
+      // Water and n-hexane half and half condensed at 1 atm, from three
+      // phases to the vapour beside the water-rich liquid alone, and back.
+      for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
+        const Case three{phases, "N-HEXANE", 0.5, 1.01325, 0.5}, past{phases, "N-HEXANE", 0.5, 1.01325, 1.5};
+        v.push_back({three, past, relTol, true, ramp});
+        v.push_back({past, three, relTol, true, ramp});
+      }
+    }
+  return v;
+}
+class VesselAcrossTheEndOfThreePhases : public ::testing::TestWithParam<Crossing> {};
+TEST_P(VesselAcrossTheEndOfThreePhases, SettlesAtTheSteadyStateSolvedApart) {
+  two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(RunOf(GetParam()), GetParam().relTol);
+}
+INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(Crossings()),
+                         [](const ::testing::TestParamInfo<Crossing>& i) {
+                           const Crossing& c = i.param;
+                           ::testing::TestParamInfo<Case> from(c.from, 0);
+                           return (c.condenser ? "condenser_" : "") + NameOf(from) + "_to_" +
+                                  std::to_string(static_cast<int>(c.to.share * 100 + 0.5)) + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol)))) +
+                                  (c.ramp > 0.0 ? "_ramped" : "_stepped");
+                         });
 
 }  // namespace

@@ -1,0 +1,336 @@
+// Runs of the types without a holdup that offer free water or two liquids
+// beside a vapour, each on its README list, for water beside toluene,
+// benzene and n-hexane 30/70 at about 1 atm: started at their steady
+// state by the integrator's own start, their feed 10 % up at once, run on
+// and set beside the steady state of the larger feed solved apart
+// (tests/support/two_liquid_runs.h).  Each is given the duty (or the feed's
+// enthalpy) that stands it at three phases: a vapour taken to the
+// heteroazeotrope and a fifth of it left, or a liquid at 25 °C brought
+// there and a fifth of it boiled, by the package's enthalpies of the pure
+// liquids and of the vapour whose water is at its own vapour pressure
+// (the liquids taken as immiscible).  With no holdup the state per mole
+// follows the step at once: the runs check that the integrator's start,
+// its restart at the step and its steps carry each model to the answer a
+// solve finds, and the hand answer holds at the larger feed.
+// The column's condenser and pumparound, the petroleum condenser and
+// furnace, the tees, the machines' cooler, the exchangers' side and
+// multi-zone stream, the relief valve block, a tubular reactor's coolant
+// side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/model_sheet.h"
+#include "tests/support/two_liquid_runs.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+using two_liquid_runs::Boiled;
+using two_liquid_runs::Fluid;
+using two_liquid_runs::Get;
+using two_liquid_runs::kAtm;
+using two_liquid_runs::Of;
+using two_liquid_runs::Run;
+
+constexpr double kFlow = 100.0;   // kmol/h before the step
+constexpr double kVapour = 20.0;  // kmol/h at three phases before the step
+constexpr double kHot = 130.0;    // °C, a vapour above each mix's dew point at 1.2 bar
+
+// The molar enthalpy of the mix at three phases at P, a share `v` of it
+// the heteroazeotrope's vapour.
+double ThreePhases(const Fluid& f, double p, double v) {
+  return f.liquid(f.heteroazeotrope(p)) + v * f.boiling(p);
+}
+// The heat added to `kFlow` entering at `h` that leaves kVapour of it as
+// vapour at three phases at P (below 0: heat taken).
+double DutyToThreePhases(const Fluid& f, double p, double h) {
+  return kFlow * (ThreePhases(f, p, kVapour / kFlow) - h);
+}
+
+// At three phases at the answer's pressure (`p` a path, or empty: 1 atm):
+// T at the heteroazeotrope, and the vapour `vapour(fs)` what the heat
+// balance leaves of `flow` entering at `h` heated by `q`.
+std::function<void(zek::Flowsheet&)> AtThreePhases(const Fluid& f, std::string t, std::string p,
+                                                   std::function<double(zek::Flowsheet&)> vapour, double flow,
+                                                   double h, double q) {
+  return [=](zek::Flowsheet& fs) {
+    const double pAt = p.empty() ? kAtm : Get(fs, p);
+    EXPECT_NEAR(Get(fs, t), f.heteroazeotrope(pAt), 0.5) << "at " << pAt << " bar";
+    EXPECT_NEAR(vapour(fs), Boiled(f, pAt, flow, h, q), 0.5) << "the vapour the heat balance leaves";
+  };
+}
+std::function<double(zek::Flowsheet&)> Path(std::string path) {
+  return [path](zek::Flowsheet& fs) { return Get(fs, path); };
+}
+std::function<double(zek::Flowsheet&)> Share(std::string path, double flow) {
+  return [path, flow](zek::Flowsheet& fs) { return flow * Get(fs, path); };
+}
+bool FreeWater(const char* phases) { return std::string(phases) == "Vapor-Liquid-FreeWater"; }
+
+// --- the column's condenser: the vapour at kHot on VAPIN, no drop, cooled ---
+Row Condenser(const Fluid& f, const char* phases, double flow) {
+  const double h = f.vapour(kHot), q = DutyToThreePhases(f, kAtm, h);
+  Row r{.name = "condenser",
+        .type = "CONDENSER",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}},
+        .fixes = Join({two_liquid_runs::Stream("VAPIN", f, flow, h), {{"VAPIN.P", kAtm}, {"P_DIFF", 0.0}, {"QR", q}}})};
+  // Its one outlet carries both phases, the vapour by VF.
+  r.answer = AtThreePhases(f, "T", "", [](zek::Flowsheet& fs) { return Get(fs, "VF") * Get(fs, "LIQOUT.F"); }, flow,
+                           h, q);
+  return r;
+}
+
+// --- the pumparound: the liquid at 25 °C on PUMPIN, heated ---
+Row Pumparound(const Fluid& f, const char* phases, double flow) {
+  const double h = f.liquid(25.0), q = DutyToThreePhases(f, kAtm, h);
+  Row r{.name = "pumparound",
+        .type = "PUMPAROUND",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}},
+        .stubs = {{"PUMPIN", ""}, {"VAPOUT", ""}, {"LIQOUT", ""}},
+        .fixes = Join({two_liquid_runs::Stream("PUMPIN", f, flow, h), {{"PUMPIN.P", kAtm}, {"QR", q}}})};
+  r.answer = AtThreePhases(f, "T", "", Path("VAPOUT.F"), flow, h, q);
+  return r;
+}
+
+// --- the petroleum condenser: the vapour at kHot and 1.2 bar on IN_VAP
+// through its orifice (a few millibar), cooled; its vapour leaves by
+// OUT_VAP ---
+Row CondenserZor(const Fluid& f, const char* phases, double flow) {
+  const double h = f.vapour(kHot), q = DutyToThreePhases(f, 1.2, h);
+  Row r{.name = "condenserzor",
+        .type = "CONDENSERZOR",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}},
+        .stubs = {{"OUT_VAP", ""}},
+        .fixes = Join({two_liquid_runs::Stream("IN_VAP", f, flow, h),
+                       {{"IN_VAP.P", 1.2}, {"RHOVIN", 0.7}, {"C0", 2e-7}, {"QR", q}}})};
+  r.answer = AtThreePhases(f, "T", "P", Path("OUT_VAP.F"), flow, h, q);
+  return r;
+}
+
+// --- the furnace, flow-driven: the liquid at 25 °C on IN_F, heated ---
+Row Furnace(const Fluid& f, const char* phases, double flow) {
+  const double h = f.liquid(25.0), q = DutyToThreePhases(f, kAtm, h);
+  Row r{.name = "furnace",
+        .type = "FURNACE",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}, {"PDRIVEN", KRValue(false)}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = Join({two_liquid_runs::Stream("IN_F.CONNECTION(\"f1\")", f, flow, h), {{"P", kAtm}, {"QR", q}}})};
+  r.answer = AtThreePhases(f, "T", "", Share("VF", flow), flow, h, q);
+  return r;
+}
+
+// --- the tee mixer, flow-driven: the liquid at 25 °C on IN_F beside as
+// much vapour at kHot on IN_LEG, at 1 atm; no duty, the vapour heats the
+// liquid to the heteroazeotrope and part of it stays ---
+Values TeeFeed(const std::string& port, const Fluid& f, double flow, double h, double p) {
+  return Join({two_liquid_runs::Stream(port, f, flow, h), {{port + ".P", p}, {port + ".AV", 1.0}}});
+}
+// The standard liquid molar volumes (m3/kmol) the mixer's volume flow reads.
+double StandardVolume(const char* name) {
+  const std::string n = name;
+  return n == "WATER" ? 0.018 : n == "TOLUENE" ? 0.106 : n == "BENZENE" ? 0.089 : 0.131;
+}
+Row TeeMixer(const Fluid& f, const char* phases, double flow) {
+  Row r{.name = "tee_mixer",
+        .type = "TEEMIXER",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}},
+        .fixes = Join({TeeFeed("IN_F", f, flow, f.liquid(25.0), kAtm),
+                       TeeFeed("IN_LEG", f, kFlow, f.vapour(kHot), kAtm + 0.01),
+                       {{Of("VLSTDC", "WATER"), StandardVolume("WATER")},
+                        {Of("VLSTDC", f.other), StandardVolume(f.other)}}})};
+  // What both feeds bring, per mole of the liquid's flow.
+  const double h = (flow * f.liquid(25.0) + kFlow * f.vapour(kHot)) / (flow + kFlow);
+  r.answer = AtThreePhases(f, "T", "P", Share("VF", flow + kFlow), flow + kFlow, h, 0.0);
+  return r;
+}
+
+// --- the tee splitter, flow-driven: the feed at three phases by its
+// enthalpy at 1 atm, three tenths to the leg ---
+Row TeeSplitter(const Fluid& f, const char* phases, double flow) {
+  const double h = ThreePhases(f, kAtm, kVapour / kFlow);
+  Row r{.name = "tee_splitter",
+        .type = "TEESPLITTER",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}},
+        .fixes = Join({TeeFeed("IN_F", f, flow, h, kAtm), {{"SF(\"leg\")", 0.3}}})};
+  r.answer = [f, flow, h, three = AtThreePhases(f, "T", "", Share("VF", flow), flow, h, 0.0)](zek::Flowsheet& fs) {
+    three(fs);
+    EXPECT_NEAR(Get(fs, "OUT_LEG.F"), 0.3 * flow, 1e-9 * flow);
+  };
+  return r;
+}
+
+// --- the machines' cooler: the liquid at 25 °C on IN_F at 1 atm, no drop,
+// heated by its duty ---
+Row Cooler(const Fluid& f, const char* phases, double flow) {
+  const double h = f.liquid(25.0), q = DutyToThreePhases(f, kAtm, h);
+  const std::string in = "IN_F.CONNECTION(\"f1\")";
+  Row r{.name = "cooler",
+        .type = "MCOMPRCOOLER",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = Join({two_liquid_runs::Stream(in, f, flow, h), {{in + ".P", kAtm}, {in + ".FRAC", 1.0}, {"QR", q}}})};
+  r.answer = AtThreePhases(f, "T", "OUT_P.P", Share("VF", flow), flow, h, q);
+  return r;
+}
+
+// --- the exchangers' side alone (PRESOPT "Fixed", MAINMODEL "Exchar"):
+// the liquid at 25 °C and 1.21 bar, a drop of 0.2 bar, heated by its duty
+// Q (below 0: heat enters the stream); and the multi-zone stream, its
+// duty a third a zone, its drop shared 0.3, 0.3 and the rest ---
+constexpr double kDrop = 0.2;
+Values ExchangerInlet(const Fluid& f, double flow, double h) {
+  return Join({two_liquid_runs::Stream("IN_F_", f, flow, h),
+               {{"IN_F_P", kAtm + kDrop}, {"IN_F_T", 25.0}, {"IN_F_AV", 1.0}, {"PDROPR", kDrop}}});
+}
+// The flow's names below its prefix on the exchangers' models ("IN_F_F").
+Values Unported(Values v) {
+  for (auto& [path, value] : v)
+    if (path.rfind("IN_F_.", 0) == 0) path = "IN_F_" + path.substr(6);
+  return v;
+}
+std::string Flash(const char* phases) { return FreeWater(phases) ? "PFLASH2W(1)." : "PFLASH3(1)."; }
+Row Side(const Fluid& f, const char* phases, double flow) {
+  const double h = f.liquid(25.0), q = -DutyToThreePhases(f, kAtm, h);
+  Row r{.name = "exchanger_side",
+        .type = "EXCHARSIDE",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}},
+        .fixes = Join({Unported(ExchangerInlet(f, flow, h)), {{"Q", q}, {"OTHERSIDEOUTT", 150.0}}})};
+  r.answer = AtThreePhases(f, "T", "P", Share(Flash(phases) + "VF", flow), flow, h, -q);
+  return r;
+}
+Row Stream(const Fluid& f, const char* phases, double flow) {
+  const double h = f.liquid(25.0), q = -DutyToThreePhases(f, kAtm, h);
+  Values fixes = Join({Unported(ExchangerInlet(f, flow, h)), {{"DP_RATIO(1)", 0.3}, {"DP_RATIO(2)", 0.3}}});
+  for (int k = 1; k <= 3; ++k) fixes.push_back({"ZONE(" + std::to_string(k) + ").Q", q / 3.0});
+  Row r{.name = "exchanger_stream",
+        .type = "MEXCHARSTREAM",
+        .components = f.list(),
+        .options = {{"N0", KRValue(1)}, {"NZ", KRValue(3)}, {"VALIDPHASES", KRValue(phases)}},
+        .fixes = fixes};
+  r.answer = AtThreePhases(f, "ZONE(3).T", "ZONE(3).P", Share("ZONE(3)." + Flash(phases) + "VF", flow), flow, h, -q);
+  return r;
+}
+
+// --- the relief valve block: the two liquids at 25 °C and 3 bar into 1
+// bar through the incompressible law (the area ratio's approach factor),
+// the inlet pipe's 0.125 m; its flux follows the flow ---
+Row Relief(const Fluid& f, const char* phases, double flow) {
+  Row r{.name = "relief",
+        .type = "PSV_BASE",
+        .components = f.list(),
+        .options = {{"FLOW_CALC", KRValue("Incompressible Fluid")}, {"VALIDPHASES", KRValue(phases)}},
+        .fixes = {{"IN_F.F", flow},
+                  {Of("IN_F.Z", "WATER"), f.z(0)},
+                  {Of("IN_F.Z", f.other), f.z(1)},
+                  {"IN_F.P", 3.0},
+                  {"IN_F.AV", 1.0},
+                  {"T", 25.0},
+                  {"OUT_P.P", 1.0},
+                  {"AREA_RATIO", 0.3},
+                  {"DI", 0.125}}};
+  // The liquids side by side at the inlet's T, by their enthalpies.
+  r.answer = [f](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "IN_F.H"), f.liquid(25.0), 1e-4); };
+  return r;
+}
+
+// --- a tubular reactor's coolant side alone, three cells co-current
+// (TEMPDIFFMODEL "Point"): the liquids at 30 °C and 1.5 bar through 100
+// tubes of 2 cm by 2 m, 0.3 bar lost over the three, against a process
+// at 140 °C: the last cell boils at the heteroazeotrope of its pressure ---
+Row Coolant(const Fluid& f, const char* phases, double flow) {
+  Row r{.name = "coolant",
+        .type = "TUBREX_COOLANT",
+        .components = f.list(),
+        .options = {{"NPTS", KRValue(3)},
+                    {"CTYPE", KRValue("Co-Cool")},
+                    {"TEMPDIFFMODEL", KRValue("Point")},
+                    {"CVALIDPHASES", KRValue(phases)}},
+        .fixes = {{"IN_C.F", flow},
+                  {"IN_C.T", 30.0},
+                  {"IN_C.P", 1.5},
+                  {Of("IN_C.Z", "WATER"), f.z(0)},
+                  {Of("IN_C.Z", f.other), f.z(1)},
+                  {"PT_DROP", 0.3},
+                  {"U", 0.5},
+                  {"NTUBE", 100.0},
+                  {"DIAM", 0.02},
+                  {"L", 2.0},
+                  {"T_CELL(1)", 140.0},
+                  {"T_CELL(2)", 140.0},
+                  {"T_CELL(3)", 140.0}},
+        .balanced = false};  // its outlet is the last cell's members, not a port
+  r.answer = [f](zek::Flowsheet& fs) {
+    const double t = Get(fs, "T(3)"), p = Get(fs, "P(3)");
+    EXPECT_NEAR(p, 1.2, 1e-9);
+    EXPECT_NEAR(t, f.heteroazeotrope(p), 0.5);
+    EXPECT_GT(Get(fs, "PFLASH3(3).VF"), 0.0);
+    EXPECT_NEAR(Get(fs, Of("PFLASH3(3).Y", "WATER")) * p, two_liquid_runs::Psat("WATER", t), 5e-3 * p);
+  };
+  return r;
+}
+
+struct Type {
+  const char* tag;
+  Row (*row)(const Fluid&, const char*, double);
+  std::string flow;  // the path stepped
+  std::vector<const char*> phases;
+  std::vector<std::string> modes = {};  // two_liquid_runs::Run's
+};
+const char* const kFreeWater = "Vapor-Liquid-FreeWater";
+const char* const kTwoLiquids = "Vapor-Liquid-Liquid";
+std::vector<Type> Types() {
+  return {{"condenser", Condenser, "VAPIN.F", {kFreeWater, kTwoLiquids}},
+          {"pumparound", Pumparound, "PUMPIN.F", {kFreeWater, kTwoLiquids}},
+          {"condenserzor", CondenserZor, "IN_VAP.F", {kFreeWater}},
+          {"furnace", Furnace, "IN_F.CONNECTION(\"f1\").F", {kFreeWater}},
+          {"tee_mixer", TeeMixer, "IN_F.F", {kTwoLiquids}},
+          {"tee_splitter", TeeSplitter, "IN_F.F", {kTwoLiquids}},
+          {"cooler", Cooler, "IN_F.CONNECTION(\"f1\").F", {kTwoLiquids}},
+          {"exchanger_side", Side, "IN_F_F", {kFreeWater, kTwoLiquids}},
+          {"exchanger_stream", Stream, "IN_F_F", {kFreeWater, kTwoLiquids}},
+          {"relief", Relief, "IN_F.F", {kTwoLiquids}, {"M.SOLMODE"}},
+          {"coolant", Coolant, "IN_C.F", {kTwoLiquids}}};
+}
+
+std::vector<Run> Runs() {
+  std::vector<Run> runs;
+  for (const Type& type : Types())
+    for (const char* phases : type.phases)
+      for (const Fluid& f : two_liquid_runs::kFluids) {
+        const std::string tag = FreeWater(phases) ? "free_water" : "two_liquids";
+        runs.push_back({std::string(type.tag) + "_" + tag + "_" + f.tag,
+                        [f, phases, make = type.row](double flow) { return make(f, phases, flow); }, type.flow, kFlow,
+                        0.1, {}, 0.0, type.modes});
+      }
+  return runs;
+}
+
+class PassThroughRuns : public ::testing::TestWithParam<Run> {};
+
+TEST_P(PassThroughRuns, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row(GetParam().before));
+}
+
+TEST_P(PassThroughRuns, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(GetParam().row(GetParam().before));
+}
+
+TEST_P(PassThroughRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
+  two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PassThroughRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);
+
+}  // namespace
