@@ -22,12 +22,13 @@
 // from three phases to the vapour beside the water alone, or cooled
 // back), at relTol 1e-4, 1e-6 and 1e-8.  Ramped over an hour each run
 // settles at the steady state of the new duty solved apart and at that
-// state's own answer above.  Stepped at once, a run either settles so or
-// stops naming the duty and the ramp that takes it there: where the
+// state's own answer above.  Stepped at once, the tank at relTol 1e-4 and
+// the free-water condenser settle so too.  The others may stop instead,
+// naming the duty and the ramp that takes it there: where the
 // hydrocarbon's liquid vanishes in a fast transient, the flash's clip
-// kinks under IDA's corrector, and at the tighter tolerances no step
-// crosses it (the condenser's restart at once, likewise, finds no
-// consistent point from three phases to the vapour beside the water).
+// kinks under IDA's corrector, and at relTol 1e-6 and 1e-8 no step of the
+// tank crosses it; the two-liquid condenser's restart at once finds no
+// consistent point from three phases to the vapour beside the water.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -257,7 +258,7 @@ two_liquid_runs::Run RunOf(const Crossing& c) {
           .after = after,
           .modes = {},
           .ramp = c.ramp,
-          .mayStop = c.ramp <= 0.0};
+          .mayStop = c.ramp <= 0.0 && (c.condenser ? std::string(c.from.phases) == "Vapor-Liquid-Liquid" : c.relTol < 1e-5)};
 }
 std::vector<Crossing> Crossings() {
   std::vector<Crossing> v;
