@@ -151,7 +151,7 @@ double Step(const Pair& pair, const std::vector<double>& z, double before, doubl
 
 // A coolant: its pair, its water, the process temperature and what the
 // outlet node shows.
-enum class Kind { kTwoLiquids, kBoiling, kWaterLiquid, kOtherLiquid };
+enum class Kind { kTwoLiquids, kJustPresent, kBoiling, kWaterLiquid, kOtherLiquid };
 struct Coolant {
   std::string name;
   Pair pair;
@@ -227,6 +227,12 @@ Row CoolantRow(const Coolant& c, double flow) {
         EXPECT_GT(s.waterLiquid, 0.01);
         EXPECT_GT(s.otherLiquid, 0.01);
         break;
+      case Kind::kJustPresent:
+        // Two liquids, one of them under a hundredth of the moles.
+        EXPECT_FALSE(s.three);
+        EXPECT_GT(std::min(s.waterLiquid, s.otherLiquid), 1e-5);
+        EXPECT_LT(std::min(s.waterLiquid, s.otherLiquid), 0.01);
+        break;
       case Kind::kBoiling:
         EXPECT_TRUE(s.three);
         EXPECT_GT(s.vf, 0.01);
@@ -252,6 +258,11 @@ const std::vector<Coolant>& Coolants() {
       {"water_liquid_with_a_trace_of_hexane", kHexane, 1.0 - 5e-7, 45.0, Kind::kWaterLiquid},
       {"toluene_liquid_with_a_trace_of_water", kToluene, 1e-4, 45.0, Kind::kOtherLiquid},
       {"hexane_liquid_with_a_trace_of_water", kHexane, 1e-4, 45.0, Kind::kOtherLiquid},
+      // One liquid only just present beside the other.
+      {"toluene_just_present_in_water", kToluene, 1.0 - 1e-3, 45.0, Kind::kJustPresent},
+      {"hexane_just_present_in_water", kHexane, 1.0 - 1e-4, 45.0, Kind::kJustPresent},
+      {"water_just_present_in_toluene", kToluene, 1e-2, 45.0, Kind::kJustPresent},
+      {"water_just_present_in_hexane", kHexane, 1e-2, 45.0, Kind::kJustPresent},
   };
   return all;
 }
@@ -268,7 +279,11 @@ std::vector<Row> Rows() {
 // copy, LFW past its bound: Newton's method takes the nodes' LFW towards
 // the bound and stops on a singular Jacobian there (the distribution, the
 // liquid summation and the clipped liquid 2 of one node's flash
-// dependent), 8 to 12 iterations in.  Left disabled, with where they stop.
+// dependent), 8 to 12 iterations in.  Water nearer its solubility in the
+// hydrocarbon (3e-3 in toluene, 1e-3 in n-hexane, a water liquid of a few
+// parts in a thousand or less) does not converge in 50 iterations, the
+// flashes' liquid 2 enthalpies and factors furthest off.  Left disabled,
+// with where they stop.
 std::vector<Row> FarBelowTheSolubility() {
   static const Pair toluene("TOLUENE"), hexane("N-HEXANE");
   std::vector<Row> rows;
@@ -277,6 +292,8 @@ std::vector<Row> FarBelowTheSolubility() {
         std::tuple{"water_liquid_with_toluene_at_1em6", &toluene, 1e-6},
         std::tuple{"water_liquid_with_hexane_at_1em7", &hexane, 1e-7}})
     rows.push_back(CoolantRow({name, *pair, 1.0 - trace, 45.0, Kind::kWaterLiquid}, kFlow));
+  rows.push_back(CoolantRow({"water_at_3em3_in_toluene", toluene, 3e-3, 45.0, Kind::kJustPresent}, kFlow));
+  rows.push_back(CoolantRow({"water_at_1em3_in_hexane", hexane, 1e-3, 45.0, Kind::kJustPresent}, kFlow));
   return rows;
 }
 
