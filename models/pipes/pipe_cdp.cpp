@@ -12,6 +12,7 @@
 #include "procedures/utilities.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
+#include "models/pipes/two_point/starts.h"
 #include "models/pipes/two_point/statements.h"
 #include "platform/base/property_procedures.h"
 
@@ -662,7 +663,14 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)
 void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
-  if (m_layout.phases != Phases::VapourLiquid && m_layout.phases != Phases::VapourLiquidLiquid) return;
+  const bool flash = m_layout.phases == Phases::VapourLiquid || m_layout.phases == Phases::VapourLiquidLiquid;
+  if (!flash && m_layout.phases != Phases::Vapour) return;
+  // The duty's limits read the outlet temperature the outlet's sub-model
+  // gives: the outlet enthalpy on the energy balance at the duty's start.
+  auto outlet = [&] {
+    s.guess(OUT_P.H, H_DIFF);
+    s.follow();
+  };
   // With two liquids an end's liquid share and its first liquid's share
   // of it hold each other, LF = BETA LF1 + (1 - BETA) LF2 and BETA =
   // LF1 / LF, a loop no single equation opens.  Its roots are
@@ -687,9 +695,17 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
     for (ZQ_VarParam* end : {static_cast<ZQ_VarParam*>(&BETA_IN), static_cast<ZQ_VarParam*>(&BETA_OUT)})
       s.set(*end, beta);
   }
-  s.guess(OUT_P.H, H_DIFF);  // the duty's limits read the outlet temperature the flash gives
+  // A gas past the two-point law's largest flux is weighed at its given
+  // state, as the two-point pipes weigh it (two_point/starts.h,
+  // PastTheLaw): a trial with the outlet at the inlet's pressure, said
+  // after a failed start in place of what the refusal says of its
+  // iterate.
+  const std::string past = vandor::pipes::two_point::PastTheLaw(s, true, IN_F.F, IN_F.P, OUT_P.P, outlet);
+  // Then the outlet pressure shot on the drop from the inlet's.
+  s.guess(OUT_P.H, H_DIFF);
   s.shoot(OUT_P.P, P_DROP, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });
   s.follow();
+  s.noAnswer(past);
 }
 
 VR_MODEL_EXPORTS(PIPE_CDP)

@@ -1303,9 +1303,22 @@ std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonRe
 
 std::string RefusedState(Flowsheet& flowsheet, bool converged) { return Refused(flowsheet, converged, false, nullptr); }
 
-std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
-                          const std::vector<double>& x) {
-  return RefusedAnswer(flowsheet, system, newton, x, false, nullptr);
+JudgedSolve JudgeSolve(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
+                       const std::vector<double>& x, bool steady) {
+  JudgedSolve judged{newton.ok(), newton.message};
+  std::vector<std::string> refusing;
+  if (std::string refused = RefusedAnswer(flowsheet, system, newton, x, true, &refusing); !refused.empty()) {
+    judged.message = refused;
+    judged.ok = false;
+  }
+  if (!judged.ok) {
+    if (const std::string found = NoAnswerNotes(refusing); !found.empty())
+      judged.message += std::string(steady ? "\nthe start found no steady state to meet:"
+                                           : "\nthe start found no initial state to meet:") +
+                        found;
+    judged.message = system.WithNotes(judged.message);
+  }
+  return judged;
 }
 
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
@@ -1343,22 +1356,9 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   result.newton = SolveNewton(system, x, told);
   system.SetValues(x.data());
   KeepSolved(system);
-  result.ok = result.newton.ok();
-  result.message = result.newton.message;
-  // Each model's reason is said once: what its start found no answer to
-  // meet in place of what it refuses of a failed solve's iterate, and what
-  // it refuses of a converged answer (weighed at that answer) in place of
-  // its start's note.
-  std::vector<std::string> refusing;
-  if (std::string refused = RefusedAnswer(flowsheet, system, result.newton, x, true, &refusing); !refused.empty()) {
-    result.message = refused;
-    result.ok = false;
-  }
-  if (!result.ok) {
-    if (const std::string found = NoAnswerNotes(refusing); !found.empty())
-      result.message += "\nthe start found no steady state to meet:" + found;
-    result.message = system.WithNotes(result.message);
-  }
+  JudgedSolve judged = JudgeSolve(flowsheet, system, result.newton, x);
+  result.ok = judged.ok;
+  result.message = std::move(judged.message);
   return result;
 }
 

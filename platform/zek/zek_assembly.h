@@ -416,17 +416,27 @@ void KeepSolved(const Assembly& system);
 std::string RefusedState(Flowsheet& flowsheet, bool converged);
 
 // Whether the state Newton's method left `system` in (at `x`) is one
-// every model can be in (ZQ_ModelType::CheckAnswer): empty where it is,
-// else what cannot be, model by model.  A solve that converges to a state
-// no model can be in (a velocity past the sound speed, vapour out of a
-// full stage) has failed.  Where the method failed and the state an
-// attempt ended in is one no model can be in (a choked pipe's pressure
-// falling to nothing), the method's own message comes first, then that
-// state, without what to give instead (a diverged iterate's overfilled
-// stage says nothing of its volume); the system keeps that state's
-// values.
-std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
-                          const std::vector<double>& x);
+// every model can be in (ZQ_ModelType::CheckAnswer), and what the solve's
+// message says.  A solve that converges to a state no model can be in (a
+// velocity past the sound speed, vapour out of a full stage) has failed.
+// Where the method failed and the state an attempt ended in is one no
+// model can be in (a choked pipe's pressure falling to nothing), the
+// method's own message comes first, then that state, without what to give
+// instead (a diverged iterate's overfilled stage says nothing of its
+// volume); the system keeps that state's values.  Each model's reason is
+// said once: what its start found no answer to meet (zek::NoteNoAnswer)
+// in place of what it refuses of a failed solve's iterate, and what it
+// refuses of a converged answer in place of its start's note.  A failed
+// solve's message ends with the system's notes (Assembly::WithNotes); a
+// standing one's is Newton's.  The steady solve and a run's start alike
+// (`steady`: a steady state is what the start looked for, else a run's
+// initial state).
+struct JudgedSolve {
+  bool ok = false;
+  std::string message;
+};
+JudgedSolve JudgeSolve(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
+                       const std::vector<double>& x, bool steady = true);
 
 // The degrees of freedom of the flowsheet as a solve of `phase` would
 // gather it (built first where it needs a build), for a user to ask

@@ -22,11 +22,10 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
   r.newton = SolveNewton(init, x, told);
   init.SetValues(x.data());
   KeepSolved(init);
-  const std::string refused = RefusedAnswer(flowsheet, init, r.newton, x);
-  r.ok = r.newton.ok() && refused.empty();
+  const JudgedSolve judged = JudgeSolve(flowsheet, init, r.newton, x, steady);
+  r.ok = judged.ok;
   if (!r.ok)
-    r.message = std::string(steady ? "the steady start failed: " : "the initialisation failed: ") +
-                init.WithNotes(refused.empty() ? r.newton.message : refused);
+    r.message = std::string(steady ? "the steady start failed: " : "the initialisation failed: ") + judged.message;
   return r;
 }
 

@@ -114,13 +114,12 @@ void NoteBackwards(Starter& s, Pipe& p, Flow& flow, const Pressure& inletPressur
 // its refusals say of that state (RefusePastTwoPointLaw, the friction
 // factors those of its points at the flow given) is said after a failed
 // solve, in place of what they say of the iterate.  Empty where the pipe
-// refuses nothing there; only where the phase option has vapour.
+// refuses nothing there; only where the phase option has vapour (`gas`).
+// PIPE_CDP weighs its own refusal so too.
 template <class Flow, class Pressure, class Walk>
-std::string PastTheLaw(Starter& s, const TwoPointLayout& l, const Flow& flow, const Pressure& inletPressure,
+std::string PastTheLaw(Starter& s, bool gas, const Flow& flow, const Pressure& inletPressure,
                        Pressure& outletPressure, Walk&& walk) {
-  if (l.phases != PhaseCase::Vapour && l.phases != PhaseCase::VapourLiquid &&
-      l.phases != PhaseCase::VapourLiquidLiquid && l.phases != PhaseCase::VapourLiquidFreeWater)
-    return std::string();
+  if (!gas) return std::string();
   if (!Starter::known(flow) || !Starter::known(inletPressure) || Starter::known(outletPressure))
     return std::string();
   zek::BeginStartTrial();
@@ -201,7 +200,10 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     for (int k = 0; k < 6 && !Starter::known(flow) && !passes(begin); ++k) begin /= 10;
     s.shoot(flow, p.P_DROP, begin, walk);  // on the mean of the ends' drops
   }
-  const std::string past = l.driven ? std::string() : PastTheLaw(s, l, flow, inletPressure, outletPressure, walk);
+  const bool gas = l.phases == PhaseCase::Vapour || l.phases == PhaseCase::VapourLiquid ||
+                   l.phases == PhaseCase::VapourLiquidLiquid || l.phases == PhaseCase::VapourLiquidFreeWater;
+  const std::string past =
+      l.driven ? std::string() : PastTheLaw(s, gas, flow, inletPressure, outletPressure, walk);
   walk();
   if (l.driven && !l.reverse) NoteBackwards(s, p, flow, inletPressure, outletPressure, walk);
   // The walk with a flash says or takes back its own note; without one

@@ -128,7 +128,8 @@ const Values kWall = {{"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
 
 // The pipe of `type` given its flow `f` (kmol/h) and its inlet as a user
 // gives them.  PIPE_CDP2 names its stream members "IN_F_F", PIPE_CDP3 its
-// holder's ports "IN_F.F".
+// holder's ports "IN_F.F", PIPE_CDP its own ports "IN_F.F" with the two
+// fractions it carries to its outlet.
 // `phases`: the phase option (a flashing set flashes the gas at each
 // point, or at each end).
 Row Given(const std::string& type, const Pipe& pipe, double f, const char* phases = "Vapor-Only") {
@@ -140,6 +141,14 @@ Row Given(const std::string& type, const Pipe& pipe, double f, const char* phase
     r.options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue(phases)}};
     r.fixes = Join({{"IN_F.F", f}, {"IN_F.P", pipe.p}, {Z("IN_F.", gas), 1.0}, {"IN_F.FRAC", 1.0},
                     {"IN_F.H", VapourEnthalpy(gas, pipe.t)}, {"P_DROPIN", 0.0}},
+                   geometry);
+    return r;
+  }
+  if (type == "PIPE_CDP") {
+    r.type = "PIPE_CDP";
+    r.options = {{"VALIDPHASES", KRValue(phases)}};
+    r.fixes = Join({{"IN_F.F", f}, {"IN_F.P", pipe.p}, {"IN_F.T", pipe.t}, {"IN_F.H", VapourEnthalpy(gas, pipe.t)},
+                    {Z("IN_F.", gas), 1.0}, {"IN_F.FRAC", 1.0}, {"IN_F.FRAC_R", 0.0}, {"L_EQV", pipe.l}},
                    geometry);
     return r;
   }
@@ -186,7 +195,8 @@ TEST_P(NearTheChoke, GivenValuesThatCannotBeAreRefusedByPath) {
   const Pipe pipe{.gas = k.gas};
   const Gas gas(pipe);
   const Row r = Given(k.type, pipe, gas.flow(k.share * gas.chokeFlux()), k.phases);
-  input_list::ExpectImpossibleGivenValuesRefusedByPath(r);
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(r, k.type == "PIPE_CDP" ? zek::Phase::Initial
+                                                                              : zek::Phase::Steady);
 }
 
 // The value "{}" fills after `before` in a refusal's text; NaN where there
@@ -198,7 +208,7 @@ double ShownAfter(const std::string& message, const std::string& before) {
 
 // Solved where the pipe's law has an answer at the flux, its outlet the
 // law's closed form within 1e-4 of the drop; refused by name where it has
-// none.  The two-point law has an answer below its largest flux (0.867
+// none.  PIPE_CDP, whose clock has no steady state, is started as a run.  The two-point law has an answer below its largest flux (0.867
 // of the isothermal choke's at this pipe's f L / D of some 50, for each
 // gas), the five-point march up to the choke, where the pipe refuses it.
 TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
@@ -210,17 +220,17 @@ TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
   const Row r = Given(k.type, pipe, gas.flow(flux), k.phases);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  std::string m;
+  const bool ok = regimes::SolvedOrStarted(s, k.type == "PIPE_CDP", m);
   const bool answered = twoPoint ? flux < gas.lawLargestFlux() : flux <= choke;
   if (answered) {
-    ASSERT_TRUE(solved.ok) << solved.message;
+    ASSERT_TRUE(ok) << m;
     const double outlet = input_list::ValueAt(s.fs, k.type == "PIPE_CDP2" ? "OUT_P_P" : "OUT_P.P");
     const double law = twoPoint ? gas.lawOutlet(flux) : gas.marchOutlet(flux);
     EXPECT_NEAR(outlet, law, 1e-4 * (pipe.p - law));
     return;
   }
-  EXPECT_FALSE(solved.ok);
-  const std::string& m = solved.message;
+  EXPECT_FALSE(ok);
   const std::vector<std::string> said =
       twoPoint ? std::vector<std::string>{"M: past the two-point law's largest flux",
                                           "give it as several two-point pipes in series", "or as a PIPE_INT"}
@@ -295,17 +305,46 @@ TEST(NearTheChokeReadme, TheLawsDifferencesAreThoseTheReadmeGives) {
   }
 }
 
+// Given its outlet in place of its inlet, a two-point pipe has an inlet at
+// every flow: p_in - p_out = f L G^2 / (4 D) (c / p_in + c / p_out) at the
+// isothermal ideal gas's c has a root p_in however large G, its right side
+// bounded as p_in grows.  So there is no largest flux to name where the
+// start does not know the inlet: the pipe solves, past the largest flux of
+// a 5 bar inlet, to the larger inlet the law gives.
+TEST(NearTheChokeGivenItsOutlet, EveryFlowHasAnInlet) {
+  const Pipe pipe{.gas = "N2"};
+  const Gas gas(pipe);
+  constexpr double kOut = 2.0;
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (double share : {1.3, 2.0}) {
+      SCOPED_TRACE(std::string(type) + " " + std::to_string(share));
+      const double flux = share * gas.chokeFlux();
+      Row r = Given(type, pipe, gas.flow(flux));
+      const bool ports = std::string(type) == "PIPE_CDP3";
+      std::erase_if(r.fixes, [&](const auto& v) { return v.first == (ports ? "IN_F.P" : "IN_F_P"); });
+      r.fixes.push_back({ports ? "OUT_P.P" : "OUT_P_P", kOut});
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << solved.message;
+      const double k = gas.fld(flux) * flux * flux * gas.c / 4.0, out = kOut * 1e5;  // Pa^2, Pa
+      const double b = out + k / out, inlet = (b + std::sqrt(b * b + 4.0 * k)) / 2.0 / 1e5;
+      EXPECT_GT(inlet, pipe.p);
+      EXPECT_NEAR(input_list::ValueAt(s.fs, ports ? "IN_F.P" : "IN_F_P"), inlet, 1e-4 * (inlet - kOut));
+    }
+}
+
 std::vector<Case> Cases() {
   std::vector<Case> out;
   const std::vector<double> shares = {0.5, 0.8, 0.9, 0.98, 1.05, 1.3, 1.5, 2.0};
-  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3", "PIPE_CDP"})
     for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
       for (double share : shares) out.push_back({type, gas, share});
   for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
     for (double share : shares) out.push_back({"PIPE_INT", gas, share});
   // The flashing sets, the gas all vapour at every point: the same march
   // and the same choke, the same law and its largest flux.
-  for (const char* type : {"PIPE_INT", "PIPE_CDP2", "PIPE_CDP3"})
+  for (const char* type : {"PIPE_INT", "PIPE_CDP2", "PIPE_CDP3", "PIPE_CDP"})
     for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
       for (const char* gas : {"N2", "METHANE"})
         for (double share : shares) out.push_back({type, gas, share, phases});

@@ -174,7 +174,11 @@ const std::vector<Regime> kRegimes = {
     {TwoPointGas("cdp2_n2_subsonic", "PIPE_CDP2", "N2", 60.0, 30.0, 5.0, 300.0), {}},
     {TwoPointGas("cdp3_ammonia_choked", "PIPE_CDP3", "AMMONIA", 500.0, 100.0, 10.0, 500.0), kLaw},
     {TwoPointGas("cdp3_ammonia_subsonic", "PIPE_CDP3", "AMMONIA", 50.0, 100.0, 10.0, 500.0), {}},
-    {CdpGas("cdp_n2_choked", "N2", 1500.0, 30.0, 5.0, 300.0), kEnd, true},
+    // PIPE_CDP: through 5 m the law has an answer at 1500 kmol/h, its
+    // outlet faster than sound; through 300 m the flow is past the law's
+    // largest flux, weighed at the given state.
+    {CdpGas("cdp_n2_choked", "N2", 1500.0, 30.0, 5.0, 5.0), kEnd, true},
+    {CdpGas("cdp_n2_past_the_law", "N2", 1500.0, 30.0, 5.0, 300.0), kLaw, true},
     {CdpGas("cdp_n2_subsonic", "N2", 60.0, 30.0, 5.0, 300.0), {}, true},
     // Carbon dioxide at 50 bar given the flow the isothermal integral drops
     // by 80 % through 100 m: past the two-point law's largest flux
@@ -211,9 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Pipes, PipeRegimes, ::testing::ValuesIn(kRegimes), regi
 // The 80 % drop's flow by hand against the two-point law's largest flux by
 // hand: at p / rho = c at both ends the law passes at most 2 (sqrt 2 - 1)
 // p1 sqrt(D / (f L c)), f Churchill's at that flux (the model's Reynolds
-// number, 999.89 G D / mu), some 3 % below the integral's flow; the
-// refusal names that flux, weighed at the failed solve's last iterate,
-// within 5 % of it.
+// number, 999.89 G D / mu), some 3 % below the integral's flow.  The
+// refusal is weighed at the pipe's given state (its start's trial, the
+// outlet at the inlet's pressure), not at the failed start's last
+// iterate: the flux it names is the closed form's at the factor of the
+// flux given, to the message's six figures.
 TEST(Co2EightyPercentDrop, IsPastTheTwoPointLawsLargestFlux) {
   const double one[1] = {1.0};
   const ferrant::PropertyPackage co2({ferrant::FindComponent("CARBON-DIOXIDE")});
@@ -235,7 +241,10 @@ TEST(Co2EightyPercentDrop, IsPastTheTwoPointLawsLargestFlux) {
   const std::string before = "kmol/h) passes ";
   const std::size_t at = m.find(before);
   ASSERT_NE(at, std::string::npos) << m;
-  EXPECT_NEAR(std::strtod(m.c_str() + at + before.size(), nullptr), most, 0.05 * most) << m;
+  const double f = pipe_test::ChurchillFriction(999.89 * flux * 0.1 / mu, 4.5e-5 / 0.1);
+  const double named = 2.0 * (std::sqrt(2.0) - 1.0) * 50e5 / std::sqrt(f * 100.0 / 0.1 * c);
+  EXPECT_NEAR(std::strtod(m.c_str() + at + before.size(), nullptr), named, 1e-5 * named) << m;
+  EXPECT_NEAR(named, most, 0.05 * most);
 }
 
 // Driven by its pressures without reverse flow, a two-point pipe climbing

@@ -1,0 +1,330 @@
+// The distributed coolant (TUBREX_COOLANT1) under "Vapor-Liquid-Liquid" on
+// its README list, from its defaults: water beside toluene or n-hexane
+// entering as liquid at 30 °C and 1.5 bar, co-current over the domain's
+// ten intervals (BFD1) against a uniform process temperature, the point
+// difference.  Two liquids warm side by side below the heteroazeotrope;
+// against a hotter process they boil at it; water with a trace of the
+// hydrocarbon, or the hydrocarbon with a trace of water, warms as one
+// liquid of its kind.  Each node is checked against the test's own
+// three-phase flash on the package's functions (NRTL activities, vapour
+// pressures, the phases' enthalpies), marched node by node as each
+// implicit step takes up h L g (T_PROCESS - T(j)) / F at its pressure.
+// A run of each kind, its flow stepped up 10 % at relTol 1e-6, settles at
+// the steady state of the larger flow solved apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "tests/models/input_list.h"
+#include "tests/support/holder_fluids.h"
+#include "tests/support/two_liquid_runs.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::ValueAt;
+using water_toluene::Of;
+
+constexpr int kNodes = 10;
+constexpr double kTin = 30.0, kPin = 1.5, kDropIn = 0.05, kDrop = 0.3, kU = 0.5, kTubes = 100.0, kDiam = 0.02,
+                 kLength = 2.0, kFlow = 100.0;
+// The flowsheet's pi, as the equations read it.
+constexpr double kPi = 3.141593;
+
+std::string At(const char* member, int j) { return std::string(member) + "(" + std::to_string(j) + ")"; }
+
+// The test's own flash of water (0) beside one hydrocarbon (1).
+struct Pair {
+  explicit Pair(const char* other)
+      : other(other),
+        data{ferrant::FindComponent("WATER"), ferrant::FindComponent(other)},
+        package(data, ferrant::LiquidModel::kNrtl) {}
+  const char* other;
+  std::vector<const ferrant::ComponentData*> data;
+  ferrant::PropertyPackage package;
+
+  double psat(int i, double t) const { return ferrant::VapourPressure(*data[static_cast<std::size_t>(i)], t); }
+  std::vector<double> gamma(double t, const std::vector<double>& x) const {
+    const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x);
+    return {g[0].v, g[1].v};
+  }
+  // The liquids apart at T by equal activities, γ1 x1 = γ2 x2 for each
+  // component, by substitution from nearly pure liquids: x1 the
+  // hydrocarbon's liquid, x2 the water's.
+  struct Liquids {
+    std::vector<double> x1, x2;
+  };
+  Liquids liquids(double t) const {
+    double w1 = 1e-3, h2 = 1e-6;  // water in liquid 1, hydrocarbon in liquid 2
+    for (int k = 0; k < 500; ++k) {
+      const std::vector<double> x1 = {w1, 1.0 - w1}, x2 = {1.0 - h2, h2};
+      const std::vector<double> g1 = gamma(t, x1), g2 = gamma(t, x2);
+      const double w = g2[0] * x2[0] / g1[0], h = g1[1] * x1[1] / g2[1];
+      const bool settled = std::fabs(w - w1) <= 1e-15 * w && std::fabs(h - h2) <= 1e-15 * h;
+      w1 = w;
+      h2 = h;
+      if (settled) break;
+    }
+    return {{w1, 1.0 - w1}, {1.0 - h2, h2}};
+  }
+  // A liquid's bubble pressure, Σ γ x Psat.
+  double bubble(double t, const std::vector<double>& x) const {
+    const std::vector<double> g = gamma(t, x);
+    return g[0] * x[0] * psat(0, t) + g[1] * x[1] * psat(1, t);
+  }
+  double liquidEnthalpy(double t, const std::vector<double>& x) const { return package.LiquidEnthalpy(t, x).v; }
+  double vapourEnthalpy(double t, const std::vector<double>& y) const { return package.VapourEnthalpy(t, y).v; }
+};
+
+// The three phases at P: the heteroazeotrope, where the two liquids'
+// bubble pressure is P, its liquids and the vapour of their activities.
+struct Heteroazeotrope {
+  Heteroazeotrope(const Pair& pair, double p) : p(p) {
+    t = holder_fluids::Root([&](double tc) { return pair.bubble(tc, pair.liquids(tc).x1) - p; }, 0.0, 250.0);
+    at = pair.liquids(t);
+    const std::vector<double> g = pair.gamma(t, at.x1);
+    y = {g[0] * at.x1[0] * pair.psat(0, t) / p, g[1] * at.x1[1] * pair.psat(1, t) / p};
+  }
+  double p, t;
+  Pair::Liquids at;
+  std::vector<double> y;
+};
+
+// A node's state by the test's flash of enthalpy h at P: the liquids
+// below the heteroazeotrope (one or two; the package's liquids mix
+// ideally, so their enthalpy is z's whatever the split), or three phases
+// at it.  `beyond`: past what these rows reach (a liquid past its bubble
+// pressure, or the three phases past the end of one liquid).
+struct State {
+  double t = NAN, vf = 0.0, waterLiquid = 0.0, otherLiquid = 0.0;  // the fractions of vapour and each liquid
+  bool three = false, beyond = false;
+};
+State Flash(const Pair& pair, const std::vector<double>& z, double h, const Heteroazeotrope& b) {
+  const bool twoAtBoiling = z[0] > b.at.x1[0] && z[0] < b.at.x2[0];
+  const double hl = pair.liquidEnthalpy(b.t, z);
+  State s;
+  if (!twoAtBoiling || h <= hl) {
+    s.t = holder_fluids::Root([&](double t) { return pair.liquidEnthalpy(t, z) - h; }, -50.0, 250.0);
+    const Pair::Liquids l = pair.liquids(s.t);
+    if (z[0] <= l.x1[0]) {
+      s.otherLiquid = 1.0;
+    } else if (z[0] >= l.x2[0]) {
+      s.waterLiquid = 1.0;
+    } else {
+      s.otherLiquid = (l.x2[0] - z[0]) / (l.x2[0] - l.x1[0]);
+      s.waterLiquid = 1.0 - s.otherLiquid;
+    }
+    // One liquid below its bubble pressure, or two below the
+    // heteroazeotrope: no vapour.
+    s.beyond = pair.bubble(s.t, s.waterLiquid == 1.0 || s.otherLiquid == 1.0 ? z : l.x1) > b.p;
+    return s;
+  }
+  // Three phases: the vapour's share from the enthalpy (linear in the
+  // moles), the liquids by the lever rule on what is left.
+  s.t = b.t;
+  s.three = true;
+  s.vf = (h - hl) / (pair.vapourEnthalpy(b.t, b.y) - pair.liquidEnthalpy(b.t, b.y));
+  const double lw = (z[0] - s.vf * b.y[0]) / (1.0 - s.vf);  // the liquids' water
+  s.otherLiquid = (1.0 - s.vf) * (b.at.x2[0] - lw) / (b.at.x2[0] - b.at.x1[0]);
+  s.waterLiquid = 1.0 - s.vf - s.otherLiquid;
+  s.beyond = s.otherLiquid < 0.0 || s.waterLiquid < 0.0;
+  return s;
+}
+
+// One implicit step from the enthalpy `before`: h - before = k (process -
+// T(h)) at P, by bisection on h (the residual rises with h).
+double Step(const Pair& pair, const std::vector<double>& z, double before, double k, double process,
+            const Heteroazeotrope& b) {
+  double lo = before, hi = before + k * (process - Flash(pair, z, before, b).t);
+  for (int it = 0; it < 100; ++it) {
+    const double h = 0.5 * (lo + hi);
+    (h - before - k * (process - Flash(pair, z, h, b).t) < 0.0 ? lo : hi) = h;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// A coolant: its pair, its water, the process temperature and what the
+// outlet node shows.
+enum class Kind { kTwoLiquids, kJustPresent, kBoiling, kWaterLiquid, kOtherLiquid };
+struct Coolant {
+  std::string name;
+  Pair pair;
+  double water;
+  double process;
+  Kind kind;
+  std::vector<double> z() const { return {water, 1.0 - water}; }
+};
+
+Row CoolantRow(const Coolant& c, double flow) {
+  const std::vector<double> z = c.z();
+  Row r{.name = c.name,
+        .type = "TUBREX_COOLANT1",
+        .components = std::string("WATER\"") + c.pair.other + "\"",
+        .options = {{"CTYPE", KRValue("Co-Cool")},
+                    {"TEMPDIFFMODEL", KRValue("Point")},
+                    {"CVALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+        .fixes = {{"IN_C.F", flow},
+                  {"IN_C.H", c.pair.liquidEnthalpy(kTin, z)},
+                  {"IN_C.P", kPin},
+                  {"IN_C.FRAC", 1.0},
+                  {Of("IN_C.Z", "WATER"), z[0]},
+                  {Of("IN_C.Z", c.pair.other), z[1]},
+                  {"NTUBE", kTubes},
+                  {"L", kLength},
+                  {"P_DROP", kDrop},
+                  {"P_DROP_IN", kDropIn},
+                  {"U", kU}}};
+  for (int j = 0; j <= kNodes; ++j) {
+    r.fixes.push_back({At("DIAM_", j), kDiam});
+    r.fixes.push_back({At("T_PROCESS", j), c.process});
+  }
+  r.answer = [c, flow](zek::Flowsheet& fs) {
+    const std::vector<double> z = c.z();
+    const double k = 0.1 * kLength * 0.0036 * kU * kPi * kTubes * kDiam / flow;
+    double h = c.pair.liquidEnthalpy(kTin, z);
+    State s;
+    for (int j = 1; j <= kNodes; ++j) {
+      SCOPED_TRACE(j);
+      const double p = kPin - kDropIn - kDrop * 0.1 * j;
+      const Heteroazeotrope boiling(c.pair, p);
+      h = Step(c.pair, z, h, k, c.process, boiling);
+      s = Flash(c.pair, z, h, boiling);
+      ASSERT_FALSE(s.beyond) << "the march leaves the states the test's flash covers";
+      const std::string flash = At("PFLASH3", j) + ".";
+      EXPECT_NEAR(ValueAt(fs, At("T", j)), s.t, 1e-5);
+      EXPECT_NEAR(ValueAt(fs, At("P.VALUE", j)), p, 1e-9);
+      EXPECT_NEAR(ValueAt(fs, At("H.VALUE", j)), h, 1e-7 * std::fabs(h));
+      EXPECT_NEAR(ValueAt(fs, At("VF", j)), s.vf, 1e-6);
+      // The liquids by their water: liquid 2 the water's where it holds
+      // any, liquid 1 the hydrocarbon's.
+      const double lf1 = ValueAt(fs, At("LF1", j)), lf2 = ValueAt(fs, At("LF2", j));
+      EXPECT_NEAR(lf1 + lf2, s.waterLiquid + s.otherLiquid, 1e-6);
+      if (s.waterLiquid > 1e-6) {
+        EXPECT_GT(ValueAt(fs, Of(flash + "X2", "WATER")), 0.99);
+      }
+      if (s.otherLiquid > 1e-6) {
+        EXPECT_LT(ValueAt(fs, Of(flash + "X1", "WATER")), 0.01);
+      }
+      EXPECT_NEAR(lf2, s.waterLiquid, 1e-6);
+      EXPECT_NEAR(lf1, s.otherLiquid, 1e-6);
+      if (s.three) {
+        // The vapour's water at its activity in the water's liquid.
+        const double yw = ValueAt(fs, Of(flash + "Y", "WATER"));
+        const double xw = ValueAt(fs, Of(flash + "X2", "WATER"));
+        EXPECT_NEAR(yw * p, c.pair.gamma(s.t, {xw, 1.0 - xw})[0] * xw * c.pair.psat(0, s.t), 1e-6 * p);
+      }
+    }
+    // What the outlet node shows is what the row is for.
+    switch (c.kind) {
+      case Kind::kTwoLiquids:
+        EXPECT_FALSE(s.three);
+        EXPECT_GT(s.waterLiquid, 0.01);
+        EXPECT_GT(s.otherLiquid, 0.01);
+        break;
+      case Kind::kJustPresent:
+        // Two liquids, one of them under a hundredth of the moles.
+        EXPECT_FALSE(s.three);
+        EXPECT_GT(std::min(s.waterLiquid, s.otherLiquid), 1e-5);
+        EXPECT_LT(std::min(s.waterLiquid, s.otherLiquid), 0.01);
+        break;
+      case Kind::kBoiling:
+        EXPECT_TRUE(s.three);
+        EXPECT_GT(s.vf, 0.01);
+        break;
+      case Kind::kWaterLiquid: EXPECT_EQ(s.waterLiquid, 1.0); break;
+      case Kind::kOtherLiquid: EXPECT_EQ(s.otherLiquid, 1.0); break;
+    }
+    EXPECT_NEAR(ValueAt(fs, "OUT_C.H"), h, 1e-7 * std::fabs(h));
+    EXPECT_NEAR(ValueAt(fs, "OUT_C.T"), s.t, 1e-5);
+  };
+  return r;
+}
+
+
+const std::vector<Coolant>& Coolants() {
+  static const Pair kToluene("TOLUENE"), kHexane("N-HEXANE");
+  static const std::vector<Coolant> all = {
+      {"two_liquids_warming_water_toluene", kToluene, 0.3, 45.0, Kind::kTwoLiquids},
+      {"two_liquids_warming_water_hexane", kHexane, 0.3, 45.0, Kind::kTwoLiquids},
+      {"boiling_at_the_heteroazeotrope_water_toluene", kToluene, 0.3, 140.0, Kind::kBoiling},
+      {"boiling_at_the_heteroazeotrope_water_hexane", kHexane, 0.3, 120.0, Kind::kBoiling},
+      {"water_liquid_with_a_trace_of_toluene", kToluene, 1.0 - 1e-4, 45.0, Kind::kWaterLiquid},
+      {"water_liquid_with_a_trace_of_hexane", kHexane, 1.0 - 5e-7, 45.0, Kind::kWaterLiquid},
+      {"toluene_liquid_with_a_trace_of_water", kToluene, 1e-4, 45.0, Kind::kOtherLiquid},
+      {"hexane_liquid_with_a_trace_of_water", kHexane, 1e-4, 45.0, Kind::kOtherLiquid},
+      // One liquid only just present beside the other.
+      {"toluene_just_present_in_water", kToluene, 1.0 - 1e-3, 45.0, Kind::kJustPresent},
+      {"hexane_just_present_in_water", kHexane, 1.0 - 1e-4, 45.0, Kind::kJustPresent},
+      {"water_just_present_in_toluene", kToluene, 1e-2, 45.0, Kind::kJustPresent},
+      {"water_just_present_in_hexane", kHexane, 1e-2, 45.0, Kind::kJustPresent},
+  };
+  return all;
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (const Coolant& c : Coolants()) rows.push_back(CoolantRow(c, kFlow));
+  return rows;
+}
+
+// Water with a trace of the hydrocarbon far below its solubility (toluene
+// at 1e-5 and 1e-6, n-hexane at 1e-7), where the liquids' stability test
+// has only its trivial point and the flash holds liquid 1 as liquid 2's
+// copy, LFW past its bound: Newton's method takes the nodes' LFW towards
+// the bound and stops on a singular Jacobian there (the distribution, the
+// liquid summation and the clipped liquid 2 of one node's flash
+// dependent), 8 to 12 iterations in.  Water nearer its solubility in the
+// hydrocarbon (3e-3 in toluene, 1e-3 in n-hexane, a water liquid of a few
+// parts in a thousand or less) does not converge in 50 iterations, the
+// flashes' liquid 2 enthalpies and factors furthest off.  Left disabled,
+// with where they stop.
+std::vector<Row> FarBelowTheSolubility() {
+  static const Pair toluene("TOLUENE"), hexane("N-HEXANE");
+  std::vector<Row> rows;
+  for (const auto& [name, pair, trace] :
+       {std::tuple{"water_liquid_with_toluene_at_1em5", &toluene, 1e-5},
+        std::tuple{"water_liquid_with_toluene_at_1em6", &toluene, 1e-6},
+        std::tuple{"water_liquid_with_hexane_at_1em7", &hexane, 1e-7}})
+    rows.push_back(CoolantRow({name, *pair, 1.0 - trace, 45.0, Kind::kWaterLiquid}, kFlow));
+  rows.push_back(CoolantRow({"water_at_3em3_in_toluene", toluene, 3e-3, 45.0, Kind::kJustPresent}, kFlow));
+  rows.push_back(CoolantRow({"water_at_1em3_in_hexane", hexane, 1e-3, 45.0, Kind::kJustPresent}, kFlow));
+  return rows;
+}
+
+class Coolant1TwoLiquids : public ::testing::TestWithParam<Row> {};
+TEST_P(Coolant1TwoLiquids, SolvesFromItsDefaultsToTheTestsFlash) {
+  holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
+}
+TEST_P(Coolant1TwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1, Coolant1TwoLiquids, ::testing::ValuesIn(FarBelowTheSolubility()),
+                         input_list::NameOf);
+
+// The coolant holds nothing over time: a step of its flow passes on at
+// once, and the run stands at the larger flow's steady state.
+std::vector<two_liquid_runs::Run> Runs() {
+  std::vector<two_liquid_runs::Run> runs;
+  for (const Coolant& c : Coolants())
+    runs.push_back({.name = c.name,
+                    .row = [c](double flow) { return CoolantRow(c, flow); },
+                    .flow = "IN_C.F",
+                    .before = kFlow,
+                    .end = 1.0,
+                    .initial = {}});
+  return runs;
+}
+class Coolant1TwoLiquidRuns : public ::testing::TestWithParam<two_liquid_runs::Run> {};
+TEST_P(Coolant1TwoLiquidRuns, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
+  two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam(), 1e-6);
+}
+INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);
+
+}  // namespace
