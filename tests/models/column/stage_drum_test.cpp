@@ -2,9 +2,9 @@
 // held at its level and a top vessel (a reflux drum) at its level, fed on
 // FON by its README list at a given P and duty (a packing and a sump also
 // at a given T in the duty's place).
-//  - Fed a water-rich feed at 1 atm under each phase set with two liquids
-//    or free water and heated to boil part of it, it solves from its
-//    defaults within 30 Newton iterations to the state the test's own
+//  - Fed a water-rich feed at 1 atm or 3 bar under each phase set with
+//    two liquids or free water and heated to boil part of it, it solves
+//    from its defaults within 30 Newton iterations to the state the test's own
 //    flash of the package's vapour pressures, NRTL activities and
 //    enthalpies gives (tests/support/water_rich.h): three phases at the
 //    heteroazeotrope, or vapour beside the water-rich liquid alone.
@@ -130,7 +130,7 @@ Row WaterRichRow(const Drum& d) {
 std::vector<Drum> Drums() {
   std::vector<Drum> drums;
   for (Kind k : {Kind::Packed, Kind::Sump, Kind::RefluxDrum})
-    for (const water_rich::Case& c : water_rich::Cases({1.01325})) drums.push_back({k, c});
+    for (const water_rich::Case& c : water_rich::Cases({1.01325, 3.0})) drums.push_back({k, c});
   return drums;
 }
 // T given in the duty's place where it tells the state: past the three
