@@ -981,8 +981,12 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // A tray or packing (STAGETYPE 0 or 2): its liquid passes on below over
   // the weir; a vessel (1, 3) holds it to its level.
   bool Weir() const;
+  // A drum of two liquids (no decanter, subcooling or reactions), its
+  // liquid passing on below over the weir or leaving a vessel by its one
+  // draw: its holdups as the decanter's (`decanter` false).
+  bool HeldDrum() const;
   template <class Flash>
-  bool HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in);
+  bool HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in, bool decanter = true);
   void Leave(vandor::Starter& s, const vandor::Entering& in, double share);
   // A stage with reactions holds what enters less what reacts at its own
   // state: `in` moved on by the extent at which the rates at the split
@@ -990,6 +994,10 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void Reacted(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed);
   // What enters the stage at plain values (entering_starts.h).
   void Enters(vandor::Starter& s, vandor::Entering& in);
+  // Below the duty that brings all that enters to its bubble point, with
+  // everything given, the stage has no steady state: a failed solve says
+  // so (../common/boiling_range.h).
+  void NoteBoilingRange(vandor::Starter& s);
   // The vapour through a simple tray's orifice, from the drop.
   void OrificeStart(vandor::Starter& s);
   // A simple tray's weeping, a first value that breaks the level's loop.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "models/column/stage/stage_statements.h"
+#include "models/common/boiling_range.h"
 #include "models/common/entering_starts.h"
 #include "platform/base/three_phase_start.h"
 
@@ -52,6 +53,7 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // loosely.  Without the pressure given first, drums fed above the
   // entering mixture's dew point settle slowly or not at all.
   s.give(P, VAPOUT.P);  // the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
+  NoteBoilingRange(s);
   // A feed's flash: its pressure, composition and enthalpy (or the
   // temperature given for it) in through its ties, its own start, the
   // split back through the same ties (a flash with two liquids mixes its
@@ -254,6 +256,48 @@ void ZQ_STAGE::Enters(vandor::Starter& s, vandor::Entering& in) {
   in.duty(s, Q, QR);
 }
 
+// A stage whose vapour stands beside its liquid, the liquid held below
+// its room (at a given LEVEL in a vessel, over the weir of a tray or a
+// packing), its duty given ("Constant duty", no heat streams in, no heat
+// from the environment), at equilibrium without reactions or subcooling,
+// and every stream that enters given, has no steady state below the duty
+// that brings all that enters to its bubble point at P.
+void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  const auto given = vandor::GivenValue;
+  const bool heatStreams = vandor::SizeOfSet(IN_HS.ConnectionNames().v()) > 0 && !OUT_HS.LINKED.v();
+  const bool phases = (VapourLiquid() && ApparentComponents()) || TwoLiquids() || FreeWater();
+  bool closed = phases && is(HEATOPT, "Constant duty") && !heatStreams && given(QR) && !is(ENVHTTRANS, "Yes") &&
+                !Subcooling() && !is(EFFTYPE, "Murphree") && NR.v() == 0 && s.known(P) &&
+                (given(P) || given(VAPOUT.P)) && (Weir() || (given(LEVEL) && LEVEL.v() > 0.0));
+  vandor::Entering in;
+  auto enter = [&](auto& f, auto&& z, auto& h) {
+    closed = closed && vandor::GivenStream(ComponentList, f, z, h);
+    in.stream(s, ComponentList, f, z, h);
+  };
+  for (auto* mp : {&FON, &FAB})
+    for (const char* j : each(mp->ConnectionNames())) {
+      auto& c = mp->CONNECTION(j);
+      enter(c.F, c.Z, c.H);
+    }
+  enter(LIQIN.F, LIQIN.Z, LIQIN.H);
+  // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
+  // equation).
+  if (STAGETYPE.v() == 0 || STAGETYPE.v() == 1) enter(VAPIN.F, VAPIN.Z, VAPIN.H);
+  closed = closed && in.complete && in.any();
+  const vandor::BubblePointDuty least =
+      closed ? vandor::DutyToBubblePoint(*this, in.composition(), in.total, in.enthalpy, P.v(), VapourLiquid())
+             : vandor::BubblePointDuty{};
+  s.noAnswer(!least.below(QR.v(), (*T_MIN).v(), (*T_MAX).v())
+                 ? std::string()
+                 : vandor::BelowBubblePointNote(PathName(), "stage", QR.v(), least,
+                                                "all that enters it, " + zek::ShownNumber(in.total) + " kmol/h", P.v(),
+                                                Weir() ? std::string("its weir holds")
+                                                       : "its LEVEL = " + zek::ShownNumber(LEVEL.v()) + " m leaves",
+                                                ""));
+}
+
 void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   using vandor::dsl::each;
   // The stage's own flash (PFLASH2, PFLASH3 or PFLASH2W, on the stage's
@@ -427,6 +471,14 @@ bool ZQ_STAGE::HeldDecanter() const {
   return distillate;
 }
 
+bool ZQ_STAGE::HeldDrum() const {
+  if (!TwoLiquids() || DECONE.v() == 1 || Subcooling() || NR.v() != 0) return false;
+  if (vandor::SizeOfSet(LIQ1DRAWS.v()) != 0 || vandor::SizeOfSet(LIQ2DRAWS.v()) != 0 ||
+      vandor::SizeOfSet(VAPDRAWS.v()) != 0)
+    return false;
+  return vandor::SizeOfSet(LIQDRAWS.v()) == (Weir() ? 0 : 1);
+}
+
 bool ZQ_STAGE::Weir() const {
   const int type = STAGETYPE.v();
   return type == 0 || type == 2;
@@ -457,8 +509,16 @@ bool ZQ_STAGE::Weir() const {
 // flash's Z follow from them.  A vessel's types' 10 kmol of each
 // component hold more than its level's volume as well, and Newton's
 // method ends unconverged.
+//
+// A drum of two liquids without a decanter (`decanter` false: its liquid
+// over the weir, or by a vessel's one draw, as the mixed liquid) starts
+// so too, its liquid leaving in the split's share: from the flows' shares
+// as the holdups', and the types' 10 kmol of each component, a packing
+// or a vessel fed mostly water beside benzene and boiling some of it
+// ended singular on liquid 1 as the water-rich liquid's copy, or went
+// slowly.
 template <class Flash>
-bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in) {
+bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in, bool decanter) {
   if (!in.any() || !in.complete) return false;
   ferrant_detail::LiquidsSplit flows;
   const std::vector<double> z = in.composition();
@@ -475,23 +535,40 @@ bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor:
       vapour = FV_OUT.v() / in.total;
   }
   if (!std::isfinite(vapour)) return false;
+  // One liquid absent from the split of a drum: liquid 1 where LFW is
+  // past its bound 1 - VF, liquid 2 where LFW is below 0.  The liquid is
+  // the other alone, BETA 0 or 1, where the absent one may be its copy
+  // (liquid 1 the package's copy of a water-rich liquid far below the
+  // hydrocarbon's solubility), so that the balances' mixed liquid gives
+  // no share.  The holdups' liquid 2 fraction then stands past its bound
+  // by the split's own margin, on the side where that liquid is absent:
+  // at liquid 1's bound, which moves with the holdups' VF, by the same
+  // distance; at 0, where it stands.
+  const double past = flows.lfw - (1.0 - flows.vf);
+  const bool first = !decanter && std::isfinite(past) && past > 0.0;
+  const bool second = !decanter && std::isfinite(flows.lfw) && flows.lfw < 0.0;
+  if (first || second) vandor::SetWhereUnknown(s, BETA, first ? 0.0 : 1.0);
   in.leaves(s, vapour, FV_OUT);
   s.follow();
-  if (!s.known(FL1DIST_DRW) || !s.known(FL2DIST_DRW)) return true;
-  // Below V the distillate's chairs pass nothing over (their routine's
-  // availability is 1 while the liquid stands): the balances read the
-  // overflow, and the chairs read the liquids' volumes, which are what the
-  // holdups' shots below find.
-  for (ZQ_VarParam* over : {&FL1DIST_OVER, &FL2DIST_OVER}) s.set(*over, 0.0);
-  const double reflux = 1.0 - vapour - (FL1DIST_DRW.v() + FL2DIST_DRW.v()) / in.total;
-  if (reflux > 0.0) {
-    if (Weir()) {
-      in.leaves(s, reflux, LIQOUT.F);
-    } else {
-      // A vessel's reflux is its other draw, its chair drawing below V.
-      for (const char* j : vandor::dsl::each(LIQDRAWS))
-        if (KRValue::CompareCI(j, "distl") != 0) in.leaves(s, reflux, LIQDRAW.CONNECTION(j).F);
+  if (decanter) {
+    if (!s.known(FL1DIST_DRW) || !s.known(FL2DIST_DRW)) return true;
+    // Below V the distillate's chairs pass nothing over (their routine's
+    // availability is 1 while the liquid stands): the balances read the
+    // overflow, and the chairs read the liquids' volumes, which are what
+    // the holdups' shots below find.
+    for (ZQ_VarParam* over : {&FL1DIST_OVER, &FL2DIST_OVER}) s.set(*over, 0.0);
+    const double reflux = 1.0 - vapour - (FL1DIST_DRW.v() + FL2DIST_DRW.v()) / in.total;
+    if (reflux > 0.0) {
+      if (Weir()) {
+        in.leaves(s, reflux, LIQOUT.F);
+      } else {
+        // A vessel's reflux is its other draw, its chair drawing below V.
+        for (const char* j : vandor::dsl::each(LIQDRAWS))
+          if (KRValue::CompareCI(j, "distl") != 0) in.leaves(s, reflux, LIQDRAW.CONNECTION(j).F);
+      }
     }
+  } else {
+    Leave(s, in, vapour);
   }
   WeepStart(s);
   s.follow();
@@ -511,7 +588,14 @@ bool ZQ_STAGE::HeldDecanterStart(vandor::Starter& s, Flash& flash, const vandor:
     }
   if (!s.known(BETA) || !s.known(VL)) return true;
   s.shoot(139, flash.VFW, 0.0, [&] {
-    s.shoot(120, flash.LFW, [&] { s.follow(); });
+    if (second) {
+      s.set(flash.LFW, flows.lfw);
+    } else if (first) {
+      s.follow();
+      if (s.known(VF)) s.set(flash.LFW, 1.0 - VF.v() + past);
+    } else {
+      s.shoot(120, flash.LFW, [&] { s.follow(); });
+    }
     s.shoot(138, M, [&] { s.follow(); });
     s.follow();
   });
@@ -522,7 +606,9 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   using vandor::dsl::each;
   bool started = false, decanter = false;
   if (leave && open && HeldDecanter())
-    decanter = TwoLiquids() ? HeldDecanterStart(s, PFLASH3(1), in) : HeldDecanterStart(s, PFLASH2W(1), in);
+    decanter = TwoLiquids() ? HeldLiquidsStart(s, PFLASH3(1), in) : HeldLiquidsStart(s, PFLASH2W(1), in);
+  else if (leave && open && HeldDrum())
+    decanter = HeldLiquidsStart(s, PFLASH3(1), in, false);
   if (decanter)
     started = true;
   else if (TwoLiquids())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boundary/dsl.h"
+#include "models/common/boiling_range.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/entering_starts.h"
 #include "models/common/common_components.h"
@@ -475,28 +476,20 @@ void ZQ_REACTORBASE2::NoteBoilingRange(vandor::Starter& s) {
     closed = closed && given(ZOUT(c));
     z.push_back(ZOUT(c).v());
   }
-  auto inWindow = [&](double t) { return std::isfinite(t) && t > (*T_MIN).v() && t < (*T_MAX).v(); };
+  const double tMin = (*T_MIN).v(), tMax = (*T_MAX).v();
   const bool twoPhase = Present(rv::kTwoPhase);
-  double bubble = NAN, dew = NAN, hl = NAN;
-  if (closed && is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-    hl = vandor::LiquidAtBubblePoint(ComponentList, PFLASH3(1), z, P.v(), bubble);
-  else if (closed && is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-    hl = vandor::LiquidAtBubblePoint(ComponentList, PFLASH2W(1), z, P.v(), bubble);
-  else if (closed && twoPhase)
-    hl = vandor::LiquidAtBubblePoint(ComponentList, z, P.v(), bubble);
+  const vandor::BubblePointDuty least =
+      closed ? vandor::DutyToBubblePoint(*this, z, FOUT.v(), in.enthalpy, P.v(), twoPhase) : vandor::BubblePointDuty{};
+  double dew = NAN;
   const double hv = closed && twoPhase ? vandor::VapourAtDewPoint(ComponentList, z, P.v(), dew) : NAN;
-  const double least = FOUT.v() * hl - in.enthalpy, dry = FOUT.v() * hv - in.enthalpy;
-  const bool below = std::isfinite(least) && inWindow(bubble) && QR.v() < least;
-  const bool past = std::isfinite(dry) && inWindow(dew) && QR.v() > dry;
+  const double dry = FOUT.v() * hv - in.enthalpy;
+  const bool below = least.below(QR.v(), tMin, tMax);
+  const bool past = std::isfinite(dry) && std::isfinite(dew) && dew > tMin && dew < tMax && QR.v() > dry;
   const std::string liquid = is(VALIDPHASES, "Vapor-Liquid") ? "\"Liquid-Only\"" : "\"Liquid-FreeWater\"";
-  s.noAnswer(below  ? PathName() + ": the tank's contents stay below their bubble point: its duty QR = " +
-                          zek::ShownNumber(QR.v()) + " GJ/h falls short of the " + zek::ShownNumber(least) +
-                          " GJ/h that bring all that feeds it, FOUT = " + zek::ShownNumber(FOUT.v()) +
-                          " kmol/h, to its bubble point of " + zek::ShownNumber(bubble) + " C at P = " +
-                          zek::ShownNumber(P.v()) + " bar, and below it no vapour stands at P in the room above " +
-                          "the liquid its LEVEL = " + zek::ShownNumber(LEVEL.v()) +
-                          " m leaves.  Give a duty above " + zek::ShownNumber(least) +
-                          " GJ/h, or VALIDPHASES " + liquid + " for contents that hold no vapour"
+  s.noAnswer(below  ? vandor::BelowBubblePointNote(PathName(), "tank", QR.v(), least,
+                                                   "all that feeds it, FOUT = " + zek::ShownNumber(FOUT.v()) + " kmol/h",
+                                                   P.v(), "its LEVEL = " + zek::ShownNumber(LEVEL.v()) + " m leaves",
+                                                   ", or VALIDPHASES " + liquid + " for contents that hold no vapour")
              : past ? PathName() + ": the tank boils its feed away: its duty QR = " + zek::ShownNumber(QR.v()) +
                           " GJ/h passes the " + zek::ShownNumber(dry) + " GJ/h that boil all that feeds it, FOUT = " +
                           zek::ShownNumber(FOUT.v()) + " kmol/h, to vapour at its dew point of " +

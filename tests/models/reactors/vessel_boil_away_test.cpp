@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/zek/zek_messages.h"
+#include "tests/support/below_bubble.h"
 #include "tests/support/holder_fluids.h"
-#include "tests/support/water_toluene.h"
 
 namespace {
 
@@ -38,11 +38,8 @@ constexpr double kFlow = 10.0;  // kmol/h, but where a row gives its own
 constexpr double kPi = std::numbers::pi;
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
 
-std::vector<Fluid> TankFluids() {
-  return {{"benzene_toluene_1atm", {"BENZENE", "TOLUENE"}, {0.4, 0.6}, 1.01325, 0.0},
-          {"pentane_hexane_3bar", {"N-PENTANE", "N-HEXANE"}, {0.5, 0.5}, 3.0, 0.0},
-          {"methanol_water_1atm", {"METHANOL", "WATER"}, {0.5, 0.5}, 1.01325, 0.0}};
-}
+// Benzene with toluene, pentane with hexane, methanol with water.
+std::vector<Fluid> TankFluids() { return below_bubble::OneLiquidFluids(); }
 
 // The feed at its bubble point and the fluid's pressure: its molar
 // enthalpy, and the duty that boils it all to its dew point at P.
@@ -133,41 +130,18 @@ INSTANTIATE_TEST_SUITE_P(Tank, VesselBoilAway, ::testing::ValuesIn(Cases()), Nam
 
 namespace {
 
-// The same tank fed a liquid 30 K below its bubble point at P and heated
-// by `share` of the duty that brings it all to that point: below it the
-// contents stay liquid, and no vapour stands at P in the room above the
-// level, a state that cannot be, which the failed solve names with that
-// duty and the bubble point; just above it the tank solves, boiling a
-// little at its bubble point.  The test's own bubble point: Raoult's law
-// on the package's vapour pressures for one liquid ("Vapor-Liquid"); for
-// water beside a hydrocarbon ("Vapor-Liquid-Liquid",
-// "Vapor-Liquid-FreeWater") the heteroazeotrope, where the two vapour
-// pressures add up to P (the liquids taken as immiscible: the few
-// thousandths the package's activities dissolve move the duty by as
-// much).  The duty: the liquid's enthalpy there less the feed's, by the
-// package's liquid enthalpy of the whole composition.
-struct Short {
-  Fluid fluid;
-  const char* phases;
-  double share;  // of the duty that brings the feed to its bubble point
-};
-bool TwoLiquids(const Short& c) { return std::string(c.phases) != "Vapor-Liquid"; }
-double BubblePoint(const Short& c) {
-  return TwoLiquids(c) ? water_toluene::Heteroazeotrope(c.fluid.p, c.fluid.names[1])
-                       : holder_fluids::Bubble(c.fluid, c.fluid.p);
-}
-double LiquidEnthalpy(const Short& c, double t) { return c.fluid.package().LiquidEnthalpy(t, c.fluid.z).v; }
-double LeastDuty(const Short& c) {
-  const double t = BubblePoint(c);
-  return kFlow * (LiquidEnthalpy(c, t) - LiquidEnthalpy(c, t - 30.0));
-}
+// The same tank at its level and P, fed a liquid 30 K below its bubble
+// point and heated short of the duty that brings it there, or just past
+// it (tests/support/below_bubble.h).
+using below_bubble::Short;
 Row ShortTank(const Short& c) {
   const Fluid& f = c.fluid;
-  Values v = holder_fluids::Stream(kFeed, f, kFlow, LiquidEnthalpy(c, BubblePoint(c) - 30.0));
+  Values v = holder_fluids::Stream(kFeed, f, kFlow, below_bubble::FeedEnthalpy(c));
   v.push_back({kFeed + "P", f.p + 0.5});
   v.push_back({"FOUT", kFlow});
   for (size_t i = 0; i < f.names.size(); ++i) v.push_back({Of("ZOUT", f.names[i]), f.z[i]});
-  v.insert(v.end(), {{"QR", c.share * LeastDuty(c)}, {"L", 2.0}, {"DIAM", 1.0}, {"P", f.p}, {"LEVEL", 1.0}});
+  v.insert(v.end(),
+           {{"QR", c.share * below_bubble::LeastDuty(c, kFlow)}, {"L", 2.0}, {"DIAM", 1.0}, {"P", f.p}, {"LEVEL", 1.0}});
   return Row{.name = "tank",
              .type = "REACTORBASE2",
              .components = f.list(),
@@ -175,27 +149,7 @@ Row ShortTank(const Short& c) {
              .stubs = {{"IN_F", "f1"}},
              .fixes = std::move(v)};
 }
-std::vector<Short> ShortCases() {
-  std::vector<Short> cases;
-  for (const Fluid& f : TankFluids())
-    for (double share : {0.5, 0.9, 0.99, 1.01}) cases.push_back({f, "Vapor-Liquid", share});
-  const std::vector<Fluid> wet = {{"water_toluene_1atm", {"WATER", "TOLUENE"}, {0.3, 0.7}, 1.01325, 0.0},
-                                  {"water_rich_toluene_1atm", {"WATER", "TOLUENE"}, {0.9, 0.1}, 1.01325, 0.0},
-                                  {"water_benzene_1atm", {"WATER", "BENZENE"}, {0.3, 0.7}, 1.01325, 0.0},
-                                  {"water_hexane_3bar", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 3.0, 0.0}};
-  for (const Fluid& f : wet)
-    for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
-      for (double share : {0.5, 0.9, 0.99, 1.01}) cases.push_back({f, phases, share});
-  return cases;
-}
-void PrintTo(const Short& c, std::ostream* os) { *os << c.fluid.name << " " << c.phases << " at " << c.share; }
-std::string ShortName(const ::testing::TestParamInfo<Short>& i) {
-  std::string phases = i.param.phases;
-  for (char& ch : phases)
-    if (ch == '-') ch = '_';
-  return i.param.fluid.name + "_" + phases + "_" + std::to_string(static_cast<int>(i.param.share * 100 + 0.5)) +
-         "_percent";
-}
+std::string ShortName(const ::testing::TestParamInfo<Short>& i) { return below_bubble::NameOf(i.param); }
 
 class VesselBelowItsBubblePoint : public ::testing::TestWithParam<Short> {};
 TEST_P(VesselBelowItsBubblePoint, GivenValuesThatCannotBeAreRefusedByPath) {
@@ -203,39 +157,10 @@ TEST_P(VesselBelowItsBubblePoint, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 TEST_P(VesselBelowItsBubblePoint, IsRefusedNamingTheDutyToItsBubblePointAndSolvesPastIt) {
   const Short& c = GetParam();
-  const Row r = ShortTank(c);
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  ASSERT_TRUE(s.square()) << s.error;
-  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-  const double least = LeastDuty(c), bubble = BubblePoint(c);
-  // The liquids' few thousandths dissolved by the package's activities.
-  const double dutyTolerance = TwoLiquids(c) ? 5e-3 : 1e-6, pointTolerance = TwoLiquids(c) ? 0.5 : 1e-6;
-  if (c.share > 1.0) {
-    ASSERT_TRUE(solved.ok) << solved.message;
-    EXPECT_LE(solved.newton.iterations, 30);
-    input_list::ExpectComponentsBalance(s.fs, r);
-    EXPECT_NEAR(At(s.fs, "T"), bubble, TwoLiquids(c) ? 0.5 : 0.1);
-    EXPECT_GT(At(s.fs, "FV_OUT"), 0.0);
-    EXPECT_LT(At(s.fs, "FV_OUT"), 0.1 * kFlow);
-    return;
-  }
-  ASSERT_FALSE(solved.ok) << "T = " << At(s.fs, "T");
-  const std::string named = "M: the tank's contents stay below their bubble point: its duty QR = " +
-                            zek::ShownNumber(c.share * least) + " GJ/h falls short of the ";
-  const size_t at = solved.message.find(named);
-  ASSERT_NE(at, std::string::npos) << solved.message;
-  EXPECT_NEAR(std::strtod(solved.message.c_str() + at + named.size(), nullptr), least, dutyTolerance * least)
-      << solved.message;
-  const std::string point = "to its bubble point of ";
-  const size_t p = solved.message.find(point, at);
-  ASSERT_NE(p, std::string::npos) << solved.message;
-  EXPECT_NEAR(std::strtod(solved.message.c_str() + p + point.size(), nullptr), bubble, pointTolerance)
-      << solved.message;
-  EXPECT_NE(solved.message.find(TwoLiquids(c) ? "VALIDPHASES \"Liquid-FreeWater\"" : "VALIDPHASES \"Liquid-Only\"", at),
-            std::string::npos)
-      << solved.message;
+  below_bubble::ExpectRefusedShortOfItsBubblePoint(
+      ShortTank(c), c, kFlow, "tank",
+      below_bubble::TwoLiquids(c) ? "VALIDPHASES \"Liquid-FreeWater\"" : "VALIDPHASES \"Liquid-Only\"");
 }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselBelowItsBubblePoint, ::testing::ValuesIn(ShortCases()), ShortName);
+INSTANTIATE_TEST_SUITE_P(Tank, VesselBelowItsBubblePoint, ::testing::ValuesIn(below_bubble::Cases()), ShortName);
 
 }  // namespace

@@ -1,21 +1,10 @@
 // The stirred tank (REACTORBASE2, "CSTR") under each phase set with two
-// liquids or free water, fed a water-rich feed (water 0.9 to 0.99 beside
-// toluene, benzene or n-hexane, the liquids at 25 °C) at 1 atm and 3 bar,
-// held at its level and pressure by its README list and heated by a duty
-// that boils part of it.  The answer is the test's own, from the
-// package's vapour pressures and pure-component enthalpies, the liquids
-// taken as immiscible (the few ten-thousandths the package's activities
-// dissolve move the split by as much):
-//  - a share (0.05, 0.5) of the vapour that takes the hydrocarbon away at
-//    the heteroazeotrope, three phases there, where the two vapour
-//    pressures add up to P, the vapour at Psat_W / P water, the liquids
-//    each the rest of their own component (the lever rule);
-//  - past it, at T a quarter, half and three quarters of the way from the
-//    heteroazeotrope to the water's boiling point, vapour beside the
-//    water-rich liquid alone: the vapour's water at its bubble point by
-//    the package's NRTL activities (free water: water alone, at
-//    Psat_W(T) / P), the hydrocarbon the liquid does not dissolve in it.
-// Each duty is the heat balance of that state less the feed's enthalpy.
+// liquids or free water, fed a water-rich feed at 1 atm and 3 bar, held
+// at its level and pressure by its README list and heated by a duty that
+// boils part of it, to the state the test's own flash of the package's
+// vapour pressures, NRTL activities and enthalpies gives
+// (tests/support/water_rich.h): three phases at the heteroazeotrope, or
+// vapour beside the water-rich liquid alone.
 // Beside the solves, runs across the end of three phases: the tank, and
 // the column's condenser (which holds nothing), started steady at one
 // state, its duty taken to another's on the far side of that end (heated
@@ -31,7 +20,6 @@
 // consistent point from three phases to the vapour beside the water.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -40,92 +28,19 @@
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/support/two_liquid_runs.h"
-#include "tests/support/water_toluene.h"
+#include "tests/support/water_rich.h"
 
 namespace {
 
 using input_list::Row;
-using input_list::Values;
+using water_rich::Case;
+using water_rich::State;
+using water_rich::StateOf;
 using water_toluene::Get;
 using water_toluene::Of;
-using water_toluene::Psat;
-using water_toluene::PureEnthalpy;
 
 constexpr double kFlow = 100.0;  // kmol/h
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
-
-struct Case {
-  const char* phases;
-  const char* hydrocarbon;
-  double water;  // the feed's water mole fraction
-  double p;      // bar
-  // Below 1, three phases at that share of the vapour that takes the
-  // hydrocarbon away at the heteroazeotrope; past 1, vapour beside the
-  // water alone at T that share of the way from the heteroazeotrope to
-  // the water's boiling point, 1 the heteroazeotrope, 2 the boiling point.
-  double share;
-  bool three() const { return share < 1.0; }
-};
-
-// The state a case stands at: T, the vapour share of the feed and its
-// water, and the feed's molar enthalpy there.
-struct State {
-  double t, vf, yWater, h;
-};
-double WaterBoilingPoint(double p) {
-  double lo = 0.0, hi = 250.0;
-  for (int k = 0; k < 100; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (Psat("WATER", mid) > p ? hi : lo) = mid;
-  }
-  return 0.5 * (lo + hi);
-}
-// The water-rich liquid at T and P beside a vapour, by the package's NRTL
-// activities and vapour pressures: the hydrocarbon it dissolves, where
-// its bubble sum is 1 (by bisection), and the vapour's water.
-struct WaterLiquid {
-  double xh, yw;
-};
-WaterLiquid WaterLiquidAt(const Case& c, double t) {
-  const ferrant::PropertyPackage nrtl({ferrant::FindComponent("WATER"), ferrant::FindComponent(c.hydrocarbon)},
-                                      ferrant::LiquidModel::kNrtl);
-  auto bubble = [&](double xh, double& yw) {
-    const std::vector<double> x = {1.0 - xh, xh};
-    const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(t, x);
-    const double pw = g[0].v * x[0] * Psat("WATER", t), ph = g[1].v * x[1] * Psat(c.hydrocarbon, t);
-    yw = pw / (pw + ph);
-    return (pw + ph) / c.p;
-  };
-  double lo = 0.0, hi = 0.02, yw = 1.0;
-  for (int k = 0; k < 100; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (bubble(mid, yw) > 1.0 ? hi : lo) = mid;
-  }
-  const double xh = 0.5 * (lo + hi);
-  bubble(xh, yw);
-  return {xh, yw};
-}
-State StateOf(const Case& c) {
-  const double zw = c.water, zh = 1.0 - c.water;
-  const double het = water_toluene::Heteroazeotrope(c.p, c.hydrocarbon);
-  const double t = c.three() ? het : het + (c.share - 1.0) * (WaterBoilingPoint(c.p) - het);
-  // Three phases: the share of the vapour that takes the hydrocarbon away
-  // at the heteroazeotrope, the liquids immiscible.  Vapour beside the
-  // water: the hydrocarbon the water's liquid dissolves, the rest in the
-  // vapour (zh = V yh + (1 - V) xh); free water is water alone.
-  const bool freeWater = std::string(c.phases) == "Vapor-Liquid-FreeWater";
-  const WaterLiquid w = c.three() || freeWater ? WaterLiquid{0.0, Psat("WATER", t) / c.p} : WaterLiquidAt(c, t);
-  const double yw = w.yw, yh = 1.0 - yw;
-  const double v = c.three() ? c.share * zh / yh : (zh - w.xh) / (yh - w.xh);
-  const double lw = zw - v * yw, lh = zh - v * yh;  // the liquids' water and hydrocarbon
-  const double h = v * (yw * PureEnthalpy("WATER", t, true) + yh * PureEnthalpy(c.hydrocarbon, t, true)) +
-                   lw * PureEnthalpy("WATER", t, false) + lh * PureEnthalpy(c.hydrocarbon, t, false);
-  return {t, v, yw, h};
-}
-double FeedEnthalpy(const Case& c) {
-  return c.water * PureEnthalpy("WATER", 25.0, false) + (1.0 - c.water) * PureEnthalpy(c.hydrocarbon, 25.0, false);
-}
-double Duty(const Case& c) { return kFlow * (StateOf(c).h - FeedEnthalpy(c)); }
 
 Row Tank(const Case& c) {
   const std::string components = std::string("WATER\"") + c.hydrocarbon + "\"";
@@ -138,7 +53,7 @@ Row Tank(const Case& c) {
         .fixes = {{kFeed + "F", kFlow},
                   {Of(kFeed + "Z", "WATER"), zw},
                   {Of(kFeed + "Z", c.hydrocarbon), zh},
-                  {kFeed + "H", FeedEnthalpy(c)},
+                  {kFeed + "H", water_rich::FeedEnthalpy(c)},
                   {kFeed + "P", c.p + 0.5},
                   {"FOUT", kFlow},
                   {Of("ZOUT", "WATER"), zw},
@@ -147,7 +62,7 @@ Row Tank(const Case& c) {
                   {"DIAM", 1.0},
                   {"LEVEL", 1.0},
                   {"P", c.p},
-                  {"QR", Duty(c)}},
+                  {"QR", water_rich::Duty(c, kFlow)}},
         .iterations = 30};
   r.answer = [c](zek::Flowsheet& fs) {
     const State s = StateOf(c);
@@ -159,37 +74,17 @@ Row Tank(const Case& c) {
     const double lf1 = Get(fs, "M.LF1"), lf2 = Get(fs, "M.LF2");
     const double held = (Get(fs, Of("M.X1", "WATER")) < 0.5 ? lf1 : 0.0) + (Get(fs, Of("M.X2", "WATER")) < 0.5 ? lf2 : 0.0);
     const double hydrocarbonLiquid = held / (lf1 + lf2);
-    const double leaving = c.three() ? ((1.0 - c.water) - s.vf * (1.0 - s.yWater)) / (1.0 - s.vf) : 0.0;
-    EXPECT_NEAR(hydrocarbonLiquid, leaving, 5e-3) << "the hydrocarbon's liquid (the lever rule)";
+    EXPECT_NEAR(hydrocarbonLiquid, water_rich::HydrocarbonLiquidShare(c), 5e-3)
+        << "the hydrocarbon's liquid (the lever rule)";
   };
   return r;
 }
 
-std::vector<Case> Cases() {
-  std::vector<Case> cases;
-  for (const auto& [phases, tag] : water_toluene::kLiquidsOptions)
-    for (const char* hc : {"TOLUENE", "BENZENE", "N-HEXANE"})
-      for (double water : {0.9, 0.95, 0.99})
-        for (double p : {1.01325, 3.0})
-          for (double share : {0.05, 0.5, 1.25, 1.5, 1.75}) cases.push_back({phases, hc, water, p, share});
-  return cases;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.phases << ", water " << c.water << " beside " << c.hydrocarbon << " at " << c.p << " bar, "
-      << c.share << (c.three() ? " of the way to three phases' end" : " past it");
-}
-std::string NameOf(const ::testing::TestParamInfo<Case>& i) {
-  const Case& c = i.param;
-  std::string hc = c.hydrocarbon;
-  for (char& ch : hc) ch = ch == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  const std::string tag = std::string(c.phases) == "Vapor-Liquid-Liquid" ? "two_liquids" : "free_water";
-  return tag + "_" + hc + "_water_" + std::to_string(static_cast<int>(c.water * 100 + 0.5)) +
-         (c.p > 2.0 ? "_3bar" : "_1atm") + "_" + std::to_string(static_cast<int>(c.share * 100 + 0.5));
-}
+std::string NameOf(const ::testing::TestParamInfo<Case>& i) { return water_rich::NameOf(i.param); }
 
 class VesselWaterRich : public ::testing::TestWithParam<Case> {};
 TEST_P(VesselWaterRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(Tank(GetParam())); }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(Cases()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(water_rich::Cases({1.01325, 3.0})), NameOf);
 
 // The column's condenser (it holds nothing) taking the case's feed as a
 // vapour at 150 °C on VAPIN at the case's pressure, no drop, cooled to the

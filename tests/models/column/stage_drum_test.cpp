@@ -1,0 +1,197 @@
+// The column stage alone as a drum: a packing as a flash drum, a sump
+// held at its level and a top vessel (a reflux drum) at its level, fed on
+// FON by its README list at a given P and duty (a packing and a sump also
+// at a given T in the duty's place).
+//  - Fed a water-rich feed at 1 atm or 3 bar under each phase set with
+//    two liquids or free water and heated to boil part of it, it solves
+//    from its defaults within 30 Newton iterations to the state the test's own
+//    flash of the package's vapour pressures, NRTL activities and
+//    enthalpies gives (tests/support/water_rich.h): three phases at the
+//    heteroazeotrope, or vapour beside the water-rich liquid alone.
+//  - Fed a liquid below its bubble point and heated short of the duty that
+//    brings it there, it has no steady state, and the failed solve names
+//    the state with that duty and the bubble point, the test's own
+//    (tests/support/below_bubble.h); just past that duty it solves.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/models/input_list.h"
+#include "tests/support/below_bubble.h"
+#include "tests/support/water_rich.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+using water_toluene::Get;
+using water_toluene::Of;
+
+constexpr double kFlow = 100.0;  // kmol/h
+const std::string kFeed = "FON.CONNECTION(\"f1\").";
+
+enum class Kind { Packed, Sump, RefluxDrum };
+const char* NameOf(Kind k) {
+  switch (k) {
+    case Kind::Packed: return "packed_";
+    case Kind::Sump: return "sump_";
+    default: return "reflux_drum_";
+  }
+}
+
+// The stage of kind `k` under `phases` at `p` bar, fed kFlow of
+// `names` in the shares `z` as a liquid of molar enthalpy `h`, its duty
+// `q` (GJ/h): the packing 1 m across and 0.6 m high with its weir, the
+// sump and the top vessel of that size with their liquid at 0.3 m, drawn
+// off by the draw the level sets, the top vessel fed no vapour through
+// its orifice.
+Row StageRow(Kind k, const std::string& name, const char* phases, const std::vector<const char*>& names,
+             const std::vector<double>& z, double h, double p, double q) {
+  const bool vessel = k != Kind::Packed, top = k == Kind::RefluxDrum;
+  Values fixes = {{kFeed + "F", kFlow}, {kFeed + "H", h}, {"VAPOUT.P", p}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
+                  {"VAPIN.H", 0.0},     {"DIAM", 1.0},    {"HT", 0.6},     {"QR", q},       {"EFFO", 1.0}};
+  std::string components;
+  for (size_t i = 0; i < names.size(); ++i) {
+    components += std::string(names[i]) + "\"";
+    for (const std::string& port : {kFeed + "Z", std::string("LIQIN.Z"), std::string("VAPIN.Z")})
+      fixes.push_back({Of(port, names[i]), z[i]});
+  }
+  std::vector<std::string> listed = {"every kind", "every kind but a tray of panels"};
+  if (top) {
+    fixes.insert(fixes.end(), {{"VAPIN.P", p + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", 0.0}});
+    listed.insert(listed.end(), {"simple tray (0, NHYPASS 0 or 7) or top vessel (1)",
+                                 "simple tray or top vessel, default versions"});
+  } else {
+    fixes.push_back({"P_DIFF", 0.0});
+  }
+  if (vessel) {
+    fixes.push_back({"LEVEL", 0.3});
+    listed.push_back("vessel (1, 3)");
+    if (!top) listed.push_back("sump (3)");
+  } else {
+    fixes.insert(fixes.end(), {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}});
+    listed.insert(listed.end(), {"tray (0) or packing (2), weir", "packing (2), as in a flash drum"});
+  }
+  Row r{.name = NameOf(k) + name,
+        .type = "STAGE",
+        .components = components,
+        .options = {{"STAGENUMBER", KRValue(top ? 1 : vessel ? 3 : 2)},
+                    {"STAGETYPE", KRValue(top ? 1 : vessel ? 3 : 2)},
+                    {"VALIDPHASES", KRValue(phases)}},
+        .stubs = {{"FON", "f1"}},
+        .fixes = fixes,
+        .listed = listed};
+  if (vessel) r.stubs.push_back({"LIQDRAW", "d1"});
+  // The top stage writes only its outlet vapour's flow: its composition
+  // is the holder's.
+  r.balanced = !top;
+  return r;
+}
+
+// Water-rich feeds boiled in part, by the duty or (`byT`) at the state's
+// T in its place.
+struct Drum {
+  Kind kind;
+  water_rich::Case c;
+  bool byT = false;
+};
+
+Row WaterRichRow(const Drum& d) {
+  const water_rich::Case& c = d.c;
+  Row r = StageRow(d.kind, water_rich::NameOf(c), c.phases, {"WATER", c.hydrocarbon}, {c.water, 1.0 - c.water},
+                   water_rich::FeedEnthalpy(c), c.p, water_rich::Duty(c, kFlow));
+  r.iterations = 30;
+  if (d.byT) {
+    for (auto& [path, value] : r.fixes)
+      if (path == "QR") {
+        path = "T";
+        value = water_rich::StateOf(c).t;
+      }
+    r.frees = {"QR"};
+  }
+  r.answer = [c](zek::Flowsheet& fs) {
+    const water_rich::State s = water_rich::StateOf(c);
+    EXPECT_NEAR(Get(fs, "M.T"), s.t, 0.5);
+    EXPECT_NEAR(Get(fs, "M.FV_OUT") / kFlow, s.vf, 5e-3 + 2e-2 * s.vf) << "the vapour's share (the lever rule)";
+    EXPECT_NEAR(Get(fs, Of("M.Y", "WATER")), s.yWater, 5e-3);
+    // The liquid leaves as the stage holds it, its two liquids in the
+    // holdup's shares: the hydrocarbon's liquid there at three phases only.
+    const double lf1 = Get(fs, "M.LF1"), lf2 = Get(fs, "M.LF2");
+    const double held =
+        (Get(fs, Of("M.X1", "WATER")) < 0.5 ? lf1 : 0.0) + (Get(fs, Of("M.X2", "WATER")) < 0.5 ? lf2 : 0.0);
+    EXPECT_NEAR(held / (lf1 + lf2), water_rich::HydrocarbonLiquidShare(c), 5e-3)
+        << "the hydrocarbon's liquid (the lever rule)";
+  };
+  return r;
+}
+
+std::vector<Drum> Drums() {
+  std::vector<Drum> drums;
+  for (Kind k : {Kind::Packed, Kind::Sump, Kind::RefluxDrum})
+    for (const water_rich::Case& c : water_rich::Cases({1.01325, 3.0})) drums.push_back({k, c});
+  return drums;
+}
+// T given in the duty's place where it tells the state: past the three
+// phases (at the heteroazeotrope T and P leave the vapour's share open).
+std::vector<Drum> DrumsByT() {
+  std::vector<Drum> drums;
+  for (Kind k : {Kind::Packed, Kind::Sump})
+    for (const water_rich::Case& c : water_rich::Cases({1.01325}))
+      if (!c.three()) drums.push_back({k, c, true});
+  return drums;
+}
+void PrintTo(const Drum& d, std::ostream* os) {
+  *os << NameOf(d.kind) << (d.byT ? "T given, " : "");
+  water_rich::PrintTo(d.c, os);
+}
+std::string DrumName(const ::testing::TestParamInfo<Drum>& i) {
+  return NameOf(i.param.kind) + water_rich::NameOf(i.param.c) + (i.param.byT ? "_t_given" : "");
+}
+
+class StageWaterRich : public ::testing::TestWithParam<Drum> {};
+TEST_P(StageWaterRich, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(WaterRichRow(GetParam())); }
+TEST_P(StageWaterRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(WaterRichRow(GetParam())); }
+INSTANTIATE_TEST_SUITE_P(Drums, StageWaterRich, ::testing::ValuesIn(Drums()), DrumName);
+
+class StageWaterRichByT : public ::testing::TestWithParam<Drum> {};
+TEST_P(StageWaterRichByT, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(WaterRichRow(GetParam())); }
+INSTANTIATE_TEST_SUITE_P(Drums, StageWaterRichByT, ::testing::ValuesIn(DrumsByT()), DrumName);
+
+// Feeds heated short of their bubble point, or just past it.
+struct ShortDrum {
+  Kind kind;
+  below_bubble::Short c;
+};
+
+Row ShortRow(const ShortDrum& d) {
+  const below_bubble::Short& c = d.c;
+  return StageRow(d.kind, below_bubble::NameOf(c), c.phases, c.fluid.names, c.fluid.z, below_bubble::FeedEnthalpy(c),
+                  c.fluid.p, c.share * below_bubble::LeastDuty(c, kFlow));
+}
+
+std::vector<ShortDrum> ShortDrums() {
+  std::vector<ShortDrum> drums;
+  for (Kind k : {Kind::Packed, Kind::Sump, Kind::RefluxDrum})
+    for (const below_bubble::Short& c : below_bubble::Cases()) drums.push_back({k, c});
+  return drums;
+}
+void PrintTo(const ShortDrum& d, std::ostream* os) {
+  *os << NameOf(d.kind);
+  below_bubble::PrintTo(d.c, os);
+}
+std::string ShortName(const ::testing::TestParamInfo<ShortDrum>& i) {
+  return NameOf(i.param.kind) + below_bubble::NameOf(i.param.c);
+}
+
+class StageBelowItsBubblePoint : public ::testing::TestWithParam<ShortDrum> {};
+TEST_P(StageBelowItsBubblePoint, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(ShortRow(GetParam()));
+}
+TEST_P(StageBelowItsBubblePoint, IsRefusedNamingTheDutyToItsBubblePointAndSolvesPastIt) {
+  below_bubble::ExpectRefusedShortOfItsBubblePoint(ShortRow(GetParam()), GetParam().c, kFlow, "stage", "");
+}
+INSTANTIATE_TEST_SUITE_P(Drums, StageBelowItsBubblePoint, ::testing::ValuesIn(ShortDrums()), ShortName);
+
+}  // namespace
