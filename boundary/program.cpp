@@ -26,7 +26,64 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 void ReleaseBlock(void* p) { ::operator delete(p); }
 }  // namespace
 
-OwnedBlock MakeBlock(std::size_t bytes) { return {::operator new(bytes), &ReleaseBlock}; }
+namespace {
+// The objects' operand tables, and the stretches their refreshes read,
+// one after another in large chunks, in the order the objects record
+// them.  The first evaluation after a build, or after a solve took the
+// cells into its array, records every object in the order it visits
+// them (an assembly's: the flowsheet's order); each evaluation of the
+// whole system after it reads the tables in that order from neighbouring
+// memory, not from a block of its own for each object wherever the heap
+// had room.  Each block
+// begins after a header that names its chunk, and a chunk goes back when
+// the last block placed in it goes.
+struct TableChunk {
+  std::size_t used;
+  std::size_t size;
+  std::size_t live;
+};
+constexpr std::size_t kTableAlign = 16;
+constexpr std::size_t kTableChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kTableChunkHeader = (sizeof(TableChunk) + kTableAlign - 1) / kTableAlign * kTableAlign;
+TableChunk* g_tableChunk = nullptr;  // where the next table goes
+bool g_placingTables = false;         // MakeBlock places in the chunks (Program::finish)
+
+void ReleaseTableBlock(void* p) {
+  TableChunk* c = *reinterpret_cast<TableChunk**>(static_cast<std::byte*>(p) - kTableAlign);
+  if (--c->live > 0) return;
+  if (c == g_tableChunk) g_tableChunk = nullptr;
+  ::operator delete(c);
+}
+
+OwnedBlock MakeTableBlock(std::size_t bytes) {
+  const std::size_t need = kTableAlign + (bytes + kTableAlign - 1) / kTableAlign * kTableAlign;
+  TableChunk* c = g_tableChunk;
+  if (c == nullptr || c->used + need > c->size) {
+    const std::size_t size = std::max(kTableChunkBytes, kTableChunkHeader + need);
+    auto* fresh = static_cast<TableChunk*>(::operator new(size));
+    *fresh = TableChunk{kTableChunkHeader, size, 0};
+    g_tableChunk = c = fresh;
+  }
+  std::byte* const at = reinterpret_cast<std::byte*>(c) + c->used;
+  *reinterpret_cast<TableChunk**>(at) = c;
+  c->used += need;
+  ++c->live;
+  return {at + kTableAlign, &ReleaseTableBlock};
+}
+
+// While it lives, the blocks MakeBlock makes are placed in the chunks.
+struct PlacingTables {
+  PlacingTables() { g_placingTables = true; }
+  ~PlacingTables() { g_placingTables = false; }
+  PlacingTables(const PlacingTables&) = delete;
+  PlacingTables& operator=(const PlacingTables&) = delete;
+};
+}  // namespace
+
+OwnedBlock MakeBlock(std::size_t bytes) {
+  if (g_placingTables) return MakeTableBlock(bytes);
+  return {::operator new(bytes), &ReleaseBlock};
+}
 
 namespace {
 // Memory that grows by chunks, each of them an owned block; what is
@@ -618,7 +675,10 @@ void Program::finish() {
   all = std::move(steps);
   order();
   const std::size_t n = m_recording->at.size();
-  m_table.resize(3 * n);
+  {
+    PlacingTables placing;
+    m_table.resize(3 * n);
+  }
   for (std::size_t k = 0; k < n; ++k) {
     m_table[n - 1 - k].q = m_recording->quantities[k];
     // A quantity that keeps no cell reads a place of its own; its copy in
@@ -630,20 +690,27 @@ void Program::finish() {
   // there are a few of them; the others one by one, in the stretches
   // between.
   constexpr std::size_t kTogether = 4;
-  m_stretches.clear();
+  std::vector<Stretch> stretches;
   const Operand* const cells = m_table.data() + 2 * n;
   for (std::size_t k = 0; k < n;) {
     std::size_t j = k + 1;
     while (j < n && static_cast<const double*>(cells[j].q) == static_cast<const double*>(cells[j - 1].q) + 1) ++j;
     const bool together = j - k >= kTogether;
-    if (!together && !m_stretches.empty() && !m_stretches.back().together)
-      m_stretches.back().count += static_cast<int>(j - k);
+    if (!together && !stretches.empty() && !stretches.back().together)
+      stretches.back().count += static_cast<int>(j - k);
     else
-      m_stretches.push_back(Stretch{static_cast<int>(k), static_cast<int>(j - k), together});
+      stretches.push_back(Stretch{static_cast<int>(k), static_cast<int>(j - k), together});
     k = j;
   }
   // None together: the refresh reads every cell through its place.
-  if (m_stretches.size() == 1 && !m_stretches[0].together) m_stretches.clear();
+  if (stretches.size() == 1 && !stretches[0].together) stretches.clear();
+  // Right after the table: an object's refresh reads both.
+  m_stretches.clear();
+  if (!stretches.empty()) {
+    PlacingTables placing;
+    m_stretches.resize(stretches.size());
+    std::memcpy(static_cast<void*>(m_stretches.data()), stretches.data(), stretches.size() * sizeof(Stretch));
+  }
   refresh();
   m_record->operands = n;
   m_record->signature = Signature(*m_record);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "zek_delay_sites.h"
 #include "zek_evaluate.h"
 #include "zek_holder_note.h"
 #include "zek_matching.h"
@@ -188,8 +189,9 @@ bool Assembly::Assemble() {
   m_triplets = 0;
   m_branchSignature.clear();
   m_ownOutputs.clear();
-  m_rows = m_entries = 0;
+  m_rows = m_entries = m_conditions = 0;
   // The values go back to the variables until the new unknowns are known.
+  m_givenRun.Release();
   m_run.Release();
 
   m_column.clear();
@@ -210,6 +212,7 @@ bool Assembly::Assemble() {
   std::unordered_set<ZQ_Variable*> isState;
   std::vector<char> owned;
   std::vector<int> entryTriplet;  // of one object's entries, -1 where none
+  std::vector<DelaySite> delaySites;
   for (ZQ_Container* c : containers) {
     auto* model = dynamic_cast<ZQ_ModelType*>(c);
     if (model == nullptr) continue;
@@ -238,8 +241,11 @@ bool Assembly::Assemble() {
           return false;
         }
       }
+    DelaySites(r, delaySites);
     m_objects.push_back(
-        {model, m_rows, prep.equations, m_entries, prep.nonZeros, m_triplets});
+        {model, m_rows, prep.equations, m_entries, prep.nonZeros, m_triplets, !delaySites.empty(),
+         !r.branchEnds.empty(), static_cast<int>(r.conditions.size())});
+    m_conditions += m_objects.back().conditions;
     entryTriplet.clear();
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
@@ -291,6 +297,14 @@ bool Assembly::Assemble() {
     cells.push_back(d ? &d->m_value : &AsReal(v)->m_value);
   }
   m_run.Hold(cells);
+  cells.clear();
+  for (ZQ_VarParam* v : m_readInOrder) {
+    if (auto* d = AsDerivative(v))
+      cells.push_back(&d->m_value);
+    else if (auto* rv = AsReal(v))
+      cells.push_back(&rv->m_value);
+  }
+  m_givenRun.Hold(cells);
   // One object's entries at a time.
   int mostEntries = 0;
   for (const Object& o : m_objects) mostEntries = std::max(mostEntries, o.entries);
@@ -982,9 +996,9 @@ void Assembly::MoveUnknowns(const int* cols, const double* values, int count) {
 std::vector<double> Assembly::Values() const { return std::vector<double>(m_run.data(), m_run.data() + m_run.size()); }
 
 bool Assembly::objectResiduals(const Object& o, double* f) {
-  BeginDelayObject(o.model, &m_fs);
+  if (o.delays) BeginDelayObject(o.model, &m_fs);
   const int end = o.model->Residuals(f, 0, o.firstRow);
-  BeginDelayObject(nullptr, &m_fs);
+  if (o.delays) BeginDelayObject(nullptr, &m_fs);
   if (end == o.firstRow + o.rows) return true;
   addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end), MessageLevel::Error);
   return false;
@@ -993,9 +1007,9 @@ bool Assembly::objectResiduals(const Object& o, double* f) {
 bool Assembly::objectJacobian(const Object& o, double* values) {
   // The object's entries into the buffer from its start, those on
   // unknowns on to their triplets.
-  BeginDelayObject(o.model, &m_fs);
+  if (o.delays) BeginDelayObject(o.model, &m_fs);
   const int end = o.model->Jacobian(m_entryBuffer.data(), 0, 0);
-  BeginDelayObject(nullptr, &m_fs);
+  if (o.delays) BeginDelayObject(nullptr, &m_fs);
   if (end != o.entries) {
     addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end < 0 ? end : o.firstEntry + end),
                   MessageLevel::Error);
@@ -1022,10 +1036,32 @@ double Assembly::formulaResidual(size_t k) const {
   return derivative - m_c0 * valueAt(st.valueColumn, v) - m_psi[k];
 }
 
+namespace {
+// What evaluating an object reads first lies outside the assembly's
+// arrays, in blocks the build made for each object wherever the heap had
+// room: the object's own fields, its record of equations and the list of
+// its procedure calls.  An evaluation in the objects' order asks for
+// them a few objects ahead, each from what was asked for before it, so
+// that they arrive while the objects before are evaluated.
+template <class Objects>
+void AskAhead(const Objects& objects, size_t k) {
+  constexpr size_t kObject = 8, kRecord = 4, kCalls = 2;
+  const size_t n = objects.size();
+  if (k + kObject < n) __builtin_prefetch(objects[k + kObject].model);
+  if (k + kRecord < n) __builtin_prefetch(&objects[k + kRecord].model->EquationRecord());
+  if (k + kCalls < n) {
+    const auto& calls = objects[k + kCalls].model->EquationRecord().procCalls;
+    if (!calls.empty()) __builtin_prefetch(calls.data());
+  }
+}
+}  // namespace
+
 bool Assembly::ModelResiduals(const double* x, double* f) {
   SetValues(x);
-  for (const auto& o : m_objects)
-    if (!objectResiduals(o, f)) return false;
+  for (size_t k = 0; k < m_objects.size(); ++k) {
+    AskAhead(m_objects, k);
+    if (!objectResiduals(m_objects[k], f)) return false;
+  }
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
   return true;
 }
@@ -1066,8 +1102,10 @@ std::vector<char> Assembly::IdleTriplets() const {
 
 bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
-  for (const auto& o : m_objects)
-    if (!objectJacobian(o, values)) return false;
+  for (size_t k = 0; k < m_objects.size(); ++k) {
+    AskAhead(m_objects, k);
+    if (!objectJacobian(m_objects[k], values)) return false;
+  }
   PairEntries(m_linkTriplets, -1.0, values);
   return true;
 }
@@ -1151,7 +1189,8 @@ bool Assembly::StructureChanged() {
   // order may not suit the new matrix.
   std::vector<int> signature;
   for (const auto& o : m_objects)
-    for (char w : o.model->EquationRecord().branchWritten) signature.push_back(w);
+    if (o.branches)
+      for (char w : o.model->EquationRecord().branchWritten) signature.push_back(w);
   bool changed = !m_branchSignature.empty() && signature != m_branchSignature;
   m_branchSignature = signature;
   return changed;
@@ -1159,7 +1198,9 @@ bool Assembly::StructureChanged() {
 
 std::vector<char> Assembly::ConditionStates() const {
   std::vector<char> out;
+  out.reserve(static_cast<size_t>(m_conditions));
   for (const auto& o : m_objects) {
+    if (o.conditions == 0) continue;
     const std::vector<char> own = o.model->EquationRecord().ConditionStates();
     out.insert(out.end(), own.begin(), own.end());
   }
@@ -1172,14 +1213,11 @@ std::string Assembly::RefusedStates() const {
   return why;
 }
 
-int Assembly::Conditions() const {
-  size_t n = 0;
-  for (const auto& o : m_objects) n += o.model->EquationRecord().conditions.size();
-  return static_cast<int>(n);
-}
+int Assembly::Conditions() const { return m_conditions; }
 
 void Assembly::ConditionMargins(double* out) const {
   for (const auto& o : m_objects) {
+    if (o.conditions == 0) continue;
     const auto& record = o.model->EquationRecord();
     zek::ConditionMargins(record, out);
     out += record.conditions.size();

@@ -280,6 +280,17 @@ class Assembly : public NonlinearSystem {
     int firstEntry;  // position in the full entry vector
     int entries;
     int firstTriplet;  // of its first entry on an unknown
+    // Whether its equations hold a delay, whose history the evaluation
+    // tells which object it evaluates (BeginDelayObject); the others are
+    // evaluated without touching the history.
+    bool delays;
+    // Whether its record has branches (run-time conditionals), whose
+    // entries a Jacobian may leave unwritten.
+    bool branches;
+    // How many run-time conditions its record holds: the passes over the
+    // conditions (the integrator's roots, each step) visit only the
+    // objects that have some.
+    int conditions;
   };
   bool isUnknown(ZQ_VarParam* v) const;
   // What a solve takes as given, as the models' checks and notes ask it.
@@ -346,6 +357,11 @@ class Assembly : public NonlinearSystem {
   // The unknowns' values, held in one array from the assembly on for as
   // long as the system lives (zek_values.h).
   ValueRun m_run;
+  // The values of the given variables and derivatives the rows read, in
+  // the order the rows first read them, held beside one another in the
+  // same way: an evaluation reads them in the order it visits its objects,
+  // as it reads the unknowns, not from each variable's own place.
+  ValueRun m_givenRun;
   // Per full entry whether it is on an unknown: those have a triplet each,
   // in the entries' order.
   std::vector<char> m_entryTaken;
@@ -374,6 +390,7 @@ class Assembly : public NonlinearSystem {
   std::vector<OwnOutput> m_ownOutputs;
   int m_rows = 0;
   int m_entries = 0;
+  int m_conditions = 0;  // of every object
   std::string m_error;
   std::string m_notes;
 };

@@ -689,9 +689,21 @@ ZQ_ProcedureType* ZQ_ModelType::ProcedureEquation(int index, int eqnId) {
     if (r.procCursor >= r.procCalls.size()) return nullptr;
     return r.procCalls[r.procCursor++].object;
   }
-  int relative = index - 1 - r.residualBase;
-  for (const auto& p : r.procCalls)
-    if (p.firstEquation == relative && p.eqnId == eqnId) return p.object;
+  // Each call with equations begins at an equation of its own, so one
+  // call at most matches; an evaluation meets the calls in the record's
+  // order, so the search begins after the last one found (the cursor,
+  // which an evaluation of residuals uses for nothing else) and reads the
+  // list round once from there.
+  const int relative = index - 1 - r.residualBase;
+  const size_t n = r.procCalls.size();
+  size_t k = r.procCursor < n ? r.procCursor : 0;
+  for (size_t seen = 0; seen < n; ++seen, k = k + 1 == n ? 0 : k + 1) {
+    const auto& p = r.procCalls[k];
+    if (p.firstEquation == relative && p.eqnId == eqnId) {
+      r.procCursor = k + 1;
+      return p.object;
+    }
+  }
   return nullptr;
 }
 
