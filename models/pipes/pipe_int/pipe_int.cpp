@@ -371,10 +371,11 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   const bool two = phases == Phases::VapourLiquid;
   // With vapour and liquid each element's volume comes from one of two
   // forms, chosen by the wide vapour fraction of its point's flash: its own
-  // volume while vapour is present (above 0), the pressure relation to the
-  // next point once its liquids fill it.  A volume the first form gave
+  // volume while vapour is present (above 0), once its liquids fill it the
+  // flow relation (one liquid) or the pressure relation to the next point
+  // (two).  A volume the first form gave
   // stays known where the point's flash then finds liquid alone, and the
-  // second form would give the next point's pressure from it, the same as
+  // pressure relation would give the next point's pressure from it, the same as
   // the point's: the section's drop lost.  So each march begins with the
   // points not yet flashed at the bubble point (0), whose relation gives
   // nothing before the next pressure stands, and each point's flash

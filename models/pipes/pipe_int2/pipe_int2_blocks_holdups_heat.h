@@ -177,7 +177,16 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   // end's pressure the flows drew apart and the inlet's passed the new
   // one, and with the dynamic momentum forms that swelling was all that
   // tied the inner pressures, with the wrong sign, and they ran off.  An
-  // incompressible liquid's energy is its temperature's alone.
+  // incompressible liquid's energy is its temperature's alone.  Beside a
+  // vapour ("Vapor-Liquid") the holdup takes the vapour's P V alone, for
+  // the same reason: with the whole volume's, a liquid-full element's
+  // temperature moved with its pressure, and a ramp of the flow, which
+  // moves the pressures along the pipe, swelled or shrank the liquid, the
+  // outflow lagging the inflow by some 1e-5 of it and the drop short of
+  // the flow's.  With two liquids the whole volume's stays, and so it does
+  // in reverse-flow mode: there, with the vapour's alone, a liquid driven
+  // through zero flow stopped where the pressures meet, and one driven to
+  // rest stopped with a vapour volume heading below 0.
   ZQ_REALPARAMETER& ucf6 = *UCF6;
   ZQ_REALPARAMETER& ucf13 = *UCF13;
   ZQ_REALPARAMETER& ucf18 = *UCF18;
@@ -188,6 +197,8 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   const bool thermal = l.heat == Heat::Thermal;
   const bool wall = l.heatCapacity && thermal && l.ambient;
   const bool liquids = l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
+  // The volume whose P V the holdup takes: the vapour's beside one liquid.
+  auto& pv = l.phases == Phases::VapourLiquid && !l.reverse ? VV_ : V_;
   const int holdup = l.noHeatCapacity ? 82 : thermal && l.ambient ? 83 : 84;
   m.block(17, [&] {
     for (int i : each(NPOINTS)) {
@@ -197,9 +208,9 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
       else if (liquids)
         m.eq(84, E_(i) == M_(i) * H_(i) + lumped());
       else if (holdup != 84)
-        m.eq(holdup, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
+        m.eq(holdup, E_(i) + (ucf13 * P_(i) * pv(i) - M_(i) * H_(i)));
       else
-        m.eq(84, E_(i) == M_(i) * H_(i) - ucf13 * P_(i) * V_(i) + lumped());
+        m.eq(84, E_(i) == M_(i) * H_(i) - ucf13 * P_(i) * pv(i) + lumped());
     }
   });
   // The ambient temperature of point i, linear from inlet to outlet.

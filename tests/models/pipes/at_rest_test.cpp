@@ -13,15 +13,17 @@
 //    without reverse flow.  A pipe driven without reverse flow past zero
 //    stops where the flow would turn, naming the direction.
 //  - PIPE_INT's feed cut to 0 by the schedule runs to rest: no flow at any
-//    point and the inlet at the outlet's pressure.
-//  - A given flow cut to 0 and restored (PIPE_CDP2, PIPE_CDP3, PIPE_INT2):
-//    the outlet follows Darcy and Weisbach's drop at the flow of each
-//    time, through rest.
+//    point and the inlet at the outlet's pressure.  Its given flow ramped
+//    to 0 follows Darcy and Weisbach to rest; ramped past 0 it is refused
+//    where the ramp begins (the pipe carries no reverse flow).
+//  - A given flow cut to 0 and restored, at once or by ramps (PIPE_CDP2,
+//    PIPE_CDP3, PIPE_INT2, PIPE_INT): the outlet follows Darcy and
+//    Weisbach's drop at the flow of each time, through rest.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
-// of the table: their balances take bare flows, singular at rest.  Some of
-// the runs through zero, and some of the feed's cuts, do not yet run
-// through (disabled, below, each saying where it stops).
+// of the table: their balances take bare flows, singular at rest.  Three
+// of the runs through zero do not yet run through (disabled, below, saying
+// where they stop).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -305,7 +307,9 @@ std::vector<Through> ThroughRows() {
 //   (down to h = 3.8e-10), the flows at rest.
 // - To rest at relTol 1e-4: the pipe comes to rest at t = 0.5, and at
 //   0.79999 h the outlet's flow, at rest within round-off, switches the
-//   totals' conditions (its sign) back and forth without progress.
+//   totals' conditions (its sign) back and forth without progress; every
+//   flow stands at rest with that one sign, and each pair keyed on a flow
+//   switches with it (the pipe's README).
 bool StopsShort(const Through& r) {
   return r.type == Type::Int2Driven && r.drive == Drive::Both &&
          (r.ramp == Ramp::PastZero ? r.relTol < 1e-5 : r.relTol > 1e-5);
@@ -320,10 +324,11 @@ INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(fal
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
 
 // --- PIPE_INT's feed cut ---
-// The liquid fills every element, which takes the pressure relation to the
-// next point (its flash's wide vapour fraction below 0): cut at t = 0.05 h
-// from 300 kmol/h, the elements empty into the outlet one after another
-// and the pipe comes to rest at the outlet's pressure.
+// The liquid fills every element, which takes the flow relation (its
+// flash's wide vapour fraction below 0): cut at t = 0.05 h from 300 kmol/h,
+// or at the start from 3,000 kmol/h through a pipe of the same velocity,
+// the liquid, which does not give with pressure, stops all along the pipe
+// with the feed, and the pipe comes to rest at the outlet's pressure.
 struct Cut {
   double flow;    // kmol/h before the cut
   double at;      // h, the cut's time
@@ -369,49 +374,84 @@ std::vector<Cut> CutRows() {
     for (const Cut& c : {Cut{300.0, 0.05, relTol}, Cut{3000.0, 0.0, relTol}}) rows.push_back(c);
   return rows;
 }
-// The rows whose runs still stop (disabled, below):
-// - 300 kmol/h at relTol 1e-4: the run comes to rest, but each outflow
-//   passes 0 on the way, by up to 0.0017 kmol/h (5.5 times the run's
-//   absolute tolerance on a flow, within its error test's root mean
-//   square over the 579 unknowns), where its turbulent fall meets 0 within
-//   a step.
-// - 3,000 kmol/h at relTol 1e-4: the run stops at t = 3.4e-7 h, a Newton
-//   iterate of a step taking F_(2), come to rest, to -4.8 kmol/h.
-// - 3,000 kmol/h at relTol 1e-6, and both at 1e-8: near rest each flow
-//   follows from its element's overfill V_ - DV, some 1e-10 of the volume
-//   at a creeping flow, so its round-off (1e-7 kmol/h through the 0.1 m
-//   pipe, 1e-4 through the 0.32 m one) passes the run's absolute tolerance
-//   on it (3e-5 kmol/h at 3,000 kmol/h and relTol 1e-6, 3e-8 and 3e-7 at
-//   1e-8): the corrector fails there at h = 1e-17, at t = 5.0e-7 h and
-//   2.0e-7 h from 3,000 kmol/h, 8.1e-7 h after the cut from 300 kmol/h
-//   (F_(1) at 0.46 kmol/h).
-bool StopsShort(const Cut& c) { return !(c.flow == 300.0 && c.relTol == 1e-6); }
-std::vector<Cut> CutRows(bool stopsShort) {
-  std::vector<Cut> rows;
-  for (const Cut& c : CutRows())
-    if (StopsShort(c) == stopsShort) rows.push_back(c);
-  return rows;
-}
 std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
   return std::to_string(static_cast<int>(i.param.flow)) + "_kmol_h_at_" + (i.param.at > 0 ? "t" : "0") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
-INSTANTIATE_TEST_SUITE_P(Pipes, FeedCut, ::testing::ValuesIn(CutRows(false)), CutName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, FeedCut, ::testing::ValuesIn(CutRows(true)), CutName);
+INSTANTIATE_TEST_SUITE_P(Pipes, FeedCut, ::testing::ValuesIn(CutRows()), CutName);
+
+// --- PIPE_INT's given flow ramped to zero and past it ---
+// PIPE_INT carries no reverse flow (its ports hold no reverse state), and
+// its given flow is at least 0.  Ramped over half an hour from the case's
+// 300 kmol/h to 0 (the run's list), it follows the liquid's Darcy and
+// Weisbach drop down to rest (to the run's tolerance, as the cuts'
+// distributed rows below) and stays there, no flow below 0 by more than
+// the run's tolerance on a flow of the case's size;
+// a ramp past zero, to the flow reversed, is refused where it begins,
+// naming the flow and its range.
+class IntThroughZero : public ::testing::TestWithParam<double> {
+ protected:
+  // The run's list from the steady state at the case's flow.
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(steady.ok) << steady.message;
+    ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+  }
+  double get(const std::string& path) { return input_list::ValueAt(s.fs, path); }
+  const Case c = Liquid();
+  const Row r = Make(c, TypeOf(Type::Int)).row;
+  input_list::Sheet s{r};
+};
+TEST_P(IntThroughZero, RampedToZeroFollowsDarcyToRest) {
+  const double relTol = GetParam();
+  zek::Integrator run(s.fs, pipe_test::SteadyRunAt(relTol));
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(run.Record("M.F_(" + std::to_string(i) + ")")) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.Ramp("M.IN_F.F", 0.0, 0.5, 0.0)) << run.Report().message;
+  for (int k = 1; k <= 10; ++k) {
+    const double time = 0.1 * k;
+    ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
+    const double f = get("IN_F.F");
+    EXPECT_NEAR(f, c.flow * std::max(0.0, 1 - 2 * time), 1e-9 * c.flow) << time;
+    EXPECT_NEAR(get("IN_F.P") - get("OUT_P.P"), f > 0.0 ? LiquidDrop(AtFlow(c, f)) : 0.0,
+                (1e-6 + relTol) * LiquidDrop(c))
+        << time;
+    EXPECT_NEAR(get("OUT_P.F"), f, 2 * relTol * c.flow) << time;
+  }
+  for (int i = 1; i <= 5; ++i) {
+    for (size_t k = 0; k < run.Times().size(); ++k)
+      EXPECT_GE(run.Series(i - 1)[k], -relTol * c.flow) << i << " at " << run.Times()[k];
+    EXPECT_NEAR(get("F_(" + std::to_string(i) + ")"), 0.0, relTol * c.flow) << i;
+  }
+}
+TEST_P(IntThroughZero, RampedPastZeroIsRefusedWhereItBegins) {
+  zek::Integrator run(s.fs, pipe_test::SteadyRunAt(GetParam()));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.Ramp("M.IN_F.F", 0.0, 1.0, -c.flow)) << run.Report().message;
+  ASSERT_FALSE(run.IntegrateTo(0.1));
+  EXPECT_EQ(run.Report().time, 0.0);
+  EXPECT_NE(run.Report().message.find("M.IN_F.F = -300: must be at least 0"), std::string::npos)
+      << run.Report().message;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, IntThroughZero, ::testing::Values(1e-4, 1e-6, 1e-8), pipe_test::RelTolName);
 
 // --- a given flow cut and restored ---
-// PIPE_CDP2, PIPE_CDP3 and PIPE_INT2 given their flow (their lists), the
-// liquid from the case's 300 kmol/h: cut to 0 (or to a 1e-9 trickle) at
-// kCutAt and restored at kRestoreAt, at once or by ramps over kCutRamp.
-// A liquid that stays liquid holds what fills the pipe (the two-point
-// pipes without the plug-flow delay hold nothing), so at every output
-// time the outlet stands at the inlet's pressure less Darcy and
-// Weisbach's drop at the flow of that time, at rest at the inlet's
-// pressure, and the outlet's flow is the inlet's: PIPE_INT2's within the
-// round-off of its elements' fill, a few 1e-7 kmol/h at rest.  PIPE_INT2
-// is cut and restored at once only: on a ramp its holdup changes with the
-// flow, its outflow lagging the inflow by some 2e-5 of it at 3,000
-// kmol/h per hour, which this hand without a holdup leaves out.
+// PIPE_CDP2, PIPE_CDP3, PIPE_INT2 and PIPE_INT given their flow (their
+// lists; PIPE_INT's run's list, the outlet's pressure held in place of the
+// inlet's), the liquid from the case's 300 kmol/h: cut to 0 (or to a 1e-9
+// trickle) at kCutAt and restored at kRestoreAt, at once or by ramps over
+// kCutRamp.  A liquid that stays liquid holds what fills the pipe (the
+// two-point pipes without the plug-flow delay hold nothing; the
+// distributed pipes' liquid-full elements hold their volume, the liquid's
+// energy its temperature's), so at every output time the inlet stands
+// above the outlet by Darcy and Weisbach's drop at the flow of that time,
+// at rest at the outlet's pressure, and the outlet's flow is the inlet's.
+// The distributed pipes' inner flows follow their elements' fill, which
+// the run holds to its tolerance: their outlet's flow within twice relTol
+// of the case's flow (the local tolerance, and as much again for what the
+// steps carry on from a ramp's end), their drop, the inner flows', within
+// relTol of the case's beside the law's 1e-6.
 struct FlowCut {
   Type type;
   double cut;
@@ -425,8 +465,16 @@ TEST_P(FlowCutRestored, TheOutletFollowsDarcyThroughRestAndBack) {
   const Case c = Liquid();
   const TypeRow& t = TypeOf(p.type);
   const Row r = Make(c, t).row;
+  const bool distributed = p.type == Type::Int || p.type == Type::Int2;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  if (p.type == Type::Int) {
+    // PIPE_INT's run's list: the outlet's pressure held where the steady
+    // state leaves it, in place of the inlet's.
+    const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(steady.ok) << steady.message;
+    ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+  }
   zek::Integrator run(s.fs, pipe_test::SteadyRunAt(p.relTol));
   const std::string flow = "M." + At(t, "IN_F", "F");
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -444,17 +492,18 @@ TEST_P(FlowCutRestored, TheOutletFollowsDarcyThroughRestAndBack) {
     ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
     const double f = get(At(t, "IN_F", "F"));
     const double hand = f > 0.0 ? LiquidDrop(AtFlow(c, f)) : 0.0;
-    EXPECT_NEAR(c.p - get(At(t, "OUT_P", "P")), hand, 1e-6 * LiquidDrop(c)) << time;
-    EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, (p.type == Type::Int2 ? 1e-6 : 1e-9) * c.flow) << time;
+    EXPECT_NEAR(get(At(t, "IN_F", "P")) - get(At(t, "OUT_P", "P")), hand,
+                (1e-6 + (distributed ? p.relTol : 0.0)) * LiquidDrop(c))
+        << time;
+    EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, (distributed ? 2 * p.relTol : 1e-9) * c.flow) << time;
   }
 }
 std::vector<FlowCut> FlowCuts() {
   std::vector<FlowCut> rows;
-  for (const Type type : {Type::Cdp2, Type::Cdp3, Type::Int2})
+  for (const Type type : {Type::Cdp2, Type::Cdp3, Type::Int2, Type::Int})
     for (const double relTol : {1e-4, 1e-6, 1e-8})
       for (const double cut : {0.0, 1e-9})
-        for (const bool ramp : {false, true})
-          if (!(ramp && type == Type::Int2)) rows.push_back({type, cut, ramp, relTol});
+        for (const bool ramp : {false, true}) rows.push_back({type, cut, ramp, relTol});
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, FlowCutRestored, ::testing::ValuesIn(FlowCuts()),

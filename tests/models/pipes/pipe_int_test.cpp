@@ -421,30 +421,36 @@ TEST(PipeInt, Values) {
 }
 
 // With vapour and liquid an element holds its own volume while vapour is
-// present and the pressure relation to the next point once its liquids
-// fill it, told apart by its flash's wide vapour fraction: the reported
-// fractions stand within round-off of 0 and 1 in a subcooled liquid,
-// whichever side of them the solve leaves them.
-TEST(PipeInt, LiquidFullElementTakesThePressureRelation) {
+// present and, once its liquids fill it, the flow relation (one liquid) or
+// the pressure relation to the next point (two), told apart by its flash's
+// wide vapour fraction: the reported fractions stand within round-off of 0
+// and 1 in a subcooled liquid, whichever side of them the solve leaves
+// them.
+TEST(PipeInt, LiquidFullElementTakesItsRelation) {
   struct Set {
     const char* phases;
     const char* wide;
-    const char* volume;    // the element's own volume
-    const char* pressure;  // the pressure relation to the next point
+    const char* volume;  // the element's own volume
+    const char* full;    // the full element's relation
+    double residual;     // of that relation at the state below
   };
-  for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn79", "ZQ_Eqn285"},
-                         Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn85", "ZQ_Eqn286"}}) {
+  // Element 1 twice its volume DV, F_(1) 2 and F_IN 0.5, P_(1) 4 and P_(2)
+  // 3 bar: the flow relation F_(1) = F_IN (1 + 100 (V_ - DV) / DV), the
+  // pressure relation P_(1) = P_(2) (1 + 100 (V_ - DV) / DV).
+  for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn79", "ZQ_Eqn287", 2.0 - 0.5 * 101.0},
+                         Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn85", "ZQ_Eqn286", 4.0 - 3.0 * 101.0}}) {
     SCOPED_TRACE(set.phases);
     Pipe p(Layout(3, set.phases));
     for (const auto& [path, value] : PipeState(3)) p.set(path, value);
     p.set("V_(1)", 2.0), p.set("DV", 1.0), p.set("P_(1)", 4.0), p.set("P_(2)", 3.0);
+    p.set("F_(1)", 2.0), p.set("F_IN", 0.5);
     p.names();
     ASSERT_NE(p.equation(set.volume), nullptr);
-    ASSERT_NE(p.equation(set.pressure), nullptr);
-    EXPECT_EQ(p.equation(set.volume)->index, p.equation(set.pressure)->index);
+    ASSERT_NE(p.equation(set.full), nullptr);
+    EXPECT_EQ(p.equation(set.volume)->index, p.equation(set.full)->index);
     for (const auto& [wide, vf, residual] : std::vector<std::tuple<double, double, double>>{
-             {1e-9, -1e-21, 2.0 - 1.0}, {0.001, 0.001, 2.0 - 1.0}, {0.0, 0.0, 4.0 - 3.0 * 101.0},
-             {-0.1, 2e-16, 4.0 - 3.0 * 101.0}}) {
+             {1e-9, -1e-21, 2.0 - 1.0}, {0.001, 0.001, 2.0 - 1.0}, {0.0, 0.0, set.residual},
+             {-0.1, 2e-16, set.residual}}) {
       p.set(set.wide, wide), p.set("VF_(1)", vf), p.set("LF_(1)", 1.0 - vf);
       EXPECT_DOUBLE_EQ(p.residual(set.volume), residual) << wide;
     }
