@@ -51,6 +51,9 @@ inline constexpr Site kPLMTD{282, 332581064};
 inline constexpr Site kPMINRAMP{293, 332589208};
 inline constexpr Site kPVTVOL{295, 332590464};
 inline constexpr Site kPLEVVES[2] = {{296, 332591464}, {297, 332592488}};
+// The vessel's own statement past the text's last: the liquid-only
+// contents' bubble point.
+inline constexpr Site kPBUBBLET{330, 330};
 
 // kmol/h: the product's flow below which a stirred tank's product mix
 // leans to the contents' own state (the flowsheet's EPS default, which

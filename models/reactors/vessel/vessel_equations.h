@@ -168,7 +168,8 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
     // ends).  The bubble point depends on P and the composition alone, so
     // its row follows them; the answer is refused above it.
     if (liquid && !trueComps) {
-      m.template call<ZQProc_PBUBBLET>("bubble", 168, 0, 0, &ComponentList, [&](ZQProc_PBUBBLET& p) {
+      m.template call<ZQProc_PBUBBLET>(rv::kPBUBBLET.statement, rv::kPBUBBLET.id, 0, 0, &ComponentList,
+                                       [&](ZQProc_PBUBBLET& p) {
         ferrant_detail::BindState(p, T, P, ComponentList, Z_OUT, TBUB);
       });
       m.refuseAnswer(
