@@ -269,7 +269,8 @@ TEST(PropertyPackage, BubbleTemperatureSumsTheRatiosToOne) {
     EXPECT_NEAR(sum, 1.0, 1e-13);
     EXPECT_EQ(tb.dT, 0.0);
     const double hP = 1e-5 * pt.p, hx = 1e-6;
-    const double fP = (pp.BubbleTemperature(pt.p + hP, pt.x, 25.0).v - pp.BubbleTemperature(pt.p - hP, pt.x, 25.0).v) / (2 * hP);
+    const double fP =
+        (pp.BubbleTemperature(pt.p + hP, pt.x, 25.0).v - pp.BubbleTemperature(pt.p - hP, pt.x, 25.0).v) / (2 * hP);
     EXPECT_NEAR(tb.dP, fP, 1e-6 * std::abs(tb.dP));
     ASSERT_EQ(tb.dx.size(), pt.x.size());
     for (std::size_t i = 0; i < pt.x.size(); ++i) {

@@ -178,7 +178,8 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
             return PathName() +
                    ": the liquid-only contents at T = {} C stand above their bubble point at the vessel's P = {} "
                    "bar, TBUB = {} C: the liquid boils there, and \"Liquid-Only\" contents hold no vapour" +
-                   vandor::dsl::InsteadAtAnswer("contents that may boil, VALIDPHASES \"Vapor-Liquid\", or a smaller duty");
+                   vandor::dsl::InsteadAtAnswer(
+                       "contents that may boil, VALIDPHASES \"Vapor-Liquid\", or a smaller duty");
           },
           T, P, TBUB);
     }

@@ -4,7 +4,8 @@
 // it below its bubble point while vapour still leaves.  A vessel full to
 // its top that lets no vapour go, or boils at its bubble point, and one
 // that overflows within its band, are no fault; each neighbour solves and
-// is checked by hand.  Runs of a liquid tank cross its overflow's onset
+// is checked by hand.  A tank of liquid alone heated past its bubble point
+// is refused, naming it.  Runs of a liquid tank cross its overflow's onset
 // filling and draining, and follow its feed cut and restored and its
 // shut-in and reopening; values changed during its run are refused by
 // path.
@@ -148,6 +149,30 @@ std::vector<Regime> Cases() {
   cases.push_back({subcooled,
                    {"M: the liquid fills the vessel below its bubble point (VFW = -", "), VL = 1.8326 m3 of V = "
                     "1.8326 m3, yet 1 kmol/h of vapour leaves it", "give a lower LEVEL or a larger vessel"}});
+  // Liquid alone at 1 atm, fed liquid at 40 C and heated: by 0.05 GJ/h its
+  // contents stand at the feed's enthalpy with the duty's 0.005 GJ/kmol,
+  // near 73 C and below their bubble point there (near 96 C), by hand;
+  // by 0.2 GJ/h the same balance puts that liquid near 170 C, past it,
+  // where it would boil: refused, naming its bubble point.
+  auto liquidAlone = [](const char* name, double duty) {
+    return Tank(std::string("REACTORBASE2_liquid_alone_") + name, "REACTORBASE2", "Liquid-Only",
+                Join({Feed(Package().LiquidEnthalpy(40.0, kZ).v, 1.5), Contents(), kGeometry,
+                      {{"QR", duty}, {"LEVEL", 1.0}}}));
+  };
+  Row warmed = liquidAlone("below_its_bubble_point", 0.05);
+  warmed.answer = [](zek::Flowsheet& fs) {
+    const double h = Package().LiquidEnthalpy(40.0, kZ).v + 0.05 / kF;
+    double lo = 40.0, hi = 200.0;
+    for (int k = 0; k < 200; ++k) (Package().LiquidEnthalpy(0.5 * (lo + hi), kZ).v < h ? lo : hi) = 0.5 * (lo + hi);
+    EXPECT_NEAR(At(fs, "T"), 0.5 * (lo + hi), 1e-6);
+    EXPECT_NEAR(At(fs, "TBUB"), model_sheet::BubblePoint(kNames, kZ, kP), 1e-6);
+    EXPECT_LT(At(fs, "T"), At(fs, "TBUB"));
+  };
+  cases.push_back({warmed, {}});
+  cases.push_back({liquidAlone("past_its_bubble_point", 0.2),
+                   {"M: the liquid-only contents at T = ",
+                    "stand above their bubble point at the vessel's P = 1.01325 bar, TBUB = ",
+                    "contents that may boil, VALIDPHASES \"Vapor-Liquid\", or a smaller duty"}});
   // Boiling at a level of 1 m, and at its top: full, at its bubble point,
   // the vapour it lets go the equilibrium's.
   cases.push_back({Boiling("boiling_level_1_m", 1.0), {}});
