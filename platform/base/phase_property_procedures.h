@@ -46,6 +46,18 @@ class ZQProc_PKVALUES final
 };
 VR_SHARED_PROCEDURE(ZQProc_PKVALUES)
 
+// A liquid's bubble point at P, °C: T, P and the liquid mole fractions
+// in (T is not read), the temperature at which Σ x_i K_i = 1 out, with
+// slopes by P and the fractions.  A holder of a liquid alone weighs its
+// temperature against it.
+class ZQProc_PBUBBLET final
+    : public ZQ_PackageProcedure<ZQProc_PBUBBLET, 3, 0, 0, 1, 0> {
+ public:
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
+  const char* ProcedureName() const override { return "KR55IF_spbubblet"; }
+};
+VR_SHARED_PROCEDURE(ZQProc_PBUBBLET)
+
 // Molar entropies of the phases of the two-phase flash, kJ/(kmol·K), from
 // T, P and the phase's mole fractions, with slopes by each:
 //   PVAPENTR  Σ y_i S_ig,i(T, P) − R Σ y_i ln y_i;

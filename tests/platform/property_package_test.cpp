@@ -242,6 +242,52 @@ TEST(PropertyPackage, DerivativesMatchCentralDifferences) {
   }
 }
 
+// A liquid's bubble point at P: the equilibrium ratios there sum to 1
+// over its fractions, whatever the guess; its slopes by P and each
+// fraction match central differences (it depends on no temperature); no
+// value where a fraction is not finite.  Benzene and toluene at 1 atm
+// boil near 80 and 111 C alone; with NRTL beside water, and a sum of
+// fractions below 1.
+TEST(PropertyPackage, BubbleTemperatureSumsTheRatiosToOne) {
+  struct Point { std::vector<const char*> names; LiquidModel model; double p; std::vector<double> x; };
+  const Point points[] = {
+      {{"BENZENE", "TOLUENE"}, LiquidModel::kIdeal, 1.01325, {1.0, 0.0}},
+      {{"BENZENE", "TOLUENE"}, LiquidModel::kIdeal, 1.01325, {0.0, 1.0}},
+      {{"BENZENE", "TOLUENE"}, LiquidModel::kIdeal, 3.0, {0.4, 0.6}},
+      {{"METHANOL", "WATER"}, LiquidModel::kIdeal, 3.0, {0.5, 0.5}},
+      {{"WATER", "BENZENE", "TOLUENE"}, LiquidModel::kNrtl, 2.0, {0.2, 0.3, 0.4}},
+  };
+  for (const Point& pt : points) {
+    const PropertyPackage pp = Package(pt.names, pt.model);
+    SCOPED_TRACE(std::string(pt.names[0]) + " P=" + std::to_string(pt.p));
+    const Deriv tb = pp.BubbleTemperature(pt.p, pt.x, 25.0);
+    ASSERT_TRUE(tb.valid);
+    for (double guess : {-50.0, 300.0}) EXPECT_NEAR(pp.BubbleTemperature(pt.p, pt.x, guess).v, tb.v, 1e-10);
+    const std::vector<Deriv> k = pp.KValues(tb.v, pt.p, pt.x);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < pt.x.size(); ++i) sum += pt.x[i] * k[i].v;
+    EXPECT_NEAR(sum, 1.0, 1e-13);
+    EXPECT_EQ(tb.dT, 0.0);
+    const double hP = 1e-5 * pt.p, hx = 1e-6;
+    const double fP =
+        (pp.BubbleTemperature(pt.p + hP, pt.x, 25.0).v - pp.BubbleTemperature(pt.p - hP, pt.x, 25.0).v) / (2 * hP);
+    EXPECT_NEAR(tb.dP, fP, 1e-6 * std::abs(tb.dP));
+    ASSERT_EQ(tb.dx.size(), pt.x.size());
+    for (std::size_t i = 0; i < pt.x.size(); ++i) {
+      std::vector<double> up = pt.x, down = pt.x;
+      up[i] += hx;
+      down[i] -= hx;
+      const double fx = (pp.BubbleTemperature(pt.p, up, 25.0).v - pp.BubbleTemperature(pt.p, down, 25.0).v) / (2 * hx);
+      EXPECT_NEAR(tb.dx[i], fx, 1e-6 * std::abs(tb.dx[i]) + 1e-6) << i;
+    }
+  }
+  const PropertyPackage bt = Package({"BENZENE", "TOLUENE"});
+  EXPECT_NEAR(bt.BubbleTemperature(1.01325, std::vector<double>{1.0, 0.0}, 25.0).v, 80.1, 0.5);
+  EXPECT_NEAR(bt.BubbleTemperature(1.01325, std::vector<double>{0.0, 1.0}, 25.0).v, 110.6, 0.5);
+  EXPECT_FALSE(bt.BubbleTemperature(1.0, std::vector<double>{std::nan(""), 0.5}, 25.0).valid);
+  EXPECT_FALSE(bt.BubbleTemperature(std::nan(""), std::vector<double>{0.5, 0.5}, 25.0).valid);
+}
+
 // ---- pure and mixture values ----
 
 // Handbook values at 25 °C unless stated; the tolerances are the accuracy

@@ -51,11 +51,18 @@ inline constexpr Site kPLMTD{282, 332581064};
 inline constexpr Site kPMINRAMP{293, 332589208};
 inline constexpr Site kPVTVOL{295, 332590464};
 inline constexpr Site kPLEVVES[2] = {{296, 332591464}, {297, 332592488}};
+// The vessel's own statement past the text's last: the liquid-only
+// contents' bubble point.
+inline constexpr Site kPBUBBLET{330, 330};
 
 // kmol/h: the product's flow below which a stirred tank's product mix
 // leans to the contents' own state (the flowsheet's EPS default, which
 // this vessel does not carry as a global).
 inline constexpr double kHeldFlow = 1e-05;
+// How far above its bubble point a liquid-only tank's T may stand, K (the
+// bubble point's round-off, and a located stop's own tolerance at it),
+// before the liquid is taken as boiling.
+inline constexpr double kPastBubble = 1e-6;
 
 }  // namespace vandor::reactor_vessel
 
@@ -131,6 +138,9 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   ZQ_ENTH_MOL_VAP HV;
   ZQ_MOLWEIGHT MW, MWL, MWL1, MWL2, MWV;
   ZQ_FRACTION LFIN, LF1IN, LF2IN, VFIN, LF, LF1, LF2, VF, VF_OUT, BETA;
+  // The bubble point of the liquid-only stirred tank's contents at its P:
+  // no liquid stands alone above it.
+  ZQ_TEMPERATURE TBUB;
   // --- geometry, hydraulics and solution mode ---
   ZQ_LENGTH DIAM, L;
   ZQ_TIME_ TAU;

@@ -161,6 +161,28 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       rb::RefuseOverfill(m, *this, PFLASH2W(1).VFW);
     else
       rb::RefuseOverfill(m, *this);
+    // A liquid alone at the vessel's P stands only up to its bubble point
+    // there: past it the liquid boils, and "Liquid-Only" contents have no
+    // vapour to boil into (a tank heated as it drains, its duty on ever
+    // fewer moles, would climb on as liquid until the package's liquid
+    // ends).  The bubble point depends on P and the composition alone, so
+    // its row follows them; the answer is refused above it.
+    if (liquid && !trueComps) {
+      m.template call<ZQProc_PBUBBLET>(rv::kPBUBBLET.statement, rv::kPBUBBLET.id, 0, 0, &ComponentList,
+                                       [&](ZQProc_PBUBBLET& p) {
+        ferrant_detail::BindState(p, T, P, ComponentList, Z_OUT, TBUB);
+      });
+      m.refuseAnswer(
+          T > TBUB + rv::kPastBubble,
+          [&] {
+            return PathName() +
+                   ": the liquid-only contents at T = {} C stand above their bubble point at the vessel's P = {} "
+                   "bar, TBUB = {} C: the liquid boils there, and \"Liquid-Only\" contents hold no vapour" +
+                   vandor::dsl::InsteadAtAnswer(
+                       "contents that may boil, VALIDPHASES \"Vapor-Liquid\", or a smaller duty");
+          },
+          T, P, TBUB);
+    }
   });
 
   // --- 169: the product and the outlet availability ---

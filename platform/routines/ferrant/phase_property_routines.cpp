@@ -1,5 +1,6 @@
 // Routines of the property sub-models: the vapour's and the liquid's
-// results, the equilibrium ratios and the phases' entropies from T, P and
+// results, the equilibrium ratios, a liquid's bubble point and the
+// phases' entropies from T, P and
 // composition over the ideal property package, with analytic derivatives
 // (input values: T, P, then the fractions).
 #include <span>
@@ -88,6 +89,18 @@ VR_ROUTINE(KR55IF_spkvalues) {
   PhaseProperties(a, "spkvalues",
                   [](const ferrant::PropertyPackage& pk, double t, double p,
                      std::span<const double> x) { return pk.KValues(t, p, x); });
+}
+
+// The liquid's bubble point at P, °C: the temperature at which its
+// equilibrium ratios give Σ x_i K_i = 1, searched from 25 °C (the
+// temperature given is not read: its slope is 0).
+VR_ROUTINE(KR55IF_spbubblet) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperties(a, "spbubblet",
+                  [](const ferrant::PropertyPackage& pk, double, double p,
+                     std::span<const double> x) {
+                    return std::vector<ferrant::Deriv>{pk.BubbleTemperature(p, x, 25.0)};
+                  });
 }
 
 // Vapour molar entropy, kJ/(kmol·K): ideal gas with ideal mixing.

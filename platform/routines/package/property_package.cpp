@@ -699,4 +699,45 @@ double PropertyPackage::TemperatureOfEntropy(double s, double pBar, std::span<co
   return RisingRoot([&](double t) { return EquilibriumEntropy(t, pBar, z) - s; }, guessC);
 }
 
+Deriv PropertyPackage::BubbleTemperature(double pBar, std::span<const double> x, double guessC) const {
+  Deriv out;
+  out.dx.assign(x.size(), 0.0);
+  out.valid = false;
+  if (!std::isfinite(pBar)) return out;
+  for (double xi : x)
+    if (!std::isfinite(xi)) return out;
+  // The sum less 1 with its slopes at T.
+  struct Sum {
+    double g, dT, dP;
+    std::vector<double> dx;
+  };
+  auto sum = [&](double t) {
+    Sum s{-1.0, 0.0, 0.0, std::vector<double>(x.size(), 0.0)};
+    const std::vector<Deriv> k = KValues(t, pBar, x);
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      if (!k[j].valid) return Sum{NAN, NAN, NAN, {}};
+      s.g += x[j] * k[j].v;
+      s.dT += x[j] * k[j].dT;
+      s.dP += x[j] * k[j].dP;
+      s.dx[j] += k[j].v;
+      for (std::size_t i = 0; i < x.size() && i < k[j].dx.size(); ++i) s.dx[i] += x[j] * k[j].dx[i];
+    }
+    return s;
+  };
+  double t = RisingRoot([&](double tc) { return sum(tc).g; }, guessC);
+  if (!std::isfinite(t)) return out;
+  Sum s = sum(t);
+  for (int k = 0; k < 3 && std::isfinite(s.g) && s.dT > 0.0 && s.g != 0.0; ++k) {
+    t -= s.g / s.dT;
+    s = sum(t);
+  }
+  if (!std::isfinite(s.g) || !(s.dT > 0.0)) return out;
+  // Along the root, g's change is 0: dT_b = -(g_P dP + g_x dx) / g_T.
+  out.v = t;
+  out.dP = -s.dP / s.dT;
+  for (std::size_t i = 0; i < x.size(); ++i) out.dx[i] = -s.dx[i] / s.dT;
+  out.valid = true;
+  return out;
+}
+
 }  // namespace ferrant

@@ -210,6 +210,13 @@ class PropertyPackage {
   // absolute zero and below 5000 °C gives it, or the inputs are not finite.
   double TemperatureOfEnthalpy(double h, double pBar, std::span<const double> z, double guessC) const;
   double TemperatureOfEntropy(double s, double pBar, std::span<const double> z, double guessC) const;
+  // The bubble point (°C) of the liquid x at P: the root of
+  // Σ x_i K_i(T, P, x) = 1, bracketed from `guessC` and refined by
+  // Newton's steps on the sum's own slope to round-off, with its slopes
+  // by P and each fraction (dT 0: it depends on no temperature), from the
+  // sum's slopes at the root.  Not valid where no temperature above
+  // absolute zero and below 5000 °C gives it, or the inputs are not finite.
+  Deriv BubbleTemperature(double pBar, std::span<const double> x, double guessC) const;
 
  private:
   struct Binary { double a, b, alpha; };

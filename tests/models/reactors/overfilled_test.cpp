@@ -4,9 +4,11 @@
 // it below its bubble point while vapour still leaves.  A vessel full to
 // its top that lets no vapour go, or boils at its bubble point, and one
 // that overflows within its band, are no fault; each neighbour solves and
-// is checked by hand.  Runs of a liquid tank cross its overflow's onset
-// filling and draining, and follow its feed cut and restored; values
-// changed during its run are refused by path.
+// is checked by hand.  A tank of liquid alone heated past its bubble point
+// is refused, naming it.  Runs of a liquid tank cross its overflow's onset
+// filling and draining, and follow its feed cut and restored and its
+// shut-in and reopening; values changed during its run are refused by
+// path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -147,6 +149,30 @@ std::vector<Regime> Cases() {
   cases.push_back({subcooled,
                    {"M: the liquid fills the vessel below its bubble point (VFW = -", "), VL = 1.8326 m3 of V = "
                     "1.8326 m3, yet 1 kmol/h of vapour leaves it", "give a lower LEVEL or a larger vessel"}});
+  // Liquid alone at 1 atm, fed liquid at 40 C and heated: by 0.05 GJ/h its
+  // contents stand at the feed's enthalpy with the duty's 0.005 GJ/kmol,
+  // near 73 C and below their bubble point there (near 96 C), by hand;
+  // by 0.2 GJ/h the same balance puts that liquid near 170 C, past it,
+  // where it would boil: refused, naming its bubble point.
+  auto liquidAlone = [](const char* name, double duty) {
+    return Tank(std::string("REACTORBASE2_liquid_alone_") + name, "REACTORBASE2", "Liquid-Only",
+                Join({Feed(Package().LiquidEnthalpy(40.0, kZ).v, 1.5), Contents(), kGeometry,
+                      {{"QR", duty}, {"LEVEL", 1.0}}}));
+  };
+  Row warmed = liquidAlone("below_its_bubble_point", 0.05);
+  warmed.answer = [](zek::Flowsheet& fs) {
+    const double h = Package().LiquidEnthalpy(40.0, kZ).v + 0.05 / kF;
+    double lo = 40.0, hi = 200.0;
+    for (int k = 0; k < 200; ++k) (Package().LiquidEnthalpy(0.5 * (lo + hi), kZ).v < h ? lo : hi) = 0.5 * (lo + hi);
+    EXPECT_NEAR(At(fs, "T"), 0.5 * (lo + hi), 1e-6);
+    EXPECT_NEAR(At(fs, "TBUB"), model_sheet::BubblePoint(kNames, kZ, kP), 1e-6);
+    EXPECT_LT(At(fs, "T"), At(fs, "TBUB"));
+  };
+  cases.push_back({warmed, {}});
+  cases.push_back({liquidAlone("past_its_bubble_point", 0.2),
+                   {"M: the liquid-only contents at T = ",
+                    "stand above their bubble point at the vessel's P = 1.01325 bar, TBUB = ",
+                    "contents that may boil, VALIDPHASES \"Vapor-Liquid\", or a smaller duty"}});
   // Boiling at a level of 1 m, and at its top: full, at its bubble point,
   // the vapour it lets go the equilibrium's.
   cases.push_back({Boiling("boiling_level_1_m", 1.0), {}});
@@ -250,11 +276,15 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6
 // holdup follows the hand's integral of the feed less the 8 kmol/h that
 // leave, falling by 8 kmol/h while cut (the tank stays below its
 // overflow's onset at 22 kmol throughout), and its composition stays the
-// feed's.
+// feed's.  Shut in, its outflows are cut and restored with the feed:
+// while shut in it holds its moles, tied, and its energy (no duty), and
+// reopened it fills on.  Its energy E = M h follows the hand's balance of
+// the feed's enthalpy (-0.2 GJ/kmol) into contents at -0.25 GJ/kmol,
+// M h' = f (hf - h) (feed_cuts::MixedEnthalpy), either way: shut in,
+// it stays.
+using feed_cuts::CutFlow;
 using feed_cuts::FeedCut;
-class OverfilledRunFeedCut : public ::testing::TestWithParam<FeedCut> {};
-TEST_P(OverfilledRunFeedCut, TheHoldupFollowsTheIntegralOfTheFeed) {
-  const FeedCut& c = GetParam();
+void RunCut(const FeedCut& c, bool shutIn) {
   Row r = BasicLiquid("liquid_filling", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -262,39 +292,33 @@ TEST_P(OverfilledRunFeedCut, TheHoldupFollowsTheIntegralOfTheFeed) {
   ASSERT_NO_FATAL_FAILURE(GiveInitialHoldup(s, m0));
   zek::Integrator run(s.fs, AtTolerance(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  const std::string feed = "M." + kFeed + "F";
-  constexpr double cutAt = 0.5, restoreAt = 1.5, span = 0.1;
-  if (c.ramp) {
-    ASSERT_TRUE(run.Ramp(feed, cutAt, cutAt + span, c.cut)) << run.Report().message;
-    ASSERT_TRUE(run.Ramp(feed, restoreAt, restoreAt + span, kF)) << run.Report().message;
-  } else {
-    ASSERT_TRUE(run.Schedule(feed, cutAt, c.cut)) << run.Report().message;
-    ASSERT_TRUE(run.Schedule(feed, restoreAt, kF)) << run.Report().message;
+  const CutFlow fed{kF, c, 0.5, 1.5};
+  ASSERT_NO_FATAL_FAILURE(fed.Schedule(run, "M." + kFeed + "F"));
+  const CutFlow out{8.0, shutIn ? c : FeedCut{8.0, c.ramp, c.relTol}, 0.5, 1.5};
+  // The contents' outflow FOUT (the component balances') and the product
+  // F_OUT (the energy balance's) alike.
+  if (shutIn) {
+    for (const char* path : {"M.FOUT", "M.F_OUT"}) ASSERT_NO_FATAL_FAILURE(out.Schedule(run, path));
   }
-  // The feed's integral: linear between the schedule's knots, each piece a
-  // trapezoid.
-  const double ramped = c.ramp ? span : 0.0;
-  const std::vector<double> knots = {0.0, cutAt, cutAt + ramped, restoreAt, restoreAt + ramped, 1e9};
-  const std::vector<double> flows = {kF, kF, c.cut, c.cut, kF, kF};
-  auto fed = [&](double t) {
-    double sum = 0.0;
-    for (size_t k = 1; k < knots.size() && knots[k - 1] < t; ++k) {
-      const double end = std::min(t, knots[k]);
-      if (end <= knots[k - 1]) continue;
-      const double at = flows[k - 1] + (flows[k] - flows[k - 1]) * (end - knots[k - 1]) / (knots[k] - knots[k - 1]);
-      sum += 0.5 * (flows[k - 1] + at) * (end - knots[k - 1]);
-    }
-    return sum;
-  };
-  for (int k = 1; k <= 20; ++k) {
-    const double t = 0.1 * k;
+  // Shut in, it reaches its onset again at 2 h: run to 1.7 h.
+  std::vector<double> times;
+  for (int k = 1; k <= (shutIn ? 17 : 20); ++k) times.push_back(0.1 * k);
+  auto holdup = [&](double t) { return m0 + fed.Integral(t) - out.Integral(t); };
+  const std::vector<double> h = feed_cuts::MixedEnthalpy(fed, -0.2, 0.0, holdup, -0.25, times);
+  for (size_t k = 0; k < times.size(); ++k) {
+    const double t = times[k], m = holdup(t);
     ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
-    const double m = m0 + fed(t) - 8.0 * t;
     EXPECT_NEAR(At(s.fs, "M"), m, 10 * c.relTol * m0) << t;
     EXPECT_NEAR(At(s.fs, Of("MC", "BENZENE")), kZ[0] * m, 10 * c.relTol * m0) << t;
+    EXPECT_NEAR(At(s.fs, "E"), m * h[k], 10 * c.relTol * 0.25 * m0) << t;
     EXPECT_EQ(At(s.fs, "FL_OVERFLOW"), 0.0) << t;
   }
 }
+class OverfilledRunFeedCut : public ::testing::TestWithParam<FeedCut> {};
+TEST_P(OverfilledRunFeedCut, TheHoldupFollowsTheIntegralOfTheFeed) { RunCut(GetParam(), false); }
+class OverfilledRunShutIn : public ::testing::TestWithParam<FeedCut> {};
+TEST_P(OverfilledRunShutIn, HoldsItsMolesAndEnergyAndFillsOnReopened) { RunCut(GetParam(), true); }
+INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunShutIn, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 
 // A given value changed between two output times of the overflowing

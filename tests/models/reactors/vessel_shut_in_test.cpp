@@ -6,18 +6,23 @@
 // composition and enthalpy stay tied: the contents' own.  Reopened, by a
 // ramp or at once, it settles back at the steady state it was shut in
 // from.  A liquid tank whose feed is cut while its outflow stays given
-// empties on the hand's line and stops there, naming that outflow.
+// empties on the hand's line and stops there, naming that outflow; with
+// its fire on it stops before, where its liquid reaches its bubble point,
+// naming that; its feed restored before, it follows the hand's balances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 
 namespace {
@@ -304,14 +309,142 @@ std::vector<Drained> DrainedCases() {
       for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({tank, cut, relTol});
   return v;
 }
+std::string DrainedNamed(const ::testing::TestParamInfo<Drained>& i) {
+  auto decades = [](double x) { return std::to_string(static_cast<int>(std::lround(-std::log10(x)))); };
+  return std::string(i.param.tank->name) + (i.param.cut == 0.0 ? "_to_0" : "_to_1em" + decades(i.param.cut)) +
+         "_relTol_1em" + decades(i.param.relTol);
+}
 INSTANTIATE_TEST_SUITE_P(Cut, VesselDrained, ::testing::ValuesIn(DrainedCases()),
-                         [](const ::testing::TestParamInfo<Drained>& i) {
-                           auto decades = [](double x) {
-                             return std::to_string(static_cast<int>(std::lround(-std::log10(x))));
-                           };
-                           return std::string(i.param.tank->name) +
-                                  (i.param.cut == 0.0 ? "_to_0" : "_to_1em" + decades(i.param.cut)) + "_relTol_1em" +
-                                  decades(i.param.relTol);
+                         DrainedNamed);
+
+// A liquid tank drained under its fire: the feed cut as above while the
+// fire stays on.  Nothing enters, so the contents keep the feed's
+// composition z and M' = -F, and the fire heats ever fewer moles:
+// M h' = Q, so h = h0 + (Q / F) ln(M0 / (M0 - F t)) climbs without end
+// as the tank empties.  A liquid alone at the vessel's P stands only up to
+// its bubble point there (sum z K = 1, K the package's ratios at T, P), of
+// enthalpy hb: the run stops at the time the hand's h reaches it,
+// t* = (M0 / F) (1 - exp(-(hb - h0) F / Q)), well before the tank is
+// empty, naming the vessel, its T at the bubble point and the contents to
+// choose instead.  (Before, it went on as liquid to the lightest
+// component's critical temperature, where the liquid's density ends, and
+// stopped naming nothing.)
+struct Boiled {
+  double t;   // the bubble point at the tank's P and z, C
+  double h;   // the liquid's enthalpy there, GJ/kmol
+  double cp;  // and its heat capacity, GJ/(kmol K)
+};
+Boiled BubblePoint(const Tank& k) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : k.names) data.push_back(ferrant::FindComponent(n));
+  const ferrant::PropertyPackage package(data);
+  auto excess = [&](double t) {
+    double s = -1.0;
+    const std::vector<ferrant::Deriv> kv = package.KValues(t, k.p, k.z);
+    for (size_t c = 0; c < k.z.size(); ++c) s += k.z[c] * kv[c].v;
+    return s;
+  };
+  double lo = k.t, hi = 400.0;
+  while (hi - lo > 1e-12 * hi) (excess(0.5 * (lo + hi)) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
+  const ferrant::Deriv h = package.LiquidEnthalpy(0.5 * (lo + hi), k.z);
+  return {0.5 * (lo + hi), h.v, h.dT};
+}
+class VesselDrainedOnFire : public ::testing::TestWithParam<Drained> {};
+TEST_P(VesselDrainedOnFire, StopsAtItsBubblePointNamingIt) {
+  const Drained& c = GetParam();
+  ShutInRun v(*c.tank);
+  ASSERT_NO_FATAL_FAILURE(v.Start({c.tank, kF, c.relTol, true}));
+  for (const char* path : {"M.M", "M.H_OUT"}) ASSERT_TRUE(v.run->Record(path)) << v.run->Report().message;
+  const double m0 = v.steadyValue("M"), out = kF - c.cut;
+  const double h0 = v.tank.feedEnthalpy() + kFire / kF;
+  ASSERT_NEAR(v.steadyValue("OUT_P.H"), h0, 1e-9 * std::fabs(h0));
+  const Boiled b = BubblePoint(*c.tank);
+  ASSERT_GT(b.h, h0) << "the steady tank stands below its bubble point";
+  const double boiled = m0 / out * (1.0 - std::exp(-(b.h - h0) * out / kFire));
+  for (const std::string& path : {"M." + kFeed + "F", std::string("M.FOUT")})
+    ASSERT_TRUE(v.run->Schedule(path, 0.0, c.cut)) << v.run->Report().message;
+  const int outputs = 10;
+  for (int k = 1; k <= outputs; ++k)
+    ASSERT_TRUE(v.run->IntegrateTo(0.99 * boiled * k / outputs)) << v.run->Report().Summary();
+  EXPECT_FALSE(v.run->IntegrateTo(m0 / out));
+  const zek::IntegrationReport& r = v.run->Report();
+  // The run's error on the holdups is on the scale of their start (absTol
+  // a hundredth of relTol of M0's and E's units): on the enthalpy, E / M,
+  // it grows as M0 / M, some twelve times by the bubble point, and the
+  // stop's time carries that error over the enthalpy's rise Q / M.
+  const double grown = m0 / (m0 - out * boiled);
+  const double dh = 10 * c.relTol * (std::fabs(h0) + (b.h - h0)) * grown;
+  EXPECT_NEAR(r.time, boiled, dh * (m0 - out * boiled) / kFire) << r.message;
+  const std::string named = "M: the liquid-only contents at T = ";
+  for (const std::string& part : {named, std::string("stand above their bubble point at the vessel's P = 3 bar"),
+                                 std::string("contents that may boil, VALIDPHASES \"Vapor-Liquid\"")})
+    EXPECT_NE(r.message.find(part), std::string::npos) << part << "\n" << r.message;
+  // Its T there, in the message and at the stop, is the bubble point, to
+  // the enthalpy's error over the heat capacity.
+  EXPECT_NEAR(At(v.s.fs, "T"), b.t, dh / b.cp + 1e-6) << r.message;
+  EXPECT_NEAR(At(v.s.fs, "TBUB"), b.t, 1e-9) << r.message;
+  for (const std::string& before : {named, std::string("TBUB = ")}) {
+    const size_t at = r.message.find(before);
+    ASSERT_NE(at, std::string::npos) << before;
+    EXPECT_NEAR(std::stod(r.message.substr(at + before.size())), b.t, dh / b.cp + 1e-3) << r.message;
+  }
+  // The path there: the holdup's line and the enthalpy's logarithm.
+  const auto& t = v.run->Times();
+  ASSERT_GT(t.size(), static_cast<size_t>(outputs));
+  for (size_t k = 0; k < t.size(); ++k) {
+    EXPECT_NEAR(v.run->Series(0)[k], m0 - out * t[k], 10 * c.relTol * m0) << t[k];
+    const double left = m0 - out * t[k];
+    EXPECT_NEAR(v.run->Series(1)[k], h0 + kFire / out * std::log(m0 / left), dh / grown * m0 / left) << t[k];
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cut, VesselDrainedOnFire, ::testing::ValuesIn(DrainedCases()),
+                         DrainedNamed);
+
+// A liquid tank's feed cut and restored under its fire, from its steady
+// state: the feed (and the stream FOUT it gives the contents, README) cut
+// at 0.05 h and restored at 0.25 h, at once or by ramps over 0.05 h,
+// while its outflow F_OUT stays given at 10 kmol/h.  The holdup follows
+// the hand's integral of the feed less the outflow, and the contents'
+// enthalpy the hand's energy balance M h' = f (hf - h) + Q, f the feed
+// and hf its enthalpy (feed_cuts::MixedEnthalpy): the fire heats the fewer moles while cut, and the
+// restored feed brings the contents back towards hf + Q / F on the
+// residence time of what is left.  Their composition stays the feed's.
+using feed_cuts::CutFlow;
+using feed_cuts::FeedCut;
+class VesselFeedCut : public ::testing::TestWithParam<std::tuple<const Tank*, FeedCut>> {};
+TEST_P(VesselFeedCut, FollowsTheHandsBalances) {
+  const auto& [tank, c] = GetParam();
+  ShutInRun v(*tank);
+  ASSERT_NO_FATAL_FAILURE(v.Start({tank, kF, c.relTol, true}));
+  for (const char* path : {"M.M", "M.H_OUT"}) ASSERT_TRUE(v.run->Record(path)) << v.run->Report().message;
+  const CutFlow fed{kF, c, 0.05, 0.25, 0.05};
+  for (const std::string& path : {"M." + kFeed + "F", std::string("M.FOUT")})
+    ASSERT_NO_FATAL_FAILURE(fed.Schedule(*v.run, path));
+  const double m0 = v.steadyValue("M"), hf = tank->feedEnthalpy(), h0 = hf + kFire / kF;
+  ASSERT_GT(m0 - kF * (fed.restoreAt - fed.cutAt), 0.5 * m0) << "the cut leaves the tank half full or more";
+  constexpr double kEnd = 0.5;
+  for (int k = 1; k <= 10; ++k) ASSERT_TRUE(v.run->IntegrateTo(kEnd * k / 10)) << v.run->Report().Summary();
+  for (size_t k = 0; k < tank->names.size(); ++k)
+    EXPECT_NEAR(At(v.s.fs, Of("Z_OUT", tank->names[k])), tank->z[k], 1e-9) << tank->names[k];
+  const auto& times = v.run->Times();
+  ASSERT_GT(times.size(), 10u);
+  const std::vector<double> h = feed_cuts::MixedEnthalpy(
+      fed, hf, kFire, [&](double at) { return m0 + fed.Integral(at) - kF * at; }, h0, times);
+  const double within = 10 * c.relTol * (std::fabs(h0) + kFire / kF);
+  for (size_t k = 0; k < times.size(); ++k) {
+    SCOPED_TRACE(times[k]);
+    EXPECT_NEAR(v.run->Series(0)[k], m0 + fed.Integral(times[k]) - kF * times[k], 10 * c.relTol * m0);
+    EXPECT_NEAR(v.run->Series(1)[k], h[k], within);
+  }
+  // While cut, the fire heats what is left by Q / M0 or more per hour.
+  EXPECT_GT(*std::max_element(h.begin(), h.end()), h0 + 0.9 * kFire * (fed.restoreAt - fed.cutAt) / m0);
+}
+INSTANTIATE_TEST_SUITE_P(Cut, VesselFeedCut,
+                         ::testing::Combine(::testing::Values(&kLiquidBT, &kLiquidMW),
+                                            ::testing::ValuesIn(feed_cuts::FeedCuts())),
+                         [](const ::testing::TestParamInfo<std::tuple<const Tank*, FeedCut>>& i) {
+                           return std::string(std::get<0>(i.param)->name) + "_" +
+                                  feed_cuts::Name({std::get<1>(i.param), i.index});
                          });
 
 // A given value changed between two calls of a run is checked as at the

@@ -316,8 +316,8 @@ TEST(ReactorVessel, MembersIdentityAndExports) {
       "FML_OUTR", "FL_OVERFLOW", "FV_OUTR", "FV_OVERFLOW", "P", "T", "E", "M", "MC", "ML", "ML1", "ML2", "MV",
       "Q", "QR", "QHT", "QL", "V", "V_TANK", "VV", "VL", "VL1", "VL2", "T_MED", "UA", "TMED_IN", "TMED_OUT",
       "TNORM", "LMTD", "HEATCP", "FL_MED", "MASS_MED", "LAMBDA_HEAT", "RHOIN", "RHOLIN", "RHOL1IN",
-      "RHOL2IN", "RHOVIN", "RHOL", "RHOL1", "RHOL2", "RHOV", "RHO", "H", "HL", "HL1", "HL2", "HV", "MW", "MWL",
-      "MWL1", "MWL2", "MWV", "LFIN", "LF1IN", "LF2IN", "VFIN", "LF", "LF1", "LF2", "VF", "VF_OUT", "BETA",
+      "RHOL2IN", "RHOVIN", "RHOL", "RHOL1", "RHOL2", "RHOV", "RHO", "TBUB", "H", "HL", "HL1", "HL2", "HV", "MW",
+      "MWL", "MWL1", "MWL2", "MWV", "LFIN", "LF1IN", "LF2IN", "VFIN", "LF", "LF1", "LF2", "VF", "VF_OUT", "BETA",
       "DIAM", "L", "TAU", "P_DROP", "P_DROPR", "FVOL0", "FVOL", "VCUM", "VCUM_OLD", "LEVEL", "LEVEL2",
       "SOLMODE", "OUT_P", "OUT_WD", "IN_HS", "OUT_HS", "INPUTSIGNAL2", "OUTPUTSIGNAL2", "NS", "CHEMID", "F_T",
       "GEN", "GLOBALCHEM", "MCP", "SIMAPP", "SSIMAPP", "TRUECOMPS", "CHEMISTRYNAME"};
@@ -326,7 +326,7 @@ TEST(ReactorVessel, MembersIdentityAndExports) {
     expected.push_back(std::string("ZQ_") + a + "_SET1");
     expected.push_back(a);
   }
-  ASSERT_EQ(expected.size(), 176u);
+  ASSERT_EQ(expected.size(), 177u);
   EXPECT_EQ(OwnMembers(m), expected);
 
   auto prop = [&](const char* name) {
