@@ -1377,19 +1377,17 @@ inline eq::ShownValue* KeepShown(eq::Program& program, const Shown&... shown) {
 
 namespace vandor::eq {
 
-template <Kind K>
-inline void Mode<K>::fail(int code, const std::string& why) {
+inline void Walk::fail(int code, const std::string& why) {
   if (status < 0) return;
   status = code < 0 ? code : -1;
   message = why;
 }
 
-template <Kind K>
 template <class Body>
-inline void Mode<K>::block(int k, Body&& body) {
+inline void Walk::block(int k, Body&& body) {
   if (stopped()) return;
   group = firstGroup + k;
-  if constexpr (K == Kind::Record) {
+  if (kind == Kind::Record) {
     const int at = program->beginBlock(k);
     body();
     program->endBlock(at);
@@ -1398,10 +1396,9 @@ inline void Mode<K>::block(int k, Body&& body) {
   }
 }
 
-template <Kind K>
 template <class E>
-inline void Mode<K>::eq(int number, const E& expr) {
-  if constexpr (K == Kind::Pattern) {
+inline void Walk::eq(int number, const E& expr) {
+  if (kind == Kind::Pattern) {
     const std::string name = "ZQ_Eqn" + std::to_string(number);
     statement(Statement{number, nullptr}, name.c_str(), expr);
   } else {
@@ -1409,23 +1406,21 @@ inline void Mode<K>::eq(int number, const E& expr) {
   }
 }
 
-template <Kind K>
 template <class E>
-inline void Mode<K>::eq(const char* name, const E& expr) {
+inline void Walk::eq(const char* name, const E& expr) {
   statement(Statement{0, name}, name, expr);
 }
 
-template <Kind K>
 template <class E>
-inline void Mode<K>::statement(const Statement& id, const char* name, const E& expr) {
+inline void Walk::statement(const Statement& id, const char* name, const E& expr) {
   static_assert(dsl::Operand<E>, "an equation is an expression of variables, parameters and literals");
   if (stopped()) return;
   const auto root = dsl::node(expr);
-  if constexpr (K == Kind::SetUp) {
+  if (kind == Kind::SetUp) {
     model.SetGroupLimits(group);
     ++count;
     root.setup(*this);
-  } else if constexpr (K == Kind::Pattern) {
+  } else if (kind == Kind::Pattern) {
     model.AddEquation(name, count, group);
     root.pattern(*this, count - 1);
   } else {
@@ -1438,24 +1433,21 @@ inline void Mode<K>::statement(const Statement& id, const char* name, const E& e
   }
 }
 
-template <Kind K>
 template <class C, class Then, class Else>
-inline void Mode<K>::cond(int number, const C& condition, Then&& then, Else&& otherwise) {
+inline void Walk::cond(int number, const C& condition, Then&& then, Else&& otherwise) {
   branches(ConditionName{number, nullptr}, condition, then, otherwise);
 }
 
-template <Kind K>
 template <class C, class Then, class Else>
-inline void Mode<K>::cond(const char* name, const C& condition, Then&& then, Else&& otherwise) {
+inline void Walk::cond(const char* name, const C& condition, Then&& then, Else&& otherwise) {
   branches(ConditionName{0, name}, condition, then, otherwise);
 }
 
-template <Kind K>
 template <class C, class Then, class Else>
-inline void Mode<K>::branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise) {
+inline void Walk::branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise) {
   static_assert(dsl::Condition<C>, "a run-time condition compares values or an option with a text");
   if (stopped()) return;
-  if constexpr (K == Kind::SetUp) {
+  if (kind == Kind::SetUp) {
     const int saved = count;
     then();
     model.AddConditional();
@@ -1467,7 +1459,7 @@ inline void Mode<K>::branches(const ConditionName& name, const C& condition, The
       fail(-1, "conditional " + name.str() + " of " + model.PathName() +
                    " has " + std::to_string(first) + " equations in its first branch and " +
                    std::to_string(count - saved) + " in its second");
-  } else if constexpr (K == Kind::Pattern) {
+  } else if (kind == Kind::Pattern) {
     const int saved = count;
     const int myDepth = ++depth;
     then();
@@ -1493,9 +1485,8 @@ inline void Mode<K>::branches(const ConditionName& name, const C& condition, The
   }
 }
 
-template <Kind K>
 template <class P, class Bind>
-inline void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
+inline void Walk::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
                    Bind&& bind) {
   // "ZQ_Eqn" and the number, on the stack.
   char name[32] = "ZQ_Eqn";
@@ -1503,9 +1494,8 @@ inline void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMP
   call<P>(static_cast<const char*>(name), eqnId, flag, procMode, list, bind);
 }
 
-template <Kind K>
 template <class P, class Bind>
-inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
+inline void Walk::call(const char* name, int eqnId, int flag, int procMode,
                    ZQ_COMPONENTLISTNAME* list, Bind&& bind) {
   if (stopped()) return;
   // The model's extended interface, which set-up and pattern hand the
@@ -1528,7 +1518,7 @@ inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     }
     return false;
   };
-  if constexpr (K == Kind::SetUp) {
+  if (kind == Kind::SetUp) {
     // Counted through a temporary object that lives for the statement.
     std::unique_ptr<P, ThroughBase> temporary(make(true));
     if (!temporary) {
@@ -1541,7 +1531,7 @@ inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     if (refused(*temporary)) return;
     const int c = temporary->NZAndEqnContribution(extended(), group, count);
     model.m_procNZCount += c;
-  } else if constexpr (K == Kind::Pattern) {
+  } else if (kind == Kind::Pattern) {
     // Ours until its equations are made (a failure on the way lets it go).
     std::unique_ptr<P, ThroughBase> lasting(make(false));  // null when out of memory
     if (!lasting) {
@@ -1569,10 +1559,9 @@ inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
   }
 }
 
-template <Kind K>
 template <class E, class Message>
-inline void Mode<K>::stopIfZero(const E& expr, Message&& message) {
-  if constexpr (K == Kind::Record) {
+inline void Walk::stopIfZero(const E& expr, Message&& message) {
+  if (kind == Kind::Record) {
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(dsl::node(expr), *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
@@ -1581,11 +1570,10 @@ inline void Mode<K>::stopIfZero(const E& expr, Message&& message) {
   }
 }
 
-template <Kind K>
 template <class C, class Message, class... Shown>
-inline void Mode<K>::refuseAnswer(const C& condition, Message&& message, const Shown&... shown) {
+inline void Walk::refuseAnswer(const C& condition, Message&& message, const Shown&... shown) {
   static_assert(dsl::Condition<C>, "an answer is refused where a comparison of its values holds");
-  if constexpr (K == Kind::Record) {
+  if (kind == Kind::Record) {
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
@@ -1596,11 +1584,10 @@ inline void Mode<K>::refuseAnswer(const C& condition, Message&& message, const S
   }
 }
 
-template <Kind K>
 template <class C, class Message, class... Shown>
-inline void Mode<K>::refuseGiven(const C& condition, Message&& message, const Shown&... shown) {
+inline void Walk::refuseGiven(const C& condition, Message&& message, const Shown&... shown) {
   static_assert(dsl::Condition<C>, "given values are refused where a comparison of their values holds");
-  if constexpr (K == Kind::Record) {
+  if (kind == Kind::Record) {
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(condition, *program);
     using Recorded = std::remove_pointer_t<decltype(at)>;
@@ -1611,11 +1598,10 @@ inline void Mode<K>::refuseGiven(const C& condition, Message&& message, const Sh
   }
 }
 
-template <Kind K>
-inline void Mode<K>::connect(const char* name, ZQ_Container& connection, ZQ_Container& first,
+inline void Walk::connect(const char* name, ZQ_Container& connection, ZQ_Container& first,
                       ZQ_Container& second) {
   if (stopped()) return;
-  if constexpr (K == Kind::SetUp) {
+  if (kind == Kind::SetUp) {
     // The host equates the ends of the joint the model made for
     // `connection` in its assignments; a statement that adds nothing is a
     // fault of the model, never a silent gap.
@@ -1626,7 +1612,7 @@ inline void Mode<K>::connect(const char* name, ZQ_Container& connection, ZQ_Cont
                    first.PathName() + " to " + second.PathName() + ": " +
                    (model.HasJoint(connection) ? "its ends share no variable"
                                                : "no joint made for it in the assignments"));
-  } else if constexpr (K == Kind::Pattern) {
+  } else if (kind == Kind::Pattern) {
     if (ZQ_Connection* c = model.Connection(connection, first, second, group))
       c->AddEquations(&model, *rows, *cols, count, name);
   } else {

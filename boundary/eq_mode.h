@@ -7,7 +7,9 @@
 // and the frame walks that body in three modes: set-up (groups, counts,
 // non-zeros), pattern (names, trees, pattern) and record (the equations
 // with their operands found, boundary/program.h), from which the residuals
-// and the Jacobian are evaluated.  This header holds the modes' state,
+// and the Jacobian are evaluated.  The mode is the walk's value, not its
+// type: each body is compiled once, and each statement takes its mode's
+// branch (the walks run at set-up, never in an evaluation).  This header holds the modes' state,
 // which the frame needs; the statements and the expression operators live
 // in boundary/dsl.h, included only by the files that define a class's
 // equations.
@@ -26,13 +28,10 @@ struct Statement;
 
 enum class Kind { SetUp, Pattern, Record };
 
-template <Kind K>
-class Mode {
+class Walk {
  public:
-  static constexpr Kind kind = K;
-
-  Mode(ZQ_ModelType& model, ZQ_ModelExtensions* ext, int firstGroup)
-      : model(model), ext(ext), firstGroup(firstGroup) {}
+  Walk(Kind kind, ZQ_ModelType& model, ZQ_ModelExtensions* ext, int firstGroup)
+      : kind(kind), model(model), ext(ext), firstGroup(firstGroup) {}
 
   // --- statements (boundary/dsl.h) ---
   template <class Body>
@@ -92,6 +91,7 @@ class Mode {
     std::string str() const { return text ? std::string(text) : "ZQ_If" + std::to_string(number); }
   };
 
+  const Kind kind;
   ZQ_ModelType& model;
   ZQ_ModelExtensions* ext;
   int firstGroup;
@@ -119,23 +119,15 @@ class Mode {
   void statement(const Statement& id, const char* name, const E& expr);
 };
 
-using SetUpMode = Mode<Kind::SetUp>;
-using PatternMode = Mode<Kind::Pattern>;
-using RecordMode = Mode<Kind::Record>;
-
 }  // namespace vandor::eq
 
 // Declares the equation walks of a class in its body; the class
 // defines `template <class M> void equationsBody(M& m)` in its equations
 // header and VR_DEFINE_EQUATIONS(class) in the one file that includes it.
-#define VR_EQUATIONS                                       \
-  void equations(vandor::eq::SetUpMode& m);                \
-  void equations(vandor::eq::PatternMode& m);              \
-  void equations(vandor::eq::RecordMode& m);               \
-  template <class M>                                       \
+#define VR_EQUATIONS                     \
+  void equations(vandor::eq::Walk& m); \
+  template <class M>                   \
   void equationsBody(M& m)
 
-#define VR_DEFINE_EQUATIONS(CLASS)                                                \
-  void CLASS::equations(vandor::eq::SetUpMode& m) { equationsBody(m); }           \
-  void CLASS::equations(vandor::eq::PatternMode& m) { equationsBody(m); }         \
-  void CLASS::equations(vandor::eq::RecordMode& m) { equationsBody(m); }
+#define VR_DEFINE_EQUATIONS(CLASS) \
+  void CLASS::equations(vandor::eq::Walk& m) { equationsBody(m); }

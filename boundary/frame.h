@@ -240,7 +240,7 @@ class ZQ_Frame : public Base {
   // records after its own hook.
   int walkStarts(bool above = false) {
     constexpr bool walks = vandor::Own_starts<Derived, Base, vandor::Starter>() ||
-                           vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>();
+                           vandor::OwnEquations<Derived, Base, vandor::eq::Walk>();
     int r;
     if constexpr (requires(Base& b) { b.walkStarts(true); })
       r = Base::walkStarts(above || walks);
@@ -273,7 +273,7 @@ class ZQ_Frame : public Base {
       r = Base::checkAnswers(why, converged);
     else
       r = Base::CheckAnswer(why, converged);
-    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) {
       return guarded("CheckAnswer", kFailed, [&] {
         if (int failed = recorded(); failed < 0) return failed;
         return m_program.refusesAnswer(why, *this, converged) ? -1 : r;
@@ -291,7 +291,7 @@ class ZQ_Frame : public Base {
       r = Base::checkGivens(why, given);
     else
       r = Base::CheckGiven(why, given);
-    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) {
       return guarded("CheckGiven", kFailed, [&] {
         if (int failed = recorded(); failed < 0) return failed;
         return m_program.refusesGiven(why, given, *this) ? -1 : r;
@@ -305,7 +305,7 @@ class ZQ_Frame : public Base {
   int programs(std::vector<const vandor::eq::Program*>& out) {
     if constexpr (requires(Base& b) { b.programs(out); })
       if (int failed = Base::programs(out); failed < 0) return failed;
-    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) {
       if (int failed = recorded(); failed < 0) return failed;
       out.push_back(&m_program);
     }
@@ -327,7 +327,7 @@ class ZQ_Frame : public Base {
     m_subModels.forget();
     return guarded("SetUpEquations", kFailed, [&] {
       m_keptSets.clear();
-      vandor::eq::SetUpMode m(*this, this, m_firstGroup);
+      vandor::eq::Walk m(vandor::eq::Kind::SetUp, *this, this, m_firstGroup);
       m.kept = &m_keptSets;
       m.count = r;
       if (int failed = run(m); failed < 0) return failed;
@@ -344,7 +344,7 @@ class ZQ_Frame : public Base {
     if (count < 0) return count;
     int* const start = rows;
     return guarded("JacPattern", kFailed, [&] {
-      vandor::eq::PatternMode m(*this, this, m_firstGroup);
+      vandor::eq::Walk m(vandor::eq::Kind::Pattern, *this, this, m_firstGroup);
       m.kept = &m_keptSets;
       m.count = count;
       m.rows = &rows;
@@ -426,7 +426,7 @@ class ZQ_Frame : public Base {
 
   // Walks the body into `into`, an empty record.
   int record(vandor::eq::Program& into) {
-    vandor::eq::RecordMode m(*this, this, m_firstGroup);
+    vandor::eq::Walk m(vandor::eq::Kind::Record, *this, this, m_firstGroup);
     m.kept = &m_keptSets;
     m.program = &into;
     into.begin(this->PathName());
@@ -465,7 +465,7 @@ class ZQ_Frame : public Base {
     const int result = i + ownEntries;
     if (!this->ContainsGroup(group)) return result;
     return guarded(Entries ? "Jacobian" : "Residuals", kFailed, [&] {
-      if constexpr (!vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) return i;
+      if constexpr (!vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) return i;
       if (int failed = recorded(); failed < 0) return failed;
       vandor::eq::Program::Run r(*this, values, i, group, m_firstGroup);
       if constexpr (Entries)

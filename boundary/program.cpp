@@ -1126,19 +1126,37 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam& unkn
 }
 
 Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unknown) const {
-  std::vector<Found> found;
-  inForce(found);
-  std::vector<const ZQ_VarParam*> operands;
-  for (const Found& f : found) {
-    if (!SameStatement(f.step->statement(f.member), statement)) continue;
-    if (unknown == nullptr) return f;
-    const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
-    operands.resize(static_cast<std::size_t>(f.step->operands(data, f.table, nullptr, nullptr, 0)));
-    f.step->operands(data, f.table, operands.data(), nullptr, static_cast<int>(operands.size()));
-    for (const ZQ_VarParam* q : operands)
-      if (q == unknown) return f;
-  }
-  return Found{};
+  // Asked on every trial of a start: the steps in force are searched in
+  // place, and an equation's operands read onto the stack where they fit.
+  const Operand* t = refresh();
+  auto reads = [&](const Step& s, int m) {
+    if (unknown == nullptr) return true;
+    const void* data = static_cast<const std::byte*>(s.data) + m * s.stride;
+    constexpr int kOnStack = 64;
+    const ZQ_VarParam* onStack[kOnStack];
+    const int n = s.operands(data, t, onStack, nullptr, kOnStack);
+    if (n <= kOnStack) return std::find(onStack, onStack + n, unknown) != onStack + n;
+    std::vector<const ZQ_VarParam*> all(static_cast<std::size_t>(n));
+    s.operands(data, t, all.data(), nullptr, n);
+    return std::find(all.begin(), all.end(), unknown) != all.end();
+  };
+  auto search = [&](auto& self, int first, int last) -> Found {
+    for (int k = first; k < last;) {
+      const Step& s = steps()[static_cast<std::size_t>(k)];
+      if (s.kind == StepKind::Condition) {
+        const Found f = s.holds(s.data, t) ? self(self, k + 1, s.otherwise) : self(self, s.otherwise, s.next);
+        if (f) return f;
+        k = s.next;
+        continue;
+      }
+      if (s.kind == StepKind::Equations)
+        for (int m = 0; m < s.count; ++m)
+          if (SameStatement(s.statement(m), statement) && reads(s, m)) return Found{&s, m, s.place + m, t, this};
+      ++k;
+    }
+    return Found{};
+  };
+  return search(search, 0, static_cast<int>(stepCount()));
 }
 
 void Program::inForce(std::vector<Found>& found) const {

@@ -3,16 +3,16 @@
 // has been none), so that an option changed after the set-up cannot move
 // entries off the places the set-up registered.
 //
-//   const Layout& l = vandor::eq::SetUpChoice<M>(m_layout, m_decided,
-//                                                [this] { return CurrentLayout(); });
+//   const Layout& l = vandor::eq::SetUpChoice(m, m_layout, m_decided,
+//                                             [this] { return CurrentLayout(); });
 #pragma once
 #include "boundary/eq_mode.h"
 
 namespace vandor::eq {
 
 template <class M, class Choice, class Current>
-const Choice& SetUpChoice(Choice& kept, bool& decided, Current&& current) {
-  if constexpr (M::kind == Kind::SetUp) {
+const Choice& SetUpChoice(const M& m, Choice& kept, bool& decided, Current&& current) {
+  if (m.kind == Kind::SetUp) {
     kept = current();
     decided = true;
   } else if (!decided) {

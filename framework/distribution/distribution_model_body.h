@@ -151,11 +151,7 @@ bool DistributionModel<Self, Domain>::sectionsFit() {
 }
 
 template <class Self, class Domain>
-void DistributionModel<Self, Domain>::equations(vandor::eq::SetUpMode& m) { equationsBody(m); }
-template <class Self, class Domain>
-void DistributionModel<Self, Domain>::equations(vandor::eq::PatternMode& m) { equationsBody(m); }
-template <class Self, class Domain>
-void DistributionModel<Self, Domain>::equations(vandor::eq::RecordMode& m) { equationsBody(m); }
+void DistributionModel<Self, Domain>::equations(vandor::eq::Walk& m) { equationsBody(m); }
 
 // Group first + k holds block k: the integral start, then the ten methods.
 template <class Self, class Domain>

@@ -1,5 +1,5 @@
 // The equations of ZQ_CONDENSER, in statement order.  Included only by
-// condenser.cpp, which instantiates the three walks.
+// condenser.cpp, which instantiates their walk.
 //
 // 68 blocks: 1-57 tie the selected flash to the condenser, 58 the outlet
 // fraction, 59-60 the balances, 61-63 pressures and temperature, 64-65 the

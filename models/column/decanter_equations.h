@@ -1,5 +1,5 @@
 // The equations of ZQ_DECANTERCVN, in statement order.  Included only by
-// decanter.cpp, which instantiates the three walks.
+// decanter.cpp, which instantiates their walk.
 //
 // 49 blocks: 1-13 tie the liquid-liquid sub-model to the decanter, 14-26
 // the free-water one (only the selected one has equations), 27 the

@@ -1,5 +1,5 @@
 // The equations of ZQ_PUMPAROUND, in statement order.  Included only by
-// pumparound.cpp, which instantiates the three walks.
+// pumparound.cpp, which instantiates their walk.
 //
 // 92 blocks, 153 statements: 1-80 tie the selected property sub-model to
 // the pumparound, 81 the mole balance, 82 the outlet streams by phase

@@ -1,5 +1,5 @@
 // The equations of ZQ_THERMOSYPHON, in statement order.  Included only by
-// thermosyphon.cpp, which instantiates the three walks.
+// thermosyphon.cpp, which instantiates their walk.
 //
 // 75 blocks: 1-63 tie the selected flash to the reboiler (1-13 two-phase,
 // 14-27 electrolyte, 28-45 three-phase, 46-63 free-water), 64 the mole

@@ -14,12 +14,12 @@ namespace vandor::column {
 // copy, as further sets may be kept on its way.
 template <class M, class Form>
 dsl::SetView<const char*, dsl::GetStr> KeptStrings(M& m, const eq::KeptSets::Key& key, Form&& form) {
-  if constexpr (M::kind != eq::Kind::SetUp) {
+  if (m.kind != eq::Kind::SetUp) {
     if (m.kept != nullptr)
       if (const KRValue* kept = m.kept->find(key)) return {kept};
   }
   const ZQ_SetValue set = form();
-  if constexpr (M::kind == eq::Kind::SetUp)
+  if (m.kind == eq::Kind::SetUp)
     if (m.kept != nullptr) m.kept->keep(key, set);
   return dsl::each(dsl::strs(set));
 }

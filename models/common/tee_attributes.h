@@ -152,7 +152,7 @@ void MomentTies(M& m, Tee& t, int first) {
 template <class M, class Holder>
 void ScaledMoments(M& m, Holder& t, const Attributes& a, int first) {
   using namespace dsl;
-  if constexpr (M::kind == eq::Kind::SetUp) {
+  if (m.kind == eq::Kind::SetUp) {
     if (const char* missing = MissingMoment(!SetEmpty(a.SITES), t.POLSCALESET, a.ATTS, a.SEGATTS,
                                             a.SITEATTS, a.SITESEGATTS))
       return m.fail(-1, UnselectedAttribute(m.model.PathName(), missing));

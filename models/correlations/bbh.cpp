@@ -19,7 +19,7 @@ void ZQ_BBH::equationsBody(M& m) {
   using Kind = vandor::eq::Kind;
   // Set-up reads the sign of THETA; the other operations keep it until the
   // next set-up, so their entries fall on the registered places.
-  if constexpr (M::kind == Kind::SetUp) {
+  if (m.kind == Kind::SetUp) {
     m_downhill = THETA.v() < 0.0;
     m_decided = true;
   } else if (!m_decided) {

@@ -1,5 +1,5 @@
 // The equations of ZQ_PACK_FLOOD, in statement order.  Included only by
-// pack_flood.cpp, which instantiates the three walks.
+// pack_flood.cpp, which instantiates their walk.
 //
 // Blocks 1 to 4 and 6 to 11 hold one equation each; block 5 holds the
 // method's equations (5 to 20), which keep their numbers whichever are in

@@ -1,5 +1,5 @@
 // The equations of ZQ_TRAY_FLOOD, in statement order.  Included only by
-// tray_flood.cpp, which instantiates the three walks.
+// tray_flood.cpp, which instantiates their walk.
 //
 // Blocks 1 to 4 and 6 to 8 hold one equation each; block 5 holds either
 // the seven Fair equations (5 to 11) or the ten transition-height

@@ -58,7 +58,7 @@ void ZQ_VALTYPE::equationsBody(M& m) {
   using Kind = vandor::eq::Kind;
   // Set-up decides; the other operations keep its choice until the next
   // set-up, so their entries fall on the registered places.
-  if constexpr (M::kind == Kind::SetUp) {
+  if (m.kind == Kind::SetUp) {
     m_selection = CurrentSelection(false);
     m_selected = true;
   } else if (!m_selected) {

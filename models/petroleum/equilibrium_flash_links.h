@@ -49,7 +49,7 @@ void EquilibriumFlashLinks(M& m, Holder& d, bool vapourLiquid, bool freeWater, b
 template <class M, class Holder>
 bool RefusedEfficiencyBesideFreeWater(M& m, Holder& d, bool unserved) {
   if (!unserved) return false;
-  if constexpr (M::kind == vandor::eq::Kind::SetUp)
+  if (m.kind == vandor::eq::Kind::SetUp)
     m.fail(-1, d.PathName() + ": THERMALEFFTYPE \"" + d.THERMALEFFTYPE.v() + "\" cannot be used with VALIDPHASES \"" +
                    d.VALIDPHASES.v() + "\": give THERMALEFFTYPE \"None\", or VALIDPHASES \"Vapor-Liquid\"");
   return true;

@@ -32,10 +32,10 @@ vandor::dsl::SetView<const char*, vandor::dsl::GetStr> walk(const ZQ_SetValue& s
 // (or at the first evaluation of a copy never set up), so the evaluations
 // walk them without building sets.
 template <class M>
-void ZQ_FURNACE::findShared() {
+void ZQ_FURNACE::findShared(const M& m) {
   using vandor::dsl::Intersect;
   using vandor::dsl::valueOf;
-  if (M::kind != vandor::eq::Kind::SetUp && m_sharedFound) return;
+  if (m.kind != vandor::eq::Kind::SetUp && m_sharedFound) return;
   m_flashShared = ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY));
   if (Phases(kVapourLiquid) && vandor::SizeOfSet(ZQ_PFLASH2_SET1.v()) > 0)
     m_flashShared = Intersect(valueOf(PFLASH2(1).ComponentList), valueOf(ComponentList));
@@ -50,7 +50,7 @@ template <class M>
 void ZQ_FURNACE::equationsBody(M& m) {
   using namespace vandor::dsl;
   namespace mix = vandor::two_liquid;
-  findShared<M>();
+  findShared(m);
   ZQ_REALPARAMETER& eps = *EPS;
   const bool vl = Phases(kVapourLiquid);
   const bool fw = Phases(kFreeWater);

@@ -191,5 +191,5 @@ class ZQ_FURNACE : public ZQ_Frame<ZQ_FURNACE, ZQ_GENERICMODEL> {
   ZQ_SetValue m_flashShared, m_vapourShared, m_liquidShared;
   bool m_sharedFound = false;
   template <class M>
-  void findShared();
+  void findShared(const M& m);
 };

@@ -1,5 +1,5 @@
 // The equations of ZQ_REFLUXDRUM, in statement order.  Included only by
-// refluxdrum.cpp, which instantiates the three walks.
+// refluxdrum.cpp, which instantiates their walk.
 //
 // 37 blocks: 1 the component and energy balances, 2-5 the holdups, the
 // internal energy and the pressure, 6-12 the liquid sub-model's links,

@@ -25,8 +25,8 @@ void ZQ_MATERIALSTREAMCVN::assignments(A& a) {
 template void ZQ_MATERIALSTREAMCVN::assignments(vandor::Assigner&);
 
 template <class M>
-void ZQ_MATERIALSTREAMCVN::findWorkingSets() {
-  if (M::kind != vandor::eq::Kind::SetUp && m_setsFound) return;
+void ZQ_MATERIALSTREAMCVN::findWorkingSets(const M& m) {
+  if (m.kind != vandor::eq::Kind::SetUp && m_setsFound) return;
   using vandor::dsl::Intersect;
   using vandor::dsl::valueOf;
   m_withInlet = Intersect(valueOf(ComponentList), valueOf(IN_F.ComponentList));
@@ -38,7 +38,7 @@ void ZQ_MATERIALSTREAMCVN::findWorkingSets() {
 template <class M>
 void ZQ_MATERIALSTREAMCVN::equationsBody(M& m) {
   using namespace vandor::dsl;
-  findWorkingSets<M>();
+  findWorkingSets(m);
   // A working set, for a sum and for a loop.
   auto names = [](const ZQ_SetValue& s) { return StrSetRef{&s}; };
   auto walk = [](const ZQ_SetValue& s) { return SetView<const char*, GetStr>{&s}; };

@@ -63,7 +63,7 @@ class ZQ_MATERIALSTREAMCVN : public ZQ_Frame<ZQ_MATERIALSTREAMCVN, ZQ_GENERICSTR
 
  private:
   template <class M>
-  void findWorkingSets();
+  void findWorkingSets(const M& m);
   // The loops' intersections of component lists, found at set-up so the
   // evaluations build no set: the stream's list with IN_F's, OUT_P's with
   // the stream's, OUT_P's with IN_F's.

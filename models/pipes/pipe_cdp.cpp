@@ -653,7 +653,7 @@ void ZQ_PIPE_CDP::transportAndPressureBlocks(M& m, const Layout& l) {
 template <class M>
 void ZQ_PIPE_CDP::equationsBody(M& m) {
   const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided,
+      vandor::eq::SetUpChoice(m, m_layout, m_decided,
                                  [this] { return vandor::pipes::OptionLayout(*this); });
   endSubModelBlocks(m, l);
   geometryAndDelayBlocks(m, l);

@@ -19,7 +19,7 @@ template <class M>
 void ZQ_PIPEFITTINGS::equationsBody(M& m) {
   using namespace vandor::dsl;
   const Factors& f =
-      vandor::eq::SetUpChoice<M>(m_factors, m_decided, [this] { return CurrentFactors(); });
+      vandor::eq::SetUpChoice(m, m_factors, m_decided, [this] { return CurrentFactors(); });
 
   m.block(1, [&] { m.eq("ini_length", XLIN == 2.4051 * ((1 + 39.372 * DIAM) * pow(DIAM, 0.1975))); });
   m.block(2, [&] { m.eq("ini_elbow_len", XELBI == XLIN * *ELBOWNO); });

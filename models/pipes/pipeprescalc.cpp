@@ -31,7 +31,7 @@ template <class M>
 void ZQ_PIPEPRESCALC::equationsBody(M& m) {
   using namespace vandor::dsl;
   const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+      vandor::eq::SetUpChoice(m, m_layout, m_decided, [this] { return CurrentLayout(); });
   ZQ_ANGLE_RAD& angle = *ANGLE;
   ZQ_LENGTH& dx = *DX;
   ZQ_REALPARAMETER& uec1 = *UEC1;

@@ -167,8 +167,8 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
   using vandor::relief::RegimeBranch;
   using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using R3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  const Layout& l = vandor::relief::TakeLayout<M>(
-      m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
+  const Layout& l = vandor::relief::TakeLayout(
+      m, m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
   ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
   ZQ_REALPARAMETER& eps = *EPS;
   ZQ_REALPARAMETER& ucf3 = *UCF3;

@@ -103,8 +103,8 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
   using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using RE = FlashRoles<ZQ_PROPS_EFLASH>;
   using R3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  const Layout& l = vandor::relief::TakeLayout<M>(
-      m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
+  const Layout& l = vandor::relief::TakeLayout(
+      m, m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
   ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
 
   // Blocks 1 to 19: the vena contracta flash of the selected case at PVC

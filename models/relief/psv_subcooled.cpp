@@ -24,7 +24,7 @@ template <class M>
 void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
   using namespace vandor::dsl;
   using vandor::relief::RegimeBranch;
-  vandor::relief::TakeLayout<M>(m_layout, m_decided,
+  vandor::relief::TakeLayout(m, m_layout, m_decided,
                                  [this](bool final) { return CurrentLayout(final); });
   const bool twoPhase = m_layout.phases == Phases::VapourLiquid;
   const bool threePhase = m_layout.phases == Phases::VapourLiquidLiquid;

@@ -32,7 +32,7 @@ void ZQ_PSV_SW::equationsBody(M& m) {
   using namespace vandor::dsl;
   using vandor::relief::PhaseCall;
   using vandor::relief::RegimeBranch;
-  vandor::relief::TakeLayout<M>(m_layout, m_decided,
+  vandor::relief::TakeLayout(m, m_layout, m_decided,
                                  [this](bool final) { return CurrentLayout(final); });
   const bool vapourOnly = m_layout.phases == Phases::VapourOnly;
   const bool twoPhase = m_layout.phases == Phases::VapourLiquid;

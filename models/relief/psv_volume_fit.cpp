@@ -224,8 +224,8 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
   using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using RE = FlashRoles<ZQ_PROPS_EFLASH>;
   using R3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  const Layout& l = vandor::relief::TakeLayout<M>(
-      m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
+  const Layout& l = vandor::relief::TakeLayout(
+      m, m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
   ZQ_REALPARAMETER& eps = *EPS;
   const Point points[3] = {point(1), point(2), point(3)};
 

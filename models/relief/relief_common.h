@@ -152,8 +152,8 @@ inline bool Reads(const ZQ_STRINGPARAMETER& option, const char* text, bool final
 // set-up they read it from the options' current values.  `current(final)`
 // gives the layout of the options (fv() when final, else v()).
 template <class M, class Layout, class Current>
-const Layout& TakeLayout(Layout& layout, bool& decided, Current&& current) {
-  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+const Layout& TakeLayout(const M& m, Layout& layout, bool& decided, Current&& current) {
+  if (m.kind == vandor::eq::Kind::SetUp) {
     layout = current(false);
     decided = true;
   } else if (!decided) {

@@ -150,7 +150,7 @@ std::string WithoutWaterMessage(ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETE
 // WithoutWaterMessage and answers true.  The other modes look nothing up.
 template <class M, class F>
 bool RefusedWithoutWater(M& m, F& f) {
-  if constexpr (M::kind != vandor::eq::Kind::SetUp) {
+  if (m.kind != vandor::eq::Kind::SetUp) {
     return false;
   } else {
     if (HasWater(f)) return false;

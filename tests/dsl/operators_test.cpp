@@ -26,22 +26,16 @@
 
 class ZQ_TOPS;
 
-// One equation section as a plain function per mode, so that a table row
-// can carry it (made from a captureless generic lambda by bodyOf).
+// One equation section as a plain function, so that a table row can carry
+// it (made from a captureless generic lambda by bodyOf).
 struct Body {
-  void (*setUp)(vandor::eq::SetUpMode&, ZQ_TOPS&) = nullptr;
-  void (*pattern)(vandor::eq::PatternMode&, ZQ_TOPS&) = nullptr;
-  void (*record)(vandor::eq::RecordMode&, ZQ_TOPS&) = nullptr;
-  void operator()(vandor::eq::SetUpMode& m, ZQ_TOPS& t) const { setUp(m, t); }
-  void operator()(vandor::eq::PatternMode& m, ZQ_TOPS& t) const { pattern(m, t); }
-  void operator()(vandor::eq::RecordMode& m, ZQ_TOPS& t) const { record(m, t); }
+  void (*walk)(vandor::eq::Walk&, ZQ_TOPS&) = nullptr;
+  void operator()(vandor::eq::Walk& m, ZQ_TOPS& t) const { walk(m, t); }
 };
 
 template <class L>
 Body bodyOf(L) {
-  return {[](vandor::eq::SetUpMode& m, ZQ_TOPS& t) { L{}(m, t); },
-          [](vandor::eq::PatternMode& m, ZQ_TOPS& t) { L{}(m, t); },
-          [](vandor::eq::RecordMode& m, ZQ_TOPS& t) { L{}(m, t); }};
+  return {[](vandor::eq::Walk& m, ZQ_TOPS& t) { L{}(m, t); }};
 }
 
 // A model whose one block runs whatever body the test hands it.

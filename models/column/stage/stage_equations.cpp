@@ -1,9 +1,6 @@
-// The column stage's equations in the three walks: each runs the body's
-// three runs of blocks in order.  The runs are instantiated apart
-// (stage_blocks_*_structure.cpp for set-up and pattern,
-// stage_blocks_*_values.cpp for the record the residuals and the Jacobian
-// run): one unit for all of them takes too long and too much memory to
-// compile.
+// The column stage's equations: each walk runs the body's three runs of
+// blocks in order.  The runs are instantiated apart (stage_blocks_*_walks.cpp):
+// one unit for all of them takes too long and too much memory to compile.
 #include "models/column/stage/stage.h"
 
 template <class Walk>
@@ -13,7 +10,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   // takes them.  The assignments never pair them otherwise; a user's
   // TRUECOMPS can.
   if (TrueComponents() && !VapourLiquid()) {
-    if constexpr (Walk::kind == vandor::eq::Kind::SetUp)
+    if (m.kind == vandor::eq::Kind::SetUp)
       m.fail(-1, PathName() + ": TRUECOMPS \"Yes\" cannot be used with VALIDPHASES \"" +
                      VALIDPHASES.v() + "\"");
     return;

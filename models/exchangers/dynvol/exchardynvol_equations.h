@@ -1,6 +1,5 @@
 // The equations of ZQ_EXCHARDYNVOL, in block order.  Included only by
-// exchardynvol_equations_structure.cpp and exchardynvol_equations_values.cpp,
-// which instantiate the three walks: set-up and pattern, and the record.
+// exchardynvol_equations_walks.cpp, which instantiates its walk.
 //
 // 91 blocks: 1-73 the ties of the selected property sub-model, 74 the
 // decanted phases' compositions, 75-77 the holdup and its balances,

@@ -1,15 +1,12 @@
 // What the exchanger side's equation families share: the equation
-// language, the instantiation of one family for the three walks, and the
+// language, the instantiation of one family for the walks, and the
 // property ties written from tables.  Included only by the family units.
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/exchangers/side/excharside.h"
 
-#define VR_EXCHARSIDE_FAMILY(F)                                       \
-  template void ZQ_EXCHARSIDE::F(vandor::eq::SetUpMode&);             \
-  template void ZQ_EXCHARSIDE::F(vandor::eq::PatternMode&);           \
-  template void ZQ_EXCHARSIDE::F(vandor::eq::RecordMode&);
+#define VR_EXCHARSIDE_FAMILY(F) template void ZQ_EXCHARSIDE::F(vandor::eq::Walk&);
 
 namespace vandor::exchangers {
 

@@ -1,5 +1,5 @@
 // The equations of ZQ_TEESPLITTER, in statement order.  Included only by
-// tee_splitter.cpp, which instantiates the three walks.
+// tee_splitter.cpp, which instantiates their walk.
 //
 // 108 blocks: 1-45 tie the mixture's property sub-model, 46-76 the leg's;
 // 77 the balances and split, 78 the enthalpies, 79 the AV fractions, 80-81

@@ -192,7 +192,7 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   // feeds taken whole as liquid, ONS_TOT less ONS and ONSVAP: found at
   // set-up so the evaluations walk them without building a set.
   template <class M>
-  const ZQ_SetValue& feedsOnStage();
+  const ZQ_SetValue& feedsOnStage(const M& m);
   ZQ_SetValue m_feedsOnStage{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
   ZQ_SetValue m_liquidFeeds{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
   bool m_feedsFound = false;

@@ -1,6 +1,5 @@
 // The equations of ZQ_CONDENSERZOR in statement order.  Included only by
-// condenserzor_equations_structure.cpp and condenserzor_equations_values.cpp,
-// which instantiate the three walks: set-up and pattern, and the record.
+// condenserzor_equations_walks.cpp, which instantiates its walk.
 //
 // 86 blocks: 1-62 tie the property sub-models the options select, 63-66
 // the subcooled temperature and the outlets, 67 the balances, 68 the
@@ -38,8 +37,8 @@ constexpr int kLmtdCall = 330595832;
 // The working sets the sums walk: found at set-up (or at the first
 // evaluation of a copy never set up).
 template <class M>
-const ZQ_SetValue& ZQ_CONDENSERZOR::feedsOnStage() {
-  if (M::kind == vandor::eq::Kind::SetUp || !m_feedsFound) {
+const ZQ_SetValue& ZQ_CONDENSERZOR::feedsOnStage(const M& m) {
+  if (m.kind == vandor::eq::Kind::SetUp || !m_feedsFound) {
     m_feedsOnStage = vandor::dsl::Intersect(FON.ConnectionNames(), ONS);
     m_liquidFeeds = vandor::dsl::Difference(vandor::dsl::Difference(ONS_TOT, ONS), ONSVAP);
     m_feedsFound = true;
@@ -476,7 +475,7 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   // read.
   if (vandor::column::RefusedEfficiencyBesideFreeWater(m, *this, IsFreeWater() && IsVaporEfficiency())) return;
   // The working sets the runs read.
-  feedsOnStage<M>();
+  feedsOnStage(m);
   subModelAndOutletBlocks(m);
   balanceBlocks(m);
   liquidFeedAndDutyBlocks(m);

@@ -245,7 +245,7 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
 
  private:
   template <class W>
-  void findWorkingSets();
+  void findWorkingSets(const W& m);
   // ABOVES * conn(FAB), conn(FAB) * ABOVES, conn(FON) * ONS and the feeds
   // taken whole as liquid, ONS_TOT - ONS - ONSVAP.
   ZQ_SetValue m_aboveConnected{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};

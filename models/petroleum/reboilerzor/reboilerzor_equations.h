@@ -1,7 +1,7 @@
 // The equations of ZQ_REBOILERZOR in statement order: 83 blocks with fixed
 // numbers ("ZQ_Eqn1" to "ZQ_Eqn257"; a block the options leave empty keeps
-// its number and group).  Included only by reboilerzor_equations_structure.cpp
-// and reboilerzor_equations_values.cpp, which instantiate two modes each.
+// its number and group).  Included only by reboilerzor_equations_walks.cpp,
+// which instantiates its walk.
 //
 //  1-24   the equilibrium flash: links of the thermal-efficiency flashes,
 //         the entering vapour under Murphree efficiency, the liquid
@@ -58,8 +58,8 @@ constexpr int kStreamShareCall = 336892104;
 // The working sets the loops walk, found at set-up (or at the first
 // evaluation of a copy never set up), so the evaluations build no set.
 template <class W>
-void ZQ_REBOILERZOR::findWorkingSets() {
-  if (W::kind != vandor::eq::Kind::SetUp && m_setsFound) return;
+void ZQ_REBOILERZOR::findWorkingSets(const W& m) {
+  if (m.kind != vandor::eq::Kind::SetUp && m_setsFound) return;
   using vandor::dsl::Difference;
   using vandor::dsl::Intersect;
   m_aboveConnected = Intersect(ABOVES, FAB.ConnectionNames());
@@ -564,7 +564,7 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   // liquid, nothing gives the reboiler's own two liquids (X1, X2, HL1,
   // HL2 and their molar weights), which the holdups mix.
   if (vandor::column::RefusedEfficiencyBesideFreeWater(m, *this, FreeWater() && !NoThermalEfficiency())) return;
-  findWorkingSets<W>();
+  findWorkingSets(m);
 
   // Sums over the multiports and the feed sets.
   auto flows = [&](auto& port) {

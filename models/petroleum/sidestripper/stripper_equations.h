@@ -17,7 +17,7 @@ void ZQ_STRIPPER::equationsBody(M& m) {
   }
   // The option texts are read once, at set-up; the other modes use what it
   // found (the host sets up again whenever an option changes).
-  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+  if (m.kind == vandor::eq::Kind::SetUp) {
     m_withReboiler = WithReboiler();
     m_heatOption = HeatOption();
   }

@@ -689,7 +689,7 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   bool StreamsFromAbove() const { return vandor::SizeOfSet(ABOVES.v()) != 0; }
 
   // The equation body walks these families in block order; each family
-  // is instantiated for the three walks in a unit of its own
+  // is instantiated in a unit of its own
   // (stagezor_<family>.cpp), the split the compile measurements asked for.
   template <class W>
   void linkBlocks(W& m);  // 1 to 26: flash links, holdups and volumes
@@ -734,7 +734,7 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
 
  private:
   template <class W>
-  void findFeedSets();
+  void findFeedSets(const W& m);
   // ABOVES * conn(FAB), conn(FAB) * ABOVES and conn(FON) * ONS.
   ZQ_SetValue m_aboveConnected{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
   ZQ_SetValue m_connectedAbove{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};

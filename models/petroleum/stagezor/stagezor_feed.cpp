@@ -10,8 +10,8 @@
 // The names the split loops walk, found at set-up (or at the first
 // evaluation of a copy never set up), so the evaluations build no set.
 template <class W>
-void ZQ_STAGEZOR::findFeedSets() {
-  if (W::kind != vandor::eq::Kind::SetUp && m_feedSetsFound) return;
+void ZQ_STAGEZOR::findFeedSets(const W& m) {
+  if (m.kind != vandor::eq::Kind::SetUp && m_feedSetsFound) return;
   using vandor::dsl::Intersect;
   m_aboveConnected = Intersect(ABOVES, FAB.ConnectionNames());
   m_connectedAbove = Intersect(FAB.ConnectionNames(), ABOVES);
@@ -23,7 +23,7 @@ template <class W>
 void ZQ_STAGEZOR::feedBlocks(W& m) {
   using namespace vandor::dsl;
   namespace column = vandor::column;
-  findFeedSets<W>();
+  findFeedSets(m);
   // --- 118 to 122: the streams from above ---
   column::StreamSplits(m, 118, 332, *this, m_aboveConnected, m_connectedAbove, P);
   m.block(122, [&] {

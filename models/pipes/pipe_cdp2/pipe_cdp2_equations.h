@@ -1,6 +1,5 @@
 // The equations of ZQ_PIPE_CDP2 in statement order.  Included only by
-// pipe_cdp2_equations_structure.cpp and pipe_cdp2_equations_values.cpp,
-// which instantiate the three walks: set-up and pattern, and the record.
+// pipe_cdp2_equations_walks.cpp, which instantiates its walk.
 #pragma once
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
@@ -15,8 +14,8 @@
 template <class M>
 void ZQ_PIPE_CDP2::equationsBody(M& m) {
   using vandor::pipes::PhaseCase;
-  const vandor::pipes::TwoPointLayout& l = vandor::eq::SetUpChoice<M>(
-      m_layout, m_decided, [this] { return vandor::pipes::TwoPointOptions(*this); });
+  const vandor::pipes::TwoPointLayout& l = vandor::eq::SetUpChoice(
+      m, m_layout, m_decided, [this] { return vandor::pipes::TwoPointOptions(*this); });
   const PhaseCase phases = l.phases;
   // Each end's property sub-model works at that end's state and hands its
   // phase properties back; compositions over the components the element

@@ -1,6 +1,5 @@
 // The equations of ZQ_PIPE_CDP3 in statement order.  Included only by
-// pipe_cdp3_equations_structure.cpp and pipe_cdp3_equations_values.cpp,
-// which instantiate the three walks: set-up and pattern, and the record.
+// pipe_cdp3_equations_walks.cpp, which instantiates its walk.
 #pragma once
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
@@ -17,7 +16,7 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   using namespace vandor::dsl;
   namespace tp = vandor::pipes::two_point;
   const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+      vandor::eq::SetUpChoice(m, m_layout, m_decided, [this] { return CurrentLayout(); });
   // The electrolyte flashes carry no polymer attributes, and the plain
   // property elements the polymer block ties do not exist then.
   if (l.polymerBlock && l.trueComponents) {

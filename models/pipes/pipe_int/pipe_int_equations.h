@@ -1,7 +1,6 @@
 // The equations of ZQ_PIPE_INT in statement order, in five runs of blocks
 // (pipe_int_blocks_*.h) that share the forms below.  Included only by
-// pipe_int_equations_structure.cpp and pipe_int_equations_values.cpp,
-// which instantiate the three walks: set-up and pattern, and the record.
+// pipe_int_equations_walks.cpp, which instantiates its walk.
 #pragma once
 #include <string>
 
@@ -24,7 +23,7 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
     return;
   }
   const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided,
+      vandor::eq::SetUpChoice(m, m_layout, m_decided,
                                  [this] { return vandor::pipes::OptionLayout(*this); });
 
   // What the runs share: a holdup's derivative per hour, the first liquid's

@@ -32,7 +32,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // Both halves read the layout the set-up decided; the set-up takes it
   // afresh in each, from the same options.
   const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+      vandor::eq::SetUpChoice(m, m_layout, m_decided, [this] { return CurrentLayout(); });
 
   // What both halves take.
   ZQ_REALPARAMETER& eps = *EPS;

@@ -42,8 +42,8 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
   void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
   // Groups 24 to 34: live-chain moments, attribute rates, mass rates and
-  // the distribution parameters (frmech_moments.cpp, instantiated there for
-  // the three walks).
+  // the distribution parameters (frmech_moments_walks.cpp, instantiated
+  // there).
   template <class M>
   void momentsBody(M& m);
   // Its two runs, groups 24 to 26 and 27 to 34, given the forms it shares.

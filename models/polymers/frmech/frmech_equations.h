@@ -17,8 +17,8 @@ void ZQ_FRMECH::equationsBody(M& m) {
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };
   auto& rates = *RATES;
 
-  const bool siRate = specialInitiationRate<M>();
-  const WorkingSets& sets = workingSets<M>();
+  const bool siRate = specialInitiationRate(m);
+  const WorkingSets& sets = workingSets(m);
   openingBody(m);
   // 4: special initiation, co-initiator by co-initiator.
   m.block(4, [&] {

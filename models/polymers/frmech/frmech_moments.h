@@ -2,8 +2,8 @@
 // moments of the growing chains (from the segment attributes where the
 // holder carries them, algebraically otherwise), the polymer attribute
 // rates, the mass rates and the distribution parameters TAU and BETA.
-// Included only by frmech_moments_*.cpp: the three walks are compiled in two
-// units apart from the first 23 groups, as one unit takes too long.
+// Included only by frmech_moments_walks.cpp: compiled in a unit apart from
+// the first 23 groups, as one unit takes too long.
 //
 // The numbered-gel mechanism (FRMECH2) writes the same groups: a unit that
 // defines VR_FR_MECHANISM before including this header gets the body for

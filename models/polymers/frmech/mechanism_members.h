@@ -156,8 +156,8 @@ struct MechanismMembers {
   // is taken at set-up and kept, so that a changed A_SI or RMIN cannot move
   // entries off the places the set-up registered.
   template <class M>
-  bool specialInitiationRate() {
-    return vandor::eq::SetUpChoice<M>(m_setUp.siRate, m_setUp.siDecided, [&] {
+  bool specialInitiationRate(const M& m) {
+    return vandor::eq::SetUpChoice(m, m_setUp.siRate, m_setUp.siDecided, [&] {
       double total = 0.0;
       for (const char* s : vandor::dsl::each((*FR).MONSI.SET)) total += (*FR).A_SI(s).v();
       return RMIN.v() < total;  // a sum that is not a number is not above RMIN
@@ -165,9 +165,9 @@ struct MechanismMembers {
   }
   // The set expressions, formed at set-up (sets change only in builds).
   template <class M>
-  const WorkingSets& workingSets() {
-    return vandor::eq::SetUpChoice<M>(m_setUp.sets, m_setUp.setsFormed,
-                                      [&] { return FormWorkingSets(*FR, *self().ComponentList, POLYMER); });
+  const WorkingSets& workingSets(const M& m) {
+    return vandor::eq::SetUpChoice(m, m_setUp.sets, m_setUp.setsFormed,
+                                   [&] { return FormWorkingSets(*FR, *self().ComponentList, POLYMER); });
   }
   const WorkingSets& keptSets() const { return m_setUp.sets; }
 

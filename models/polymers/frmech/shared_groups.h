@@ -75,7 +75,7 @@ void MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
   using namespace vandor::dsl;
   // The rates of the zeroth moment and of the segment flows are written
   // whatever else is carried: a selection without them is refused.
-  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+  if (m.kind == vandor::eq::Kind::SetUp) {
     if (const char* missing = vandor::tee::MissingMoment(false, POLYATTSEL, ATTS, SEGATTS, ATTS, SEGATTS))
       return m.fail(-1, vandor::tee::UnselectedAttribute(m.model.PathName(), missing));
   }

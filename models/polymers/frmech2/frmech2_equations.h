@@ -23,12 +23,12 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   // Set-up decisions, kept until the next set-up: the correlation number
   // of every gel-effect term, the special-initiation rate test, and the
   // sets the loops form from others.
-  if constexpr (M::kind == vandor::eq::Kind::SetUp) keepNumbers();
-  const bool siRate = specialInitiationRate<M>();
-  workingSets<M>();
+  if (m.kind == vandor::eq::Kind::SetUp) keepNumbers();
+  const bool siRate = specialInitiationRate(m);
+  workingSets(m);
   Kept& k = kept();
   const ZQ_SetValue& siMonomers =
-      SetUpChoice<M>(k.siMonomers, k.siMonomersDecided, [&] { return Intersect(MONSET, MONSISET); });
+      SetUpChoice(m, k.siMonomers, k.siMonomersDecided, [&] { return Intersect(MONSET, MONSISET); });
 
   // The consumption rate of species s by type T:
   // 10000·RATES(s) = −10000·Σ(K(r,m,s)·CONC(s))·MU0(m).

@@ -8,7 +8,8 @@ namespace vandor::fr {
 
 template <class M>
 struct Renumbered {
-  static constexpr vandor::eq::Kind kind = M::kind;
+  Renumbered(M& m, int shift) : kind(m.kind), m(m), shift(shift) {}
+  const vandor::eq::Kind kind;
   M& m;
   int shift;
 

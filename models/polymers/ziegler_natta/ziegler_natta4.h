@@ -200,11 +200,9 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   ZQ_SetValue m_tdbSegmentAtts{static_cast<unsigned short>(KR_STRSET)};
 };
 
-// Instantiates a group family of ZQ_ZIEGLERNATTA4 for the three walks.
-#define VR_ZN_INSTANTIATE(FAMILY)                                                             \
-  template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::SetUpMode&, ZQ_ZNGLOBAL&);               \
-  template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::PatternMode&, ZQ_ZNGLOBAL&);             \
-  template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::RecordMode&, ZQ_ZNGLOBAL&);
+// Instantiates a group family of ZQ_ZIEGLERNATTA4 for the walks.
+#define VR_ZN_INSTANTIATE(FAMILY) \
+  template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::Walk&, ZQ_ZNGLOBAL&);
 
 // Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
 VR_SHARED_MODEL(ZQ_ZIEGLERNATTA4)

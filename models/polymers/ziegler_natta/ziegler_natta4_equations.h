@@ -16,7 +16,7 @@ void ZQ_ZIEGLERNATTA4::equationsBody(M& m) {
   // monomer on the segment it forms: two monomers on one segment, with a
   // site, would give that segment's rates twice and tie both monomers'
   // live chains to one attribute.  Refused before anything is registered.
-  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+  if (m.kind == vandor::eq::Kind::SetUp) {
     const char *first = nullptr, *second = nullptr, *segment = nullptr;
     if (SITES.fv().SetSize() > 0 && SharedSegment(first, second, segment)) {
       m.fail(-1, PathName() + ": monomers " + first + " and " + second + " both form segment " + segment +
@@ -33,7 +33,7 @@ void ZQ_ZIEGLERNATTA4::equationsBody(M& m) {
   m.block(3, [&] {
     // The components of no role and no polymer: the list less the ten
     // role sets and POLYMER, formed once per set-up.
-    if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+    if (m.kind == vandor::eq::Kind::SetUp) {
       ZQ_SetValue rest((*ComponentList).Components.v());
       for (vandor::polymer::RoleMembers& role : zn.ROLE) rest -= role.SET.v();
       rest -= POLYMER.v();
@@ -47,7 +47,7 @@ void ZQ_ZIEGLERNATTA4::equationsBody(M& m) {
 
   // The structural tests of the site groups, made when the equations are
   // set up and followed by the other operations.
-  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+  if (m.kind == vandor::eq::Kind::SetUp) {
     m_site.inhibition = CatalystSiteAttribute("CISFLOW");
     m_site.secondMoment = SiteAttribute("LSSMOM");
     m_site.thirdMoment = SiteAttribute("STMOM");

@@ -40,7 +40,7 @@ void ZQ_ZIEGLERNATTA4::rateConstant(M& m, ZQ_ZNGLOBAL& zn) {
     for (const char* r : each(zn.TYPESET[T])) {
       // The switch is read when the equations are set up; the other modes
       // follow that reading.
-      if constexpr (M::kind == vandor::eq::Kind::SetUp)
+      if (m.kind == vandor::eq::Kind::SetUp)
         m_hidden[T] = is(zn.REACTION(kTypes[T].keyword), "Hide");
       if (m_hidden[T]) {
         EachInner<T>(zn, SITES, [&](auto... i) { m.eq(hidden, single(k(r, i...))); });

@@ -1,6 +1,5 @@
 // The equations of ZQ_REACTORBASE2 in statement order.  Included only by
-// vessel_equations_structure.cpp and vessel_equations_values.cpp, which
-// instantiate the three walks: set-up and pattern, and the record.
+// vessel_equations_walks.cpp, which instantiates its walk.
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"

@@ -12,7 +12,7 @@
 template <class M>
 void ZQ_FIRECALCS::equationsBody(M& m) {
   using namespace vandor::dsl;
-  const Layout& s = vandor::relief::TakeLayout<M>(m_layout, m_layoutTaken,
+  const Layout& s = vandor::relief::TakeLayout(m, m_layout, m_layoutTaken,
                                                   [&](bool final) { return CurrentLayout(final); });
   ZQ_REALPARAMETER& eps = *EPS;
   ZQ_REALPARAMETER& pi = *PI;

@@ -4,8 +4,8 @@
 
 template <class M>
 void ZQ_PSV_BASE::equationsBody(M& m) {
-  const Structure& s = vandor::relief::TakeLayout<M>(
-      m_structure, m_structureTaken, [&](bool final) { return Structure::Of(*this, final); });
+  const Structure& s = vandor::relief::TakeLayout(
+      m, m_structure, m_structureTaken, [&](bool final) { return Structure::Of(*this, final); });
   propertyLinks(m, s);
   portsAndBalances(m, s);
   stagnationAndDirection(m, s);

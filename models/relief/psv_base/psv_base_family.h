@@ -1,5 +1,5 @@
 // What the relief valve block's equation families share: the DSL, the
-// instantiation of one family for the three walks, and the loop over
+// instantiation of one family for the walks, and the loop over
 // element 1 of a sub-model array that exists only under a condition.
 // Included only by the family units.
 #pragma once
@@ -8,10 +8,8 @@
 #include "models/common/component_vector.h"
 #include "models/relief/psv_base/psv_base.h"
 
-#define VR_PSV_BASE_FAMILY(F)                                                        \
-  template void ZQ_PSV_BASE::F(vandor::eq::SetUpMode&, const ZQ_PSV_BASE::Structure&);   \
-  template void ZQ_PSV_BASE::F(vandor::eq::PatternMode&, const ZQ_PSV_BASE::Structure&); \
-  template void ZQ_PSV_BASE::F(vandor::eq::RecordMode&, const ZQ_PSV_BASE::Structure&);
+#define VR_PSV_BASE_FAMILY(F) \
+  template void ZQ_PSV_BASE::F(vandor::eq::Walk&, const ZQ_PSV_BASE::Structure&);
 
 namespace vandor::relief {
 

@@ -23,7 +23,7 @@ void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
       // such a start lands on OMIGA = 0 and a flux without meaning.  The
       // pair is refused before anything is tied.
       if (s.vapour) {
-        if constexpr (std::is_same_v<M, vandor::eq::SetUpMode>)
+        if (m.kind == vandor::eq::Kind::SetUp)
           m.fail(-1, PathName() +
                          ": the flow method \"Schmidt-Westphal\" (option \"FLOW_CALC\") is not "
                          "offered with the valid phases \"Vapor-Only\" (option \"VALIDPHASES\"); "

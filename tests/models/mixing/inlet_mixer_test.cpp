@@ -376,9 +376,7 @@ class ZQ_MIXERHOLDER : public ZQ_Frame<ZQ_MIXERHOLDER, ZQ_INLETMIXERFWD> {
     m.block(1, [&] { m.eq(10, FOUT == FIN); });
     m.block(2, [&] { m.eq(11, POUT == PIN * 0.5); });
   }
-  void equations(vandor::eq::SetUpMode& m) { equationsBody(m); }
-  void equations(vandor::eq::PatternMode& m) { equationsBody(m); }
-  void equations(vandor::eq::RecordMode& m) { equationsBody(m); }
+  void equations(vandor::eq::Walk& m) { equationsBody(m); }
 };
 VR_MODEL_EXPORTS(MIXERHOLDER)
 

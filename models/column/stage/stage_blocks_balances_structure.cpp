@@ -1,6 +1,0 @@
-// One run of the column stage's blocks in the set-up and pattern modes (see
-// stage_equations.cpp).
-#include "models/column/stage/stage_blocks_balances.h"
-
-template void ZQ_STAGE::balanceBlocks(vandor::eq::SetUpMode& m);
-template void ZQ_STAGE::balanceBlocks(vandor::eq::PatternMode& m);

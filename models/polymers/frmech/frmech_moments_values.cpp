@@ -1,4 +1,0 @@
-// The mechanism's groups 24 to 34 in the record walk.
-#include "models/polymers/frmech/frmech_moments.h"
-
-template void ZQ_FRMECH::momentsBody(vandor::eq::RecordMode&);
