@@ -125,7 +125,8 @@ void StartWideFractions(vandor::Starter& s, F& f, const Split& split) {
 // walk); else the known T.
 template <class F, class Split>
 double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage& nrtl,
-                        const ferrant::PropertyPackage& ideal, double p, Split split, double* byEnthalpy = nullptr) {
+                        const ferrant::PropertyPackage& ideal, double p, Split split, double* byEnthalpy = nullptr,
+                        double* byEntropy = nullptr) {
   auto& T = Held(f.T);
   int energy = -1;
   if constexpr (requires { f.H; }) energy = Firmness(s, f.H);
@@ -145,6 +146,7 @@ double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage
       t = TemperatureOfSplit(
           split, [&](double tc, const LiquidsSplit& at) { return SplitEntropy(nrtl, ideal, tc, p, at); }, f.S.v(),
           T.v());
+      if (byEntropy != nullptr && std::isfinite(t)) *byEntropy = f.S.v();
     }
   }
   // A holder's liquid at its bubble point (a total condenser's, whose
@@ -198,21 +200,37 @@ void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsS
 // splits just below and above, `w` the share of `hi`.
 LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double w);
 
-// The split at t, the temperature the enthalpy h gives: where h falls in
-// a jump of the split's enthalpy at t, the two sides' mix (SplitWithin).
-template <class Split>
-LiquidsSplit SplitAtEnthalpy(Split& split, const ferrant::PropertyPackage& ideal, double t, double h) {
-  // The search ends within 1e-9 K of the root; over 2e-6 K a
-  // continuous enthalpy moves by some 1e-10 GJ/kmol, a jump by a latent
-  // heat's share (1e-6 GJ/kmol is a thousandth of a percent of a kmol's
-  // boiling).
-  constexpr double kAside = 1e-6, kJump = 1e-6;
+// The split at t, the temperature at which `level` (the split's enthalpy
+// or entropy at a temperature) is `value`: where the value falls in a jump
+// of the level at t, the two sides' mix (SplitWithin).  `jump` the least
+// rise over 2e-6 K that is a jump.
+template <class Split, class Level>
+LiquidsSplit SplitAtLevel(Split& split, const Level& level, double t, double value, double jump) {
+  constexpr double kAside = 1e-6;
   const LiquidsSplit lo = split(t - kAside), hi = split(t + kAside);
   if (lo.ok && hi.ok) {
-    const double hLo = SplitEnthalpy(ideal, t - kAside, lo), hHi = SplitEnthalpy(ideal, t + kAside, hi);
-    if (hHi - hLo > kJump) return SplitWithin(lo, hi, std::clamp((h - hLo) / (hHi - hLo), 0.0, 1.0));
+    const double vLo = level(t - kAside, lo), vHi = level(t + kAside, hi);
+    if (vHi - vLo > jump) return SplitWithin(lo, hi, std::clamp((value - vLo) / (vHi - vLo), 0.0, 1.0));
   }
   return split(t);
+}
+// The search ends within 1e-9 K of the root; over 2e-6 K a continuous
+// enthalpy moves by some 1e-10 GJ/kmol, a jump by a latent heat's share
+// (1e-6 GJ/kmol is a thousandth of a percent of a kmol's boiling).
+inline constexpr double kEnthalpyJump = 1e-6;  // GJ/kmol
+template <class Split>
+LiquidsSplit SplitAtEnthalpy(Split& split, const ferrant::PropertyPackage& ideal, double t, double h) {
+  auto enthalpy = [&](double tc, const LiquidsSplit& at) { return SplitEnthalpy(ideal, tc, at); };
+  return SplitAtLevel(split, enthalpy, t, h, kEnthalpyJump);
+}
+// The same on the entropy (kJ/(kmol K)): a jump is the enthalpy's over the
+// absolute temperature, the entropy's continuous rise over 2e-6 K some
+// 1e-6 kJ/(kmol K).
+template <class Split>
+LiquidsSplit SplitAtEntropy(Split& split, const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
+                            double t, double p, double sv) {
+  auto entropy = [&](double tc, const LiquidsSplit& at) { return SplitEntropy(nrtl, ideal, tc, p, at); };
+  return SplitAtLevel(split, entropy, t, sv, kEnthalpyJump * 1e6 / (t + 273.15));
 }
 
 // The package's split (`split` at a temperature) at the state's given
@@ -221,10 +239,12 @@ LiquidsSplit SplitAtEnthalpy(Split& split, const ferrant::PropertyPackage& ideal
 template <class F, class Split>
 bool SplitStarts(vandor::Starter& s, F& f, const GivenState& state, const ferrant::PropertyPackage& nrtl,
                  const ferrant::PropertyPackage& ideal, Split split) {
-  double h = NAN;
-  const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split, &h);
+  double h = NAN, sv = NAN;
+  const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split, &h, &sv);
   if (!std::isfinite(t)) return false;
-  const LiquidsSplit at = std::isfinite(h) ? SplitAtEnthalpy(split, ideal, t, h) : split(t);
+  const LiquidsSplit at = std::isfinite(h)    ? SplitAtEnthalpy(split, ideal, t, h)
+                          : std::isfinite(sv) ? SplitAtEntropy(split, nrtl, ideal, t, state.p, sv)
+                                              : split(t);
   if (!at.ok) return false;
   SetPhases(s, f, state, at);
   return true;
