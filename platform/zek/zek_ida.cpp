@@ -336,7 +336,7 @@ bool IdaAdapter::FlowTurning(double span) const {
 
 std::string IdaAdapter::LimitNote(double span) const {
   std::vector<std::string> flows, others;
-  atLimits(span, flows, others);
+  atLimits(span, flows, others, true);
   const size_t count = flows.size() + others.size();
   if (count == 0) return "";
   const std::string names = Listed(flows, others);
@@ -348,7 +348,8 @@ std::string IdaAdapter::LimitNote(double span) const {
                           "backwards (let the line reverse, or end the run here)");
 }
 
-void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others) const {
+void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
+                          bool statesOnlyAlong) const {
   if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return;
   const double* yv = N_VGetArrayPointer(m_s->y);
   const double* ypv = N_VGetArrayPointer(m_s->yp);
@@ -378,7 +379,9 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
     // within reach of it along its slope, and moving towards it.
     const double side = l.below ? 1.0 : -1.0;
     const double d = side * (yv[l.k] - l.at), slope = side * ypv[l.k];
-    if (!(slope < 0.0) || d > std::max(l.slack, -slope * reach)) continue;
+    const bool state = m_stateDerivative[static_cast<size_t>(l.k)] >= 0;
+    const double along = statesOnlyAlong && !state ? 0.0 : reach;
+    if (!(slope < 0.0) || d > std::max(l.slack, -slope * along)) continue;
     const int j = columnOf(l.k);
     if (j < 0) continue;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];

@@ -153,8 +153,13 @@ class IdaAdapter {
   // (Restart); whether the point it finds is taken.
   bool seekPastSigns(double t, double tout, bool signsOnly);
   // The unknowns at a limit that LimitNote names, the flows come to rest
-  // at their least of 0 apart.
-  void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others) const;
+  // at their least of 0 apart.  statesOnlyAlong: only a state's slope
+  // tells how far the run reaches within the span; an algebraic unknown's
+  // y' is IDA's extrapolation, which a step at once makes as large as the
+  // unknown's jump over the steps IDA tried, so such an unknown counts as
+  // at its limit only within what the error test tells apart from it.
+  void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
+                bool statesOnlyAlong = false) const;
   friend struct IdaCallbacks;
   // The step system's unknowns from y and y', at time t, into its point.
   void load(double t, const double* yv, const double* ypv);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,15 @@ inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol
     const std::string said = integrator.Report().Summary();
     EXPECT_NE(said.find("M." + r.flow), std::string::npos) << said;
     EXPECT_NE(said.find("by a ramp"), std::string::npos) << said;
+    // What it names as standing at the limit of its range is at it (or
+    // past it), not a flow of some tens of kmol/h whose extrapolated slope
+    // points that way.
+    const std::regex atLimit(R"(= (-?[0-9.e+-]+) \((least|most) (-?[0-9.e+-]+)\))");
+    for (std::sregex_iterator m(said.begin(), said.end(), atLimit), end; m != end; ++m) {
+      const double value = std::stod((*m)[1]), limit = std::stod((*m)[3]);
+      const double inside = (*m)[2] == "least" ? value - limit : limit - value;
+      EXPECT_LT(inside, 1e-6 * std::max(1.0, std::fabs(limit))) << (*m)[0] << " in: " << said;
+    }
     return;
   }
   ASSERT_TRUE(settled) << integrator.Report().Summary();
