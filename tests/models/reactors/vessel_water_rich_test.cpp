@@ -13,11 +13,12 @@
 // settles at the steady state of the new duty solved apart and at that
 // state's own answer above.  Stepped at once, the tank at relTol 1e-4 and
 // the free-water condenser settle so too.  The others may stop instead,
-// naming the duty and the ramp that takes it there: where the
-// hydrocarbon's liquid vanishes in a fast transient, the flash's clip
-// kinks under IDA's corrector, and at relTol 1e-6 and 1e-8 no step of the
-// tank crosses it; the two-liquid condenser's restart at once finds no
-// consistent point from three phases to the vapour beside the water.
+// naming the duty and the ramp that takes it there: the tank, its level
+// and pressure held, jumps its outflows at the step, and the product's
+// density, linearised at the state before it, takes its first Newton
+// iterate below 0 at every step size (models/reactors/README.md); the
+// two-liquid condenser's restart at once finds no consistent point from
+// three phases to the vapour beside the water.
 #include <gtest/gtest.h>
 
 #include <cmath>
