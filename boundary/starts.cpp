@@ -564,51 +564,12 @@ const ZQ_VarParam* Starter::lone(const eq::Program& record, const eq::Program::F
   return single;
 }
 
-const ZQ_VarParam* Starter::loneOpen(Walked& w, const eq::Program::Found& f, bool* none) {
-  if (Shot(*w.record, f)) return nullptr;
-  // What is known whatever the walk starts: a quantity that is neither a
-  // variable nor a rate, and a variable its spec gives.  The rest is asked
-  // on every round.
-  std::pair<int, int>& at = w.openAt[static_cast<std::size_t>(f.place)];
-  if (at.second < 0) {
-    eq::Program::operands(f, m_operands);
-    at.first = static_cast<int>(w.open.size());
-    for (const ZQ_VarParam* q : m_operands) {
-      if (q == nullptr) continue;
-      const ZQ_Kind kind = q->Kind();
-      if (kind != ZQ_Kind::RealVariable && kind != ZQ_Kind::Derivative) continue;
-      if (kind == ZQ_Kind::RealVariable && zek::GivenBySpec(*q)) continue;
-      w.open.push_back(q);
-    }
-    at.second = static_cast<int>(w.open.size()) - at.first;
-  }
-  // Two unknowns found give nothing, whatever the order they are asked
-  // in: they go first for the next round, which mostly finds them still
-  // unknown and asks no further.
-  const ZQ_VarParam* single = nullptr;
-  int singleAt = 0;
-  for (int k = at.first; k < at.first + at.second; ++k) {
-    const ZQ_VarParam* q = w.open[static_cast<std::size_t>(k)];
-    if (q == single || (known(*q) && !(g_deferHeldRates && HeldRate(*q)))) continue;
-    if (single != nullptr) {
-      std::swap(w.open[static_cast<std::size_t>(at.first)], w.open[static_cast<std::size_t>(singleAt)]);
-      std::swap(w.open[static_cast<std::size_t>(at.first) + 1], w.open[static_cast<std::size_t>(k)]);
-      return nullptr;
-    }
-    single = q;
-    singleAt = k;
-  }
-  if (none != nullptr) *none = single == nullptr;
-  return single;
-}
-
 Starter::Walked& Starter::walked(const eq::Program& record) {
   for (Walked& w : m_walked)
     if (w.record == &record) return w;
   Walked& w = m_walked.emplace_back();
   w.record = &record;
   w.settled.assign(static_cast<std::size_t>(record.equationCount()), 0);
-  w.openAt.assign(w.settled.size(), {0, -1});
   w.conditions = record.hasConditions();
   w.calls = record.hasCalls();
   if (!w.conditions) record.allEquations(w.all);
@@ -648,7 +609,7 @@ bool Starter::followOnce() {
       char& settledHere = w.settled[static_cast<std::size_t>(f.place)];
       if (settledHere) return nullptr;
       bool none = false;
-      const ZQ_VarParam* single = loneOpen(w, f, &none);
+      const ZQ_VarParam* single = lone(*record, f, &none);
       settledHere = none;
       if (single == nullptr || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started)
         return nullptr;

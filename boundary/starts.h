@@ -300,21 +300,16 @@ class Starter {
   // follow(), per record: its equations found reading nothing unknown
   // since the follow() began, which its rounds pass over (until it returns
   // a start only adds to what is known); whether it has conditions, and
-  // where it has none its equations, all in force; and each equation's
-  // operands that may be unknown in this walk (open), found at its first
-  // round.  And the model's sub-models.
+  // where it has none its equations, all in force.  And the model's
+  // sub-models.
   struct Walked {
     const eq::Program* record;
     std::vector<char> settled;
     bool conditions;
     bool calls;
     std::vector<eq::Program::Found> all;
-    std::vector<std::pair<int, int>> openAt;  // first and count in `open`; count -1: not found yet
-    std::vector<const ZQ_VarParam*> open;
   };
   Walked& walked(const eq::Program& record);
-  // lone() over the operands of f that may be unknown in this walk.
-  const ZQ_VarParam* loneOpen(Walked& w, const eq::Program::Found& f, bool* none);
   std::vector<Walked> m_walked;
   SubModels m_ownSubModels;
   SubModels* m_subModels = &m_ownSubModels;
