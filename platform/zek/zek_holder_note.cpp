@@ -27,8 +27,16 @@ bool HolderContent(const ZQ_VarParam& v) {
          (n == "LEVEL" || n == "LEVEL_TRAY" || n == "ML" || n == "VL" || n == "M" || n.rfind("MC(", 0) == 0);
 }
 
-std::string HolderNote(const ZQ_VarParam& v, bool below) {
-  if (!HolderContent(v)) return "";
+bool HolderWeir(const ZQ_VarParam& v) {
+  return dynamic_cast<const ZQ_ModelType*>(v.Owner()) != nullptr && v.Name() == "L_WEIR";
+}
+
+std::string HolderNote(const ZQ_VarParam& v, bool below, const std::function<double(const ZQ_VarParam&)>& valueOf) {
+  const bool weir = !below && HolderWeir(v);
+  if (!HolderContent(v) && !weir) return "";
+  // A weir past its length has the liquid at the weir's top: the holder
+  // is dry for its outflow, and empties no further.
+  if (weir) below = true;
   auto* holder = dynamic_cast<ZQ_ModelType*>(v.Owner());
   // The flows given on the holder: its ports' F, and its own flows out
   // (a tank's FOUT, F_OUT), fixed at a value.
@@ -50,7 +58,12 @@ std::string HolderNote(const ZQ_VarParam& v, bool below) {
       std::string& to = (ownOutflow || d == ZQ_DirOutput) ? out : in;
       to += (to.empty() ? "" : ", ") + f->PathName() + " = " + ShownNumber(f->Value());
     }
-  std::string note = holder->PathName() + (below ? " ran dry" : " filled past its top");
+  std::string note =
+      holder->PathName() + (weir ? " ran dry over its weir" : below ? " ran dry" : " filled past its top");
+  // What it holds there.
+  if (valueOf)
+    for (ZQ_REALVARIABLE* m : RealVariables(*holder))
+      if (m->Name() == "M" && m != &v) note += ", " + m->PathName() + " = " + ShownNumber(valueOf(*m)) + " held";
   if (!out.empty()) note += "; given out of it: " + out;
   if (!in.empty()) note += "; given into it: " + in;
   if (out.empty() && in.empty()) return note;

@@ -2,6 +2,7 @@
 // run dry (its level, liquid volume or holdup below 0) or filled past its
 // top names the flows given on it, which are what emptied or filled it.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "zek.h"
@@ -12,9 +13,20 @@ namespace zek {
 // run dry: a model's own LEVEL, LEVEL_TRAY, ML, VL, M or MC(i).
 bool HolderContent(const ZQ_VarParam& v);
 
+// Whether `v` is the length of a holder's weir that its given outflow
+// asks for (L_WEIR, free): it grows without bound as the liquid falls to
+// the weir, and past its upper bound the holder's liquid over the weir has
+// run out.
+bool HolderWeir(const ZQ_VarParam& v);
+
 // For `v`, the unknown that left its bounds (`below`: its lower one): where
 // it is a holder's content, "M ran dry; given on it: M.FOUT = 8 out, ..."
-// with what to do; empty for any other unknown.
-std::string HolderNote(const ZQ_VarParam& v, bool below);
+// with what to do, and so where it is a holder's weir past its upper
+// bound ("S17 ran dry over its weir, S17.M = 0.02 held; ..."); empty for
+// any other unknown.
+// `valueOf` gives an unknown's value at the point refused (the holder's
+// holdup M, shown beside the flows where `v` is not M itself).
+std::string HolderNote(const ZQ_VarParam& v, bool below,
+                       const std::function<double(const ZQ_VarParam&)>& valueOf = nullptr);
 
 }  // namespace zek

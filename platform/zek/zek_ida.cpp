@@ -128,6 +128,17 @@ struct IdaCallbacks {
       const double e = a.m_values[t3];
       v[s] += a.m_byCj[t3] ? cj * e : e;
     }
+    // An unknown that no equation weighs at this point (a weir's length
+    // where its crest has gone, a clipped law flat past its change) leaves
+    // the matrix singular: the step is cut, as for a point where the
+    // equations have no value, rather than failed by the factorisation
+    // (the matrix stays, for SingularNote to name the unknown).
+    const sunindextype* ptr = SUNSparseMatrix_IndexPointers(J);
+    for (int j = 0; j < a.m_n; ++j) {
+      bool weighed = false;
+      for (sunindextype k = ptr[j]; k < ptr[j + 1] && !weighed; ++k) weighed = v[k] != 0.0;
+      if (!weighed) return 1;
+    }
     if (!a.m_indexOne) {
       // The size of each row's terms, each entry of the step's matrix times
       // its unknown at the point, for the Newton test's floor once IDA has
@@ -248,7 +259,12 @@ std::string IdaAdapter::RefusalNote() const {
       for (const Bound& b : m_bounds)
         if (b.k == r.index) {
           const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
-          const std::string holder = HolderNote(v, r.value < b.lower);
+          const std::string holder = HolderNote(v, r.value < b.lower, [&](const ZQ_VarParam& u) {
+            const std::vector<ZQ_VarParam*>& all = m_sys.Unknowns();
+            for (size_t j = 0; j < all.size(); ++j)
+              if (all[j] == &u) return m_sys.Point()[j];
+            return u.Value();
+          });
           // A flow taken below its least of 0 is one that would reverse,
           // whether or not its slope at the last point said so yet (a
           // restart starts the algebraic unknowns level).
@@ -274,6 +290,17 @@ std::string IdaAdapter::RefusalNote() const {
       break;
   }
   return "";
+}
+
+bool IdaAdapter::RefusedHolder() const {
+  const Refusal& r = m_refusal;
+  if (r.kind != Refusal::Bound) return false;
+  for (const Bound& b : m_bounds)
+    if (b.k == r.index) {
+      const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
+      return HolderContent(v) || (r.value > b.upper && HolderWeir(v));
+    }
+  return false;
 }
 
 std::string IdaAdapter::NewtonNote() const {

@@ -106,6 +106,9 @@ class IdaAdapter {
   // residual that is not finite, or the model's own reason an evaluation
   // could not be made; empty where none was refused.
   std::string RefusalNote() const;
+  // Whether that refusal is a holder's run dry or filled past its top
+  // (zek_holder_note.h): its note names the given flows that did it.
+  bool RefusedHolder() const;
   // Where the adapter's Newton test judges the steps (a structure of
   // higher index): the unknown whose correction weighed most in the last
   // iteration of this Step that the test did not take as converged, its

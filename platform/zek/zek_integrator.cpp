@@ -596,7 +596,10 @@ bool Integrator::idaFailed(int flag) {
   // there (a flow that cannot reverse driven backwards).
   const std::string limit = limitNote();
   if (m_ida->RefusalNote().empty() && !limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; " + why);
-  const std::string at = limit.empty() ? "" : "at t = " + num(m_t) + " " + limit + "; ";
+  // A holder run dry or filled past its top is what the steps met: the
+  // unknowns its neighbours hold near their limits on the way say nothing
+  // more.
+  const std::string at = limit.empty() || m_ida->RefusedHolder() ? "" : "at t = " + num(m_t) + " " + limit + "; ";
   // A structure of index 3 or more follows no step of what holds its
   // states (zek_ida.h): that is why.
   std::vector<ZQ_VarParam*> stepped;
