@@ -570,6 +570,16 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   } else {
     Leave(s, in, vapour);
   }
+  // A simple tray's liquid leaves over its weir and weeps through its
+  // holes: the level at which the two pass the split's liquid (its
+  // outflow's statement, the crest's and the weeping's flows following
+  // from the level) starts both.  The weeping guessed at the type's level
+  // instead, a tray no vapour rises through weeps many times the liquid
+  // that leaves it, and one fed mostly water beside benzene and boiled
+  // past the heteroazeotrope ended singular on liquid 1 as the water-rich
+  // liquid's copy.
+  if (!decanter && STAGETYPE.v() == 0 && NHYPASS.v() == 0 && s.known(LIQOUT.F))
+    s.shoot(186, LEVEL, [&] { s.follow(); });
   WeepStart(s);
   s.follow();
   // A vessel's liquid leaves by its draw and by its liquid outlet (at no

@@ -1,7 +1,8 @@
-// The column stage alone as a drum: a packing as a flash drum, a sump
+// The column stage alone as a drum: a tray and a packing over their weirs
+// (the tray's liquid weeping as well, no vapour rising through it), a sump
 // held at its level and a top vessel (a reflux drum) at its level, fed on
-// FON by its README list at a given P and duty (a packing and a sump also
-// at a given T in the duty's place).
+// FON by its README list at a given P and duty (a tray, a packing and a
+// sump also at a given T in the duty's place).
 //  - Fed a water-rich feed at 1 atm or 3 bar under each phase set with
 //    two liquids or free water and heated to boil part of it, it solves
 //    from its defaults within 30 Newton iterations to the state the test's own
@@ -32,9 +33,10 @@ using water_toluene::Of;
 constexpr double kFlow = 100.0;  // kmol/h
 const std::string kFeed = "FON.CONNECTION(\"f1\").";
 
-enum class Kind { Packed, Sump, RefluxDrum };
+enum class Kind { Tray, Packed, Sump, RefluxDrum };
 const char* NameOf(Kind k) {
   switch (k) {
+    case Kind::Tray: return "tray_";
     case Kind::Packed: return "packed_";
     case Kind::Sump: return "sump_";
     default: return "reflux_drum_";
@@ -43,13 +45,14 @@ const char* NameOf(Kind k) {
 
 // The stage of kind `k` under `phases` at `p` bar, fed kFlow of
 // `names` in the shares `z` as a liquid of molar enthalpy `h`, its duty
-// `q` (GJ/h): the packing 1 m across and 0.6 m high with its weir, the
-// sump and the top vessel of that size with their liquid at 0.3 m, drawn
-// off by the draw the level sets, the top vessel fed no vapour through
-// its orifice.
+// `q` (GJ/h): the tray and the packing 1 m across and 0.6 m high with
+// their weirs, the sump and the top vessel of that size with their liquid
+// at 0.3 m, drawn off by the draw the level sets, the tray and the top
+// vessel fed no vapour through their orifices.
 Row StageRow(Kind k, const std::string& name, const char* phases, const std::vector<const char*>& names,
              const std::vector<double>& z, double h, double p, double q) {
-  const bool vessel = k != Kind::Packed, top = k == Kind::RefluxDrum;
+  const bool vessel = k == Kind::Sump || k == Kind::RefluxDrum, top = k == Kind::RefluxDrum;
+  const bool orifice = top || k == Kind::Tray;
   Values fixes = {{kFeed + "F", kFlow}, {kFeed + "H", h}, {"VAPOUT.P", p}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
                   {"VAPIN.H", 0.0},     {"DIAM", 1.0},    {"HT", 0.6},     {"QR", q},       {"EFFO", 1.0}};
   std::string components;
@@ -59,7 +62,7 @@ Row StageRow(Kind k, const std::string& name, const char* phases, const std::vec
       fixes.push_back({Of(port, names[i]), z[i]});
   }
   std::vector<std::string> listed = {"every kind", "every kind but a tray of panels"};
-  if (top) {
+  if (orifice) {
     fixes.insert(fixes.end(), {{"VAPIN.P", p + 0.01}, {"RHOVIN", 0.03}, {"VAPIN.F", 0.0}});
     listed.insert(listed.end(), {"simple tray (0, NHYPASS 0 or 7) or top vessel (1)",
                                  "simple tray or top vessel, default versions"});
@@ -72,13 +75,15 @@ Row StageRow(Kind k, const std::string& name, const char* phases, const std::vec
     if (!top) listed.push_back("sump (3)");
   } else {
     fixes.insert(fixes.end(), {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}});
-    listed.insert(listed.end(), {"tray (0) or packing (2), weir", "packing (2), as in a flash drum"});
+    listed.push_back("tray (0) or packing (2), weir");
+    listed.push_back(k == Kind::Tray ? "tray (0), NHYPASS below 5: the weeping onset"
+                                     : "packing (2), as in a flash drum");
   }
   Row r{.name = NameOf(k) + name,
         .type = "STAGE",
         .components = components,
         .options = {{"STAGENUMBER", KRValue(top ? 1 : vessel ? 3 : 2)},
-                    {"STAGETYPE", KRValue(top ? 1 : vessel ? 3 : 2)},
+                    {"STAGETYPE", KRValue(top ? 1 : vessel ? 3 : k == Kind::Tray ? 0 : 2)},
                     {"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"FON", "f1"}},
         .fixes = fixes,
@@ -129,7 +134,7 @@ Row WaterRichRow(const Drum& d) {
 
 std::vector<Drum> Drums() {
   std::vector<Drum> drums;
-  for (Kind k : {Kind::Packed, Kind::Sump, Kind::RefluxDrum})
+  for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump, Kind::RefluxDrum})
     for (const water_rich::Case& c : water_rich::Cases({1.01325, 3.0})) drums.push_back({k, c});
   return drums;
 }
@@ -137,7 +142,7 @@ std::vector<Drum> Drums() {
 // phases (at the heteroazeotrope T and P leave the vapour's share open).
 std::vector<Drum> DrumsByT() {
   std::vector<Drum> drums;
-  for (Kind k : {Kind::Packed, Kind::Sump})
+  for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump})
     for (const water_rich::Case& c : water_rich::Cases({1.01325}))
       if (!c.three()) drums.push_back({k, c, true});
   return drums;
@@ -173,7 +178,7 @@ Row ShortRow(const ShortDrum& d) {
 
 std::vector<ShortDrum> ShortDrums() {
   std::vector<ShortDrum> drums;
-  for (Kind k : {Kind::Packed, Kind::Sump, Kind::RefluxDrum})
+  for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump, Kind::RefluxDrum})
     for (const below_bubble::Short& c : below_bubble::Cases()) drums.push_back({k, c});
   return drums;
 }
