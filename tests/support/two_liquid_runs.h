@@ -58,6 +58,12 @@ struct Fluid {
     return kWater * Pure("WATER", tC, true) + (1.0 - kWater) * Pure(other, tC, true);
   }
   double heteroazeotrope(double p) const { return water_toluene::Heteroazeotrope(p, other); }
+  // The mix as vapour at T and P: the package's molar density, kmol/m3.
+  double vapourDensity(double tC, double p) const {
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(other)});
+    const double y[2] = {z(0), z(1)};
+    return pkg.VapourMolarDensity(tC, p, y).v;
+  }
   // What boiling a mole of the heteroazeotrope's vapour takes from the two
   // liquids at P: the water at Psat_W / P, the hydrocarbon the rest.
   double boiling(double p) const {

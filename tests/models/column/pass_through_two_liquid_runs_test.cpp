@@ -99,7 +99,8 @@ Row Pumparound(const Fluid& f, const char* phases, double flow) {
 }
 
 // --- the petroleum condenser: the vapour at kHot and 1.2 bar on IN_VAP
-// through its orifice (a few millibar), cooled; its vapour leaves by
+// through its orifice (some 50 mbar at the vapour's own density), cooled;
+// its vapour leaves by
 // OUT_VAP ---
 Row CondenserZor(const Fluid& f, const char* phases, double flow) {
   const double h = f.vapour(kHot), q = DutyToThreePhases(f, 1.2, h);
@@ -109,7 +110,7 @@ Row CondenserZor(const Fluid& f, const char* phases, double flow) {
         .options = {{"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"OUT_VAP", ""}},
         .fixes = Join({two_liquid_runs::Stream("IN_VAP", f, flow, h),
-                       {{"IN_VAP.P", 1.2}, {"RHOVIN", 0.7}, {"C0", 2e-7}, {"QR", q}}})};
+                       {{"IN_VAP.P", 1.2}, {"RHOVIN", f.vapourDensity(kHot, 1.2)}, {"C0", 2e-7}, {"QR", q}}})};
   r.answer = AtThreePhases(f, "T", "P", Path("OUT_VAP.F"), flow, h, q);
   return r;
 }

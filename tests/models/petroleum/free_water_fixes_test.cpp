@@ -42,6 +42,13 @@ Values Vapour(const std::string& port, double t, double p) {
           {port + ".H", pkg.VapourEnthalpy(t, z).v}};
 }
 
+// The mix as vapour at T and P: the package's molar density, kmol/m3.
+double VapourDensity(double t, double p) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+  const double z[2] = {water_toluene::kWater, water_toluene::kToluene};
+  return pkg.VapourMolarDensity(t, p, z).v;
+}
+
 // The partial condenser (condenserzor.h): the overhead vapour at 120 °C
 // and 1.2 bar, the drop's density, and the duty.  Taking 1.5 GJ/h
 // condenses toluene only, above the heteroazeotrope; 3 GJ/h takes it down
@@ -52,7 +59,7 @@ Row Condenser(std::string name, double q, bool three) {
         .components = water_toluene::kComponents,
         .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
         .stubs = {{"OUT_VAP", ""}},
-        .fixes = Join({Vapour("IN_VAP", 120.0, 1.2), {{"RHOVIN", 0.7}, {"C0", 2e-7}, {"QR", q}}})};
+        .fixes = Join({Vapour("IN_VAP", 120.0, 1.2), {{"RHOVIN", VapourDensity(120.0, 1.2)}, {"C0", 2e-7}, {"QR", q}}})};
   r.answer = [three](zek::Flowsheet& fs) { water_toluene::ExpectWaterAnswer(fs, water_toluene::OwnAnswer(three)); };
   return r;
 }
@@ -213,13 +220,20 @@ std::vector<double> Composition(zek::Flowsheet& fs, const std::string& member, c
 // composition, the liquids' enthalpies adding) less what enters, over
 // the flows with EPS beside them as the balance writes them.
 Row TotalCondenser(std::string name, const Mix& mix) {
-  constexpr double kF = 100.0, kEps = 1e-5, kC0 = 2e-7, kRho = 0.7, kAtm = 1.01325;
-  const double drop = kC0 * kF * (kF + kEps) / kRho, h = mix.package().VapourEnthalpy(110.0, mix.z).v;
+  constexpr double kF = 100.0, kEps = 1e-5, kC0 = 2e-7, kAtm = 1.01325;
+  // The orifice's density is the vapour's own at its inlet, above 1 atm by
+  // the drop that density gives (some 60 mbar): a few rounds settle both.
+  double rho = mix.package().VapourMolarDensity(110.0, kAtm, mix.z).v, drop = 0.0;
+  for (int k = 0; k < 20; ++k) {
+    drop = kC0 * kF * (kF + kEps) / rho;
+    rho = mix.package().VapourMolarDensity(110.0, kAtm + drop, mix.z).v;
+  }
+  const double h = mix.package().VapourEnthalpy(110.0, mix.z).v;
   Row r{.name = "condenserzor_total_" + std::move(name),
         .type = "CONDENSERZOR",
         .components = mix.list(),
         .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
-        .fixes = Join({MixStream("IN_VAP", mix, h), {{"IN_VAP.P", kAtm + drop}, {"RHOVIN", kRho}, {"C0", kC0}}}),
+        .fixes = Join({MixStream("IN_VAP", mix, h), {{"IN_VAP.P", kAtm + drop}, {"RHOVIN", rho}, {"C0", kC0}}}),
         .frees = {"QR"}};
   r.answer = [mix, h](zek::Flowsheet& fs) {
     auto get = [&](const std::string& p) { return water_toluene::Get(fs, "M." + p); };
