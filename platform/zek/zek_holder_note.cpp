@@ -1,5 +1,6 @@
 #include "zek_holder_note.h"
 
+#include <cmath>
 #include <vector>
 
 #include "zek_flowsheet.h"
@@ -19,6 +20,23 @@ ZQ_Direction PortDirection(const ZQ_VarParam& v) {
   }
   return ZQ_DirNone;
 }
+
+// The holder whose weir `v` is the length of: a tray's L_WEIR, or a panel's
+// L_WEIRM(k); null for any other unknown.
+ZQ_ModelType* WeirHolder(const ZQ_VarParam& v) {
+  const std::string& n = v.Name();
+  if (n != "L_WEIR" && n.rfind("L_WEIRM(", 0) != 0) return nullptr;
+  return dynamic_cast<ZQ_ModelType*>(v.Owner());
+}
+
+// The height of the weir `v` is the length of: the holder's HT_WEIR, or the
+// panel's own HT_WEIRM(k); NaN where the holder has none.
+double WeirHeight(const ZQ_VarParam& v, ZQ_ModelType& holder) {
+  const std::string height = "HT" + v.Name().substr(1);
+  for (ZQ_REALVARIABLE* h : RealVariables(holder))
+    if (h->Name() == height) return h->Value();
+  return std::nan("");
+}
 }  // namespace
 
 bool HolderContent(const ZQ_VarParam& v) {
@@ -27,9 +45,7 @@ bool HolderContent(const ZQ_VarParam& v) {
          (n == "LEVEL" || n == "LEVEL_TRAY" || n == "ML" || n == "VL" || n == "M" || n.rfind("MC(", 0) == 0);
 }
 
-bool HolderWeir(const ZQ_VarParam& v) {
-  return dynamic_cast<const ZQ_ModelType*>(v.Owner()) != nullptr && v.Name() == "L_WEIR";
-}
+bool HolderWeir(const ZQ_VarParam& v) { return WeirHolder(v) != nullptr; }
 
 std::string HolderNote(const ZQ_VarParam& v, bool below, const std::function<double(const ZQ_VarParam&)>& valueOf) {
   const bool weir = !below && HolderWeir(v);
@@ -37,7 +53,7 @@ std::string HolderNote(const ZQ_VarParam& v, bool below, const std::function<dou
   // A weir past its length has the liquid at the weir's top: the holder
   // is dry for its outflow, and empties no further.
   if (weir) below = true;
-  auto* holder = dynamic_cast<ZQ_ModelType*>(v.Owner());
+  ZQ_ModelType* holder = weir ? WeirHolder(v) : dynamic_cast<ZQ_ModelType*>(v.Owner());
   // The flows given on the holder: its ports' F, and its own flows out
   // (a tank's FOUT, F_OUT), fixed at a value.
   std::vector<ZQ_Container*> held{holder};
@@ -58,8 +74,13 @@ std::string HolderNote(const ZQ_VarParam& v, bool below, const std::function<dou
       std::string& to = (ownOutflow || d == ZQ_DirOutput) ? out : in;
       to += (to.empty() ? "" : ", ") + f->PathName() + " = " + ShownNumber(f->Value());
     }
-  std::string note =
-      holder->PathName() + (weir ? " ran dry over its weir" : below ? " ran dry" : " filled past its top");
+  // A weir of no height is the tray's floor: the tray ran dry.  A panel's
+  // weir names its panel.
+  const std::string& n = v.Name();
+  std::string dry = " ran dry";
+  if (weir && WeirHeight(v, *holder) > 0.0)
+    dry += n == "L_WEIR" ? " over its weir" : " over the weir of its panel " + n.substr(8, n.size() - 9);
+  std::string note = holder->PathName() + (below ? dry : " filled past its top");
   // What it holds there.
   if (valueOf)
     for (ZQ_REALVARIABLE* m : RealVariables(*holder))

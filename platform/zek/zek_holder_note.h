@@ -14,16 +14,17 @@ namespace zek {
 bool HolderContent(const ZQ_VarParam& v);
 
 // Whether `v` is the length of a holder's weir that its given outflow
-// asks for (L_WEIR, free): it grows without bound as the liquid falls to
-// the weir, and past its upper bound the holder's liquid over the weir has
-// run out.
+// asks for (a tray's L_WEIR, or a panel's L_WEIRM(k), free): it grows
+// without bound as the liquid falls to the weir, and past its upper bound
+// the holder's liquid over the weir has run out.
 bool HolderWeir(const ZQ_VarParam& v);
 
 // For `v`, the unknown that left its bounds (`below`: its lower one): where
 // it is a holder's content, "M ran dry; given on it: M.FOUT = 8 out, ..."
 // with what to do, and so where it is a holder's weir past its upper
-// bound ("S17 ran dry over its weir, S17.M = 0.02 held; ..."); empty for
-// any other unknown.
+// bound ("S17 ran dry over its weir, S17.M = 0.02 held; ...", a weir of no
+// height only "S17 ran dry", a panel's "over the weir of its panel 2");
+// empty for any other unknown.
 // `valueOf` gives an unknown's value at the point refused (the holder's
 // holdup M, shown beside the flows where `v` is not M itself).
 std::string HolderNote(const ZQ_VarParam& v, bool below,

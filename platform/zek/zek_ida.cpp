@@ -251,7 +251,11 @@ void IdaAdapter::refuse(Refusal::Kind kind, int index, double value, double t, s
   m_refusal.diagnostics = reports;
 }
 
-std::string IdaAdapter::RefusalNote() const {
+std::string IdaAdapter::RefusalNote() const { return refusalNote(false); }
+
+std::string IdaAdapter::HolderStopNote() const { return RefusedHolder() ? refusalNote(true) : ""; }
+
+std::string IdaAdapter::refusalNote(bool holderFirst) const {
   const Refusal& r = m_refusal;
   const std::string at = " (at t = " + ShownNumber(r.t) + ")";
   switch (r.kind) {
@@ -269,9 +273,10 @@ std::string IdaAdapter::RefusalNote() const {
           // whether or not its slope at the last point said so yet (a
           // restart starts the algebraic unknowns level).
           const bool reverses = holder.empty() && IsFlow(v) && b.lower == 0.0 && r.value < 0.0;
-          return v.PathName() + " = " + ShownNumber(r.value) + " left its bounds [" + ShownNumber(b.lower) + ", " +
-                 ShownNumber(b.upper) + "]" + at + (holder.empty() ? "" : ": " + holder) +
-                 (reverses ? kRunsBackwards : "");
+          const std::string left = v.PathName() + " = " + ShownNumber(r.value) + " left its bounds [" +
+                                   ShownNumber(b.lower) + ", " + ShownNumber(b.upper) + "]" + at;
+          if (holderFirst) return holder + "; " + left;
+          return left + (holder.empty() ? "" : ": " + holder) + (reverses ? kRunsBackwards : "");
         }
       return "";
     }

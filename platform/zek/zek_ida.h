@@ -109,6 +109,10 @@ class IdaAdapter {
   // Whether that refusal is a holder's run dry or filled past its top
   // (zek_holder_note.h): its note names the given flows that did it.
   bool RefusedHolder() const;
+  // For such a refusal, the holder's note first and the bound it left
+  // after it ("S17 ran dry over its weir, ...; S17.L_WEIR = ... left its
+  // bounds ..."); empty for any other.
+  std::string HolderStopNote() const;
   // Where the adapter's Newton test judges the steps (a structure of
   // higher index): the unknown whose correction weighed most in the last
   // iteration of this Step that the test did not take as converged, its
@@ -136,6 +140,7 @@ class IdaAdapter {
   bool FlowTurning(double span) const;
 
  private:
+  std::string refusalNote(bool holderFirst) const;
   // The step system's columns as IDA's unknowns (Create).
   bool mapColumns(std::vector<int>& valueOf, std::vector<int>& derivativeOf, std::vector<int>& column,
                   std::string& error);

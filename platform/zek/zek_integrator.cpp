@@ -403,6 +403,9 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
     if (!ok) {
+      // A holder run dry or filled past its top names the flows that did it.
+      if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
+        return fail("at t = " + num(m_t) + " " + holder + "; the restart there failed");
       if (const std::string& past = m_ida->PastSignNote(); !past.empty())
         return fail("at t = " + num(m_t) + " no consistent point lies within the range the run keeps to: " + past +
                     "; the restart there failed: " + withRefusal(error) + changedNote());
@@ -596,10 +599,13 @@ bool Integrator::idaFailed(int flag) {
   // there (a flow that cannot reverse driven backwards).
   const std::string limit = limitNote();
   if (m_ida->RefusalNote().empty() && !limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; " + why);
-  // A holder run dry or filled past its top is what the steps met: the
-  // unknowns its neighbours hold near their limits on the way say nothing
-  // more.
-  const std::string at = limit.empty() || m_ida->RefusedHolder() ? "" : "at t = " + num(m_t) + " " + limit + "; ";
+  // A holder run dry or filled past its top is what the steps met, and
+  // its note names the given flows that did it: the solver's words on the
+  // steps, the unknowns its neighbours hold near their limits on the way
+  // and the given values changed since the last output say nothing more.
+  if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
+    return fail("at t = " + num(m_t) + " " + holder);
+  const std::string at = limit.empty() ? "" : "at t = " + num(m_t) + " " + limit + "; ";
   // A structure of index 3 or more follows no step of what holds its
   // states (zek_ida.h): that is why.
   std::vector<ZQ_VarParam*> stepped;

@@ -7,7 +7,8 @@
 // reaches its weir's top (HT_WEIR, 0.05 m by default, over STAGEAREA;
 // with HT_WEIR 0, a tray without a weir, the tray's floor) with nothing
 // over the weir to pass the outflow given on it: the run stops there, at
-// the hand's time, naming the tray, its holdup and the flows given on it.
+// the hand's time, naming first the tray run dry (over its weir, where it
+// has one), its holdup and the flows given on it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,9 +99,22 @@ TEST_P(FeedTrayDrawnDry, StopsAtTheHandsTimeNamingTheTray) {
   EXPECT_GE(lev, weir);
   EXPECT_LT(lev - weir, 1e-5 * 0.05);
   EXPECT_NEAR(t[k], hand, c.relTol * hand + sliver) << "the stop " << t[k] - hand << " from the hand";
+  // The message opens on the tray: "at t = ... S17 ran dry over its weir,
+  // S17.M = ... held; given out of it: ...", a tray of no weir ran dry
+  // alone, and the weir's length that left its range follows.  What the
+  // solver says of its steps and of the given values changed at the cut
+  // is no cause there, and is not said.
   const std::string& said = run.Report().message;
-  for (const std::string& part : {tray + " ran dry", tray + ".M = ", outflow, feed + " = 0"})
-    EXPECT_NE(said.find(part), std::string::npos) << part << " in: " << said;
+  const std::string opens = tray + (c.weir > 0.0 ? " ran dry over its weir, " : " ran dry, ") + tray + ".M = ";
+  EXPECT_EQ(said.rfind("at t = ", 0), 0u) << said;
+  EXPECT_EQ(said.find(opens), said.find(' ', std::string("at t = ").size()) + 1) << opens << " opens: " << said;
+  for (const std::string& part : {outflow, feed + " = 0", tray + ".L_WEIR = "}) {
+    const size_t at = said.find(part);
+    EXPECT_TRUE(at != std::string::npos && at > said.find(opens)) << part << " after the tray in: " << said;
+  }
+  std::vector<std::string> unsaid{"no step of at least", "residual errors", "smaller steps"};
+  if (c.weir == 0.0) unsaid.push_back("weir,");
+  for (const std::string& part : unsaid) EXPECT_EQ(said.find(part), std::string::npos) << part << " not in: " << said;
   char shown[128];
   std::snprintf(shown, sizeof shown, "at %.9g h, %.3g of the hand, the sliver %.3g", t[k], (t[k] - hand) / hand,
                 sliver / hand);

@@ -14,6 +14,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_holder_note.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/support/flood_test_support.h"
@@ -265,6 +266,36 @@ TEST_F(TraySolve, TwoPanels) {
   EXPECT_GT(Get("P_DIFF"), 0.0);
   EXPECT_NEAR(Get("P_DIFF"), Get("VAPIN.P") - Get("P"), 1e-12);
   EXPECT_EQ(Get("FV_HYT"), Get("VAPIN.F"));
+}
+
+// A panel's weir is its panel's as the tray's L_WEIR is the tray's: each
+// panel's crest carries its flow by the tray's weir law, so where the
+// outflow is given and that panel's weir length free, the length grows
+// without bound as the panel's level falls to its weir.  Past its range
+// the stop names the tray run dry over that panel's weir, its holdup
+// beside; a panel's weir of no height is the tray's floor, where the tray
+// ran dry.  Below its range the length is no holder's.
+TEST_F(TraySolve, APanelsWeirPastItsRangeIsTheTrayRunDry) {
+  ASSERT_NO_FATAL_FAILURE(Tray({{"NHYPASS", KRValue(2)}}, false));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::TwoPanels(*this));
+  struct Case {
+    int panel;
+    double height;  // HT_WEIRM(panel), m
+    const char* opens;
+  };
+  for (const Case& c : {Case{1, 0.05, "M ran dry over the weir of its panel 1, M.M = 2.5 held"},
+                        Case{2, 0.0, "M ran dry, M.M = 2.5 held"}}) {
+    const std::string i = "(" + std::to_string(c.panel) + ")";
+    ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, c.height));
+    auto* weir = dynamic_cast<ZQ_VarParam*>(fs.Find("M.L_WEIRM" + i));
+    ASSERT_NE(weir, nullptr) << fs.Error();
+    EXPECT_TRUE(zek::HolderWeir(*weir)) << i;
+    const std::string note = zek::HolderNote(*weir, false, [](const ZQ_VarParam& u) {
+      return u.Name() == "M" ? 2.5 : u.Value();
+    });
+    EXPECT_EQ(note.rfind(c.opens, 0), 0u) << note;
+    EXPECT_EQ(zek::HolderNote(*weir, true), "") << i;
+  }
 }
 
 // Murphree efficiency 0.7 on the tray without feeds on the stage (the
