@@ -791,6 +791,7 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
 // found (IDA's refusal kept where none was).
 bool IdaAdapter::consistentStart(double t, double tout) {
   double* yv = N_VGetArrayPointer(m_s->y);
+  const std::vector<double> y0(yv, yv + m_n);
   bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
   const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
   ok = ok && found == IDA_SUCCESS;
@@ -812,6 +813,27 @@ bool IdaAdapter::consistentStart(double t, double tout) {
                            N_VGetArrayPointer(m_s->yp)) &&
          IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
          IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+    // Newton's method from the point before the step may not reach the
+    // new one where the step takes a model without states across a
+    // change of its phases (a condenser cooled from three phases to the
+    // vapour beside one liquid): its equations linearised at the old
+    // phases send a phase's fraction far below 0.  The models the step
+    // reaches that hold no state start again from their new inputs (their
+    // start walk, as a steady solve's), and the point is sought from
+    // there.
+    if (!ok && m_fresh) {
+      std::copy(y0.begin(), y0.end(), yv);
+      store(t);
+      m_refusal.kind = Refusal::None;
+      ok = m_fresh();
+      take();
+      ok = ok && IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+           IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+      if (!ok) {
+        std::copy(y0.begin(), y0.end(), yv);
+        store(t);
+      }
+    }
     if (ok) {
       m_pastSign.clear();
     } else {

@@ -12,13 +12,13 @@
 // back), at relTol 1e-4, 1e-6 and 1e-8.  Ramped over an hour each run
 // settles at the steady state of the new duty solved apart and at that
 // state's own answer above.  Stepped at once, the tank at relTol 1e-4 and
-// the free-water condenser settle so too.  The others may stop instead,
-// naming the duty and the ramp that takes it there: the tank, its level
-// and pressure held, jumps its outflows at the step, and the product's
-// density, linearised at the state before it, takes its first Newton
-// iterate below 0 at every step size (models/reactors/README.md); the
-// two-liquid condenser's restart at once finds no consistent point from
-// three phases to the vapour beside the water.
+// the condenser under either phase set settle so too (the condenser's
+// restart starts again from its own start walk where the search from the
+// point before the step finds none).  The tank at the finer tolerances
+// may stop instead, naming the duty and the ramp that takes it there: its
+// level and pressure held, it jumps its outflows at the step, and the
+// product's density, linearised at the state before it, takes its first
+// Newton iterate below 0 at every step size (models/reactors/README.md).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,7 +154,7 @@ two_liquid_runs::Run RunOf(const Crossing& c) {
           .after = after,
           .modes = {},
           .ramp = c.ramp,
-          .mayStop = c.ramp <= 0.0 && (c.condenser ? std::string(c.from.phases) == "Vapor-Liquid-Liquid" : c.relTol < 1e-5)};
+          .mayStop = c.ramp <= 0.0 && !c.condenser && c.relTol < 1e-5};
 }
 std::vector<Crossing> Crossings() {
   std::vector<Crossing> v;
