@@ -34,6 +34,10 @@ auto ElapsedHours(Vessel& x) {
 // mode (call site `solmode`), the cumulated volume (held at 0 by a steady
 // solve or the initialisation, integrating FVOL in a run), the volume one
 // residence time back, the flow at the start and the residence time.
+// The cumulated volume grows by EPS per hour or more: a feed cut to 0
+// still spans a volume, so that when it reaches the outlet TAU falls
+// steeply but continuously (by the cut's length, at the rate FVOL / EPS)
+// rather than leaving the residence time undetermined.
 //
 // The residence time: once the elapsed time passes TAU, V is the volume
 // that entered in the last TAU hours; before it, that volume topped up by
@@ -51,7 +55,7 @@ void PlugFlowResidence(Mode& m, Vessel& x, int first, int solmode, const int (&c
                                    [&](ZQProc_PSOLMODE& p) { p.Argument(x.SOLMODE); });
   m.cond(
       conditions[0], abs(-1.0 + x.SOLMODE) < 1e-05, [&] { m.eq(first + 2, x.VCUM.DERIVATIVE() + x.VCUM); },
-      [&] { m.eq(first + 3, PerHour(x, x.VCUM) - x.FVOL); });
+      [&] { m.eq(first + 3, PerHour(x, x.VCUM) - max(x.FVOL, eps)); });
   m.eq(first + 4, x.VCUM_OLD - delay(x.VCUM, HoursSpan(x)));
   m.eq(first + 5, x.FVOL0 - delay(x.FVOL, time()));
   m.cond(
@@ -125,12 +129,22 @@ void PlugFlowInletDensity(Mode& m, Vessel& x, int first) {
   }
 }
 
+// kmol/h: the outflow below which the plug flow's product enthalpy leans
+// to the delayed feed's.
+inline constexpr double kPlugHeldFlow = 1e-05;
+
 // Statement `number`: the plug flow's energy balance on the delayed feed
-// enthalpy.
+// enthalpy.  The product's enthalpy is weighed by the outflow held at
+// kPlugHeldFlow or above, the shortfall below it taken at the delayed
+// feed's enthalpy: the balance itself at every outflow from kPlugHeldFlow
+// up, and with the feed and the outflow cut to 0 the product at the
+// delayed feed's state (plus the duty over the held flow), tied either
+// way.
 template <class Mode, class Vessel>
 void PlugFlowEnergy(Mode& m, Vessel& x, int number) {
   using namespace vandor::dsl;
-  m.eq(number, (x.FIN * x.HDELAY - x.F_OUT * x.H_OUT) + x.Q);
+  auto held = [&] { return max(x.F_OUT, kPlugHeldFlow); };
+  m.eq(number, x.H_OUT * held() == (x.FIN * x.HDELAY + x.Q) + (held() - x.F_OUT) * x.HDELAY);
 }
 
 }  // namespace vandor::reactor

@@ -90,7 +90,7 @@ std::vector<std::string> Eqns(std::initializer_list<const char*> names) { return
 
 // Names, equations and non-zeros, the mixer's 5 and 10 included.  The
 // plug flow's group 1 holds 9 + n equations (each conditional once, the
-// PSOLMODE call one); "LMTD" gives n + 18 and 4n + 63 + a + h registered
+// PSOLMODE call one); "LMTD" gives n + 18 and 4n + 67 + a + h registered
 // non-zeros besides the calls' (PSOLMODE 1, PLMTD 5, PMINRAMP 3).
 TEST(ReactorBasePlugFlow, NamesAndCountsPerConfiguration) {
   const std::vector<NamesAndCounts> rows = {
@@ -98,13 +98,13 @@ TEST(ReactorBasePlugFlow, NamesAndCountsPerConfiguration) {
        Eqns({"ZQ_Eqn37", "ZQ_Eqn38[1]", "ZQ_Eqn39", "ZQ_Eqn40", "ZQ_Eqn41", "ZQ_Eqn42", "ZQ_Eqn43", "ZQ_Eqn44",
              "ZQ_Eqn45", "ZQ_Eqn46", "ZQ_Eqn47", "ZQ_Eqn48", "ZQ_Eqn50", "ZQ_Eqn57", "ZQ_Eqn72", "ZQ_Eqn78[1]",
              "ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn95[1]"}),
-       Eqns({"ZQ_Eqn49", "ZQ_Eqn51", "ZQ_Eqn71", "ZQ_Eqn96", "ZQ_Eqn97[1]"}), 22, 76},
-      {"REACTORBASE_pfr_vapour", Eqns({"ZQ_Eqn49"}), Eqns({"ZQ_Eqn50"}), 22, 76},
-      {"REACTORBASE_pfr_free_water", Eqns({"ZQ_Eqn51", "ZQ_Eqn52"}), Eqns({"ZQ_Eqn50", "ZQ_Eqn53"}), 23, 81},
-      {"REACTORBASE_pfr_vapour_liquid", Eqns({"ZQ_Eqn53", "ZQ_Eqn54"}), Eqns({"ZQ_Eqn52", "ZQ_Eqn55"}), 23, 81},
-      {"REACTORBASE_pfr_two_liquids", Eqns({"ZQ_Eqn55", "ZQ_Eqn56"}), Eqns({"ZQ_Eqn54"}), 23, 83},
+       Eqns({"ZQ_Eqn49", "ZQ_Eqn51", "ZQ_Eqn71", "ZQ_Eqn96", "ZQ_Eqn97[1]"}), 22, 80},
+      {"REACTORBASE_pfr_vapour", Eqns({"ZQ_Eqn49"}), Eqns({"ZQ_Eqn50"}), 22, 80},
+      {"REACTORBASE_pfr_free_water", Eqns({"ZQ_Eqn51", "ZQ_Eqn52"}), Eqns({"ZQ_Eqn50", "ZQ_Eqn53"}), 23, 85},
+      {"REACTORBASE_pfr_vapour_liquid", Eqns({"ZQ_Eqn53", "ZQ_Eqn54"}), Eqns({"ZQ_Eqn52", "ZQ_Eqn55"}), 23, 85},
+      {"REACTORBASE_pfr_two_liquids", Eqns({"ZQ_Eqn55", "ZQ_Eqn56"}), Eqns({"ZQ_Eqn54"}), 23, 87},
       {"REACTORBASE_pfr_lmtd", Eqns({"ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn84[1]"}), Eqns({"ZQ_Eqn78[1]"}),
-       25, 91},
+       25, 95},
   };
   for (const auto& r : rows) model_sheet::ExpectNamesAndCounts<Vessel>(r);
 
@@ -116,7 +116,7 @@ TEST(ReactorBasePlugFlow, NamesAndCountsPerConfiguration) {
     if (e.name == "ZQ_Eqn39" || e.name == "ZQ_Eqn40") mode += e.nonZeroCount;
     if (e.name == "ZQ_Eqn43" || e.name == "ZQ_Eqn44" || e.name == "ZQ_Eqn45") residence += e.nonZeroCount;
   }
-  EXPECT_EQ(mode, 5);
+  EXPECT_EQ(mode, 6);
   EXPECT_EQ(residence, 12);
   EXPECT_EQ(b.equation("ZQ_Eqn43")->index, b.equation("ZQ_Eqn45")->index);
 }
@@ -130,7 +130,7 @@ TEST(ReactorBasePlugFlow, Trees) {
   const std::string span = "21 TAU 22 i3600 TIMESCALER", hour = Real(0.0002777777777777778);
   EXPECT_EQ(b.tree("ZQ_Eqn37"), "20 21 i4 V 21 21 PI DIAM 21 DIAM L");
   EXPECT_EQ(b.tree("ZQ_Eqn39"), "19 der(M.VCUM) VCUM");
-  EXPECT_EQ(b.tree("ZQ_Eqn40"), "20 21 der(M.VCUM) 22 i3600 TIMESCALER FVOL");
+  EXPECT_EQ(b.tree("ZQ_Eqn40"), "20 21 der(M.VCUM) 22 i3600 TIMESCALER 98 FVOL EPS");
   EXPECT_EQ(b.tree("ZQ_Eqn41"), "20 VCUM_OLD 57 VCUM " + span);
   EXPECT_EQ(b.tree("ZQ_Eqn42"), "20 FVOL0 57 FVOL 55");
   EXPECT_EQ(b.tree("ZQ_Eqn43"), "19 V 20 VCUM_OLD VCUM");
@@ -139,7 +139,7 @@ TEST(ReactorBasePlugFlow, Trees) {
   EXPECT_EQ(b.tree("ZQ_Eqn45"), "20 TAU 22 V EPS");
   EXPECT_EQ(b.tree("ZQ_Eqn46"), "20 TDELAY 57 TIN " + span);
   EXPECT_EQ(b.tree("ZQ_Eqn47"), "20 ZDELAY(\"A\") 57 ZIN(\"A\") " + span);
-  EXPECT_EQ(b.tree("ZQ_Eqn72"), "19 20 21 FIN HDELAY 21 F_OUT H_OUT Q");
+  EXPECT_EQ(b.tree("ZQ_Eqn72"), "20 21 H_OUT 98 F_OUT " + Real(1e-05) + " 19 19 21 FIN HDELAY Q 21 20 98 F_OUT " + Real(1e-05) + " F_OUT HDELAY");
   Vessel three(Case("REACTORBASE_pfr_two_liquids"));
   three.names();
   EXPECT_EQ(three.tree("ZQ_Eqn55"), "20 " + Real(1.0) + " 21 RHOIN 19 19 22 LF1IN RHOL1IN 22 LF2IN RHOL2IN 22 VFIN RHOVIN");

@@ -91,7 +91,7 @@ BlockCount Block168(Vessel2& b) {
 }  // namespace
 
 // One feed and n = 3 components: the procedure's equation and n + 8 of
-// the block's own, 4n + 37 non-zeros besides the procedure's, whatever
+// the block's own, 4n + 38 non-zeros besides the procedure's, whatever
 // branch is active; with two feeds the feed density by phase option, none
 // for a single phase (the inlet sub-model ties RHOIN).
 TEST(ReactorVesselPlugFlow, CountsAndRowsPerConfiguration) {
@@ -109,14 +109,14 @@ TEST(ReactorVesselPlugFlow, CountsAndRowsPerConfiguration) {
     return all;
   };
   const std::vector<Row> rows = {
-      {Vessel("PFR", "Liquid-Only", 1), with({"ZQ_Eqn246"}), 1 + 3 + 8, 4 * 3 + 37},
-      {At(Vessel("PFR", "Liquid-Only", 1), 2.5, 2, {{"SOLMODE", 2.0}}), with({"ZQ_Eqn246"}), 12, 49},
-      {Vessel("PFR", "Vapor-Only", 2), common, 11, 47},
-      {Vessel("PFR", "Liquid-Only", 2), common, 11, 47},
-      {Vessel("PFR", "Liquid-FreeWater", 2), with({"ZQ_Eqn247"}), 12, 52},
-      {Vessel("PFR", "Vapor-Liquid", 2), with({"ZQ_Eqn248"}), 12, 52},
-      {Vessel("PFR", "Vapor-Liquid-Liquid", 2), with({"ZQ_Eqn249"}), 12, 54},
-      {Vessel("PFR", "Vapor-Liquid-FreeWater", 2), with({"ZQ_Eqn249"}), 12, 54},
+      {Vessel("PFR", "Liquid-Only", 1), with({"ZQ_Eqn246"}), 1 + 3 + 8, 4 * 3 + 38},
+      {At(Vessel("PFR", "Liquid-Only", 1), 2.5, 2, {{"SOLMODE", 2.0}}), with({"ZQ_Eqn246"}), 12, 50},
+      {Vessel("PFR", "Vapor-Only", 2), common, 11, 48},
+      {Vessel("PFR", "Liquid-Only", 2), common, 11, 48},
+      {Vessel("PFR", "Liquid-FreeWater", 2), with({"ZQ_Eqn247"}), 12, 53},
+      {Vessel("PFR", "Vapor-Liquid", 2), with({"ZQ_Eqn248"}), 12, 53},
+      {Vessel("PFR", "Vapor-Liquid-Liquid", 2), with({"ZQ_Eqn249"}), 12, 55},
+      {Vessel("PFR", "Vapor-Liquid-FreeWater", 2), with({"ZQ_Eqn249"}), 12, 55},
       {Vessel("Instantaneous", "Vapor-Liquid", 1), {}, 0, 0},
       {Vessel("CSTR", "Vapor-Liquid", 1), {}, 0, 0},
   };
@@ -156,7 +156,7 @@ TEST(ReactorVesselPlugFlow, Trees) {
   const std::vector<Row> rows = {
       {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn234", "20 21 i4 V 21 21 PI DIAM 21 DIAM L"},
       {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn236", "19 der(M.VCUM) VCUM"},
-      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn237", "20 21 der(M.VCUM) 22 i3600 TIMESCALER FVOL"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn237", "20 21 der(M.VCUM) 22 i3600 TIMESCALER 98 FVOL EPS"},
       {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn238", "20 VCUM_OLD 57 VCUM " + span},
       {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn239", "20 FVOL0 57 FVOL 55"},
       {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn240", "19 V 20 VCUM_OLD VCUM"},
@@ -170,7 +170,8 @@ TEST(ReactorVesselPlugFlow, Trees) {
       {Vessel("PFR", "Vapor-Liquid", 2), "ZQ_Eqn248", "20 r1 21 RHOIN 19 22 LFIN RHOLIN 22 VFIN RHOVIN"},
       {Vessel("PFR", "Vapor-Liquid-FreeWater", 2), "ZQ_Eqn249",
        "20 r1 21 RHOIN 19 19 22 LF1IN RHOL1IN 22 LF2IN RHOL2IN 22 VFIN RHOVIN"},
-      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn270", "19 20 21 FIN HDELAY 21 F_OUT H_OUT Q"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn270",
+       "20 21 H_OUT 98 F_OUT r1.0000000000000001e-05 19 19 21 FIN HDELAY Q 21 20 98 F_OUT r1.0000000000000001e-05 F_OUT HDELAY"},
       {Vessel("Instantaneous", "Liquid-Only", 1), "ZQ_Eqn269", "19 20 21 FIN HIN 21 F_OUT H_OUT Q"},
   };
   for (const Row& r : rows) {

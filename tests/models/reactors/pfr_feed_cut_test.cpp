@@ -1,0 +1,220 @@
+// A plug flow's feed cut and restored during a run, the full vessel's
+// (REACTORBASE2) and the basic one's (REACTORBASE): liquid benzene and
+// toluene 40/60 at 10 kmol/h through a tube of DIAM 1 m and L 2 m, its
+// outflow given along with the feed, cut to 0 or to a 1e-9 kmol/h trickle
+// at once or by ramps and restored, from the steady state the defaults and
+// the README's list give.  The tube holds its volume V: TAU is the time
+// over which the volume that entered is V, and VCUM the volume that
+// entered since the start, both on the hand's integral of the feed.  The
+// product leaves at the feed's state throughout, and a residence time
+// after the feed is back the tube stands at the steady state solved
+// apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/input_list.h"
+#include "tests/support/feed_cuts.h"
+#include "tests/support/model_sheet.h"
+
+namespace {
+
+using feed_cuts::CutFlow;
+using feed_cuts::FeedCut;
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+
+double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
+std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+
+constexpr double kF = 10.0;           // kmol/h
+constexpr double kT = 40.0, kP = 3.5;  // C, bar
+constexpr double kPi = 3.141593;       // the flowsheet's
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+const std::vector<double> kZ = {0.4, 0.6};
+const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
+
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage p = [] {
+    std::vector<const ferrant::ComponentData*> data;
+    for (const char* n : kNames) data.push_back(ferrant::FindComponent(n));
+    return ferrant::PropertyPackage(data);
+  }();
+  return p;
+}
+// The feed's molar enthalpy and molar density, the package's liquid's at
+// kT (the pressure does not enter the liquid's).
+double FeedEnthalpy() { return Package().LiquidEnthalpy(kT, kZ).v; }
+double FeedDensity() { return Package().LiquidMolarDensity(kT, kZ).v; }
+double Volume() { return kPi / 4 * 1.0 * 1.0 * 2.0; }
+
+// The tube by the README's list: REACTORBASE2 gives the feed's molar
+// volume on its port and FOUT, ZOUT; REACTORBASE the feed's TIN and
+// RHOLIN, T and F_OUT.  No duty.
+struct Kind {
+  const char* name;
+  const char* type;
+  const char* outflow;  // the given flow that leaves, cut with the feed
+};
+const Kind kFull{"REACTORBASE2", "REACTORBASE2", "FOUT"};
+const Kind kBasic{"REACTORBASE", "REACTORBASE", "F_OUT"};
+
+Row Tube(const Kind& k) {
+  Values feed = {{kFeed + "F", kF}, {kFeed + "H", FeedEnthalpy()}, {kFeed + "P", kP}, {kFeed + "FRAC", 1.0}};
+  Values zs;
+  for (size_t c = 0; c < kNames.size(); ++c) zs.push_back({Of(kFeed + "Z", kNames[c]), kZ[c]});
+  Values own = {{"DIAM", 1.0}, {"L", 2.0}, {"QR", 0.0}, {k.outflow, kF}};
+  if (std::string(k.type) == "REACTORBASE2") {
+    own.push_back({kFeed + "V", 1.0 / FeedDensity()});
+    for (size_t c = 0; c < kNames.size(); ++c) own.push_back({Of("ZOUT", kNames[c]), kZ[c]});
+  } else {
+    own.insert(own.end(), {{"TIN", kT}, {"RHOLIN", FeedDensity()}, {"T", kT}});
+  }
+  return {.name = std::string(k.name) + "_pfr",
+          .type = k.type,
+          .components = "BENZENE\"TOLUENE\"",
+          .options = {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
+          .stubs = {{"IN_F", "f1"}},
+          .fixes = Join({feed, zs, own})};
+}
+
+constexpr double kEps = 1e-05;  // m3/h, the flowsheet's EPS: the least rate VCUM grows by
+
+// The volume the tube counts as entered from the start to t, m3: the
+// feed's volumetric flow held at kEps or above, its integral piece by
+// piece between the schedule's knots (each piece linear, the part below
+// kEps taken at kEps); before the start the full feed (the tube full of
+// it).
+double Swept(const CutFlow& fed, double v, double t) {
+  if (t < 0.0) return kF * v * t;
+  std::vector<double> knots = {0.0};
+  for (double k : fed.Knots())
+    if (k > knots.back()) knots.push_back(k);
+  knots.push_back(std::max(t, knots.back()) + 1.0);
+  double sum = 0.0;
+  for (size_t k = 1; k < knots.size() && knots[k - 1] < t; ++k) {
+    const double t0 = knots[k - 1], t1 = std::min(t, knots[k]);
+    const double a = fed.At(t0) * v, b = fed.At(t1, true) * v;  // the piece's ends
+    if (a >= kEps && b >= kEps) {
+      sum += 0.5 * (a + b) * (t1 - t0);
+    } else if (a <= kEps && b <= kEps) {
+      sum += kEps * (t1 - t0);
+    } else {
+      const double at = t0 + (kEps - a) / (b - a) * (t1 - t0);  // where it crosses kEps
+      const double above = a > kEps ? 0.5 * (a + kEps) * (at - t0) : 0.5 * (kEps + b) * (t1 - at);
+      sum += above + kEps * (a > kEps ? t1 - at : at - t0);
+    }
+  }
+  return sum;
+}
+// The hand's residence time at t: the TAU over which the volume swept
+// is V, by bisection.
+double HandTau(const CutFlow& fed, double v, double t) {
+  double lo = 0.0, hi = 100.0;
+  for (int k = 0; k < 200 && hi - lo > 1e-14 * hi; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (Swept(fed, v, t) - Swept(fed, v, t - mid) >= Volume() ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+class PlugFlowFeedCut : public ::testing::TestWithParam<std::tuple<const Kind*, FeedCut>> {};
+
+// The feed cut at 2 h, past the steady TAU (some 1.6 h) so that the
+// elapsed-time condition has switched, and restored at 2.5 h, by ramps
+// over 0.1 h or at once; the run goes on to a residence time past the
+// restore.  Checked at every output: VCUM against the hand's integral
+// over the feed's volume, TAU against the hand's, and the product at the
+// feed's state; at the end the steady state of a tube solved apart.  The
+// bounds: TAU moves by the time's error where its condition switches
+// (10 relTol of it, or 1e-6 h); VCUM is a state, held to 10 relTol of
+// what entered.
+TEST_P(PlugFlowFeedCut, FollowsTheHandsIntegralAndSettlesAtTheSteadyState) {
+  const auto& [kind, c] = GetParam();
+  const Row r = Tube(*kind);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  const double v = 1.0 / FeedDensity(), tau0 = Volume() / (kF * v);
+  ASSERT_NEAR(At(s.fs, "TAU"), tau0, 1e-9 * tau0);
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.maxStep = 0.05;
+  o.relTol = c.relTol;
+  o.absTol = c.relTol / 100;
+  zek::Integrator run(s.fs, o);
+  for (const char* path : {"M.VCUM", "M.TAU", "M.H_OUT", "M.F_OUT"}) ASSERT_TRUE(run.Record(path));
+  const CutFlow fed{kF, c, 2.0, 2.5, 0.1};
+  ASSERT_GT(fed.cutAt, tau0);
+  for (const std::string& path : {"M." + kFeed + "F", "M." + std::string(kind->outflow)})
+    ASSERT_NO_FATAL_FAILURE(fed.Schedule(run, path));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double end = fed.restoreAt + fed.span + tau0 + 0.5;
+  for (int k = 1; k <= 20; ++k) ASSERT_TRUE(run.IntegrateTo(end * k / 20)) << run.Report().Summary();
+
+  const auto& times = run.Times();
+  ASSERT_GT(times.size(), 20u);
+  const double h = FeedEnthalpy();
+  double longest = 0.0;
+  for (size_t k = 0; k < times.size(); ++k) {
+    const double t = times[k];
+    SCOPED_TRACE(t);
+    const double entered = Swept(fed, v, t);
+    EXPECT_NEAR(run.Series(0)[k], entered, 10 * c.relTol * std::max(entered, 1.0));
+    EXPECT_NEAR(run.Series(2)[k], h, 1e-9 * std::fabs(h));
+    // At a step's own time the output may hold either side of it.
+    const double out = run.Series(3)[k], close = 10 * c.relTol * kF;
+    if (std::fabs(out - fed.At(t, true)) > close) {
+      EXPECT_NEAR(out, fed.At(t), close);
+    }
+    const double tau = HandTau(fed, v, t);
+    longest = std::max(longest, tau);
+    // Where the cut reaches the outlet, TAU falls by its length at the
+    // rate FVOL / EPS: there, the window's far end within the cut or its
+    // ramps, TAU lies between the two it falls between.  (Within a ramp
+    // the volume one residence time back is the host's history of VCUM,
+    // curved there, interpolated between the run's steps.)
+    if (t - tau > fed.cutAt && t - tau < fed.Knots().back()) {
+      EXPECT_GT(run.Series(1)[k], tau0 - std::max(1e-6, 10 * c.relTol * tau0));
+      EXPECT_LT(run.Series(1)[k], longest + std::max(1e-6, 10 * c.relTol * tau0));
+      continue;
+    }
+    // TAU reads VCUM one residence time back: VCUM's error over the feed's
+    // volumetric flow there.
+    const double read = 10 * c.relTol * std::max(entered, 1.0) / (fed.At(t - tau) * v);
+    EXPECT_NEAR(run.Series(1)[k], tau, std::max({1e-6, 10 * c.relTol * tau, read}));
+  }
+  // While cut the tube holds what it held: TAU grows by the time it was
+  // cut, less what the trickle and the ramps bring.
+  EXPECT_GT(longest, tau0 + 0.9 * (fed.restoreAt - fed.cutAt - fed.span));
+
+  // The steady state of the tube solved apart.
+  input_list::Sheet apart(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(apart, r));
+  const zek::SolveResult again = zek::SolveSteadyState(apart.fs);
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_NEAR(At(s.fs, "TAU"), At(apart.fs, "TAU"), std::max(1e-6, 10 * c.relTol * tau0));
+  for (const char* path : {"FIN", "F_OUT", "FVOL", "H_OUT", "HDELAY", "T", "P"})
+    EXPECT_NEAR(At(s.fs, path), At(apart.fs, path), 1e-9 * std::max(1.0, std::fabs(At(apart.fs, path)))) << path;
+  for (const char* n : kNames)
+    EXPECT_NEAR(At(s.fs, Of("ZDELAY", n)), At(apart.fs, Of("ZDELAY", n)), 1e-12) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut,
+                         ::testing::Combine(::testing::Values(&kFull, &kBasic),
+                                            ::testing::ValuesIn(feed_cuts::FeedCuts())),
+                         [](const ::testing::TestParamInfo<std::tuple<const Kind*, FeedCut>>& i) {
+                           return std::string(std::get<0>(i.param)->name) + "_" +
+                                  feed_cuts::Name({std::get<1>(i.param), i.index});
+                         });
+
+}  // namespace
