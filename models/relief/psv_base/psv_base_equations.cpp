@@ -37,6 +37,20 @@ void ZQ_PSV_BASE::equationsBody(M& m) {
   };
   against(IN_F.F, "IN_F.F = {} kmol/h");
   against(FM, "FM = {} kg/h");
+  // The Leung-Grolmes method relieves a liquid that flashes in the
+  // nozzle: its fluxes read the inlet liquid's density and heat capacity,
+  // and an inlet without liquid leaves it only the properties of a liquid
+  // that is not there (and its two liquids' share LF1 / LF at 0/0).
+  if (s.method == Method::LeungGrolmes)
+    m.refuseAnswer(
+        VF >= 1.0,
+        [&] {
+          return PathName() + ": FLOW_CALC \"Leung-Grolmes\" relieves a liquid that flashes, yet the inlet is "
+                 "all vapour, VF = {}: no liquid to flash" +
+                 vandor::eq::InsteadAtAnswer("choose FLOW_CALC \"Compressible Fluid\" for a vapour, or "
+                                             "\"Ideal HEM (DIERS)\" where the vapour may condense in the nozzle");
+        },
+        VF);
 }
 
 template <class M>

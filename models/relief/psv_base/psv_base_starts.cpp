@@ -12,6 +12,7 @@
 #include "models/relief/psv_base/psv_base.h"
 #include "models/common/start_steps.h"
 #include "models/relief/relief_common.h"
+#include "platform/zek/zek_messages.h"
 
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
@@ -109,4 +110,13 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(FHEMS, ZQ_FHEMS_SET1);
   tied(FDIENER, ZQ_FDIENER_SET1);
   tied(FSC, ZQ_FSC_SET1);
+  // An inlet all vapour has no liquid for the Leung-Grolmes method to
+  // flash (its refusal of the answer, psv_base_equations.cpp).
+  if (m_structure.method == Method::LeungGrolmes)
+    s.noAnswer(vandor::Starter::known(VF) && VF.v() >= 1.0
+                   ? PathName() + ": FLOW_CALC \"Leung-Grolmes\" relieves a liquid that flashes, yet the inlet's "
+                                  "stagnation flash is all vapour, VF = " + zek::ShownNumber(VF.v()) +
+                         ": choose FLOW_CALC \"Compressible Fluid\" for a vapour, or \"Ideal HEM (DIERS)\" where "
+                         "the vapour may condense in the nozzle"
+                   : "");
 }

@@ -6,7 +6,8 @@
 // n-hexane all vapour there), through every flow method that offers the
 // option.  Each row gives the README's
 // list and nothing else and solves from the defaults within 30 Newton
-// iterations; its relieving state is set beside a three-phase flash of the
+// iterations (an all-vapour inlet through Leung-Grolmes, a method for a
+// flashing liquid, is refused by name); its relieving state is set beside a three-phase flash of the
 // test's own, made from the package's activities, vapour pressures,
 // enthalpies and entropies: the inlet's temperature, phase fractions and
 // liquids, the outlet on the feed's isenthalp, and the method's flux where
@@ -290,16 +291,39 @@ std::vector<Row> Rows() {
 }
 
 // Rows not yet solved nor refused by name: a superheated vapour (no liquid
-// at the inlet, 5 K above the heteroazeotrope of water and benzene or
-// n-hexane at 30 in a hundred) through the Diener method, which stops
-// short of its answer, and through Leung-Grolmes, whose folded liquid
-// share is 0/0 there (the Jacobian singular at BETA).
-const char* const kOpen[] = {"diener_water_benzene_5K_above", "leung_grolmes_water_hexane_5K_above"};
+// at the inlet nor at the throat, 5 K above the heteroazeotrope of water
+// and benzene at 30 in a hundred) through the Diener method: the throat's
+// liquid molar weight, by the liquids' shares of all moles, is 0 there and
+// its slip volume 0/0, so the start's shot on the throat pressure stops at
+// its first trial and the solve stalls on the throat's liquid share.
+const char* const kOpen[] = {"diener_water_benzene_5K_above"};
+
+// The Leung-Grolmes method relieves a liquid that flashes: an inlet the
+// test's flash finds all vapour (benzene and n-hexane 5 K above) is
+// refused, naming the method, the inlet's vapour fraction and the method
+// to choose instead.
+bool LeungGrolmesAllVapour(const Row& r) {
+  for (const FluidCase& f : kFluids)
+    if (r.name == std::string("leung_grolmes_") + f.tag + "_" + Tag(Side::Above))
+      return InletOf(WaterBeside(f.other), Side::Above).vapour.share == 1.0;
+  return false;
+}
 
 class ReliefTwoLiquids : public ::testing::TestWithParam<Row> {};
 TEST_P(ReliefTwoLiquids, SolvesFromTheDefaultsToTheThreePhaseFlash) {
   for (const char* open : kOpen)
     if (GetParam().name == open) GTEST_SKIP() << "open: a vapour inlet, neither solved nor refused by name";
+  if (LeungGrolmesAllVapour(GetParam())) {
+    input_list::Sheet s(GetParam());
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, GetParam()));
+    ASSERT_TRUE(s.square()) << s.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(solved.ok);
+    for (const char* said : {"M: FLOW_CALC \"Leung-Grolmes\" relieves a liquid that flashes", "all vapour, VF = 1",
+                             "choose FLOW_CALC \"Compressible Fluid\""})
+      EXPECT_NE(solved.message.find(said), std::string::npos) << said << " in: " << solved.message;
+    return;
+  }
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Block, ReliefTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
