@@ -158,6 +158,9 @@ struct Record {
   Store equations;
   Store parts;
   std::size_t operands = 0;  // the length of the tables it reads
+  // The condition and call steps, in order: what the walk's questions of
+  // decisions and calls visit, without the equations' steps between.
+  PlainArray<int> branching;
   std::uint64_t signature = 0;
   int users = 1;
   // Where it is offered to other objects: its set and its neighbours in
@@ -673,6 +676,13 @@ void Program::finish() {
   steps.resize(all.size());
   if (!all.empty()) std::memcpy(static_cast<void*>(steps.data()), all.data(), all.size() * sizeof(Step));
   all = std::move(steps);
+  std::size_t branching = 0;
+  for (const Step& s : all) branching += s.kind == StepKind::Condition || s.kind == StepKind::Call ? 1 : 0;
+  m_record->branching.resize(branching);
+  branching = 0;
+  for (std::size_t k = 0; k < all.size(); ++k)
+    if (all[k].kind == StepKind::Condition || all[k].kind == StepKind::Call)
+      m_record->branching[branching++] = static_cast<int>(k);
   order();
   const std::size_t n = m_recording->at.size();
   {
@@ -1186,19 +1196,23 @@ int Program::equationCount() const {
 
 template <class Visit>
 void Program::eachCall(Visit&& visit) const {
-  auto search = [&](auto& self, int first, int last, bool active) -> void {
-    for (int k = first; k < last;) {
-      const Step& s = steps()[static_cast<std::size_t>(k)];
+  if (m_record == nullptr) return;
+  const PlainArray<int>& branching = m_record->branching;
+  // From the list's entry `at`, the steps before step `last`; returns the
+  // first entry not walked.
+  auto search = [&](auto& self, std::size_t at, int last, bool active) -> std::size_t {
+    while (at < branching.size() && branching[at] < last) {
+      const Step& s = steps()[static_cast<std::size_t>(branching[at])];
       if (s.kind == StepKind::Condition) {
         const bool holds = active && s.holds(s.data, table());
-        self(self, k + 1, s.otherwise, holds);
-        self(self, s.otherwise, s.next, active && !holds);
-        k = s.next;
+        at = self(self, at + 1, s.otherwise, holds);
+        at = self(self, at, s.next, active && !holds);
         continue;
       }
-      if (s.kind == StepKind::Call) visit(s, active);
-      ++k;
+      visit(s, active);
+      ++at;
     }
+    return at;
   };
   search(search, 0, static_cast<int>(stepCount()), true);
 }
@@ -1229,9 +1243,10 @@ void Program::decisions(std::vector<char>& held) const {
 
 bool Program::sameDecisions(const std::vector<char>& held) const {
   refresh();
+  if (m_record == nullptr) return held.empty();
   std::size_t at = 0;
-  for (std::size_t k = 0; k < stepCount(); ++k) {
-    const Step& s = steps()[k];
+  for (const int k : m_record->branching) {
+    const Step& s = steps()[static_cast<std::size_t>(k)];
     if (s.kind != StepKind::Condition) continue;
     if (at == held.size() || held[at++] != (s.holds(s.data, table()) ? 1 : 0)) return false;
   }

@@ -278,8 +278,6 @@ struct Trial {
   unsigned long long given = 0;  // starts written at this level (StartsGiven)
 };
 unsigned long long g_marks = 0;
-unsigned long long g_startWalk = 0;
-bool g_initialGiven = false;
 std::vector<Trial> g_trials;
 void TakeBack(Trial& trial) {
   for (auto r = trial.replaced.rbegin(); r != trial.replaced.rend(); ++r) {
@@ -289,12 +287,17 @@ void TakeBack(Trial& trial) {
   trial.replaced.clear();
 }
 }  // namespace
+StartWalkState g_startWalkState;
 void BeginStartWalk(bool initialGiven) {
-  g_initialGiven = initialGiven;
-  g_startWalk = ++g_marks;
+  g_startWalkState.initialGiven = initialGiven;
+  g_startWalkState.walk = ++g_marks;
   g_trials.clear();
+  g_startWalkState.inTrial = false;
 }
-void BeginStartTrial() { g_trials.push_back({++g_marks, {}}); }
+void BeginStartTrial() {
+  g_trials.push_back({++g_marks, {}});
+  g_startWalkState.inTrial = true;
+}
 bool InStartTrial() { return !g_trials.empty(); }
 void NextStartTrial() {
   if (g_trials.empty()) return;
@@ -305,14 +308,17 @@ void EndStartTrial() {
   if (g_trials.empty()) return;
   TakeBack(g_trials.back());
   g_trials.pop_back();
+  g_startWalkState.inTrial = !g_trials.empty();
 }
-namespace {
-bool startedInWalk(const ZQ_REALVARIABLE& real) {
-  if (g_startWalk == 0 || real.m_startWalk == 0) return false;
-  if (real.m_startWalk == g_startWalk) return true;
+bool StartedInTrial(const ZQ_REALVARIABLE& real) {
   for (const Trial& t : g_trials)
     if (real.m_startWalk == t.mark) return true;
   return false;
+}
+namespace {
+bool startedInWalk(const ZQ_REALVARIABLE& real) {
+  if (g_startWalkState.walk == 0 || real.m_startWalk == 0) return false;
+  return real.m_startWalk == g_startWalkState.walk || StartedInTrial(real);
 }
 }  // namespace
 bool StartedInWalk(const ZQ_VarParam& v) {
@@ -325,18 +331,12 @@ namespace {
 // derivative): never given by its spec.
 bool GivenBySpec(const ZQ_REALVARIABLE& real) {
   const ZQ_SpecType spec = real.Spec();
-  return spec == ZQ_Initial ? g_initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
+  return spec == ZQ_Initial ? g_startWalkState.initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
 }
 }  // namespace
 bool GivenBySpec(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
   return real == nullptr || GivenBySpec(*real);
-}
-bool StartKnown(const ZQ_VarParam& v) {
-  const auto* real = AsRealVariable(v);
-  if (real == nullptr) return true;
-  if (GivenBySpec(*real) || real->m_valueMark.user || real->m_solved) return true;
-  return startedInWalk(*real);
 }
 namespace {
 unsigned long long g_startsGiven = 0;
@@ -348,7 +348,7 @@ void WriteStart(ZQ_REALVARIABLE& real, double value) {
     g_trials.back().replaced.push_back({&real, real.m_value, real.m_startWalk});
   }
   real.m_value = value;
-  real.m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back().mark;
+  real.m_startWalk = g_trials.empty() ? g_startWalkState.walk : g_trials.back().mark;
   // A trial's starts are taken back: only those that stand are recorded.
   if (g_trials.empty() && RecordingStarts()) RecordStartWritten(real);
 }
@@ -772,6 +772,7 @@ ZQ_Variable& ZQ_Variable::operator=(const ZQ_Variable& o) {
 // --- real variable ------------------------------------------------------------
 
 ZQ_REALVARIABLE::ZQ_REALVARIABLE(bool construct) {
+  m_realVariable = true;
   if (construct) InitializeSystemAttributes();
 }
 ZQ_REALVARIABLE::ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o)
@@ -794,9 +795,12 @@ ZQ_REALVARIABLE::ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o)
       m_scale(o.m_scale),
       m_builtValue(o.m_builtValue),
       m_startWalk(o.m_startWalk) {
+  m_realVariable = true;
   if (o.m_hasBelow) RequireBelow(o.belowApart());
 }
 ZQ_REALVARIABLE::~ZQ_REALVARIABLE() {
+  // The bases' destructors see what Kind() tells them there: no variable.
+  m_realVariable = false;
   if (m_hasBelow) belowLimits().erase(this);
 }
 void ZQ_REALVARIABLE::RequireBelow(double limit) {

@@ -210,6 +210,9 @@ class ZQ_Containable : public ZQ_Object {
   // of its own), or apart, by element (one with a name too); neither: -1.
   bool m_positionHere : 1 = false;
   bool m_positionApart : 1 = false;
+  // A real variable (ZQ_REALVARIABLE sets it): read inline where the
+  // start walk asks every operand whether it is known.
+  bool m_realVariable : 1 = false;
   ZQ_Container* m_owner = nullptr;
   // A registered member's name is kept once for the process
   // (zek::KeptText), one the host gives is the object's own (m_ownsName);
@@ -249,6 +252,8 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
  public:
   ~ZQ_Type() override;
   virtual ZQ_Kind Kind() const { return ZQ_Kind::Other; }
+  // Kind() == ZQ_Kind::RealVariable, without the virtual call.
+  bool IsRealVariable() const { return m_realVariable; }
 
   // Registers this member with its owner under `name`.  Returns the
   // registered object (this), on which port settings are made.
@@ -693,15 +698,15 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
 static_assert(sizeof(void*) != 8 || sizeof(ZQ_REALVARIABLE) == 144, "a flowsheet's most numerous object");
 
 namespace zek {
-// The real variable a quantity is, or null: by its kind, not by a
-// dynamic_cast, which across the libraries compares type names and took
-// seven tenths of a pipe's start walk (every operand of every equation is
-// asked whether it is known, round after round).
+// The real variable a quantity is, or null: by its kind's flag, not by a
+// dynamic_cast, which across the libraries compares type names, nor by the
+// virtual Kind() (every operand of every equation is asked whether it is
+// known, round after round).
 inline ZQ_REALVARIABLE* AsRealVariable(ZQ_VarParam& v) {
-  return v.Kind() == ZQ_Kind::RealVariable ? static_cast<ZQ_REALVARIABLE*>(&v) : nullptr;
+  return v.IsRealVariable() ? static_cast<ZQ_REALVARIABLE*>(&v) : nullptr;
 }
 inline const ZQ_REALVARIABLE* AsRealVariable(const ZQ_VarParam& v) {
-  return v.Kind() == ZQ_Kind::RealVariable ? static_cast<const ZQ_REALVARIABLE*>(&v) : nullptr;
+  return v.IsRealVariable() ? static_cast<const ZQ_REALVARIABLE*>(&v) : nullptr;
 }
 // The start walk of a solve: before Newton's method the host asks every
 // top-level model for its starts (ZQ_ModelType::ExecuteStarts), which
@@ -730,7 +735,26 @@ void NextStartTrial();
 void EndStartTrial();
 // Whether a trial is open (what it starts will be taken back).
 bool InStartTrial();
-bool StartKnown(const ZQ_VarParam& v);
+// What StartKnown reads of the walk, kept by the calls above.
+struct StartWalkState {
+  unsigned long long walk = 0;  // this walk's mark (0: none begun)
+  bool initialGiven = false;
+  bool inTrial = false;
+};
+extern StartWalkState g_startWalkState;
+// Whether a trial open now started the variable (the trials' marks).
+bool StartedInTrial(const ZQ_REALVARIABLE& real);
+// Inline: the walk asks it of every operand of every equation it tries.
+inline bool StartKnown(const ZQ_VarParam& v) {
+  const auto* real = AsRealVariable(v);
+  if (real == nullptr) return true;
+  const ZQ_SpecType spec = real->Spec();
+  const bool bySpec = spec == ZQ_Initial ? g_startWalkState.initialGiven : spec != ZQ_Free && spec != ZQ_RateInitial;
+  if (bySpec || real->m_valueMark.user || real->m_solved) return true;
+  if (g_startWalkState.walk == 0 || real->m_startWalk == 0) return false;
+  if (real->m_startWalk == g_startWalkState.walk) return true;
+  return g_startWalkState.inTrial && StartedInTrial(*real);
+}
 // Whether v's specification gives its value in this walk: fixed, or
 // initial where the walk is a run's initialisation from given values (a
 // steady solve or a run's steady start solves an initial variable as any

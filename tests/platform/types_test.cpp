@@ -117,6 +117,26 @@ TEST(Variables, CopiesKeepWhatTheOriginalWasGiven) {
   EXPECT_EQ(fresh.Below(), HUGE_VAL);
 }
 
+// The start walk tells a real variable by its flag, inline: it agrees with
+// the kind of every quantity, a copy's and a derived type's included.
+TEST(Variables, TheRealVariableFlagAgreesWithTheKind) {
+  struct Temperature : ZQ_REALVARIABLE {};
+  ZQ_REALVARIABLE x;
+  const ZQ_REALVARIABLE copy(x);
+  Temperature t;
+  ZQ_REALPARAMETER r;
+  ZQ_INTEGERPARAMETER n;
+  ZQ_LOGICALPARAMETER b;
+  ZQ_STRINGPARAMETER s;
+  const ZQ_VarParam* all[] = {&x, &copy, &t, &x.DERIVATIVE(), &r, &n, &b, &s};
+  for (const ZQ_VarParam* q : all) {
+    EXPECT_EQ(q->IsRealVariable(), q->Kind() == ZQ_Kind::RealVariable);
+    EXPECT_EQ(zek::AsRealVariable(*q) != nullptr, q->Kind() == ZQ_Kind::RealVariable);
+  }
+  EXPECT_EQ(zek::AsRealVariable(t), &t);
+  EXPECT_EQ(zek::AsRealVariable(x.DERIVATIVE()), nullptr);
+}
+
 TEST(Variables, ADerivativeThatCannotBeMadeIsReportedAndMadeLater) {
   const zek::AllocStats before = zek::allocStats();
   {
