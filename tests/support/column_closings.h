@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/zek/zek_integrator.h"
 #include "tests/support/feed_cuts.h"
 
 namespace column_closings {
@@ -113,6 +114,29 @@ struct Schedule {
     if (i == kFeedStage) return -feed.Shortfall(t);
     if (i == kStages) return bottoms.Shortfall(t);
     return 0.0;
+  }
+};
+
+// What a run recorded, stage by stage from 1, each stage's total holdup
+// and then its light component's: stage i's holdup at output k, and the
+// column's light component there.
+struct Recorded {
+  const zek::Integrator& run;
+  double holdup(int i, std::size_t k) const { return run.Series(2 * (i - 1))[k]; }
+  double light(std::size_t k) const {
+    double sum = 0.0;
+    for (int i = 1; i <= kStages; ++i) sum += run.Series(2 * i - 1)[k];
+    return sum;
+  }
+  // Each stage's holdup at every output on the schedule's closed form.
+  template <class Named>
+  void ExpectHoldupsOn(const Schedule& s, double relTol, Named name) const {
+    const std::vector<double>& t = run.Times();
+    for (std::size_t k = 0; k < t.size(); ++k)
+      for (int i = 1; i <= kStages; ++i) {
+        const double hand = holdup(i, 0) + s.HoldupChange(i, t[k]);
+        EXPECT_NEAR(holdup(i, k), hand, 10.0 * relTol * hand) << name(i) << " at " << t[k];
+      }
   }
 };
 

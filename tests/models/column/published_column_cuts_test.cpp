@@ -74,12 +74,9 @@ TEST_P(PublishedColumnClosing, HoldupsAndBalancesFollowTheHand) {
   RecordProperty("steps", run.Report().steps);
   const std::vector<double>& t = run.Times();
   ASSERT_GT(t.size(), 10u);
-  auto holdup = [&](int i, size_t k) { return run.Series(2 * (i - 1))[k]; };
-  auto light = [&](size_t k) {
-    double sum = 0.0;
-    for (int i = 1; i <= kStages; ++i) sum += run.Series(2 * i - 1)[k];
-    return sum;
-  };
+  const Recorded recorded{run};
+  auto holdup = [&](int i, size_t k) { return recorded.holdup(i, k); };
+  auto light = [&](size_t k) { return recorded.light(k); };
   const int flows = 2 * kStages;
   std::vector<double> net(t.size()), through(t.size());
   for (size_t k = 0; k < t.size(); ++k) {
@@ -90,15 +87,11 @@ TEST_P(PublishedColumnClosing, HoldupsAndBalancesFollowTheHand) {
     through[k] = in + out;
   }
   const Integral balance = Trapezoids(t, net, Jumps(c)), passed = Trapezoids(t, through, Jumps(c));
-  for (size_t k = 0; k < t.size(); ++k) {
-    for (int i = 1; i <= kStages; ++i) {
-      const double hand = holdup(i, 0) + schedule.HoldupChange(i, t[k]);
-      EXPECT_NEAR(holdup(i, k), hand, 10.0 * c.relTol * hand) << Stage(i) << " at " << t[k];
-    }
+  recorded.ExpectHoldupsOn(schedule, c.relTol, [](int i) { return Stage(i); });
+  for (size_t k = 0; k < t.size(); ++k)
     EXPECT_NEAR(light(k) - light(0), balance.net[k],
                 2.0 * balance.bound[k] + c.relTol * passed.net[k] + 10.0 * c.relTol * light(0))
         << t[k];
-  }
   EXPECT_LT(schedule.HoldupChange(kFeedStage, kColumnSpan), -0.1 * holdup(kFeedStage, 0));
   // The cut held, and a shut-in column kept its light component.
   const double span = c.ramp ? kCutRamp : 0.0;

@@ -75,17 +75,10 @@ TEST_P(PetroleumColumnClosing, HoldupsFollowTheHandAndTheProfileThePlainColumns)
   RecordProperty("steps", run.Report().steps);
   const std::vector<double>& t = run.Times();
   ASSERT_GT(t.size(), 10u);
-  auto holdup = [&](int i, size_t k) { return run.Series(2 * (i - 1))[k]; };
-  auto light = [&](size_t k) {
-    double sum = 0.0;
-    for (int i = 1; i <= cc::kStages; ++i) sum += run.Series(2 * i - 1)[k];
-    return sum;
-  };
-  for (size_t k = 0; k < t.size(); ++k)
-    for (int i = 1; i <= cc::kStages; ++i) {
-      const double hand = holdup(i, 0) + schedule.HoldupChange(i, t[k]);
-      EXPECT_NEAR(holdup(i, k), hand, 10.0 * c.relTol * hand) << Name(i) << " at " << t[k];
-    }
+  const cc::Recorded recorded{run};
+  auto holdup = [&](int i, size_t k) { return recorded.holdup(i, k); };
+  auto light = [&](size_t k) { return recorded.light(k); };
+  recorded.ExpectHoldupsOn(schedule, c.relTol, [](int i) { return Name(i); });
   EXPECT_LT(schedule.HoldupChange(cc::kFeedStage, end), -0.1 * holdup(cc::kFeedStage, 0));
   // The cut held, and a shut-in column kept its light component.
   const double span = c.ramp ? cc::kCutRamp : 0.0;
