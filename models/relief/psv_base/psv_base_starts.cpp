@@ -111,12 +111,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(FDIENER, ZQ_FDIENER_SET1);
   tied(FSC, ZQ_FSC_SET1);
   // An inlet all vapour has no liquid for the Leung-Grolmes method to
-  // flash (its refusal of the answer, psv_base_equations.cpp).
-  if (m_structure.method == Method::LeungGrolmes)
-    s.noAnswer(vandor::Starter::known(VF) && VF.v() >= 1.0
-                   ? PathName() + ": FLOW_CALC \"Leung-Grolmes\" relieves a liquid that flashes, yet the inlet's "
-                                  "stagnation flash is all vapour, VF = " + zek::ShownNumber(VF.v()) +
-                         ": choose FLOW_CALC \"Compressible Fluid\" for a vapour, or \"Ideal HEM (DIERS)\" where "
-                         "the vapour may condense in the nozzle"
-                   : "");
+  // flash: what its refusal of the answer (psv_base_equations.cpp) says
+  // of the inlet the start found.
+  if (m_structure.method == Method::LeungGrolmes) s.noAnswer(vandor::Starter::known(VF) ? s.refusal() : "");
 }
