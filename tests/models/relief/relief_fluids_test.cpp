@@ -464,12 +464,13 @@ TEST_P(ReliefFluids, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 
 // Rows not yet solved: the light hydrocarbon vapour through the Diener
-// method under "Vapor-Liquid-Liquid", whose three-phase flashes of a
-// vapour with two alike incipient liquids (the inlet's, the outlet's, the
-// throat's and the fit's) stall some 3e-5 off their distributions.  The
-// same inlet solves through Diener under "Vapor-Liquid", and under
-// "Vapor-Liquid-Liquid" through "Compressible Fluid", "Ideal HEM (DIERS)"
-// and "Ideal HEM (Simpson)".
+// method under "Vapor-Liquid-Liquid" (5 to 80 K above its dew point, at
+// 20 bar and at 40 bar alike): the line search stalls within a few
+// iterations, the block's inlet flash and the method's three-phase
+// flashes of a vapour whose two incipient liquids are alike a little off
+// their distributions' roots.  The same inlet solves through Diener under
+// "Vapor-Liquid", and under "Vapor-Liquid-Liquid" through "Compressible
+// Fluid", "Ideal HEM (DIERS)" and "Ideal HEM (Simpson)".
 const char* const kOpen[] = {"diener_c1_to_c4_20bar_vapour_two_liquids"};
 
 TEST_P(ReliefFluids, SolveFromTheDefaults) {
