@@ -946,8 +946,8 @@ TEST_F(PsvBaseSolved, ThreePhaseDiersSolves) {
 // the two liquids' mass over their moles and over their volume), so that
 // the throat's slip volume and the area ratio the recovery finds follow
 // from its phases, and the three-phase fit passes through its three
-// isentropic points.  The
-// two-liquid flashes need starts on their own split: the block's flashes
+// isentropic points.  The two-liquid flashes need starts on their own
+// split: the block's flashes
 // and the throat start from the DIERS method's solution of the same feed
 // (reference point 1.54 bar), the fit's points from the inlet flash and
 // from that solution taken on to HEM_ETA 0.75 and 0.5 (1.65 and 1.1 bar).
