@@ -176,10 +176,12 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
   // Blocks 1 to 34: the throat flash of the selected case at PA and S_IN,
   // member first.
   vandor::relief::ReferenceFlashTies(m, l.flash, 1, *this);
-  // Block 35: the two throat liquids as one.
+  // Block 35: the two throat liquids as one, each by its share of the
+  // liquid, so that the liquid's mass density stays finite at a throat
+  // without liquid (BETAA 0 there) and the slip volume is the vapour's.
   m.block(35, [&] {
     if (!l.threePhase) return;
-    m.eq(35, MWLA == LF1A * MWL1A + LF2A * MWL2A);
+    m.eq(35, MWLA == BETAA * MWL1A + (1 - BETAA) * MWL2A);
     m.eq(36, LFA == LF1A + LF2A);
     m.template call<ZQProc_PDIVIDE>(37, kDivideCall, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
       p.Argument(LF1A);

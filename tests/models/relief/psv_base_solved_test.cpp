@@ -942,10 +942,12 @@ TEST_F(PsvBaseSolved, ThreePhaseDiersSolves) {
 // The Diener method on the three-phase feed, its throat given at 1.54 bar
 // and the area ratio found: the outlet's two liquids combine into the
 // method's outlet liquid (the share of the first, the volumes adding, the
-// molar weights mixing by that share), the throat's as the method writes
-// them (its MWLA weights each liquid by its fraction of all moles), and
-// the three-phase fit passes through its three isentropic points.  The
-// two-liquid flashes need starts on their own split: the block's flashes
+// molar weights mixing by that share), the throat's alike (its liquid
+// the two liquids' mass over their moles and over their volume), so that
+// the throat's slip volume and the area ratio the recovery finds follow
+// from its phases, and the three-phase fit passes through its three
+// isentropic points.  The two-liquid flashes need starts on their own
+// split: the block's flashes
 // and the throat start from the DIERS method's solution of the same feed
 // (reference point 1.54 bar), the fit's points from the inlet flash and
 // from that solution taken on to HEM_ETA 0.75 and 0.5 (1.65 and 1.1 bar).
@@ -1000,8 +1002,30 @@ TEST_F(PsvBaseSolved, DienerTwoLiquids) {
   EXPECT_NEAR(diener("RHOLA"),
               relief_test::MixedLiquidDensity(betaA, diener("RHOL1A"), diener("RHOL2A")),
               1e-9 * diener("RHOLA"));
-  EXPECT_NEAR(diener("MWLA"), diener("LF1A") * diener("MWL1A") + diener("LF2A") * diener("MWL2A"),
-              1e-9 * diener("MWLA"));
+  // The liquid the throat's slip volume reads: the two liquids' mass over
+  // their moles and over their volume.
+  const double liquidMass = diener("LF1A") * diener("MWL1A") + diener("LF2A") * diener("MWL2A");
+  const double rhoL = liquidMass / (diener("LF1A") / diener("RHOL1A") + diener("LF2A") / diener("RHOL2A"));
+  EXPECT_NEAR(diener("MWLA"), liquidMass / lfa, 1e-9 * diener("MWLA"));
+  EXPECT_NEAR(diener("RHOLA") * diener("MWLA"), rhoL, 1e-9 * rhoL);
+  // The slip volumes of the throat's and the outlet's phases by the plain
+  // formulas, and the area ratio found where the flux to the throat (the
+  // fit's curve integrated in closed form) recovers to the outlet's
+  // pressure, without form resistance (CONSTANTSIGMA "Yes").
+  const double eps = 1e-5;
+  auto slip = [&](double x, double rhoV, double rhoLiquid) {
+    return relief_test::SlipSpecificVolume(x, relief_test::VoidFraction(x, rhoLiquid / rhoV, eps), rhoV, rhoLiquid,
+                                           eps);
+  };
+  const double vVc = slip(diener("VFA") * diener("MWVA") / get("MW"), diener("RHOVA") * diener("MWVA"), rhoL);
+  const double vOut =
+      slip(get("VFO") * get("MWVO") / get("MW"), get("RHOVO") * get("MWVO"), diener("RHOLO") * get("MWLO"));
+  EXPECT_NEAR(diener("V_VC"), vVc, 1e-9 * vVc);
+  const double g2 = relief_test::HemFlux(diener("P"), diener("PSAT"), diener("V_A"), diener("SIM_ALPHA"),
+                                         diener("SIM_BETA"), 1.54);
+  EXPECT_NEAR(diener("G2"), g2, 1e-7 * g2);
+  const double s = get("AREA_RATIO"), recovery = 1.0 - (1.0 - std::pow(s, 0.25)) * (1.0 - s);
+  EXPECT_NEAR(1.54 + g2 * g2 * s * (vVc - s * vOut) / recovery / 1e5, get("P_OUT"), 1e-6);
   // The fit: each point's liquids combined alike, its volume on the fitted
   // curve through the first point.
   auto fit = [&](const std::string& name) { return diener("FIT_SPECVOL." + name); };

@@ -272,10 +272,19 @@ TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
        {{"V_OUT", SlipSpecificVolume(0.3, 0.8, 0.2 * 80.0, 10.0 * 85.0, eps)}}, "ZQ_Eqn61", 0.0},
       {"the throat's slip volume",
        {{"V_VC", SlipSpecificVolume(0.4, 0.7, 0.25 * 80.0, 10.0 * 85.0, eps)}}, "ZQ_Eqn63", 0.0},
+      // All vapour (quality 1, all void): the vapour's own volume, the
+      // liquid's term 0 over a finite density.
+      {"an all-vapour throat's slip volume is the vapour's",
+       {{"X0A", 1.0}, {"ETA_VC", 1.0}, {"V_VC", 1.0 / (0.25 * 80.0 * (1.0 + eps))}}, "ZQ_Eqn63", 0.0},
       {"the throat's homogeneous volume",
        {{"VHOM_VC", HomogeneousVolume(0.4, 0.6, 0.25, 10.0, 83.0)}}, "ZQ_Eqn62", 0.0},
-      {"the liquids' molar weight by their shares of all moles",
-       {{"MWLA", 0.25 * 80.0 + 0.35 * 90.0}}, "ZQ_Eqn35", 0.0},
+      // The throat's liquid molar weight: the two liquids' mass over their
+      // moles (0.25 and 0.35 of all moles, the first's share 0.25 / 0.6).
+      {"the liquids' molar weight, their mass over their moles",
+       {{"BETAA", 0.25 / 0.6}, {"MWLA", (0.25 * 80.0 + 0.35 * 90.0) / 0.6}}, "ZQ_Eqn35", 0.0},
+      // No liquid at the throat: the share PDIVIDE gives at LFA = 0 is 0.
+      {"an all-vapour throat's liquid molar weight",
+       {{"LF1A", 0.0}, {"LF2A", 0.0}, {"LFA", 0.0}, {"BETAA", 0.0}, {"MWLA", 90.0}}, "ZQ_Eqn35", 0.0},
       {"the form resistance at the area ratio 1", {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}},
        "ZQ_Eqn64", 0.0},
       {"the recovered pressure at the area ratio 1",

@@ -525,6 +525,21 @@ inline FitPressures FitPoints(double p, double pT0, double pOut) {
   return {p1, 0.5 * (p1 + p3), p3};
 }
 
+// The curve through three volumes at the fit's points: its exponent β
+// where the third point's residual falls through 0 (bisection on [1e-3,
+// 10]), its factor α from the second point.
+struct FittedCurve {
+  double alpha, beta;
+};
+inline FittedCurve CurveThrough(const FitPressures& at, const double v[3]) {
+  const double c2 = (v[1] - v[0]) / (v[2] - v[0]);
+  auto resid = [&](double b) { return std::pow(at.p1 / at.p2, b) - 1.0 - c2 * (std::pow(at.p1 / at.p3, b) - 1.0); };
+  double lo = 1e-3, hi = 10.0;
+  for (int it = 0; it < 200; ++it) (resid(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  const double beta = 0.5 * (lo + hi);
+  return {(v[1] - v[0]) / (v[0] * (std::pow(at.p1 / at.p2, beta) - 1.0)), beta};
+}
+
 // A solved fit: its pressures are the three points, its volumes at the
 // second and third lie on the curve through the first, and the curve falls
 // with the pressure.  `fit` reads a member of the fit by name.

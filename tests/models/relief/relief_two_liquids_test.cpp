@@ -12,7 +12,10 @@
 // enthalpies and entropies: the inlet's temperature, phase fractions and
 // liquids, the outlet on the feed's isenthalp, and the method's flux where
 // a closed form gives one (the orifice law of the liquids' density; the
-// DIERS omega method of the volumes on the three-phase isentrope).
+// DIERS omega method of the volumes on the three-phase isentrope; the
+// Diener method's homogeneous flux of the volume curve through three
+// points of that isentrope, for an inlet all vapour the ideal gas's
+// nozzle as well).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,6 +266,32 @@ Row ReliefRow(const WaterBeside& w, const char* fluidTag, const Method& m, Side 
       const double g = std::sqrt(2.0 / in.massVolume * (kP - kPOut) * 1e5 / (1.0 - kAreaRatio * kAreaRatio));
       EXPECT_NEAR(ValueAt(fs, "FLUXABS"), g, 1e-6 * g) << "the orifice law";
     }
+    if (method == "Diener" && in.vapour.share > 0.0) {
+      // An inlet that holds vapour flashes from its own pressure on: choked
+      // at the homogeneous flux of the fit through this test's isentrope;
+      // all vapour, and where that isentrope stays vapour down to the
+      // fit's last point, at the ideal gas's nozzle (no approach factor;
+      // 0.5 % for what three points and the inlet's exponent miss of the
+      // expansion).
+      EXPECT_EQ(ValueAt(fs, "FDIENER(1).CRITICAL_FLOW"), 1.0);
+      const relief_test::FitPressures at = relief_test::FitPoints(kP, kP, kPOut);
+      double v[3];
+      bool vapour = true;
+      for (int k = 0; k < 3; ++k) {
+        const Flashed f = w.withEntropy(in.s, k == 0 ? at.p1 : k == 1 ? at.p2 : at.p3);
+        v[k] = f.massVolume;
+        vapour = vapour && f.vapour.share == 1.0;
+      }
+      const relief_test::FittedCurve curve = relief_test::CurveThrough(at, v);
+      const double g = relief_test::HemMaximum(kP, at.p1, v[0], curve.alpha, curve.beta, kPOut).flux;
+      EXPECT_NEAR(ValueAt(fs, "FLUXABS"), g, 1e-6 * g) << "the homogeneous flux of the fit";
+      if (vapour && in.vapour.share == 1.0) {
+        const std::vector<double> y = {in.vapour.water, 1.0 - in.vapour.water};
+        const double k = w.package().VapourCp(in.t, y).v / w.package().VapourCv(in.t, y).v;
+        const double gas = relief_test::CriticalMassFlux(k, kP * 1e5, 1.0 / in.massVolume);
+        EXPECT_NEAR(ValueAt(fs, "FLUXABS"), gas, 5e-3 * gas) << "the ideal gas's nozzle";
+      }
+    }
     if (method == "Ideal HEM (DIERS)") {
       const double eta = 0.7, v0 = in.massVolume;
       const double v7 = w.withEntropy(in.s, eta * kP).massVolume;
@@ -290,14 +319,6 @@ std::vector<Row> Rows() {
   return rows;
 }
 
-// Rows not yet solved nor refused by name: a superheated vapour (no liquid
-// at the inlet nor at the throat, 5 K above the heteroazeotrope of water
-// and benzene at 30 in a hundred) through the Diener method: the throat's
-// liquid molar weight, by the liquids' shares of all moles, is 0 there and
-// its slip volume 0/0, so the start's shot on the throat pressure stops at
-// its first trial and the solve stalls on the throat's liquid share.
-const char* const kOpen[] = {"diener_water_benzene_5K_above"};
-
 // The Leung-Grolmes method relieves a liquid that flashes: an inlet the
 // test's flash finds all vapour (benzene and n-hexane 5 K above) is
 // refused, naming the method, the inlet's vapour fraction and the method
@@ -311,8 +332,6 @@ bool LeungGrolmesAllVapour(const Row& r) {
 
 class ReliefTwoLiquids : public ::testing::TestWithParam<Row> {};
 TEST_P(ReliefTwoLiquids, SolvesFromTheDefaultsToTheThreePhaseFlash) {
-  for (const char* open : kOpen)
-    if (GetParam().name == open) GTEST_SKIP() << "open: a vapour inlet, neither solved nor refused by name";
   if (LeungGrolmesAllVapour(GetParam())) {
     input_list::Sheet s(GetParam());
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, GetParam()));
