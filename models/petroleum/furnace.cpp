@@ -91,8 +91,7 @@ void ZQ_FURNACE::equationsBody(M& m) {
   // The component balance weighs Z by the total flow held at EPS or above,
   // the shortfall below EPS going to the feeds' plain mean: the
   // flow-weighted mix at every flow from EPS up, the feeds' mean with them
-  // all cut, Z tied either way.  EPS on every flow keeps the enthalpies
-  // tied when all flows are 0.
+  // all cut, Z tied either way.
   const double share = 1.0 / std::max(1, vandor::SizeOfSet(feeds.v()));
   m.block(9, [&] {
     for (const char* c : each(ComponentList))
@@ -102,31 +101,27 @@ void ZQ_FURNACE::equationsBody(M& m) {
                           (share * sum(feeds, [&](const char* j) -> auto& { return feed(j).Z(c); })));
   });
   m.block(10, [&] { m.eq(10, OUT_VAP.F == VF * flows()); });
-  // The energy balance: the outlets' and the feeds' enthalpy flows, EPS
-  // beside each flow; below EPS of total feed the shortfall moves that EPS
-  // from each outlet's whole enthalpy onto the mixture's (the outlets' at
-  // their shares), and from each feed's onto the feeds' plain mean, as the
-  // component balance weighs Z: the same balance from EPS up, and with
-  // every feed cut the feeds' mean enthalpy with the duty over EPS, T tied
-  // to the state the feeds bring.  (With EPS beside each flow alone, the
-  // balance at no feed tied T to the outlets' summed enthalpies, a state
-  // of no phase's, and a column's run with its feed and duty cut found the
-  // furnace's vapour outflow some 1e-4 below its bound of 0 on its first
-  // step.)
+  // The energy balance: the outlets' and the feeds' enthalpy flows and the
+  // duty, on the total flow held at EPS or above as the component balance
+  // weighs Z: the shortfall below EPS carries the mixture's enthalpy (the
+  // outlets' at their shares) against the feeds' plain mean.  From EPS up
+  // it is the plain balance; with every feed cut it holds the feeds' mean
+  // enthalpy with the duty over EPS, T tied to the state the feeds bring.
+  // No EPS stands beside a flow: beside each outlet and feed it would weigh
+  // the phases' whole enthalpies against the feeds' at every flow, a duty
+  // of EPS (HV + HL - H) of its own, which near no feed outweighs what the
+  // flow's share of the duty brings.
   auto shortfall = [&] { return max(flows(), eps) - flows(); };
   auto feedsEnthalpy = [&] {
-    return sum(feeds, [&](const char* j) { return (feed(j).F + eps) * feed(j).H; }) +
-           shortfall() * (share * sum(feeds, [&](const char* j) -> auto& { return feed(j).H; }) -
-                          sum(feeds, [&](const char* j) -> auto& { return feed(j).H; }));
+    return sum(feeds, [&](const char* j) { return feed(j).F * feed(j).H; }) +
+           shortfall() * (share * sum(feeds, [&](const char* j) -> auto& { return feed(j).H; }));
   };
   m.block(11, [&] {
-    const auto outlets = [&] { return (OUT_VAP.F + eps) * OUT_VAP.H + (OUT_LIQ.F + eps) * OUT_LIQ.H; };
+    const auto outlets = [&] { return OUT_VAP.F * OUT_VAP.H + OUT_LIQ.F * OUT_LIQ.H; };
     if (vl)
-      m.eq(11, outlets() + shortfall() * ((VF * OUT_VAP.H + LF * OUT_LIQ.H) - (OUT_VAP.H + OUT_LIQ.H)) ==
-                   feedsEnthalpy() + Q);
+      m.eq(11, outlets() + shortfall() * (VF * OUT_VAP.H + LF * OUT_LIQ.H) == feedsEnthalpy() + Q);
     else if (fw)
-      m.eq(11, outlets() + shortfall() * ((VF * OUT_VAP.H + (LF1 + LF2) * OUT_LIQ.H) - (OUT_VAP.H + OUT_LIQ.H)) ==
-                   feedsEnthalpy() + Q);
+      m.eq(11, outlets() + shortfall() * (VF * OUT_VAP.H + (LF1 + LF2) * OUT_LIQ.H) == feedsEnthalpy() + Q);
   });
   // The vapour outlet.
   m.block(12, [&] {

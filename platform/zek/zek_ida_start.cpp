@@ -563,12 +563,12 @@ IdaStart::Newton IdaStart::Test(int iteration, const double* correction, const d
   }
   const double norm = std::sqrt(sum / std::max(n, 1));
   const int m = iteration;
-  const Newton outcome = judge(m, norm, tol);
+  const Newton outcome = judge(m, norm, tol, floor != nullptr && largest <= 1.0);
   if (outcome != Newton::Converged && worst >= 0) m_unsettled = {worst, d[worst], largest, norm, tol};
   return outcome;
 }
 
-IdaStart::Newton IdaStart::judge(int m, double norm, double tol) {
+IdaStart::Newton IdaStart::judge(int m, double norm, double tol, bool withinFloor) {
   if (m == 0) {
     m_lastNorm = norm;
     if (norm <= 1e-4 * tol) return Newton::Converged;
@@ -586,8 +586,15 @@ IdaStart::Newton IdaStart::judge(int m, double norm, double tol) {
       // the equations, whose ratio is no rate: at relTol 1e-10 a column's
       // flash at its dew point had corrections of 1e-15 flip sign, each
       // step called diverging down to the smallest.  The iterate is as good
-      // as the one IDA would have taken after the first.
-      if (kFreshRate * std::max(norm, m_lastNorm) <= tol) return Newton::Converged;
+      // as the one IDA would have taken after the first.  So is one whose
+      // every correction lies within its unknown's tolerance widened by its
+      // round-off floor (`withinFloor`): that correction is what round-off
+      // in the step's equations gives, and a ratio of two such is no rate
+      // either.  A condenser's vapour drop behind a drum held at its level
+      // came out of each iteration at 0.2 to 1.2 of its floor, and a second
+      // correction above the first was called diverging at every step from
+      // 3e-10 h down to IDA's smallest, where the matrix is singular.
+      if (kFreshRate * std::max(norm, m_lastNorm) <= tol || withinFloor) return Newton::Converged;
       return Newton::Diverging;
     }
     m_rate = rate / (1.0 - rate);

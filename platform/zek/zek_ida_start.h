@@ -140,8 +140,9 @@ class IdaStart {
   bool m_statesJump = false;
   double m_lastNorm = 0.0, m_rate = kFreshRate;  // of the Newton test
   Unsettled m_unsettled;
-  // IDA's test on the norm of iteration m's correction.
-  Newton judge(int m, double norm, double tol);
+  // IDA's test on the norm of iteration m's correction; `withinFloor`:
+  // every unknown's correction within its tolerance widened by its floor.
+  Newton judge(int m, double norm, double tol, bool withinFloor);
 };
 
 }  // namespace zek

@@ -449,11 +449,10 @@ TEST_F(FurnaceTest, HostReceivesTheTrees) {
            "F " + f2 + "F [0] EPS [44] " + f1 + "F " + f2 + "F [0] [21] 0.5 [44] " + f1 + "Z(\"BENZENE\") " + f2 +
            "Z(\"BENZENE\") [0]"},
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn11",
-       "[20] [19] [19] [21] [19] OUT_VAP.F EPS OUT_VAP.H [21] [19] OUT_LIQ.F EPS OUT_LIQ.H [21] [20] [98] [44] " +
-           f1 + "F " + f2 + "F [0] EPS [44] " + f1 + "F " + f2 + "F [0] [20] [19] [21] VF OUT_VAP.H [21] LF "
-           "OUT_LIQ.H [19] OUT_VAP.H OUT_LIQ.H [19] [19] [44] [21] [19] " + f1 + "F EPS " + f1 + "H [21] [19] " +
-           f2 + "F EPS " + f2 + "H [0] [21] [20] [98] [44] " + f1 + "F " + f2 + "F [0] EPS [44] " + f1 + "F " + f2 +
-           "F [0] [20] [21] 0.5 [44] " + f1 + "H " + f2 + "H [0] [44] " + f1 + "H " + f2 + "H [0] Q"},
+       "[20] [19] [19] [21] OUT_VAP.F OUT_VAP.H [21] OUT_LIQ.F OUT_LIQ.H [21] [20] [98] [44] " + f1 + "F " + f2 +
+           "F [0] EPS [44] " + f1 + "F " + f2 + "F [0] [19] [21] VF OUT_VAP.H [21] LF OUT_LIQ.H [19] [19] [44] [21] " +
+           f1 + "F " + f1 + "H [21] " + f2 + "F " + f2 + "H [0] [21] [20] [98] [44] " + f1 + "F " + f2 +
+           "F [0] EPS [44] " + f1 + "F " + f2 + "F [0] [21] 0.5 [44] " + f1 + "H " + f2 + "H [0] Q"},
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn16", "[19] -1.0 OUT_VAP.FRAC"},
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn23",
        "[20] 1.0 [21] RHO [19] [22] LF RHOL [22] VF RHOV"},
@@ -514,19 +513,16 @@ TEST_F(FurnaceTest, EntriesOfTheBalancesMaximumAndDrop) {
   const double mean = 0.5 * (0.6 + 0.3);
   EXPECT_EQ(Entries("ZQ_Eqn9"), (std::vector<double>{sumF, 0.5, 0.5, 0.0, -0.6, -100.0, -0.3, -50.0, -mean,
                                                      -mean, 0.0, mean, mean, 0.0, 0.0}));
-  // The energy balance: EPS beside each flow, then the shortfall's flows
-  // against the mixture's enthalpy (VF HV + LF HL = 0.026) less the
-  // outlets' whole (0.06), EPS beside them, the mixture's and the outlets'
-  // unknowns by the shortfall (nothing), the feeds' terms, the shortfall's
-  // flows against the feeds' mean enthalpy less their sum (0.01 - 0.02),
-  // its enthalpies by the shortfall (nothing), and Q.
-  const double mix = 0.4 * 0.05 + 0.6 * 0.01 - (0.05 + 0.01), meanH = 0.5 * (-0.02 + 0.04) - (-0.02 + 0.04);
+  // The energy balance: the outlets' flows and enthalpies, then the
+  // shortfall's flows against the mixture's enthalpy (VF HV + LF HL =
+  // 0.026), EPS beside them, the mixture's unknowns by the shortfall
+  // (nothing), the feeds' terms, the shortfall's flows against the feeds'
+  // mean enthalpy (0.01), its enthalpies by the shortfall (nothing), and Q.
+  const double mix = 0.4 * 0.05 + 0.6 * 0.01, meanH = 0.5 * (-0.02 + 0.04);
   const std::vector<double> energy = Entries("ZQ_Eqn11");
-  const std::vector<double> balance = {0.05,   0.05,  60.0 + eps, 0.01,   0.01,   90.0 + eps,       mix,
-                                       mix,    0.0,   -mix,       -mix,   0.0,    0.0,              0.0,
-                                       0.0,    0.0,   0.0,        0.02,   0.02,   -(100.0 + eps),   -0.04,
-                                       -0.04,  -(50.0 + eps),     -meanH, -meanH, 0.0,              meanH,
-                                       meanH,  0.0,   0.0,        0.0,    0.0,    -1.0};
+  const std::vector<double> balance = {0.05, 60.0,   0.01,   90.0,  mix,    mix,  0.0,   -mix,  -mix,
+                                       0.0,  0.0,    0.0,    0.0,   0.02,   -100.0, -0.04, -50.0, -meanH,
+                                       -meanH, 0.0,  meanH,  meanH, 0.0,    0.0,    -1.0};
   ASSERT_EQ(energy.size(), balance.size());
   for (size_t k = 0; k < balance.size(); ++k) EXPECT_NEAR(energy[k], balance[k], 1e-14) << k;
   const double c0 = 2e-8, mw = 86.0, f = 150.0;
@@ -676,11 +672,9 @@ class FurnaceSolve : public FurnaceTest {
       EXPECT_NEAR(Get(Of("Z", names[i])), 0.5, 1e-12) << names[i];
     }
   }
-  // (F_V + EPS) H_V + (F_L + EPS) H_L - sum (F_j + EPS) H_j.
+  // F_V H_V + F_L H_L - sum F_j H_j: the plain balance, from EPS of feed up.
   double DutyOfTheBalance() {
-    const double eps = 1e-05;
-    return (Get("OUT_VAP.F") + eps) * Get("OUT_VAP.H") +
-           (Get("OUT_LIQ.F") + eps) * Get("OUT_LIQ.H") - ((100.0 + eps) * h1 + (50.0 + eps) * h2);
+    return Get("OUT_VAP.F") * Get("OUT_VAP.H") + Get("OUT_LIQ.F") * Get("OUT_LIQ.H") - (100.0 * h1 + 50.0 * h2);
   }
   double h1 = 0.0, h2 = 0.0;
 };
@@ -727,12 +721,10 @@ TEST_F(FurnaceSolve, CutFeedsLeaveTheirMeanComposition) {
     EXPECT_NEAR(Get(Of("Z", "BENZENE")), 0.45, 1e-12);
     EXPECT_NEAR(Get(Of("Z", "TOLUENE")), 0.55, 1e-12);
     EXPECT_NEAR(Get("OUT_VAP.F") + Get("OUT_LIQ.F"), 2 * f, 1e-15);
-    // Below EPS the balance moves the EPS beside each flow onto the
-    // mixture and the feeds' mean; what the flows themselves carry, 2f of
-    // the outlets' and the feeds' enthalpies against EPS, is left.
+    // Below EPS the shortfall carries the mixture's enthalpy against the
+    // feeds' mean: the flows at equal shares, the mixture's is that mean.
     const double hv = Get("OUT_VAP.H"), hl = Get("OUT_LIQ.H");
-    EXPECT_NEAR(Get("VF") * hv + Get("LF") * hl, 0.5 * (h1 + h2),
-                1e-12 + 2 * f / 1e-5 * (std::fabs(h1) + std::fabs(h2) + std::fabs(hv) + std::fabs(hl)));
+    EXPECT_NEAR(Get("VF") * hv + Get("LF") * hl, 0.5 * (h1 + h2), 1e-12 * (std::fabs(h1) + std::fabs(h2)));
     EXPECT_NEAR(Get("VF") + Get("LF"), 1.0, 1e-12);
     EXPECT_EQ(Get("Q"), 0.0);
   }

@@ -139,14 +139,14 @@ Row StageRow(const Fluid& f) {
 // `from` (its bubble point at 0) to `to` at its pressure, P given, T free
 // (the start shoots it on the energy balance); or pressure driven, the
 // feed's P and C0 given, the drop C0 MW F (F + EPS) / RHO taken by `drop`
-// at the answer.  The balances write the flowsheet's EPS beside each
-// flow, the feed's too. ---
+// at the answer.  From EPS of feed up the energy balance is the plain
+// one, the outlets' enthalpy flows against the feed's and the duty. ---
 Row FurnaceRow(const Fluid& f, double flow, double from, double to, const std::string& suffix = "",
                double drop = 0.0) {
   const std::string on = "IN_F.CONNECTION(\"f1\").";
   const double p = f.p - drop;
   const double h = holder_fluids::TwoPhase(f, f.p, from).h;
-  const double q = (flow + kEps) * (holder_fluids::TwoPhase(f, p, to).h - h);
+  const double q = flow * (holder_fluids::TwoPhase(f, p, to).h - h);
   Values fixes = holder_fluids::Stream(on, f, flow, h);
   fixes.push_back({"QR", q});
   Options options;
@@ -177,8 +177,8 @@ Row FurnaceRow(const Fluid& f, double flow, double from, double to, const std::s
   r.answer = [f, flow, h, q, p, to](zek::Flowsheet& fs) {
     EXPECT_NEAR(holder_fluids::At(fs, "P"), p, 1e-6 * p);
     if (to > 0.0) holder_fluids::ExpectRaoult(fs, f, "OUT_LIQ.Z", "OUT_VAP.Z", "T", "P");
-    holder_fluids::ExpectHeatBalance(fs, f, (flow + kEps) * h, q, "T",
-                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}}, kEps);
+    holder_fluids::ExpectHeatBalance(fs, f, flow * h, q, "T",
+                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}});
   };
   return r;
 }
@@ -226,23 +226,21 @@ std::vector<Row> FurnaceRows() {
   for (double to : {0.0, 0.05}) {
     Row r = FurnaceRow(light, 100.0, 0.0, to, to > 0.0 ? "_near_bubble_boiled" : "_near_bubble");
     const double h = light.package().LiquidEnthalpy(below, light.z).v;
-    const double q = to > 0.0 ? (100.0 + kEps) * (holder_fluids::TwoPhase(light, light.p, to).h - h) : 0.0;
+    const double q = to > 0.0 ? 100.0 * (holder_fluids::TwoPhase(light, light.p, to).h - h) : 0.0;
     for (auto& [path, v] : r.fixes) {
       if (path == "IN_F.CONNECTION(\"f1\").H") v = h;
       if (path == "QR") v = q;
     }
-    // No duty: a liquid at the feed's T (but for what the EPS beside the
-    // vapour outlet's no flow carries off, some 2e-5 K).
+    // No duty: a liquid at the feed's T.
     r.answer = [light, h, below, q, to](zek::Flowsheet& fs) {
       if (to == 0.0) {
-        EXPECT_NEAR(holder_fluids::At(fs, "T"), below, 1e-4);
+        EXPECT_NEAR(holder_fluids::At(fs, "T"), below, 1e-6);
         EXPECT_NEAR(holder_fluids::At(fs, "OUT_VAP.F"), 0.0, 1e-9);
       } else {
         holder_fluids::ExpectRaoult(fs, light, "OUT_LIQ.Z", "OUT_VAP.Z", "T", "P");
       }
-      holder_fluids::ExpectHeatBalance(fs, light, (100.0 + kEps) * h, q, "T",
-                                       {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}},
-                                       kEps);
+      holder_fluids::ExpectHeatBalance(fs, light, 100.0 * h, q, "T",
+                                       {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}});
     };
     rows.push_back(r);
   }

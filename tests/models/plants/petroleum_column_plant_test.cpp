@@ -412,55 +412,32 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // energy balance linearised at the cut's flows heats the liquid by the
 // duty over them), and the restart starts the furnace anew from its
 // restored feed and duty, as the plant's start does, and the column's
-// partial start converges from there.  Disabled, as the runs still stop:
-// - A ramped restore from 0 (after either cut at relTol 1e-4, after a
-//   stepped cut at 1e-6 and 1e-8), at relTol 1e-4 and 1e-6: the run stops
-//   where the ramp begins (t = 0.001 h), no step of at least 1.9e-12 h
-//   (5e-13 h) succeeding, F.RHOV refused below 0; at 1e-8 from a stepped
-//   cut 1e-11 h into the ramp (2e-6 kmol/h of feed), on steps of 3e-19 h,
-//   R.FL_OUT refused at -6126.  Below EPS of feed the energy balance holds
-//   the mixture at the feed's enthalpy and the duty over EPS, and the
-//   ramp takes the feed from 0 to EPS in its first 5e-11 h, the duty with
-//   it: the furnace climbs from its subcooled 60 C through its bubble
-//   point into two phases within them, some 1e13 K/h.  A step's first
-//   iterate heats the liquid alone (VF clipped at 0): on a step of
-//   1.9e-12 h to 88 C, its wide fraction from -0.44 to 0.41, past the
-//   bubble point; the next correction takes VF to the wide fraction and
-//   the mixture's density F.RHO from 6.9 by -366 (its linearisation at
-//   the liquid's), which IDA's test takes for divergence.  At relTol
-//   1e-6, on steps of 5e-13 h still within the liquid (67 C), the wide
-//   fraction's corrections shrink by some 0.7 an iteration, short of the
-//   test within IDA's iterations.  The inputs move continuously there,
-//   so no restart starts the furnace anew.
-// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (at 1e-4 it reaches 0, and
-//   its stepped restore settles): the run stops 3.6e-10 h short of the
-//   ramp's end, at 7.1e-5 kmol/h of feed, the furnace all vapour (its
-//   vapour outflow the whole feed), on steps of 1e-19 h, R.FL_OUT refused at
-//   -5758 (1e-6) or D.OUT_REFLUX.F at -2e6 (1e-8).  Below some 100 EPS of
-//   feed the energy balance's EPS beside each outlet weighs the phases'
-//   whole enthalpies against the feed's, EPS (HV + HL - H) some -0.15 EPS
-//   GJ/h, against a duty that falls with the feed: the furnace boils dry
-//   and comes back to its subcooled feed within the ramp's last 5e-9 h,
-//   through its dew and bubble points, and the ramp up from 0 has the
-//   same swing to cross in its first 5e-9 h.  (Written on the mixture's
-//   enthalpy times the feed held at EPS, without EPS beside each flow,
-//   the ramped restores from a stepped cut at relTol 1e-6 and 1e-8 and
-//   from a ramped cut at 1e-4 settled, but the column's feed step above
-//   at relTol 1e-9 and 1e-10 then stopped at t = 5.9e-10 h; written on
-//   the outlets' flows without EPS, EPS only below EPS of feed, the same
-//   three settled and those feed steps ran, but the side stripper plant's
-//   feed step at relTol 1e-10 stopped at t = 3e-10 h.  With the
-//   restart's fresh start, the form on the mixture's enthalpy settles the
-//   ramped restores from 0 after a stepped cut at relTol 1e-6 and 1e-8
-//   and after a ramped cut at 1e-4, and the column's feed steps run, but
-//   the side stripper plant's feed step at 1e-10 still stops, and the
-//   1e-9 cut above at relTol 1e-8 stops on a singular matrix before its
-//   reboiler's outflow is refused below 0.)  Without the host's check that a converged step lies
-//   within its unknowns' bounds no row more runs through: the ramped cut
-//   at relTol 1e-6 then reaches 0 and stops at its restore, and at 1e-8
-//   stops 3.4e-11 h short of the ramp's end.
+// partial start converges from there.  A ramped restore from 0 settles
+// after a stepped cut at relTol 1e-6 and 1e-8 and after a ramped cut at
+// 1e-4: from EPS of feed up the furnace's energy balance is the plain one,
+// and below EPS it holds the mixture at the feed's enthalpy and the duty
+// over EPS.  Disabled, as the runs still stop within the ramp's stretch
+// below EPS, where with the duty ramped with the feed the furnace crosses
+// between its design state and its subcooled feed (through its bubble
+// point, VF between 0 and its design share) within 5e-11 h:
+// - A ramped restore from 0 after a stepped cut at relTol 1e-4: the run
+//   stops 8e-12 h into the ramp (1.5e-6 kmol/h of feed), no step of at
+//   least 3.3e-19 h succeeding, D.OUT_REFLUX.F refused at -3e5.
+// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (either restore): the run
+//   stops 1.4e-11 h short of the ramp's end (2.8e-6 kmol/h of feed), the
+//   furnace all liquid, on steps cut to the time's rounding (1.1e-19 h),
+//   D.OUT_REFLUX.F refused at -8.5e5 (1e-6) or -1.3e6 (1e-8).
+// On the steps through the crossing the furnace's vapour fraction moves by
+// up to 0.4 within a step of 7e-11 h, its flash's Newton corrections
+// (F.VF, the mixture's density F.RHO) shrink too slowly for IDA's test
+// within its iterations, and IDA cuts the step; on steps below 1e-12 h the outflows
+// the drum and the reboiler hold at their levels (D.OUT_REFLUX.F,
+// R.FL_OUT), weighed by the step in the Newton test, come out of the
+// iterations far below 0, and the steps shrink to the time's rounding.
+// The inputs move continuously there, so no restart starts the furnace
+// anew.
 bool RestoreStops(const RestoreCase& c) {
-  return c.cut == 0.0 && (c.rampUp || (c.rampDown && c.relTol < 1e-4));
+  return c.cut == 0.0 && (c.rampDown ? c.relTol < 1e-4 : c.rampUp && c.relTol >= 1e-4);
 }
 std::vector<RestoreCase> Restores(bool stops) {
   std::vector<RestoreCase> v;
