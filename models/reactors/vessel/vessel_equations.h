@@ -221,7 +221,7 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
     if (instant) {
       m.eq(269, (FIN * HIN - F_OUT * H_OUT) + Q);
     } else if (pfr) {
-      rb::PlugFlowEnergy(m, *this, 270);
+      rb::PlugFlowEnergy(m, *this, 270, FOUT);
     } else if (cstr) {
       rb::TankEnergy(m, *this, 271, [&] {
         m.eq(273, perHour(E) == ((FIN * HIN - (FV_OUT + FV_OVERFLOW) * HV) - (FL_OUT + FL_OVERFLOW) * HL) + Q);
