@@ -139,12 +139,26 @@ inline constexpr double kPlugHeldFlow = 1e-05;
 // feed's enthalpy: the balance itself at every outflow from kPlugHeldFlow
 // up, and with the feed and the outflow cut to 0 the product at the
 // delayed feed's state (plus the duty over the held flow), tied either
-// way.
-template <class Mode, class Vessel>
-void PlugFlowEnergy(Mode& m, Vessel& x, int number) {
+// way.  Below that flow the balance no longer holds, and the section
+// holds no heat of its own: a given duty QR on a given outflow `given`
+// (the vessel's FOUT, the basic vessel's F_OUT) below it is refused by
+// name, its product's enthalpy being the held flow's artefact (0.05 GJ/h
+// over 1e-5 kmol/h: 5000 GJ/kmol, T far past any the package holds).
+template <class Mode, class Vessel, class Given>
+void PlugFlowEnergy(Mode& m, Vessel& x, int number, Given& given) {
   using namespace vandor::dsl;
   auto held = [&] { return max(x.F_OUT, kPlugHeldFlow); };
   m.eq(number, x.H_OUT * held() == (x.FIN * x.HDELAY + x.Q) + (held() - x.F_OUT) * x.HDELAY);
+  m.refuseGiven(
+      abs(x.QR) > 0.0 && given < kPlugHeldFlow,
+      [&] {
+        return m.model.PathName() + ": the plug flow's duty QR = {} GJ/h falls on its given outflow " +
+               given.Name() +
+               " = {} kmol/h, below the 1e-05 kmol/h its energy balance holds: the tube holds no heat of its "
+               "own, and its product would leave at HDELAY + QR / 1e-05 = {} GJ/kmol; give QR 0 while the "
+               "flow is cut (cut the duty with the flow), or an outflow of at least 1e-05 kmol/h";
+      },
+      x.QR, given, x.HDELAY + x.QR / kPlugHeldFlow);
 }
 
 }  // namespace vandor::reactor

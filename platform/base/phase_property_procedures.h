@@ -58,6 +58,21 @@ class ZQProc_PBUBBLET final
 };
 VR_SHARED_PROCEDURE(ZQProc_PBUBBLET)
 
+// The same with the liquid's activities held at its T (the package's
+// NRTL model, as PACTIVITY's): the temperature T' at which
+// Σ x_i γ_i(T, x) Psat_i(T') / P = 1, with slopes by T, P and the
+// fractions.  A holder of a hydrocarbon liquid beside free water gives it
+// that liquid's composition, saturated with water at T (its water's
+// activity 1): the bubble point of both liquids together, the water's
+// vapour pressure added to the others' partial pressures.
+class ZQProc_PBUBBLETA final
+    : public ZQ_PackageProcedure<ZQProc_PBUBBLETA, 3, 0, 0, 1, 0> {
+ public:
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
+  const char* ProcedureName() const override { return "KR55IF_spbubbleta"; }
+};
+VR_SHARED_PROCEDURE(ZQProc_PBUBBLETA)
+
 // Molar entropies of the phases of the two-phase flash, kJ/(kmol·K), from
 // T, P and the phase's mole fractions, with slopes by each:
 //   PVAPENTR  Σ y_i S_ig,i(T, P) − R Σ y_i ln y_i;

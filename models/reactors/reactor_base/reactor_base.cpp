@@ -179,7 +179,7 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
     if (instant) {
       m.eq(71, through + Q);
     } else if (pfr) {
-      vandor::reactor::PlugFlowEnergy(m, *this, 72);
+      vandor::reactor::PlugFlowEnergy(m, *this, 72, F_OUT);
     } else if (cstr) {
       vandor::reactor::TankEnergy(m, *this, 73, [&] {
         m.eq(75, perHour(E) - (((through - FL_OVERFLOW * HL) - FV_OVERFLOW * HV) + Q));

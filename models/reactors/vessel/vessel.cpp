@@ -47,7 +47,7 @@ void ZQ_REACTORBASE2::members(R& r) {
   r(ZOUT, "ZOUT", nullptr);
   vandor::reactor::RegisterContents(r, *this);
   r(RHO, "RHO", "Outlet molar density");
-  r(TBUB, "TBUB", "Bubble point of the liquid-only contents");
+  r(TBUB, "TBUB", "Bubble point of the liquid contents");
   vandor::reactor::RegisterProperties(r, *this);
   r.port(OUT_P, "OUT_P", "Product (Required)", ZQ_DirOutput);
   r.port(OUT_WD, "OUT_WD", "Water Decant For Free-Water Only", ZQ_DirOutput);

@@ -51,9 +51,11 @@ inline constexpr Site kPLMTD{282, 332581064};
 inline constexpr Site kPMINRAMP{293, 332589208};
 inline constexpr Site kPVTVOL{295, 332590464};
 inline constexpr Site kPLEVVES[2] = {{296, 332591464}, {297, 332592488}};
-// The vessel's own statement past the text's last: the liquid-only
-// contents' bubble point.
+// The vessel's own statements past the text's last: the liquid-only
+// contents' bubble point, and the bubble point of liquid contents with
+// free water.
 inline constexpr Site kPBUBBLET{330, 330};
+inline constexpr Site kPBUBBLETA{331, 331};
 
 // kmol/h: the product's flow below which a stirred tank's product mix
 // leans to the contents' own state (the flowsheet's EPS default, which
@@ -138,8 +140,8 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   ZQ_ENTH_MOL_VAP HV;
   ZQ_MOLWEIGHT MW, MWL, MWL1, MWL2, MWV;
   ZQ_FRACTION LFIN, LF1IN, LF2IN, VFIN, LF, LF1, LF2, VF, VF_OUT, BETA;
-  // The bubble point of the liquid-only stirred tank's contents at its P:
-  // no liquid stands alone above it.
+  // The bubble point of a liquid stirred tank's contents at its P (beside
+  // free water, of both liquids together): no liquid stands alone above it.
   ZQ_TEMPERATURE TBUB;
   // --- geometry, hydraulics and solution mode ---
   ZQ_LENGTH DIAM, L;

@@ -161,24 +161,36 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
     else
       rb::RefuseOverfill(m, *this);
     // A liquid alone at the vessel's P stands only up to its bubble point
-    // there: past it the liquid boils, and "Liquid-Only" contents have no
-    // vapour to boil into (a tank heated as it drains, its duty on ever
-    // fewer moles, would climb on as liquid until the package's liquid
-    // ends).  The bubble point depends on P and the composition alone, so
-    // its row follows them; the answer is refused above it.
-    if (liquid && !trueComps) {
-      m.template call<ZQProc_PBUBBLET>(rv::kPBUBBLET.statement, rv::kPBUBBLET.id, 0, 0, &ComponentList,
-                                       [&](ZQProc_PBUBBLET& p) {
-        ferrant_detail::BindState(p, T, P, ComponentList, Z_OUT, TBUB);
-      });
+    // there: past it the liquid boils, and liquid contents have no vapour
+    // to boil into (a tank heated as it drains, its duty on ever fewer
+    // moles, would climb on as liquid until the package's liquid ends).
+    // The bubble point depends on P and the composition alone, so its row
+    // follows them; the answer is refused above it.  One liquid: the
+    // package's bubble point of the contents, on either basis.  Beside
+    // free water: that of the hydrocarbon liquid X1 with its activities,
+    // saturated with water at T, so the water's vapour pressure adds to
+    // the hydrocarbons' (where all the water dissolves, X1 is the whole).
+    if (liquid || freeWater) {
+      if (liquid)
+        m.template call<ZQProc_PBUBBLET>(rv::kPBUBBLET.statement, rv::kPBUBBLET.id, 0, 0, &ComponentList,
+                                         [&](ZQProc_PBUBBLET& p) {
+          ferrant_detail::BindState(p, T, P, ComponentList, Z_OUT, TBUB);
+        });
+      else
+        m.template call<ZQProc_PBUBBLETA>(rv::kPBUBBLETA.statement, rv::kPBUBBLETA.id, 0, 0, &ComponentList,
+                                          [&](ZQProc_PBUBBLETA& p) {
+          ferrant_detail::BindState(p, T, P, ComponentList, X1, TBUB);
+        });
       m.refuseAnswer(
           T > TBUB + rv::kPastBubble,
           [&] {
-            return PathName() +
-                   ": the liquid-only contents at T = {} C stand above their bubble point at the vessel's P = {} "
-                   "bar, TBUB = {} C: the liquid boils there, and \"Liquid-Only\" contents hold no vapour" +
+            return PathName() + (liquid ? ": the liquid-only contents" : ": the liquid contents with free water") +
+                   " at T = {} C stand above their bubble point at the vessel's P = {} bar, TBUB = {} C: the "
+                   "liquid boils there, and " +
+                   (liquid ? "\"Liquid-Only\"" : "\"Liquid-FreeWater\"") + " contents hold no vapour" +
                    vandor::dsl::InsteadAtAnswer(
-                       "contents that may boil, VALIDPHASES \"Vapor-Liquid\", or a smaller duty");
+                       liquid ? "contents that may boil, VALIDPHASES \"Vapor-Liquid\", or a smaller duty"
+                              : "contents that may boil, VALIDPHASES \"Vapor-Liquid-FreeWater\", or a smaller duty");
           },
           T, P, TBUB);
     }
@@ -209,7 +221,7 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
     if (instant) {
       m.eq(269, (FIN * HIN - F_OUT * H_OUT) + Q);
     } else if (pfr) {
-      rb::PlugFlowEnergy(m, *this, 270);
+      rb::PlugFlowEnergy(m, *this, 270, FOUT);
     } else if (cstr) {
       rb::TankEnergy(m, *this, 271, [&] {
         m.eq(273, perHour(E) == ((FIN * HIN - (FV_OUT + FV_OVERFLOW) * HV) - (FL_OUT + FL_OVERFLOW) * HL) + Q);

@@ -32,13 +32,14 @@ void Put(routines::Args& a, int k, const ferrant::Deriv& d) {
 // results and refuses a state the package flags (a temperature at or below
 // absolute zero, a non-finite value).
 template <class Compute>
-void PhaseProperties(routines::Args& a, const char* routine, Compute compute) {
+void PhaseProperties(routines::Args& a, const char* routine, Compute compute,
+                     ferrant::LiquidModel model = ferrant::LiquidModel::kIdeal) {
   const int n = a.Dim(0);
   // The first n components of the open call's list (a composition shorter
   // than the list covers its first components); an unknown one is refused.
   const ferrant_routines::Listed* listed = ferrant_routines::ListedComponents(a, routine, n, false);
   if (listed == nullptr) return;
-  const ferrant::PropertyPackage& package = listed->package();
+  const ferrant::PropertyPackage& package = listed->package(model);
   const double t = a.Real(0), p = a.Real(1);
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) x[static_cast<std::size_t>(k)] = a.Real(2, k);
@@ -101,6 +102,40 @@ VR_ROUTINE(KR55IF_spbubblet) {
                      std::span<const double> x) {
                     return std::vector<ferrant::Deriv>{pk.BubbleTemperature(p, x, 25.0)};
                   });
+}
+
+// The same with the liquid's activities held at its own T: the
+// temperature T' at which Σ a_i Psat_i(T') / P = 1, a_i = x_i γ_i(T, x)
+// by the package's NRTL model.  Of a hydrocarbon liquid saturated with
+// water beside free water, whose water's activity is 1 at T, the sum is
+// the water's own vapour pressure and the hydrocarbons' partial pressures
+// over P: the bubble point of the two liquids together.  Its slopes by T
+// and x through the activities a, by the ideal bubble point's slopes in
+// the a_i.
+VR_ROUTINE(KR55IF_spbubbleta) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperties(
+      a, "spbubbleta",
+      [](const ferrant::PropertyPackage& pk, double t, double p, std::span<const double> x) {
+        const std::size_t n = x.size();
+        const std::vector<ferrant::Deriv> gamma = pk.ActivityCoefficients(t, x);
+        std::vector<double> act(n);
+        for (std::size_t i = 0; i < n; ++i) act[i] = x[i] * gamma[i].v;
+        ferrant::Deriv b = pk.BubbleTemperature(p, act, 25.0, true);
+        for (const ferrant::Deriv& g : gamma) b.valid = b.valid && g.valid;
+        if (!b.valid) return std::vector<ferrant::Deriv>{b};
+        ferrant::Deriv out = b;
+        out.dT = 0.0;
+        out.dx.assign(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+          // a_i = x_i γ_i: da_i/dT = x_i γ_i,T; da_i/dx_k = δ_ik γ_i + x_i γ_i,k.
+          out.dT += b.dx[i] * x[i] * gamma[i].dT;
+          out.dx[i] += b.dx[i] * gamma[i].v;
+          for (std::size_t k = 0; k < n && k < gamma[i].dx.size(); ++k) out.dx[k] += b.dx[i] * x[i] * gamma[i].dx[k];
+        }
+        return std::vector<ferrant::Deriv>{out};
+      },
+      ferrant::LiquidModel::kNrtl);
 }
 
 // Vapour molar entropy, kJ/(kmol·K): ideal gas with ideal mixing.

@@ -699,7 +699,7 @@ double PropertyPackage::TemperatureOfEntropy(double s, double pBar, std::span<co
   return RisingRoot([&](double t) { return EquilibriumEntropy(t, pBar, z) - s; }, guessC);
 }
 
-Deriv PropertyPackage::BubbleTemperature(double pBar, std::span<const double> x, double guessC) const {
+Deriv PropertyPackage::BubbleTemperature(double pBar, std::span<const double> x, double guessC, bool raoult) const {
   Deriv out;
   out.dx.assign(x.size(), 0.0);
   out.valid = false;
@@ -713,7 +713,21 @@ Deriv PropertyPackage::BubbleTemperature(double pBar, std::span<const double> x,
   };
   auto sum = [&](double t) {
     Sum s{-1.0, 0.0, 0.0, std::vector<double>(x.size(), 0.0)};
-    const std::vector<Deriv> k = KValues(t, pBar, x);
+    std::vector<Deriv> k = KValues(t, pBar, x);
+    if (raoult && liquid_ != LiquidModel::kIdeal) {
+      // γ = 1: the ratio alone, Psat_i(T) / P.
+      const State st = Clean(t, pBar);
+      for (std::size_t i = 0; i < size(); ++i) {
+        double lnP, dlnP;
+        LnVapourPressure(*comps_[i], st.t, lnP, dlnP);
+        Deriv& d = k[i];
+        d.v = std::exp(lnP) / st.p;
+        d.dT = d.v * dlnP;
+        d.dP = -d.v / st.p;
+        std::fill(d.dx.begin(), d.dx.end(), 0.0);
+        d.valid = st.valid;
+      }
+    }
     for (std::size_t j = 0; j < x.size(); ++j) {
       if (!k[j].valid) return Sum{NAN, NAN, NAN, {}};
       s.g += x[j] * k[j].v;

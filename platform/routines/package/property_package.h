@@ -216,7 +216,9 @@ class PropertyPackage {
   // by P and each fraction (dT 0: it depends on no temperature), from the
   // sum's slopes at the root.  Not valid where no temperature above
   // absolute zero and below 5000 °C gives it, or the inputs are not finite.
-  Deriv BubbleTemperature(double pBar, std::span<const double> x, double guessC) const;
+  // With `raoult`, K_i = Psat_i(T) / P whatever the liquid model (x then
+  // the liquid's activities, held).
+  Deriv BubbleTemperature(double pBar, std::span<const double> x, double guessC, bool raoult = false) const;
 
  private:
   struct Binary { double a, b, alpha; };

@@ -8,7 +8,9 @@
 // entered since the start, both on the hand's integral of the feed.  The
 // product leaves at the feed's state throughout, and a residence time
 // after the feed is back the tube stands at the steady state solved
-// apart.
+// apart.  Heated and cooled tubes of two fluids, their duty held through
+// the cut (refused by name) or cut with the flow (on the hand's energy
+// balance), below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/input_list.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
@@ -216,5 +219,176 @@ INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut,
                            return std::string(std::get<0>(i.param)->name) + "_" +
                                   feed_cuts::Name({std::get<1>(i.param), i.index});
                          });
+
+}  // namespace
+
+namespace {
+
+// A tube heated or cooled by a duty QR: benzene and toluene as above, and
+// methanol and water half and half at 30 C and 2 bar; +0.05 and -0.05
+// GJ/h.  The product leaves at the delayed feed's enthalpy with the duty
+// over the outflow, that flow held at 1e-5 kmol/h or above
+// (plug_flow_statements.h): below it the balance no longer holds, so a
+// duty held on while the flow is cut to a trickle is refused at the cut,
+// naming the duty, the outflow given and the enthalpy it would give the
+// product (HDELAY + QR / 1e-5, thousands of GJ/kmol).  Cut with the flow,
+// at once (relTol 1e-4, 1e-6, 1e-8) or by ramps (1e-6, 1e-8), and
+// restored with it, the run reaches its end on
+// the hand's balance H_OUT = HDELAY + QR / max(F_OUT, 1e-5) at every
+// output (within a ramp QR / F_OUT stays at its steady QR / F until the
+// flow falls below the held one, and then falls: bounded by it), the
+// full vessel's T the package's liquid at that enthalpy.
+struct Fluid {
+  const char* name;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double t, p;  // the feed's, C and bar
+  const ferrant::PropertyPackage& package() const {
+    if (!pk) {
+      std::vector<const ferrant::ComponentData*> data;
+      for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+      pk = std::make_shared<ferrant::PropertyPackage>(data);
+    }
+    return *pk;
+  }
+  double enthalpy(double at) const { return package().LiquidEnthalpy(at, z).v; }
+  double density() const { return package().LiquidMolarDensity(t, z).v; }
+  mutable std::shared_ptr<ferrant::PropertyPackage> pk = nullptr;
+};
+const Fluid kBenzeneToluene{"benzene_toluene", {"BENZENE", "TOLUENE"}, {0.4, 0.6}, kT, kP};
+const Fluid kMethanolWater{"methanol_water", {"METHANOL", "WATER"}, {0.5, 0.5}, 30.0, 2.0};
+
+enum class Duty { kHeld, kCutAtOnce, kCutByRamps };
+struct Heated {
+  const Kind* kind;
+  const Fluid* fluid;
+  double duty;  // GJ/h
+  Duty schedule;
+  double relTol;
+};
+void PrintTo(const Heated& c, std::ostream* os) {
+  *os << c.kind->name << " " << c.fluid->name << " QR " << c.duty << " relTol " << c.relTol;
+}
+
+Row HeatedTube(const Kind& k, const Fluid& f, double duty) {
+  Values feed = {{kFeed + "F", kF}, {kFeed + "H", f.enthalpy(f.t)}, {kFeed + "P", f.p}, {kFeed + "FRAC", 1.0}};
+  std::string list;
+  for (size_t c = 0; c < f.names.size(); ++c) {
+    feed.push_back({Of(kFeed + "Z", f.names[c]), f.z[c]});
+    list += std::string(f.names[c]) + "\"";
+  }
+  Values own = {{"DIAM", 1.0}, {"L", 2.0}, {"QR", duty}, {k.outflow, kF}};
+  if (std::string(k.type) == "REACTORBASE2") {
+    own.push_back({kFeed + "V", 1.0 / f.density()});
+    for (size_t c = 0; c < f.names.size(); ++c) own.push_back({Of("ZOUT", f.names[c]), f.z[c]});
+  } else {
+    own.insert(own.end(), {{"TIN", f.t}, {"RHOLIN", f.density()}, {"T", f.t}});
+  }
+  return {.name = std::string(k.name) + "_heated_pfr",
+          .type = k.type,
+          .components = list,
+          .options = {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
+          .stubs = {{"IN_F", "f1"}},
+          .fixes = Join({feed, own})};
+}
+
+class PlugFlowHeatedCut : public ::testing::TestWithParam<Heated> {};
+TEST_P(PlugFlowHeatedCut, FollowsTheHandsBalanceOrStopsNamingTheDuty) {
+  const Heated& c = GetParam();
+  const Fluid& f = *c.fluid;
+  const bool full = std::string(c.kind->type) == "REACTORBASE2";
+  const Row r = HeatedTube(*c.kind, f, c.duty);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  const double h = f.enthalpy(f.t), tau0 = Volume() * f.density() / kF;
+  // The liquid's T at an enthalpy, by bisection on the package's.
+  auto liquidT = [&](double target) {
+    double lo = -100.0, hi = 300.0;
+    while (hi - lo > 1e-12 * std::fabs(hi)) (f.enthalpy(0.5 * (lo + hi)) < target ? lo : hi) = 0.5 * (lo + hi);
+    return 0.5 * (lo + hi);
+  };
+  EXPECT_NEAR(At(s.fs, "H_OUT"), h + c.duty / kF, 1e-9);
+  if (full) {
+    EXPECT_NEAR(At(s.fs, "T"), liquidT(h + c.duty / kF), 1e-6);
+  }
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.maxStep = 0.05;
+  o.relTol = c.relTol;
+  o.absTol = c.relTol / 100;
+  zek::Integrator run(s.fs, o);
+  for (const char* path : {"M.H_OUT", "M.T", "M.F_OUT", "M.QR"}) ASSERT_TRUE(run.Record(path));
+  const CutFlow fed{kF, {1e-9, c.schedule == Duty::kCutByRamps, c.relTol}, 2.0, 2.5, 0.1};
+  const CutFlow heat{c.duty, {0.0, c.schedule == Duty::kCutByRamps, c.relTol}, 2.0, 2.5, 0.1};
+  for (const std::string& path : {"M." + kFeed + "F", "M." + std::string(c.kind->outflow)})
+    ASSERT_NO_FATAL_FAILURE(fed.Schedule(run, path));
+  if (c.schedule != Duty::kHeld) {
+    ASSERT_NO_FATAL_FAILURE(heat.Schedule(run, "M.QR"));
+  }
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double end = fed.restoreAt + fed.span + tau0 + 0.5;
+  if (c.schedule == Duty::kHeld) {
+    ASSERT_TRUE(run.IntegrateTo(1.9)) << run.Report().Summary();
+    EXPECT_FALSE(run.IntegrateTo(end));
+    const zek::IntegrationReport& report = run.Report();
+    EXPECT_EQ(report.time, fed.cutAt) << report.message;
+    const std::string outflow = full ? "FOUT" : "F_OUT";
+    for (const std::string& part : {std::string("M: the plug flow's duty QR = ") + zek::ShownNumber(c.duty) + " GJ/h",
+                                    "its given outflow " + outflow + " = 1e-09 kmol/h",
+                                    std::string("give QR 0 while the flow is cut")})
+      EXPECT_NE(report.message.find(part), std::string::npos) << part << "\n" << report.message;
+    const std::string would = "HDELAY + QR / 1e-05 = ";
+    const size_t at = report.message.find(would);
+    ASSERT_NE(at, std::string::npos) << report.message;
+    EXPECT_NEAR(std::stod(report.message.substr(at + would.size())), h + c.duty / 1e-5, 1e-5 * std::fabs(c.duty) / 1e-5);
+    return;
+  }
+  for (int k = 1; k <= 20; ++k) ASSERT_TRUE(run.IntegrateTo(end * k / 20)) << run.Report().Summary();
+  const auto& times = run.Times();
+  ASSERT_GT(times.size(), 20u);
+  for (size_t k = 0; k < times.size(); ++k) {
+    const double t = times[k];
+    SCOPED_TRACE(t);
+    // The product's enthalpy by the hand's balance at the flow and duty
+    // the run had there (at a step's own time either side of it).
+    const double out = run.Series(2)[k], q = run.Series(3)[k];
+    const double close = 10 * c.relTol * kF;
+    EXPECT_TRUE(std::fabs(out - fed.At(t)) <= close || std::fabs(out - fed.At(t, true)) <= close) << out;
+    EXPECT_TRUE(std::fabs(q - heat.At(t)) <= 1e-12 || std::fabs(q - heat.At(t, true)) <= 1e-12) << q;
+    // Within a ramp's last millionth the flow is below the held one with
+    // the duty still on, and H_OUT falls from the steady rise to HDELAY
+    // in some 1e-7 h, steeper than the run resolves: not checked there.
+    if (out < 1e-5 && q != 0.0) continue;
+    const double hand = h + q / std::max(out, 1e-5);
+    // The product's enthalpy and T are algebraic: solved to the run's
+    // tolerance.
+    EXPECT_NEAR(run.Series(0)[k], hand, 10 * c.relTol * std::fabs(hand)) << "F_OUT " << out << ", QR " << q;
+    // Bounded by the steady state's rise.
+    EXPECT_LE(std::fabs(run.Series(0)[k] - h), std::fabs(c.duty) / kF + 10 * c.relTol * std::fabs(hand));
+    if (full) {
+      EXPECT_NEAR(run.Series(1)[k], liquidT(run.Series(0)[k]), std::max(1e-6, 10 * c.relTol * std::fabs(run.Series(1)[k])));
+    }
+  }
+}
+std::vector<Heated> HeatedCases() {
+  std::vector<Heated> v;
+  for (const Kind* kind : {&kFull, &kBasic})
+    for (const Fluid* fluid : {&kBenzeneToluene, &kMethanolWater})
+      for (double duty : {0.05, -0.05}) {
+        v.push_back({kind, fluid, duty, Duty::kHeld, 1e-6});
+        for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({kind, fluid, duty, Duty::kCutAtOnce, relTol});
+        for (double relTol : {1e-6, 1e-8}) v.push_back({kind, fluid, duty, Duty::kCutByRamps, relTol});
+      }
+  return v;
+}
+std::string HeatedName(const ::testing::TestParamInfo<Heated>& i) {
+  const Heated& c = i.param;
+  const char* schedule = c.schedule == Duty::kHeld ? "held" : c.schedule == Duty::kCutAtOnce ? "cut_at_once" : "cut_by_ramps";
+  return std::string(c.kind->name) + "_" + c.fluid->name + (c.duty > 0 ? "_heated_" : "_cooled_") + schedule +
+         "_relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
+}
+INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases()), HeatedName);
 
 }  // namespace
