@@ -209,6 +209,7 @@ bool IdaStart::Analyse() {
     }
     return false;
   };
+  holdWhatFeedsTheStates(byColumn, ofRow, columnMatch);
   m_statesJump = !parts.overRows.empty();
   for (int i : parts.overRows)
     if (m_rowMatch[static_cast<size_t>(i)] < 0 && !readsState[static_cast<size_t>(i)] && !moveOnto(i)) {
@@ -217,6 +218,70 @@ bool IdaStart::Analyse() {
       break;
     }
   return false;
+}
+
+// The unknowns a restart of higher index holds are the freedom of the
+// under-determined part, and which of them the matching leaves unmatched
+// is its choice.  Held, they must leave the rest determined in number as
+// well as in structure.  A stirred tank held at its level and pressure
+// has its outflows there beside its product's composition and enthalpy:
+// matched to the product's mix, the outflows are given only in their
+// ratio (the mix is of degree one in them), the start's matrix is
+// singular, and the restart after a step of its duty started from the
+// point before it, its first step extrapolating the duty's whole change.
+// What the equations leave open is what feeds the states: the flows
+// into their balances, which the constraints on the states settle over
+// the step.  An unmatched unknown of that part that feeds no balance is
+// matched instead, along an alternating path, to the nearest row whose
+// matched unknown does; that unknown is held.
+void IdaStart::holdWhatFeedsTheStates(const std::vector<std::vector<int>>& rowsOf,
+                                      const std::vector<std::vector<int>>& unknownsOf,
+                                      std::vector<int>& columnMatch) {
+  const int n = m_map.n;
+  auto state = [&](int k) { return m_map.stateDerivative[static_cast<size_t>(k)] >= 0; };
+  // An algebraic unknown of the under-determined part read by a row that
+  // reads a state's derivative.
+  std::vector<char> feeds(static_cast<size_t>(n), 0);
+  for (const std::vector<int>& row : unknownsOf) {
+    if (std::none_of(row.begin(), row.end(), state)) continue;
+    for (int k : row)
+      if (!state(k) && m_higherIndex[static_cast<size_t>(k)]) feeds[static_cast<size_t>(k)] = 1;
+  }
+  std::vector<int> viaRow(static_cast<size_t>(n), -1), from(static_cast<size_t>(n), -1), seen(static_cast<size_t>(n), -1);
+  std::vector<int> queue;
+  for (int c = 0; c < n; ++c) {
+    if (columnMatch[static_cast<size_t>(c)] >= 0 || !m_higherIndex[static_cast<size_t>(c)] || feeds[static_cast<size_t>(c)])
+      continue;
+    // Breadth first from c through the rows that read it to their
+    // matched unknowns, to the nearest that feeds a balance.
+    queue.assign(1, c);
+    seen[static_cast<size_t>(c)] = c;
+    int end = -1;
+    for (size_t head = 0; head < queue.size() && end < 0; ++head) {
+      const int k = queue[head];
+      for (int r : rowsOf[static_cast<size_t>(k)]) {
+        const int u = m_rowMatch[static_cast<size_t>(r)];
+        if (u < 0 || seen[static_cast<size_t>(u)] == c) continue;
+        seen[static_cast<size_t>(u)] = c;
+        viaRow[static_cast<size_t>(u)] = r;
+        from[static_cast<size_t>(u)] = k;
+        if (feeds[static_cast<size_t>(u)]) {
+          end = u;
+          break;
+        }
+        queue.push_back(u);
+      }
+    }
+    if (end < 0) continue;
+    // Each row on the path takes the unknown it was reached from.
+    columnMatch[static_cast<size_t>(end)] = -1;
+    for (int u = end; u != c;) {
+      const int r = viaRow[static_cast<size_t>(u)], k = from[static_cast<size_t>(u)];
+      m_rowMatch[static_cast<size_t>(r)] = k;
+      columnMatch[static_cast<size_t>(k)] = r;
+      u = k;
+    }
+  }
 }
 
 // Pantelides' method (1988) on the step system's pattern.  The start's

@@ -140,6 +140,11 @@ class IdaStart {
   bool m_statesJump = false;
   double m_lastNorm = 0.0, m_rate = kFreshRate;  // of the Newton test
   Unsettled m_unsettled;
+  // Of the under-determined part, the unknowns a restart holds: those
+  // that feed the states' balances (per unknown the rows that read it, per
+  // row the unknowns it reads; columnMatch per unknown its row or -1).
+  void holdWhatFeedsTheStates(const std::vector<std::vector<int>>& rowsOf,
+                              const std::vector<std::vector<int>>& unknownsOf, std::vector<int>& columnMatch);
   // IDA's test on the norm of iteration m's correction; `withinFloor`:
   // every unknown's correction within its tolerance widened by its floor.
   Newton judge(int m, double norm, double tol, bool withinFloor);

@@ -498,6 +498,21 @@ bool Integrator::integrateIda(double tEnd) {
           continue;
         }
       }
+      // In a structure of higher index the unknowns no consistent start
+      // determines (a vessel's outflows at its held level and pressure)
+      // jump where a law the equations clip without a run-time condition
+      // turns (a liquid's end in its flash): the states' slopes kink
+      // there, IDA's steps shrink onto the kink, and over steps that
+      // short the Newton test, which weighs those unknowns by the step,
+      // no longer holds them (a tank's product volume at -4000 m3/kmol).
+      // IDA starts again there, once at a point, as at a root: from the
+      // point made consistent on the states, its history begun anew.
+      if (m_ida->Index() != 1 && m_t != m_restartedAfterFailureAt) {
+        m_restartedAfterFailureAt = m_t;
+        m_ida->At(m_t);
+        if (!restart(tEnd, m_conditions)) return false;
+        continue;
+      }
       return idaFailed(flag);
     }
     m_t = tEnd - reached <= eps ? tEnd : reached;

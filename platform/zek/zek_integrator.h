@@ -198,6 +198,7 @@ class Integrator {
   // run begins with a step, whose earlier side the delays keep.
   bool m_stepAtStart = false;
   double m_switchedAheadAt = -HUGE_VAL;  // where a failed step last switched along the slopes
+  double m_restartedAfterFailureAt = -HUGE_VAL;  // where failed steps last restarted IDA
   std::vector<char> m_switchedFrom;  // the branches before a switch at the end of the last call
   double m_fixedStep = 0.0;  // of the fixed-step method, once chosen
   IntegrationReport m_ownCounts;  // the counts of the host's own solves
