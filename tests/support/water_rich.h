@@ -1,9 +1,10 @@
-// Water-rich feeds (water 0.9 to 0.99 beside toluene, benzene or n-hexane,
-// the liquids at 25 °C) boiled in part by a holder under a phase set with
-// two liquids or free water, and the state each stands at, the test's own
-// from the package's vapour pressures, NRTL activities and pure-component
-// enthalpies, the liquids taken as immiscible (the few ten-thousandths the
-// package's activities dissolve move the split by as much):
+// Water-rich feeds (water 0.9 to 0.99 beside toluene, benzene, n-hexane or
+// n-heptane, the liquids at 25 °C) boiled in part by a holder under a
+// phase set with two liquids or free water, and the state each stands at,
+// the test's own from the package's vapour pressures, NRTL activities and
+// pure-component enthalpies, the liquids taken as immiscible (the few
+// ten-thousandths the package's activities dissolve move the split by as
+// much):
 //  - a share (0.05, 0.5) of the vapour that takes the hydrocarbon away at
 //    the heteroazeotrope, three phases there, where the two vapour
 //    pressures add up to P, the vapour at Psat_W / P water, the liquids
@@ -121,7 +122,7 @@ inline double HydrocarbonLiquidShare(const Case& c) {
 inline std::vector<Case> Cases(const std::vector<double>& pressures) {
   std::vector<Case> cases;
   for (const auto& [phases, tag] : water_toluene::kLiquidsOptions)
-    for (const char* hc : {"TOLUENE", "BENZENE", "N-HEXANE"})
+    for (const char* hc : {"TOLUENE", "BENZENE", "N-HEXANE", "N-HEPTANE"})
       for (double water : {0.9, 0.95, 0.99})
         for (double p : pressures)
           for (double share : {0.05, 0.5, 1.25, 1.5, 1.75}) cases.push_back({phases, hc, water, p, share});
@@ -132,12 +133,21 @@ inline void PrintTo(const Case& c, std::ostream* os) {
   *os << c.phases << ", water " << c.water << " beside " << c.hydrocarbon << " at " << c.p << " bar, " << c.share
       << (c.three() ? " of the way to three phases' end" : " past it");
 }
+// "_1atm", or the pressure in bar, its point a "p" ("_3bar", "_0p2bar").
+inline std::string PressureTag(double p) {
+  if (p == 1.01325) return "_1atm";
+  std::string bar = std::to_string(p);
+  bar.erase(bar.find_last_not_of('0') + 1);
+  if (bar.back() == '.') bar.pop_back();
+  for (char& ch : bar) ch = ch == '.' ? 'p' : ch;
+  return "_" + bar + "bar";
+}
 inline std::string NameOf(const Case& c) {
   std::string hc = c.hydrocarbon;
   for (char& ch : hc) ch = ch == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   const std::string tag = c.freeWater() ? "free_water" : "two_liquids";
   return tag + "_" + hc + "_water_" + std::to_string(static_cast<int>(c.water * 100 + 0.5)) +
-         (c.p > 2.0 ? "_3bar" : "_1atm") + "_" + std::to_string(static_cast<int>(c.share * 100 + 0.5));
+         PressureTag(c.p) + "_" + std::to_string(static_cast<int>(c.share * 100 + 0.5));
 }
 
 }  // namespace water_rich

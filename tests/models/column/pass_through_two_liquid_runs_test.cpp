@@ -1,6 +1,9 @@
 // Runs of the types without a holdup that offer free water or two liquids
 // beside a vapour, each on its README list, for water beside toluene,
-// benzene and n-hexane 30/70 at about 1 atm: started at their steady
+// benzene, n-hexane and n-heptane 30/70 at about 1 atm, fed 100 kmol/h
+// (and, beside toluene, 1e-3 and 1e5 kmol/h, the pipes and tubes of the
+// larger grown with its flow as a user sizes them; and where the pressure
+// is the row's own, at 0.2 bar): started at their steady
 // state by the integrator's own start, their feed 10 % up at once, run on
 // and set beside the steady state of the larger feed solved apart
 // (tests/support/two_liquid_runs.h).  Each is given the duty (or the feed's
@@ -18,6 +21,8 @@
 // side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,7 +42,7 @@ using two_liquid_runs::Of;
 using two_liquid_runs::Run;
 
 constexpr double kFlow = 100.0;   // kmol/h before the step
-constexpr double kVapour = 20.0;  // kmol/h at three phases before the step
+constexpr double kVapour = 0.2;   // of the feed, at three phases before the step
 constexpr double kHot = 130.0;    // °C, a vapour above each mix's dew point at 1.2 bar
 
 // The molar enthalpy of the mix at three phases at P, a share `v` of it
@@ -45,22 +50,31 @@ constexpr double kHot = 130.0;    // °C, a vapour above each mix's dew point at
 double ThreePhases(const Fluid& f, double p, double v) {
   return f.liquid(f.heteroazeotrope(p)) + v * f.boiling(p);
 }
-// The heat added to `kFlow` entering at `h` that leaves kVapour of it as
+// The heat added to `base` kmol/h entering at `h` that leaves kVapour of it as
 // vapour at three phases at P (below 0: heat taken).
-double DutyToThreePhases(const Fluid& f, double p, double h) {
-  return kFlow * (ThreePhases(f, p, kVapour / kFlow) - h);
+double DutyToThreePhases(const Fluid& f, double p, double h, double base) {
+  return base * (ThreePhases(f, p, kVapour) - h);
 }
+// The feed a row is fed before the step (kmol/h) and the pressure (bar)
+// the types that take one given stand at.
+struct At {
+  double flow = kFlow;
+  double p = kAtm;
+};
+// The factor a size grows by past kFlow: its area with the flow.
+double Grown(double base) { return std::sqrt(std::max(1.0, base / kFlow)); }
 
-// At three phases at the answer's pressure (`p` a path, or empty: 1 atm):
+// At three phases at the answer's pressure (`p` a path, or `pGiven`):
 // T at the heteroazeotrope, and the vapour `vapour(fs)` what the heat
-// balance leaves of `flow` entering at `h` heated by `q`.
+// balance leaves of `flow` entering at `h` heated by `q`, within half a
+// percent of the flow (the hand answer's immiscible liquids).
 std::function<void(zek::Flowsheet&)> AtThreePhases(const Fluid& f, std::string t, std::string p,
                                                    std::function<double(zek::Flowsheet&)> vapour, double flow,
-                                                   double h, double q) {
+                                                   double h, double q, double pGiven = kAtm) {
   return [=](zek::Flowsheet& fs) {
-    const double pAt = p.empty() ? kAtm : Get(fs, p);
+    const double pAt = p.empty() ? pGiven : Get(fs, p);
     EXPECT_NEAR(Get(fs, t), f.heteroazeotrope(pAt), 0.5) << "at " << pAt << " bar";
-    EXPECT_NEAR(vapour(fs), Boiled(f, pAt, flow, h, q), 0.5) << "the vapour the heat balance leaves";
+    EXPECT_NEAR(vapour(fs), Boiled(f, pAt, flow, h, q), 5e-3 * flow) << "the vapour the heat balance leaves";
   };
 }
 std::function<double(zek::Flowsheet&)> Path(std::string path) {
@@ -72,59 +86,62 @@ std::function<double(zek::Flowsheet&)> Share(std::string path, double flow) {
 bool FreeWater(const char* phases) { return std::string(phases) == "Vapor-Liquid-FreeWater"; }
 
 // --- the column's condenser: the vapour at kHot on VAPIN, no drop, cooled ---
-Row Condenser(const Fluid& f, const char* phases, double flow) {
-  const double h = f.vapour(kHot), q = DutyToThreePhases(f, kAtm, h);
+Row Condenser(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = f.vapour(kHot), q = DutyToThreePhases(f, at.p, h, at.flow);
   Row r{.name = "condenser",
         .type = "CONDENSER",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}},
-        .fixes = Join({two_liquid_runs::Stream("VAPIN", f, flow, h), {{"VAPIN.P", kAtm}, {"P_DIFF", 0.0}, {"QR", q}}})};
-  // Its one outlet carries both phases, the vapour by VF.
+        .fixes = Join({two_liquid_runs::Stream("VAPIN", f, flow, h), {{"VAPIN.P", at.p}, {"P_DIFF", 0.0}, {"QR", q}}})};
+  // Its one outlet carries both phases, the vapour by VF.  Its balance
+  // holds EPS (1e-5 kmol/h) beside the inlet's flow: a mole takes
+  // QR / (F + EPS), a hundredth short of QR / F at 1e-3 kmol/h.
   r.answer = AtThreePhases(f, "T", "", [](zek::Flowsheet& fs) { return Get(fs, "VF") * Get(fs, "LIQOUT.F"); }, flow,
-                           h, q);
+                           h, q * flow / (flow + 1e-5), at.p);
   return r;
 }
 
 // --- the pumparound: the liquid at 25 °C on PUMPIN, heated ---
-Row Pumparound(const Fluid& f, const char* phases, double flow) {
-  const double h = f.liquid(25.0), q = DutyToThreePhases(f, kAtm, h);
+Row Pumparound(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = f.liquid(25.0), q = DutyToThreePhases(f, at.p, h, at.flow);
   Row r{.name = "pumparound",
         .type = "PUMPAROUND",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"PUMPIN", ""}, {"VAPOUT", ""}, {"LIQOUT", ""}},
-        .fixes = Join({two_liquid_runs::Stream("PUMPIN", f, flow, h), {{"PUMPIN.P", kAtm}, {"QR", q}}})};
-  r.answer = AtThreePhases(f, "T", "", Path("VAPOUT.F"), flow, h, q);
+        .fixes = Join({two_liquid_runs::Stream("PUMPIN", f, flow, h), {{"PUMPIN.P", at.p}, {"QR", q}}})};
+  r.answer = AtThreePhases(f, "T", "", Path("VAPOUT.F"), flow, h, q, at.p);
   return r;
 }
 
 // --- the petroleum condenser: the vapour at kHot and 1.2 bar on IN_VAP
-// through its orifice (some 50 mbar at the vapour's own density), cooled;
-// its vapour leaves by
+// through its orifice (some 50 mbar at the vapour's own density: the drop
+// times the density is C0 F (F + EPS), C0 taken with the square of the
+// flow's inverse away from kFlow to keep it), cooled; its vapour leaves by
 // OUT_VAP ---
-Row CondenserZor(const Fluid& f, const char* phases, double flow) {
-  const double h = f.vapour(kHot), q = DutyToThreePhases(f, 1.2, h);
+Row CondenserZor(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = f.vapour(kHot), q = DutyToThreePhases(f, 1.2, h, at.flow), c0 = 2e-7 * std::pow(kFlow / at.flow, 2);
   Row r{.name = "condenserzor",
         .type = "CONDENSERZOR",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"OUT_VAP", ""}},
         .fixes = Join({two_liquid_runs::Stream("IN_VAP", f, flow, h),
-                       {{"IN_VAP.P", 1.2}, {"RHOVIN", f.vapourDensity(kHot, 1.2)}, {"C0", 2e-7}, {"QR", q}}})};
+                       {{"IN_VAP.P", 1.2}, {"RHOVIN", f.vapourDensity(kHot, 1.2)}, {"C0", c0}, {"QR", q}}})};
   r.answer = AtThreePhases(f, "T", "P", Path("OUT_VAP.F"), flow, h, q);
   return r;
 }
 
 // --- the furnace, flow-driven: the liquid at 25 °C on IN_F, heated ---
-Row Furnace(const Fluid& f, const char* phases, double flow) {
-  const double h = f.liquid(25.0), q = DutyToThreePhases(f, kAtm, h);
+Row Furnace(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = f.liquid(25.0), q = DutyToThreePhases(f, at.p, h, at.flow);
   Row r{.name = "furnace",
         .type = "FURNACE",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}, {"PDRIVEN", KRValue(false)}},
         .stubs = {{"IN_F", "f1"}},
-        .fixes = Join({two_liquid_runs::Stream("IN_F.CONNECTION(\"f1\")", f, flow, h), {{"P", kAtm}, {"QR", q}}})};
-  r.answer = AtThreePhases(f, "T", "", Share("VF", flow), flow, h, q);
+        .fixes = Join({two_liquid_runs::Stream("IN_F.CONNECTION(\"f1\")", f, flow, h), {{"P", at.p}, {"QR", q}}})};
+  r.answer = AtThreePhases(f, "T", "", Share("VF", flow), flow, h, q, at.p);
   return r;
 }
 
@@ -134,36 +151,41 @@ Row Furnace(const Fluid& f, const char* phases, double flow) {
 Values TeeFeed(const std::string& port, const Fluid& f, double flow, double h, double p) {
   return Join({two_liquid_runs::Stream(port, f, flow, h), {{port + ".P", p}, {port + ".AV", 1.0}}});
 }
+// The tee's pipe: its default 0.1 m at 1 atm and kFlow, its area grown
+// with the flow and, below 1 atm, with the vapour's volume.
+double TeeDiameter(const At& at) { return 0.1 * Grown(at.flow) * std::sqrt(std::max(1.0, kAtm / at.p)); }
 // The standard liquid molar volumes (m3/kmol) the mixer's volume flow reads.
 double StandardVolume(const char* name) {
   const std::string n = name;
-  return n == "WATER" ? 0.018 : n == "TOLUENE" ? 0.106 : n == "BENZENE" ? 0.089 : 0.131;
+  return n == "WATER" ? 0.018 : n == "TOLUENE" ? 0.106 : n == "BENZENE" ? 0.089 : n == "N-HEPTANE" ? 0.147 : 0.131;
 }
-Row TeeMixer(const Fluid& f, const char* phases, double flow) {
+Row TeeMixer(const Fluid& f, const char* phases, double flow, const At& at) {
   Row r{.name = "tee_mixer",
         .type = "TEEMIXER",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}},
-        .fixes = Join({TeeFeed("IN_F", f, flow, f.liquid(25.0), kAtm),
-                       TeeFeed("IN_LEG", f, kFlow, f.vapour(kHot), kAtm + 0.01),
+        .fixes = Join({TeeFeed("IN_F", f, flow, f.liquid(25.0), at.p),
+                       TeeFeed("IN_LEG", f, at.flow, f.vapour(kHot), at.p + 0.01),
+                       {{"DIAM", TeeDiameter(at)}},
                        {{Of("VLSTDC", "WATER"), StandardVolume("WATER")},
                         {Of("VLSTDC", f.other), StandardVolume(f.other)}}})};
   // What both feeds bring, per mole of the liquid's flow.
-  const double h = (flow * f.liquid(25.0) + kFlow * f.vapour(kHot)) / (flow + kFlow);
-  r.answer = AtThreePhases(f, "T", "P", Share("VF", flow + kFlow), flow + kFlow, h, 0.0);
+  const double h = (flow * f.liquid(25.0) + at.flow * f.vapour(kHot)) / (flow + at.flow);
+  r.answer = AtThreePhases(f, "T", "P", Share("VF", flow + at.flow), flow + at.flow, h, 0.0);
   return r;
 }
 
 // --- the tee splitter, flow-driven: the feed at three phases by its
 // enthalpy at 1 atm, three tenths to the leg ---
-Row TeeSplitter(const Fluid& f, const char* phases, double flow) {
-  const double h = ThreePhases(f, kAtm, kVapour / kFlow);
+Row TeeSplitter(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = ThreePhases(f, at.p, kVapour);
   Row r{.name = "tee_splitter",
         .type = "TEESPLITTER",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}},
-        .fixes = Join({TeeFeed("IN_F", f, flow, h, kAtm), {{"SF(\"leg\")", 0.3}}})};
-  r.answer = [f, flow, h, three = AtThreePhases(f, "T", "", Share("VF", flow), flow, h, 0.0)](zek::Flowsheet& fs) {
+        .fixes = Join({TeeFeed("IN_F", f, flow, h, at.p), {{"SF(\"leg\")", 0.3}, {"DIAM", TeeDiameter(at)}}})};
+  auto three = AtThreePhases(f, "T", "", Share("VF", flow), flow, h, 0.0, at.p);
+  r.answer = [flow, three](zek::Flowsheet& fs) {
     three(fs);
     EXPECT_NEAR(Get(fs, "OUT_LEG.F"), 0.3 * flow, 1e-9 * flow);
   };
@@ -172,15 +194,15 @@ Row TeeSplitter(const Fluid& f, const char* phases, double flow) {
 
 // --- the machines' cooler: the liquid at 25 °C on IN_F at 1 atm, no drop,
 // heated by its duty ---
-Row Cooler(const Fluid& f, const char* phases, double flow) {
-  const double h = f.liquid(25.0), q = DutyToThreePhases(f, kAtm, h);
+Row Cooler(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = f.liquid(25.0), q = DutyToThreePhases(f, at.p, h, at.flow);
   const std::string in = "IN_F.CONNECTION(\"f1\")";
   Row r{.name = "cooler",
         .type = "MCOMPRCOOLER",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}},
         .stubs = {{"IN_F", "f1"}},
-        .fixes = Join({two_liquid_runs::Stream(in, f, flow, h), {{in + ".P", kAtm}, {in + ".FRAC", 1.0}, {"QR", q}}})};
+        .fixes = Join({two_liquid_runs::Stream(in, f, flow, h), {{in + ".P", at.p}, {in + ".FRAC", 1.0}, {"QR", q}}})};
   r.answer = AtThreePhases(f, "T", "OUT_P.P", Share("VF", flow), flow, h, q);
   return r;
 }
@@ -190,9 +212,9 @@ Row Cooler(const Fluid& f, const char* phases, double flow) {
 // Q (below 0: heat enters the stream); and the multi-zone stream, its
 // duty a third a zone, its drop shared 0.3, 0.3 and the rest ---
 constexpr double kDrop = 0.2;
-Values ExchangerInlet(const Fluid& f, double flow, double h) {
+Values ExchangerInlet(const Fluid& f, double flow, double h, double p) {
   return Join({two_liquid_runs::Stream("IN_F_", f, flow, h),
-               {{"IN_F_P", kAtm + kDrop}, {"IN_F_T", 25.0}, {"IN_F_AV", 1.0}, {"PDROPR", kDrop}}});
+               {{"IN_F_P", p + kDrop}, {"IN_F_T", 25.0}, {"IN_F_AV", 1.0}, {"PDROPR", kDrop}}});
 }
 // The flow's names below its prefix on the exchangers' models ("IN_F_F").
 Values Unported(Values v) {
@@ -201,19 +223,19 @@ Values Unported(Values v) {
   return v;
 }
 std::string Flash(const char* phases) { return FreeWater(phases) ? "PFLASH2W(1)." : "PFLASH3(1)."; }
-Row Side(const Fluid& f, const char* phases, double flow) {
-  const double h = f.liquid(25.0), q = -DutyToThreePhases(f, kAtm, h);
+Row Side(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = f.liquid(25.0), q = -DutyToThreePhases(f, at.p, h, at.flow);
   Row r{.name = "exchanger_side",
         .type = "EXCHARSIDE",
         .components = f.list(),
         .options = {{"VALIDPHASES", KRValue(phases)}},
-        .fixes = Join({Unported(ExchangerInlet(f, flow, h)), {{"Q", q}, {"OTHERSIDEOUTT", 150.0}}})};
+        .fixes = Join({Unported(ExchangerInlet(f, flow, h, at.p)), {{"Q", q}, {"OTHERSIDEOUTT", 150.0}}})};
   r.answer = AtThreePhases(f, "T", "P", Share(Flash(phases) + "VF", flow), flow, h, -q);
   return r;
 }
-Row Stream(const Fluid& f, const char* phases, double flow) {
-  const double h = f.liquid(25.0), q = -DutyToThreePhases(f, kAtm, h);
-  Values fixes = Join({Unported(ExchangerInlet(f, flow, h)), {{"DP_RATIO(1)", 0.3}, {"DP_RATIO(2)", 0.3}}});
+Row Stream(const Fluid& f, const char* phases, double flow, const At& at) {
+  const double h = f.liquid(25.0), q = -DutyToThreePhases(f, at.p, h, at.flow);
+  Values fixes = Join({Unported(ExchangerInlet(f, flow, h, at.p)), {{"DP_RATIO(1)", 0.3}, {"DP_RATIO(2)", 0.3}}});
   for (int k = 1; k <= 3; ++k) fixes.push_back({"ZONE(" + std::to_string(k) + ").Q", q / 3.0});
   Row r{.name = "exchanger_stream",
         .type = "MEXCHARSTREAM",
@@ -227,7 +249,7 @@ Row Stream(const Fluid& f, const char* phases, double flow) {
 // --- the relief valve block: the two liquids at 25 °C and 3 bar into 1
 // bar through the incompressible law (the area ratio's approach factor),
 // the inlet pipe's 0.125 m; its flux follows the flow ---
-Row Relief(const Fluid& f, const char* phases, double flow) {
+Row Relief(const Fluid& f, const char* phases, double flow, const At& at) {
   Row r{.name = "relief",
         .type = "PSV_BASE",
         .components = f.list(),
@@ -240,7 +262,7 @@ Row Relief(const Fluid& f, const char* phases, double flow) {
                   {"T", 25.0},
                   {"OUT_P.P", 1.0},
                   {"AREA_RATIO", 0.3},
-                  {"DI", 0.125}}};
+                  {"DI", 0.125 * Grown(at.flow)}}};
   // The liquids side by side at the inlet's T, by their enthalpies.
   r.answer = [f](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "IN_F.H"), f.liquid(25.0), 1e-4); };
   return r;
@@ -250,7 +272,7 @@ Row Relief(const Fluid& f, const char* phases, double flow) {
 // (TEMPDIFFMODEL "Point"): the liquids at 30 °C and 1.5 bar through 100
 // tubes of 2 cm by 2 m, 0.3 bar lost over the three, against a process
 // at 140 °C: the last cell boils at the heteroazeotrope of its pressure ---
-Row Coolant(const Fluid& f, const char* phases, double flow) {
+Row Coolant(const Fluid& f, const char* phases, double flow, const At& at) {
   Row r{.name = "coolant",
         .type = "TUBREX_COOLANT",
         .components = f.list(),
@@ -265,7 +287,7 @@ Row Coolant(const Fluid& f, const char* phases, double flow) {
                   {Of("IN_C.Z", f.other), f.z(1)},
                   {"PT_DROP", 0.3},
                   {"U", 0.5},
-                  {"NTUBE", 100.0},
+                  {"NTUBE", 100.0 * at.flow / kFlow},
                   {"DIAM", 0.02},
                   {"L", 2.0},
                   {"T_CELL(1)", 140.0},
@@ -284,37 +306,57 @@ Row Coolant(const Fluid& f, const char* phases, double flow) {
 
 struct Type {
   const char* tag;
-  Row (*row)(const Fluid&, const char*, double);
+  Row (*row)(const Fluid&, const char*, double, const At&);
   std::string flow;  // the path stepped
   std::vector<const char*> phases;
   std::vector<std::string> modes = {};  // two_liquid_runs::Run's
+  // The feeds beside kFlow; the coolant's tubes are counted whole, and
+  // 1e-3 kmol/h would need a thousandth of one.
+  std::vector<double> feeds = {1e-3, 1e5};
+  // Whether it stands at a pressure given (and so also at 0.2 bar): the
+  // petroleum condenser, the relief valve and the coolant are set at their
+  // own.
+  bool vacuum = true;
+  // The feeds beside kFlow whose free-water rows do not solve (below).
+  std::vector<double> open = {};
 };
 const char* const kFreeWater = "Vapor-Liquid-FreeWater";
 const char* const kTwoLiquids = "Vapor-Liquid-Liquid";
 std::vector<Type> Types() {
   return {{"condenser", Condenser, "VAPIN.F", {kFreeWater, kTwoLiquids}},
           {"pumparound", Pumparound, "PUMPIN.F", {kFreeWater, kTwoLiquids}},
-          {"condenserzor", CondenserZor, "IN_VAP.F", {kFreeWater}},
-          {"furnace", Furnace, "IN_F.CONNECTION(\"f1\").F", {kFreeWater}},
+          {"condenserzor", CondenserZor, "IN_VAP.F", {kFreeWater}, {}, {1e-3, 1e5}, false, {1e-3}},
+          {"furnace", Furnace, "IN_F.CONNECTION(\"f1\").F", {kFreeWater}, {}, {1e-3, 1e5}, true, {1e-3}},
           {"tee_mixer", TeeMixer, "IN_F.F", {kTwoLiquids}},
           {"tee_splitter", TeeSplitter, "IN_F.F", {kTwoLiquids}},
           {"cooler", Cooler, "IN_F.CONNECTION(\"f1\").F", {kTwoLiquids}},
           {"exchanger_side", Side, "IN_F_F", {kFreeWater, kTwoLiquids}},
           {"exchanger_stream", Stream, "IN_F_F", {kFreeWater, kTwoLiquids}},
-          {"relief", Relief, "IN_F.F", {kTwoLiquids}, {"M.SOLMODE"}},
-          {"coolant", Coolant, "IN_C.F", {kTwoLiquids}}};
+          {"relief", Relief, "IN_F.F", {kTwoLiquids}, {"M.SOLMODE"}, {1e-3, 1e5}, false},
+          {"coolant", Coolant, "IN_C.F", {kTwoLiquids}, {}, {1e5}, false}};
 }
 
-std::vector<Run> Runs() {
+const Fluid kHeptane{"N-HEPTANE", "water_heptane"};
+
+// The runs that solve, or (`open`) those that do not.
+std::vector<Run> Runs(bool open = false) {
   std::vector<Run> runs;
   for (const Type& type : Types())
-    for (const char* phases : type.phases)
-      for (const Fluid& f : two_liquid_runs::kFluids) {
-        const std::string tag = FreeWater(phases) ? "free_water" : "two_liquids";
-        runs.push_back({std::string(type.tag) + "_" + tag + "_" + f.tag,
-                        [f, phases, make = type.row](double flow) { return make(f, phases, flow); }, type.flow, kFlow,
-                        0.1, {}, 0.0, type.modes});
-      }
+    for (const char* phases : type.phases) {
+      const std::string tag = std::string(type.tag) + "_" + (FreeWater(phases) ? "free_water" : "two_liquids") + "_";
+      auto add = [&](const Fluid& f, const At& at, const std::string& feed) {
+        const bool stuck = FreeWater(phases) && std::count(type.open.begin(), type.open.end(), at.flow) > 0;
+        if (stuck != open) return;
+        runs.push_back({tag + f.tag + feed,
+                        [f, phases, at, make = type.row](double flow) { return make(f, phases, flow, at); },
+                        type.flow, at.flow, 0.1, {}, 0.0, type.modes});
+      };
+      for (const Fluid& f : two_liquid_runs::kFluids) add(f, {}, "");
+      add(kHeptane, {}, "");
+      for (double base : type.feeds)
+        add(two_liquid_runs::kToluene, {.flow = base}, base < kFlow ? "_feed_1em3" : "_feed_1e5");
+      if (type.vacuum) add(two_liquid_runs::kToluene, {.p = 0.2}, "_0p2bar");
+    }
   return runs;
 }
 
@@ -333,5 +375,14 @@ TEST_P(PassThroughRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PassThroughRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);
+// Under free water the furnace and the petroleum condenser at 1e-3 kmol/h
+// do not solve from their defaults: Newton stops some twenty iterations
+// in, the outlets' flow balances (OUT_VAP.F = VF F and the liquid's) and
+// the energy balance left at some 5e-8 scaled that no step along its
+// direction lowers, VF and the free-water flash's VFW hardly moved from
+// their starts.  Both balance their outlets with EPS (1e-5 kmol/h) beside
+// each flow, a hundredth of this feed.  Two liquids at the same feed
+// solve, as do the pumparound and the column's condenser under free water.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Types, PassThroughRuns, ::testing::ValuesIn(Runs(true)), two_liquid_runs::NameOf);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The stirred tank (REACTORBASE2, "CSTR") under each phase set with two
-// liquids or free water, fed a water-rich feed at 1 atm and 3 bar, held
+// liquids or free water, fed a water-rich feed at 0.2 bar, 1 atm and 3 bar
+// (at 1 atm also 1e-3 and 1e5 kmol/h, the larger into a tank its volume
+// grown with the flow, as a user sizes one), held
 // at its level and pressure by its README list and heated by a duty that
 // boils part of it, to the state the test's own flash of the package's
 // vapour pressures, NRTL activities and enthalpies gives
@@ -21,6 +23,7 @@
 // the ramp that takes it there (see Crossings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -43,32 +46,34 @@ using water_toluene::Of;
 constexpr double kFlow = 100.0;  // kmol/h
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
 
-Row Tank(const Case& c) {
+// The tank 1 m across and 2 m long, its liquid at 1 m, fed `flow`; past
+// kFlow its diameter grows with the root of the flow.
+Row TankFed(const Case& c, double flow) {
   const std::string components = std::string("WATER\"") + c.hydrocarbon + "\"";
-  const double zw = c.water, zh = 1.0 - c.water;
+  const double zw = c.water, zh = 1.0 - c.water, diam = std::sqrt(std::max(1.0, flow / kFlow));
   Row r{.name = "tank",
         .type = "REACTORBASE2",
         .components = components,
         .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(c.phases)}},
         .stubs = {{"IN_F", "f1"}},
-        .fixes = {{kFeed + "F", kFlow},
+        .fixes = {{kFeed + "F", flow},
                   {Of(kFeed + "Z", "WATER"), zw},
                   {Of(kFeed + "Z", c.hydrocarbon), zh},
                   {kFeed + "H", water_rich::FeedEnthalpy(c)},
                   {kFeed + "P", c.p + 0.5},
-                  {"FOUT", kFlow},
+                  {"FOUT", flow},
                   {Of("ZOUT", "WATER"), zw},
                   {Of("ZOUT", c.hydrocarbon), zh},
                   {"L", 2.0},
-                  {"DIAM", 1.0},
+                  {"DIAM", diam},
                   {"LEVEL", 1.0},
                   {"P", c.p},
-                  {"QR", water_rich::Duty(c, kFlow)}},
+                  {"QR", water_rich::Duty(c, flow)}},
         .iterations = 30};
-  r.answer = [c](zek::Flowsheet& fs) {
+  r.answer = [c, flow](zek::Flowsheet& fs) {
     const State s = StateOf(c);
     EXPECT_NEAR(Get(fs, "M.T"), s.t, 0.5);
-    EXPECT_NEAR(Get(fs, "M.FV_OUT") / kFlow, s.vf, 5e-3 + 2e-2 * s.vf) << "the vapour's share (the lever rule)";
+    EXPECT_NEAR(Get(fs, "M.FV_OUT") / flow, s.vf, 5e-3 + 2e-2 * s.vf) << "the vapour's share (the lever rule)";
     EXPECT_NEAR(Get(fs, Of("M.Y", "WATER")), s.yWater, 5e-3);
     // The liquids the tank holds are in the split of those that leave:
     // the hydrocarbon's liquid there at three phases only.
@@ -81,11 +86,55 @@ Row Tank(const Case& c) {
   return r;
 }
 
+Row Tank(const Case& c) { return TankFed(c, kFlow); }
+
 std::string NameOf(const ::testing::TestParamInfo<Case>& i) { return water_rich::NameOf(i.param); }
 
-class VesselWaterRich : public ::testing::TestWithParam<Case> {};
-TEST_P(VesselWaterRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(Tank(GetParam())); }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(water_rich::Cases({1.01325, 3.0})), NameOf);
+// A case and the tank's feed.
+struct Fed {
+  Case c;
+  double flow = kFlow;
+};
+void PrintTo(const Fed& f, std::ostream* os) {
+  PrintTo(f.c, os);
+  *os << ", fed " << f.flow << " kmol/h";
+}
+// Water 0.9 beside benzene at 0.2 bar under two liquids, halfway past
+// three phases, does not solve from the defaults (the disabled
+// instantiation below).
+bool Stuck(const Fed& f) {
+  return f.c.p == 0.2 && !f.c.freeWater() && std::string(f.c.hydrocarbon) == "BENZENE" && f.c.water == 0.9 &&
+         f.c.share == 1.5;
+}
+// The tanks that solve, or (`stuck`) those that do not.
+std::vector<Fed> Feds(bool stuck = false) {
+  std::vector<Fed> v;
+  for (const Case& c : water_rich::Cases({0.2, 1.01325, 3.0}))
+    if (Stuck({c}) == stuck) v.push_back({c});
+  if (stuck) return v;
+  // The smallest and the largest feeds, at 1 atm.
+  for (const Case& c : water_rich::Cases({1.01325}))
+    if (c.water == 0.9)
+      for (double flow : {1e-3, 1e5}) v.push_back({c, flow});
+  return v;
+}
+class VesselWaterRich : public ::testing::TestWithParam<Fed> {};
+TEST_P(VesselWaterRich, SolvesFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(TankFed(GetParam().c, GetParam().flow));
+}
+std::string FedName(const ::testing::TestParamInfo<Fed>& i) {
+  const double flow = i.param.flow;
+  return water_rich::NameOf(i.param.c) + (flow == kFlow ? "" : flow < kFlow ? "_feed_1em3" : "_feed_1e5");
+}
+INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(Feds()), FedName);
+// Water 0.9 beside benzene at 0.2 bar under two liquids, halfway from the
+// heteroazeotrope (some 30 °C) to the water's boiling point: Newton finds
+// no better point along its direction at iteration 24, the vapour's share
+// clipped at its bound, the holdups some 40 kmol from the start's 0.04,
+// and on the way the activities are asked at 0 K and fail.  Its
+// neighbours a quarter of the way either side, and under free water,
+// solve.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, VesselWaterRich, ::testing::ValuesIn(Feds(true)), FedName);
 
 // The column's condenser (it holds nothing) taking the case's feed as a
 // vapour at 150 °C on VAPIN at the case's pressure, no drop, cooled to the
