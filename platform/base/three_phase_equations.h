@@ -61,12 +61,13 @@ void ThreePhaseSplit(M& m, F& f) {
   // at 25 C, a hundredth of it) and the stability test from it has no
   // stationary point but the trivial one.  Each stands on a bound of the
   // wide fraction LFW (0 or 1), and the start stands beyond it on the
-  // one-liquid side, whence Newton's method approaches it with the matrix
-  // regular (LiquidDistribution).  Beside vapour liquid 2's bound is
-  // 1 - VF, which moves as VF converges: the start of a vapour beside
-  // liquid 2 with liquid 1 its copy (water 0.9 with benzene at 1 bar and
-  // 92 C) stands at the package's answer itself, just past that bound
-  // (ThreePhaseSplitOf).
+  // one-liquid side, where the matrix is regular (LiquidDistribution):
+  // liquid 1 alone a tenth inside, liquid 2 alone at the package's answer
+  // itself, just past its bound (Liquid2AloneSplit).  Beside vapour
+  // liquid 2's bound is 1 - VF, which moves as VF converges: the start of
+  // a vapour beside liquid 2 with liquid 1 its copy (water 0.9 with
+  // benzene at 1 bar and 92 C) stands at the package's answer too, just
+  // past that bound (ThreePhaseSplitOf).
   // A millionth stands for none of a phase and for the same composition.
   constexpr double kNone = 1e-6;
   m.refuseAnswer(

@@ -221,22 +221,32 @@ bool Moved(const Vector& a, const Vector& b, double by = kSettled) {
 // Successive substitution on the liquids `liquids` (one or two): each
 // pass `pass(next)` gives the next liquids from the current ones (from
 // their activities), false where there is none; every pass's liquids are
-// the current ones from then on.  Whether they settled within kMaxPasses
-// (no fraction moved by more than kSettled in a pass).
+// the current ones from then on.  Whether they settled within kMaxPasses:
+// no fraction moved by more than kSettled in a pass, or a pass gave back
+// exactly the liquids of the pass before last.  Such a pair of passes
+// repeats itself in the round-off of the passes' own arithmetic, which
+// further passes cannot settle: a Rachford-Rice root that one pass meets
+// exactly (and its search then leaves by bisection, to within the root's
+// tolerance of 1e-15) and the next finds by Newton's step moves the
+// liquid 2 of water at 3e-3 in toluene, which carries its water from
+// liquid 1 by a ratio of several hundred, by some 2e-13, past kSettled,
+// and back.
 template <class Pass>
 bool Settle(std::initializer_list<Vector*> liquids, Pass pass) {
-  Vector next[2];
+  Vector next[2], before[2];
   std::size_t j = 0;
   for (const Vector* x : liquids) next[j++].resize(x->size());
   for (int k = 0; k < kMaxPasses; ++k) {
     if (!pass(next)) return false;
-    bool settled = true;
+    bool settled = true, repeated = k > 0;
     j = 0;
     for (Vector* x : liquids) {
       settled = !Moved(next[j], *x) && settled;
+      repeated = repeated && next[j] == before[j];
+      before[j] = *x;
       x->swap(next[j++]);
     }
-    if (settled) return true;
+    if (settled || repeated) return true;
   }
   return false;
 }
@@ -379,18 +389,23 @@ bool Liquid2AloneSplit(const ferrant::PropertyPackage& nrtl, double tC, const Ve
     // below the solubility: toluene at 1e-6 in water at 25 C): liquid 2
     // is stable and has no incipient liquid 1 apart from it.  The split's
     // answer is then liquid 2 alone with liquid 1 its copy, liquid 1 =
-    // liquid 2 = z at LFW = 1, the bound past which every share of the
-    // one liquid between the two is an answer.  Its start stands on the
-    // liquid-2-alone side, a tenth past it, as a lone component's on the
-    // one-liquid side (OneLiquid); the distribution's factor is written on
-    // liquid 2's side there, so that Newton's iterates approach the bound
-    // from that side (LiquidDistribution).
+    // liquid 2 = z at LFW = 1, the bound short of which (on the split)
+    // every share of the one liquid between the two is an answer.  Its
+    // start is that answer, LFW past the bound by the passes' own
+    // settling (kSettled), as a vapour's beside liquid 2 is
+    // (ThreePhaseSplitOf): the clip's slope there is the bound's, where
+    // the matrix is regular (the stability test's at its trivial point),
+    // and a holder whose start walk meets its state solves from it
+    // without a step.  From a tenth past it Newton's iterates approach
+    // the bound with the holder's other unknowns and, still stepping
+    // once within rounding of it, cross it onto the split, where the
+    // matrix is singular.
     double bubble = 0.0;
     for (std::size_t i = 0; i < n; ++i) bubble += s.ideal[i] * s.gamma2[i] * z[i];
     if (!(bubble <= 1.0)) return false;
     s.x1 = z;
     s.gamma1 = s.gamma2;
-    s.lfw = 1.1;
+    s.lfw = 1.0 + kSettled;
     s.lf2 = 1.0;
     s.vfw = std::log(bubble);
     s.vf = 0.0;
@@ -466,12 +481,11 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   // that is its start: the passes' answer itself, with LFW past the bound
   // by the passes' own settling (kSettled) so that the clip's slope there
   // is the bound's, liquid 1 absent, where the matrix is regular (the
-  // stability test's at its trivial point).  Not a tenth past it, as
-  // Liquid2AloneSplit's start: there the bound moves with VF, and from a
-  // tenth out Newton's iterates, VF and the liquid converging with LFW,
-  // cross it onto the split, where every share of the one liquid between
-  // the two is an answer (the matrix singular along them) and the flash
-  // refuses the copy by name.
+  // stability test's at its trivial point), as Liquid2AloneSplit's start
+  // is.  From a tenth out the bound moving with VF, Newton's iterates, VF
+  // and the liquid converging with LFW, cross it onto the split, where
+  // every share of the one liquid between the two is an answer (the
+  // matrix singular along them) and the flash refuses the copy by name.
   if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6) && s.vfw > 0.0 &&
       !(Distance(s.x1, x1Start) < Distance(s.x1, x2Start))) {
     s.ok = true;

@@ -15,6 +15,7 @@
 #include "platform/base/property_package.h"
 #include "platform/base/liquid_liquid_models.h"
 #include "platform/base/three_phase_models.h"
+#include "platform/base/three_phase_start.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/platform/property_test_support.h"
@@ -399,5 +400,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{75.0, 0.05, 1.0, Saturation::kBoiling},  // vapour, liquid 1
                       FactorCase{120.0, 0.5, 1.0, Saturation::kDew},
                       FactorCase{150.0, 0.3, 2.0, Saturation::kDew}));
+
+// The package's three-phase split near a solubility, where liquid 2
+// carries its water from liquid 1 by a ratio of several hundred (water at
+// 3e-3 in toluene, 1e-3 in n-hexane) or liquid 2 is a few parts in a
+// thousand (toluene at 1e-3 in water), at each of 2001 temperatures from
+// 25 to 45 C at 1.45 bar, as a start's search of an enthalpy tries them:
+// the passes settle at every one, on the two liquids at equal activities
+// by the package's NRTL model and in the shares of the lever rule, the
+// vapour incipient.
+TEST(Flash3Start, SplitNearTheSolubilitySettlesAtEveryTemperature) {
+  struct Feed {
+    const char* other;
+    double water;
+  };
+  for (const Feed& f : {Feed{"TOLUENE", 3e-3}, Feed{"N-HEXANE", 1e-3}, Feed{"TOLUENE", 1.0 - 1e-3}}) {
+    SCOPED_TRACE(std::string(f.other) + " " + std::to_string(f.water));
+    const std::vector<std::string> names = {"WATER", f.other};
+    const std::vector<const ferrant::ComponentData*> comps = Components({"WATER", f.other});
+    const ferrant::PropertyPackage nrtl(comps, ferrant::LiquidModel::kNrtl), ideal(comps);
+    const std::vector<double> z = {f.water, 1.0 - f.water};
+    int unsettled = 0;
+    for (int k = 0; k <= 2000; ++k) {
+      const double t = 25.0 + 0.01 * k;
+      ferrant_detail::LiquidLiquidStart pair(2);
+      ferrant_detail::StartingLiquidLiquid(names, t, {}, pair);
+      const ferrant_detail::LiquidsSplit s = ferrant_detail::ThreePhaseSplitOf(nrtl, ideal, t, 1.45, z, pair.x1, pair.x2);
+      if (!s.ok) {
+        ++unsettled;
+        continue;
+      }
+      EXPECT_LT(s.vfw, 0.0) << t;
+      EXPECT_NEAR(s.lf2, (z[0] - s.x1[0]) / (s.x2[0] - s.x1[0]), 1e-9) << t;
+      const std::vector<ferrant::Deriv> g1 = nrtl.ActivityCoefficients(t, s.x1), g2 = nrtl.ActivityCoefficients(t, s.x2);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(g1[i].v * s.x1[i] / (g2[i].v * s.x2[i]), 1.0, 1e-9) << t;
+    }
+    EXPECT_EQ(unsettled, 0);
+  }
+}
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -24,6 +23,7 @@
 #include "tests/models/input_list.h"
 #include "tests/support/holder_fluids.h"
 #include "tests/support/two_liquid_runs.h"
+#include "tests/support/water_hydrocarbon.h"
 
 namespace {
 
@@ -39,103 +39,10 @@ constexpr double kPi = 3.141593;
 
 std::string At(const char* member, int j) { return std::string(member) + "(" + std::to_string(j) + ")"; }
 
-// The test's own flash of water (0) beside one hydrocarbon (1).
-struct Pair {
-  explicit Pair(const char* other)
-      : other(other),
-        data{ferrant::FindComponent("WATER"), ferrant::FindComponent(other)},
-        package(data, ferrant::LiquidModel::kNrtl) {}
-  const char* other;
-  std::vector<const ferrant::ComponentData*> data;
-  ferrant::PropertyPackage package;
-
-  double psat(int i, double t) const { return ferrant::VapourPressure(*data[static_cast<std::size_t>(i)], t); }
-  std::vector<double> gamma(double t, const std::vector<double>& x) const {
-    const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x);
-    return {g[0].v, g[1].v};
-  }
-  // The liquids apart at T by equal activities, γ1 x1 = γ2 x2 for each
-  // component, by substitution from nearly pure liquids: x1 the
-  // hydrocarbon's liquid, x2 the water's.
-  struct Liquids {
-    std::vector<double> x1, x2;
-  };
-  Liquids liquids(double t) const {
-    double w1 = 1e-3, h2 = 1e-6;  // water in liquid 1, hydrocarbon in liquid 2
-    for (int k = 0; k < 500; ++k) {
-      const std::vector<double> x1 = {w1, 1.0 - w1}, x2 = {1.0 - h2, h2};
-      const std::vector<double> g1 = gamma(t, x1), g2 = gamma(t, x2);
-      const double w = g2[0] * x2[0] / g1[0], h = g1[1] * x1[1] / g2[1];
-      const bool settled = std::fabs(w - w1) <= 1e-15 * w && std::fabs(h - h2) <= 1e-15 * h;
-      w1 = w;
-      h2 = h;
-      if (settled) break;
-    }
-    return {{w1, 1.0 - w1}, {1.0 - h2, h2}};
-  }
-  // A liquid's bubble pressure, Σ γ x Psat.
-  double bubble(double t, const std::vector<double>& x) const {
-    const std::vector<double> g = gamma(t, x);
-    return g[0] * x[0] * psat(0, t) + g[1] * x[1] * psat(1, t);
-  }
-  double liquidEnthalpy(double t, const std::vector<double>& x) const { return package.LiquidEnthalpy(t, x).v; }
-  double vapourEnthalpy(double t, const std::vector<double>& y) const { return package.VapourEnthalpy(t, y).v; }
-};
-
-// The three phases at P: the heteroazeotrope, where the two liquids'
-// bubble pressure is P, its liquids and the vapour of their activities.
-struct Heteroazeotrope {
-  Heteroazeotrope(const Pair& pair, double p) : p(p) {
-    t = holder_fluids::Root([&](double tc) { return pair.bubble(tc, pair.liquids(tc).x1) - p; }, 0.0, 250.0);
-    at = pair.liquids(t);
-    const std::vector<double> g = pair.gamma(t, at.x1);
-    y = {g[0] * at.x1[0] * pair.psat(0, t) / p, g[1] * at.x1[1] * pair.psat(1, t) / p};
-  }
-  double p, t;
-  Pair::Liquids at;
-  std::vector<double> y;
-};
-
-// A node's state by the test's flash of enthalpy h at P: the liquids
-// below the heteroazeotrope (one or two; the package's liquids mix
-// ideally, so their enthalpy is z's whatever the split), or three phases
-// at it.  `beyond`: past what these rows reach (a liquid past its bubble
-// pressure, or the three phases past the end of one liquid).
-struct State {
-  double t = NAN, vf = 0.0, waterLiquid = 0.0, otherLiquid = 0.0;  // the fractions of vapour and each liquid
-  bool three = false, beyond = false;
-};
-State Flash(const Pair& pair, const std::vector<double>& z, double h, const Heteroazeotrope& b) {
-  const bool twoAtBoiling = z[0] > b.at.x1[0] && z[0] < b.at.x2[0];
-  const double hl = pair.liquidEnthalpy(b.t, z);
-  State s;
-  if (!twoAtBoiling || h <= hl) {
-    s.t = holder_fluids::Root([&](double t) { return pair.liquidEnthalpy(t, z) - h; }, -50.0, 250.0);
-    const Pair::Liquids l = pair.liquids(s.t);
-    if (z[0] <= l.x1[0]) {
-      s.otherLiquid = 1.0;
-    } else if (z[0] >= l.x2[0]) {
-      s.waterLiquid = 1.0;
-    } else {
-      s.otherLiquid = (l.x2[0] - z[0]) / (l.x2[0] - l.x1[0]);
-      s.waterLiquid = 1.0 - s.otherLiquid;
-    }
-    // One liquid below its bubble pressure, or two below the
-    // heteroazeotrope: no vapour.
-    s.beyond = pair.bubble(s.t, s.waterLiquid == 1.0 || s.otherLiquid == 1.0 ? z : l.x1) > b.p;
-    return s;
-  }
-  // Three phases: the vapour's share from the enthalpy (linear in the
-  // moles), the liquids by the lever rule on what is left.
-  s.t = b.t;
-  s.three = true;
-  s.vf = (h - hl) / (pair.vapourEnthalpy(b.t, b.y) - pair.liquidEnthalpy(b.t, b.y));
-  const double lw = (z[0] - s.vf * b.y[0]) / (1.0 - s.vf);  // the liquids' water
-  s.otherLiquid = (1.0 - s.vf) * (b.at.x2[0] - lw) / (b.at.x2[0] - b.at.x1[0]);
-  s.waterLiquid = 1.0 - s.vf - s.otherLiquid;
-  s.beyond = s.otherLiquid < 0.0 || s.waterLiquid < 0.0;
-  return s;
-}
+using water_hydrocarbon::Flash;
+using water_hydrocarbon::Heteroazeotrope;
+using water_hydrocarbon::Pair;
+using water_hydrocarbon::State;
 
 // One implicit step from the enthalpy `before`: h - before = k (process -
 // T(h)) at P, by bisection on h (the residual rises with h).
@@ -263,37 +170,33 @@ const std::vector<Coolant>& Coolants() {
       {"hexane_just_present_in_water", kHexane, 1.0 - 1e-4, 45.0, Kind::kJustPresent},
       {"water_just_present_in_toluene", kToluene, 1e-2, 45.0, Kind::kJustPresent},
       {"water_just_present_in_hexane", kHexane, 1e-2, 45.0, Kind::kJustPresent},
+      // Water nearer its solubility in the hydrocarbon: a water liquid of
+      // a few parts in a thousand or less.
+      {"water_at_3em3_in_toluene", kToluene, 3e-3, 45.0, Kind::kJustPresent},
+      {"water_at_1em3_in_hexane", kHexane, 1e-3, 45.0, Kind::kJustPresent},
+  };
+  return all;
+}
+
+// Water with a trace far below its solubility (toluene at 1e-5 and 1e-6,
+// n-hexane at 1e-7), where the stability test from the water's liquid has
+// no stationary point but the trivial one: liquid 1 is its copy, at the
+// bound LFW = 1 of liquid 2's wide fraction, short of which (on the split)
+// every share of the one liquid between the two is an answer.
+const std::vector<Coolant>& FarBelowTheSolubility() {
+  static const Pair kToluene("TOLUENE"), kHexane("N-HEXANE");
+  static const std::vector<Coolant> all = {
+      {"water_liquid_with_toluene_at_1em5", kToluene, 1.0 - 1e-5, 45.0, Kind::kWaterLiquid},
+      {"water_liquid_with_toluene_at_1em6", kToluene, 1.0 - 1e-6, 45.0, Kind::kWaterLiquid},
+      {"water_liquid_with_hexane_at_1em7", kHexane, 1.0 - 1e-7, 45.0, Kind::kWaterLiquid},
   };
   return all;
 }
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const Coolant& c : Coolants()) rows.push_back(CoolantRow(c, kFlow));
-  return rows;
-}
-
-// Water with a trace of the hydrocarbon far below its solubility (toluene
-// at 1e-5 and 1e-6, n-hexane at 1e-7), where the liquids' stability test
-// has only its trivial point and the flash holds liquid 1 as liquid 2's
-// copy, LFW past its bound: Newton's method takes the nodes' LFW towards
-// the bound and stops on a singular Jacobian there (the distribution, the
-// liquid summation and the clipped liquid 2 of one node's flash
-// dependent), 8 to 12 iterations in.  Water nearer its solubility in the
-// hydrocarbon (3e-3 in toluene, 1e-3 in n-hexane, a water liquid of a few
-// parts in a thousand or less) does not converge in 50 iterations, the
-// flashes' liquid 2 enthalpies and factors furthest off.  Left disabled,
-// with where they stop.
-std::vector<Row> FarBelowTheSolubility() {
-  static const Pair toluene("TOLUENE"), hexane("N-HEXANE");
-  std::vector<Row> rows;
-  for (const auto& [name, pair, trace] :
-       {std::tuple{"water_liquid_with_toluene_at_1em5", &toluene, 1e-5},
-        std::tuple{"water_liquid_with_toluene_at_1em6", &toluene, 1e-6},
-        std::tuple{"water_liquid_with_hexane_at_1em7", &hexane, 1e-7}})
-    rows.push_back(CoolantRow({name, *pair, 1.0 - trace, 45.0, Kind::kWaterLiquid}, kFlow));
-  rows.push_back(CoolantRow({"water_at_3em3_in_toluene", toluene, 3e-3, 45.0, Kind::kJustPresent}, kFlow));
-  rows.push_back(CoolantRow({"water_at_1em3_in_hexane", hexane, 1e-3, 45.0, Kind::kJustPresent}, kFlow));
+  for (const auto* table : {&Coolants(), &FarBelowTheSolubility()})
+    for (const Coolant& c : *table) rows.push_back(CoolantRow(c, kFlow));
   return rows;
 }
 
@@ -305,14 +208,12 @@ TEST_P(Coolant1TwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1, Coolant1TwoLiquids, ::testing::ValuesIn(FarBelowTheSolubility()),
-                         input_list::NameOf);
 
 // The coolant holds nothing over time: a step of its flow passes on at
 // once, and the run stands at the larger flow's steady state.
-std::vector<two_liquid_runs::Run> Runs() {
+std::vector<two_liquid_runs::Run> Runs(const std::vector<Coolant>& coolants) {
   std::vector<two_liquid_runs::Run> runs;
-  for (const Coolant& c : Coolants())
+  for (const Coolant& c : coolants)
     runs.push_back({.name = c.name,
                     .row = [c](double flow) { return CoolantRow(c, flow); },
                     .flow = "IN_C.F",
@@ -325,6 +226,16 @@ class Coolant1TwoLiquidRuns : public ::testing::TestWithParam<two_liquid_runs::R
 TEST_P(Coolant1TwoLiquidRuns, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam(), 1e-6);
 }
-INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);
+INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Coolants())),
+                         two_liquid_runs::NameOf);
+// Far below the solubility the run does not settle: the steady answer
+// stands on the bound LFW = 1 of each node's flash, and the integrator's
+// first corrector iterates after the step take LFW within rounding of it
+// or onto the split, where the matrix is singular along the copy; the
+// next step, 4e-3 h in, is refused (the inlet node's LF1 near -4e6, past
+// its bounds) and the run stops at the given flow's change.  Left
+// disabled, with where it stops.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(FarBelowTheSolubility())),
+                         two_liquid_runs::NameOf);
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The tests' own flash of water beside one hydrocarbon, on the package's
+// functions alone (NRTL activities, vapour pressures, the phases'
+// enthalpies), not on the flashes' equations: the liquids apart at T by
+// equal activities, the heteroazeotrope at P, and the state of a molar
+// enthalpy at P below the heteroazeotrope (one liquid or two) or at it
+// (three phases).
+#pragma once
+#include <cmath>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "tests/support/holder_fluids.h"
+
+namespace water_hydrocarbon {
+
+// The test's own flash of water (0) beside one hydrocarbon (1).
+struct Pair {
+  explicit Pair(const char* other)
+      : other(other),
+        data{ferrant::FindComponent("WATER"), ferrant::FindComponent(other)},
+        package(data, ferrant::LiquidModel::kNrtl) {}
+  const char* other;
+  std::vector<const ferrant::ComponentData*> data;
+  ferrant::PropertyPackage package;
+
+  double psat(int i, double t) const { return ferrant::VapourPressure(*data[static_cast<std::size_t>(i)], t); }
+  std::vector<double> gamma(double t, const std::vector<double>& x) const {
+    const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x);
+    return {g[0].v, g[1].v};
+  }
+  // The liquids apart at T by equal activities, γ1 x1 = γ2 x2 for each
+  // component, by substitution from nearly pure liquids: x1 the
+  // hydrocarbon's liquid, x2 the water's.
+  struct Liquids {
+    std::vector<double> x1, x2;
+  };
+  Liquids liquids(double t) const {
+    double w1 = 1e-3, h2 = 1e-6;  // water in liquid 1, hydrocarbon in liquid 2
+    for (int k = 0; k < 500; ++k) {
+      const std::vector<double> x1 = {w1, 1.0 - w1}, x2 = {1.0 - h2, h2};
+      const std::vector<double> g1 = gamma(t, x1), g2 = gamma(t, x2);
+      const double w = g2[0] * x2[0] / g1[0], h = g1[1] * x1[1] / g2[1];
+      const bool settled = std::fabs(w - w1) <= 1e-15 * w && std::fabs(h - h2) <= 1e-15 * h;
+      w1 = w;
+      h2 = h;
+      if (settled) break;
+    }
+    return {{w1, 1.0 - w1}, {1.0 - h2, h2}};
+  }
+  // A liquid's bubble pressure, Σ γ x Psat.
+  double bubble(double t, const std::vector<double>& x) const {
+    const std::vector<double> g = gamma(t, x);
+    return g[0] * x[0] * psat(0, t) + g[1] * x[1] * psat(1, t);
+  }
+  double liquidEnthalpy(double t, const std::vector<double>& x) const { return package.LiquidEnthalpy(t, x).v; }
+  double vapourEnthalpy(double t, const std::vector<double>& y) const { return package.VapourEnthalpy(t, y).v; }
+};
+
+// The three phases at P: the heteroazeotrope, where the two liquids'
+// bubble pressure is P, its liquids and the vapour of their activities.
+struct Heteroazeotrope {
+  Heteroazeotrope(const Pair& pair, double p) : p(p) {
+    t = holder_fluids::Root([&](double tc) { return pair.bubble(tc, pair.liquids(tc).x1) - p; }, 0.0, 250.0);
+    at = pair.liquids(t);
+    const std::vector<double> g = pair.gamma(t, at.x1);
+    y = {g[0] * at.x1[0] * pair.psat(0, t) / p, g[1] * at.x1[1] * pair.psat(1, t) / p};
+  }
+  double p, t;
+  Pair::Liquids at;
+  std::vector<double> y;
+};
+
+// A node's state by the test's flash of enthalpy h at P: the liquids
+// below the heteroazeotrope (one or two; the package's liquids mix
+// ideally, so their enthalpy is z's whatever the split), or three phases
+// at it.  `beyond`: past what these rows reach (a liquid past its bubble
+// pressure, or the three phases past the end of one liquid).
+struct State {
+  double t = NAN, vf = 0.0, waterLiquid = 0.0, otherLiquid = 0.0;  // the fractions of vapour and each liquid
+  bool three = false, beyond = false;
+};
+inline State Flash(const Pair& pair, const std::vector<double>& z, double h, const Heteroazeotrope& b) {
+  const bool twoAtBoiling = z[0] > b.at.x1[0] && z[0] < b.at.x2[0];
+  const double hl = pair.liquidEnthalpy(b.t, z);
+  State s;
+  if (!twoAtBoiling || h <= hl) {
+    s.t = holder_fluids::Root([&](double t) { return pair.liquidEnthalpy(t, z) - h; }, -50.0, 250.0);
+    const Pair::Liquids l = pair.liquids(s.t);
+    if (z[0] <= l.x1[0]) {
+      s.otherLiquid = 1.0;
+    } else if (z[0] >= l.x2[0]) {
+      s.waterLiquid = 1.0;
+    } else {
+      s.otherLiquid = (l.x2[0] - z[0]) / (l.x2[0] - l.x1[0]);
+      s.waterLiquid = 1.0 - s.otherLiquid;
+    }
+    // One liquid below its bubble pressure, or two below the
+    // heteroazeotrope: no vapour.
+    s.beyond = pair.bubble(s.t, s.waterLiquid == 1.0 || s.otherLiquid == 1.0 ? z : l.x1) > b.p;
+    return s;
+  }
+  // Three phases: the vapour's share from the enthalpy (linear in the
+  // moles), the liquids by the lever rule on what is left.
+  s.t = b.t;
+  s.three = true;
+  s.vf = (h - hl) / (pair.vapourEnthalpy(b.t, b.y) - pair.liquidEnthalpy(b.t, b.y));
+  const double lw = (z[0] - s.vf * b.y[0]) / (1.0 - s.vf);  // the liquids' water
+  s.otherLiquid = (1.0 - s.vf) * (b.at.x2[0] - lw) / (b.at.x2[0] - b.at.x1[0]);
+  s.waterLiquid = 1.0 - s.vf - s.otherLiquid;
+  s.beyond = s.otherLiquid < 0.0 || s.waterLiquid < 0.0;
+  return s;
+}
+
+}  // namespace water_hydrocarbon
