@@ -9,6 +9,7 @@
 
 #include "zek_backward_euler.h"
 #include "zek_delays.h"
+#include "zek_huge_pages.h"
 #include "zek_ida.h"
 #include "zek_initialisation.h"
 #include "zek_recording.h"
@@ -229,6 +230,10 @@ bool Integrator::Start() {
     if (std::string error; !m_ida->Create(0.0, s, error)) return fail(error);
   }
   m_system->Compact();
+  // What the steps read is all made now (the objects' records and tables,
+  // the step system's arrays, IDA's vectors): on a large system, onto huge
+  // pages (zek_huge_pages.h).
+  if (m_system->Size() >= kHugePageUnknowns) HeapOnHugePages();
   m_started = true;
   m_report.ok = true;
   return true;
