@@ -42,12 +42,15 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   auto hours = [&] { return 3600 / TIMESCALER; };
 
   // Reverse-flow mode chooses each upwind form at run time: forward while
-  // the flow at point j is not negative ("Local-Flow") or the larger end
-  // flow is not below -EPS ("InletOutlet-Flow"); any other basis text gives
-  // the reverse form everywhere.
+  // the flow at point j ("Local-Flow") or the larger end flow
+  // ("InletOutlet-Flow") is not below -EPS; any other basis text gives the
+  // reverse form everywhere.  Both tests stand EPS, the flow the plain forms
+  // shift theirs by, below rest: at rest every flow is 0 within its
+  // round-off, of either sign, and a test at 0 switched every pair with
+  // it, back and forth, while the pipe stood still.
   ZQ_STRINGPARAMETER& basis = *FLOWREVBASIS;
   auto forward = [&](int j) {
-    return ("Local-Flow" == basis && F_(j) >= 0) || ("InletOutlet-Flow" == basis && F_MAX >= -eps);
+    return ("Local-Flow" == basis && F_(j) >= -eps) || ("InletOutlet-Flow" == basis && F_MAX >= -eps);
   };
   // A flow as the balances take it: bare in the upwind pairs, EPS added in
   // the plain forms.

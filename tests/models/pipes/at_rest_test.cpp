@@ -21,8 +21,8 @@
 //    Weisbach's drop at the flow of each time, through rest.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
-// of the table: their balances take bare flows, singular at rest.  Three
-// of the runs through zero do not yet run through (disabled, below, saying
+// of the table: their balances take bare flows, singular at rest.  Some of
+// the runs through zero do not yet run through (disabled, below, saying
 // where they stop).
 #include <gtest/gtest.h>
 
@@ -197,18 +197,34 @@ Case Liquid() {
 // starts below it (through zero flow), or to the inlet's alone (to rest).
 enum class Ramp { PastZero, ToRest };
 
+// PIPE_INT2 driven both ways takes its upwind pairs' forms from its
+// options: besides the near-bubble row's (one liquid beside a vapour, the
+// mixture's steady momentum, the local flows' test), the liquid set and
+// the end flows' test.  Each phase at its own flow (MOMCALC "Separated")
+// is not among them: from this row its steady start does not converge.
+struct Forms {
+  const char* name;
+  input_list::Options options;
+};
+const Forms kForms[] = {
+    {"", {}},
+    {"_liquid_only", {{"VALIDPHASES", KRValue("Liquid-Only")}}},
+    {"_end_flows", {{"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}},
+};
+
 // A pipe type driven by its pressures, at a tolerance.
 struct Through {
   Type type;
   Drive drive;
   double relTol;
   Ramp ramp;
+  const Forms* forms = &kForms[0];
 };
 std::string Name(const ::testing::TestParamInfo<Through>& i) {
   std::string tag;
   for (const TypeRow& t : kTypes)
     if (t.type == i.param.type) tag = t.type == Type::Int2Driven ? "pipe_int2" : t.tag;
-  return tag + (i.param.drive == Drive::Both ? "_both_ways" : "_forward_only") +
+  return tag + (i.param.drive == Drive::Both ? "_both_ways" : "_forward_only") + i.param.forms->name +
          (i.param.ramp == Ramp::PastZero ? "_past_zero" : "_to_rest") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
@@ -219,10 +235,13 @@ const TypeRow& TypeOf(Type type) {
 }
 
 // The row driven from the outlet pressure `outlet`.
-Row Driven(const Case& c, const TypeRow& t, Drive drive, double outlet) {
+Row Driven(const Case& c, const TypeRow& t, Drive drive, double outlet, const Forms& forms) {
   if (drive == Drive::Both) {
     Row r = MakeReverse(c, t, false).row;
     r.fixes = With(r.fixes, At(t, "OUT_P", "P"), outlet);
+    for (const auto& [name, value] : forms.options)
+      for (auto& [n, v] : r.options)
+        if (n == name) v = value;
     return r;
   }
   if (t.type == Type::Int2Driven) {
@@ -249,7 +268,7 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
   const TypeRow& t = TypeOf(p.type);
   const double drop = LiquidDrop(c);
   const double to = p.ramp == Ramp::PastZero ? c.p + drop : c.p;
-  const Row r = Driven(c, t, p.drive, c.p - drop);
+  const Row r = Driven(c, t, p.drive, c.p - drop, *p.forms);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   zek::IntegrationOptions o = pipe_test::SteadyRunAt(p.relTol);
@@ -296,23 +315,30 @@ std::vector<Through> ThroughRows() {
   for (const Ramp ramp : {Ramp::PastZero, Ramp::ToRest})
     for (const double relTol : {1e-4, 1e-6, 1e-8})
       for (const Type type : {Type::Int2Driven, Type::Cdp2, Type::Cdp3})
-        for (const Drive drive : {Drive::Both, Drive::Forward}) rows.push_back({type, drive, relTol, ramp});
+        for (const Drive drive : {Drive::Both, Drive::Forward}) {
+          if (type != Type::Int2Driven || drive != Drive::Both) {
+            rows.push_back({type, drive, relTol, ramp});
+            continue;
+          }
+          for (const Forms& forms : kForms) rows.push_back({type, drive, relTol, ramp, &forms});
+        }
   return rows;
 }
 
 // The rows whose runs still stop short (disabled, below): PIPE_INT2 both
-// ways, where its upwind pairs take the bare flows.
-// - Past zero at relTol 1e-6 and 1e-8: the run follows the hand's flows to
-//   t = 0.5, where the pressures meet, and no step from there succeeds
-//   (down to h = 3.8e-10), the flows at rest.
-// - To rest at relTol 1e-4: the pipe comes to rest at t = 0.5, and at
-//   0.79999 h the outlet's flow, at rest within round-off, switches the
-//   totals' conditions (its sign) back and forth without progress; every
-//   flow stands at rest with that one sign, and each pair keyed on a flow
-//   switches with it (the pipe's README).
+// ways past zero at relTol 1e-6 and 1e-8, and with the liquid set at 1e-4
+// too.  The run follows the hand's flows to t = 0.5, where the pressures
+// meet, all the pairs turn together, and no step from there succeeds
+// (IDA's from 1e-4 h down to 3.8e-10 h, each one's Newton iteration
+// diverging in the velocities).  Near rest the drop DP_CONST_ VEL_
+// (|VEL_| + EPS) is 1/38 of the laminar one and its slope in the velocity
+// triples within EPS of rest, so the flows follow the pressures' difference
+// steeply and bend within some 1e-10 h of the turn; an iteration on the
+// slope at rest that carries a velocity past EPS / 2 overshoots (the
+// pipe's README).
 bool StopsShort(const Through& r) {
-  return r.type == Type::Int2Driven && r.drive == Drive::Both &&
-         (r.ramp == Ramp::PastZero ? r.relTol < 1e-5 : r.relTol > 1e-5);
+  return r.type == Type::Int2Driven && r.drive == Drive::Both && r.ramp == Ramp::PastZero &&
+         (r.relTol < 1e-5 || std::string(r.forms->name) == "_liquid_only");
 }
 std::vector<Through> ThroughRows(bool stopsShort) {
   std::vector<Through> rows;

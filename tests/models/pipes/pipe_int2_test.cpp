@@ -1137,7 +1137,8 @@ TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
 }
 
 // The forward-flow test on both sides of its kinks, read through the
-// pressure drop of point 2 (forward: to point 3, reverse: from point 1).
+// pressure drop of point 2 (forward: to point 3, reverse: from point 1):
+// either basis forward down to a flow of -EPS.
 TEST(PipeInt2, ForwardFlowTest) {
   struct Case {
     const char* basis;
@@ -1145,7 +1146,8 @@ TEST(PipeInt2, ForwardFlowTest) {
     bool forward;
   };
   for (const Case& c : std::vector<Case>{{"Local-Flow", 0.0, -1.0, true},
-                                         {"Local-Flow", -1e-9, 1.0, false},
+                                         {"Local-Flow", -1e-5, -1.0, true},
+                                         {"Local-Flow", -1.0001e-5, 1.0, false},
                                          {"local-flow", 2.0, -1.0, true},
                                          {"InletOutlet-Flow", -1.0, -1e-5, true},
                                          {"InletOutlet-Flow", 1.0, -1.0001e-5, false},
