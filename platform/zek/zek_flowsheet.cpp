@@ -1027,14 +1027,20 @@ std::string StateText(const ZQ_Type& t, const BuildState& s) {
   }
 }
 
-// Each member's state in turn, an array's elements after it.
+// Each member's state in turn, an array's elements after it.  An element
+// stands for its array: its place follows from the order, after the
+// array's count, as its path names it by its array and keys.  So an
+// assignment that makes an element again over the same keys (a set left
+// out and put back within a round) leaves the structure as it was.
 template <class Visit>
-void EachState(ZQ_Type& t, const Visit& visit) {
-  visit(t, StateOf(t));
+void EachState(ZQ_Type& t, const Visit& visit, const ZQ_Matrix* array = nullptr) {
+  BuildState s = StateOf(t);
+  if (array != nullptr) s.at = array;
+  visit(t, std::move(s));
   if (t.Kind() != ZQ_Kind::Array) return;
   auto& m = static_cast<ZQ_Matrix&>(t);
   for (int i = 0; i < m.ElementCount(); ++i)
-    if (AsContainer(m.ElementAt(i)) == nullptr) EachState(*m.ElementAt(i), visit);
+    if (AsContainer(m.ElementAt(i)) == nullptr) EachState(*m.ElementAt(i), visit, &m);
 }
 }  // namespace
 

@@ -299,6 +299,12 @@ TEST(Stage, AssignmentsOverConfigurations) {
     for (const auto& [path, value] : c.options)
       ASSERT_TRUE(s.fs.SetValue("S." + path, value)) << s.fs.Error();
     ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
+    // Built again with nothing changed: one round assigns again, the next
+    // finds the structure as it was, elements the assignments make again
+    // included.
+    const zek::BuildResult again = s.fs.Build();
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.rounds, 2);
     ZQ_STAGE& st = *s.stage;
     for (const char* name : kSubModelSets) {
       const bool wanted = std::count(c.present.begin(), c.present.end(), name) > 0;
