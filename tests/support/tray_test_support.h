@@ -33,9 +33,9 @@ inline flood_test::TrayData HeldTray(property_test::Sheet& s, const std::string&
 }
 
 // Half the active area each, downcomers of 0.1 m2, weirs of 0.7 and 0.5 m
-// standing at 0.05 m, the levels at time 0 (and at the start) 0.06 and
-// 0.066 m.
-inline void TwoPanels(property_test::Sheet& s) {
+// standing at 0.05 m, the levels at time 0 0.06 and 0.066 m (and, with
+// `start`, the levels' starts there).
+inline void TwoPanels(property_test::Sheet& s, bool start = true) {
   for (int k : {1, 2}) {
     const std::string i = "(" + std::to_string(k) + ")";
     ASSERT_NO_FATAL_FAILURE(s.Fix("LEVELPM0" + i, k == 1 ? 0.06 : 0.066));
@@ -43,7 +43,9 @@ inline void TwoPanels(property_test::Sheet& s) {
     ASSERT_NO_FATAL_FAILURE(s.Fix("DCE_AREAM" + i, 0.1));
     ASSERT_NO_FATAL_FAILURE(s.Fix("L_WEIRM" + i, k == 1 ? 0.7 : 0.5));
     ASSERT_NO_FATAL_FAILURE(s.Fix("HT_WEIRM" + i, 0.05));
-    ASSERT_NO_FATAL_FAILURE(s.Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
+    if (start) {
+      ASSERT_NO_FATAL_FAILURE(s.Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
+    }
   }
 }
 

@@ -194,10 +194,11 @@ TEST_F(StageSolve, DecanterDistillateDrawsEachLiquid) {
 // The tray of the middle stage with vapour from below: the liquid feed of
 // benzene and toluene at 95 °C and 30 kmol/h of toluene vapour at 115 °C
 // through the tray, the pressure below 0.01 bar above the stage's.  The
-// stage is adiabatic; a start near the answer.
+// stage is adiabatic; a start near the answer unless `near` is false (the
+// defaults).
 class TraySolve : public ::testing::Test, public StageSheet {
  protected:
-  void Tray(const std::vector<std::pair<std::string, KRValue>>& options, bool pressureBelow = true) {
+  void Tray(const std::vector<std::pair<std::string, KRValue>>& options, bool pressureBelow = true, bool near = true) {
     const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
     const ferrant::PropertyPackage pkg(property_test::Components(names));
     ASSERT_NO_FATAL_FAILURE(Stage(names, {0.5, 0.5}, pkg.LiquidEnthalpy(95.0, std::vector<double>{0.5, 0.5}).v, {},
@@ -214,6 +215,7 @@ class TraySolve : public ::testing::Test, public StageSheet {
     ASSERT_NO_FATAL_FAILURE(Fix("MWVIN", 92.14));
     ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREA", 0.1));
     ASSERT_NO_FATAL_FAILURE(Fix("COF_WEEP_RATE", 0.0));
+    if (!near) return;
     for (const auto& [path, value] : Values{{"T", 96.0}, {"VF", 0.4}, {"LF", 0.6}, {"LIQOUT.F", 80.0},
                                             {"FV_OUT", 50.0}, {"VAPOUT.F", 50.0}, {"LEVEL_TRAY", 0.07},
                                             {"LEVEL", 0.07}, {"QL_OUT", 9.0}, {"RHOL", 9.0}, {"RHOV", 0.033},
@@ -248,17 +250,16 @@ TEST_F(TraySolve, SimpleTrayFloodingByFair) {
   EXPECT_NEAR(Get("HT_BACKUP_FRAC"), std::min(1.0, backup / d.HT), 1e-10);
 }
 
-// A tray of two panels: their levels keep the ratio of their levels at
-// time 0 (LEVELPM0), each panel's crest over its own weir carries its flow
-// and the two flows make the tray's; the rating routine's drop is the
+// A tray of two panels from the stage's defaults and the README's list
+// (no start given): their levels keep the ratio of their levels at time 0
+// (LEVELPM0), each panel's crest over its own weir carries its flow and
+// the two flows make the tray's; the rating routine's drop is the
 // vapour's pressure difference over the tray.
 TEST_F(TraySolve, TwoPanels) {
-  ASSERT_NO_FATAL_FAILURE(Tray({{"NHYPASS", KRValue(2)}}, false));
+  ASSERT_NO_FATAL_FAILURE(Tray({{"NHYPASS", KRValue(2)}}, false, false));
   // The rating routine's vapour viscosity reads the vapour from below.
   ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.T", 115.0));
-  ASSERT_NO_FATAL_FAILURE(model_sheet::TwoPanels(*this));
-  for (const auto& [path, value] : Values{{"VISCL", 0.3}, {"VISCVHYT", 0.01}})
-    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::TwoPanels(*this, false));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
   const double total = model_sheet::ExpectPanelWeirs(*this);
