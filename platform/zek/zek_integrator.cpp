@@ -454,13 +454,19 @@ bool Integrator::integrateIda(double tEnd) {
   m_stepAtStart = m_t == 0.0 && residualsNow() != m_startResiduals;
   SetSolutionMode(2);
   SetTime(m_t);
+  // An input changed since the last call shows in the residuals at the
+  // values the last call ended on, before the own outputs are settled:
+  // settled again at an unchanged point they move by round-off alone
+  // (a duty ramped beside the flow), which is no change of input, and a
+  // restart there would begin IDA's history anew within a ramp.
+  const bool inputsChanged = residualsNow() != m_startResiduals;
   settle();
   const std::vector<char> before = m_conditions, now = m_system->ConditionStates();
   if (now != m_conditions) {
     if (!noteSwitch(now)) return false;
     m_restartDue = true;
   }
-  if (residualsNow() != m_startResiduals || m_delays->OperandsChanged()) m_restartDue = true;
+  if (inputsChanged || m_delays->OperandsChanged()) m_restartDue = true;
   if (tEnd - m_t <= eps) return true;
   if (m_restartDue && !restart(tEnd, m_switchedFrom.empty() ? before : m_switchedFrom)) return false;
   m_switchedFrom.clear();

@@ -348,6 +348,16 @@ TEST_P(PlugFlowHeatedCut, FollowsTheHandsBalanceOrStopsNamingTheDuty) {
   for (int k = 1; k <= 20; ++k) ASSERT_TRUE(run.IntegrateTo(end * k / 20)) << run.Report().Summary();
   const auto& times = run.Times();
   ASSERT_GT(times.size(), 20u);
+  // A restart keeps its consistent point beside the one it follows, at
+  // the same time.  Within a ramp no output time asks for one: the
+  // product's enthalpy settled again there, the duty and the flow moving
+  // together, differs from the step's by round-off alone, and IDA goes
+  // on with its history.
+  for (size_t k = 1; k < times.size(); ++k) {
+    const bool ramping = (times[k] > fed.cutAt && times[k] < fed.cutAt + fed.span) ||
+                         (times[k] > fed.restoreAt && times[k] < fed.restoreAt + fed.span);
+    EXPECT_FALSE(c.schedule == Duty::kCutByRamps && ramping && times[k] == times[k - 1]) << "a restart at " << times[k];
+  }
   for (size_t k = 0; k < times.size(); ++k) {
     const double t = times[k];
     SCOPED_TRACE(t);
