@@ -457,19 +457,25 @@ bool IdaAdapter::withinBounds(const double* yv) {
 
 bool IdaAdapter::convergedWithinBounds(const double* correction) {
   // The margin by the step covers how far an iterate may yet move; the
-  // converged one moves by less than its last correction.  Past its bound
-  // by more than that, it is the step's answer, and a shorter step (whose
-  // margin is wider still) would only take it: a reboiler held at its
-  // level with its column's feed cut took its bottoms in at -32 kmol/h,
-  // and a vessel held at its level with no feed drew vapour in at -10,
-  // each on steps cut down to 1e-8 h, every other one refused.
+  // converged one is the step's answer, a point of the run, and moves no
+  // further.  Past its bound by more than the error test tells apart from
+  // it (the margin without the step), a shorter step (whose margin is
+  // wider still) would only take it: a reboiler held at its level with its
+  // column's feed cut took its bottoms in at -32 kmol/h, and a vessel held
+  // at its level with no feed drew vapour in at -10, each on steps cut
+  // down to 1e-8 h, every other one refused.  Neither the local error
+  // test, which leaves these unknowns out, nor the Newton test, which
+  // weighs them by the step, tells such a point from one within the
+  // bounds: widened by the last correction (itself taken within the
+  // tolerance over the step), a tank's product on steps of 1e-9 h was
+  // taken at a molar volume of -17 m3/kmol and its vapour outflow at -4.9
+  // kmol/h, and the restart after the failed steps began there.
   if (!m_boundsByStep) return true;
   for (const Bound& b : m_bounds) {
     if (!b.byStep) continue;
-    const double d = correction[b.k], v = b.evaluated + d;
-    const double margin = std::fabs(d) + b.slack;
-    if (v < b.lower - (margin + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
-        v > b.upper + (margin + m_rootN * m_set.relTol * std::fabs(b.upper))) {
+    const double v = b.evaluated + correction[b.k];
+    if (v < b.lower - (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
+        v > b.upper + (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
       refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
       return false;
     }

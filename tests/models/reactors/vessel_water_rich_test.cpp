@@ -18,9 +18,9 @@
 // search from the point before the step finds none), and the tank, whose
 // level and pressure held jump its outflows at the step and again where
 // a liquid ends or returns in its flash (the host's restart holds those
-// outflows and starts IDA again where its steps fail on the jump,
-// platform/zek/README.md).  One stepped run may stop, naming the duty and
-// the ramp that takes it there (see Crossings).
+// outflows and starts IDA again where its steps fail on the jump, from
+// the last point whose outflows lie within their bounds,
+// platform/zek/README.md).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,7 +177,6 @@ struct Crossing {
   double relTol;
   bool condenser = false;
   double ramp = 0.0;  // h; 0: a step at once
-  bool mayStop = false;
 };
 void PrintTo(const Crossing& c, std::ostream* os) {
   PrintTo(c.from, os);
@@ -203,8 +202,7 @@ two_liquid_runs::Run RunOf(const Crossing& c) {
           .initial = {},
           .after = after,
           .modes = {},
-          .ramp = c.ramp,
-          .mayStop = c.mayStop};
+          .ramp = c.ramp};
 }
 std::vector<Crossing> Crossings() {
   std::vector<Crossing> v;
@@ -212,16 +210,13 @@ std::vector<Crossing> Crossings() {
     for (double relTol : {1e-4, 1e-6, 1e-8}) {
       // Water 0.9 beside toluene at 1 atm, halfway through three phases
       // to halfway from their end to the water's boiling point, and back.
-      // Cooled at once at relTol 1e-6 with two liquids, the tank meets the
-      // toluene's liquid's return some 0.04 h on, where its outflows jump
-      // (the vapour's to nearly nothing); the steps there fail even after
-      // IDA starts again, with the vapour's outflow driven below 0, and
-      // the run may stop (at relTol 1e-8 it settles).
+      // Cooled at once, the tank meets the toluene's liquid's return some
+      // 0.04 h on, where its outflows jump (the vapour's to nearly
+      // nothing) and IDA's steps shrink onto the kink.
       for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
         const Case three{phases, "TOLUENE", 0.9, 1.01325, 0.5}, past{phases, "TOLUENE", 0.9, 1.01325, 1.5};
-        const bool returnMayStop = ramp <= 0.0 && relTol == 1e-6 && std::string(phases) == "Vapor-Liquid-Liquid";
         v.push_back({three, past, relTol, false, ramp});
-        v.push_back({past, three, relTol, false, ramp, returnMayStop});
+        v.push_back({past, three, relTol, false, ramp});
       }
       // Water 0.95 beside n-hexane at 3 bar, from near the end of three
       // phases to a quarter of the way past it.
