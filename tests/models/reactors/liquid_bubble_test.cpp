@@ -28,6 +28,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/platform/property_test_support.h"
 #include "tests/support/chemistry.h"
 #include "tests/support/model_sheet.h"
 
@@ -60,11 +61,7 @@ struct Tank {
     return out;
   }
   const ferrant::PropertyPackage& package() const {
-    if (!pk) {
-      std::vector<const ferrant::ComponentData*> data;
-      for (const char* n : names) data.push_back(ferrant::FindComponent(n));
-      pk = std::make_shared<ferrant::PropertyPackage>(data);
-    }
+    if (!pk) pk = std::make_shared<ferrant::PropertyPackage>(property_test::Components(names));
     return *pk;
   }
   double enthalpy(double t) const { return package().LiquidEnthalpy(t, z).v; }

@@ -24,10 +24,22 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/models/input_list.h"
+#include "tests/platform/property_test_support.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 
 namespace {
+
+// A run from the tube's steady state at relTol (absTol a hundredth of
+// it), its steps at most 0.05 h.
+zek::IntegrationOptions SteadyStart(double relTol) {
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.maxStep = 0.05;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  return o;
+}
 
 using feed_cuts::CutFlow;
 using feed_cuts::FeedCut;
@@ -149,11 +161,7 @@ TEST_P(PlugFlowFeedCut, FollowsTheHandsIntegralAndSettlesAtTheSteadyState) {
   ASSERT_TRUE(steady.ok) << steady.message;
   const double v = 1.0 / FeedDensity(), tau0 = Volume() / (kF * v);
   ASSERT_NEAR(At(s.fs, "TAU"), tau0, 1e-9 * tau0);
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = 0.05;
-  o.relTol = c.relTol;
-  o.absTol = c.relTol / 100;
+  const zek::IntegrationOptions o = SteadyStart(c.relTol);
   zek::Integrator run(s.fs, o);
   for (const char* path : {"M.VCUM", "M.TAU", "M.H_OUT", "M.F_OUT"}) ASSERT_TRUE(run.Record(path));
   const CutFlow fed{kF, c, 2.0, 2.5, 0.1};
@@ -244,11 +252,7 @@ struct Fluid {
   std::vector<double> z;
   double t, p;  // the feed's, C and bar
   const ferrant::PropertyPackage& package() const {
-    if (!pk) {
-      std::vector<const ferrant::ComponentData*> data;
-      for (const char* n : names) data.push_back(ferrant::FindComponent(n));
-      pk = std::make_shared<ferrant::PropertyPackage>(data);
-    }
+    if (!pk) pk = std::make_shared<ferrant::PropertyPackage>(property_test::Components(names));
     return *pk;
   }
   double enthalpy(double at) const { return package().LiquidEnthalpy(at, z).v; }
@@ -313,11 +317,7 @@ TEST_P(PlugFlowHeatedCut, FollowsTheHandsBalanceOrStopsNamingTheDuty) {
   if (full) {
     EXPECT_NEAR(At(s.fs, "T"), liquidT(h + c.duty / kF), 1e-6);
   }
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = 0.05;
-  o.relTol = c.relTol;
-  o.absTol = c.relTol / 100;
+  const zek::IntegrationOptions o = SteadyStart(c.relTol);
   zek::Integrator run(s.fs, o);
   for (const char* path : {"M.H_OUT", "M.T", "M.F_OUT", "M.QR"}) ASSERT_TRUE(run.Record(path));
   const CutFlow fed{kF, {1e-9, c.schedule == Duty::kCutByRamps, c.relTol}, 2.0, 2.5, 0.1};
