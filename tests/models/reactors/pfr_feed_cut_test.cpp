@@ -324,7 +324,7 @@ TEST_P(PlugFlowHeatedCut, FollowsTheHandsBalanceOrStopsNamingTheDuty) {
   const CutFlow heat{c.duty, {0.0, c.schedule == Duty::kCutByRamps, c.relTol}, 2.0, 2.5, 0.1};
   for (const std::string& path : {"M." + kFeed + "F", "M." + std::string(c.kind->outflow)})
     ASSERT_NO_FATAL_FAILURE(fed.Schedule(run, path));
-  if (c.schedule != Duty::kHeld) {
+  if (c.schedule != Duty::kHeld && c.duty != 0.0) {
     ASSERT_NO_FATAL_FAILURE(heat.Schedule(run, "M.QR"));
   }
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -396,9 +396,21 @@ std::vector<Heated> HeatedCases() {
 std::string HeatedName(const ::testing::TestParamInfo<Heated>& i) {
   const Heated& c = i.param;
   const char* schedule = c.schedule == Duty::kHeld ? "held" : c.schedule == Duty::kCutAtOnce ? "cut_at_once" : "cut_by_ramps";
-  return std::string(c.kind->name) + "_" + c.fluid->name + (c.duty > 0 ? "_heated_" : "_cooled_") + schedule +
-         "_relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
+  const char* duty = c.duty > 0 ? "_heated_" : c.duty < 0 ? "_cooled_" : "_unheated_";
+  return std::string(c.kind->name) + "_" + c.fluid->name + duty + schedule + "_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
 }
 INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases()), HeatedName);
+// The full vessel's methanol and water tube with no duty, its flow cut
+// and restored by ramps at relTol 1e-4, stops at t = 7.8596: there the
+// cut ramp's end (2.1 h) reaches the outlet, and a step accepted after a
+// single correction on the matrix of the ramp's slope of VCUM's history
+// leaves t - TAU at 2.109, on the flat EPS segment, with VCUM_OLD some
+// 1.7e-5 m3 (within VCUM's tolerance) off the history there; at the slope
+// EPS that is TAU some 1.7 h off, and no later step's corrector converges
+// on the history's kinks.  Not run until a run resolves the ramp's end
+// reaching the outlet.
+INSTANTIATE_TEST_SUITE_P(DISABLED_NoDuty, PlugFlowHeatedCut,
+                         ::testing::Values(Heated{&kFull, &kMethanolWater, 0.0, Duty::kCutByRamps, 1e-4}), HeatedName);
 
 }  // namespace
