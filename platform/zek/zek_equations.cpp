@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -581,6 +582,11 @@ void ZQ_ModelType::AddConditional() {
 int ZQ_ModelType::SetLocalEqnCount(int count) {
   zek::record([&] { return "SetLocalEqnCount(" + std::to_string(count) + ")"; });
   m_record->setupCount = count;
+  // The numbers need only differ between the classes of one model, each a
+  // margin past the one before; a process that builds models for long
+  // (some 200,000 set-ups) would run them past an int.  It starts again
+  // from 0, where a new process starts, a margin before the end.
+  if (m_stLastGroup > std::numeric_limits<int>::max() - 2 * zek::kGroupMargin) m_stLastGroup = 0;
   m_stLastGroup += zek::kGroupMargin;
   return count;
 }

@@ -4,6 +4,8 @@
 // host.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
@@ -219,6 +221,25 @@ TEST_F(TkinTest, OneGroupWritesItsOwnSliceOnly) {
         EXPECT_EQ(jac[e], jfull[e]) << k << " " << e;
       }
     EXPECT_EQ(written, k == 5 ? 0 : 1) << k;
+  }
+}
+
+// Group numbers run on over every set-up of a process; near the end of an
+// int they start again from 0, and the model's groups and slices are as
+// in a new process.
+TEST_F(TkinTest, GroupNumbersStartAgainBeforeTheEndOfAnInt) {
+  for (int margin : {1, zek::kGroupMargin, 2 * zek::kGroupMargin - 1}) {
+    ZQ_ModelType::m_stLastGroup = std::numeric_limits<int>::max() - margin;
+    zek::PreparedObject prepared;
+    ASSERT_TRUE(vandor_test::Prepare(model, prepared)) << margin;
+    EXPECT_GE(ZQ_ModelType::m_stLastGroup, 0) << margin;
+    EXPECT_LE(ZQ_ModelType::m_stLastGroup, zek::kGroupMargin) << margin;
+    std::vector<double> full(4), res(4, -99.0);
+    model.Residuals(full.data(), 0, 0);
+    EXPECT_DOUBLE_EQ(full[0], 2.0 - 0.5 * 8.0) << margin;
+    EXPECT_EQ(model.Residuals(res.data(), model.m_firstGroup + 1, 0), 4) << margin;
+    EXPECT_EQ(res[0], full[0]) << margin;
+    EXPECT_EQ(res[3], -99.0) << margin;
   }
 }
 
