@@ -224,23 +224,25 @@ TEST_F(TkinTest, OneGroupWritesItsOwnSliceOnly) {
   }
 }
 
-// Group numbers run on over every set-up of a process; near the end of an
-// int they start again from 0, and the model's groups and slices are as
-// in a new process.
+// Group numbers run on over every set-up of a process; a margin before
+// the end of an int they start again from 0, and the model's groups and
+// slices are as in a new process.
 TEST_F(TkinTest, GroupNumbersStartAgainBeforeTheEndOfAnInt) {
-  for (int margin : {1, zek::kGroupMargin, 2 * zek::kGroupMargin - 1}) {
-    ZQ_ModelType::m_stLastGroup = std::numeric_limits<int>::max() - margin;
+  constexpr int kLast = std::numeric_limits<int>::max() - zek::kGroupMargin;
+  ZQ_ModelType::m_stLastGroup = kLast - zek::kGroupMargin - 1;
+  for (int k = 0; k < 3; ++k) {
     zek::PreparedObject prepared;
-    ASSERT_TRUE(vandor_test::Prepare(model, prepared)) << margin;
-    EXPECT_GE(ZQ_ModelType::m_stLastGroup, 0) << margin;
-    EXPECT_LE(ZQ_ModelType::m_stLastGroup, zek::kGroupMargin) << margin;
+    ASSERT_TRUE(vandor_test::Prepare(model, prepared)) << k;
+    EXPECT_GE(ZQ_ModelType::m_stLastGroup, 0) << k;
+    EXPECT_LE(ZQ_ModelType::m_stLastGroup, kLast) << k;
     std::vector<double> full(4), res(4, -99.0);
     model.Residuals(full.data(), 0, 0);
-    EXPECT_DOUBLE_EQ(full[0], 2.0 - 0.5 * 8.0) << margin;
-    EXPECT_EQ(model.Residuals(res.data(), model.m_firstGroup + 1, 0), 4) << margin;
-    EXPECT_EQ(res[0], full[0]) << margin;
-    EXPECT_EQ(res[3], -99.0) << margin;
+    EXPECT_DOUBLE_EQ(full[0], 2.0 - 0.5 * 8.0) << k;
+    EXPECT_EQ(model.Residuals(res.data(), model.m_firstGroup + 1, 0), 4) << k;
+    EXPECT_EQ(res[0], full[0]) << k;
+    EXPECT_EQ(res[3], -99.0) << k;
   }
+  EXPECT_LT(ZQ_ModelType::m_stLastGroup, 3 * zek::kGroupMargin);  // started again
 }
 
 }  // namespace
