@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/zek/zek_integrator.h"
@@ -36,6 +37,13 @@ inline std::vector<FeedCut> FeedCuts() {
 inline std::string Name(const ::testing::TestParamInfo<FeedCut>& i) {
   return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") + (i.param.ramp ? "_ramped" : "_stepped") +
          "_relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+}
+
+// A row of a holder (anything with a `name`) beside a cut: the holder's
+// name, then the cut's.
+template <class Holder>
+std::string NameWith(const ::testing::TestParamInfo<std::tuple<const Holder*, FeedCut>>& i) {
+  return std::string(std::get<0>(i.param)->name) + "_" + Name({std::get<1>(i.param), i.index});
 }
 
 // A flow `full` cut as `c` says at `cutAt` and restored at `restoreAt`

@@ -223,10 +223,7 @@ TEST_P(PlugFlowFeedCut, FollowsTheHandsIntegralAndSettlesAtTheSteadyState) {
 INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut,
                          ::testing::Combine(::testing::Values(&kFull, &kBasic),
                                             ::testing::ValuesIn(feed_cuts::FeedCuts())),
-                         [](const ::testing::TestParamInfo<std::tuple<const Kind*, FeedCut>>& i) {
-                           return std::string(std::get<0>(i.param)->name) + "_" +
-                                  feed_cuts::Name({std::get<1>(i.param), i.index});
-                         });
+                         feed_cuts::NameWith<Kind>);
 
 }  // namespace
 

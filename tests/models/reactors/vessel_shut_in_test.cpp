@@ -442,10 +442,7 @@ TEST_P(VesselFeedCut, FollowsTheHandsBalances) {
 INSTANTIATE_TEST_SUITE_P(Cut, VesselFeedCut,
                          ::testing::Combine(::testing::Values(&kLiquidBT, &kLiquidMW),
                                             ::testing::ValuesIn(feed_cuts::FeedCuts())),
-                         [](const ::testing::TestParamInfo<std::tuple<const Tank*, FeedCut>>& i) {
-                           return std::string(std::get<0>(i.param)->name) + "_" +
-                                  feed_cuts::Name({std::get<1>(i.param), i.index});
-                         });
+                         feed_cuts::NameWith<Tank>);
 
 // A given value changed between two calls of a run is checked as at the
 // start, by path, before any step is taken from it.  The feed cut to 0
