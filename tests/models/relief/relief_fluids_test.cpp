@@ -2,16 +2,15 @@
 // meant for: the relief block with every flow method over gases (hydrogen
 // rich at 40 and 100 bar, light hydrocarbon vapour at 20 and 40 bar and
 // with a hundredth of water at 20, steam, ammonia, carbon dioxide),
-// flashing and two-phase inlets (light
-// hydrocarbon liquids at 20 and 40 bar, methanol and water, liquid
-// ammonia, water at its boiling point, a liquid 0.5 K below its bubble
-// point) and subcooled liquids, at 1e-3 to 1e5 kmol/h with the valve
-// scaled to the flow; each flow method and the volume fit alone, given
-// what a holder ties as the package gives it, on the same fluids; the fire
-// load over vessels of a few litres to a large tank.  Each row: the
-// README's list given and nothing else, solved by the host's Newton within
-// 30 iterations, its moles closing, and values by hand:
-// the ideal-gas nozzle's critical (choked) mass flux, the incompressible
+// flashing and two-phase inlets (light hydrocarbon liquids at 20 and 40
+// bar, methanol and water, liquid ammonia, water at its boiling point, a
+// liquid 0.5 K below its bubble point) and subcooled liquids, at 1e-3 to
+// 1e5 kmol/h with the valve scaled to the flow; each flow method and the
+// volume fit alone, given what a holder ties as the package gives it, on
+// the same fluids; the fire load over vessels of a few litres to a large
+// tank.  Each row: the README's list given and nothing else, solved by
+// the host's Newton within 30 iterations, its moles closing, and values
+// by hand: the ideal-gas nozzle's critical (choked) mass flux, the incompressible
 // orifice law, the omega method on the package's isentrope, the inlet's
 // vapour share by Raoult's law on the package's vapour pressures (a pure
 // fluid's boiling point), the outlet on the package's isenthalp, the
