@@ -228,13 +228,19 @@ TEST_P(Coolant1TwoLiquidRuns, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
 }
 INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Coolants())),
                          two_liquid_runs::NameOf);
-// Far below the solubility the run does not settle: the steady answer
-// stands on the bound LFW = 1 of each node's flash, and the integrator's
-// first corrector iterates after the step take LFW within rounding of it
-// or onto the split, where the matrix is singular along the copy; the
-// next step, 4e-3 h in, is refused (the inlet node's LF1 near -4e6, past
-// its bounds) and the run stops at the given flow's change.  Left
-// disabled, with where it stops.
+// Far below the solubility the run does not settle.  Each node's answer,
+// liquid 1 the copy of liquid 2, has its root on the clip's corner LFW =
+// 1 itself (past it the distribution holds LFW - 1 at -ln S, and S, the
+// stability test's sum, is 1 at its trivial point), so the steady answer
+// stands 1e-13 past the corner by the start's settling, where the matrix
+// is regular.  After the step the integrator's correctors, stepping at
+// the corner, end on the split side of it: the steps accepted by 4e-3 h
+// hold every node at LFW 3e-13 short of 1 with LF1 = 2.6e-13, where the
+// matrix is singular along the copy (the shift of the one liquid from
+// liquid 1 to liquid 2), and the next step's corrector goes along that
+// shift (the inlet node's LF1 near -4e6, past its bounds) and is refused;
+// the run stops at the given flow's change.  Left disabled, with where it
+// stops.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(FarBelowTheSolubility())),
                          two_liquid_runs::NameOf);
 

@@ -1,16 +1,16 @@
 // The relief family from its defaults on the fluids of each regime it is
 // meant for: the relief block with every flow method over gases (hydrogen
-// rich at 40 and 100 bar, light hydrocarbon vapour at 20 and 40 bar,
-// steam, ammonia, carbon dioxide), flashing and two-phase inlets (light
-// hydrocarbon liquids at 20 and 40 bar, methanol and water, liquid
-// ammonia, water at its boiling point, a liquid 0.5 K below its bubble
-// point) and subcooled liquids, at 1e-3 to 1e5 kmol/h with the valve
-// scaled to the flow; each flow method and the volume fit alone, given
-// what a holder ties as the package gives it, on the same fluids; the fire
-// load over vessels of a few litres to a large tank.  Each row: the
-// README's list given and nothing else, solved by the host's Newton within
-// 30 iterations, its moles closing, and values by hand:
-// the ideal-gas nozzle's critical (choked) mass flux, the incompressible
+// rich at 40 and 100 bar, light hydrocarbon vapour at 20 and 40 bar and
+// with a hundredth of water at 20, steam, ammonia, carbon dioxide),
+// flashing and two-phase inlets (light hydrocarbon liquids at 20 and 40
+// bar, methanol and water, liquid ammonia, water at its boiling point, a
+// liquid 0.5 K below its bubble point) and subcooled liquids, at 1e-3 to
+// 1e5 kmol/h with the valve scaled to the flow; each flow method and the
+// volume fit alone, given what a holder ties as the package gives it, on
+// the same fluids; the fire load over vessels of a few litres to a large
+// tank.  Each row: the README's list given and nothing else, solved by
+// the host's Newton within 30 iterations, its moles closing, and values
+// by hand: the ideal-gas nozzle's critical (choked) mass flux, the incompressible
 // orifice law, the omega method on the package's isentrope, the inlet's
 // vapour share by Raoult's law on the package's vapour pressures (a pure
 // fluid's boiling point), the outlet on the package's isenthalp, the
@@ -55,6 +55,9 @@ const Fluid kLightVapour20 = Gas("c1_to_c4_20bar", {"METHANE", "ETHANE", "PROPAN
                                  {0.5, 0.3, 0.15, 0.05}, 20.0);
 const Fluid kLightVapour40 = Gas("c1_to_c4_40bar", {"METHANE", "ETHANE", "PROPANE", "N-BUTANE"},
                                  {0.5, 0.3, 0.15, 0.05}, 40.0);
+// The light vapour with a hundredth of water.
+const Fluid kLightVapourWater20 = Gas("c1_to_c4_water_20bar", {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "WATER"},
+                                      {0.495, 0.297, 0.1485, 0.0495, 0.01}, 20.0);
 const Fluid kSteam = Gas("steam_10bar", {"WATER"}, {1.0}, 10.0);
 const Fluid kAmmoniaGas = Gas("ammonia_20bar", {"AMMONIA"}, {1.0}, 20.0);
 const Fluid kCarbonDioxide = Gas("co2_30bar", {"CARBON-DIOXIDE"}, {1.0}, 30.0);
@@ -408,6 +411,38 @@ std::vector<Row> BlockRows() {
         const std::string tag = std::string(phases) == "Vapor-Liquid" ? "_vapour" : "_vapour_two_liquids";
         rows.push_back(DienerGasRelief(f.name + tag, {f, Superheated(f, 20.0), pOut, 100.0, phases}));
       }
+  // The light hydrocarbon vapour into the atmosphere under
+  // "Vapor-Liquid-Liquid": through "Diener" nearer its dew point and far
+  // above it, at 20 and at 40 bar, where the block's flashes hold no
+  // liquid or one hydrocarbon liquid (both incipient liquids alike, so
+  // that the vapour-liquid isentrope is the three-phase one); through each
+  // two-phase method with a hundredth of water as well, where the
+  // vapour-liquid isentrope, one ideal liquid of all five, stays vapour
+  // down to the fit's last point: the three-phase one then does too, a
+  // mixed ideal liquid's dew lying above that of water or of the
+  // hydrocarbons alone.
+  const auto vll = [&](const Method& m, const Fluid& f, double superheat, const std::string& name) {
+    const Inlet in = Superheated(f, superheat);
+    const Relief r = {f, in, 1.0, 100.0, "Vapor-Liquid-Liquid"};
+    Row row = std::string(m.name) == kDiener.name ? DienerGasRelief(name, r) : FlashingRelief(name, m, r);
+    if (f.names.back() != std::string("WATER")) return row;
+    row.answer = [f, in, hand = row.answer](zek::Flowsheet& fs) {
+      ASSERT_TRUE(FitOnTheIsentrope(f, InletOf(f, in), 1.0).vapour) << "the hand values hold for a vapour isentrope";
+      hand(fs);
+    };
+    return row;
+  };
+  for (const Fluid& f : {kLightVapour20, kLightVapour40, kLightVapourWater20})
+    for (double superheat : {5.0, 20.0, 80.0}) {
+      const bool listed = f.name == kLightVapour20.name && superheat == 20.0;
+      const bool water = f.name == kLightVapourWater20.name;
+      if (listed || (water && superheat == 5.0)) continue;
+      rows.push_back(vll(kDiener, f, superheat,
+                         f.name + "_vapour_two_liquids_" + std::to_string(int(superheat)) + "K_superheat"));
+    }
+  for (const Method& m : {kDiers, kSimpson, kFrozen, kSchmidt})
+    for (const Fluid& f : {kLightVapour20, kLightVapourWater20})
+      rows.push_back(vll(m, f, 20.0, f.name + "_vapour_two_liquids"));
   for (double flow : {1e-3, 1e5})
     for (const Fluid& f : {kHydrogenHexane, kSteam})
       rows.push_back(GasRelief(f.name + FlowTag(flow), {f, Superheated(f, 20.0), 1.0, flow}));
@@ -463,19 +498,7 @@ TEST_P(ReliefFluids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 
-// Rows not yet solved: the light hydrocarbon vapour through the Diener
-// method under "Vapor-Liquid-Liquid" (5 to 80 K above its dew point, at
-// 20 bar and at 40 bar alike): the line search stalls within a few
-// iterations, the block's inlet flash and the method's three-phase
-// flashes of a vapour whose two incipient liquids are alike a little off
-// their distributions' roots.  The same inlet solves through Diener under
-// "Vapor-Liquid", and under "Vapor-Liquid-Liquid" through "Compressible
-// Fluid", "Ideal HEM (DIERS)" and "Ideal HEM (Simpson)".
-const char* const kOpen[] = {"diener_c1_to_c4_20bar_vapour_two_liquids"};
-
 TEST_P(ReliefFluids, SolveFromTheDefaults) {
-  for (const char* open : kOpen)
-    if (GetParam().name == open) GTEST_SKIP() << "open: a hydrocarbon vapour's three-phase flashes through Diener";
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
 }
 
