@@ -225,6 +225,35 @@ void StartFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
   s.follow();
 }
 
+// The package's split of the mix `in` collects (its composition over
+// `list` and its molar enthalpy with the duty) at `p`, the split the flash
+// `f`'s own start takes at that state from its T as it stands; not `ok`
+// where the package gives none.
+template <class List, class Flash>
+ferrant_detail::LiquidsSplit SplitOfWhatEnters(List& list, Flash& f, Entering& in, double p) {
+  namespace fd = ferrant_detail;
+  fd::LiquidsSplit at;
+  const double h = in.any() ? in.molarEnthalpy() : NAN;
+  if (!std::isfinite(h) || !(p > 0.0)) return at;
+  fd::GivenState state;
+  for (const char* c : dsl::each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return at;
+    state.names.emplace_back(c);
+    state.comps.push_back(d);
+  }
+  state.z = in.composition();
+  state.p = p;
+  if (state.comps.size() != state.z.size() || state.z.empty()) return at;
+  fd::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal, auto& split) {
+    auto enthalpy = [&](double tc, const fd::LiquidsSplit& s) { return fd::SplitEnthalpy(ideal, tc, s); };
+    const double t = fd::TemperatureOfSplit(split, enthalpy, h, fd::Held(f.T).v());
+    if (std::isfinite(t)) at = fd::SplitAtEnthalpy(split, ideal, t, h);
+    return at.ok;
+  });
+  return at;
+}
+
 // The same for a holder whose contents a plain flash with two liquids `f`
 // describes through ties: the flash's Z and H start at the mix of what
 // enters (the feeds as given, before the walk's order gives the flash's

@@ -240,12 +240,31 @@ void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
         m.eq(90, OUT_LIQ.F == (LF1_SUB + LF2_SUB) * total());
       else if (fw)
         m.eq(91, OUT_LIQ.F == (LF1 + LF2) * total());
-      // EPS on the port flows keeps the enthalpies tied at zero flow.
-      auto in = [&] { return ((IN_VAP.F + eps) * IN_VAP.H + enthalpyFlows(feeds)) + Q; };
-      if (vapourOut)
-        m.eq(92, (OUT_LIQ.F + eps) * OUT_LIQ.H + (OUT_VAP.F + eps) * OUT_VAP.H == in());
-      else
-        m.eq(93, (OUT_LIQ.F + eps) * OUT_LIQ.H == in());
+      // The energy balance on the total inflow held at EPS or above: the
+      // shortfall below EPS carries the mixture's enthalpy (the outlets'
+      // at the shares the flow balances give them) against IN_VAP's.  From
+      // EPS up it is the plain balance; with nothing entering it holds the
+      // mixture at IN_VAP's enthalpy with the duty over EPS, the state
+      // tied.  No EPS stands beside a flow: beside each outlet and the
+      // inlet it would weigh the phases' whole enthalpies against the
+      // inlet's at every flow, a duty of EPS (HV + HL - IN_VAP.H) of its
+      // own, which at a feed of a hundred EPS moves VF by some 0.03.
+      auto shortfall = [&] { return max(total(), eps) - total(); };
+      auto in = [&] { return ((IN_VAP.F + shortfall()) * IN_VAP.H + enthalpyFlows(feeds)) + Q; };
+      auto liquid = [&](auto share) { return (OUT_LIQ.F + shortfall() * share) * OUT_LIQ.H; };
+      auto vapour = [&] { return (OUT_VAP.F + shortfall() * VF) * OUT_VAP.H; };
+      if (vapourOut && vl)
+        m.eq(92, liquid(term(LF)) + vapour() == in());
+      else if (vapourOut && fw && sub)
+        m.eq(92, liquid(LF1_SUB + LF2_SUB) + vapour() == in());
+      else if (vapourOut && fw)
+        m.eq(92, liquid(LF1 + LF2) + vapour() == in());
+      else if (vl)
+        m.eq(93, liquid(term(LF)) == in());
+      else if (fw && sub)
+        m.eq(93, liquid(LF1_SUB + LF2_SUB) == in());
+      else if (fw)
+        m.eq(93, liquid(LF1 + LF2) == in());
       return;
     }
     // Only the share EFF_THERMAL_VAP of the vapour reaches equilibrium with

@@ -317,16 +317,14 @@ struct Type {
   // petroleum condenser, the relief valve and the coolant are set at their
   // own.
   bool vacuum = true;
-  // The feeds beside kFlow whose free-water rows do not solve (below).
-  std::vector<double> open = {};
 };
 const char* const kFreeWater = "Vapor-Liquid-FreeWater";
 const char* const kTwoLiquids = "Vapor-Liquid-Liquid";
 std::vector<Type> Types() {
   return {{"condenser", Condenser, "VAPIN.F", {kFreeWater, kTwoLiquids}},
           {"pumparound", Pumparound, "PUMPIN.F", {kFreeWater, kTwoLiquids}},
-          {"condenserzor", CondenserZor, "IN_VAP.F", {kFreeWater}, {}, {1e-3, 1e5}, false, {1e-3}},
-          {"furnace", Furnace, "IN_F.CONNECTION(\"f1\").F", {kFreeWater}, {}, {1e-3, 1e5}, true, {1e-3}},
+          {"condenserzor", CondenserZor, "IN_VAP.F", {kFreeWater}, {}, {1e-3, 1e5}, false},
+          {"furnace", Furnace, "IN_F.CONNECTION(\"f1\").F", {kFreeWater}},
           {"tee_mixer", TeeMixer, "IN_F.F", {kTwoLiquids}},
           {"tee_splitter", TeeSplitter, "IN_F.F", {kTwoLiquids}},
           {"cooler", Cooler, "IN_F.CONNECTION(\"f1\").F", {kTwoLiquids}},
@@ -338,15 +336,12 @@ std::vector<Type> Types() {
 
 const Fluid kHeptane{"N-HEPTANE", "water_heptane"};
 
-// The runs that solve, or (`open`) those that do not.
-std::vector<Run> Runs(bool open = false) {
+std::vector<Run> Runs() {
   std::vector<Run> runs;
   for (const Type& type : Types())
     for (const char* phases : type.phases) {
       const std::string tag = std::string(type.tag) + "_" + (FreeWater(phases) ? "free_water" : "two_liquids") + "_";
       auto add = [&](const Fluid& f, const At& at, const std::string& feed) {
-        const bool stuck = FreeWater(phases) && std::count(type.open.begin(), type.open.end(), at.flow) > 0;
-        if (stuck != open) return;
         runs.push_back({tag + f.tag + feed,
                         [f, phases, at, make = type.row](double flow) { return make(f, phases, flow, at); },
                         type.flow, at.flow, 0.1, {}, 0.0, type.modes});
@@ -375,14 +370,5 @@ TEST_P(PassThroughRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PassThroughRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);
-// Under free water the furnace and the petroleum condenser at 1e-3 kmol/h
-// do not solve from their defaults: Newton stops some twenty iterations
-// in, the outlets' flow balances (OUT_VAP.F = VF F and the liquid's) and
-// the energy balance left at some 5e-8 scaled that no step along its
-// direction lowers, VF and the free-water flash's VFW hardly moved from
-// their starts.  Both balance their outlets with EPS (1e-5 kmol/h) beside
-// each flow, a hundredth of this feed.  Two liquids at the same feed
-// solve, as do the pumparound and the column's condenser under free water.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Types, PassThroughRuns, ::testing::ValuesIn(Runs(true)), two_liquid_runs::NameOf);
 
 }  // namespace

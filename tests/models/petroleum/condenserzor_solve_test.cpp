@@ -84,7 +84,7 @@ class Inflow : public property_test::Sheet {
       EXPECT_NEAR(fv * y[i] + fl * x[i], kF * kZ[i], 1e-10) << kNames[i];
       EXPECT_NEAR(y[i], VapourPressure(kNames[i], Get("T")) / p * x[i], 1e-10) << kNames[i];
     }
-    EXPECT_NEAR((fl + kEps) * Get("OUT_LIQ.H") + (fv + kEps) * Get("OUT_VAP.H") - (kF + kEps) * hIn,
+    EXPECT_NEAR(fl * Get("OUT_LIQ.H") + fv * Get("OUT_VAP.H") - kF * hIn,
                 Get("Q"), 1e-10);
     EXPECT_NEAR(Get("OUT_LIQ.H"), pkg.LiquidEnthalpy(Get("T"), x).v, 1e-12);
     EXPECT_NEAR(Get("OUT_VAP.H"), pkg.VapourEnthalpy(Get("T"), y).v, 1e-12);
@@ -141,7 +141,7 @@ TEST_F(CondenserzorSolve, TotalCondenserAtItsBubblePoint) {
   EXPECT_NEAR(Get("VF"), 0.0, 1e-12);
   EXPECT_NEAR(Get("T"), tBubble, 1e-8);
   EXPECT_NEAR(Get("OUT_LIQ.F"), kF, 1e-10);
-  EXPECT_NEAR(Get("Q"), (kF + kEps) * (pkg.LiquidEnthalpy(tBubble, kZ).v - hIn), 1e-8);
+  EXPECT_NEAR(Get("Q"), kF * (pkg.LiquidEnthalpy(tBubble, kZ).v - hIn), 1e-8);
   EXPECT_NEAR(Get("QR"), Get("Q"), 1e-10);
 
   // From a subcooled start, where VF is flat in the flash's wide fraction,
@@ -256,7 +256,7 @@ TEST_F(CondenserzorSolve, SubcooledLiquid) {
   EXPECT_NEAR(Get("OUT_LIQ.T"), Get("T") - 5.0, 1e-12);
   EXPECT_NEAR(Get("OUT_LIQ.H"), pkg.LiquidEnthalpy(Get("T") - 5.0, x).v, 1e-12);
   const double fv = Get("OUT_VAP.F"), fl = Get("OUT_LIQ.F");
-  EXPECT_NEAR((fl + kEps) * Get("OUT_LIQ.H") + (fv + kEps) * Get("OUT_VAP.H") - (kF + kEps) * hIn,
+  EXPECT_NEAR(fl * Get("OUT_LIQ.H") + fv * Get("OUT_VAP.H") - kF * hIn,
               Get("Q"), 1e-10);
   EXPECT_NEAR(Get("Q"), -1.0, 1e-12);
   for (size_t i = 0; i < kZ.size(); ++i)
@@ -319,7 +319,7 @@ TEST(CondenserzorFreeWater, LiquidProductMixesTheTwoLiquids) {
   EXPECT_NEAR(s.Get("RHOL2"), rho2, 1e-10);
   EXPECT_NEAR(s.Get("OUT_LIQ.V"), beta / rho1 + (1 - beta) / rho2, 1e-12);
   EXPECT_NEAR(s.Get("OUT_LIQ.V") * s.Get("RHOL"), 1.0, 1e-12);
-  EXPECT_NEAR((fl + kEps) * s.Get("OUT_LIQ.H") + (fv + kEps) * s.Get("OUT_VAP.H") - (kF + kEps) * hIn, -1.5, 1e-10);
+  EXPECT_NEAR(fl * s.Get("OUT_LIQ.H") + fv * s.Get("OUT_VAP.H") - kF * hIn, -1.5, 1e-10);
 }
 
 }  // namespace

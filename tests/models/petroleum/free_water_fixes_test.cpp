@@ -218,7 +218,7 @@ std::vector<double> Composition(zek::Flowsheet& fs, const std::string& member, c
 // the two liquids at their bubble point, with free water.  The duty by
 // hand: what the liquid at T (the package's enthalpy of the whole
 // composition, the liquids' enthalpies adding) less what enters, over
-// the flows with EPS beside them as the balance writes them.
+// the flow.
 Row TotalCondenser(std::string name, const Mix& mix) {
   constexpr double kF = 100.0, kEps = 1e-5, kC0 = 2e-7, kAtm = 1.01325;
   // The orifice's density is the vapour's own at its inlet, above 1 atm by
@@ -244,7 +244,7 @@ Row TotalCondenser(std::string name, const Mix& mix) {
     EXPECT_GT(get("LF2"), 0.1) << "free water";
     EXPECT_NEAR(get(Of("X2", "WATER")), 1.0, 1e-9);
     EXPECT_NEAR(t, FreeWaterBubble(mix, kAtm), 0.5);
-    EXPECT_NEAR(get("Q"), (kF + kEps) * (mix.package().LiquidEnthalpy(t, mix.z).v - h), 1e-8);
+    EXPECT_NEAR(get("Q"), kF * (mix.package().LiquidEnthalpy(t, mix.z).v - h), 1e-8);
     // The incipient vapour: the free water at its own vapour pressure,
     // the rest by the package's ratios on the hydrocarbons' liquid.
     const std::vector<double> x1 = Composition(fs, "X1", mix), y = Composition(fs, "Y", mix);

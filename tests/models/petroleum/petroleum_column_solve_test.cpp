@@ -187,9 +187,7 @@ TEST_P(TotalCondenserColumn, ConvergesAsTheColumnWithoutIt) {
   EXPECT_NEAR(b, kFeed, 1e-9 * kFeed);
   for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(b * c.Get(Of("R.OUT_B.Z", kNames[i])), kFeed * kZ[i], 1e-9) << kNames[i];
   EXPECT_GT(c.Get(Of("C.OUT_LIQ.Z", "BENZENE")), kZ[0]);
-  const double eps = 1e-5;  // the condenser's energy balance carries EPS on its flows
-  EXPECT_NEAR(kFeed * c.hFeed + 4.0 + c.Get("C.Q"),
-              b * c.Get("R.OUT_B.H") + eps * (c.Get("C.OUT_LIQ.H") - c.Get("C.IN_VAP.H")), 1e-8);
+  EXPECT_NEAR(kFeed * c.hFeed + 4.0 + c.Get("C.Q"), b * c.Get("R.OUT_B.H"), 1e-8);
 
   // The same trays and reboiler with the reflux fixed at the answer.
   std::vector<std::pair<std::string, double>> reflux;

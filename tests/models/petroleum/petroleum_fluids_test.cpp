@@ -57,15 +57,11 @@ Row DrumRow(const Fluid& f, double flow, double below, const std::string& suffix
 }
 
 // --- CONDENSERZOR: a vapour at its dew point, 0.01 bar dropped through
-// the orifice, the duty taking it to `share` vapour.  The condenser's
-// balances write the flowsheet's EPS (1e-5 kmol/h) beside each port's
-// flow; below 100 kmol/h it shrinks with the flow (at 1e-3 kmol/h of the
-// light hydrocarbons the default's 1 % stalled Newton at a scaled residual
-// of 4e-8, from a start at the mix's flash as from any other). ---
+// the orifice, the duty taking it to `share` vapour.  The orifice's law
+// holds the flowsheet's EPS (1e-5 kmol/h) beside the flow. ---
 constexpr double kEps = 1e-5;
 Row CondenserRow(const Fluid& f, double flow, double share, const std::string& suffix = "") {
-  const double eps = flow < 100.0 ? kEps * flow / 100.0 : kEps;
-  const double rhoVin = 0.04, c0 = 0.01 * rhoVin / (flow * (flow + eps));
+  const double rhoVin = 0.04, c0 = 0.01 * rhoVin / (flow * (flow + kEps));
   const double h = holder_fluids::TwoPhase(f, f.p, 1.0).h, out = holder_fluids::TwoPhase(f, f.p - 0.01, share).h;
   const double q = flow * (out - h);
   Values fixes = holder_fluids::Stream("IN_VAP.", f, flow, h);
@@ -75,12 +71,11 @@ Row CondenserRow(const Fluid& f, double flow, double share, const std::string& s
         .components = f.list(),
         .stubs = {{"OUT_VAP", ""}},
         .fixes = fixes};
-  if (eps != kEps) r.setup = [eps](zek::Flowsheet& fs) { return fs.SetValue("EPS", KRValue(eps)); };
-  r.answer = [f, flow, h, q, eps](zek::Flowsheet& fs) {
+  r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
     EXPECT_NEAR(holder_fluids::At(fs, "P"), f.p - 0.01, 1e-9);
     holder_fluids::ExpectRaoult(fs, f, "OUT_LIQ.Z", "OUT_VAP.Z", "T", "P");
-    holder_fluids::ExpectHeatBalance(fs, f, (flow + eps) * h, q, "T",
-                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}}, eps);
+    holder_fluids::ExpectHeatBalance(fs, f, flow * h, q, "T",
+                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}});
   };
   return r;
 }

@@ -99,19 +99,9 @@ void PrintTo(const Fed& f, std::ostream* os) {
   PrintTo(f.c, os);
   *os << ", fed " << f.flow << " kmol/h";
 }
-// Water 0.9 beside benzene at 0.2 bar under two liquids, halfway past
-// three phases, does not solve from the defaults (the disabled
-// instantiation below).
-bool Stuck(const Fed& f) {
-  return f.c.p == 0.2 && !f.c.freeWater() && std::string(f.c.hydrocarbon) == "BENZENE" && f.c.water == 0.9 &&
-         f.c.share == 1.5;
-}
-// The tanks that solve, or (`stuck`) those that do not.
-std::vector<Fed> Feds(bool stuck = false) {
+std::vector<Fed> Feds() {
   std::vector<Fed> v;
-  for (const Case& c : water_rich::Cases({0.2, 1.01325, 3.0}))
-    if (Stuck({c}) == stuck) v.push_back({c});
-  if (stuck) return v;
+  for (const Case& c : water_rich::Cases({0.2, 1.01325, 3.0})) v.push_back({c});
   // The smallest and the largest feeds, at 1 atm.
   for (const Case& c : water_rich::Cases({1.01325}))
     if (c.water == 0.9)
@@ -127,15 +117,6 @@ std::string FedName(const ::testing::TestParamInfo<Fed>& i) {
   return water_rich::NameOf(i.param.c) + (flow == kFlow ? "" : flow < kFlow ? "_feed_1em3" : "_feed_1e5");
 }
 INSTANTIATE_TEST_SUITE_P(Tank, VesselWaterRich, ::testing::ValuesIn(Feds()), FedName);
-// Water 0.9 beside benzene at 0.2 bar under two liquids, halfway from the
-// heteroazeotrope (some 30 °C) to the water's boiling point: Newton finds
-// no better point along its direction at iteration 24, the vapour's share
-// clipped at its bound, the holdups some 40 kmol from the start's 0.04,
-// and on the way the activities are asked at 0 K and fail.  Its
-// neighbours a quarter of the way either side, and under free water,
-// solve.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, VesselWaterRich, ::testing::ValuesIn(Feds(true)), FedName);
-
 // The column's condenser (it holds nothing) taking the case's feed as a
 // vapour at 150 °C on VAPIN at the case's pressure, no drop, cooled to the
 // case's state by the duty that balance gives.
