@@ -678,7 +678,8 @@ std::string Integrator::withRefusal(std::string why, bool matrix) const {
   // iterations, the replayed iteration (IdaAdapter::Diagnose) does.
   const std::string refused = m_ida->RefusalNote();
   const std::string singular = refused.empty() && matrix ? m_ida->SingularNote() : "";
-  const std::string newton = refused.empty() && singular.empty() && m_ida->StartsConsistent() ? m_ida->NewtonNote() : "";
+  const std::string newton =
+      refused.empty() && singular.empty() && m_ida->StartsConsistent() ? m_ida->NewtonNote() : "";
   if (refused.empty() && singular.empty() && newton.empty()) return why;
   if (!why.empty() && why.back() == '.') why.pop_back();
   return why + (why.empty() ? "" : "; ") +
