@@ -114,8 +114,14 @@ struct IdaCallbacks {
       SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
-    if (!evaluate(a, [&] { return a.m_sys.ModelJacobian(a.m_sys.Point(), a.m_values.data()) && a.finite(a.m_values); })) {
-      a.refuse(IdaAdapter::Refusal::NotEvaluated, -1, 0.0, t, reports);
+    bool evaluated = true;
+    if (!evaluate(a, [&] { return (evaluated = a.m_sys.ModelJacobian(a.m_sys.Point(), a.m_values.data())) && a.finite(a.m_values); })) {
+      // The entry without a value, looked for only now that there is one.
+      int entry = -1;
+      for (size_t t3 = 0; evaluated && entry < 0 && t3 < a.m_values.size(); ++t3)
+        if (!std::isfinite(a.m_values[t3])) entry = static_cast<int>(t3);
+      a.refuse(entry >= 0 ? IdaAdapter::Refusal::DerivativeNotFinite : IdaAdapter::Refusal::NotEvaluated, entry,
+               entry >= 0 ? a.m_values[static_cast<size_t>(entry)] : 0.0, t, reports);
       return 1;
     }
     std::copy(a.m_colStart.begin(), a.m_colStart.end(), SUNSparseMatrix_IndexPointers(J));
@@ -283,6 +289,12 @@ std::string IdaAdapter::refusalNote(bool holderFirst) const {
     case Refusal::NotFinite:
       return r.index >= 0 ? "the residual of " + m_sys.EquationName(r.index) + " is " + ShownNumber(r.value) + at
                           : "";
+    case Refusal::DerivativeNotFinite: {
+      const size_t t3 = static_cast<size_t>(r.index);
+      if (r.index < 0 || t3 >= m_tripletRow.size()) return "";
+      return "the derivative of " + m_sys.EquationName(m_tripletRow[t3]) + " by " +
+             m_sys.UnknownName(m_tripletColumn[t3]) + " is " + ShownNumber(r.value) + at;
+    }
     case Refusal::NotEvaluated: {
       std::string said;
       const auto& reports = diagnostics();
@@ -309,6 +321,7 @@ bool IdaAdapter::RefusedHolder() const {
 }
 
 std::string IdaAdapter::NewtonNote() const {
+  if (m_indexOne) return m_replayed;
   if (!m_start) return "";
   const IdaStart::Unsettled& u = m_start->LastUnsettled();
   if (u.unknown < 0) return "";
@@ -338,7 +351,11 @@ std::string IdaAdapter::SingularNote() const {
   LinearStatus ls = klu.Analyze(m_n, colStart.data(), rowIndex.data());
   if (ls == LinearStatus::Ok) ls = klu.Factor(values.data());
   if (ls != LinearStatus::StructurallySingular && ls != LinearStatus::NumericallySingular) return "";
-  const Singularity s = klu.Diagnose();
+  const std::string names = singularNames(klu.Diagnose());
+  return "the step's matrix is singular" + (names.empty() ? " (" + klu.Message() + ")" : names);
+}
+
+std::string IdaAdapter::singularNames(const Singularity& s) const {
   constexpr size_t kListed = 8;
   auto list = [&](const std::vector<int>& items, bool rows) {
     std::string out;
@@ -353,10 +370,130 @@ std::string IdaAdapter::SingularNote() const {
     if (items.size() > kListed) out += ", ... (" + std::to_string(items.size()) + " in all)";
     return out;
   };
-  std::string note = "the step's matrix is singular";
+  std::string note;
   if (!s.rows.empty()) note += "; dependent equations: " + list(s.rows, true);
   if (!s.cols.empty()) note += "; undetermined unknowns: " + list(s.cols, false);
-  if (s.rows.empty() && s.cols.empty()) note += " (" + klu.Message() + ")";
+  return note;
+}
+
+void IdaAdapter::Diagnose(bool restart, double t, double tout) {
+  m_replayed.clear();
+  if (!m_indexOne || m_s == nullptr || m_s->mem == nullptr || m_n == 0) return;
+  // Named already: an evaluation refused on the way, or IDA's own matrix
+  // singular.
+  if (m_refusal.kind != Refusal::None || !SingularNote().empty()) return;
+  const size_t n = static_cast<size_t>(m_n);
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  std::vector<double> y(yv, yv + n), yp(ypv, ypv + n);
+  // IDA's weights: relTol times the unknown's size at the point, plus its
+  // absolute tolerance.
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  std::vector<double> w(n);
+  for (size_t k = 0; k < n; ++k) w[k] = 1.0 / (m_set.relTol * std::fabs(y[k]) + av[k]);
+  // The first iterate: a step's point predicted along the slopes at the
+  // size IDA tried last (its corrector's matrix at IDA's last c_j), or a
+  // restart's own point with the states held (IDACalcIC's matrix, at its
+  // first step of a thousandth of the way to tout).
+  double at = t, cj = 0.0;
+  if (restart) {
+    const double span = 1e-3 * std::fabs(tout - t);
+    cj = span > 0.0 ? 1.0 / span : 1.0;
+  } else {
+    double h = 0.0;
+    IDAGetCurrentStep(m_s->mem, &h);
+    IDAGetCurrentCj(m_s->mem, &cj);
+    if (!(cj > 0.0) && h != 0.0) cj = 1.0 / std::fabs(h);
+    at = t + h;
+    for (size_t k = 0; k < n; ++k) y[k] += h * yp[k];
+  }
+  const std::string where = restart ? "one Newton iteration of the consistent start replayed at t = " + ShownNumber(at)
+                                    : "one Newton iteration replayed at the failed step's first iterate (t = " +
+                                          ShownNumber(at) + ")";
+  load(at, y.data(), yp.data());
+  const size_t reports = diagnostics().size();
+  const Refusal kept = m_refusal;
+  bool evaluated = true;
+  if (!IdaCallbacks::evaluate(*this, [&] {
+        return (evaluated = m_sys.ModelResiduals(m_sys.Point(), m_f.data())) && finite(m_f);
+      })) {
+    int row = -1;
+    for (size_t i = 0; evaluated && row < 0 && i < m_f.size(); ++i)
+      if (!std::isfinite(m_f[i])) row = static_cast<int>(i);
+    refuse(evaluated ? Refusal::NotFinite : Refusal::NotEvaluated, row, row >= 0 ? m_f[static_cast<size_t>(row)] : 0.0,
+           at, reports);
+    m_replayed = where + ": " + refusalNote(false);
+  } else if (!IdaCallbacks::evaluate(*this, [&] {
+               return (evaluated = m_sys.ModelJacobian(m_sys.Point(), m_values.data())) && finite(m_values);
+             })) {
+    int entry = -1;
+    for (size_t t3 = 0; evaluated && entry < 0 && t3 < m_values.size(); ++t3)
+      if (!std::isfinite(m_values[t3])) entry = static_cast<int>(t3);
+    refuse(entry >= 0 ? Refusal::DerivativeNotFinite : Refusal::NotEvaluated, entry,
+           entry >= 0 ? m_values[static_cast<size_t>(entry)] : 0.0, at, reports);
+    m_replayed = where + ": " + refusalNote(false);
+  } else {
+    std::vector<double> v(m_rowIndex.size(), 0.0);
+    for (size_t t3 = 0; t3 < m_slot.size(); ++t3) {
+      const int s = m_slot[t3];
+      if (s < 0 || (restart && m_ofState[t3])) continue;
+      v[static_cast<size_t>(s)] += m_byCj[t3] ? cj * m_values[t3] : m_values[t3];
+    }
+    KluSolver klu;
+    LinearStatus ls = klu.Analyze(m_n, m_colStart.data(), m_rowIndex.data());
+    if (ls == LinearStatus::Ok) ls = klu.Factor(v.data());
+    std::vector<double> d(m_f.begin(), m_f.begin() + static_cast<std::ptrdiff_t>(n));
+    if (ls == LinearStatus::StructurallySingular || ls == LinearStatus::NumericallySingular) {
+      const std::string names = singularNames(klu.Diagnose());
+      m_replayed = where + ": its matrix is singular" + (names.empty() ? " (" + klu.Message() + ")" : names);
+    } else if (ls == LinearStatus::Ok && klu.Solve(d.data()) == LinearStatus::Ok) {
+      double sum = 0.0, largest = -1.0;
+      int worst = -1;
+      for (size_t k = 0; k < n; ++k) {
+        const double e = std::fabs(d[k] * w[k]);
+        if (!std::isfinite(e)) continue;
+        sum += e * e;
+        if (e > largest) largest = e, worst = static_cast<int>(k);
+      }
+      const int j = worst >= 0 ? columnOf(worst) : -1;
+      if (j >= 0) {
+        // At a restart a state's correction is of its derivative, by c_j.
+        const int derivative = m_stateDerivative[static_cast<size_t>(worst)];
+        const bool ofDerivative = restart && derivative >= 0;
+        const double by = -d[static_cast<size_t>(worst)] * (ofDerivative ? cj : 1.0);
+        m_replayed = where + " moves the unknowns by " + ShownNumber(std::sqrt(sum / static_cast<double>(n))) +
+                     " of their tolerances (root mean square), most of all " +
+                     m_sys.UnknownName(ofDerivative ? derivative : j) + ", by " + ShownNumber(by) + " (" +
+                     ShownNumber(largest) + " of its tolerance)";
+      }
+    }
+  }
+  // The run's own record of what it was refused stays as the failure
+  // left it, and so does the point.
+  m_refusal = kept;
+  store(t);
+}
+
+std::string IdaAdapter::ErrorNote() const {
+  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0) return "";
+  N_Vector e = N_VClone(m_s->y), w = N_VClone(m_s->y);
+  std::string note;
+  if (IDAGetEstLocalErrors(m_s->mem, e) == IDA_SUCCESS && IDAGetErrWeights(m_s->mem, w) == IDA_SUCCESS) {
+    const double* ev = N_VGetArrayPointer(e);
+    const double* wv = N_VGetArrayPointer(w);
+    double largest = -1.0;
+    int worst = -1;
+    for (int k = 0; k < m_n; ++k) {
+      const double x = std::fabs(ev[k] * wv[k]);
+      if (std::isfinite(x) && x > largest) largest = x, worst = k;
+    }
+    const int j = worst >= 0 ? columnOf(worst) : -1;
+    if (j >= 0 && largest > 0.0)
+      note = "most of all in " + m_sys.UnknownName(j) + ", by " + ShownNumber(ev[worst]) + " (" +
+             ShownNumber(largest) + " of its tolerance)";
+  }
+  N_VDestroy(e);
+  N_VDestroy(w);
   return note;
 }
 
@@ -745,6 +882,7 @@ bool IdaAdapter::configure(double t0, bool constrained) {
 bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes) {
   m_slopesPending = false;
   m_refusal.kind = Refusal::None;
+  m_replayed.clear();
   m_pastSign.clear();
   m_banked = Total();
   take();
@@ -1030,6 +1168,7 @@ int IdaAdapter::Step(double tStop, double& reached) {
   // What IDA says is about this step, not one before it.
   m_lastError.clear();
   m_refusal.kind = Refusal::None;
+  m_replayed.clear();
   if (m_start) m_start->Forget();
   const int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
   if (flag < 0) {

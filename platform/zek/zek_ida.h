@@ -118,7 +118,22 @@ class IdaAdapter {
   // iteration of this Step that the test did not take as converged, its
   // correction and the iteration's norm against its bound; empty where
   // there is none.
+  // Where IDA's own test judges them (an index-1 structure): the unknown
+  // whose correction weighed most in one Newton iteration replayed, after
+  // the failure, at the failed problem's first iterate (Diagnose).
   std::string NewtonNote() const;
+  // After a failed step or restart of an index-1 structure, and only
+  // then: one Newton iteration of the failed problem replayed at its first
+  // iterate (the failed step's point predicted along the slopes at its
+  // last size, or the restart's own point, states held), for NewtonNote
+  // to name the unknown whose correction weighed most, the evaluation
+  // refused there, or the equations its singular matrix makes dependent.
+  // Nothing of it runs on the steps: the run's own numbers are as they
+  // were, and the point stands where the failure left it.
+  void Diagnose(bool restart, double t, double tout);
+  // For a step failed on its error test: the unknown whose estimated
+  // local error weighed most, and by how much; empty otherwise.
+  std::string ErrorNote() const;
   // Where the last matrix IDA formed (dF/dy + c_j dF/dy', or the start's)
   // is singular: its dependent equations and the unknowns it leaves
   // undetermined, by name; empty where it factorises.  Said only when a
@@ -141,6 +156,11 @@ class IdaAdapter {
 
  private:
   std::string refusalNote(bool holderFirst) const;
+  // A singular matrix's dependent equations and undetermined unknowns
+  // (IDA unknowns), by name.
+  std::string singularNames(const Singularity& s) const;
+  // The replayed iteration's finding (Diagnose): the note NewtonNote says.
+  std::string m_replayed;
   // The step system's columns as IDA's unknowns (Create).
   bool mapColumns(std::vector<int>& valueOf, std::vector<int>& derivativeOf, std::vector<int>& column,
                   std::string& error);
@@ -207,8 +227,10 @@ class IdaAdapter {
   // The last refused evaluation (RefusalNote): kept as numbers on the
   // evaluation path, said only when a failure asks.
   struct Refusal {
-    enum Kind { None, Bound, NotFinite, NotEvaluated } kind = None;
-    int index = -1;  // the IDA unknown past its bound, the row not finite
+    enum Kind { None, Bound, NotFinite, DerivativeNotFinite, NotEvaluated } kind = None;
+    // The IDA unknown past its bound, the row not finite, the model
+    // triplet whose derivative is not finite.
+    int index = -1;
     double value = 0.0, t = 0.0;
     size_t diagnostics = 0;  // the host's reports before the evaluation
   } m_refusal;

@@ -408,6 +408,9 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
     if (!ok) {
+      // IDA's words on a consistent start it did not find name nothing:
+      // its first Newton iteration, replayed, says where it went wrong.
+      m_ida->Diagnose(true, m_t, tEnd);
       // A holder run dry or filled past its top names the flows that did it.
       if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
         return fail("at t = " + num(m_t) + " " + holder + "; the restart there failed");
@@ -601,10 +604,15 @@ bool Integrator::refusedWithin(double from) {
 bool Integrator::idaFailed(int flag) {
   // IDA leaves y at the last point it reached.
   std::string error;
-  std::string why = flag == IDA_ERR_FAIL    ? "the local error stays too large"
+  // What IDA says of the failed step names no unknown: the one whose local
+  // error weighed most, or the failed step's first Newton iteration,
+  // replayed, say which.
+  if (flag != IDA_ERR_FAIL) m_ida->Diagnose(false, m_ida->StepEnd(), m_t);
+  const std::string largest = flag == IDA_ERR_FAIL ? m_ida->ErrorNote() : "";
+  std::string why = flag == IDA_ERR_FAIL    ? "the local error stays too large" + (largest.empty() ? "" : ", " + largest)
                           : flag == IDA_CONV_FAIL ? "no solution of a step's equations: " + unsettled(m_ida->LastError())
                                                   : m_ida->LastError();
-  why = withRefusal(why);
+  why = withRefusal(why, largest.empty());
   const double h = m_ida->LastStep();
   // Where the run has reached a state no model can be in, that is why.
   if (const std::string refused = RefusedState(m_fs, true); !refused.empty())
@@ -651,25 +659,31 @@ bool Integrator::idaFailed(int flag) {
 std::string Integrator::unsettled(std::string why) const {
   // IDA's word on a corrector that does not converge names nothing: the
   // unknown whose correction kept the last iteration from the test's bound
-  // says where.
-  const std::string note = m_ida->NewtonNote();
+  // says where.  An index-1 structure's iterations IDA's own test judged,
+  // and withRefusal names the one replayed after the failure.
+  const std::string note = m_ida->StartsConsistent() ? "" : m_ida->NewtonNote();
   if (note.empty()) return why;
   if (!why.empty() && why.back() == '.') why.pop_back();
   return why + (why.empty() ? "" : "; ") + note;
 }
 
-std::string Integrator::withRefusal(std::string why) const {
+std::string Integrator::withRefusal(std::string why, bool matrix) const {
   // What IDA says of a refused evaluation ("repeated recoverable residual
   // errors") names nothing: the last one refused says which unknown left
   // its bounds, or which equation had no value.
   // Nor does what it says of a singular matrix ("the linear solver setup
   // failed") or of a Newton iteration that found no descent on one: the
   // matrix's dependent equations and undetermined unknowns do.
+  // Where neither names anything and IDA's own Newton test judged the
+  // iterations, the replayed iteration (IdaAdapter::Diagnose) does.
   const std::string refused = m_ida->RefusalNote();
-  const std::string singular = refused.empty() ? m_ida->SingularNote() : "";
-  if (refused.empty() && singular.empty()) return why;
+  const std::string singular = refused.empty() && matrix ? m_ida->SingularNote() : "";
+  const std::string newton =
+      refused.empty() && singular.empty() && m_ida->StartsConsistent() ? m_ida->NewtonNote() : "";
+  if (refused.empty() && singular.empty() && newton.empty()) return why;
   if (!why.empty() && why.back() == '.') why.pop_back();
-  return why + (why.empty() ? "" : "; ") + (refused.empty() ? singular : "the last evaluation refused: " + refused);
+  return why + (why.empty() ? "" : "; ") +
+         (!refused.empty() ? "the last evaluation refused: " + refused : !singular.empty() ? singular : newton);
 }
 
 std::string Integrator::limitNote() const {

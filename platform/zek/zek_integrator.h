@@ -154,7 +154,11 @@ class Integrator {
   void addOwn(const NewtonReport& n, const Assembly::Evaluations& settled);
   void countIda();
   // IDA's failure message with the last evaluation it was refused.
-  std::string withRefusal(std::string why) const;
+  // `why` and what names its cause: the last evaluation refused, else the
+  // matrix singular (unless `matrix` is false: a step failed on its error
+  // test, whose unknown the error names, had a matrix that factorised),
+  // else the Newton iteration replayed.
+  std::string withRefusal(std::string why, bool matrix = true) const;
   // IDA's word on a step's Newton iteration that did not converge, with
   // the unknown whose correction weighed most (IdaAdapter::NewtonNote).
   std::string unsettled(std::string why) const;

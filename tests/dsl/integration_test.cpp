@@ -1317,6 +1317,11 @@ TEST(Steps, ARunWhoseStepsShrinkToRoundOffStops) {
     EXPECT_FALSE(run.IntegrateTo(2.0));
     const zek::IntegrationReport& r = run.Report();
     EXPECT_NE(r.message.find("no step of at least"), std::string::npos) << r.Summary();
+    // Naming Y: the local error its jump leaves, or its equation at the
+    // jump itself, 0 / 0, where a step lands on it.
+    EXPECT_TRUE(r.message.find("the local error stays too large, most of all in S.Y") != std::string::npos ||
+                r.message.find("the last evaluation refused: the residual of S: sign") != std::string::npos)
+        << r.Summary();
     EXPECT_NEAR(r.time, 1.0, 1e-6) << r.Summary();
     EXPECT_LT(r.steps, 10000) << r.Summary();
   }

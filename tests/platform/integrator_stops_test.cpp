@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -256,5 +258,239 @@ TEST(IntegratorStops, AStepPastALeanOnTheContentsRestartsAtTheOutflowsMix) {
     EXPECT_NEAR(tank->M.v(), 10.0, 1e-12);
   }
 }
+
+}  // namespace
+
+// Index-one holders, each brought to a stop of its own kind.
+//
+// A tank fed at FIN and drained faster at FOUT: M = 1 - 2 t reaches 0,
+// its least, at t = 0.5.
+class ZQ_EMPTYTANK : public ZQ_Frame<ZQ_EMPTYTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_EMPTYTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model EMPTYTANK\t2006.5"; }
+  ZQ_REALVARIABLE M, FIN, FOUT;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(FOUT, "FOUT", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 1.0);
+    a(3, M.LOWER(), 0.0);
+    a(4, M.UPPER(), 100.0);
+    a(5, FIN.SPEC(), ZQ_Fixed);
+    a(6, FIN, 1.0);
+    a(7, FOUT.SPEC(), ZQ_Fixed);
+    a(8, FOUT, 3.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_EMPTYTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == FIN - FOUT); });
+}
+VR_DEFINE_EQUATIONS(ZQ_EMPTYTANK)
+VR_MODEL_EXPORTS(EMPTYTANK)
+
+// A property of the contents with no value below empty: D = sqrt(M), the
+// contents M = 1 - t unbounded, so that nothing but the property stops
+// the run, at t = 1.
+class ZQ_ROOTTANK : public ZQ_Frame<ZQ_ROOTTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_ROOTTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model ROOTTANK\t2006.5"; }
+  ZQ_REALVARIABLE M, FOUT, D;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(FOUT, "FOUT", nullptr);
+    r(D, "D", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 1.0);
+    a(3, FOUT.SPEC(), ZQ_Fixed);
+    a(4, FOUT, 1.0);
+    a(5, D, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_ROOTTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == -FOUT); });
+  m.block(2, [&] { m.eq("property", D == sqrt(M)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_ROOTTANK)
+VR_MODEL_EXPORTS(ROOTTANK)
+
+// An algebraic Y on the upper branch of Y^3 - 3 Y = S (Y > 1), which ends
+// at its fold, S = -2 (Y = 1): past it no Y near the last one solves the
+// equation, and no step converges.  The contents M decay on their own.
+class ZQ_FOLDTANK : public ZQ_Frame<ZQ_FOLDTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_FOLDTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model FOLDTANK\t2006.5"; }
+  ZQ_REALVARIABLE M, S, Y;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(S, "S", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 1.0);
+    a(3, S.SPEC(), ZQ_Fixed);
+    a(4, S, 2.0);
+    a(5, Y, 2.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_FOLDTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == -M); });
+  m.block(2, [&] { m.eq("fold", Y * Y * Y - 3.0 * Y == S); });
+}
+VR_DEFINE_EQUATIONS(ZQ_FOLDTANK)
+VR_MODEL_EXPORTS(FOLDTANK)
+
+// A clock X and Y = sign(X - 1), written as (X - 1) / (|X - 1| + 1e-300):
+// its derivative has no value at X = 1 (that of |X - 1| at 0 is undefined),
+// which the steps reach at t = 1 as they shrink onto the jump.  Clipped
+// instead (CLIP), Y = max(-1, min(1, 1e300 (X - 1))) has a value and a
+// derivative everywhere, and no step crosses its jump within the error
+// test, however short.
+class ZQ_JUMPTANK : public ZQ_Frame<ZQ_JUMPTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_JUMPTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model JUMPTANK\t2006.5"; }
+  ZQ_REALVARIABLE X, Y;
+  ZQ_YESNO CLIP;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(CLIP, "CLIP", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 0.0);
+    a(3, Y, -1.0);
+    a(4, CLIP, "No");
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_JUMPTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("clock", X.DERIVATIVE() == 1.0); });
+  if (is(CLIP, "Yes"))
+    m.block(2, [&] { m.eq("clipped", Y == max(-1.0, min(1.0, 1e300 * (X - 1.0)))); });
+  else
+    m.block(2, [&] { m.eq("sign", Y == (X - 1.0) / (abs(X - 1.0) + 1e-300)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_JUMPTANK)
+VR_MODEL_EXPORTS(JUMPTANK)
+
+namespace {
+
+// One row per kind of stop: the holder, how the run gets to its stop,
+// where it must stop (by hand), and what its message must name.
+struct StopKind {
+  const char* name;
+  std::function<bool(zek::Flowsheet&)> add;
+  std::function<bool(zek::Flowsheet&, zek::Integrator&)> run;  // false where the run stops
+  double at;
+  std::vector<std::string> named;
+  std::vector<double> relTols = {1e-4, 1e-6, 1e-8};
+};
+void PrintTo(const StopKind& k, std::ostream* os) { *os << k.name; }
+
+class StopCauses : public ::testing::TestWithParam<StopKind> {};
+
+TEST_P(StopCauses, NameTheirCause) {
+  const StopKind& k = GetParam();
+  for (double relTol : k.relTols) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    ASSERT_TRUE(k.add(fs));
+    zek::Integrator run(fs, run_options::RunAt(relTol));
+    ASSERT_FALSE(k.run(fs, run));
+    const std::string& m = run.Report().message;
+    RecordProperty("stop", m);
+    EXPECT_NEAR(run.Time(), k.at, 1e-3) << m;
+    for (const std::string& part : k.named) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  }
+}
+
+template <class Model>
+std::function<bool(zek::Flowsheet&)> Holder(const char* type, zek::ModelFactory factory) {
+  return [=](zek::Flowsheet& fs) { return vandor_test::AddModel<Model>(fs, type, factory, "T") != nullptr; };
+}
+
+// The stops of an index-one run come in kinds: an unknown past its bound
+// (the tank run dry, naming the given outflow that drained it), a matrix
+// singular at a shut-in (its dependent equation and the feed cut), a value
+// that could not be evaluated (the property's residual), and steps or a
+// restart that do not converge (the fold), where IDA's own words name
+// nothing and the message names the unknown whose Newton correction
+// weighed most, or steps whose error test fails however short (the jump),
+// naming the unknown whose error weighed most.
+const StopKind kStops[] = {
+    {"drained_past_empty", Holder<ZQ_EMPTYTANK>("EMPTYTANK", EMPTYTANKFactory),
+     [](zek::Flowsheet&, zek::Integrator& run) { return run.IntegrateTo(1.0); }, 0.5,
+     {"T ran dry", "T.FOUT = 3", "T.M"}},
+    {"singular_at_a_shut_in", Holder<ZQ_SHARETANK>("SHARETANK", SHARETANKFactory),
+     [](zek::Flowsheet&, zek::Integrator& run) { return run.Schedule("T.FIN", 1.0, 0.0) && run.IntegrateTo(2.0); },
+     1.0, {"dependent equations: T: share", "T.X", "T.FIN"}},
+    {"no_value_of_a_property", Holder<ZQ_ROOTTANK>("ROOTTANK", ROOTTANKFactory),
+     [](zek::Flowsheet&, zek::Integrator& run) { return run.IntegrateTo(2.0); }, 1.0,
+     {"the residual of T: property", "is nan"}},
+    {"no_convergence_past_a_fold", Holder<ZQ_FOLDTANK>("FOLDTANK", FOLDTANKFactory),
+     [](zek::Flowsheet&, zek::Integrator& run) { return run.Ramp("T.S", 1.0, 2.0, -3.0) && run.IntegrateTo(3.0); },
+     1.8, {"one Newton iteration replayed at the failed step's first iterate", "most of all T.Y", "T.S (2 to -2"}},
+    {"no_derivative_at_a_jump", Holder<ZQ_JUMPTANK>("JUMPTANK", JUMPTANKFactory),
+     [](zek::Flowsheet&, zek::Integrator& run) { return run.IntegrateTo(2.0); }, 1.0,
+     {"the last evaluation refused: the derivative of T: sign", "by T.X is nan"},
+     // At 1e-8 the error test stops the steps before one lands on the
+     // jump, as in the next row.
+     {1e-4, 1e-6}},
+    {"a_jump_no_step_crosses", Holder<ZQ_JUMPTANK>("JUMPTANK", JUMPTANKFactory),
+     [](zek::Flowsheet& fs, zek::Integrator& run) {
+       return !fs.SetValue("T.CLIP", KRValue("Yes")) || run.IntegrateTo(2.0);
+     },
+     1.0, {"the local error stays too large, most of all in T.Y"}},
+    // From Y = 2 at S = -3, Newton's correction is -(8 - 6 + 3) / (12 - 3).
+    {"no_consistent_restart_past_a_fold", Holder<ZQ_FOLDTANK>("FOLDTANK", FOLDTANKFactory),
+     [](zek::Flowsheet& fs, zek::Integrator& run) {
+       return !run.IntegrateTo(1.0) || !fs.SetValue("T.S", KRValue(-3.0)) || run.IntegrateTo(2.0);
+     },
+     1.0, {"most of all T.Y, by -0.5555555556", "given values changed since the last output time: T.S (2 to -3)"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StopCauses, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
