@@ -21,9 +21,7 @@
 //    Weisbach's drop at the flow of each time, through rest.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
-// of the table: their balances take bare flows, singular at rest.  Some of
-// the runs through zero do not yet run through (disabled, below, saying
-// where they stop).
+// of the table: their balances take bare flows, singular at rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,29 +323,7 @@ std::vector<Through> ThroughRows() {
   return rows;
 }
 
-// The rows whose runs still stop short (disabled, below): PIPE_INT2 both
-// ways past zero at relTol 1e-6 and 1e-8, and with the liquid set at 1e-4
-// too.  The run follows the hand's flows to t = 0.5, where the pressures
-// meet, all the pairs turn together, and no step from there succeeds
-// (IDA's from 1e-4 h down to 3.8e-10 h, each one's Newton iteration
-// diverging in the velocities).  Near rest the drop DP_CONST_ VEL_
-// (|VEL_| + EPS) is 1/38 of the laminar one and its slope in the velocity
-// triples within EPS of rest, so the flows follow the pressures' difference
-// steeply and bend within some 1e-10 h of the turn; an iteration on the
-// slope at rest that carries a velocity past EPS / 2 overshoots (the
-// pipe's README).
-bool StopsShort(const Through& r) {
-  return r.type == Type::Int2Driven && r.drive == Drive::Both && r.ramp == Ramp::PastZero &&
-         (r.relTol < 1e-5 || std::string(r.forms->name) == "_liquid_only");
-}
-std::vector<Through> ThroughRows(bool stopsShort) {
-  std::vector<Through> rows;
-  for (const Through& r : ThroughRows())
-    if (StopsShort(r) == stopsShort) rows.push_back(r);
-  return rows;
-}
-INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
+INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows()), Name);
 
 // --- PIPE_INT's feed cut ---
 // The liquid fills every element, which takes the flow relation (its
