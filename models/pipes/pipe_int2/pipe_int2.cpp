@@ -783,7 +783,12 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
                                         : F_(0);
     double begin = NAN;  // from the unknown's own value
     if (&shot == &F_(0)) {
-      begin = from;
+      // Where the end pressures meet the search begins at rest.  A level
+      // pipe's flow is 0 there, which the march at 0 meets exactly; a
+      // search from elsewhere lands on a flow the march cannot tell from
+      // rest (its drop below the pressures' round-off), from which no
+      // Newton step to rest reduces the residuals.
+      begin = drive == 0.0 ? 0.0 : from;
       for (int k = 0; k < 6 && !s.known(F_(0)) && !reaches(begin); ++k) begin /= 10;
     }
     s.shoot(leaving, shot, begin, march);  // why: a shot; the end's operands are read first elsewhere
@@ -815,6 +820,11 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
           s.give(*part);
       });
     }
+  // The rest in the equations' order: each holdup's components, energy and
+  // momentum from the holdup the shot gave (left at their defaults they
+  // were Newton's first step, one of thousands of kmol beside flows near
+  // rest).
+  s.follow();
 }
 
 VR_MODEL_EXPORTS(PIPE_INT2)

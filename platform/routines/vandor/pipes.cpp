@@ -200,13 +200,14 @@ VR_ROUTINE_CALLING(KR55IF_SPPINT3, PipePoint, true)
 // Distributed-pipe element: DIAM, DXL, EFF, ANGLE, RELRUF, VEL, FM, XDOT, P,
 // LAMBDA, RHOML, RHOMV, SIGMA1, VISL, VISG, HLDTYP, FRICTYP -> ML_FAC1,
 // DP_CONST.  The model forms its friction drop as
-// DP_CONST·VEL·(|VEL| + EPS), so DP_CONST is the positive coefficient
+// DP_CONST·VEL·(|VEL| + EPS), |VEL| rounded as below, so DP_CONST is the
+// positive coefficient
 //   f·Re·μ·L / (2·D²·(|v| + v0)) / E² (bar·s²/m²),
 // which is f·(L/D)·ρ/2 for any real flow.  Below 1e-3 m/s the speed it
 // divides by is rounded off (ShiftedSpeed): the coefficient stays finite
-// and smooth through zero flow, and the drop the model forms there falls
-// short of the laminar one, by a share of a laminar drop of at most 1e-3
-// m/s.  Every call type computes the same values (the pre-call included).
+// and smooth through zero flow, and the model multiplies it by the same
+// rounded speed, so that its drop is the law's there too.  Every call type
+// computes the same values (the pre-call included).
 VR_ROUTINE(KR55IF_SPPMOM) {
   routines::Args a = VR_ROUTINE_ARGS;
   const double diameter = std::max(a.Real(0), kMinDiameter);

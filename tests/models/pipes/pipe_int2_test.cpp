@@ -502,16 +502,26 @@ TEST(PipeInt2, ValuesAndKinks) {
     EXPECT_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn363")), (std::vector<double>{1.0, -0.0, -20.0}));
   }
   {
-    SCOPED_TRACE("friction at rest: abs(VEL_) at 0 has the slope +1");
+    SCOPED_TRACE("friction through rest: DP_CONST_ VEL_ (S + EPS), S the friction procedure's rounded speed");
+    // S = max(|v|, w (3/8 + 3/4 u^2 - 1/8 u^4)), u = v / w, w = 1e-3 m/s:
+    // at rest S = 3/8 w, so the drop's slope is DP_CONST_ (3/8 w + EPS),
+    // the laminar one the procedure's coefficient gives there; within w
+    // the quartic's slope 3/2 u - 1/2 u^3 adds v S'; past w, |v|.
     Pipe p;
-    p.load({{"DP_CONST_(0)", 2.0}, {"VEL_(0)", 0.0}});
-    // DP_FR_(0), DP_CONST_(0), VEL_(0), VEL_(0) in abs, EPS.
-    const std::vector<double> e = p.entries(p.jacobian(), p.row("ZQ_Eqn126"));
-    ASSERT_EQ(e.size(), 5u);
-    EXPECT_DOUBLE_EQ(e[2], -2.0 * 1e-5);
-    EXPECT_DOUBLE_EQ(e[3], -0.0);
-    p.load({{"VEL_(0)", -1.0}});
-    EXPECT_DOUBLE_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn126"))[3], -2.0 * -1.0 * -1.0);
+    const double w = 1e-3, eps = 1e-5, k = 2.0;
+    for (const double v : {0.0, 5e-4, -5e-4, -1.0}) {
+      p.load({{"DP_CONST_(0)", k}, {"VEL_(0)", v}, {"DP_FR_(0)", 0.0}});
+      const double u = v / w;
+      const double speed = std::fabs(u) < 1.0 ? w * (0.375 + 0.75 * u * u - 0.125 * u * u * u * u) : std::fabs(v);
+      const double slope = std::fabs(u) < 1.0 ? 1.5 * u - 0.5 * u * u * u : std::copysign(1.0, v);
+      const int row = p.row("ZQ_Eqn126");
+      EXPECT_NEAR(p.residuals()[row], -k * v * (speed + eps), 1e-15) << v;
+      // DP_FR_, DP_CONST_, VEL_, VEL_ in abs, VEL_ twice in the quartic, EPS.
+      const std::vector<double> e = p.entries(p.jacobian(), row);
+      ASSERT_EQ(e.size(), 7u);
+      EXPECT_NEAR(e[2] + e[3] + e[4] + e[5], -k * (speed + eps + v * slope), 1e-12) << v;
+      EXPECT_DOUBLE_EQ(e[3], std::fabs(u) < 1.0 ? 0.0 : -k * v * slope) << v;
+    }
   }
   {
     SCOPED_TRACE("\"ZQ_If28\", \"ZQ_If126\": a full liquid element holds its volume through the flow "
