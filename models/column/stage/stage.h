@@ -981,9 +981,10 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // A tray or packing (STAGETYPE 0 or 2): its liquid passes on below over
   // the weir; a vessel (1, 3) holds it to its level.
   bool Weir() const;
-  // A drum of two liquids (no decanter, subcooling or reactions), its
-  // liquid passing on below over the weir or leaving a vessel by its one
-  // draw: its holdups as the decanter's (`decanter` false).
+  // A drum of two liquids or free water (no decanter, subcooling or
+  // reactions), its liquid passing on below over the weir or leaving a
+  // vessel by its one draw: its holdups as the decanter's (`decanter`
+  // false).
   bool HeldDrum() const;
   template <class Flash>
   bool HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in, bool decanter = true);

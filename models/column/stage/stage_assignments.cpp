@@ -472,7 +472,7 @@ bool ZQ_STAGE::HeldDecanter() const {
 }
 
 bool ZQ_STAGE::HeldDrum() const {
-  if (!TwoLiquids() || DECONE.v() == 1 || Subcooling() || NR.v() != 0) return false;
+  if ((!TwoLiquids() && !FreeWater()) || DECONE.v() == 1 || Subcooling() || NR.v() != 0) return false;
   if (vandor::SizeOfSet(LIQ1DRAWS.v()) != 0 || vandor::SizeOfSet(LIQ2DRAWS.v()) != 0 ||
       vandor::SizeOfSet(VAPDRAWS.v()) != 0)
     return false;
@@ -510,13 +510,16 @@ bool ZQ_STAGE::Weir() const {
 // component hold more than its level's volume as well, and Newton's
 // method ends unconverged.
 //
-// A drum of two liquids without a decanter (`decanter` false: its liquid
-// over the weir, or by a vessel's one draw, as the mixed liquid) starts
-// so too, its liquid leaving in the split's share: from the flows' shares
-// as the holdups', and the types' 10 kmol of each component, a packing
-// or a vessel fed mostly water beside benzene and boiling some of it
-// ended singular on liquid 1 as the water-rich liquid's copy, or went
-// slowly.
+// A drum of two liquids or free water without a decanter (`decanter`
+// false: its liquid over the weir, or by a vessel's one draw, as the
+// mixed liquid) starts so too, its liquid leaving in the split's share:
+// from the flows' shares as the holdups', and the types' 10 kmol of each
+// component, a packing or a vessel fed mostly water beside benzene and
+// boiling some of it ended singular on liquid 1 as the water-rich
+// liquid's copy, or went slowly, and a tray or a packing fed 1e5 kmol/h
+// beside free water, whose weir holds thousands of kmol, ran dry: what
+// the stage holds is what its weir or its level holds at its geometry,
+// whatever it is fed.
 template <class Flash>
 bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in, bool decanter) {
   if (!in.any() || !in.complete) return false;
@@ -544,7 +547,11 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   // by the split's own margin, on the side where that liquid is absent:
   // at liquid 1's bound, which moves with the holdups' VF, by the same
   // distance; at 0, where it stands.
-  const double past = flows.lfw - (1.0 - flows.vf);
+  // Beside free water liquid 1 is absent where the vapour's wide fraction
+  // stands past its bound 1 - LF2 instead (the free water's fraction is
+  // clipped at 1 alone), and that is the margin the holdups keep.
+  constexpr bool freeWater = requires { flash.WATERID; };
+  const double past = freeWater ? flows.vfw - (1.0 - flows.lfw) : flows.lfw - (1.0 - flows.vf);
   const bool first = !decanter && std::isfinite(past) && past > 0.0;
   const bool second = !decanter && std::isfinite(flows.lfw) && flows.lfw < 0.0;
   if (first || second) vandor::SetWhereUnknown(s, BETA, first ? 0.0 : 1.0);
@@ -597,18 +604,70 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
       }
     }
   if (!s.known(BETA) || !s.known(VL)) return true;
-  s.shoot(139, flash.VFW, 0.0, [&] {
+  // The holdups' fractions: the share that tells the liquid's part of
+  // the holdup (the vapour's wide fraction; beside free water with liquid
+  // 1 absent, the free water's, the vapour's standing past its bound by
+  // the split's margin) and, at each trial of it, the rest.
+  ZQ_VarParam& share = freeWater && first ? flash.LFW : flash.VFW;
+  const double from = freeWater && first ? flows.lfw : 0.0;
+  auto rest = [&](bool within = false) {
     if (second) {
       s.set(flash.LFW, flows.lfw);
+    } else if (first && freeWater) {
+      // Before the walk's order: the water's activity in liquid 1 reads
+      // VFW past its bound, and from the flat side of that bound it gives
+      // VFW at the bound, the activity 1.
+      s.set(flash.VFW, 1.0 - flash.LFW.v() + past);
     } else if (first) {
       s.follow();
       if (s.known(VF)) s.set(flash.LFW, 1.0 - VF.v() + past);
+    } else if (within) {
+      // From the middle of liquid 2's range at the trial's vapour (below
+      // its clip, where BETA's share is linear in it).  Beside free water
+      // the vapour's clip reads the free water's fraction, and the walk's
+      // order would give that fraction from the rest first: the trial's
+      // wide vapour fraction stands for it.
+      if (!freeWater) s.follow();
+      if (freeWater || s.known(VF))
+        s.shoot(120, flash.LFW, 0.5 * (1.0 - (freeWater ? flash.VFW.Value() : VF.v())), [&] { s.follow(); });
     } else {
       s.shoot(120, flash.LFW, [&] { s.follow(); });
     }
-    s.shoot(138, M, [&] { s.follow(); });
-    s.follow();
-  });
+  };
+  // The share shot on the stage's volume, M at each trial on the liquids'.
+  auto byShare = [&] {
+    s.shoot(139, share, from, [&] {
+      rest();
+      s.shoot(138, M, [&] { s.follow(); });
+      s.follow();
+    });
+  };
+  // M shot on the stage's volume, the share at each trial on the liquids'
+  // volume: the volume is then linear in M, its vapour's holdup M less
+  // the liquids'.
+  auto byHoldup = [&] {
+    s.shoot(139, M, [&] {
+      s.shoot(138, share, from, [&] {
+        rest(true);
+        s.follow();
+      });
+      s.follow();
+    });
+  };
+  // The first, tried: where the vapour holds nearly all of the holdup (a
+  // tray's liquid, at a thousandth of a kmol/h, a film that its holes weep
+  // away) the volume reads the share only within a thousandth of its end,
+  // flat below it, and that search ends without M or past the share's
+  // range.  There the second, whose M as it stands (the type's 10 kmol)
+  // holds more than so small a stage's liquid.
+  zek::BeginStartTrial();
+  byShare();
+  const bool found = s.known(M) && share.Value() >= 0.0 && share.Value() <= 1.0;
+  zek::EndStartTrial();
+  if (found)
+    byShare();
+  else
+    byHoldup();
   return true;
 }
 
@@ -618,7 +677,7 @@ bool ZQ_STAGE::HeldSplit(vandor::Starter& s, vandor::Entering& in, bool open, bo
   if (leave && open && HeldDecanter())
     decanter = TwoLiquids() ? HeldLiquidsStart(s, PFLASH3(1), in) : HeldLiquidsStart(s, PFLASH2W(1), in);
   else if (leave && open && HeldDrum())
-    decanter = HeldLiquidsStart(s, PFLASH3(1), in, false);
+    decanter = TwoLiquids() ? HeldLiquidsStart(s, PFLASH3(1), in, false) : HeldLiquidsStart(s, PFLASH2W(1), in, false);
   if (decanter)
     started = true;
   else if (TwoLiquids())

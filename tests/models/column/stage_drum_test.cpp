@@ -153,30 +153,16 @@ Row WaterRichRow(const Drum& d) {
   return r;
 }
 
-// The drums at the smallest and the largest feeds that do not solve from
-// their defaults (the disabled instantiation below).
-bool Stuck(const Drum& d) {
-  const std::string hc = d.c.hydrocarbon;
-  const double share = d.c.share;
-  if (d.flow > kFlow && d.c.freeWater())
-    return d.kind == Kind::Tray || d.kind == Kind::Packed ||
-           (d.kind == Kind::Sump && hc == "TOLUENE" && share == 0.5);
-  if (d.flow < kFlow && d.kind == Kind::Tray && !d.c.freeWater())
-    return hc == "BENZENE" ? share == 0.05 : hc == "N-HEXANE" ? share < 1.3 : true;
-  return false;
-}
-// The drums that solve, or (`stuck`) those that do not.
-std::vector<Drum> Drums(bool stuck = false) {
+// The drums: at 0.2 bar, 1 atm and 3 bar, and at 1 atm the smallest and
+// the largest feeds.
+std::vector<Drum> Drums() {
   std::vector<Drum> drums;
-  if (!stuck)
-    for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump, Kind::RefluxDrum})
-      for (const water_rich::Case& c : water_rich::Cases({0.2, 1.01325, 3.0})) drums.push_back({k, c});
-  // The smallest and the largest feeds, at 1 atm.
+  for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump, Kind::RefluxDrum})
+    for (const water_rich::Case& c : water_rich::Cases({0.2, 1.01325, 3.0})) drums.push_back({k, c});
   for (Kind k : {Kind::Tray, Kind::Packed, Kind::Sump, Kind::RefluxDrum})
     for (const water_rich::Case& c : water_rich::Cases({1.01325}))
       if (c.water == 0.9)
-        for (double flow : {1e-3, 1e5})
-          if (const Drum d{k, c, false, flow}; Stuck(d) == stuck) drums.push_back(d);
+        for (double flow : {1e-3, 1e5}) drums.push_back({k, c, false, flow});
   return drums;
 }
 // T given in the duty's place where it tells the state: past the three
@@ -202,17 +188,6 @@ class StageWaterRich : public ::testing::TestWithParam<Drum> {};
 TEST_P(StageWaterRich, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(WaterRichRow(GetParam())); }
 TEST_P(StageWaterRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(WaterRichRow(GetParam())); }
 INSTANTIATE_TEST_SUITE_P(Drums, StageWaterRich, ::testing::ValuesIn(Drums()), DrumName);
-// At 1e5 kmol/h under free water the tray and the packing (and the sump,
-// beside toluene halfway through three phases) do not solve from their
-// defaults: the start holds some 10 kmol of each liquid where the answer
-// holds thousands, and Newton runs the holdups, the level and the water to
-// their bounds of 0 (the tray and the packing: "ran dry"), or stops after
-// 50 iterations with the free-water flash's K-values off (the sump).  At
-// 1e-3 kmol/h under two liquids the tray stops after 50 iterations, the
-// vapour's toluene held at its bound of 1 from the start.  The same
-// drums under the other phase set, the top vessel and the sump elsewhere,
-// and every drum at 100 kmol/h, solve.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Drums, StageWaterRich, ::testing::ValuesIn(Drums(true)), DrumName);
 
 class StageWaterRichByT : public ::testing::TestWithParam<Drum> {};
 TEST_P(StageWaterRichByT, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(WaterRichRow(GetParam())); }
