@@ -1,7 +1,9 @@
 # Whether a test file adds to what a header declares, so that it must stay at
 # the top level of its unit (tests/unity_source.cmake): a named namespace it
 # opens there, a specialisation of a header's template, the equations of a
-# header's class.  OUT is set to TRUE or FALSE.
+# header's class.  OUT is set to TRUE or FALSE.  Such a file ends its unit,
+# so a file that only instantiates a header's parameterised suites names
+# them with using-declarations rather than opening their namespace.
 function(vandor_test_top_level file out)
   file(STRINGS "${file}" lines
        REGEX "^(namespace [A-Za-z_][A-Za-z0-9_]* {|template <>|(struct|class) [A-Za-z_]|VR_DEFINE_[A-Z_]*\\()")

@@ -3,8 +3,11 @@
 #include "tests/support/free_water_refusals.h"
 #include "tests/support/refused_configurations.h"
 
-namespace refused {
-INSTANTIATE_TEST_SUITE_P(Column, RefusedAtSetUp, ::testing::ValuesIn(RowsOf("column")), RowName);
+using refused::FreeWaterWithoutWater;
+using refused::RefusedAtSetUp;
+
+INSTANTIATE_TEST_SUITE_P(Column, RefusedAtSetUp, ::testing::ValuesIn(refused::RowsOf("column")),
+                         refused::RowName);
 INSTANTIATE_TEST_SUITE_P(Column, FreeWaterWithoutWater,
-                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "column")), NameOf<FreeWaterRow>);
-}  // namespace refused
+                         ::testing::ValuesIn(refused::RowsOf(refused::FreeWaterTable(), "column")),
+                         refused::NameOf<refused::FreeWaterRow>);

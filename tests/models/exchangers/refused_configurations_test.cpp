@@ -3,8 +3,11 @@
 #include "tests/support/free_water_refusals.h"
 #include "tests/support/refused_configurations.h"
 
-namespace refused {
-INSTANTIATE_TEST_SUITE_P(Exchangers, RefusedAtSetUp, ::testing::ValuesIn(RowsOf("exchangers")), RowName);
+using refused::FreeWaterWithoutWater;
+using refused::RefusedAtSetUp;
+
+INSTANTIATE_TEST_SUITE_P(Exchangers, RefusedAtSetUp, ::testing::ValuesIn(refused::RowsOf("exchangers")),
+                         refused::RowName);
 INSTANTIATE_TEST_SUITE_P(Exchangers, FreeWaterWithoutWater,
-                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "exchangers")), NameOf<FreeWaterRow>);
-}  // namespace refused
+                         ::testing::ValuesIn(refused::RowsOf(refused::FreeWaterTable(), "exchangers")),
+                         refused::NameOf<refused::FreeWaterRow>);

@@ -2,6 +2,7 @@
 // registers.
 #include "tests/support/refused_configurations.h"
 
-namespace refused {
-INSTANTIATE_TEST_SUITE_P(Mixing, RefusedAtSetUp, ::testing::ValuesIn(RowsOf("mixing")), RowName);
-}  // namespace refused
+using refused::RefusedAtSetUp;
+
+INSTANTIATE_TEST_SUITE_P(Mixing, RefusedAtSetUp, ::testing::ValuesIn(refused::RowsOf("mixing")),
+                         refused::RowName);

@@ -3,8 +3,11 @@
 #include "tests/support/free_water_refusals.h"
 #include "tests/support/refused_configurations.h"
 
-namespace refused {
-INSTANTIATE_TEST_SUITE_P(Petroleum, RefusedAtSetUp, ::testing::ValuesIn(RowsOf("petroleum")), RowName);
+using refused::FreeWaterWithoutWater;
+using refused::RefusedAtSetUp;
+
+INSTANTIATE_TEST_SUITE_P(Petroleum, RefusedAtSetUp, ::testing::ValuesIn(refused::RowsOf("petroleum")),
+                         refused::RowName);
 INSTANTIATE_TEST_SUITE_P(Petroleum, FreeWaterWithoutWater,
-                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "petroleum")), NameOf<FreeWaterRow>);
-}  // namespace refused
+                         ::testing::ValuesIn(refused::RowsOf(refused::FreeWaterTable(), "petroleum")),
+                         refused::NameOf<refused::FreeWaterRow>);

@@ -2,8 +2,9 @@
 // registers; it registers none of the other refused configurations.
 #include "tests/support/free_water_refusals.h"
 
-namespace refused {
+using refused::FreeWaterWithoutWater;
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedAtSetUp);
 INSTANTIATE_TEST_SUITE_P(Pipes, FreeWaterWithoutWater,
-                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "pipes")), NameOf<FreeWaterRow>);
-}  // namespace refused
+                         ::testing::ValuesIn(refused::RowsOf(refused::FreeWaterTable(), "pipes")),
+                         refused::NameOf<refused::FreeWaterRow>);

@@ -2,6 +2,7 @@
 // registers.
 #include "tests/support/refused_configurations.h"
 
-namespace refused {
-INSTANTIATE_TEST_SUITE_P(Polymers, RefusedAtSetUp, ::testing::ValuesIn(RowsOf("polymers")), RowName);
-}  // namespace refused
+using refused::RefusedAtSetUp;
+
+INSTANTIATE_TEST_SUITE_P(Polymers, RefusedAtSetUp, ::testing::ValuesIn(refused::RowsOf("polymers")),
+                         refused::RowName);
