@@ -1070,8 +1070,16 @@ void AskAhead(const Objects& objects, const std::vector<const void*>& ahead, siz
 }  // namespace
 
 void Assembly::takeAhead() {
+  // Taken once the structure has held over two passes: a start that
+  // changes it between its passes (its walk's given values) would pay a
+  // walk over every object per pass, and its passes ask as before.
   const unsigned long long stamp = zek::StructureStamp();
-  if (m_ahead.size() == m_objects.size() * kAheadBlocks && m_aheadStamp == stamp) return;
+  if (m_aheadStamp != stamp) {
+    m_aheadStamp = stamp;
+    m_ahead.clear();
+    return;
+  }
+  if (m_ahead.size() == m_objects.size() * kAheadBlocks) return;
   m_ahead.assign(m_objects.size() * kAheadBlocks, nullptr);
   for (size_t k = 0; k < m_objects.size(); ++k) {
     const void** out = m_ahead.data() + k * kAheadBlocks;
@@ -1087,7 +1095,6 @@ void Assembly::takeAhead() {
       out[n++] = reinterpret_cast<const char*>(r.procCalls.data()) + at;
     m_objects[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
   }
-  m_aheadStamp = stamp;
 }
 
 bool Assembly::ModelResiduals(const double* x, double* f) {
