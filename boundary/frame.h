@@ -266,6 +266,13 @@ class ZQ_Frame : public Base {
   }
   int CheckAnswer(std::string& why, bool converged) override { return checkAnswers(why, converged); }
 
+  // The record's blocks, after those of the frames below this class.
+  int EvaluationPlaces(const void** out, int capacity) const override {
+    int n = Base::EvaluationPlaces(out, capacity);
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) n += m_program.places(out + n, capacity - n);
+    return n;
+  }
+
   // The answer's checks of the frames below this class and its own.
   int checkAnswers(std::string& why, bool converged) {
     int r;

@@ -433,6 +433,21 @@ void Program::refresh(const Found& f) const {
     if (slots[k] >= 0) table[slots[k]].v = *static_cast<const double*>(at[slots[k]].q);
 }
 
+int Program::places(const void** out, int capacity) const {
+  const std::size_t n = m_table.size() / 3;
+  const void* all[] = {this,
+                       &m_stretches,
+                       m_record,
+                       m_record != nullptr ? m_record->steps.data() : nullptr,
+                       n > 0 ? m_table.data() + 2 * n : nullptr,
+                       n > 0 ? m_table.data() + n : nullptr,
+                       m_stretches.data()};
+  int count = 0;
+  for (const void* p : all)
+    if (p != nullptr && count < capacity) out[count++] = p;
+  return count;
+}
+
 bool Program::shared() const { return m_record != nullptr && m_record->users > 1; }
 
 const Program::Step* Program::steps() const { return m_record != nullptr ? m_record->steps.data() : nullptr; }

@@ -338,6 +338,11 @@ class Program {
   };
   void residuals(Run& run) const;
   void jacobian(Run& run) const;
+  // What an evaluation reads first, in the order it reads it: this
+  // object, the record and its steps, the table's values and places and
+  // the stretches of its refresh; up to `capacity` into `out`, their
+  // count returned.
+  int places(const void** out, int capacity) const;
 
   // The first refusal of the answer at the current values (of the checks
   // in force, as the branches at those values choose), after "\n  ";

@@ -139,6 +139,7 @@ class ZQ_ProcedureTemplate : public Lang {
         if (solver) ++this->m_nSolverInputs;
       } else {
         this->m_variables[this->m_nInputElements] = &x;
+        this->ForgetPlaces();
         // The status at binding decides the registration and every later
         // Jacobian, so the two always agree.
         this->m_solverInput[this->m_nInputElements] = solver ? 1 : 0;
@@ -146,7 +147,10 @@ class ZQ_ProcedureTemplate : public Lang {
       ++this->m_nInputElements;
       ++this->m_nInputValues;
     } else {
-      if (!m_sizing) this->m_variables[this->m_nInputElements + this->m_nOutputElements] = &x;
+      if (!m_sizing) {
+        this->m_variables[this->m_nInputElements + this->m_nOutputElements] = &x;
+        this->ForgetPlaces();
+      }
       ++this->m_nOutputElements;
     }
   }
@@ -318,8 +322,9 @@ class ZQ_ProcedureTemplate : public Lang {
       return r;
     }
     const double* out = outputArea();
+    const double* const* places = this->ValuePlaces() + this->m_nInputElements;
     for (int k = 0; k < this->m_nOutputElements; ++k)
-      values[n++] = this->m_variables[this->m_nInputElements + k]->Value() - out[k];
+      values[n++] = valueAt(places[k], this->m_nInputElements + k) - out[k];
     return r;
   }
 
@@ -352,7 +357,8 @@ class ZQ_ProcedureTemplate : public Lang {
 
   void PackOutputVars() {
     double* out = outputArea();
-    for (int k = 0; k < this->m_nOutputElements; ++k) out[k] = this->m_variables[m_packVar++]->Value();
+    const double* const* places = this->ValuePlaces();
+    for (int k = 0; k < this->m_nOutputElements; ++k, ++m_packVar) out[k] = valueAt(places[m_packVar], m_packVar);
   }
 
   bool PackVal(int value) {
@@ -393,6 +399,8 @@ class ZQ_ProcedureTemplate : public Lang {
   // longer.
   VR_EVALUATION_APART void UnpackInputVars() {
     int dim = 0, var = 0;
+    const char* solver = this->SolverElements();
+    const double* const* places = this->ValuePlaces();
     for (int i = 0; i < NIn; ++i) {
       const int count = elementsAt(i, dim);
       if (!ByReference(i)) continue;
@@ -402,16 +410,17 @@ class ZQ_ProcedureTemplate : public Lang {
       }
       char* place = wordAt(GetOffset(i));
       for (int k = 0; k < count; ++k) {
-        ZQ_VarParam* v = this->m_variables[var++];
-        if (!zek::IsSolverVariable(*v)) continue;
+        const int at = var++;
+        if (!solver[at]) continue;
+        ZQ_VarParam* v = this->m_variables[at];
         if (Type(i) == 2) {
           int32_t x;
           std::memcpy(&x, place + 4 * k, 4);
-          if (static_cast<int>(v->Value()) != x) v->SetValue(x);
+          if (static_cast<int>(valueAt(places[at], at)) != x) v->SetValue(x);
         } else if (Type(i) == 4) {
           double x;
           std::memcpy(&x, place + 8 * k, 8);
-          if (v->Value() != x) v->SetValue(x);
+          if (valueAt(places[at], at) != x) v->SetValue(x);
         }
         // Texts bound to variables do not occur among the routines' inputs.
       }
@@ -439,6 +448,10 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   static constexpr size_t kTextField = 40;
+
+  // The value of bound quantity k, at its place (ValuePlaces) where it
+  // has one.
+  double valueAt(const double* place, int k) const { return place != nullptr ? *place : this->m_variables[k]->Value(); }
 
   char* wordAt(int word) { return reinterpret_cast<char*>(this->m_buffer.data() + word); }
   double* outputArea() { return reinterpret_cast<double*>(this->m_buffer.data() + GetOffset(NIn)); }
@@ -468,10 +481,12 @@ class ZQ_ProcedureTemplate : public Lang {
   bool packVar(int type) {
     const int i = m_packArg;
     const int dims = Dimensions(i);
+    const double* const* places = this->ValuePlaces();
     if (dims == 0) {
-      ZQ_VarParam* v = this->m_variables[m_packVar++];
+      const int at = m_packVar++;
+      ZQ_VarParam* v = this->m_variables[at];
       if (type == 2) return PackVal(static_cast<int>(v->Value()));
-      if (type == 4) return PackVal(v->Value());
+      if (type == 4) return PackVal(valueAt(places[at], at));
       auto* text = textOf(v);
       return PackVal(text ? text->v() : "");
     }
@@ -479,11 +494,12 @@ class ZQ_ProcedureTemplate : public Lang {
     const int count = elementsAt(i, m_packDim);
     char* place = wordAt(GetOffset(i));
     for (int k = 0; k < count; ++k) {
-      ZQ_VarParam* v = this->m_variables[m_packVar++];
+      const int at = m_packVar++;
+      ZQ_VarParam* v = this->m_variables[at];
       if (type == 2) {
         packInto(place + 4 * k, static_cast<int32_t>(v->Value()));
       } else if (type == 4) {
-        packInto(place + 8 * k, v->Value());
+        packInto(place + 8 * k, valueAt(places[at], at));
       } else {
         auto* text = textOf(v);
         PackStr(place + kTextField * k, text ? text->v() : "");

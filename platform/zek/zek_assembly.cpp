@@ -182,6 +182,7 @@ bool Assembly::Assemble() {
   m_gathered = false;
   m_blocks = Singularity();
   m_objects.clear();
+  m_ahead.clear();
   m_unknowns.clear();
   m_entryTaken.clear();
   m_tripletRows.clear();
@@ -1040,29 +1041,70 @@ namespace {
 // What evaluating an object reads first lies outside the assembly's
 // arrays, in blocks the build made for each object wherever the heap had
 // room: the object's own fields, its record of equations and the list of
-// its procedure calls.  An evaluation in the objects' order asks for
-// them a few objects ahead, each from what was asked for before it, so
-// that they arrive while the objects before are evaluated.
+// its procedure calls, and the model's own record with its operand table
+// (ZQ_ModelType::EvaluationPlaces).  An evaluation in the objects' order
+// asks for them a few objects ahead, so that they arrive while the
+// objects before are evaluated: the object itself from the objects' list,
+// the rest from the addresses the assembly keeps of them (Assembly::
+// m_ahead), with no read of the object on the way.  Before those are
+// taken (the first evaluation after a change of structure makes the
+// records), each is found from what was asked for before it.
+constexpr size_t kObjectAhead = 8, kBlocksAhead = 4, kCallsAhead = 2;
 template <class Objects>
-void AskAhead(const Objects& objects, size_t k) {
-  constexpr size_t kObject = 8, kRecord = 4, kCalls = 2;
+void AskAhead(const Objects& objects, const std::vector<const void*>& ahead, size_t k) {
   const size_t n = objects.size();
-  if (k + kObject < n) __builtin_prefetch(objects[k + kObject].model);
-  if (k + kRecord < n) __builtin_prefetch(&objects[k + kRecord].model->EquationRecord());
-  if (k + kCalls < n) {
-    const auto& calls = objects[k + kCalls].model->EquationRecord().procCalls;
+  if (k + kObjectAhead < n) __builtin_prefetch(objects[k + kObjectAhead].model);
+  if (ahead.size() == n * Assembly::kAheadBlocks) {
+    if (k + kBlocksAhead < n) {
+      const void* const* blocks = ahead.data() + (k + kBlocksAhead) * Assembly::kAheadBlocks;
+      for (size_t b = 0; b < Assembly::kAheadBlocks && blocks[b] != nullptr; ++b) __builtin_prefetch(blocks[b]);
+    }
+    return;
+  }
+  if (k + kBlocksAhead < n) __builtin_prefetch(&objects[k + kBlocksAhead].model->EquationRecord());
+  if (k + kCallsAhead < n) {
+    const auto& calls = objects[k + kCallsAhead].model->EquationRecord().procCalls;
     if (!calls.empty()) __builtin_prefetch(calls.data());
   }
 }
 }  // namespace
 
+void Assembly::takeAhead() {
+  // Taken once the structure has held over two passes: a start that
+  // changes it between its passes (its walk's given values) would pay a
+  // walk over every object per pass, and its passes ask as before.
+  const unsigned long long stamp = zek::StructureStamp();
+  if (m_aheadStamp != stamp) {
+    m_aheadStamp = stamp;
+    m_ahead.clear();
+    return;
+  }
+  if (m_ahead.size() == m_objects.size() * kAheadBlocks) return;
+  m_ahead.assign(m_objects.size() * kAheadBlocks, nullptr);
+  for (size_t k = 0; k < m_objects.size(); ++k) {
+    const void** out = m_ahead.data() + k * kAheadBlocks;
+    ZQ_EquationRecord& r = m_objects[k].model->EquationRecord();
+    int n = 0;
+    // The record's cursors and bases, its list of calls, and the first
+    // lines of the list, which the calls are found in.
+    out[n++] = &r.residualBase;
+    out[n++] = &r.procCalls;
+    constexpr size_t kLine = 64, kCallLines = 3;
+    const size_t bytes = r.procCalls.size() * sizeof(r.procCalls[0]);
+    for (size_t at = 0; at < bytes && at < kCallLines * kLine; at += kLine)
+      out[n++] = reinterpret_cast<const char*>(r.procCalls.data()) + at;
+    m_objects[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
+  }
+}
+
 bool Assembly::ModelResiduals(const double* x, double* f) {
   SetValues(x);
   for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, k);
+    AskAhead(m_objects, m_ahead, k);
     if (!objectResiduals(m_objects[k], f)) return false;
   }
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
+  takeAhead();
   return true;
 }
 
@@ -1103,10 +1145,11 @@ std::vector<char> Assembly::IdleTriplets() const {
 bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
   for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, k);
+    AskAhead(m_objects, m_ahead, k);
     if (!objectJacobian(m_objects[k], values)) return false;
   }
   PairEntries(m_linkTriplets, -1.0, values);
+  takeAhead();
   return true;
 }
 

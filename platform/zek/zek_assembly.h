@@ -293,6 +293,19 @@ class Assembly : public NonlinearSystem {
     int conditions;
   };
   bool isUnknown(ZQ_VarParam* v) const;
+
+ public:
+  // Per object, the addresses an evaluation of it reads first (its host
+  // record, its calls' list, ZQ_ModelType::EvaluationPlaces), kAheadBlocks
+  // places each, null after the last: what an evaluation asks for a few
+  // objects ahead.  Taken after an evaluation of every object, whenever
+  // the structure changed since they were last taken.
+  static constexpr size_t kAheadBlocks = 14;
+
+ private:
+  std::vector<const void*> m_ahead;
+  unsigned long long m_aheadStamp = 0;
+  void takeAhead();
   // What a solve takes as given, as the models' checks and notes ask it.
   struct SolveGiven final : ZQ_GivenTest {
     const Assembly& system;

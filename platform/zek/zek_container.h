@@ -146,6 +146,14 @@ class ZQ_ModelType : public ZQ_Container {
   // instead.  The host says them before the solve, and first in its
   // message should the solve fail.  None here.
   virtual void NoteGiven(std::string& notes, const ZQ_GivenTest& given) {}
+  // Where an evaluation of the model reads first, beside the object's own
+  // first bytes: up to `capacity` addresses into `out`, their count
+  // returned, for a host that asks for them ahead while it evaluates the
+  // objects before.  The addresses hold while the structure does
+  // (zek::StructureStamp) and the model has been evaluated since; an
+  // address gone stale only asks for memory no one reads.  Here: the
+  // fields of this base that an evaluation sets.
+  virtual int EvaluationPlaces(const void** out, int capacity) const;
 
   bool ContainerDerivesFrom(const char* name) override;
 

@@ -540,6 +540,14 @@ int ZQ_ModelType::Residuals(double* residuals, int group, int start) {
   return start;
 }
 
+int ZQ_ModelType::EvaluationPlaces(const void** out, int capacity) const {
+  const void* fields[] = {&m_phase, &m_connectionCursor};
+  int n = 0;
+  for (const void* p : fields)
+    if (n < capacity) out[n++] = p;
+  return n;
+}
+
 int ZQ_ModelType::Jacobian(double* values, int group, int start) {
   m_phase = Phase::Evaluate;
   m_record->jacobianBase = start;

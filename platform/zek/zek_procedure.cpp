@@ -73,6 +73,23 @@ void ZQ_ProcedureType::FinalizeConstruction(int firstOutputWord, int words) {
   m_buffer.assign(static_cast<size_t>(words < 0 ? 0 : words), 0);
   m_variables.assign(static_cast<size_t>(m_nInputElements + m_nOutputElements), nullptr);
   m_solverInput.assign(static_cast<size_t>(m_nInputElements), 0);
+  m_placesTaken = false;
+}
+
+void ZQ_ProcedureType::takePlaces() {
+  m_places.assign(m_variables.size(), nullptr);
+  m_solverElements.assign(m_variables.size(), 0);
+  for (size_t k = 0; k < m_variables.size(); ++k) {
+    ZQ_VarParam* v = m_variables[k];
+    if (v == nullptr) continue;
+    m_solverElements[k] = zek::IsSolverVariable(*v) ? 1 : 0;
+    if (zek::ValueCell* cell = v->Cell())
+      m_places[k] = cell->at();
+    else if (v->Kind() == ZQ_Kind::RealParameter)
+      m_places[k] = &static_cast<ZQ_REALPARAMETER*>(v)->m_value;
+  }
+  m_placesStamp = zek::StructureStamp();
+  m_placesTaken = true;
 }
 
 int ZQ_ProcedureType::NonZeroCount() const {

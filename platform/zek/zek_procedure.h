@@ -156,6 +156,27 @@ class ZQ_ProcedureType : public ZQ_Object {
   std::vector<ZQ_VarParam*> m_variables;  // inputs, then outputs, in binding order
   std::vector<char> m_solverInput;        // per input element: a solver variable at binding
 
+  // Where each bound quantity's value is read, in the order of
+  // m_variables: a variable's or time derivative's where its cell has it
+  // now (a solve's array while one holds it), a real parameter's own;
+  // null for the others, read through the quantity.  A call then reads its
+  // inputs and outputs beside their neighbours in the solve's array, not
+  // from each variable's object wherever the model has it.  Taken again
+  // after whatever the host counts as a change of structure (a cell's
+  // move among them, zek::StructureStamp) and after a binding.
+  const double* const* ValuePlaces() {
+    if (!m_placesTaken || m_placesStamp != zek::StructureStamp()) takePlaces();
+    return m_places.data();
+  }
+  void ForgetPlaces() { m_placesTaken = false; }
+  // Per bound quantity, taken with the places: whether it is a solver
+  // variable (IsSolverVariable), which a call's write-back asks of every
+  // input.
+  const char* SolverElements() {
+    ValuePlaces();
+    return m_solverElements.data();
+  }
+
  protected:
   ZQ_ProcedureType() = default;
 
@@ -167,6 +188,11 @@ class ZQ_ProcedureType : public ZQ_Object {
   Entry m_entry = nullptr;
   std::string m_lastError;
   int m_calls = 0;
+  std::vector<const double*> m_places;
+  std::vector<char> m_solverElements;
+  unsigned long long m_placesStamp = 0;
+  bool m_placesTaken = false;
+  void takePlaces();
 
  protected:
   void CountCall() { ++m_calls; }

@@ -60,6 +60,35 @@ TEST(ProcedureEvaluation, DivisionCacheAndDerivatives) {
   }
 }
 
+// A call reads each bound value where its cell has it: the variable's own
+// place, a solve's array while one holds the cell (where the solver
+// writes), and the own place again once the array gives the value back.
+TEST(ProcedureEvaluation, ReadsValuesWhereTheirCellsHaveThem) {
+  ZQ_NOTYPE a, b, c;
+  a.SetValue(6.0);
+  b.SetValue(3.0);
+  c.SetValue(5.0);
+  ZQProc_PDIVIDE p(false, 20);
+  vandor_test::BindScalars(p, a, b, c);
+  auto residual = [&] {
+    double r[1] = {NaN};
+    int n = 0;
+    EXPECT_GE(p.Residuals(r, n), 0) << p.LastError();
+    return r[0];
+  };
+  EXPECT_DOUBLE_EQ(residual(), 5.0 - 6.0 / 3.0);
+  {
+    zek::ValueRun run;
+    run.Hold({a.Cell(), b.Cell(), c.Cell()});
+    run.data()[0] = 9.0;  // a solver's writes: a and the output c
+    run.data()[2] = 1.0;
+    EXPECT_DOUBLE_EQ(residual(), 1.0 - 9.0 / 3.0);
+  }
+  EXPECT_DOUBLE_EQ(a.Value(), 9.0);
+  a.SetValue(12.0);
+  EXPECT_DOUBLE_EQ(residual(), 1.0 - 12.0 / 3.0);
+}
+
 TEST(ProcedureEvaluation, ParametersAndConstantsCarryNoNonZeros) {
   ZQ_NOTYPE a, c;
   ZQ_REALPARAMETER b;
