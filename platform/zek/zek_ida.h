@@ -155,8 +155,9 @@ class IdaAdapter {
   // reached, whose derivative points on out of its range: by name, with
   // its holder where it is a holder's content (HolderNote) and the given
   // flows that drove it there; empty where there is none.  Read after an
-  // accepted step, over the states IDA keeps to a sign only.
-  std::string SignPassedNote(double t) const;
+  // accepted step, over the states IDA keeps to a sign only; `span` is
+  // what is left of the call.
+  std::string SignPassedNote(double t, double span) const;
   // Whether a flow that cannot reverse is among them.
   bool FlowTurning(double span) const;
 

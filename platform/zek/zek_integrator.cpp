@@ -533,7 +533,7 @@ bool Integrator::integrateIda(double tEnd) {
     if (!refusedWithin(from)) return false;
     // A holder run dry or filled past a limit IDA keeps as a sign stops
     // where it is reached, as one past a bound of the host's own does.
-    if (const std::string past = m_ida->SignPassedNote(m_t); !past.empty()) {
+    if (const std::string past = m_ida->SignPassedNote(m_t, tEnd - m_t); !past.empty()) {
       SetTime(m_t);
       return fail("at t = " + num(m_t) + " " + past);
     }
