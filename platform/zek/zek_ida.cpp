@@ -309,6 +309,41 @@ std::string IdaAdapter::refusalNote(bool holderFirst) const {
   return "";
 }
 
+std::string IdaAdapter::SignPassedNote(double t, double span) const {
+  // IDA keeps a state to its sign by taking a step's answer past it back
+  // onto 0 where it lies within the Newton test's reach, and by shortening
+  // the step where it does not: a state its equations drive on past the
+  // sign goes on at its limit in steps that shrink without end.  A state
+  // that decays towards its limit (a species consumed, y' = -k y) asks
+  // for a derivative that vanishes with it and turns back past it; one at
+  // or past its limit whose derivative still points out of its range is
+  // driven there by its equations, where over the rest of the call that
+  // derivative would carry it past by more than the error test tells
+  // apart from the limit: a rate of round-off at an absent species, or
+  // one even in the state (-k y^2) a round-off past 0, carries it nowhere.
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  for (int k = 0; k < m_n; ++k) {
+    const double sign = m_sign[static_cast<size_t>(k)];
+    if (sign == 0.0 || m_stateDerivative[static_cast<size_t>(k)] < 0) continue;
+    if (!(sign * yv[k] <= 0.0 && -sign * ypv[k] * span > m_signSlack[static_cast<size_t>(k)])) continue;
+    const int j = columnOf(k);
+    if (j < 0) continue;
+    const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
+    const std::string holder = HolderNote(v, sign > 0.0, [&](const ZQ_VarParam& u) {
+      const std::vector<ZQ_VarParam*>& all = m_sys.Unknowns();
+      for (size_t c = 0; c < all.size(); ++c)
+        if (all[c] == &u) return m_sys.Point()[c];
+      return u.Value();
+    });
+    const std::string at = v.PathName() + " = " + ShownNumber(yv[k]) + " driven " + (sign > 0.0 ? "below" : "above") +
+                           " its " + (sign > 0.0 ? "least" : "most") + " of 0 at a rate of " + ShownNumber(ypv[k]) +
+                           " (at t = " + ShownNumber(t) + ")";
+    return holder.empty() ? at : holder + "; " + at;
+  }
+  return "";
+}
+
 bool IdaAdapter::RefusedHolder() const {
   const Refusal& r = m_refusal;
   if (r.kind != Refusal::Bound) return false;

@@ -151,6 +151,13 @@ class IdaAdapter {
   // keeps, but one past them: the unknowns it takes past their sign, by
   // name and value (flows first); empty otherwise.
   const std::string& PastSignNote() const { return m_pastSign; }
+  // A state kept to its sign at or past its limit at the point IDA
+  // reached, whose derivative points on out of its range: by name, with
+  // its holder where it is a holder's content (HolderNote) and the given
+  // flows that drove it there; empty where there is none.  Read after an
+  // accepted step, over the states IDA keeps to a sign only; `span` is
+  // what is left of the call.
+  std::string SignPassedNote(double t, double span) const;
   // Whether a flow that cannot reverse is among them.
   bool FlowTurning(double span) const;
 

@@ -531,6 +531,12 @@ bool Integrator::integrateIda(double tEnd) {
     }
     m_t = tEnd - reached <= eps ? tEnd : reached;
     if (!refusedWithin(from)) return false;
+    // A holder run dry or filled past a limit IDA keeps as a sign stops
+    // where it is reached, as one past a bound of the host's own does.
+    if (const std::string past = m_ida->SignPassedNote(m_t, tEnd - m_t); !past.empty()) {
+      SetTime(m_t);
+      return fail("at t = " + num(m_t) + " " + past);
+    }
     // A delayed step arrives at this root (its point is kept on the
     // earlier side, its restart takes the later).
     const std::vector<int> found = flag == IDA_ROOT_RETURN ? m_ida->RootsFound() : std::vector<int>{};

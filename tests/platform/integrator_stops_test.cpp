@@ -292,6 +292,42 @@ class ZQ_EMPTYTANK : public ZQ_Frame<ZQ_EMPTYTANK, ZQ_GENERICMODEL> {
   VR_EQUATIONS;
 };
 
+// The same tank bounded only by its least, 0: a sign the integrator keeps
+// to, with no bound of the host's own checked at each evaluation.
+class ZQ_SIGNTANK : public ZQ_Frame<ZQ_SIGNTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_SIGNTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model SIGNTANK\t2006.5"; }
+  ZQ_POSITIVE M;
+  ZQ_REALVARIABLE FIN, FOUT;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(FOUT, "FOUT", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 1.0);
+    a(3, FIN.SPEC(), ZQ_Fixed);
+    a(4, FIN, 1.0);
+    a(5, FOUT.SPEC(), ZQ_Fixed);
+    a(6, FOUT, 3.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_SIGNTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == FIN - FOUT); });
+}
+VR_DEFINE_EQUATIONS(ZQ_SIGNTANK)
+VR_MODEL_EXPORTS(SIGNTANK)
+
 template <class Sys>
 void ZQ_EMPTYTANK::equationsBody(Sys& m) {
   using namespace vandor::dsl;
@@ -416,6 +452,61 @@ VR_MODEL_EXPORTS(JUMPTANK)
 
 namespace {
 
+// A species consumed at a rate of K its amount, bounded only by its sign:
+// C = exp(-K t) comes down to 0 and stays there, the steps long against
+// 1 / K, and no stop.
+class ZQ_DECAYTANK : public ZQ_Frame<ZQ_DECAYTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_DECAYTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model DECAYTANK\t2006.5"; }
+  ZQ_POSITIVE C;
+  ZQ_REALVARIABLE K;
+  template <class R>
+  void members(R& r) {
+    r(C, "C", nullptr);
+    r(K, "K", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, C.SPEC(), ZQ_Initial);
+    a(2, C, 1.0);
+    a(3, K.SPEC(), ZQ_Fixed);
+    a(4, K, 1000.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_DECAYTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("consumed", C.DERIVATIVE() == -K * C); });
+}
+VR_DEFINE_EQUATIONS(ZQ_DECAYTANK)
+VR_MODEL_EXPORTS(DECAYTANK)
+
+namespace {
+
+TEST(SignKept, AConsumedSpeciesRunsToItsEnd) {
+  for (double relTol : {1e-4, 1e-6, 1e-8}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    auto* tank = vandor_test::AddModel<ZQ_DECAYTANK>(fs, "DECAYTANK", DECAYTANKFactory, "T");
+    ASSERT_NE(tank, nullptr);
+    zek::Integrator run(fs, run_options::RunAt(relTol));
+    ASSERT_TRUE(run.IntegrateTo(0.002)) << run.Report().Summary();
+    EXPECT_NEAR(tank->C.v(), std::exp(-2.0), 100.0 * relTol);
+    // On to where K t is 1e5, in steps far longer than 1 / K.
+    ASSERT_TRUE(run.IntegrateTo(100.0)) << run.Report().Summary();
+    EXPECT_NEAR(run.Time(), 100.0, 1e-9);
+    EXPECT_NEAR(tank->C.v(), 0.0, 100.0 * relTol);
+    EXPECT_LT(run.Report().steps, 1000) << run.Report().Summary();
+  }
+}
+
+}  // namespace
+
 // One row per kind of stop: the holder, how the run gets to its stop,
 // where it must stop (by hand), and what its message must name.
 struct StopKind {
@@ -460,6 +551,9 @@ std::function<bool(zek::Flowsheet&)> Holder(const char* type, zek::ModelFactory 
 // naming the unknown whose error weighed most.
 const StopKind kStops[] = {
     {"drained_past_empty", Holder<ZQ_EMPTYTANK>("EMPTYTANK", EMPTYTANKFactory),
+     [](zek::Flowsheet&, zek::Integrator& run) { return run.IntegrateTo(1.0); }, 0.5,
+     {"T ran dry", "T.FOUT = 3", "T.M"}},
+    {"drained_past_empty_of_a_sign", Holder<ZQ_SIGNTANK>("SIGNTANK", SIGNTANKFactory),
      [](zek::Flowsheet&, zek::Integrator& run) { return run.IntegrateTo(1.0); }, 0.5,
      {"T ran dry", "T.FOUT = 3", "T.M"}},
     {"singular_at_a_shut_in", Holder<ZQ_SHARETANK>("SHARETANK", SHARETANKFactory),
