@@ -333,7 +333,7 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
          "flash) the walk's order would start the condenser from the types' 25 C and half vapour, below a "
          "column's top; the list calls that order itself once the flash has started");
   if (vandor::dsl::is(HEATOPT, "LMTD")) vandor::column::StartAtStartOf(s, T, IN_VAP.T);
-  if (IsVaporEfficiency() || IsMurphree()) return;
+  if (IsMurphree() || (IsVaporEfficiency() && !IsVaporLiquid())) return;
   // The drop: the orifice's, which the limit passes unchanged inside its
   // range (the limit's call gives P_DIFFVP from P_DIFFV, not back).
   // Where the vapour's flow is not known yet but its pressure is (the top
@@ -356,12 +356,29 @@ void ZQ_CONDENSERZOR::starts(vandor::Starter& s) {
   // the flash may not start yet.
   s.give(OUT_LIQ.P);
   if (IsFreeWater()) s.follow();
+  // Under a vapour efficiency the equilibrium flash at the share
+  // EFF_THERMAL_VAP of IN_VAP that reaches it with the feeds (taken whole)
+  // and the duty.
+  const bool eff = IsVaporEfficiency();
   vandor::Entering in;
-  in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
+  in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H, eff ? EFF_THERMAL_VAP.v() : 1.0);
   in.connections(s, ComponentList, FON);
   in.duty(s, Q, QR);
   const bool started = IsFreeWater() ? vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in)
+                       : eff         ? vandor::StartAtWhatEnters(s, PFLASH2EQ(1), T_EQ, P, in)
                                      : vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+  // The condenser at the equilibrium's temperature, and the vapour
+  // product, the equilibrium's vapour mixed with what passes, from it:
+  // its property model has no start of its own, and from the types' 25 C
+  // Newton runs it off below any vapour.
+  if (eff) {
+    if (started) {
+      vandor::column::StartAtStartOf(s, T, T_EQ);
+      vandor::column::StartAtStartOf(s, TV_OUT, T_EQ);
+      s.follow();
+    }
+    return;
+  }
   // A total condenser's duty is what condensing the whole takes: where it
   // is free, the mix has no enthalpy, but the liquid stands at its bubble
   // point (VFW = 0), from which the equations' own order gives the flash

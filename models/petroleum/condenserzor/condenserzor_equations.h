@@ -229,6 +229,18 @@ void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
   };
   m.block(67, [&] {
     auto total = [&] { return IN_VAP.F + flows(feeds); };
+    // The energy balance on the inflow that reaches equilibrium held at
+    // EPS or above: the shortfall below EPS carries the mixture's enthalpy
+    // (the outlets' at the shares the flow balances give them) against
+    // IN_VAP's.  From EPS up it is the plain balance; with nothing
+    // entering it holds the mixture at IN_VAP's enthalpy with the duty
+    // over EPS, the state tied.  No EPS stands beside a flow: beside each
+    // outlet and the inlet it would weigh the phases' whole enthalpies
+    // against the inlet's at every flow, a duty of EPS (HV + HL - IN_VAP.H)
+    // of its own, which at a feed of a hundred EPS moves VF by some 0.03.
+    auto shortfall = [&](auto inflow) { return max(inflow, eps) - inflow; };
+    // An outlet's enthalpy flow with its share of the shortfall `gap`.
+    auto held = [&](auto& flow, auto gap, auto share, auto& h) { return (flow + gap * share) * h; };
     if (!eff) {
       // The whole inflow is one mixed feed Z, split by the fractions.
       for (const char* i : each(ComponentList))
@@ -240,19 +252,11 @@ void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
         m.eq(90, OUT_LIQ.F == (LF1_SUB + LF2_SUB) * total());
       else if (fw)
         m.eq(91, OUT_LIQ.F == (LF1 + LF2) * total());
-      // The energy balance on the total inflow held at EPS or above: the
-      // shortfall below EPS carries the mixture's enthalpy (the outlets'
-      // at the shares the flow balances give them) against IN_VAP's.  From
-      // EPS up it is the plain balance; with nothing entering it holds the
-      // mixture at IN_VAP's enthalpy with the duty over EPS, the state
-      // tied.  No EPS stands beside a flow: beside each outlet and the
-      // inlet it would weigh the phases' whole enthalpies against the
-      // inlet's at every flow, a duty of EPS (HV + HL - IN_VAP.H) of its
-      // own, which at a feed of a hundred EPS moves VF by some 0.03.
-      auto shortfall = [&] { return max(total(), eps) - total(); };
-      auto in = [&] { return ((IN_VAP.F + shortfall()) * IN_VAP.H + enthalpyFlows(feeds)) + Q; };
-      auto liquid = [&](auto share) { return (OUT_LIQ.F + shortfall() * share) * OUT_LIQ.H; };
-      auto vapour = [&] { return (OUT_VAP.F + shortfall() * VF) * OUT_VAP.H; };
+      // The energy balance on the total inflow, held as above.
+      auto s = [&] { return shortfall(total()); };
+      auto in = [&] { return ((IN_VAP.F + s()) * IN_VAP.H + enthalpyFlows(feeds)) + Q; };
+      auto liquid = [&](auto share) { return held(OUT_LIQ.F, s(), share, OUT_LIQ.H); };
+      auto vapour = [&] { return held(OUT_VAP.F, s(), term(VF), OUT_VAP.H); };
       if (vapourOut && vl)
         m.eq(92, liquid(term(LF)) + vapour() == in());
       else if (vapourOut && fw && sub)
@@ -278,9 +282,18 @@ void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
                        sum(ONS, [&, i](const char* c) { return FL_ON(c) * X_ON(i, c); }));
       m.eq(97, OUT_VAP.F * Y(i) == FV_OUT_EQ * Y_EQ(i) + (1 - e) * vapourComponent(term(IN_VAP.F), i));
     }
-    m.eq(98, (OUT_LIQ.F + eps) * HL + (FV_OUT_EQ + eps) * HV_EQ ==
-                 (e * vapourEnthalpy(IN_VAP.F + eps) + enthalpyFlows(liquidFeeds)) +
-                     (sum(ONS, [&](const char* c) { return FL_ON(c) * HL_ON(c); }) + Q));
+    // The equilibrium's outlets against the share e of the vapour with the
+    // liquid entering and the duty, on that inflow held as above.
+    auto s = [&] { return shortfall(e * FV_IN + FL_IN); };
+    auto equilibrium = [&](auto share) {
+      return held(OUT_LIQ.F, s(), share, HL) + held(FV_OUT_EQ, s(), term(VF_EQ), HV_EQ) ==
+             ((e * vapourEnthalpy(term(IN_VAP.F)) + s() * IN_VAP.H) + enthalpyFlows(liquidFeeds)) +
+                 (sum(ONS, [&](const char* c) { return FL_ON(c) * HL_ON(c); }) + Q);
+    };
+    if (vl)
+      m.eq(98, equilibrium(term(LF_EQ)));
+    else if (fw)
+      m.eq(98, equilibrium(LF1_EQ + LF2_EQ));
     m.eq(99, FV_OUT_EQ == VF_EQ * (e * FV_IN + FL_IN));
     m.eq(100, OUT_VAP.F == FV_OUT_EQ + (1 - e) * FV_IN);
     m.eq(101, OUT_VAP.F * HV == FV_OUT_EQ * HV_EQ + (1 - e) * vapourEnthalpy(term(IN_VAP.F)));

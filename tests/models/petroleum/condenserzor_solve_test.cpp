@@ -237,10 +237,16 @@ TEST_F(CondenserzorSolve, VapourThermalEfficiency) {
   for (size_t i = 0; i < kZ.size(); ++i) EXPECT_NEAR(fv * y[i] + fl * x[i], kF * kZ[i], 1e-10) << kNames[i];
   EXPECT_NEAR(Get("OUT_VAP.T"), Get("TV_OUT"), 1e-12);
   EXPECT_NEAR(Get("HV"), pkg.VapourEnthalpy(Get("TV_OUT"), y).v, 1e-12);
-  // EPS enters the equilibrium stage's balance only, on the share that
-  // reaches it.
-  EXPECT_NEAR((fl + kEps) * Get("HL") + fv * Get("HV") + kEps * Get("HV_EQ") - (kF + 0.75 * kEps) * hIn, -1.0,
-              1e-10);
+  // The equilibrium's heat balance on the three quarters of the vapour
+  // that reach it, the vapour product mixing its vapour with the rest at
+  // the inlet's enthalpy, and the whole balance by the package's
+  // enthalpies, the liquid at T and the product's vapour at TV_OUT.
+  const double fvEq = Get("FV_OUT_EQ");
+  const std::vector<double> yEq = Composition("Y_EQ");
+  EXPECT_NEAR(fl * pkg.LiquidEnthalpy(Get("T"), x).v + fvEq * pkg.VapourEnthalpy(Get("T"), yEq).v - 0.75 * kF * hIn,
+              -1.0, 1e-10);
+  EXPECT_NEAR(fv * Get("HV"), fvEq * Get("HV_EQ") + 0.25 * kF * hIn, 1e-10);
+  EXPECT_NEAR(fl * pkg.LiquidEnthalpy(Get("T"), x).v + fv * Get("HV") - kF * hIn, -1.0, 1e-10);
 }
 
 // The liquid subcooled by 5 K: it leaves at T - 5 with the package's

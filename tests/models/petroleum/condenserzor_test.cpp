@@ -595,6 +595,44 @@ TEST_F(CondenserzorTest, EquilibriumAndSubcooledValues) {
   ExpectEntries(Entries("ZQ_Eqn100"), {1.0, -1.0, 100.0, -0.25});
 }
 
+// The equilibrium's energy balance under a vapour efficiency by hand:
+// from EPS of the inflow that reaches it up the plain balance, the
+// outlets' enthalpy flows against the share of the vapour's and the duty;
+// with nothing entering the shortfall EPS carries the mixture at the
+// fractions' shares against IN_VAP's enthalpy, so the row reads the
+// fractions.
+TEST_F(CondenserzorTest, EquilibriumEnergyBalanceOnTheHeldInflow) {
+  ASSERT_NO_FATAL_FAILURE(Make(kBT, {{"OUT_VAP", ""}}, {{"THERMALEFFTYPE", KRValue("Vapor")}}));
+  ASSERT_TRUE(Prepare()) << error;
+  const double eps = 1e-5, hl = -40.0, hv = 10.0, hIn = 12.0, q = -5.0;
+  ASSERT_NO_FATAL_FAILURE(Load({{"EFF_THERMAL_VAP", 0.75}, {"HL", hl}, {"HV_EQ", hv}, {"IN_VAP.H", hIn},
+                                {"Q", q}, {"LF_EQ", 0.4}, {"VF_EQ", 0.6}}));
+  struct Point {
+    double in, fl, fvEq, residual;
+  };
+  const std::vector<Point> points = {
+      {100.0, 30.0, 45.0, 30.0 * hl + 45.0 * hv - (0.75 * 100.0 * hIn + q)},
+      // A thousandth of the inlet: 7.5e-4 reaching equilibrium, still plain.
+      {1e-3, 3e-4, 4.5e-4, 3e-4 * hl + 4.5e-4 * hv - (0.75e-3 * hIn + q)},
+      {0.0, 0.0, 0.0, eps * (0.4 * hl + 0.6 * hv) - (eps * hIn + q)},
+  };
+  for (const Point& p : points) {
+    SCOPED_TRACE(p.in);
+    ASSERT_NO_FATAL_FAILURE(Load({{"IN_VAP.F", p.in}, {"FV_IN", p.in}, {"FL_IN", 0.0}, {"OUT_LIQ.F", p.fl},
+                                  {"FV_OUT_EQ", p.fvEq}}));
+    EXPECT_NEAR(Residual("ZQ_Eqn98"), p.residual, 1e-12 * (1.0 + std::fabs(p.residual)));
+    // The fractions' entries: EPS times the phase's enthalpy with nothing
+    // entering, none above EPS.
+    const std::vector<double> entries = Entries("ZQ_Eqn98");
+    auto has = [&](double v) {
+      for (double e : entries)
+        if (std::fabs(e - v) < 1e-15) return true;
+      return false;
+    };
+    EXPECT_EQ(has(eps * hl) && has(eps * hv), p.in == 0.0) << ::testing::PrintToString(entries);
+  }
+}
+
 // The share of liquid 1 and the mixed liquid's density with free water;
 // without any liquid the share is 1 with finite entries.
 TEST_F(CondenserzorTest, FreeWaterShareAndDensity) {

@@ -80,6 +80,55 @@ Row CondenserRow(const Fluid& f, double flow, double share, const std::string& s
   return r;
 }
 
+// --- CONDENSERZOR under a vapour efficiency `e`: the share e of the
+// vapour reaches equilibrium, the duty taking that share to `share`
+// vapour at the dropped pressure, the rest passing to the vapour product.
+// By hand: the equilibrium at the fluid's state of that enthalpy (its T
+// and Raoult's split between the liquid and the equilibrium's vapour),
+// its heat balance on the share e of the inflow, the vapour product
+// mixing the equilibrium's vapour with the passing vapour at the inlet's
+// enthalpy, and the whole heat balance with the product's vapour at its
+// own temperature TV_OUT. ---
+Row CondenserEfficiencyRow(const Fluid& f, double flow, double share, double e = 0.75) {
+  const double rhoVin = 0.04, c0 = 0.01 * rhoVin / (flow * (flow + kEps));
+  const double h = holder_fluids::TwoPhase(f, f.p, 1.0).h;
+  const holder_fluids::State out = holder_fluids::TwoPhase(f, f.p - 0.01, share);
+  const double q = e * flow * (out.h - h);
+  Values fixes = holder_fluids::Stream("IN_VAP.", f, flow, h);
+  fixes.insert(fixes.end(),
+               {{"IN_VAP.P", f.p}, {"RHOVIN", rhoVin}, {"C0", c0}, {"QR", q}, {"EFF_THERMAL_VAP", e}});
+  Row r{.name = "CONDENSERZOR_vapour_efficiency_" + f.name + Scaled(flow),
+        .type = "CONDENSERZOR",
+        .components = f.list(),
+        .options = {{"THERMALEFFTYPE", KRValue("Vapor")}},
+        .stubs = {{"OUT_VAP", ""}},
+        .fixes = fixes};
+  r.answer = [f, flow, h, q, e, out](zek::Flowsheet& fs) {
+    auto at = [&](const std::string& path) { return holder_fluids::At(fs, path); };
+    EXPECT_NEAR(at("P"), f.p - 0.01, 1e-9);
+    EXPECT_NEAR(at("T"), out.t, 1e-6);
+    holder_fluids::ExpectRaoult(fs, f, "OUT_LIQ.Z", "Y_EQ", "T", "P");
+    holder_fluids::ExpectHeatBalance(fs, f, e * flow * h, q, "T",
+                                     {{"OUT_LIQ.F", "OUT_LIQ.Z", false}, {"FV_OUT_EQ", "Y_EQ", true}});
+    const double fl = at("OUT_LIQ.F"), fv = at("OUT_VAP.F"), fvEq = at("FV_OUT_EQ");
+    EXPECT_NEAR(fv, fvEq + (1.0 - e) * flow, 1e-10 * flow);
+    EXPECT_NEAR(fl + fv, flow, 1e-10 * flow);
+    const ferrant::PropertyPackage pkg = f.package();
+    std::vector<double> x, y, yEq;
+    for (const char* c : f.names) {
+      x.push_back(at(Of("OUT_LIQ.Z", c)));
+      y.push_back(at(Of("OUT_VAP.Z", c)));
+      yEq.push_back(at(Of("Y_EQ", c)));
+    }
+    const double t = at("T"), tv = at("TV_OUT");
+    const double hv = pkg.VapourEnthalpy(tv, y).v, hl = pkg.LiquidEnthalpy(t, x).v;
+    const double scale = std::fabs(flow * h) + std::fabs(q);
+    EXPECT_NEAR(fv * hv, fvEq * pkg.VapourEnthalpy(t, yEq).v + (1.0 - e) * flow * h, 1e-8 * scale);
+    EXPECT_NEAR(fl * hl + fv * hv, flow * h + q, 1e-8 * scale);
+  };
+  return r;
+}
+
 // --- REBOILERZOR: a liquid at its bubble point boiled by the duty `q`
 // (`suffix` naming it), the holdup by its level; or boiled to `share`
 // vapour. ---
@@ -280,6 +329,12 @@ std::vector<Row> Rows() {
       rows.push_back(CondenserRow(f, flow, 0.5));
       rows.push_back(ReboilerRow(f, flow, 0.4));
     }
+  // Under a vapour efficiency, every fluid at 100 kmol/h; the light
+  // hydrocarbons, methanol with water and water alone at a thousandth and
+  // a hundred thousand kmol/h.
+  for (const Fluid& f : holder_fluids::Fluids()) rows.push_back(CondenserEfficiencyRow(f, 100.0, 0.5));
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_1atm", "water_1atm"})
+    for (double flow : {1e-3, 1e5}) rows.push_back(CondenserEfficiencyRow(holder_fluids::FluidNamed(name), flow, 0.5));
   // Benzene and toluene condensed by 1 to 3 GJ/h of their 3.2.
   const Fluid bt{"benzene_toluene_1_2bar", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.2, 0.4};
   for (double share : {0.7, 0.4, 0.1}) {
