@@ -19,13 +19,20 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(ProcedureEvaluation, DivisionCacheAndDerivatives) {
+// c = a / b bound to the division, at a = 6, b = 3 and c = 5.
+class Division : public ::testing::Test {
+ protected:
+  Division() {
+    a.SetValue(6.0);
+    b.SetValue(3.0);
+    c.SetValue(5.0);
+    vandor_test::BindScalars(p, a, b, c);
+  }
   ZQ_NOTYPE a, b, c;
-  a.SetValue(6.0);
-  b.SetValue(3.0);
-  c.SetValue(5.0);
-  ZQProc_PDIVIDE p(false, 20);
-  vandor_test::BindScalars(p, a, b, c);
+  ZQProc_PDIVIDE p{false, 20};
+};
+
+TEST_F(Division, CacheAndDerivatives) {
   double res[1], jac[3];
   int n = 0;
   ASSERT_GE(p.Residuals(res, n), 0) << p.LastError();
@@ -63,13 +70,7 @@ TEST(ProcedureEvaluation, DivisionCacheAndDerivatives) {
 // A call reads each bound value where its cell has it: the variable's own
 // place, a solve's array while one holds the cell (where the solver
 // writes), and the own place again once the array gives the value back.
-TEST(ProcedureEvaluation, ReadsValuesWhereTheirCellsHaveThem) {
-  ZQ_NOTYPE a, b, c;
-  a.SetValue(6.0);
-  b.SetValue(3.0);
-  c.SetValue(5.0);
-  ZQProc_PDIVIDE p(false, 20);
-  vandor_test::BindScalars(p, a, b, c);
+TEST_F(Division, ReadsValuesWhereTheirCellsHaveThem) {
   auto residual = [&] {
     double r[1] = {NaN};
     int n = 0;
