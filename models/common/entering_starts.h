@@ -170,6 +170,22 @@ double VapourAtDewPoint(List& list, const std::vector<double>& z, double p, doub
   return AtWideFraction(list, z, p, 1.0, dew);
 }
 
+// The state `z` over `list` at `p` as the package's starts read it; false
+// where the package knows a component not or `z` is not one share each.
+template <class List>
+bool GivenOver(List& list, const std::vector<double>& z, double p, ferrant_detail::GivenState& state) {
+  for (const char* c : dsl::each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return false;
+    state.names.emplace_back(c);
+    state.comps.push_back(d);
+  }
+  if (state.comps.size() != z.size() || z.empty()) return false;
+  state.z = z;
+  state.p = p;
+  return true;
+}
+
 // The molar enthalpy of `z` over `list` all of it liquid at its bubble
 // point at `p` (bar), and that bubble point (°C) in `bubble`: the least a
 // holder holds whose vapour stands at p beside its liquid.  By the
@@ -187,15 +203,7 @@ template <class List, class Flash>
 double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, double p, double& bubble) {
   bubble = NAN;
   ferrant_detail::GivenState state;
-  for (const char* c : dsl::each(list)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr) return NAN;
-    state.names.emplace_back(c);
-    state.comps.push_back(d);
-  }
-  if (state.comps.size() != z.size() || z.empty()) return NAN;
-  state.z = z;
-  state.p = p;
+  if (!GivenOver(list, z, p, state)) return NAN;
   double h = NAN;
   ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
                                           auto& split) {
@@ -236,15 +244,7 @@ ferrant_detail::LiquidsSplit SplitOfWhatEnters(List& list, Flash& f, Entering& i
   const double h = in.any() ? in.molarEnthalpy() : NAN;
   if (!std::isfinite(h) || !(p > 0.0)) return at;
   fd::GivenState state;
-  for (const char* c : dsl::each(list)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr) return at;
-    state.names.emplace_back(c);
-    state.comps.push_back(d);
-  }
-  state.z = in.composition();
-  state.p = p;
-  if (state.comps.size() != state.z.size() || state.z.empty()) return at;
+  if (!GivenOver(list, in.composition(), p, state)) return at;
   fd::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal, auto& split) {
     auto enthalpy = [&](double tc, const fd::LiquidsSplit& s) { return fd::SplitEnthalpy(ideal, tc, s); };
     const double t = fd::TemperatureOfSplit(split, enthalpy, h, fd::Held(f.T).v());
