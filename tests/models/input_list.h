@@ -87,6 +87,9 @@ inline void ExpectListIsTheReadmes(const Row& r) {
   for (const std::string& problem : problems) ADD_FAILURE() << problem;
 }
 
+// The path of a member's element of component `c`: X("WATER").
+inline std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
+
 // The value at a path below the model, or NaN where there is none.
 inline double ValueAt(zek::Flowsheet& fs, const std::string& path) {
   auto* v = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find("M." + path));

@@ -38,7 +38,7 @@ using input_list::Row;
 using input_list::Values;
 using model_sheet::Join;
 
-std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
+using input_list::Of;
 double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
 
 constexpr double kF = 10.0;  // kmol/h

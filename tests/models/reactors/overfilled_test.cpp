@@ -30,7 +30,7 @@ using input_list::Values;
 using model_sheet::Join;
 using regimes::Regime;
 
-std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
+using input_list::Of;
 double At(zek::Flowsheet& fs, const std::string& path) { return input_list::ValueAt(fs, path); }
 
 // Benzene and toluene 40/60, 10 kmol/h on the feed f1.

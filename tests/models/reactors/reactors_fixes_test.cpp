@@ -36,7 +36,7 @@ constexpr double kArgonCp = 20.786e-6;
 // kW/K times K to GJ/h.
 constexpr double kKwToGjPerHour = 0.0036;
 
-std::string Of(const std::string& member, const std::string& c) { return member + "(\"" + c + "\")"; }
+using input_list::Of;
 
 // The fluids: a permanent gas, a liquid well below its bubble point, and
 // a boiling mixture.
