@@ -257,18 +257,19 @@ void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
       auto in = [&] { return ((IN_VAP.F + s()) * IN_VAP.H + enthalpyFlows(feeds)) + Q; };
       auto liquid = [&](auto share) { return held(OUT_LIQ.F, s(), share, OUT_LIQ.H); };
       auto vapour = [&] { return held(OUT_VAP.F, s(), term(VF), OUT_VAP.H); };
-      if (vapourOut && vl)
-        m.eq(92, liquid(term(LF)) + vapour() == in());
-      else if (vapourOut && fw && sub)
-        m.eq(92, liquid(LF1_SUB + LF2_SUB) + vapour() == in());
-      else if (vapourOut && fw)
-        m.eq(92, liquid(LF1 + LF2) + vapour() == in());
-      else if (vl)
-        m.eq(93, liquid(term(LF)) == in());
+      // The liquid's share of the shortfall is its share of the flow.
+      auto energy = [&](auto share) {
+        if (vapourOut)
+          m.eq(92, liquid(share) + vapour() == in());
+        else
+          m.eq(93, liquid(share) == in());
+      };
+      if (vl)
+        energy(term(LF));
       else if (fw && sub)
-        m.eq(93, liquid(LF1_SUB + LF2_SUB) == in());
+        energy(LF1_SUB + LF2_SUB);
       else if (fw)
-        m.eq(93, liquid(LF1 + LF2) == in());
+        energy(LF1 + LF2);
       return;
     }
     // Only the share EFF_THERMAL_VAP of the vapour reaches equilibrium with
