@@ -261,6 +261,15 @@ std::string IdaAdapter::RefusalNote() const { return refusalNote(false); }
 
 std::string IdaAdapter::HolderStopNote() const { return RefusedHolder() ? refusalNote(true) : ""; }
 
+std::string IdaAdapter::holderNote(const ZQ_VarParam& v, bool below) const {
+  return HolderNote(v, below, [&](const ZQ_VarParam& u) {
+    const std::vector<ZQ_VarParam*>& all = m_sys.Unknowns();
+    for (size_t j = 0; j < all.size(); ++j)
+      if (all[j] == &u) return m_sys.Point()[j];
+    return u.Value();
+  });
+}
+
 std::string IdaAdapter::refusalNote(bool holderFirst) const {
   const Refusal& r = m_refusal;
   const std::string at = " (at t = " + ShownNumber(r.t) + ")";
@@ -269,12 +278,7 @@ std::string IdaAdapter::refusalNote(bool holderFirst) const {
       for (const Bound& b : m_bounds)
         if (b.k == r.index) {
           const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(columnOf(b.k))];
-          const std::string holder = HolderNote(v, r.value < b.lower, [&](const ZQ_VarParam& u) {
-            const std::vector<ZQ_VarParam*>& all = m_sys.Unknowns();
-            for (size_t j = 0; j < all.size(); ++j)
-              if (all[j] == &u) return m_sys.Point()[j];
-            return u.Value();
-          });
+          const std::string holder = holderNote(v, r.value < b.lower);
           // A flow taken below its least of 0 is one that would reverse,
           // whether or not its slope at the last point said so yet (a
           // restart starts the algebraic unknowns level).
@@ -330,12 +334,7 @@ std::string IdaAdapter::SignPassedNote(double t, double span) const {
     const int j = columnOf(k);
     if (j < 0) continue;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
-    const std::string holder = HolderNote(v, sign > 0.0, [&](const ZQ_VarParam& u) {
-      const std::vector<ZQ_VarParam*>& all = m_sys.Unknowns();
-      for (size_t c = 0; c < all.size(); ++c)
-        if (all[c] == &u) return m_sys.Point()[c];
-      return u.Value();
-    });
+    const std::string holder = holderNote(v, sign > 0.0);
     const std::string at = v.PathName() + " = " + ShownNumber(yv[k]) + " driven " + (sign > 0.0 ? "below" : "above") +
                            " its " + (sign > 0.0 ? "least" : "most") + " of 0 at a rate of " + ShownNumber(ypv[k]) +
                            " (at t = " + ShownNumber(t) + ")";
@@ -539,13 +538,17 @@ bool IdaAdapter::FlowTurning(double span) const {
 }
 
 std::string IdaAdapter::LimitNote(double span) const {
-  std::vector<std::string> flows, others;
-  atLimits(span, flows, others, true);
+  std::vector<std::string> flows, others, holders;
+  atLimits(span, flows, others, true, &holders);
   const size_t count = flows.size() + others.size();
   if (count == 0) return "";
   const std::string names = Listed(flows, others);
   const bool one = count == 1;
-  return names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
+  // A holder run dry or filled to its top leads, with the given flows that
+  // did it.
+  std::string held;
+  for (const std::string& h : holders) held += h + "; ";
+  return held + names + (one ? " stands" : " stand") + " at the limit of " + (one ? "its" : "their") +
          " range, and the run would take " + (one ? "it" : "them") + " past" +
          (flows.empty() ? ""
                         : ": a flow that cannot reverse has come to rest, and what drives it now would drive it "
@@ -553,7 +556,7 @@ std::string IdaAdapter::LimitNote(double span) const {
 }
 
 void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
-                          bool statesOnlyAlong) const {
+                          bool statesOnlyAlong, std::vector<std::string>* holders) const {
   if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return;
   const double* yv = N_VGetArrayPointer(m_s->y);
   const double* ypv = N_VGetArrayPointer(m_s->yp);
@@ -590,6 +593,10 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
     if (j < 0) continue;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
     const bool atRest = IsFlow(v) && l.below && l.at == 0.0;
+    if (holders != nullptr)
+      if (std::string h = holderNote(v, l.below);
+          !h.empty() && std::find(holders->begin(), holders->end(), h) == holders->end())
+        holders->push_back(std::move(h));
     (atRest ? flows : others)
         .push_back(v.PathName() + " = " + ShownNumber(yv[l.k]) + (l.below ? " (least " : " (most ") +
                    ShownNumber(l.at) + ")");

@@ -193,8 +193,14 @@ class IdaAdapter {
   // y' is IDA's extrapolation, which a step at once makes as large as the
   // unknown's jump over the steps IDA tried, so such an unknown counts as
   // at its limit only within what the error test tells apart from it.
+  // `holders`, where given, takes the note of each holder whose content
+  // is among them (HolderNote), once each.
   void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
-                bool statesOnlyAlong = false) const;
+                bool statesOnlyAlong = false, std::vector<std::string>* holders = nullptr) const;
+  // The note of the holder whose content `v` is, run dry (`below`) or
+  // filled past its top, with the given flows that did it; empty where
+  // `v` is no holder's content.
+  std::string holderNote(const ZQ_VarParam& v, bool below) const;
   friend struct IdaCallbacks;
   // The step system's unknowns from y and y', at time t, into its point.
   void load(double t, const double* yv, const double* ypv);

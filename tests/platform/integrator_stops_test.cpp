@@ -489,7 +489,7 @@ VR_MODEL_EXPORTS(DECAYTANK)
 namespace {
 
 TEST(SignKept, AConsumedSpeciesRunsToItsEnd) {
-  for (double relTol : {1e-4, 1e-6, 1e-8}) {
+  for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
     SCOPED_TRACE(relTol);
     zek::Flowsheet fs;
     auto* tank = vandor_test::AddModel<ZQ_DECAYTANK>(fs, "DECAYTANK", DECAYTANKFactory, "T");
@@ -555,7 +555,16 @@ const StopKind kStops[] = {
      {"T ran dry", "T.FOUT = 3", "T.M"}},
     {"drained_past_empty_of_a_sign", Holder<ZQ_SIGNTANK>("SIGNTANK", SIGNTANKFactory),
      [](zek::Flowsheet&, zek::Integrator& run) { return run.IntegrateTo(1.0); }, 0.5,
-     {"T ran dry", "T.FOUT = 3", "T.M"}},
+     {"T ran dry", "T.FOUT = 3", "T.M"}, {1e-4, 1e-6, 1e-8, 1e-10}},
+    // The same, asked for outputs every hundredth of an hour: what is left
+    // of each call is short, the drive past the sign no less.
+    {"drained_past_empty_of_a_sign_between_outputs", Holder<ZQ_SIGNTANK>("SIGNTANK", SIGNTANKFactory),
+     [](zek::Flowsheet&, zek::Integrator& run) {
+       for (int k = 1; k <= 100; ++k)
+         if (!run.IntegrateTo(0.01 * k)) return false;
+       return true;
+     },
+     0.5, {"T ran dry", "T.FOUT = 3", "T.M"}, {1e-4, 1e-6, 1e-8, 1e-10}},
     {"singular_at_a_shut_in", Holder<ZQ_SHARETANK>("SHARETANK", SHARETANKFactory),
      [](zek::Flowsheet&, zek::Integrator& run) { return run.Schedule("T.FIN", 1.0, 0.0) && run.IntegrateTo(2.0); },
      1.0, {"dependent equations: T: share", "T.X", "T.FIN"}},
