@@ -329,6 +329,10 @@ std::vector<Row> Rows() {
       rows.push_back(CondenserRow(f, flow, 0.5));
       rows.push_back(ReboilerRow(f, flow, 0.4));
     }
+  // A trace of water (1e-4) in n-hexane at 20 bar under "Vapor-Liquid"
+  // (with free water: free_water_fixes_test.cpp).
+  rows.push_back(ReboilerRow({"trace_water_in_hexane_20bar", {"WATER", "N-HEXANE"}, {1e-4, 1.0 - 1e-4}, 20.0, 0.4},
+                             100.0, 0.4));
   // Under a vapour efficiency, every fluid at 100 kmol/h; the light
   // hydrocarbons, methanol with water and water alone at a thousandth and
   // a hundred thousand kmol/h.

@@ -194,6 +194,9 @@ Case Liquid() {
 // Where the outlet's pressure is ramped: as far above the inlet's as it
 // starts below it (through zero flow), or to the inlet's alone (to rest).
 enum class Ramp { PastZero, ToRest };
+// How the ramp is given: to the integrator's schedule, or as a user with
+// no schedule gives it, a staircase of values set between output times.
+enum class Given { Scheduled, Stairs };
 
 // PIPE_INT2 driven both ways takes its upwind pairs' forms from its
 // options: besides the near-bubble row's (one liquid beside a vapour, the
@@ -217,13 +220,15 @@ struct Through {
   double relTol;
   Ramp ramp;
   const Forms* forms = &kForms[0];
+  Given given = Given::Scheduled;
 };
 std::string Name(const ::testing::TestParamInfo<Through>& i) {
   std::string tag;
   for (const TypeRow& t : kTypes)
     if (t.type == i.param.type) tag = t.type == Type::Int2Driven ? "pipe_int2" : t.tag;
   return tag + (i.param.drive == Drive::Both ? "_both_ways" : "_forward_only") + i.param.forms->name +
-         (i.param.ramp == Ramp::PastZero ? "_past_zero" : "_to_rest") + "_relTol_1em" +
+         (i.param.ramp == Ramp::PastZero ? "_past_zero" : "_to_rest") +
+         (i.param.given == Given::Stairs ? "_in_stairs" : "") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 const TypeRow& TypeOf(Type type) {
@@ -259,7 +264,11 @@ class ThroughZero : public ::testing::TestWithParam<Through> {};
 // case's flow reversed, within the run's own tolerance on it; a ramp of
 // the outlet to the inlet's pressure alone leaves the pipe at rest.  Where
 // it may not, no step takes the flow below 0, and past zero the run stops
-// where the pressures meet, naming the direction.
+// where the pressures meet, naming the direction.  Given in stairs, the
+// outlet's pressure is set at each output time to the ramp's value at the
+// next, one of them the inlet's; each stair restarts the run, and by the
+// next output time the pipe stands at Darcy and Weisbach's flow of that
+// stair.
 TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
   const Through& p = GetParam();
   const Case c = Liquid();
@@ -275,10 +284,18 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const std::string outlet = "M." + At(t, "OUT_P", "P");
   const double span = to == c.p ? 0.5 : 1.0;
-  ASSERT_TRUE(run.Ramp(outlet, 0.0, span, to)) << run.Report().message;
+  const bool stairs = p.given == Given::Stairs;
+  if (!stairs) {
+    ASSERT_TRUE(run.Ramp(outlet, 0.0, span, to)) << run.Report().message;
+  }
   auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
   for (int k = 1; k <= 12; ++k) {
     const double time = 0.1 * k;
+    if (stairs) {
+      // The ramp's value at `time`, the inlet's exactly where it meets it.
+      const double share = std::min(time / span, 1.0), past = p.ramp == Ramp::PastZero ? drop : 0.0;
+      ASSERT_TRUE(s.fs.SetValue(outlet, KRValue(c.p + (past * share - drop * (1.0 - share))))) << s.fs.Error();
+    }
     const bool ok = run.IntegrateTo(time);
     if (p.drive == Drive::Forward && to > c.p && time > 0.5) {
       ASSERT_FALSE(ok) << "past zero flow at " << time;
@@ -320,10 +337,47 @@ std::vector<Through> ThroughRows() {
           }
           for (const Forms& forms : kForms) rows.push_back({type, drive, relTol, ramp, &forms});
         }
+  for (const Ramp ramp : {Ramp::PastZero, Ramp::ToRest})
+    for (const double relTol : {1e-4, 1e-6, 1e-8})
+      for (const Type type : {Type::Int2Driven, Type::Cdp2, Type::Cdp3})
+        for (const Drive drive : {Drive::Both, Drive::Forward})
+          rows.push_back({type, drive, relTol, ramp, &kForms[0], Given::Stairs});
+  return rows;
+}
+// The rows in stairs whose runs stop short (disabled, below):
+// - Driven both ways past zero, the restart from rest into reverse flow
+//   fails at 0.5 h: PIPE_CDP2 and PIPE_CDP3 on "Unable to satisfy the
+//   inequality constraints" at relTol 1e-4 and 1e-8, naming the friction
+//   factors (FTP_IN some 1.7e5, far inside its range) or the liquid's
+//   volume fraction at 1 as the values at their limits; PIPE_INT2 on
+//   "Newton/Linesearch algorithm failed to converge" beside its elements'
+//   fractions at 1.  A stair that crosses zero in one restart, from a
+//   tenth of the drop one way to a tenth the other, fails so too.
+// - PIPE_CDP2 and PIPE_CDP3 driven both ways at relTol 1e-6, the stair to
+//   the inlet's pressure at 0.4 h: the run stops at 0.4054 h, "a condition
+//   changes back and forth without progress" (the flow's direction tests).
+// - PIPE_INT2 driven forwards only, the stair to the inlet's pressure at
+//   0.4 h: the restart's search for a consistent point takes the inlet's
+//   flow to -0.023 kmol/h and the run stops naming a flow that would run
+//   backwards, where the pipe at rest is the answer (its steady state at
+//   rest solves, AtRest).
+// Those driven forwards only past zero stop where the ramp's do, naming
+// the direction.
+bool StairsStop(const Through& r) {
+  if (r.given != Given::Stairs) return false;
+  if (r.drive == Drive::Both && r.ramp == Ramp::PastZero) return true;
+  if (r.type == Type::Int2Driven) return r.drive == Drive::Forward;
+  return r.drive == Drive::Both && r.relTol > 1e-7 && r.relTol < 1e-5;
+}
+std::vector<Through> ThroughRows(bool stops) {
+  std::vector<Through> rows;
+  for (const Through& r : ThroughRows())
+    if (StairsStop(r) == stops) rows.push_back(r);
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows()), Name);
+INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
 
 // --- PIPE_INT's feed cut ---
 // The liquid fills every element, which takes the flow relation (its
@@ -453,12 +507,15 @@ INSTANTIATE_TEST_SUITE_P(Pipes, IntThroughZero, ::testing::Values(1e-4, 1e-6, 1e
 // the run holds to its tolerance: their outlet's flow within twice relTol
 // of the case's flow (the local tolerance, and as much again for what the
 // steps carry on from a ramp's end), their drop, the inner flows', within
-// relTol of the case's beside the law's 1e-6.
+// relTol of the case's beside the law's 1e-6.  At once, the cut and the
+// restore are scheduled, or set between output times as a user with no
+// schedule sets them.
 struct FlowCut {
   Type type;
   double cut;
   bool ramp;
   double relTol;
+  bool betweenCalls = false;
 };
 class FlowCutRestored : public ::testing::TestWithParam<FlowCut> {};
 constexpr double kCutAt = 0.25, kRestoreAt = 0.75, kCutRamp = 0.1;  // h
@@ -484,15 +541,25 @@ TEST_P(FlowCutRestored, TheOutletFollowsDarcyThroughRestAndBack) {
   if (p.ramp) {
     ASSERT_TRUE(run.Ramp(flow, kCutAt, kCutAt + span, p.cut)) << run.Report().message;
     ASSERT_TRUE(run.Ramp(flow, kRestoreAt, kRestoreAt + span, c.flow)) << run.Report().message;
-  } else {
+  } else if (!p.betweenCalls) {
     ASSERT_TRUE(run.Schedule(flow, kCutAt, p.cut)) << run.Report().message;
     ASSERT_TRUE(run.Schedule(flow, kRestoreAt, c.flow)) << run.Report().message;
   }
   auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
   for (int k = 1; k <= 24; ++k) {
     const double time = 0.05 * k;
+    // Between calls: set at the output time the cut or the restore falls on.
+    const double last = 0.05 * (k - 1);
+    const bool cutNow = std::fabs(last - kCutAt) < 1e-9, restoreNow = std::fabs(last - kRestoreAt) < 1e-9;
+    if (p.betweenCalls && (cutNow || restoreNow)) {
+      ASSERT_TRUE(s.fs.SetValue(flow, KRValue(cutNow ? p.cut : c.flow))) << s.fs.Error();
+    }
     ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
     const double f = get(At(t, "IN_F", "F"));
+    // Cut at once, the given flow is the cut's between the two times.
+    if (!p.ramp && std::fabs(time - kCutAt) > 1e-9 && std::fabs(time - kRestoreAt) > 1e-9) {
+      EXPECT_EQ(f, time > kCutAt && time < kRestoreAt ? p.cut : c.flow) << time;
+    }
     const double hand = f > 0.0 ? LiquidDrop(AtFlow(c, f)) : 0.0;
     EXPECT_NEAR(get(At(t, "IN_F", "P")) - get(At(t, "OUT_P", "P")), hand,
                 (1e-6 + (distributed ? p.relTol : 0.0)) * LiquidDrop(c))
@@ -505,7 +572,10 @@ std::vector<FlowCut> FlowCuts() {
   for (const Type type : {Type::Cdp2, Type::Cdp3, Type::Int2, Type::Int})
     for (const double relTol : {1e-4, 1e-6, 1e-8})
       for (const double cut : {0.0, 1e-9})
-        for (const bool ramp : {false, true}) rows.push_back({type, cut, ramp, relTol});
+        for (const bool ramp : {false, true}) {
+          rows.push_back({type, cut, ramp, relTol});
+          if (!ramp) rows.push_back({type, cut, ramp, relTol, true});
+        }
   return rows;
 }
 // The row whose run strays past the check (disabled, below): PIPE_INT2
@@ -530,7 +600,7 @@ std::vector<FlowCut> FlowCuts(bool swings) {
 }
 std::string FlowCutName(const ::testing::TestParamInfo<FlowCut>& i) {
   return std::string(TypeOf(i.param.type).tag) + (i.param.cut == 0.0 ? "_to_0" : "_to_1em9") +
-         (i.param.ramp ? "_ramped" : "_stepped") + "_relTol_1em" +
+         (i.param.ramp ? "_ramped" : i.param.betweenCalls ? "_stepped_between_calls" : "_stepped") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, FlowCutRestored, ::testing::ValuesIn(FlowCuts(false)), FlowCutName);

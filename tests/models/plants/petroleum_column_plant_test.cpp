@@ -235,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun, ::testing::ValuesIn(Runs()),
                          });
 
 // The feed cut: from the steady state the feed falls to `cut` kmol/h (0,
-// or 1e-9, far below the furnace's EPS) and the furnace's duty to 0 at the
+// 1e-9, far below the furnace's EPS, or a trickle of 1e-3, far below what
+// the distillate and the boilup draw) and the furnace's duty to 0 at the
 // run's first instant.  The plant's list holds the drum and the reboiler
 // at their given levels and the distillate at its given 40 kmol/h, as the
 // READMEs give a steady start: with nothing fed, the distillate and the
@@ -317,12 +318,14 @@ TEST_P(PetroleumColumnFeedCut, BalancesCloseUntilTheReboilerWouldTakeItsBottomsI
 std::vector<CutCase> Cuts() {
   std::vector<CutCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8})
-    for (double cut : {0.0, 1e-9}) v.push_back({cut, relTol});
+    for (double cut : {0.0, 1e-9, 1e-3}) v.push_back({cut, relTol});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Cuts, PetroleumColumnFeedCut, ::testing::ValuesIn(Cuts()),
                          [](const ::testing::TestParamInfo<CutCase>& i) {
-                           return std::string(i.param.cut == 0.0 ? "to_0" : "to_1em9") + "_relTol_1em" +
+                           const double cut = i.param.cut;
+                           const char* to = cut == 0.0 ? "to_0" : cut < 1e-6 ? "to_1em9" : "to_1em3";
+                           return std::string(to) + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
