@@ -351,8 +351,11 @@ std::vector<Through> ThroughRows() {
 //   factors (FTP_IN some 1.7e5, far inside its range) or the liquid's
 //   volume fraction at 1 as the values at their limits; PIPE_INT2 on
 //   "Newton/Linesearch algorithm failed to converge" beside its elements'
-//   fractions at 1.  A stair that crosses zero in one restart, from a
-//   tenth of the drop one way to a tenth the other, fails so too.
+//   fractions at 1.  The restart's Newton iteration from rest follows the
+//   laminar slope there, which takes the inlet's velocity to some -126
+//   m/s for the stair of a fifth of the drop, whose answer is under 1 m/s.
+//   A stair that crosses zero in one restart, from a tenth of the drop one
+//   way to a tenth the other, fails so too.
 // - PIPE_CDP2 and PIPE_CDP3 driven both ways at relTol 1e-6, the stair to
 //   the inlet's pressure at 0.4 h: the run stops at 0.4054 h, "a condition
 //   changes back and forth without progress" (the flow's direction tests).
