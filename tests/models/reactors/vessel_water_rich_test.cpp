@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -216,18 +217,46 @@ std::vector<Crossing> Crossings() {
     }
   return v;
 }
+// The same ramped run of water 0.9 beside toluene at 1 atm, from halfway
+// through three phases to halfway past their end, at tolerances around
+// those above.  Each stops where the toluene's liquid ends, some 0.695 h
+// on: IDA's steps shrink onto the kink there, the start again at that
+// point (platform/zek/README.md) fails at its first step, an iterate's
+// outflow or the product's density or molar volume out of its bounds, and
+// the stop names the toluene's liquid at its end (LF1 at 0).  Whether a
+// run's steps cross that end or stop on it follows where they fall beside
+// it, not the state the run starts from: a steady state 1e-11 apart turns
+// the run at 1e-8 above from one into the other.
+std::vector<Crossing> StoppingCrossings() {
+  std::vector<Crossing> v;
+  for (const auto& [phases, relTol] :
+       {std::pair{"Vapor-Liquid-Liquid", 3e-9}, {"Vapor-Liquid-Liquid", 5e-8}, {"Vapor-Liquid-FreeWater", 3e-7}})
+    v.push_back({{phases, "TOLUENE", 0.9, 1.01325, 0.5}, {phases, "TOLUENE", 0.9, 1.01325, 1.5}, relTol, false, 1.0});
+  return v;
+}
 class VesselAcrossTheEndOfThreePhases : public ::testing::TestWithParam<Crossing> {};
 TEST_P(VesselAcrossTheEndOfThreePhases, SettlesAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(RunOf(GetParam()), GetParam().relTol);
 }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(Crossings()),
-                         [](const ::testing::TestParamInfo<Crossing>& i) {
-                           const Crossing& c = i.param;
-                           ::testing::TestParamInfo<Case> from(c.from, 0);
-                           return (c.condenser ? "condenser_" : "") + NameOf(from) + "_to_" +
-                                  std::to_string(static_cast<int>(c.to.share * 100 + 0.5)) + "_relTol_1em" +
-                                  std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol)))) +
-                                  (c.ramp > 0.0 ? "_ramped" : "_stepped");
-                         });
+// "1em8" for 1e-8, "3em9" for 3e-9.
+std::string TolTag(double relTol) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0e", relTol);
+  std::string tag = text;
+  const std::size_t e = tag.find("e-");
+  std::size_t digits = e + 2;
+  while (digits + 1 < tag.size() && tag[digits] == '0') ++digits;
+  return tag.substr(0, e) + "em" + tag.substr(digits);
+}
+std::string CrossingName(const ::testing::TestParamInfo<Crossing>& i) {
+  const Crossing& c = i.param;
+  ::testing::TestParamInfo<Case> from(c.from, 0);
+  return (c.condenser ? "condenser_" : "") + NameOf(from) + "_to_" +
+         std::to_string(static_cast<int>(c.to.share * 100 + 0.5)) + "_relTol_" + TolTag(c.relTol) +
+         (c.ramp > 0.0 ? "_ramped" : "_stepped");
+}
+INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(Crossings()), CrossingName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(StoppingCrossings()),
+                         CrossingName);
 
 }  // namespace
