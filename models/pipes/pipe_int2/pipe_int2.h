@@ -286,9 +286,10 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // The forms the blocks of both halves share (pipe_int2_equations.h), by
   // name: the upwind test at a point, a flow bare or with EPS added, the
   // phases mixed by their flows, an end section's momentum balance, hours
-  // into model time, and in the second half a property call at a point.
+  // into model time, in the second half a property call at a point, and a
+  // flow's size kept from 0 by EPS.
   template <class Forward, class Bare, class Shifted, class PhaseMix, class EndSection, class Hours,
-            class Property>
+            class Property, class Size>
   struct SharedForms {
     Forward forward;
     Bare bare;
@@ -297,6 +298,7 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     EndSection endSection;
     Hours hours;
     Property property;
+    Size size;
   };
   Phases SelectedPhases();
   Stage SelectedStage();

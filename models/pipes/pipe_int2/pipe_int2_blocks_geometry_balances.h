@@ -80,7 +80,11 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
              },
              [&] {
                for (const char* c : each(ComponentList)) m.eq(20, Z_(0, c) == Z_(1, c));
-               m.eq(21, H_(1) - H_(0) == Q_(0) / (F_(0) - eps));
+               // As the outlet point's forward form (outletBlocks).
+               if (l.ambient && l.heat == Heat::Thermal)
+                 m.eq(21, forms.size(eps - F_(0)) * (H_(0) - H_(1)) == Q_(0));
+               else
+                 m.eq(21, H_(1) - H_(0) == Q_(0) / (F_(0) - eps));
                if (l.stage != Stage::Stage1) m.eq(22, FM_(0) == FM_(1));
              });
       return;

@@ -31,7 +31,19 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
       m.cond(125, forward(n - 1),
              [&] {
                for (const char* c : each(ComponentList)) m.eq(341, Z_(n - 1, c) == Z_(n, c));
-               m.eq(342, H_(n) - H_(n - 1) == Q_(n) / (F_(n) + eps));
+               // Where the duty follows the point's temperature (the
+               // surroundings' U), written multiplied out: the duty's slope
+               // in the temperature keeps the row regular as the flow
+               // stops, the point going to the surroundings' temperature.
+               // Divided by the flow, its slope in the enthalpy is the
+               // duty's over the flow, which passes through infinity as
+               // F_(n) + EPS meets 0, and the test lets the flow fall to
+               // -EPS.  Elsewhere the duty is given and the divided form
+               // carries the enthalpy across at any flow.
+               if (l.ambient && l.heat == Heat::Thermal)
+                 m.eq(342, forms.size(F_(n) + eps) * (H_(n) - H_(n - 1)) == Q_(n));
+               else
+                 m.eq(342, H_(n) - H_(n - 1) == Q_(n) / (F_(n) + eps));
                m.eq(343, FM_(n - 1) == FM_(n));
              },
              [&] {

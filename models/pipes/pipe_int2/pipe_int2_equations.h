@@ -66,8 +66,12 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
     return -(0.001 *
              (flux / (AREA_(k) * ucf3 * ucf1) + P_DROP_(k) - DP_ELV_(k) - DP_FR_(k)));
   };
+  // The size of a flow as an end point's energy balance weighs its duty
+  // against: the flow itself where it is well forward, never below EPS,
+  // and smooth (no switch of its own).
+  auto size = [&](const auto& flow) { return sqrt(sqr(flow) + sqr(eps)); };
   if constexpr (First == 1) {
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size};
     geometryAndBalanceBlocks(m, l, forms);
     holdupAndHeatBlocks(m, l, forms);
     momentumBlocks(m, l, forms);
@@ -85,7 +89,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
         p.Argument(out);
       });
     };
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size};
     propertyBlocks(m, l, forms);
     outletBlocks(m, l, forms);
     polymerBlocks(m, l, forms);

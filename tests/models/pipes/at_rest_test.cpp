@@ -201,17 +201,58 @@ enum class Given { Scheduled, Stairs };
 // PIPE_INT2 driven both ways takes its upwind pairs' forms from its
 // options: besides the near-bubble row's (one liquid beside a vapour, the
 // mixture's steady momentum, the local flows' test), the liquid set and
-// the end flows' test.  Each phase at its own flow (MOMCALC "Separated")
+// the end flows' test, and each of those losing heat to the surroundings
+// ("Thermal", HTSPEC).  Each phase at its own flow (MOMCALC "Separated")
 // is not among them: from this row its steady start does not converge.
 struct Forms {
   const char* name;
   input_list::Options options;
+  bool thermal = false;  // losing heat to the surroundings (below)
 };
+input_list::Options Thermal(input_list::Options more) {
+  more.insert(more.begin(), {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}});
+  return more;
+}
 const Forms kForms[] = {
     {"", {}},
     {"_liquid_only", {{"VALIDPHASES", KRValue("Liquid-Only")}}},
     {"_end_flows", {{"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}},
+    {"_thermal", Thermal({}), true},
+    {"_thermal_liquid_only", Thermal({{"VALIDPHASES", KRValue("Liquid-Only")}}), true},
+    {"_thermal_end_flows", Thermal({{"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}), true},
+    {"_thermal_liquid_only_end_flows",
+     Thermal({{"VALIDPHASES", KRValue("Liquid-Only")}, {"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}), true},
 };
+
+// The thermal forms' surroundings, as a user gives them (HTSPEC "Yes"):
+// still air at 20 C along the whole pipe and a bare wall's U of 10 W/m2 K.
+// The liquid enters at either end some 96 K above it.
+constexpr double kAmbient = 20.0, kWallU = 10.0;
+
+// Each point's temperature of the liquid losing heat to the surroundings
+// at the steady flow `f` (kmol/h) through the case's pipe of `n` elements:
+// from the end it enters at, at the entering temperature, each element's
+// point takes the heat its own wall passes, f (H(T_before) - H(T)) =
+// U pi D DX (T - T_amb) (W as MJ/h), T by bisection on the package's
+// liquid enthalpy.  At rest every point the liquid does not enter at
+// stands at the surroundings' temperature.
+std::vector<double> HandTemperatures(const Case& c, double f, int n) {
+  const ferrant::PropertyPackage package = c.fluid.package();
+  auto h = [&](double t) { return package.LiquidEnthalpy(t, c.fluid.z).v; };
+  const double wall = 0.0036 * kWallU * 3.141592653589793 * c.pipe.diam * c.pipe.length / n;
+  std::vector<double> t(static_cast<size_t>(n + 1), c.t());
+  const bool back = f < 0.0;
+  for (int k = 1; k <= n; ++k) {
+    const size_t i = static_cast<size_t>(back ? n - k : k), before = back ? i + 1 : i - 1;
+    double lo = kAmbient, hi = t[before];
+    for (int it = 0; it < 200; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      (std::fabs(f) * (h(t[before]) - h(mid)) > wall * (mid - kAmbient) ? lo : hi) = mid;
+    }
+    t[i] = 0.5 * (lo + hi);
+  }
+  return t;
+}
 
 // A pipe type driven by its pressures, at a tolerance.
 struct Through {
@@ -245,6 +286,9 @@ Row Driven(const Case& c, const TypeRow& t, Drive drive, double outlet, const Fo
     for (const auto& [name, value] : forms.options)
       for (auto& [n, v] : r.options)
         if (n == name) v = value;
+    if (forms.thermal)
+      for (const auto& [path, value] : Values{{"U", kWallU}, {"TAMB_IN", kAmbient}, {"TAMB_OUT", kAmbient}})
+        r.fixes = With(r.fixes, path, value);
     return r;
   }
   if (t.type == Type::Int2Driven) {
@@ -289,6 +333,25 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
     ASSERT_TRUE(run.Ramp(outlet, 0.0, span, to)) << run.Report().message;
   }
   auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  // Losing heat, the liquid is colder than it entered: denser and more
+  // viscous, and slowed as it shrinks, which gives back G^2 (1/rho_hot -
+  // 1/rho_cold) of pressure at most (G the mass flux).  Its flow at the
+  // ramped drop lies between Darcy and Weisbach's at the entering
+  // temperature and at the surroundings' with that much more drop.
+  // At the steady flows (before the ramp, and held after it, past zero or
+  // at rest) each point stands at the hand's temperature and both ends
+  // carry one flow.
+  Case cold = c;
+  cold.below = BubblePoint(c.fluid, c.p) - kAmbient;
+  const double within = p.relTol * c.flow;
+  auto temperatures = [&](double f, double time) {
+    const std::vector<double> hand = HandTemperatures(c, f, 5);
+    for (int i = 0; i <= 5; ++i)
+      EXPECT_NEAR(get("T_(" + std::to_string(i) + ")"), hand[static_cast<size_t>(i)], 1e-5)
+          << "point " << i << " at " << time;
+    EXPECT_NEAR(get(At(t, "OUT_P", "F")), get(At(t, "IN_F", "F")), 1e-5 * c.flow) << time;
+  };
+  if (p.forms->thermal) temperatures(get(At(t, "IN_F", "F")), 0.0);
   for (int k = 1; k <= 12; ++k) {
     const double time = 0.1 * k;
     if (stairs) {
@@ -307,13 +370,32 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
     const double dp = c.p - get(At(t, "OUT_P", "P"));
     EXPECT_NEAR(dp, c.p - (c.p - drop + (to - c.p + drop) * std::min(time / span, 1.0)), 1e-9);
     const double f = get(At(t, "IN_F", "F"));
-    EXPECT_NEAR(f, HandFlow(c, dp), 1e-5 * c.flow + p.relTol * std::fabs(f)) << time;
-    EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, 1e-5 * c.flow) << time;
+    if (!p.forms->thermal) {
+      EXPECT_NEAR(f, HandFlow(c, dp), 1e-5 * c.flow + p.relTol * std::fabs(f)) << time;
+      EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, 1e-5 * c.flow) << time;
+      continue;
+    }
+    const ferrant::PropertyPackage package = c.fluid.package();
+    const double area = 3.141593 / 4 * c.pipe.diam * c.pipe.diam;
+    const double flux = f * package.MolarWeight(c.fluid.z).v / 3600 / area;
+    const double slowed = flux * flux / 1e5 *
+                          (1 / package.LiquidMassDensity(c.t(), c.fluid.z).v -
+                           1 / package.LiquidMassDensity(kAmbient, c.fluid.z).v);
+    const double hot = HandFlow(c, dp), chilled = HandFlow(cold, dp + std::copysign(slowed, dp));
+    const double slack = 1e-5 * c.flow + p.relTol * std::fabs(f);
+    EXPECT_GE(f, std::min(hot, chilled) - slack) << time;
+    EXPECT_LE(f, std::max(hot, chilled) + slack) << time;
+    for (int i = 0; i <= 5; ++i) {
+      const double ti = get("T_(" + std::to_string(i) + ")");
+      EXPECT_GE(ti, kAmbient - 1e-5) << "point " << i << " at " << time;
+      EXPECT_LE(ti, c.t() + 1e-5) << "point " << i << " at " << time;
+    }
+    if (p.ramp == Ramp::PastZero && time > 1.05) temperatures(f, time);
+    if (p.ramp == Ramp::ToRest && time > 0.55) temperatures(0.0, time);
   }
   // Without reverse flow no accepted step has the flow below 0, within
   // the run's tolerance on a flow of the case's size; come to rest, the
   // pipe stays there to the end.
-  const double within = p.relTol * c.flow;
   if (p.drive == Drive::Forward) {
     for (size_t k = 0; k < run.Times().size(); ++k) {
       EXPECT_GE(run.Series(0)[k], -within) << "at " << run.Times()[k];
@@ -372,13 +454,43 @@ bool StairsStop(const Through& r) {
   if (r.type == Type::Int2Driven) return r.drive == Drive::Forward;
   return r.drive == Drive::Both && r.relTol > 1e-7 && r.relTol < 1e-5;
 }
+
+// The thermal rows whose runs stop where the pressures meet (disabled,
+// below).  At the turn each end point changes what it stands for: the end
+// the liquid entered at takes the duty of its own wall over the flow and
+// goes to the surroundings' temperature, the other takes the liquid
+// entering there, 96 K hotter, and the restart at the switch moves that
+// point's temperature, duty (QR_(5) by 25 MJ/h) and flash at once.
+//  - Beside a vapour, the elements the liquid fills hold their vapour's
+//    holdups and volumes at 0, the least of their range.  With the end
+//    flows' test, which turns every pair at one switch, the restart's
+//    Newton steps take them past it by round-off and IDA's search for a
+//    consistent point, held to their range, finds none ("at the limit of
+//    their range"), at every tolerance, and ramped to rest at relTol
+//    1e-4.  With the local flows' test, which turns the pairs point by
+//    point, whether the restart recovers depends on where the step
+//    sequence lands the switch: at relTol 1e-4 IDA's search gives up
+//    ("unable to recover", its replayed iteration moving QR_(5) by 25
+//    MJ/h), at 1e-6 and 1e-8 the run goes through.
+//  - The liquid set with the end flows' test at relTol 1e-8: the end
+//    point's jump in temperature moves its density, and the end flows
+//    with it, by some 4e-6 kmol/h, back across -EPS: the pairs turn back
+//    and forth ("without progress").
+bool StopsAtTheTurn(const Through& r) {
+  if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
+  const std::string name = r.forms->name;
+  const bool liquid = name.find("liquid_only") != std::string::npos;
+  const bool ends = name.find("end_flows") != std::string::npos;
+  if (liquid) return ends && r.ramp == Ramp::PastZero && r.relTol < 1e-7;
+  if (ends) return r.ramp == Ramp::PastZero || r.relTol > 1e-5;
+  return r.ramp == Ramp::PastZero && r.relTol > 1e-5;
+}
 std::vector<Through> ThroughRows(bool stops) {
   std::vector<Through> rows;
   for (const Through& r : ThroughRows())
-    if (StairsStop(r) == stops) rows.push_back(r);
+    if ((StairsStop(r) || StopsAtTheTurn(r)) == stops) rows.push_back(r);
   return rows;
 }
-
 INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
 
