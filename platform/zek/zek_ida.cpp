@@ -43,6 +43,11 @@ constexpr const char* kRunsBackwards =
     "turns)";
 // Bounds at or past this size are no bounds (the types' defaults).
 constexpr double kNoBound = 1e20;
+// The absolute tolerance of an unknown only reported, past any value: IDA
+// divides by the weights (its correction of a step to the sign
+// constraints), so a weight of 0 is not to be had, and one of 1e-300
+// counts for nothing in any norm.
+constexpr double kUnweighed = 1e300;
 }  // namespace
 
 struct IdaAdapter::Sundials {
@@ -560,6 +565,7 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
   if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return;
   const double* yv = N_VGetArrayPointer(m_s->y);
   const double* ypv = N_VGetArrayPointer(m_s->yp);
+  const double* av = N_VGetArrayPointer(m_s->absTol);
   double h = 0.0;
   IDAGetLastStep(m_s->mem, &h);
   const double reach = std::max(std::fabs(h), span);
@@ -587,10 +593,18 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
     const double side = l.below ? 1.0 : -1.0;
     const double d = side * (yv[l.k] - l.at), slope = side * ypv[l.k];
     const bool state = m_stateDerivative[static_cast<size_t>(l.k)] >= 0;
-    const double along = statesOnlyAlong && !state ? 0.0 : reach;
-    if (!(slope < 0.0) || d > std::max(l.slack, -slope * along)) continue;
     const int j = columnOf(l.k);
     if (j < 0) continue;
+    // An unknown only reported is left out of the error test, and its
+    // slack of the unweighed tolerance lies past any value: it stands at
+    // its limit within the user's tolerance on its own size and the
+    // limit's, as a bound is checked, and its slope, which no test holds,
+    // reaches nothing.
+    const bool weighed = av[l.k] < kUnweighed;
+    const double slack =
+        weighed ? l.slack : m_rootN * (m_set.absTol * m_sys.Scale(j) + m_set.relTol * std::fabs(l.at));
+    const double along = (statesOnlyAlong && !state) || !weighed ? 0.0 : reach;
+    if (!(slope < 0.0) || d > std::max(slack, -slope * along)) continue;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
     const bool atRest = IsFlow(v) && l.below && l.at == 0.0;
     if (holders != nullptr)
@@ -854,10 +868,6 @@ bool IdaAdapter::createVectors(const std::vector<int>& column) {
 void IdaAdapter::setTolerances(const std::vector<int>& column) {
   Sundials& s = *m_s;
   const std::vector<char> reported = reportedUnknowns(column);
-  // An absolute tolerance past any value: IDA divides by the weights (its
-  // correction of a step to the sign constraints), so a weight of 0 is not
-  // to be had, and one of 1e-300 counts for nothing in any norm.
-  constexpr double kUnweighed = 1e300;
   // The user's absolute tolerance in units of each unknown's own size: its
   // scale, or its size at the start where that is larger.  A Reynolds
   // number of 1e5 or an enthalpy of 1e7 held to 1e-8 absolute would ask,

@@ -144,7 +144,9 @@ class IdaAdapter {
   // at every evaluation), whose slope there points past it: within what
   // the error test tells apart from it, or within reach of it along the
   // slope over the last step or `span`; by name (flows first), with what
-  // that means, empty where none is.  No step takes them further: the run
+  // that means, empty where none is.  An unknown only reported, which the
+  // error test leaves out, counts only within the user's tolerance on its
+  // scale and on its limit's size.  No step takes them further: the run
   // has come to where the model's range ends.
   std::string LimitNote(double span) const;
   // Where the last restart found no consistent point within the signs IDA

@@ -401,12 +401,32 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   // The consistent point may lie on other branches than those it was made
   // on, or the new branches may drive a condition straight back: the
   // point is made again on the branches found, until they stay.
+  // Where the point before a given value's change holds a branch the new
+  // value leaves (a pipe at rest, on its forward branches, whose ends'
+  // pressures now drive it backwards), no consistent point lies on the
+  // branches held: the models the change reaches start again from their
+  // new inputs (their start walk, as a steady solve's), once, and where
+  // that point lies on other branches the restart is made on those.
+  bool walked = false;
   for (;;) {
     m_system->HoldBranches(&m_conditions);
     settle();
     std::string error;
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
+    if (!ok && !walked) {
+      walked = true;
+      const std::vector<double> back = m_system->Values();
+      m_system->HoldBranches(nullptr);
+      std::vector<char> now;
+      if (WalkAfterStep(m_fs, *m_system, steppedGiven())) now = m_system->ConditionStates();
+      if (!now.empty() && now != m_conditions) {
+        if (!noteSwitch(now)) return false;
+        continue;
+      }
+      m_system->SetValues(back.data());
+      m_system->HoldBranches(&m_conditions);
+    }
     if (!ok) {
       // IDA's words on a consistent start it did not find name nothing:
       // its first Newton iteration, replayed, says where it went wrong.

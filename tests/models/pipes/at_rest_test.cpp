@@ -427,17 +427,11 @@ std::vector<Through> ThroughRows() {
   return rows;
 }
 // The rows in stairs whose runs stop short (disabled, below):
-// - Driven both ways past zero, the restart from rest into reverse flow
-//   fails at 0.5 h: PIPE_CDP2 and PIPE_CDP3 on "Unable to satisfy the
-//   inequality constraints" at relTol 1e-4 and 1e-8, naming the friction
-//   factors (FTP_IN some 1.7e5, far inside its range) or the liquid's
-//   volume fraction at 1 as the values at their limits; PIPE_INT2 on
-//   "Newton/Linesearch algorithm failed to converge" beside its elements'
-//   fractions at 1.  The restart's Newton iteration from rest follows the
-//   laminar slope there, which takes the inlet's velocity to some -126
-//   m/s for the stair of a fifth of the drop, whose answer is under 1 m/s.
-//   A stair that crosses zero in one restart, from a tenth of the drop one
-//   way to a tenth the other, fails so too.
+// - PIPE_INT2 driven both ways past zero: the restart from rest into
+//   reverse flow fails at 0.5 h on "Newton/Linesearch algorithm failed to
+//   converge" beside its elements' fractions at 1.  The restart's Newton
+//   iteration from rest follows the laminar slope there, which takes the
+//   Reynolds numbers of its points to some -1e8.
 // - PIPE_CDP2 and PIPE_CDP3 driven both ways at relTol 1e-6, the stair to
 //   the inlet's pressure at 0.4 h: the run stops at 0.4054 h, "a condition
 //   changes back and forth without progress" (the flow's direction tests).
@@ -450,8 +444,7 @@ std::vector<Through> ThroughRows() {
 // the direction.
 bool StairsStop(const Through& r) {
   if (r.given != Given::Stairs) return false;
-  if (r.drive == Drive::Both && r.ramp == Ramp::PastZero) return true;
-  if (r.type == Type::Int2Driven) return r.drive == Drive::Forward;
+  if (r.type == Type::Int2Driven) return r.drive == Drive::Forward || r.ramp == Ramp::PastZero;
   return r.drive == Drive::Both && r.relTol > 1e-7 && r.relTol < 1e-5;
 }
 
