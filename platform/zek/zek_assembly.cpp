@@ -324,7 +324,7 @@ bool Assembly::Assemble() {
 }
 
 namespace {
-std::string Shown(double x) {
+std::string SixDigits(double x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", x);
   return text;
@@ -372,9 +372,9 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
     if (std::isfinite(x) && (above ? x > lo : x >= lo - slack) && (!limit || x <= hi + slack) && x < below)
       continue;
     if (++count > 20) continue;
-    std::string range = limit ? "from " + Shown(lo) + " to " + Shown(hi) : (above ? "above " : "at least ") + Shown(lo);
-    if (std::isfinite(below)) range += " and below " + Shown(below);
-    refused += "\n  " + v->PathName() + " = " + Shown(x) + ": must be " + range;
+    std::string range = limit ? "from " + SixDigits(lo) + " to " + SixDigits(hi) : (above ? "above " : "at least ") + SixDigits(lo);
+    if (std::isfinite(below)) range += " and below " + SixDigits(below);
+    refused += "\n  " + v->PathName() + " = " + SixDigits(x) + ": must be " + range;
   }
   if (count == 0) return true;
   if (count > 20) refused += "\n  ... (" + std::to_string(count) + " in all)";

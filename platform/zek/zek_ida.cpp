@@ -26,7 +26,7 @@ bool IsFlow(const ZQ_VarParam& v) {
   return real != nullptr && std::string(real->ZQ_TypeName()).rfind("ZQ_FLOW", 0) == 0;
 }
 // Names, the flows first: the first eight, then how many in all.
-std::string Listed(const std::vector<std::string>& flows, const std::vector<std::string>& others) {
+std::string ListedFlows(const std::vector<std::string>& flows, const std::vector<std::string>& others) {
   constexpr size_t kListed = 8;
   std::string names;
   size_t listed = 0;
@@ -547,7 +547,7 @@ std::string IdaAdapter::LimitNote(double span) const {
   atLimits(span, flows, others, true, &holders);
   const size_t count = flows.size() + others.size();
   if (count == 0) return "";
-  const std::string names = Listed(flows, others);
+  const std::string names = ListedFlows(flows, others);
   const bool one = count == 1;
   // A holder run dry or filled to its top leads, with the given flows that
   // did it.
@@ -1110,7 +1110,7 @@ bool IdaAdapter::seekPastSigns(double t, double tout, bool signsOnly) {
       (IsFlow(v) ? flows : others)
           .push_back(v.PathName() + " = " + ShownNumber(at[k]) + (sign > 0.0 ? " (least 0)" : " (most 0)"));
     }
-    m_pastSign = Listed(flows, others);
+    m_pastSign = ListedFlows(flows, others);
     if (!flows.empty()) m_pastSign += kRunsBackwards;
     N_VDestroy(y);
     N_VDestroy(yp);

@@ -19,8 +19,6 @@ namespace zek {
 
 namespace {
 
-std::string num(double x) { return ShownNumber(x); }
-
 void addCounts(IntegrationReport& r, const NewtonReport& n) {
   r.newtonIterations += n.iterations;
   r.residualCalls += n.residualCalls;
@@ -34,7 +32,7 @@ void addCounts(IntegrationReport& r, const NewtonReport& n) {
 
 std::string IntegrationReport::Summary() const {
   std::ostringstream s;
-  s << (ok ? "reached t = " : "stopped at t = ") << num(time) << ": " << steps << " steps, "
+  s << (ok ? "reached t = " : "stopped at t = ") << ShownNumber(time) << ": " << steps << " steps, "
     << rejected << " rejected, " << jacobianCalls << " Jacobian evaluations, " << factorisations
     << " factorisations, " << refactorisations << " refactorisations, " << states << " states, "
     << unknowns << " unknowns";
@@ -77,8 +75,8 @@ std::string RefusedOptions(const IntegrationOptions& options) {
   const IntegrationOptions defaults;
   auto positive = [&](const char* name, double value, double fallback) {
     if (value > 0.0) return;  // NaN fails too
-    refused += std::string(refused.empty() ? "" : "; ") + "IntegrationOptions::" + name + " = " + num(value) +
-               ": must be above 0 (the default is " + num(fallback) + ")";
+    refused += std::string(refused.empty() ? "" : "; ") + "IntegrationOptions::" + name + " = " + ShownNumber(value) +
+               ": must be above 0 (the default is " + ShownNumber(fallback) + ")";
   };
   positive("relTol", options.relTol, defaults.relTol);
   positive("absTol", options.absTol, defaults.absTol);
@@ -111,7 +109,7 @@ void Integrator::ClearSchedule() {
 
 bool Integrator::fail(const std::string& message) {
   m_report.ok = false;
-  m_report.message = message + " (last good time " + num(m_t) + ")";
+  m_report.message = message + " (last good time " + ShownNumber(m_t) + ")";
   m_report.time = m_t;
   SetTime(m_t);
   SetSolutionMode(1);
@@ -241,7 +239,7 @@ bool Integrator::Start() {
 
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
-  if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + num(tEnd));
+  if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + ShownNumber(tEnd));
   if (m_opt.method == IntegrationOptions::Method::FixedEuler && m_fixedStep <= 0.0)
     m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
   // Stretch by stretch between the schedule's breakpoints: each ends
@@ -284,7 +282,7 @@ bool Integrator::checkRampEnds(const std::vector<int>& begun) {
   if (ok) return true;
   std::string ramps;
   for (int k : begun) ramps += (ramps.empty() ? "" : ", ") + m_schedule->Describe(k);
-  return fail("at t = " + num(m_t) + ", the values the ramps under way end at (" + ramps +
+  return fail("at t = " + ShownNumber(m_t) + ", the values the ramps under way end at (" + ramps +
               ") cannot be: " + m_system->Error() + "\nramp to values within these ranges");
 }
 
@@ -302,7 +300,7 @@ bool Integrator::checkChangedGiven() {
       changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
   if (changed.empty() || m_system->CheckGiven()) return true;
   const std::string since = m_scheduleStepped ? "since the last output time or by the schedule" : "since the last output time";
-  return fail("at t = " + num(m_t) + ", given values changed " + since + " (" + changed +
+  return fail("at t = " + ShownNumber(m_t) + ", given values changed " + since + " (" + changed +
               ") cannot be: " + m_system->Error() + "\ngive values within these ranges before the run goes on");
 }
 
@@ -317,7 +315,7 @@ bool Integrator::advance(double tEnd) {
   // A run that reaches a state no model can be in (a gas past its choke,
   // vapour out of a full stage) has no answer from there on.
   if (const std::string why = RefusedState(m_fs, true); !why.empty())
-    return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + why);
+    return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
   if (!m_ida && !fixed) m_recording->Sample(m_t);
   // What the next stretch compares with to find inputs changed in between.
   m_startResiduals = residualsNow();
@@ -341,7 +339,7 @@ bool Integrator::integrateFixed(double tEnd) {
       m_schedule->RampsAt(m_t);
       ++m_report.rejected;
       ++m_report.newtonFailures;
-      return fail("the step of " + num(h) + " failed: " + r.message);
+      return fail("the step of " + ShownNumber(h) + " failed: " + r.message);
     }
     m_t += h;
     ++m_report.steps;
@@ -433,13 +431,13 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
       m_ida->Diagnose(true, m_t, tEnd);
       // A holder run dry or filled past its top names the flows that did it.
       if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
-        return fail("at t = " + num(m_t) + " " + holder + "; the restart there failed");
+        return fail("at t = " + ShownNumber(m_t) + " " + holder + "; the restart there failed");
       if (const std::string& past = m_ida->PastSignNote(); !past.empty())
-        return fail("at t = " + num(m_t) + " no consistent point lies within the range the run keeps to: " + past +
+        return fail("at t = " + ShownNumber(m_t) + " no consistent point lies within the range the run keeps to: " + past +
                     "; the restart there failed: " + withRefusal(error) + changedNote());
       const std::string limit = m_ida->RefusalNote().empty() ? limitNote() : "";
-      if (!limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
-      return fail("the restart at t = " + num(m_t) + " failed: " + withRefusal(error) + changedNote());
+      if (!limit.empty()) return fail("at t = " + ShownNumber(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
+      return fail("the restart at t = " + ShownNumber(m_t) + " failed: " + withRefusal(error) + changedNote());
     }
     std::vector<char> now = m_system->ConditionStates();
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
@@ -555,7 +553,7 @@ bool Integrator::integrateIda(double tEnd) {
     // where it is reached, as one past a bound of the host's own does.
     if (const std::string past = m_ida->SignPassedNote(m_t, tEnd - m_t); !past.empty()) {
       SetTime(m_t);
-      return fail("at t = " + num(m_t) + " " + past);
+      return fail("at t = " + ShownNumber(m_t) + " " + past);
     }
     // A delayed step arrives at this root (its point is kept on the
     // earlier side, its restart takes the later).
@@ -624,7 +622,7 @@ bool Integrator::refusedWithin(double from) {
     }
   }
   SetTime(m_t);
-  return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + why);
+  return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
 }
 
 bool Integrator::idaFailed(int flag) {
@@ -642,7 +640,7 @@ bool Integrator::idaFailed(int flag) {
   const double h = m_ida->LastStep();
   // Where the run has reached a state no model can be in, that is why.
   if (const std::string refused = RefusedState(m_fs, true); !refused.empty())
-    return fail("at t = " + num(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
+    return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
   // Conditions that change just ahead, along the derivatives, are what
   // keeps the steps from succeeding.
   std::vector<double> back = m_system->Values(), ahead = back;
@@ -658,14 +656,14 @@ bool Integrator::idaFailed(int flag) {
   // beyond a bound says so itself, and the limit says besides why it went
   // there (a flow that cannot reverse driven backwards).
   const std::string limit = limitNote();
-  if (m_ida->RefusalNote().empty() && !limit.empty()) return fail("at t = " + num(m_t) + " " + limit + "; " + why);
+  if (m_ida->RefusalNote().empty() && !limit.empty()) return fail("at t = " + ShownNumber(m_t) + " " + limit + "; " + why);
   // A holder run dry or filled past its top is what the steps met, and
   // its note names the given flows that did it: the solver's words on the
   // steps, the unknowns its neighbours hold near their limits on the way
   // and the given values changed since the last output say nothing more.
   if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
-    return fail("at t = " + num(m_t) + " " + holder);
-  const std::string at = limit.empty() ? "" : "at t = " + num(m_t) + " " + limit + "; ";
+    return fail("at t = " + ShownNumber(m_t) + " " + holder);
+  const std::string at = limit.empty() ? "" : "at t = " + ShownNumber(m_t) + " " + limit + "; ";
   // A structure of index 3 or more follows no step of what holds its
   // states (zek_ida.h): that is why.
   std::vector<ZQ_VarParam*> stepped;
@@ -678,7 +676,7 @@ bool Integrator::idaFailed(int flag) {
   if (!index.empty() && !said.empty() && said.back() == '.') said.pop_back();
   const std::string also = index.empty() ? changedNote() : "; " + index;
   const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
-  if (cut) return fail(at + "no step of at least " + num(std::fabs(h)) + " succeeds: " + said + also);
+  if (cut) return fail(at + "no step of at least " + ShownNumber(std::fabs(h)) + " succeeds: " + said + also);
   return fail(at + "IDA: " + said + also);
 }
 
@@ -728,7 +726,7 @@ std::string Integrator::changedNote() const {
   for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
     if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k]))) {
       std::string& list = m_schedule->Ramps().Moves(read[k]) ? ramped : changed;
-      list += (list.empty() ? "" : ", ") + read[k]->PathName() + " (" + num(m_given[k]) + " to " + num(given[k]) + ")";
+      list += (list.empty() ? "" : ", ") + read[k]->PathName() + " (" + ShownNumber(m_given[k]) + " to " + ShownNumber(given[k]) + ")";
     }
   std::string note;
   if (!changed.empty())
@@ -742,7 +740,7 @@ std::string Integrator::changedNote() const {
 }
 
 std::string Integrator::chattering(const std::string& conditions) const {
-  return "a condition changes back and forth without progress at t = " + num(m_t) + ": " + conditions;
+  return "a condition changes back and forth without progress at t = " + ShownNumber(m_t) + ": " + conditions;
 }
 
 std::string Integrator::changedConditions(const std::vector<char>& now) const {

@@ -6,7 +6,7 @@
 namespace zek {
 
 namespace {
-ZQ_VarParam* find(Flowsheet& flowsheet, const std::string& path, std::string& error) {
+ZQ_VarParam* findRecorded(Flowsheet& flowsheet, const std::string& path, std::string& error) {
   auto* v = dynamic_cast<ZQ_VarParam*>(flowsheet.Find(path));
   if (v == nullptr) error = "cannot record " + path + ": no variable or parameter there";
   return v;
@@ -14,7 +14,7 @@ ZQ_VarParam* find(Flowsheet& flowsheet, const std::string& path, std::string& er
 }  // namespace
 
 bool Recording::Add(Flowsheet& flowsheet, const std::string& path, std::string& error) {
-  ZQ_VarParam* v = find(flowsheet, path, error);
+  ZQ_VarParam* v = findRecorded(flowsheet, path, error);
   if (v == nullptr) return false;
   m_paths.push_back(path);
   m_recorded.push_back(v);
@@ -24,7 +24,7 @@ bool Recording::Add(Flowsheet& flowsheet, const std::string& path, std::string& 
 
 bool Recording::Refind(Flowsheet& flowsheet, std::string& error) {
   for (size_t k = 0; k < m_recorded.size(); ++k) {
-    m_recorded[k] = find(flowsheet, m_paths[k], error);
+    m_recorded[k] = findRecorded(flowsheet, m_paths[k], error);
     if (m_recorded[k] == nullptr) return false;
   }
   return true;

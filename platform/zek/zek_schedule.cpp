@@ -8,8 +8,6 @@ namespace zek {
 
 namespace {
 
-std::string num(double x) { return ShownNumber(x); }
-
 // The given variable at `path`: a real variable of specification fixed,
 // and, where the run's step system is there, one its rows read.
 ZQ_REALVARIABLE* givenAt(Flowsheet& flowsheet, const Assembly* system, const std::string& path, std::string& why) {
@@ -38,11 +36,11 @@ bool InputSchedule::Add(Flowsheet& flowsheet, const Assembly* system, const std:
     return false;
   }
   if (t0 < now) {
-    error = what + " at t = " + num(t0) + ": the run is already at t = " + num(now);
+    error = what + " at t = " + ShownNumber(t0) + ": the run is already at t = " + ShownNumber(now);
     return false;
   }
   if (ramp && !(t1 > t0)) {
-    error = what + ": the ramp ends at t = " + num(t1) + ", not after its start at t = " + num(t0);
+    error = what + ": the ramp ends at t = " + ShownNumber(t1) + ", not after its start at t = " + ShownNumber(t0);
     return false;
   }
   std::string why;
@@ -135,8 +133,8 @@ void InputSchedule::RampsToEnd() {
 std::string InputSchedule::Describe(int entry) const {
   const Entry& e = m_entries[static_cast<size_t>(entry)];
   const std::string path = e.variable != nullptr ? e.variable->PathName() : e.path;
-  if (!e.ramp) return "the step of " + path + " to " + num(e.value) + " at t = " + num(e.t0);
-  return "the ramp of " + path + " to " + num(e.value) + " from t = " + num(e.t0) + " to " + num(e.t1);
+  if (!e.ramp) return "the step of " + path + " to " + ShownNumber(e.value) + " at t = " + ShownNumber(e.t0);
+  return "the ramp of " + path + " to " + ShownNumber(e.value) + " from t = " + ShownNumber(e.t0) + " to " + ShownNumber(e.t1);
 }
 
 }  // namespace zek

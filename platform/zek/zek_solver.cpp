@@ -168,9 +168,9 @@ Singularity CoarseParts(int rows, int cols, const std::vector<int>& tripletRows,
 // ---------------------------------------------------------------------------
 // KLU
 
-namespace {
-
-// One KLU factorisation with its own workspace; frees what it holds.
+// One KLU factorisation with its own workspace; frees what it holds.  Not
+// in the unnamed namespace: the solver's Impl, which has external linkage,
+// holds one.
 struct KluFactors {
   klu_common common;
   klu_symbolic* symbolic = nullptr;
@@ -196,6 +196,8 @@ struct KluFactors {
     if (symbolic) klu_free_symbolic(&symbolic, &common);
   }
 };
+
+namespace {
 
 LinearStatus fromKlu(int status) {
   switch (status) {

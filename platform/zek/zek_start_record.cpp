@@ -31,7 +31,7 @@ bool g_recording = false;
 StartSource g_source;
 std::vector<Line> g_lines;
 
-const ZQ_Container* TopOf(const ZQ_Containable& c) { return dynamic_cast<const ZQ_Container*>(c.Top()); }
+const ZQ_Container* TopContainer(const ZQ_Containable& c) { return dynamic_cast<const ZQ_Container*>(c.Top()); }
 
 // "statement 12" or "statement "balance"": a call's "ZQ_Eqn12" by its number.
 std::string Statement(int number, const std::string& name) {
@@ -152,7 +152,7 @@ void RecordStartNote(const ZQ_Container& model, const char* why, bool unwalked) 
   l.model = model.PathName();
   for (const Line& earlier : g_lines)
     if (earlier.unknown.empty() && earlier.model == l.model) return;
-  l.top = TopOf(model);
+  l.top = TopContainer(model);
   l.why = why != nullptr ? why : "(no reason given)";
   l.unwalked = unwalked;
   g_lines.push_back(std::move(l));
@@ -163,7 +163,7 @@ void RecordStartWritten(const ZQ_REALVARIABLE& v) {
   Line l;
   l.unknown = v.PathName();
   if (g_source.model != nullptr) l.model = g_source.model->PathName();
-  l.top = TopOf(v);
+  l.top = TopContainer(v);
   l.how = g_source.how;
   l.step = g_source.step;
   l.number = g_source.number;

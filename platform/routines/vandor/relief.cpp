@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kPascalPerBar = 1e5;
+constexpr double kPaPerBar = 1e5;
 constexpr double kMinPressure = 1e-8;  // bar; the integration runs in ln p
 constexpr double kMinVolume = 1e-9;    // m3/kg
 
@@ -96,7 +96,7 @@ class ExpansionPath {
     double dI;
     const double i = Integral(pt, &dI);
     double dv;
-    return std::copysign(std::sqrt(2.0 * kPascalPerBar * std::fabs(i)), i) / Volume(pt, &dv);
+    return std::copysign(std::sqrt(2.0 * kPaPerBar * std::fabs(i)), i) / Volume(pt, &dv);
   }
 
   // The sign of dG²/dpt, (dI/dpt)·v − 2·I·dv/dpt, since v > 0.

@@ -19,16 +19,16 @@
 #include "platform/zek/zek_record.h"
 
 namespace {
-void Refused(routines::Args& a, const std::string& why) { routines::Refuse(a, "spvalve", why); }
+void RefusedValve(routines::Args& a, const std::string& why) { routines::Refuse(a, "spvalve", why); }
 }  // namespace
 
 VR_ROUTINE(KR55IF_spvalve) {
   routines::Args a = VR_ROUTINE_ARGS;
   const int m = std::min({a.Integer(0), a.Dim(0), a.Dim(1)});
-  if (m < 1) return Refused(a, "the user table has no points");
+  if (m < 1) return RefusedValve(a, "the user table has no points");
   for (int j = 0; j + 1 < m; ++j)
     if (!(a.Real(1, j + 1) > a.Real(1, j)))
-      return Refused(a, "the table openings do not increase (points " + std::to_string(j + 1) +
+      return RefusedValve(a, "the table openings do not increase (points " + std::to_string(j + 1) +
                             " and " + std::to_string(j + 2) + ")");
   const double pos = a.Real(3), low = a.Real(4), up = a.Real(5);
   double value;
