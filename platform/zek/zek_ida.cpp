@@ -1306,6 +1306,30 @@ void IdaAdapter::Along(double t, double span) {
   load(t + span, ahead.data(), ypv);
 }
 
+double IdaAdapter::StatesSpan(double most) const {
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  double span = most;
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] >= 0 && ypv[k] != 0.0)
+      span = std::min(span, (m_set.relTol * std::fabs(yv[k]) + av[k]) / std::fabs(ypv[k]));
+  return span;
+}
+
+void IdaAdapter::CarryStates(double t, double span) {
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  std::vector<double> ahead(yv, yv + m_n);
+  for (int k = 0; k < m_n; ++k) {
+    if (m_stateDerivative[static_cast<size_t>(k)] >= 0)
+      ahead[static_cast<size_t>(k)] += span * ypv[k];
+    else
+      ypv[k] = 0.0;
+  }
+  load(t + span, ahead.data(), ypv);
+}
+
 double IdaAdapter::RootTolerance() const {
   // IDA's own: a hundred units of round-off in the time and the step.
   double tn = 0.0;
