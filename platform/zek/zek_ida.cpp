@@ -1317,17 +1317,11 @@ double IdaAdapter::StatesSpan(double most) const {
   return span;
 }
 
-void IdaAdapter::CarryStates(double t, double span) {
-  const double* yv = N_VGetArrayPointer(m_s->y);
+void IdaAdapter::HoldStates(double t, double span) {
   double* ypv = N_VGetArrayPointer(m_s->yp);
-  std::vector<double> ahead(yv, yv + m_n);
-  for (int k = 0; k < m_n; ++k) {
-    if (m_stateDerivative[static_cast<size_t>(k)] >= 0)
-      ahead[static_cast<size_t>(k)] += span * ypv[k];
-    else
-      ypv[k] = 0.0;
-  }
-  load(t + span, ahead.data(), ypv);
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
+  load(t + span, N_VGetArrayPointer(m_s->y), ypv);
 }
 
 double IdaAdapter::RootTolerance() const {

@@ -532,17 +532,19 @@ bool Integrator::integrateIda(double tEnd) {
       // call may be shorter than any step a structure of higher index
       // solves (its unknowns no consistent start determines come out of
       // the Newton test divided by the step) and shorter than the states
-      // can tell apart: carried along their slopes to its end, each moves
-      // by no more than its tolerance, as close as IDA's own error test
-      // holds it.  The run goes on from the breakpoint as from any other,
-      // by a restart on the states carried, its models without states
-      // started anew where the restart's own start does not converge (a
-      // furnace whose feed and duty are ramped to 0 together passes from
-      // its design state to its subcooled feed in the ramp's last
-      // 5e-11 h, where its balance holds EPS of feed).
+      // can tell apart: no state would move by more than its tolerance
+      // along its slope to its end, as close as IDA's own error test holds
+      // it.  The states are held there, and the run goes on from the
+      // breakpoint as from any other, by a restart (its partial start, and
+      // the models without states started anew where that does not
+      // converge): a furnace whose feed and duty are ramped to 0 together
+      // passes from its design state to its subcooled feed in the ramp's
+      // last 5e-11 h, where its balance holds EPS of feed.  Held, not
+      // carried along their slopes, they keep the constraints their held
+      // levels set as the last point met them.
       if (m_ida->Index() != 1 && m_schedule->Next(m_t) <= tEnd && tEnd < m_callEnd &&
           m_ida->StatesSpan(tEnd - m_t) >= tEnd - m_t) {
-        m_ida->CarryStates(m_t, tEnd - m_t);
+        m_ida->HoldStates(m_t, tEnd - m_t);
         m_t = tEnd;
         m_restartDue = true;
         break;

@@ -420,7 +420,7 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // settles at every tolerance: the last 5e-11 h of it, shorter than any
 // step the column's structure (its drum and reboiler held at their levels)
 // solves, is also shorter than its states can tell apart, and the run
-// carries them across to the ramp's end and restarts there.  A ramped
+// holds them across to the ramp's end and restarts there.  A ramped
 // restore from 0 settles after a ramped cut, and after a stepped cut at
 // relTol 1e-6 and 1e-8.  Disabled, as the run still stops within the
 // ramp's first stretch below EPS:
@@ -434,10 +434,14 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 //   outflows the drum and the reboiler hold at their levels, weighed by
 //   the step in the Newton test, come out of the iterations far below 0.
 //   The crossing ends 5e-11 h into a ramp of 5e-4 h, with no breakpoint
-//   near to carry the states to; carried instead over the span they
-//   cannot tell apart (3.7e-9 h), with the furnace started anew at its
-//   feed and duty there (at its design state), the restart's partial
-//   start of the column does not converge.
+//   near to hold the states to.  Held instead over the span they cannot
+//   tell apart (3.7e-9 h) and restarted there, the furnace started anew at
+//   its design state, the run settles on the hand's; but held so wherever
+//   IDA's steps fail, runs go on past the stops their states must make (a
+//   tray drawn dry stops a span after the hand's time), and carried along
+//   their slopes instead the column's states leave the constraints its
+//   held levels set (the restart's start meets the top tray's vapour flow
+//   through the condenser's orifice near a double root).
 bool RestoreStops(const RestoreCase& c) { return c.cut == 0.0 && !c.rampDown && c.rampUp && c.relTol >= 1e-4; }
 std::vector<RestoreCase> Restores(bool stops) {
   std::vector<RestoreCase> v;
