@@ -1316,6 +1316,24 @@ void IdaAdapter::Along(double t, double span) {
   load(t + span, ahead.data(), ypv);
 }
 
+double IdaAdapter::StatesSpan(double most) const {
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* ypv = N_VGetArrayPointer(m_s->yp);
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  double span = most;
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] >= 0 && ypv[k] != 0.0)
+      span = std::min(span, (m_set.relTol * std::fabs(yv[k]) + av[k]) / std::fabs(ypv[k]));
+  return span;
+}
+
+void IdaAdapter::HoldStates(double t, double span) {
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
+  load(t + span, N_VGetArrayPointer(m_s->y), ypv);
+}
+
 double IdaAdapter::RootTolerance() const {
   // IDA's own: a hundred units of round-off in the time and the step.
   double tn = 0.0;

@@ -80,6 +80,15 @@ class IdaAdapter {
   // y' (the algebraic unknowns' too, IDA's interpolant's), to the system's
   // variables; At() of the point's own time takes them back.
   void Along(double t, double span);
+  // The longest span, up to `most`, over which every state, carried along
+  // its y' from the point IDA's y and y' stand at, moves by no more than
+  // its tolerance (IDA's weight, in every component rather than their
+  // mean): the span over which holding the states errs by no more.
+  double StatesSpan(double most) const;
+  // That point at t + span to the system's variables: the states held,
+  // the algebraic unknowns as they stand with no slope (theirs were those
+  // of the steps that failed).
+  void HoldStates(double t, double span);
   // The end of the last step, and the span within which IDA locates a root.
   double StepEnd() const;
   double RootTolerance() const;

@@ -240,6 +240,7 @@ bool Integrator::Start() {
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
   if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + ShownNumber(tEnd));
+  m_callEnd = tEnd;
   if (m_opt.method == IntegrationOptions::Method::FixedEuler && m_fixedStep <= 0.0)
     m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
   // Stretch by stretch between the schedule's breakpoints: each ends
@@ -544,6 +545,27 @@ bool Integrator::integrateIda(double tEnd) {
         m_ida->At(m_t);
         if (!restart(tEnd, m_conditions)) return false;
         continue;
+      }
+      // What is left of a stretch that ends at a breakpoint within the
+      // call may be shorter than any step a structure of higher index
+      // solves (its unknowns no consistent start determines come out of
+      // the Newton test divided by the step) and shorter than the states
+      // can tell apart: no state would move by more than its tolerance
+      // along its slope to its end, as close as IDA's own error test holds
+      // it.  The states are held there, and the run goes on from the
+      // breakpoint as from any other, by a restart (its partial start, and
+      // the models without states started anew where that does not
+      // converge): a furnace whose feed and duty are ramped to 0 together
+      // passes from its design state to its subcooled feed in the ramp's
+      // last 5e-11 h, where its balance holds EPS of feed.  Held, not
+      // carried along their slopes, they keep the constraints their held
+      // levels set as the last point met them.
+      if (m_ida->Index() != 1 && m_schedule->Next(m_t) <= tEnd && tEnd < m_callEnd &&
+          m_ida->StatesSpan(tEnd - m_t) >= tEnd - m_t) {
+        m_ida->HoldStates(m_t, tEnd - m_t);
+        m_t = tEnd;
+        m_restartDue = true;
+        break;
       }
       return idaFailed(flag);
     }

@@ -203,6 +203,7 @@ class Integrator {
   bool m_stepAtStart = false;
   double m_switchedAheadAt = -HUGE_VAL;  // where a failed step last switched along the slopes
   double m_restartedAfterFailureAt = -HUGE_VAL;  // where failed steps last restarted IDA
+  double m_callEnd = 0.0;  // where the current call to IntegrateTo ends
   std::vector<char> m_switchedFrom;  // the branches before a switch at the end of the last call
   double m_fixedStep = 0.0;  // of the fixed-step method, once chosen
   IntegrationReport m_ownCounts;  // the counts of the host's own solves

@@ -409,39 +409,43 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // 0, its wide fraction some -0.44); the column's trays and the reboiler
 // stay within their ranges through the hold.  A ramped restore from the
 // trickle settles at every tolerance, and so does every stepped restore
-// from the trickle, and from 0 after a stepped cut (and after a ramped cut
-// at relTol 1e-4): at the restore the furnace's new point lies far from
-// its subcooled one, where Newton's method from it does not reach it (the
-// energy balance linearised at the cut's flows heats the liquid by the
-// duty over them), and the restart starts the furnace anew from its
+// from the trickle, and from 0: at the restore the furnace's new point lies
+// far from its subcooled one, where Newton's method from it does not reach
+// it (the energy balance linearised at the cut's flows heats the liquid by
+// the duty over them), and the restart starts the furnace anew from its
 // restored feed and duty, as the plant's start does, and the column's
-// partial start converges from there.  A ramped restore from 0 settles
-// after a stepped cut at relTol 1e-6 and 1e-8 and after a ramped cut at
-// 1e-4: from EPS of feed up the furnace's energy balance is the plain one,
-// and below EPS it holds the mixture at the feed's enthalpy and the duty
-// over EPS.  Disabled, as the runs still stop within the ramp's stretch
-// below EPS, where with the duty ramped with the feed the furnace crosses
-// between its design state and its subcooled feed (through its bubble
-// point, VF between 0 and its design share) within 5e-11 h:
+// partial start converges from there.  From EPS of feed up the furnace's
+// energy balance is the plain one, and below EPS it holds the mixture at
+// the feed's enthalpy and the duty over EPS: with the duty ramped with the
+// feed the furnace crosses between its design state and its subcooled feed
+// (through its bubble point, VF between 0 and its design share) within
+// 5e-11 h of the ramp's end at 0, or of its start from 0.  A ramp to 0
+// settles at every tolerance: the last 5e-11 h of it, shorter than any
+// step the column's structure (its drum and reboiler held at their levels)
+// solves, is also shorter than its states can tell apart, and the run
+// holds them across to the ramp's end and restarts there.  A ramped
+// restore from 0 settles after a ramped cut, and after a stepped cut at
+// relTol 1e-6 and 1e-8.  Disabled, as the run still stops within the
+// ramp's first stretch below EPS:
 // - A ramped restore from 0 after a stepped cut at relTol 1e-4: the run
 //   stops 8e-12 h into the ramp (1.5e-6 kmol/h of feed), no step of at
-//   least 3.3e-19 h succeeding, D.OUT_REFLUX.F refused at -3e5.
-// - A ramped cut to 0 at relTol 1e-6 and 1e-8 (either restore): the run
-//   stops 1.4e-11 h short of the ramp's end (2.8e-6 kmol/h of feed), the
-//   furnace all liquid, on steps cut to the time's rounding (1.1e-19 h),
-//   D.OUT_REFLUX.F refused at -8.5e5 (1e-6) or -1.3e6 (1e-8).
-// On the steps through the crossing the furnace's vapour fraction moves by
-// up to 0.4 within a step of 7e-11 h, its flash's Newton corrections
-// (F.VF, the mixture's density F.RHO) shrink too slowly for IDA's test
-// within its iterations, and IDA cuts the step; on steps below 1e-12 h the outflows
-// the drum and the reboiler hold at their levels (D.OUT_REFLUX.F,
-// R.FL_OUT), weighed by the step in the Newton test, come out of the
-// iterations far below 0, and the steps shrink to the time's rounding.
-// The inputs move continuously there, so no restart starts the furnace
-// anew.
-bool RestoreStops(const RestoreCase& c) {
-  return c.cut == 0.0 && (c.rampDown ? c.relTol < 1e-4 : c.rampUp && c.relTol >= 1e-4);
-}
+//   least 1.6e-13 h succeeding, D.OUT_REFLUX.F refused at -6.9.  On the
+//   steps into the crossing the furnace's vapour fraction moves by up to
+//   0.4 within a step, its flash's Newton corrections (F.VF, F.VFW, the
+//   mixture's density F.RHO) shrink too slowly for IDA's test within its
+//   iterations, and IDA cuts the step; on steps below 1e-12 h the
+//   outflows the drum and the reboiler hold at their levels, weighed by
+//   the step in the Newton test, come out of the iterations far below 0.
+//   The crossing ends 5e-11 h into a ramp of 5e-4 h, with no breakpoint
+//   near to hold the states to.  Held instead over the span they cannot
+//   tell apart (3.7e-9 h) and restarted there, the furnace started anew at
+//   its design state, the run settles on the hand's; but held so wherever
+//   IDA's steps fail, runs go on past the stops their states must make (a
+//   tray drawn dry stops a span after the hand's time), and carried along
+//   their slopes instead the column's states leave the constraints its
+//   held levels set (the restart's start meets the top tray's vapour flow
+//   through the condenser's orifice near a double root).
+bool RestoreStops(const RestoreCase& c) { return c.cut == 0.0 && !c.rampDown && c.rampUp && c.relTol >= 1e-4; }
 std::vector<RestoreCase> Restores(bool stops) {
   std::vector<RestoreCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8})
