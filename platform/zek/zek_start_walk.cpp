@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <queue>
 #include <string>
@@ -669,136 +668,11 @@ bool GrowsSteadily(const std::vector<double>& came, double& perRound) {
   return least >= kGrowthSteadiness * most;
 }
 
-namespace {
-// Per value, the weight that makes it a share of the larger of 1 and the
-// newest round's value, as a round's change is measured.
-std::vector<double> ShareWeights(const RoundPoint& p) {
-  std::vector<double> w(p.x.size());
-  for (size_t i = 0; i < w.size(); ++i) w[i] = 1.0 / std::max({1.0, std::fabs(p.x[i]), std::fabs(p.g[i])});
-  return w;
-}
-
-// The newest round's change over the one's before it, both weighed as a
-// share of the newest values: the rate along the rounds' path, where the
-// changes GoRound measures each by its own round's values also shrink as
-// the values grow.
-double PathRate(const std::vector<RoundPoint>& points) {
-  if (points.size() < 2) return NAN;
-  const std::vector<double> w = ShareWeights(points.back());
-  const RoundPoint &a = points[points.size() - 2], &b = points.back();
-  double before = 0.0, now = 0.0;
-  for (size_t i = 0; i < w.size(); ++i) {
-    before = std::max(before, w[i] * std::fabs(a.g[i] - a.x[i]));
-    now = std::max(now, w[i] * std::fabs(b.g[i] - b.x[i]));
-  }
-  return now / before;
-}
-
-double Dot(const std::vector<double>& a, const std::vector<double>& b) {
-  double s = 0.0;
-  for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
-  return s;
-}
-
-}  // namespace
-
-double SteadyRate(const std::vector<double>& changes) {
-  const size_t n = changes.size();
-  if (n < static_cast<size_t>(kSteadyRounds) + 1) return NAN;
-  double least = INFINITY, most = 0.0, rate = NAN;
-  for (size_t k = n - static_cast<size_t>(kSteadyRounds); k < n; ++k) {
-    if (!(changes[k - 1] > 0.0) || !std::isfinite(changes[k])) return NAN;
-    rate = changes[k] / changes[k - 1];
-    least = std::min(least, rate);
-    most = std::max(most, rate);
-  }
-  return most - least <= kSteadyRatioSpread * most ? rate : NAN;
-}
-
-bool BlockSecantNext(const std::vector<RoundPoint>& points, double rate, const std::vector<TornValue>& values,
-                     std::vector<double>& next) {
-  const RoundPoint& last = points.back();
-  const size_t n = last.x.size();
-  const std::vector<double> w = ShareWeights(last);
-  std::vector<double> f(n);
-  for (size_t i = 0; i < n; ++i) f[i] = w[i] * (last.g[i] - last.x[i]);
-  // The differences of the changes between the newest rounds, newest
-  // first, made orthonormal one by one (modified Gram-Schmidt, q and the
-  // triangle r), each beside the difference of what came round.
-  const double dependent = std::sqrt(std::numeric_limits<double>::epsilon());
-  const size_t m = std::min(points.size() - 1, static_cast<size_t>(kSecantMemory));
-  std::vector<std::vector<double>> q, r, dg;
-  for (size_t j = 0; j < m; ++j) {
-    const RoundPoint& a = points[points.size() - 2 - j];
-    const RoundPoint& b = points[points.size() - 1 - j];
-    std::vector<double> df(n), dgj(n);
-    for (size_t i = 0; i < n; ++i) {
-      df[i] = w[i] * ((b.g[i] - b.x[i]) - (a.g[i] - a.x[i]));
-      dgj[i] = b.g[i] - a.g[i];
-    }
-    const double size = std::sqrt(Dot(df, df));
-    if (!(size > 0.0) || !std::isfinite(size)) continue;
-    std::vector<double> parts(q.size() + 1, 0.0);
-    for (size_t k = 0; k < q.size(); ++k) {
-      parts[k] = Dot(q[k], df);
-      for (size_t i = 0; i < n; ++i) df[i] -= parts[k] * q[k][i];
-    }
-    const double own = std::sqrt(Dot(df, df));
-    if (!(own > dependent * size)) continue;
-    for (double& d : df) d /= own;
-    parts.back() = own;
-    q.push_back(std::move(df));
-    r.push_back(std::move(parts));
-    dg.push_back(std::move(dgj));
-  }
-  // The combination gamma that best cancels the newest change: the least
-  // squares of dF gamma = f, R gamma = Q^T f.
-  const size_t kept = q.size();
-  std::vector<double> gamma(kept);
-  for (size_t k = 0; k < kept; ++k) gamma[k] = Dot(q[k], f);
-  for (size_t k = kept; k-- > 0;) {
-    for (size_t j = k + 1; j < kept; ++j) gamma[k] -= r[j][k] * gamma[j];
-    gamma[k] /= r[k][k];
-  }
-  std::vector<double> step(n, 0.0);
-  for (size_t j = 0; j < kept; ++j)
-    for (size_t i = 0; i < n; ++i) step[i] -= gamma[j] * dg[j][i];
-  double stepSize = 0.0, changeSize = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    stepSize = std::max(stepSize, w[i] * std::fabs(step[i]));
-    changeSize = std::max(changeSize, std::fabs(f[i]));
-  }
-  const double reach = std::max(-kWegsteinLowest, std::fabs(rate / (1.0 - rate))) * changeSize;
-  const double cut = stepSize > reach ? reach / stepSize : 1.0;
-  bool moved = false;
-  for (size_t i = 0; i < n; ++i) {
-    const double own = std::clamp(last.g[i], values[i].lower, values[i].upper);
-    const double x = last.g[i] + cut * step[i];
-    next[i] = std::isfinite(x) ? std::clamp(x, values[i].lower, values[i].upper) : own;
-    moved = moved || next[i] != own;
-  }
-  return moved;
-}
-
 void GoRound(std::vector<TornValue>& values, const TearRound& round, TearReport& report, double tolerance,
              int maxRounds) {
   double previousChange = INFINITY;
-  // Whether the step into this round was Wegstein's, and whether it was
-  // the secant's (either is taken back if it made it worse); whether the
-  // rounds go on by direct substitution, the secant's steps between them.
-  bool wegstein = false, secant = false, substituting = false;
-  // The round a secant step taken back walked: the substitution's rounds
-  // go on as if it had not been tried, and keep their limit.  A loop on
-  // which one secant step made it worse takes no other.
-  int spare = 0;
-  bool secantOff = false;
+  bool accelerated = false, substituting = false;
   std::vector<double> came(values.size()), next(values.size());
-  // The rounds in a row by direct substitution since the last step that
-  // was not, at most those the rate and the secant read, and the change
-  // of each.
-  std::vector<RoundPoint> points;
-  std::vector<double> changes;
-  const size_t kept = static_cast<size_t>(std::max(kSteadyRounds, kSecantMemory)) + 1;
   for (report.rounds = 1;; ++report.rounds) {
     const bool gave = round(report.rounds, values, came);
     double change = 0.0;
@@ -806,38 +680,24 @@ void GoRound(std::vector<TornValue>& values, const TearRound& round, TearReport&
       const double x = values[k].x;
       change = std::max(change, std::fabs(came[k] - x) / std::max({1.0, std::fabs(x), std::fabs(came[k])}));
     }
-    const bool last = report.rounds >= maxRounds + spare;
-    // The step made it worse: back to what the round before the step
-    // gave.  After Wegstein's, direct substitution from there on; after
-    // the secant's, the rounds as they were before it (substitution
-    // until it shows its rate again).
-    if ((wegstein || secant) && change > previousChange && !last) {
+    // Wegstein's step made it worse: back to what the round before the
+    // step gave, and direct substitution from there on.
+    if (accelerated && change > previousChange && report.rounds < maxRounds) {
       for (TornValue& v : values) {
         v.x = v.previousG;
-        if (wegstein) v.previousX = v.previousG = NAN;
+        v.previousX = v.previousG = NAN;
       }
-      if (secant) ++spare, secantOff = true;
-      substituting = substituting || wegstein;
-      wegstein = secant = false;
-      points.clear();
-      changes.clear();
+      substituting = true;
+      accelerated = false;
       report.change = change;
       continue;
     }
     previousChange = change;
-    // A kept secant step: from here on direct substitution, each value's
-    // secant being no slope of the loop.
-    substituting = substituting || secant;
-    if (wegstein || secant) points.clear(), changes.clear();
-    if (points.size() == kept) points.erase(points.begin()), changes.erase(changes.begin());
-    points.push_back({std::vector<double>(values.size()), came});
-    for (size_t k = 0; k < values.size(); ++k) points.back().x[k] = values[k].x;
-    changes.push_back(change);
-    wegstein = secant = false;
+    accelerated = false;
     for (size_t k = 0; k < values.size(); ++k) {
       TornValue& v = values[k];
       const double q = substituting ? 0.0 : WegsteinFactor(v, came[k]);
-      wegstein = wegstein || q != 0.0;
+      accelerated = accelerated || q != 0.0;
       next[k] = WegsteinNext(v, came[k], q);
       v.previousX = v.x;
       v.previousG = came[k];
@@ -850,27 +710,9 @@ void GoRound(std::vector<TornValue>& values, const TearRound& round, TearReport&
                                            : TearOutcome::NotSettled;
     // Settled (or nothing came round, or no more rounds): at the round's
     // own values, not a step beyond them.
-    if (report.outcome != TearOutcome::NotSettled || last) {
+    if (report.outcome != TearOutcome::NotSettled || report.rounds >= maxRounds) {
       for (TornValue& v : values) v.x = v.previousG;
       break;
-    }
-    // Direct substitution at a steady rate below 1, with the answer it
-    // heads for within the values' own size (what is still to come at
-    // that rate, rate / (1 - rate) of the change, below 1: nearer, the
-    // loop is as good as straight between here and its answer; a loop
-    // that only creeps or wanders has no such answer in sight) and the
-    // tolerance not met after as many rounds as show the rate again: one
-    // secant step, reaching as far as the rate along the rounds' path
-    // says.  Only while the rounds left can show the rate again after it
-    // and take one more step: a step among the last rounds leaves the
-    // loop's end at a point of a secant's, not of a substitution's path.
-    if (!wegstein && !secantOff && maxRounds + spare - report.rounds >= 2 * (kSteadyRounds + 1)) {
-      const double rate = SteadyRate(changes);
-      if (rate < 1.0 && change * rate / (1.0 - rate) < 1.0 &&
-          change * std::pow(rate, kSteadyRounds + 1) > tolerance) {
-        const double path = PathRate(points);
-        secant = BlockSecantNext(points, path > 0.0 && path < 1.0 ? path : rate, values, next);
-      }
     }
     for (size_t k = 0; k < values.size(); ++k) values[k].x = next[k];
   }

@@ -4,14 +4,12 @@
 // starts crosses its connections and signals to the next.  A recycle
 // (models that feed one another round a loop) is torn, and gone round from
 // its tears' values by direct substitution accelerated by Wegstein's
-// method, or by a secant of the whole tear vector where the substitution
-// goes on too slowly, until they settle; then it walks once more, for
-// good.  What the
+// method until they settle; then it walks once more, for good.  What the
 // user gave stays given throughout.  Off (UseModelStarts(false)), a solve
 // starts from the values as they stand.
 //
 // The steps on plain numbers and plain graphs (the parts' order, a loop's
-// order, Wegstein's rounds, the block secant) are declared here so that each is tested on
+// order, Wegstein's rounds) are declared here so that each is tested on
 // its own; the steps over a flowsheet's models are declared beside them.
 #pragma once
 #include <cmath>
@@ -85,45 +83,6 @@ inline constexpr int kGrowthRounds = 10;
 inline constexpr double kGrowthSteadiness = 0.8;
 bool GrowsSteadily(const std::vector<double>& came, double& perRound);
 
-// A round's start and what came round to it, per torn value.
-struct RoundPoint {
-  std::vector<double> x, g;
-};
-
-// The rate at which direct substitution goes on: over the last
-// kSteadyRounds of `changes` (each round's change as GoRound measures it,
-// rounds in a row each started from what the one before gave, oldest
-// first), each change over the one before it; the newest of them, or NaN
-// with fewer changes, a round before them that changed nothing, or rates
-// that differ by more than kSteadyRatioSpread of the largest.  A steady
-// rate says the rounds are on one straight path to the loop's answer (or
-// away from it), along which the error shrinks (or grows) by that share
-// each round.
-inline constexpr int kSteadyRounds = 3;
-inline constexpr double kSteadyRatioSpread = 0.1;
-double SteadyRate(const std::vector<double>& changes);
-
-// The block secant's next start (Anderson's mixing on the tear vector):
-// the values `points` (oldest first) changed by the newest round, less
-// the combination of the differences between the last kSecantMemory + 1
-// rounds that best cancels what the newest round changed, those
-// differences taken at what came round.  On a linear loop that is the
-// loop's answer once the differences span the directions the rounds
-// move in; on a coupled loop each value's own secant is no slope at all
-// (a recycle's flow, its composition and its enthalpy move together),
-// where Wegstein's step makes it worse and is taken back.  The values,
-// each as a share of the larger of 1 and its newest value, weigh alike.
-// A difference that adds no direction of its own to the newer ones (within
-// the square root of the machine's epsilon of its size) is left out.  The
-// step past what came round goes no further than the substitution's own
-// rounds to come would at `rate` (|rate / (1 - rate)| of the newest
-// change, on the weights above), or than Wegstein's lowest factor takes
-// it where that is further, and within each value's bounds.  Writes
-// `next` and returns whether it is any other than what came round.
-inline constexpr int kSecantMemory = 5;
-bool BlockSecantNext(const std::vector<RoundPoint>& points, double rate, const std::vector<TornValue>& values,
-                     std::vector<double>& next);
-
 // One round from the values' x: writes per value what came round (g, or
 // x itself where nothing came round to it) and returns whether anything
 // came round to any of them.  `round` counts from 1.
@@ -135,17 +94,8 @@ using TearRound = std::function<bool(int round, const std::vector<TornValue>& va
 // round before it is taken back: the next round starts from what the
 // round before the step gave, and the rounds go on by direct substitution
 // (the tears' values are coupled, so one's secant is no slope of the
-// others').  Where direct substitution goes on at a steady rate
-// (SteadyRate) below 1, near enough its answer that the loop is as good
-// as straight to it and too slowly to settle in as many rounds again, the
-// rounds take one step by the block secant (BlockSecantNext), then go on
-// by substitution until it shows its rate from there, and so on.  A
-// secant step after which a round changed the values more is taken back
-// as Wegstein's is; the rounds then go on as if it had not been tried,
-// without counting its round against the limit, and take no other.  A
-// substitution that settles, or that has no answer in sight, is left as
-// it is.  The values end at the last round's own (g), not a step beyond
-// them.
+// others').  The values end at the last round's own (g), not a step
+// beyond them.
 void GoRound(std::vector<TornValue>& values, const TearRound& round, TearReport& report,
              double tolerance = kTearTolerance, int maxRounds = kMaxTearRounds);
 

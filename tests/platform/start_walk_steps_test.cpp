@@ -1,8 +1,7 @@
 // The start walk's steps on plain numbers and plain graphs: the parts'
 // order, a torn loop's order, and the tears' rounds (Wegstein's factor and
-// step, the take-back to direct substitution, the substitution's rate and
-// the block secant) with a function g of plain values in place of a
-// flowsheet's round.
+// step, the take-back to direct substitution) with a function g of plain
+// values in place of a flowsheet's round.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,19 +232,17 @@ double Kinked(double x) { return x <= 1.0 ? 1.0 + 0.5 * x : 1.5 - 0.5 * (x - 1.0
 TEST(TearRounds, AStepThatMakesItWorseIsTakenBackForDirectSubstitution) {
   Rounds r{Kinked};
   r.run(0.0);
-  // Taken back to g(1) = 1.5, then x = g(x): 1.25, 1.375, 1.3125, each
-  // halving the error, until the changes (1/6, 1/11, 1/22, 1/43 of the
-  // larger of x and g) show a steady rate; then one secant step on the
-  // loop's straight piece lands on its answer.
-  ASSERT_EQ(r.starts.size(), 8u);
-  EXPECT_EQ(std::vector<double>(r.starts.begin(), r.starts.begin() + 7),
-            (std::vector<double>{0.0, 1.0, 2.0, 1.5, 1.25, 1.375, 1.3125}));
-  // No Wegstein step after the take-back: each start is the last g.
-  for (size_t k = 4; k < 7; ++k) EXPECT_EQ(r.starts[k], Kinked(r.starts[k - 1])) << k;
-  EXPECT_NEAR(r.starts[7], 4.0 / 3.0, 1e-14);
+  // Taken back to g(1) = 1.5, then x = g(x): 1.25, 1.375, ...
+  ASSERT_GE(r.starts.size(), 6u);
+  EXPECT_EQ(std::vector<double>(r.starts.begin(), r.starts.begin() + 6),
+            (std::vector<double>{0.0, 1.0, 2.0, 1.5, 1.25, 1.375}));
+  // Direct substitution halves the error (1/6 at the fourth start) each
+  // round; the change |g - x| = 1.5 of it is within 1e-6 after 18 more.
   EXPECT_EQ(r.report.outcome, zek::TearOutcome::Settled);
-  EXPECT_EQ(r.report.rounds, 8);
-  EXPECT_NEAR(r.x, 4.0 / 3.0, 1e-14);
+  EXPECT_EQ(r.report.rounds, 22);
+  EXPECT_NEAR(r.x, 4.0 / 3.0, 1e-6);
+  // No Wegstein step after the take-back: each start is the last g.
+  for (size_t k = 4; k < r.starts.size(); ++k) EXPECT_EQ(r.starts[k], Kinked(r.starts[k - 1])) << k;
 }
 
 TEST(TearRounds, TheLastRoundIsNotTakenBack) {
@@ -312,158 +309,6 @@ TEST(TearRounds, EachValueHasItsOwnSecant) {
   EXPECT_EQ(report.rounds, 3);
   EXPECT_NEAR(values[0].x, 2.0, 1e-12);
   EXPECT_NEAR(values[1].x, 10.0, 1e-12);
-}
-
-// --- direct substitution's rate and the block secant -----------------------
-
-struct RateCase {
-  const char* name;
-  std::vector<double> changes;
-  double rate;  // NaN: none
-};
-class SteadyRate : public ::testing::TestWithParam<RateCase> {};
-TEST_P(SteadyRate, OnlyWhereTheLastRoundsAgree) {
-  const RateCase& c = GetParam();
-  const double rate = zek::start_walk::SteadyRate(c.changes);
-  if (std::isnan(c.rate)) {
-    EXPECT_TRUE(std::isnan(rate)) << rate;
-  } else {
-    EXPECT_DOUBLE_EQ(rate, c.rate);
-  }
-}
-const RateCase kRates[] = {
-    // Each round half the last: the newest share.
-    {"halving", {0.8, 0.4, 0.2, 0.1}, 0.5},
-    // The first change is not among the last three rates.
-    {"steady_over_the_last_three", {5.0, 0.8, 0.4, 0.2, 0.1}, 0.5},
-    // Within a tenth of the largest: 0.5, 0.475, 0.45.
-    {"within_the_spread", {1.0, 0.5, 0.2375, 0.106875}, 0.45},
-    // 0.5, 0.5, 0.4 differ by a fifth of the largest.
-    {"too_unsteady", {1.0, 0.5, 0.25, 0.1}, NAN},
-    {"too_few_rounds", {0.4, 0.2, 0.1}, NAN},
-    {"a_round_that_changed_nothing", {0.4, 0.0, 0.0, 0.0}, NAN},
-    // A substitution moving away: a rate above 1, which GoRound does not
-    // accelerate.
-    {"growing", {0.1, 0.2, 0.4, 0.8}, 2.0},
-};
-INSTANTIATE_TEST_SUITE_P(Changes, SteadyRate, ::testing::ValuesIn(kRates),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Rounds of direct substitution through g from x0, as points.
-std::vector<zek::start_walk::RoundPoint> Substituted(const std::function<double(double)>& g, double x0, int n) {
-  std::vector<zek::start_walk::RoundPoint> points;
-  double x = x0;
-  for (int k = 0; k < n; ++k) {
-    points.push_back({{x}, {g(x)}});
-    x = g(x);
-  }
-  return points;
-}
-
-struct SecantCase {
-  const char* name;
-  double rate;   // as SteadyRate gave it
-  double upper;  // the value's bound
-  double next;   // by hand
-};
-class BlockSecantNext : public ::testing::TestWithParam<SecantCase> {};
-TEST_P(BlockSecantNext, StepsToTheLinearLoopsAnswerWithinItsReach) {
-  // g = 0.9 x + 0.1, fixed at 1, from 0: x 0, 0.1, 0.19, 0.271, g
-  // 0.3439 at the last, whose change 0.0729 leaves 0.6561 to go (9 of
-  // the change, as 0.9 / (1 - 0.9)).  The step goes no further past g
-  // than max(5, rate / (1 - rate)) changes, nor past the bound.
-  const SecantCase& c = GetParam();
-  const auto points = Substituted([](double x) { return 0.9 * x + 0.1; }, 0.0, 4);
-  std::vector<TornValue> values(1);
-  values[0].upper = c.upper;
-  std::vector<double> next(1);
-  EXPECT_TRUE(zek::start_walk::BlockSecantNext(points, c.rate, values, next));
-  EXPECT_NEAR(next[0], c.next, 1e-12);
-}
-const SecantCase kSecants[] = {
-    {"reaches_the_answer", 0.9, INFINITY, 1.0},
-    // Reach 9 changes: the answer, exactly.
-    {"reach_of_a_slower_rate_is_more_than_needed", 0.95, INFINITY, 1.0},
-    // Reach 5 changes (Wegstein's lowest factor): 0.3439 + 5 * 0.0729.
-    {"bounded_by_its_reach", 0.5, INFINITY, 0.3439 + 5 * 0.0729},
-    {"within_the_values_bound", 0.9, 0.8, 0.8},
-};
-INSTANTIATE_TEST_SUITE_P(Reaches, BlockSecantNext, ::testing::ValuesIn(kSecants),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(BlockSecantNextAlone, ALoopWhoseChangeNeverShrinksGivesNoStep) {
-  // g = x + 1: every round changes the value by 1, so the differences
-  // of the changes are 0 and no secant can be drawn.
-  const auto points = Substituted([](double x) { return x + 1.0; }, 0.0, 4);
-  std::vector<TornValue> values(1);
-  std::vector<double> next(1);
-  EXPECT_FALSE(zek::start_walk::BlockSecantNext(points, 0.75, values, next));
-  EXPECT_EQ(next[0], 4.0);
-}
-
-// Two coupled values, x -> A x + b, each round.
-struct LinearLoop {
-  double a00, a01, a10, a11, b0, b1;
-  std::vector<std::vector<double>> starts;
-  zek::TearReport report;
-  std::vector<double> x;
-  void run() {
-    std::vector<TornValue> values(2);
-    zek::start_walk::GoRound(
-        values,
-        [&](int, const std::vector<TornValue>& at, std::vector<double>& came) {
-          starts.push_back({at[0].x, at[1].x});
-          came[0] = a00 * at[0].x + a01 * at[1].x + b0;
-          came[1] = a10 * at[0].x + a11 * at[1].x + b1;
-          return true;
-        },
-        report);
-    x = {values[0].x, values[1].x};
-  }
-  // (I - A)^-1 b.
-  std::vector<double> answer() const {
-    const double d = (1 - a00) * (1 - a11) - a01 * a10;
-    return {((1 - a11) * b0 + a01 * b1) / d, (a10 * b0 + (1 - a00) * b1) / d};
-  }
-};
-
-TEST(TearRounds, ACoupledSlowLoopSettlesInFewRoundsAtItsAnswer) {
-  // Two streams round a loop, fed fresh at 1 and 2, each sending 60 % of
-  // itself and 35 % of the other round again: x0' = 0.6 x0 + 0.35 x1 + 1,
-  // x1' = 0.35 x0 + 0.6 x1 + 2, whose answer is (I - A)^-1 b = (88, 92) / 3.
-  // Its rates are 0.95 along (1, 1) and 0.25 along (1, -1): direct
-  // substitution takes off a twentieth of the error each round and would
-  // take some 270 rounds to the tolerance.  Each value's own secant is off
-  // by the other's share, and Wegstein's step (the third round) is taken
-  // back; the substitution then shows its rate over four rounds, and one
-  // step of the block secant lands on the answer.
-  LinearLoop loop{0.6, 0.35, 0.35, 0.6, 1.0, 2.0};
-  loop.run();
-  EXPECT_EQ(loop.report.outcome, zek::TearOutcome::Settled);
-  EXPECT_LE(loop.report.rounds, 10);
-  EXPECT_NEAR(loop.answer()[0], 88.0 / 3.0, 1e-12);
-  const std::vector<double> x = loop.answer();
-  for (size_t k = 0; k < 2; ++k) EXPECT_NEAR(loop.x[k], x[k], 1e-6 * x[k]) << k;
-}
-
-TEST(TearRounds, ALoopThatSubstitutionTakesAwayFromItsAnswerTakesNoSecantStep) {
-  // x0' = 0.5 x0 + 0.8 x1 + 1, x1' = 0.8 x0 + 0.5 x1 + 2: a rate of 1.3
-  // along (1, 1), away from its answer.  After Wegstein's step is taken
-  // back the rounds go on by direct substitution alone, each start what
-  // the round before gave, and end unsettled at the limit: no
-  // extrapolation carries the values beyond what the rounds gave them.
-  LinearLoop loop{0.5, 0.8, 0.8, 0.5, 1.0, 2.0};
-  loop.run();
-  EXPECT_EQ(loop.report.outcome, zek::TearOutcome::NotSettled);
-  EXPECT_EQ(loop.report.rounds, zek::start_walk::kMaxTearRounds);
-  ASSERT_EQ(loop.starts.size(), static_cast<size_t>(zek::start_walk::kMaxTearRounds));
-  // The take-back's round is the fourth; from the fifth on each start is
-  // the round before's g.
-  for (size_t k = 4; k < loop.starts.size(); ++k) {
-    const std::vector<double>& s = loop.starts[k - 1];
-    EXPECT_DOUBLE_EQ(loop.starts[k][0], 0.5 * s[0] + 0.8 * s[1] + 1.0) << k;
-    EXPECT_DOUBLE_EQ(loop.starts[k][1], 0.8 * s[0] + 0.5 * s[1] + 2.0) << k;
-  }
 }
 
 }  // namespace
