@@ -265,6 +265,7 @@ class ZQ_Frame : public Base {
     return r;
   }
   int CheckAnswer(std::string& why, bool converged) override { return checkAnswers(why, converged); }
+  bool ChecksAnswer() override { return holdsChecks(); }
 
   // The record's blocks, after those of the frames below this class.
   int EvaluationPlaces(const void** out, int capacity) const override {
@@ -286,6 +287,16 @@ class ZQ_Frame : public Base {
         return m_program.refusesAnswer(why, *this, converged) ? -1 : r;
       });
     }
+    return r;
+  }
+
+  // Whether the frames below this class or its own hold a check of the
+  // answer (one that cannot be recorded counts as one: its check says why).
+  bool holdsChecks() {
+    bool r = false;
+    if constexpr (requires(Base& b) { b.holdsChecks(); }) r = Base::holdsChecks();
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>())
+      r = r || recorded() < 0 || m_program.hasChecks();
     return r;
   }
 

@@ -161,6 +161,9 @@ struct Record {
   // The condition and call steps, in order: what the walk's questions of
   // decisions and calls visit, without the equations' steps between.
   PlainArray<int> branching;
+  // Whether it holds a check of the answer: a record without one refuses
+  // no state, and the check of every step reads nothing of its table.
+  bool checks = false;
   std::uint64_t signature = 0;
   int users = 1;
   // Where it is offered to other objects: its set and its neighbours in
@@ -698,6 +701,7 @@ void Program::finish() {
   for (std::size_t k = 0; k < all.size(); ++k)
     if (all[k].kind == StepKind::Condition || all[k].kind == StepKind::Call)
       m_record->branching[branching++] = static_cast<int>(k);
+  m_record->checks = std::any_of(all.data(), all.data() + all.size(), [](const Step& s) { return s.kind == StepKind::Check; });
   order();
   const std::size_t n = m_recording->at.size();
   {
@@ -1120,6 +1124,7 @@ bool Refusals(const Program::Step* steps, std::size_t n, const Operand* table, c
 }  // namespace
 
 bool Program::refusesAnswer(std::string& why, const ZQ_ModelType& model, bool converged) const {
+  if (!hasChecks()) return false;
   return Refusals(steps(), stepCount(), refresh(), model, StepKind::Check, true, converged, why,
                   [](const Step&) { return true; });
 }
@@ -1267,6 +1272,8 @@ bool Program::sameDecisions(const std::vector<char>& held) const {
   }
   return at == held.size();
 }
+
+bool Program::hasChecks() const { return m_record != nullptr && m_record->checks; }
 
 bool Program::hasCalls() const {
   return std::any_of(steps(), steps() + stepCount(), [](const Step& s) { return s.kind == StepKind::Call; });

@@ -401,6 +401,8 @@ class Program {
   bool sameDecisions(const std::vector<char>& held) const;
   // Whether the record calls a procedure anywhere (either branch).
   bool hasCalls() const;
+  // Whether it holds a check of the answer anywhere (either branch).
+  bool hasChecks() const;
   // Its residual at the current values, and its operands with their
   // entries of the Jacobian there (the buffers resized).
   static double residual(const Found& f);

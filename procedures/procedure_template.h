@@ -30,6 +30,7 @@ class ZQ_ProcedureTemplate : public Lang {
   static_assert(NDim >= 0, "the dimension entries cannot be negative");
 
  public:
+  std::size_t ObjectBytes() const override { return sizeof(*this); }
   static constexpr int InputArgs() { return NIn; }
   static constexpr int OutputArgs() { return NOut; }
   static constexpr int TotalArgs() { return NIn + NOut; }

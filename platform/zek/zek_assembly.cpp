@@ -182,7 +182,10 @@ bool Assembly::Assemble() {
   m_gathered = false;
   m_blocks = Singularity();
   m_objects.clear();
+  m_checking.clear();
+  m_checkingTaken = false;
   m_ahead.clear();
+  m_aheadEnds.clear();
   m_unknowns.clear();
   m_entryTaken.clear();
   m_tripletRows.clear();
@@ -1041,8 +1044,10 @@ namespace {
 // What evaluating an object reads first lies outside the assembly's
 // arrays, in blocks the build made for each object wherever the heap had
 // room: the object's own fields, its record of equations and the list of
-// its procedure calls, and the model's own record with its operand table
-// (ZQ_ModelType::EvaluationPlaces).  An evaluation in the objects' order
+// its procedure calls, the model's own record with its operand table
+// (ZQ_ModelType::EvaluationPlaces), and each procedure call's object with
+// its argument buffer and the places of its values (ZQ_ProcedureType::
+// EvaluationPlaces).  An evaluation in the objects' order
 // asks for them a few objects ahead, so that they arrive while the
 // objects before are evaluated: the object itself from the objects' list,
 // the rest from the addresses the assembly keeps of them (Assembly::
@@ -1051,14 +1056,13 @@ namespace {
 // records), each is found from what was asked for before it.
 constexpr size_t kObjectAhead = 8, kBlocksAhead = 4, kCallsAhead = 2;
 template <class Objects>
-void AskAhead(const Objects& objects, const std::vector<const void*>& ahead, size_t k) {
+void AskAhead(const Objects& objects, const std::vector<const void*>& ahead, const std::vector<unsigned>& ends,
+              size_t k) {
   const size_t n = objects.size();
   if (k + kObjectAhead < n) __builtin_prefetch(objects[k + kObjectAhead].model);
-  if (ahead.size() == n * Assembly::kAheadBlocks) {
-    if (k + kBlocksAhead < n) {
-      const void* const* blocks = ahead.data() + (k + kBlocksAhead) * Assembly::kAheadBlocks;
-      for (size_t b = 0; b < Assembly::kAheadBlocks && blocks[b] != nullptr; ++b) __builtin_prefetch(blocks[b]);
-    }
+  if (ends.size() == n) {
+    if (const size_t j = k + kBlocksAhead; j < n)
+      for (size_t b = j == 0 ? 0 : ends[j - 1]; b < ends[j]; ++b) __builtin_prefetch(ahead[b]);
     return;
   }
   if (k + kBlocksAhead < n) __builtin_prefetch(&objects[k + kBlocksAhead].model->EquationRecord());
@@ -1077,30 +1081,43 @@ void Assembly::takeAhead() {
   if (m_aheadStamp != stamp) {
     m_aheadStamp = stamp;
     m_ahead.clear();
+    m_aheadEnds.clear();
     return;
   }
-  if (m_ahead.size() == m_objects.size() * kAheadBlocks) return;
-  m_ahead.assign(m_objects.size() * kAheadBlocks, nullptr);
+  if (m_aheadEnds.size() == m_objects.size()) return;
+  m_ahead.clear();
+  m_aheadEnds.clear();
+  m_aheadEnds.reserve(m_objects.size());
+  const void* out[kAheadBlocks];
   for (size_t k = 0; k < m_objects.size(); ++k) {
-    const void** out = m_ahead.data() + k * kAheadBlocks;
     ZQ_EquationRecord& r = m_objects[k].model->EquationRecord();
     int n = 0;
-    // The record's cursors and bases, its list of calls, and the first
-    // lines of the list, which the calls are found in.
+    // The record's cursors and bases, its list of calls and the model's
+    // own places; then the lines of the list, which the calls are found
+    // in, and each call's object and blocks.
     out[n++] = &r.residualBase;
     out[n++] = &r.procCalls;
-    constexpr size_t kLine = 64, kCallLines = 3;
+    n += m_objects[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
+    m_ahead.insert(m_ahead.end(), out, out + n);
+    constexpr size_t kLine = 64;
     const size_t bytes = r.procCalls.size() * sizeof(r.procCalls[0]);
-    for (size_t at = 0; at < bytes && at < kCallLines * kLine; at += kLine)
-      out[n++] = reinterpret_cast<const char*>(r.procCalls.data()) + at;
-    m_objects[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
+    for (size_t at = 0; at < bytes; at += kLine)
+      m_ahead.push_back(reinterpret_cast<const char*>(r.procCalls.data()) + at);
+    for (const auto& call : r.procCalls) {
+      if (call.object == nullptr) continue;
+      const void* blocks[ZQ_ProcedureType::kObjectLines + 3];
+      const int m = call.object->EvaluationPlaces(blocks, static_cast<int>(std::size(blocks)));
+      m_ahead.insert(m_ahead.end(), blocks, blocks + m);
+    }
+    m_aheadEnds.push_back(static_cast<unsigned>(m_ahead.size()));
   }
+  m_ahead.shrink_to_fit();
 }
 
 bool Assembly::ModelResiduals(const double* x, double* f) {
   SetValues(x);
   for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, m_ahead, k);
+    AskAhead(m_objects, m_ahead, m_aheadEnds, k);
     if (!objectResiduals(m_objects[k], f)) return false;
   }
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
@@ -1145,7 +1162,7 @@ std::vector<char> Assembly::IdleTriplets() const {
 bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
   for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, m_ahead, k);
+    AskAhead(m_objects, m_ahead, m_aheadEnds, k);
     if (!objectJacobian(m_objects[k], values)) return false;
   }
   PairEntries(m_linkTriplets, -1.0, values);
@@ -1251,8 +1268,17 @@ std::vector<char> Assembly::ConditionStates() const {
 }
 
 std::string Assembly::RefusedStates() const {
+  // Watched at every step of a run: only the objects that check anything
+  // are visited, not every object of the system.
+  if (!m_checkingTaken || m_checkingStamp != zek::StructureStamp()) {
+    m_checking.clear();
+    for (const auto& o : m_objects)
+      if (o.model->ChecksAnswer()) m_checking.push_back(o.model);
+    m_checkingStamp = zek::StructureStamp();
+    m_checkingTaken = true;
+  }
   std::string why;
-  for (const auto& o : m_objects) o.model->CheckAnswer(why, true);
+  for (ZQ_ModelType* m : m_checking) m->CheckAnswer(why, true);
   return why;
 }
 

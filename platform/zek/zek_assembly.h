@@ -296,14 +296,23 @@ class Assembly : public NonlinearSystem {
 
  public:
   // Per object, the addresses an evaluation of it reads first (its host
-  // record, its calls' list, ZQ_ModelType::EvaluationPlaces), kAheadBlocks
-  // places each, null after the last: what an evaluation asks for a few
-  // objects ahead.  Taken after an evaluation of every object, whenever
+  // record, its calls' list, ZQ_ModelType::EvaluationPlaces), up to
+  // kAheadBlocks of them, then those of each of its procedure calls
+  // (ZQ_ProcedureType::EvaluationPlaces): what an evaluation asks for a
+  // few objects ahead.  Object k's are m_ahead[m_aheadEnds[k - 1] ..
+  // m_aheadEnds[k]).  Taken after an evaluation of every object, whenever
   // the structure changed since they were last taken.
   static constexpr size_t kAheadBlocks = 14;
 
  private:
   std::vector<const void*> m_ahead;
+  std::vector<unsigned> m_aheadEnds;
+  // The objects whose answer is checked at all (ZQ_ModelType::
+  // ChecksAnswer), for RefusedStates, taken again whenever the structure
+  // changed since they were last taken.
+  mutable std::vector<ZQ_ModelType*> m_checking;
+  mutable unsigned long long m_checkingStamp = 0;
+  mutable bool m_checkingTaken = false;
   unsigned long long m_aheadStamp = 0;
   void takeAhead();
   // What a solve takes as given, as the models' checks and notes ask it.

@@ -135,6 +135,10 @@ class ZQ_ModelType : public ZQ_Container {
   // (`converged`), what to give instead; a failed solve's last iterate
   // tells nothing of what the given values should be.  None here.
   virtual int CheckAnswer(std::string& why, bool converged) { return 0; }
+  // Whether CheckAnswer weighs anything at all: a class that overrides it
+  // says so here too, and a pass over a run's states asks only the
+  // objects that do.  False here, as CheckAnswer refuses nothing.
+  virtual bool ChecksAnswer() { return false; }
   // Whether the values a solve is given (`given` tells which) are ones
   // the model can have together, before any Newton step: negative where
   // they are not, with a line of `why` (each after "\n  ") naming them

@@ -4,6 +4,7 @@
 #include "zek_library.h"
 #include "zek_record.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zek {
@@ -90,6 +91,17 @@ void ZQ_ProcedureType::takePlaces() {
   }
   m_placesStamp = zek::StructureStamp();
   m_placesTaken = true;
+}
+
+int ZQ_ProcedureType::EvaluationPlaces(const void** out, int capacity) const {
+  constexpr std::size_t kLine = 64;
+  int n = 0;
+  const std::size_t bytes = std::min(ObjectBytes(), kObjectLines * kLine);
+  for (std::size_t at = 0; at < bytes && n < capacity; at += kLine) out[n++] = reinterpret_cast<const char*>(this) + at;
+  const void* blocks[] = {m_buffer.data(), m_places.data(), m_solverElements.data()};
+  for (const void* p : blocks)
+    if (p != nullptr && n < capacity) out[n++] = p;
+  return n;
 }
 
 int ZQ_ProcedureType::NonZeroCount() const {

@@ -11,6 +11,7 @@
 // added: the routines count words from 1.  The stand-in routines use the
 // same constant.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -169,6 +170,16 @@ class ZQ_ProcedureType : public ZQ_Object {
     return m_places.data();
   }
   void ForgetPlaces() { m_placesTaken = false; }
+  // What a call reads first, each in a block of its own that the binding
+  // made wherever the heap had room: the object's own lines (ObjectBytes
+  // of it, up to kObjectLines), its argument buffer, the places of its
+  // bound values and the flags of its solver variables.  Up to `capacity`
+  // addresses into `out`, their count returned: what an evaluation asks
+  // for a few objects ahead (zek::Assembly).
+  static constexpr int kObjectLines = 6;
+  int EvaluationPlaces(const void** out, int capacity) const;
+  // The bytes of the whole object, the derived class's fields included.
+  virtual std::size_t ObjectBytes() const { return sizeof(ZQ_ProcedureType); }
   // Per bound quantity, taken with the places: whether it is a solver
   // variable (IsSolverVariable), which a call's write-back asks of every
   // input.

@@ -390,6 +390,28 @@ TEST(RecordShare, ARefusalNamesTheObjectThatRunsTheRecord) {
   EXPECT_EQ(why, "");
 }
 
+// Whether an object checks its answer at all comes with its record, the
+// shared one too: a pass over a run's states asks only those that do.
+TEST(RecordShare, WhetherAnObjectChecksItsAnswerComesWithItsRecord) {
+  ZQ_TCAP one, two;
+  ZQ_TFROZEN plain;
+  zek::PreparedObject p1, p2, p3;
+  ASSERT_TRUE(vandor_test::Prepare(one, p1));
+  ASSERT_TRUE(vandor_test::Prepare(two, p2));
+  ASSERT_TRUE(vandor_test::Prepare(plain, p3));
+  double r = 0.0;
+  for (ZQ_ModelType* m : std::initializer_list<ZQ_ModelType*>{&one, &two, &plain}) m->Residuals(&r, 0, 0);
+  ASSERT_TRUE(two.m_program.shared());
+  EXPECT_TRUE(one.ChecksAnswer());
+  EXPECT_TRUE(two.ChecksAnswer());
+  EXPECT_FALSE(plain.ChecksAnswer());
+  // The one without a check refuses nothing, whatever its values.
+  plain.X.SetValue(1e30);
+  std::string why;
+  EXPECT_EQ(plain.CheckAnswer(why, true), 0);
+  EXPECT_EQ(why, "");
+}
+
 // The check mode compares what each object runs, the shared record on its
 // own values, with a fresh walk of its body.
 TEST(RecordShare, TheCheckModeComparesEachObjectsFreshWalkWithTheSharedRecord) {
