@@ -425,8 +425,13 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // solves, is also shorter than its states can tell apart, and the run
 // holds them across to the ramp's end and restarts there.  A ramped
 // restore from 0 settles after a ramped cut, and after a stepped cut at
-// relTol 1e-6 and 1e-8.  Disabled, as the run still stops within the
-// ramp's first stretch below EPS:
+// relTol 1e-6 and 1e-8.  The rows through 0 by a ramp hold by where their
+// steps land beside those crossings: started from the steady state moved
+// by 1e-12 of each value, some of them stop, 1.4e-11 h before the cut's
+// end (the states' slopes there, of round-off, reach past what is left),
+// at that end after the restart, or where the restore's ramp begins; the
+// rows from the trickle and those stepped both ways hold.  Disabled, as
+// the run still stops within the ramp's first stretch below EPS:
 // - A ramped restore from 0 after a stepped cut at relTol 1e-4: the run
 //   stops 8e-12 h into the ramp (1.5e-6 kmol/h of feed), no step of at
 //   least 1.6e-13 h succeeding, D.OUT_REFLUX.F refused at -6.9.  On the
