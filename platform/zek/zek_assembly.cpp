@@ -1293,6 +1293,27 @@ void Assembly::ConditionMargins(double* out) const {
   }
 }
 
+const std::vector<std::vector<int>>& Assembly::ConditionColumns() const {
+  if (m_conditionColumnsTaken && m_conditionColumnsStamp == zek::StructureStamp()) return m_conditionColumns;
+  std::unordered_map<const ZQ_VarParam*, int> column;
+  for (size_t j = 0; j < m_unknowns.size(); ++j) column.emplace(m_unknowns[j], static_cast<int>(j));
+  m_conditionColumns.clear();
+  for (const auto& o : m_objects) {
+    if (o.conditions == 0) continue;
+    for (const ZQ_EquationRecord::Condition& c : o.model->EquationRecord().conditions) {
+      std::vector<int>& columns = m_conditionColumns.emplace_back();
+      for (const ZQ_TreeNode& n : c.tree) {
+        if (n.kind != ZQ_TreeNode::Term) continue;
+        const auto it = column.find(n.var);
+        if (it != column.end()) columns.push_back(it->second);
+      }
+    }
+  }
+  m_conditionColumnsStamp = zek::StructureStamp();
+  m_conditionColumnsTaken = true;
+  return m_conditionColumns;
+}
+
 void Assembly::HoldBranches(const std::vector<char>* states) {
   m_held = states ? *states : std::vector<char>{};
   applyHeld(states);

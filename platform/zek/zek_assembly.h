@@ -203,6 +203,9 @@ class Assembly : public NonlinearSystem {
   // (ConditionMargins below), at the current values.
   int Conditions() const;
   void ConditionMargins(double* out) const;
+  // Per condition the columns of the unknowns its margin reads, in the
+  // order of ConditionMargins (given values, no unknowns, left out).
+  const std::vector<std::vector<int>>& ConditionColumns() const;
   // Holds the models' branches at `states` (one per condition, as
   // ConditionStates gives them) whatever the values, or lets them follow
   // the values again (null).
@@ -212,6 +215,7 @@ class Assembly : public NonlinearSystem {
   void ReleaseBranches() { applyHeld(nullptr); }
   void ResumeBranches() { applyHeld(m_held.empty() ? nullptr : &m_held); }
   bool BranchesHeld() const { return !m_held.empty(); }
+  const std::vector<char>& HeldBranches() const { return m_held; }
   // The rows of the model equations and connections: all but the
   // integration formula's (all rows outside the step phase).
   int ModelRows() const { return m_firstStateRow; }
@@ -313,6 +317,10 @@ class Assembly : public NonlinearSystem {
   mutable std::vector<ZQ_ModelType*> m_checking;
   mutable unsigned long long m_checkingStamp = 0;
   mutable bool m_checkingTaken = false;
+  // ConditionColumns' answer, for the structure of its stamp.
+  mutable std::vector<std::vector<int>> m_conditionColumns;
+  mutable unsigned long long m_conditionColumnsStamp = 0;
+  mutable bool m_conditionColumnsTaken = false;
   unsigned long long m_aheadStamp = 0;
   void takeAhead();
   // What a solve takes as given, as the models' checks and notes ask it.

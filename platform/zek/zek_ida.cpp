@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace zek {
@@ -170,6 +171,9 @@ struct IdaCallbacks {
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     a.m_sys.ConditionMargins(g);
     const int conditions = a.m_sys.Conditions();
+    const std::vector<char>& held = a.m_sys.HeldBranches();
+    if (held.size() == static_cast<size_t>(conditions) && a.m_rootBands.size() == held.size())
+      for (size_t k = 0; k < held.size(); ++k) g[k] += held[k] ? a.m_rootBands[k] : -a.m_rootBands[k];
     if (a.m_roots > conditions) {
       // The delays' spans at this point come with its equations.
       if (!evaluate(a, [&] { return a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data()); })) return 1;
@@ -1193,6 +1197,15 @@ void IdaAdapter::updateRoots() {
   const int want = m_sys.Conditions() + (m_delays ? m_delays->Arrivals() : 0);
   long steps = 0;
   IDAGetNumSteps(m_s->mem, &steps);
+  if (steps == 0) {
+    // Only a condition that sits at 0 where the history begins: any other
+    // is found where its margin crosses 0 itself.
+    ConditionBands(m_rootBands);
+    std::vector<double> margin(m_rootBands.size());
+    if (static_cast<int>(margin.size()) == m_sys.Conditions()) m_sys.ConditionMargins(margin.data());
+    for (size_t k = 0; k < m_rootBands.size(); ++k)
+      if (!(std::fabs(margin[k]) < m_rootBands[k])) m_rootBands[k] = 0.0;
+  }
   if (want == m_roots || steps > 0) return;
   if (IDARootInit(m_s->mem, want, want > 0 ? IdaCallbacks::roots : nullptr) == IDA_SUCCESS) m_roots = want;
   IDASetNoInactiveRootWarn(m_s->mem);
@@ -1314,6 +1327,22 @@ void IdaAdapter::Along(double t, double span) {
   std::vector<double> ahead(yv, yv + m_n);
   for (int k = 0; k < m_n; ++k) ahead[static_cast<size_t>(k)] += span * ypv[k];
   load(t + span, ahead.data(), ypv);
+}
+
+void IdaAdapter::ConditionBands(std::vector<double>& out) const {
+  const std::vector<std::vector<int>>& columns = m_sys.ConditionColumns();
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  out.assign(columns.size(), 0.0);
+  for (size_t c = 0; c < columns.size(); ++c)
+    for (int j : columns[c]) {
+      const int k = j >= 0 && static_cast<size_t>(j) < m_place.size() ? m_place[static_cast<size_t>(j)] : kNoPlace;
+      // Round-off of the unknown: of its size and of the size its
+      // tolerance is measured in (its scale, or its size at the start).
+      // A value only reported is no part of the error test.
+      if (k >= 0 && av[k] < kUnweighed)
+        out[c] += std::numeric_limits<double>::epsilon() * (av[k] / m_set.absTol + std::fabs(yv[k]));
+    }
 }
 
 double IdaAdapter::StatesSpan(double most) const {

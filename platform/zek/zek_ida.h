@@ -171,6 +171,11 @@ class IdaAdapter {
   std::string SignPassedNote(double t, double span) const;
   // Whether a flow that cannot reverse is among them.
   bool FlowTurning(double span) const;
+  // Per condition, the distance of its margin from 0 that is round-off at
+  // the point IDA's y stands at: machine epsilon times the size of each
+  // unknown the margin reads and the size its tolerance is measured in
+  // (its scale, or its size at the start), summed.
+  void ConditionBands(std::vector<double>& out) const;
 
  private:
   std::string refusalNote(bool holderFirst) const;
@@ -244,6 +249,12 @@ class IdaAdapter {
   const InputRamps* m_ramps = nullptr;
   std::function<bool()> m_fresh;
   int m_roots = 0;  // the root functions IDA was given
+  // Per condition that sits within its band of 0 (ConditionBands) where
+  // IDA's history began, that band, else 0: the root function of a
+  // condition held is its margin moved by it towards the branch held,
+  // which IDA finds a root of only where the margin leaves the band on
+  // the other side.
+  std::vector<double> m_rootBands;
   IdaSettings m_set;
   struct Sundials;
   Sundials* m_s = nullptr;

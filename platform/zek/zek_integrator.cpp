@@ -390,6 +390,31 @@ std::vector<char> Integrator::conditionsAhead(const std::vector<char>& switched)
   return states;
 }
 
+std::vector<char> Integrator::keptAtZero(std::vector<char> now, double span) {
+  // A margin that sits at 0 and goes nowhere (a pipe at rest between
+  // equal pressures, whose flow is round-off) changes sign with every
+  // evaluation: its condition switched on that would turn the branches
+  // back and forth without progress.  Where both branches' laws meet at
+  // the margin's 0 (the flow's law either way gives no flow at no drop)
+  // either is right there; the one held stays until the margin leaves
+  // its round-off.
+  if (now.size() != m_conditions.size() || now == m_conditions) return now;
+  std::vector<double> here(now.size()), there(now.size()), band;
+  m_system->ConditionMargins(here.data());
+  m_ida->ConditionBands(band);
+  if (band.size() != now.size()) return now;
+  bool near = false;
+  for (size_t k = 0; k < now.size(); ++k) near = near || (now[k] != m_conditions[k] && std::fabs(here[k]) < band[k]);
+  if (!near) return now;
+  m_ida->Along(m_t, span);
+  m_system->ConditionMargins(there.data());
+  m_ida->Along(m_t, 0.0);
+  for (size_t k = 0; k < now.size(); ++k)
+    if (now[k] != m_conditions[k] && std::fabs(here[k]) < band[k] && std::fabs(there[k]) < band[k])
+      now[k] = m_conditions[k];
+  return now;
+}
+
 bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   m_restartDue = false;
   // The conditions this point switched lie on their boundary, where the
@@ -440,10 +465,10 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
       if (!limit.empty()) return fail("at t = " + ShownNumber(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
       return fail("the restart at t = " + ShownNumber(m_t) + " failed: " + withRefusal(error) + changedNote());
     }
-    std::vector<char> now = m_system->ConditionStates();
+    std::vector<char> now = keptAtZero(m_system->ConditionStates(), tEnd - m_t);
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
       if (switched[k]) now[k] = m_conditions[k];
-    if (now == m_conditions) now = conditionsAhead(switched);
+    if (now == m_conditions) now = keptAtZero(conditionsAhead(switched), tEnd - m_t);
     if (now == m_conditions) break;
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
       switched[k] = switched[k] || now[k] != m_conditions[k];
@@ -580,16 +605,21 @@ bool Integrator::integrateIda(double tEnd) {
     // A delayed step arrives at this root (its point is kept on the
     // earlier side, its restart takes the later).
     const std::vector<int> found = flag == IDA_ROOT_RETURN ? m_ida->RootsFound() : std::vector<int>{};
-    std::vector<char> changed = m_system->ConditionStates();
+    const double ahead = std::max(std::fabs(m_ida->LastStep()), tEnd - m_t);
+    std::vector<char> changed = keptAtZero(m_system->ConditionStates(), ahead);
     if (flag == IDA_ROOT_RETURN && changed == m_conditions) {
       // A margin exactly 0 at the root (IDA's iteration meets it in
       // round-off) leaves a strict comparison on its old side: the
       // branches are those just past it, within IDA's own tolerance.
       const double past = std::min(m_ida->StepEnd(), m_t + m_ida->RootTolerance());
       if (past > m_t && m_ida->At(past)) {
-        changed = m_system->ConditionStates();
-        if (changed != m_conditions) m_t = past;
-        else m_ida->At(m_t);
+        const double was = m_t;
+        m_t = past;
+        changed = keptAtZero(m_system->ConditionStates(), ahead);
+        if (changed == m_conditions) {
+          m_t = was;
+          m_ida->At(m_t);
+        }
       }
     }
     // A change with no root found is one whose margin started at 0, where

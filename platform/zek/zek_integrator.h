@@ -140,6 +140,11 @@ class Integrator {
   // The conditions a little way on along the states' derivatives; those
   // `switched` at this point by the way their margins move.
   std::vector<char> conditionsAhead(const std::vector<char>& switched);
+  // `now`, the conditions at the point IDA stands at, with the branches
+  // held kept by each that stands within its band of 0 (its round-off,
+  // IdaAdapter::ConditionBands) and
+  // stays there `span` on along the slopes.
+  std::vector<char> keptAtZero(std::vector<char> now, double span);
   // The report of IDA's failure with `flag` at the current time.
   bool idaFailed(int flag);
   // Where the last step, from `from` to the current time, reached a state

@@ -432,9 +432,6 @@ std::vector<Through> ThroughRows() {
 //   converge" beside its elements' fractions at 1.  The restart's Newton
 //   iteration from rest follows the laminar slope there, which takes the
 //   Reynolds numbers of its points to some -1e8.
-// - PIPE_CDP2 and PIPE_CDP3 driven both ways at relTol 1e-6, the stair to
-//   the inlet's pressure at 0.4 h: the run stops at 0.4054 h, "a condition
-//   changes back and forth without progress" (the flow's direction tests).
 // - PIPE_INT2 driven forwards only, the stair to the inlet's pressure at
 //   0.4 h: the restart's search for a consistent point takes the inlet's
 //   flow to -0.023 kmol/h and the run stops naming a flow that would run
@@ -444,8 +441,7 @@ std::vector<Through> ThroughRows() {
 // the direction.
 bool StairsStop(const Through& r) {
   if (r.given != Given::Stairs) return false;
-  if (r.type == Type::Int2Driven) return r.drive == Drive::Forward || r.ramp == Ramp::PastZero;
-  return r.drive == Drive::Both && r.relTol > 1e-7 && r.relTol < 1e-5;
+  return r.type == Type::Int2Driven && (r.drive == Drive::Forward || r.ramp == Ramp::PastZero);
 }
 
 // The thermal rows whose runs stop where the pressures meet (disabled,
