@@ -745,9 +745,16 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     if (s.known(from))
       for (int i : each(NRANGE)) s.set(at(i), from.Value());
   };
+  // Flowing back, the outlet point takes the entering state.  Where the
+  // duty follows the point's temperature its form blends in the last
+  // element's across the turn, and so reads the point before, which the
+  // march reaches only from the outlet point; away from the turn the blend
+  // is the entering state alone, whatever that point holds.
+  const bool blends = l.heat == Heat::Thermal && l.ambient && l.localFlow;
   auto march = [&] {
     liquidFull();
     spread(F_, F_(0));
+    if (back && blends) s.guess(345, H_(n));
     s.shoot(P_(in), back ? OUT_P_P : IN_F_P, [&] { s.follow(); });
     // A flow whose entering element's friction alone takes all the
     // entering pressure has no march: the trial ends there, without a value.

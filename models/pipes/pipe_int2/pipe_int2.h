@@ -286,10 +286,11 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // The forms the blocks of both halves share (pipe_int2_equations.h), by
   // name: the upwind test at a point, a flow bare or with EPS added, the
   // phases mixed by their flows, an end section's momentum balance, hours
-  // into model time, in the second half a property call at a point, and a
-  // flow's size kept from 0 by EPS.
+  // into model time, in the second half a property call at a point, a
+  // flow's size kept from 0 by EPS, and an end point's share of its forward
+  // form as the pipe turns.
   template <class Forward, class Bare, class Shifted, class PhaseMix, class EndSection, class Hours,
-            class Property, class Size>
+            class Property, class Size, class Turn>
   struct SharedForms {
     Forward forward;
     Bare bare;
@@ -299,6 +300,7 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     Hours hours;
     Property property;
     Size size;
+    Turn turn;
   };
   Phases SelectedPhases();
   Stage SelectedStage();

@@ -80,11 +80,22 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
              },
              [&] {
                for (const char* c : each(ComponentList)) m.eq(20, Z_(0, c) == Z_(1, c));
-               // As the outlet point's forward form (outletBlocks).
-               if (l.ambient && l.heat == Heat::Thermal)
+               // As the outlet point's forward form (outletBlocks); under
+               // the local flows' test, passing to it from the inlet
+               // stream's state as the outlet point passes the other way:
+               // first the point's enthalpy passes from the stream's to the
+               // point after's, the blend of the two, then the first
+               // element's duty comes in.
+               if (l.ambient && l.heat == Heat::Thermal && l.localFlow) {
+                 const auto stream = forms.turn(F_(0));
+                 const auto noDuty = forms.turn(F_(0) + eps);
+                 m.eq(21, forms.size(eps - F_(0)) * (H_(0) - (stream * IN_F_H + (1 - stream) * H_(1))) ==
+                              (1 - noDuty) * Q_(0));
+               } else if (l.ambient && l.heat == Heat::Thermal) {
                  m.eq(21, forms.size(eps - F_(0)) * (H_(0) - H_(1)) == Q_(0));
-               else
+               } else {
                  m.eq(21, H_(1) - H_(0) == Q_(0) / (F_(0) - eps));
+               }
                if (l.stage != Stage::Stage1) m.eq(22, FM_(0) == FM_(1));
              });
       return;

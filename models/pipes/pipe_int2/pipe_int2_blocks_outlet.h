@@ -48,7 +48,26 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
              },
              [&] {
                for (const char* c : each(ComponentList)) m.eq(344, Z_(n, c) == OUT_P_ZREV(c));
-               m.eq(345, H_(n) == OUT_P_HREV);
+               // Where the duty follows the point's temperature, under the
+               // local flows' test the point passes from its forward form
+               // to the entering state as its own flow passes the turn
+               // (forms.turn), so that its state runs on through it: over
+               // one EPS the last element's duty leaves it, the point going
+               // from where that duty over so small a flow holds it (the
+               // surroundings' temperature) to the point before's state,
+               // which near rest stands at it too; over the next EPS the
+               // point's enthalpy passes from the point before's to the
+               // entering one's, the blend of the two.  From -4 EPS on it is
+               // the entering state alone.  Under the end flows' test every
+               // pair turns at once, and the point with them, as written.
+               if (l.ambient && l.heat == Heat::Thermal && l.localFlow) {
+                 const auto duty = forms.turn(F_(n));
+                 const auto before = forms.turn(F_(n) + eps);
+                 m.eq(345, H_(n) - (before * H_(n - 1) + (1 - before) * OUT_P_HREV) ==
+                               duty * Q_(n) / forms.size(F_(n) + eps));
+               } else {
+                 m.eq(345, H_(n) == OUT_P_HREV);
+               }
                m.eq(346, endSection(n, F_(n - 1) * MW_(n - 1) * VEL_(n - 1) -
                                            F_(n) * MW_(n) * VEL_(n)));
              });

@@ -70,8 +70,20 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // against: the flow itself where it is well forward, never below EPS,
   // and smooth (no switch of its own).
   auto size = [&](const auto& flow) { return sqrt(sqr(flow) + sqr(eps)); };
+  // A share that an end point's forward form keeps in its reverse one as
+  // its own flow passes the turn: 1 down to -2 EPS, 0 from -3 EPS on, and
+  // between them the smooth step s^2 (3 - 2 s) of s = (flow + 3 EPS) / EPS,
+  // whose slope vanishes at both ends.  The pairs turn where the flow they
+  // test passes -EPS, and the flows along the pipe stand within some EPS
+  // of each other there (near rest the liquid's shrinking as it cools
+  // parts them): from the turn down to -2 EPS an end point's reverse form
+  // is its forward one, so that its state runs on through the turn.
+  auto turn = [&](const auto& flow) {
+    const auto s = min(max((flow + 3 * eps) / eps, 0), 1);
+    return sqr(s) * (3 - 2 * s);
+  };
   if constexpr (First == 1) {
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size, turn};
     geometryAndBalanceBlocks(m, l, forms);
     holdupAndHeatBlocks(m, l, forms);
     momentumBlocks(m, l, forms);
@@ -89,7 +101,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
         p.Argument(out);
       });
     };
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size, turn};
     propertyBlocks(m, l, forms);
     outletBlocks(m, l, forms);
     polymerBlocks(m, l, forms);

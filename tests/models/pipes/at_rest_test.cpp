@@ -446,33 +446,33 @@ bool StairsStop(const Through& r) {
 
 // The thermal rows whose runs stop where the pressures meet (disabled,
 // below).  At the turn each end point changes what it stands for: the end
-// the liquid entered at takes the duty of its own wall over the flow and
-// goes to the surroundings' temperature, the other takes the liquid
-// entering there, 96 K hotter, and the restart at the switch moves that
-// point's temperature, duty (QR_(5) by 25 MJ/h) and flash at once.
+// the liquid entered at goes to the surroundings' temperature, the other
+// takes the liquid entering there, 96 K hotter.  Under the local flows'
+// test each end point passes from one to the other over a few EPS of its
+// own flow past the turn (the pipe's README), and the rows follow the law
+// through zero at every tolerance.  Under the end flows' test every pair
+// turns at one switch, the end points with them, and the restart at the
+// switch moves those points' temperatures, duties (QR_(5) by 25 MJ/h) and
+// flashes at once.
 //  - Beside a vapour, the elements the liquid fills hold their vapour's
-//    holdups and volumes at 0, the least of their range.  With the end
-//    flows' test, which turns every pair at one switch, the restart's
+//    holdups and volumes at 0, the least of their range: the restart's
 //    Newton steps take them past it by round-off and IDA's search for a
 //    consistent point, held to their range, finds none ("at the limit of
-//    their range"), at every tolerance, and ramped to rest at relTol
-//    1e-4.  With the local flows' test, which turns the pairs point by
-//    point, whether the restart recovers depends on where the step
-//    sequence lands the switch: at relTol 1e-4 IDA's search gives up
-//    ("unable to recover", its replayed iteration moving QR_(5) by 25
-//    MJ/h), at 1e-6 and 1e-8 the run goes through.
-//  - The liquid set with the end flows' test at relTol 1e-8: the end
-//    point's jump in temperature moves its density, and the end flows
-//    with it, by some 4e-6 kmol/h, back across -EPS: the pairs turn back
-//    and forth ("without progress").
+//    their range"), at every tolerance, and ramped to rest at relTol 1e-4.
+//  - The liquid set at relTol 1e-8: the end point's jump in temperature
+//    moves its density, and the end flows with it, by some 4e-6 kmol/h,
+//    back across -EPS: the pairs turn back and forth ("without progress").
+// Held on their forward forms past that switch, the end points stood
+// against every element's pairs turned, and the liquid set's runs found no
+// step past it at relTol 1e-4 and 1e-6.
 bool StopsAtTheTurn(const Through& r) {
   if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
   const std::string name = r.forms->name;
   const bool liquid = name.find("liquid_only") != std::string::npos;
   const bool ends = name.find("end_flows") != std::string::npos;
-  if (liquid) return ends && r.ramp == Ramp::PastZero && r.relTol < 1e-7;
-  if (ends) return r.ramp == Ramp::PastZero || r.relTol > 1e-5;
-  return r.ramp == Ramp::PastZero && r.relTol > 1e-5;
+  if (!ends) return false;
+  if (liquid) return r.ramp == Ramp::PastZero && r.relTol < 1e-7;
+  return r.ramp == Ramp::PastZero || r.relTol > 1e-5;
 }
 std::vector<Through> ThroughRows(bool stops) {
   std::vector<Through> rows;
@@ -482,6 +482,48 @@ std::vector<Through> ThroughRows(bool stops) {
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
+
+// Started steady with its flow reversed, as a user starts it (the outlet's
+// pressure above the inlet's by the case's drop), the pipe losing heat
+// stands at the hand's temperatures of the reversed flow: the liquid
+// enters at the outlet at its entering temperature, and each element's
+// point takes the heat its own wall passes.  Its level pipe passes the
+// flow it passes forwards at that drop (started forwards, an independent
+// solve), reversed.
+class StartedBack : public ::testing::TestWithParam<const Forms*> {};
+TEST_P(StartedBack, StandsAtTheHandsTemperatures) {
+  const Forms& forms = *GetParam();
+  const Case c = Liquid();
+  const TypeRow& t = TypeOf(Type::Int2Driven);
+  const double drop = LiquidDrop(c);
+  auto started = [&](double outlet, std::vector<double>& temperatures) {
+    const Row r = Driven(c, t, Drive::Both, outlet, forms);
+    input_list::Sheet s(r);
+    input_list::Give(s, r);
+    const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+    EXPECT_TRUE(steady.ok) << steady.message;
+    for (int i = 0; i <= 5; ++i) temperatures.push_back(input_list::ValueAt(s.fs, "T_(" + std::to_string(i) + ")"));
+    EXPECT_NEAR(input_list::ValueAt(s.fs, At(t, "OUT_P", "F")), input_list::ValueAt(s.fs, At(t, "IN_F", "F")),
+                1e-6 * c.flow);
+    return input_list::ValueAt(s.fs, At(t, "IN_F", "F"));
+  };
+  std::vector<double> back, ahead;
+  const double f = started(c.p + drop, back);
+  ASSERT_LT(f, 0.0);
+  EXPECT_NEAR(f, -started(c.p - drop, ahead), 1e-6 * c.flow);
+  const std::vector<double> hand = HandTemperatures(c, f, 5);
+  for (int i = 0; i <= 5; ++i) EXPECT_NEAR(back[static_cast<size_t>(i)], hand[static_cast<size_t>(i)], 1e-5) << "point " << i;
+}
+std::vector<const Forms*> ThermalForms() {
+  std::vector<const Forms*> forms;
+  for (const Forms& f : kForms)
+    if (f.thermal) forms.push_back(&f);
+  return forms;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, StartedBack, ::testing::ValuesIn(ThermalForms()),
+                         [](const ::testing::TestParamInfo<const Forms*>& i) {
+                           return std::string("pipe_int2") + i.param->name;
+                         });
 
 // --- PIPE_INT's feed cut ---
 // The liquid fills every element, which takes the flow relation (its
