@@ -446,9 +446,16 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven = f
 // solve gave it), and so do the walked models' given values.  A model
 // without a state follows its inputs at once, and from the point before
 // the step Newton's method may not reach its new point (a furnace
-// restored from a trickle's subcooled feed to two phases).  Returns
-// whether any model walked.
-bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vector<ZQ_VarParam*>& stepped);
+// restored from a trickle's subcooled feed to two phases).  With
+// `statesHeld`, the models that hold states walk too, each state known at
+// its value and their algebraic unknowns started from their statements
+// given those states: the new point of a model whose branches a step
+// changes (a pipe at rest whose ends' pressures now drive it backwards)
+// may lie far from its point before the step along its old branches, as
+// far from it as a steady state of the new inputs.  Returns whether any
+// model walked (with `statesHeld`, whether one that holds states did).
+bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vector<ZQ_VarParam*>& stepped,
+                   bool statesHeld = false);
 void UseModelStarts(bool on);
 bool UsingModelStarts();
 // What a solve found is known to later walks (MarkSolved).

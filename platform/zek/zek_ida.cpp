@@ -987,8 +987,9 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
 }
 
 // IDA's consistent start at a restart of index 1, sought again past the
-// signs and block by block where IDA's own search fails; whether one was
-// found (IDA's refusal kept where none was).
+// signs, block by block, from the fresh starts of the models the step
+// moves and within the bounds at 0 where IDA's own search fails; whether
+// one was found (IDA's refusal kept where none was).
 bool IdaAdapter::consistentStart(double t, double tout) {
   double* yv = N_VGetArrayPointer(m_s->y);
   const std::vector<double> y0(yv, yv + m_n);
@@ -997,6 +998,7 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   ok = ok && found == IDA_SUCCESS;
   const bool searchFailed = found == IDA_CONSTR_FAIL || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL ||
                             found == IDA_NO_RECOVERY;
+  const bool pastBound = searchFailed && m_refusal.kind == Refusal::Bound;
   if (searchFailed && !m_sign.empty()) ok = seekPastSigns(t, tout, found == IDA_CONSTR_FAIL);
   if (!ok) {
     // IDA's search extrapolates every equation from the point before the
@@ -1041,6 +1043,8 @@ bool IdaAdapter::consistentStart(double t, double tout) {
       m_refusal = before;
     }
   }
+  // Last, where IDA's own search was refused an iterate past a bound.
+  if (!ok && pastBound && (ok = seekWithinBounds(t, tout))) m_pastSign.clear();
   return ok;
 }
 
@@ -1073,6 +1077,52 @@ bool IdaAdapter::restartHigherIndex(double t, double tout, std::string& error) {
   if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
   error = m_lastError;
   return false;
+}
+
+// IDA's consistent start at a restart failed on an evaluation refused
+// past a bound.  IDA keeps its search within the signs it holds (its
+// constraints: each step shortened to stop short of 0), but a bound is
+// checked only at the evaluation, which refuses the iterate, and IDA's
+// search then has no way on.  A flow held to its direction by a bound
+// at 0 (a pipe without reverse flow, its ends' pressures brought to
+// meet) was taken by its Newton steps from the case's flow down towards
+// rest, each step some half the flow, until within the friction's
+// rounding of rest one overshot it and the iterate stood past 0: the
+// point at rest, which the search heads for, is never reached.  Here it
+// is sought again with every bound at 0 held as a sign too, so that a
+// step that would cross it stops short of it, as at a sign; where no
+// point is found that way the refusal stands as it was.
+bool IdaAdapter::seekWithinBounds(double t, double tout) {
+  const std::string refused = m_lastError;
+  const Refusal before = m_refusal;
+  const double* yv = N_VGetArrayPointer(m_s->y);
+  N_Vector held = N_VNew_Serial(m_n, m_s->ctx);
+  double* hv = N_VGetArrayPointer(held);
+  std::copy(m_sign.begin(), m_sign.end(), hv);
+  bool any = false;
+  for (const Bound& b : m_bounds) {
+    const double sign = b.lower == 0.0 ? 1.0 : b.upper == 0.0 ? -1.0 : 0.0;
+    // One that stands on its 0 within what the evaluation allows is left
+    // to that allowance: a sign holds an unknown at 0 against any step
+    // outwards, by round-off too, and IDA's search then has no step at all.
+    if (sign == 0.0 || !(sign * yv[b.k] > b.slack)) continue;
+    hv[b.k] = sign;
+    any = true;
+  }
+  bool ok = any;
+  if (ok) {
+    m_refusal.kind = Refusal::None;
+    ok = IDASetConstraints(m_s->mem, held) == IDA_SUCCESS && IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+         IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+    std::copy(m_sign.begin(), m_sign.end(), hv);
+    ok = IDASetConstraints(m_s->mem, held) == IDA_SUCCESS && ok;
+  }
+  N_VDestroy(held);
+  if (!ok) {
+    m_lastError = refused;
+    m_refusal = before;
+  }
+  return ok;
 }
 
 // IDA's consistent start at a restart failed where an unknown may rest on

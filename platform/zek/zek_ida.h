@@ -203,6 +203,10 @@ class IdaAdapter {
   // A restart's consistent start sought again without the signs
   // (Restart); whether the point it finds is taken.
   bool seekPastSigns(double t, double tout, bool signsOnly);
+  // A restart's consistent start sought again with the bounds at 0 held
+  // as signs, after an evaluation past one was refused (Restart); whether
+  // it found one.
+  bool seekWithinBounds(double t, double tout);
   // The unknowns at a limit that LimitNote names, the flows come to rest
   // at their least of 0 apart.  statesOnlyAlong: only a state's slope
   // tells how far the run reaches within the span; an algebraic unknown's

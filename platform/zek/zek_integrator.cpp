@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "zek_backward_euler.h"
@@ -431,13 +432,49 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   // branches held: the models the change reaches start again from their
   // new inputs (their start walk, as a steady solve's), once, and where
   // that point lies on other branches the restart is made on those.
+  // Where it does not (the models that change hold states, which that
+  // walk leaves as they stand), those models walk too, their states held
+  // at their values and their algebraic unknowns started from their
+  // statements given those states, and where that point lies on other
+  // branches the restart is made from there, on those.  On the branches
+  // held a walk finds no more than IDA's search: a root on another branch
+  // of an equation without conditions (past a fold) is no point the run
+  // reaches.  A pipe at rest whose ends' pressures now drive it
+  // backwards: from rest along its forward branches IDA's Newton
+  // iteration follows the laminar slope to a flow far past the reversed
+  // one, its points' Reynolds numbers some -1e8, where the march of its
+  // start shoots the reversed flow on the pressures.
+  // Where no consistent point is found from there either, the restart is
+  // made again as it was first, and its failure stands as it was.
   bool walked = false;
+  struct Before {
+    std::vector<double> values;
+    std::vector<char> conditions, switched;
+    int switches = 0;
+    double lastSwitchTime = 0.0;
+    std::string lastSwitch;
+    int stuck = 0;
+    bool switchedAny = false;
+  };
+  std::optional<Before> statesWalked;
   for (;;) {
     m_system->HoldBranches(&m_conditions);
     settle();
     std::string error;
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
     countIda();
+    if (!ok && statesWalked) {
+      m_system->SetValues(statesWalked->values.data());
+      m_conditions = std::move(statesWalked->conditions);
+      switched = std::move(statesWalked->switched);
+      m_report.switches = statesWalked->switches;
+      m_report.lastSwitchTime = statesWalked->lastSwitchTime;
+      m_report.lastSwitch = std::move(statesWalked->lastSwitch);
+      m_stuckSwitches = statesWalked->stuck;
+      m_switched = statesWalked->switchedAny;
+      statesWalked.reset();
+      continue;
+    }
     if (!ok && !walked) {
       walked = true;
       const std::vector<double> back = m_system->Values();
@@ -448,6 +485,17 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
         if (!noteSwitch(now)) return false;
         continue;
       }
+      m_system->SetValues(back.data());
+      statesWalked = Before{back, m_conditions, switched, m_report.switches, m_report.lastSwitchTime,
+                            m_report.lastSwitch, m_stuckSwitches, m_switched};
+      if (WalkAfterStep(m_fs, *m_system, steppedGiven(), true)) {
+        now = m_system->ConditionStates();
+        if (now != m_conditions) {
+          if (!noteSwitch(now)) return false;
+          continue;
+        }
+      }
+      statesWalked.reset();
       m_system->SetValues(back.data());
       m_system->HoldBranches(&m_conditions);
     }

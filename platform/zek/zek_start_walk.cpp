@@ -1039,7 +1039,8 @@ std::vector<TearReport> RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   return reports;
 }
 
-bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vector<ZQ_VarParam*>& stepped) {
+bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vector<ZQ_VarParam*>& stepped,
+                   bool statesHeld) {
   using namespace start_walk;
   if (!UsingModelStarts() || stepped.empty()) return false;
   Sheet sheet(flowsheet);
@@ -1050,10 +1051,11 @@ bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vect
     if (const int m = TopModelOf(*st.variable, sheet.places, d); m >= 0) holds[static_cast<size_t>(m)] = 1;
   // The models that read a stepped value, then those their links reach,
   // none that holds a state: a state holds its model's values to their
-  // balances, which the restart's own start follows.
+  // balances, which the restart's own start follows.  With the states
+  // held, those that hold states walk too, each state known at its value.
   std::vector<int> reached;
   auto choose = [&](int m) {
-    if (m < 0 || holds[static_cast<size_t>(m)] || chosen[static_cast<size_t>(m)]) return;
+    if (m < 0 || (holds[static_cast<size_t>(m)] && !statesHeld) || chosen[static_cast<size_t>(m)]) return;
     chosen[static_cast<size_t>(m)] = 1;
     reached.push_back(m);
   };
@@ -1061,6 +1063,8 @@ bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vect
   for (size_t q = 0; q < reached.size(); ++q)
     for (int l : sheet.out[static_cast<size_t>(reached[q])]) choose(sheet.links[static_cast<size_t>(l)].to);
   if (reached.empty()) return false;
+  const auto holding = [&](int m) { return holds[static_cast<size_t>(m)] != 0; };
+  if (statesHeld && std::none_of(reached.begin(), reached.end(), holding)) return false;
   const Parts parts(sheet);
   std::vector<Edge> links;
   for (const Link& l : sheet.links) links.push_back({l.from, l.to});
@@ -1070,18 +1074,27 @@ bool WalkAfterStep(Flowsheet& flowsheet, const Assembly& system, const std::vect
       if (chosen[static_cast<size_t>(m)]) order.push_back(m);
   // Their unknowns are not known for the walk: what a solve gave them, or
   // the user's start, is the point before the step.  The marks come back
-  // after it (the restart solves them again).
+  // after it (the restart solves them again).  A state held is known, as
+  // a solve gave it.
   struct Marks {
     ZQ_REALVARIABLE* v;
     bool solved, user;
   };
+  std::vector<char> state;
+  if (statesHeld) {
+    state.assign(system.Unknowns().size(), 0);
+    for (const Assembly::State& st : system.States())
+      if (st.valueColumn >= 0) state[static_cast<size_t>(st.valueColumn)] = 1;
+  }
   std::vector<Marks> aside;
-  for (ZQ_VarParam* v : system.Unknowns()) {
+  for (size_t j = 0; j < system.Unknowns().size(); ++j) {
+    ZQ_VarParam* v = system.Unknowns()[j];
     ZQ_REALVARIABLE* real = AsRealVariable(*v);
     const int m = real != nullptr ? TopModelOf(*v, sheet.places, d) : -1;
     if (m < 0 || !chosen[static_cast<size_t>(m)]) continue;
+    const bool held = !state.empty() && state[j];
     aside.push_back({real, real->m_solved, real->m_valueMark.user});
-    real->m_solved = false;
+    real->m_solved = held;
     real->m_valueMark.user = false;
   }
   BeginStartWalk();

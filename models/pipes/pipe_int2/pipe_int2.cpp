@@ -3,6 +3,7 @@
 #include "models/pipes/pipe_int2/pipe_int2.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -796,7 +797,18 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
       // rest (its drop below the pressures' round-off), from which no
       // Newton step to rest reduces the residuals.
       begin = drive == 0.0 ? 0.0 : from;
-      for (int k = 0; k < 6 && !s.known(F_(0)) && !reaches(begin); ++k) begin /= 10;
+      int tried = 0;
+      for (; tried < 6 && !s.known(F_(0)) && !reaches(begin); ++tried) begin /= 10;
+      // A flow that stands at rest within round-off of its scale while the
+      // pressures are apart (a run's restart from rest, its ends' pressures
+      // now driving it) gives the search no size, and no march from it
+      // reaches the other end: it begins again at the type's start, on the
+      // side the pressures give, as a fresh start's does.
+      const bool atRest = std::fabs(F_(0).v()) <= std::numeric_limits<double>::epsilon() * F_(0).m_scale;
+      if (tried == 6 && drive != 0.0 && atRest) {
+        begin = l.reverse ? std::copysign(ZQ_FLOW_MOL_REV::kValue, drive) : ZQ_FLOW_MOL_REV::kValue;
+        for (int k = 0; k < 6 && !reaches(begin); ++k) begin /= 10;
+      }
     }
     s.shoot(leaving, shot, begin, march);  // why: a shot; the end's operands are read first elsewhere
     march();

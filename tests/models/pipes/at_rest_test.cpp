@@ -426,24 +426,6 @@ std::vector<Through> ThroughRows() {
           rows.push_back({type, drive, relTol, ramp, &kForms[0], Given::Stairs});
   return rows;
 }
-// The rows in stairs whose runs stop short (disabled, below):
-// - PIPE_INT2 driven both ways past zero: the restart from rest into
-//   reverse flow fails at 0.5 h on "Newton/Linesearch algorithm failed to
-//   converge" beside its elements' fractions at 1.  The restart's Newton
-//   iteration from rest follows the laminar slope there, which takes the
-//   Reynolds numbers of its points to some -1e8.
-// - PIPE_INT2 driven forwards only, the stair to the inlet's pressure at
-//   0.4 h: the restart's search for a consistent point takes the inlet's
-//   flow to -0.023 kmol/h and the run stops naming a flow that would run
-//   backwards, where the pipe at rest is the answer (its steady state at
-//   rest solves, AtRest).
-// Those driven forwards only past zero stop where the ramp's do, naming
-// the direction.
-bool StairsStop(const Through& r) {
-  if (r.given != Given::Stairs) return false;
-  return r.type == Type::Int2Driven && (r.drive == Drive::Forward || r.ramp == Ramp::PastZero);
-}
-
 // The thermal rows whose runs stop where the pressures meet (disabled,
 // below).  At the turn each end point changes what it stands for: the end
 // the liquid entered at goes to the surroundings' temperature, the other
@@ -477,7 +459,7 @@ bool StopsAtTheTurn(const Through& r) {
 std::vector<Through> ThroughRows(bool stops) {
   std::vector<Through> rows;
   for (const Through& r : ThroughRows())
-    if ((StairsStop(r) || StopsAtTheTurn(r)) == stops) rows.push_back(r);
+    if (StopsAtTheTurn(r) == stops) rows.push_back(r);
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
