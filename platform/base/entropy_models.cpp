@@ -6,37 +6,39 @@
 
 #include "platform/base/components.h"
 
-using namespace ferrant_detail;
-
 template <class M>
 void ZQ_PROPS_VAP_ENTR::equationsBody(M& m) {
+  using namespace ferrant_detail;
   VapourCall(m, *this, 1, "properties", Z, H, RHO, MW);
   VapourEntropyCall(m, *this, 2, "entropy", Z, S);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_VAP_ENTR)
-void ZQ_PROPS_VAP_ENTR::starts(vandor::Starter& s) { SinglePhaseStart(s, *this, true); }
+void ZQ_PROPS_VAP_ENTR::starts(vandor::Starter& s) { ferrant_detail::SinglePhaseStart(s, *this, true); }
 VR_MODEL_EXPORTS(PROPS_VAP_ENTR)
 
 template <class M>
 void ZQ_PROPS_LIQ_ENTR::equationsBody(M& m) {
+  using namespace ferrant_detail;
   LiquidCall(m, *this, 1, "properties", Z, H, RHO, MW, RHOML);
   LiquidEntropyCall(m, *this, 2, "entropy", Z, S);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LIQ_ENTR)
-void ZQ_PROPS_LIQ_ENTR::starts(vandor::Starter& s) { SinglePhaseStart(s, *this, false); }
+void ZQ_PROPS_LIQ_ENTR::starts(vandor::Starter& s) { ferrant_detail::SinglePhaseStart(s, *this, false); }
 VR_MODEL_EXPORTS(PROPS_LIQ_ENTR)
 
 template <class M>
 void ZQ_PROPS_FLASH2_ENTR::equationsBody(M& m) {
+  using namespace ferrant_detail;
   VapourLiquid(m, *this);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2_ENTR)
 VR_MODEL_EXPORTS(PROPS_FLASH2_ENTR)
 
-void ZQ_PROPS_FLASH3_ENTR::starts(vandor::Starter& s) { ThreePhaseStarts(s, *this); }
+void ZQ_PROPS_FLASH3_ENTR::starts(vandor::Starter& s) { ferrant_detail::ThreePhaseStarts(s, *this); }
 
 template <class M>
 void ZQ_PROPS_FLASH3_ENTR::equationsBody(M& m) {
+  using namespace ferrant_detail;
   using namespace vandor::dsl;
   ThreePhase(m, *this);
   m.block(21, [&] { m.eq("entropy", S == LF1 * SL1 + LF2 * SL2 + VF * SV); });

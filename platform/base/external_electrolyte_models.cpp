@@ -2,10 +2,9 @@
 // export.
 #include "platform/base/external_electrolyte_models.h"
 
-using namespace ferrant_detail;
-
 template <class M>
 void ZQ_PROPS_EFLASH_EXT::equationsBody(M& m) {
+  using namespace ferrant_detail;
   using namespace vandor::dsl;
   VapourLiquidSplit(m, *this, HeldPhasesOf(VALIDPHASES));
   MixtureEnthalpy(m, *this);

@@ -82,12 +82,11 @@ ferrant_detail::FreeWaterStart ferrant_detail::StartingFreeWater(
   return s;
 }
 
-using namespace ferrant_detail;
-
-void ZQ_PROPS_FLASH2W::starts(vandor::Starter& s) { FreeWaterStarts(s, *this); }
+void ZQ_PROPS_FLASH2W::starts(vandor::Starter& s) { ferrant_detail::FreeWaterStarts(s, *this); }
 
 template <class M>
 void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
+  using namespace ferrant_detail;
   if (RefusedWithoutWater(m, *this)) return;
   FreeWaterFlashSplit(m, *this);
   TwoLiquidEnthalpy(m, *this, 9);
@@ -98,6 +97,7 @@ VR_MODEL_EXPORTS(PROPS_FLASH2W)
 
 template <class M>
 void ZQ_PROPS_LWE::equationsBody(M& m) {
+  using namespace ferrant_detail;
   using namespace vandor::dsl;
   if (RefusedWithoutWater(m, *this)) return;
   m.block(1, [&] {
@@ -113,5 +113,5 @@ void ZQ_PROPS_LWE::equationsBody(M& m) {
   TwoLiquidCalls(m, *this, 8);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LWE)
-void ZQ_PROPS_LWE::starts(vandor::Starter& s) { LiquidWaterStarts(s, *this); }
+void ZQ_PROPS_LWE::starts(vandor::Starter& s) { ferrant_detail::LiquidWaterStarts(s, *this); }
 VR_MODEL_EXPORTS(PROPS_LWE)

@@ -9,7 +9,6 @@
 #include "platform/base/property_package.h"
 #include "platform/base/three_phase_start.h"
 
-
 void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& components, double tC,
                                           const std::vector<std::string>& keys,
                                           LiquidLiquidStart& s) {
@@ -67,10 +66,9 @@ void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& compon
   s.lfw = at.lfw;
 }
 
-using namespace ferrant_detail;
-
 template <class M>
 void ZQ_PROPS_LLE::equationsBody(M& m) {
+  using namespace ferrant_detail;
   using namespace vandor::dsl;
   m.block(1, [&] {
     for (const char* c : each(ComponentList))
@@ -86,7 +84,7 @@ void ZQ_PROPS_LLE::equationsBody(M& m) {
   ActivityCall(m, *this, 9, "activity2", X2, GAMMA2);
   TwoLiquidCalls(m, *this, 10);
 }
-void ZQ_PROPS_LLE::starts(vandor::Starter& s) { LiquidLiquidStarts(s, *this); }
+void ZQ_PROPS_LLE::starts(vandor::Starter& s) { ferrant_detail::LiquidLiquidStarts(s, *this); }
 
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LLE)
 VR_MODEL_EXPORTS(PROPS_LLE)

@@ -21,7 +21,7 @@
 #include "tests/models/polymers/fixtures/polplug_holder.h"
 #include "tests/models/polymers/fixtures/zn_holder.h"
 
-namespace polymer_fixes {
+namespace {
 
 using input_list::Row;
 using input_list::Values;
@@ -615,4 +615,4 @@ TEST_P(PolymerFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheMode
 INSTANTIATE_TEST_SUITE_P(ZieglerNatta, PolymerFixes, ::testing::ValuesIn(ZnRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Selector, PolymerFixes, ::testing::ValuesIn(SelectorRows()), input_list::NameOf);
 
-}  // namespace polymer_fixes
+}  // namespace

@@ -7,7 +7,9 @@
 // block fixes and reads.
 #pragma once
 #include <string>
+#include <utility>
 
+#include "models/relief/psv_base/psv_base.h"
 #include "platform/zek/zek_flowsheet.h"
 
 namespace relief_test {
@@ -17,8 +19,19 @@ namespace relief_test {
 // the feed flow fixed at 1 kmol/h, the feed's AV (in no equation of the
 // block) and AREA_RATIO fixed at their start values;
 // nullptr with the flowsheet's error when it cannot be added.
-ZQ_ModelType* AddReliefHolder(zek::Flowsheet& fs, const std::string& name,
-                              const char* method = "Henry-Fauske Frozen");
+inline ZQ_ModelType* AddReliefHolder(zek::Flowsheet& fs, const std::string& name,
+                                     const char* method = "Henry-Fauske Frozen") {
+  ZQ_ModelType* block = fs.AddModel("PSV_BASE", name);
+  if (block == nullptr) return nullptr;
+  const std::pair<const char*, KRValue> options[] = {{".FLOW_CALC", KRValue(method)},
+                                                     {".INLETSTAGPRESSURE", KRValue("Yes")},
+                                                     {".IN_F.F", KRValue(1.0)}};
+  for (const auto& [member, value] : options)
+    if (!fs.SetValue(name + member, value)) return nullptr;
+  for (const char* fixed : {".IN_F.F", ".IN_F.AV", ".AREA_RATIO"})
+    if (!fs.SetSpec(name + fixed, ZQ_Fixed)) return nullptr;
+  return block;
+}
 
 // The path below the holder "H" of `fs` that stands for the tests' `path`:
 // where a test fixes the inlet state (`fixing`), T0, P0, Z(c) and P_OUT are
@@ -26,6 +39,23 @@ ZQ_ModelType* AddReliefHolder(zek::Flowsheet& fs, const std::string& name,
 // equation on the feed's temperature); the inlet flash PFLASH2IN(1) is the
 // block's stagnation flash and POUTFLASH2(1) its outlet flash (their
 // electrolyte kinds under true components).  Any other path is kept.
-std::string HolderPath(zek::Flowsheet& fs, const std::string& path, bool fixing);
+inline std::string HolderPath(zek::Flowsheet& fs, const std::string& path, bool fixing) {
+  auto* block = dynamic_cast<ZQ_PSV_BASE*>(fs.Find("H"));
+  if (block == nullptr) return path;  // another test holder
+  auto starts = [&](const char* head) { return path.rfind(head, 0) == 0; };
+  if (fixing) {
+    if (path == "T0") return "T";
+    if (path == "P0") return "IN_F.P";
+    if (path == "P_OUT") return "OUT_P.P";
+    if (starts("Z(")) return "IN_F." + path;
+  }
+  const bool electrolyte = vandor::dsl::is(block->TRUECOMPS, "Yes");
+  const std::pair<const char*, const char*> flashes[] = {
+      {"PFLASH2IN(", electrolyte ? "PEFLASH2(" : "PFLASH2("},
+      {"POUTFLASH2(", electrolyte ? "PEFLASH2O(" : "PFLASH2O("}};
+  for (const auto& [holder, mine] : flashes)
+    if (starts(holder)) return mine + path.substr(std::string(holder).size());
+  return path;
+}
 
 }  // namespace relief_test

@@ -1,6 +1,6 @@
 // The relief holder of the flow-method tests (relief_holder.h): the relief
-// valve block, and the translation of the tests' inlet-state paths into
-// the block's.
+// valve block as the holder sets it, and the tests' inlet-state paths
+// translated into the block's.
 #include "tests/models/relief/relief_holder.h"
 
 #include <gtest/gtest.h>
@@ -9,42 +9,6 @@
 #include <utility>
 
 #include "models/relief/psv_base/psv_base.h"
-
-namespace relief_test {
-
-ZQ_ModelType* AddReliefHolder(zek::Flowsheet& fs, const std::string& name, const char* method) {
-  ZQ_ModelType* block = fs.AddModel("PSV_BASE", name);
-  if (block == nullptr) return nullptr;
-  const std::pair<const char*, KRValue> options[] = {{".FLOW_CALC", KRValue(method)},
-                                                     {".INLETSTAGPRESSURE", KRValue("Yes")},
-                                                     {".IN_F.F", KRValue(1.0)}};
-  for (const auto& [member, value] : options)
-    if (!fs.SetValue(name + member, value)) return nullptr;
-  for (const char* fixed : {".IN_F.F", ".IN_F.AV", ".AREA_RATIO"})
-    if (!fs.SetSpec(name + fixed, ZQ_Fixed)) return nullptr;
-  return block;
-}
-
-std::string HolderPath(zek::Flowsheet& fs, const std::string& path, bool fixing) {
-  auto* block = dynamic_cast<ZQ_PSV_BASE*>(fs.Find("H"));
-  if (block == nullptr) return path;  // another test holder
-  auto starts = [&](const char* head) { return path.rfind(head, 0) == 0; };
-  if (fixing) {
-    if (path == "T0") return "T";
-    if (path == "P0") return "IN_F.P";
-    if (path == "P_OUT") return "OUT_P.P";
-    if (starts("Z(")) return "IN_F." + path;
-  }
-  const bool electrolyte = vandor::dsl::is(block->TRUECOMPS, "Yes");
-  const std::pair<const char*, const char*> flashes[] = {
-      {"PFLASH2IN(", electrolyte ? "PEFLASH2(" : "PFLASH2("},
-      {"POUTFLASH2(", electrolyte ? "PEFLASH2O(" : "PFLASH2O("}};
-  for (const auto& [holder, mine] : flashes)
-    if (starts(holder)) return mine + path.substr(std::string(holder).size());
-  return path;
-}
-
-}  // namespace relief_test
 
 namespace {
 
