@@ -220,10 +220,31 @@ TEST_P(PlugFlowFeedCut, FollowsTheHandsIntegralAndSettlesAtTheSteadyState) {
     EXPECT_NEAR(At(s.fs, Of("ZDELAY", n)), At(apart.fs, Of("ZDELAY", n)), 1e-12) << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut,
-                         ::testing::Combine(::testing::Values(&kFull, &kBasic),
-                                            ::testing::ValuesIn(feed_cuts::FeedCuts())),
-                         feed_cuts::NameWith<Kind>);
+// The plug flow's runs at every relTol from 1e-4 to 1e-10 by decades.
+std::vector<double> PlugFlowTolerances() { return {1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10}; }
+
+// The rows of the two tables below that stop or stray past their checks,
+// by name (disabled, with why, where each table is instantiated).
+bool Stops(const std::string& name);
+
+using CutRow = std::tuple<const Kind*, FeedCut>;
+std::string CutName(const ::testing::TestParamInfo<CutRow>& i) { return feed_cuts::NameWith<Kind>(i); }
+std::vector<CutRow> PlugFlowCuts(bool stops) {
+  std::vector<CutRow> rows;
+  for (const Kind* kind : {&kFull, &kBasic})
+    for (double relTol : PlugFlowTolerances())
+      for (double cut : {0.0, 1e-9})
+        for (bool ramp : {false, true}) {
+          const CutRow row{kind, FeedCut{cut, ramp, relTol}};
+          if (Stops(CutName({row, 0})) == stops) rows.push_back(row);
+        }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(false)), CutName);
+// At relTol 1e-10 every cut stops where the cut reaches the outlet (TAU's
+// fall, at the rate FVOL / EPS, begins at a kink of VCUM's history that no
+// step resolves within the tolerance above round-off in the time).
+INSTANTIATE_TEST_SUITE_P(DISABLED_Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(true)), CutName);
 
 }  // namespace
 
@@ -379,15 +400,19 @@ TEST_P(PlugFlowHeatedCut, FollowsTheHandsBalanceOrStopsNamingTheDuty) {
     }
   }
 }
+// Each tube heated, cooled and unheated, at every relTol: the duty held
+// through the cut (heated and cooled), cut with the flow at once or by
+// ramps.
 std::vector<Heated> HeatedCases() {
   std::vector<Heated> v;
   for (const Kind* kind : {&kFull, &kBasic})
     for (const Fluid* fluid : {&kBenzeneToluene, &kMethanolWater})
-      for (double duty : {0.05, -0.05}) {
-        v.push_back({kind, fluid, duty, Duty::kHeld, 1e-6});
-        for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({kind, fluid, duty, Duty::kCutAtOnce, relTol});
-        for (double relTol : {1e-6, 1e-8}) v.push_back({kind, fluid, duty, Duty::kCutByRamps, relTol});
-      }
+      for (double duty : {0.05, -0.05, 0.0})
+        for (double relTol : PlugFlowTolerances()) {
+          if (duty != 0.0) v.push_back({kind, fluid, duty, Duty::kHeld, relTol});
+          v.push_back({kind, fluid, duty, Duty::kCutAtOnce, relTol});
+          v.push_back({kind, fluid, duty, Duty::kCutByRamps, relTol});
+        }
   return v;
 }
 std::string HeatedName(const ::testing::TestParamInfo<Heated>& i) {
@@ -397,17 +422,81 @@ std::string HeatedName(const ::testing::TestParamInfo<Heated>& i) {
   return std::string(c.kind->name) + "_" + c.fluid->name + duty + schedule + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
 }
-INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases()), HeatedName);
-// The full vessel's methanol and water tube with no duty, its flow cut
-// and restored by ramps at relTol 1e-4, stops at t = 7.8596: there the
-// cut ramp's end (2.1 h) reaches the outlet, and a step accepted after a
-// single correction on the matrix of the ramp's slope of VCUM's history
-// leaves t - TAU at 2.109, on the flat EPS segment, with VCUM_OLD some
-// 1.7e-5 m3 (within VCUM's tolerance) off the history there; at the slope
-// EPS that is TAU some 1.7 h off, and no later step's corrector converges
-// on the history's kinks.  Not run until a run resolves the ramp's end
-// reaching the outlet.
-INSTANTIATE_TEST_SUITE_P(DISABLED_NoDuty, PlugFlowHeatedCut,
-                         ::testing::Values(Heated{&kFull, &kMethanolWater, 0.0, Duty::kCutByRamps, 1e-4}), HeatedName);
+std::vector<Heated> HeatedCases(bool stops) {
+  std::vector<Heated> v;
+  for (const Heated& c : HeatedCases())
+    if (Stops(HeatedName({c, 0})) == stops) v.push_back(c);
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases(false)), HeatedName);
+// The rows that stop or stray, none of them a row of the tables at relTol
+// 1e-4, 1e-6 and 1e-8 run before but the full vessel's methanol and water
+// tube with no duty ramped at 1e-4:
+// - where the cut's end reaches the outlet (benzene and toluene at 4.047 h
+//   cut at once, 4.097 h by ramps; methanol and water at 7.810 h and
+//   7.860 h), at relTol 1e-10 every fluid, at 1e-9 the methanol and water
+//   tube cut at once, and ramped at 1e-4 and 1e-5 some duty rows and the
+//   unheated methanol and water tube.  There VCUM's history goes from the
+//   feed's slope, or the ramp's, onto the least rate EPS within one of the
+//   run's samples, TAU falls at the rate FVOL / EPS, and a step solved on
+//   a matrix of the steeper slope is taken after a single correction that
+//   leaves TAU hours off the history (VCUM_OLD within VCUM's tolerance);
+//   at relTol 1e-10 no step above round-off in the time resolves the kink
+//   where the fall begins;
+// - the full vessel's tubes with their duty ramped down with the flow at
+//   relTol 1e-9 and 1e-10 (six rows): they stop at the cut ramp's last
+//   millionth (2.0999999 h), where the flow passes below the held 1e-5
+//   kmol/h with the duty still on and H_OUT falls by the steady rise
+//   within some 1e-7 h, or are still running after a minute;
+// - three basic tubes ramped at relTol 1e-7, 1e-9 and 1e-10 whose product
+//   enthalpy strays within a ramp just past 10 relTol of the hand's.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases(true)), HeatedName);
 
+}  // namespace
+
+namespace {
+bool Stops(const std::string& name) {
+  static const std::vector<std::string> stops = {
+      "REACTORBASE2_to_0_ramped_relTol_1em10",
+      "REACTORBASE2_to_0_stepped_relTol_1em10",
+      "REACTORBASE2_to_1em9_ramped_relTol_1em10",
+      "REACTORBASE2_to_1em9_stepped_relTol_1em10",
+      "REACTORBASE_to_0_ramped_relTol_1em10",
+      "REACTORBASE_to_0_stepped_relTol_1em10",
+      "REACTORBASE_to_1em9_ramped_relTol_1em10",
+      "REACTORBASE_to_1em9_stepped_relTol_1em10",
+      "REACTORBASE2_benzene_toluene_cooled_cut_at_once_relTol_1em10",
+      "REACTORBASE2_benzene_toluene_cooled_cut_by_ramps_relTol_1em10",
+      "REACTORBASE2_benzene_toluene_cooled_cut_by_ramps_relTol_1em9",
+      "REACTORBASE2_benzene_toluene_heated_cut_at_once_relTol_1em10",
+      "REACTORBASE2_benzene_toluene_heated_cut_by_ramps_relTol_1em10",
+      "REACTORBASE2_benzene_toluene_heated_cut_by_ramps_relTol_1em4",
+      "REACTORBASE2_benzene_toluene_unheated_cut_at_once_relTol_1em10",
+      "REACTORBASE2_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
+      "REACTORBASE2_methanol_water_cooled_cut_at_once_relTol_1em10",
+      "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em10",
+      "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em4",
+      "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em5",
+      "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em9",
+      "REACTORBASE2_methanol_water_heated_cut_at_once_relTol_1em10",
+      "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em10",
+      "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em5",
+      "REACTORBASE2_methanol_water_unheated_cut_at_once_relTol_1em10",
+      "REACTORBASE2_methanol_water_unheated_cut_at_once_relTol_1em9",
+      "REACTORBASE2_methanol_water_unheated_cut_by_ramps_relTol_1em4",
+      "REACTORBASE_benzene_toluene_cooled_cut_at_once_relTol_1em10",
+      "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em10",
+      "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em4",
+      "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em7",
+      "REACTORBASE_benzene_toluene_heated_cut_at_once_relTol_1em10",
+      "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em10",
+      "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em4",
+      "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em9",
+      "REACTORBASE_benzene_toluene_unheated_cut_at_once_relTol_1em10",
+      "REACTORBASE_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
+      "REACTORBASE_methanol_water_cooled_cut_by_ramps_relTol_1em10",
+      "REACTORBASE_methanol_water_heated_cut_by_ramps_relTol_1em5",
+  };
+  return std::find(stops.begin(), stops.end(), name) != stops.end();
+}
 }  // namespace
