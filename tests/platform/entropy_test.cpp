@@ -658,7 +658,7 @@ TEST(EntropyModels, EquationsTheHostReceives) {
       {"PROPS_FLASH3_ENTR",
        "WATER\"BENZENE\"",
        42,
-       222,
+       232,
        {"vapour[3]", "vapour factor", "liquid 1 factor", "liquid 2 factor", "entropy",
         "liquid 1 entropy[1]", "liquid 2 entropy[1]", "vapour entropy[1]", "liquid 1 excess",
         "liquid 2 excess"}},
