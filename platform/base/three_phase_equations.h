@@ -51,7 +51,8 @@ void ThreePhaseSplit(M& m, F& f) {
   m.block(5, [&] { m.eq("vapour summation", EqualSums(list, X1, Held(f.Y))); });
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
-  ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
+  // Liquid 2's top, 1 - VF, is where liquid 1 ends: a run-time condition.
+  ClippedFractionToAnEnd(m, 8, "clipped liquid 2", "liquid 1 stands", LF2, f.LFW, 1.0 - VF);
   // Both liquids standing at one composition: the trivial copy, where any
   // share of the one liquid between the two is an answer (the matrix
   // singular along them).  Either liquid alone with the other its

@@ -969,15 +969,15 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   for (int k = 0; k < m_n; ++k)
     if (m_sign[static_cast<size_t>(k)] * yv[k] < 0.0) yv[k] = 0.0;  // within the slack
   // The algebraic unknowns' y' of the last step belong to the inputs and
-  // branches before the restart, and where a restart stands (a flow
-  // through zero, a switch) their slopes need not exist: none is assumed.
+  // branches before the restart: none is carried over.
   double* ypv = N_VGetArrayPointer(m_s->yp);
   for (int k = 0; k < m_n; ++k)
     if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
   // Where a ramp begins the algebraic unknowns it reaches move at once
-  // with its slope, and IDA's first step would take that slope for error
-  // down to the tolerance's own size: they start along the equations'
-  // derivative ahead of t.
+  // with its slope, and after a switch with the new branches' laws (a
+  // flash's liquid returning from its end), and IDA's first step would
+  // take that slope for error down to the tolerance's own size: they
+  // start along the equations' derivative ahead of t.
   if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
   settleReports(t);
   store(t);

@@ -66,8 +66,8 @@ class IdaAdapter {
   // step); false with `error`.  Where the structure is of higher index no
   // such start exists, and IDA's first step goes on from the values as
   // they are.
-  // `slopes`: the inputs' slopes changed there (a schedule's breakpoint),
-  // and the algebraic unknowns' y' are the equations' derivative in time
+  // `slopes`: the inputs' slopes changed there (a schedule's breakpoint)
+  // or the branches switched, and the algebraic unknowns' y' are the equations' derivative in time
   // ahead of t (as at the first start) rather than 0.
   bool Restart(double t, double tout, std::string& error, bool slopes = false);
   // One step towards tStop, never past it: IDA's flag, the time reached,

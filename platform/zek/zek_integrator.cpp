@@ -461,7 +461,10 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     m_system->HoldBranches(&m_conditions);
     settle();
     std::string error;
-    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
+    // After a switch the new branches' laws move the algebraic unknowns
+    // at once, as an input's slope does at a breakpoint (zek_ida.h).
+    const bool afterSwitch = std::find(switched.begin(), switched.end(), 1) != switched.end();
+    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart || afterSwitch);
     countIda();
     if (!ok && statesWalked) {
       m_system->SetValues(statesWalked->values.data());
