@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 namespace zek {
 
@@ -933,6 +934,41 @@ bool IdaAdapter::configure(double t0, bool constrained) {
     updateRoots();
   }
   return ok;
+}
+
+bool IdaAdapter::AlgebraicSlopesSwitch(const std::vector<char>& before, const std::vector<char>& now) {
+  std::vector<double> was(m_values.size()), is(m_values.size());
+  m_sys.HoldBranches(&before);
+  const bool read = m_sys.ModelJacobian(m_sys.Point(), was.data());
+  m_sys.HoldBranches(&now);
+  if (!read || !m_sys.ModelJacobian(m_sys.Point(), is.data())) return false;
+  // Each branch writes its own triplets: the slopes are the sums per row
+  // and column.
+  std::vector<size_t> order(was.size());
+  for (size_t t = 0; t < order.size(); ++t) order[t] = t;
+  std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    return std::pair{m_tripletRow[x], m_tripletColumn[x]} < std::pair{m_tripletRow[y], m_tripletColumn[y]};
+  });
+  std::vector<char> differential(static_cast<size_t>(m_sys.ModelRows()), 0), differs(differential.size(), 0);
+  for (size_t t = 0; t < m_byCj.size(); ++t)
+    if (m_byCj[t]) differential[static_cast<size_t>(m_tripletRow[t])] = 1;
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    double x = 0.0, y = 0.0;
+    for (; j < order.size() && m_tripletRow[order[j]] == m_tripletRow[order[i]] &&
+           m_tripletColumn[order[j]] == m_tripletColumn[order[i]];
+         ++j)
+      x += was[order[j]], y += is[order[j]];
+    if (!(x == y)) differs[static_cast<size_t>(m_tripletRow[order[i]])] = 1;
+    i = j;
+  }
+  bool algebraic = false;
+  for (size_t r = 0; r < differs.size(); ++r) {
+    if (!differs[r]) continue;
+    if (differential[r]) return false;
+    algebraic = true;
+  }
+  return algebraic;
 }
 
 bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes) {
