@@ -160,6 +160,7 @@ void ClippedFractionToAnEnd(M& m, int block, const char* name, const char* end, 
         },
         [&] {
           const auto tie = min(wide, upper) - wide - min(0.0, upper - wide);
+          // A top that is a number (the liquid-liquid split's 1) is no expression.
           const auto top = [&] {
             if constexpr (std::is_arithmetic_v<U>)
               return std::max(0.0, static_cast<double>(upper));
