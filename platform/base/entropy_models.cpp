@@ -34,7 +34,20 @@ void ZQ_PROPS_FLASH2_ENTR::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2_ENTR)
 VR_MODEL_EXPORTS(PROPS_FLASH2_ENTR)
 
-void ZQ_PROPS_FLASH3_ENTR::starts(vandor::Starter& s) { ferrant_detail::ThreePhaseStarts(s, *this); }
+// The three-phase flash's start, each liquid's entropy from its own
+// excess before the walk's order: the split's clip of liquid 2 is a
+// run-time condition, and a record with conditions asks its earlier
+// equations again after each start, so the mixture's entropy, asked after
+// liquid 1's, would give liquid 2's through its fraction (the walk's
+// bound where liquid 2 is absent and its fraction round-off at 0).
+void ZQ_PROPS_FLASH3_ENTR::starts(vandor::Starter& s) {
+  using namespace ferrant_detail;
+  if (!KindStarts(s, *this)) return;
+  ThreePhaseFractions(s, *this);
+  s.give("liquid 1 excess", SL1);
+  s.give("liquid 2 excess", SL2);
+  s.follow();
+}
 
 template <class M>
 void ZQ_PROPS_FLASH3_ENTR::equationsBody(M& m) {

@@ -16,6 +16,7 @@
 // lives in its holder (the _EXT kinds, reaching the holder's members
 // through references) writes the same equations as a kind that owns it.
 #pragma once
+#include <algorithm>
 #include <type_traits>
 #include <cmath>
 #include <cstddef>
@@ -118,6 +119,57 @@ void ClippedFraction(M& m, int block, const char* name, F& fraction, W& wide, U 
   m.block(block, [&] {
     const auto clip = max(0.0, min(wide, upper));
     m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+  });
+}
+
+// ClippedFraction whose top is a run-time condition `end`: below its top
+// (wide < upper, and `below` holding) the fraction is max(0, wide), from
+// it on max(0, upper), each with the slope beyond.  The top is where
+// another phase ends, the one whose share is what the others leave
+// (liquid 1 beside liquid 2 and the vapour): a run's integrator finds
+// that end as a root of the condition, holds the branch up to it and
+// starts again there on the other, where the clip would kink the states'
+// slopes with nothing to stop at (held as the clip, the branch below the
+// top kinks there all the same, and IDA's steps shrank onto it).  `below`
+// says where the branch from the top holds on below it too (the other
+// phase absent as a copy of this one: ClippedLiquid2).  A steady solve
+// takes the branch each iterate's values give, so its values and slopes
+// are the clip's, on the top itself too: there the clip's min is a tie,
+// which gives both operands their slopes (either may be in force a step
+// away), and the branch from the top carries wide's through a term that
+// is 0 everywhere and has a slope at the tie alone,
+//   min(wide, upper) - wide - min(0, upper - wide)
+// (exactly 0 in floating point on either side, smooth past the top where
+// the branch is held beyond the root, and below it where `below` fails).
+// A start on liquid 2's bound with liquid 1 its copy stands there: on the
+// branch below the top alone its matrix is singular, on the branch from
+// it alone regular, and the solve from it is the clip's only with the
+// clip's slopes.  The branch below the top reads the top's unknowns
+// weighed by 0, as the clip does there, so that the row reads the same
+// unknowns on either branch.
+template <class M, class F, class W, class U, class C>
+void ClippedFractionToAnEnd(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper,
+                            const C& below) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    m.cond(
+        end, wide < upper && below,
+        [&] {
+          const auto clip = max(0.0, wide) + 0.0 * upper;
+          m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+        },
+        [&] {
+          const auto tie = min(wide, upper) - wide - min(0.0, upper - wide);
+          // A top that is a number (the liquid-liquid split's 1) is no expression.
+          const auto top = [&] {
+            if constexpr (std::is_arithmetic_v<U>)
+              return std::max(0.0, static_cast<double>(upper));
+            else
+              return max(0.0, upper);
+          }();
+          const auto clip = top + tie;
+          m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+        });
   });
 }
 

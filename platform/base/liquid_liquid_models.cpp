@@ -77,7 +77,7 @@ void ZQ_PROPS_LLE::equationsBody(M& m) {
   LiquidDistribution(m, *this, 2);
   m.block(3, [&] { m.eq("summation", EqualSums(ComponentList, X1, X2)); });
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
-  ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
+  ClippedLiquid2(m, *this, 5, "clipped", 1.0);
   TwoLiquidEnthalpy(m, *this, 6);
   DistributionRatios(m, *this, 7);
   ActivityCall(m, *this, 8, "activity1", X1, GAMMA1);

@@ -89,7 +89,8 @@ auto LiquidsOnLiquid1(F& f, const char* c) {
 // matters where the incipient liquid 1 is the water-rich liquid 2's copy
 // at the bound (a trace far below its solubility, whose stability test
 // has only the trivial stationary point): on the split every share of the
-// one liquid between the two is an answer.  With the factor on liquid 1's
+// one liquid between the two solves all rows but the clip's, which pins
+// it (ClippedLiquid2).  With the factor on liquid 1's
 // side the first step from beyond crossed the bound, the balance's own
 // exp(LF2 - LFW) of liquid 2's share being concave there.  The bound is
 // 1, liquid 2's own where no vapour stands, rather than the three-phase
@@ -103,6 +104,38 @@ void LiquidDistribution(M& m, F& f, int block) {
       m.eq("distribution", Held(f.X2)(c) * exp(beyond) ==
                                exp(Held(f.LF2) - f.LFW + beyond) * f.KLL(c) * Held(f.X1)(c));
   });
+}
+// A millionth: below it a sum of |X1 - X2| stands for one composition,
+// and a phase's fraction for none of it.
+inline constexpr double kOneComposition = 1e-6;
+// Liquid 2's fraction from the wide one, statement `name` of block
+// `block`, `upper` liquid 2's bound (1, or 1 - VF beside vapour), where
+// liquid 1 ends: the clip with that end a run-time condition, "liquid 1
+// stands" (ClippedFractionToAnEnd).  Liquid 1 stands below the bound but
+// where the liquids stand at one composition and liquid 1 is absent (LF1
+// below a millionth).  They are then one liquid, liquid 2, and the clip's
+// law beyond that bound holds across it as well:
+//   LF2 - upper = kBeyondSlope (LFW - upper),
+// the clip itself past the bound.  Short of it the clip left every share
+// of the one liquid between the two an answer, the matrix singular along
+// the shift of it from one to the other.  That matters at the bound
+// itself: where liquid 1 is liquid 2's incipient copy (a trace far below
+// its solubility, whose stability test has only the trivial stationary
+// point, S = 1) the answer stands on LFW = upper, and a step that ended
+// just short of it (a run's corrector, LF1 = 2.6e-13) found the singular
+// matrix there and went along the shift.  So liquid 1's share is held at
+// 0 on both sides of the bound, where the rows are the same and regular,
+// and the branch, once taken, keeps LF1 far below the millionth its
+// condition reads.  The condition's margin stays far from 0 while the
+// liquids differ or liquid 1 stands (a split's LF1 is no event while it
+// stands apart), so that only a state that is one liquid turns it there.
+template <class M, class F, class U>
+void ClippedLiquid2(M& m, F& f, int block, const char* name, U upper) {
+  using namespace vandor::dsl;
+  const auto apart =
+      sum(f.ComponentList, [&](const char* c) { return abs(Held(f.X1)(c) - Held(f.X2)(c)); });
+  ClippedFractionToAnEnd(m, block, name, "liquid 1 stands", Held(f.LF2), f.LFW, upper,
+                         apart >= kOneComposition || Held(f.LF1) >= kOneComposition);
 }
 template <class M, class F>
 void DistributionRatios(M& m, F& f, int block) {

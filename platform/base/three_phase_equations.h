@@ -51,23 +51,25 @@ void ThreePhaseSplit(M& m, F& f) {
   m.block(5, [&] { m.eq("vapour summation", EqualSums(list, X1, Held(f.Y))); });
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
-  ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
+  // Liquid 2's top, 1 - VF, is where liquid 1 ends: a run-time condition.
+  ClippedLiquid2(m, f, 8, "clipped liquid 2", 1.0 - VF);
   // Both liquids standing at one composition: the trivial copy, where any
-  // share of the one liquid between the two is an answer (the matrix
-  // singular along them).  Either liquid alone with the other its
-  // incipient copy is an answer: liquid 1 alone where the liquid is one
-  // whatever its split (an ideal liquid, one component), liquid 2 alone
-  // where its trace is far below its solubility (toluene at 1e-6 in water
-  // at 25 C, a hundredth of it) and the stability test from it has no
-  // stationary point but the trivial one.  Each stands on a bound of the
-  // wide fraction LFW (0 or 1), and the start stands beyond it on the
-  // one-liquid side, where the matrix is regular (LiquidDistribution):
-  // liquid 1 alone a tenth inside, liquid 2 alone at the package's answer
-  // itself, just past its bound (Liquid2AloneSplit).  Beside vapour
-  // liquid 2's bound is 1 - VF, which moves as VF converges: the start of
-  // a vapour beside liquid 2 with liquid 1 its copy (water 0.9 with
-  // benzene at 1 bar and 92 C) stands at the package's answer too, just
-  // past that bound (ThreePhaseSplitOf).
+  // share of the one liquid between the two solves the other rows.  Either
+  // liquid alone with the other its incipient copy is an answer: liquid 1
+  // alone where the liquid is one whatever its split (an ideal liquid, one
+  // component), liquid 2 alone where its trace is far below its
+  // solubility (toluene at 1e-6 in water at 25 C, a hundredth of it) and
+  // the stability test from it has no stationary point but the trivial
+  // one.  Each stands on a bound of the wide fraction LFW (0 or 1 - VF).
+  // With liquid 1 absent the clip holds the one liquid as liquid 2 on both
+  // sides of its bound (ClippedLiquid2); liquid 1 alone starts beyond its
+  // bound on the one-liquid side, where the matrix is regular
+  // (LiquidDistribution), a tenth inside.  Liquid 2 alone
+  // starts at the package's answer itself, just past its bound
+  // (Liquid2AloneSplit); beside vapour liquid 2's bound is 1 - VF, which
+  // moves as VF converges: the start of a vapour beside liquid 2 with
+  // liquid 1 its copy (water 0.9 with benzene at 1 bar and 92 C) stands at
+  // the package's answer too, just past that bound (ThreePhaseSplitOf).
   // A millionth stands for none of a phase and for the same composition.
   constexpr double kNone = 1e-6;
   m.refuseAnswer(

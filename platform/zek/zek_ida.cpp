@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 namespace zek {
 
@@ -935,6 +936,41 @@ bool IdaAdapter::configure(double t0, bool constrained) {
   return ok;
 }
 
+bool IdaAdapter::AlgebraicSlopesSwitch(const std::vector<char>& before, const std::vector<char>& now) {
+  std::vector<double> was(m_values.size()), is(m_values.size());
+  m_sys.HoldBranches(&before);
+  const bool read = m_sys.ModelJacobian(m_sys.Point(), was.data());
+  m_sys.HoldBranches(&now);
+  if (!read || !m_sys.ModelJacobian(m_sys.Point(), is.data())) return false;
+  // Each branch writes its own triplets: the slopes are the sums per row
+  // and column.
+  std::vector<size_t> order(was.size());
+  for (size_t t = 0; t < order.size(); ++t) order[t] = t;
+  std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    return std::pair{m_tripletRow[x], m_tripletColumn[x]} < std::pair{m_tripletRow[y], m_tripletColumn[y]};
+  });
+  std::vector<char> differential(static_cast<size_t>(m_sys.ModelRows()), 0), differs(differential.size(), 0);
+  for (size_t t = 0; t < m_byCj.size(); ++t)
+    if (m_byCj[t]) differential[static_cast<size_t>(m_tripletRow[t])] = 1;
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    double x = 0.0, y = 0.0;
+    for (; j < order.size() && m_tripletRow[order[j]] == m_tripletRow[order[i]] &&
+           m_tripletColumn[order[j]] == m_tripletColumn[order[i]];
+         ++j)
+      x += was[order[j]], y += is[order[j]];
+    if (!(x == y)) differs[static_cast<size_t>(m_tripletRow[order[i]])] = 1;
+    i = j;
+  }
+  bool algebraic = false;
+  for (size_t r = 0; r < differs.size(); ++r) {
+    if (!differs[r]) continue;
+    if (differential[r]) return false;
+    algebraic = true;
+  }
+  return algebraic;
+}
+
 bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes) {
   m_slopesPending = false;
   m_refusal.kind = Refusal::None;
@@ -969,15 +1005,15 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   for (int k = 0; k < m_n; ++k)
     if (m_sign[static_cast<size_t>(k)] * yv[k] < 0.0) yv[k] = 0.0;  // within the slack
   // The algebraic unknowns' y' of the last step belong to the inputs and
-  // branches before the restart, and where a restart stands (a flow
-  // through zero, a switch) their slopes need not exist: none is assumed.
+  // branches before the restart: none is carried over.
   double* ypv = N_VGetArrayPointer(m_s->yp);
   for (int k = 0; k < m_n; ++k)
     if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
   // Where a ramp begins the algebraic unknowns it reaches move at once
-  // with its slope, and IDA's first step would take that slope for error
-  // down to the tolerance's own size: they start along the equations'
-  // derivative ahead of t.
+  // with its slope, and after a switch with the new branches' laws (a
+  // flash's liquid returning from its end), and IDA's first step would
+  // take that slope for error down to the tolerance's own size: they
+  // start along the equations' derivative ahead of t.
   if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
   settleReports(t);
   store(t);

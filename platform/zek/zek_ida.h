@@ -66,10 +66,20 @@ class IdaAdapter {
   // step); false with `error`.  Where the structure is of higher index no
   // such start exists, and IDA's first step goes on from the values as
   // they are.
-  // `slopes`: the inputs' slopes changed there (a schedule's breakpoint),
-  // and the algebraic unknowns' y' are the equations' derivative in time
+  // `slopes`: the inputs' slopes changed there (a schedule's breakpoint)
+  // or the branches switched, and the algebraic unknowns' y' are the equations' derivative in time
   // ahead of t (as at the first start) rather than 0.
   bool Restart(double t, double tout, std::string& error, bool slopes = false);
+  // Whether the branches `now` change algebraic laws alone against the
+  // branches `before`, at the system's values as they stand: some row's
+  // slopes differ between the two, and none of the rows that differ reads
+  // a state's derivative.  There the unknowns those laws give change
+  // their rates at once, which a restart's y' of 0 does not follow; where
+  // a row that differs reads a derivative (a balance's upwinding turning
+  // with its flow) the switch changes the states' rates, which IDACalcIC
+  // makes consistent on the new branches.  The branches are left held at
+  // `now`.
+  bool AlgebraicSlopesSwitch(const std::vector<char>& before, const std::vector<char>& now);
   // One step towards tStop, never past it: IDA's flag, the time reached,
   // and y and y' there in the system's variables.
   int Step(double tStop, double& reached);

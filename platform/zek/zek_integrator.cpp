@@ -461,7 +461,14 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     m_system->HoldBranches(&m_conditions);
     settle();
     std::string error;
-    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart);
+    // After a switch that changes algebraic laws alone the new laws move
+    // the unknowns they give at once, as an input's slope does at a
+    // breakpoint (zek_ida.h); one that changes a balance too changes the
+    // states' rates, which the consistent start settles.
+    bool afterSwitch = std::find(switched.begin(), switched.end(), 1) != switched.end();
+    if (afterSwitch && !m_scheduleRestart && before.size() == m_conditions.size())
+      afterSwitch = m_ida->AlgebraicSlopesSwitch(before, m_conditions);
+    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart || afterSwitch);
     countIda();
     if (!ok && statesWalked) {
       m_system->SetValues(statesWalked->values.data());

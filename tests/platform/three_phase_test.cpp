@@ -439,4 +439,65 @@ TEST(Flash3Start, SplitNearTheSolubilitySettlesAtEveryTemperature) {
   }
 }
 
+// Liquid 2 alone with liquid 1 its incipient copy, where the trace is far
+// below its solubility (toluene at 1e-6 in water at 25 C and at 1e-5 at
+// 50 C, n-hexane at 1e-7 at 45 C, whose stability test has only the
+// trivial stationary point): the answer stands on the bound LFW = 1.  Moved across that bound onto the split, or further
+// beyond it (LFW alone, by 1e-12 to 1e-3, the compositions kept, as an
+// integrator's corrector leaves them), it returns there by Newton's
+// method, liquid 1's share at 0 on either side: with the liquids of one
+// composition the clip holds its law beyond the bound across it, where
+// on the split every share of the one liquid between the two solved the
+// other rows and the matrix was singular.
+struct CopyCase {
+  const char* name;
+  const char* hydrocarbon;
+  double water, t;  // feed water fraction, °C
+};
+class OneLiquidAtItsBound : public ::testing::TestWithParam<CopyCase> {};
+TEST_P(OneLiquidAtItsBound, ReturnsToItFromEitherSide) {
+  const CopyCase c = GetParam();
+  Sheet s("F.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", ListOf({"WATER", c.hydrocarbon})));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  for (auto [member, value] : {std::pair<std::string, double>{"P", 1.0},
+                               {"T", c.t},
+                               {Of("Z", "WATER"), c.water},
+                               {Of("Z", c.hydrocarbon), 1.0 - c.water}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
+  ASSERT_NO_FATAL_FAILURE(s.Solve());
+  const double z[] = {c.water, 1.0 - c.water};
+  const char* names[] = {"WATER", c.hydrocarbon};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NEAR(s.Get(Of("X1", names[i])), z[i], 1e-12) << "one liquid of the feed's composition";
+    ASSERT_NEAR(s.Get(Of("X2", names[i])), z[i], 1e-12) << "one liquid of the feed's composition";
+  }
+  ASSERT_NEAR(s.Get("LFW"), 1.0, 1e-9);
+  zek::Assembly system(s.fs, zek::Phase::Steady);
+  ASSERT_TRUE(system.Assemble()) << system.Error();
+  const auto* lfw = dynamic_cast<ZQ_VarParam*>(s.fs.Find("F.LFW"));
+  const auto at = std::find(system.Unknowns().begin(), system.Unknowns().end(), lfw);
+  ASSERT_NE(at, system.Unknowns().end());
+  const std::vector<double> answer = system.Values();
+  for (double moved : {-1e-3, -1e-6, -1e-12, 1e-12, 1e-6, 1e-3}) {
+    SCOPED_TRACE(moved);
+    std::vector<double> x = answer;
+    x[static_cast<std::size_t>(at - system.Unknowns().begin())] = 1.0 + moved;
+    const zek::NewtonReport r = zek::SolveNewton(system, x);
+    ASSERT_EQ(r.status, zek::SolveStatus::Converged) << r.message;
+    system.SetValues(x.data());
+    EXPECT_NEAR(s.Get("LFW"), 1.0, 1e-9);
+    EXPECT_NEAR(s.Get("LF1"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(s.Get(Of("X1", names[i])), z[i], 1e-12) << names[i];
+      EXPECT_NEAR(s.Get(Of("X2", names[i])), z[i], 1e-12) << names[i];
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Flash3, OneLiquidAtItsBound,
+                         ::testing::Values(CopyCase{"water_with_toluene_at_1em6_25C", "TOLUENE", 1.0 - 1e-6, 25.0},
+                                           CopyCase{"water_with_toluene_at_1em5_50C", "TOLUENE", 1.0 - 1e-5, 50.0},
+                                           CopyCase{"water_with_hexane_at_1em7_45C", "N-HEXANE", 1.0 - 1e-7, 45.0}),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+
 }  // namespace

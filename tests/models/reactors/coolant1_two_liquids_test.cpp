@@ -228,20 +228,14 @@ TEST_P(Coolant1TwoLiquidRuns, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
 }
 INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Coolants())),
                          two_liquid_runs::NameOf);
-// Far below the solubility the run does not settle.  Each node's answer,
-// liquid 1 the copy of liquid 2, has its root on the clip's corner LFW =
-// 1 itself (past it the distribution holds LFW - 1 at -ln S, and S, the
-// stability test's sum, is 1 at its trivial point), so the steady answer
-// stands 1e-13 past the corner by the start's settling, where the matrix
-// is regular.  After the step the integrator's correctors, stepping at
-// the corner, end on the split side of it: the steps accepted by 4e-3 h
-// hold every node at LFW 3e-13 short of 1 with LF1 = 2.6e-13, where the
-// matrix is singular along the copy (the shift of the one liquid from
-// liquid 1 to liquid 2), and the next step's corrector goes along that
-// shift (the inlet node's LF1 near -4e6, past its bounds) and is refused;
-// the run stops at the given flow's change.  Left disabled, with where it
-// stops.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(FarBelowTheSolubility())),
-                         two_liquid_runs::NameOf);
+// Far below the solubility each node's answer, liquid 1 the copy of
+// liquid 2, has its root on the clip's corner LFW = 1 itself (past it the
+// distribution holds LFW - 1 at -ln S, and S, the stability test's sum,
+// is 1 at its trivial point).  The integrator's correctors after the step
+// land on either side of that corner; with the liquids of one
+// composition the clip pins liquid 1's share at 0 on both
+// (ClippedLiquid2), so the rows there are regular and the run settles.
+INSTANTIATE_TEST_SUITE_P(Coolant1FarBelowTheSolubility, Coolant1TwoLiquidRuns,
+                         ::testing::ValuesIn(Runs(FarBelowTheSolubility())), two_liquid_runs::NameOf);
 
 }  // namespace

@@ -215,24 +215,32 @@ std::vector<Crossing> Crossings() {
         v.push_back({past, three, relTol, true, ramp});
       }
     }
+  // The ramped run of water 0.9 beside toluene under two liquids at
+  // tolerances between those above, where the toluene's liquid ends some
+  // 0.695 h on: its end is a run-time condition of the flash, whose root
+  // IDA's steps find wherever they fall beside it.
+  for (double relTol : {3e-9, 5e-8})
+    v.push_back({{"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 0.5},
+                 {"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 1.5},
+                 relTol,
+                 false,
+                 1.0});
   return v;
 }
-// The same ramped run of water 0.9 beside toluene at 1 atm, from halfway
-// through three phases to halfway past their end, at tolerances around
-// those above.  Each stops where the toluene's liquid ends, some 0.695 h
-// on: IDA's steps shrink onto the kink there, the start again at that
-// point (platform/zek/README.md) fails at its first step, an iterate's
-// outflow or the product's density or molar volume out of its bounds, and
-// the stop names the toluene's liquid at its end (LF1 at 0).  Whether a
-// run's steps cross that end or stop on it follows where they fall beside
-// it, not the state the run starts from: a steady state 1e-11 apart turns
-// the run at 1e-8 above from one into the other.
+// The same ramped run beside free water at 3e-7 stops where the toluene's
+// liquid ends, some 0.697 h on: the free-water flash's vapour is clipped
+// inside what the free water leaves, with no run-time condition there,
+// IDA's steps shrink onto the kink, the start again at that point
+// (platform/zek/README.md) fails at its first step, the product's
+// composition out of its bounds, and the stop names the toluene's liquid
+// at its end (LF1 at 0).  Whether the run's steps cross that end or stop
+// on it follows where they fall beside it.
 std::vector<Crossing> StoppingCrossings() {
-  std::vector<Crossing> v;
-  for (const auto& [phases, relTol] :
-       {std::pair{"Vapor-Liquid-Liquid", 3e-9}, {"Vapor-Liquid-Liquid", 5e-8}, {"Vapor-Liquid-FreeWater", 3e-7}})
-    v.push_back({{phases, "TOLUENE", 0.9, 1.01325, 0.5}, {phases, "TOLUENE", 0.9, 1.01325, 1.5}, relTol, false, 1.0});
-  return v;
+  return {{{"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 0.5},
+           {"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 1.5},
+           3e-7,
+           false,
+           1.0}};
 }
 class VesselAcrossTheEndOfThreePhases : public ::testing::TestWithParam<Crossing> {};
 TEST_P(VesselAcrossTheEndOfThreePhases, SettlesAtTheSteadyStateSolvedApart) {
