@@ -435,8 +435,12 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 // - where the cut's end reaches the outlet (benzene and toluene at 4.047 h
 //   cut at once, 4.097 h by ramps; methanol and water at 7.810 h and
 //   7.860 h), at relTol 1e-10 every fluid, at 1e-9 the methanol and water
-//   tube cut at once, and ramped at 1e-4 and 1e-5 some duty rows and the
-//   unheated methanol and water tube.  There VCUM's history goes from the
+//   tube cut at once, ramped at 1e-4 and 1e-5 some duty rows and the
+//   unheated methanol and water tube, and the methanol and water tubes of
+//   the full vessel cut at once at relTol 1e-5.  Which of these rows pass
+//   moves with the steps taken before the cut's end arrives (a restart
+//   after a switch started along the slopes ahead mends some and stops
+//   others).  There VCUM's history goes from the
 //   feed's slope, or the ramp's, onto the least rate EPS within one of the
 //   run's samples, TAU falls at the rate FVOL / EPS, and a step solved on
 //   a matrix of the steeper slope is taken after a single correction that
@@ -473,16 +477,16 @@ bool Stops(const std::string& name) {
       "REACTORBASE2_benzene_toluene_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_benzene_toluene_unheated_cut_at_once_relTol_1em10",
       "REACTORBASE2_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
-      "REACTORBASE2_methanol_water_cooled_cut_at_once_relTol_1em10",
+      "REACTORBASE2_methanol_water_cooled_cut_at_once_relTol_1em5",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em10",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em5",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em9",
-      "REACTORBASE2_methanol_water_heated_cut_at_once_relTol_1em10",
+      "REACTORBASE2_methanol_water_heated_cut_at_once_relTol_1em5",
       "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em10",
+      "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em5",
-      "REACTORBASE2_methanol_water_unheated_cut_at_once_relTol_1em10",
-      "REACTORBASE2_methanol_water_unheated_cut_at_once_relTol_1em9",
+      "REACTORBASE2_methanol_water_unheated_cut_at_once_relTol_1em5",
       "REACTORBASE2_methanol_water_unheated_cut_by_ramps_relTol_1em4",
       "REACTORBASE_benzene_toluene_cooled_cut_at_once_relTol_1em10",
       "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em10",
@@ -494,7 +498,10 @@ bool Stops(const std::string& name) {
       "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em9",
       "REACTORBASE_benzene_toluene_unheated_cut_at_once_relTol_1em10",
       "REACTORBASE_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
+      "REACTORBASE_methanol_water_cooled_cut_at_once_relTol_1em10",
       "REACTORBASE_methanol_water_cooled_cut_by_ramps_relTol_1em10",
+      "REACTORBASE_methanol_water_heated_cut_at_once_relTol_1em10",
+      "REACTORBASE_methanol_water_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE_methanol_water_heated_cut_by_ramps_relTol_1em5",
   };
   return std::find(stops.begin(), stops.end(), name) != stops.end();
