@@ -82,8 +82,41 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
     const auto s = min(max((flow + 3 * eps) / eps, 0), 1);
     return sqr(s) * (3 - 2 * s);
   };
+  // An upwind pair at point j (conditional `condition`): its forward form
+  // while the test holds, its reverse one below.  Turning (the end flows'
+  // test, the duty following the points' temperatures), the reverse side
+  // holds, down to -5 EPS of the larger end flow (conditional `turned`), a
+  // form that passes from the forward one to the reverse one, each form's
+  // share weighed by `turn` of the larger end flow: the forward form's
+  // alone down to -2 EPS, the reverse form's from -3 EPS on (the end
+  // points' states pass over the next EPS), so that at either switch the
+  // forms in force meet with their values and slopes.  Under that test
+  // every pair turns at one switch, and as written the restart there moved
+  // the end points' temperatures, duties and flashes at once.  The end
+  // points take it, and the elements a vapour's liquid fills their flow
+  // relation; the other pairs of the elements turn at the switch as
+  // written (README).
+  auto upwind = [&](int condition, const char* turned, int j, auto&& ahead, auto&& passing,
+                    auto&& back) {
+    if (!l.turning) {
+      m.cond(condition, forward(j), ahead, back);
+      return;
+    }
+    m.cond(condition, forward(j), ahead, [&] { m.cond(turned, F_MAX >= -5 * eps, passing, back); });
+  };
+  // The friction procedure's coefficient is the law's drop over the speed
+  // |v| + EPS, |v| rounded off below kRoundedSpeed by the even quartic
+  // w (3/8 + 3/4 u^2 - 1/8 u^4), u = v / w, which meets |v| there with equal
+  // value, slope and curvature and lies above it within (so the larger of
+  // the two is the rounded speed).  The drop multiplies the coefficient by
+  // that same speed, so it is the law's own through zero flow: laminar near
+  // rest, odd and smooth in the velocity, its slope at rest the laminar one.
+  auto speed = [&](int k) {
+    const auto u2 = sqr(VEL_(k) / kRoundedSpeed);
+    return max(abs(VEL_(k)), kRoundedSpeed * (0.375 + u2 * (0.75 - 0.125 * u2))) + eps;
+  };
   if constexpr (First == 1) {
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size, turn};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size, turn, upwind, speed};
     geometryAndBalanceBlocks(m, l, forms);
     holdupAndHeatBlocks(m, l, forms);
     momentumBlocks(m, l, forms);
@@ -101,7 +134,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
         p.Argument(out);
       });
     };
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size, turn};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size, turn, upwind, speed};
     propertyBlocks(m, l, forms);
     outletBlocks(m, l, forms);
     polymerBlocks(m, l, forms);
