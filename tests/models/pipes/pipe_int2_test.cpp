@@ -266,6 +266,26 @@ PIPE_INT2_REVERSE(reverse_liquid_freewater, "WATER\"BENZENE\"",
 PIPE_INT2_REVERSE(reverse_stage2, "BENZENE\"TOLUENE\"",
                   Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"INITIALIZE", KRValue("Stage2")}}),
                   With(State(), Flows(1.0)));
+// Losing heat to the surroundings under the end flows' test, the larger
+// end flow past the switch, where the end points (and the elements a
+// vapour's liquid fills) pass from their forward forms to their reverse
+// ones: at -2.5 EPS the duty's and the flows' shares stand half way, at
+// -3.5 EPS the states'.  EPS is taken at 0.01 so that the differences'
+// steps stand well within the band of one EPS the shares pass over.
+#define PIPE_INT2_TURNING(NAME, FMAX)                                                                  \
+  VR_CONFORMANCE(PIPE_INT2_##NAME,                                                                     \
+                 {.type = "PIPE_INT2",                                                                 \
+                  .components = "BENZENE\"TOLUENE\"",                                                 \
+                  .options = Reverse({{"FLOWREVBASIS", KRValue("InletOutlet-Flow")},                   \
+                                      {"HTOPT", KRValue("Thermal")},                                   \
+                                      {"HTSPEC", KRValue("Yes")},                                      \
+                                      {"VALIDPHASES", KRValue("Vapor-Liquid")}}),                      \
+                  .values = With(With(State(), Flows(1.0, FMAX)),                                      \
+                                 With(AtEveryPoint("PFLASH2_", -0.5, ".VFW"), {{"EPS", 0.01}})),      \
+                  .tolerance = 1e-5})
+PIPE_INT2_TURNING(reverse_inlet_outlet_turning_duty, -0.025);
+PIPE_INT2_TURNING(reverse_inlet_outlet_turning_states, -0.035);
+#undef PIPE_INT2_TURNING
 #undef PIPE_INT2_REVERSE
 // Polymer attributes in reverse-flow mode, flows of both signs: the
 // balances' pairs on both sides, with one polymer (mixture) and with two
