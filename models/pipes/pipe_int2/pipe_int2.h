@@ -294,10 +294,10 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // phases mixed by their flows, an end section's momentum balance, hours
   // into model time, in the second half a property call at a point, a
   // flow's size kept from 0 by EPS, an end point's share of its forward
-  // form as the pipe turns, an upwind pair (and, turning, its passage from
-  // one form to the other) and a point's rounded speed.
+  // form as the pipe turns, and an upwind pair (and, turning, its passage
+  // from one form to the other).
   template <class Forward, class Bare, class Shifted, class PhaseMix, class EndSection, class Hours,
-            class Property, class Size, class Turn, class Upwind, class Speed>
+            class Property, class Size, class Turn, class Upwind>
   struct SharedForms {
     Forward forward;
     Bare bare;
@@ -309,7 +309,6 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     Size size;
     Turn turn;
     Upwind upwind;
-    Speed speed;
   };
   Phases SelectedPhases();
   Stage SelectedStage();

@@ -29,7 +29,6 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
   const int n = l.npts;
   const bool states = l.states;
   ZQ_REALPARAMETER& eps = *EPS;
-  ZQ_REALPARAMETER& ucf1 = *UCF1;
 
   // Geometry.  A point's diameter runs over NPTS steps, the diameter inside
   // an inner element's area over NPTS - 1.
@@ -76,25 +75,22 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
       auto section = [&] { return endSection(0, F_(0) * MW_(0) * VEL_(0) - F_(1) * MW_(1) * VEL_(1)); };
       // Turning, the point passes from the inlet stream's state to the
       // point after's as the reverse form below does under the local flows'
-      // test, each share weighed on the larger end flow: over one EPS past
-      // -2 EPS its state passes from the stream's to the point after's, and
-      // the inlet flow from the section's momentum to the point after's
-      // mass flow; over the next the first element's duty comes in.  The
-      // two flow relations are weighed alike: the mass flows' difference
-      // in the units of the section's balance, by that balance's slope in
-      // the flow near rest, the laminar drop's (the coefficient times the
-      // rounded speed, over the mass flow per unit of velocity), so that
-      // the inlet flow passes from the one's answer to the other's with the
-      // share.
+      // test, over the inlet's own flow: over one EPS past -2 EPS its
+      // enthalpy passes from the stream's to the point after's and the
+      // inlet flow from the section's momentum to the point after's mass
+      // flow; over the next the first element's duty comes in.  The two
+      // flow relations are weighed alike: the mass flows' difference in
+      // the units of the section's balance, by the section's drop over its
+      // mass flow, near rest the laminar law's slope, so that the inlet
+      // flow passes from the one's answer to the other's with the share.
       auto passing = [&] {
-        const auto stream = forms.turn(F_MAX);
-        const auto noDuty = forms.turn(F_MAX + eps);
-        for (const char* c : each(ComponentList))
-          m.eq("Inlet_z_turn", Z_(0, c) == stream * IN_F_Z(c) + (1 - stream) * Z_(1, c));
-        m.eq("Inlet_h_turn", forms.size(eps - F_(0)) * (H_(0) - (stream * IN_F_H + (1 - stream) * H_(1))) ==
-                                 (1 - noDuty) * Q_(0));
+        const auto stream = forms.turn(F_(0));
+        const auto noDuty = forms.turn(F_(0) + eps);
+        for (const char* c : each(ComponentList)) m.eq(20, Z_(0, c) == Z_(1, c));
+        m.eq(21, forms.size(eps - F_(0)) * (H_(0) - (stream * IN_F_H + (1 - stream) * H_(1))) ==
+                     (1 - noDuty) * Q_(0));
         if (l.stage != Stage::Stage1) {
-          const auto weight = 0.001 * DP_CONST_(0) * forms.speed(0) / (ucf1 * AREA_(0) * RHO_(0) * MW_(0));
+          const auto weight = 0.001 * DP_FR_(0) / FM_(0);
           m.eq("Inlet_flow_turn", stream * section() + (1 - stream) * (weight * (FM_(0) - FM_(1))));
         }
       };

@@ -70,7 +70,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
         else if (l.reverse)
           upwind(pair, "Turning30", i, [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
                  [&] {
-                   const auto ahead = forms.turn(F_MAX);
+                   const auto ahead = forms.turn(F_(i));
                    m.eq("Flow_rel_turn",
                         F_(i) == (ahead * F_(i - 1) + (1 - ahead) * F_(i + 1)) * excess(1000));
                  },

@@ -20,7 +20,6 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
   const int n = l.npts;
   const bool states = l.states;
   ZQ_REALPARAMETER& eps = *EPS;
-  ZQ_REALPARAMETER& ucf1 = *UCF1;
 
   // The outlet point: carried across the last element, which has no
   // balance of its own, and tied to the outlet stream.
@@ -34,19 +33,18 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
       };
       // Turning, the point passes from the last element's state to the
       // entering one as the reverse form below does under the local flows'
-      // test, each share weighed on the larger end flow: over one EPS past
-      // -2 EPS the last element's duty leaves it and the outlet flow passes
-      // from the last element's mass flow to the section's momentum (the
-      // two weighed alike, as at the inlet point); over the next its state
-      // passes from the point before's to the entering one's.
+      // test, over the outlet's own flow: over one EPS past -2 EPS the last
+      // element's duty leaves it and the outlet flow passes from the last
+      // element's mass flow to the section's momentum (the two weighed
+      // alike, as at the inlet point); over the next its enthalpy passes
+      // from the point before's to the entering one's.
       auto passing = [&] {
-        const auto duty = forms.turn(F_MAX);
-        const auto before = forms.turn(F_MAX + eps);
-        for (const char* c : each(ComponentList))
-          m.eq("Outlet_z_turn", before * Z_(n - 1, c) + (1 - before) * OUT_P_ZREV(c) == Z_(n, c));
-        m.eq("Outlet_h_turn", H_(n) - (before * H_(n - 1) + (1 - before) * OUT_P_HREV) ==
-                                  duty * Q_(n) / forms.size(F_(n) + eps));
-        const auto weight = 0.001 * DP_CONST_(n) * forms.speed(n) / (ucf1 * AREA_(n) * RHO_(n) * MW_(n));
+        const auto duty = forms.turn(F_(n));
+        const auto before = forms.turn(F_(n) + eps);
+        for (const char* c : each(ComponentList)) m.eq(344, Z_(n, c) == OUT_P_ZREV(c));
+        m.eq(345, H_(n) - (before * H_(n - 1) + (1 - before) * OUT_P_HREV) ==
+                      duty * Q_(n) / forms.size(F_(n) + eps));
+        const auto weight = 0.001 * DP_FR_(n) / FM_(n);
         m.eq("Outlet_flow_turn", duty * (weight * (FM_(n - 1) - FM_(n))) - (1 - duty) * section());
       };
       upwind(125, "Turning125", n - 1,

@@ -86,16 +86,18 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // while the test holds, its reverse one below.  Turning (the end flows'
   // test, the duty following the points' temperatures), the reverse side
   // holds, down to -5 EPS of the larger end flow (conditional `turned`), a
-  // form that passes from the forward one to the reverse one, each form's
-  // share weighed by `turn` of the larger end flow: the forward form's
-  // alone down to -2 EPS, the reverse form's from -3 EPS on (the end
-  // points' states pass over the next EPS), so that at either switch the
-  // forms in force meet with their values and slopes.  Under that test
-  // every pair turns at one switch, and as written the restart there moved
-  // the end points' temperatures, duties and flashes at once.  The end
-  // points take it, and the elements a vapour's liquid fills their flow
-  // relation; the other pairs of the elements turn at the switch as
-  // written (README).
+  // form that passes from the forward one to the reverse one over the
+  // pair's own flow as under the local flows' test (`turn`: the forward
+  // form alone down to -2 EPS, the reverse one from -3 or -4 EPS on).  The
+  // flows along the pipe stand within some EPS of each other near rest, so
+  // at the switch at -EPS the form in force is the forward one, and at -5
+  // EPS the reverse one: at both the forms meet with their values and
+  // slopes.  Under that test every pair turns at one switch, and as
+  // written the restart there moved the end points' temperatures, duties
+  // and flashes at once.  The end points take it, and the elements a
+  // vapour's liquid fills their flow relation; the other pairs of the
+  // elements turn at the switch as written (README).  Each passing form
+  // reads only what its pair's two forms read.
   auto upwind = [&](int condition, const char* turned, int j, auto&& ahead, auto&& passing,
                     auto&& back) {
     if (!l.turning) {
@@ -104,19 +106,8 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
     }
     m.cond(condition, forward(j), ahead, [&] { m.cond(turned, F_MAX >= -5 * eps, passing, back); });
   };
-  // The friction procedure's coefficient is the law's drop over the speed
-  // |v| + EPS, |v| rounded off below kRoundedSpeed by the even quartic
-  // w (3/8 + 3/4 u^2 - 1/8 u^4), u = v / w, which meets |v| there with equal
-  // value, slope and curvature and lies above it within (so the larger of
-  // the two is the rounded speed).  The drop multiplies the coefficient by
-  // that same speed, so it is the law's own through zero flow: laminar near
-  // rest, odd and smooth in the velocity, its slope at rest the laminar one.
-  auto speed = [&](int k) {
-    const auto u2 = sqr(VEL_(k) / kRoundedSpeed);
-    return max(abs(VEL_(k)), kRoundedSpeed * (0.375 + u2 * (0.75 - 0.125 * u2))) + eps;
-  };
   if constexpr (First == 1) {
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size, turn, upwind, speed};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size, turn, upwind};
     geometryAndBalanceBlocks(m, l, forms);
     holdupAndHeatBlocks(m, l, forms);
     momentumBlocks(m, l, forms);
@@ -134,7 +125,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
         p.Argument(out);
       });
     };
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size, turn, upwind, speed};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size, turn, upwind};
     propertyBlocks(m, l, forms);
     outletBlocks(m, l, forms);
     polymerBlocks(m, l, forms);

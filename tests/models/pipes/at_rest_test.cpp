@@ -430,25 +430,24 @@ std::vector<Through> ThroughRows() {
 // below).  At the turn each end point changes what it stands for: the end
 // the liquid entered at goes to the surroundings' temperature, the other
 // takes the liquid entering there, 96 K hotter.  Under either test each end
-// point passes from one to the other over a few EPS past the turn (the
-// pipe's README): under the local flows' test over its own flow, under the
-// end flows' test, which turns every pair at one switch, over the larger
-// end flow, beside the flow relations of the elements a vapour's liquid
-// fills; and the rows follow the law through zero at every tolerance,
-// except beside a vapour under the end flows' test past zero.  There the
-// elements' balances, momentum and drops still turn at the switch, and
-// the restart there finds every flow back at rest (some 4e-10 kmol/h): the
-// liquid-full elements hold their vapour's holdups and volumes at 0, the
-// least of their range.  The run stands at rest while the pressures part,
-// until the flow is past where the end points pass over (-0.29 kmol/h at
-// relTol 1e-4), and the restart onto the reverse forms, which moves the
-// outlet point's duty (QR_(5) by 25 MJ/h) and temperature at once, finds
-// no consistent point ("at the limit of their range"), at every tolerance.
-// Those pairs passing over the same EPS keep the restart at the switch
-// where it stands, but near rest the flow's slope in the drop (the laminar
-// law's) takes it across the band in some 1e-10 h, and no step's Newton
-// iteration across it converged (down to h = 4e-10 h); with the liquid
-// alone they stopped rows that pass.
+// point passes from one to the other over a few EPS of its own flow past
+// the turn (the pipe's README); under the end flows' test, which turns
+// every pair at one switch, so do the flow relations of the elements a
+// vapour's liquid fills.  The rows follow the law through zero at every
+// tolerance, except beside a vapour under the end flows' test past zero.
+// There the elements' balances, momentum and drops still turn at the
+// switch, and the restart there finds every flow back at rest (some 4e-10
+// kmol/h): the liquid-full elements hold their vapour's holdups and
+// volumes at 0, the least of their range.  The run stands at rest while
+// the pressures part, until the flow is past where the end points pass
+// over (-0.29 kmol/h at relTol 1e-4), and the restart onto the reverse
+// forms, which moves the outlet point's duty (QR_(5) by 25 MJ/h) and
+// temperature at once, finds no consistent point ("at the limit of their
+// range"), at every tolerance.  Those pairs passing over the same EPS keep
+// the restart at the switch where it stands, but near rest the flow's
+// slope in the drop (the laminar law's) takes it across the band in some
+// 1e-10 h, and no step's Newton iteration across it converged (down to h
+// = 4e-10 h); with the liquid alone they stopped rows that pass.
 bool StopsAtTheTurn(const Through& r) {
   if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
   const std::string name = r.forms->name;
