@@ -443,11 +443,12 @@ std::vector<Through> ThroughRows() {
 // over (-0.29 kmol/h at relTol 1e-4), and the restart onto the reverse
 // forms, which moves the outlet point's duty (QR_(5) by 25 MJ/h) and
 // temperature at once, finds no consistent point ("at the limit of their
-// range"), at every tolerance.  Those pairs passing over the same EPS keep
-// the restart at the switch where it stands, but near rest the flow's
-// slope in the drop (the laminar law's) takes it across the band in some
-// 1e-10 h, and no step's Newton iteration across it converged (down to h
-// = 4e-10 h); with the liquid alone they stopped rows that pass.
+// range"), at every tolerance.  Those pairs passing over too (over the
+// larger end flow) keep the restart at the switch where it stands, but
+// near rest the flow's slope in the drop (the laminar law's) takes it
+// across the band in some 1e-10 h, and no step's Newton iteration across
+// it converged (down to h = 4e-10 h); with the liquid alone they stopped
+// rows that pass.
 bool StopsAtTheTurn(const Through& r) {
   if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
   const std::string name = r.forms->name;
