@@ -397,6 +397,7 @@ ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
   l.npts = (*NPTS).v();
   l.states = l.stage == Stage::No || l.stage == Stage::Stage3;
   l.singlePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
+  l.turning = l.reverse && is(*FLOWREVBASIS, "InletOutlet-Flow") && l.ambient && l.heat == Heat::Thermal;
   return l;
 }
 

@@ -278,6 +278,12 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     bool polymer = false;
     int polymers = 0;          // components in POLYMER
     bool localFlow = true;     // FLOWREVBASIS "Local-Flow"
+    // In reverse-flow mode under the end flows' test ("InletOutlet-Flow"),
+    // where the duty follows the points' temperatures: the end points' pairs
+    // (and the flow relation of an element a vapour's liquid fills) pass
+    // from their forward forms to their reverse ones over a few EPS past
+    // the turn.
+    bool turning = false;
     int npts = 0;
     bool states = true;        // holdups with time derivatives: STAGE "No" or "Stage3"
     bool singlePhase = false;  // vapour, liquid, or liquid with free water alone
@@ -287,10 +293,11 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // name: the upwind test at a point, a flow bare or with EPS added, the
   // phases mixed by their flows, an end section's momentum balance, hours
   // into model time, in the second half a property call at a point, a
-  // flow's size kept from 0 by EPS, and an end point's share of its forward
-  // form as the pipe turns.
+  // flow's size kept from 0 by EPS, an end point's share of its forward
+  // form as the pipe turns, and an upwind pair (and, turning, its passage
+  // from one form to the other).
   template <class Forward, class Bare, class Shifted, class PhaseMix, class EndSection, class Hours,
-            class Property, class Size, class Turn>
+            class Property, class Size, class Turn, class Upwind>
   struct SharedForms {
     Forward forward;
     Bare bare;
@@ -301,6 +308,7 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     Property property;
     Size size;
     Turn turn;
+    Upwind upwind;
   };
   Phases SelectedPhases();
   Stage SelectedStage();

@@ -15,6 +15,7 @@ template <class M, class Forms>
 void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
   const auto& forward = forms.forward;
+  const auto& upwind = forms.upwind;
   const auto& bare = forms.bare;
   const auto& shifted = forms.shifted;
   const auto& phaseMix = forms.phaseMix;
@@ -71,13 +72,35 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
         m.eq(15, IN_F_HREV == phaseMix(0, HV_(0), HL_(0)));
       }
       m.eq(16, IN_F_TREV == T_(0));
-      m.cond(6, forward(1),
+      auto section = [&] { return endSection(0, F_(0) * MW_(0) * VEL_(0) - F_(1) * MW_(1) * VEL_(1)); };
+      // Turning, the point passes from the inlet stream's state to the
+      // point after's as the reverse form below does under the local flows'
+      // test, over the inlet's own flow: over one EPS past -2 EPS its
+      // enthalpy passes from the stream's to the point after's and the
+      // inlet flow from the section's momentum to the point after's mass
+      // flow; over the next the first element's duty comes in.  The two
+      // flow relations are weighed alike: the mass flows' difference in
+      // the units of the section's balance, by the section's drop over its
+      // mass flow, near rest the laminar law's slope, so that the inlet
+      // flow passes from the one's answer to the other's with the share.
+      auto passing = [&] {
+        const auto stream = forms.turn(F_(0));
+        const auto noDuty = forms.turn(F_(0) + eps);
+        for (const char* c : each(ComponentList)) m.eq(20, Z_(0, c) == Z_(1, c));
+        m.eq(21, forms.size(eps - F_(0)) * (H_(0) - (stream * IN_F_H + (1 - stream) * H_(1))) ==
+                     (1 - noDuty) * Q_(0));
+        if (l.stage != Stage::Stage1) {
+          const auto weight = 0.001 * DP_FR_(0) / FM_(0);
+          m.eq("Inlet_flow_turn", stream * section() + (1 - stream) * (weight * (FM_(0) - FM_(1))));
+        }
+      };
+      upwind(6, "Turning6", 1,
              [&] {
                for (const char* c : each(ComponentList)) m.eq(17, Z_(0, c) == IN_F_Z(c));
                m.eq(18, H_(0) == IN_F_H);
-               if (l.stage != Stage::Stage1)
-                 m.eq(19, endSection(0, F_(0) * MW_(0) * VEL_(0) - F_(1) * MW_(1) * VEL_(1)));
+               if (l.stage != Stage::Stage1) m.eq(19, section());
              },
+             passing,
              [&] {
                for (const char* c : each(ComponentList)) m.eq(20, Z_(0, c) == Z_(1, c));
                // As the outlet point's forward form (outletBlocks); under

@@ -15,6 +15,7 @@ template <class M, class Forms>
 void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
   const auto& forward = forms.forward;
+  const auto& upwind = forms.upwind;
   const auto& bare = forms.bare;
   const auto& shifted = forms.shifted;
   const auto& hours = forms.hours;
@@ -67,7 +68,12 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
         if (l.dynamicMomentum)
           m.eq(l.reverse ? fwd : plain, P_(i) == P_(i + 1) * excess(100));
         else if (l.reverse)
-          m.cond(pair, forward(i), [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
+          upwind(pair, "Turning30", i, [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
+                 [&] {
+                   const auto ahead = forms.turn(F_(i));
+                   m.eq("Flow_rel_turn",
+                        F_(i) == (ahead * F_(i - 1) + (1 - ahead) * F_(i + 1)) * excess(1000));
+                 },
                  [&] { m.eq(rev, F_(i) == F_(i + 1) * excess(1000)); });
         else
           m.eq(plain, F_(i) + eps == (F_(i - 1) + eps) * excess(1000));

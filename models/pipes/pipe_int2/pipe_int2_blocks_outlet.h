@@ -14,7 +14,7 @@
 template <class M, class Forms>
 void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
   using namespace vandor::dsl;
-  const auto& forward = forms.forward;
+  const auto& upwind = forms.upwind;
   const auto& phaseMix = forms.phaseMix;
   const auto& endSection = forms.endSection;
   const int n = l.npts;
@@ -28,7 +28,26 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
       // Flowing back, the outlet point takes the outlet stream's reverse
       // state and the last element's momentum balance.
       if (states) m.eq(340, OUT_P_F == F_(n));
-      m.cond(125, forward(n - 1),
+      auto section = [&] {
+        return endSection(n, F_(n - 1) * MW_(n - 1) * VEL_(n - 1) - F_(n) * MW_(n) * VEL_(n));
+      };
+      // Turning, the point passes from the last element's state to the
+      // entering one as the reverse form below does under the local flows'
+      // test, over the outlet's own flow: over one EPS past -2 EPS the last
+      // element's duty leaves it and the outlet flow passes from the last
+      // element's mass flow to the section's momentum (the two weighed
+      // alike, as at the inlet point); over the next its enthalpy passes
+      // from the point before's to the entering one's.
+      auto passing = [&] {
+        const auto duty = forms.turn(F_(n));
+        const auto before = forms.turn(F_(n) + eps);
+        for (const char* c : each(ComponentList)) m.eq(344, Z_(n, c) == OUT_P_ZREV(c));
+        m.eq(345, H_(n) - (before * H_(n - 1) + (1 - before) * OUT_P_HREV) ==
+                      duty * Q_(n) / forms.size(F_(n) + eps));
+        const auto weight = 0.001 * DP_FR_(n) / FM_(n);
+        m.eq("Outlet_flow_turn", duty * (weight * (FM_(n - 1) - FM_(n))) - (1 - duty) * section());
+      };
+      upwind(125, "Turning125", n - 1,
              [&] {
                for (const char* c : each(ComponentList)) m.eq(341, Z_(n - 1, c) == Z_(n, c));
                // Where the duty follows the point's temperature (the
@@ -46,6 +65,7 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
                  m.eq(342, H_(n) - H_(n - 1) == Q_(n) / (F_(n) + eps));
                m.eq(343, FM_(n - 1) == FM_(n));
              },
+             passing,
              [&] {
                for (const char* c : each(ComponentList)) m.eq(344, Z_(n, c) == OUT_P_ZREV(c));
                // Where the duty follows the point's temperature, under the
@@ -58,8 +78,8 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
                // which near rest stands at it too; over the next EPS the
                // point's enthalpy passes from the point before's to the
                // entering one's, the blend of the two.  From -4 EPS on it is
-               // the entering state alone.  Under the end flows' test every
-               // pair turns at once, and the point with them, as written.
+               // the entering state alone.  Under the end flows' test the
+               // point passes over before this form, in `passing` above.
                if (l.ambient && l.heat == Heat::Thermal && l.localFlow) {
                  const auto duty = forms.turn(F_(n));
                  const auto before = forms.turn(F_(n) + eps);
@@ -68,8 +88,7 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
                } else {
                  m.eq(345, H_(n) == OUT_P_HREV);
                }
-               m.eq(346, endSection(n, F_(n - 1) * MW_(n - 1) * VEL_(n - 1) -
-                                           F_(n) * MW_(n) * VEL_(n)));
+               m.eq(346, section());
              });
       return;
     }

@@ -82,8 +82,32 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
     const auto s = min(max((flow + 3 * eps) / eps, 0), 1);
     return sqr(s) * (3 - 2 * s);
   };
+  // An upwind pair at point j (conditional `condition`): its forward form
+  // while the test holds, its reverse one below.  Turning (the end flows'
+  // test, the duty following the points' temperatures), the reverse side
+  // holds, down to -5 EPS of the larger end flow (conditional `turned`), a
+  // form that passes from the forward one to the reverse one over the
+  // pair's own flow as under the local flows' test (`turn`: the forward
+  // form alone down to -2 EPS, the reverse one from -3 or -4 EPS on).  The
+  // flows along the pipe stand within some EPS of each other near rest, so
+  // at the switch at -EPS the form in force is the forward one, and at -5
+  // EPS the reverse one: at both the forms meet with their values and
+  // slopes.  Under that test every pair turns at one switch, and as
+  // written the restart there moved the end points' temperatures, duties
+  // and flashes at once.  The end points take it, and the elements a
+  // vapour's liquid fills their flow relation; the other pairs of the
+  // elements turn at the switch as written (README).  Each passing form
+  // reads only what its pair's two forms read.
+  auto upwind = [&](int condition, const char* turned, int j, auto&& ahead, auto&& passing,
+                    auto&& back) {
+    if (!l.turning) {
+      m.cond(condition, forward(j), ahead, back);
+      return;
+    }
+    m.cond(condition, forward(j), ahead, [&] { m.cond(turned, F_MAX >= -5 * eps, passing, back); });
+  };
   if constexpr (First == 1) {
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size, turn};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, nullptr, size, turn, upwind};
     geometryAndBalanceBlocks(m, l, forms);
     holdupAndHeatBlocks(m, l, forms);
     momentumBlocks(m, l, forms);
@@ -101,7 +125,7 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
         p.Argument(out);
       });
     };
-    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size, turn};
+    const SharedForms forms{forward, bare, shifted, phaseMix, endSection, hours, property, size, turn, upwind};
     propertyBlocks(m, l, forms);
     outletBlocks(m, l, forms);
     polymerBlocks(m, l, forms);

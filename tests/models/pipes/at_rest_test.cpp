@@ -429,32 +429,32 @@ std::vector<Through> ThroughRows() {
 // The thermal rows whose runs stop where the pressures meet (disabled,
 // below).  At the turn each end point changes what it stands for: the end
 // the liquid entered at goes to the surroundings' temperature, the other
-// takes the liquid entering there, 96 K hotter.  Under the local flows'
-// test each end point passes from one to the other over a few EPS of its
-// own flow past the turn (the pipe's README), and the rows follow the law
-// through zero at every tolerance.  Under the end flows' test every pair
-// turns at one switch, the end points with them, and the restart at the
-// switch moves those points' temperatures, duties (QR_(5) by 25 MJ/h) and
-// flashes at once.
-//  - Beside a vapour, the elements the liquid fills hold their vapour's
-//    holdups and volumes at 0, the least of their range: the restart's
-//    Newton steps take them past it by round-off and IDA's search for a
-//    consistent point, held to their range, finds none ("at the limit of
-//    their range"), at every tolerance, and ramped to rest at relTol 1e-4.
-//  - The liquid set at relTol 1e-8: the end point's jump in temperature
-//    moves its density, and the end flows with it, by some 4e-6 kmol/h,
-//    back across -EPS: the pairs turn back and forth ("without progress").
-// Held on their forward forms past that switch, the end points stood
-// against every element's pairs turned, and the liquid set's runs found no
-// step past it at relTol 1e-4 and 1e-6.
+// takes the liquid entering there, 96 K hotter.  Under either test each end
+// point passes from one to the other over a few EPS of its own flow past
+// the turn (the pipe's README); under the end flows' test, which turns
+// every pair at one switch, so do the flow relations of the elements a
+// vapour's liquid fills.  The rows follow the law through zero at every
+// tolerance, except beside a vapour under the end flows' test past zero.
+// There the elements' balances, momentum and drops still turn at the
+// switch, and the restart there finds every flow back at rest (some 4e-10
+// kmol/h): the liquid-full elements hold their vapour's holdups and
+// volumes at 0, the least of their range.  The run stands at rest while
+// the pressures part, until the flow is past where the end points pass
+// over (-0.29 kmol/h at relTol 1e-4), and the restart onto the reverse
+// forms, which moves the outlet point's duty (QR_(5) by 25 MJ/h) and
+// temperature at once, finds no consistent point ("at the limit of their
+// range"), at every tolerance.  Those pairs passing over too (over the
+// larger end flow) keep the restart at the switch where it stands, but
+// near rest the flow's slope in the drop (the laminar law's) takes it
+// across the band in some 1e-10 h, and no step's Newton iteration across
+// it converged (down to h = 4e-10 h); with the liquid alone they stopped
+// rows that pass.
 bool StopsAtTheTurn(const Through& r) {
   if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
   const std::string name = r.forms->name;
   const bool liquid = name.find("liquid_only") != std::string::npos;
   const bool ends = name.find("end_flows") != std::string::npos;
-  if (!ends) return false;
-  if (liquid) return r.ramp == Ramp::PastZero && r.relTol < 1e-7;
-  return r.ramp == Ramp::PastZero || r.relTol > 1e-5;
+  return ends && !liquid && r.ramp == Ramp::PastZero;
 }
 std::vector<Through> ThroughRows(bool stops) {
   std::vector<Through> rows;

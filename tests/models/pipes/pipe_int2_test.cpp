@@ -266,6 +266,34 @@ PIPE_INT2_REVERSE(reverse_liquid_freewater, "WATER\"BENZENE\"",
 PIPE_INT2_REVERSE(reverse_stage2, "BENZENE\"TOLUENE\"",
                   Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"INITIALIZE", KRValue("Stage2")}}),
                   With(State(), Flows(1.0)));
+// Losing heat to the surroundings under the end flows' test, past the
+// switch, where the end points (and the elements a vapour's liquid fills)
+// pass from their forward forms to their reverse ones over their own
+// flows: near -2.5 EPS the duties' and the flows' shares stand half way,
+// near -3.5 EPS the states'.  The flows differ from point to point by a
+// tenth of EPS, so that each blend's slope in each flow is seen.  EPS is
+// taken at 0.01 so that the differences' steps stand well within the band
+// of one EPS the shares pass over.
+namespace {
+pipe_test::Inputs Turning(double flow) {
+  pipe_test::Inputs v = {{"EPS", 0.01}, {"F_MAX", flow + 0.0025}};
+  for (int i = 0; i <= 5; ++i) v.push_back({"F_(" + std::to_string(i) + ")", flow + 0.001 * (i - 2.5)});
+  return v;
+}
+}  // namespace
+#define PIPE_INT2_TURNING(NAME, FLOW)                                                                  \
+  VR_CONFORMANCE(PIPE_INT2_##NAME,                                                                     \
+                 {.type = "PIPE_INT2",                                                                 \
+                  .components = "BENZENE\"TOLUENE\"",                                                 \
+                  .options = Reverse({{"FLOWREVBASIS", KRValue("InletOutlet-Flow")},                   \
+                                      {"HTOPT", KRValue("Thermal")},                                   \
+                                      {"HTSPEC", KRValue("Yes")},                                      \
+                                      {"VALIDPHASES", KRValue("Vapor-Liquid")}}),                      \
+                  .values = With(With(State(), Turning(FLOW)), AtEveryPoint("PFLASH2_", -0.5, ".VFW")), \
+                  .tolerance = 1e-5})
+PIPE_INT2_TURNING(reverse_inlet_outlet_turning_duty, -0.025);
+PIPE_INT2_TURNING(reverse_inlet_outlet_turning_states, -0.035);
+#undef PIPE_INT2_TURNING
 #undef PIPE_INT2_REVERSE
 // Polymer attributes in reverse-flow mode, flows of both signs: the
 // balances' pairs on both sides, with one polymer (mixture) and with two
