@@ -250,11 +250,10 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
 
 // The rows: every fluid at relTol 1e-6, ramped past zero and to rest, on
 // each type and drive; at 1e-4 and 1e-8 besides, ammonia under pressure
-// (the liquid nearest its vapour pressure, and the least viscous) and
+// (the liquid nearest its vapour pressure, at twice it) and
 // carbon dioxide (the gas whose drop is the largest share of its pressure,
 // 1.5 %).  The other fluids at those tolerances, run once, went as at
-// 1e-6, but for methanol and water forwards past zero, whose stops at 1e-4
-// and 1e-8 name the flow as they must (at 1e-6, below).
+// 1e-6.
 std::vector<FluidRun> Runs() {
   std::vector<FluidRun> rows;
   for (const UserFluid& fluid : kFluids)
@@ -287,19 +286,11 @@ std::vector<FluidRun> Runs() {
 //  - The two-point pipes with ammonia under pressure both ways past zero at
 //    relTol 1e-8: at the turn (0.5 h) no step of at least 6e-12 h passes
 //    the error test, most of all in the Reynolds number's magnitude REYNO,
-//    which stands at 0 there and turns with a slope some three to four
-//    times the other liquids' (its Re near 7e5 against 1.7e5 to 2.5e5).
-//  - The two-point pipes with methanol and water forwards past zero at
-//    relTol 1e-6: the run stops at the turn, as it must, but the stop names
-//    the flashes' fractions standing at their limits, not the flow: the
-//    inlet's flow stands some 2.6e-5 kmol/h below 0 with a slope of either
-//    sign from step to step (water's: 4.1e-5 below 0, falling), and only a
-//    flow heading below 0 is named as one that would run backwards.
+//    which stands at 0 there (at 1e-4 and 1e-6 the step past it holds).
 bool StopsShort(const FluidRun& r) {
   const std::string name = r.fluid->name;
   if (r.type == Type::Int2Driven) return r.fluid->gas;
   if (name == "ammonia_liquid") return r.drive == Drive::Both && r.pastZero && r.relTol < 1e-7;
-  if (name == "methanol_water") return r.drive == Drive::Forward && r.pastZero;
   return false;
 }
 std::vector<FluidRun> Runs(bool stops) {
