@@ -282,7 +282,10 @@ std::vector<FluidRun> Runs() {
 //    forwards to rest at 1e-6 took 14,700 steps, half of them rejected,
 //    between 0.492 and 0.493 h (at 6 kmol/h, a tenth of its flow, no
 //    condition changing), and so do the others.  Run with the disabled
-//    tests, these rows need a time limit.
+//    tests, these rows need a time limit.  Carbon dioxide forwards past
+//    zero at 1e-4 alone stops at the turn naming the flow, its outlet at
+//    rest from where the inlet's flow falls short of the fill (as a check
+//    valve's would), which the fill's check above does not take.
 //  - The two-point pipes with ammonia under pressure both ways past zero at
 //    relTol 1e-8: at the turn (0.5 h) no step of at least 6e-12 h passes
 //    the error test, most of all in the Reynolds number's magnitude REYNO,
