@@ -609,9 +609,14 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
     const double slack =
         weighed ? l.slack : m_rootN * (m_set.absTol * m_sys.Scale(j) + m_set.relTol * std::fabs(l.at));
     const double along = (statesOnlyAlong && !state) || !weighed ? 0.0 : reach;
-    if (!(slope < 0.0) || d > std::max(slack, -slope * along)) continue;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
     const bool atRest = IsFlow(v) && l.below && l.at == 0.0;
+    // A flow that cannot reverse, standing past its least of 0 within the
+    // slack, has turned whatever its slope: the pressures that drive it
+    // backwards hold it a round-off below rest, where its slope from step
+    // to step is the iterations' noise, of either sign.
+    const bool turned = atRest && d < 0.0;
+    if (!(slope < 0.0 || turned) || d > std::max(slack, -slope * along)) continue;
     if (holders != nullptr)
       if (std::string h = holderNote(v, l.below);
           !h.empty() && std::find(holders->begin(), holders->end(), h) == holders->end())

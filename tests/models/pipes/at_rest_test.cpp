@@ -33,55 +33,15 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/pipes/near_bubble_rows.h"
 #include "tests/models/pipes/plug_flow_run.h"
+#include "tests/models/pipes/through_zero_rows.h"
 #include "tests/models/regimes.h"
 
 namespace {
 
 using namespace near_bubble;
+using namespace through_zero;
 using input_list::Row;
 using input_list::Values;
-
-// The case at flow `f` (its pipe kept).
-Case AtFlow(Case c, double f) {
-  c.flow = f;
-  return c;
-}
-
-// The flow (kmol/h) Darcy and Weisbach with Churchill's factor give the
-// case's liquid at the drop `dp` (bar), its sign the drop's: LiquidDrop
-// inverted by bisection on the flow.
-double HandFlow(const Case& c, double dp) {
-  if (dp == 0.0) return 0.0;
-  double lo = 0.0, hi = 1.0;
-  while (LiquidDrop(AtFlow(c, hi)) < std::fabs(dp)) hi *= 2.0;
-  for (int it = 0; it < 200; ++it) {
-    const double mid = 0.5 * (lo + hi);
-    (LiquidDrop(AtFlow(c, mid)) < std::fabs(dp) ? lo : hi) = mid;
-  }
-  return std::copysign(0.5 * (lo + hi), dp);
-}
-
-// `v` with the value at `path` replaced where it is given, or added.
-Values With(Values v, const std::string& path, double value) {
-  for (auto& [p, x] : v)
-    if (p == path) {
-      x = value;
-      return v;
-    }
-  v.push_back({path, value});
-  return v;
-}
-Values Without(Values v, const std::string& path) {
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& g) { return g.first == path; }), v.end());
-  return v;
-}
-
-// How a row drives its pipe.
-enum class Drive {
-  Flow,     // the flow given (every type's list)
-  Both,     // driven by its pressures, the flow may reverse
-  Forward,  // driven by its pressures, the flow may not reverse
-};
 
 struct RestRow {
   Case c;
@@ -90,17 +50,6 @@ struct RestRow {
   Row row;
 };
 void PrintTo(const RestRow& r, std::ostream* os) { *os << r.row.name; }
-
-// A two-point pipe driven by its outlet's pressure without reverse flow
-// (PDRIVEN alone): the type's row with the outlet's pressure in place of
-// the inlet's flow.
-Row DrivenForward(const Case& c, const TypeRow& t, double outlet) {
-  Row r = Make(c, t).row;
-  r.name = std::string(t.tag) + "_driven_" + c.name;
-  r.fixes = With(Without(r.fixes, At(t, "IN_F", "F")), At(t, "OUT_P", "P"), outlet);
-  r.options.push_back({"PDRIVEN", KRValue(true)});
-  return r;
-}
 
 // The rows at rest: every type's row with its flow 0 and, where it gives
 // the outlet's pressure, that at the inlet's; the pipes driven both ways
