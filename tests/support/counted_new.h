@@ -5,17 +5,19 @@
 // Replaces the program's operator new: include it in one file of the
 // program only.
 #pragma once
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
+// The count goes up by the compiler's atomic built-in, inline even in the
+// test programs' unoptimised code (std::atomic's operators are calls
+// there, on every allocation of the program).
 namespace vandor_test {
-inline std::atomic<long long> gCountedNews{0};
-inline long long CountedNews() { return gCountedNews; }
+inline long long gCountedNews = 0;
+inline long long CountedNews() { return __atomic_load_n(&gCountedNews, __ATOMIC_RELAXED); }
 }  // namespace vandor_test
 
 void* operator new(std::size_t size) {
-  ++vandor_test::gCountedNews;
+  __atomic_fetch_add(&vandor_test::gCountedNews, 1, __ATOMIC_RELAXED);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -74,14 +75,14 @@ struct CutFlow {
     return full;
   }
   // Where the flow steps or bends.
-  std::vector<double> Knots() const {
+  std::array<double, 4> Knots() const {
     const double ramped = c.ramp ? span : 0.0;
     return {cutAt, cutAt + ramped, restoreAt, restoreAt + ramped};
   }
   double Integral(double t) const {
     const double ramped = c.ramp ? span : 0.0;
-    const std::vector<double> knots = {0.0, cutAt, cutAt + ramped, restoreAt, restoreAt + ramped, 1e9};
-    const std::vector<double> flows = {full, full, c.cut, c.cut, full, full};
+    const std::array<double, 6> knots = {0.0, cutAt, cutAt + ramped, restoreAt, restoreAt + ramped, 1e9};
+    const std::array<double, 6> flows = {full, full, c.cut, c.cut, full, full};
     double sum = 0.0;
     for (size_t k = 1; k < knots.size() && knots[k - 1] < t; ++k) {
       const double end = std::min(t, knots[k]);
@@ -102,7 +103,7 @@ template <class Holdup>
 std::vector<double> MixedEnthalpy(const CutFlow& fed, double hf, double q, Holdup holdup, double h0,
                                   const std::vector<double>& times) {
   auto slope = [&](double t, double h, bool before) { return (fed.At(t, before) * (hf - h) + q) / holdup(t); };
-  const std::vector<double> knots = fed.Knots();
+  const std::array<double, 4> knots = fed.Knots();
   std::vector<double> out;
   double t = 0.0, h = h0;
   for (double end : times) {

@@ -65,28 +65,8 @@ inline std::vector<double> Rates(const std::vector<double>& x) {
 
 // The profiles at `times` from x = `start` on every stage by RK4 in steps of 1e-3 min (the fastest rate
 // is about 110 per minute: its error is far below 1e-10).
-inline std::vector<std::vector<double>> Published(const std::vector<double>& times, double start = kStart) {
-  std::vector<double> x(kStages, start);
-  auto ahead = [](const std::vector<double>& a, double s, const std::vector<double>& b) {
-    std::vector<double> r(a.size());
-    for (size_t i = 0; i < a.size(); ++i) r[i] = a[i] + s * b[i];
-    return r;
-  };
-  std::vector<std::vector<double>> out;
-  double t = 0.0;
-  for (double to : times) {
-    const int n = static_cast<int>(std::lround((to - t) / 1e-3));
-    const double h = (to - t) / n;
-    for (int k = 0; k < n; ++k) {
-      const auto k1 = Rates(x), k2 = Rates(ahead(x, h / 2, k1)), k3 = Rates(ahead(x, h / 2, k2)),
-                 k4 = Rates(ahead(x, h, k3));
-      for (int i = 0; i < kStages; ++i) x[i] += h / 6 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
-    }
-    t = to;
-    out.push_back(x);
-  }
-  return out;
-}
+// Compiled optimised, in petroleum_column.cpp (the test programs are not).
+std::vector<std::vector<double>> Published(const std::vector<double>& times, double start = kStart);
 
 // The profiles at the runs' output times (kOutputs), worked out once.
 inline const std::vector<std::vector<double>>& PublishedAtOutputs() {

@@ -77,12 +77,15 @@ inline double EnthalpyAt(const Fluid& f, double t, double p) {
   return (1 - s.beta) * package.LiquidEnthalpy(t, s.x).v + s.beta * package.VapourEnthalpy(t, s.y).v;
 }
 // The bubble point at P (°C): sum z Psat(T) = P.
+// The components are found by name once, not at each of its 200 halvings.
 inline double BubblePoint(const Fluid& f, double p) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : f.names) data.push_back(ferrant::FindComponent(n));
   double lo = -150.0, hi = 400.0;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
     double s = 0.0;
-    for (std::size_t i = 0; i < f.z.size(); ++i) s += f.z[i] * f.psat(i, mid);
+    for (std::size_t i = 0; i < f.z.size(); ++i) s += f.z[i] * ferrant::VapourPressure(*data[i], mid);
     (s > p ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);

@@ -191,18 +191,13 @@ class Package {
   State phases(double t, double p, double vf) const { return Fill(t, p, vf, m_z, m_z); }
   // The equilibrium state at t and p (a mixture between its bubble and
   // dew points splits by Rachford-Rice; a pure component is one phase).
-  State at(double t, double p) const {
-    if (t <= bubbleT(p)) return phases(t, p, 0.0);
-    if (t >= dewT(p)) return phases(t, p, 1.0);
-    const ferrant::Split split = m_pkg.RachfordRice(t, p, m_z);
-    return Fill(t, p, split.beta, split.x, split.y);
-  }
+  State at(double t, double p) const { return at(t, p, bubbleT(p), dewT(p)); }
   // The state of vapour fraction vf at p.
   State withFraction(double p, double vf) const {
     const double tb = bubbleT(p), td = dewT(p);
     if (pure()) return phases(tb, p, vf);
-    const double t = Bisect([&](double t) { return at(t, p).vf - vf; }, tb, td);
-    return at(t, p);
+    const double t = Bisect([&](double t) { return at(t, p, tb, td).vf - vf; }, tb, td);
+    return at(t, p, tb, td);
   }
   // The state of molar entropy s, or molar enthalpy h, at p.
   State isentrope(double s, double p) const { return withLevel(&State::s, s, p); }
@@ -229,7 +224,15 @@ class Package {
     if (level <= liquid.*of) return phases(Bisect(single(0.0), tb - 400.0, tb), p, 0.0);
     if (level >= vapour.*of) return phases(Bisect(single(1.0), td, td + 400.0), p, 1.0);
     if (pure()) return phases(tb, p, (level - liquid.*of) / (vapour.*of - liquid.*of));
-    return at(Bisect([&](double t) { return at(t, p).*of - level; }, tb, td), p);
+    return at(Bisect([&](double t) { return at(t, p, tb, td).*of - level; }, tb, td), p, tb, td);
+  }
+  // The same at p's bubble point tb and dew point td, worked out once for
+  // a search over t at that p rather than at each of its trials.
+  State at(double t, double p, double tb, double td) const {
+    if (t <= tb) return phases(t, p, 0.0);
+    if (t >= td) return phases(t, p, 1.0);
+    const ferrant::Split split = m_pkg.RachfordRice(t, p, m_z);
+    return Fill(t, p, split.beta, split.x, split.y);
   }
   // The root of a function rising through 0 in [lo, hi].
   template <class F>
