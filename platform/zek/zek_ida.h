@@ -85,6 +85,9 @@ class IdaAdapter {
   // its tolerance (IDA's weight, in every component rather than their
   // mean): the span over which holding the states errs by no more.
   double StatesSpan(double most) const;
+  // Whether a state stands at a limit of its range, heading past it within
+  // what the error test tells apart from it or within `span` along its slope.
+  bool StateAtLimit(double span) const;
   // That point at t + span to the system's variables: the states held,
   // the algebraic unknowns as they stand with no slope (theirs were those
   // of the steps that failed).
@@ -216,7 +219,7 @@ class IdaAdapter {
   // `holders`, where given, takes the note of each holder whose content
   // is among them (HolderNote), once each.
   void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
-                bool statesOnlyAlong = false, std::vector<std::string>* holders = nullptr) const;
+                bool statesOnlyAlong = false, std::vector<std::string>* holders = nullptr, bool statesOnly = false) const;
   // The note of the holder whose content `v` is, run dry (`below`) or
   // filled past its top, with the given flows that did it; empty where
   // `v` is no holder's content.

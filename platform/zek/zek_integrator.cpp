@@ -211,6 +211,7 @@ bool Integrator::Start() {
   m_switched = false;
   m_restartDue = false;
   m_scheduleRestart = false;
+  m_holdPending = false;
   m_recording->Clear();
   keepPoint();
   m_ownCounts = m_report;
@@ -577,6 +578,8 @@ bool Integrator::integrateIda(double tEnd) {
     const double from = m_t;
     const int flag = m_ida->Step(tEnd - 0.5 * eps, reached);
     countIda();
+    if (flag < 0 && m_holdPending) return heldFailed();
+    m_holdPending = false;
     if (flag < 0) {
       // A condition whose margin stands at 0 where the step begins and
       // that IDA's slopes carry across (a flow at rest that turns) has no
@@ -640,6 +643,43 @@ bool Integrator::integrateIda(double tEnd) {
         m_restartDue = true;
         break;
       }
+      // Within a stretch, where no breakpoint is near, a structure of
+      // index 2 may meet the same: a model without states crosses a change
+      // of its state within a span far below the model's times (a furnace
+      // whose feed and duty are ramped up together from 0 passes from its
+      // subcooled feed to its design state within the ramp's first 5e-11
+      // h, its balance holding EPS of feed below it), IDA's steps shrink
+      // onto the crossing, and over steps that short the outflows a drum
+      // and a reboiler hold at their levels come out of the iterations at
+      // their Newton error in the states over the step (a reflux of
+      // 13,800 kmol/h after a step of 7.6e-12 h, then -6.9, refused).
+      // Over the span along which no state moves by more than its
+      // tolerance, holding the states errs no more than a step IDA takes:
+      // held there, longer than the steps that failed, the run restarts
+      // (the partial start at the held states, the models without states
+      // started anew where it does not converge), as a restart of index 2
+      // is consistent.  Only where no state stands at a limit of its range
+      // and no holder ran dry, and only if IDA's steps go on from the held
+      // point: where its first step fails there too, the trouble is no
+      // crossing but the end of the model's range (a drum held at its
+      // level with its feed cut, whose vapour would enter), and the run
+      // stops where it first failed, as without the hold.  Not with
+      // delays, whose history keeps every point.
+      if (!m_holdPending && m_ida->Index() == 2 && m_delays->Empty() && !m_ida->RefusedHolder()) {
+        const double span = m_ida->StatesSpan(tEnd - m_t);
+        if (span > std::fabs(m_ida->LastStep()) && span < tEnd - m_t - eps && !m_ida->StateAtLimit(span)) {
+          const IntegrationReport running = m_report;
+          idaFailed(flag);
+          m_held = HeldPoint{m_system->Values(), m_conditions, m_report, m_t, m_stuckSwitches, m_switched};
+          m_report = running;
+          SetSolutionMode(2);
+          m_ida->HoldStates(m_t, span);
+          m_t += span;
+          m_holdPending = true;
+          if (!restart(tEnd, m_conditions)) return heldFailed();
+          continue;
+        }
+      }
       return idaFailed(flag);
     }
     m_t = tEnd - reached <= eps ? tEnd : reached;
@@ -698,6 +738,22 @@ bool Integrator::integrateIda(double tEnd) {
     if (flag == IDA_TSTOP_RETURN || tEnd - m_t <= eps) break;
   }
   return true;
+}
+
+bool Integrator::heldFailed() {
+  // Back to where the steps first failed, with that failure's report; the
+  // next call restarts IDA there.
+  m_holdPending = false;
+  m_system->SetValues(m_held.values.data());
+  m_conditions = std::move(m_held.conditions);
+  m_t = m_held.t;
+  m_stuckSwitches = m_held.stuck;
+  m_switched = m_held.switched;
+  m_report = std::move(m_held.report);
+  m_restartDue = true;
+  SetTime(m_t);
+  SetSolutionMode(1);
+  return false;
 }
 
 bool Integrator::refusedWithin(double from) {
