@@ -578,8 +578,6 @@ bool Integrator::integrateIda(double tEnd) {
     const double from = m_t;
     const int flag = m_ida->Step(tEnd - 0.5 * eps, reached);
     countIda();
-    if (flag < 0 && m_holdPending) return heldFailed();
-    m_holdPending = false;
     if (flag < 0) {
       // A condition whose margin stands at 0 where the step begins and
       // that IDA's slopes carry across (a flow at rest that turns) has no
@@ -589,7 +587,7 @@ bool Integrator::integrateIda(double tEnd) {
       // ahead along the slopes, the algebraic unknowns' too; once at a
       // point.  A flow that cannot reverse come to rest is no such
       // condition: its range ends there (idaFailed names it).
-      if (m_t != m_switchedAheadAt && !m_ida->FlowTurning(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)))) {
+      if (!m_holdPending && m_t != m_switchedAheadAt && !m_ida->FlowTurning(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)))) {
         m_ida->Along(m_t, m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)));
         const std::vector<char> ahead = m_system->ConditionStates();
         m_ida->At(m_t);
@@ -616,7 +614,7 @@ bool Integrator::integrateIda(double tEnd) {
       // no longer holds them (a tank's product volume at -4000 m3/kmol).
       // IDA starts again there, once at a point, as at a root: from the
       // point made consistent on the states, its history begun anew.
-      if (m_ida->Index() != 1 && m_t != m_restartedAfterFailureAt) {
+      if (!m_holdPending && m_ida->Index() != 1 && m_t != m_restartedAfterFailureAt) {
         m_restartedAfterFailureAt = m_t;
         m_ida->At(m_t);
         if (!restart(tEnd, m_conditions)) return false;
@@ -641,8 +639,10 @@ bool Integrator::integrateIda(double tEnd) {
         m_ida->HoldStates(m_t, tEnd - m_t);
         m_t = tEnd;
         m_restartDue = true;
+        m_holdPending = false;
         break;
       }
+      if (m_holdPending) return heldFailed();
       // Within a stretch, where no breakpoint is near, a structure of
       // index 2 may meet the same: a model without states crosses a change
       // of its state within a span far below the model's times (a furnace
@@ -659,18 +659,22 @@ bool Integrator::integrateIda(double tEnd) {
       // (the partial start at the held states, the models without states
       // started anew where it does not converge), as a restart of index 2
       // is consistent.  Only where no state stands at a limit of its range
-      // and no holder ran dry, and only if IDA's steps go on from the held
-      // point: where its first step fails there too, the trouble is no
-      // crossing but the end of the model's range (a drum held at its
-      // level with its feed cut, whose vapour would enter), and the run
-      // stops where it first failed, as without the hold.  Not with
-      // delays, whose history keeps every point.
+      // and no holder ran dry, and only if IDA's own steps from the held
+      // point cover as long a span again (or reach the stretch's end, or a
+      // breakpoint the rule above reaches): where they fail before, the
+      // trouble is no crossing but the end of the model's range (a drum
+      // held at its level with its feed cut, whose vapour would enter; a
+      // reboiler that would take its bottoms in), and the run goes back to
+      // where it first failed and stops there, as without the hold, its
+      // series as they were.  Not with delays, whose history keeps every
+      // point.
       if (!m_holdPending && m_ida->Index() == 2 && m_delays->Empty() && !m_ida->RefusedHolder()) {
         const double span = m_ida->StatesSpan(tEnd - m_t);
         if (span > std::fabs(m_ida->LastStep()) && span < tEnd - m_t - eps && !m_ida->StateAtLimit(span)) {
           const IntegrationReport running = m_report;
           idaFailed(flag);
-          m_held = HeldPoint{m_system->Values(), m_conditions, m_report, m_t, m_stuckSwitches, m_switched};
+          m_held = HeldPoint{m_system->Values(), m_conditions, m_report, m_t, std::min(m_t + 2.0 * span, tEnd), m_stuckSwitches,
+                             m_switched};
           m_report = running;
           SetSolutionMode(2);
           m_ida->HoldStates(m_t, span);
@@ -683,6 +687,7 @@ bool Integrator::integrateIda(double tEnd) {
       return idaFailed(flag);
     }
     m_t = tEnd - reached <= eps ? tEnd : reached;
+    if (m_holdPending && m_t >= m_held.until) m_holdPending = false;
     if (!refusedWithin(from)) return false;
     // A holder run dry or filled past a limit IDA keeps as a sign stops
     // where it is reached, as one past a bound of the host's own does.
@@ -737,6 +742,8 @@ bool Integrator::integrateIda(double tEnd) {
     }
     if (flag == IDA_TSTOP_RETURN || tEnd - m_t <= eps) break;
   }
+  // The call's end reached from the held point: the hold stands.
+  m_holdPending = false;
   return true;
 }
 
@@ -750,6 +757,7 @@ bool Integrator::heldFailed() {
   m_stuckSwitches = m_held.stuck;
   m_switched = m_held.switched;
   m_report = std::move(m_held.report);
+  m_recording->ForgetAfter(m_t);
   m_restartDue = true;
   SetTime(m_t);
   SetSolutionMode(1);

@@ -211,12 +211,13 @@ class Integrator {
   double m_callEnd = 0.0;  // where the current call to IntegrateTo ends
   // The point where IDA's steps failed before the states were held over
   // the span they cannot tell apart, and the failure's report there, kept
-  // until a step from the held point succeeds.
+  // until IDA's steps from the held point have covered that span again.
   struct HeldPoint {
     std::vector<double> values;
     std::vector<char> conditions;
     IntegrationReport report;
     double t = 0.0;
+    double until = 0.0;  // where IDA's steps have covered the held span again
     int stuck = 0;
     bool switched = false;
   } m_held;

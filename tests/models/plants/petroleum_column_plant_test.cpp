@@ -431,12 +431,13 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // states' Newton error over the step (a reflux of 13,800 kmol/h, then
 // below 0), and the run holds the states over the span they cannot tell
 // apart (some 3.7e-9 h), restarts there with the furnace at its design
-// ratio of duty to feed, and goes on.  The rows through 0 by a ramp hold
-// by where their steps land beside those crossings: started from the
-// steady state moved by 1e-12 of each value, some of them stop, 1.4e-11 h
-// before the cut's end (the states' slopes there, of round-off, reach past
-// what is left), at that end after the restart, or where the restore's
-// ramp begins; the rows from the trickle and those stepped both ways hold.
+// ratio of duty to feed, and goes on.  Started from the steady state
+// moved by 1e-12 of each value (in eight patterns of signs) every row
+// settles too: where the steps into a crossing land differently, they may
+// fail 1.4e-11 h before the cut's end, further from it than the states'
+// slopes there (of the outflows' round-off over the step) let them be
+// held, or where the restore's ramp begins, and the run holds the states
+// over their span there and goes on.
 std::vector<RestoreCase> Restores() {
   std::vector<RestoreCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8})
