@@ -217,9 +217,10 @@ class IdaAdapter {
   // unknown's jump over the steps IDA tried, so such an unknown counts as
   // at its limit only within what the error test tells apart from it.
   // `holders`, where given, takes the note of each holder whose content
-  // is among them (HolderNote), once each.
+  // is among them (HolderNote), once each; `statesOnly`: the states alone.
   void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
-                bool statesOnlyAlong = false, std::vector<std::string>* holders = nullptr, bool statesOnly = false) const;
+                bool statesOnlyAlong = false, std::vector<std::string>* holders = nullptr,
+                bool statesOnly = false) const;
   // The note of the holder whose content `v` is, run dry (`below`) or
   // filled past its top, with the given flows that did it; empty where
   // `v` is no holder's content.

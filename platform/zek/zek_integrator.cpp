@@ -587,7 +587,8 @@ bool Integrator::integrateIda(double tEnd) {
       // ahead along the slopes, the algebraic unknowns' too; once at a
       // point.  A flow that cannot reverse come to rest is no such
       // condition: its range ends there (idaFailed names it).
-      if (!m_holdPending && m_t != m_switchedAheadAt && !m_ida->FlowTurning(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)))) {
+      if (!m_holdPending && m_t != m_switchedAheadAt &&
+          !m_ida->FlowTurning(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)))) {
         m_ida->Along(m_t, m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)));
         const std::vector<char> ahead = m_system->ConditionStates();
         m_ida->At(m_t);
@@ -673,8 +674,8 @@ bool Integrator::integrateIda(double tEnd) {
         if (span > std::fabs(m_ida->LastStep()) && span < tEnd - m_t - eps && !m_ida->StateAtLimit(span)) {
           const IntegrationReport running = m_report;
           idaFailed(flag);
-          m_held = HeldPoint{m_system->Values(), m_conditions, m_report, m_t, std::min(m_t + 2.0 * span, tEnd), m_stuckSwitches,
-                             m_switched};
+          m_held = HeldPoint{m_system->Values(), m_conditions, m_report, m_t,
+                             std::min(m_t + 2.0 * span, tEnd), m_stuckSwitches, m_switched};
           m_report = running;
           SetSolutionMode(2);
           m_ida->HoldStates(m_t, span);
