@@ -565,8 +565,14 @@ std::string IdaAdapter::LimitNote(double span) const {
                           "backwards (let the line reverse, or end the run here)");
 }
 
+bool IdaAdapter::StateAtLimit(double span) const {
+  std::vector<std::string> flows, others;
+  atLimits(span, flows, others, true, nullptr, true);
+  return !flows.empty() || !others.empty();
+}
+
 void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
-                          bool statesOnlyAlong, std::vector<std::string>* holders) const {
+                          bool statesOnlyAlong, std::vector<std::string>* holders, bool statesOnly) const {
   if (m_s == nullptr || m_s->mem == nullptr || m_n == 0 || m_sign.size() != static_cast<size_t>(m_n)) return;
   const double* yv = N_VGetArrayPointer(m_s->y);
   const double* ypv = N_VGetArrayPointer(m_s->yp);
@@ -598,6 +604,7 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
     const double side = l.below ? 1.0 : -1.0;
     const double d = side * (yv[l.k] - l.at), slope = side * ypv[l.k];
     const bool state = m_stateDerivative[static_cast<size_t>(l.k)] >= 0;
+    if (statesOnly && !state) continue;
     const int j = columnOf(l.k);
     if (j < 0) continue;
     // An unknown only reported is left out of the error test, and its

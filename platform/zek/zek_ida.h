@@ -95,6 +95,9 @@ class IdaAdapter {
   // its tolerance (IDA's weight, in every component rather than their
   // mean): the span over which holding the states errs by no more.
   double StatesSpan(double most) const;
+  // Whether a state stands at a limit of its range, heading past it within
+  // what the error test tells apart from it or within `span` along its slope.
+  bool StateAtLimit(double span) const;
   // That point at t + span to the system's variables: the states held,
   // the algebraic unknowns as they stand with no slope (theirs were those
   // of the steps that failed).
@@ -224,9 +227,10 @@ class IdaAdapter {
   // unknown's jump over the steps IDA tried, so such an unknown counts as
   // at its limit only within what the error test tells apart from it.
   // `holders`, where given, takes the note of each holder whose content
-  // is among them (HolderNote), once each.
+  // is among them (HolderNote), once each; `statesOnly`: the states alone.
   void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
-                bool statesOnlyAlong = false, std::vector<std::string>* holders = nullptr) const;
+                bool statesOnlyAlong = false, std::vector<std::string>* holders = nullptr,
+                bool statesOnly = false) const;
   // The note of the holder whose content `v` is, run dry (`below`) or
   // filled past its top, with the given flows that did it; empty where
   // `v` is no holder's content.

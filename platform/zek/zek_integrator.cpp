@@ -211,6 +211,7 @@ bool Integrator::Start() {
   m_switched = false;
   m_restartDue = false;
   m_scheduleRestart = false;
+  m_holdPending = false;
   m_recording->Clear();
   keepPoint();
   m_ownCounts = m_report;
@@ -593,7 +594,8 @@ bool Integrator::integrateIda(double tEnd) {
       // ahead along the slopes, the algebraic unknowns' too; once at a
       // point.  A flow that cannot reverse come to rest is no such
       // condition: its range ends there (idaFailed names it).
-      if (m_t != m_switchedAheadAt && !m_ida->FlowTurning(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)))) {
+      if (!m_holdPending && m_t != m_switchedAheadAt &&
+          !m_ida->FlowTurning(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)))) {
         m_ida->Along(m_t, m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)));
         const std::vector<char> ahead = m_system->ConditionStates();
         m_ida->At(m_t);
@@ -620,7 +622,7 @@ bool Integrator::integrateIda(double tEnd) {
       // no longer holds them (a tank's product volume at -4000 m3/kmol).
       // IDA starts again there, once at a point, as at a root: from the
       // point made consistent on the states, its history begun anew.
-      if (m_ida->Index() != 1 && m_t != m_restartedAfterFailureAt) {
+      if (!m_holdPending && m_ida->Index() != 1 && m_t != m_restartedAfterFailureAt) {
         m_restartedAfterFailureAt = m_t;
         m_ida->At(m_t);
         if (!restart(tEnd, m_conditions)) return false;
@@ -645,11 +647,55 @@ bool Integrator::integrateIda(double tEnd) {
         m_ida->HoldStates(m_t, tEnd - m_t);
         m_t = tEnd;
         m_restartDue = true;
+        m_holdPending = false;
         break;
+      }
+      if (m_holdPending) return heldFailed();
+      // Within a stretch, where no breakpoint is near, a structure of
+      // index 2 may meet the same: a model without states crosses a change
+      // of its state within a span far below the model's times (a furnace
+      // whose feed and duty are ramped up together from 0 passes from its
+      // subcooled feed to its design state within the ramp's first 5e-11
+      // h, its balance holding EPS of feed below it), IDA's steps shrink
+      // onto the crossing, and over steps that short the outflows a drum
+      // and a reboiler hold at their levels come out of the iterations at
+      // their Newton error in the states over the step (a reflux of
+      // 13,800 kmol/h after a step of 7.6e-12 h, then -6.9, refused).
+      // Over the span along which no state moves by more than its
+      // tolerance, holding the states errs no more than a step IDA takes:
+      // held there, longer than the steps that failed, the run restarts
+      // (the partial start at the held states, the models without states
+      // started anew where it does not converge), as a restart of index 2
+      // is consistent.  Only where no state stands at a limit of its range
+      // and no holder ran dry, and only if IDA's own steps from the held
+      // point cover as long a span again (or reach the stretch's end, or a
+      // breakpoint the rule above reaches): where they fail before, the
+      // trouble is no crossing but the end of the model's range (a drum
+      // held at its level with its feed cut, whose vapour would enter; a
+      // reboiler that would take its bottoms in), and the run goes back to
+      // where it first failed and stops there, as without the hold, its
+      // series as they were.  Not with delays, whose history keeps every
+      // point.
+      if (!m_holdPending && m_ida->Index() == 2 && m_delays->Empty() && !m_ida->RefusedHolder()) {
+        const double span = m_ida->StatesSpan(tEnd - m_t);
+        if (span > std::fabs(m_ida->LastStep()) && span < tEnd - m_t - eps && !m_ida->StateAtLimit(span)) {
+          const IntegrationReport running = m_report;
+          idaFailed(flag);
+          m_held = HeldPoint{m_system->Values(), m_conditions, m_report, m_t,
+                             std::min(m_t + 2.0 * span, tEnd), m_stuckSwitches, m_switched};
+          m_report = running;
+          SetSolutionMode(2);
+          m_ida->HoldStates(m_t, span);
+          m_t += span;
+          m_holdPending = true;
+          if (!restart(tEnd, m_conditions)) return heldFailed();
+          continue;
+        }
       }
       return idaFailed(flag);
     }
     m_t = tEnd - reached <= eps ? tEnd : reached;
+    if (m_holdPending && m_t >= m_held.until) m_holdPending = false;
     if (!refusedWithin(from)) return false;
     // A holder run dry or filled past a limit IDA keeps as a sign stops
     // where it is reached, as one past a bound of the host's own does.
@@ -704,7 +750,26 @@ bool Integrator::integrateIda(double tEnd) {
     }
     if (flag == IDA_TSTOP_RETURN || tEnd - m_t <= eps) break;
   }
+  // The call's end reached from the held point: the hold stands.
+  m_holdPending = false;
   return true;
+}
+
+bool Integrator::heldFailed() {
+  // Back to where the steps first failed, with that failure's report; the
+  // next call restarts IDA there.
+  m_holdPending = false;
+  m_system->SetValues(m_held.values.data());
+  m_conditions = std::move(m_held.conditions);
+  m_t = m_held.t;
+  m_stuckSwitches = m_held.stuck;
+  m_switched = m_held.switched;
+  m_report = std::move(m_held.report);
+  m_recording->ForgetAfter(m_t);
+  m_restartDue = true;
+  SetTime(m_t);
+  SetSolutionMode(1);
+  return false;
 }
 
 bool Integrator::refusedWithin(double from) {

@@ -209,6 +209,21 @@ class Integrator {
   double m_switchedAheadAt = -HUGE_VAL;  // where a failed step last switched along the slopes
   double m_restartedAfterFailureAt = -HUGE_VAL;  // where failed steps last restarted IDA
   double m_callEnd = 0.0;  // where the current call to IntegrateTo ends
+  // The point where IDA's steps failed before the states were held over
+  // the span they cannot tell apart, and the failure's report there, kept
+  // until IDA's steps from the held point have covered that span again.
+  struct HeldPoint {
+    std::vector<double> values;
+    std::vector<char> conditions;
+    IntegrationReport report;
+    double t = 0.0;
+    double until = 0.0;  // where IDA's steps have covered the held span again
+    int stuck = 0;
+    bool switched = false;
+  } m_held;
+  bool m_holdPending = false;
+  // Back at that point, its failure the report's: false.
+  bool heldFailed();
   std::vector<char> m_switchedFrom;  // the branches before a switch at the end of the last call
   double m_fixedStep = 0.0;  // of the fixed-step method, once chosen
   IntegrationReport m_ownCounts;  // the counts of the host's own solves

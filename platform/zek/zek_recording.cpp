@@ -45,6 +45,13 @@ void Recording::Sample(double t, bool alongside) {
   for (size_t k = 0; k < m_recorded.size(); ++k) m_series[k].push_back(m_recorded[k]->Value());
 }
 
+void Recording::ForgetAfter(double t) {
+  while (!m_times.empty() && m_times.back() > t) {
+    m_times.pop_back();
+    for (auto& s : m_series) s.pop_back();
+  }
+}
+
 void Recording::WriteCsv(std::ostream& out) const {
   out << "time";
   for (const auto& p : m_paths) {

@@ -23,6 +23,8 @@ class Recording {
   // The current values at time t; a second sample at the same time
   // replaces the first, unless it stands `alongside` it.
   void Sample(double t, bool alongside = false);
+  // Forgets the samples after t (a point the run went back to).
+  void ForgetAfter(double t);
   // Whether time t has been sampled last.
   bool Holds(double t) const { return !m_times.empty() && m_times.back() == t; }
   bool Empty() const { return m_recorded.empty(); }

@@ -424,40 +424,26 @@ TEST_P(PetroleumColumnFeedRestore, SettlesBackAtTheSteadyState) {
 // step the column's structure (its drum and reboiler held at their levels)
 // solves, is also shorter than its states can tell apart, and the run
 // holds them across to the ramp's end and restarts there.  A ramped
-// restore from 0 settles after a ramped cut, and after a stepped cut at
-// relTol 1e-6 and 1e-8.  The rows through 0 by a ramp hold by where their
-// steps land beside those crossings: started from the steady state moved
-// by 1e-12 of each value, some of them stop, 1.4e-11 h before the cut's
-// end (the states' slopes there, of round-off, reach past what is left),
-// at that end after the restart, or where the restore's ramp begins; the
-// rows from the trickle and those stepped both ways hold.  Disabled, as
-// the run still stops within the ramp's first stretch below EPS:
-// - A ramped restore from 0 after a stepped cut at relTol 1e-4: the run
-//   stops 8e-12 h into the ramp (1.5e-6 kmol/h of feed), no step of at
-//   least 1.6e-13 h succeeding, D.OUT_REFLUX.F refused at -6.9.  On the
-//   steps into the crossing the furnace's vapour fraction moves by up to
-//   0.4 within a step, its flash's Newton corrections (F.VF, F.VFW, the
-//   mixture's density F.RHO) shrink too slowly for IDA's test within its
-//   iterations, and IDA cuts the step; on steps below 1e-12 h the
-//   outflows the drum and the reboiler hold at their levels, weighed by
-//   the step in the Newton test, come out of the iterations far below 0.
-//   The crossing ends 5e-11 h into a ramp of 5e-4 h, with no breakpoint
-//   near to hold the states to.  Held instead over the span they cannot
-//   tell apart (3.7e-9 h) and restarted there, the furnace started anew at
-//   its design state, the run settles on the hand's; but held so wherever
-//   IDA's steps fail, runs go on past the stops their states must make (a
-//   tray drawn dry stops a span after the hand's time), and carried along
-//   their slopes instead the column's states leave the constraints its
-//   held levels set (the restart's start meets the top tray's vapour flow
-//   through the condenser's orifice near a double root).
-bool RestoreStops(const RestoreCase& c) { return c.cut == 0.0 && !c.rampDown && c.rampUp && c.relTol >= 1e-4; }
-std::vector<RestoreCase> Restores(bool stops) {
+// restore from 0 crosses the same way within the ramp's first 5e-11 h,
+// with no breakpoint near: after a stepped cut at relTol 1e-4 IDA's steps
+// shrink onto the crossing to 7.6e-12 h, over which the outflows the drum
+// and the reboiler hold at their levels come out of the iterations at the
+// states' Newton error over the step (a reflux of 13,800 kmol/h, then
+// below 0), and the run holds the states over the span they cannot tell
+// apart (some 3.7e-9 h), restarts there with the furnace at its design
+// ratio of duty to feed, and goes on.  Started from the steady state
+// moved by 1e-12 of each value (in eight patterns of signs) every row
+// settles too: where the steps into a crossing land differently, they may
+// fail 1.4e-11 h before the cut's end, further from it than the states'
+// slopes there (of the outflows' round-off over the step) let them be
+// held, or where the restore's ramp begins, and the run holds the states
+// over their span there and goes on.
+std::vector<RestoreCase> Restores() {
   std::vector<RestoreCase> v;
   for (double relTol : {1e-4, 1e-6, 1e-8})
     for (double cut : {0.0, 1.0})
       for (bool rampDown : {false, true})
-        for (bool rampUp : {false, true})
-          if (RestoreStops({cut, rampDown, rampUp, relTol}) == stops) v.push_back({cut, rampDown, rampUp, relTol});
+        for (bool rampUp : {false, true}) v.push_back({cut, rampDown, rampUp, relTol});
   return v;
 }
 std::string RestoreName(const ::testing::TestParamInfo<RestoreCase>& i) {
@@ -465,8 +451,6 @@ std::string RestoreName(const ::testing::TestParamInfo<RestoreCase>& i) {
          (i.param.rampUp ? "ramp" : "step") + "_up_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
-INSTANTIATE_TEST_SUITE_P(Restores, PetroleumColumnFeedRestore, ::testing::ValuesIn(Restores(false)), RestoreName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Restores, PetroleumColumnFeedRestore, ::testing::ValuesIn(Restores(true)),
-                         RestoreName);
+INSTANTIATE_TEST_SUITE_P(Restores, PetroleumColumnFeedRestore, ::testing::ValuesIn(Restores()), RestoreName);
 
 }  // namespace
