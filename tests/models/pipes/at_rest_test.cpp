@@ -309,12 +309,7 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
       ASSERT_TRUE(s.fs.SetValue(outlet, KRValue(c.p + (past * share - drop * (1.0 - share))))) << s.fs.Error();
     }
     const bool ok = run.IntegrateTo(time);
-    if (p.drive == Drive::Forward && to > c.p && time > 0.5) {
-      ASSERT_FALSE(ok) << "past zero flow at " << time;
-      EXPECT_NEAR(run.Report().time, 0.5, 1e-6);
-      EXPECT_NE(run.Report().message.find("backwards"), std::string::npos) << run.Report().message;
-      break;
-    }
+    if (StoppedAtTheTurn(ok, run, time, p.drive == Drive::Forward && to > c.p)) break;
     ASSERT_TRUE(ok) << run.Report().Summary();
     const double dp = c.p - get(At(t, "OUT_P", "P"));
     EXPECT_NEAR(dp, c.p - (c.p - drop + (to - c.p + drop) * std::min(time / span, 1.0)), 1e-9);

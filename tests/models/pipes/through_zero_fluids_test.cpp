@@ -204,12 +204,7 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
     const double time = 0.1 * k;
     if (k > 0) {
       const bool ok = run.IntegrateTo(time);
-      if (p.drive == Drive::Forward && p.pastZero && time > 0.5) {
-        ASSERT_FALSE(ok) << "past zero flow at " << time;
-        EXPECT_NEAR(run.Report().time, 0.5, 1e-6);
-        EXPECT_NE(run.Report().message.find("backwards"), std::string::npos) << run.Report().message;
-        break;
-      }
+      if (StoppedAtTheTurn(ok, run, time, p.drive == Drive::Forward && p.pastZero)) break;
       ASSERT_TRUE(ok) << run.Report().Summary();
     }
     const double dp = c.p - get(At(t, "OUT_P", "P"));

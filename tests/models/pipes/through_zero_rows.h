@@ -2,12 +2,15 @@
 // (at_rest_test.cpp, through_zero_fluids_test.cpp): a case at another
 // flow, the liquid's flow by Darcy and Weisbach at a drop, given values
 // replaced or left out, how a row drives its pipe, and the rows driven
-// by the outlet's pressure.
+// by the outlet's pressure, and the run's stop where such a pipe turns.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/pipes/near_bubble_rows.h"
 
 namespace through_zero {
@@ -89,6 +92,17 @@ inline Row DrivenRow(const Case& c, const TypeRow& t, Drive drive, double outlet
     return r;
   }
   return DrivenForward(c, t, outlet);
+}
+
+// A pipe that may not reverse, driven past zero flow, stops where the
+// pressures meet (0.5 h into the runs), naming the direction.  Checks the
+// stop where `time` is past it; true there, the run being at its end.
+inline bool StoppedAtTheTurn(bool ok, const zek::Integrator& run, double time, bool turns) {
+  if (!turns || time <= 0.5) return false;
+  EXPECT_FALSE(ok) << "past zero flow at " << time;
+  EXPECT_NEAR(run.Report().time, 0.5, 1e-6);
+  EXPECT_NE(run.Report().message.find("backwards"), std::string::npos) << run.Report().message;
+  return true;
 }
 
 }  // namespace through_zero
