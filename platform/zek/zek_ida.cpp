@@ -1127,6 +1127,10 @@ bool IdaAdapter::restartHigherIndex(double t, double tout, std::string& error) {
   return false;
 }
 
+bool IdaAdapter::anySign() const {
+  return std::any_of(m_sign.begin(), m_sign.end(), [](double c) { return c != 0.0; });
+}
+
 // IDA's consistent start at a restart failed on an evaluation refused
 // past a bound.  IDA keeps its search within the signs it holds (its
 // constraints: each step shortened to stop short of 0), but a bound is
@@ -1162,8 +1166,10 @@ bool IdaAdapter::seekWithinBounds(double t, double tout) {
     m_refusal.kind = Refusal::None;
     ok = IDASetConstraints(m_s->mem, held) == IDA_SUCCESS && IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
          IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+    // IDA takes no constraints of 0 alone: where no unknown keeps a sign
+    // there are none to set again.
     std::copy(m_sign.begin(), m_sign.end(), hv);
-    ok = IDASetConstraints(m_s->mem, held) == IDA_SUCCESS && ok;
+    ok = IDASetConstraints(m_s->mem, anySign() ? held : nullptr) == IDA_SUCCESS && ok;
   }
   N_VDestroy(held);
   if (!ok) {
@@ -1195,7 +1201,7 @@ bool IdaAdapter::seekPastSigns(double t, double tout, bool signsOnly) {
        IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
        IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
   const bool reached = ok;  // a consistent point without the signs
-  ok = IDASetConstraints(m_s->mem, signs) == IDA_SUCCESS && ok;
+  ok = IDASetConstraints(m_s->mem, anySign() ? signs : nullptr) == IDA_SUCCESS && ok;
   N_VDestroy(signs);
   if (ok) {
     N_Vector y = N_VClone(m_s->y), yp = N_VClone(m_s->yp);

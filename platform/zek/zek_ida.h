@@ -220,6 +220,8 @@ class IdaAdapter {
   // as signs, after an evaluation past one was refused (Restart); whether
   // it found one.
   bool seekWithinBounds(double t, double tout);
+  // Whether any unknown keeps a sign (IDA's constraints are set at all).
+  bool anySign() const;
   // The unknowns at a limit that LimitNote names, the flows come to rest
   // at their least of 0 apart.  statesOnlyAlong: only a state's slope
   // tells how far the run reaches within the span; an algebraic unknown's

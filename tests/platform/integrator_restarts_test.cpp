@@ -1,0 +1,230 @@
+// The restart after a switch of branches.  A holder drained at a rate
+// proportional to its contents, X' = -K X from X = 2, crosses X = 1 at
+// t = ln 2 / K.  The switch there changes either an algebraic law alone
+// (a reading Y of the contents clipped at 1) or the balance itself (the
+// rate doubled below 1); the first restarts along the new law's slope
+// ahead, the second from the consistent start of the new rates.  Either
+// way the run settles on the closed form past the switch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/support/model_tests.h"
+#include "tests/support/run_options.h"
+
+// Y reads the contents clipped at 1: Y = 1 while X > 1, Y = X below.
+class ZQ_CLIPTANK : public ZQ_Frame<ZQ_CLIPTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_CLIPTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model CLIPTANK\t2006.5"; }
+  ZQ_REALVARIABLE X, Y, K;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(K, "K", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 2.0);
+    a(3, K.SPEC(), ZQ_Fixed);
+    a(4, K, 1.0);
+    a(5, Y, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_CLIPTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", X.DERIVATIVE() == -K * X); });
+  m.block(2, [&] {
+    m.cond("full", X > 1.0, [&] { m.eq("clipped", Y == 1.0); }, [&] { m.eq("reading", Y == X); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_CLIPTANK)
+VR_MODEL_EXPORTS(CLIPTANK)
+
+// The drain's rate doubles below 1: X' = -K X while X > 1, X' = -2 K X
+// below; Y reads X throughout.
+class ZQ_RATETANK : public ZQ_Frame<ZQ_RATETANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_RATETANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model RATETANK\t2006.5"; }
+  ZQ_REALVARIABLE X, Y, K;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(K, "K", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 2.0);
+    a(3, K.SPEC(), ZQ_Fixed);
+    a(4, K, 1.0);
+    a(5, Y, 2.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_RATETANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.cond("full", X > 1.0, [&] { m.eq("balance", X.DERIVATIVE() == -K * X); },
+           [&] { m.eq("faster", X.DERIVATIVE() == -2.0 * K * X); });
+  });
+  m.block(2, [&] { m.eq("reading", Y == X); });
+}
+VR_DEFINE_EQUATIONS(ZQ_RATETANK)
+VR_MODEL_EXPORTS(RATETANK)
+
+namespace {
+
+struct SwitchCase {
+  const char* name;
+  bool balanceSwitches;  // RATETANK, else CLIPTANK
+  double k;
+  double relTol;
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+// X(t) and Y(t) by hand: X = 2 exp(-K t) to the crossing at ln 2 / K,
+// then exp(-K t') or exp(-2 K t') over the time t' since.
+double HandX(const SwitchCase& c, double t) {
+  const double crossing = std::log(2.0) / c.k;
+  if (t <= crossing) return 2.0 * std::exp(-c.k * t);
+  return std::exp(-(c.balanceSwitches ? 2.0 : 1.0) * c.k * (t - crossing));
+}
+double HandY(const SwitchCase& c, double t) {
+  const double x = HandX(c, t);
+  return c.balanceSwitches ? x : std::min(x, 1.0);
+}
+
+class IntegratorSwitchRestart : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(IntegratorSwitchRestart, SettlesOnTheClosedFormPastTheSwitch) {
+  const SwitchCase& c = GetParam();
+  zek::Flowsheet fs;
+  ZQ_REALVARIABLE *x = nullptr, *y = nullptr;
+  if (c.balanceSwitches) {
+    auto* tank = vandor_test::AddModel<ZQ_RATETANK>(fs, "RATETANK", RATETANKFactory, "T");
+    ASSERT_NE(tank, nullptr);
+    x = &tank->X, y = &tank->Y;
+  } else {
+    auto* tank = vandor_test::AddModel<ZQ_CLIPTANK>(fs, "CLIPTANK", CLIPTANKFactory, "T");
+    ASSERT_NE(tank, nullptr);
+    x = &tank->X, y = &tank->Y;
+  }
+  ASSERT_TRUE(fs.SetValue("T.K", KRValue(c.k))) << fs.Error();
+  zek::Integrator run(fs, run_options::RunAt(c.relTol));
+  const double crossing = std::log(2.0) / c.k;
+  // Tolerance: the local error test's relTol accumulated over a few time
+  // constants, on values of order 1.
+  const double tol = 50.0 * c.relTol;
+  for (double t : {0.5 * crossing, 1.5 * crossing, 4.0 * crossing}) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    EXPECT_NEAR(x->v(), HandX(c, t), tol);
+    EXPECT_NEAR(y->v(), HandY(c, t), tol);
+  }
+  const auto& r = run.Report();
+  EXPECT_EQ(r.switches, 1) << r.Summary();
+  EXPECT_EQ(r.lastSwitch, "T: full no longer holds") << r.Summary();
+  EXPECT_NEAR(r.lastSwitchTime, crossing, 1e-3 * crossing) << r.Summary();
+}
+
+// Rates of the drain over a decade each way, at the tolerances a user sets.
+const SwitchCase kSwitchCases[] = {
+    {"clip_k1_1em6", false, 1.0, 1e-6},  {"clip_k10_1em8", false, 10.0, 1e-8}, {"clip_k0p1_1em4", false, 0.1, 1e-4},
+    {"rate_k1_1em6", true, 1.0, 1e-6},   {"rate_k10_1em8", true, 10.0, 1e-8},  {"rate_k0p1_1em4", true, 0.1, 1e-4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Switches, IntegratorSwitchRestart, ::testing::ValuesIn(kSwitchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// A restart's consistent start held within a bound at 0.  A flow Q, which
+// only enters (bounded by 0 and its type's most, no sign), drains a
+// holder M and is read through a given C as a share that leans towards 1
+// as Q grows, Q / (A + Q) = C.  C stepped between two calls from 1/2 (Q
+// = A) down to near 0: Newton's first step from Q = A, along a curve that
+// bends down towards 0, lands past 0 (-0.96 A for C = 0.0099), its
+// evaluation refused there, and IDA's search has no way on; held to the
+// bound as to a sign, it stops short of 0 and reaches the root.  No
+// unknown of the model keeps a sign of its own.
+class ZQ_LEANFLOW : public ZQ_Frame<ZQ_LEANFLOW, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_LEANFLOW(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model LEANFLOW\t2006.5"; }
+  ZQ_REALVARIABLE M, A, C;
+  ZQ_FLOW_MASS Q;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(A, "A", nullptr);
+    r(C, "C", nullptr);
+    r(Q, "Q", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    Q.RequireNotNegative(true);  // it only enters
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 10.0);
+    a(3, A.SPEC(), ZQ_Fixed);
+    a(4, A, 1.0);
+    a(5, C.SPEC(), ZQ_Fixed);
+    a(6, C, 0.5);
+    a(7, Q, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_LEANFLOW::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == -Q); });
+  m.block(2, [&] { m.eq("lean", Q / (A + Q) == C); });
+}
+VR_DEFINE_EQUATIONS(ZQ_LEANFLOW)
+VR_MODEL_EXPORTS(LEANFLOW)
+
+namespace {
+
+// Q = A C / (1 - C) after the step, and M(2) = 10 - A - Q by hand.
+TEST(IntegratorRestarts, AStepTowardsABoundAtZeroRestartsWithinIt) {
+  for (double c : {0.0, 1e-4, 0.0099}) {
+    SCOPED_TRACE(c);
+    for (double relTol : {1e-4, 1e-6, 1e-8}) {
+      SCOPED_TRACE(relTol);
+      zek::Flowsheet fs;
+      auto* tank = vandor_test::AddModel<ZQ_LEANFLOW>(fs, "LEANFLOW", LEANFLOWFactory, "T");
+      ASSERT_NE(tank, nullptr);
+      zek::Integrator run(fs, run_options::RunAt(relTol));
+      ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+      EXPECT_NEAR(tank->Q.v(), 1.0, 1e-12);
+      ASSERT_TRUE(fs.SetValue("T.C", KRValue(c)));
+      ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
+      const double q = c / (1.0 - c);
+      EXPECT_NEAR(tank->Q.v(), q, relTol * 1e-2);
+      EXPECT_NEAR(tank->M.v(), 9.0 - q, relTol);
+    }
+  }
+}
+
+}  // namespace
