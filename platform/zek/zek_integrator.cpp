@@ -449,13 +449,11 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   // made again as it was first, and its failure stands as it was.
   bool walked = false;
   struct Before {
-    std::vector<double> values;
-    std::vector<char> conditions, switched;
+    KeptBranches kept;
+    std::vector<char> switched;
     int switches = 0;
     double lastSwitchTime = 0.0;
     std::string lastSwitch;
-    int stuck = 0;
-    bool switchedAny = false;
   };
   std::optional<Before> statesWalked;
   for (;;) {
@@ -472,14 +470,11 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart || afterSwitch);
     countIda();
     if (!ok && statesWalked) {
-      m_system->SetValues(statesWalked->values.data());
-      m_conditions = std::move(statesWalked->conditions);
+      takeBack(std::move(statesWalked->kept));
       switched = std::move(statesWalked->switched);
       m_report.switches = statesWalked->switches;
       m_report.lastSwitchTime = statesWalked->lastSwitchTime;
       m_report.lastSwitch = std::move(statesWalked->lastSwitch);
-      m_stuckSwitches = statesWalked->stuck;
-      m_switched = statesWalked->switchedAny;
       statesWalked.reset();
       continue;
     }
@@ -494,8 +489,7 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
         continue;
       }
       m_system->SetValues(back.data());
-      statesWalked = Before{back, m_conditions, switched, m_report.switches, m_report.lastSwitchTime,
-                            m_report.lastSwitch, m_stuckSwitches, m_switched};
+      statesWalked = Before{keepBranches(), switched, m_report.switches, m_report.lastSwitchTime, m_report.lastSwitch};
       if (WalkAfterStep(m_fs, *m_system, steppedGiven(), true)) {
         now = m_system->ConditionStates();
         if (now != m_conditions) {
@@ -681,8 +675,7 @@ bool Integrator::integrateIda(double tEnd) {
         if (span > std::fabs(m_ida->LastStep()) && span < tEnd - m_t - eps && !m_ida->StateAtLimit(span)) {
           const IntegrationReport running = m_report;
           idaFailed(flag);
-          m_held = HeldPoint{m_system->Values(), m_conditions, m_report, m_t,
-                             std::min(m_t + 2.0 * span, tEnd), m_stuckSwitches, m_switched};
+          m_held = HeldPoint{keepBranches(), m_report, m_t, std::min(m_t + 2.0 * span, tEnd)};
           m_report = running;
           SetSolutionMode(2);
           m_ida->HoldStates(m_t, span);
@@ -755,15 +748,23 @@ bool Integrator::integrateIda(double tEnd) {
   return true;
 }
 
+Integrator::KeptBranches Integrator::keepBranches() const {
+  return {m_system->Values(), m_conditions, m_stuckSwitches, m_switched};
+}
+
+void Integrator::takeBack(KeptBranches&& kept) {
+  m_system->SetValues(kept.values.data());
+  m_conditions = std::move(kept.conditions);
+  m_stuckSwitches = kept.stuck;
+  m_switched = kept.switched;
+}
+
 bool Integrator::heldFailed() {
   // Back to where the steps first failed, with that failure's report; the
   // next call restarts IDA there.
   m_holdPending = false;
-  m_system->SetValues(m_held.values.data());
-  m_conditions = std::move(m_held.conditions);
+  takeBack(std::move(m_held.kept));
   m_t = m_held.t;
-  m_stuckSwitches = m_held.stuck;
-  m_switched = m_held.switched;
   m_report = std::move(m_held.report);
   m_recording->ForgetAfter(m_t);
   m_restartDue = true;

@@ -209,17 +209,24 @@ class Integrator {
   double m_switchedAheadAt = -HUGE_VAL;  // where a failed step last switched along the slopes
   double m_restartedAfterFailureAt = -HUGE_VAL;  // where failed steps last restarted IDA
   double m_callEnd = 0.0;  // where the current call to IntegrateTo ends
+  // What a retry sets back where it fails: the values, the branches held
+  // and the switches' counts.
+  struct KeptBranches {
+    std::vector<double> values;
+    std::vector<char> conditions;
+    int stuck = 0;
+    bool switched = false;
+  };
+  KeptBranches keepBranches() const;
+  void takeBack(KeptBranches&& kept);
   // The point where IDA's steps failed before the states were held over
   // the span they cannot tell apart, and the failure's report there, kept
   // until IDA's steps from the held point have covered that span again.
   struct HeldPoint {
-    std::vector<double> values;
-    std::vector<char> conditions;
+    KeptBranches kept;
     IntegrationReport report;
     double t = 0.0;
     double until = 0.0;  // where IDA's steps have covered the held span again
-    int stuck = 0;
-    bool switched = false;
   } m_held;
   bool m_holdPending = false;
   // Back at that point, its failure the report's: false.
