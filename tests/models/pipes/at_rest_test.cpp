@@ -676,11 +676,14 @@ std::vector<FlowCut> FlowCuts() {
 // at relTol 1e-4, its flows from 1.7e-3 kmol/h to 0 in 7.5e-9 h) left them
 // scattered by 5e-5 kmol/h about 0, within their tolerance but below 0,
 // and the run stopped there.  No scaling of the row keeps both factors
-// within 1: the rate k is the relation's own.  The mend is the Jacobian's
-// freshness where the fill's rate has moved since the matrix (or a Newton
-// test that does not take a first correction on an earlier rate where a
-// few unknowns move past their own tolerance), a departure from IDA's
-// defaults to be measured on every run first.
+// within 1: the rate k is the relation's own.  The mend is the matrix's
+// freshness where the fill's rate has moved since it was formed, a
+// departure from IDA's defaults to be measured on every run first.  Tried:
+// IDA's own test, and past it no first correction taken on an earlier
+// rate where an unknown moves past its own tolerance; the row then holds,
+// but IDA takes such corrections in most runs (the tank chain's first
+// corrections, up to twelve times an unknown's tolerance), and the chain's
+// steps and iterations changed (231 iterations to 444 at 1000 tanks).
 bool Swings(const FlowCut& r) { return r.type == Type::Int2 && r.cut > 0.0 && r.ramp && r.relTol > 1e-5; }
 std::vector<FlowCut> FlowCuts(bool swings) {
   std::vector<FlowCut> rows;
