@@ -654,15 +654,36 @@ std::vector<FlowCut> FlowCuts() {
 // restored by the ramp from the 1e-9 trickle at relTol 1e-4.  At the
 // ramp's end (0.85 h) its outlet's flow and its drop stand some 5e-4 of
 // the case's off the inlet's flow and the law's drop (the check takes 2e-4
-// and 1e-4).  From the output stop at 0.8 h the fill's flows swing about the
-// inlet's from step to step, growing some twofold a step: the flow
-// relation's slope in the element's volume goes with the flow, which the
-// ramp doubles between the step matrices IDA forms (one between 0.79 h and
-// 0.85 h), and the swing stays within the norms of IDA's error and
-// Newton tests, which weigh these few flows among some 600 unknowns.  A
-// run whose early steps differ in their last digits has the same swing cut
-// by an error test failure before the ramp's end, so the row holds or not
-// by its step sequence alone.
+// and 1e-4).  From 0.80 h the elements' flows swing about the inlet's from
+// step to step, growing some twofold a step, while the steps stay near
+// 0.0045 h.  It is the Newton iteration on a stale matrix, in the
+// element's fill: its flow relation F_(i) + EPS = (F_(i - 1) + EPS) (1 +
+// 1000 (V_ - DV_) / DV_) relaxes the fill at a rate k that goes with the
+// flow, some 1e5 / h at 150 kmol/h, far above the step's c_j = 390 / h.
+// IDA formed its matrices at 0.775 h (74 kmol/h) and 0.819 h (206 kmol/h)
+// alone, c_j standing, and an iteration on a matrix of rate k_o scales the
+// fill's error by 1 - (c_j + k) / (c_j + k_o): past -1 once the flow has
+// doubled since (0.80 h), and below that still enough to grow through the
+// predictor's extrapolation of a swing that alternates.  IDA takes each
+// step's first correction on the rate its iterations had before (its
+// default test), and its error and Newton norms weigh these few flows and
+// volumes among 529 unknowns, so no test sees the swing.  The same
+// relation divided by the inflow's size (sqrt(F_(i - 1)^2 + EPS^2)), whose
+// slope in the volume then stands at 1000 / DV_, ran the restore without a
+// swing; but its slopes in the flows then go with 1 / F, and the same
+// iteration's factor became about c_j (k - k_o) / (k (c_j + k_o)), which
+// at a flow falling to rest within one step (PIPE_INT2 driven forwards to rest
+// at relTol 1e-4, its flows from 1.7e-3 kmol/h to 0 in 7.5e-9 h) left them
+// scattered by 5e-5 kmol/h about 0, within their tolerance but below 0,
+// and the run stopped there.  No scaling of the row keeps both factors
+// within 1: the rate k is the relation's own.  The mend is the matrix's
+// freshness where the fill's rate has moved since it was formed, a
+// departure from IDA's defaults to be measured on every run first.  Tried:
+// IDA's own test, and past it no first correction taken on an earlier
+// rate where an unknown moves past its own tolerance; the row then holds,
+// but IDA takes such corrections in most runs (the tank chain's first
+// corrections, up to twelve times an unknown's tolerance), and the chain's
+// steps and iterations changed (231 iterations to 444 at 1000 tanks).
 bool Swings(const FlowCut& r) { return r.type == Type::Int2 && r.cut > 0.0 && r.ramp && r.relTol > 1e-5; }
 std::vector<FlowCut> FlowCuts(bool swings) {
   std::vector<FlowCut> rows;

@@ -244,15 +244,14 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
 }
 
 // The rows: every fluid at relTol 1e-6, ramped past zero and to rest, on
-// each type and drive; at 1e-4 and 1e-8 besides, ammonia under pressure
-// (the liquid nearest its vapour pressure, at twice it) and
+// each type and drive; at 1e-4, 1e-8 and 1e-10 besides, ammonia under
+// pressure (the liquid nearest its vapour pressure, at twice it) and
 // carbon dioxide (the gas whose drop is the largest share of its pressure,
-// 1.5 %).  The other fluids at those tolerances, run once, went as at
-// 1e-6.
+// 1.5 %).  The other fluids at 1e-4 and 1e-8, run once, went as at 1e-6.
 std::vector<FluidRun> Runs() {
   std::vector<FluidRun> rows;
   for (const UserFluid& fluid : kFluids)
-    for (const double relTol : {1e-4, 1e-6, 1e-8}) {
+    for (const double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
       const std::string name = fluid.name;
       if (relTol != 1e-6 && name != "ammonia_liquid" && name != "carbon_dioxide") continue;
       for (const bool pastZero : {true, false})
@@ -281,14 +280,34 @@ std::vector<FluidRun> Runs() {
 //    zero at 1e-4 alone stops at the turn naming the flow, its outlet at
 //    rest from where the inlet's flow falls short of the fill (as a check
 //    valve's would), which the fill's check above does not take.
-//  - The two-point pipes with ammonia under pressure both ways past zero at
-//    relTol 1e-8: at the turn (0.5 h) no step of at least 6e-12 h passes
-//    the error test, most of all in the Reynolds number's magnitude REYNO,
-//    which stands at 0 there (at 1e-4 and 1e-6 the step past it holds).
+//  - Every pipe with ammonia under pressure at relTol 1e-10, every drive
+//    and ramp: within some 3e-6 h of the pressures' meeting, where the
+//    flow is laminar, no step passes the error test, by ten to twenty
+//    times the tolerance of the velocities (the two-point pipes) or of
+//    the friction's coefficient, which goes with 1 / |v| there
+//    (PIPE_INT2).  Near rest the flow is the law's at the difference of
+//    two pressures of 20 bar, which carries their round-off, 4e-15 bar;
+//    through the liquid's laminar slope (D^2 / (32 mu L), 0.04 m/s per Pa
+//    at 0.077 cP) that is 2e-11 m/s of velocity, twelve times what
+//    relTol 1e-10 holds it to (absTol 1e-12 of its 1.5 m/s).  No form of
+//    the law carries more digits of the pressures than they have.  Water
+//    at 3 bar has 2e-13 m/s of it, and carbon dioxide at 10 bar 5e-11
+//    m/s against its 1e-11 (of 10 m/s): both run through at 1e-10.
+//    Hydrogen at 20 bar, 2e-10 m/s against 1e-11, stops there too (run
+//    once).
+// Through the turn itself the two-point pipes' magnitudes (VEL_ABS,
+// REYNO_ABS and the inlet's) follow their flow's sign by run-time
+// condition 13, so no step crosses their corner at zero flow: the run
+// stops at the root and restarts on the other branch, each magnitude
+// starting from 0 on the slope of its new law (the restart after a
+// switch of algebraic laws, platform/zek/README.md).  Restarted with
+// slopes of 0, as at any restart, every first step after the turn
+// failed the error test on the Reynolds numbers down to 6e-12 h at
+// relTol 1e-8 and 1e-9.
 bool StopsShort(const FluidRun& r) {
   const std::string name = r.fluid->name;
+  if (name == "ammonia_liquid") return r.relTol < 1e-9;
   if (r.type == Type::Int2Driven) return r.fluid->gas;
-  if (name == "ammonia_liquid") return r.drive == Drive::Both && r.pastZero && r.relTol < 1e-7;
   return false;
 }
 std::vector<FluidRun> Runs(bool stops) {
