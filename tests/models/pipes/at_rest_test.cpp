@@ -358,12 +358,13 @@ void RunThroughZero(const Through& p, bool everyStep) {
   // output times met the law at both.  At each point the ramp gives the
   // drop, and the flow stands, with the drop's sign, at no less than half
   // of the law's flow at the surroundings' temperature (the least of the
-  // steady flows above), wherever that passes the run's slack: near the
-  // turn the end flows part from the inner ones as the cooling elements
-  // fill (the leaving one some 0.74 of the entering one), so that the
-  // output times' bounds hold at the steady flows alone.
-  // The law's drop grows with the flow: the flow is no less than half of
-  // the law's where the law's drop at twice the flow passes the drop.
+  // steady flows above), wherever that passes the run's slack.  The output
+  // times' bounds do not hold at every step: losing heat, the elements
+  // fill as they cool while the flow falls, the inlet's flow passing the
+  // hot law's (73.54 kmol/h against 73.52 at 0.47 h, relTol 1e-4), and near
+  // rest the leaving end flow stands some 0.74 of the entering one.  The
+  // law's drop grows with the flow: the flow is no less than half of the
+  // law's where the law's drop at twice the flow passes the drop.
   if (everyStep) {
     const Case& least = p.forms->thermal ? cold : c;
     for (size_t k = 0; k < run.Times().size(); ++k) {
