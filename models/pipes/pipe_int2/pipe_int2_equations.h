@@ -88,11 +88,13 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // holds, down to -5 EPS of the larger end flow (conditional `turned`), a
   // form that passes from the forward one to the reverse one over the
   // pair's own flow as under the local flows' test (`turn`: the forward
-  // form alone down to -2 EPS, the reverse one from -3 or -4 EPS on).  The
-  // flows along the pipe stand within some EPS of each other near rest, so
-  // at the switch at -EPS the form in force is the forward one, and at -5
-  // EPS the reverse one: at both the forms meet with their values and
-  // slopes.  Under that test every pair turns at one switch, and as
+  // form alone down to -2 EPS, the reverse one from -3 or -4 EPS on).
+  // Where the flows along the pipe stand within some EPS of each other
+  // near rest, at the switch at -EPS the form in force is the forward one,
+  // and at -5 EPS the reverse one: at both the forms meet with their
+  // values and slopes.  A pipe losing heat parts them further (an element
+  // filling as it cools), and on the branches between the switches the
+  // flows stand at rest (README).  Under that test every pair turns at one switch, and as
   // written the restart there moved the end points' temperatures, duties
   // and flashes at once.  The end points take it, and the elements a
   // vapour's liquid fills their flow relation; the other pairs of the

@@ -11,7 +11,9 @@
 //    liquid at the pressures' difference, through zero flow and back; one
 //    ramped to the inlet's pressure alone comes to rest there, with or
 //    without reverse flow.  A pipe driven without reverse flow past zero
-//    stops where the flow would turn, naming the direction.
+//    stops where the flow would turn, naming the direction.  Driven both
+//    ways past zero, the flow moves with the pressures at every step past
+//    the turn, not at the output times alone.
 //  - PIPE_INT's feed cut to 0 by the schedule runs to rest: no flow at any
 //    point and the inlet at the outlet's pressure.  Its given flow ramped
 //    to 0 follows Darcy and Weisbach to rest; ramped past 0 it is refused
@@ -262,8 +264,9 @@ class ThroughZero : public ::testing::TestWithParam<Through> {};
 // next, one of them the inlet's; each stair restarts the run, and by the
 // next output time the pipe stands at Darcy and Weisbach's flow of that
 // stair.
-TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
-  const Through& p = GetParam();
+// `everyStep`: besides, past the turn the flow moves with the pressures at
+// every point the run took (below).
+void RunThroughZero(const Through& p, bool everyStep) {
   const Case c = Liquid();
   const TypeRow& t = TypeOf(p.type);
   const double drop = LiquidDrop(c);
@@ -300,6 +303,28 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
           << "point " << i << " at " << time;
     EXPECT_NEAR(get(At(t, "OUT_P", "F")), get(At(t, "IN_F", "F")), 1e-5 * c.flow) << time;
   };
+  // The drop the schedule's ramp gives at `time`.
+  auto rampedDrop = [&](double time) {
+    return c.p - (c.p - drop + (to - c.p + drop) * std::min(time / span, 1.0));
+  };
+  // The flow `f` at the drop `dp`: Darcy and Weisbach's, or, losing heat,
+  // between theirs at the entering and at the surroundings' temperature.
+  auto law = [&](double f, double dp, double time) {
+    const double slack = 1e-5 * c.flow + p.relTol * std::fabs(f);
+    if (!p.forms->thermal) {
+      EXPECT_NEAR(f, HandFlow(c, dp), slack) << time;
+      return;
+    }
+    const ferrant::PropertyPackage package = c.fluid.package();
+    const double area = 3.141593 / 4 * c.pipe.diam * c.pipe.diam;
+    const double flux = f * package.MolarWeight(c.fluid.z).v / 3600 / area;
+    const double slowed = flux * flux / 1e5 *
+                          (1 / package.LiquidMassDensity(c.t(), c.fluid.z).v -
+                           1 / package.LiquidMassDensity(kAmbient, c.fluid.z).v);
+    const double hot = HandFlow(c, dp), chilled = HandFlow(cold, dp + std::copysign(slowed, dp));
+    EXPECT_GE(f, std::min(hot, chilled) - slack) << time;
+    EXPECT_LE(f, std::max(hot, chilled) + slack) << time;
+  };
   if (p.forms->thermal) temperatures(get(At(t, "IN_F", "F")), 0.0);
   for (int k = 1; k <= 12; ++k) {
     const double time = 0.1 * k;
@@ -312,23 +337,13 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
     if (StoppedAtTheTurn(ok, run, time, p.drive == Drive::Forward && to > c.p)) break;
     ASSERT_TRUE(ok) << run.Report().Summary();
     const double dp = c.p - get(At(t, "OUT_P", "P"));
-    EXPECT_NEAR(dp, c.p - (c.p - drop + (to - c.p + drop) * std::min(time / span, 1.0)), 1e-9);
+    EXPECT_NEAR(dp, rampedDrop(time), 1e-9);
     const double f = get(At(t, "IN_F", "F"));
+    law(f, dp, time);
     if (!p.forms->thermal) {
-      EXPECT_NEAR(f, HandFlow(c, dp), 1e-5 * c.flow + p.relTol * std::fabs(f)) << time;
       EXPECT_NEAR(get(At(t, "OUT_P", "F")), f, 1e-5 * c.flow) << time;
       continue;
     }
-    const ferrant::PropertyPackage package = c.fluid.package();
-    const double area = 3.141593 / 4 * c.pipe.diam * c.pipe.diam;
-    const double flux = f * package.MolarWeight(c.fluid.z).v / 3600 / area;
-    const double slowed = flux * flux / 1e5 *
-                          (1 / package.LiquidMassDensity(c.t(), c.fluid.z).v -
-                           1 / package.LiquidMassDensity(kAmbient, c.fluid.z).v);
-    const double hot = HandFlow(c, dp), chilled = HandFlow(cold, dp + std::copysign(slowed, dp));
-    const double slack = 1e-5 * c.flow + p.relTol * std::fabs(f);
-    EXPECT_GE(f, std::min(hot, chilled) - slack) << time;
-    EXPECT_LE(f, std::max(hot, chilled) + slack) << time;
     for (int i = 0; i <= 5; ++i) {
       const double ti = get("T_(" + std::to_string(i) + ")");
       EXPECT_GE(ti, kAmbient - 1e-5) << "point " << i << " at " << time;
@@ -336,6 +351,29 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
     }
     if (p.ramp == Ramp::PastZero && time > 1.05) temperatures(f, time);
     if (p.ramp == Ramp::ToRest && time > 0.55) temperatures(0.0, time);
+  }
+  // Past the turn the flow moves with the pressures at every point the run
+  // took, not at the output times alone: a run that stood at rest while
+  // the pressures parted and jumped onto the reversed flow between two
+  // output times met the law at both.  At each point the ramp gives the
+  // drop, and the flow stands, with the drop's sign, at no less than half
+  // of the law's flow at the surroundings' temperature (the least of the
+  // steady flows above), wherever that passes the run's slack.  The output
+  // times' bounds do not hold at every step: losing heat, the elements
+  // fill as they cool while the flow falls, the inlet's flow passing the
+  // hot law's (73.54 kmol/h against 73.52 at 0.47 h, relTol 1e-4), and near
+  // rest the leaving end flow stands some 0.74 of the entering one.  The
+  // law's drop grows with the flow: the flow is no less than half of the
+  // law's where the law's drop at twice the flow passes the drop.
+  if (everyStep) {
+    const Case& least = p.forms->thermal ? cold : c;
+    for (size_t k = 0; k < run.Times().size(); ++k) {
+      const double time = run.Times()[k], dp = rampedDrop(time), f = run.Series(0)[k];
+      if (time <= 0.5 || LiquidDrop(AtFlow(least, 1e-5 * c.flow)) >= std::fabs(dp)) continue;
+      EXPECT_GT(f * dp, 0.0) << "flow " << f << " at " << time << ", the drop " << dp << " bar";
+      EXPECT_GE(LiquidDrop(AtFlow(least, 2 * std::fabs(f))), std::fabs(dp))
+          << "flow " << f << " at " << time << ", the drop " << dp << " bar";
+    }
   }
   // Without reverse flow no accepted step has the flow below 0, within
   // the run's tolerance on a flow of the case's size; come to rest, the
@@ -350,6 +388,8 @@ TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) {
     EXPECT_NEAR(get(At(t, "OUT_P", "F")), 0.0, within);
   }
 }
+
+TEST_P(ThroughZero, FollowsDarcyThroughZeroFlow) { RunThroughZero(GetParam(), false); }
 
 std::vector<Through> ThroughRows() {
   std::vector<Through> rows;
@@ -371,28 +411,42 @@ std::vector<Through> ThroughRows() {
   return rows;
 }
 // The thermal rows whose runs stop where the pressures meet (disabled,
-// below).  At the turn each end point changes what it stands for: the end
-// the liquid entered at goes to the surroundings' temperature, the other
-// takes the liquid entering there, 96 K hotter.  Under either test each end
-// point passes from one to the other over a few EPS of its own flow past
-// the turn (the pipe's README); under the end flows' test, which turns
-// every pair at one switch, so do the flow relations of the elements a
-// vapour's liquid fills.  The rows follow the law through zero at every
-// tolerance, except beside a vapour under the end flows' test past zero.
-// There the elements' balances, momentum and drops still turn at the
-// switch, and the restart there finds every flow back at rest (some 4e-10
-// kmol/h): the liquid-full elements hold their vapour's holdups and
-// volumes at 0, the least of their range.  The run stands at rest while
-// the pressures part, until the flow is past where the end points pass
-// over (-0.29 kmol/h at relTol 1e-4), and the restart onto the reverse
-// forms, which moves the outlet point's duty (QR_(5) by 25 MJ/h) and
-// temperature at once, finds no consistent point ("at the limit of their
-// range"), at every tolerance.  Those pairs passing over too (over the
-// larger end flow) keep the restart at the switch where it stands, but
-// near rest the flow's slope in the drop (the laminar law's) takes it
-// across the band in some 1e-10 h, and no step's Newton iteration across
-// it converged (down to h = 4e-10 h); with the liquid alone they stopped
-// rows that pass.
+// below): beside a vapour under the end flows' test past zero.  At the
+// turn each end point changes what it stands for: the end the liquid
+// entered at goes to the surroundings' temperature, the other takes the
+// liquid entering there, 96 K hotter, and each passes from one to the
+// other over a few EPS of its own flow past the turn (the pipe's README).
+// Near rest the flows along the pipe are not within some EPS of each
+// other (ThroughZeroSteps, below: the first element fills as it cools, its
+// outflow some 0.74 of its inflow down to rest), so the pairs do not turn
+// together, and on the branches in between the flows have no answer but
+// rest: the restart at the switch (the larger end flow at -EPS) finds
+// every flow at rest (some 4e-10 kmol/h), and the run stands there while
+// the pressures part, across the last section, which no momentum balance
+// holds on those branches.  Beside a vapour the liquid-full elements hold
+// their vapour's holdups and volumes at 0, the least of their range, and
+// once the flow is past where the end points pass over (-0.29 kmol/h at
+// relTol 1e-4) the restart onto the reverse forms, which moves the outlet
+// point's duty (QR_(5) by 25 MJ/h) and temperature at once, finds no
+// consistent point ("at the limit of their range"), at every tolerance;
+// with the liquid alone it finds the reversed flow.  Measured ways out
+// that did not hold: every pair that shapes the flows (the end flows, the
+// flow relations, the elements' balances, momentum and drops) turned at
+// the switch as one piece, or passed over the band on one share of the
+// larger end flow, so that the switches at -EPS and -5 EPS move nothing.
+// Either way the reverse forms turn the first element's ratio round, the
+// larger end flow becoming the other end's at some 0.74 of the flow the
+// switch saw: turned as one piece it stands back above -EPS, and at
+// relTol 1e-8 the pairs switched back and forth without progress; passing
+// over, IDA's first step from the switch (its algebraic slopes 0, its
+// predictor the point itself) crosses the whole band (4 EPS in some 3e-10
+// h, on the laminar law's slope) on the matrix of the forward forms, and
+// its Newton iteration converged at no step down to h = 3.8e-10 h, the
+// liquid set's rows too.  With the algebraic unknowns started on their
+// slopes at every switch the liquid set's rows passed, beside a vapour
+// the runs still stopped there (the pairs switching back and forth at
+// 1e-4, the vapour's holdups at their limit at 1e-8), and the local flows'
+// thermal rows no longer passed at relTol 1e-6 and 1e-8.
 bool StopsAtTheTurn(const Through& r) {
   if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
   const std::string name = r.forms->name;
@@ -408,6 +462,54 @@ std::vector<Through> ThroughRows(bool stops) {
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
+
+// The pipes driven both ways past zero by the schedule's ramp, their flow
+// at every point of the run past the turn (RunThroughZero).
+class ThroughZeroSteps : public ::testing::TestWithParam<Through> {};
+TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetParam(), true); }
+// The rows that stand at rest past the turn (disabled, below): PIPE_INT2
+// losing heat, at relTol 1e-4 and 1e-6, under the local flows' test and
+// under the end flows' test with the liquid alone (beside a vapour under
+// the end flows' test they stop there, above).  Near rest the flows along
+// the pipe are not within some EPS of each other: the first element,
+// cooled from the entering 116 C to some 21 C as the flow falls, is short
+// of its volume (1000 (V_ - DV_) / DV_ some -0.26), and its flow relation
+// holds F_(1) some 0.74 of F_(0) down to rest (3.99 and 3.22 kmol/h at
+// 0.4999 h, 9.7e-8 and 7.2e-8 at 0.5 h).  The pairs then do not turn
+// together: under the local flows' test each at its own flow, under the
+// end flows' test the end points' flows over their own flows past the
+// switch of the elements' pairs.  On the branches in between a section
+// between two points is held by two momentum balances at flows 0.74
+// apart and another by none, which rest alone meets: the restart there
+// finds every flow at rest (2.9e-10 kmol/h), and IDA's first step from
+// it, 1.56e-6 h at relTol 1e-4 (4.7e-8 h at 1e-6), keeps the flow at
+// rest (some 1e-17 kmol/h, below the run's tolerance on a flow of the
+// case's size, so its error test passes it) while the whole of the
+// pressures' parting falls across the section no balance holds, where
+// the law's flow is -0.22 kmol/h (-0.0065 at 1e-6); at the step's end the
+// restart onto the reverse forms jumps to the reversed flow (-0.29
+// kmol/h).  Turned at one switch as one piece (the end flows and the
+// flow relations with the elements' pairs, or every pair passing over on
+// the larger end flow), the reverse forms turn the first element's ratio
+// round, and the larger end flow after the switch is the other end's,
+// some 0.74 of the -EPS it switched at: back on the forward side.
+bool StandsAtRest(const Through& r) {
+  if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
+  const std::string name = r.forms->name;
+  const bool liquid = name.find("liquid_only") != std::string::npos;
+  const bool ends = name.find("end_flows") != std::string::npos;
+  return !ends || liquid;
+}
+std::vector<Through> StepRows(bool stands) {
+  std::vector<Through> rows;
+  for (const Through& r : ThroughRows())
+    if (r.drive == Drive::Both && r.ramp == Ramp::PastZero && r.given == Given::Scheduled &&
+        (StandsAtRest(r) || StopsAtTheTurn(r)) == stands)
+      rows.push_back(r);
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZeroSteps, ::testing::ValuesIn(StepRows(false)), Name);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZeroSteps, ::testing::ValuesIn(StepRows(true)), Name);
 
 // Started steady with its flow reversed, as a user starts it (the outlet's
 // pressure above the inlet's by the case's drop), the pipe losing heat
