@@ -372,15 +372,16 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
         char bound[32];
         std::snprintf(bound, sizeof bound, "%g", least);
         std::string why = PathName();
-        why += ": the specific volume along the inlet's isentrope (P = {} bar; T1 = {} C and vapour fraction VFE1 "
-               "= {} at P1 = {} bar, VFE3 = {} at P3 = {} bar) has made DV1 / DV2 = {} of its rise to P3 by P2 = "
-               "{} bar, more than the {} the fitted curve V_E1 (1 + SIM_ALPHA ((P1 / p)^SIM_BETA - 1)) makes at "
-               "its least exponent: only a SIM_BETA below its lower bound ";
+        why += ": the specific volume along the inlet's isentrope (P = {} bar; T1 = {} C and vapour "
+               "fraction VFE1 = {} at P1 = {} bar, VFE3 = {} at P3 = {} bar) has made DV1 / DV2 = {} of its "
+               "rise to P3 by P2 = {} bar, more than the {} the fitted curve V_E1 (1 + SIM_ALPHA ((P1 / p)"
+               "^SIM_BETA - 1)) makes at its least exponent: only a SIM_BETA below its lower bound ";
         why += bound;
         why += " meets the three points, and the fit, held at that bound, has no answer";
         static const std::string advice =
-            "relieve this inlet by a method that does not fit the volume by these factors, such as the relief "
-            "block's FLOW_CALC \"Ideal HEM (DIERS)\", whose omega comes from two points of the same isentrope";
+            "relieve this inlet by a method that does not fit the volume by these factors, such as the "
+            "relief block's FLOW_CALC \"Ideal HEM (DIERS)\", whose omega comes from two points of the same "
+            "isentrope";
         why += vandor::eq::InsteadAtAnswer(advice);
         return why;
       },
