@@ -372,6 +372,48 @@ TEST_F(PsvSpecvolcTest, ValuesAtGivenPoints) {
   EXPECT_NEAR(residuals()[row("ZQ_Eqn28") + 1], 0.0, 1e-15);
 }
 
+// The refusal beside "resid_zero" at given points P1, P2, P3 = 2, 1.5, 1
+// (DV2 = 3): the curve's share of its rise to P3 at P2 is 1/3 at SIM_BETA
+// 1 and ((4/3)^b - 1) / (2^b - 1) at the least exponent b = 1e-5, about
+// ln(4/3) / ln 2 = 0.415.  Points a millionth of that share below it have
+// their exponent just above the bound and stand; a millionth above it,
+// and a volume concave in ln p (share 0.5, its exponent below 0), are
+// refused, with what to give instead where the answer converged and
+// without it at a failed solve's iterate.
+TEST_F(PsvSpecvolcTest, PointsNoExponentAtItsBoundMeetsAreRefused) {
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
+  prepare();
+  const double least = std::expm1(1e-5 * std::log(4.0 / 3.0)) / std::expm1(1e-5 * std::log(2.0));
+  struct Case {
+    const char* what;
+    double share;
+    bool refused;
+  } cases[] = {
+      {"1/p points", 1.0 / 3.0, false},
+      {"just below the least exponent's share", least * (1 - 1e-6), false},
+      {"just above it", least * (1 + 1e-6), true},
+      {"concave in ln p", 0.5, true},
+  };
+  const char* const advice = "such as the relief block's FLOW_CALC \"Ideal HEM (DIERS)\"";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load({{"P", 2.0}, {"P1", 2.0}, {"P2", 1.5}, {"P3", 1.0}, {"T1", 80.0}, {"VFE1", 0.99}, {"VFE3", 1.0},
+          {"DV1", 3.0 * c.share}, {"DV2", 3.0}});
+    for (bool converged : {true, false}) {
+      std::string why;
+      EXPECT_EQ(model().CheckAnswer(why, converged) < 0, c.refused) << why;
+      if (!c.refused) continue;
+      char share[48];
+      std::snprintf(share, sizeof share, "DV1 / DV2 = %.6g of its rise", c.share);
+      for (const char* said : {"M: the specific volume along the inlet's isentrope (P = 2 bar; T1 = 80 C",
+                               "VFE3 = 1 at P3 = 1 bar", static_cast<const char*>(share),
+                               "only a SIM_BETA below its lower bound 1e-05 meets the three points"})
+        EXPECT_NE(why.find(said), std::string::npos) << said << "\nin: " << why;
+      EXPECT_EQ(why.find(advice) != std::string::npos, converged) << why;
+    }
+  }
+}
+
 // The active branch of block 88 writes its two entries at its own places
 // among the six registered: P1 = 0.1005 with POUT = 0.1 takes "ZQ_Eqn96",
 // whose P1 entry is 0 with 0.001 selected.
