@@ -1,6 +1,8 @@
 // Specific-volume fit: members, assignments, equations and exports.
 #include "models/relief/psv_volume_fit.h"
 
+#include <cstdio>
+
 #include "boundary/starts.h"
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
@@ -167,9 +169,9 @@ void ZQ_PSV_SPECVOLC::assignments(A& a) {
   using vandor::relief::Reads;
   unitFactors(a, 16);
   EvenShares(a, 19, *this, Z);
-  a(20, SIM_BETA.LOWER(), 1e-5);
+  a(20, SIM_BETA.LOWER(), kLeastExponent);
   a(21, SIM_ALPHA_X.LOWER(), 1e-5);
-  a(22, SIM_BETA_X.LOWER(), 1e-5);
+  a(22, SIM_BETA_X.LOWER(), kLeastExponent);
   a(23, SIM_BETA_X.UPPER(), kLargestExponent);
   a(24, SIM_BETA_X, 1.0);
   a(25, DV1.LOWER(), 0);
@@ -353,6 +355,37 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
   // A root of RESID where it falls with SIM_BETA_X (SIM_BETA_X = 0 among
   // them) leaves max(-DERIV, 0) positive.
   m.block(99, [&] { m.eq("resid_zero", abs(RESID) + max(-DERIV, 0)); });
+  // The share of its rise to P3 the curve has made at P2,
+  // ((P1 / P2)^b - 1) / ((P1 / P3)^b - 1), falls as the exponent b rises,
+  // from ln(P1 / P2) / ln(P1 / P3) at b = 0 (a volume linear in ln p)
+  // towards 0, so the points' share DV1 / DV2 meets it at one exponent
+  // alone.  Where the points' share lies above the curve's at the least
+  // exponent, that exponent is below its bound (at or below 0 where the
+  // volume is concave in ln p, as when the last liquid boils off along the
+  // isentrope just below the inlet): RESID cannot reach 0 with SIM_BETA_X
+  // held at the bound, and the fit has no answer.  The sides are the
+  // shares times DV2 ((P1 / P3)^b - 1), both positive.
+  const double least = kLeastExponent;
+  m.refuseAnswer(
+      DV1 * (-1.0 + pow(P1 / P3, least)) > DV2 * (-1.0 + pow(P1 / P2, least)),
+      [&] {
+        char bound[32];
+        std::snprintf(bound, sizeof bound, "%g", least);
+        std::string why = PathName();
+        why += ": the specific volume along the inlet's isentrope (P = {} bar; T1 = {} C and vapour "
+               "fraction VFE1 = {} at P1 = {} bar, VFE3 = {} at P3 = {} bar) has made DV1 / DV2 = {} of its "
+               "rise to P3 by P2 = {} bar, more than the {} the fitted curve V_E1 (1 + SIM_ALPHA ((P1 / p)"
+               "^SIM_BETA - 1)) makes at its least exponent: only a SIM_BETA below its lower bound ";
+        why += bound;
+        why += " meets the three points, and the fit, held at that bound, has no answer";
+        static const std::string advice =
+            "relieve this inlet by a method that does not fit the volume by these factors, such as the "
+            "relief block's FLOW_CALC \"Ideal HEM (DIERS)\", whose omega comes from two points of the same "
+            "isentrope";
+        why += vandor::eq::InsteadAtAnswer(advice);
+        return why;
+      },
+      P, T1, VFE1, P1, VFE3, P3, DV1 / DV2, P2, (-1.0 + pow(P1 / P2, least)) / (-1.0 + pow(P1 / P3, least)));
   // Blocks 100 and 101: the factors handed out.
   m.block(100, [&] {
     m.template call<ZQProc_PCOPY1>("sim_alpha_eqn", kAlphaCall, 1, 0, nullptr,
@@ -398,6 +431,11 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   s.guess("resid_zero", RESID);  // a guess: the shot's statement reads RESID, 0 at the root
   s.shoot("sim_beta_x_fit_resid", SIM_BETA_X, kLargestExponent, [] {});  // a shot: the root sought
   // The slope, the factor and the copies handed out follow from it.
+  // Points whose volumes no exponent at or above its bound meets (the
+  // refusal beside "resid_zero") leave the solve no answer: said after a
+  // failed solve's message, with what to give instead (nothing where the
+  // points have their exponent, taking back an earlier round's note).
+  s.noAnswer(s.refusal());
 }
 VR_MODEL_EXPORTS(PSV_SPECVOLC)
 VR_SHARED_MODEL_HOME(ZQ_PSV_SPECVOLC)

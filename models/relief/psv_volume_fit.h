@@ -149,8 +149,10 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   static constexpr int kDivideCalls[3] = {331300416, 331300928, 331301440};
   static constexpr int kAlphaCall = 331319264;
   static constexpr int kBetaCall = 331319768;
-  // The fit's exponent at most (its upper bound).
+  // The fit's exponent at most (its upper bound), and at least (its lower
+  // bound and SIM_BETA's): just above the root 0 every three points give.
   static constexpr double kLargestExponent = 10.0;
+  static constexpr double kLeastExponent = 1e-5;
 
   VR_EQUATIONS;
 

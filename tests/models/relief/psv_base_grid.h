@@ -348,12 +348,24 @@ inline double Value(zek::Flowsheet& fs, const std::string& path) {
 // of the first equation it names ("H: Molar_density [row 57]" the block's,
 // "H.PFLASH2O(1): entropy [row 17]" the outlet flash's), as the path below
 // the block, the block's own with the equation's name; "set-up" where the
-// point could not be set up or assembled.
+// point could not be set up or assembled.  A point whose message goes on
+// to say that a model refuses it (its start found no state to meet, or
+// the solve's state cannot be) is classed by that model, "refused by
+// FHEMS(1).FIT_SPECVOL": a state the model does not represent, not a
+// start the solve failed from.
 inline std::string FailureClass(const zek::SolveResult& r) {
   if (r.equations == 0)  // never assembled
     return "set-up: " + r.message.substr(0, r.message.find_first_of(";:\n"));
   const std::string status = zek::StatusName(r.newton.status);
   const std::string& m = r.message;
+  for (const char* said : {"no steady state to meet:\n  H", "cannot be:\n  H"}) {
+    const std::size_t at = m.find(said);
+    if (at == std::string::npos) continue;
+    const std::size_t owner = at + std::string(said).size() - 1, end = m.find(':', owner);
+    if (end == std::string::npos) continue;
+    const std::string path = m.substr(owner, end - owner);
+    return "refused by " + (path == "H" ? std::string("the block") : path.substr(2));
+  }
   for (std::size_t at = m.find('H'); at != std::string::npos; at = m.find('H', at + 1)) {
     if (at > 0 && m[at - 1] != ' ' && m[at - 1] != '(') continue;
     std::size_t end = at + 1;

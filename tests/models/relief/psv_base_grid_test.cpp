@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/models/relief/psv_base_grid.h"
+#include "tests/models/relief/psv_volume_fit_points.h"
 
 namespace {
 
@@ -144,6 +145,62 @@ TEST(PsvBaseOutletStart, TheBalancesEnthalpyHoldsOverAUsersStartOfT) {
     EXPECT_NEAR(get("T_OUT"), out.t, 1e-6);
     EXPECT_NEAR(get("PFLASH2O(1).VF"), out.vf, 1e-7);
   }
+}
+
+// The grid's one point the fit has no answer for: propane, n-pentane and
+// n-heptane 99 % vapour at 15 bar into 13.5 bar, whose volume along the
+// package's isentrope has made more of its rise to P3 by P2 than the
+// fit's curve can at its least exponent (the exponent that meets the
+// points, by the test's bisection, is below 0).  Both methods that hold
+// the fit fail it with the fit's refusal after Newton's message, the
+// share as the test computes it and what to give instead; the method it
+// names instead solves the same point to its closed form.  Before the fit
+// refused the point, both ended in Newton's message alone.
+TEST(PsvBaseGridFit, ThePointTheFitHasNoAnswerForIsRefusedByName) {
+  const psv_grid::Fluid& fluid = psv_grid::Fluids()[1];
+  ASSERT_STREQ(fluid.name, "propane-pentane-heptane");
+  const psv_grid::Package pkg(fluid);
+  auto method = [](const char* name) {
+    for (const psv_grid::Method& m : psv_grid::Methods())
+      if (std::string(m.name) == name) return &m;
+    return static_cast<const psv_grid::Method*>(nullptr);
+  };
+  auto point = [&](const char* name) {
+    return psv_grid::Point{&fluid, method(name), {Kind::Fraction, 0.99}, 15.0, 0.9};
+  };
+  const psv_grid::Inlet in = psv_grid::InletOf(pkg, point("Diener"));
+  const psv_volume_fit_test::IsentropeShares want =
+      psv_volume_fit_test::SharesOfIsentrope(pkg, in.state, 13.5);
+  EXPECT_GT(want.share, want.leastShare);
+  EXPECT_LT(want.exponent, 0.0);
+  char share[64];
+  std::snprintf(share, sizeof share, "DV1 / DV2 = %.6g of its rise to P3 by P2 = 14.25 bar", want.share);
+  for (const char* name : {"Ideal HEM (Simpson)", "Diener"})
+    for (bool trueComponents : {false, true}) {
+      SCOPED_TRACE(testing::Message() << name << (trueComponents ? ", true components" : ""));
+      const std::string fit =
+          std::string(name) == "Diener" ? "H.FDIENER(1).FIT_SPECVOL" : "H.FHEMS(1).FIT_SPECVOL";
+      zek::Flowsheet fs;
+      const zek::SolveResult r = psv_grid::Solve(fs, point(name), in, {}, trueComponents);
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(psv_grid::FailureClass(r), "refused by " + fit.substr(2));
+      for (const std::string& said :
+           {"the start found no steady state to meet:\n  " + fit +
+                ": the specific volume along the inlet's isentrope",
+            std::string("vapour fraction VFE1 = 0.99 at P1 = 15 bar, VFE3 = 1 at P3 = 13.5 bar"),
+            std::string(share),
+            std::string("only a SIM_BETA below its lower bound 1e-05 meets the three points"),
+            std::string("such as the relief block's FLOW_CALC \"Ideal HEM (DIERS)\"")})
+        EXPECT_NE(r.message.find(said), std::string::npos) << said << "\nin: " << r.message;
+    }
+  zek::Flowsheet fs;
+  const psv_grid::Point diers = point("Ideal HEM (DIERS)");
+  const zek::SolveResult r = psv_grid::Solve(fs, diers, in);
+  ASSERT_TRUE(r.ok) << r.message;
+  const Expected e = ClosedForm(pkg, diers, in.state);
+  ASSERT_TRUE(e.any);
+  EXPECT_GE(psv_grid::Value(fs, "FLUXABS") / e.flux, e.lo);
+  EXPECT_LE(psv_grid::Value(fs, "FLUXABS") / e.flux, e.hi);
 }
 
 std::vector<GridCase> AllMethods(bool trueComponents) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/components.h"
+#include "tests/models/relief/psv_base_grid.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace psv_volume_fit_test {
@@ -111,6 +112,43 @@ inline IsentropeFit FitOfIsentrope(const MixtureInlet& in, double p, double pOut
   }
   out.beta = 0.5 * (lo + hi);
   out.alpha = (out.v[1] - out.v[0]) / (out.v[0] * (std::pow(r2, out.beta) - 1.0));
+  return out;
+}
+
+// The fit's three points on the isentrope of a two-phase inlet `in` (P1
+// its pressure) into pOut, as the package of any of the grid's fluids
+// gives it (psv_grid::Package, bisection on its entropies), apart from any
+// model: their homogeneous molar volumes and vapour fractions, the share
+// DV1 / DV2 of the rise to P3 the volume has made at P2, the share
+// ((P1 / P2)^b - 1) / ((P1 / P3)^b - 1) the curve makes at the fit's least
+// exponent b = 1e-5, and the exponent at which the curve's share is the
+// points' (it falls with b, from ln(P1 / P2) / ln(P1 / P3) at b = 0: one
+// root, by bisection over [-20, 10]).  Below 1e-5 the fit has no answer.
+struct IsentropeShares {
+  relief_test::FitPressures points;
+  double v[3], vf[3];
+  double share, leastShare, exponent;
+};
+inline IsentropeShares SharesOfIsentrope(const psv_grid::Package& pkg, const psv_grid::State& in,
+                                         double pOut) {
+  IsentropeShares out;
+  out.points = relief_test::FitPoints(in.p, in.p, pOut);
+  const double pk[3] = {out.points.p1, out.points.p2, out.points.p3};
+  for (int k = 0; k < 3; ++k) {
+    const psv_grid::State st = pkg.isentrope(in.s, pk[k]);
+    out.v[k] = st.vf / st.rhov + (1.0 - st.vf) / st.rhol;
+    out.vf[k] = st.vf;
+  }
+  out.share = (out.v[1] - out.v[0]) / (out.v[2] - out.v[0]);
+  const double x = std::log(pk[0] / pk[1]), y = std::log(pk[0] / pk[2]);
+  auto curve = [&](double b) { return b == 0.0 ? x / y : std::expm1(b * x) / std::expm1(b * y); };
+  out.leastShare = curve(1e-5);
+  double lo = -20.0, hi = 10.0;
+  for (int it = 0; it < 200; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (curve(mid) > out.share ? lo : hi) = mid;
+  }
+  out.exponent = 0.5 * (lo + hi);
   return out;
 }
 

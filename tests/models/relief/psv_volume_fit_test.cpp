@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -370,6 +372,48 @@ TEST_F(PsvSpecvolcTest, ValuesAtGivenPoints) {
   EXPECT_NEAR(residuals()[row("ZQ_Eqn28") + 1], 0.0, 1e-15);
 }
 
+// The refusal beside "resid_zero" at given points P1, P2, P3 = 2, 1.5, 1
+// (DV2 = 3): the curve's share of its rise to P3 at P2 is 1/3 at SIM_BETA
+// 1 and ((4/3)^b - 1) / (2^b - 1) at the least exponent b = 1e-5, about
+// ln(4/3) / ln 2 = 0.415.  Points a millionth of that share below it have
+// their exponent just above the bound and stand; a millionth above it,
+// and a volume concave in ln p (share 0.5, its exponent below 0), are
+// refused, with what to give instead where the answer converged and
+// without it at a failed solve's iterate.
+TEST_F(PsvSpecvolcTest, PointsNoExponentAtItsBoundMeetsAreRefused) {
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
+  prepare();
+  const double least = std::expm1(1e-5 * std::log(4.0 / 3.0)) / std::expm1(1e-5 * std::log(2.0));
+  struct Case {
+    const char* what;
+    double share;
+    bool refused;
+  } cases[] = {
+      {"1/p points", 1.0 / 3.0, false},
+      {"just below the least exponent's share", least * (1 - 1e-6), false},
+      {"just above it", least * (1 + 1e-6), true},
+      {"concave in ln p", 0.5, true},
+  };
+  const char* const advice = "such as the relief block's FLOW_CALC \"Ideal HEM (DIERS)\"";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load({{"P", 2.0}, {"P1", 2.0}, {"P2", 1.5}, {"P3", 1.0}, {"T1", 80.0}, {"VFE1", 0.99}, {"VFE3", 1.0},
+          {"DV1", 3.0 * c.share}, {"DV2", 3.0}});
+    for (bool converged : {true, false}) {
+      std::string why;
+      EXPECT_EQ(model().CheckAnswer(why, converged) < 0, c.refused) << why;
+      if (!c.refused) continue;
+      char share[48];
+      std::snprintf(share, sizeof share, "DV1 / DV2 = %.6g of its rise", c.share);
+      for (const char* said : {"M: the specific volume along the inlet's isentrope (P = 2 bar; T1 = 80 C",
+                               "VFE3 = 1 at P3 = 1 bar", static_cast<const char*>(share),
+                               "only a SIM_BETA below its lower bound 1e-05 meets the three points"})
+        EXPECT_NE(why.find(said), std::string::npos) << said << "\nin: " << why;
+      EXPECT_EQ(why.find(advice) != std::string::npos, converged) << why;
+    }
+  }
+}
+
 // The active branch of block 88 writes its two entries at its own places
 // among the six registered: P1 = 0.1005 with POUT = 0.1 takes "ZQ_Eqn96",
 // whose P1 entry is 0 with 0.001 selected.
@@ -597,6 +641,91 @@ TEST(PsvSpecvolcFromItsStarts, ALiquidOrFlashingMixtureFromTheInletTemperature) 
   for (const FitCase& c : {FitCase{20.0, 0.05, 0.0, 0.9}, FitCase{20.0, 0.05, 0.0, 0.97},
                            FitCase{35.0, 0.99, 0.0, 0.75}, FitCase{50.0, 0.99, 0.0, 0.75}})
     for (bool guessed : {true, false}) ExpectMixtureFit(c, guessed);
+}
+
+}  // namespace
+
+// A near-vapour inlet of propane, n-pentane and n-heptane (0.4, 0.3, 0.3),
+// whose last liquid boils off along its isentrope a little below the
+// inlet, fitted alone from the type's starts (the inlet's entropy and
+// molar weight as the package gives them, the phase factors of a
+// two-phase inlet).  The volume rises faster in ln p while the liquid
+// boils off than in the dry vapour after it; where it has made more of its
+// rise to P3 by P2 than the curve makes at its least exponent (the share
+// DV1 / DV2 above the curve's), the exponent that meets the three points
+// is below 0 (the test's own bisection), the fit has no answer, and the
+// solve is refused by name, with the share and what to give instead (the
+// relief grid's one such point first).  Where it has made less (the dew
+// point before P2, between P2 and P3 or beyond P3), the fit solves to the
+// curve through the package's volumes.  Before the fit refused such
+// points, their solve ended in Newton's message alone, SIM_BETA held at
+// its bound.
+namespace {
+
+TEST(PsvSpecvolcFromItsStarts, ANearVapourInletIsFittedOrRefusedByName) {
+  const psv_grid::Fluid& fluid = psv_grid::Fluids()[1];
+  ASSERT_STREQ(fluid.name, "propane-pentane-heptane");
+  const psv_grid::Package pkg(fluid);
+  struct Case {
+    double vf, p, eta;
+    bool refused;
+  } cases[] = {
+      {0.99, 15.0, 0.9, true},  {0.995, 7.0, 0.9, true},   {0.995, 15.0, 0.95, true},
+      {0.99, 15.0, 0.8, false}, {0.99, 15.0, 0.95, false}, {0.995, 3.0, 0.9, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << fluid.name << ", vapour fraction " << c.vf << " at " << c.p
+                                    << " bar, exit ratio " << c.eta);
+    const psv_grid::State in = pkg.withFraction(c.p, c.vf);
+    const psv_volume_fit_test::IsentropeShares want =
+        psv_volume_fit_test::SharesOfIsentrope(pkg, in, c.eta * c.p);
+    EXPECT_EQ(want.share > want.leastShare, c.refused) << want.share << " against " << want.leastShare;
+    EXPECT_EQ(want.exponent < 0.0, c.refused) << want.exponent;
+    relief_test::Inputs inputs = {
+        {"P", c.p}, {"POUT", c.eta * c.p}, {"S_IN", in.s}, {"MW", in.mw}, {"VFACTOR", 0.0}};
+    for (std::size_t i = 0; i < fluid.components.size(); ++i)
+      inputs.push_back({std::string("Z(\"") + fluid.components[i] + "\")", fluid.z[i]});
+    // The two-phase and the three-phase point flashes (one liquid here),
+    // each with its own liquid phase factors.
+    for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"}) {
+      SCOPED_TRACE(phases);
+      relief_test::Inputs given = inputs;
+      if (std::string(phases) == "Vapor-Liquid")
+        given.push_back({"LFACTOR", 0.0});
+      else
+        given.insert(given.end(), {{"L1FACTOR", 0.0}, {"L2FACTOR", 0.0}});
+      std::unique_ptr<zek::Flowsheet> sheet;
+      const zek::SolveResult res = relief_test::SolveFromTypeStarts(
+          sheet, "PSV_SPECVOLC", fluid.list, {{"VALIDPHASES", KRValue(phases)}}, given);
+      auto fit = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+      if (c.refused) {
+        EXPECT_FALSE(res.ok);
+        char share[64], inlet[64];
+        std::snprintf(share, sizeof share, "DV1 / DV2 = %.6g of its rise to P3", want.share);
+        std::snprintf(inlet, sizeof inlet, "vapour fraction VFE1 = %.6g at P1 = %.6g bar", c.vf, c.p);
+        for (const std::string& said :
+             {std::string(
+                  "the start found no steady state to meet:\n  M: the specific volume along the inlet's "
+                  "isentrope (P = "),
+              std::string(inlet), std::string(share),
+              std::string("only a SIM_BETA below its lower bound 1e-05"),
+              std::string(
+                  "relieve this inlet by a method that does not fit the volume by these factors, such as "
+                  "the relief block's FLOW_CALC \"Ideal HEM (DIERS)\"")})
+          EXPECT_NE(res.message.find(said), std::string::npos) << said << "\nin: " << res.message;
+        EXPECT_EQ(fit("SIM_BETA_X"), ZQ_PSV_SPECVOLC::kLeastExponent);
+        continue;
+      }
+      ASSERT_TRUE(res.ok) << res.message;
+      relief_test::ExpectFitThrough(fit, want.points);
+      const char* const volumes[3] = {"V_E1", "V_E2", "V_E3"};
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(fit(volumes[k]), want.v[k], 1e-8 * want.v[k]) << k;
+      const relief_test::FittedCurve curve = relief_test::CurveThrough(want.points, want.v);
+      EXPECT_NEAR(fit("SIM_BETA"), want.exponent, 1e-6 * want.exponent);
+      EXPECT_NEAR(fit("SIM_BETA"), curve.beta, 1e-5 * curve.beta);
+      EXPECT_NEAR(fit("SIM_ALPHA"), curve.alpha, 1e-5 * curve.alpha);
+    }
+  }
 }
 
 }  // namespace
