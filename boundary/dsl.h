@@ -412,7 +412,14 @@ struct Binary : Inner<NodeTag, Binary<O, A, B>> {
     if constexpr (O == Op::Min) return vandor::min(x, y);
   }
 
-  double value(const eq::Operand* t) const { return apply(a.value(t), b.value(t)); }
+  // The left operand before the right: the order of a call's arguments is
+  // unspecified, and operands may ask the host in turn (two delays count
+  // their occurrences on one cursor, in the tree's order).
+  double value(const eq::Operand* t) const {
+    const double x = a.value(t);
+    const double y = b.value(t);
+    return apply(x, y);
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -594,7 +601,12 @@ struct Delay : Inner<NodeTag, Delay<A, B>> {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
-  double value(const eq::Operand* t) const { return zek::DelayValue(a.value(t), b.value(t)).value; }
+  // The operand before the span, as the cache takes them (Binary::value).
+  double value(const eq::Operand* t) const {
+    const double x = a.value(t);
+    const double span = b.value(t);
+    return zek::DelayValue(x, span).value;
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
