@@ -938,8 +938,18 @@ struct Flat : NodeTag<Flat<O, Part>> {
   void renumber(const int* map) {
     for (int k = 0; k < n; ++k) const_cast<Part*>(parts)[k].renumber(map);
   }
-  using Cache = ValueCache;
-  Cache cache(const eq::Operand* t) const { return {value(t)}; }
+  // The value, and the delays' cursor before and after the parts: the
+  // derivatives evaluate the parts again, and their delays are asked again
+  // under the same turns (the host knows a delay by its turn).
+  struct Cache {
+    double v;
+    int from, to;
+  };
+  Cache cache(const eq::Operand* t) const {
+    const int from = zek::DelayCursor();
+    const double v = value(t);
+    return {v, from, zek::DelayCursor()};
+  }
   int terms() const {
     int t = 0;
     for (int k = 0; k < n; ++k) t += parts[k].terms();
@@ -948,6 +958,12 @@ struct Flat : NodeTag<Flat<O, Part>> {
 
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
+    // The cursor as the cache left it once the parts are through.
+    struct Resume {
+      int to;
+      ~Resume() { zek::SetDelayCursor(to); }
+    } resume{c.to};
+    zek::SetDelayCursor(c.from);
     if constexpr (O == Op::Sigma) {
       // d sum x_k = sum dx_k
       if constexpr (hasTerm)
@@ -955,18 +971,28 @@ struct Flat : NodeTag<Flat<O, Part>> {
     } else if constexpr (O == Op::Prod) {
       // d prod x_k = sum (prod of the others) dx_k, formed without
       // division so a zero factor leaves the others' entries intact.
+      // Each part's turn is kept for its own evaluation again.
       double few[16];
+      int fewTurns[16];
       std::vector<double> many;
+      std::vector<int> manyTurns;
       double* x = few;
+      int* turn = fewTurns;
       if (n > 16) {
         many.resize(static_cast<size_t>(n));
+        manyTurns.resize(static_cast<size_t>(n));
         x = many.data();
+        turn = manyTurns.data();
       }
-      for (int k = 0; k < n; ++k) x[k] = parts[k].value(m.table);
+      for (int k = 0; k < n; ++k) {
+        turn[k] = zek::DelayCursor();
+        x[k] = parts[k].value(m.table);
+      }
       for (int p = 0; p < n; ++p) {
         double others = 1.0;
         for (int k = 0; k < n; ++k)
           if (k != p) others *= x[k];
+        zek::SetDelayCursor(turn[p]);
         if constexpr (hasTerm) parts[p].grad(parts[p].cache(m.table), others * s, m);
       }
     } else {

@@ -457,8 +457,10 @@ INSTANTIATE_TEST_SUITE_P(Table, OperatorRules, testing::ValuesIn(kOpCases), case
 // the other order the two answers trade their numbers and the residual
 // changes.  X = 0.7, Y = -1.3, Z = 2.1 the span.
 std::vector<double> g_asked;
+std::vector<int> g_turns;
 zek::DelayAnswer answerByTurn(const void*, int occurrence, double value, double) {
   g_asked.push_back(value);
+  g_turns.push_back(occurrence);
   return {value + (occurrence + 1), 1.0, 0.0};
 }
 
@@ -483,6 +485,13 @@ const OrderCase kOrderCases[] = {
     // The operand's delay, then the span's, then the outer one on the
     // first's answer (1.7 + 3).
     {"in a delay's operand and span", OPS_EQ(delay(delay(X, Z), delay(Y, Z) + Z)), 1.7 + 3, {0.7, -1.3, 1.7}},
+    // A set operator's parts, A(1..3) = 2, 3, 4, and a delay after them.
+    {"in a sum", OPS_EQ(sum(S, [&](int i) { return delay(aOf(i), Z); }) - delay(X, Z)), 3 + 5 + 7 - 4.7,
+     {2, 3, 4, 0.7}},
+    {"in a product", OPS_EQ(prod(S, [&](int i) { return delay(aOf(i), Z); }) - delay(X, Z)), 3 * 5 * 7 - 4.7,
+     {2, 3, 4, 0.7}},
+    {"in a set's largest", OPS_EQ(setmax(S, [&](int i) { return delay(aOf(i), Z); }) - delay(X, Z)), 7 - 4.7,
+     {2, 3, 4, 0.7}},
 };
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
@@ -503,13 +512,28 @@ TEST_P(OperandOrder, LeftBeforeRightInTheResidualAndTheJacobian) {
   ASSERT_TRUE(vandor_test::Prepare(model, prepared));
   zek::SetDelayHook(answerByTurn);
   g_asked.clear();
+  g_turns.clear();
   zek::BeginDelayObject(nullptr, nullptr);
   EXPECT_DOUBLE_EQ(residual(), c.residual);
   EXPECT_EQ(g_asked, c.asked);
+  // The derivatives may evaluate an operand again (a set operator's
+  // parts), but each delay under the turn it had.
   g_asked.clear();
+  g_turns.clear();
   zek::BeginDelayObject(nullptr, nullptr);
   jacobian(prepared.nonZeros);
-  EXPECT_EQ(g_asked, c.asked);
+  ASSERT_FALSE(g_turns.empty());
+  for (size_t k = 0; k < g_turns.size(); ++k) {
+    ASSERT_LT(static_cast<size_t>(g_turns[k]), c.asked.size()) << k;
+    EXPECT_EQ(g_asked[k], c.asked[static_cast<size_t>(g_turns[k])]) << "turn " << g_turns[k];
+  }
+  // Each turn asked, in order, the first time.
+  std::vector<int> first;
+  for (int turn : g_turns)
+    if (std::find(first.begin(), first.end(), turn) == first.end()) first.push_back(turn);
+  std::vector<int> all(c.asked.size());
+  for (size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  EXPECT_EQ(first, all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OperandOrder, testing::ValuesIn(kOrderCases), caseName<OrderCase>);
