@@ -447,9 +447,9 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 //   as the cuts above (the run stops at the bend where TAU's fall begins
 //   and restarts along it, and the history just past the bend, IDA's
 //   first steps after the cut, some units of VCUM's round-off each, is
-//   resolved by no step); ramped, at 1e-10, 1e-9 and some at 1e-4, 1e-5
-//   and 1e-7, where the fall ends on the ramp's tail or the restore
-//   ramp's head: VCUM's slope changes by orders from sample to sample of
+//   resolved by no step); ramped, at 1e-10, 1e-9 and some at 1e-4 and
+//   1e-5, where the fall ends on the ramp's tail or the restore ramp's
+//   head: VCUM's slope changes by orders from sample to sample of
 //   the history's linear interpolant, and a step's Newton iteration on
 //   the matrix of one segment cycles across the sample next to the
 //   solution (which of the ramped rows pass moves with the steps taken
