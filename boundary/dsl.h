@@ -145,6 +145,8 @@ struct ValueCache {
 template <class Self>
 struct TermLeaf : NodeTag<Self> {
   static constexpr bool hasTerm = true;
+  // Whether a delay stands below: each asks the host in its turn.
+  static constexpr bool hasDelay = false;
   using Cache = ValueCache;
   Cache cache(const eq::Operand* t) const { return {static_cast<const Self&>(*this).value(t)}; }
   template <class P>
@@ -179,6 +181,7 @@ struct TermLeaf : NodeTag<Self> {
 template <class Self>
 struct PlainLeaf : NodeTag<Self> {
   static constexpr bool hasTerm = false;
+  static constexpr bool hasDelay = false;
   using Cache = ValueCache;
   Cache cache(const eq::Operand* t) const { return {static_cast<const Self&>(*this).value(t)}; }
   template <class P>
@@ -230,6 +233,7 @@ struct Slot : TermLeaf<Slot<T>> {
 template <class T>
 struct Var : NodeTag<Var<T>> {
   static constexpr bool hasTerm = true;
+  static constexpr bool hasDelay = false;
   T* q;
   const double* at = nullptr;  // where a cell has the value (kInCell)
   template <class P>
@@ -323,6 +327,7 @@ struct Unary : Inner<NodeTag, Unary<O, A>> {
   static constexpr Op kCode = O;
   A a;
   static constexpr bool hasTerm = A::hasTerm;
+  static constexpr bool hasDelay = A::hasDelay;
 
   static double apply(double x) {
     if constexpr (O == Op::Single) return x;
@@ -401,6 +406,7 @@ struct Binary : Inner<NodeTag, Binary<O, A, B>> {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
+  static constexpr bool hasDelay = A::hasDelay || B::hasDelay;
 
   static double apply(double x, double y) {
     if constexpr (O == Op::Plus) return x + y;
@@ -412,7 +418,14 @@ struct Binary : Inner<NodeTag, Binary<O, A, B>> {
     if constexpr (O == Op::Min) return vandor::min(x, y);
   }
 
-  double value(const eq::Operand* t) const { return apply(a.value(t), b.value(t)); }
+  // The left operand before the right: the order of a call's arguments is
+  // unspecified, and operands may ask the host in turn (two delays count
+  // their occurrences on one cursor, in the tree's order).
+  double value(const eq::Operand* t) const {
+    const double x = a.value(t);
+    const double y = b.value(t);
+    return apply(x, y);
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -518,6 +531,7 @@ struct PowerOf : Inner<NodeTag, PowerOf<A>> {
   double y;
   Form form;
   static constexpr bool hasTerm = A::hasTerm;
+  static constexpr bool hasDelay = A::hasDelay;
 
   static PowerOf make(const A& a, double y) {
     const Form form = y == 1.0 ? One : y == 2.0 ? Two : y == 0.5 ? Half : General;
@@ -565,6 +579,7 @@ struct Quotient : Inner<NodeTag, Quotient<A>> {
   double y;
   double reciprocal;
   static constexpr bool hasTerm = A::hasTerm;
+  static constexpr bool hasDelay = A::hasDelay;
 
   static Quotient make(const A& a, double y) { return {{}, a, y, 1.0 / y}; }
   double value(const eq::Operand* t) const { return a.value(t) / y; }
@@ -594,7 +609,13 @@ struct Delay : Inner<NodeTag, Delay<A, B>> {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
-  double value(const eq::Operand* t) const { return zek::DelayValue(a.value(t), b.value(t)).value; }
+  static constexpr bool hasDelay = true;
+  // The operand before the span, as the cache takes them (Binary::value).
+  double value(const eq::Operand* t) const {
+    const double x = a.value(t);
+    const double span = b.value(t);
+    return zek::DelayValue(x, span).value;
+  }
   template <class P>
   auto compile(P& p) const {
     auto ca = a.compile(p);
@@ -638,6 +659,7 @@ struct DelayCurrent : Inner<NodeTag, DelayCurrent<A, B>> {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
+  static constexpr bool hasDelay = A::hasDelay || B::hasDelay;
   double value(const eq::Operand* t) const { return a.value(t); }
   template <class P>
   auto compile(P& p) const {
@@ -904,6 +926,7 @@ struct Flat : NodeTag<Flat<O, Part>> {
   const Part* parts;
   int n;
   static constexpr bool hasTerm = Part::hasTerm;
+  static constexpr bool hasDelay = Part::hasDelay;
 
   double value(const eq::Operand* t) const {
     double acc = O == Op::Sigma ? 0.0 : O == Op::Prod ? 1.0 : O == Op::SetMax ? -kLargest : kLargest;
@@ -926,8 +949,24 @@ struct Flat : NodeTag<Flat<O, Part>> {
   void renumber(const int* map) {
     for (int k = 0; k < n; ++k) const_cast<Part*>(parts)[k].renumber(map);
   }
-  using Cache = ValueCache;
-  Cache cache(const eq::Operand* t) const { return {value(t)}; }
+  // The value, and the delays' cursor before and after the parts: the
+  // derivatives evaluate the parts again, and their delays are asked again
+  // under the same turns (the host knows a delay by its turn).
+  // Parts without a delay keep the plain value.
+  struct TurnsCache {
+    double v;
+    int from, to;
+  };
+  using Cache = std::conditional_t<hasDelay, TurnsCache, ValueCache>;
+  Cache cache(const eq::Operand* t) const {
+    if constexpr (hasDelay) {
+      const int from = zek::DelayCursor();
+      const double v = value(t);
+      return {v, from, zek::DelayCursor()};
+    } else {
+      return {value(t)};
+    }
+  }
   int terms() const {
     int t = 0;
     for (int k = 0; k < n; ++k) t += parts[k].terms();
@@ -936,6 +975,18 @@ struct Flat : NodeTag<Flat<O, Part>> {
 
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
+    // The cursor as the cache left it once the parts are through.
+    struct Resume {
+      int to;
+      ~Resume() {
+        if constexpr (hasDelay) zek::SetDelayCursor(to);
+      }
+    };
+    Resume resume{0};
+    if constexpr (hasDelay) {
+      resume.to = c.to;
+      zek::SetDelayCursor(c.from);
+    }
     if constexpr (O == Op::Sigma) {
       // d sum x_k = sum dx_k
       if constexpr (hasTerm)
@@ -943,18 +994,28 @@ struct Flat : NodeTag<Flat<O, Part>> {
     } else if constexpr (O == Op::Prod) {
       // d prod x_k = sum (prod of the others) dx_k, formed without
       // division so a zero factor leaves the others' entries intact.
+      // Each part's turn is kept for its own evaluation again.
       double few[16];
+      int fewTurns[16];
       std::vector<double> many;
+      std::vector<int> manyTurns;
       double* x = few;
+      int* turn = fewTurns;
       if (n > 16) {
         many.resize(static_cast<size_t>(n));
+        manyTurns.resize(static_cast<size_t>(n));
         x = many.data();
+        turn = manyTurns.data();
       }
-      for (int k = 0; k < n; ++k) x[k] = parts[k].value(m.table);
+      for (int k = 0; k < n; ++k) {
+        if constexpr (hasDelay) turn[k] = zek::DelayCursor();
+        x[k] = parts[k].value(m.table);
+      }
       for (int p = 0; p < n; ++p) {
         double others = 1.0;
         for (int k = 0; k < n; ++k)
           if (k != p) others *= x[k];
+        if constexpr (hasDelay) zek::SetDelayCursor(turn[p]);
         if constexpr (hasTerm) parts[p].grad(parts[p].cache(m.table), others * s, m);
       }
     } else {
@@ -983,6 +1044,7 @@ struct SetOp : NodeTag<SetOp<O, Body, Sets...>> {
   Body body;
   using Result = detail::BodyResult<std::tuple<Sets...>, Body>;
   static constexpr bool hasTerm = Result::hasTerm;
+  static constexpr bool hasDelay = Result::hasDelay;
 
   template <class F>
   void forEach(F&& f) const {

@@ -41,15 +41,29 @@ class DelayHistory {
   // at the same time replaces the first, unless it stands `alongside` it
   // (the other side of a step in the inputs or a switch): then both stand,
   // and the step's arrival is awaited where the delay asks a span.
-  void Record(double t, bool alongside = false);
-  // The steps whose arrival is awaited, and their margins, (time - span) -
-  // the step's time, with each delay's span at the last evaluation (its
-  // equations evaluated at time t): the order stays until Arrive.
+  // A point where the operands' slopes may jump (`bends`: the restart
+  // after an input's step, the schedule's or one between calls, where
+  // what integrates the input bends; not a ramp's ends, which leave such
+  // integrals smooth, nor a delayed step's or bend's own arrival) is a
+  // bend of each history a delay asks a span of, where its interpolant
+  // kinks.  Its arrival is awaited as a step's is: until then the answer
+  // past it goes on along the slope before it, so that no step straddles
+  // the kink (a residence time read back from a volume's history, which
+  // begins to fall at the rate FVOL / EPS where a cut's start reaches the
+  // outlet), and the run restarts there along the slopes after it.  A
+  // bend whose history goes on at its slope before it, to round-off, is
+  // awaited no more.
+  void Record(double t, bool alongside = false, bool bends = false);
+  // The steps and bends whose arrival is awaited, and their margins,
+  // (time - span) - the step's time, with each delay's span at the last
+  // evaluation (its equations evaluated at time t): the order stays until
+  // Arrive.
   int Arrivals() const { return static_cast<int>(m_awaited.size()); }
   void ArrivalMargins(double t, double* g, int n) const;
-  // The steps whose margins IDA found changed sign (found[k] != 0, as
-  // IDAGetRootInfo gives them) have arrived; whether any had.
-  bool Arrive(const std::vector<int>& found, int first);
+  // The steps and bends whose margins IDA found changed sign (found[k] !=
+  // 0, as IDAGetRootInfo gives them) have arrived; whether any had, and in
+  // `bent` whether a bend was among them.
+  bool Arrive(const std::vector<int>& found, int first, bool* bent = nullptr);
   bool Empty() const { return m_series.empty(); }
   // Whether an operand noted at the last evaluation differs from its last
   // sample: an input stepped between two calls that reaches the equations
@@ -66,10 +80,20 @@ class DelayHistory {
     // The earliest step not yet arrived, and its earlier side.
     double heldFrom = HUGE_VAL, heldValue = 0.0;
     double arrivedFrom = -HUGE_VAL;  // the latest step arrived
+    // The earliest bend not yet arrived, its value and the slope before it.
+    double bentFrom = HUGE_VAL, bentValue = 0.0, bentSlope = 0.0;
   };
+  // The history's value at `at` (a bend not arrived continued along the
+  // slope before it) and in `slope` its slope there.
+  static double history(const Series& s, double at, double tol, double& slope);
   struct Awaited {
     Series* series;
-    double time, before;  // the step's time and earlier side
+    double time, before;  // the step's time and earlier side, or the bend's time and value
+    bool bend = false;
+    double slope = 0.0;  // a bend's slope before it
+    // A bend the history was since seen to go on through at the same
+    // slope: no root (its margin held below 0), dropped at the next restart.
+    bool checked = false, flat = false;
   };
   // The series' earliest awaited step, from m_awaited.
   void hold(Series& s);

@@ -44,6 +44,8 @@ DelayAnswer DelayValue(double value, double span) {
   return g_delay(g_delayObject, g_delayCount++, value, span);
 }
 void SetDelayHook(DelayHook hook) { g_delay = hook ? hook : currentValue; }
+int DelayCursor() { return g_delayCount; }
+void SetDelayCursor(int turn) { g_delayCount = turn; }
 void BeginDelayObject(const void* object, const Flowsheet* owner) {
   if (owner != g_delayOwner) object = nullptr;
   g_delayObject = object;

@@ -60,6 +60,11 @@ struct DelayAnswer {
 using DelayHook = DelayAnswer (*)(const void* object, int occurrence, double value, double span);
 DelayAnswer DelayValue(double value, double span);
 void SetDelayHook(DelayHook hook);
+// The turn of the next delay the object evaluates (its occurrence), and
+// the turn set back, for an expression evaluated again within the same
+// evaluation (a set operator's parts for its derivatives).
+int DelayCursor();
+void SetDelayCursor(int turn);
 // The object whose equations are evaluated next (null: none) and the
 // flowsheet it belongs to; restarts the count of its delays.  An object of
 // another flowsheet than the one a run keeps its delay history for is

@@ -152,7 +152,7 @@ std::vector<ZQ_VarParam*> Integrator::steppedGiven() const {
   return stepped;
 }
 
-void Integrator::keepPoint(bool alongside, bool recorded) {
+void Integrator::keepPoint(bool alongside, bool recorded, bool bends) {
   // The delays' operands are noted by an evaluation at the point; a system
   // without delays needs none after the first.
   if (m_t == 0.0 || !m_delays->Empty()) {
@@ -160,7 +160,8 @@ void Integrator::keepPoint(bool alongside, bool recorded) {
     // The run's start has no past: its consistent point replaces the
     // initialisation's, unless the run begins with a step of an input,
     // whose earlier side is the initialisation's.
-    m_delays->Record(m_t, alongside && (m_t > 0.0 || m_stepAtStart));
+    const bool later = m_t > 0.0 || m_stepAtStart;
+    m_delays->Record(m_t, alongside && later, bends && alongside && later);
   }
   if (recorded) m_recording->Sample(m_t, alongside);
 }
@@ -211,6 +212,7 @@ bool Integrator::Start() {
   m_switched = false;
   m_restartDue = false;
   m_scheduleRestart = false;
+  m_bendRestart = false;
   m_holdPending = false;
   m_recording->Clear();
   keepPoint();
@@ -270,6 +272,9 @@ void Integrator::takeSchedule(std::vector<int>& begun) {
   // The input's slope jumps where a ramp begins or ends: IDA's history
   // belongs to the old one.
   if (taken.slopeChanged) m_restartDue = true;
+  // A step of an input bends the histories of what integrates it; a ramp
+  // that begins or ends leaves them smooth.
+  if (taken.stepped) m_bendRestart = true;
   m_scheduleRestart = m_scheduleRestart || taken.slopeChanged || taken.stepped;
   begun = std::move(taken.begun);
 }
@@ -529,8 +534,12 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   // higher index has no such point (its first step makes the unknowns it
   // leaves open consistent), and the values as they stand are not one: the
   // delays alone take the other side of an input's step there.
-  keepPoint(true, m_ida->StartsConsistent());
+  // Where an input's step restarted the run, the operands' slopes may
+  // jump (DelayHistory::Record); a delayed step's or bend's arrival makes
+  // no bend of its own, or each arrival would bring another.
+  keepPoint(true, m_ida->StartsConsistent(), m_bendRestart);
   m_scheduleRestart = false;
+  m_bendRestart = false;
   return true;
 }
 
@@ -564,6 +573,9 @@ bool Integrator::integrateIda(double tEnd) {
     m_restartDue = true;
   }
   if (inputsChanged || m_delays->OperandsChanged()) m_restartDue = true;
+  // A change between calls bends the histories too, unless it is a ramp's
+  // own at one of its ends (to round-off), which leaves them smooth.
+  if ((inputsChanged || m_delays->OperandsChanged()) && !(m_scheduleRestart && !m_scheduleStepped)) m_bendRestart = true;
   if (tEnd - m_t <= eps) return true;
   if (m_restartDue && !restart(tEnd, m_switchedFrom.empty() ? before : m_switchedFrom)) return false;
   m_switchedFrom.clear();
@@ -722,7 +734,9 @@ bool Integrator::integrateIda(double tEnd) {
       const std::vector<char> from = m_conditions;
       if (!noteSwitch(changed)) return false;
       keepPoint();
-      m_delays->Arrive(found, m_system->Conditions());
+      bool bent = false;
+      m_delays->Arrive(found, m_system->Conditions(), &bent);
+      m_scheduleRestart = m_scheduleRestart || bent;
       if (tEnd - m_t <= eps) {
         // The next call restarts here.
         m_restartDue = true;
@@ -733,7 +747,12 @@ bool Integrator::integrateIda(double tEnd) {
       continue;
     }
     keepPoint();
-    if (m_delays->Arrive(found, m_system->Conditions())) {
+    if (bool bent = false; m_delays->Arrive(found, m_system->Conditions(), &bent)) {
+      // The delayed answer's slope in time changes at a bend (a residence
+      // time that begins to fall as a cut's end reaches the outlet): the
+      // algebraic unknowns start along the slopes ahead, as at a
+      // breakpoint.
+      m_scheduleRestart = m_scheduleRestart || bent;
       if (tEnd - m_t <= eps) {
         m_restartDue = true;
         break;

@@ -177,7 +177,8 @@ class Integrator {
   // A point of the run: its delays' operands kept and its values recorded
   // (`alongside` one at the same time: the other side of a switch).
   // The point to the delays' history and, if `recorded`, to the series.
-  void keepPoint(bool alongside = false, bool recorded = true);
+  // `bends`: the operands' slopes may change there (DelayHistory::Record).
+  void keepPoint(bool alongside = false, bool recorded = true, bool bends = false);
   // The step system's residuals at the current values.
   std::vector<double> residualsNow();
 
@@ -239,6 +240,7 @@ class Integrator {
   std::unique_ptr<InputSchedule> m_schedule;
   bool m_scheduleStepped = false;  // the schedule stepped a value at the current time
   bool m_scheduleRestart = false;  // the next restart is at a breakpoint of the schedule
+  bool m_bendRestart = false;  // the next restart follows an input's step
 };
 
 }  // namespace zek

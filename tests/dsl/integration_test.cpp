@@ -268,6 +268,48 @@ void ZQ_TSTRETCH::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSTRETCH)
 VR_MODEL_EXPORTS(TSTRETCH)
 
+// A volume swept, dI/dt = max(U, 1e-3), and the time TAU over which the
+// last unit of it was swept, read back from I's history once the run is
+// past the unit's first sweep: I - delay(I, TAU) = 1.  Before that TAU is
+// 1 / U.  Where U is cut, I's history bends onto the least rate, and when
+// the cut's start reaches back TAU falls by the cut's length at the rate
+// U / 1e-3.
+class ZQ_TSWEPT : public ZQ_Frame<ZQ_TSWEPT, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSWEPT(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSWEPT\t2006.5"; }
+  ZQ_REALVARIABLE I, U, TAU;
+  template <class R_>
+  void members(R_& r) {
+    r(I, "I", nullptr);
+    r(U, "U", nullptr);
+    r(TAU, "TAU", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, I.SPEC(), ZQ_Initial);
+    a(2, I, 0.0);
+    a(3, U.SPEC(), ZQ_Fixed);
+    a(4, U, 1.0);
+    a(5, TAU, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSWEPT::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("swept", I.DERIVATIVE() == max(U, 1e-3)); });
+  m.block(2, [&] {
+    m.cond(1, time() > TAU, [&] { m.eq("back", I - delay(I, TAU) == 1.0); },
+           [&] { m.eq("first", TAU == 1.0 / U); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSWEPT)
+VR_MODEL_EXPORTS(TSWEPT)
+
 // The same ramp through the delay operator with the current-value rule:
 // Y = R at every time, however far the run has passed the span.
 class ZQ_TDELAYC : public ZQ_Frame<ZQ_TDELAYC, ZQ_GENERICMODEL> {
@@ -1182,6 +1224,64 @@ TEST(Delay, AStepArrivesWhereAGrowingSpanReachesBackToIt) {
     EXPECT_EQ(times[k0 + 1], times[k0]);
     for (size_t k = 0; k < times.size(); ++k) EXPECT_EQ(y[k], k <= k0 ? 0.0 : 1.0) << times[k];
     EXPECT_EQ(d->Y.v(), 1.0);
+    EXPECT_LT(run.Report().rejected, 10) << run.Report().Summary();
+  }
+}
+
+// The swept volume's feed U cut to 0 at t = 2 and restored to 1 at 2.5
+// (I grows by 1e-3 an hour meanwhile): where the cut's start reaches back
+// (t = 3.5 - 0.5e-3) TAU falls from 1.5 - 0.5e-3 to 1 within 0.5e-3 h, its
+// rate from 0 to -1000 at once.  The run stops at the bend of I's history
+// where that begins, restarts along the slopes after it, and again where
+// the fall ends: at every output TAU is the hand's, and no step straddles
+// the bend.  The bound: I's tolerance over the slope of I's history one
+// TAU back.
+TEST(Delay, AResidenceTimeFallsWhereACutReachesBackToItsStart) {
+  constexpr double e = 1e-3;
+  // The hand's TAU, with the history's slope one TAU back.
+  auto hand = [&](double t, double& slope) {
+    slope = 1.0;
+    if (t <= 2.0) return 1.0;
+    if (t <= 2.5) return t - 1.0 - e * (t - 2.0);
+    if (t <= 3.5 - 0.5 * e) return 1.5 - 0.5 * e;
+    if (t <= 3.5) {
+      slope = e;
+      return t - (2.0 + (t - 3.5 + 0.5 * e) / e);
+    }
+    return 1.0;
+  };
+  for (const double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    auto* d = vandor_test::AddModel<ZQ_TSWEPT>(fs, "TSWEPT", TSWEPTFactory, "D");
+    ASSERT_NE(d, nullptr);
+    zek::IntegrationOptions o = Tolerances(relTol, relTol / 100);
+    o.maxStep = 0.05;
+    zek::Integrator run(fs, o);
+    ASSERT_TRUE(run.Record("D.TAU"));
+    ASSERT_TRUE(run.Record("D.I"));
+    ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
+    ASSERT_TRUE(fs.SetValue("D.U", KRValue(0.0)));
+    ASSERT_TRUE(run.IntegrateTo(2.5)) << run.Report().Summary();
+    ASSERT_TRUE(fs.SetValue("D.U", KRValue(1.0)));
+    for (int k = 1; k <= 10; ++k) ASSERT_TRUE(run.IntegrateTo(2.5 + 0.15 * k)) << run.Report().Summary();
+    const std::vector<double>& times = run.Times();
+    int within = 0;  // outputs within the fall
+    for (size_t k = 0; k < times.size(); ++k) {
+      const double t = times[k];
+      SCOPED_TRACE(t);
+      // At a switch's or a restart's time either side may stand.
+      if (t == 1.0 || t == 2.0 || t == 2.5) continue;
+      double slope = 1.0;
+      const double tau = hand(t, slope);
+      within += t > 3.5 - 0.5 * e && t < 3.5;
+      EXPECT_NEAR(run.Series(0)[k], tau, 10 * relTol * std::max(1.0, run.Series(1)[k]) / slope);
+    }
+    EXPECT_GT(within, 0);
+    EXPECT_NEAR(d->TAU.v(), 1.0, 10 * relTol);
+    // Stopped at the bends, 1 to 5 steps fail; stepped across them, 40 to
+    // 64 from relTol 1e-6 on, as the error test takes the fall's onset
+    // down to its own size.
     EXPECT_LT(run.Report().rejected, 10) << run.Report().Summary();
   }
 }

@@ -447,6 +447,97 @@ TEST_P(OperatorRules, ResidualEntriesMessagesAndTree) {
 
 INSTANTIATE_TEST_SUITE_P(Table, OperatorRules, testing::ValuesIn(kOpCases), caseName<OpCase>);
 
+// ---- the order operands are evaluated in ----------------------------------------------
+
+// Delays are known to the host by the order in which a model asks them
+// (one cursor per object), which is the order of their trees: each
+// operand before the next, left before right, whichever node holds them.
+// A hook that answers each delay by its turn, the operand plus the turn's
+// number from 1, and keeps what it was asked, shows the order; asked in
+// the other order the two answers trade their numbers and the residual
+// changes.  X = 0.7, Y = -1.3, Z = 2.1 the span.
+std::vector<double> g_asked;
+std::vector<int> g_turns;
+zek::DelayAnswer answerByTurn(const void*, int occurrence, double value, double) {
+  g_asked.push_back(value);
+  g_turns.push_back(occurrence);
+  return {value + (occurrence + 1), 1.0, 0.0};
+}
+
+struct OrderCase {
+  const char* name;
+  Body body;
+  double residual;             // the operands' answers taken left before right
+  std::vector<double> asked;   // the operands in the order asked
+};
+
+// The first delay answers 0.7 + 1 = 1.7, the second -1.3 + 2 = 0.7.
+const OrderCase kOrderCases[] = {
+    {"plus", OPS_EQ(delay(X, Z) + delay(Y, Z)), 1.7 + 0.7, {0.7, -1.3}},
+    {"minus", OPS_EQ(delay(X, Z) - delay(Y, Z)), 1.7 - 0.7, {0.7, -1.3}},
+    {"times", OPS_EQ(delay(X, Z) * delay(Y, Z)), 1.7 * 0.7, {0.7, -1.3}},
+    {"divide", OPS_EQ(delay(X, Z) / delay(Y, Z)), 1.7 / 0.7, {0.7, -1.3}},
+    {"power", OPS_EQ(pow(delay(X, Z), delay(Y, Z))), std::pow(1.7, 0.7), {0.7, -1.3}},
+    {"max", OPS_EQ(max(delay(X, Z), delay(Y, Z))), 1.7, {0.7, -1.3}},
+    {"min", OPS_EQ(min(delay(X, Z), delay(Y, Z))), 0.7, {0.7, -1.3}},
+    {"under a product", OPS_EQ(Z * (delay(X, Z) - delay(Y, Z))), 2.1 * (1.7 - 0.7), {0.7, -1.3}},
+    {"in an equality", OPS_EQ(delay(X, Z) == delay(Y, Z)), 1.7 - 0.7, {0.7, -1.3}},
+    // The operand's delay, then the span's, then the outer one on the
+    // first's answer (1.7 + 3).
+    {"in a delay's operand and span", OPS_EQ(delay(delay(X, Z), delay(Y, Z) + Z)), 1.7 + 3, {0.7, -1.3, 1.7}},
+    // A set operator's parts, A(1..3) = 2, 3, 4, and a delay after them.
+    {"in a sum", OPS_EQ(sum(S, [&](int i) { return delay(aOf(i), Z); }) - delay(X, Z)), 3 + 5 + 7 - 4.7,
+     {2, 3, 4, 0.7}},
+    {"in a product", OPS_EQ(prod(S, [&](int i) { return delay(aOf(i), Z); }) - delay(X, Z)), 3 * 5 * 7 - 4.7,
+     {2, 3, 4, 0.7}},
+    {"in a set's largest", OPS_EQ(setmax(S, [&](int i) { return delay(aOf(i), Z); }) - delay(X, Z)), 7 - 4.7,
+     {2, 3, 4, 0.7}},
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class OperandOrder : public OperatorsTest, public testing::WithParamInterface<OrderCase> {
+ protected:
+  void TearDown() override {
+    zek::SetDelayHook(nullptr);
+    OperatorsTest::TearDown();
+  }
+};
+
+TEST_P(OperandOrder, LeftBeforeRightInTheResidualAndTheJacobian) {
+  const OrderCase& c = GetParam();
+  model.body = c.body;
+  load({});
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
+  zek::SetDelayHook(answerByTurn);
+  g_asked.clear();
+  g_turns.clear();
+  zek::BeginDelayObject(nullptr, nullptr);
+  EXPECT_DOUBLE_EQ(residual(), c.residual);
+  EXPECT_EQ(g_asked, c.asked);
+  // The derivatives may evaluate an operand again (a set operator's
+  // parts), but each delay under the turn it had.
+  g_asked.clear();
+  g_turns.clear();
+  zek::BeginDelayObject(nullptr, nullptr);
+  jacobian(prepared.nonZeros);
+  ASSERT_FALSE(g_turns.empty());
+  for (size_t k = 0; k < g_turns.size(); ++k) {
+    ASSERT_LT(static_cast<size_t>(g_turns[k]), c.asked.size()) << k;
+    EXPECT_EQ(g_asked[k], c.asked[static_cast<size_t>(g_turns[k])]) << "turn " << g_turns[k];
+  }
+  // Each turn asked, in order, the first time.
+  std::vector<int> first;
+  for (int turn : g_turns)
+    if (std::find(first.begin(), first.end(), turn) == first.end()) first.push_back(turn);
+  std::vector<int> all(c.asked.size());
+  for (size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  EXPECT_EQ(first, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OperandOrder, testing::ValuesIn(kOrderCases), caseName<OrderCase>);
+
 // ---- conditions -------------------------------------------------------------------------
 
 // Branch k of a chain is k * X: its one entry is k, its residual k * X.

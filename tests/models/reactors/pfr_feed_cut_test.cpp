@@ -241,9 +241,18 @@ std::vector<CutRow> PlugFlowCuts(bool stops) {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(false)), CutName);
-// At relTol 1e-10 every cut stops where the cut reaches the outlet (TAU's
-// fall, at the rate FVOL / EPS, begins at a kink of VCUM's history that no
-// step resolves within the tolerance above round-off in the time).
+// At relTol 1e-10 every cut stops where the cut reaches the outlet.  The
+// run stops where TAU's fall, at the rate FVOL / EPS, begins (the bend of
+// VCUM's history at the cut, zek_delays.h) and restarts along it, but
+// just past the bend the history is IDA's first steps after the cut's
+// restart (from some 4e-10 h, doubling), over which VCUM grows by EPS's
+// few units of its round-off: the interpolant's slopes there are off by
+// up to a tenth, the far end crosses each segment within round-off in
+// the time, and no step passes its error test above it.  Ramped, the
+// fall ends on the ramp's tail, its slope changing by orders from sample
+// to sample of the linear interpolant, and a step's Newton iteration on
+// the matrix of one segment cycles across the sample next to the
+// solution.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(true)), CutName);
 
 }  // namespace
@@ -434,19 +443,17 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 // tube with no duty ramped at 1e-4:
 // - where the cut's end reaches the outlet (benzene and toluene at 4.047 h
 //   cut at once, 4.097 h by ramps; methanol and water at 7.810 h and
-//   7.860 h), at relTol 1e-10 every fluid, at 1e-9 the methanol and water
-//   tube cut at once, ramped at 1e-4 and 1e-5 some duty rows and the
-//   unheated methanol and water tube, and the methanol and water tubes of
-//   the full vessel cut at once at relTol 1e-5.  Which of these rows pass
-//   moves with the steps taken before the cut's end arrives (a restart
-//   after a switch started along the slopes ahead mends some and stops
-//   others).  There VCUM's history goes from the
-//   feed's slope, or the ramp's, onto the least rate EPS within one of the
-//   run's samples, TAU falls at the rate FVOL / EPS, and a step solved on
-//   a matrix of the steeper slope is taken after a single correction that
-//   leaves TAU hours off the history (VCUM_OLD within VCUM's tolerance);
-//   at relTol 1e-10 no step above round-off in the time resolves the kink
-//   where the fall begins;
+//   7.860 h): cut at once, the benzene and toluene tubes at relTol 1e-10,
+//   as the cuts above (the run stops at the bend where TAU's fall begins
+//   and restarts along it, and the history just past the bend, IDA's
+//   first steps after the cut, some units of VCUM's round-off each, is
+//   resolved by no step); ramped, at 1e-10, 1e-9 and some at 1e-4 and
+//   1e-5, where the fall ends on the ramp's tail or the restore ramp's
+//   head: VCUM's slope changes by orders from sample to sample of
+//   the history's linear interpolant, and a step's Newton iteration on
+//   the matrix of one segment cycles across the sample next to the
+//   solution (which of the ramped rows pass moves with the steps taken
+//   before the cut's end arrives);
 // - the full vessel's tubes with their duty ramped down with the flow at
 //   relTol 1e-9 and 1e-10 (six rows): they stop at the cut ramp's last
 //   millionth (2.0999999 h), where the flow passes below the held 1e-5
@@ -477,16 +484,13 @@ bool Stops(const std::string& name) {
       "REACTORBASE2_benzene_toluene_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_benzene_toluene_unheated_cut_at_once_relTol_1em10",
       "REACTORBASE2_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
-      "REACTORBASE2_methanol_water_cooled_cut_at_once_relTol_1em5",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em10",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em5",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em9",
-      "REACTORBASE2_methanol_water_heated_cut_at_once_relTol_1em5",
       "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em10",
       "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em5",
-      "REACTORBASE2_methanol_water_unheated_cut_at_once_relTol_1em5",
       "REACTORBASE2_methanol_water_unheated_cut_by_ramps_relTol_1em4",
       "REACTORBASE_benzene_toluene_cooled_cut_at_once_relTol_1em10",
       "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em10",
@@ -498,9 +502,7 @@ bool Stops(const std::string& name) {
       "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em9",
       "REACTORBASE_benzene_toluene_unheated_cut_at_once_relTol_1em10",
       "REACTORBASE_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
-      "REACTORBASE_methanol_water_cooled_cut_at_once_relTol_1em10",
       "REACTORBASE_methanol_water_cooled_cut_by_ramps_relTol_1em10",
-      "REACTORBASE_methanol_water_heated_cut_at_once_relTol_1em10",
       "REACTORBASE_methanol_water_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE_methanol_water_heated_cut_by_ramps_relTol_1em5",
   };
