@@ -284,10 +284,10 @@ std::vector<FluidRun> Runs() {
 //       the turn naming the flow, its outlet at rest from where the
 //       inlet's flow falls short of the fill (as a check valve's would),
 //       which the fill's check above does not take;
-//     - hydrogen both ways past zero: the local flows' test of an element
-//       switches back and forth just past the pressures' meeting (t =
-//       0.5000000016), the flow entering the element standing within its
-//       round-off of -EPS as the point before it turns;
+//     - hydrogen both ways past zero: the outlet's two elements turn one
+//       after the other, but as the flow entering the third from the
+//       outlet passes -EPS, just past the pressures' meeting, its local
+//       flows' test switches back and forth (t = 0.5000000016);
 //     - hydrogen both ways to rest: at the ramp's end no step of at least
 //       4e-10 h passes the error test, most of all in the outlet point's
 //       friction coefficient DP_CONST_(5), which near rest carries its
