@@ -294,7 +294,10 @@ std::vector<FluidRun> Runs() {
 //       velocity's round-off;
 //     - carbon dioxide at relTol 1e-6 and 1e-8, either drive and ramp: no
 //       step's Newton iteration converges, down to steps of 1e-16 h,
-//       within 2e-7 h (1e-6) and 1e-5 h (1e-8) of the pressures' meeting,
+//       within 2e-7 h (1e-6) and 1e-5 h (1e-8) of the pressures' meeting:
+//       on a fresh matrix at each step size the corrections of the points'
+//       friction coefficients DP_CONST_ turn sign at the same size (some 4
+//       of their tolerances) from one iteration to the next, the rate 1,
 //       the elements' liquid holdups and fractions a round-off past 0 (the
 //       flash's clip of a phase that is not there).
 //    Before, the ammonia rows forwards ground on without end near rest
