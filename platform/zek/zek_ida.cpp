@@ -116,9 +116,18 @@ struct IdaCallbacks {
     // onset and steep in it) the refactorisation fails, IDA cuts the
     // step, and the next one fails on the same pivots, down to IDA's
     // smallest step: after a failed factorisation (or solve) the next
-    // matrix is analysed and pivoted afresh.
-    if (SUNLinSolLastFlag(a.m_s->ls) != 0)
-      SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
+    // matrix is analysed and pivoted afresh.  So is every matrix after it:
+    // one whose refactorisation met an exact 0 on pivots chosen at another
+    // step may meet it again at the next.  A pure gas's flash, whose liquid
+    // side carries the clip's slopes of 1e-20, keeps the step's matrix at a
+    // condition of some 1e17, and the refactorisation after each fresh
+    // analysis failed again once the step had doubled: each failure cut the
+    // step by four, and ammonia gas driven to rest through PIPE_INT2 took
+    // 17,446 steps to 0.4995 h, 17,300 of them from 0.4991 h, half of
+    // those failed so (151 in all with every matrix pivoted afresh once
+    // one failed).
+    if (SUNLinSolLastFlag(a.m_s->ls) != 0) a.m_freshPivots = true;
+    if (a.m_freshPivots) SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     bool evaluated = true;
@@ -916,6 +925,7 @@ bool IdaAdapter::configure(double t0, bool constrained) {
   s.matrix = SUNSparseMatrix(m_n, m_n, std::max<sunindextype>(1, static_cast<sunindextype>(m_rowIndex.size())),
                              CSC_MAT, s.ctx);
   s.ls = s.matrix ? SUNLinSol_KLU(s.y, s.matrix, s.ctx) : nullptr;
+  m_freshPivots = false;
   ok = ok && s.ls != nullptr && IDASetLinearSolver(s.mem, s.ls, s.matrix) == IDA_SUCCESS &&
        IDASetJacFn(s.mem, IdaCallbacks::jacobian) == IDA_SUCCESS && IDASetId(s.mem, s.id) == IDA_SUCCESS &&
        IDASetMaxOrd(s.mem, std::clamp(m_set.maxOrder, 1, 5)) == IDA_SUCCESS;

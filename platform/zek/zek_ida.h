@@ -269,6 +269,9 @@ class IdaAdapter {
   const InputRamps* m_ramps = nullptr;
   std::function<bool()> m_fresh;
   int m_roots = 0;  // the root functions IDA was given
+  // Every matrix analysed and pivoted afresh, once a factorisation (or a
+  // solve) has failed (IdaCallbacks::jacobian).
+  bool m_freshPivots = false;
   // Per condition that sits within its band of 0 (ConditionBands) where
   // IDA's history began, that band, else 0: the root function of a
   // condition held is its margin moved by it towards the branch held,

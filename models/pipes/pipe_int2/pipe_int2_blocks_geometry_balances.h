@@ -94,7 +94,7 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
           m.eq("Inlet_flow_turn", stream * section() + (1 - stream) * (weight * (FM_(0) - FM_(1))));
         }
       };
-      upwind(6, "Turning6", 1,
+      upwind(6, "Turning6", 0,
              [&] {
                for (const char* c : each(ComponentList)) m.eq(17, Z_(0, c) == IN_F_Z(c));
                m.eq(18, H_(0) == IN_F_H);
@@ -165,12 +165,12 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
                   (flow(FV_, a) * Y_(a, c) - flow(FV_, b) * Y_(b, c) + flow(FL_, a) * X_(a, c)));
         };
         if (l.reverse && l.homogeneous)
-          m.cond(15, forward(i), [&] { m.eq("Comp_bal_hom_fwd", mixture(bare, i - 1, i)); },
+          m.cond(15, forward(i - 1), [&] { m.eq("Comp_bal_hom_fwd", mixture(bare, i - 1, i)); },
                  [&] { m.eq("Comp_bal_hom_rev", mixture(bare, i, i + 1)); });
         else if (l.homogeneous)
           m.eq("Comp_bal_hom", mixture(shifted, i - 1, i));
         else if (l.reverse)
-          m.cond(17, forward(i), [&] { m.eq("Com_bal_2p_fwd", phases(bare, i - 1, i)); },
+          m.cond(17, forward(i - 1), [&] { m.eq("Com_bal_2p_fwd", phases(bare, i - 1, i)); },
                  [&] { m.eq("Com_bal_2p_rev", phases(bare, i, i + 1)); });
         else
           m.eq("Com_bal_2p", phases(shifted, i - 1, i));

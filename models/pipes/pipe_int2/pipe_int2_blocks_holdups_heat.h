@@ -68,7 +68,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
         if (l.dynamicMomentum)
           m.eq(l.reverse ? fwd : plain, P_(i) == P_(i + 1) * excess(100));
         else if (l.reverse)
-          upwind(pair, "Turning30", i, [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
+          upwind(pair, "Turning30", i - 1, [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
                  [&] {
                    const auto ahead = forms.turn(F_(i));
                    m.eq("Flow_rel_turn",
@@ -86,7 +86,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
         case Phases::Liquid:
           m.eq(44, M_(i) == RHOL_(i) * V_(i));
           if (l.reverse)
-            m.cond(23, forward(i), [&] { m.eq(45, F_(i) == F_(i - 1) * excess(1000)); },
+            m.cond(23, forward(i - 1), [&] { m.eq(45, F_(i) == F_(i - 1) * excess(1000)); },
                    [&] { m.eq(46, F_(i) == F_(i + 1) * excess(1000)); });
           else
             m.eq(47, F_(i) == F_(i - 1) * excess(1000));
@@ -106,7 +106,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(50, ML1_(i) == LF1_(i) * M_(i));
           m.eq(51, ML2_(i) == LF2_(i) * M_(i));
           if (l.reverse)
-            m.cond(26, forward(i), [&] { m.eq(52, F_(i) == F_(i - 1) * excess(1000)); },
+            m.cond(26, forward(i - 1), [&] { m.eq(52, F_(i) == F_(i - 1) * excess(1000)); },
                    [&] { m.eq(53, F_(i) == F_(i + 1) * excess(1000)); });
           else
             m.eq(54, F_(i) == F_(i - 1) * excess(1000));
@@ -157,12 +157,12 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
                                                      flow(FL_, b) * HL_(b) + Q_(i);
         };
         if (l.reverse && l.homogeneous)
-          m.cond(35, forward(i), [&] { m.eq("Energy_bal_hom_fwd", mixture(bare, i - 1, i)); },
+          m.cond(35, forward(i - 1), [&] { m.eq("Energy_bal_hom_fwd", mixture(bare, i - 1, i)); },
                  [&] { m.eq("Energy_bal_hom_rev", mixture(bare, i, i + 1)); });
         else if (l.homogeneous)
           m.eq("Energy_bal_hom", mixture(shifted, i - 1, i));
         else if (l.reverse)
-          m.cond(37, forward(i), [&] { m.eq("Energy_bal_2p_fwd", phases(bare, i - 1, i)); },
+          m.cond(37, forward(i - 1), [&] { m.eq("Energy_bal_2p_fwd", phases(bare, i - 1, i)); },
                  [&] { m.eq("Energy_bal_2p_rev", phases(bare, i, i + 1)); });
         else
           m.eq("Energy_bal_2p", phases(shifted, i - 1, i));

@@ -60,7 +60,7 @@ void ZQ_PIPE_INT2::momentumBlocks(M& m, const Layout& l, const Forms& forms) {
       auto balance = [&](const char* name, int condition, const char* fwd, const char* rev,
                          auto flux, auto shape) {
         if (l.reverse)
-          m.cond(condition, forward(i), [&] { m.eq(fwd, shape(flux(bare, i - 1, i))); },
+          m.cond(condition, forward(i - 1), [&] { m.eq(fwd, shape(flux(bare, i - 1, i))); },
                  [&] { m.eq(rev, shape(flux(bare, i, i + 1))); });
         else
           m.eq(name, shape(flux(shifted, i - 1, i)));
@@ -85,7 +85,7 @@ void ZQ_PIPE_INT2::momentumBlocks(M& m, const Layout& l, const Forms& forms) {
   m.block(21, [&] {
     for (int j : each(NPOINTS)) {
       if (l.reverse)
-        m.cond(63, forward(j), [&] { m.eq(109, P_DROP_(j) + (P_(j + 1) - P_(j))); },
+        m.cond(63, forward(j - 1), [&] { m.eq(109, P_DROP_(j) + (P_(j + 1) - P_(j))); },
                [&] { m.eq(110, P_DROP_(j) + (P_(j) - P_(j - 1))); });
       else
         m.eq(111, P_DROP_(j) + (P_(j + 1) - P_(j)));
@@ -205,7 +205,7 @@ void ZQ_PIPE_INT2::momentumBlocks(M& m, const Layout& l, const Forms& forms) {
                                  across());
       };
       if (l.reverse)
-        m.cond(l.homogeneous ? 72 : 75, forward(i), [&] { send(base + 6, i - 1, i); },
+        m.cond(l.homogeneous ? 72 : 75, forward(i - 1), [&] { send(base + 6, i - 1, i); },
                [&] { send(base + 7, i, i + 1); });
       else
         send(base + 9, i - 1, i);

@@ -72,7 +72,7 @@ void ZQ_PIPE_INT2::polymerBlocks(M& m, const Layout& l, const Forms& forms) {
                 m.eq(equation, holdup.DERIVATIVE() * hours() / MWC(p) + net(flow, p, a, b));
           };
           if (l.reverse)
-            m.cond(name.pair, forward(i), [&] { write(name.forward, bare, i - 1, i); },
+            m.cond(name.pair, forward(i - 1), [&] { write(name.forward, bare, i - 1, i); },
                    [&] { write(name.backward, bare, i, i + 1); });
           else
             write(name.plain, shifted, i - 1, i);

@@ -48,6 +48,22 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // shift theirs by, below rest: at rest every flow is 0 within its
   // round-off, of either sign, and a test at 0 switched every pair with
   // it, back and forth, while the pipe stood still.
+  // Which flow each pair tests: an element's pairs (its balances, its
+  // point's momentum, drop and acceleration, its liquid's flow relation)
+  // and the outlet point's the flow at the point before, the one that
+  // enters the element on its inlet side; the inlet point's its own.  A
+  // point's flow stands for the face after it in the forward forms and
+  // the face before it in the reverse ones, so that on either side of
+  // such a test the flow tested is the one at the same face, and no
+  // pair's form moves what it tests.  Tested on its own flow, as written,
+  // an element that gas enters from both ends (a pipe filling as its
+  // outlet's pressure rises, its outlet's flow turned first) had no form
+  // to stand on: its forward one drove its flow below -EPS, over the face
+  // after it, its reverse one above, over the face before it, and the run
+  // switched back and forth there.  Tested on the flow before it, it
+  // keeps the forward form, its own flow the face after it entering it,
+  // which the next point's reverse form takes too.  The tests pass along
+  // the pipe one face at a time as the turn does, the inlet's last.
   ZQ_STRINGPARAMETER& basis = *FLOWREVBASIS;
   auto forward = [&](int j) {
     return ("Local-Flow" == basis && F_(j) >= -eps) || ("InletOutlet-Flow" == basis && F_MAX >= -eps);

@@ -1111,8 +1111,8 @@ TEST(PipeInt2, ReverseFlowNestedConditionsAsTheHostRecordsThem) {
 }
 
 // The branch ends as the host receives them while the Jacobian is written,
-// at the first inner point's "ZQ_If28" with "ZQ_If30" nested in its second
-// branch: each branch closes with SetConditionalNZCount(where it stopped,
+// at the first inner point's "ZQ_If28" with "ZQ_If30" (tested on the flow
+// entering the element, F_(0)) nested in its second branch: each branch closes with SetConditionalNZCount(where it stopped,
 // where the pattern ends it); a branch not taken has written nothing, an
 // inner condition's second branch ends where its parent's does.
 TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
@@ -1156,7 +1156,7 @@ TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    p.load({{"PFLASH2_(1).VFW", c.wide}, {"F_(1)", c.flow}});
+    p.load({{"PFLASH2_(1).VFW", c.wide}, {"F_(0)", c.flow}, {"F_(1)", c.flow}});
     zek::Recorder::instance().start();
     p.jacobian();
     zek::Recorder::instance().stop();
@@ -1175,8 +1175,10 @@ TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
 }
 
 // The forward-flow test on both sides of its kinks, read through the
-// pressure drop of point 2 (forward: to point 3, reverse: from point 1):
-// either basis forward down to a flow of -EPS.
+// pressure drop of point 2 (forward: to point 3, reverse: from point 1),
+// which under the local flows' test reads the flow entering its element,
+// F_(1) (its own, F_(2), on the other side of the test): either basis
+// forward down to a flow of -EPS.
 TEST(PipeInt2, ForwardFlowTest) {
   struct Case {
     const char* basis;
@@ -1192,8 +1194,8 @@ TEST(PipeInt2, ForwardFlowTest) {
                                          {"Both-Ways", 1.0, 1.0, false}}) {
     SCOPED_TRACE(std::string(c.basis) + " " + std::to_string(c.flow) + " " + std::to_string(c.fmax));
     Pipe p(Reverse({{"FLOWREVBASIS", KRValue(c.basis)}}));
-    p.load({{"P_(1)", 1.0}, {"P_(2)", 2.0}, {"P_(3)", 4.0}, {"P_DROP_(2)", 0.0}, {"F_(2)", c.flow},
-            {"F_MAX", c.fmax}});
+    p.load({{"P_(1)", 1.0}, {"P_(2)", 2.0}, {"P_(3)", 4.0}, {"P_DROP_(2)", 0.0}, {"F_(1)", c.flow},
+            {"F_(2)", -c.flow}, {"F_MAX", c.fmax}});
     const int row = Rows(p, "ZQ_Eqn109").at(1);
     EXPECT_EQ(Rows(p, "ZQ_Eqn110").at(1), row);
     EXPECT_EQ(p.residuals()[row], c.forward ? 2.0 : 1.0);
@@ -1274,17 +1276,28 @@ TEST(PipeInt2, ReverseFlowSolvedByHand) {
   EXPECT_LT(friction, 0.0);
 }
 
-// Flowing back at the inlet with F_(0) = EPS, the inlet point's enthalpy
-// divides by F_(0) - EPS = 0: the residual is not finite (the host names it),
-// nothing guards it.
-TEST(PipeInt2, ReverseInletAtEpsIsNotFinite) {
+// Flowing back, the inlet point's enthalpy divides by F_(0) - EPS, which
+// its reverse form never meets at 0: the pair tests the inlet's own flow,
+// and takes the reverse form only below -EPS, where the divisor is below
+// -2 EPS.  At F_(0) = EPS, whatever the flow after it, the inlet point
+// takes the inlet stream's enthalpy (ZQ_Eqn18), and just past the test the
+// divided form (ZQ_Eqn21) is finite.
+TEST(PipeInt2, ReverseInletNeverDividesByZero) {
   Pipe p(Reverse());
-  p.load({{"F_(1)", -1.0}, {"F_(0)", 1e-5}, {"Q_(0)", 1.0}});
   const int row = p.row("ZQ_Eqn18");
   ASSERT_EQ(p.row("ZQ_Eqn21"), row);
-  EXPECT_FALSE(std::isfinite(p.residuals()[row]));
-  p.load({{"F_(0)", 2e-5}});
-  EXPECT_TRUE(std::isfinite(p.residuals()[row]));
+  // H_(0) 2, H_(1) 3, IN_F_H 9, Q_(0) 1: forward the stream's enthalpy less
+  // the point's, 7; back H_(1) - H_(0) - Q_(0) / (F_(0) - EPS).
+  struct Case {
+    double flow, size;  // F_(0), the residual's size
+  };
+  for (const Case& c : {Case{1e-5, 7.0}, Case{-1.0001e-5, std::fabs(1.0 - 1.0 / (-1.0001e-5 - 1e-5))}}) {
+    SCOPED_TRACE(c.flow);
+    p.load({{"F_(1)", -1.0}, {"F_(0)", c.flow}, {"Q_(0)", 1.0}, {"H_(0)", 2.0}, {"H_(1)", 3.0}, {"IN_F_H", 9.0}});
+    const double r = p.residuals()[row];
+    ASSERT_TRUE(std::isfinite(r));
+    EXPECT_NEAR(std::fabs(r), c.size, 1e-9 * c.size);
+  }
 }
 
 // The polymer attributes' equations, by name, under each layout.

@@ -261,25 +261,50 @@ std::vector<FluidRun> Runs() {
   return rows;
 }
 // The rows whose runs stop short of the law's end (disabled, below).
-//  - PIPE_INT2 with a gas, either drive and ramp, at every tolerance: no
-//    run reaches rest.  A gas fills the pipe while its outlet's pressure
-//    rises (its outlet passing the fill's 5e-4 to 5e-3 kmol/h less than
-//    its inlet takes in, as the checks above find up to 0.4 h), so near
-//    rest its points' flows pass zero one after the other, the outlet's
-//    first, while the pressures still drive the inlet's forwards.  Runs
-//    stop within 2e-4 h of the pressures' meeting, with the local flows'
-//    test's upwind pairs turning back and forth (ammonia and carbon
-//    dioxide both ways at relTol 1e-4), or with no step's Newton iteration
-//    converging at a step of 1e-16 h, the elements' liquid holdups and
-//    fractions a round-off past 0 (carbon dioxide both ways at 1e-8,
-//    hydrogen forwards at 1e-6); or they grind on without end: ammonia
-//    forwards to rest at 1e-6 took 14,700 steps, half of them rejected,
-//    between 0.492 and 0.493 h (at 6 kmol/h, a tenth of its flow, no
-//    condition changing), and so do the others.  Run with the disabled
-//    tests, these rows need a time limit.  Carbon dioxide forwards past
-//    zero at 1e-4 alone stops at the turn naming the flow, its outlet at
-//    rest from where the inlet's flow falls short of the fill (as a check
-//    valve's would), which the fill's check above does not take.
+//  - PIPE_INT2 with a gas.  A gas fills the pipe while its outlet's
+//    pressure rises (its outlet passing the fill's 5e-4 to 5e-3 kmol/h
+//    less than its inlet takes in, as the checks above find up to 0.4 h),
+//    so near rest its points' flows pass zero one after the other, the
+//    outlet's first, while the pressures still drive the inlet's forwards.
+//    Both ways, ammonia at relTol 1e-6 and carbon dioxide at 1e-4 follow
+//    the law through zero and come to rest (the element that gas enters
+//    from both ends keeping its forward forms, its pairs tested on the
+//    flow entering it); forwards only, carbon dioxide at 1e-4 comes to
+//    rest.  Those that do not:
+//     - forwards only, ammonia and hydrogen at 1e-6, either ramp: the
+//       outlet's flow, whose range ends at 0 without reverse flow, would
+//       turn a fill's time before the pressures meet (within 4e-8 h of
+//       0.5 h), and the run stops there naming it ("backwards"): past
+//       zero before the turn the check above looks for, to rest short of
+//       rest.  A pipe that cannot take gas in at its outlet has its
+//       outlet's flow at rest from there while its inlet fills it, as a
+//       check valve's would, which this pipe's equations do not hold;
+//     - forwards only past zero, carbon dioxide at 1e-4: the run stops at
+//       the turn naming the flow, its outlet at rest from where the
+//       inlet's flow falls short of the fill (as a check valve's would),
+//       which the fill's check above does not take;
+//     - hydrogen both ways past zero: the outlet's two elements turn one
+//       after the other, but as the flow entering the third from the
+//       outlet passes -EPS, just past the pressures' meeting, its local
+//       flows' test switches back and forth (t = 0.5000000016);
+//     - hydrogen both ways to rest: at the ramp's end no step of at least
+//       4e-10 h passes the error test, most of all in the outlet point's
+//       friction coefficient DP_CONST_(5), which near rest carries its
+//       velocity's round-off;
+//     - carbon dioxide at relTol 1e-6 and 1e-8, either drive and ramp: no
+//       step's Newton iteration converges, down to steps of 1e-16 h,
+//       within 2e-7 h (1e-6) and 1e-5 h (1e-8) of the pressures' meeting:
+//       on a fresh matrix at each step size the corrections of the points'
+//       friction coefficients DP_CONST_ turn sign at the same size (some 4
+//       of their tolerances) from one iteration to the next, the rate 1,
+//       the elements' liquid holdups and fractions a round-off past 0 (the
+//       flash's clip of a phase that is not there).
+//    Before, the ammonia rows forwards ground on without end near rest
+//    (14,700 steps between 0.492 and 0.493 h, half of them failed), each
+//    refactorisation of the step's matrix on pivots chosen at another step
+//    finding the pure gas's flash singular; the host now pivots afresh
+//    once one has failed.  Run with the disabled tests, these rows stop
+//    within seconds.
 //  - Every pipe with ammonia under pressure at relTol 1e-10, every drive
 //    and ramp: within some 3e-6 h of the pressures' meeting, where the
 //    flow is laminar, no step passes the error test, by ten to twenty
@@ -307,7 +332,11 @@ std::vector<FluidRun> Runs() {
 bool StopsShort(const FluidRun& r) {
   const std::string name = r.fluid->name;
   if (name == "ammonia_liquid") return r.relTol < 1e-9;
-  if (r.type == Type::Int2Driven) return r.fluid->gas;
+  if (r.type == Type::Int2Driven && r.fluid->gas) {
+    const bool coarse = r.relTol > 1e-5;
+    if (r.drive == Drive::Both) return !(name == "ammonia_gas" || (name == "carbon_dioxide" && coarse));
+    return !(name == "carbon_dioxide" && coarse && !r.pastZero);
+  }
   return false;
 }
 std::vector<FluidRun> Runs(bool stops) {
