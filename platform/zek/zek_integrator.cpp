@@ -713,6 +713,26 @@ bool Integrator::integrateIda(double tEnd) {
     const std::vector<int> found = flag == IDA_ROOT_RETURN ? m_ida->RootsFound() : std::vector<int>{};
     const double ahead = std::max(std::fabs(m_ida->LastStep()), tEnd - m_t);
     std::vector<char> changed = keptAtZero(m_system->ConditionStates(), ahead);
+    // A root whose margin crosses into the side of the branch held (IDA's
+    // direction of the crossing) changes nothing: the margin began on the
+    // other side, where the restart that took the branch left it (a
+    // consistent point is one to the restart's tolerance, and a condition
+    // the restart switched keeps its new branch there unless that drives
+    // it straight back), and has come back through 0, where a strict
+    // comparison still reads the branch it has left.  A stirred tank held
+    // at its level and pressure under "Vapor-Liquid-Liquid", cooled at
+    // once, restarted on the toluene's liquid's return with that liquid's
+    // share at -5.8e-10; the root where the share rose through 0 turned the
+    // branch back to the liquid absent, on which the run cooled the tank to
+    // 82 C with vapour in it, 2.4 K below the heteroazeotrope, its stability
+    // saying the liquid stood, and every step restarted on the liquid and
+    // failed (its share below its bound at each cut) before turning back:
+    // 6,367 steps and 62,428 rejected at relTol 1e-6, 128 and 8 now, and
+    // at relTol 1e-9 and 1e-10 (stepped) and 3e-5 and 3e-6 (ramped) the run
+    // stopped.  No run of the test programs but this tank's changes (at relTol
+    // 1e-8 by a few steps fewer).
+    for (size_t k = 0; k < found.size() && k < changed.size(); ++k)
+      if (found[k] != 0 && (found[k] > 0) == (m_conditions[k] != 0)) changed[k] = m_conditions[k];
     if (flag == IDA_ROOT_RETURN && changed == m_conditions) {
       // A margin exactly 0 at the root (IDA's iteration meets it in
       // round-off) leaves a strict comparison on its old side: the

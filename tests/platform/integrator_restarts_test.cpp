@@ -228,3 +228,94 @@ TEST(IntegratorRestarts, AStepTowardsABoundAtZeroRestartsWithinIt) {
 }
 
 }  // namespace
+
+// A reading whose law on the branch past its switch sets it back from
+// where the switch found it by less than the run tells apart, as a
+// restart's consistent point stands within its tolerance of the boundary
+// its switch was found on: Y = X - E while "over" (Y > 1) holds, Y = X + D
+// while it does not, X' = -K X, D or E a tenth of relTol.  Filled from X =
+// 0.5 (K < 0, E) it crosses upwards at X = Y = 1, and on "over" Y = 1 - E
+// stands below its condition's boundary; drained from X = 2 (D) it
+// crosses downwards, and Y = 1 + D stands above it.  The margin comes
+// back through 0 on the side of the branch held within the step that
+// meets it: a root that switches nothing.  Upwards, taken for a switch
+// at its strict comparison, the branch turned back to the one the
+// crossing left, whose values past the root contradict it, as a stirred
+// tank's toluene's liquid, just returned, was turned back to absent
+// (tests/models/reactors).
+class ZQ_SETBACK : public ZQ_Frame<ZQ_SETBACK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_SETBACK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model SETBACK\t2006.5"; }
+  ZQ_REALVARIABLE X, Y, K, D, E;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(K, "K", nullptr);
+    r(D, "D", nullptr);
+    r(E, "E", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 2.0);
+    a(3, K.SPEC(), ZQ_Fixed);
+    a(4, K, 1.0);
+    a(5, D.SPEC(), ZQ_Fixed);
+    a(6, D, 0.0);
+    a(7, E.SPEC(), ZQ_Fixed);
+    a(8, E, 0.0);
+    a(9, Y, 2.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_SETBACK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", X.DERIVATIVE() == -K * X); });
+  m.block(2, [&] {
+    m.cond("over", Y > 1.0, [&] { m.eq("reading", Y == X - E); }, [&] { m.eq("set back", Y == X + D); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_SETBACK)
+VR_MODEL_EXPORTS(SETBACK)
+
+namespace {
+
+// By hand: X = X0 exp(-K t), crossing 1 at ln 2 / |K|; Y = X before it,
+// X + D - E after.  One switch, at the crossing, at every tolerance.
+TEST(IntegratorRestarts, ARootWhoseMarginReturnsToTheBranchHeldSwitchesNothing) {
+  for (const bool drained : {true, false}) {
+    SCOPED_TRACE(drained ? "drained" : "filled");
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
+      SCOPED_TRACE(relTol);
+      zek::Flowsheet fs;
+      auto* tank = vandor_test::AddModel<ZQ_SETBACK>(fs, "SETBACK", SETBACKFactory, "T");
+      ASSERT_NE(tank, nullptr);
+      const double k = drained ? 1.0 : -1.0, x0 = drained ? 2.0 : 0.5;
+      const double d = drained ? 0.1 * relTol : 0.0, e = drained ? 0.0 : 0.1 * relTol;
+      for (const auto& [path, value] : {std::pair{"T.K", k}, {"T.X", x0}, {"T.Y", x0}, {"T.D", d}, {"T.E", e}})
+        ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << fs.Error();
+      zek::Integrator run(fs, run_options::RunAt(relTol));
+      const double crossing = std::log(2.0) / std::fabs(k);
+      const double tol = 50.0 * relTol;
+      for (double t : {0.5 * crossing, 1.5 * crossing, 3.0 * crossing}) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+        const double x = x0 * std::exp(-k * t);
+        EXPECT_NEAR(tank->X.v(), x, tol * x);
+        EXPECT_NEAR(tank->Y.v(), t < crossing ? x : x + d - e, tol * x);
+      }
+      const auto& r = run.Report();
+      EXPECT_EQ(r.switches, 1) << r.Summary();
+      EXPECT_EQ(r.lastSwitch, drained ? "T: over no longer holds" : "T: over now holds") << r.Summary();
+      EXPECT_NEAR(r.lastSwitchTime, crossing, 1e-3 * crossing) << r.Summary();
+    }
+  }
+}
+
+}  // namespace

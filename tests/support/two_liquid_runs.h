@@ -133,6 +133,10 @@ struct Run {
   // A step at once that the run may stop at: its stop names the value
   // stepped and the ramp that takes it there.
   bool mayStop = false;
+  // Members recorded at every accepted step, and a check of their series
+  // (in that order) once the run has settled.
+  std::vector<std::string> recorded;
+  std::function<void(const zek::Integrator&)> along;
 };
 inline void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
 inline std::string NameOf(const ::testing::TestParamInfo<Run>& i) { return i.param.name; }
@@ -156,6 +160,8 @@ inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol
   for (const std::string& path : r.initial) ASSERT_TRUE(run.spec(path, ZQ_Initial)) << run.error;
   const zek::IntegrationOptions o = run_options::SteadyRunAt(relTol);
   zek::Integrator integrator(run.fs, o);
+  for (const std::string& path : r.recorded)
+    ASSERT_TRUE(integrator.Record("M." + path)) << integrator.Report().message;
   if (r.ramp > 0.0) {
     ASSERT_TRUE(integrator.Ramp("M." + r.flow, 0.0, r.ramp, after)) << integrator.Report().message;
   }
@@ -180,6 +186,10 @@ inline void ExpectSettlesAtTheSteadyStateSolvedApart(const Run& r, double relTol
     return;
   }
   ASSERT_TRUE(settled) << integrator.Report().Summary();
+  if (r.along) {
+    SCOPED_TRACE("along the run");
+    r.along(integrator);
+  }
 
   zek::Assembly unknowns(apart.fs);
   ASSERT_TRUE(unknowns.Assemble()) << unknowns.Error();

@@ -20,7 +20,8 @@
 // a liquid ends or returns in its flash (the host's restart holds those
 // outflows and starts IDA again where its steps fail on the jump, from
 // the last point whose outflows lie within their bounds,
-// platform/zek/README.md).
+// platform/zek/README.md).  Along every run the holder, wherever it holds
+// vapour, stands at or above the heteroazeotrope.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,6 +177,22 @@ two_liquid_runs::Run RunOf(const Crossing& c) {
   };
   const double before = duty(c.from), after = duty(c.to);
   auto row = [c, make, after](double q) { return make(q == after ? c.to : c.from); };
+  // Along the run, wherever the holder holds vapour, it stands at or above
+  // the heteroazeotrope, the least temperature at which vapour stands
+  // beside the liquids at its pressure: below it the vapour's hydrocarbon
+  // condenses as a liquid of its own.  (Turned back to liquid 1 absent at
+  // the root where liquid 1's share rose through 0 after its return, the
+  // tank cooled on to 82 °C with its vapour beside the water alone.)
+  auto along = [c](const zek::Integrator& run) {
+    const double least = water_toluene::Heteroazeotrope(c.to.p, c.to.hydrocarbon) - 0.5;
+    const std::vector<double>&t = run.Times(), &temperature = run.Series(0), &vapour = run.Series(1);
+    ASSERT_GT(t.size(), 2u);
+    std::size_t coldest = t.size();
+    for (std::size_t k = 0; k < t.size(); ++k)
+      if (vapour[k] > 1e-6 && (coldest == t.size() || temperature[k] < temperature[coldest])) coldest = k;
+    ASSERT_LT(coldest, t.size()) << "no vapour along the run";
+    EXPECT_GE(temperature[coldest], least) << "at t = " << t[coldest] << ", VF = " << vapour[coldest];
+  };
   return {.name = "",
           .row = row,
           .flow = "QR",
@@ -184,7 +201,9 @@ two_liquid_runs::Run RunOf(const Crossing& c) {
           .initial = {},
           .after = after,
           .modes = {},
-          .ramp = c.ramp};
+          .ramp = c.ramp,
+          .recorded = {"T", "VF"},
+          .along = along};
 }
 std::vector<Crossing> Crossings() {
   std::vector<Crossing> v;
@@ -215,6 +234,18 @@ std::vector<Crossing> Crossings() {
         v.push_back({past, three, relTol, true, ramp});
       }
     }
+  // The tank under two liquids cooled back to three phases, stepped and
+  // ramped, at tolerances between and past those above: the toluene's
+  // liquid returns at a root, the restart on its branch leaves its share
+  // a little below 0 (to the restart's tolerance), and the share rises back
+  // through 0 on the branch held.
+  for (double ramp : {0.0, 1.0})
+    for (double relTol : {3e-5, 3e-6, 1e-9, 1e-10})
+      v.push_back({{"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 1.5},
+                   {"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 0.5},
+                   relTol,
+                   false,
+                   ramp});
   // The ramped run of water 0.9 beside toluene under two liquids at
   // tolerances between those above, where the toluene's liquid ends some
   // 0.695 h on: its end is a run-time condition of the flash, whose root
