@@ -468,9 +468,11 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(Throug
 class ThroughZeroSteps : public ::testing::TestWithParam<Through> {};
 TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetParam(), true); }
 // The rows that stand at rest past the turn (disabled, below): PIPE_INT2
-// losing heat, at relTol 1e-4 and 1e-6, under the local flows' test and
-// under the end flows' test with the liquid alone (beside a vapour under
-// the end flows' test they stop there, above).  Near rest the flows along
+// losing heat, under the local flows' test at relTol 1e-4 and under the
+// end flows' test with the liquid alone at 1e-4 and 1e-6 (beside a vapour
+// under the end flows' test they stop there, above).  Under the local
+// flows' test at 1e-6 the run moves with the pressures past the turn, each
+// element's pairs tested on the flow entering it.  Near rest the flows along
 // the pipe are not within some EPS of each other: the first element,
 // cooled from the entering 116 C to some 21 C as the flow falls, is short
 // of its volume (1000 (V_ - DV_) / DV_ some -0.26), and its flow relation
@@ -498,7 +500,7 @@ bool StandsAtRest(const Through& r) {
   const std::string name = r.forms->name;
   const bool liquid = name.find("liquid_only") != std::string::npos;
   const bool ends = name.find("end_flows") != std::string::npos;
-  return !ends || liquid;
+  return ends ? liquid : r.relTol > 1e-5;
 }
 std::vector<Through> StepRows(bool stands) {
   std::vector<Through> rows;
