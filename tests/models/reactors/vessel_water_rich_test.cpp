@@ -225,22 +225,18 @@ std::vector<Crossing> Crossings() {
                  relTol,
                  false,
                  1.0});
+  // The same ramped run beside free water at 3e-7, where the toluene's
+  // liquid ends some 0.697 h on: the free-water flash's vapour is clipped
+  // inside what the free water leaves, with no run-time condition there;
+  // IDA's steps shrink onto the kink and the run starts again there
+  // (platform/zek/README.md).  It once stopped at that start, its first
+  // step refused on the product's composition out of its bounds.
+  v.push_back({{"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 0.5},
+               {"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 1.5},
+               3e-7,
+               false,
+               1.0});
   return v;
-}
-// The same ramped run beside free water at 3e-7 stops where the toluene's
-// liquid ends, some 0.697 h on: the free-water flash's vapour is clipped
-// inside what the free water leaves, with no run-time condition there,
-// IDA's steps shrink onto the kink, the start again at that point
-// (platform/zek/README.md) fails at its first step, the product's
-// composition out of its bounds, and the stop names the toluene's liquid
-// at its end (LF1 at 0).  Whether the run's steps cross that end or stop
-// on it follows where they fall beside it.
-std::vector<Crossing> StoppingCrossings() {
-  return {{{"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 0.5},
-           {"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 1.5},
-           3e-7,
-           false,
-           1.0}};
 }
 class VesselAcrossTheEndOfThreePhases : public ::testing::TestWithParam<Crossing> {};
 TEST_P(VesselAcrossTheEndOfThreePhases, SettlesAtTheSteadyStateSolvedApart) {
@@ -264,7 +260,5 @@ std::string CrossingName(const ::testing::TestParamInfo<Crossing>& i) {
          (c.ramp > 0.0 ? "_ramped" : "_stepped");
 }
 INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(Crossings()), CrossingName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(StoppingCrossings()),
-                         CrossingName);
 
 }  // namespace
