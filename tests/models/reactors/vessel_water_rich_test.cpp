@@ -226,11 +226,9 @@ std::vector<Crossing> Crossings() {
                  false,
                  1.0});
   // The same ramped run beside free water at 3e-7, where the toluene's
-  // liquid ends some 0.697 h on: the free-water flash's vapour is clipped
-  // inside what the free water leaves, with no run-time condition there;
-  // IDA's steps shrink onto the kink and the run starts again there
-  // (platform/zek/README.md).  It once stopped at that start, its first
-  // step refused on the product's composition out of its bounds.
+  // liquid ends some 0.697 h on: the free-water flash's vapour clipped at
+  // what the free water leaves ends liquid 1 under the same run-time
+  // condition.  While it had none the run stopped on the kink there.
   v.push_back({{"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 0.5},
                {"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 1.5},
                3e-7,
