@@ -11,8 +11,9 @@
 // the column's condenser (which holds nothing), started steady at one
 // state, its duty taken to another's on the far side of that end (heated
 // from three phases to the vapour beside the water alone, or cooled
-// back), at relTol 1e-4, 1e-6 and 1e-8.  Ramped over an hour each run
-// settles at the steady state of the new duty solved apart and at that
+// back), at relTol 1e-4, 1e-6, 1e-8 and 1e-10, and ramped at tolerances
+// between.  Ramped over an hour each run settles at the steady state of
+// the new duty solved apart and at that
 // state's own answer above.  Stepped at once they settle so too: the
 // condenser (its restart starts again from its own start walk where the
 // search from the point before the step finds none), and the tank, whose
@@ -189,7 +190,7 @@ two_liquid_runs::Run RunOf(const Crossing& c) {
 std::vector<Crossing> Crossings() {
   std::vector<Crossing> v;
   for (double ramp : {0.0, 1.0})
-    for (double relTol : {1e-4, 1e-6, 1e-8}) {
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
       // Water 0.9 beside toluene at 1 atm, halfway through three phases
       // to halfway from their end to the water's boiling point, and back.
       // Cooled at once, the tank meets the toluene's liquid's return some
@@ -215,25 +216,26 @@ std::vector<Crossing> Crossings() {
         v.push_back({past, three, relTol, true, ramp});
       }
     }
-  // The ramped run of water 0.9 beside toluene under two liquids at
-  // tolerances between those above, where the toluene's liquid ends some
-  // 0.695 h on: its end is a run-time condition of the flash, whose root
-  // IDA's steps find wherever they fall beside it.
-  for (double relTol : {3e-9, 5e-8})
-    v.push_back({{"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 0.5},
-                 {"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 1.5},
-                 relTol,
-                 false,
-                 1.0});
-  // The same ramped run beside free water at 3e-7, where the toluene's
-  // liquid ends some 0.697 h on: the free-water flash's vapour clipped at
-  // what the free water leaves ends liquid 1 under the same run-time
-  // condition.  While it had none the run stopped on the kink there.
-  v.push_back({{"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 0.5},
-               {"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 1.5},
-               3e-7,
-               false,
-               1.0});
+  // The ramped runs above at tolerances between theirs, where the end of
+  // three phases falls wherever IDA's steps put it (the toluene's liquid
+  // ends some 0.695 h on under two liquids, 0.697 h beside free water):
+  // under either option that end is a run-time condition of the flash,
+  // whose root IDA finds, and the crossing is sought at consistent values
+  // where the root's point on the new branches lies back on the side
+  // before (platform/zek/README.md).  Under two liquids the tank stopped
+  // on the kink at 3e-9 and 5e-8 before its end was a condition, and
+  // beside free water at 3e-7.
+  for (double relTol : {2e-4, 5e-5, 2e-5, 5e-6, 2e-6, 5e-7, 3e-7, 1e-7, 5e-8, 2e-8, 5e-9, 3e-9, 1e-9, 3e-10})
+    for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
+      const Case three{phases, "TOLUENE", 0.9, 1.01325, 0.5}, past{phases, "TOLUENE", 0.9, 1.01325, 1.5};
+      const Case condensing{phases, "N-HEXANE", 0.5, 1.01325, 0.5}, condensed{phases, "N-HEXANE", 0.5, 1.01325, 1.5};
+      for (bool condenser : {false, true}) {
+        const Case& from = condenser ? condensing : three;
+        const Case& to = condenser ? condensed : past;
+        v.push_back({from, to, relTol, condenser, 1.0});
+        v.push_back({to, from, relTol, condenser, 1.0});
+      }
+    }
   return v;
 }
 class VesselAcrossTheEndOfThreePhases : public ::testing::TestWithParam<Crossing> {};
