@@ -1460,10 +1460,21 @@ double IdaAdapter::ConsistentCrossing(double t, double tout, const std::vector<c
   const double* av = N_VGetArrayPointer(m_s->absTol);
   // The switched conditions, each towards its new side (a margin above 0
   // where the condition holds).
+  // Only those whose margins read an algebraic unknown: a state's value
+  // is the interpolant's at any consistent point.
+  const std::vector<std::vector<int>>& columns = m_sys.ConditionColumns();
+  if (columns.size() != nc) return t;
+  auto readsAlgebraic = [&](size_t k) {
+    for (int j : columns[k]) {
+      const int i = j >= 0 && static_cast<size_t>(j) < m_place.size() ? m_place[static_cast<size_t>(j)] : kNoPlace;
+      if (i >= 0 && m_stateDerivative[static_cast<size_t>(i)] < 0) return true;
+    }
+    return false;
+  };
   std::vector<double> direction(nc, 0.0), margins(nc), band;
   bool any = false;
   for (size_t k = 0; k < nc; ++k) {
-    if (now[k] == held[k] || (k < m_rootBands.size() && m_rootBands[k] != 0.0)) continue;
+    if (now[k] == held[k] || (k < m_rootBands.size() && m_rootBands[k] != 0.0) || !readsAlgebraic(k)) continue;
     direction[k] = now[k] ? 1.0 : -1.0;
     any = true;
   }
@@ -1475,9 +1486,7 @@ double IdaAdapter::ConsistentCrossing(double t, double tout, const std::vector<c
     if (!At(s)) return std::nan("");
     std::copy(N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->y) + n, y.begin());
     std::copy(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + n, yp.begin());
-    const bool ok = m_indexOne ? m_start->ByBlocks(s, tout, m_set.relTol, av, y.data(), yp.data())
-                               : m_start->Partial(s, tout, m_set.relTol, av, y.data(), yp.data());
-    if (!ok) return std::nan("");
+    if (!m_start->Partial(s, tout, m_set.relTol, av, y.data(), yp.data())) return std::nan("");
     load(s, y.data(), yp.data());
     m_sys.ConditionMargins(margins.data());
     double least = HUGE_VAL;
