@@ -122,11 +122,39 @@ void ClippedFraction(M& m, int block, const char* name, F& fraction, W& wide, U 
   });
 }
 
+// ClippedFractionToAnEnd (below) under its whole condition `below`.
+template <class M, class F, class W, class U, class C>
+void ClippedFractionUnder(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper,
+                          const C& below) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    m.cond(
+        end, below,
+        [&] {
+          const auto clip = max(0.0, wide) + 0.0 * upper;
+          m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+        },
+        [&] {
+          const auto tie = min(wide, upper) - wide - min(0.0, upper - wide);
+          // A top that is a number (the liquid-liquid split's 1) is no expression.
+          const auto top = [&] {
+            if constexpr (std::is_arithmetic_v<U>)
+              return std::max(0.0, static_cast<double>(upper));
+            else
+              return max(0.0, upper);
+          }();
+          const auto clip = top + tie;
+          m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+        });
+  });
+}
 // ClippedFraction whose top is a run-time condition `end`: below its top
 // (wide < upper, and `below` holding) the fraction is max(0, wide), from
 // it on max(0, upper), each with the slope beyond.  The top is where
 // another phase ends, the one whose share is what the others leave
-// (liquid 1 beside liquid 2 and the vapour): a run's integrator finds
+// (liquid 1 beside liquid 2 and the vapour, or beside free water and the
+// vapour, where the vapour's top is what the water leaves): a run's
+// integrator finds
 // that end as a root of the condition, holds the branch up to it and
 // starts again there on the other, where the clip would kink the states'
 // slopes with nothing to stop at (held as the clip, the branch below the
@@ -151,26 +179,14 @@ template <class M, class F, class W, class U, class C>
 void ClippedFractionToAnEnd(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper,
                             const C& below) {
   using namespace vandor::dsl;
-  m.block(block, [&] {
-    m.cond(
-        end, wide < upper && below,
-        [&] {
-          const auto clip = max(0.0, wide) + 0.0 * upper;
-          m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
-        },
-        [&] {
-          const auto tie = min(wide, upper) - wide - min(0.0, upper - wide);
-          // A top that is a number (the liquid-liquid split's 1) is no expression.
-          const auto top = [&] {
-            if constexpr (std::is_arithmetic_v<U>)
-              return std::max(0.0, static_cast<double>(upper));
-            else
-              return max(0.0, upper);
-          }();
-          const auto clip = top + tie;
-          m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
-        });
-  });
+  ClippedFractionUnder(m, block, name, end, fraction, wide, upper, wide < upper && below);
+}
+// The same where the branch below the top holds wherever wide < upper
+// (the vapour beside free water: ZQ_PROPS_FLASH2W).
+template <class M, class F, class W, class U>
+void ClippedFractionToAnEnd(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper) {
+  using namespace vandor::dsl;
+  ClippedFractionUnder(m, block, name, end, fraction, wide, upper, wide < upper);
 }
 
 // One property procedure of a phase at the model's T and P: the phase's

@@ -121,22 +121,31 @@ bool HasWater(Model& f) {
   return false;
 }
 
-// X2(w) exp(e) = γ1(w) X1(w) for the water, X2 = 0 for the rest.  Written
-// with the factor on X2, the pure phase, so that the wide fraction inside
-// e keeps its slope where liquid 1's water runs to zero on a Newton step.
+// X2(w) exp(e) = γ1(w) X1(w), the water's row.  Written with the factor
+// on X2, the pure phase, so that the wide fraction inside e keeps its
+// slope where liquid 1's water runs to zero on a Newton step.
 template <class M, class F, class E>
-void FreeWaterPhase(M& m, F& f, int block, const E& e) {
+void FreeWaterRow(M& m, F& f, const char* water, const E& e) {
   using namespace vandor::dsl;
-  auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
+  m.eq("free water", Held(f.X2)(water) * exp(e) == f.GAMMA1(water) * Held(f.X1)(water));
+}
+// Block `block`: the water's row as `row(c)` writes it, X2 = 0 for the
+// rest.
+template <class M, class F, class Row>
+void FreeWaterPhaseRows(M& m, F& f, int block, Row&& row) {
+  using namespace vandor::dsl;
   m.block(block, [&] {
     for (const char* c : each(f.ComponentList)) {
       if (IsWater(c, f.WATERID))
-        m.eq("free water", X2(c) * exp(e) == f.GAMMA1(c) * X1(c));
+        row(c);
       else
-        m.eq("free water", single(X2(c)));
+        m.eq("free water", single(Held(f.X2)(c)));
     }
   });
+}
+template <class M, class F, class E>
+void FreeWaterPhase(M& m, F& f, int block, const E& e) {
+  FreeWaterPhaseRows(m, f, block, [&](const char* c) { FreeWaterRow(m, f, c, e); });
 }
 
 // The refusal of a list without water: "<holder>: <option> "<phases>"
@@ -249,15 +258,24 @@ void FreeWaterFlashSplit(M& m, F& f) {
       [&](const char* c) { return LF2 * Held(f.X2)(c); });
   VapourFromLiquid(m, f, 2, X1);
   // The water's activity from liquid 1, or from the vapour where liquid 1
-  // is only incipient beside it.
+  // is only incipient beside it: its factor's max(0, VFW + W - 1), the
+  // distance past liquid 1's end, with that end the run-time condition
+  // "liquid 1 stands" (the vapour's clip below), 0 below the end and the
+  // distance itself from it on, read alike on both branches.
   const auto water = max(0.0, min(f.LFW, 1.0));  // LF2 at every solution
-  FreeWaterPhase(m, f, 3, f.LFW - LF2 + max(0.0, f.VFW + water - 1.0));
+  const auto past = f.VFW + water - 1.0;
+  FreeWaterPhaseRows(m, f, 3, [&](const char* c) {
+    m.cond(
+        "liquid 1 stands", f.VFW < 1.0 - water, [&] { FreeWaterRow(m, f, c, f.LFW - LF2 + 0.0 * past); },
+        [&] { FreeWaterRow(m, f, c, f.LFW - LF2 + past); });
+  });
   m.block(4, [&] { m.eq("vapour summation", EqualSums(f.ComponentList, X1, Held(f.Y))); });
   FreeWaterSummation(m, f, 5);
   auto& VF = Held(f.VF);
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped water", LF2, f.LFW, 1.0);
-  ClippedFraction(m, 8, "clipped vapour", VF, f.VFW, 1.0 - water);
+  // The vapour's top, what the free water leaves, is where liquid 1 ends.
+  ClippedFractionToAnEnd(m, 8, "clipped vapour", "liquid 1 stands", VF, f.VFW, 1.0 - water);
 }
 
 // The phases, blocks 10 to 15: the ratios from the activities and the ideal

@@ -1453,6 +1453,128 @@ bool IdaAdapter::At(double t) {
   return true;
 }
 
+double IdaAdapter::ConsistentCrossing(double t, double tout, const std::vector<char>& held,
+                                      const std::vector<char>& now) {
+  // IDA finds a root on its interpolant, whose algebraic unknowns err by
+  // up to what the error test tells apart, and in a structure of higher
+  // index by more (the error test leaves them out there).  A condition on
+  // algebraic unknowns (a flash's liquid at its end) then switches a
+  // little before or after the crossing of the consistent values, and the
+  // point made consistent there on the new branches lies back on the side
+  // before: a condenser's returning liquid at a share of -0.34 relTol,
+  // refused at its bound, and the restart failed; a tank held at its
+  // level whose toluene's liquid returns, its root 3.4e-6 h late (the
+  // point before standing past the crossing by 5.6e-6 in its margin), had
+  // the restart's point on the new branches short of it with its
+  // composition summing to 1 + 1.8e-5, from where no first step
+  // converged, and the branches went back and forth at every root after.
+  // There the crossing is sought within the step on the margins of the
+  // points made consistent on the branches before, by the Illinois form
+  // of regula falsi, to IDA's root tolerance, and the end of the last
+  // bracket on the new side is taken: the restart's point on the new
+  // branches lies on them, within round-off of its margin.  Elsewhere
+  // IDA's root stands (a margin of states alone, or of unknowns the
+  // consistent point does not move, crosses where the interpolant does),
+  // as it does for a condition held within its round-off at a restart,
+  // whose root function is off 0 (m_rootBands).
+  const int n = m_n;
+  const size_t nc = held.size();
+  if (n == 0 || nc == 0 || now.size() != nc || static_cast<int>(nc) != m_sys.Conditions()) return t;
+  double used = 0.0, tn = 0.0;
+  IDAGetLastStep(m_s->mem, &used);
+  IDAGetCurrentTime(m_s->mem, &tn);
+  const double start = tn - used;
+  if (!(used > 0.0) || !(t > start && t <= tn)) return t;
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  // The switched conditions, each towards its new side (a margin above 0
+  // where the condition holds).
+  // Only those whose margins read an algebraic unknown: a state's value
+  // is the interpolant's at any consistent point.
+  const std::vector<std::vector<int>>& columns = m_sys.ConditionColumns();
+  if (columns.size() != nc) return t;
+  auto readsAlgebraic = [&](size_t k) {
+    for (int j : columns[k]) {
+      const int i = j >= 0 && static_cast<size_t>(j) < m_place.size() ? m_place[static_cast<size_t>(j)] : kNoPlace;
+      if (i >= 0 && m_stateDerivative[static_cast<size_t>(i)] < 0) return true;
+    }
+    return false;
+  };
+  std::vector<double> direction(nc, 0.0), margins(nc), band;
+  bool any = false;
+  for (size_t k = 0; k < nc; ++k) {
+    if (now[k] == held[k] || (k < m_rootBands.size() && m_rootBands[k] != 0.0) || !readsAlgebraic(k)) continue;
+    direction[k] = now[k] ? 1.0 : -1.0;
+    any = true;
+  }
+  if (!any) return t;
+  std::vector<double> y(static_cast<size_t>(n)), yp(static_cast<size_t>(n));
+  // The least of the switched margins towards their new sides at the
+  // point made consistent at s (NaN where none is found).
+  auto consistent = [&](double s) {
+    if (!At(s)) return std::nan("");
+    std::copy(N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->y) + n, y.begin());
+    std::copy(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + n, yp.begin());
+    if (!m_start->Partial(s, tout, m_set.relTol, av, y.data(), yp.data())) return std::nan("");
+    load(s, y.data(), yp.data());
+    m_sys.ConditionMargins(margins.data());
+    double least = HUGE_VAL;
+    for (size_t k = 0; k < nc; ++k)
+      if (direction[k] != 0.0) least = std::min(least, direction[k] * margins[k]);
+    return least;
+  };
+  // At IDA's root: whether the point made consistent there on the new
+  // branches lies back on the side before, beyond the round-off of its
+  // margins.
+  if (!At(t)) return t;
+  ConditionBands(band);
+  m_sys.HoldBranches(&now);
+  const double ahead = consistent(t);
+  std::vector<double> there = margins;
+  m_sys.HoldBranches(&held);
+  bool search = false;
+  for (size_t k = 0; k < nc && !std::isnan(ahead); ++k)
+    if (direction[k] != 0.0 && direction[k] * there[k] < -band[k]) search = true;
+  double a = start, fa = 0.0, b = tn, fb = 0.0;
+  const double at = search ? consistent(t) : std::nan("");
+  double result = t;
+  if (search && !std::isnan(at)) {
+    if (at > 0.0) {
+      b = t;
+      fb = at;
+      fa = consistent(a);
+    } else {
+      a = t;
+      fa = at;
+      fb = consistent(b);
+    }
+    // A bracket of the side before (or 0) at a and the new side at b.
+    if (fa <= 0.0 && fb > 0.0) {
+      const double tolerance = RootTolerance();
+      int side = 0;
+      for (int i = 0; i < 100 && b - a > tolerance; ++i) {
+        double c = b - fb * (b - a) / (fb - fa);
+        if (!(c > a && c < b)) c = 0.5 * (a + b);
+        const double fc = consistent(c);
+        if (std::isnan(fc)) break;
+        if (fc > 0.0) {
+          b = c;
+          fb = fc;
+          if (side == 1) fa *= 0.5;
+          side = 1;
+        } else {
+          a = c;
+          fa = fc;
+          if (side == -1) fb *= 0.5;
+          side = -1;
+        }
+      }
+      result = b;
+    }
+  }
+  At(result);
+  return result;
+}
+
 void IdaAdapter::Along(double t, double span) {
   const double* yv = N_VGetArrayPointer(m_s->y);
   const double* ypv = N_VGetArrayPointer(m_s->yp);

@@ -102,6 +102,15 @@ class IdaAdapter {
   // the algebraic unknowns as they stand with no slope (theirs were those
   // of the steps that failed).
   void HoldStates(double t, double span);
+  // Where the conditions `now` switches from `held` at IDA's root t cross
+  // at consistent values: where the point made consistent at t on the new
+  // branches (the states IDA's interpolant gives, held; the rest solved
+  // as a restart solves it) lies back on the side before, the time within
+  // the last step at which the points made consistent on the branches
+  // before all reach the new side, to IDA's root tolerance; t itself
+  // elsewhere, or where no such time is found.  The system's values are
+  // left at IDA's interpolant at the time returned (zek_ida.cpp).
+  double ConsistentCrossing(double t, double tout, const std::vector<char>& held, const std::vector<char>& now);
   // The end of the last step, and the span within which IDA locates a root.
   double StepEnd() const;
   double RootTolerance() const;

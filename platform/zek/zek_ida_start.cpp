@@ -401,8 +401,9 @@ bool IdaStart::Partial(double t, double tout, double relTol, const double* absTo
   Assembly& sys = m_map.sys;
   std::vector<int> columnTo(static_cast<size_t>(n), -1), rowTo(static_cast<size_t>(n), -1);
   int m = 0;
+  // At index 1 every row and unknown of the start is in it.
   for (int i = 0; i < n; ++i) {
-    const int k = m_rowMatch[static_cast<size_t>(i)];
+    const int k = m_rowMatch.empty() ? i : m_rowMatch[static_cast<size_t>(i)];
     if (k < 0) continue;
     columnTo[static_cast<size_t>(k)] = m;
     rowTo[static_cast<size_t>(i)] = m++;

@@ -79,7 +79,8 @@ class IdaStart {
   // Makes the part of the start at t consistent that a restart of higher
   // index determines, in y and y' (IDA's tolerances relTol and absTol, one
   // per unknown; tout: where the run goes next, IDA's measure of its first
-  // step).  Where it does not converge, y and y' are left as they were and
+  // step); at index 1 the whole start, by Newton's method on all of it at
+  // once.  Where it does not converge, y and y' are left as they were and
   // it returns false.
   bool Partial(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
   // Makes the start at t of an index-1 structure consistent block by

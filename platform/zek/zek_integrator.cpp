@@ -748,6 +748,15 @@ bool Integrator::integrateIda(double tEnd) {
         }
       }
     }
+    // IDA's root lies on its interpolant; a condition's own crossing lies
+    // where the points made consistent cross (zek_ida.h), which the
+    // restart on the new branches needs: there its point lies on them.
+    // Not where a delay's step arrives at the same root, whose time is
+    // its own.
+    if (flag == IDA_ROOT_RETURN && changed != m_conditions &&
+        std::none_of(found.begin() + std::min<std::ptrdiff_t>(m_system->Conditions(), std::ssize(found)),
+                     found.end(), [](int r) { return r != 0; }))
+      m_t = m_ida->ConsistentCrossing(m_t, tEnd, m_conditions, changed);
     // A change with no root found is one whose margin started at 0, where
     // IDA looks for none: the step's end is where it is met.
     if (changed != m_conditions) {

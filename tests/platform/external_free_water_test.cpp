@@ -390,10 +390,12 @@ TEST_F(StageW, WithoutWaterInTheListIsRefused) {
 }
 
 // What the host receives from the flash: its own equation names in block
-// order (no mixture enthalpy), 6 nc + 16 equations, and rows whose
-// non-zeros are the holder's members (the vapour's equilibrium of a
-// component on the holder's Y, VF and X1; the water's relation on the
-// holder's X2, LF2, X1).
+// order (no mixture enthalpy), 6 nc + 16 rows, and rows whose non-zeros
+// are the holder's members (the vapour's equilibrium of a component on
+// the holder's Y, VF and X1; the water's relation on the holder's X2,
+// LF2, X1).  The water's relation and the vapour's clip each hold both
+// branches of the condition "liquid 1 stands" (6 nc + 18 equations), the
+// same non-zeros on either.
 TEST_F(StageW, EquationsTheHostReceivesStandOnTheHoldersMembers) {
   ASSERT_NO_FATAL_FAILURE(Build("WATER\"BENZENE\""));
   ASSERT_NO_FATAL_FAILURE(State(25.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}}));
@@ -402,19 +404,22 @@ TEST_F(StageW, EquationsTheHostReceivesStandOnTheHoldersMembers) {
   ZQ_PROPS_FLASH2W_EXT& flash = stage.PFLASH2W(1);
   const ZQ_EquationRecord& record = flash.EquationRecord();
   const Names names = EquationNames(record);
-  EXPECT_EQ(names.size(), 6u * 2 + 16);
-  ASSERT_GE(names.size(), 13u);
-  EXPECT_EQ(Names(names.begin(), names.begin() + 13),
+  EXPECT_EQ(names.size(), 6u * 2 + 18);
+  ASSERT_GE(names.size(), 15u);
+  EXPECT_EQ(Names(names.begin(), names.begin() + 15),
             (Names{"balance", "balance", "equilibrium", "equilibrium", "free water", "free water",
-                   "vapour summation", "water summation", "fractions", "clipped water",
-                   "clipped vapour", "nonideal", "nonideal"}));
+                   "free water", "vapour summation", "water summation", "fractions", "clipped water",
+                   "clipped vapour", "clipped vapour", "nonideal", "nonideal"}));
   auto row = [&](int equation) { return RowOf(record, equation); };
   EXPECT_EQ(row(2), (std::vector<ZQ_VarParam*>{&stage.Y("WATER"), &stage.VF, &flash.VFW,
                                                &flash.K("WATER"), &stage.X1("WATER")}));
-  // X2(w) exp(LFW − LF2 + max(0, VFW + max(0, min(LFW, 1)) − 1)) = γ1(w) X1(w).
-  EXPECT_EQ(row(4),
-            (std::vector<ZQ_VarParam*>{&stage.X2("WATER"), &flash.LFW, &stage.LF2, &flash.VFW,
-                                       &flash.LFW, &flash.GAMMA1("WATER"), &stage.X1("WATER")}));
+  // X2(w) exp(LFW − LF2 + p) = γ1(w) X1(w), p = VFW + max(0, min(LFW, 1)) − 1
+  // past liquid 1's end (0 p below it).
+  const std::vector<ZQ_VarParam*> water = {&stage.X2("WATER"), &flash.LFW, &stage.LF2,           &flash.VFW,
+                                           &flash.LFW,         &flash.GAMMA1("WATER"), &stage.X1("WATER")};
+  std::vector<ZQ_VarParam*> both = water;
+  both.insert(both.end(), water.begin(), water.end());
+  EXPECT_EQ(row(4), both);
   EXPECT_EQ(row(8), (std::vector<ZQ_VarParam*>{&stage.LF1, &stage.LF2, &stage.VF}));
 }
 

@@ -319,3 +319,79 @@ TEST(IntegratorRestarts, ARootWhoseMarginReturnsToTheBranchHeldSwitchesNothing) 
 }
 
 }  // namespace
+
+// A share that returns from its end at a root of its own.  The holder
+// drains as before, X' = -K X from X = 2, and beside it a phase's wide
+// share W = 1 - X^2 (an algebraic unknown, curved in time) stands as the
+// share L, a fraction in [0, 1], once W passes 0 at X = 1: L = W while
+// "stands" holds (W > 0), L = 0 before.  IDA finds the root on its
+// interpolant of W, which errs from 1 - X^2 at the interpolated X by up to
+// what the error test tells apart; where the root falls early the share
+// on its new branch stands below 0 by more than its bound allows.
+class ZQ_RETURNTANK : public ZQ_Frame<ZQ_RETURNTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_RETURNTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model RETURNTANK\t2006.5"; }
+  ZQ_REALVARIABLE X, W, K;
+  ZQ_FRACTION L;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(W, "W", nullptr);
+    r(L, "L", nullptr);
+    r(K, "K", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 2.0);
+    a(3, K.SPEC(), ZQ_Fixed);
+    a(4, K, 1.0);
+    a(5, W, -3.0);
+    a(6, L, 0.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_RETURNTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", X.DERIVATIVE() == -K * X); });
+  m.block(2, [&] { m.eq("wide", W == 1.0 - X * X); });
+  m.block(3, [&] {
+    m.cond("stands", W > 0.0, [&] { m.eq("share", L == W); }, [&] { m.eq("absent", L == 0.0 * W); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_RETURNTANK)
+VR_MODEL_EXPORTS(RETURNTANK)
+
+namespace {
+
+// L(t) by hand: 0 to the crossing at ln 2 / K, then 1 - 4 exp(-2 K t).
+TEST(IntegratorRestarts, AShareReturningAtARootStartsOnItsBranchAtTheCrossing) {
+  for (double k : {0.3, 1.0, 3.0, 10.0}) {
+    SCOPED_TRACE(k);
+    for (double relTol : {1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10}) {
+      SCOPED_TRACE(relTol);
+      zek::Flowsheet fs;
+      auto* tank = vandor_test::AddModel<ZQ_RETURNTANK>(fs, "RETURNTANK", RETURNTANKFactory, "T");
+      ASSERT_NE(tank, nullptr);
+      ASSERT_TRUE(fs.SetValue("T.K", KRValue(k))) << fs.Error();
+      zek::Integrator run(fs, run_options::RunAt(relTol));
+      const double crossing = std::log(2.0) / k;
+      if (!run.IntegrateTo(2.0 * crossing)) {
+        ADD_FAILURE() << run.Report().Summary();
+        continue;
+      }
+      const double x = 2.0 * std::exp(-2.0 * std::log(2.0));
+      EXPECT_NEAR(tank->L.v(), 1.0 - x * x, 50.0 * relTol);
+      const auto& r = run.Report();
+      EXPECT_EQ(r.switches, 1) << r.Summary();
+      EXPECT_NEAR(r.lastSwitchTime, crossing, 1e-3 * crossing) << r.Summary();
+    }
+  }
+}
+
+}  // namespace

@@ -11,8 +11,9 @@
 // the column's condenser (which holds nothing), started steady at one
 // state, its duty taken to another's on the far side of that end (heated
 // from three phases to the vapour beside the water alone, or cooled
-// back), at relTol 1e-4, 1e-6 and 1e-8.  Ramped over an hour each run
-// settles at the steady state of the new duty solved apart and at that
+// back), at relTol 1e-4, 1e-6, 1e-8 and 1e-10, and ramped at tolerances
+// between.  Ramped over an hour each run settles at the steady state of
+// the new duty solved apart and at that
 // state's own answer above.  Stepped at once they settle so too: the
 // condenser (its restart starts again from its own start walk where the
 // search from the point before the step finds none), and the tank, whose
@@ -208,7 +209,7 @@ two_liquid_runs::Run RunOf(const Crossing& c) {
 std::vector<Crossing> Crossings() {
   std::vector<Crossing> v;
   for (double ramp : {0.0, 1.0})
-    for (double relTol : {1e-4, 1e-6, 1e-8}) {
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
       // Water 0.9 beside toluene at 1 atm, halfway through three phases
       // to halfway from their end to the water's boiling point, and back.
       // Cooled at once, the tank meets the toluene's liquid's return some
@@ -234,44 +235,42 @@ std::vector<Crossing> Crossings() {
         v.push_back({past, three, relTol, true, ramp});
       }
     }
-  // The tank under two liquids cooled back to three phases, stepped and
-  // ramped, at tolerances between and past those above: the toluene's
-  // liquid returns at a root, the restart on its branch leaves its share
-  // a little below 0 (to the restart's tolerance), and the share rises back
-  // through 0 on the branch held.
+  // The tank under two liquids cooled back to three phases at tolerances
+  // between and past those above (at 1e-10 in the table above, ramped at
+  // 1e-9 in the one below): the toluene's liquid returns at a root, the
+  // restart on its branch leaves its share a little below 0 (to the
+  // restart's tolerance), and the share rises back through 0 on the branch
+  // held.
   for (double ramp : {0.0, 1.0})
-    for (double relTol : {3e-5, 3e-6, 1e-9, 1e-10})
+    for (double relTol : {3e-5, 3e-6, 1e-9}) {
+      if (ramp > 0.0 && relTol == 1e-9) continue;
       v.push_back({{"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 1.5},
                    {"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 0.5},
                    relTol,
                    false,
                    ramp});
-  // The ramped run of water 0.9 beside toluene under two liquids at
-  // tolerances between those above, where the toluene's liquid ends some
-  // 0.695 h on: its end is a run-time condition of the flash, whose root
-  // IDA's steps find wherever they fall beside it.
-  for (double relTol : {3e-9, 5e-8})
-    v.push_back({{"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 0.5},
-                 {"Vapor-Liquid-Liquid", "TOLUENE", 0.9, 1.01325, 1.5},
-                 relTol,
-                 false,
-                 1.0});
+    }
+  // The ramped runs above at tolerances between theirs, where the end of
+  // three phases falls wherever IDA's steps put it (the toluene's liquid
+  // ends some 0.695 h on under two liquids, 0.697 h beside free water):
+  // under either option that end is a run-time condition of the flash,
+  // whose root IDA finds, and the crossing is sought at consistent values
+  // where the root's point on the new branches lies back on the side
+  // before (platform/zek/README.md).  Under two liquids the tank stopped
+  // on the kink at 3e-9 and 5e-8 before its end was a condition, and
+  // beside free water at 3e-7.
+  for (double relTol : {2e-4, 5e-5, 2e-5, 5e-6, 2e-6, 5e-7, 3e-7, 1e-7, 5e-8, 2e-8, 5e-9, 3e-9, 1e-9, 3e-10})
+    for (const auto& [phases, tag] : water_toluene::kLiquidsOptions) {
+      const Case three{phases, "TOLUENE", 0.9, 1.01325, 0.5}, past{phases, "TOLUENE", 0.9, 1.01325, 1.5};
+      const Case condensing{phases, "N-HEXANE", 0.5, 1.01325, 0.5}, condensed{phases, "N-HEXANE", 0.5, 1.01325, 1.5};
+      for (bool condenser : {false, true}) {
+        const Case& from = condenser ? condensing : three;
+        const Case& to = condenser ? condensed : past;
+        v.push_back({from, to, relTol, condenser, 1.0});
+        v.push_back({to, from, relTol, condenser, 1.0});
+      }
+    }
   return v;
-}
-// The same ramped run beside free water at 3e-7 stops where the toluene's
-// liquid ends, some 0.697 h on: the free-water flash's vapour is clipped
-// inside what the free water leaves, with no run-time condition there,
-// IDA's steps shrink onto the kink, the start again at that point
-// (platform/zek/README.md) fails at its first step, the product's
-// composition out of its bounds, and the stop names the toluene's liquid
-// at its end (LF1 at 0).  Whether the run's steps cross that end or stop
-// on it follows where they fall beside it.
-std::vector<Crossing> StoppingCrossings() {
-  return {{{"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 0.5},
-           {"Vapor-Liquid-FreeWater", "TOLUENE", 0.9, 1.01325, 1.5},
-           3e-7,
-           false,
-           1.0}};
 }
 class VesselAcrossTheEndOfThreePhases : public ::testing::TestWithParam<Crossing> {};
 TEST_P(VesselAcrossTheEndOfThreePhases, SettlesAtTheSteadyStateSolvedApart) {
@@ -295,7 +294,5 @@ std::string CrossingName(const ::testing::TestParamInfo<Crossing>& i) {
          (c.ramp > 0.0 ? "_ramped" : "_stepped");
 }
 INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(Crossings()), CrossingName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(StoppingCrossings()),
-                         CrossingName);
 
 }  // namespace
