@@ -303,10 +303,28 @@ std::vector<FluidRun> Runs() {
 //       step's Newton iteration converges, down to steps of 1e-16 h,
 //       within 2e-7 h (1e-6) and 1e-5 h (1e-8) of the pressures' meeting:
 //       on a fresh matrix at each step size the corrections of the points'
-//       friction coefficients DP_CONST_ turn sign at the same size (some 4
-//       of their tolerances) from one iteration to the next, the rate 1,
-//       the elements' liquid holdups and fractions a round-off past 0 (the
-//       flash's clip of a phase that is not there).
+//       friction coefficients DP_CONST_ turn sign at the same size (some 3
+//       to 8 of their tolerances) from one iteration to the next, the rate
+//       1, the elements' liquid holdups and fractions a round-off past 0
+//       (the flash's clip of a phase that is not there).  The matrix is
+//       not at fault: at the failed iterates every column agrees with a
+//       central difference of the residuals, DP_CONST_'s by the velocity
+//       within 1e-3 (the routine's forward step over the rounding's bend:
+//       9.463 against 9.473 at 1e-3 m/s); the others that differ are the
+//       flash's clip at VF 1 (a corner, the matrix taking the slope below
+//       it) and the molar weight's by the liquid fraction (44.01 against
+//       43.98).  The coefficient
+//       goes with 1 / (|v| + v0) near rest, so a velocity moved by its
+//       tolerance (1e-7 m/s at 1e-3 m/s, all of it the absolute part)
+//       moves it by some 50 of its own (relTol of it); the iterations'
+//       DP_CONST_ corrections are the velocities' (0.06 to 0.16 of their
+//       tolerances, turning sign as well) through that slope.  Run once
+//       with DP_CONST_ left out of the weights (not kept: it departs from
+//       IDA's test), both ways at 1e-6 followed the law to rest and past
+//       zero, forwards at 1e-6 stopped as ammonia's does, naming the
+//       turn within 3e-8 h of the meeting, and at 1e-8 the flows' own
+//       corrections (FM_ 0.9 of its tolerance) still turned from one
+//       iteration to the next.
 //    Before, the ammonia rows forwards ground on without end near rest
 //    (14,700 steps between 0.492 and 0.493 h, half of them failed), each
 //    refactorisation of the step's matrix on pivots chosen at another step
