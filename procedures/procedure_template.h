@@ -413,15 +413,17 @@ class ZQ_ProcedureTemplate : public Lang {
       for (int k = 0; k < count; ++k) {
         const int at = var++;
         if (!solver[at]) continue;
-        ZQ_VarParam* v = this->m_variables[at];
+        // The variable's own object only where its value changes: the
+        // list of bound variables is read nowhere else in a call that
+        // finds every value at its place.
         if (Type(i) == 2) {
           int32_t x;
           std::memcpy(&x, place + 4 * k, 4);
-          if (static_cast<int>(valueAt(places[at], at)) != x) v->SetValue(x);
+          if (static_cast<int>(valueAt(places[at], at)) != x) this->m_variables[at]->SetValue(x);
         } else if (Type(i) == 4) {
           double x;
           std::memcpy(&x, place + 8 * k, 8);
-          if (valueAt(places[at], at) != x) v->SetValue(x);
+          if (valueAt(places[at], at) != x) this->m_variables[at]->SetValue(x);
         }
         // Texts bound to variables do not occur among the routines' inputs.
       }
@@ -483,11 +485,13 @@ class ZQ_ProcedureTemplate : public Lang {
     const int i = m_packArg;
     const int dims = Dimensions(i);
     const double* const* places = this->ValuePlaces();
+    // A real's value at its place (the variable's object only where it
+    // has none); integers and texts through their quantities.
     if (dims == 0) {
       const int at = m_packVar++;
+      if (type == 4) return PackVal(valueAt(places[at], at));
       ZQ_VarParam* v = this->m_variables[at];
       if (type == 2) return PackVal(static_cast<int>(v->Value()));
-      if (type == 4) return PackVal(valueAt(places[at], at));
       auto* text = textOf(v);
       return PackVal(text ? text->v() : "");
     }
@@ -496,13 +500,12 @@ class ZQ_ProcedureTemplate : public Lang {
     char* place = wordAt(GetOffset(i));
     for (int k = 0; k < count; ++k) {
       const int at = m_packVar++;
-      ZQ_VarParam* v = this->m_variables[at];
-      if (type == 2) {
-        packInto(place + 4 * k, static_cast<int32_t>(v->Value()));
-      } else if (type == 4) {
+      if (type == 4) {
         packInto(place + 8 * k, valueAt(places[at], at));
+      } else if (type == 2) {
+        packInto(place + 4 * k, static_cast<int32_t>(this->m_variables[at]->Value()));
       } else {
-        auto* text = textOf(v);
+        auto* text = textOf(this->m_variables[at]);
         PackStr(place + kTextField * k, text ? text->v() : "");
       }
     }

@@ -157,6 +157,7 @@ void Assembly::gatherLinks() {
   m_linkPorts.clear();
   m_linkTriplets.clear();
   m_linkColumns.clear();
+  m_linkGivenTaken = false;
   m_firstLinkRow = m_rows;
   auto link = [&](ZQ_VarParam* a, ZQ_VarParam* b, ZQ_PortType* from, ZQ_PortType* to) {
     const int row = m_rows++;
@@ -222,7 +223,7 @@ bool Assembly::Assemble() {
     if (model == nullptr) continue;
     PreparedObject prep;
     std::string error;
-    if (!PrepareObject(*model, prep, error)) {
+    if (!PrepareObject(*model, prep, error, true)) {
       m_error = error;
       return false;
     }
@@ -1027,7 +1028,21 @@ bool Assembly::objectJacobian(const Object& o, double* values) {
 
 // A connection's row: its first end less its second.
 double Assembly::linkResidual(size_t k) const {
-  return valueAt(m_linkColumns[2 * k], *m_links[k].first) - valueAt(m_linkColumns[2 * k + 1], *m_links[k].second);
+  return linkEnd(2 * k, *m_links[k].first) - linkEnd(2 * k + 1, *m_links[k].second);
+}
+
+void Assembly::takeLinkGiven() {
+  const unsigned long long stamp = zek::StructureStamp();
+  if (m_linkGivenTaken && m_linkGivenStamp == stamp && m_linkGiven.size() == m_linkColumns.size()) return;
+  m_linkGiven.assign(m_linkColumns.size(), nullptr);
+  for (size_t k = 0; k < m_links.size(); ++k)
+    for (size_t e = 0; e < 2; ++e) {
+      if (m_linkColumns[2 * k + e] >= 0) continue;
+      ZQ_VarParam* v = e == 0 ? m_links[k].first : m_links[k].second;
+      if (ValueCell* cell = v->Cell()) m_linkGiven[2 * k + e] = cell->at();
+    }
+  m_linkGivenStamp = stamp;
+  m_linkGivenTaken = true;
 }
 
 // A state's row of the integration formula: der(x) - c0 x - psi.
@@ -1105,6 +1120,7 @@ void Assembly::takeAhead() {
       m_ahead.push_back(reinterpret_cast<const char*>(r.procCalls.data()) + at);
     for (const auto& call : r.procCalls) {
       if (call.object == nullptr) continue;
+      call.object->PlacePlaces();
       const void* blocks[ZQ_ProcedureType::kObjectLines + 3];
       const int m = call.object->EvaluationPlaces(blocks, static_cast<int>(std::size(blocks)));
       m_ahead.insert(m_ahead.end(), blocks, blocks + m);
@@ -1120,6 +1136,7 @@ bool Assembly::ModelResiduals(const double* x, double* f) {
     AskAhead(m_objects, m_ahead, m_aheadEnds, k);
     if (!objectResiduals(m_objects[k], f)) return false;
   }
+  takeLinkGiven();
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
   takeAhead();
   return true;
@@ -1195,6 +1212,7 @@ bool Assembly::PartResiduals(const int* rows, int count, double* f) {
   partObjects(rows, count);
   for (int o : m_part)
     if (!objectResiduals(m_objects[static_cast<size_t>(o)], f)) return false;
+  takeLinkGiven();
   for (int k = 0; k < count; ++k) {
     const int row = rows[k];
     if (row < m_firstLinkRow) continue;

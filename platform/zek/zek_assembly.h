@@ -413,6 +413,22 @@ class Assembly : public NonlinearSystem {
   Singularity m_blocks;
   std::vector<int> m_linkTriplets;  // per link: triplet of first, of second (or -1)
   std::vector<int> m_linkColumns;   // per link: column of first, of second (or -1)
+  // Per link end that is no unknown, where its cell has its value (the
+  // given values' array while the system holds them), so that the rows'
+  // pass reads it beside the others, not through the quantity's object
+  // wherever the model has it; null for a quantity without a cell, read
+  // through it.  Taken again whenever the structure changed (a run that
+  // takes cells in or gives them back changes it).
+  std::vector<const double*> m_linkGiven;
+  unsigned long long m_linkGivenStamp = 0;
+  bool m_linkGivenTaken = false;
+  void takeLinkGiven();
+  double linkEnd(size_t end, ZQ_VarParam& v) const {
+    const int column = m_linkColumns[end];
+    if (column >= 0) return m_run.data()[column];
+    const double* at = m_linkGiven[end];
+    return at != nullptr ? *at : v.Value();
+  }
   std::vector<int> m_branchSignature;
   struct OwnOutput {
     int row, column, triplet;

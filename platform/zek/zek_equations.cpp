@@ -7,10 +7,12 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
 #include "zek_container.h"
+#include "zek_placed.h"
 #include "zek_procedure.h"
 #include "zek_record.h"
 
@@ -1010,7 +1012,7 @@ int ZQ_Connection::Jacobian(int& i, double* jac) {
 
 namespace zek {
 
-bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error) {
+bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error, bool inOrder) {
   ZQ_EquationRecord& r = model.EquationRecord();
   int count = model.SetUpEquations();
   if (count < 0) {
@@ -1028,7 +1030,13 @@ bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error)
   out.cols.assign(static_cast<size_t>(setupNonZeros) + 1, -7);
   int* rows = out.rows.data();
   int* cols = out.cols.data();
-  int pattern = model.JacPattern(rows, cols, nullptr);
+  int pattern;
+  {
+    // The pattern alone: set-up's counting objects go as soon as counted.
+    std::optional<PlacingScope> placing;
+    if (inOrder) placing.emplace();
+    pattern = model.JacPattern(rows, cols, nullptr);
+  }
   r.resolvePendingBranchEnd(false, 0);
   r.patternCount = pattern;
   r.rowCount = pattern;

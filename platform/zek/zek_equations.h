@@ -334,7 +334,10 @@ struct PreparedObject {
 // Runs SetUpEquations and JacPattern of one object (not of its sub-models)
 // and checks that the pattern stays within what set-up registered.  A
 // failed set-up's error ends with the model's reason, where it gave one.
-bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error);
+// `inOrder`: the procedure objects the pattern makes are placed after
+// those made before (zek_placed.h), as a pass over every object in the
+// flowsheet's order asks.
+bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error, bool inOrder = false);
 
 // The model library's messages go to the sink its initialisation record
 // names, which need not be the host's; beside its message, a model whose

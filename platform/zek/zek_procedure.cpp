@@ -62,6 +62,9 @@ ConstProcValue& ConstProcValue::operator=(const char* text) {
   return *this;
 }
 
+void* ZQ_ProcedureType::operator new(std::size_t size) noexcept { return zek::PlaceObject(size); }
+void ZQ_ProcedureType::operator delete(void* p) noexcept { zek::ReleasePlaced(p); }
+
 ZQ_ProcedureType::~ZQ_ProcedureType() = default;
 
 ZQ_VarParam* ZQ_ProcedureType::OutputVar(int k) const {
@@ -91,6 +94,14 @@ void ZQ_ProcedureType::takePlaces() {
   }
   m_placesStamp = zek::StructureStamp();
   m_placesTaken = true;
+}
+
+void ZQ_ProcedureType::PlacePlaces() {
+  zek::PlacingScope placing;
+  // New vectors, so that the blocks are made anew where the scope puts them.
+  Placed<const double*>().swap(m_places);
+  Placed<char>().swap(m_solverElements);
+  takePlaces();
 }
 
 int ZQ_ProcedureType::EvaluationPlaces(const void** out, int capacity) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "zek_equations.h"
+#include "zek_placed.h"
 
 class ZQ_COMPONENTLISTNAME;
 class ZQ_ModelType;
@@ -70,6 +71,16 @@ class ConstProcValue {
 // the operations through which models and the host evaluate it.
 class ZQ_ProcedureType : public ZQ_Object {
  public:
+  // Where the assembly's pattern pass makes them, the objects lie one
+  // after another in the flowsheet's order, each with the blocks its
+  // binding makes (zek_placed.h).
+  static void* operator new(std::size_t size) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void* p) noexcept;
+  static void operator delete(void*, void*) noexcept {}
+  template <class T>
+  using Placed = std::vector<T, zek::PlacedAllocator<T>>;
+
   ~ZQ_ProcedureType() override;
   // Procedure objects are never copied: their buffers and tables belong
   // to one binding.
@@ -136,8 +147,8 @@ class ZQ_ProcedureType : public ZQ_Object {
   int m_hostInt2 = 0;
   // The routine's derivatives (d output / d input value, a row per output
   // element) and, apart from them, the residuals' derivatives (negated).
-  std::vector<double> m_derivatives;
-  std::vector<double> m_residualDerivatives;
+  Placed<double> m_derivatives;
+  Placed<double> m_residualDerivatives;
 
   // --- counts of the binding ---
   // Equations (output elements) and non-zeros (per equation its output and
@@ -148,14 +159,14 @@ class ZQ_ProcedureType : public ZQ_Object {
   virtual ZQ_VarParam* NonZeroVariable(int k) const;
 
   // --- state the binding writes ---
-  std::vector<uint64_t> m_buffer;     // the argument buffer, in 8-byte words
+  Placed<uint64_t> m_buffer;          // the argument buffer, in 8-byte words
   int m_firstOutputWord = 0;
   int m_nSolverInputs = 0;
   int m_nInputElements = 0;
   int m_nOutputElements = 0;
   int m_nInputValues = 0;
   std::vector<ZQ_VarParam*> m_variables;  // inputs, then outputs, in binding order
-  std::vector<char> m_solverInput;        // per input element: a solver variable at binding
+  Placed<char> m_solverInput;             // per input element: a solver variable at binding
 
   // Where each bound quantity's value is read, in the order of
   // m_variables: a variable's or time derivative's where its cell has it
@@ -170,6 +181,10 @@ class ZQ_ProcedureType : public ZQ_Object {
     return m_places.data();
   }
   void ForgetPlaces() { m_placesTaken = false; }
+  // Takes the places again, placed after what was placed last: the
+  // assembly's pass over every call in the flowsheet's order lays them
+  // out in that order, whatever pass took them first.
+  void PlacePlaces();
   // What a call reads first, each in a block of its own that the binding
   // made wherever the heap had room: the object's own lines (ObjectBytes
   // of it, up to kObjectLines), its argument buffer, the places of its
@@ -199,8 +214,8 @@ class ZQ_ProcedureType : public ZQ_Object {
   Entry m_entry = nullptr;
   std::string m_lastError;
   int m_calls = 0;
-  std::vector<const double*> m_places;
-  std::vector<char> m_solverElements;
+  Placed<const double*> m_places;
+  Placed<char> m_solverElements;
   unsigned long long m_placesStamp = 0;
   bool m_placesTaken = false;
   void takePlaces();
