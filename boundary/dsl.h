@@ -1003,7 +1003,7 @@ struct Flat : NodeTag<Flat<O, Part>> {
       int* turn = fewTurns;
       if (n > 16) {
         many.resize(static_cast<size_t>(n));
-        manyTurns.resize(static_cast<size_t>(n));
+        if constexpr (hasDelay) manyTurns.resize(static_cast<size_t>(n));
         x = many.data();
         turn = manyTurns.data();
       }
