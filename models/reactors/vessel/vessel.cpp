@@ -378,7 +378,6 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   // not apart): each within the millionth by which the flash takes a phase
   // for none and two liquids for one.
   auto heldAsCopy = [&](auto& flash) {
-    if (!s.known(P)) return false;
     vandor::Entering in;
     enters(in);
     const ferrant_detail::LiquidsSplit at = vandor::SplitOfWhatEnters(ComponentList, flash, in, P.v());
@@ -398,14 +397,16 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     // the level's holdup their steady states solve in fewer iterations
     // (the both-liquids rows' 101 in all to 67) and the runs across the
     // end of three phases settle at each tolerance of their table, ramped
-    // at 2e-4 to 3e-10 and stepped at 1e-4 to 1e-10 (README.md).  Liquid 1 the copy of liquid 2 keeps the
-    // walk's M: the answer holds that copy in shares the equations leave
-    // open, and Newton started at the level's holdup drifts along them
-    // onto the split and stalls there short of the tolerance (water 0.95
-    // beside benzene at 1 atm and 3 bar, 0.99 at 1 atm).
+    // at 2e-4 to 3e-10 and stepped at 1e-4 to 1e-10 (README.md).  Liquid
+    // 1 the copy of liquid 2 keeps the walk's M: the answer holds that
+    // copy in shares the equations leave open, and Newton started at the
+    // level's holdup drifts along them onto the split and stalls there
+    // short of the tolerance (water 0.95 beside benzene at 1 atm and
+    // 3 bar, 0.99 at 1 atm).  Without P the split is not known, and the
+    // walk's M stays.
     withDuty(flash, [&] {
       if (!is(RTYPE, "CSTR") || s.known(M) || !s.known(LEVEL)) return;
-      if (is(VALIDPHASES, "Vapor-Liquid-Liquid") && heldAsCopy(flash)) return;
+      if (is(VALIDPHASES, "Vapor-Liquid-Liquid") && (!s.known(P) || heldAsCopy(flash))) return;
       s.shoot(224, M, [&] { s.follow(); });  // why: M reaches ML = RHOL VL only through the phase holdups
     });
     if (!is(RTYPE, "CSTR")) return;
