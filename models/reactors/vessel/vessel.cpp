@@ -316,9 +316,8 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // what enters with the duty (both liquids apart), before the equations'
 // order: at steady state the product of each type is that mix; a stirred
 // tank's phase outflows then leave in that split, as a two-phase tank's
-// do, and beside free water (or with a vapour beside the water-rich
-// liquid alone) its holdup M is shot on the liquid's holdup at the given
-// LEVEL.  A stirred
+// do, and its holdup M is shot on the liquid's holdup at the given LEVEL
+// (but where liquid 1 is liquid 2's incipient copy).  A stirred
 // vessel with two phases (on either basis) starts its flash so too (a
 // pressure driven one after its P, shot on the drop's ramp), and its
 // specified phase outflows in that split, or a pressure driven one's
@@ -375,39 +374,39 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     }
   };
   // Whether the package splits what enters with the duty at P into a
-  // vapour beside liquid 2 alone, liquid 1 incipient apart from it (not
-  // its copy): each within the millionth by which the flash takes a phase
+  // vapour beside liquid 2 alone, liquid 1 its incipient copy (the liquids
+  // not apart): each within the millionth by which the flash takes a phase
   // for none and two liquids for one.
-  auto waterRichAlone = [&](auto& flash) {
-    if (!s.known(P)) return false;
+  auto heldAsCopy = [&](auto& flash) {
     vandor::Entering in;
     enters(in);
     const ferrant_detail::LiquidsSplit at = vandor::SplitOfWhatEnters(ComponentList, flash, in, P.v());
     double apart = 0.0;
     for (std::size_t i = 0; i < at.x1.size() && i < at.x2.size(); ++i) apart += std::fabs(at.x1[i] - at.x2[i]);
-    return at.ok && 1.0 - at.vf - at.lf2 <= 1e-6 && apart > 1e-6;
+    return at.ok && 1.0 - at.vf - at.lf2 <= 1e-6 && apart <= 1e-6;
   };
   auto threePhase = [&](auto& flash) {
-    // Beside free water, and under two liquids where what enters splits
-    // into a vapour beside the water-rich liquid alone, the holdup M is
-    // shot on the liquid's holdup (ML = RHOL VL) at the given LEVEL's
-    // volume, each trial following the equations at that M (the phase
-    // holdups in the flash's fractions, the liquid's density from its
-    // liquids'); without it the walk gives M from the vapour's holdup over
-    // the flash's share of vapour, which is the share of what leaves, not
-    // of what the tank holds, and M begins far below it (a thousandth of
-    // it at 0.2 bar, where Newton's steps clip the vapour's share and ask
-    // the activities at 0 K).  Liquid 1 the copy of liquid 2 keeps the
-    // walk's M: the answer holds that copy in shares the equations leave
-    // open, and Newton started at the level's holdup drifts along them
-    // onto the split and stalls there short of the tolerance.  Three
-    // phases keep it too: from the level's holdup their steady state
-    // solves as well, but the run ramped from it across the end of three
-    // phases at relTol 1e-8 (water 0.9 beside toluene at 1 atm) stops
-    // where the toluene's liquid ends.
+    // The holdup M is shot on the liquid's holdup (ML = RHOL VL) at the
+    // given LEVEL's volume, each trial following the equations at that M
+    // (the phase holdups in the flash's fractions, the liquid's density
+    // from its liquids'); without it the walk gives M from the vapour's
+    // holdup over the flash's share of vapour, which is the share of what
+    // leaves, not of what the tank holds, and M begins far below it (a
+    // thousandth of it at 0.2 bar, where Newton's steps clip the vapour's
+    // share and ask the activities at 0 K).  So too at three phases: from
+    // the level's holdup their steady states solve in fewer iterations
+    // (the both-liquids rows' 101 in all to 67) and the runs across the
+    // end of three phases settle at each tolerance of their table, ramped
+    // at 2e-4 to 3e-10 and stepped at 1e-4 to 1e-10 (README.md).  Liquid
+    // 1 the copy of liquid 2 keeps the walk's M: the answer holds that
+    // copy in shares the equations leave open, and Newton started at the
+    // level's holdup drifts along them onto the split and stalls there
+    // short of the tolerance (water 0.95 beside benzene at 1 atm and
+    // 3 bar, 0.99 at 1 atm).  Without P the split is not known, and the
+    // walk's M stays.
     withDuty(flash, [&] {
       if (!is(RTYPE, "CSTR") || s.known(M) || !s.known(LEVEL)) return;
-      if (is(VALIDPHASES, "Vapor-Liquid-Liquid") && !waterRichAlone(flash)) return;
+      if (is(VALIDPHASES, "Vapor-Liquid-Liquid") && (!s.known(P) || heldAsCopy(flash))) return;
       s.shoot(224, M, [&] { s.follow(); });  // why: M reaches ML = RHOL VL only through the phase holdups
     });
     if (!is(RTYPE, "CSTR")) return;

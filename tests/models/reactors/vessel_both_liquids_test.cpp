@@ -30,6 +30,12 @@ using water_toluene::Get;
 using water_toluene::Of;
 
 constexpr double kFlow = 100.0;  // kmol/h
+// The vertical tank 1 m across, 2 m between its tangents, its 2:1
+// elliptical heads a quarter of a metre deep (pi D^3/24 each), its liquid
+// 1 m deep: the lower head and 0.75 m of the shell.
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHead = kPi / 24.0, kShell = kPi / 4.0;  // m^3, m^3 a metre
+constexpr double kVolume = 2.0 * kShell + 2.0 * kHead, kLevelVolume = kHead + 0.75 * kShell;
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
 
 struct Case {
@@ -108,6 +114,14 @@ Row TankOf(const Case& c) {
     EXPECT_NEAR(Get(fs, Of(firstIsWater ? "M.X2" : "M.X1", "WATER")), b.at.x1[0], 2e-3);
     EXPECT_NEAR(water / (water + other), s.waterLiquid / (1.0 - s.vf), 2e-3) << "the water's liquid";
     EXPECT_NEAR(other / (water + other), s.otherLiquid / (1.0 - s.vf), 2e-3) << "the hydrocarbon's liquid";
+    // The holdup the level holds: the liquids below LEVEL in their shares
+    // at the package's densities of the test's liquids, the vapour above.
+    const double hydrocarbonShare = s.otherLiquid / (1.0 - s.vf);
+    const double liquidVolume = hydrocarbonShare / pair.package.LiquidMolarDensity(b.t, b.at.x1).v +
+                                (1.0 - hydrocarbonShare) / pair.package.LiquidMolarDensity(b.t, b.at.x2).v;
+    const double held = kLevelVolume / liquidVolume +
+                        (kVolume - kLevelVolume) * pair.package.VapourMolarDensity(b.t, c.p, b.y).v;
+    EXPECT_NEAR(Get(fs, "M.M"), held, 1e-6 * held) << "the holdup at the level";
   };
   return r;
 }
