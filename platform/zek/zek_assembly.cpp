@@ -1424,26 +1424,28 @@ std::string Refused(Flowsheet& flowsheet, bool converged, bool beside, std::vect
   return why;
 }
 
+// What the models refuse of the solve's answer, or of the state a failed
+// solve ended in (without Newton's message, which JudgeSolve puts after
+// it).
 std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
                           const std::vector<double>& x, bool beside, std::vector<std::string>* refusing) {
   if (newton.ok()) {
     const std::string why = Refused(flowsheet, true, beside, refusing);
     return why.empty() ? why : "the solve converged to a state that cannot be:" + why;
   }
-  // The attempt the message names first: its state is the one the
-  // message's values are about.  Newton's own message leads: the solve
-  // did not converge, and its last iterate's state is no answer's, so the
-  // models say what cannot be, not what to give instead.
+  // The attempt Newton's message names first: its state is the one the
+  // message's values are about.  Its last iterate's state is no answer's,
+  // so the models say what cannot be, not what to give instead.
   std::string why;
   if (!newton.firstAttempt.empty()) {
     system.SetValues(newton.firstAttempt.data());
     why = Refused(flowsheet, false, beside, nullptr);
-    if (!why.empty()) return newton.message + "\nthe first attempt's last iterate is in a state that cannot be:" + why;
+    if (!why.empty()) return "the first attempt's last iterate is in a state that cannot be:" + why;
     system.SetValues(x.data());
   }
   why = Refused(flowsheet, false, beside, nullptr);
   if (why.empty()) return why;
-  return newton.message + "\nthe last iterate is in a state that cannot be:" + why;
+  return "the last iterate is in a state that cannot be:" + why;
 }
 }  // namespace
 
@@ -1453,16 +1455,20 @@ JudgedSolve JudgeSolve(Flowsheet& flowsheet, Assembly& system, const NewtonRepor
                        const std::vector<double>& x, bool steady) {
   JudgedSolve judged{newton.ok(), newton.message};
   std::vector<std::string> refusing;
-  if (std::string refused = RefusedAnswer(flowsheet, system, newton, x, true, &refusing); !refused.empty()) {
-    judged.message = refused;
-    judged.ok = false;
-  }
+  std::string named = RefusedAnswer(flowsheet, system, newton, x, true, &refusing);
+  if (!named.empty()) judged.ok = false;
   if (!judged.ok) {
+    // What the models name leads, the cause a user reads first: what they
+    // refuse of the answer or of the last iterate, then what their starts
+    // found no answer to meet (a model's refusal weighed at the given
+    // values among them).  Newton's own message, where the method failed,
+    // follows as the detail of how the solve ended.
     if (const std::string found = NoAnswerNotes(refusing); !found.empty())
-      judged.message += std::string(steady ? "\nthe start found no steady state to meet:"
-                                           : "\nthe start found no initial state to meet:") +
-                        found;
-    judged.message = system.WithNotes(judged.message);
+      named += std::string(named.empty() ? "" : "\n") +
+               (steady ? "the start found no steady state to meet:" : "the start found no initial state to meet:") +
+               found;
+    if (!newton.ok()) named += (named.empty() ? "" : "\n") + newton.message;
+    judged.message = system.WithNotes(named);
   }
   return judged;
 }

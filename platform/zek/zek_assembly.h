@@ -490,10 +490,12 @@ std::string RefusedState(Flowsheet& flowsheet, bool converged);
 // message says.  A solve that converges to a state no model can be in (a
 // velocity past the sound speed, vapour out of a full stage) has failed.
 // Where the method failed and the state an attempt ended in is one no
-// model can be in (a choked pipe's pressure falling to nothing), the
-// method's own message comes first, then that state, without what to give
-// instead (a diverged iterate's overfilled stage says nothing of its
-// volume); the system keeps that state's values.  Each model's reason is
+// model can be in (a choked pipe's pressure falling to nothing), that
+// state comes first, without what to give instead (a diverged iterate's
+// overfilled stage says nothing of its volume), then what the starts found
+// no answer to meet, and the method's own message last, the detail of how
+// the solve ended after the causes the models name; the system keeps that
+// state's values.  Each model's reason is
 // said once: what its start found no answer to meet (zek::NoteNoAnswer)
 // in place of what it refuses of a failed solve's iterate, and what it
 // refuses of a converged answer in place of its start's note.  A failed

@@ -177,8 +177,17 @@ VR_MODEL_EXPORTS(TNOTED)
 
 namespace {
 
+// Whether `message` leads with what a model refuses of a failed solve's
+// last iterate (its first attempt's, where that one is named), its line
+// beginning with `line`.
+bool LeadsWithIterate(const std::string& message, const std::string& line) {
+  for (const char* whose : {"the last iterate", "the first attempt's last iterate"})
+    if (message.rfind(std::string(whose) + " is in a state that cannot be:\n  " + line, 0) == 0) return true;
+  return false;
+}
+
 // A converged state refused says what to give instead; a failed solve
-// leads with Newton's message, then the state of its last iterate, and
+// leads with the state of its last iterate, then Newton's message, and
 // gives no advice: where the solve went is no answer's state.
 TEST(RefusedAnswer, AdvisesOnAConvergedStateAloneAfterNewtonsMessageOtherwise) {
   for (const bool diverge : {false, true}) {
@@ -190,8 +199,10 @@ TEST(RefusedAnswer, AdvisesOnAConvergedStateAloneAfterNewtonsMessageOtherwise) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.newton.ok(), !diverge) << r.message;
     if (diverge) {
-      EXPECT_EQ(r.message.rfind(r.newton.message + "\n", 0), 0u) << r.message;
-      EXPECT_NE(r.message.find("last iterate is in a state that cannot be:\n  M: X = "), std::string::npos) << r.message;
+      EXPECT_TRUE(LeadsWithIterate(r.message, "M: X = ")) << r.message;
+      ASSERT_GT(r.message.size(), r.newton.message.size()) << r.message;
+      EXPECT_EQ(r.message.substr(r.message.size() - r.newton.message.size() - 1), "\n" + r.newton.message)
+          << r.message;
       EXPECT_EQ(r.message.find("give a larger CAP"), std::string::npos) << r.message;
     } else {
       EXPECT_EQ(r.message, "the solve converged to a state that cannot be:\n  M: X = 20 passes its cap 10: give a larger CAP");
@@ -227,7 +238,10 @@ TEST(RefusedAnswer, AModelsStartNoteStandsInPlaceOfItsIterateRefusal) {
     EXPECT_NE(before.find("\n  N: X = "), std::string::npos) << m;
     EXPECT_NE(after.find("\n  Q: the start finds no X below its cap 10"), std::string::npos) << m;
     if (diverge) {
-      EXPECT_EQ(m.rfind(r.newton.message + "\n", 0), 0u) << m;
+      // The models' causes first, Newton's message after the notes.
+      EXPECT_TRUE(LeadsWithIterate(m, "N: X = ")) << m;
+      ASSERT_GT(m.size(), r.newton.message.size()) << m;
+      EXPECT_EQ(m.substr(m.size() - r.newton.message.size() - 1), "\n" + r.newton.message) << m;
       EXPECT_EQ(m.find("M: X = "), std::string::npos) << m;
       EXPECT_NE(after.find("\n  M: the start finds no X below its cap 10"), std::string::npos) << m;
     } else {
@@ -303,11 +317,15 @@ TEST(RefusedAnswer, AStartWeighsTheModelsRefusalAtAStateItWalksOnTrial) {
     EXPECT_FALSE(r.ok);
     const std::string& m = r.message;
     EXPECT_EQ(m.find("weighed before X was known"), std::string::npos) << m;
+    // The one cause named leads, Newton's message after it.
     EXPECT_EQ(m.find("iterate is in a state that cannot be:\n  M: X = ") == std::string::npos, trial > 1.0) << m;
-    EXPECT_EQ(m.find("\nthe start found no steady state to meet:\n  M: X = 30 passes its cap 0.5: give a larger CAP") !=
-                  std::string::npos,
-              trial > 1.0)
+    EXPECT_TRUE(trial > 1.0 ? m.rfind("the start found no steady state to meet:\n  M: X = 30 passes its cap 0.5: give a "
+                                      "larger CAP\n",
+                                      0) == 0
+                            : LeadsWithIterate(m, "M: X = "))
         << m;
+    ASSERT_GT(m.size(), r.newton.message.size()) << m;
+    EXPECT_EQ(m.substr(m.size() - r.newton.message.size() - 1), "\n" + r.newton.message) << m;
     EXPECT_NE(r.newton.iterations, 0) << m;
   }
 }

@@ -579,9 +579,16 @@ TEST_P(ImpossibleInputs, AreRefusedNamingTheirCauseBesideRowsThatSolve) {
     EXPECT_EQ(s.newton.iterations, 0) << s.message;
     EXPECT_EQ(s.message.rfind("given values that cannot be together:\n  M: ", 0), 0u) << s.message;
   } else {
-    // Newton's own message first, then the state its last iterate is in.
-    EXPECT_EQ(s.message.rfind(zek::StatusText(s.newton.status), 0), 0u) << s.message;
-    EXPECT_NE(s.message.find("last iterate is in a state that cannot be:\n  M: "), std::string::npos) << s.message;
+    // The state its last iterate is in first, the model's refusal by
+    // name, then Newton's own message.
+    EXPECT_TRUE(s.message.rfind("the last iterate is in a state that cannot be:\n  M: ", 0) == 0 ||
+                s.message.rfind("the first attempt's last iterate is in a state that cannot be:\n  M: ", 0) == 0)
+        << s.message;
+    const std::size_t newton = s.message.find("\n" + s.newton.message);
+    ASSERT_NE(newton, std::string::npos) << s.message;
+    EXPECT_EQ(newton + 1 + s.newton.message.size(), s.message.size()) << s.message;
+    for (const std::string& part : r.said)
+      EXPECT_LT(s.message.find(part), newton) << part << "\n" << s.message;
   }
   for (const std::string& part : r.said) EXPECT_NE(s.message.find(part), std::string::npos) << part << "\n" << s.message;
   if (r.shown) r.shown(s.message);

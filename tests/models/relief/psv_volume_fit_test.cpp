@@ -659,7 +659,7 @@ TEST(PsvSpecvolcFromItsStarts, ALiquidOrFlashingMixtureFromTheInletTemperature) 
 // point before P2, between P2 and P3 or beyond P3), the fit solves to the
 // curve through the package's volumes.  Before the fit refused such
 // points, their solve ended in Newton's message alone, SIM_BETA held at
-// its bound.
+// its bound; now the refusal leads the message, Newton's follows it.
 namespace {
 
 TEST(PsvSpecvolcFromItsStarts, ANearVapourInletIsFittedOrRefusedByName) {
@@ -713,6 +713,13 @@ TEST(PsvSpecvolcFromItsStarts, ANearVapourInletIsFittedOrRefusedByName) {
                   "relieve this inlet by a method that does not fit the volume by these factors, such as "
                   "the relief block's FLOW_CALC \"Ideal HEM (DIERS)\"")})
           EXPECT_NE(res.message.find(said), std::string::npos) << said << "\nin: " << res.message;
+        // The refusal leads; Newton's message, how the solve ended, follows it.
+        EXPECT_EQ(res.message.rfind("the start found no steady state to meet:\n  M: the specific volume", 0), 0u)
+            << res.message;
+        const std::size_t newton = res.message.find("\n" + res.newton.message);
+        EXPECT_FALSE(res.newton.ok());
+        EXPECT_NE(newton, std::string::npos) << res.message;
+        EXPECT_GT(newton, res.message.find("has no answer: relieve this inlet")) << res.message;
         EXPECT_EQ(fit("SIM_BETA_X"), ZQ_PSV_SPECVOLC::kLeastExponent);
         continue;
       }
