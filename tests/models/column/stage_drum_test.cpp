@@ -185,11 +185,17 @@ std::string DrumName(const ::testing::TestParamInfo<Drum>& i) {
 }
 
 class StageWaterRich : public ::testing::TestWithParam<Drum> {};
+TEST_P(StageWaterRich, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(WaterRichRow(GetParam()));
+}
 TEST_P(StageWaterRich, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(WaterRichRow(GetParam())); }
 TEST_P(StageWaterRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(WaterRichRow(GetParam())); }
 INSTANTIATE_TEST_SUITE_P(Drums, StageWaterRich, ::testing::ValuesIn(Drums()), DrumName);
 
 class StageWaterRichByT : public ::testing::TestWithParam<Drum> {};
+TEST_P(StageWaterRichByT, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(WaterRichRow(GetParam()));
+}
 TEST_P(StageWaterRichByT, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(WaterRichRow(GetParam())); }
 INSTANTIATE_TEST_SUITE_P(Drums, StageWaterRichByT, ::testing::ValuesIn(DrumsByT()), DrumName);
 

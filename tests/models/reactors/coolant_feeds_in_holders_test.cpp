@@ -137,6 +137,9 @@ std::vector<Row> Rows() {
 }
 
 class CoolantFeedsInHolders : public ::testing::TestWithParam<Row> {};
+TEST_P(CoolantFeedsInHolders, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(CoolantFeedsInHolders, SolveFromTheDefaultsToTheTestsFlash) {
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
 }

@@ -150,6 +150,9 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& i) {
 }
 
 class VesselBothLiquids : public ::testing::TestWithParam<Case> {};
+TEST_P(VesselBothLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(TankOf(GetParam()));
+}
 TEST_P(VesselBothLiquids, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(TankOf(GetParam())); }
 INSTANTIATE_TEST_SUITE_P(Tank, VesselBothLiquids, ::testing::ValuesIn(Cases()), NameOf);
 

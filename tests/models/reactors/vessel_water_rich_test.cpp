@@ -112,6 +112,9 @@ std::vector<Fed> Feds() {
   return v;
 }
 class VesselWaterRich : public ::testing::TestWithParam<Fed> {};
+TEST_P(VesselWaterRich, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(TankFed(GetParam().c, GetParam().flow));
+}
 TEST_P(VesselWaterRich, SolvesFromTheDefaults) {
   input_list::ExpectListIsWhatTheModelNeeds(TankFed(GetParam().c, GetParam().flow));
 }

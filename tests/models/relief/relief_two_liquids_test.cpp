@@ -331,6 +331,9 @@ bool LeungGrolmesAllVapour(const Row& r) {
 }
 
 class ReliefTwoLiquids : public ::testing::TestWithParam<Row> {};
+TEST_P(ReliefTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 TEST_P(ReliefTwoLiquids, SolvesFromTheDefaultsToTheThreePhaseFlash) {
   if (LeungGrolmesAllVapour(GetParam())) {
     input_list::Sheet s(GetParam());
