@@ -1,7 +1,8 @@
 // The column decanter: conformance in each configuration that changes its
 // equations, the counts and names the host receives, the trees of the
 // balances and of the combined draw, the procedure statements, and the
-// report of a combined draw without a first draw element.
+// report of a combined draw without a first draw element; its runs
+// filling, full to the brim, and with its feed cut and restored.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "models/column/decanter.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -744,5 +746,42 @@ TEST(DecanterSolve, ZeroTimescalerIsReportedByEquation) {
   for (const char* part : {"not finite", "D: ZQ_Eqn28", "D: ZQ_Eqn29"})
     EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
 }
+
+}  // namespace
+
+namespace {
+
+// The filling decanter's feed cut to nothing (or to a 1e-9 kmol/h
+// trickle) at 0.5 h and restored at 1 h, at once or by ramps over 0.1 h,
+// every draw closed: at every point of the run each component's holdup
+// is its start's and its share of the feed's integral, and nothing
+// overflows (the liquid stays below the brim).
+using feed_cuts::FeedCut;
+class DecanterFeedCut : public ::testing::TestWithParam<FeedCut> {};
+TEST_P(DecanterFeedCut, HoldupsFollowTheIntegralOfTheFeed) {
+  const FeedCut& c = GetParam();
+  const char* names[] = {"WATER", "N-HEXANE"};
+  const double z[] = {0.3, 0.7}, mc0[] = {20.0, 30.0};
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  zek::IntegrationOptions o;
+  o.relTol = c.relTol;
+  o.absTol = c.relTol / 100;
+  zek::Integrator run(d.fs, o);
+  for (const char* name : names) ASSERT_TRUE(run.Record(Of("D.MC", name))) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const feed_cuts::CutFlow feed{10.0, c, 0.5, 1.0};
+  ASSERT_NO_FATAL_FAILURE(feed.Schedule(run, "D.LIQIN.F"));
+  for (int k = 1; k <= 20; ++k) ASSERT_TRUE(run.IntegrateTo(0.1 * k)) << run.Report().Summary();
+  const std::vector<double>& t = run.Times();
+  ASSERT_GT(t.size(), 20u);
+  for (size_t i = 0; i < 2; ++i)
+    for (size_t k = 0; k < t.size(); ++k)
+      EXPECT_NEAR(run.Series(static_cast<int>(i))[k], mc0[i] + z[i] * feed.Integral(t[k]), 10 * c.relTol * 50.0)
+          << names[i] << " at " << t[k];
+  EXPECT_LT(d.Get("VL"), d.Get("V"));
+  for (const char* over : {"FL1_OVER(1)", "FL2_OVER(1)"}) EXPECT_NEAR(d.Get(over), 0.0, 1e-12) << over;
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, DecanterFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 
 }  // namespace

@@ -7,8 +7,8 @@
 // is checked by hand.  A tank of liquid alone heated past its bubble point
 // is refused, naming it.  Runs of a liquid tank cross its overflow's onset
 // filling and draining, and follow its feed cut and restored and its
-// shut-in and reopening; values changed during its run are refused by
-// path.
+// shut-in and reopening; values changed during its run, between calls or
+// by the schedule, are refused by path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -349,6 +349,59 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OverfilledRunChange,
                                            Change{"no_diameter", "DIAM", 0.0},
                                            Change{"negative_outflow", "FOUT", -1.0}),
                          changed_value::NameOf);
+
+// The same kinds given by the schedule: a step at 0.75 h, or a ramp from
+// 0.75 h to 1 h ending at the bad value, from the run at 0.5 h.  The run
+// goes on to 0.75 h and stops there, refused by path before any step from
+// the value (a ramp's end is checked where the ramp begins).
+struct ScheduledChange {
+  Change change;
+  bool ramp;
+};
+void PrintTo(const ScheduledChange& c, std::ostream* os) {
+  *os << c.change.name << (c.ramp ? " by a ramp" : " by a step");
+}
+class OverfilledRunScheduledChange : public ::testing::TestWithParam<ScheduledChange> {};
+TEST_P(OverfilledRunScheduledChange, IsCheckedByPathWhereItIsTaken) {
+  const ScheduledChange& c = GetParam();
+  Row r = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o = AtTolerance(1e-6);
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  const std::string full = "M." + c.change.path;
+  const double before = At(s.fs, c.change.path), m = At(s.fs, "M");
+  ASSERT_TRUE(c.ramp ? run.Ramp(full, 0.75, 1.0, c.change.value) : run.Schedule(full, 0.75, c.change.value))
+      << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(1.5));
+  const std::string& said = run.Report().message;
+  EXPECT_NE(said.find(full + " = "), std::string::npos) << said;
+  const char* why =
+      c.ramp ? "the values the ramps under way end at" : "changed since the last output time or by the schedule";
+  EXPECT_NE(said.find(why), std::string::npos) << said;
+  EXPECT_DOUBLE_EQ(run.Time(), 0.75) << said;
+  // Overflowing at its steady state, the tank holds what it held: no step
+  // was taken from the bad value.
+  EXPECT_NEAR(At(s.fs, "M"), m, 1e-6 * m) << said;
+  if (c.ramp) {
+    EXPECT_EQ(At(s.fs, c.change.path), before) << said;
+  }
+}
+std::vector<ScheduledChange> ScheduledChanges() {
+  std::vector<ScheduledChange> v;
+  for (const Change& c : {Change{"negative_feed", kFeed + "F", -100.0}, Change{"undefined_feed", kFeed + "F", NAN},
+                          Change{"contents_at_0_K", "T", -273.15}, Change{"no_length", "L", 0.0},
+                          Change{"no_diameter", "DIAM", 0.0}, Change{"negative_outflow", "FOUT", -1.0}})
+    for (const bool ramp : {false, true}) v.push_back({c, ramp});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, OverfilledRunScheduledChange, ::testing::ValuesIn(ScheduledChanges()),
+                         [](const ::testing::TestParamInfo<ScheduledChange>& i) {
+                           return std::string(i.param.change.name) + (i.param.ramp ? "_ramped" : "_stepped");
+                         });
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }
