@@ -199,7 +199,9 @@ TEST(FerrantVessel, LevelVolumeKeepsItsCurvatureWhereTheEndZonesEnd) {
       {"Horizontal", "Hemispherical", {1.0}},
   };
   const double e = 1e-4;
-  auto slope = [](const Case& c, double y) { return Slope(AtLevel(y, 3.0, 2.0, c.orientation, c.head), KR55IF_splevv); };
+  auto slope = [](const Case& c, double y) {
+    return Slope(AtLevel(y, 3.0, 2.0, c.orientation, c.head), KR55IF_splevv);
+  };
   for (const Case& c : cases)
     for (double b : c.joints) {
       const double below = (slope(c, b - e) - slope(c, b - 2.0 * e)) / e;
