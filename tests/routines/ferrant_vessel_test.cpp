@@ -83,14 +83,14 @@ TEST(FerrantVessel, UnknownHeadTypeFails) {
 }
 
 TEST(FerrantVessel, LevelVolumeValues) {
-  // The end zones add 0.05 Smax y (1 - y/b)^2 to the geometry (Smax the
+  // The end zones add 0.05 Smax y (1 - y/b)^3 to the geometry (Smax the
   // widest cross-section, b the head depth or the radius lying), and the
   // volume goes on linearly with the end slope 0.05 Smax outside.
   const double mUpright = 0.05 * kPi;                       // D = 2
   const double mFlatLying = 0.05 * 10.0;                    // D = 2, L = 5: 2 r L
   const double mHemiLying = 0.05 * (10.0 + kPi);            // plus 3/4 of the heads / r
-  const double hemiCap = kPi * 0.25 * 2.5 / 3.0 + mUpright * 0.5 * 0.25;  // upright, y = 0.5
-  const double flatLying = 5.0 * kSeg + mFlatLying * 0.5 * 0.25;          // lying, y = 0.5
+  const double hemiCap = kPi * 0.25 * 2.5 / 3.0 + mUpright * 0.5 * 0.125;  // upright, y = 0.5
+  const double flatLying = 5.0 * kSeg + mFlatLying * 0.5 * 0.125;          // lying, y = 0.5
   struct Case {
     double level;
     const char *orientation, *head;
@@ -106,7 +106,7 @@ TEST(FerrantVessel, LevelVolumeValues) {
       {7.0, "Vertical", "Hemispherical", 19.0 * kPi / 3.0},
       {8.0, "Vertical", "Hemispherical", 19.0 * kPi / 3.0 + mUpright},
       {-1.0, "Vertical", "Hemispherical", -mUpright},
-      {0.25, "Vertical", "Elliptical", kPi / 3.0 * 0.3125 + mUpright * 0.25 * 0.25},
+      {0.25, "Vertical", "Elliptical", kPi / 3.0 * 0.3125 + mUpright * 0.25 * 0.125},
       {0.5, "Vertical", "Elliptical", kPi / 3.0},
       {6.0, "Vertical", "Elliptical", 17.0 * kPi / 3.0},
       {0.5, "Horizontal", "Flat", flatLying},
@@ -115,7 +115,7 @@ TEST(FerrantVessel, LevelVolumeValues) {
       {2.0, "Horizontal", "Flat", 5.0 * kPi},
       {3.0, "Horizontal", "Flat", 5.0 * kPi + mFlatLying},
       {-0.2, "Horizontal", "Flat", -0.2 * mFlatLying},
-      {0.5, "Horizontal", "Hemispherical", 5.0 * kSeg + 4.0 * kPi / 3.0 * 0.15625 + mHemiLying * 0.125},
+      {0.5, "Horizontal", "Hemispherical", 5.0 * kSeg + 4.0 * kPi / 3.0 * 0.15625 + mHemiLying * 0.0625},
       {1.0, "Horizontal", "Hemispherical", (5.0 * kPi + 4.0 * kPi / 3.0) / 2.0},
       {2.0, "Horizontal", "Elliptical", 17.0 * kPi / 3.0},
       {1.0, "horizontal", "flat", 2.5 * kPi},                 // texts compare without case
@@ -181,6 +181,36 @@ TEST(FerrantVessel, LevelVolumeIsSmoothAcrossItsBranches) {
   ExpectSmoothAcross(KR55IF_splevv, "Vertical", "Elliptical", {0.0, 0.5, 3.5, 4.0}, true);
   ExpectSmoothAcross(KR55IF_splevv, "Vertical", "Hemispherical", {0.0, 1.0, 4.0, 5.0}, true);
   for (const char* head : kHeads) ExpectSmoothAcross(KR55IF_splevv, "Horizontal", head, {0.0, 1.0, 2.0}, true);
+}
+
+// Inside the vessel the volume also keeps its curvature where the end zone
+// meets the cylinder (a dished head's tangent line, half a lying shell), as
+// the geometry does: a level that passes there mid-run crosses no kink.
+// The curvature on each side, from the slopes at two points on that side.
+TEST(FerrantVessel, LevelVolumeKeepsItsCurvatureWhereTheEndZonesEnd) {
+  struct Case {
+    const char *orientation, *head;
+    std::vector<double> joints;
+  } cases[] = {
+      {"Vertical", "Elliptical", {0.5, 3.5}},
+      {"Vertical", "Hemispherical", {1.0, 4.0}},
+      {"Horizontal", "Flat", {1.0}},
+      {"Horizontal", "Elliptical", {1.0}},
+      {"Horizontal", "Hemispherical", {1.0}},
+  };
+  const double e = 1e-4;
+  auto slope = [](const Case& c, double y) {
+    return Slope(AtLevel(y, 3.0, 2.0, c.orientation, c.head), KR55IF_splevv);
+  };
+  for (const Case& c : cases)
+    for (double b : c.joints) {
+      const double below = (slope(c, b - e) - slope(c, b - 2.0 * e)) / e;
+      const double above = (slope(c, b + 2.0 * e) - slope(c, b + e)) / e;
+      // The geometry's own curvature changes by less than 1e-2 over the
+      // 4e-4 between the points; a floor term whose curvature does not
+      // vanish at the joint jumps by 0.3-0.6 upright and 1.2-1.8 lying.
+      EXPECT_NEAR(below, above, 2e-2) << c.orientation << " " << c.head << " " << b;
+    }
 }
 
 TEST(FerrantVessel, LevelVolumeSlopes) {

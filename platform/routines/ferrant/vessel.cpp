@@ -137,14 +137,20 @@ Shape MakeShape(const D3& ht, const D3& diam, Head head) {
 // Share of the floor slope: near an empty or a full vessel the geometric
 // volume's slope in the level falls to zero (the apex of a dished head,
 // the bottom and top of a horizontal shell), and the level could not be
-// solved from a volume there.  A term mu * Smax * y (1 - y/b)^2 over the
+// solved from a volume there.  A term mu * Smax * y (1 - y/b)^3 over the
 // end zone [0, b] (b the head depth, or the radius of a horizontal shell)
 // keeps the slope at least mu times the widest cross-section Smax.  It
-// vanishes with its slope at y = 0 and y = b, so the volume at a full head,
-// at half a horizontal shell and at the full level stays exact; for mu <
-// 1/3 the slope stays positive throughout (it is Smax (x + mu (1 - u)(1 -
-// 3u)) or more, x = 2u - u^2, u = y/b).  It moves the volume by at most
-// 0.6 % of the vessel's.
+// vanishes at y = 0 and y = b, and at y = b so do its slope and its
+// curvature: the volume at a full head, at half a horizontal shell and at
+// the full level stays exact, and it joins the cylinder (or the shell's
+// upper half) with the geometry's own slope and curvature.  A jump in the
+// curvature there is a kink a run steps across without a root: an
+// overflowing decanter whose water layer passes its lower head's tangent
+// line was cut to IDA's first order there and stayed at it for some 45 h
+// of model time (relTol 1e-10: 261,617 steps, 254,353 of them rejected;
+// 2,055 and 84 with the curvature kept).  For mu < 2.8 the slope stays positive
+// throughout (it is Smax (x + mu (1 - u)^2 (1 - 4u)) or more, x = 2u - u^2,
+// u = y/b).  It moves the volume by at most 0.6 % of the vessel's.
 constexpr double kFloorShare = 0.05;
 
 // Volume below level y in the lower end zone, 0 < y <= b.
@@ -153,7 +159,7 @@ D3 VerticalEndZone(const Shape& s, const D3& y, const D3& floorSlope) {
   // Head of depth b: V = (Vh) u^2 (3 - u) / 2, Vh = 2/3 pi r^2 b.
   const D3 geometric = 0.25 * (s.heads * u * u * (3.0 - u));
   const D3 w = 1.0 - u;
-  return geometric + floorSlope * y * w * w;
+  return geometric + floorSlope * y * w * w * w;
 }
 
 D3 HorizontalEndZone(const Shape& s, const D3& y, const D3& floorSlope) {
@@ -162,7 +168,7 @@ D3 HorizontalEndZone(const Shape& s, const D3& y, const D3& floorSlope) {
   // cut at depth y: fraction u^2 (3 - u) / 4.
   const D3 geometric = s.len * Segment(y, s.r) + 0.25 * (s.heads * u * u * (3.0 - u));
   const D3 w = 1.0 - u;
-  return geometric + floorSlope * y * w * w;
+  return geometric + floorSlope * y * w * w * w;
 }
 
 D3 LiquidVolume(const Shape& s, const D3& level, bool horizontal) {

@@ -537,6 +537,20 @@ TEST_P(DecanterRun, OverflowCarriesTheFeedWhenFull) {
   // starts (t = 7.88 h, "the corrector convergence failed repeatedly").
   // With a maximum flow of 1e4 kmol/h, a hundredth of the default, they
   // carry them.
+  //
+  // Once the overflow carries the feed it is the multiplier that holds the
+  // liquid at the band: at the default maximum flow it follows the liquid
+  // volume with a slope of some 2.4e5 kmol/h per m3 (the holdup's fast mode
+  // at some 3e4 per hour), and at IDA's first orders its local error grows
+  // with each change of the step rather than with the step, so each step
+  // that doubles fails and the order stays low until the transient has
+  // settled.  At relTol 1e-8 that costs some 16,000 steps (4,800 rejected)
+  // to t = 22 h, where 221 steps do with the algebraic unknowns left out
+  // of the error test (which the host keeps them in at index 1); a root at
+  // the overflow's start leaves it as it is.  At relTol 1e-10 the water
+  // layer passes the lower head's tangent line at t = 14.5 h: the level's
+  // volume keeps its curvature there, and the run takes some 2,000 steps,
+  // most of them accepted.
   if (relTol < 1e-9) {
     ASSERT_TRUE(d.fs.SetValue("D.F_MAX", KRValue(1e4))) << d.fs.Error();
   }
@@ -546,6 +560,7 @@ TEST_P(DecanterRun, OverflowCarriesTheFeedWhenFull) {
   zek::Integrator run(d.fs, options);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(1500.0)) << run.Report().Summary();
+  EXPECT_LT(run.Report().rejected, run.Report().steps / 2) << run.Report().Summary();
   const double v = d.Get("V");
   EXPECT_GT(d.Get("VL"), v);
   EXPECT_LT(d.Get("VL"), v * 1.005);
