@@ -361,11 +361,13 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   std::unordered_set<ZQ_VarParam*> remade;
   if (m_read.empty()) remade.insert(m_readInOrder.begin(), m_readInOrder.end());
   const std::unordered_set<ZQ_VarParam*>& read = m_read.empty() ? remade : m_read;
+  m_unreadChecked.clear();
   for (ZQ_Container* c : containers)
     for (ZQ_REALVARIABLE* v : RealVariables(*c))
       if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !read.count(v) &&
           (v->AboveLower() || v->ZQ_UpperIsLimit() || v->GivenFloor() >= 0.0))
-        given.push_back(v);
+        m_unreadChecked.push_back(v);
+  given.insert(given.end(), m_unreadChecked.begin(), m_unreadChecked.end());
   std::string refused;
   int count = 0;
   for (ZQ_REALVARIABLE* v : given) {

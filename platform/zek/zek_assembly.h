@@ -258,6 +258,10 @@ class Assembly : public NonlinearSystem {
   bool ReadsGiven(ZQ_VarParam* v) const;
   // What the rows read besides unknowns, in the order they first read it.
   const std::vector<ZQ_VarParam*>& ReadValues() const { return m_readInOrder; }
+  // The given values no row reads that the check of the given values
+  // weighs all the same (a kind that sets their range: CheckGiven), as the
+  // last check found them: with ReadValues, every given value it weighs.
+  const std::vector<ZQ_REALVARIABLE*>& UnreadChecked() const { return m_unreadChecked; }
   // The given variables (fixed, or held at a run's start) that `row` reads,
   // in the order it reads them; parameters left out.
   std::vector<ZQ_VarParam*> GivenIn(int row) const;
@@ -373,6 +377,7 @@ class Assembly : public NonlinearSystem {
   // occurs; the set only while the system is assembled (Compact).
   std::unordered_set<ZQ_VarParam*> m_read;
   std::vector<ZQ_VarParam*> m_readInOrder;  // the same, in the order the rows first read them
+  std::vector<ZQ_REALVARIABLE*> m_unreadChecked;  // UnreadChecked
   void markRead(ZQ_VarParam* v) {
     if (m_read.insert(v).second) m_readInOrder.push_back(v);
   }

@@ -143,6 +143,12 @@ std::vector<double> Integrator::givenNow() const {
   return v;
 }
 
+std::vector<double> Integrator::unreadNow() const {
+  std::vector<double> v(m_unreadChecked.size());
+  for (size_t k = 0; k < m_unreadChecked.size(); ++k) v[k] = m_unreadChecked[k]->v();
+  return v;
+}
+
 std::vector<ZQ_VarParam*> Integrator::steppedGiven() const {
   std::vector<ZQ_VarParam*> stepped;
   const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
@@ -207,6 +213,8 @@ bool Integrator::Start() {
   m_fixedStep = 0.0;
   m_startResiduals = residualsNow();
   m_given = givenNow();
+  m_unreadChecked = m_system->UnreadChecked();
+  m_unreadGiven = unreadNow();
   m_conditions = m_system->ConditionStates();
   m_stuckSwitches = 0;
   m_switched = false;
@@ -299,14 +307,23 @@ bool Integrator::checkChangedGiven() {
   // passed at the start, before any step is taken from them: a run would
   // otherwise carry a negative feed or a vessel of no size on to its end,
   // or stop later on a state they made, naming neither.
-  const std::vector<double> given = givenNow();
-  if (given == m_given) return true;
+  // Every value the start's check weighed: those the rows read, and those
+  // no row reads whose kind sets their range (a feed's temperature where
+  // the model takes its enthalpy), which a fresh start refuses as well.
+  // Compared with the values as the last stretch left them, by number:
+  // names are made only for a check that fails.
+  const std::vector<double> given = givenNow(), unread = unreadNow();
+  auto differ = [](double a, double b) { return !(a == b) && !(std::isnan(a) && std::isnan(b)); };
+  bool any = false;
+  for (size_t k = 0; k < given.size() && k < m_given.size() && !any; ++k) any = differ(given[k], m_given[k]);
+  for (size_t k = 0; k < unread.size() && k < m_unreadGiven.size() && !any; ++k) any = differ(unread[k], m_unreadGiven[k]);
+  if (!any || m_system->CheckGiven()) return true;
   std::string changed;
   const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
-  for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
-    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])))
-      changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
-  if (changed.empty() || m_system->CheckGiven()) return true;
+  for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
+    if (differ(given[k], m_given[k])) changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
+  for (size_t k = 0; k < unread.size() && k < m_unreadGiven.size(); ++k)
+    if (differ(unread[k], m_unreadGiven[k])) changed += (changed.empty() ? "" : ", ") + m_unreadChecked[k]->PathName();
   const std::string since = m_scheduleStepped ? "since the last output time or by the schedule" : "since the last output time";
   return fail("at t = " + ShownNumber(m_t) + ", given values changed " + since + " (" + changed +
               ") cannot be: " + m_system->Error() + "\ngive values within these ranges before the run goes on");
@@ -323,11 +340,12 @@ bool Integrator::advance(double tEnd) {
   // A run that reaches a state no model can be in (a gas past its choke,
   // vapour out of a full stage) has no answer from there on.
   if (const std::string why = RefusedState(m_fs, true); !why.empty())
-    return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
+    return stop("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
   if (!m_ida && !fixed) m_recording->Sample(m_t);
   // What the next stretch compares with to find inputs changed in between.
   m_startResiduals = residualsNow();
   m_given = givenNow();
+  m_unreadGiven = unreadNow();
   return true;
 }
 
@@ -347,7 +365,7 @@ bool Integrator::integrateFixed(double tEnd) {
       m_schedule->RampsAt(m_t);
       ++m_report.rejected;
       ++m_report.newtonFailures;
-      return fail("the step of " + ShownNumber(h) + " failed: " + r.message);
+      return stop("the step of " + ShownNumber(h) + " failed: " + r.message);
     }
     m_t += h;
     ++m_report.steps;
@@ -512,13 +530,14 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
       m_ida->Diagnose(true, m_t, tEnd);
       // A holder run dry or filled past its top names the flows that did it.
       if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
-        return fail("at t = " + ShownNumber(m_t) + " " + holder + "; the restart there failed");
+        return holderStop("at t = " + ShownNumber(m_t) + " " + holder + "; the restart there failed");
       if (const std::string& past = m_ida->PastSignNote(); !past.empty())
-        return fail("at t = " + ShownNumber(m_t) + " no consistent point lies within the range the run keeps to: " + past +
-                    "; the restart there failed: " + withRefusal(error) + changedNote());
+        return stop("at t = " + ShownNumber(m_t) + " no consistent point lies within the range the run keeps to: " + past +
+                    "; the restart there failed: " + withRefusal(error));
       const std::string limit = m_ida->RefusalNote().empty() ? limitNote() : "";
-      if (!limit.empty()) return fail("at t = " + ShownNumber(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
-      return fail("the restart at t = " + ShownNumber(m_t) + " failed: " + withRefusal(error) + changedNote());
+      if (!limit.empty())
+        return stop("at t = " + ShownNumber(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
+      return stop("the restart at t = " + ShownNumber(m_t) + " failed: " + withRefusal(error));
     }
     std::vector<char> now = keptAtZero(m_system->ConditionStates(), tEnd - m_t);
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
@@ -706,7 +725,7 @@ bool Integrator::integrateIda(double tEnd) {
     // where it is reached, as one past a bound of the host's own does.
     if (const std::string past = m_ida->SignPassedNote(m_t, tEnd - m_t); !past.empty()) {
       SetTime(m_t);
-      return fail("at t = " + ShownNumber(m_t) + " " + past);
+      return holderStop("at t = " + ShownNumber(m_t) + " " + past);
     }
     // A delayed step arrives at this root (its point is kept on the
     // earlier side, its restart takes the later).
@@ -843,7 +862,7 @@ bool Integrator::refusedWithin(double from) {
     }
   }
   SetTime(m_t);
-  return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
+  return stop("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
 }
 
 bool Integrator::idaFailed(int flag) {
@@ -861,7 +880,7 @@ bool Integrator::idaFailed(int flag) {
   const double h = m_ida->LastStep();
   // Where the run has reached a state no model can be in, that is why.
   if (const std::string refused = RefusedState(m_fs, true); !refused.empty())
-    return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
+    return stop("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
   // Conditions that change just ahead, along the derivatives, are what
   // keeps the steps from succeeding.
   std::vector<double> back = m_system->Values(), ahead = back;
@@ -871,19 +890,20 @@ bool Integrator::idaFailed(int flag) {
   m_system->SetValues(ahead.data());
   const std::string changed = changedConditions(m_system->ConditionStates());
   m_system->SetValues(back.data());
-  if (!changed.empty()) return fail(chattering(changed) + "; " + why);
+  if (!changed.empty()) return stop(chattering(changed) + "; " + why);
   // Unknowns at a limit of their range, heading past it, are where the
   // model's range ends: no step goes on from there.  An evaluation refused
   // beyond a bound says so itself, and the limit says besides why it went
   // there (a flow that cannot reverse driven backwards).
   const std::string limit = limitNote();
-  if (m_ida->RefusalNote().empty() && !limit.empty()) return fail("at t = " + ShownNumber(m_t) + " " + limit + "; " + why);
+  if (m_ida->RefusalNote().empty() && !limit.empty()) return stop("at t = " + ShownNumber(m_t) + " " + limit + "; " + why);
   // A holder run dry or filled past its top is what the steps met, and
   // its note names the given flows that did it: the solver's words on the
   // steps, the unknowns its neighbours hold near their limits on the way
-  // and the given values changed since the last output say nothing more.
+  // and the given values changed since the last output that it names say
+  // nothing more (one it does not name follows it).
   if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
-    return fail("at t = " + ShownNumber(m_t) + " " + holder);
+    return holderStop("at t = " + ShownNumber(m_t) + " " + holder);
   const std::string at = limit.empty() ? "" : "at t = " + ShownNumber(m_t) + " " + limit + "; ";
   // A structure of index 3 or more follows no step of what holds its
   // states (zek_ida.h): that is why.
@@ -936,29 +956,39 @@ std::string Integrator::limitNote() const {
   return m_ida->LimitNote(m_opt.switchTolerance * std::max(1.0, std::fabs(m_t)));
 }
 
-std::string Integrator::changedNote() const {
+std::string Integrator::changedNote(const std::string& named, bool holder) const {
   // The given values that differ from the last output time's, which are
   // what the restart or the step had to follow.
   // A value a ramp of the schedule moves was changed by that ramp, which
-  // a smaller step or a ramp would not mend.
+  // a smaller step or a ramp would not mend.  After a holder's note, which
+  // says what to change of the flows that ran it dry, the values are
+  // named alone: a feed cut at once or by a ramp empties it all the same.
   std::string changed, ramped;
   const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
   const std::vector<double> given = givenNow();
   for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
-    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k]))) {
+    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])) &&
+        (named.empty() || named.find(read[k]->PathName() + " = ") == std::string::npos)) {
       std::string& list = m_schedule->Ramps().Moves(read[k]) ? ramped : changed;
       list += (list.empty() ? "" : ", ") + read[k]->PathName() + " (" + ShownNumber(m_given[k]) + " to " + ShownNumber(given[k]) + ")";
     }
   std::string note;
   if (!changed.empty())
     note += "; given values changed since the last output time: " + changed +
-            "; change them in smaller steps, or by a ramp of the schedule, or give the model what it needs at the new values";
+            (holder ? ""
+                    : "; change them in smaller steps, or by a ramp of the schedule, or give the model what it needs at "
+                      "the new values");
   if (!ramped.empty())
     note += "; given values the schedule's ramps moved since the last output time: " + ramped +
-            "; the model could not follow them there: end the ramps short of it, or give the model what it needs "
-            "along them";
+            (holder ? ""
+                    : "; the model could not follow them there: end the ramps short of it, or give the model what it "
+                      "needs along them");
   return note;
 }
+
+bool Integrator::stop(const std::string& message) { return fail(message + changedNote()); }
+
+bool Integrator::holderStop(const std::string& message) { return fail(message + changedNote(message, true)); }
 
 std::string Integrator::chattering(const std::string& conditions) const {
   return "a condition changes back and forth without progress at t = " + ShownNumber(m_t) + ": " + conditions;
@@ -981,7 +1011,7 @@ bool Integrator::noteSwitch(const std::vector<char>& now) {
   m_report.lastSwitchTime = m_t;
   m_report.lastSwitch = changedConditions(now);
   m_conditions = now;
-  if (m_stuckSwitches > m_opt.maxSwitchesWithoutProgress) return fail(chattering(m_report.lastSwitch));
+  if (m_stuckSwitches > m_opt.maxSwitchesWithoutProgress) return stop(chattering(m_report.lastSwitch));
   return true;
 }
 

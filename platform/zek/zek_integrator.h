@@ -119,6 +119,13 @@ class Integrator {
 
  private:
   bool fail(const std::string& message);
+  // A stop of the run under way: `message`, then the given values changed
+  // since the last output time (changedNote), whatever stopped it.  A
+  // holder's stop leaves out those its note names already with their
+  // values (the flows that ran it dry, and what to change of them), and
+  // names the others without advice of its own.
+  bool stop(const std::string& message);
+  bool holderStop(const std::string& message);
   // The scheduled changes due at the current time; `begun`: the schedule's
   // entries whose ramps begin there.
   void takeSchedule(std::vector<int>& begun);
@@ -126,7 +133,8 @@ class Integrator {
   // one begins.
   bool checkRampEnds(const std::vector<int>& begun);
   // Given values changed since the last output time or by the schedule
-  // checked as at the start (Assembly::CheckGiven).
+  // checked as at the start (Assembly::CheckGiven): every value the start
+  // weighs, those no equation reads among them (m_unreadChecked).
   bool checkChangedGiven();
   // Integrates from the current time to t, with no scheduled change in
   // between, and keeps what the next stretch compares with.
@@ -167,7 +175,10 @@ class Integrator {
   // IDA's word on a step's Newton iteration that did not converge, with
   // the unknown whose correction weighed most (IdaAdapter::NewtonNote).
   std::string unsettled(std::string why) const;
-  std::string changedNote() const;
+  // "; given values changed since the last output time: ..." and what to
+  // change (not after a `holder`'s note, which says it), those `named`
+  // holds as "path = " left out; empty where none.
+  std::string changedNote(const std::string& named = {}, bool holder = false) const;
   // The unknowns at a limit of their range where the run stopped, heading
   // past it (IdaAdapter::LimitNote).
   std::string limitNote() const;
@@ -197,6 +208,12 @@ class Integrator {
   // what a failure compares with to name the given values changed since.
   std::vector<double> m_given;
   std::vector<double> givenNow() const;
+  // The given values no row reads that the start's check weighed
+  // (Assembly::UnreadChecked), and their values where m_given was taken: a
+  // change of one between calls is checked as a read one's is.
+  std::vector<ZQ_REALVARIABLE*> m_unreadChecked;
+  std::vector<double> m_unreadGiven;
+  std::vector<double> unreadNow() const;
   // The given values that differ from m_given (a step since the last
   // output time, or a ramp's move).
   std::vector<ZQ_VarParam*> steppedGiven() const;

@@ -516,6 +516,7 @@ struct StopKind {
   double at;
   std::vector<std::string> named;
   std::vector<double> relTols = {1e-4, 1e-6, 1e-8};
+  std::vector<std::string> unsaid = {};
 };
 void PrintTo(const StopKind& k, std::ostream* os) { *os << k.name; }
 
@@ -533,6 +534,7 @@ TEST_P(StopCauses, NameTheirCause) {
     RecordProperty("stop", m);
     EXPECT_NEAR(run.Time(), k.at, 1e-3) << m;
     for (const std::string& part : k.named) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+    for (const std::string& part : k.unsaid) EXPECT_EQ(m.find(part), std::string::npos) << part << "\n" << m;
   }
 }
 
@@ -565,6 +567,33 @@ const StopKind kStops[] = {
        return true;
      },
      0.5, {"T ran dry", "T.FOUT = 3", "T.M"}, {1e-4, 1e-6, 1e-8, 1e-10}},
+    // The outflow stepped from 3 to 5 between two calls at 0.25 h, where
+    // M = 0.5: M = 0.5 - 4 (t - 0.25) is gone at 0.375 h.  The holder's note
+    // names the outflow at its new value and what to change of it, the
+    // given value changed since the last output time that stopped the run:
+    // it is not named again as one to change in smaller steps.
+    {"drained_after_its_outflow_stepped", Holder<ZQ_EMPTYTANK>("EMPTYTANK", EMPTYTANKFactory),
+     [](zek::Flowsheet& fs, zek::Integrator& run) {
+       return !run.IntegrateTo(0.25) || !fs.SetValue("T.FOUT", KRValue(5.0)) || run.IntegrateTo(1.0);
+     },
+     0.375, {"T ran dry", "T.FOUT = 5", "give a smaller one"}, {1e-4, 1e-6, 1e-8},
+     {"given values changed", "smaller steps"}},
+    {"drained_after_its_outflow_stepped_of_a_sign", Holder<ZQ_SIGNTANK>("SIGNTANK", SIGNTANKFactory),
+     [](zek::Flowsheet& fs, zek::Integrator& run) {
+       return !run.IntegrateTo(0.25) || !fs.SetValue("T.FOUT", KRValue(5.0)) || run.IntegrateTo(1.0);
+     },
+     0.375, {"T ran dry", "T.FOUT = 5", "give a smaller one"}, {1e-4, 1e-6, 1e-8},
+     {"given values changed", "smaller steps"}},
+    // The feed cut from 1 to 0 at 0.25 h instead: M = 0.5 - 3 (t - 0.25) is
+    // gone at 0.41667 h.  The holder's note names the outflow; the cut feed,
+    // which it does not name, follows it, without advice to cut it in
+    // smaller steps, which would empty the tank all the same.
+    {"drained_after_its_feed_cut", Holder<ZQ_EMPTYTANK>("EMPTYTANK", EMPTYTANKFactory),
+     [](zek::Flowsheet& fs, zek::Integrator& run) {
+       return !run.IntegrateTo(0.25) || !fs.SetValue("T.FIN", KRValue(0.0)) || run.IntegrateTo(1.0);
+     },
+     0.25 + 0.5 / 3, {"T ran dry", "T.FOUT = 3", "; given values changed since the last output time: T.FIN (1 to 0)"},
+     {1e-4, 1e-6, 1e-8}, {"smaller steps"}},
     {"singular_at_a_shut_in", Holder<ZQ_SHARETANK>("SHARETANK", SHARETANKFactory),
      [](zek::Flowsheet&, zek::Integrator& run) { return run.Schedule("T.FIN", 1.0, 0.0) && run.IntegrateTo(2.0); },
      1.0, {"dependent equations: T: share", "T.X", "T.FIN"}},

@@ -251,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, FlashDrumRun, ::testing::ValuesIn(Cases()),
 });
 
 
-// A given value changed during a run is checked as at the start, by its
-// path, before any step is taken from it: a negative or undefined feed, a
+// A given value changed during a run, between two calls or by the
+// schedule, is checked as at the start, by its path, before any step is
+// taken from it: a negative or undefined feed, a
 // feed at absolute zero, a drum of no area.  A value within its range (the
 // feed cut to 0) runs on.
 using changed_value::Change;
@@ -267,8 +268,8 @@ TEST_P(FlashDrumChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
   const double ml = d.Get("ML");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "S1." + c.path, c.value, 0.02));
-  EXPECT_EQ(d.Get("ML"), ml);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "S1." + c.path, c.value, 0.02, c.unread,
+                                                                    [&] { EXPECT_EQ(d.Get("ML"), ml); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,

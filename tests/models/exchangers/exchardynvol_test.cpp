@@ -820,8 +820,10 @@ TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
   }
 }
 
-// A given value changed between two output times of the draining run, one
-// row per bad kind, is refused by its path before any step.
+// A given value changed between two output times of the draining run, or
+// by the schedule, one row per bad kind, is refused by its path before any
+// step.  The volume takes its feed by enthalpy: no temperature is given,
+// and there is no row at 0 K.
 using changed_value::Change;
 class ExcharDynVolChange : public ::testing::TestWithParam<Change> {};
 
@@ -832,9 +834,9 @@ TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;
   const double m = d.Get("M");
-  ASSERT_NO_FATAL_FAILURE(
-      changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value, 0.5));
-  EXPECT_EQ(d.Get("M"), m);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value,
+                                                                    0.5, GetParam().unread,
+                                                                    [&] { EXPECT_EQ(d.Get("M"), m); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExcharDynVolChange,

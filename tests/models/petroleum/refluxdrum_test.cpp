@@ -1008,8 +1008,11 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });
 
-// A given value changed between two output times of the filling run, one
-// row per bad kind, is refused by its path before any step.
+// A given value changed between two output times of the filling run, or
+// by the schedule, one row per bad kind, is refused by its path before any
+// step.  The feed's temperature is given beside its enthalpy, which the
+// drum takes: no equation reads it (the schedule refuses to step it), but
+// a fresh start refuses it at 0 K, and so does the run.
 using changed_value::Change;
 class RefluxDrumChange : public ::testing::TestWithParam<Change> {};
 
@@ -1021,9 +1024,9 @@ TEST_P(RefluxDrumChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
   const double ml = d.Get("ML");
-  ASSERT_NO_FATAL_FAILURE(
-      changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value, 1.0));
-  EXPECT_EQ(d.Get("ML"), ml);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value,
+                                                                    1.0, GetParam().unread,
+                                                                    [&] { EXPECT_EQ(d.Get("ML"), ml); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,
@@ -1031,6 +1034,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,
                                            Change{"undefined_feed", "IN_LIQ.F", NAN},
                                            Change{"negative_reflux", "OUT_REFLUX.F", -1.0},
                                            Change{"no_pressure", "IN_LIQ.P", 0.0},
+                                           Change{"feed_at_0_K", "IN_LIQ.T", -273.15, true},
                                            Change{"no_volume", "V", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0}),
                          changed_value::NameOf);

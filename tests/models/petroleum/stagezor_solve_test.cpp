@@ -698,8 +698,12 @@ TEST_F(StagezorVessel, FeedFillsTheVessel) {
   EXPECT_NEAR(Get("VL"), 3.141592653589793 / 4 * Get("LEVEL"), 1e-10);
 }
 
-// A given value changed between two output times of the filling run, one
-// row per bad kind, is refused by its path before any step.
+// A given value changed between two output times of the filling run, or
+// by the schedule, one row per bad kind, is refused by its path before any
+// step.  The feed and the liquid from above come by their enthalpies, with
+// no given temperature; the vapour inlet's and the heating medium's are
+// given, and no equation of this run reads them (the schedule refuses to
+// step them), but a fresh start refuses them at 0 K, and so does the run.
 using changed_value::Change;
 class StagezorChange : public StagezorVessel, public ::testing::WithParamInterface<Change> {};
 
@@ -710,15 +714,17 @@ TEST_P(StagezorChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
   const double mc = Get(Of("MC", "BENZENE"));
-  ASSERT_NO_FATAL_FAILURE(
-      changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "M." + GetParam().path, GetParam().value, 1.0));
-  EXPECT_EQ(Get(Of("MC", "BENZENE")), mc);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "M." + GetParam().path, GetParam().value,
+                                                                    1.0, GetParam().unread,
+                                                                    [&] { EXPECT_EQ(Get(Of("MC", "BENZENE")), mc); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StagezorChange,
                          ::testing::Values(Change{"negative_feed", Feed("F"), -100.0},
                                            Change{"undefined_feed", Feed("F"), NAN},
                                            Change{"undefined_duty", "QR", NAN},
+                                           Change{"vapour_inlet_at_0_K", "IN_VAP.T", -273.15, true},
+                                           Change{"medium_at_0_K", "TMED_IN", -273.15, true},
                                            Change{"no_volume", "V", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
                                            Change{"no_height", "HT", 0.0}),

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/pipes/near_bubble_rows.h"
 #include "tests/models/pipes/plug_flow_run.h"
 #include "tests/support/changed_value.h"
@@ -370,11 +371,13 @@ INSTANTIATE_TEST_SUITE_P(Pipes, FlashRuns, ::testing::Combine(::testing::ValuesI
                          });
 
 // A given value changed between two output times of each pipe type's run
-// (the hydrocarbons under "Vapor-Liquid", from the steady state), one row
-// per bad kind, is refused by its path before any step: a negative or an
-// undefined feed, a pressure of 0 bar at the end the run's list gives, no
-// diameter, no length, and where the list gives it the inlet's
-// temperature at 0 K.
+// (the hydrocarbons under "Vapor-Liquid", from the steady state), or by the
+// schedule, one row per bad kind, is refused by its path before any step:
+// a negative or an undefined feed, a pressure of 0 bar at the end the run's
+// list gives, no diameter, no length, and where the list gives it the
+// inlet's temperature at 0 K.  PIPE_INT and PIPE_INT2 take their feed by
+// its enthalpy: their lists give no temperature, and they have no row at
+// 0 K.
 struct PipeChange {
   Type type;
   changed_value::Change change;
@@ -391,7 +394,7 @@ TEST_P(PipeRunChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
   ASSERT_NO_FATAL_FAILURE(
-      changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.change.path, c.change.value, 0.02));
+      changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.change.path, c.change.value, 0.02, c.change.unread));
 }
 std::vector<PipeChange> PipeChanges() {
   std::vector<PipeChange> v;
@@ -411,6 +414,69 @@ std::vector<PipeChange> PipeChanges() {
 INSTANTIATE_TEST_SUITE_P(Kinds, PipeRunChange, ::testing::ValuesIn(PipeChanges()),
                          [](const ::testing::TestParamInfo<PipeChange>& i) {
                            std::string name = std::string(TypeOf(i.param.type).tag) + "_" + i.param.change.name;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
+
+namespace {
+
+// PIPE_CDP from its given values under each of its flashing phase sets,
+// its feed cut to 0 at 0.25 h, by the schedule or between two calls: the
+// liquid that fills the pipe has no residence time at no flow, and the run
+// stops at the cut.  Whatever stops it (the unknowns that stand at their
+// limits there, a restart's singular matrix), the stop names the cut
+// feed, from what to what, and what to change, before IDA's own words.
+struct CdpCut {
+  const char* phases;
+  bool water;  // the water and hexane feed, else the light hydrocarbons
+  bool scheduled;
+  double relTol;
+};
+void PrintTo(const CdpCut& c, std::ostream* os) {
+  *os << c.phases << (c.scheduled ? " by the schedule" : " between two calls") << ", relTol " << c.relTol;
+}
+class PipeCdpFeedCut : public ::testing::TestWithParam<CdpCut> {};
+TEST_P(PipeCdpFeedCut, StopsNamingTheCutFeed) {
+  const CdpCut& c = GetParam();
+  const bool light = std::string(c.phases) == "Vapor-Liquid";
+  const Feed feed = light ? LightHydrocarbons() : c.water ? WaterHexane() : WetHydrocarbons();
+  const FlashRun fr = Make(TypeOf(Type::Cdp), c.phases, feed);
+  input_list::Sheet s(fr.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
+  zek::Integrator run(s.fs, pipe_test::RunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  if (c.scheduled) {
+    ASSERT_TRUE(run.Schedule("M.IN_F.F", 0.25, 0.0)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
+    ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(0.0))) << s.fs.Error();
+  }
+  EXPECT_FALSE(run.IntegrateTo(0.5));
+  const std::string& m = run.Report().message;
+  RecordProperty("stop", m);
+  EXPECT_DOUBLE_EQ(run.Time(), 0.25) << m;
+  const std::string cut =
+      "given values changed since the last output time: M.IN_F.F (" + zek::ShownNumber(feed.flow) + " to 0)";
+  const size_t named = m.find(cut);
+  EXPECT_NE(named, std::string::npos) << cut << "\n" << m;
+  EXPECT_NE(m.find("change them in smaller steps", named), std::string::npos) << m;
+}
+std::vector<CdpCut> CdpCuts() {
+  std::vector<CdpCut> v;
+  for (const CdpCut& row : {CdpCut{"Vapor-Liquid", false}, CdpCut{"Vapor-Liquid-Liquid", false},
+                            CdpCut{"Vapor-Liquid-Liquid", true}})
+    for (const bool scheduled : {true, false})
+      for (const double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({row.phases, row.water, scheduled, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, PipeCdpFeedCut, ::testing::ValuesIn(CdpCuts()),
+                         [](const ::testing::TestParamInfo<CdpCut>& i) {
+                           std::string name = std::string(i.param.phases) + (i.param.water ? "_water" : "") +
+                                              (i.param.scheduled ? "_scheduled" : "_between_calls") + "_relTol_1em" +
+                                              std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

@@ -368,10 +368,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, MachineAtRestUnderTheLaws,
                            return std::string(i.param.line->name) + (i.param.byRamp ? "_ramped" : "_given");
                          });
 
-// A given value changed between two output times of a line's run, one row
-// per bad kind, is refused by its path before any step: an undefined
-// speed, the fluid's molar weight at 0, the pipe of no diameter or
-// length, its inlet at 0 K, the vessel at 0 bar.
+// A given value changed between two output times of a line's run, or by
+// the schedule, one row per bad kind, is refused by its path before any
+// step: an undefined speed, the fluid's molar weight at 0, a negative mass
+// flow in the curves' table (the line's flow itself is no given value: the
+// speed and the pressures drive it), the pipe of no diameter or length,
+// its inlet at 0 K, the vessel at 0 bar.
 struct LineChange {
   const Line* line;
   changed_value::Change change;
@@ -386,14 +388,15 @@ TEST_P(MachineLineChange, IsCheckedByPathBeforeAnyStep) {
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(kSecond)) << run.Report().Summary();
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, c.change.path, c.change.value, 2 * kSecond));
+  ASSERT_NO_FATAL_FAILURE(
+      changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, c.change.path, c.change.value, 2 * kSecond, c.change.unread));
 }
 std::vector<LineChange> LineChanges() {
   std::vector<LineChange> v;
   for (const Line* line : {&kPump, &kCompressor})
     for (const changed_value::Change& c :
          {changed_value::Change{"undefined_speed", "C.ACTSHAFTSPEED", NAN}, {"no_molar_weight", "C.MW_IN", 0.0},
-          {"no_diameter", "P1.DIAM", 0.0}, {"no_length", "P1.L", 0.0}, {"inlet_at_0_K", "P1.IN_F_T", -273.15},
+          {"negative_curve_flow", "C.MASSFLOWTAB(1,2)", -1.0}, {"no_diameter", "P1.DIAM", 0.0}, {"no_length", "P1.L", 0.0}, {"inlet_at_0_K", "P1.IN_F_T", -273.15},
           {"vessel_at_0_bar", "P1.OUT_P_P", 0.0}})
       v.push_back({line, c});
   return v;

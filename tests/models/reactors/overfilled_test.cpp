@@ -322,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunShutIn, ::testing::ValuesIn(feed_cut
 INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 
 // A given value changed between two output times of the overflowing
-// tank's run, one row per bad kind, is refused by its path before any
-// step: fed a negative or an undefined flow, its contents at 0 K, a
+// tank's run (and then by a step of the schedule), one row per bad kind, is
+// refused by its path before any step: fed a negative or an undefined flow, its contents at 0 K, a
 // vessel of no length or diameter, a negative outflow.
 using changed_value::Change;
 class OverfilledRunChange : public ::testing::TestWithParam<Change> {};
@@ -338,8 +338,8 @@ TEST_P(OverfilledRunChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
   const double m = At(s.fs, "M");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, 1.0));
-  EXPECT_EQ(At(s.fs, "M"), m);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, 1.0, c.unread,
+                                                                    [&] { EXPECT_EQ(At(s.fs, "M"), m); }));
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, OverfilledRunChange,
                          ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},

@@ -444,9 +444,13 @@ INSTANTIATE_TEST_SUITE_P(Cut, VesselFeedCut,
                                             ::testing::ValuesIn(feed_cuts::FeedCuts())),
                          feed_cuts::NameWith<Tank>);
 
-// A given value changed between two calls of a run is checked as at the
-// start, by path, before any step is taken from it.  The feed cut to 0
-// is within its range.
+// A given value changed between two calls of a run, or by the schedule,
+// is checked as at the start, by path, before any step is taken from it.
+// The feed comes by its enthalpy, with no given temperature; the heating
+// medium's inlet temperature is given, and no equation of the fired
+// vessel reads it (the schedule refuses to step it), but a fresh start
+// refuses it at 0 K, and so does the run.  The feed cut to 0 is within
+// its range.
 using changed_value::Change;
 class VesselChange : public ::testing::TestWithParam<Change> {};
 
@@ -472,13 +476,14 @@ TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
   Running v;
   ASSERT_NO_FATAL_FAILURE(v.Start());
   const double m = At(v.s.fs, "M");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(v.s.fs, *v.run, v.o, "M." + c.path, c.value, kSpan));
-  EXPECT_EQ(At(v.s.fs, "M"), m);
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(v.s.fs, *v.run, v.o, "M." + c.path, c.value, kSpan,
+                                                                    c.unread, [&] { EXPECT_EQ(At(v.s.fs, "M"), m); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
                          ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},
                                            Change{"undefined_feed", kFeed + "F", NAN},
+                                           Change{"medium_at_0_K", "TMED_IN", -273.15, true},
                                            Change{"no_length", "L", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
                                            Change{"negative_outflow", "FOUT", -1.0}),
