@@ -127,4 +127,44 @@ TEST_P(DecanterFixes, AreWhatTheDecanterNeeds) { input_list::ExpectListIsWhatThe
 
 INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 
+// With no feed a steady decanter's holdup is any mixture that parts into
+// two liquids at the levels given: refused by name.  At a trickle of
+// 1e-9 kmol/h on each feed it settles as at any feed: the feed's 25 °C,
+// and the draws carry off the feeds' water share (a combined draw's
+// trickle, one liquid's share of nearly nothing taken by LF1_OUT or by
+// the draw ratios, is not settled to Newton's step test).
+struct Unfed {
+  Row row;
+  std::vector<std::string> feeds;
+  double water;  // the feeds' water share
+  bool trickles;
+};
+
+class DecanterUnfed : public ::testing::TestWithParam<Unfed> {};
+TEST_P(DecanterUnfed, IsRefusedByNameAndATrickleSettles) {
+  const Unfed& u = GetParam();
+  input_list::ExpectRefusedWithNothingThrough(u.row, u.feeds);
+  if (!u.trickles) return;
+  input_list::ExpectSolvesAtATrickle(u.row, u.feeds, [&](zek::Flowsheet& fs) {
+    EXPECT_NEAR(ValueAt(fs, "T"), 25.0, 0.1);
+    double water = 0.0, all = 0.0;
+    for (const std::string draw : {"LIQ1DRAW(1).", "LIQ2DRAW(1)."}) {
+      water += ValueAt(fs, draw + "F") * ValueAt(fs, draw + "Z(\"WATER\")");
+      all += ValueAt(fs, draw + "F");
+    }
+    EXPECT_NEAR(water / all, u.water, 1e-6);
+  });
+}
+
+const std::vector<Unfed> kUnfed = {
+    {kRows[0], {"LIQIN.F"}, water_toluene::kWater, true},
+    {kRows[1], {"LIQIN.F"}, water_toluene::kWater, true},
+    {kRows[2], {"LIQIN.F"}, water_toluene::kWater, true},
+    {kRows[3], {"LIQIN.F"}, water_toluene::kWater, false},
+    {kRows[4], {"LIQIN.F"}, water_toluene::kWater, false},
+    {kRows[5], {"LIQIN.F", "FON.CONNECTION(\"f1\").F"}, (water_toluene::kWater + 1.0) / 2.0, true},
+};
+INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterUnfed, ::testing::ValuesIn(kUnfed),
+                         [](const ::testing::TestParamInfo<Unfed>& info) { return info.param.row.name; });
+
 }  // namespace
