@@ -150,8 +150,9 @@ inline std::optional<double> PortFlow(zek::Flowsheet& fs, const std::string& por
 }
 
 // Each component's moles in by the inlets less out by the outlets, at the
-// answer, within 1e-8 of the largest flow through a port.
-inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
+// answer, within `share` (1e-8) of the largest flow through a port, or of
+// `floor` kmol/h where that is larger.
+inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r, double share = 1e-8, double floor = 1.0) {
   auto* model = dynamic_cast<ZQ_Container*>(fs.Find("M"));
   ASSERT_NE(model, nullptr);
   std::vector<std::pair<std::string, double>> ports;  // path, +1 inlet or -1 outlet
@@ -171,7 +172,7 @@ inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
   }
   const std::vector<std::string>& idle = fs.ReportedPaths(zek::kIdleVariables);
   const std::vector<std::string> components = ComponentsOf(r);
-  double largest = 1.0;
+  double largest = floor;
   for (const auto& port : ports)
     if (auto* f = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(port.first + ".F")))
       largest = std::max(largest, std::fabs(f->Value()));
@@ -179,7 +180,7 @@ inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
     double net = 0.0;
     for (const auto& [port, sign] : ports)
       if (const std::optional<double> flow = PortFlow(fs, port, c, idle)) net += sign * *flow;
-    EXPECT_NEAR(net, 0.0, 1e-8 * largest) << c << ": moles in less moles out";
+    EXPECT_NEAR(net, 0.0, share * largest) << c << ": moles in less moles out";
   }
 }
 
@@ -317,9 +318,11 @@ inline Row WithFlowsAt(const Row& r, const std::vector<std::string>& flows, doub
   return at;
 }
 
-// The steady solve of the row with `flows` given at 0 is refused so.
-inline void ExpectRefusedWithNothingThrough(const Row& r, const std::vector<std::string>& flows) {
-  const Row zero = WithFlowsAt(r, flows, 0.0);
+// The steady solve of the row with its inflows `flows` given at 0 (and
+// its given outflows `draws` with them) is refused so.
+inline void ExpectRefusedWithNothingThrough(const Row& r, const std::vector<std::string>& flows,
+                                            const std::vector<std::string>& draws = {}) {
+  const Row zero = WithFlowsAt(WithFlowsAt(r, flows, 0.0), draws, 0.0);
   Sheet s(zero);
   ASSERT_NO_FATAL_FAILURE(Give(s, zero));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
@@ -336,7 +339,8 @@ inline void ExpectRefusedWithNothingThrough(const Row& r, const std::vector<std:
 }
 
 // The steady solve of the row with `flows` given at 1e-9 kmol/h answers,
-// `answer` checking it.
+// its components' moles balanced within a millionth of the trickle
+// (where the row's are) and `answer` checking it.
 inline void ExpectSolvesAtATrickle(const Row& r, const std::vector<std::string>& flows,
                                    const std::function<void(zek::Flowsheet&)>& answer) {
   const Row trickle = WithFlowsAt(r, flows, 1e-9);
@@ -344,6 +348,7 @@ inline void ExpectSolvesAtATrickle(const Row& r, const std::vector<std::string>&
   ASSERT_NO_FATAL_FAILURE(Give(s, trickle));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
+  if (r.balanced) ExpectComponentsBalance(s.fs, r, 1e-6, 0.0);
   if (answer) answer(s.fs);
 }
 
