@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
 
@@ -164,6 +165,37 @@ const std::vector<Unfed> kUnfed = {
     {kRows[4], {"LIQIN.F"}, water_toluene::kWater, false},
     {kRows[5], {"LIQIN.F", "FON.CONNECTION(\"f1\").F"}, (water_toluene::kWater + 1.0) / 2.0, true},
 };
+// A run's steady start from no feed looks for the same undetermined
+// steady state, and is refused so; a run from the steady state at the
+// feed, the feed then cut to 0, is a shut-in and runs, the liquids held
+// at their levels and their compositions where the feed left them.
+TEST(DecanterRunUnfed, StartingSteadyIsRefusedAndACutFeedRuns) {
+  const Row& r = kRows[0];
+  {
+    const Row zero = input_list::WithFlowsAt(r, {"LIQIN.F"}, 0.0);
+    input_list::Sheet s(zero);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, zero));
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::Integrator run(s.fs, o);
+    EXPECT_FALSE(run.Start());
+    EXPECT_NE(run.Report().message.find("M: no flow passes through it (LIQIN.F = 0 given)"), std::string::npos)
+        << run.Report().message;
+  }
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double x1 = ValueAt(s.fs, "X1(\"WATER\")"), t = ValueAt(s.fs, "T");
+  ASSERT_TRUE(s.fs.SetValue("M.LIQIN.F", KRValue(0.0))) << s.fs.Error();
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  EXPECT_NEAR(ValueAt(s.fs, "X1(\"WATER\")"), x1, 1e-6);
+  EXPECT_NEAR(ValueAt(s.fs, "T"), t, 1e-3);
+  EXPECT_NEAR(ValueAt(s.fs, "LIQ2DRAW(1).F"), 0.0, 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterUnfed, ::testing::ValuesIn(kUnfed),
                          [](const ::testing::TestParamInfo<Unfed>& info) { return info.param.row.name; });
 
