@@ -14,6 +14,7 @@
 #include "boundary/dsl.h"
 #include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
+#include "models/common/no_throughput.h"
 #include "models/common/common_components.h"
 #include "models/column/decanter.h"
 #include "models/common/vessel_statements.h"
@@ -196,6 +197,21 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
                "draw flow in place of LEVELL2, or a feed that parts into two liquids";
       },
       T, P, LF2, LEVELL2, VL2);
+  // With no feed, a steady decanter's holdup is any mixture that parts
+  // into its two liquids at the levels given.
+  {
+    std::vector<const ZQ_VarParam*> inflows = {&LIQIN.F};
+    for (const char* s : each(FON.ConnectionNames())) inflows.push_back(&FON.CONNECTION(s).F);
+    int components = 0;
+    const char* first = nullptr;
+    for (const char* c : each(ComponentList)) first = components++ == 0 ? c : first;
+    if (first != nullptr)
+      vandor::held::RefuseNothingThrough(
+          m,
+          abs(LIQIN.F) + sum(strs(Intersect(FON.ConnectionNames(), FON.ConnectionNames())),
+                             [&](const char* s) { return abs(FON.CONNECTION(s).F); }),
+          MC(first), inflows, components);
+  }
   m.block(48, [&] {
     vandor::column::LimitedDuty(m, 70, 330741048, 5, *this);
   });

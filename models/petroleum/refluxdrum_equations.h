@@ -12,6 +12,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
+#include "models/common/no_throughput.h"
 #include "models/petroleum/refluxdrum.h"
 #include "models/common/vapour_space.h"
 #include "models/common/vessel_statements.h"
@@ -39,6 +40,14 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
   // Accumulation per hour of a holdup whose derivative is per model time
   // unit.
   auto perHour = [&](auto& holdup) { return holdup.DERIVATIVE() * (3600 / TIMESCALER); };
+
+  // With no feed a steady drum holds any mixture in balance.
+  {
+    int components = 0;
+    const char* first = nullptr;
+    for (const char* c : each(ComponentList)) first = components++ == 0 ? c : first;
+    if (first != nullptr) vandor::held::RefuseNothingThrough(m, abs(IN_LIQ.F), MC(first), {&IN_LIQ.F}, components);
+  }
 
   // --- block 1: component and energy balances; with two liquids reflux
   // and distillate carry liquid 1, the water draw liquid 2 ---

@@ -150,8 +150,9 @@ inline std::optional<double> PortFlow(zek::Flowsheet& fs, const std::string& por
 }
 
 // Each component's moles in by the inlets less out by the outlets, at the
-// answer, within 1e-8 of the largest flow through a port.
-inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
+// answer, within `share` (1e-8) of the largest flow through a port, or of
+// `floor` kmol/h where that is larger.
+inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r, double share = 1e-8, double floor = 1.0) {
   auto* model = dynamic_cast<ZQ_Container*>(fs.Find("M"));
   ASSERT_NE(model, nullptr);
   std::vector<std::pair<std::string, double>> ports;  // path, +1 inlet or -1 outlet
@@ -171,7 +172,7 @@ inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
   }
   const std::vector<std::string>& idle = fs.ReportedPaths(zek::kIdleVariables);
   const std::vector<std::string> components = ComponentsOf(r);
-  double largest = 1.0;
+  double largest = floor;
   for (const auto& port : ports)
     if (auto* f = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(port.first + ".F")))
       largest = std::max(largest, std::fabs(f->Value()));
@@ -179,7 +180,7 @@ inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
     double net = 0.0;
     for (const auto& [port, sign] : ports)
       if (const std::optional<double> flow = PortFlow(fs, port, c, idle)) net += sign * *flow;
-    EXPECT_NEAR(net, 0.0, 1e-8 * largest) << c << ": moles in less moles out";
+    EXPECT_NEAR(net, 0.0, share * largest) << c << ": moles in less moles out";
   }
 }
 
@@ -295,6 +296,60 @@ inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase ph
     v->SetValue(x0);
   }
   EXPECT_TRUE(a.CheckGiven()) << "refused once every value was set back: " << a.Error();
+}
+
+// --- a holder with nothing flowing through ---------------------------------------------
+// A holder given no inflow at a steady state holds any composition in
+// balance: its steady contents are not the given values', and the solve
+// is refused before any Newton step by the holder's message, which names
+// it, each flow given at 0 and what to give instead.  A trickle (1e-9
+// kmol/h on each) settles them: the solve answers as at any feed.
+
+// The row with each of `flows` (paths below the model) given at `value`.
+inline Row WithFlowsAt(const Row& r, const std::vector<std::string>& flows, double value) {
+  Row at = r;
+  for (const std::string& f : flows) {
+    auto given = std::find_if(at.fixes.begin(), at.fixes.end(), [&](const auto& p) { return p.first == f; });
+    if (given == at.fixes.end())
+      ADD_FAILURE() << f << " is not among the row's given values";
+    else
+      given->second = value;
+  }
+  return at;
+}
+
+// The steady solve of the row with its inflows `flows` given at 0 (and
+// its given outflows `draws` with them) is refused so.
+inline void ExpectRefusedWithNothingThrough(const Row& r, const std::vector<std::string>& flows,
+                                            const std::vector<std::string>& draws = {}) {
+  const Row zero = WithFlowsAt(WithFlowsAt(r, flows, 0.0), draws, 0.0);
+  Sheet s(zero);
+  ASSERT_NO_FATAL_FAILURE(Give(s, zero));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok) << "solved with every inflow at 0";
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  const std::string& m = solved.message;
+  EXPECT_NE(m.find("given values that cannot be together:"), std::string::npos) << m;
+  EXPECT_NE(m.find("\n  M: no flow passes through it ("), std::string::npos) << m;
+  for (const std::string& f : flows) EXPECT_NE(m.find(f + " = 0"), std::string::npos) << f << "\n" << m;
+  EXPECT_NE(m.find("its steady contents (composition, temperature, phases) are not determined by the given values; "
+                   "give a flow into it, or run it from a state"),
+            std::string::npos)
+      << m;
+}
+
+// The steady solve of the row with `flows` given at 1e-9 kmol/h answers,
+// its components' moles balanced within a millionth of the trickle
+// (where the row's are) and `answer` checking it.
+inline void ExpectSolvesAtATrickle(const Row& r, const std::vector<std::string>& flows,
+                                   const std::function<void(zek::Flowsheet&)>& answer) {
+  const Row trickle = WithFlowsAt(r, flows, 1e-9);
+  Sheet s(trickle);
+  ASSERT_NO_FATAL_FAILURE(Give(s, trickle));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  if (r.balanced) ExpectComponentsBalance(s.fs, r, 1e-6, 0.0);
+  if (answer) answer(s.fs);
 }
 
 }  // namespace input_list

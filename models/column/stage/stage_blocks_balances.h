@@ -2,6 +2,7 @@
 // and decanter links, volume, properties.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
+#include "models/common/no_throughput.h"
 
 // The mode's parameter is not called M: that is the stage's holdup.
 template <class Walk>
@@ -114,6 +115,40 @@ void ZQ_STAGE::balanceBlocks(Walk& m) {
     else
       balances(12, reverseOutlet, enthalpyInOutlet);
   });
+  // Nothing fed to a steady stage (its inlets, feeds and streams from
+  // above, and a vapour outlet that may run back): any mixture it holds
+  // balances.  Below a packing or a sump no vapour rises (VAPIN.F is 0 by
+  // an equation).  Reactions may settle it, and a true-component basis
+  // holds its state on MCP: neither is weighed.
+  if (apparent && NR.v() <= 0) {
+    const bool rises = stageType == 0 || stageType == 1;
+    std::vector<const ZQ_VarParam*> inflows = {&LIQIN.F};
+    if (rises) inflows.push_back(&VAPIN.F);
+    for (const char* j : each(FON.ConnectionNames())) inflows.push_back(&FON.CONNECTION(j).F);
+    for (const char* j : each(ABOVES)) inflows.push_back(&FL_AB(j));
+    ZQ_VarParam& back = StreamsFromAbove() ? static_cast<ZQ_VarParam&>(FV_OUT) : VAPOUT.F;
+    if (reverse) inflows.push_back(&back);
+    int components = 0;
+    const char* first = nullptr;
+    for (const char* i : each(ComponentList)) first = components++ == 0 ? i : first;
+    auto fed = abs(LIQIN.F) + sum(Own(FON), [&](const char* j) { return abs(FON.CONNECTION(j).F); }) +
+               sum(ABOVES, [&](const char* j) { return abs(FL_AB(j)); });
+    auto refuse = [&](const auto& inflow) {
+      if (first != nullptr) vandor::held::RefuseNothingThrough(m, inflow, MC(first), inflows, components);
+    };
+    auto withBack = [&](const auto& inflow) {
+      if (!reverse)
+        refuse(inflow);
+      else if (StreamsFromAbove())
+        refuse(inflow + abs(FV_OUT));
+      else
+        refuse(inflow + abs(VAPOUT.F));
+    };
+    if (rises)
+      withBack(fed + abs(VAPIN.F));
+    else
+      withBack(fed);
+  }
   m.block(3, [&] {
     for (const char* i : each(ComponentList)) m.eq(17, MC(i) == MV * Y(i) + ML * X(i));
   });

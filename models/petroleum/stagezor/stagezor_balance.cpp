@@ -4,6 +4,7 @@
 // feeds from above), the inlet vapour's reverse state, the outlet liquid,
 // the phase fractions, component holdups and internal energy.
 #include "models/petroleum/stagezor/stagezor_family.h"
+#include "models/common/no_throughput.h"
 #include "models/common/vapour_property_links.h"
 
 template <class W>
@@ -64,6 +65,25 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
                              feedsH())));
     }
   });
+  // Nothing fed to a steady stage (its inlets, feeds and streams from
+  // above, and with reverse flow its vapour outlet): any mixture it holds
+  // balances.
+  {
+    std::vector<const ZQ_VarParam*> inflows = {&IN_LIQ.F, &IN_VAP.F};
+    for (const char* p : each(FON.ConnectionNames())) inflows.push_back(&FON.CONNECTION(p).F);
+    for (const char* s : each(ABOVES)) inflows.push_back(&FL_AB(s));
+    const bool reverse = (*REVERSEFLOW).v();
+    if (reverse) inflows.push_back(&FV_OUT);
+    int components = 0;
+    const char* first = nullptr;
+    for (const char* c : each(ComponentList)) first = components++ == 0 ? c : first;
+    auto fed = abs(IN_LIQ.F) + abs(IN_VAP.F) + sum(own(FON), [&](const char* p) { return abs(FON.CONNECTION(p).F); }) +
+               sum(ABOVES, [&](const char* s) { return abs(FL_AB(s)); });
+    if (first != nullptr && reverse)
+      vandor::held::RefuseNothingThrough(m, fed + abs(FV_OUT), MC(first), inflows, components);
+    else if (first != nullptr)
+      vandor::held::RefuseNothingThrough(m, fed, MC(first), inflows, components);
+  }
   // --- 28: the bypass flows ---
   m.block(28, [&] {
     auto vapourFeeds = [&] { return sum(ONSVAP, [&](const char* p) { return term(FON.CONNECTION(p).F); }); };

@@ -6,6 +6,7 @@
 
 #include "boundary/dsl.h"
 #include "models/common/generated_sums.h"
+#include "models/common/no_throughput.h"
 #include "models/common/plug_flow_statements.h"
 #include "models/common/tank_statements.h"
 #include "models/common/vessel_members.h"
@@ -160,6 +161,17 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
       m.eq(36, ML - LF * M);
     }
     vandor::reactor::RefuseOverfill(m, *this);
+    // With no feed a steady tank holds any mixture in balance (it makes
+    // no moles of its own).
+    std::vector<const ZQ_VarParam*> inflows;
+    for (const char* j : each(IN_F.ConnectionNames())) inflows.push_back(&IN_F.CONNECTION(j).F);
+    int count = 0;
+    const char* first = nullptr;
+    for (const char* c : each(components)) first = count++ == 0 ? c : first;
+    if (first != nullptr)
+      vandor::held::RefuseNothingThrough(
+          m, sum(IN_F.ConnectionNames(), [&](const char* j) { return abs(IN_F.CONNECTION(j).F); }), MC(first),
+          inflows, count);
   });
 
   // --- group 2: outlet availability and outlet flows ---

@@ -5,6 +5,7 @@
 #include "models/common/common_components.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/generated_sums.h"
+#include "models/common/no_throughput.h"
 #include "models/common/plug_flow_statements.h"
 #include "models/common/tank_statements.h"
 #include "models/common/vessel_members.h"
@@ -91,6 +92,15 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       return;
     }
     if (!cstr) return;
+    // With nothing fed to the contents (FOUT given 0) a steady tank holds
+    // any mixture in balance; on a true-component basis its chemistry
+    // makes and takes moles, and is not weighed.
+    if (!trueComps) {
+      int count = 0;
+      const char* first = nullptr;
+      for (const char* c : each(components)) first = count++ == 0 ? c : first;
+      if (first != nullptr) vandor::held::RefuseNothingThrough(m, abs(FOUT), MC(first), {&FOUT}, count);
+    }
     // The inflow FOUT, ZOUT feeds the contents; what leaves is the
     // product and the overflow or vent.
     auto single = [&](ZQ_REALVARIABLE& overflow, int balance, int holdup, int closure) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
 
@@ -126,5 +127,76 @@ TEST_P(DecanterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(Get
 TEST_P(DecanterFixes, AreWhatTheDecanterNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
+
+// With no feed a steady decanter's holdup is any mixture that parts into
+// two liquids at the levels given: refused by name.  At a trickle of
+// 1e-9 kmol/h on each feed it settles as at any feed: the feed's 25 °C,
+// and the draws carry off the feeds' water share (a combined draw's
+// trickle, one liquid's share of nearly nothing taken by LF1_OUT or by
+// the draw ratios, is not settled to Newton's step test).
+struct Unfed {
+  Row row;
+  std::vector<std::string> feeds;
+  double water;  // the feeds' water share
+  bool trickles;
+};
+
+class DecanterUnfed : public ::testing::TestWithParam<Unfed> {};
+TEST_P(DecanterUnfed, IsRefusedByNameAndATrickleSettles) {
+  const Unfed& u = GetParam();
+  input_list::ExpectRefusedWithNothingThrough(u.row, u.feeds);
+  if (!u.trickles) return;
+  input_list::ExpectSolvesAtATrickle(u.row, u.feeds, [&](zek::Flowsheet& fs) {
+    EXPECT_NEAR(ValueAt(fs, "T"), 25.0, 0.1);
+    double water = 0.0, all = 0.0;
+    for (const std::string draw : {"LIQ1DRAW(1).", "LIQ2DRAW(1)."}) {
+      water += ValueAt(fs, draw + "F") * ValueAt(fs, draw + "Z(\"WATER\")");
+      all += ValueAt(fs, draw + "F");
+    }
+    EXPECT_NEAR(water / all, u.water, 1e-6);
+  });
+}
+
+const std::vector<Unfed> kUnfed = {
+    {kRows[0], {"LIQIN.F"}, water_toluene::kWater, true},
+    {kRows[1], {"LIQIN.F"}, water_toluene::kWater, true},
+    {kRows[2], {"LIQIN.F"}, water_toluene::kWater, true},
+    {kRows[3], {"LIQIN.F"}, water_toluene::kWater, false},
+    {kRows[4], {"LIQIN.F"}, water_toluene::kWater, false},
+    {kRows[5], {"LIQIN.F", "FON.CONNECTION(\"f1\").F"}, (water_toluene::kWater + 1.0) / 2.0, true},
+};
+// A run's steady start from no feed looks for the same undetermined
+// steady state, and is refused so; a run from the steady state at the
+// feed, the feed then cut to 0, is a shut-in and runs, the liquids held
+// at their levels and their compositions where the feed left them.
+TEST(DecanterRunUnfed, StartingSteadyIsRefusedAndACutFeedRuns) {
+  const Row& r = kRows[0];
+  {
+    const Row zero = input_list::WithFlowsAt(r, {"LIQIN.F"}, 0.0);
+    input_list::Sheet s(zero);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, zero));
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::Integrator run(s.fs, o);
+    EXPECT_FALSE(run.Start());
+    EXPECT_NE(run.Report().message.find("M: no flow passes through it (LIQIN.F = 0 given)"), std::string::npos)
+        << run.Report().message;
+  }
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double x1 = ValueAt(s.fs, "X1(\"WATER\")"), t = ValueAt(s.fs, "T");
+  ASSERT_TRUE(s.fs.SetValue("M.LIQIN.F", KRValue(0.0))) << s.fs.Error();
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  EXPECT_NEAR(ValueAt(s.fs, "X1(\"WATER\")"), x1, 1e-6);
+  EXPECT_NEAR(ValueAt(s.fs, "T"), t, 1e-3);
+  EXPECT_NEAR(ValueAt(s.fs, "LIQ2DRAW(1).F"), 0.0, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterUnfed, ::testing::ValuesIn(kUnfed),
+                         [](const ::testing::TestParamInfo<Unfed>& info) { return info.param.row.name; });
 
 }  // namespace

@@ -322,6 +322,44 @@ std::vector<Row> Rows() {
   return rows;
 }
 
+// With nothing fed (the feed and any vapour from below given at 0, a
+// given draw with them) a steady stage holds any mixture in balance:
+// refused by name.  At a trickle of 1e-9 kmol/h on each (a given draw
+// closed) it settles as at any feed: fed adiabatically the half-and-half feed at 95 °C with no
+// vapour from below, it stands at 95 °C and its vapour is the package's
+// Raoult split there.  The version-12 tray and the trays of panels do
+// not settle a trickle to Newton's tests (their hydraulics at no
+// traffic), and are not asked to.
+class StageUnfed : public ::testing::TestWithParam<Row> {};
+TEST_P(StageUnfed, IsRefusedByNameAndATrickleSettles) {
+  const Row& r = GetParam();
+  auto given = [&](const std::string& path) {
+    return std::any_of(r.fixes.begin(), r.fixes.end(), [&](const auto& v) { return v.first == path; });
+  };
+  std::vector<std::string> feeds = {kFeed + "F"}, draws;
+  const bool rising = given("VAPIN.F") && std::find(r.fixes.begin(), r.fixes.end(), std::pair<std::string, double>{"VAPIN.F", 0.0}) == r.fixes.end();
+  if (rising) feeds.push_back("VAPIN.F");
+  if (given("LIQDRAW.CONNECTION(\"d1\").F")) draws.push_back("LIQDRAW.CONNECTION(\"d1\").F");
+  if (r.name == "tray_version_12") {
+    // The orifice law gives VAPIN.F: the vapour from below is the solve's
+    // to find, and nothing is refused before it.
+    input_list::Sheet s(input_list::WithFlowsAt(r, feeds, 0.0));
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, input_list::WithFlowsAt(r, feeds, 0.0)));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    EXPECT_EQ(solved.message.find("no flow passes through it"), std::string::npos) << solved.message;
+    return;
+  }
+  input_list::ExpectRefusedWithNothingThrough(r, feeds, draws);
+  if (r.name.rfind("panels_", 0) == 0) return;
+  input_list::ExpectSolvesAtATrickle(input_list::WithFlowsAt(r, draws, 0.0), feeds, [&](zek::Flowsheet& fs) {
+    if (rising) return;
+    const ferrant::Split split = Package().RachfordRice(95.0, kP, kHalf);
+    EXPECT_NEAR(At(fs, "T"), 95.0, 1e-6);
+    EXPECT_NEAR(At(fs, Of("Y", "BENZENE")), split.y[0], 1e-8);
+  });
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, StageUnfed, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
 class StageFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(StageFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());

@@ -351,6 +351,36 @@ TEST_P(FreeWaterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(Ge
 
 INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(ListedRows()), input_list::NameOf);
 
+// A drum or a stage with free water fed nothing: at a steady state it
+// holds any mixture in balance, refused by name before the solve.  At a
+// trickle of 1e-9 kmol/h on each inflow it settles as at any feed: the
+// drum at the condensate's temperature, nearly all the water drawn off
+// as free water.
+struct Unfed {
+  std::string row;
+  std::vector<std::string> feeds;
+};
+class FreeWaterUnfed : public ::testing::TestWithParam<Unfed> {};
+TEST_P(FreeWaterUnfed, IsRefusedByNameAndATrickleSettles) {
+  const Unfed& u = GetParam();
+  const std::vector<Row> rows = Rows();
+  const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == u.row; });
+  ASSERT_NE(at, rows.end()) << u.row;
+  input_list::ExpectRefusedWithNothingThrough(*at, u.feeds);
+  input_list::ExpectSolvesAtATrickle(*at, u.feeds, [&](zek::Flowsheet& fs) {
+    if (at->type != std::string("REFLUXDRUM")) return;
+    const double t = u.row == "refluxdrum_condensate_at_40" ? 40.0 : 75.0;
+    EXPECT_NEAR(water_toluene::Get(fs, "M.T"), t, 0.05);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.OUT_WD.F") / 1e-9, water_toluene::kWater, 5e-3);
+  });
+}
+INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterUnfed,
+                         ::testing::Values(Unfed{"refluxdrum_condensate_at_40", {"IN_LIQ.F"}},
+                                           Unfed{"refluxdrum_condensate_at_75", {"IN_LIQ.F"}},
+                                           Unfed{"stagezor_steam_flow_given",
+                                                 {"FON.CONNECTION(\"f1\").F", "IN_VAP.F"}}),
+                         [](const ::testing::TestParamInfo<Unfed>& info) { return info.param.row; });
+
 // The reboiler of hexane with water run from its steady state, on the
 // README's list for a run: its feed 10 % up at the start, integrated at
 // relTol 1e-6 until it settles, where it stands at the steady state of

@@ -530,4 +530,60 @@ std::vector<Row> StripperRows() {
 }
 INSTANTIATE_TEST_SUITE_P(Stripper, PetroleumFixes, ::testing::ValuesIn(StripperRows()), input_list::NameOf);
 
+// --- A reflux drum or stage fed nothing: at a steady state it holds any
+// mixture in balance, refused by name before the solve.  At a trickle of
+// 1e-9 kmol/h on each inflow (a given draw closed) it settles as at any
+// feed: the drum holds the feed's 80 °C and refluxes all of it.  A stage
+// whose vapour from below the orifice law gives is the solve's to find,
+// and is not weighed (a tray, the packing, the top stage); the trays of
+// panels do not settle a trickle to Newton's tests (their rating at no
+// traffic), and are not asked to. ---
+struct Unfed {
+  std::string row;
+  std::vector<std::string> feeds, draws;
+  bool trickles;
+};
+class PetroleumUnfed : public ::testing::TestWithParam<Unfed> {};
+TEST_P(PetroleumUnfed, IsRefusedByNameAndATrickleSettles) {
+  const Unfed& u = GetParam();
+  std::vector<Row> rows = DrumRows(), stages = StageRows();
+  rows.insert(rows.end(), stages.begin(), stages.end());
+  const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == u.row; });
+  ASSERT_NE(at, rows.end()) << u.row;
+  input_list::ExpectRefusedWithNothingThrough(*at, u.feeds, u.draws);
+  if (!u.trickles) return;
+  const bool drum = at->type == std::string("REFLUXDRUM");
+  input_list::ExpectSolvesAtATrickle(input_list::WithFlowsAt(*at, u.draws, 0.0), u.feeds, [&](zek::Flowsheet& fs) {
+    if (!drum) return;
+    ExpectNear(fs, "T", 80.0, 1e-6);
+    EXPECT_NEAR(ValueAt(fs, "OUT_REFLUX.F") / 1e-9, 1.0, 1e-6);
+  });
+}
+const std::string kFon = "FON.CONNECTION(\"f1\").F";
+INSTANTIATE_TEST_SUITE_P(
+    Holders, PetroleumUnfed,
+    ::testing::Values(Unfed{"REFLUXDRUM_total_reflux", {"IN_LIQ.F"}, {}, true},
+                      Unfed{"REFLUXDRUM_distillate", {"IN_LIQ.F"}, {"OUT_LD.F"}, true},
+                      Unfed{"STAGEZOR_bottom", {kFon}, {}, true},
+                      Unfed{"STAGEZOR_panels_1", {kFon, "IN_LIQ.F", "IN_VAP.F"}, {}, false},
+                      Unfed{"STAGEZOR_panels_2", {kFon, "IN_LIQ.F", "IN_VAP.F"}, {}, false},
+                      Unfed{"STAGEZOR_panels_3", {kFon, "IN_LIQ.F", "IN_VAP.F"}, {}, false},
+                      Unfed{"STAGEZOR_panels_4", {kFon, "IN_LIQ.F", "IN_VAP.F"}, {}, false}),
+    [](const ::testing::TestParamInfo<Unfed>& info) { return info.param.row; });
+
+// Where the solve finds the vapour from below, nothing is refused before
+// it: the tray still answers with its feeds at 0, the vapour from below
+// passing through it.
+TEST(PetroleumFedFromBelow, IsNotRefusedWithItsFeedsAtZero) {
+  for (const Row& r : StageRows()) {
+    if (r.name != "STAGEZOR_tray" && r.name != "STAGEZOR_packing") continue;
+    const Row zero = input_list::WithFlowsAt(r, {kFon, "IN_LIQ.F"}, 0.0);
+    input_list::Sheet s(zero);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, zero));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    EXPECT_TRUE(solved.ok) << r.name << ": " << solved.message;
+    EXPECT_GT(ValueAt(s.fs, "IN_VAP.F"), 0.0) << r.name;
+  }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/models/reactors/unfed_tank.h"
 #include "tests/support/holder_fluids.h"
 
 namespace {
@@ -455,5 +456,44 @@ TEST_P(ReactorFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromIts
 INSTANTIATE_TEST_SUITE_P(Vessel, ReactorFluids, ::testing::ValuesIn(VesselRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Basic, ReactorFluids, ::testing::ValuesIn(BasicRows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Coolant, ReactorFluids, ::testing::ValuesIn(CoolantRows()), input_list::NameOf);
+
+// Each stirred tank of two components or more, fed nothing: refused by
+// name, and settled by a trickle where the row's solve settles one
+// (tests/models/reactors/unfed_tank.h).
+class ReactorFluidsUnfed : public ::testing::TestWithParam<unfed_tank::Unfed> {};
+TEST_P(ReactorFluidsUnfed, IsRefusedByNameAndATrickleSettles) {
+  std::vector<Row> rows;
+  for (const std::vector<Row>& part : {VesselRows(), BasicRows()}) rows.insert(rows.end(), part.begin(), part.end());
+  unfed_tank::Expect(rows, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Tanks, ReactorFluidsUnfed,
+                         ::testing::ValuesIn(std::vector<unfed_tank::Unfed>{
+    {"REACTORBASE2_cstr_boiled_c3_c4_c5_20bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_liquid_c3_c4_c5_20bar_near_bubble", unfed_tank::Trickle::Settles},
+    {"REACTORBASE2_cstr_boiled_c1_to_c6_30bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_liquid_c1_to_c6_30bar_near_bubble", unfed_tank::Trickle::Settles},
+    {"REACTORBASE2_cstr_boiled_methanol_water_0_15bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_liquid_methanol_water_0_15bar_near_bubble", unfed_tank::Trickle::Settles},
+    {"REACTORBASE2_cstr_boiled_methanol_water_1atm", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_liquid_methanol_water_1atm_near_bubble", unfed_tank::Trickle::Settles},
+    {"REACTORBASE2_cstr_boiled_hydrogen_methane_hexane_40bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_boiled_hydrogen_toluene_100bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_boiled_c3_c4_c5_20bar_1em3_kmol_h", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_liquid_c3_c4_c5_20bar_1em3_kmol_h", unfed_tank::Trickle::Settles},
+    {"REACTORBASE2_cstr_boiled_c3_c4_c5_20bar_1e5_kmol_h", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE2_cstr_liquid_c3_c4_c5_20bar_1e5_kmol_h", unfed_tank::Trickle::Settles},
+    {"REACTORBASE_cstr_liquid_c3_c4_c5_20bar", unfed_tank::Trickle::StaysAtTheStart},
+    {"REACTORBASE_cstr_two_phase_c3_c4_c5_20bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE_cstr_liquid_c1_to_c6_30bar", unfed_tank::Trickle::StaysAtTheStart},
+    {"REACTORBASE_cstr_two_phase_c1_to_c6_30bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE_cstr_liquid_methanol_water_0_15bar", unfed_tank::Trickle::Settles},
+    {"REACTORBASE_cstr_two_phase_methanol_water_0_15bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE_cstr_liquid_methanol_water_1atm", unfed_tank::Trickle::Settles},
+    {"REACTORBASE_cstr_two_phase_methanol_water_1atm", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE_cstr_two_phase_hydrogen_methane_hexane_40bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE_cstr_two_phase_hydrogen_toluene_100bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE_cstr_liquid_overflowing_c3_c4_c5_20bar", unfed_tank::Trickle::Unsettled},
+    {"REACTORBASE_cstr_liquid_overflowing_methanol_water_0_15bar", unfed_tank::Trickle::Unsettled},}),
+                         unfed_tank::NameOf);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/models/reactors/unfed_tank.h"
 #include "tests/support/chemistry.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
@@ -702,5 +703,36 @@ std::vector<Row> ListedVesselRows() {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Types, ReactorReadmeRows, ::testing::ValuesIn(ListedVesselRows()), input_list::NameOf);
+
+// Each stirred tank of two components or more, fed nothing: refused by
+// name, and settled by a trickle where the row's solve settles one
+// (tests/models/reactors/unfed_tank.h).
+class ReactorUnfed : public ::testing::TestWithParam<unfed_tank::Unfed> {};
+TEST_P(ReactorUnfed, IsRefusedByNameAndATrickleSettles) {
+  std::vector<Row> rows;
+  for (const std::vector<Row>& part : {VesselRows(), HeatRows(), BasicRows()}) rows.insert(rows.end(), part.begin(), part.end());
+  unfed_tank::Expect(rows, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Tanks, ReactorUnfed,
+                         ::testing::ValuesIn(std::vector<unfed_tank::Unfed>{
+    {"cstr_subcooled_liquid", unfed_tank::Trickle::Unsettled},
+    {"cstr_boiling", unfed_tank::Trickle::Unsettled},
+    {"cstr_boiling_pressure_driven", unfed_tank::Trickle::Unsettled},
+    {"cstr_heat_streams", unfed_tank::Trickle::Unsettled},
+    {"cstr_liquid_free_water", unfed_tank::Trickle::Unsettled},
+    {"cstr_constant_temperature", unfed_tank::Trickle::Settles},
+    {"cstr_lmtd", unfed_tank::Trickle::Settles},
+    {"cstr_condensing", unfed_tank::Trickle::Settles},
+    {"cstr_evaporating", unfed_tank::Trickle::Settles},
+    {"cstr_dynamic", unfed_tank::Trickle::Settles},
+    {"basic_cstr_liquid", unfed_tank::Trickle::StaysAtTheStart},
+    {"basic_cstr_constant_temperature", unfed_tank::Trickle::Unsettled},
+    {"basic_cstr_lmtd", unfed_tank::Trickle::Unsettled},
+    {"basic_cstr_condensing", unfed_tank::Trickle::Unsettled},
+    {"basic_cstr_evaporating", unfed_tank::Trickle::Unsettled},
+    {"basic_cstr_dynamic", unfed_tank::Trickle::Unsettled},
+    {"basic_cstr_vapour", unfed_tank::Trickle::StaysAtTheStart},
+    {"basic_cstr_two_phase", unfed_tank::Trickle::Unsettled},}),
+                         unfed_tank::NameOf);
 
 }  // namespace

@@ -1,0 +1,53 @@
+// A holder's steady state with nothing flowing into it: every inflow
+// given at 0, and the holdup's derivative held at 0 (a steady solve, or a
+// run that starts steady).  Its component balances then read 0 = 0
+// whatever it holds, and nothing leaves it either: the composition it
+// holds, and with it its temperature and phases, is not determined by the
+// given values, and Newton's method ends on a singular Jacobian naming
+// none of them.  The solve is refused before any Newton step, naming the
+// holder and the flows given at 0 (m.refuseGiven: where a solve finds any
+// inflow, or a run starts from a state, whose holdup's derivative the run
+// finds, nothing is said).  A holder of one component holds that
+// component at any holdup, and one whose reactions are at least its
+// components less one may be settled by them: neither is weighed here.
+// Include only where a model's equations are defined.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+
+namespace vandor::held {
+
+// The path of `v` below the model `model` ("LIQIN.F",
+// "FON.CONNECTION(\"f1\").F").
+inline std::string Below(const ZQ_ModelType& model, const ZQ_VarParam& v) {
+  const std::string path = v.PathName(), top = model.PathName() + ".";
+  return path.compare(0, top.size(), top) == 0 ? path.substr(top.size()) : path;
+}
+
+// The text for the flows given at 0: "LIQIN.F = 0, FON.CONNECTION(\"f1\").F = 0".
+inline std::string ZeroFlows(const ZQ_ModelType& model, const std::vector<const ZQ_VarParam*>& flows) {
+  std::string text;
+  for (const ZQ_VarParam* f : flows) text += (text.empty() ? "" : ", ") + Below(model, *f) + " = 0";
+  return text;
+}
+
+// Refuses a steady state of the holder whose inflows are `flows` (each
+// the flow of an inlet, at most 0 being none in), `inflow` the sum of
+// their sizes, and whose holdup `holdup` is a state (its derivative held
+// at 0 in a steady state).  Nothing where `components` is below 2.
+template <class M, class Inflow, class Holdup>
+void RefuseNothingThrough(M& m, const Inflow& inflow, Holdup& holdup, const std::vector<const ZQ_VarParam*>& flows,
+                          int components) {
+  using namespace vandor::dsl;
+  if (components < 2 || flows.empty()) return;
+  m.refuseGiven(inflow <= 0.0 && abs(holdup.DERIVATIVE()) <= 0.0, [&] {
+    return m.model.PathName() + ": no flow passes through it (" + ZeroFlows(m.model, flows) +
+           " given): in a steady state nothing leaves it either, and any composition it holds balances, so its "
+           "steady contents (composition, temperature, phases) are not determined by the given values; give a "
+           "flow into it, or run it from a state";
+  });
+}
+
+}  // namespace vandor::held
