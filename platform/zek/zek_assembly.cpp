@@ -1313,9 +1313,14 @@ void Assembly::ConditionMargins(double* out) const {
 
 const std::vector<std::vector<int>>& Assembly::ConditionColumns() const {
   if (m_conditionColumnsTaken && m_conditionColumnsStamp == zek::StructureStamp()) return m_conditionColumns;
-  std::unordered_map<const ZQ_VarParam*, int> column;
-  for (size_t j = 0; j < m_unknowns.size(); ++j) column.emplace(m_unknowns[j], static_cast<int>(j));
   m_conditionColumns.clear();
+  // The unknowns by quantity only where a condition asks (a system
+  // without conditions has no columns to find).
+  std::unordered_map<const ZQ_VarParam*, int> column;
+  if (m_conditions > 0) {
+    column.reserve(m_unknowns.size());
+    for (size_t j = 0; j < m_unknowns.size(); ++j) column.emplace(m_unknowns[j], static_cast<int>(j));
+  }
   for (const auto& o : m_objects) {
     if (o.conditions == 0) continue;
     for (const ZQ_EquationRecord::Condition& c : o.model->EquationRecord().conditions) {
