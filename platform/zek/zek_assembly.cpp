@@ -254,9 +254,11 @@ bool Assembly::Assemble() {
     entryTriplet.clear();
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
-      if (auto* d = AsDerivative(n.var); d != nullptr && isState.insert(&d->Of()).second)
-        m_states.push_back({&d->Of(), -1, -1});
+      auto* d = AsDerivative(n.var);
+      const bool newState = d != nullptr && isState.insert(&d->Of()).second;
       const int col = n.var != nullptr ? columnOf(n.var) : -1;
+      // A state's derivative column is known where the state is first met.
+      if (newState) m_states.push_back({&d->Of(), d == d->Of().MadeDerivative() ? col : -1, -1});
       if (col < 0 && n.var != nullptr) markRead(n.var);
       entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
       m_entryTaken.push_back(entryTriplet.back() >= 0);
@@ -280,8 +282,10 @@ bool Assembly::Assemble() {
   for (State& st : m_states) {
     // A state that is an unknown is no given value of the rows.
     if (!isUnknown(st.variable)) markRead(st.variable);
-    const auto d = m_column.find(st.variable->MadeDerivative());
-    st.derivativeColumn = d == m_column.end() ? -1 : d->second;
+    if (st.derivativeColumn < 0) {
+      const auto d = m_column.find(st.variable->MadeDerivative());
+      st.derivativeColumn = d == m_column.end() ? -1 : d->second;
+    }
     const auto x = m_column.find(st.variable);
     // A state that occurs only through its derivative is an unknown of a
     // dynamic run all the same; a steady state leaves it alone.
@@ -452,11 +456,19 @@ void Assembly::reportUnread(const std::vector<ZQ_Container*>& containers) {
     std::vector<std::string> paths;
   };
   Unread unread[] = {{kIdleVariables, {}}, {kUnreadFixedVariables, {}}};
+  // Just after the assembly holds them, an unknown's value lies in the
+  // point and a value the rows read in the given values' run: where a
+  // value lies tells, without a look-up by quantity.
+  auto heldBy = [](const ValueRun& run, const ZQ_REALVARIABLE& v) {
+    const double* at = v.m_value.at();
+    return std::less_equal<const double*>()(run.data(), at) &&
+           std::less<const double*>()(at, run.data() + run.size());
+  };
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c)) {
       if (isUnknown(v)) {
-        if (!m_column.count(v)) unread[0].paths.push_back(v->PathName());
-      } else if (v->Spec() == ZQ_Fixed && !m_read.count(v)) {
+        if (!heldBy(m_run, *v)) unread[0].paths.push_back(v->PathName());
+      } else if (v->Spec() == ZQ_Fixed && !heldBy(m_givenRun, *v)) {
         unread[1].paths.push_back(v->PathName());
       }
     }
