@@ -104,13 +104,13 @@ void Assembly::tripletPattern(std::vector<int>& rows, std::vector<int>& cols) co
 }
 
 bool Assembly::ReadsGiven(ZQ_VarParam* v) const {
-  if (!m_read.empty()) return m_read.count(v) != 0;
+  if (!m_read.Empty()) return m_read.Contains(v);
   return std::find(m_readInOrder.begin(), m_readInOrder.end(), v) != m_readInOrder.end();
 }
 
 void Assembly::Compact() {
-  std::unordered_map<ZQ_VarParam*, int>().swap(m_column);
-  std::unordered_set<ZQ_VarParam*>().swap(m_read);
+  m_column.Clear();
+  m_read.Clear();
   std::vector<int>().swap(m_tripletRows);
   std::vector<int>().swap(m_tripletCols);
   for (auto* v : {&m_rowObject, &m_stateTriplets, &m_linkTriplets, &m_linkColumns})
@@ -124,12 +124,9 @@ void Assembly::Compact() {
 
 int Assembly::columnOf(ZQ_VarParam* v) {
   if (!isUnknown(v)) return -1;
-  auto it = m_column.find(v);
-  if (it == m_column.end()) {
-    it = m_column.emplace(v, static_cast<int>(m_unknowns.size())).first;
-    m_unknowns.push_back(v);
-  }
-  return it->second;
+  const auto [column, made] = m_column.Insert(v, static_cast<int>(m_unknowns.size()));
+  if (made) m_unknowns.push_back(v);
+  return column;
 }
 
 // A multiport whose model registered it as required ("Feed (Required; one
@@ -199,8 +196,8 @@ bool Assembly::Assemble() {
   m_givenRun.Release();
   m_run.Release();
 
-  m_column.clear();
-  m_read.clear();
+  m_column.Clear();
+  m_read.Clear();
   m_readInOrder.clear();
   m_states.clear();
   m_stateTriplets.clear();
@@ -282,16 +279,11 @@ bool Assembly::Assemble() {
   for (State& st : m_states) {
     // A state that is an unknown is no given value of the rows.
     if (!isUnknown(st.variable)) markRead(st.variable);
-    if (st.derivativeColumn < 0) {
-      const auto d = m_column.find(st.variable->MadeDerivative());
-      st.derivativeColumn = d == m_column.end() ? -1 : d->second;
-    }
-    const auto x = m_column.find(st.variable);
+    if (st.derivativeColumn < 0) st.derivativeColumn = m_column.Find(st.variable->MadeDerivative());
+    const int x = m_column.Find(st.variable);
     // A state that occurs only through its derivative is an unknown of a
     // dynamic run all the same; a steady state leaves it alone.
-    st.valueColumn = x != m_column.end()        ? x->second
-                     : m_phase == Phase::Steady ? -1
-                                                : columnOf(st.variable);
+    st.valueColumn = x >= 0 ? x : m_phase == Phase::Steady ? -1 : columnOf(st.variable);
     if (m_phase != Phase::Step) continue;
     const int row = m_rows++;
     for (int col : {st.derivativeColumn, st.valueColumn}) m_stateTriplets.push_back(addTriplet(row, col));
@@ -362,12 +354,13 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   // After Compact (a run's check between output times) the set of what
   // the rows read is gone: made again here, or each value read would be
   // named twice.
-  std::unordered_set<ZQ_VarParam*> remade;
-  if (m_read.empty()) remade.insert(m_readInOrder.begin(), m_readInOrder.end());
-  const std::unordered_set<ZQ_VarParam*>& read = m_read.empty() ? remade : m_read;
+  AddressTable<ZQ_VarParam> remade;
+  if (m_read.Empty())
+    for (ZQ_VarParam* v : m_readInOrder) remade.Insert(v, 0);
+  const AddressTable<ZQ_VarParam>& read = m_read.Empty() ? remade : m_read;
   for (ZQ_Container* c : containers)
     for (ZQ_REALVARIABLE* v : RealVariables(*c))
-      if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !read.count(v) &&
+      if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !read.Contains(v) &&
           (v->AboveLower() || v->ZQ_UpperIsLimit() || v->GivenFloor() >= 0.0))
         given.push_back(v);
   std::string refused;
