@@ -446,7 +446,7 @@ std::string Assembly::WithNotes(const std::string& message) const {
 void Assembly::reportUnread(const std::vector<ZQ_Container*>& containers) {
   struct Unread {
     const char* condition;
-    std::vector<std::string> paths;
+    std::vector<const ZQ_Containable*> variables;
   };
   Unread unread[] = {{kIdleVariables, {}}, {kUnreadFixedVariables, {}}};
   // Just after the assembly holds them, an unknown's value lies in the
@@ -460,12 +460,12 @@ void Assembly::reportUnread(const std::vector<ZQ_Container*>& containers) {
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c)) {
       if (isUnknown(v)) {
-        if (!heldBy(m_run, *v)) unread[0].paths.push_back(v->PathName());
+        if (!heldBy(m_run, *v)) unread[0].variables.push_back(v);
       } else if (v->Spec() == ZQ_Fixed && !heldBy(m_givenRun, *v)) {
-        unread[1].paths.push_back(v->PathName());
+        unread[1].variables.push_back(v);
       }
     }
-  for (const Unread& u : unread) m_fs.ReportGrouped(u.condition, u.paths, MessageLevel::Information);
+  for (const Unread& u : unread) m_fs.ReportGroupedObjects(u.condition, u.variables, MessageLevel::Information);
 }
 
 namespace {
