@@ -207,10 +207,17 @@ struct Program::Recording {
 };
 
 namespace {
-// Where a quantity's place is looked for first: the high bits of its
-// address's product with a large odd number.
+// Where a quantity's place is looked for first: its page of memory
+// scattered over the table (the high bits of the page's number's product
+// with a large odd number), its place within the page kept.  The
+// quantities a record meets one after the other mostly lie near each
+// other (an array's elements, a model's members), and so are looked for
+// near each other: on a large model the look-ups stay within the cache's
+// reach instead of each landing anywhere in a table many times its size.
 std::size_t PlaceOf(const ZQ_VarParam* q, std::size_t mask) {
-  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(q) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+  const auto a = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(q));
+  const std::uint64_t page = ((a >> 12) * 0x9E3779B97F4A7C15ULL) >> 32;
+  return static_cast<std::size_t>((page << 8) | ((a >> 4) & 255)) & mask;
 }
 
 std::size_t Bucket(std::uint64_t signature, std::size_t capacity) {

@@ -104,13 +104,13 @@ void Assembly::tripletPattern(std::vector<int>& rows, std::vector<int>& cols) co
 }
 
 bool Assembly::ReadsGiven(ZQ_VarParam* v) const {
-  if (!m_read.empty()) return m_read.count(v) != 0;
+  if (!m_read.Empty()) return m_read.Contains(v);
   return std::find(m_readInOrder.begin(), m_readInOrder.end(), v) != m_readInOrder.end();
 }
 
 void Assembly::Compact() {
-  std::unordered_map<ZQ_VarParam*, int>().swap(m_column);
-  std::unordered_set<ZQ_VarParam*>().swap(m_read);
+  m_column.Clear();
+  m_read.Clear();
   std::vector<int>().swap(m_tripletRows);
   std::vector<int>().swap(m_tripletCols);
   for (auto* v : {&m_rowObject, &m_stateTriplets, &m_linkTriplets, &m_linkColumns})
@@ -124,12 +124,9 @@ void Assembly::Compact() {
 
 int Assembly::columnOf(ZQ_VarParam* v) {
   if (!isUnknown(v)) return -1;
-  auto it = m_column.find(v);
-  if (it == m_column.end()) {
-    it = m_column.emplace(v, static_cast<int>(m_unknowns.size())).first;
-    m_unknowns.push_back(v);
-  }
-  return it->second;
+  const auto [column, made] = m_column.Insert(v, static_cast<int>(m_unknowns.size()));
+  if (made) m_unknowns.push_back(v);
+  return column;
 }
 
 // A multiport whose model registered it as required ("Feed (Required; one
@@ -199,8 +196,8 @@ bool Assembly::Assemble() {
   m_givenRun.Release();
   m_run.Release();
 
-  m_column.clear();
-  m_read.clear();
+  m_column.Clear();
+  m_read.Clear();
   m_readInOrder.clear();
   m_states.clear();
   m_stateTriplets.clear();
@@ -254,9 +251,11 @@ bool Assembly::Assemble() {
     entryTriplet.clear();
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
-      if (auto* d = AsDerivative(n.var); d != nullptr && isState.insert(&d->Of()).second)
-        m_states.push_back({&d->Of(), -1, -1});
+      auto* d = AsDerivative(n.var);
+      const bool newState = d != nullptr && isState.insert(&d->Of()).second;
       const int col = n.var != nullptr ? columnOf(n.var) : -1;
+      // A state's derivative column is known where the state is first met.
+      if (newState) m_states.push_back({&d->Of(), d == d->Of().MadeDerivative() ? col : -1, -1});
       if (col < 0 && n.var != nullptr) markRead(n.var);
       entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
       m_entryTaken.push_back(entryTriplet.back() >= 0);
@@ -280,14 +279,11 @@ bool Assembly::Assemble() {
   for (State& st : m_states) {
     // A state that is an unknown is no given value of the rows.
     if (!isUnknown(st.variable)) markRead(st.variable);
-    const auto d = m_column.find(st.variable->MadeDerivative());
-    st.derivativeColumn = d == m_column.end() ? -1 : d->second;
-    const auto x = m_column.find(st.variable);
+    if (st.derivativeColumn < 0) st.derivativeColumn = m_column.Find(st.variable->MadeDerivative());
+    const int x = m_column.Find(st.variable);
     // A state that occurs only through its derivative is an unknown of a
     // dynamic run all the same; a steady state leaves it alone.
-    st.valueColumn = x != m_column.end()        ? x->second
-                     : m_phase == Phase::Steady ? -1
-                                                : columnOf(st.variable);
+    st.valueColumn = x >= 0 ? x : m_phase == Phase::Steady ? -1 : columnOf(st.variable);
     if (m_phase != Phase::Step) continue;
     const int row = m_rows++;
     for (int col : {st.derivativeColumn, st.valueColumn}) m_stateTriplets.push_back(addTriplet(row, col));
@@ -358,13 +354,14 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   // After Compact (a run's check between output times) the set of what
   // the rows read is gone: made again here, or each value read would be
   // named twice.
-  std::unordered_set<ZQ_VarParam*> remade;
-  if (m_read.empty()) remade.insert(m_readInOrder.begin(), m_readInOrder.end());
-  const std::unordered_set<ZQ_VarParam*>& read = m_read.empty() ? remade : m_read;
+  AddressTable<ZQ_VarParam> remade;
+  if (m_read.Empty())
+    for (ZQ_VarParam* v : m_readInOrder) remade.Insert(v, 0);
+  const AddressTable<ZQ_VarParam>& read = m_read.Empty() ? remade : m_read;
   m_unreadChecked.clear();
   for (ZQ_Container* c : containers)
     for (ZQ_REALVARIABLE* v : RealVariables(*c))
-      if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !read.count(v) &&
+      if (v->Spec() == ZQ_Fixed && !isUnknown(v) && !read.Contains(v) &&
           (v->AboveLower() || v->ZQ_UpperIsLimit() || v->GivenFloor() >= 0.0))
         m_unreadChecked.push_back(v);
   given.insert(given.end(), m_unreadChecked.begin(), m_unreadChecked.end());
@@ -451,18 +448,26 @@ std::string Assembly::WithNotes(const std::string& message) const {
 void Assembly::reportUnread(const std::vector<ZQ_Container*>& containers) {
   struct Unread {
     const char* condition;
-    std::vector<std::string> paths;
+    std::vector<const ZQ_Containable*> variables;
   };
   Unread unread[] = {{kIdleVariables, {}}, {kUnreadFixedVariables, {}}};
+  // Just after the assembly holds them, an unknown's value lies in the
+  // point and a value the rows read in the given values' run: where a
+  // value lies tells, without a look-up by quantity.
+  auto heldBy = [](const ValueRun& run, const ZQ_REALVARIABLE& v) {
+    const double* at = v.m_value.at();
+    return std::less_equal<const double*>()(run.data(), at) &&
+           std::less<const double*>()(at, run.data() + run.size());
+  };
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c)) {
       if (isUnknown(v)) {
-        if (!m_column.count(v)) unread[0].paths.push_back(v->PathName());
-      } else if (v->Spec() == ZQ_Fixed && !m_read.count(v)) {
-        unread[1].paths.push_back(v->PathName());
+        if (!heldBy(m_run, *v)) unread[0].variables.push_back(v);
+      } else if (v->Spec() == ZQ_Fixed && !heldBy(m_givenRun, *v)) {
+        unread[1].variables.push_back(v);
       }
     }
-  for (const Unread& u : unread) m_fs.ReportGrouped(u.condition, u.paths, MessageLevel::Information);
+  for (const Unread& u : unread) m_fs.ReportGroupedObjects(u.condition, u.variables, MessageLevel::Information);
 }
 
 namespace {
@@ -1315,9 +1320,14 @@ void Assembly::ConditionMargins(double* out) const {
 
 const std::vector<std::vector<int>>& Assembly::ConditionColumns() const {
   if (m_conditionColumnsTaken && m_conditionColumnsStamp == zek::StructureStamp()) return m_conditionColumns;
-  std::unordered_map<const ZQ_VarParam*, int> column;
-  for (size_t j = 0; j < m_unknowns.size(); ++j) column.emplace(m_unknowns[j], static_cast<int>(j));
   m_conditionColumns.clear();
+  // The unknowns by quantity only where a condition asks (a system
+  // without conditions has no columns to find).
+  std::unordered_map<const ZQ_VarParam*, int> column;
+  if (m_conditions > 0) {
+    column.reserve(m_unknowns.size());
+    for (size_t j = 0; j < m_unknowns.size(); ++j) column.emplace(m_unknowns[j], static_cast<int>(j));
+  }
   for (const auto& o : m_objects) {
     if (o.conditions == 0) continue;
     for (const ZQ_EquationRecord::Condition& c : o.model->EquationRecord().conditions) {

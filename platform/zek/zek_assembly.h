@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "zek_address_table.h"
 #include "zek_equations.h"
 #include "zek_flowsheet.h"
 #include "zek_solver.h"
@@ -371,15 +372,15 @@ class Assembly : public NonlinearSystem {
 
   Flowsheet& m_fs;
   Phase m_phase;
-  std::unordered_map<ZQ_VarParam*, int> m_column;
+  AddressTable<ZQ_VarParam> m_column;  // per unknown, its column
   // What the rows read besides unknowns (given variables, parameters, a
   // steady state's derivatives), and the given variables whose derivative
   // occurs; the set only while the system is assembled (Compact).
-  std::unordered_set<ZQ_VarParam*> m_read;
+  AddressTable<ZQ_VarParam> m_read;
   std::vector<ZQ_VarParam*> m_readInOrder;  // the same, in the order the rows first read them
   std::vector<ZQ_REALVARIABLE*> m_unreadChecked;  // UnreadChecked
   void markRead(ZQ_VarParam* v) {
-    if (m_read.insert(v).second) m_readInOrder.push_back(v);
+    if (m_read.Insert(v, 0).second) m_readInOrder.push_back(v);
   }
   std::vector<State> m_states;
   int m_firstStateRow = 0;

@@ -1030,6 +1030,12 @@ bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error,
   out.cols.assign(static_cast<size_t>(setupNonZeros) + 1, -7);
   int* rows = out.rows.data();
   int* cols = out.cols.data();
+  // The record's equations and entries are as many as set-up counted:
+  // made at their size, they are filled once, not grown by copies (each
+  // into memory touched for the first time on a large model), and Compact
+  // keeps them where they are.
+  r.equations.reserve(static_cast<size_t>(count));
+  r.nonZeros.reserve(static_cast<size_t>(setupNonZeros));
   int pattern;
   {
     // The pattern alone: set-up's counting objects go as soon as counted.

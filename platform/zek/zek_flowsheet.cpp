@@ -1236,6 +1236,23 @@ void Flowsheet::ReportGrouped(const std::string& condition, const std::vector<st
   if (news) addDiagnostic(GroupedReport(condition, paths, "Flowsheet::ReportedPaths(\"" + condition + "\")"), level);
 }
 
+void Flowsheet::ReportGroupedObjects(const std::string& condition,
+                                     const std::vector<const ZQ_Containable*>& objects, MessageLevel level) {
+  const bool settled = !NeedsBuild();
+  if (const auto standing = m_standing.find(condition); standing != m_standing.end() && settled &&
+                                                         standing->second.build == m_builds &&
+                                                         standing->second.objects == objects)
+    return;
+  std::vector<std::string> paths;
+  paths.reserve(objects.size());
+  for (const ZQ_Containable* o : objects) paths.push_back(o->PathName());
+  ReportGrouped(condition, paths, level);
+  if (const auto standing = m_standing.find(condition); standing != m_standing.end() && settled) {
+    standing->second.objects = objects;
+    standing->second.build = m_builds;
+  }
+}
+
 const std::vector<std::string>& Flowsheet::ReportedPaths(const std::string& condition) const {
   static const std::vector<std::string> none;
   const auto standing = m_standing.find(condition);

@@ -195,6 +195,13 @@ class Flowsheet : public ZQ_StructureDirectory {
   // `paths`: it went away for all.
   void ReportGrouped(const std::string& condition, const std::vector<std::string>& paths,
                      MessageLevel level);
+  // The same for the objects themselves, named by their paths only where
+  // the list is not the one last reported under the same build: the same
+  // objects since then have the same paths, and the report stands as it is
+  // (an assembly's note on its variables, at every solve of a large
+  // flowsheet).
+  void ReportGroupedObjects(const std::string& condition, const std::vector<const ZQ_Containable*>& objects,
+                            MessageLevel level);
   // The paths of the objects that meet `condition` as last reported, in the
   // order met: the whole list behind a report that names the first few.
   const std::vector<std::string>& ReportedPaths(const std::string& condition) const;
@@ -297,6 +304,10 @@ class Flowsheet : public ZQ_StructureDirectory {
     std::string paths;
     std::vector<std::string> listed;
     bool isListed = false;
+    // The objects behind the paths, where they were reported as objects,
+    // and the build they were reported in (-1: none).
+    std::vector<const ZQ_Containable*> objects;
+    int build = -1;
   };
   mutable std::map<std::string, Standing> m_standing;
   std::set<std::string> m_builtConditions;

@@ -15,7 +15,6 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <tuple>
 #include <utility>
 
 namespace zek {
@@ -713,7 +712,12 @@ void IdaAdapter::buildPattern(const std::vector<int>& valueOf, const std::vector
   m_slot.assign(triplets, -1);
   m_byCj.assign(triplets, 0);
   m_ofState.assign(triplets, 0);
-  std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
+  // Each kept triplet's IDA column; the triplets then by row and, stably,
+  // by column: within a column in the order of their rows, and of the
+  // triplets within a row (two counting passes, in time linear in the
+  // triplets).
+  std::vector<int> columnOf(triplets, -1), rowStart(static_cast<size_t>(m_n) + 1, 0);
+  size_t kept = 0;
   for (size_t t = 0; t < triplets; ++t) {
     if (rows[t] >= m_n) continue;
     const auto c = static_cast<size_t>(cols[t]);
@@ -721,15 +725,27 @@ void IdaAdapter::buildPattern(const std::vector<int>& valueOf, const std::vector
     if (k < 0) continue;
     m_byCj[t] = valueOf[c] < 0;
     m_ofState[t] = valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
-    entries.emplace_back(k, rows[t], t);
+    columnOf[t] = k;
+    ++rowStart[static_cast<size_t>(rows[t]) + 1];
+    ++kept;
   }
-  std::sort(entries.begin(), entries.end());
+  for (int r = 0; r < m_n; ++r) rowStart[static_cast<size_t>(r) + 1] += rowStart[static_cast<size_t>(r)];
+  std::vector<int> byRow(kept), byColumn(kept);
+  for (size_t t = 0; t < triplets; ++t)
+    if (columnOf[t] >= 0) byRow[static_cast<size_t>(rowStart[static_cast<size_t>(rows[t])]++)] = static_cast<int>(t);
+  std::vector<int> columnStart(static_cast<size_t>(m_n) + 1, 0);
+  for (const int t : byRow) ++columnStart[static_cast<size_t>(columnOf[static_cast<size_t>(t)]) + 1];
+  for (int k = 0; k < m_n; ++k) columnStart[static_cast<size_t>(k) + 1] += columnStart[static_cast<size_t>(k)];
+  for (const int t : byRow) byColumn[static_cast<size_t>(columnStart[static_cast<size_t>(columnOf[static_cast<size_t>(t)])]++)] = t;
+  // A column's triplets on the same row share one entry.
   m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
   m_rowIndex.clear();
-  m_rowIndex.reserve(entries.size());
-  for (size_t e = 0; e < entries.size(); ++e) {
-    const auto [k, row, t] = entries[e];
-    const bool fresh = e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != row;
+  m_rowIndex.reserve(kept);
+  for (size_t e = 0; e < kept; ++e) {
+    const auto t = static_cast<size_t>(byColumn[e]);
+    const int k = columnOf[t], row = rows[t];
+    const auto before = e == 0 ? t : static_cast<size_t>(byColumn[e - 1]);
+    const bool fresh = e == 0 || columnOf[before] != k || rows[before] != row;
     if (fresh) {
       m_rowIndex.push_back(row);
       ++m_colStart[static_cast<size_t>(k) + 1];

@@ -126,15 +126,22 @@ bool IdaStart::Analyse() {
   if (m_map.sys.ModelJacobian(m_map.sys.Point(), m_map.values.data())) m_idle = m_map.sys.IdleTriplets();
   // The pattern of the consistent start: an algebraic unknown's column of
   // dF/dy, a state's of dF/dy'.
-  std::vector<std::vector<int>> byColumn(static_cast<size_t>(n));
-  for (size_t t = 0; t < slot.size(); ++t) {
-    if (slot[t] < 0 || ofState[t] || idle(t)) continue;
-    byColumn[static_cast<size_t>(m_map.UnknownOf(slot[t]))].push_back(rowOf(t));
-  }
-  std::vector<int> ap(1, 0), ai;
-  for (const auto& rowsOf : byColumn) {
-    ai.insert(ai.end(), rowsOf.begin(), rowsOf.end());
-    ap.push_back(static_cast<int>(ai.size()));
+  // By columns, each column's rows in the triplets' order: counted, then
+  // placed.  Each slot's column is read off the compressed columns once.
+  std::vector<int> unknownOf(m_map.rowIndex.size());
+  for (int k = 0; k < n; ++k)
+    for (int e = m_map.colStart[static_cast<size_t>(k)]; e < m_map.colStart[static_cast<size_t>(k) + 1]; ++e)
+      unknownOf[static_cast<size_t>(e)] = k;
+  auto taken = [&](size_t t) { return slot[t] >= 0 && !ofState[t] && !idle(t); };
+  std::vector<int> ap(static_cast<size_t>(n) + 1, 0);
+  for (size_t t = 0; t < slot.size(); ++t)
+    if (taken(t)) ++ap[static_cast<size_t>(unknownOf[static_cast<size_t>(slot[t])]) + 1];
+  for (int k = 0; k < n; ++k) ap[static_cast<size_t>(k) + 1] += ap[static_cast<size_t>(k)];
+  std::vector<int> ai(static_cast<size_t>(ap[static_cast<size_t>(n)]));
+  {
+    std::vector<int> next(ap.begin(), ap.end() - 1);
+    for (size_t t = 0; t < slot.size(); ++t)
+      if (taken(t)) ai[static_cast<size_t>(next[static_cast<size_t>(unknownOf[static_cast<size_t>(slot[t])])]++)] = rowOf(t);
   }
   const Matching matching = MaximumMatching(n, n, ap.data(), ai.empty() ? nullptr : ai.data());
   const std::vector<int>& match = matching.rowMatch;
@@ -171,7 +178,7 @@ bool IdaStart::Analyse() {
       readsState[row] = 1;
       continue;
     }
-    ofRow[row].push_back(m_map.UnknownOf(slot[t]));
+    ofRow[row].push_back(unknownOf[static_cast<size_t>(slot[t])]);
   }
   std::vector<int> columnMatch(static_cast<size_t>(n), -1);
   for (int i = 0; i < n; ++i)
@@ -209,6 +216,9 @@ bool IdaStart::Analyse() {
     }
     return false;
   };
+  std::vector<std::vector<int>> byColumn(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k)
+    byColumn[static_cast<size_t>(k)].assign(ai.begin() + ap[static_cast<size_t>(k)], ai.begin() + ap[static_cast<size_t>(k) + 1]);
   holdWhatFeedsTheStates(byColumn, ofRow, columnMatch);
   m_statesJump = !parts.overRows.empty();
   for (int i : parts.overRows)

@@ -259,6 +259,40 @@ TEST(AssemblyChain, VariablesInNoEquationAreNotedOnceByKind) {
   EXPECT_EQ(Notes(sink, zek::kIdleVariables).size(), 1u) << sink.Said();
 }
 
+// The note follows the chain's length through its builds: the elements a
+// shorter chain keeps are no news, though each build makes them anew, and
+// every solve in between (an initialisation and a run's step system, each
+// assembled) leaves the note as it stands; the elements a longer chain
+// gains are news again.
+TEST(AssemblyChain, VariablesInNoEquationFollowEachBuild) {
+  struct Installed : vandor_test::MessageLog {
+    Installed() { zek::SetMessageSink(this); }
+    ~Installed() override { zek::SetMessageSink(nullptr); }
+  } sink;
+  Chain chain(5);
+  ASSERT_TRUE(chain.error.empty()) << chain.error;
+  zek::Flowsheet& fs = chain.fs;
+  auto areas = [](int n) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= n; ++i) out.push_back("C.AREA(" + std::to_string(i) + ")");
+    return out;
+  };
+  const struct {
+    int tanks;
+    size_t notes;  // said so far
+  } steps[] = {{5, 1}, {3, 1}, {3, 1}, {6, 2}, {6, 2}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.tanks);
+    ASSERT_TRUE(fs.SetValue("C.STAGES", ZQ_IntSetValue(1, step.tanks)));
+    for (int run = 0; run < 2; ++run) {
+      zek::Integrator integrator(fs);
+      ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
+    }
+    EXPECT_EQ(fs.ReportedPaths(zek::kUnreadFixedVariables), areas(step.tanks));
+    EXPECT_EQ(Notes(sink, zek::kUnreadFixedVariables).size(), step.notes) << sink.Said();
+  }
+}
+
 // An assembly's point holds its unknowns: the residuals at the point
 // read what was written there, the same as at a copy of it, and the
 // variables keep the values when the assembly ends.
