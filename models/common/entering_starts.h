@@ -238,7 +238,7 @@ void StartFromWhatEnters(Starter& s, Flash& f, Enters&& enters) {
 // `f`'s own start takes at that state from its T as it stands; not `ok`
 // where the package gives none.
 template <class List, class Flash>
-ferrant_detail::LiquidsSplit SplitOfWhatEnters(List& list, Flash& f, Entering& in, double p) {
+ferrant_detail::LiquidsSplit SplitOfWhatEnters(List& list, Flash& f, Entering& in, double p, double* tOut = nullptr) {
   namespace fd = ferrant_detail;
   fd::LiquidsSplit at;
   const double h = in.any() ? in.molarEnthalpy() : NAN;
@@ -249,9 +249,29 @@ ferrant_detail::LiquidsSplit SplitOfWhatEnters(List& list, Flash& f, Entering& i
     auto enthalpy = [&](double tc, const fd::LiquidsSplit& s) { return fd::SplitEnthalpy(ideal, tc, s); };
     const double t = fd::TemperatureOfSplit(split, enthalpy, h, fd::Held(f.T).v());
     if (std::isfinite(t)) at = fd::SplitAtEnthalpy(split, ideal, t, h);
+    if (tOut != nullptr) *tOut = at.ok ? t : NAN;
     return at.ok;
   });
   return at;
+}
+
+// The split `flows` of what enters as a holder holds it: `vapour` of it
+// vapour, the rest liquid in the liquids' shares of `flows` (the liquid
+// that leaves a stirred holder is the liquid it holds), each phase at its
+// composition in `flows`.
+inline ferrant_detail::LiquidsSplit HeldShares(const ferrant_detail::LiquidsSplit& flows, double vapour) {
+  ferrant_detail::LiquidsSplit held = flows;
+  const double liquid = 1.0 - flows.vf;
+  held.vf = vapour;
+  held.lf2 = liquid > 0.0 ? flows.lf2 * (1.0 - vapour) / liquid : 0.0;
+  return held;
+}
+// A split's overall composition: its phases in their clipped fractions.
+inline std::vector<double> SplitComposition(const ferrant_detail::LiquidsSplit& s) {
+  std::vector<double> z(s.x1.size());
+  for (std::size_t i = 0; i < z.size(); ++i)
+    z[i] = (1.0 - s.vf - s.lf2) * s.x1[i] + s.lf2 * s.x2[i] + s.vf * s.y[i];
+  return z;
 }
 
 // The same for a holder whose contents a plain flash with two liquids `f`

@@ -5,7 +5,9 @@
 // enthalpy at P below the heteroazeotrope (one liquid or two) or at it
 // (three phases).
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -110,6 +112,41 @@ inline State Flash(const Pair& pair, const std::vector<double>& z, double h, con
   s.waterLiquid = 1.0 - s.vf - s.otherLiquid;
   s.beyond = s.otherLiquid < 0.0 || s.waterLiquid < 0.0;
   return s;
+}
+
+// One liquid boiled at P to the vapour share `vf` of z: the liquid x and
+// the vapour y = γ(x) x Psat / P with vf y + (1 - vf) x = z, T where the
+// vapour's fractions add up to 1 (by bisection), x at each T by
+// successive substitution on its activities.
+struct Boiled {
+  double t;
+  std::vector<double> x, y;
+};
+inline Boiled Boil(const Pair& pair, const std::vector<double>& z, double vf, double p) {
+  Boiled b{NAN, z, z};
+  auto vapourSum = [&](double t) {
+    std::vector<double> x = z;
+    for (int pass = 0; pass < 1000; ++pass) {
+      const std::vector<double> g = pair.gamma(t, x);
+      std::vector<double> next(2);
+      double sum = 0.0;
+      for (std::size_t i = 0; i < 2; ++i) {
+        const double k = g[i] * pair.psat(static_cast<int>(i), t) / p;
+        sum += next[i] = z[i] / (1.0 + vf * (k - 1.0));
+      }
+      for (double& e : next) e /= sum;
+      const bool settled = std::fabs(next[0] - x[0]) <= 1e-15 * std::max(x[0], 1e-300);
+      x = next;
+      if (settled) break;
+    }
+    const std::vector<double> g = pair.gamma(t, x);
+    b.x = x;
+    for (std::size_t i = 0; i < 2; ++i) b.y[i] = g[i] * x[i] * pair.psat(static_cast<int>(i), t) / p;
+    return b.y[0] + b.y[1] - 1.0;
+  };
+  b.t = holder_fluids::Root(vapourSum, 0.0, 250.0);
+  vapourSum(b.t);
+  return b;
 }
 
 }  // namespace water_hydrocarbon

@@ -3,6 +3,7 @@
 #include "models/reactors/vessel/vessel.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -316,8 +317,12 @@ double ZQ_REACTORBASE2::Sigma332587936() {
 // what enters with the duty (both liquids apart), before the equations'
 // order: at steady state the product of each type is that mix; a stirred
 // tank's phase outflows then leave in that split, as a two-phase tank's
-// do, and its holdup M is shot on the liquid's holdup at the given LEVEL
-// (but where liquid 1 is liquid 2's incipient copy).  A stirred
+// do.  Its contents at the given LEVEL and P, the duty known, hold that
+// split's phases in the shares its level and vapour room hold: the flash
+// starts at that held state (HeldLiquidsStart).  Otherwise (its duty
+// following T, or a pressure driven tank) the flash starts at the mix of
+// what enters and the holdup M is shot on the liquid's holdup at the
+// given LEVEL (but where liquid 1 is liquid 2's incipient copy).  A stirred
 // vessel with two phases (on either basis) starts its flash so too (a
 // pressure driven one after its P, shot on the drop's ramp), and its
 // specified phase outflows in that split, or a pressure driven one's
@@ -414,11 +419,13 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
     enters(in);
     leaves(flash, in);
   };
-  if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-    threePhase(PFLASH3(1));
-  else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-    threePhase(PFLASH2W(1));
-  else if (is(VALIDPHASES, "Liquid-FreeWater"))
+  // A steady stirred tank at its given LEVEL and P with its duty known
+  // starts at the state it holds (HeldLiquidsStart); the others as above.
+  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) {
+    if (!HeldLiquidsStart(s, PFLASH3(1))) threePhase(PFLASH3(1));
+  } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
+    if (!HeldLiquidsStart(s, PFLASH2W(1))) threePhase(PFLASH2W(1));
+  } else if (is(VALIDPHASES, "Liquid-FreeWater"))
     withDuty(PLIQW(1), [] {});
   vandor::reactor::MediumLeavesAsItEnters(s, *this);
   // The two-phase tank's flash, on the apparent or the true basis.  A
@@ -468,6 +475,94 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   }
   s.follow();
 }
+
+// A steady stirred tank with two liquids or free water beside its vapour,
+// at a given LEVEL and P and with its duty known (not pressure driven,
+// nothing of its holdups or its state started already): its phases leave
+// in the package's split of what enters with the duty, and at steady
+// state the tank holds those same phases (T, X1, X2, Y), its liquids in
+// the shares in which they leave (the liquid outflow is the liquid held),
+// in the amounts its LEVEL and its vapour room hold at their densities.
+// So the contents' flash starts at that held state: its Z and H the mix
+// of the split's phases with the vapour's held share VF (HeldShares), from
+// which its own start gives the split's T and phases again and the held
+// fractions; VF is shot in a trial on the vapour's holdup (MV = VF M),
+// each trial following the equations, within a shot of M on the liquid's
+// holdup (ML = RHOL VL), both linear in their unknowns; then the flash at
+// that VF, and the second level LEVEL2 shot on the second liquid's
+// holdup (ML2 = RHOL2 VL2), each trial giving its volume by the level's
+// call, so that the walk does not give VL2 from that holdup and leave
+// LEVEL2 at its type's default.
+//
+// From the flash at the mix of what enters (its Z, H and fractions the
+// outflows', not the contents') and M from the LEVEL alone, Newton's
+// method moved the holdups' composition and shares and LEVEL2 over
+// several iterations, and where one liquid is absent beside another
+// whose incipient copy it is at the answer (a hydrocarbon with a trace of
+// water boiled dry of it, whose stability test has no stationary point
+// but the trivial one: toluene with water at 3e-3 boiled to 0.4 at 1 atm,
+// its liquid's water 2e-5), liquid 2's wide fraction LFW, which reaches
+// its bound 0 at that answer, crossed it by rounding while the rest still
+// moved, onto the split where every share of the one liquid between the
+// two is an answer and the matrix is singular.  From the held state only
+// LFW moves: of the organic-rich rows under two liquids (toluene,
+// benzene, n-hexane, n-heptane and n-pentane with water at 1e-4 to 3e-3,
+// methanol with water, boiled to 0.2 to 0.8 at 1 atm and 3 bar) 20 of 102
+// failed so and the rest took 6 to 10 iterations; now each takes 0 to 3,
+// under free water too (vessel_organic_rich_test.cpp).
+// False where the tank is not such a one or the shot finds no share of
+// vapour within (0, 1) (a duty below the bubble point: the split of what
+// enters has no vapour), nothing started: the flash then starts at the
+// mix of what enters (threePhase).
+template <class Flash>
+bool ZQ_REACTORBASE2::HeldLiquidsStart(vandor::Starter& s, Flash& flash) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  if (!is(RTYPE, "CSTR") || PDRIVEN.v() || s.known(M) || s.known(VF) || !s.known(LEVEL) || !s.known(P)) return false;
+  vandor::Entering in;
+  in.connections(s, ComponentList, IN_F);
+  in.duty(s, Q, QR);
+  if (!in.any() || !in.complete || !std::isfinite(in.molarEnthalpy())) return false;
+  if (s.known(H_OUT) || s.known(T)) return false;
+  for (const char* c : each(ComponentList))
+    if (s.known(Z_OUT(c)) || s.known(MC(c))) return false;
+  double t = NAN;
+  const ferrant_detail::LiquidsSplit flows = vandor::SplitOfWhatEnters(ComponentList, flash, in, P.v(), &t);
+  if (!flows.ok || !(flows.vf > 0.0) || !(flows.vf < 1.0) || !std::isfinite(t)) return false;
+  const std::optional<ferrant::PropertyPackage> ideal = vandor::PackageOver(ComponentList, in.flows.size());
+  if (!ideal) return false;
+  auto held = [&] {
+    const ferrant_detail::LiquidsSplit at = vandor::HeldShares(flows, VF.v());
+    s.ties(flash);
+    vandor::SetEachWhereUnknown(s, ComponentList, flash.Z, vandor::SplitComposition(at));
+    vandor::SetWhereUnknown(s, flash.H, ferrant_detail::SplitEnthalpy(*ideal, t, at));
+    s.sub(flash);
+    s.ties(flash);
+  };
+  zek::BeginStartTrial();
+  s.shoot(224, M, [&] {  // why: M reaches ML = RHOL VL only through the held share and the phase holdups
+    s.shoot(232, VF, flows.vf, [&] {  // why: VF reaches MV = VF M only through the flash at the held mix
+      held();
+      s.follow();
+    });
+    s.follow();
+  });
+  const double vapour = s.known(VF) ? VF.v() : NAN;
+  zek::EndStartTrial();
+  if (!(vapour > 0.0 && vapour < 1.0)) return false;
+  in.leaves(s, flows.vf, FV_OUTR);
+  in.leaves(s, 1.0 - flows.vf, FL_OUTR);
+  s.set(VF, vapour);
+  held();
+  s.shoot(227, LEVEL2, [&] {  // why: LEVEL2 reaches the holdup only through the level's call
+    s.call(rv::kPLEVVES[1].statement);
+    s.follow();
+  });
+  s.follow();
+  return true;
+}
+template bool ZQ_REACTORBASE2::HeldLiquidsStart(vandor::Starter&, ZQ_PROPS_FLASH3&);
+template bool ZQ_REACTORBASE2::HeldLiquidsStart(vandor::Starter&, ZQ_PROPS_FLASH2W&);
 
 // A stirred tank whose vapour stands beside its liquid, held at a level
 // above 0 and a given P, has a steady state only between two duties.
