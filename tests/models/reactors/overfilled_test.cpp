@@ -326,28 +326,42 @@ INSTANTIATE_TEST_SUITE_P(Cuts, OverfilledRunFeedCut, ::testing::ValuesIn(feed_cu
 // refused by its path before any step: fed a negative or an undefined flow, its contents at 0 K, a
 // vessel of no length or diameter, a negative outflow.
 using changed_value::Change;
+// The overflowing tank started at its steady state and run to 0.5 h.
+struct OverflowingRun {
+  Row r = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
+  input_list::Sheet s{r};
+  zek::IntegrationOptions o = [] {
+    zek::IntegrationOptions o = AtTolerance(1e-6);
+    o.start = zek::IntegrationOptions::Start::Steady;
+    return o;
+  }();
+  zek::Integrator run{s.fs, o};
+  void toHalfAnHour() {
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  }
+};
+// One value of each bad kind.
+std::vector<Change> BadKinds() {
+  return {Change{"negative_feed", kFeed + "F", -100.0}, Change{"undefined_feed", kFeed + "F", NAN},
+          Change{"contents_at_0_K", "T", -273.15},       Change{"no_length", "L", 0.0},
+          Change{"no_diameter", "DIAM", 0.0},             Change{"negative_outflow", "FOUT", -1.0}};
+}
 class OverfilledRunChange : public ::testing::TestWithParam<Change> {};
 TEST_P(OverfilledRunChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
-  Row r = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  zek::IntegrationOptions o = AtTolerance(1e-6);
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  OverflowingRun t;
+  ASSERT_NO_FATAL_FAILURE(t.toHalfAnHour());
+  input_list::Sheet& s = t.s;
+  zek::Integrator& run = t.run;
+  const zek::IntegrationOptions& o = t.o;
   const double m = At(s.fs, "M");
   ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, 1.0, c.unread,
                                                                     [&] { EXPECT_EQ(At(s.fs, "M"), m); }));
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, OverfilledRunChange,
-                         ::testing::Values(Change{"negative_feed", kFeed + "F", -100.0},
-                                           Change{"undefined_feed", kFeed + "F", NAN},
-                                           Change{"contents_at_0_K", "T", -273.15},
-                                           Change{"no_length", "L", 0.0},
-                                           Change{"no_diameter", "DIAM", 0.0},
-                                           Change{"negative_outflow", "FOUT", -1.0}),
+                         ::testing::ValuesIn(BadKinds()),
                          changed_value::NameOf);
 
 // The same kinds given by the schedule: a step at 0.75 h, or a ramp from
@@ -364,14 +378,10 @@ void PrintTo(const ScheduledChange& c, std::ostream* os) {
 class OverfilledRunScheduledChange : public ::testing::TestWithParam<ScheduledChange> {};
 TEST_P(OverfilledRunScheduledChange, IsCheckedByPathWhereItIsTaken) {
   const ScheduledChange& c = GetParam();
-  Row r = BasicLiquid("liquid_overflowing", {{"F_OUT", 8.0}, {"FOUT", 8.0}});
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  zek::IntegrationOptions o = AtTolerance(1e-6);
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  OverflowingRun t;
+  ASSERT_NO_FATAL_FAILURE(t.toHalfAnHour());
+  input_list::Sheet& s = t.s;
+  zek::Integrator& run = t.run;
   const std::string full = "M." + c.change.path;
   const double before = At(s.fs, c.change.path), m = At(s.fs, "M");
   ASSERT_TRUE(c.ramp ? run.Ramp(full, 0.75, 1.0, c.change.value) : run.Schedule(full, 0.75, c.change.value))
@@ -392,9 +402,7 @@ TEST_P(OverfilledRunScheduledChange, IsCheckedByPathWhereItIsTaken) {
 }
 std::vector<ScheduledChange> ScheduledChanges() {
   std::vector<ScheduledChange> v;
-  for (const Change& c : {Change{"negative_feed", kFeed + "F", -100.0}, Change{"undefined_feed", kFeed + "F", NAN},
-                          Change{"contents_at_0_K", "T", -273.15}, Change{"no_length", "L", 0.0},
-                          Change{"no_diameter", "DIAM", 0.0}, Change{"negative_outflow", "FOUT", -1.0}})
+  for (const Change& c : BadKinds())
     for (const bool ramp : {false, true}) v.push_back({c, ramp});
   return v;
 }
