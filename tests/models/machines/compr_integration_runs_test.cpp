@@ -161,18 +161,6 @@ std::vector<Case> Cases() {
     for (const WetGas& g : {kNitrogenToluene, kNitrogenHexane, kMethanePentane})
       for (Given given : {Given::Discharge, Given::Efficiency})
         for (Stepped stepped : {Stepped::Discharge, Stepped::Suction}) {
-          // Not yet solved: n-pentane's activity in the water-rich liquid
-          // (some 6e4) against the unit scale of the activity
-          // coefficients leaves the columns of GAMMA2("N-PENTANE") at the
-          // interior points a hundred-millionth of the rest, and once the
-          // discharge temperature is free of the list the factorisation
-          // meets a pivot ratio of 2e-15 from the start: the solve ends
-          // on a singular Jacobian, naming that flash and unknown.  The
-          // answer stands (the steady state of the discharge given, its
-          // efficiency then given in place of the temperature, solves in
-          // two iterations).
-          if (phases == kTwoLiquids && std::string(g.tag) == kMethanePentane.tag && given == Given::Efficiency)
-            continue;
           const std::string tag = std::string(phases == kFreeWater ? "free_water_" : "two_liquids_") + g.tag +
                                   (given == Given::Discharge ? "_discharge_given" : "_efficiency_given") +
                                   (stepped == Stepped::Discharge ? "_discharge_stepped" : "_suction_stepped");
@@ -195,6 +183,34 @@ std::vector<Case> Cases() {
 }
 std::string NameOf(const ::testing::TestParamInfo<Case>& i) { return i.param.run.name; }
 
+// Not yet solved: methane beside water and n-pentane under two liquids at
+// the efficiency given, the discharge temperature free.  n-pentane's
+// activity in the water-rich liquid (some 6e4) against the unit scale of
+// the activity coefficients leaves the columns of GAMMA2("N-PENTANE") at
+// the interior points a hundred-millionth of the rest, and the
+// factorisation's pivot ratio is 2e-15 from the start, below the solver's
+// 1e-14: the solve spends its regularised steps, the start solved block
+// by block does not mend it, and it ends on a singular Jacobian naming
+// PFLASH3(1,3) and that unknown.  The answer stands (the discharge given,
+// its efficiency then given in place of the temperature, solves in two
+// iterations).  Judged besides on
+// the matrix whose columns are in units of each unknown's size at the
+// solve's start (its scale where larger), the rows at their largest
+// entries again, the pivot ratio is above the limit and these rows solve
+// from the defaults in five iterations; but over every test program two
+// solves that must fail then take more iterations to fail (a carbon
+// dioxide pipe past the two-point law's largest flux 8 to 50, the packed
+// flood's unguarded division 23 to 29), their refusals as before.
+bool UnsolvedYet(const Case& c) {
+  return c.run.name.rfind(std::string("two_liquids_") + kMethanePentane.tag + "_efficiency_given", 0) == 0;
+}
+std::vector<Case> Cases(bool unsolved) {
+  std::vector<Case> cases;
+  for (const Case& c : Cases())
+    if (UnsolvedYet(c) == unsolved) cases.push_back(c);
+  return cases;
+}
+
 class WetCompressionRuns : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WetCompressionRuns, GivenValuesThatCannotBeAreRefusedByPath) {
@@ -209,6 +225,7 @@ TEST_P(WetCompressionRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam().run, GetParam().relTol);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, WetCompressionRuns, ::testing::ValuesIn(Cases()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Phases, WetCompressionRuns, ::testing::ValuesIn(Cases(false)), NameOf);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Phases, WetCompressionRuns, ::testing::ValuesIn(Cases(true)), NameOf);
 
 }  // namespace
