@@ -134,7 +134,11 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   // ports' balance ---
   m.block(64, [&] {
     if (is(HEATOPT, "Constant duty")) {
-      // The applied duty: QR, limited near the temperature limits.
+      // The applied duty: QR, limited near the temperature limits.  With
+      // nothing flowing in no steady state takes a duty up: refused.
+      vandor::given::RefuseDutyWithoutFlow(
+          m, QR, VAPIN.F + feedFlow(), "the inlet's VAPIN.F with the feeds on FON",
+          "give a flow, or a heat option that takes the duty from the medium (\"Constant temperature\")");
       vandor::column::LimitedDuty(m, 71, 330318880, 5, *this);
       m.eq(72, OUT_HS.Q + (QR - heatInput()));
     } else if (is(HEATOPT, "Constant temperature")) {

@@ -232,13 +232,18 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
       m.eq(121, single(IN_HS.Q));
   });
 
-  // --- block 73: the duty per mole of feed (0 without feed) ---
+  // --- block 73: the duty per mole of feed (0 without feed).  A duty
+  // given with the draw cut has no steady state: refused by name. ---
   m.block(73, [&] {
     m.template call<ZQProc_PDIVIDE>(122, 330968952, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
       p.Argument(Q);
       p.Argument(PUMPIN.F);
       p.Argument(H_DIFF);
     });
+    if (is(HEATOPT, "Constant duty"))
+      vandor::given::RefuseDutyWithoutFlow(
+          m, QR, PUMPIN.F, "the draw's PUMPIN.F",
+          "give a flow, or a heat option that takes the duty from the medium (\"Constant temperature\")");
   });
 
   // --- block 74: the actual pressure drop, kept from taking the pressure

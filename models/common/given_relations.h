@@ -1,6 +1,7 @@
 // Given values that no answer meets together, as several families write
 // them: a pressure drop at or past the pressure it is taken from, a duty
-// against the temperatures that drive it.  Each is refused before any
+// against the temperatures that drive it, a duty with no flow to take it
+// up.  Each is refused before any
 // solve where the solve is given every value it reads (m.refuseGiven),
 // naming the model, the values and what to give instead; where the solve
 // finds one of them, nothing is said.  (A level above its vessel's top is
@@ -62,6 +63,25 @@ void RefuseDutyAgainstTemperatures(M& m, Duty& duty, Medium& medium, Process& pr
                medium.Name() + " on the other side of " + process.Name();
       },
       duty, medium, process);
+}
+
+// A given duty `duty` with no flow through the holder (`flow`, a variable
+// or an expression of the given ones, `flowText` its name in the
+// message): a holder without holdup takes up a duty only in what flows
+// through it, so with nothing flowing no steady state holds one but 0.
+// `instead` says what a user gives in its place.
+template <class M, class Duty, class Flow>
+void RefuseDutyWithoutFlow(M& m, Duty& duty, const Flow& flow, const std::string& flowText,
+                           const std::string& instead) {
+  using namespace vandor::dsl;
+  m.refuseGiven(
+      (duty > 0.0 || duty < 0.0) && flow <= 0.0,
+      [&] {
+        return m.model.PathName() + ": the duty " + duty.Name() + " = {} GJ/h is given with no flow, " + flowText +
+               " = {} kmol/h: with nothing flowing through to take it up no steady state holds a duty but 0; " +
+               instead;
+      },
+      duty, flow);
 }
 
 // The same for a holder whose duty is given as QR or as Q (QR = Q):

@@ -122,6 +122,26 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
       m.cond(
           15, abs(F) > eps, [&] { m.eq(212, (Q / abs(F) - H_IN) + H); },
           [&] { m.eq(213, OTHERSIDEOUTT == T); });
+      // Given a flow within EPS of none, the side's outlet stands at the
+      // other side's outlet temperature and takes up no duty: a duty
+      // given then has no steady state, and neither has a given T (the
+      // branch then holds two given values and leaves Q to nothing).
+      m.refuseGiven(
+          abs(IN_F_F) <= eps && (Q > 0.0 || Q < 0.0),
+          [&] {
+            return m.model.PathName() + ": the duty Q = {} GJ/h is given with a flow IN_F_F = {} kmol/h within EPS "
+                   "of none: with no flow no steady state holds a duty but 0; give Q 0, or a flow above EPS";
+          },
+          Q, IN_F_F);
+      m.refuseGiven(
+          abs(IN_F_F) <= eps && (T > OTHERSIDEOUTT || T <= OTHERSIDEOUTT),
+          [&] {
+            return m.model.PathName() + ": the outlet temperature T = {} C is given with a flow IN_F_F = {} "
+                   "kmol/h within EPS of none: with no flow the outlet stands at the other side's OTHERSIDEOUTT "
+                   "= {} C and no balance reads the duty Q; give Q (0 with no flow) in place of T, or a flow above "
+                   "EPS";
+          },
+          T, IN_F_F, OTHERSIDEOUTT);
     } else if (is(MAINMODEL, "MExchar")) {
       m.eq(214, Q / max(abs(F), eps) + (H - H_IN));
     }

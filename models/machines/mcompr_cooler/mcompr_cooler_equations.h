@@ -5,7 +5,7 @@
 //        1-6 vapour, 7-12 electrolyte vapour, 13-25 two-phase flash,
 //        26-39 electrolyte two-phase flash, 40-57 three-phase flash;
 //  58    balances and outlet streams, single outlet or knock-out;
-//  59    the molar enthalpy rise (a division);
+//  59    the molar enthalpy rise (a quotient guarded at no flow);
 //  60    the outlet pressure;
 //  61    the pressure drop, fixed (a min-ramp) or calculated;
 //  62    the combined liquid of two liquid phases;
@@ -172,14 +172,15 @@ void ZQ_MCOMPRCOOLER::equationsBody(M& m) {
     }
   });
 
-  // --- block 59: HDIFF = Q / FIN; no flow gives 0 ---
+  // --- block 59: HDIFF = Q / FIN over the feed's flow held at EPS or
+  // above, the shortfall below EPS taking the rise HDIFF itself: from EPS
+  // up the plain quotient (value and slopes), below it Q = FIN HDIFF, so
+  // that with the feeds cut Q is 0 and HDIFF the rise to T that the
+  // balance above gives.  A quotient that gave 0 at no flow would leave Q
+  // undetermined there and HDIFF at odds with that balance. ---
   m.block(59, [&] {
     if (!is(TRUECOMPS, "No")) return;
-    m.template call<ZQProc_PDIVIDE>(97, 330198488, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
-      p.Argument(Q);
-      p.Argument(FIN);
-      p.Argument(HDIFF);
-    });
+    m.eq(97, HDIFF == (Q + (max(FIN, eps) - FIN) * HDIFF) / max(FIN, eps));
   });
 
   // --- block 60: the outlet pressure ---
@@ -229,7 +230,17 @@ void ZQ_MCOMPRCOOLER::equationsBody(M& m) {
   });
 
   // --- block 63: the duty ---
-  m.block(63, [&] { vandor::column::LimitedDuty(m, 113, 330210728, 5, *this); });
+  m.block(63, [&] {
+    // The feeds cut, only the duty 0 has a steady state (block 59): a
+    // duty given then is refused, QR or Q, whichever is given.
+    auto feedFlows = [&] {
+      return sum(IN_F.ConnectionNames(), [&](const char* j) { return term(IN_F.CONNECTION(j).F); });
+    };
+    for (ZQ_ENTHFLOW* duty : {&QR, &Q})
+      vandor::given::RefuseDutyWithoutFlow(m, *duty, feedFlows(), "the feeds' flow on IN_F",
+                                           "give the outlet temperature T instead of the duty, or a flow");
+    vandor::column::LimitedDuty(m, 113, 330210728, 5, *this);
+  });
 
   // --- blocks 64-65: what the heat streams bring, less QR, leaves through
   // OUT_HS; without it connected, the streams give QR ---

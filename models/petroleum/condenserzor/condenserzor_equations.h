@@ -242,9 +242,13 @@ void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
     // An outlet's enthalpy flow with its share of the shortfall `gap`.
     auto held = [&](auto& flow, auto gap, auto share, auto& h) { return (flow + gap * share) * h; };
     if (!eff) {
-      // The whole inflow is one mixed feed Z, split by the fractions.
+      // The whole inflow is one mixed feed Z, split by the fractions; its
+      // balance on the inflow held at EPS or above as the energy balance
+      // below holds it, the shortfall at IN_VAP's composition: with
+      // nothing entering Z is IN_VAP's, tied.
       for (const char* i : each(ComponentList))
-        m.eq(87, Z(i) * total() == IN_VAP.F * IN_VAP.Z(i) + componentFlows(feeds, i));
+        m.eq(87, Z(i) * max(total(), eps) ==
+                     (IN_VAP.F + shortfall(total())) * IN_VAP.Z(i) + componentFlows(feeds, i));
       if (vapourOut) m.eq(88, OUT_VAP.F == VF * total());
       if (vl)
         m.eq(89, OUT_LIQ.F == LF * total());

@@ -380,9 +380,13 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
       m.eq(118, OUT_C.Z(c) - Z(c, out));
   });
 
-  // Group 3: the energy balance, the heat taken up per unit length: over
-  // the inlet flow with a fixed composition, into the enthalpy flow FH(1)
-  // in true components.  The two arrangements group their factors apart.
+  // Group 3: the energy balance, the heat taken up per unit length: into
+  // the inlet flow's enthalpy rise with a fixed composition, into the
+  // enthalpy flow FH(1) in true components.  The flow stands as a factor
+  // of the rise, not as the heat's divisor: with the coolant cut the
+  // balance still holds, each flux 0 (a point difference leaves the
+  // coolant at the process temperature), where a division has none.
+  // The two arrangements group their factors apart.
   // A heat flux of a node (the point difference, the user's routine) and
   // an interval mean (log mean, cube-root mean) are taken where `along`
   // says, with the tube diameter of the same node.
@@ -393,12 +397,12 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
       if (counter) {
         for (int j : each(range(along.first, along.last))) {
           const int k = j + shift;
-          m.eq(15, H.DDX(j) / L + (0.0036 * ((Q_FLUX(k) * NTUBE) * (pi * DIAM_(k)))) / IN_C.F);
+          m.eq(15, IN_C.F * (H.DDX(j) / L) + 0.0036 * ((Q_FLUX(k) * NTUBE) * (pi * DIAM_(k))));
         }
       } else if (co) {
         for (int j : each(range(along.first, along.last))) {
           const int k = j + shift;
-          m.eq(16, H.DDX(j) / L - (0.0036 * ((Q_FLUX(k) * pi) * (NTUBE * DIAM_(k)))) / IN_C.F);
+          m.eq(16, IN_C.F * (H.DDX(j) / L) - 0.0036 * ((Q_FLUX(k) * pi) * (NTUBE * DIAM_(k))));
         }
       }
       return;

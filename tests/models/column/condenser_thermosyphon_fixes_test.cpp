@@ -124,4 +124,32 @@ TEST_P(HeaterFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModel
 
 INSTANTIATE_TEST_SUITE_P(HeatOptions, HeaterFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 
+
+// --- the feed cut --------------------------------------------------------------------------------
+
+// A duty given with nothing flowing through has no steady state: the
+// condenser's and the reboiler's "Constant duty" with their inlet cut are
+// refused before any Newton step, naming the duty, the flow and what to
+// give instead.
+TEST(HeaterCutByDuty, IsRefusedNamingTheDutyAndTheFlow) {
+  for (const Row& r : kRows) {
+    if (!r.options.empty()) continue;  // the default heat option, "Constant duty"
+    SCOPED_TRACE(r.name);
+    const bool condenser = std::string(r.type) == "CONDENSER";
+    Row cut = r;
+    for (auto& [path, value] : cut.fixes)
+      if (path == "VAPIN.F" || path == "PUMPIN.F") value = 0.0;
+    input_list::Sheet s(cut);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, cut));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_FALSE(solved.ok);
+    EXPECT_EQ(solved.newton.iterations, 0);
+    const std::string duty = condenser ? "the duty QR = -1 GJ/h is given with no flow" : "the duty QR = 1 GJ/h is given with no flow";
+    const std::string flow = condenser ? "the inlet's VAPIN.F with the feeds on FON = 0 kmol/h" : "the draw's PUMPIN.F = 0 kmol/h";
+    for (const std::string& part :
+         {duty, flow, std::string("give a flow, or a heat option that takes the duty from the medium")})
+      EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
+  }
+}
+
 }  // namespace

@@ -867,7 +867,6 @@ TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
   const Row rows[] = {
       {"flowing, the other side's temperature free",
        Join({Feed(h, 100.0), {{"T", 95.0}, {"Q", -1000.0}}}), "M.OTHERSIDEOUTT"},
-      {"no flow, the duty free", Join({Feed(h, 0.0), {{"T", 60.0}, {"OTHERSIDEOUTT", 60.0}}}), "M.Q"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -884,6 +883,40 @@ TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
       zek::UseModelStarts(true);
       EXPECT_FALSE(result.ok) << (starts ? "from the model's starts" : "from the defaults");
       EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
+    }
+  }
+}
+
+// A two-stream side with a flow within EPS of none, cut (0) or at 1e-9
+// kmol/h, beside 100 kmol/h: its outlet stands at the other side's
+// OTHERSIDEOUTT and takes up no duty, so Q given 0 solves there; a given
+// T, or a duty other than 0, has no steady state and is refused before
+// any Newton step, naming the values and what to give instead.  At 100
+// kmol/h the duty closes the balance.
+TEST(ExcharSideBadInput, NoFlowTakesTheOtherSidesTemperature) {
+  const Hand h;
+  for (const double flow : {0.0, 1e-9, 100.0}) {
+    SCOPED_TRACE(flow);
+    Solved duty({.components = kBT}, Join({Feed(h, flow), {{"Q", 0.0}, {"OTHERSIDEOUTT", 110.0}}}));
+    const zek::SolveResult solved = duty.solve();
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_NEAR(duty.get("T"), flow > 1e-5 ? 80.0 : 110.0, 1e-6);
+    if (flow < 1e-5) {
+      const std::string f = flow > 0.0 ? "1e-09" : "0";
+      Solved t({.components = kBT}, Join({Feed(h, flow), {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}}}));
+      const zek::SolveResult refused = t.solve();
+      EXPECT_FALSE(refused.ok);
+      EXPECT_EQ(refused.newton.iterations, 0);
+      for (const std::string& part : {"M: the outlet temperature T = 95 C is given with a flow IN_F_F = " + f +
+                                          " kmol/h within EPS of none",
+                                      std::string("OTHERSIDEOUTT = 110 C"), std::string("give Q (0 with no flow) in place of T")})
+        EXPECT_NE(refused.message.find(part), std::string::npos) << part << "\n" << refused.message;
+      Solved q({.components = kBT}, Join({Feed(h, flow), {{"Q", -0.2}, {"OTHERSIDEOUTT", 110.0}}}));
+      const zek::SolveResult cut = q.solve();
+      EXPECT_FALSE(cut.ok);
+      EXPECT_EQ(cut.newton.iterations, 0);
+      EXPECT_NE(cut.message.find("M: the duty Q = -0.2 GJ/h is given with a flow IN_F_F = " + f), std::string::npos)
+          << cut.message;
     }
   }
 }

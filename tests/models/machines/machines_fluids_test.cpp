@@ -367,6 +367,89 @@ std::vector<Row> CoolerRows() {
   return rows;
 }
 
+// The cooler with its feed cut, at 1e-9 kmol/h, and at 100 kmol/h as the
+// reference, each cooled to a given T, one outlet or the liquid knocked
+// out: the outlet at T and at the feed's composition (the knock-out's
+// phases in Raoult's law), the mole's rise HDIFF from the feed's enthalpy
+// to the package's at T, and the duty the flow times that rise (0 with
+// no flow).
+Row CutCooler(const std::string& name, const Fluid& f, double flow, double h, double t, bool knockOut) {
+  Row r = Cooler(name, f, flow, h, {{"T", t}}, knockOut);
+  r.answer = [f, flow, h, t, knockOut](zek::Flowsheet& fs) {
+    const ferrant::PropertyPackage pkg = f.package();
+    EXPECT_NEAR(At(fs, "T"), t, 1e-12);
+    const double vf = At(fs, "VF");
+    if (vf > 1e-9 && vf < 1.0 - 1e-9) holder_fluids::ExpectRaoult(fs, f, "X", "Y", "T", "P");
+    std::vector<double> x, y;
+    for (const char* c : f.names) x.push_back(At(fs, Of("X", c))), y.push_back(At(fs, Of("Y", c)));
+    const double out = (1.0 - vf) * pkg.LiquidEnthalpy(t, x).v + vf * pkg.VapourEnthalpy(t, y).v;
+    const double rise = At(fs, "HDIFF");
+    EXPECT_NEAR(rise, out - h, 1e-9 * std::fabs(h));
+    EXPECT_NEAR(At(fs, "Q"), flow * rise, 1e-9 * std::fabs(flow * rise) + 1e-15);
+    if (!knockOut) {
+      EXPECT_NEAR(At(fs, "OUT_P.F"), flow, 1e-12 * flow + 1e-15);
+      for (size_t i = 0; i < f.names.size(); ++i) EXPECT_NEAR(At(fs, Of("OUT_P.Z", f.names[i])), f.z[i], 1e-12);
+    } else {
+      EXPECT_NEAR(At(fs, "OUT_P.F"), flow * vf, 1e-9 * flow + 1e-15);
+      EXPECT_NEAR(At(fs, "OUT_LK.F"), flow * (1.0 - vf), 1e-9 * flow + 1e-15);
+    }
+  };
+  return r;
+}
+
+std::vector<Row> CutCoolerRows() {
+  std::vector<Row> rows;
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_1atm", "hydrogen_methane_hexane_40bar",
+                           "hydrogen_toluene_100bar"})
+    for (const bool knockOut : {false, true}) {
+      const Fluid f = holder_fluids::FluidNamed(name);
+      const double h = f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p) + 20.0, f.z).v;
+      const double t = holder_fluids::TwoPhase(f, f.p, f.share).t;
+      const std::string base = std::string(knockOut ? "knock_out_" : "cooled_to_t_") + name;
+      for (auto [flow, suffix] : {std::pair{0.0, "_cut"}, std::pair{1e-9, "_1em9_kmol_h"}, std::pair{100.0, ""}})
+        rows.push_back(CutCooler(base + suffix, f, flow, h, t, knockOut));
+    }
+  // A gas cooled and still vapour.
+  const Fluid co2{"co2_1bar", {"CARBON-DIOXIDE"}, {1.0}, 1.0, 1.0};
+  const double hot = co2.package().VapourEnthalpy(150.0, co2.z).v;
+  for (auto [flow, suffix] : {std::pair{0.0, "_cut"}, std::pair{1e-9, "_1em9_kmol_h"}, std::pair{100.0, ""}})
+    rows.push_back(CutCooler(std::string("discharge_cooled_co2_1bar") + suffix, co2, flow, hot, 40.0, false));
+  return rows;
+}
+
+class CoolerCut : public ::testing::TestWithParam<Row> {};
+TEST_P(CoolerCut, TakesNoDutyWithNoFlow) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Fluids, CoolerCut, ::testing::ValuesIn(CutCoolerRows()), input_list::NameOf);
+
+// A duty given with the feed cut, as QR or as Q, has no steady state:
+// refused before any Newton step, naming the duty, the flow and what to
+// give instead.  At 1e-9 kmol/h the same duty is no refusal.
+TEST(CoolerCutByDuty, IsRefusedNamingTheDutyAndTheFlow) {
+  const Fluid f = holder_fluids::FluidNamed("c1_to_c6_30bar");
+  const double h = f.package().VapourEnthalpy(holder_fluids::Dew(f, f.p) + 20.0, f.z).v;
+  for (const char* duty : {"QR", "Q"}) {
+    SCOPED_TRACE(duty);
+    const Row r = Cooler("cooled_by_duty_cut", f, 0.0, h, {{duty, -50.0}});
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    if (std::string(duty) == "Q") {
+      ASSERT_TRUE(s.spec("QR", ZQ_Free)) << s.error;
+    }
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_FALSE(solved.ok);
+    EXPECT_EQ(solved.newton.iterations, 0);
+    for (const std::string& part : {std::string("the duty ") + duty + " = -50 GJ/h is given with no flow",
+                                   std::string("the feeds' flow on IN_F = 0 kmol/h"),
+                                   std::string("give the outlet temperature T instead of the duty, or a flow")})
+      EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
+  }
+  const Row trickle = Cooler("cooled_by_duty_trickle", f, 1e-9, h, {{"QR", -50.0}});
+  input_list::Sheet s(trickle);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, trickle));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_EQ(solved.message.find("given with no flow"), std::string::npos) << solved.message;
+}
+
 // ============================================================================
 // The curves: three points (pump) or five (compressor) per curve, read
 // linearly, at the fluid's flow.

@@ -220,23 +220,23 @@ TEST(McomprCoolerEquations, NamesPerConfiguration) {
                         "ZQ_Eqn31", "ZQ_Eqn32", "ZQ_Eqn33", "ZQ_Eqn34"};
   Names defaults = flash2;
   for (const char* n : {"ZQ_Eqn68", "ZQ_Eqn71", "ZQ_Eqn72", "ZQ_Eqn72", "ZQ_Eqn73", "ZQ_Eqn74", "ZQ_Eqn75",
-                        "ZQ_Eqn77", "ZQ_Eqn97[1]", "ZQ_Eqn98", "ZQ_Eqn99[1]", "ZQ_Eqn113[1]", "ZQ_Eqn114",
+                        "ZQ_Eqn77", "ZQ_Eqn97", "ZQ_Eqn98", "ZQ_Eqn99[1]", "ZQ_Eqn113[1]", "ZQ_Eqn114",
                         "ZQ_Eqn121", "ZQ_Eqn122"})
     defaults.push_back(n);
   Names knockOut = flash2;
   for (const char* n : {"ZQ_Eqn79", "ZQ_Eqn80", "ZQ_Eqn81[1]", "ZQ_Eqn82[1]", "ZQ_Eqn85", "ZQ_Eqn86",
                         "ZQ_Eqn87", "ZQ_Eqn87", "ZQ_Eqn88", "ZQ_Eqn89", "ZQ_Eqn90", "ZQ_Eqn91", "ZQ_Eqn91",
-                        "ZQ_Eqn92", "ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn97[1]", "ZQ_Eqn98", "ZQ_Eqn99[1]",
+                        "ZQ_Eqn92", "ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn97", "ZQ_Eqn98", "ZQ_Eqn99[1]",
                         "ZQ_Eqn113[1]", "ZQ_Eqn114", "ZQ_Eqn119", "ZQ_Eqn120"})
     knockOut.push_back(n);
   Names heatIn = defaults;
   heatIn.insert(std::find(heatIn.begin(), heatIn.end(), "ZQ_Eqn121"), "ZQ_Eqn115");
   const Names vapour = {"ZQ_Eqn10", "ZQ_Eqn11", "ZQ_Eqn12", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14",
                         "ZQ_Eqn15", "ZQ_Eqn68", "ZQ_Eqn71", "ZQ_Eqn72", "ZQ_Eqn72", "ZQ_Eqn73",
-                        "ZQ_Eqn74", "ZQ_Eqn75", "ZQ_Eqn97[1]", "ZQ_Eqn98", "ZQ_Eqn99[1]",
+                        "ZQ_Eqn74", "ZQ_Eqn75", "ZQ_Eqn97", "ZQ_Eqn98", "ZQ_Eqn99[1]",
                         "ZQ_Eqn113[1]", "ZQ_Eqn114", "ZQ_Eqn117", "ZQ_Eqn118"};
   const Names liquidCalculated = {"ZQ_Eqn68", "ZQ_Eqn71", "ZQ_Eqn72", "ZQ_Eqn72", "ZQ_Eqn73",
-                                  "ZQ_Eqn74", "ZQ_Eqn75", "ZQ_Eqn76", "ZQ_Eqn97[1]", "ZQ_Eqn98",
+                                  "ZQ_Eqn74", "ZQ_Eqn75", "ZQ_Eqn76", "ZQ_Eqn97", "ZQ_Eqn98",
                                   "ZQ_Eqn102", "ZQ_Eqn103", "ZQ_Eqn113[1]", "ZQ_Eqn114"};
   struct Row {
     const char* config;
@@ -350,7 +350,6 @@ TEST(McomprCoolerEquations, ProcedureStatements) {
   const Row rows[] = {
       {"MCOMPRCOOLER_K3_knock_out", "ZQ_Eqn81[1]", 58, [](ZQ_MCOMPRCOOLER& m) -> ZQ_REALVARIABLE& { return m.OUT_P.FRAC; }, 3},
       {"MCOMPRCOOLER_K3_knock_out", "ZQ_Eqn82[1]", 58, [](ZQ_MCOMPRCOOLER& m) -> ZQ_REALVARIABLE& { return m.OUT_LK.FRAC; }, 3},
-      {"MCOMPRCOOLER_K1_defaults", "ZQ_Eqn97[1]", 59, [](ZQ_MCOMPRCOOLER& m) -> ZQ_REALVARIABLE& { return m.HDIFF; }, 3},
       {"MCOMPRCOOLER_K1_defaults", "ZQ_Eqn99[1]", 61, [](ZQ_MCOMPRCOOLER& m) -> ZQ_REALVARIABLE& { return m.PDROP; }, 3},
       {"MCOMPRCOOLER_K5_three_phase", "ZQ_Eqn112[1]", 62, [](ZQ_MCOMPRCOOLER& m) -> ZQ_REALVARIABLE& { return m.BETA; }, 3},
       {"MCOMPRCOOLER_K1_defaults", "ZQ_Eqn113[1]", 63, [](ZQ_MCOMPRCOOLER& m) -> ZQ_REALVARIABLE& { return m.Q; }, 3},
@@ -439,15 +438,20 @@ TEST(McomprCoolerEquations, ResidualsAsWritten) {
 
 // --- bad input ----------------------------------------------------------------------------
 
-// No feed flow: HDIFF = Q / FIN is 0 with zero derivatives.  A density of
-// 0 leaves the written quotients non-finite.
+// No feed flow: HDIFF = Q / FIN held at EPS (1e-5) with the shortfall
+// taking HDIFF is Q = FIN HDIFF, so its residual is -Q / EPS, the duty's
+// alone (with no flow only Q = 0 meets it); at the case's 100 kmol/h the
+// plain quotient, met by HDIFF = -0.9 / 100.  A density of 0 leaves the
+// written quotients non-finite.
 TEST(McomprCoolerBadInput, ZeroDivisors) {
   Cooler b(Case("MCOMPRCOOLER_K1_defaults"), "MCOMPRCOOLER");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   b.names();
+  EXPECT_NEAR(b.residual("ZQ_Eqn97"), 0.0, 1e-15);
   b.set("FIN", 0.0);
-  EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn97[1]"), -0.009);
-  EXPECT_EQ(b.entries("ZQ_Eqn97[1]"), (std::vector<double>{1.0, 0.0, 0.0}));
+  EXPECT_NEAR(b.residual("ZQ_Eqn97"), 0.9 / 1e-5, 1e-8);
+  b.set("HDIFF", 0.5);
+  EXPECT_NEAR(b.residual("ZQ_Eqn97"), 0.9 / 1e-5, 1e-8);
   b.set("RHOL", 0.0);
   EXPECT_FALSE(std::isfinite(b.residual("ZQ_Eqn121")));
 }

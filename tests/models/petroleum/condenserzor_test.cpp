@@ -299,35 +299,35 @@ TEST(CondenserzorEquations, NamesAndCountsByConfiguration) {
         "ZQ_Eqn93", "ZQ_Eqn124", "ZQ_Eqn131[1]", "ZQ_Eqn158", "ZQ_Eqn160[1]", "ZQ_Eqn182"},
        {"ZQ_Eqn4", "ZQ_Eqn65", "ZQ_Eqn88", "ZQ_Eqn92", "ZQ_Eqn113", "ZQ_Eqn132", "ZQ_Eqn157",
         "ZQ_Eqn162", "ZQ_Eqn179", "HTC_PLH_UA_mole"},
-       23, 69},
+       23, 77},
       // ZQ_Eqn72 gives way to the seven outlet statements; the vapour flow,
       // its mass flow and the heat outlet's balance join.
       {"CONDENSERZOR_C1_2_partial",
        {"ZQ_Eqn65", "ZQ_Eqn66", "ZQ_Eqn69", "ZQ_Eqn71", "ZQ_Eqn88", "ZQ_Eqn92", "ZQ_Eqn157", "ZQ_Eqn162"},
        {"ZQ_Eqn72", "ZQ_Eqn93", "ZQ_Eqn70"},
-       23 - 1 + 7 + 1 + 1 + 1, 96},
+       23 - 1 + 7 + 1 + 1 + 1, 104},
       {"CONDENSERZOR_C1_3_constant_temperature",
-       {"ZQ_Eqn163", "ZQ_Eqn165", "ZQ_Eqn166"}, {"ZQ_Eqn160[1]", "ZQ_Eqn164"}, 25, 77},
+       {"ZQ_Eqn163", "ZQ_Eqn165", "ZQ_Eqn166"}, {"ZQ_Eqn160[1]", "ZQ_Eqn164"}, 25, 85},
       {"CONDENSERZOR_C1_3_lmtd",
-       {"ZQ_Eqn167", "ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn171[1]", "ZQ_Eqn172"}, {"ZQ_Eqn170[1]"}, 27, 88},
+       {"ZQ_Eqn167", "ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn171[1]", "ZQ_Eqn172"}, {"ZQ_Eqn170[1]"}, 27, 96},
       {"CONDENSERZOR_C1_3_evaporating_complete",
-       {"ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn176", "ZQ_Eqn177"}, {"ZQ_Eqn163"}, 27, 84},
-      {"CONDENSERZOR_C1_4_process_mole", {"HTC_PLH_UA_mole"}, {"HTC_PLH_UA_mass"}, 24, 74},
-      {"CONDENSERZOR_C1_4_process_mass", {"HTC_PLH_UA_mass"}, {"HTC_PLH_UA_mole"}, 24, 75},
-      {"CONDENSERZOR_C1_4_medium_lmtd", {"HTC_PLH_UA_mass"}, {"HTC_film_htcm_mass"}, 27, 89},
-      {"CONDENSERZOR_C1_4_medium_constant_duty", {}, {"HTC_PLH_UA_mass"}, 23, 69},
+       {"ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn176", "ZQ_Eqn177"}, {"ZQ_Eqn163"}, 27, 92},
+      {"CONDENSERZOR_C1_4_process_mole", {"HTC_PLH_UA_mole"}, {"HTC_PLH_UA_mass"}, 24, 82},
+      {"CONDENSERZOR_C1_4_process_mass", {"HTC_PLH_UA_mass"}, {"HTC_PLH_UA_mole"}, 24, 83},
+      {"CONDENSERZOR_C1_4_medium_lmtd", {"HTC_PLH_UA_mass"}, {"HTC_film_htcm_mass"}, 27, 97},
+      {"CONDENSERZOR_C1_4_medium_constant_duty", {}, {"HTC_PLH_UA_mass"}, 23, 77},
       {"CONDENSERZOR_C1_4_film_mole_tubes",
-       {"HTC_film_htcp_mole", "HTC_film_htcm_mass", "HTC_film_UA_HT"}, {"HTC_film_UA_HS"}, 29, 108},
+       {"HTC_film_htcp_mole", "HTC_film_htcm_mass", "HTC_film_UA_HT"}, {"HTC_film_UA_HS"}, 29, 116},
       {"CONDENSERZOR_C1_4_film_mass_shell",
-       {"HTC_film_htcp_mass", "HTC_film_htcm_mass", "HTC_film_UA_HS"}, {"HTC_film_UA_HT"}, 29, 109},
+       {"HTC_film_htcp_mass", "HTC_film_htcm_mass", "HTC_film_UA_HS"}, {"HTC_film_UA_HT"}, 29, 117},
       // f1 flashed on the condenser (split, enthalpy, pressure and its ten
       // flash links with two components: 16), f2 taken as vapour.
       {"CONDENSERZOR_C1_5_feeds",
        {"ZQ_Eqn132", "ZQ_Eqn133", "ZQ_Eqn134", "ZQ_Eqn135", "ZQ_Eqn136", "ZQ_Eqn140", "ZQ_Eqn145"},
-       {"ZQ_Eqn146", "ZQ_Eqn113"}, 32 + 4 + 13, 165},
+       {"ZQ_Eqn146", "ZQ_Eqn113"}, 32 + 4 + 13, 181},
       // The entering vapour: its flow, two compositions and their ties.
       {"CONDENSERZOR_C1_6_murphree", {"ZQ_Eqn113", "ZQ_Eqn114", "ZQ_Eqn115"},
-       {"ZQ_Eqn116", "ZQ_Eqn117", "ZQ_Eqn94"}, 49 + 1 + 2 + 2, 193},
+       {"ZQ_Eqn116", "ZQ_Eqn117", "ZQ_Eqn94"}, 49 + 1 + 2 + 2, 209},
   };
   for (const NamesAndCounts& r : table)
     model_sheet::ExpectNamesAndCounts<Built>(r);
@@ -336,7 +336,8 @@ TEST(CondenserzorEquations, NamesAndCountsByConfiguration) {
 // --- values and entries at points worked by hand --------------------------------------------
 
 // The mixed feed's balance: IN_VAP 80 at (0.5, 0.5) and one feed of 20 at
-// (1, 0) give Z = (0.6, 0.4).
+// (1, 0) give Z = (0.6, 0.4); with nothing entering, IN_VAP's
+// composition.
 TEST_F(CondenserzorTest, ComponentBalanceOfTheMixedFeed) {
   ASSERT_NO_FATAL_FAILURE(Make(kBT, {{"FON", "f1"}}));
   ASSERT_TRUE(Prepare()) << error;
@@ -346,7 +347,17 @@ TEST_F(CondenserzorTest, ComponentBalanceOfTheMixedFeed) {
                                 {Of("Z", "BENZENE"), 0.6}, {Of("Z", "TOLUENE"), 0.4}}));
   EXPECT_NEAR(Residual("ZQ_Eqn87"), 0.0, 1e-12);
   EXPECT_NEAR(Residual("ZQ_Eqn87", 1), 0.0, 1e-12);
-  ExpectEntries(Entries("ZQ_Eqn87"), {100.0, 0.6, 0.6, -0.5, -80.0, -1.0, -20.0});
+  // Per occurrence: Z, the two flows in the held total, EPS's none, the
+  // held total's and the shortfall's flows at IN_VAP's fraction (above
+  // EPS they cancel pairwise), then IN_VAP's composition and the feed's.
+  ExpectEntries(Entries("ZQ_Eqn87"), {100.0, 0.6, 0.6, 0.0, -0.5, -0.5, -0.5, 0.0, 0.5, 0.5, -80.0, -1.0, -20.0});
+  ASSERT_NO_FATAL_FAILURE(Load({{"IN_VAP.F", 0.0}, {Feed("f1", "F"), 0.0}, {Of("Z", "BENZENE"), 0.5},
+                                {Of("Z", "TOLUENE"), 0.5}}));
+  EXPECT_NEAR(Residual("ZQ_Eqn87"), 0.0, 1e-18);
+  EXPECT_NEAR(Residual("ZQ_Eqn87", 1), 0.0, 1e-18);
+  // Z still read there, over EPS: 0.1 off IN_VAP's leaves EPS 0.1.
+  ASSERT_NO_FATAL_FAILURE(Load({{Of("Z", "BENZENE"), 0.6}}));
+  EXPECT_NEAR(Residual("ZQ_Eqn87"), 1e-5 * 0.1, 1e-18);
 }
 
 // The pressure equations and the entering vapour under Murphree efficiency.
@@ -382,7 +393,8 @@ TEST(CondenserzorEquations, TreesTheHostReceives) {
   EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn128")), "19 P 20 P_DIFF IN_VAP.P");
   EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn72")), "1 PFLASH2(1).VFW");
   EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn87")),
-            "20 21 Z(\"BENZENE\") 19 IN_VAP.F 44 0 19 21 IN_VAP.F IN_VAP.Z(\"BENZENE\") 44 0");
+            "20 21 Z(\"BENZENE\") 98 19 IN_VAP.F 44 0 EPS 19 21 19 IN_VAP.F 20 98 19 IN_VAP.F 44 0 EPS 19 IN_VAP.F "
+            "44 0 IN_VAP.Z(\"BENZENE\") 44 0");
   EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn130")),
             "20 21 P_DIFFVP RHOVIN 21 21 IN_VAP.F 19 IN_VAP.F EPS C0");
   Built murphree(model_sheet::Case("CONDENSERZOR_C1_6_murphree"));

@@ -228,6 +228,55 @@ std::vector<Row> CondenserRows() {
 }
 INSTANTIATE_TEST_SUITE_P(Condenser, PetroleumFixes, ::testing::ValuesIn(CondenserRows()), input_list::NameOf);
 
+// The condenser's vapour cut, at 1e-9 kmol/h, and at its 100 kmol/h as
+// the reference, where no duty is given: the mixed inflow Z at IN_VAP's
+// composition, the orifice passing the flow's drop; all condensed, the
+// liquid at its bubble point there; against a medium, the duty what the
+// exchange passes, which with nothing entering leaves the condensate at
+// the medium's 30 C (within the duty of EPS the held balance carries).
+std::vector<Row> CutCondenserRows() {
+  std::vector<Row> rows;
+  for (const Row& r : CondenserRows()) {
+    if (r.name != "CONDENSERZOR_total" && r.name != "CONDENSERZOR_constant_temperature" &&
+        r.name != "CONDENSERZOR_evaporating")
+      continue;
+    for (const auto& [flow, suffix] : {std::pair{0.0, "_cut"}, std::pair{1e-9, "_1em9_kmol_h"}, std::pair{100.0, "_reference"}}) {
+      Row cut = r;
+      cut.name = r.name + suffix;
+      for (auto& [path, value] : cut.fixes)
+        if (path == "IN_VAP.F") value = flow;
+      const bool total = r.name == "CONDENSERZOR_total";
+      const auto own = r.answer;
+      const double f = flow;
+      cut.answer = [own, f, total](zek::Flowsheet& fs) {
+        const double p = kPin - kC0 * f * (f + 1e-5) / kRhoVin;
+        ExpectNear(fs, "P", p, 1e-12);
+        for (const char* c : {"BENZENE", "TOLUENE"}) ExpectNear(fs, Of("Z", c), 0.5, 1e-12);
+        if (total) {
+          ExpectNear(fs, "T", Saturation(p, false), 1e-6);
+        } else if (f == 0.0) {
+          ExpectNear(fs, "T", 30.0, 1e-3);
+        }
+        if (f == 100.0) own(fs);
+        if (!total) ExpectNear(fs, "Q", 2.0 * 0.0036 * (30.0 - ValueAt(fs, "T")), 1e-10);
+      };
+      rows.push_back(cut);
+    }
+  }
+  return rows;
+}
+class CondenserCut : public ::testing::TestWithParam<Row> {};
+TEST_P(CondenserCut, CondensesWhatEnters) {
+  const Row& r = GetParam();
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  for (const std::string& path : r.frees) ASSERT_TRUE(s.spec(path, ZQ_Free)) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  r.answer(s.fs);
+}
+INSTANTIATE_TEST_SUITE_P(Condenser, CondenserCut, ::testing::ValuesIn(CutCondenserRows()), input_list::NameOf);
+
 // --- REBOILERZOR: IN_LIQ by F, Z and H; P; LEVEL (the holdup); the duty
 // by HEATOPT; the draws' flows. ---
 constexpr double kPi = 3.14159265358979323846;

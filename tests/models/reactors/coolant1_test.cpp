@@ -504,13 +504,14 @@ TEST(TubrexCoolant1, PropertyTiesPerBranch) {
 }
 
 // Energy balances and the pressure gradient as sent, with their
-// entries: the factor orders of the two arrangements, and the two
+// entries: the factor orders of the two arrangements, the flow a factor
+// of the enthalpy's rise (a cut coolant keeps its balance), and the two
 // separate entries for L in the gradient.
 TEST(TubrexCoolant1, BalancesAndGradientAsSent) {
   Model co(Coolant("Co-Cool", "Point", "Liquid-Only"), "TUBREX_COOLANT1");
   co.names();
   EXPECT_EQ(co.tree("ZQ_Eqn16"),
-            "20 22 H.DDX(1) L 22 21 r0.0035999999999999999 21 21 Q_FLUX(1) PI 21 NTUBE DIAM_(1) IN_C.F");
+            "20 21 IN_C.F 22 H.DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(1) PI 21 NTUBE DIAM_(1)");
   EXPECT_EQ(co.tree("ZQ_Eqn107"), "19 22 P.DDX(1) L 22 P_DROP L");
   EXPECT_EQ(co.tree("ZQ_Eqn3"), "20 H.VALUE(0) IN_C.H");
   EXPECT_EQ(co.tree("ZQ_Eqn4"), "19 P.VALUE(0) 20 P_DROP_IN IN_C.P");
@@ -522,7 +523,7 @@ TEST(TubrexCoolant1, BalancesAndGradientAsSent) {
   Model counter(Coolant("Counter-Cool", "Point", "Liquid-Only"), "TUBREX_COOLANT1");
   counter.names();
   EXPECT_EQ(counter.tree("ZQ_Eqn15"),
-            "19 22 H.DDX(1) L 22 21 r0.0035999999999999999 21 21 Q_FLUX(0) NTUBE 21 PI DIAM_(0) IN_C.F");
+            "19 21 IN_C.F 22 H.DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(0) NTUBE 21 PI DIAM_(0)");
   EXPECT_EQ(counter.tree("ZQ_Eqn108"), "20 22 P.DDX(1) L 22 P_DROP L");
   EXPECT_EQ(counter.tree("ZQ_Eqn1"), "20 H.VALUE(10) IN_C.H");
   EXPECT_EQ(counter.tree("ZQ_Eqn112"), "20 OUT_C.P P.VALUE(0)");
@@ -984,6 +985,52 @@ TEST_P(TubrexCoolant1Methods, OutletConvergesInBothArrangements) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Methods, ::testing::ValuesIn(kSchemes), SchemeName);
+
+// The coolant cut off, under the methods whose rows read the same
+// mirrored and both arrangements: no node takes up heat, so each past the
+// inlet stands at the wall and every flux is 0.  The methods that lean
+// one way, and the collocation ones, place a balance at a node whose flux
+// the inlet fixes in one arrangement: with no flow that balance asks the
+// inlet to stand at the wall, which it cannot.  At 1e-9 kmol/h the first-order methods' implicit steps
+// leave the approach to the wall at most 1 / (1 + a) of the inlet's from
+// the first node on, a the interval's uptake at the greatest c_p on the
+// way (as above).
+class TubrexCoolant1Cut : public ::testing::TestWithParam<Scheme> {};
+
+TEST_P(TubrexCoolant1Cut, StandsAtTheWall) {
+  const Scheme& s = GetParam();
+  const double wall = 80.0, g = 0.0036 * kU * kTubes * 3.141593 * kDiam;
+  double cpHigh = HeatCapacity(kTin);
+  for (double t = kTin; t <= wall; t += 0.25) cpHigh = std::max(cpHigh, HeatCapacity(t));
+  for (const double flow : {0.0, 1e-9})
+    for (const char* ctype : {"Co-Cool", "Counter-Cool"}) {
+      SCOPED_TRACE(std::string(ctype) + " at " + std::to_string(flow));
+      Solved cut({.ctype = ctype, .flow = flow, .wall = wall, .method = s.method});
+      const zek::SolveResult solved = cut.Solve();
+      ASSERT_TRUE(solved.ok) << solved.message;
+      const bool against = std::string(ctype) == "Counter-Cool";
+      const int inlet = against ? cut.end : 0;
+      EXPECT_NEAR(cut.Get(At("T", inlet)), kTin, 1e-6);
+      const bool firstOrder = std::string(s.method) == "BFD1" || std::string(s.method) == "FFD1";
+      if (flow > 0.0 && !firstOrder) continue;
+      const double within = flow > 0.0 ? (wall - kTin) / (1 + g * 0.1 * kLength / (flow * cpHigh)) + 1e-9 : 1e-9;
+      for (int j = 0; j <= cut.end; ++j) {
+        if (j == inlet) continue;
+        EXPECT_NEAR(cut.Get(At("T", j)), wall, within) << j;
+        EXPECT_LE(cut.Get(At("T", j)), wall + 1e-9) << j;
+      }
+      EXPECT_NEAR(cut.Get("OUT_C.T"), wall, within);
+      EXPECT_NEAR(cut.Get("OUT_C.F"), flow, 1e-15);
+    }
+}
+
+std::vector<Scheme> MirroredSchemes() {
+  std::vector<Scheme> rows;
+  for (const Scheme& s : kSchemes)
+    if (s.mirrored) rows.push_back(s);
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Cut, ::testing::ValuesIn(MirroredSchemes()), SchemeName);
 
 // Counter-current, the inlet at node 10: the pressure rises towards node
 // 10, where it is the port's less the inlet drop.

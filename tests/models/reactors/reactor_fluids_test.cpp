@@ -399,18 +399,20 @@ Row CellsRow(const Coolant& c) {
 // TUBREX_COOLANT1: co-current along the domain's ten intervals (BFD1),
 // the point difference: node j takes up h L g (T_PROCESS - T(j)) / F, g =
 // 0.0036 U PI NTUBE DIAM, at its pressure, the inlet's less P_DROP_IN and
-// the share of P_DROP to it.
+// the share of P_DROP to it.  A flow other than the coolant's own keeps
+// the tubes its own flow takes; with no flow every node past the inlet
+// takes up nothing, so stands at the process temperature.
 constexpr int kNodes = 10;
 constexpr double kDropIn = 0.05;
-Row DistributedRow(const Coolant& c) {
+Row DistributedRow(const Coolant& c, double flow, const std::string& suffix = "") {
   const Fluid& f = c.fluid;
-  Row r{.name = "TUBREX_COOLANT1_" + c.name,
+  Row r{.name = "TUBREX_COOLANT1_" + c.name + suffix,
         .type = "TUBREX_COOLANT1",
         .components = f.list(),
         .options = {{"CTYPE", KRValue("Co-Cool")},
                     {"TEMPDIFFMODEL", KRValue("Point")},
                     {"CVALIDPHASES", KRValue(c.phases)}},
-        .fixes = {{"IN_C.F", c.flow},
+        .fixes = {{"IN_C.F", flow},
                   {"IN_C.H", CoolantEnthalpy(c, c.t, c.p)},
                   {"IN_C.P", c.p},
                   {"IN_C.FRAC", 1.0},
@@ -424,20 +426,23 @@ Row DistributedRow(const Coolant& c) {
     r.fixes.push_back({"DIAM_(" + std::to_string(j) + ")", kDiam});
     r.fixes.push_back({"T_PROCESS(" + std::to_string(j) + ")", c.process});
   }
-  r.answer = [c](zek::Flowsheet& fs) {
-    const double k = 0.1 * kLength * 0.0036 * kU * kFlowsheetPi * TubesFor(c.flow) * kDiam / c.flow;
+  r.answer = [c, flow](zek::Flowsheet& fs) {
+    const double g = 0.1 * kLength * 0.0036 * kU * kFlowsheetPi * TubesFor(c.flow) * kDiam;
     double h = CoolantEnthalpy(c, c.t, c.p);
     for (int j = 1; j <= kNodes; ++j) {
       const double p = c.p - kDropIn - kDrop * 0.1 * j;
-      const holder_fluids::State s = Step(c, h, k, p);
+      const holder_fluids::State s =
+          flow > 0.0 ? Step(c, h, g / flow, p) : holder_fluids::State{c.process, CoolantEnthalpy(c, c.process, p)};
       EXPECT_NEAR(At(fs, "T(" + std::to_string(j) + ")"), s.t, 1e-5) << j;
       EXPECT_NEAR(At(fs, "P.VALUE(" + std::to_string(j) + ")"), p, 1e-9) << j;
       h = s.h;
     }
     EXPECT_NEAR(At(fs, "OUT_C.H"), h, 1e-7 * std::fabs(h));
+    EXPECT_NEAR(At(fs, "OUT_C.F"), flow, 1e-12);
   };
   return r;
 }
+Row DistributedRow(const Coolant& c) { return DistributedRow(c, c.flow); }
 
 std::vector<Row> CoolantRows() {
   std::vector<Row> rows;
@@ -495,5 +500,20 @@ INSTANTIATE_TEST_SUITE_P(Tanks, ReactorFluidsUnfed,
     {"REACTORBASE_cstr_liquid_overflowing_c3_c4_c5_20bar", unfed_tank::Trickle::Unsettled},
     {"REACTORBASE_cstr_liquid_overflowing_methanol_water_0_15bar", unfed_tank::Trickle::Unsettled},}),
                          unfed_tank::NameOf);
+
+// The distributed coolant cut off, and at a flow of 1e-9 kmol/h, beside
+// its own flow: each node's state as marched by hand, the cut coolant's
+// the process temperature's past the inlet.
+std::vector<Row> CutCoolantRows() {
+  std::vector<Row> rows;
+  for (const Coolant& c : Coolants()) {
+    if (c.flow != 1000.0) continue;
+    rows.push_back(DistributedRow(c, 0.0, "_cut"));
+    rows.push_back(DistributedRow(c, 1e-9, "_1em9_kmol_h"));
+    rows.push_back(DistributedRow(c, c.flow, "_reference"));
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(CutCoolant, ReactorFluids, ::testing::ValuesIn(CutCoolantRows()), input_list::NameOf);
 
 }  // namespace
