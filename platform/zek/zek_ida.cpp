@@ -285,7 +285,7 @@ std::string IdaAdapter::holderNote(const ZQ_VarParam& v, bool below) const {
     const std::vector<ZQ_VarParam*>& all = m_sys.Unknowns();
     for (size_t j = 0; j < all.size(); ++j)
       if (all[j] == &u) return m_sys.Point()[j];
-    return u.Value();
+    return std::nan("");
   });
 }
 

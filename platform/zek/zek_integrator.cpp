@@ -322,8 +322,7 @@ bool Integrator::advance(double tEnd) {
   if (!m_ida) m_schedule->RampsAt(m_t);
   // A run that reaches a state no model can be in (a gas past its choke,
   // vapour out of a full stage) has no answer from there on.
-  if (const std::string why = RefusedState(m_fs, true); !why.empty())
-    return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
+  if (const std::string why = RefusedRunState(m_fs, *m_system); !why.empty()) return fail("at t = " + ShownNumber(m_t) + " " + why);
   if (!m_ida && !fixed) m_recording->Sample(m_t);
   // What the next stretch compares with to find inputs changed in between.
   m_startResiduals = residualsNow();
@@ -826,8 +825,7 @@ bool Integrator::refusedWithin(double from) {
   // past dry goes on passing its feed's liquid on as "liquid" at a
   // temperature of its own, and a run that looked only at its outputs
   // would report that state as reached from the last one.
-  std::string why = m_system->RefusedStates();
-  if (why.empty()) return true;
+  if (m_system->RefusedStates().empty()) return true;
   // Back along the step's interpolant to where the state begins (each
   // check weighs the values alone), to IDA's own tolerance on a root.
   if (m_ida && m_t > from) {
@@ -837,13 +835,10 @@ bool Integrator::refusedWithin(double from) {
       const double mid = 0.5 * (good + bad);
       (m_system->RefusedStates().empty() ? good : bad) = mid;
     }
-    if (m_ida->At(bad)) {
-      m_t = bad;
-      why = m_system->RefusedStates();
-    }
+    if (m_ida->At(bad)) m_t = bad;
   }
   SetTime(m_t);
-  return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
+  return fail("at t = " + ShownNumber(m_t) + " " + RefusedRunState(m_fs, *m_system));
 }
 
 bool Integrator::idaFailed(int flag) {
@@ -860,8 +855,8 @@ bool Integrator::idaFailed(int flag) {
   why = withRefusal(why, largest.empty());
   const double h = m_ida->LastStep();
   // Where the run has reached a state no model can be in, that is why.
-  if (const std::string refused = RefusedState(m_fs, true); !refused.empty())
-    return fail("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
+  if (const std::string refused = RefusedRunState(m_fs, *m_system); !refused.empty())
+    return fail("at t = " + ShownNumber(m_t) + " " + refused + "\n" + why);
   // Conditions that change just ahead, along the derivatives, are what
   // keeps the steps from succeeding.
   std::vector<double> back = m_system->Values(), ahead = back;

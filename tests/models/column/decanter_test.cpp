@@ -800,3 +800,22 @@ TEST_P(DecanterFeedCut, HoldupsFollowTheIntegralOfTheFeed) {
 INSTANTIATE_TEST_SUITE_P(Cuts, DecanterFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 
 }  // namespace
+
+namespace {
+TEST(ScratchDecanter, DrawnDry) {
+  for (int layer : {1, 2})
+    for (double relTol : {1e-4, 1e-6, 1e-8}) {
+      DecanterSheet d;
+      ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+      ASSERT_NO_FATAL_FAILURE(d.Fix(layer == 1 ? "LIQ1DRAW(1).F" : "LIQ2DRAW(1).F", layer == 1 ? 40.0 : 23.0));
+      zek::IntegrationOptions options;
+      options.relTol = relTol;
+      options.absTol = relTol / 100;
+      zek::Integrator run(d.fs, options);
+      ASSERT_TRUE(run.Start()) << run.Report().message;
+      const bool ok = run.IntegrateTo(10.0);
+      std::printf("SCRATCH layer %d relTol %g ok=%d t=%.10g ML1=%.6g ML2=%.6g x1w=%.6g: %s\n", layer, relTol, ok, run.Report().time,
+                  d.Get("ML1"), d.Get("ML2"), d.Get("X1(\"WATER\")"), run.Report().message.c_str());
+    }
+}
+}  // namespace

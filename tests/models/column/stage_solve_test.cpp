@@ -292,7 +292,7 @@ TEST_F(TraySolve, APanelsWeirPastItsRangeIsTheTrayRunDry) {
     ASSERT_NE(weir, nullptr) << fs.Error();
     EXPECT_TRUE(zek::HolderWeir(*weir)) << i;
     const std::string note = zek::HolderNote(*weir, false, [](const ZQ_VarParam& u) {
-      return u.Name() == "M" ? 2.5 : u.Value();
+      return u.Name() == "M" ? 2.5 : std::nan("");
     });
     EXPECT_EQ(note.rfind(c.opens, 0), 0u) << note;
     EXPECT_EQ(zek::HolderNote(*weir, true), "") << i;

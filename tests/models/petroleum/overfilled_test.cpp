@@ -14,6 +14,7 @@
 
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/support/model_sheet.h"
 #include "tests/models/regimes.h"
 #include "tests/support/raoult_split.h"
@@ -159,9 +160,9 @@ Row SumpZor(double level) {
 // enthalpy with the duty), the liquid falls by 10 kmol/h, and the vapour
 // fills the room it leaves (the vapour leaving short of the steady
 // state's by RHOV 10 / RHOL).  When the liquid is gone, at ML / 10 h by
-// hand, the run stops, naming the holder run dry and what to give
-// instead, rather than go on sending "liquid" out of a holder that holds
-// none.
+// hand, the run stops, naming the holder run dry, the outflow given out
+// of it and what to change of it, rather than go on sending "liquid" out
+// of a holder that holds none.
 struct DryHolder {
   const char* name;
   Row row;
@@ -169,17 +170,14 @@ struct DryHolder {
   double t;             // C, the holder's temperature by hand
   double level;         // m, in a flat vessel of DIAM 1 m
   const char* says;     // how the stop names the holder
-  const char* instead;
 };
 void PrintTo(const DryHolder& h, std::ostream* os) { *os << h.name; }
 std::vector<DryHolder> DryHolders() {
   const double bubble = model_sheet::BubblePoint(kNames, kZ, kP);
   const double h = Package().LiquidEnthalpy(bubble, kZ).v;
-  return {{"stagezor_sump", SumpZor(0.3), "LIQDRAW.CONNECTION(\"d1\").F", kSumpT, 0.3, "M: the stage has run dry, VL = ",
-           "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"},
+  return {{"stagezor_sump", SumpZor(0.3), "LIQDRAW.CONNECTION(\"d1\").F", kSumpT, 0.3, "M: the stage has run dry, VL = "},
           {"reboilerzor", Reboiler("drawn_dry", 0.5), "OUT_B.F", TemperatureOf((100.0 * h + 1.0) / 100.0), 0.5,
-           "M: the reboiler has run dry, VL = ",
-           "give a smaller bottoms OUT_B.F or smaller draws on LIQDRAW, or free one to follow LEVEL"}};
+           "M: the reboiler has run dry, VL = "}};
 }
 class DrawnDry : public ::testing::TestWithParam<std::tuple<DryHolder, double>> {};
 TEST_P(DrawnDry, StopsWhenItsLiquidIsGone) {
@@ -218,7 +216,10 @@ TEST_P(DrawnDry, StopsWhenItsLiquidIsGone) {
   EXPECT_FALSE(run.IntegrateTo(2.0 * empty));
   const std::string& m = run.Report().message;
   EXPECT_NEAR(run.Report().time, empty, 1e-4) << m;
-  for (const char* part : {holder.says, "kmol/h of liquid leaves it", holder.instead})
+  const std::string given = "given out of it: M." + std::string(holder.outflow) + " = " + zek::ShownNumber(drawn);
+  for (const std::string& part : {std::string("at t = "), std::string("M ran dry, M.M = "), given,
+                                 std::string("a given outflow above what enters empties it: give a smaller one"),
+                                 std::string(holder.says), std::string("kmol/h of liquid leaves it")})
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
 INSTANTIATE_TEST_SUITE_P(Runs, DrawnDry, ::testing::Combine(::testing::ValuesIn(DryHolders()), ::testing::Values(1e-4, 1e-6, 1e-8)),
