@@ -877,6 +877,9 @@ bool Integrator::idaFailed(int flag) {
   // its note names the given flows that did it: the solver's words on the
   // steps, the unknowns its neighbours hold near their limits on the way
   // and the given values changed since the last output say nothing more.
+  // It stops where the holder's content reaches 0, which the last step
+  // passed.
+  if (m_ida->RefusedHolder()) m_t = m_ida->HolderEmptied(m_t, m_t + std::fabs(h));
   if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
     return fail("at t = " + ShownNumber(m_t) + " " + holder);
   const std::string at = limit.empty() ? "" : "at t = " + ShownNumber(m_t) + " " + limit + "; ";
