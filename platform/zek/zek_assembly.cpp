@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <unordered_set>
 
 #include "zek_delay_sites.h"
 #include "zek_evaluate.h"

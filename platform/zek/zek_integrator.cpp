@@ -838,7 +838,9 @@ bool Integrator::refusedWithin(double from) {
     if (m_ida->At(bad)) m_t = bad;
   }
   SetTime(m_t);
-  return fail("at t = " + ShownNumber(m_t) + " " + RefusedRunState(m_fs, *m_system));
+  const std::string why = RefusedRunState(m_fs, *m_system);
+  return fail("at t = " + ShownNumber(m_t) + " " +
+              (why.empty() ? "the run reached a state that cannot be:" + m_system->RefusedStates() : why));
 }
 
 bool Integrator::idaFailed(int flag) {
