@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/column/decanter.h"
+#include "models/common/vapour_space.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
@@ -812,7 +813,8 @@ namespace {
 // that liquid is gone: the hexane, 30 + 7 t - 40 (1 - x1) t, at
 // 30 / (40 (1 - x1) - 7) h; the free water, 20 + 3 t - 23 t less the water
 // the hexane holds, r (30 + 7 t) with r = x1 / (1 - x1), at
-// (20 - 30 r) / (20 + 7 r) h.  The stop names the liquid that ran dry and
+// (20 - 30 r) / (20 + 7 r) h, each less the billionth of the vessel that
+// counts as none.  The stop names the liquid that ran dry and
 // its holdup, the other's, and the draw given out of it; before, the
 // water's draw went on past its layer's end, carrying off the water
 // dissolved in the hexane as free water until no water was left.
@@ -847,9 +849,13 @@ TEST_P(DecanterDrawnDry, StopsWhenTheDrawnLiquidIsGone) {
   // liquid's changing volume moves the temperature by some 0.07 K over the
   // run, and x with it: the hand's values at x as it starts and as it
   // ends bracket the run's.
+  // The layer counts as gone where it holds a billionth of the vessel's
+  // volume (vapour_space.h): the run stops there, that much short.
+  const double left = (1.0 - vandor::column::kFullShare) * d.Get("V") * d.Get("RHOL" + n);
   auto stopAt = [&](double x) {
     const double q = x / (1.0 - x);
-    return liquid == 1 ? 30.0 / (drawn * (1.0 - x) - 7.0) : (20.0 - 30.0 * q) / (drawn - 3.0 + 7.0 * q);
+    return liquid == 1 ? (30.0 - left * (1.0 - x)) / (drawn * (1.0 - x) - 7.0)
+                       : (20.0 - 30.0 * q - left) / (drawn - 3.0 + 7.0 * q);
   };
   auto otherAt = [&](double x, double t) {
     return liquid == 1 ? 20.0 + 3.0 * t - drawn * x * t : (30.0 + 7.0 * t) / (1.0 - x);
@@ -880,7 +886,7 @@ TEST_P(DecanterDrawnDry, StopsWhenTheDrawnLiquidIsGone) {
 std::vector<LayerDrawn> LayersDrawn() {
   std::vector<LayerDrawn> v;
   for (int liquid : {1, 2})
-    for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({liquid, relTol});
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) v.push_back({liquid, relTol});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Runs, DecanterDrawnDry, ::testing::ValuesIn(LayersDrawn()), [](const auto& info) {

@@ -256,7 +256,7 @@ TEST_P(SumpDrawn, StopsWhenItsLiquidIsGoneOrFillsIt) {
 std::vector<SumpRun> SumpRuns() {
   std::vector<SumpRun> v;
   for (double off : {10.0, -10.0}) {
-    for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({relTol, off});
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) v.push_back({relTol, off});
     v.push_back({1e-6, off, 0.01});
   }
   return v;

@@ -230,7 +230,7 @@ TEST_P(DrawnDry, StopsWhenItsLiquidIsGoneOrFillsIt) {
   for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
 INSTANTIATE_TEST_SUITE_P(Runs, DrawnDry,
-                         ::testing::Combine(::testing::ValuesIn(DryHolders()), ::testing::Values(1e-4, 1e-6, 1e-8),
+                         ::testing::Combine(::testing::ValuesIn(DryHolders()), ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                                             ::testing::Values(10.0, -10.0)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +

@@ -311,7 +311,7 @@ std::vector<Drained> DrainedCases() {
   std::vector<Drained> v;
   for (const Tank* tank : {&kLiquidBT, &kLiquidMW})
     for (double cut : {0.0, 1e-9})
-      for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({tank, cut, relTol});
+      for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) v.push_back({tank, cut, relTol});
   return v;
 }
 std::string DrainedNamed(const ::testing::TestParamInfo<Drained>& i) {
