@@ -49,9 +49,7 @@ bool HolderWeir(const ZQ_VarParam& v) { return WeirHolder(v) != nullptr; }
 
 namespace {
 // The layers of a holder of two liquids: its ML1, ML2, ...; none where it
-// holds one.
-// A layer no equation of the system reads (valueOf: NaN) is none: the
-// member of a holder of one liquid.
+// holds one, whose members no equation of the system reads (valueOf: NaN).
 std::vector<ZQ_REALVARIABLE*> Layers(ZQ_ModelType& holder, const std::function<double(const ZQ_VarParam&)>& valueOf) {
   std::vector<ZQ_REALVARIABLE*> layers;
   for (ZQ_REALVARIABLE* m : RealVariables(holder)) {
@@ -105,11 +103,11 @@ std::string Note(ZQ_ModelType* holder, const ZQ_VarParam* v, bool below, const Z
     how += " of its liquid " + layers[least]->Name().substr(2);
   }
   std::string note = holder->PathName() + (below ? how : " filled past its top");
-  // What it holds there: its holdup and each liquid's.  A holdup a step
-  // took a little past 0 is none.
+  // What it holds there: its holdup and each liquid's.  A holdup the last
+  // step took a little past 0 holds none.
   auto shown = [&](const ZQ_REALVARIABLE& m) {
     const double x = valueOf(m);
-    return ", " + m.PathName() + " = " + ShownNumber(x) + (x < 0.0 ? " (empty: below 0 by the steps' error)" : " held");
+    return ", " + m.PathName() + " = " + ShownNumber(x) + (x < 0.0 ? " (past 0 on the last step: empty)" : " held");
   };
   if (valueOf) {
     for (ZQ_REALVARIABLE* m : RealVariables(*holder))
