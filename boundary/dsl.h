@@ -25,6 +25,8 @@
 namespace vandor::dsl {
 
 using eq::InsteadAtAnswer;
+using eq::DriedHolder;
+using eq::FilledHolder;
 
 // --- operator codes -----------------------------------------------------------------
 // One list feeds the codes sent in trees.

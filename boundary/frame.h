@@ -266,6 +266,10 @@ class ZQ_Frame : public Base {
   }
   int CheckAnswer(std::string& why, bool converged) override { return checkAnswers(why, converged); }
   bool ChecksAnswer() override { return holdsChecks(); }
+  int HolderRefusal() override {
+    bool refused = false;
+    return holderRefusal(refused);
+  }
 
   // The record's blocks, after those of the frames below this class.
   int EvaluationPlaces(const void** out, int capacity) const override {
@@ -286,6 +290,20 @@ class ZQ_Frame : public Base {
         if (int failed = recorded(); failed < 0) return failed;
         return m_program.refusesAnswer(why, *this, converged) ? -1 : r;
       });
+    }
+    return r;
+  }
+
+  // The mark of the first refusal checkAnswers makes (Program::
+  // refusedHolder), the frames below this class first; `refused`: whether
+  // any of them refuses.
+  int holderRefusal(bool& refused) {
+    int r = 0;
+    if constexpr (requires(Base& b) { b.holderRefusal(refused); }) r = Base::holderRefusal(refused);
+    if (refused) return r;
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) {
+      if (recorded() < 0) return 0;
+      return m_program.refusedHolder(refused);
     }
     return r;
   }

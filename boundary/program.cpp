@@ -875,6 +875,10 @@ void Program::addTest(StepKind kind, const void* data, HoldsFn holds, OperandsFn
   s.operands = operands;
   s.same = same;
   s.renumber = renumber;
+  if (message != nullptr && (message[0] == kFilledMark || message[0] == kDriedMark)) {
+    s.holder = message[0] == kFilledMark ? 1 : -1;
+    ++message;
+  }
   s.name = keepMessage(message, s.marked);
   s.shown = shown;
   s.count = n;
@@ -1134,6 +1138,19 @@ bool Program::refusesAnswer(std::string& why, const ZQ_ModelType& model, bool co
   if (!hasChecks()) return false;
   return Refusals(steps(), stepCount(), refresh(), model, StepKind::Check, true, converged, why,
                   [](const Step&) { return true; });
+}
+
+int Program::refusedHolder(bool& refused) const {
+  refused = false;
+  if (!hasChecks()) return 0;
+  const Operand* t = refresh();
+  int holder = 0;
+  EachInForce(steps(), stepCount(), t, [](const Step&) { return true; }, [&](const Step& s) {
+    if (refused || s.kind != StepKind::Check || !s.holds(s.data, t)) return;
+    refused = true;
+    holder = s.holder;
+  });
+  return holder;
 }
 
 bool Program::refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const ZQ_ModelType& model) const {

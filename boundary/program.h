@@ -37,6 +37,15 @@ inline constexpr char kInsteadMark = '\x1d';
 // ": advice", marked as what to give instead: shown only in the refusal
 // of a converged answer.
 inline std::string InsteadAtAnswer(const std::string& advice) { return std::string(1, kInsteadMark) + ": " + advice; }
+// The marks a refusal's message opens with where what it refuses is the
+// holder's own liquid filling it past its top (kFilledMark) or run out
+// (kDriedMark): a run that reaches such a state names the holder, its
+// holdups and the flows given on it, which did it, and what to change of
+// them, in place of what the model would have given instead
+// (zek_holder_note.h).  The mark is no part of the message.
+inline constexpr char kFilledMark = '\x1c', kDriedMark = '\x1f';
+inline std::string FilledHolder(const std::string& message) { return std::string(1, kFilledMark) + message; }
+inline std::string DriedHolder(const std::string& message) { return std::string(1, kDriedMark) + message; }
 
 // A record's operands are places in a table the object that runs it
 // keeps, n places for n operands: at place k, the value of operand k where
@@ -222,6 +231,7 @@ class Program {
     StepKind kind;
     bool marked = false;  // Stop, Check, Given: the message holds the object's path as marks
     bool oneStatement = false;  // Equations: all of one statement, `statements` holds it once
+    signed char holder = 0;  // Check: marked as the holder filled (1) or run dry (-1)
     int group = 0;     // Block: its group, counted from the object's first
     int next = 0;      // Block, Condition, Region: the step after its last one
     int otherwise = 0; // Condition: the first step of the second branch
@@ -353,6 +363,10 @@ class Program {
   // solve's last iterate) a message says what cannot be and leaves out
   // what to give instead (kInsteadMark).
   bool refusesAnswer(std::string& why, const ZQ_ModelType& model, bool converged) const;
+  // Whether the first refusal of the answer at the current values
+  // (refusesAnswer's) is marked as the holder filled (1) or run dry (-1),
+  // and 0 where it is not marked; `refused` says whether there is one.
+  int refusedHolder(bool& refused) const;
   // The refusals of the given values (addGivenCheck) whose operands
   // `given` all holds given, one a line after "\n  "; false where there
   // is none.  A refusal under a run-time conditional is weighed where the

@@ -18,6 +18,7 @@
 #include "models/common/common_components.h"
 #include "models/column/decanter.h"
 #include "models/common/vessel_statements.h"
+#include "models/common/vapour_space.h"
 #include "procedures/procedures.h"
 
 template <class M>
@@ -168,6 +169,26 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
   };
   drawPorts(43, 55, 330733680, LIQ1DRAW, FL1_OVER, VL1, VL2, DEL_VL1, X1, HL1, RHOL1, PHEAD);
   drawPorts(44, 61, 330736320, LIQ2DRAW, FL2_OVER, VL2, VL1, DEL_VL2, X2, HL2, RHOL2, PHEAD2);
+  // A liquid drawn past its end.  Its draws are the user's, and the
+  // balances let them go on where its layer holds nothing: the "liquid"
+  // they carry off, of the split's composition, comes out of the other
+  // liquid's holdup (the water dissolved in the hydrocarbon drawn off as
+  // free water), a state no decanter is in.
+  auto drawnDry = [&](const char* liquid, ZQ_VOLUME& vl, auto& port, const char* level) {
+    auto drawn = sum(SMAXRET, [&](int i) { return term(port(i).F); });
+    auto all = sum(SMAXRET, [&](int i) { return LIQ1DRAW(i).F + LIQ2DRAW(i).F; });
+    m.refuseAnswer(
+        vl <= (1.0 - vandor::column::kFullShare) * V && drawn > vandor::column::kVapourShare * all,
+        [&] {
+          const std::string draws = std::string("LIQ") + liquid + "DRAW";
+          return DriedHolder(PathName() + ": its liquid " + liquid + " has run dry, " + vl.Name() +
+                             " = {} m3, yet {} kmol/h of it leaves by " + draws +
+                             InsteadAtAnswer("give smaller draws on " + draws + ", or free a draw to follow " + level));
+        },
+        vl, drawn);
+  };
+  drawnDry("1", VL1, LIQ1DRAW, "LEVEL");
+  drawnDry("2", VL2, LIQ2DRAW, "LEVELL2");
 
   // --- blocks 45-49: vessel volume, liquid volumes from the levels, duty,
   // pressure drop ---

@@ -9,7 +9,9 @@
 // real split gives.  Newton's method converges to that state without
 // complaint, so the holders refuse it after the solve (Mode::refuseAnswer),
 // as they refuse a liquid volume past the volume, naming the holder, its
-// volume and the liquid's, and what to give instead.
+// volume and the liquid's, and what to give instead.  Each refusal is
+// marked as the holder filled or run dry: a run that reaches it says
+// which given flows did it (boundary/program.h).
 #pragma once
 #include <string>
 
@@ -42,13 +44,14 @@ inline constexpr double kVapourShare = 1e-9;
 namespace vapour_space_detail {
 template <class Model, class V, class Instead>
 std::string Overfills(Model& model, const char* holder, const std::string& vl, V& v, Instead& instead) {
-  return model.PathName() + ": the liquid overfills " + holder + ", " + vl + " = {} m3 against " + v.Name() +
-         " = {} m3" + dsl::InsteadAtAnswer(instead());
+  return dsl::FilledHolder(model.PathName() + ": the liquid overfills " + holder + ", " + vl + " = {} m3 against " +
+                           v.Name() + " = {} m3" + dsl::InsteadAtAnswer(instead()));
 }
 template <class Model, class V, class Instead>
 std::string Fills(Model& model, const char* holder, const std::string& vl, V& v, const char* how, Instead& instead) {
-  return model.PathName() + ": the liquid fills " + holder + how + ", " + vl + " = {} m3 of " + v.Name() +
-         " = {} m3, yet {} kmol/h of vapour leaves it, vapour it has no room for" + dsl::InsteadAtAnswer(instead());
+  return dsl::FilledHolder(model.PathName() + ": the liquid fills " + holder + how + ", " + vl + " = {} m3 of " +
+                           v.Name() + " = {} m3, yet {} kmol/h of vapour leaves it, vapour it has no room for" +
+                           dsl::InsteadAtAnswer(instead()));
 }
 }  // namespace vapour_space_detail
 
@@ -110,8 +113,9 @@ void RefuseLiquidBeyondOverflow(M& m, Model& model, const char* holder, VL& vl, 
   m.refuseAnswer(
       vl > (2.0 - kFullShare) * top,
       [&] {
-        return model.PathName() + ": the liquid overfills " + holder + ", " + vl.Name() + " = {} m3 against " +
-               v.Name() + " = {} m3 (its overflow's band ends at {} m3)" + dsl::InsteadAtAnswer(instead());
+        return dsl::FilledHolder(model.PathName() + ": the liquid overfills " + holder + ", " + vl.Name() +
+                                 " = {} m3 against " + v.Name() + " = {} m3 (its overflow's band ends at {} m3)" +
+                                 dsl::InsteadAtAnswer(instead()));
       },
       vl, v, top);
 }
@@ -130,8 +134,8 @@ void RefuseDrawnDry(M& m, Model& model, const char* holder, VL& vl, V& v, const 
   m.refuseAnswer(
       vl <= (1.0 - kFullShare) * v && liquid > kVapourShare * (vapour + liquid),
       [&] {
-        return model.PathName() + ": " + holder + " has run dry, " + vl.Name() +
-               " = {} m3, yet {} kmol/h of liquid leaves it" + dsl::InsteadAtAnswer(instead);
+        return dsl::DriedHolder(model.PathName() + ": " + holder + " has run dry, " + vl.Name() +
+                                " = {} m3, yet {} kmol/h of liquid leaves it" + dsl::InsteadAtAnswer(instead));
       },
       vl, liquid);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <unordered_set>
 
 #include "zek_delay_sites.h"
 #include "zek_evaluate.h"
@@ -1462,6 +1463,32 @@ std::string RefusedAnswer(Flowsheet& flowsheet, Assembly& system, const NewtonRe
 }  // namespace
 
 std::string RefusedState(Flowsheet& flowsheet, bool converged) { return Refused(flowsheet, converged, false, nullptr); }
+
+std::string RefusedRunState(Flowsheet& flowsheet, const Assembly& system) {
+  std::string holders, others;
+  // A holder's holdups as the run has them; NaN where no equation reads one.
+  std::unordered_set<const ZQ_VarParam*> unknowns(system.Unknowns().begin(), system.Unknowns().end());
+  auto valueOf = [&](const ZQ_VarParam& u) { return unknowns.count(&u) != 0 ? u.Value() : std::nan(""); };
+  for (ZQ_Container* c : flowsheet.Containers()) {
+    auto* m = dynamic_cast<ZQ_ModelType*>(c);
+    if (m == nullptr || !m->ChecksAnswer()) continue;
+    std::string own;
+    m->CheckAnswer(own, true);
+    if (own.empty()) continue;
+    const int holder = m->HolderRefusal();
+    if (holder == 0) {
+      others += own;
+      continue;
+    }
+    own.clear();
+    m->CheckAnswer(own, false);
+    // One line after "\n  ": the refusal's own text.
+    const std::string said = own.rfind("\n  ", 0) == 0 ? own.substr(3) : own;
+    holders += (holders.empty() ? "" : "; ") + HolderNote(*m, holder < 0, valueOf) + "; " + said;
+  }
+  if (holders.empty()) return others.empty() ? others : "the run reached a state that cannot be:" + others;
+  return holders + (others.empty() ? "" : "; besides, the run reached a state that cannot be:" + others);
+}
 
 JudgedSolve JudgeSolve(Flowsheet& flowsheet, Assembly& system, const NewtonReport& newton,
                        const std::vector<double>& x, bool steady) {

@@ -491,6 +491,16 @@ void KeepSolved(const Assembly& system);
 // cannot be alone.
 std::string RefusedState(Flowsheet& flowsheet, bool converged);
 
+// What a run has reached that cannot be, after "at t = ...": where a
+// model's first refusal is marked as its own liquid filling it past its
+// top or run out (ZQ_ModelType::HolderRefusal), the note of that holder
+// (zek_holder_note.h) and then its refusal without what to give instead
+// (what a steady solve's given values would change; in a run the given
+// flows filled or emptied it), the other models' refusals after them;
+// elsewhere "the run reached a state that cannot be:" and RefusedState's
+// lines.  Empty where every model can be in that state.
+std::string RefusedRunState(Flowsheet& flowsheet, const Assembly& system);
+
 // Whether the state Newton's method left `system` in (at `x`) is one
 // every model can be in (ZQ_ModelType::CheckAnswer), and what the solve's
 // message says.  A solve that converges to a state no model can be in (a

@@ -139,6 +139,11 @@ class ZQ_ModelType : public ZQ_Container {
   // says so here too, and a pass over a run's states asks only the
   // objects that do.  False here, as CheckAnswer refuses nothing.
   virtual bool ChecksAnswer() { return false; }
+  // Where the first refusal CheckAnswer makes at the current values is one
+  // the model marks as its own liquid filling it past its top (1) or run
+  // out (-1), which; 0 for any other, or none.  A run that stops there
+  // names the holder and the flows given on it (zek_holder_note.h).
+  virtual int HolderRefusal() { return 0; }
   // Whether the values a solve is given (`given` tells which) are ones
   // the model can have together, before any Newton step: negative where
   // they are not, with a line of `why` (each after "\n  ") naming them

@@ -26,8 +26,18 @@ bool HolderWeir(const ZQ_VarParam& v);
 // height only "S17 ran dry", a panel's "over the weir of its panel 2");
 // empty for any other unknown.
 // `valueOf` gives an unknown's value at the point refused (the holder's
-// holdup M, shown beside the flows where `v` is not M itself).
+// holdup M, shown beside the flows where `v` is not M itself, and each
+// liquid's), NaN for a quantity that is no unknown of the system.
+// A holder of two liquids (ML1, ML2) run dry names the liquid that is
+// gone, the one that holds least ("D ran dry of its liquid 2, D.ML1 = 37
+// held, D.ML2 = 0 held; ..."); a holdup a step took a little past 0 is
+// shown as empty.  Filled past its top, the advice is a smaller given
+// inflow or a larger given outflow.
 std::string HolderNote(const ZQ_VarParam& v, bool below,
                        const std::function<double(const ZQ_VarParam&)>& valueOf = nullptr);
+
+// The same for a holder that refuses its own state as run dry (`dry`) or
+// filled past its top (ZQ_ModelType::HolderRefusal); `valueOf` as above.
+std::string HolderNote(ZQ_ModelType& holder, bool dry, const std::function<double(const ZQ_VarParam&)>& valueOf);
 
 }  // namespace zek

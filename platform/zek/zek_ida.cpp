@@ -279,12 +279,83 @@ std::string IdaAdapter::RefusalNote() const { return refusalNote(false); }
 
 std::string IdaAdapter::HolderStopNote() const { return RefusedHolder() ? refusalNote(true) : ""; }
 
+double IdaAdapter::HolderEmptied(double t, double tout) {
+  const Refusal& r = m_refusal;
+  if (r.kind != Refusal::Bound || m_n == 0) return t;
+  const Bound* bound = nullptr;
+  for (const Bound& b : m_bounds)
+    if (b.k == r.index) bound = &b;
+  if (bound == nullptr || !(r.value < bound->lower)) return t;
+  const int j = columnOf(bound->k);
+  if (j < 0 || !HolderContent(*m_sys.Unknowns()[static_cast<size_t>(j)])) return t;
+  double used = 0.0, tn = 0.0;
+  IDAGetLastStep(m_s->mem, &used);
+  IDAGetCurrentTime(m_s->mem, &tn);
+  if (!(used > 0.0) || t != tn) return t;
+  // The steps close in on the bound at the end of its slack, each shorter
+  // than the last (the last some 1e-16 h), so the crossing lies behind
+  // the last step's reach: it is sought back along the states' slopes at
+  // t, over spans that double from the last step's until the content is
+  // back within its bound (the slack a few tolerances of it: a short way).
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  const size_t n = static_cast<size_t>(m_n);
+  const std::vector<double> y0(N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->y) + n),
+      yp0(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + n);
+  std::vector<double> y(n), yp(n);
+  // The content less its bound at s, the states along their slopes and the
+  // rest made consistent (NaN where no point is found); y and yp hold it.
+  auto content = [&](double s) {
+    y = y0;
+    yp = yp0;
+    for (size_t k = 0; k < n; ++k)
+      if (m_stateDerivative[k] >= 0) y[k] += (s - t) * yp0[k];
+    if (!m_start->Partial(s, tout, m_set.relTol, av, y.data(), yp.data())) return std::nan("");
+    return y[static_cast<size_t>(bound->k)] - bound->lower;
+  };
+  auto back = [&] {
+    load(t, y0.data(), yp0.data());
+    return t;
+  };
+  double b = t, fb = content(b), a = t, fa = std::nan("");
+  if (!(fb < 0.0)) return back();
+  for (double w = std::max(used, RootTolerance()); w < std::fabs(t) + 1.0; w *= 2.0) {
+    a = t - w;
+    fa = content(a);
+    if (!(fa < 0.0)) break;
+    b = a;
+    fb = fa;
+  }
+  if (!(fa >= 0.0)) return back();
+  const double tolerance = RootTolerance();
+  int side = 0;
+  for (int i = 0; i < 100 && b - a > tolerance; ++i) {
+    double c = b - fb * (b - a) / (fb - fa);
+    if (!(c > a && c < b)) c = 0.5 * (a + b);
+    const double fc = content(c);
+    if (std::isnan(fc)) break;
+    if (fc >= 0.0) {
+      a = c;
+      fa = fc;
+      if (side == -1) fb *= 0.5;
+      side = -1;
+    } else {
+      b = c;
+      fb = fc;
+      if (side == 1) fa *= 0.5;
+      side = 1;
+    }
+  }
+  if (std::isnan(content(a))) return back();
+  load(a, y.data(), yp.data());
+  return a;
+}
+
 std::string IdaAdapter::holderNote(const ZQ_VarParam& v, bool below) const {
   return HolderNote(v, below, [&](const ZQ_VarParam& u) {
     const std::vector<ZQ_VarParam*>& all = m_sys.Unknowns();
     for (size_t j = 0; j < all.size(); ++j)
       if (all[j] == &u) return m_sys.Point()[j];
-    return u.Value();
+    return std::nan("");
   });
 }
 

@@ -144,6 +144,16 @@ class IdaAdapter {
   // after it ("S17 ran dry over its weir, ...; S17.L_WEIR = ... left its
   // bounds ..."); empty for any other.
   std::string HolderStopNote() const;
+  // For such a refusal of a holder run dry (its content below its bound
+  // of 0) at the end of the last step, at `t`: the time within that step
+  // where the content at the point made consistent reaches its bound, by
+  // regula falsi to IDA's root tolerance, the end of the bracket on the
+  // side within it taken; the system's values are left at that point.  The
+  // step's own end stands past 0 by what the error test tells apart from
+  // it (a tank's holdup at -2.5e-6 kmol at relTol 1e-4), no state the
+  // holder can be in; `t` itself where no such time is found (the values
+  // at IDA's interpolant there), or for any other refusal.
+  double HolderEmptied(double t, double tout);
   // Where the adapter's Newton test judges the steps (a structure of
   // higher index): the unknown whose correction weighed most in the last
   // iteration of this Step that the test did not take as converged, its

@@ -339,8 +339,8 @@ bool Integrator::advance(double tEnd) {
   if (!m_ida) m_schedule->RampsAt(m_t);
   // A run that reaches a state no model can be in (a gas past its choke,
   // vapour out of a full stage) has no answer from there on.
-  if (const std::string why = RefusedState(m_fs, true); !why.empty())
-    return stop("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
+  if (const std::string why = RefusedRunState(m_fs, *m_system); !why.empty())
+    return stateStop("at t = " + ShownNumber(m_t) + " ", why);
   if (!m_ida && !fixed) m_recording->Sample(m_t);
   // What the next stretch compares with to find inputs changed in between.
   m_startResiduals = residualsNow();
@@ -845,8 +845,7 @@ bool Integrator::refusedWithin(double from) {
   // past dry goes on passing its feed's liquid on as "liquid" at a
   // temperature of its own, and a run that looked only at its outputs
   // would report that state as reached from the last one.
-  std::string why = m_system->RefusedStates();
-  if (why.empty()) return true;
+  if (m_system->RefusedStates().empty()) return true;
   // Back along the step's interpolant to where the state begins (each
   // check weighs the values alone), to IDA's own tolerance on a root.
   if (m_ida && m_t > from) {
@@ -856,13 +855,12 @@ bool Integrator::refusedWithin(double from) {
       const double mid = 0.5 * (good + bad);
       (m_system->RefusedStates().empty() ? good : bad) = mid;
     }
-    if (m_ida->At(bad)) {
-      m_t = bad;
-      why = m_system->RefusedStates();
-    }
+    if (m_ida->At(bad)) m_t = bad;
   }
   SetTime(m_t);
-  return stop("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + why);
+  const std::string why = RefusedRunState(m_fs, *m_system);
+  return stateStop("at t = " + ShownNumber(m_t) + " ",
+                   why.empty() ? "the run reached a state that cannot be:" + m_system->RefusedStates() : why);
 }
 
 bool Integrator::idaFailed(int flag) {
@@ -879,8 +877,8 @@ bool Integrator::idaFailed(int flag) {
   why = withRefusal(why, largest.empty());
   const double h = m_ida->LastStep();
   // Where the run has reached a state no model can be in, that is why.
-  if (const std::string refused = RefusedState(m_fs, true); !refused.empty())
-    return stop("at t = " + ShownNumber(m_t) + " the run reached a state that cannot be:" + refused + "\n" + why);
+  if (const std::string refused = RefusedRunState(m_fs, *m_system); !refused.empty())
+    return stateStop("at t = " + ShownNumber(m_t) + " ", refused + "\n" + why);
   // Conditions that change just ahead, along the derivatives, are what
   // keeps the steps from succeeding.
   std::vector<double> back = m_system->Values(), ahead = back;
@@ -901,7 +899,9 @@ bool Integrator::idaFailed(int flag) {
   // its note names the given flows that did it: the solver's words on the
   // steps, the unknowns its neighbours hold near their limits on the way
   // and the given values changed since the last output that it names say
-  // nothing more (one it does not name follows it).
+  // nothing more (one it does not name follows it).  It stops where the
+  // holder's content reaches 0, which the last step passed.
+  if (m_ida->RefusedHolder()) m_t = m_ida->HolderEmptied(m_t, m_t + std::fabs(h));
   if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
     return holderStop("at t = " + ShownNumber(m_t) + " " + holder);
   const std::string at = limit.empty() ? "" : "at t = " + ShownNumber(m_t) + " " + limit + "; ";
@@ -989,6 +989,11 @@ std::string Integrator::changedNote(const std::string& named, bool holder) const
 bool Integrator::stop(const std::string& message) { return fail(message + changedNote()); }
 
 bool Integrator::holderStop(const std::string& message) { return fail(message + changedNote(message, true)); }
+
+bool Integrator::stateStop(const std::string& at, const std::string& why) {
+  const bool state = why.rfind("the run reached a state that cannot be:", 0) == 0;
+  return state ? stop(at + why) : holderStop(at + why);
+}
 
 std::string Integrator::chattering(const std::string& conditions) const {
   return "a condition changes back and forth without progress at t = " + ShownNumber(m_t) + ": " + conditions;

@@ -126,6 +126,9 @@ class Integrator {
   // names the others without advice of its own.
   bool stop(const std::string& message);
   bool holderStop(const std::string& message);
+  // A stop at a state the models refuse (RefusedRunState's `why`): a
+  // holder's stop where it opens on a holder filled or run dry.
+  bool stateStop(const std::string& at, const std::string& why);
   // The scheduled changes due at the current time; `begun`: the schedule's
   // entries whose ramps begin there.
   void takeSchedule(std::vector<int>& begun);

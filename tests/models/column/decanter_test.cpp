@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "models/column/decanter.h"
+#include "models/common/vapour_space.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
@@ -798,5 +800,98 @@ TEST_P(DecanterFeedCut, HoldupsFollowTheIntegralOfTheFeed) {
   for (const char* over : {"FL1_OVER(1)", "FL2_OVER(1)"}) EXPECT_NEAR(d.Get(over), 0.0, 1e-12) << over;
 }
 INSTANTIATE_TEST_SUITE_P(Cuts, DecanterFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
+
+}  // namespace
+
+namespace {
+
+// The water-hexane decanter filling (Filling), its feed given the
+// enthalpy of its own split at 30 C so that the split stays there, and one
+// liquid's first draw given above what the feed brings of it: liquid 1
+// (the hexane, saturated with x1 of water) at 40 kmol/h, or the free water
+// at 23.  The holdups follow the balances by hand, and the run stops when
+// that liquid is gone: the hexane, 30 + 7 t - 40 (1 - x1) t, at
+// 30 / (40 (1 - x1) - 7) h; the free water, 20 + 3 t - 23 t less the water
+// the hexane holds, r (30 + 7 t) with r = x1 / (1 - x1), at
+// (20 - 30 r) / (20 + 7 r) h, each less the billionth of the vessel that
+// counts as none.  The stop names the liquid that ran dry and
+// its holdup, the other's, and the draw given out of it; before, the
+// water's draw went on past its layer's end, carrying off the water
+// dissolved in the hexane as free water until no water was left.
+struct LayerDrawn {
+  int liquid;
+  double relTol;
+};
+void PrintTo(const LayerDrawn& c, std::ostream* os) { *os << "liquid " << c.liquid << ", relTol " << c.relTol; }
+class DecanterDrawnDry : public ::testing::TestWithParam<LayerDrawn> {};
+TEST_P(DecanterDrawnDry, StopsWhenTheDrawnLiquidIsGone) {
+  const auto [liquid, relTol] = GetParam();
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  const std::vector<const char*> names = {"WATER", "N-HEXANE"};
+  property_test::Alone feed("PROPS_LWE", names);
+  ASSERT_NO_FATAL_FAILURE(feed.State(30.0, 2.0, {0.3, 0.7}));
+  ASSERT_TRUE(feed.Solve().ok);
+  const double x1 = feed.Get(Of("X1", "WATER"));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", feed.Get("LF1") * feed.Get("HL1") + feed.Get("LF2") * feed.Get("HL2")));
+  // The energy the holdups hold at 30 C, their P V apart.
+  ASSERT_NO_FATAL_FAILURE(
+      d.Set("E", KRValue(d.Get("ML1") * d.Get("HL1") + d.Get("ML2") * d.Get("HL2") - 1e-4 * 2.0 * d.Get("VL"))));
+  const std::string n = std::to_string(liquid), draw = "LIQ" + n + "DRAW(1).F";
+  const double drawn = liquid == 1 ? 40.0 : 23.0;
+  ASSERT_NO_FATAL_FAILURE(d.Fix(draw, drawn));
+  zek::IntegrationOptions options;
+  options.relTol = relTol;
+  options.absTol = relTol / 100;
+  zek::Integrator run(d.fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  // By hand at the water x the hexane holds; the pressure's work on the
+  // liquid's changing volume moves the temperature by some 0.07 K over the
+  // run, and x with it: the hand's values at x as it starts and as it
+  // ends bracket the run's.
+  // The layer counts as gone where it holds a billionth of the vessel's
+  // volume (vapour_space.h): the run stops there, that much short.
+  const double left = (1.0 - vandor::column::kFullShare) * d.Get("V") * d.Get("RHOL" + n);
+  auto stopAt = [&](double x) {
+    const double q = x / (1.0 - x);
+    return liquid == 1 ? (30.0 - left * (1.0 - x)) / (drawn * (1.0 - x) - 7.0)
+                       : (20.0 - 30.0 * q - left) / (drawn - 3.0 + 7.0 * q);
+  };
+  auto otherAt = [&](double x, double t) {
+    return liquid == 1 ? 20.0 + 3.0 * t - drawn * x * t : (30.0 + 7.0 * t) / (1.0 - x);
+  };
+  const double stop = stopAt(x1);
+  ASSERT_TRUE(run.IntegrateTo(0.5 * stop)) << run.Report().Summary();
+  EXPECT_NEAR(d.Get("T"), 30.0, 0.1);
+  EXPECT_FALSE(run.IntegrateTo(2.0 * stop));
+  const std::string& m = run.Report().message;
+  const double t = run.Report().time, x1End = d.Get(Of("X1", "WATER"));
+  const double tol = 10.0 * relTol * stop;
+  EXPECT_GE(t, std::min(stopAt(x1), stopAt(x1End)) - tol) << m;
+  EXPECT_LE(t, std::max(stopAt(x1), stopAt(x1End)) + tol) << m;
+  // The other liquid by hand at the stop.
+  const double o = liquid == 1 ? d.Get("ML2") : d.Get("ML1");
+  const double a = otherAt(x1, t), b = otherAt(x1End, t);
+  EXPECT_GE(o, std::min(a, b) - 10.0 * relTol * a) << m;
+  EXPECT_LE(o, std::max(a, b) + 10.0 * relTol * a) << m;
+  EXPECT_GE(d.Get("ML" + n), 0.0) << m;
+  EXPECT_LT(d.Get("ML" + n), 1e-6) << m;
+  for (const std::string& part : std::vector<std::string>{
+           "at t = ", "D ran dry of its liquid " + n + ", D.ML1 = ", ", D.ML2 = ", "given out of it: ",
+        "D." + draw + " = " + zek::ShownNumber(drawn), "given into it: D.LIQIN.F = 10",
+        "a given outflow above what enters empties it: give a smaller one",
+        "D: its liquid " + n + " has run dry, VL" + n + " = ", "kmol/h of it leaves by LIQ" + n + "DRAW"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+}
+std::vector<LayerDrawn> LayersDrawn() {
+  std::vector<LayerDrawn> v;
+  for (int liquid : {1, 2})
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) v.push_back({liquid, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Runs, DecanterDrawnDry, ::testing::ValuesIn(LayersDrawn()), [](const auto& info) {
+  return "liquid_" + std::to_string(info.param.liquid) + "_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
+});
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/column/stage_list.h"
 #include "tests/support/model_sheet.h"
 #include "tests/models/regimes.h"
@@ -160,20 +161,28 @@ std::vector<Regime> Cases() {
 }
 
 // The sump at 0.3 m run in time with its duty held and its draw 10 kmol/h
-// above the liquid the feed leaves it: the liquid falls by 10 kmol/h
-// (the feed's split stays Raoult's at 86 C), and the run stops when it is
-// gone, at ML / 10 h by hand, naming the stage run dry and the draw.
+// off the liquid the feed leaves it, the level free: the liquid moves by
+// 10 kmol/h (the feed's split stays Raoult's at 86 C).  Drawn 10 above,
+// the run stops when it is gone, at ML / 10 h by hand; drawn 10 below,
+// when it fills the stage's V, at (ML_full - ML) / 10 h.  Either stop
+// names the stage, its holdup, the draw given out of it and the feed into
+// it, and what to change of them; the liquid filling the stage is no
+// level given too high, as a steady solve would say (LEVEL is free here).
 // Before, the run went on passing the feed's liquid on as the draw's,
 // at 122 C, with no liquid in the stage.
-struct DryRun {
+struct SumpRun {
   double relTol;
+  double drawnOff;         // kmol/h, the draw less the liquid the feed leaves
   double fixedStep = 0.0;  // backward Euler's step, h (0: IDA's own)
 };
-void PrintTo(const DryRun& c, std::ostream* os) { *os << "relTol " << c.relTol << ", step " << c.fixedStep; }
-class SumpDrawnDry : public ::testing::TestWithParam<DryRun> {};
+void PrintTo(const SumpRun& c, std::ostream* os) {
+  *os << "relTol " << c.relTol << ", drawn off " << c.drawnOff << ", step " << c.fixedStep;
+}
+class SumpDrawn : public ::testing::TestWithParam<SumpRun> {};
 
-TEST_P(SumpDrawnDry, StopsWhenItsLiquidIsGone) {
-  const double relTol = GetParam().relTol, fixedStep = GetParam().fixedStep;
+TEST_P(SumpDrawn, StopsWhenItsLiquidIsGoneOrFillsIt) {
+  const double relTol = GetParam().relTol, fixedStep = GetParam().fixedStep, off = GetParam().drawnOff;
+  const bool dry = off > 0.0;
   const Row r = Sump("sump_drawn_in_a_run", 0.3);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -181,12 +190,14 @@ TEST_P(SumpDrawnDry, StopsWhenItsLiquidIsGone) {
   ASSERT_TRUE(steady.ok) << steady.message;
   const std::string draw = "LIQDRAW.CONNECTION(\"d1\").F";
   const model_sheet::HandSplit split = model_sheet::RaoultSplit(kNames, kZ, kT, kP);
-  const double ml = Package().LiquidMolarDensity(kT, split.x).v * M_PI / 4 * 0.3;
+  const double rhol = Package().LiquidMolarDensity(kT, split.x).v;
+  const double ml = rhol * M_PI / 4 * 0.3, full = rhol * M_PI / 4;
   EXPECT_NEAR(At(s.fs, "ML"), ml, 1e-6 * ml);
   EXPECT_NEAR(At(s.fs, draw), 100.0 * (1.0 - split.vf), 1e-5);
   // The run's list: the holdups, the energy at rest (the stage's pressure
   // and volume fix it), the duty and the draw given, the level and T free.
-  const Values given = {{"QR", At(s.fs, "QR")}, {draw, At(s.fs, draw) + 10.0}};
+  const double drawn = At(s.fs, draw) + off;
+  const Values given = {{"QR", At(s.fs, "QR")}, {draw, drawn}};
   const Values initial = {{Of("MC", "METHANOL"), At(s.fs, Of("MC", "METHANOL"))},
                           {Of("MC", "WATER"), At(s.fs, Of("MC", "WATER"))}};
   for (const auto& [path, v] : given) {
@@ -206,31 +217,55 @@ TEST_P(SumpDrawnDry, StopsWhenItsLiquidIsGone) {
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
-  EXPECT_NEAR(At(s.fs, "ML"), ml - 5.0, 1e-3);
+  EXPECT_NEAR(At(s.fs, "ML"), ml - 0.5 * off, 1e-3);
   EXPECT_NEAR(At(s.fs, "T"), kT, 1e-3);
-  EXPECT_FALSE(run.IntegrateTo(2.0));
+  const double stop = dry ? ml / off : (full - ml) / -off;
+  EXPECT_FALSE(run.IntegrateTo(2.0 * stop));
   const std::string& m = run.Report().message;
   // IDA's steps are searched back to where the state begins.  A fixed
-  // step that would cross it has no solution (the liquid held at its bound
-  // of 0): the run stops at the last step before, naming the stage run
-  // dry.
+  // step that would cross it dry has no solution (the liquid held at its
+  // bound of 0): the run stops at the last step before, naming the stage
+  // run dry; filling, the step that crosses is solved and refused.
   if (fixedStep > 0.0) {
-    EXPECT_LE(run.Report().time, ml / 10.0) << m;
-    EXPECT_GE(run.Report().time, ml / 10.0 - fixedStep - 1e-9) << m;
-    EXPECT_NE(m.find("ran dry: M (M.ML held at its lower bound 0)"), std::string::npos) << m;
-    return;
+    const double before = dry ? stop - fixedStep : stop, after = dry ? stop : stop + fixedStep;
+    EXPECT_GE(run.Report().time, before - 1e-9) << m;
+    EXPECT_LE(run.Report().time, after + 1e-9) << m;
+    if (dry) {
+      EXPECT_NE(m.find("ran dry: M (M.ML held at its lower bound 0)"), std::string::npos) << m;
+      return;
+    }
+  } else {
+    EXPECT_NEAR(run.Report().time, stop, 1e-4) << m;
   }
-  EXPECT_NEAR(run.Report().time, ml / 10.0, 1e-4) << m;
-  for (const char* part : {"M: the stage has run dry, VL = ", "kmol/h of liquid leaves it",
-                           "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"})
-    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  const std::string out = "given out of it: M." + draw + " = " + zek::ShownNumber(drawn);
+  const std::string in = "given into it: M.LIQIN.F = 0, M.FON.CONNECTION(\"f1\").F = 100";
+  const std::vector<std::string> parts =
+      dry ? std::vector<std::string>{"M ran dry, M.M = ", out, in,
+                                     "a given outflow above what enters empties it: give a smaller one",
+                                     "M: the stage has run dry, VL = ", "kmol/h of liquid leaves it"}
+          : std::vector<std::string>{"M filled past its top, M.M = ", out, in,
+                                     "a given inflow above what leaves fills it: give a smaller one or a larger "
+                                     "given outflow, or free an outflow to follow the level",
+                                     "M: the liquid fills the stage below its bubble point",
+                                     "VL = 0.785398 m3 of V = 0.785398 m3", "vapour it has no room for"};
+  for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  // What a steady solve would give instead (a lower LEVEL) is not the
+  // run's to change.
+  EXPECT_EQ(m.find("LEVEL"), std::string::npos) << m;
 }
-INSTANTIATE_TEST_SUITE_P(Runs, SumpDrawnDry,
-                         ::testing::Values(DryRun{1e-4}, DryRun{1e-6}, DryRun{1e-8}, DryRun{1e-6, 0.01}),
-                         [](const auto& info) {
-                           return std::string(info.param.fixedStep > 0.0 ? "fixed_steps_" : "") + "relTol_1em" +
-                                  std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
-                         });
+std::vector<SumpRun> SumpRuns() {
+  std::vector<SumpRun> v;
+  for (double off : {10.0, -10.0}) {
+    for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) v.push_back({relTol, off});
+    v.push_back({1e-6, off, 0.01});
+  }
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Runs, SumpDrawn, ::testing::ValuesIn(SumpRuns()), [](const auto& info) {
+  return std::string(info.param.drawnOff > 0.0 ? "dry_" : "filled_") +
+         (info.param.fixedStep > 0.0 ? "fixed_steps_" : "") + "relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
+});
 
 class Overfilled : public ::testing::TestWithParam<Regime> {};
 TEST_P(Overfilled, RefusedOrSolvedByHand) { regimes::ExpectSolvedOrRefused(GetParam()); }

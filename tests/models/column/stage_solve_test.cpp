@@ -282,17 +282,20 @@ TEST_F(TraySolve, APanelsWeirPastItsRangeIsTheTrayRunDry) {
   struct Case {
     int panel;
     double height;  // HT_WEIRM(panel), m
+    double held;    // M, kmol, at the point refused
     const char* opens;
   };
-  for (const Case& c : {Case{1, 0.05, "M ran dry over the weir of its panel 1, M.M = 2.5 held"},
-                        Case{2, 0.0, "M ran dry, M.M = 2.5 held"}}) {
+  // A holdup the last step took past 0 is shown as what it is: none.
+  for (const Case& c : {Case{1, 0.05, 2.5, "M ran dry over the weir of its panel 1, M.M = 2.5 held"},
+                        Case{2, 0.0, 2.5, "M ran dry, M.M = 2.5 held"},
+                        Case{2, 0.0, -2.5e-6, "M ran dry, M.M = -2.5e-06 (past 0 on the last step: empty);"}}) {
     const std::string i = "(" + std::to_string(c.panel) + ")";
     ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, c.height));
     auto* weir = dynamic_cast<ZQ_VarParam*>(fs.Find("M.L_WEIRM" + i));
     ASSERT_NE(weir, nullptr) << fs.Error();
     EXPECT_TRUE(zek::HolderWeir(*weir)) << i;
-    const std::string note = zek::HolderNote(*weir, false, [](const ZQ_VarParam& u) {
-      return u.Name() == "M" ? 2.5 : u.Value();
+    const std::string note = zek::HolderNote(*weir, false, [&c](const ZQ_VarParam& u) {
+      return u.Name() == "M" ? c.held : std::nan("");
     });
     EXPECT_EQ(note.rfind(c.opens, 0), 0u) << note;
     EXPECT_EQ(zek::HolderNote(*weir, true), "") << i;

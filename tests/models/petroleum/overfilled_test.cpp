@@ -3,8 +3,8 @@
 // or reboiler below its bubble point and vapour would still leave it, or
 // passes its volume (the drum's: past its overflow's band); each with
 // room solves, at the temperature and split the heat balance gives with
-// Raoult's law.  A STAGEZOR sump and a REBOILERZOR drawn dry in a run stop
-// where their liquid is gone.
+// Raoult's law.  A STAGEZOR sump and a REBOILERZOR drawn dry or filled in
+// a run stop where their liquid is gone or fills them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/support/model_sheet.h"
 #include "tests/models/regimes.h"
 #include "tests/support/raoult_split.h"
@@ -151,7 +152,9 @@ Row SumpZor(double level) {
 }
 
 // A holder that keeps its liquid as a vessel, run in time from its steady
-// state with its liquid outflow given 10 kmol/h above the liquid it gets,
+// state with its liquid outflow given 10 kmol/h above the liquid it gets
+// (or 10 below, where it fills the holder's V at (ML_full - ML) / 10 h and
+// the stop names it filled past its top and the outflow given),
 // its level free: the STAGEZOR sump above at 0.3 m, its draw given; the
 // REBOILERZOR below at 0.5 m, its bottoms given, its duty held.  What
 // enters splits as at the steady state, at its temperature (Raoult's split
@@ -159,9 +162,9 @@ Row SumpZor(double level) {
 // enthalpy with the duty), the liquid falls by 10 kmol/h, and the vapour
 // fills the room it leaves (the vapour leaving short of the steady
 // state's by RHOV 10 / RHOL).  When the liquid is gone, at ML / 10 h by
-// hand, the run stops, naming the holder run dry and what to give
-// instead, rather than go on sending "liquid" out of a holder that holds
-// none.
+// hand, the run stops, naming the holder run dry, the outflow given out
+// of it and what to change of it, rather than go on sending "liquid" out
+// of a holder that holds none.
 struct DryHolder {
   const char* name;
   Row row;
@@ -169,21 +172,19 @@ struct DryHolder {
   double t;             // C, the holder's temperature by hand
   double level;         // m, in a flat vessel of DIAM 1 m
   const char* says;     // how the stop names the holder
-  const char* instead;
 };
 void PrintTo(const DryHolder& h, std::ostream* os) { *os << h.name; }
 std::vector<DryHolder> DryHolders() {
   const double bubble = model_sheet::BubblePoint(kNames, kZ, kP);
   const double h = Package().LiquidEnthalpy(bubble, kZ).v;
-  return {{"stagezor_sump", SumpZor(0.3), "LIQDRAW.CONNECTION(\"d1\").F", kSumpT, 0.3, "M: the stage has run dry, VL = ",
-           "give smaller draws on LIQDRAW, or free a draw to follow LEVEL"},
+  return {{"stagezor_sump", SumpZor(0.3), "LIQDRAW.CONNECTION(\"d1\").F", kSumpT, 0.3, "M: the stage has run dry, VL = "},
           {"reboilerzor", Reboiler("drawn_dry", 0.5), "OUT_B.F", TemperatureOf((100.0 * h + 1.0) / 100.0), 0.5,
-           "M: the reboiler has run dry, VL = ",
-           "give a smaller bottoms OUT_B.F or smaller draws on LIQDRAW, or free one to follow LEVEL"}};
+           "M: the reboiler has run dry, VL = "}};
 }
-class DrawnDry : public ::testing::TestWithParam<std::tuple<DryHolder, double>> {};
-TEST_P(DrawnDry, StopsWhenItsLiquidIsGone) {
-  const auto& [holder, relTol] = GetParam();
+class DrawnDry : public ::testing::TestWithParam<std::tuple<DryHolder, double, double>> {};
+TEST_P(DrawnDry, StopsWhenItsLiquidIsGoneOrFillsIt) {
+  const auto& [holder, relTol, off] = GetParam();
+  const bool dry = off > 0.0;
   const Row& r = holder.row;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -199,7 +200,7 @@ TEST_P(DrawnDry, StopsWhenItsLiquidIsGone) {
   EXPECT_NEAR(vapour, 100.0 * split.vf, 1e-5);
   // The run's list: the holdups, the energy at rest, the outflow given,
   // the level and T free.
-  const double drawn = At(s.fs, holder.outflow) + 10.0;
+  const double drawn = At(s.fs, holder.outflow) + off;
   ASSERT_TRUE(s.spec(holder.outflow, ZQ_Fixed)) << s.error;
   ASSERT_TRUE(s.fs.SetValue("M." + std::string(holder.outflow), KRValue(drawn))) << s.fs.Error();
   for (const char* c : kNames) ASSERT_TRUE(s.spec(Of("MC", c), ZQ_Initial)) << s.error;
@@ -210,20 +211,30 @@ TEST_P(DrawnDry, StopsWhenItsLiquidIsGone) {
   o.absTol = relTol / 100;
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double empty = ml / 10.0;
-  ASSERT_TRUE(run.IntegrateTo(0.5 * empty)) << run.Report().Summary();
-  EXPECT_NEAR(At(s.fs, "ML"), 0.5 * ml, 10 * relTol * ml);
+  const double full = rhol * At(s.fs, "V"), stop = dry ? ml / off : (full - ml) / -off;
+  ASSERT_TRUE(run.IntegrateTo(0.5 * stop)) << run.Report().Summary();
+  EXPECT_NEAR(At(s.fs, "ML"), ml - 0.5 * stop * off, 10 * relTol * ml);
   EXPECT_NEAR(At(s.fs, "T"), holder.t, 1e-6);
-  EXPECT_NEAR(At(s.fs, "FV_OUT"), vapour - rhov * 10.0 / rhol, 1e-5);
-  EXPECT_FALSE(run.IntegrateTo(2.0 * empty));
+  EXPECT_NEAR(At(s.fs, "FV_OUT"), vapour - rhov * off / rhol, 1e-5);
+  EXPECT_FALSE(run.IntegrateTo(2.0 * stop));
   const std::string& m = run.Report().message;
-  EXPECT_NEAR(run.Report().time, empty, 1e-4) << m;
-  for (const char* part : {holder.says, "kmol/h of liquid leaves it", holder.instead})
-    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  EXPECT_NEAR(run.Report().time, stop, 1e-4) << m;
+  const std::string given = "given out of it: M." + std::string(holder.outflow) + " = " + zek::ShownNumber(drawn);
+  const std::vector<std::string> parts =
+      dry ? std::vector<std::string>{"M ran dry, M.M = ", given,
+                                     "a given outflow above what enters empties it: give a smaller one",
+                                     holder.says, "kmol/h of liquid leaves it"}
+          : std::vector<std::string>{"M filled past its top, M.M = ", given,
+                                     "a given inflow above what leaves fills it: give a smaller one or a larger "
+                                     "given outflow, or free an outflow to follow the level"};
+  for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
 }
-INSTANTIATE_TEST_SUITE_P(Runs, DrawnDry, ::testing::Combine(::testing::ValuesIn(DryHolders()), ::testing::Values(1e-4, 1e-6, 1e-8)),
+INSTANTIATE_TEST_SUITE_P(Runs, DrawnDry,
+                         ::testing::Combine(::testing::ValuesIn(DryHolders()), ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                                            ::testing::Values(10.0, -10.0)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_relTol_1em" +
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<2>(info.param) > 0.0 ? "_dry" : "_filled") + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(std::get<1>(info.param)))));
                          });
 

@@ -258,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(Cut, VesselReopened, ::testing::ValuesIn(Cases({false, 
 // holdup falls by the hand's integral, M0 - (10 - cut) t, at the
 // temperature it held (nothing enters, nothing heats it), and at
 // M0 / (10 - cut) the run stops, naming the tank as run dry and the given
-// outflow that emptied it.
+// outflow that emptied it.  It stops where the holdup reaches 0, not at
+// the last step, which the error test lets stand past it (at -2.5e-6 kmol
+// at relTol 1e-4, reported as held).
 struct Drained {
   const Tank* tank;
   double cut;  // kmol/h
@@ -285,8 +287,11 @@ TEST_P(VesselDrained, EmptiesOnTheHandsLineAndStopsNamingItsOutflow) {
   EXPECT_FALSE(v.run->IntegrateTo(2.0 * empty));
   const zek::IntegrationReport& r = v.run->Report();
   EXPECT_NEAR(r.time, empty, 10 * c.relTol * empty) << r.message;
-  for (const std::string part : {"M ran dry", "M.F_OUT = 10", "give a smaller one"})
+  for (const std::string part : {"M ran dry, M.M = ", "M.F_OUT = 10", "give a smaller one"})
     EXPECT_NE(r.message.find(part), std::string::npos) << part << "\n" << r.message;
+  EXPECT_EQ(r.message.find("M.M = -"), std::string::npos) << r.message;
+  EXPECT_GE(At(v.s.fs, "M"), 0.0) << r.message;
+  EXPECT_GE(At(v.s.fs, "LEVEL"), 0.0) << r.message;
   const auto& t = v.run->Times();
   ASSERT_GT(t.size(), static_cast<size_t>(outputs));
   const double t0 = v.steadyValue("T");
@@ -306,7 +311,7 @@ std::vector<Drained> DrainedCases() {
   std::vector<Drained> v;
   for (const Tank* tank : {&kLiquidBT, &kLiquidMW})
     for (double cut : {0.0, 1e-9})
-      for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({tank, cut, relTol});
+      for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) v.push_back({tank, cut, relTol});
   return v;
 }
 std::string DrainedNamed(const ::testing::TestParamInfo<Drained>& i) {
