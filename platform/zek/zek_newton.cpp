@@ -100,9 +100,11 @@ void Newton::Run() {
 
 void Newton::Iterate(std::string where, bool fresh) {
   NewtonMemory* memory = m_opt.memory;
+  bool confirming = false;
   for (;;) {
     ScaleJacobian();
-    m_rep.residualNorm = ScaledMax(m_f);
+    // An answer being confirmed keeps the residuals it was judged on.
+    if (!confirming) m_rep.residualNorm = ScaledMax(m_f);
     // Exactly solved: the step is 0, unless an unknown goes unread (see
     // below).  A corrector judges before the factorisation, on the
     // residuals alone.
@@ -129,7 +131,10 @@ void Newton::Iterate(std::string where, bool fresh) {
       if (m_regularised == 0 && Unread().empty()) return Done();
       return LinearFailure(ls, where);
     }
-    if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Accept(where, true);
+    if (m_factored && !m_opt.keepAnalysis && (confirming ? StepWithinTolerance() : ConvergedWithFactorsAtHand()))
+      return Accept(where, true);
+    if (confirming) m_rep.residualNorm = ScaledMax(m_f);
+    confirming = false;
     if (m_rep.iterations >= m_opt.maxIterations)
       return NotConverged("no convergence in " + Iterations(m_rep.iterations), true);
     if (!Step(where)) return;
@@ -139,9 +144,16 @@ void Newton::Iterate(std::string where, bool fresh) {
     m_x.swap(m_xt);
     m_f.swap(m_ft);
     m_rep.residualNorm = ScaledMax(m_f);
-    // Judged with the factorisation of the previous point, which saves a
-    // Jacobian at the answer.
-    if (m_factored && Converged()) return Accept(where, false);
+    // Judged first with the factorisation of the previous point; a solve's
+    // step then once more with the answer's own (at the top of the loop),
+    // for the previous point's matrix may weigh a row by a term the step
+    // took away: a stirred tank's outflow from its default of 10 kmol/h
+    // down to a trickle of 1e-9 left its component balances met to the
+    // old matrix's step, the fractions still the start's.
+    if (m_factored && Converged()) {
+      if (m_opt.keepAnalysis) return Accept(where, false);
+      confirming = true;
+    }
     if (m_opt.keepAnalysis && m_fullStep && relStep <= m_opt.correctorStepTolerance) return Done();
     if (!EvaluateJacobian(m_x, where)) return;
     if (QueryStructure()) {

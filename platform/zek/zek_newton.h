@@ -223,10 +223,16 @@ class Newton {
   // their scales): a rate of 1e-31 that starts at 0 meets its equation to
   // within any tolerance, yet it is not found.
   // A corrector (keepAnalysis: an integrator's steps) is judged on its
-  // residuals, or on its corrections below; a solve on both.
+  // residuals, or on its corrections below; a solve on both, an
+  // iterate's step once more on its own matrix where the previous
+  // point's passed it (README.md).
   bool Converged();
 
   bool ConvergedWithFactorsAtHand();
+
+  // The step part of that test: the step the factors at hand give within
+  // its tolerance (the residuals judged apart).
+  bool StepWithinTolerance();
 
   // --- outcomes ------------------------------------------------------------
 

@@ -58,9 +58,8 @@ bool Newton::Converged() {
   return ConvergedWithFactorsAtHand();
 }
 
-bool Newton::ConvergedWithFactorsAtHand() {
+bool Newton::StepWithinTolerance() {
   m_unmet = Unmet::None;
-  if (!(m_rep.residualNorm <= m_opt.residualTolerance)) return false;
   if (m_rep.residualNorm == 0.0) return true;
   int notFinite = -1;
   if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) {
@@ -84,6 +83,13 @@ bool Newton::ConvergedWithFactorsAtHand() {
     m_unmetStep = step;
     return false;
   }
+  return true;
+}
+
+bool Newton::ConvergedWithFactorsAtHand() {
+  m_unmet = Unmet::None;
+  if (!(m_rep.residualNorm <= m_opt.residualTolerance) || !StepWithinTolerance()) return false;
+  if (m_rep.residualNorm == 0.0) return true;
   // The rows of the unknowns asked to move by more than their value,
   // their entries listed by row (slot and column).
   auto asked = [&](int j) { return std::abs(m_dx[j]) > std::abs(m_x[j]); };

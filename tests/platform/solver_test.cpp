@@ -318,7 +318,9 @@ TEST_P(NewtonManufactured, FindsTheAnswer) {
   EXPECT_LE(r.residualNorm, 1e-10);
   EXPECT_EQ(r.analyses, 1);
   EXPECT_EQ(r.factorisations, 1);
-  EXPECT_EQ(r.factorisations + r.refactorisations, r.iterations);
+  // One matrix per iterate, the answer's among them: its own confirms
+  // the step the previous point's found within tolerance.
+  EXPECT_EQ(r.factorisations + r.refactorisations, r.iterations + 1);
   EXPECT_EQ(r.jacobianCalls, p.jacobianCalls);
   EXPECT_GE(r.residualCalls, r.iterations + 1);
 }
@@ -388,7 +390,46 @@ TEST(NewtonSolver, LinearSystemWithDuplicateTripletsTakesOneStep) {
   for (int j = 0; j < 3; ++j) EXPECT_NEAR(x[j], xs[j], 1e-13);
   EXPECT_EQ(r.iterations, 1);
   EXPECT_EQ(r.residualCalls, 2);
-  EXPECT_EQ(r.jacobianCalls, 1);
+  EXPECT_EQ(r.jacobianCalls, 2);  // the start's and the answer's, which confirms the step
+}
+
+// A tank's outflow F, given by its own row at a trickle t, and one
+// component's balance F (z - zin) = 0, from the default outflow of 10 and
+// a fraction of 0.5.  Newton's first step takes F to the trickle with z
+// where it was: the balance is left at t (0.5 - zin), within the
+// residual tolerance of its row as the start's matrix weighs it (by the
+// outflow of 10), and the step that matrix gives at the new point moves
+// z by t/10 of that gap.  The new point's own matrix weighs z by the
+// trickle: its step moves z to zin, and the solve goes on to it.  At a
+// throughput that the row does see (1e-3) the residuals keep the solve
+// going anyway.
+TEST(NewtonSolver, ATrickleLeftByTheStepIsJudgedOnTheAnswersOwnMatrix) {
+  constexpr double zin = 0.4;
+  for (double t : {1e-12, 1e-9, 1e-6, 1e-3}) {
+    SCOPED_TRACE(t);
+    Problem p;
+    p.n = 2;  // F, z
+    p.rows = {0, 1, 1};
+    p.cols = {0, 0, 1};
+    p.residuals = [t](const double* x, double* f) {
+      f[0] = x[0] - t;
+      f[1] = x[0] * (x[1] - zin);
+      return true;
+    };
+    p.jacobian = [](const double* x, double* v) {
+      v[0] = 1.0;
+      v[1] = x[1] - zin;
+      v[2] = x[0];
+      return true;
+    };
+    p.unkNames = {"tank.F", "tank.z"};
+    p.scales = {10.0, 1.0};
+    std::vector<double> x = {10.0, 0.5};
+    NewtonReport r = zek::SolveNewton(p, x);
+    ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+    EXPECT_NEAR(x[0], t, 1e-12 * t);
+    EXPECT_NEAR(x[1], zin, 1e-8);
+  }
 }
 
 TEST(NewtonSolver, StartingAtTheAnswerCostsOneEvaluation) {
@@ -417,7 +458,7 @@ TEST(NewtonSolver, RefactorsOnLaterIterations) {
   ASSERT_GE(r.iterations, 4);
   EXPECT_EQ(r.analyses, 1);
   EXPECT_EQ(r.factorisations, 1);
-  EXPECT_EQ(r.refactorisations, r.iterations - 1);
+  EXPECT_EQ(r.refactorisations, r.iterations);  // each later iterate's, the answer's among them
 }
 
 TEST(NewtonSolver, StructureChangeStartsAFreshAnalysis) {
@@ -433,7 +474,7 @@ TEST(NewtonSolver, StructureChangeStartsAFreshAnalysis) {
   ASSERT_GE(r.iterations, 4);
   EXPECT_EQ(r.analyses, 2);
   EXPECT_EQ(r.factorisations, 2);
-  EXPECT_EQ(r.factorisations + r.refactorisations, r.iterations);
+  EXPECT_EQ(r.factorisations + r.refactorisations, r.iterations + 1);
   ASSERT_EQ(static_cast<int>(asked.size()), r.jacobianCalls);  // once per Jacobian
   for (size_t k = 0; k < asked.size(); ++k) EXPECT_EQ(asked[k], static_cast<int>(k) + 1);
 }

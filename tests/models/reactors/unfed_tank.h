@@ -4,7 +4,7 @@
 // by its feeds on IN_F, the vessel's contents by FOUT; the product
 // (F_OUT) or the feed goes to 0 with them.  At a trickle of 1e-9 kmol/h
 // on each the tank settles as at any feed, and holding one phase and
-// making no moles, it holds the mixture fed to it (but see Trickle).  A tank of one
+// making no moles, it holds the mixture fed to it.  A tank of one
 // component holds that component at any holdup and is not weighed; a
 // trickle through a boiled tank or one whose duty leans on the traffic
 // is not settled to Newton's tests, and is not asked to be.
@@ -19,15 +19,13 @@
 
 namespace unfed_tank {
 
-// What a trickle does: not settled to Newton's tests; settled; or
-// converged while the tank still holds its start's mixture, not the
-// feed's.  The last is the basic vessel's of one phase: at 1e-9 kmol/h
-// its component balances' residuals, a trickle times the gap between
-// the feed's fractions and the start's, are within Newton's tolerance
-// before the fractions move, and the solve converges where it began.
-// Those are only asked to converge, as they did before the unfed tank
-// was refused; their answer is not the feed's.
-enum class Trickle { Unsettled, Settles, StaysAtTheStart };
+// What a trickle does: not settled to Newton's tests, or settled.  The
+// basic vessel of one phase settles from its default outflow of 10
+// kmol/h, where its component balances' residuals, the trickle times
+// the gap between the feed's fractions and the start's, are within
+// Newton's tolerance after the first step: the step at that point, on
+// its own matrix, still moves the fractions, and they end at the feed's.
+enum class Trickle { Unsettled, Settles };
 struct Unfed {
   std::string row;
   Trickle trickle;
@@ -49,7 +47,7 @@ inline void Expect(const std::vector<input_list::Row>& rows, const Unfed& u) {
   std::vector<std::string> both = feeds;
   both.insert(both.end(), with.begin(), with.end());
   input_list::ExpectSolvesAtATrickle(*at, both, [&](zek::Flowsheet& fs) {
-    if (!onePhase || u.trickle == Trickle::StaysAtTheStart) return;
+    if (!onePhase) return;
     for (const std::string& c : input_list::ComponentsOf(*at)) {
       const std::string held = input_list::Of(basic ? "ZTANK" : "Z_OUT", c), fed = input_list::Of(basic ? "ZIN" : "ZOUT", c);
       EXPECT_NEAR(input_list::ValueAt(fs, held), input_list::ValueAt(fs, fed), 1e-6) << held;
