@@ -120,6 +120,7 @@ void Assembly::Compact() {
   m_readInOrder.shrink_to_fit();
   m_states.shrink_to_fit();
   m_objects.shrink_to_fit();
+  m_evaluated.shrink_to_fit();
 }
 
 int Assembly::columnOf(ZQ_VarParam* v) {
@@ -183,6 +184,7 @@ bool Assembly::Assemble() {
   m_gathered = false;
   m_blocks = Singularity();
   m_objects.clear();
+  m_evaluated.clear();
   m_checking.clear();
   m_checkingTaken = false;
   m_ahead.clear();
@@ -318,6 +320,9 @@ bool Assembly::Assemble() {
   for (size_t k = 0; k < m_objects.size(); ++k)
     for (int r = 0; r < m_objects[k].rows; ++r) m_rowObject[m_objects[k].firstRow + r] = static_cast<int>(k);
   m_inPart.assign(m_objects.size(), 0);
+  for (const Object& o : m_objects)
+    if (o.rows > 0 || o.entries > 0 || o.delays || o.conditions > 0 || !o.model->EvaluatesNothing())
+      m_evaluated.push_back(o);
   m_part.clear();
   m_part.reserve(m_objects.size());
 
@@ -1099,20 +1104,20 @@ void Assembly::takeAhead() {
     m_aheadEnds.clear();
     return;
   }
-  if (m_aheadEnds.size() == m_objects.size()) return;
+  if (m_aheadEnds.size() == m_evaluated.size()) return;
   m_ahead.clear();
   m_aheadEnds.clear();
-  m_aheadEnds.reserve(m_objects.size());
+  m_aheadEnds.reserve(m_evaluated.size());
   const void* out[kAheadBlocks];
-  for (size_t k = 0; k < m_objects.size(); ++k) {
-    ZQ_EquationRecord& r = m_objects[k].model->EquationRecord();
+  for (size_t k = 0; k < m_evaluated.size(); ++k) {
+    ZQ_EquationRecord& r = m_evaluated[k].model->EquationRecord();
     int n = 0;
     // The record's cursors and bases, its list of calls and the model's
     // own places; then the lines of the list, which the calls are found
     // in, and each call's object and blocks.
     out[n++] = &r.residualBase;
     out[n++] = &r.procCalls;
-    n += m_objects[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
+    n += m_evaluated[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
     m_ahead.insert(m_ahead.end(), out, out + n);
     constexpr size_t kLine = 64;
     const size_t bytes = r.procCalls.size() * sizeof(r.procCalls[0]);
@@ -1121,7 +1126,7 @@ void Assembly::takeAhead() {
     for (const auto& call : r.procCalls) {
       if (call.object == nullptr) continue;
       call.object->PlacePlaces();
-      const void* blocks[ZQ_ProcedureType::kObjectLines + 3];
+      const void* blocks[ZQ_ProcedureType::kEvaluationPlaces];
       const int m = call.object->EvaluationPlaces(blocks, static_cast<int>(std::size(blocks)));
       m_ahead.insert(m_ahead.end(), blocks, blocks + m);
     }
@@ -1132,9 +1137,9 @@ void Assembly::takeAhead() {
 
 bool Assembly::ModelResiduals(const double* x, double* f) {
   SetValues(x);
-  for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, m_ahead, m_aheadEnds, k);
-    if (!objectResiduals(m_objects[k], f)) return false;
+  for (size_t k = 0; k < m_evaluated.size(); ++k) {
+    AskAhead(m_evaluated, m_ahead, m_aheadEnds, k);
+    if (!objectResiduals(m_evaluated[k], f)) return false;
   }
   takeLinkGiven();
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
@@ -1178,9 +1183,9 @@ std::vector<char> Assembly::IdleTriplets() const {
 
 bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
-  for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, m_ahead, m_aheadEnds, k);
-    if (!objectJacobian(m_objects[k], values)) return false;
+  for (size_t k = 0; k < m_evaluated.size(); ++k) {
+    AskAhead(m_evaluated, m_ahead, m_aheadEnds, k);
+    if (!objectJacobian(m_evaluated[k], values)) return false;
   }
   PairEntries(m_linkTriplets, -1.0, values);
   takeAhead();
