@@ -320,9 +320,12 @@ bool Assembly::Assemble() {
   for (size_t k = 0; k < m_objects.size(); ++k)
     for (int r = 0; r < m_objects[k].rows; ++r) m_rowObject[m_objects[k].firstRow + r] = static_cast<int>(k);
   m_inPart.assign(m_objects.size(), 0);
+  auto evaluated = [](const Object& o) {
+    return o.rows > 0 || o.entries > 0 || o.delays || o.conditions > 0 || !o.model->EvaluatesNothing();
+  };
+  m_evaluated.reserve(static_cast<size_t>(std::count_if(m_objects.begin(), m_objects.end(), evaluated)));
   for (const Object& o : m_objects)
-    if (o.rows > 0 || o.entries > 0 || o.delays || o.conditions > 0 || !o.model->EvaluatesNothing())
-      m_evaluated.push_back(o);
+    if (evaluated(o)) m_evaluated.push_back(o);
   m_part.clear();
   m_part.reserve(m_objects.size());
 
