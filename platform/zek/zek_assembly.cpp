@@ -1126,11 +1126,19 @@ void Assembly::takeAhead() {
     const size_t bytes = r.procCalls.size() * sizeof(r.procCalls[0]);
     for (size_t at = 0; at < bytes; at += kLine)
       m_ahead.push_back(reinterpret_cast<const char*>(r.procCalls.data()) + at);
+    // A call's component list is a member of the calling model, mostly
+    // the same for all its calls: its fields are asked for with the
+    // first call on it, once per object.
+    const ZQ_COMPONENTLISTNAME* lastList = nullptr;
     for (const auto& call : r.procCalls) {
       if (call.object == nullptr) continue;
       call.object->PlacePlaces();
-      const void* blocks[ZQ_ProcedureType::kEvaluationPlaces];
-      const int m = call.object->EvaluationPlaces(blocks, static_cast<int>(std::size(blocks)));
+      const void* blocks[ZQ_ProcedureType::kEvaluationPlaces + 2];
+      int m = call.object->EvaluationPlaces(blocks, ZQ_ProcedureType::kEvaluationPlaces);
+      if (const ZQ_COMPONENTLISTNAME* list = call.object->ComponentListName(); list != nullptr && list != lastList) {
+        m += list->CallPlaces(blocks + m, static_cast<int>(std::size(blocks)) - m);
+        lastList = list;
+      }
       m_ahead.insert(m_ahead.end(), blocks, blocks + m);
     }
     m_aheadEnds.push_back(static_cast<unsigned>(m_ahead.size()));

@@ -112,7 +112,6 @@ int ZQ_ProcedureType::EvaluationPlaces(const void** out, int capacity) const {
   const void* blocks[] = {m_buffer.data(), m_places.data(), m_solverElements.data()};
   for (const void* p : blocks)
     if (p != nullptr && n < capacity) out[n++] = p;
-  if (const ZQ_COMPONENTLISTNAME* list = ComponentListName()) n += list->CallPlaces(out + n, capacity - n);
   return n;
 }
 

@@ -188,13 +188,13 @@ class ZQ_ProcedureType : public ZQ_Object {
   // What a call reads first, each in a block of its own that the binding
   // made wherever the heap had room: the object's own lines (ObjectBytes
   // of it, up to kObjectLines), its argument buffer, the places of its
-  // bound values and the flags of its solver variables, and the fields of
-  // its caller's component list that the call's bracket counts in (a
-  // member of the calling model, ZQ_COMPONENTLISTNAME::CallPlaces).  Up
-  // to `capacity` addresses into `out`, their count returned: what an
-  // evaluation asks for a few objects ahead (zek::Assembly).
+  // bound values and the flags of its solver variables.  Up to `capacity`
+  // addresses into `out`, their count returned: what an evaluation asks
+  // for a few objects ahead (zek::Assembly, which adds the fields of the
+  // caller's component list, ZQ_COMPONENTLISTNAME::CallPlaces, once per
+  // list and object).
   static constexpr int kObjectLines = 6;
-  static constexpr int kEvaluationPlaces = kObjectLines + 5;
+  static constexpr int kEvaluationPlaces = kObjectLines + 3;
   int EvaluationPlaces(const void** out, int capacity) const;
   // The bytes of the whole object, the derived class's fields included.
   virtual std::size_t ObjectBytes() const { return sizeof(ZQ_ProcedureType); }
