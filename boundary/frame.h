@@ -6,9 +6,13 @@
 //
 // More on it: README.md in this folder, section "frame.h".
 #pragma once
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 
 #include "boundary/eq_mode.h"
 #include "boundary/helpers.h"
@@ -179,6 +183,22 @@ constexpr bool OwnEquations() {
 // letters A to Z folded, nothing else.
 bool SameContainerId(const char* a, const char* b);
 
+// Appends to out[n, capacity) the start of each cache line that the bytes
+// from `from` up to `end` lie in (the line of `from` alone where `end` is
+// not past it), leaving out the lines out[0, n) lie in already; returns
+// the new count.  For the places an evaluation asks for ahead.
+inline int AddLines(const void** out, int n, int capacity, const void* from, const void* end) {
+  constexpr std::uintptr_t kLine = 64;
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(from) & ~(kLine - 1);
+  const std::uintptr_t last = std::max(reinterpret_cast<std::uintptr_t>(end), reinterpret_cast<std::uintptr_t>(from) + 1);
+  for (std::uintptr_t line = first; line < last && n < capacity; line += kLine) {
+    bool listed = false;
+    for (int k = 0; k < n && !listed; ++k) listed = (reinterpret_cast<std::uintptr_t>(out[k]) & ~(kLine - 1)) == line;
+    if (!listed) out[n++] = reinterpret_cast<const void*>(line);
+  }
+  return n;
+}
+
 }  // namespace vandor
 
 template <class Derived, class Base>
@@ -271,11 +291,38 @@ class ZQ_Frame : public Base {
     return holderRefusal(refused);
   }
 
-  // The record's blocks, after those of the frames below this class.
+  // What the frames below this class read first, then, where the class
+  // has equations of its own, the lines of its bookkeeping and the
+  // record's blocks, each line once.
   int EvaluationPlaces(const void** out, int capacity) const override {
     int n = Base::EvaluationPlaces(out, capacity);
-    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) n += m_program.places(out + n, capacity - n);
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) {
+      n = vandor::AddLines(out, n, capacity, &m_firstGroup, &m_program + 1);
+      const void* record[16];
+      const int m = m_program.places(record, static_cast<int>(std::size(record)));
+      for (int k = 0; k < m; ++k) n = vandor::AddLines(out, n, capacity, record[k], record[k]);
+    }
     return n;
+  }
+
+  // Nothing to evaluate: no class from this one down has equations of its
+  // own, none replaces the frame's evaluations, and the host's base below
+  // the lowest frame evaluates as the host's model base does.  An object
+  // of a class derived from this one without a frame of its own may
+  // evaluate as it likes: it answers false.
+  bool EvaluatesNothing() const override { return typeid(*this) == typeid(Derived) && nothingToEvaluate(); }
+  bool nothingToEvaluate() const {
+    using Evaluation = int (ZQ_Frame::*)(double*, int, int);
+    using HostEvaluation = int (ZQ_ModelType::*)(double*, int, int);
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>() ||
+                  !std::is_same_v<decltype(&Derived::Residuals), Evaluation> ||
+                  !std::is_same_v<decltype(&Derived::Jacobian), Evaluation>)
+      return false;
+    else if constexpr (requires(const Base& b) { b.nothingToEvaluate(); })
+      return Base::nothingToEvaluate();
+    else
+      return std::is_same_v<decltype(&Base::Residuals), HostEvaluation> &&
+             std::is_same_v<decltype(&Base::Jacobian), HostEvaluation>;
   }
 
   // The answer's checks of the frames below this class and its own.
@@ -391,24 +438,36 @@ class ZQ_Frame : public Base {
     });
   }
 
+  // A class without equations of its own adds none to its base's (its
+  // counts stay 0), and its evaluation reads nothing of its own: an
+  // object's frames lie apart in it, between the classes' members, and
+  // each one read is a line more to fetch per object.
   int Residuals(double* res, int group, int start) override {
-    return evaluate<false>(res, group, start, m_eqnCount);
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>())
+      return evaluate<false>(res, group, start, m_eqnCount);
+    else
+      return Base::Residuals(res, group, start);
   }
 
   int Jacobian(double* jac, int group, int start) override {
-    return evaluate<true>(jac, group, start, m_nzCount);
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>())
+      return evaluate<true>(jac, group, start, m_nzCount);
+    else
+      return Base::Jacobian(jac, group, start);
   }
 
-  // Bookkeeping of the equation operations, this class's own.
+  // Bookkeeping of the equation operations, this class's own.  What an
+  // evaluation reads of it lies together, from m_firstGroup to the end
+  // of m_program, in as few lines as it fills (EvaluationPlaces).
   int m_firstGroup = 0;
   int m_eqnCount = 0;
   int m_nzCount = 0;
+  unsigned long long m_programStamp = 0;
+  // The equations as the last record found them (boundary/program.h).
+  vandor::eq::Program m_program;
   // The sets the body forms from the structure, formed afresh by each
   // set-up and kept for the other operations.
   vandor::eq::KeptSets m_keptSets;
-  // The equations as the last record found them (boundary/program.h).
-  vandor::eq::Program m_program;
-  unsigned long long m_programStamp = 0;
   // The sub-models the start walk found, kept while the structure stands.
   vandor::SubModels m_subModels;
 

@@ -3,6 +3,9 @@
 //
 // Further notes: README.md in this folder, section "ports.h".
 #pragma once
+#include <type_traits>
+#include <typeinfo>
+
 #include "framework/framework.h"
 #include "platform/base/variable_types.h"
 
@@ -175,12 +178,20 @@ class ZQ_HEATPORT : public ZQ_Frame<ZQ_HEATPORT, ZQ_GENERICPORT> {
 };
 
 // Multiports: any number of named connection ports of one kind.
-#define ZQ_BASE_MULTIPORT(NAME, PORT)                                   \
-  class NAME : public ZQ_MULTIPORT<PORT> {                              \
-   public:                                                              \
-    NAME() = default;                                                   \
-    explicit NAME(bool) {}                                              \
-    NAME& operator*() { return *this; }                                 \
+// A multiport has no equations of its own (its connections are objects
+// of their own): its evaluation is the host's bookkeeping alone.
+#define ZQ_BASE_MULTIPORT(NAME, PORT)                                                    \
+  class NAME : public ZQ_MULTIPORT<PORT> {                                               \
+   public:                                                                               \
+    NAME() = default;                                                                    \
+    explicit NAME(bool) {}                                                               \
+    NAME& operator*() { return *this; }                                                  \
+    bool EvaluatesNothing() const override {                                             \
+      using HostEvaluation = int (ZQ_ModelType::*)(double*, int, int);                   \
+      return typeid(*this) == typeid(NAME) &&                                            \
+             std::is_same_v<decltype(&NAME::Residuals), HostEvaluation> &&               \
+             std::is_same_v<decltype(&NAME::Jacobian), HostEvaluation>;                  \
+    }                                                                                    \
   };
 ZQ_BASE_MULTIPORT(ZQ_ZQ_MIMATERIALPORT, ZQ_MATERIALPORT)
 ZQ_BASE_MULTIPORT(ZQ_ZQ_MOMATERIALPORT, ZQ_MATERIALPORT)

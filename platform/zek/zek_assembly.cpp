@@ -121,6 +121,7 @@ void Assembly::Compact() {
   m_readInOrder.shrink_to_fit();
   m_states.shrink_to_fit();
   m_objects.shrink_to_fit();
+  m_evaluated.shrink_to_fit();
 }
 
 int Assembly::columnOf(ZQ_VarParam* v) {
@@ -181,6 +182,7 @@ bool Assembly::Assemble() {
   m_gathered = false;
   m_blocks = Singularity();
   m_objects.clear();
+  m_evaluated.clear();
   m_checking.clear();
   m_checkingTaken = false;
   m_ahead.clear();
@@ -315,6 +317,12 @@ bool Assembly::Assemble() {
   for (size_t k = 0; k < m_objects.size(); ++k)
     for (int r = 0; r < m_objects[k].rows; ++r) m_rowObject[m_objects[k].firstRow + r] = static_cast<int>(k);
   m_inPart.assign(m_objects.size(), 0);
+  auto evaluated = [](const Object& o) {
+    return o.rows > 0 || o.entries > 0 || o.delays || o.conditions > 0 || !o.model->EvaluatesNothing();
+  };
+  m_evaluated.reserve(static_cast<size_t>(std::count_if(m_objects.begin(), m_objects.end(), evaluated)));
+  for (const Object& o : m_objects)
+    if (evaluated(o)) m_evaluated.push_back(o);
   m_part.clear();
   m_part.reserve(m_objects.size());
 
@@ -1107,30 +1115,38 @@ void Assembly::takeAhead() {
     m_aheadEnds.clear();
     return;
   }
-  if (m_aheadEnds.size() == m_objects.size()) return;
+  if (m_aheadEnds.size() == m_evaluated.size()) return;
   m_ahead.clear();
   m_aheadEnds.clear();
-  m_aheadEnds.reserve(m_objects.size());
+  m_aheadEnds.reserve(m_evaluated.size());
   const void* out[kAheadBlocks];
-  for (size_t k = 0; k < m_objects.size(); ++k) {
-    ZQ_EquationRecord& r = m_objects[k].model->EquationRecord();
+  for (size_t k = 0; k < m_evaluated.size(); ++k) {
+    ZQ_EquationRecord& r = m_evaluated[k].model->EquationRecord();
     int n = 0;
     // The record's cursors and bases, its list of calls and the model's
     // own places; then the lines of the list, which the calls are found
     // in, and each call's object and blocks.
     out[n++] = &r.residualBase;
     out[n++] = &r.procCalls;
-    n += m_objects[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
+    n += m_evaluated[k].model->EvaluationPlaces(out + n, static_cast<int>(kAheadBlocks) - n);
     m_ahead.insert(m_ahead.end(), out, out + n);
     constexpr size_t kLine = 64;
     const size_t bytes = r.procCalls.size() * sizeof(r.procCalls[0]);
     for (size_t at = 0; at < bytes; at += kLine)
       m_ahead.push_back(reinterpret_cast<const char*>(r.procCalls.data()) + at);
+    // A call's component list is a member of the calling model, mostly
+    // the same for all its calls: its fields are asked for with the
+    // first call on it, once per object.
+    const ZQ_COMPONENTLISTNAME* lastList = nullptr;
     for (const auto& call : r.procCalls) {
       if (call.object == nullptr) continue;
       call.object->PlacePlaces();
-      const void* blocks[ZQ_ProcedureType::kObjectLines + 3];
-      const int m = call.object->EvaluationPlaces(blocks, static_cast<int>(std::size(blocks)));
+      const void* blocks[ZQ_ProcedureType::kEvaluationPlaces + 2];
+      int m = call.object->EvaluationPlaces(blocks, ZQ_ProcedureType::kEvaluationPlaces);
+      if (const ZQ_COMPONENTLISTNAME* list = call.object->ComponentListName(); list != nullptr && list != lastList) {
+        m += list->CallPlaces(blocks + m, static_cast<int>(std::size(blocks)) - m);
+        lastList = list;
+      }
       m_ahead.insert(m_ahead.end(), blocks, blocks + m);
     }
     m_aheadEnds.push_back(static_cast<unsigned>(m_ahead.size()));
@@ -1140,9 +1156,9 @@ void Assembly::takeAhead() {
 
 bool Assembly::ModelResiduals(const double* x, double* f) {
   SetValues(x);
-  for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, m_ahead, m_aheadEnds, k);
-    if (!objectResiduals(m_objects[k], f)) return false;
+  for (size_t k = 0; k < m_evaluated.size(); ++k) {
+    AskAhead(m_evaluated, m_ahead, m_aheadEnds, k);
+    if (!objectResiduals(m_evaluated[k], f)) return false;
   }
   takeLinkGiven();
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
@@ -1186,9 +1202,9 @@ std::vector<char> Assembly::IdleTriplets() const {
 
 bool Assembly::ModelJacobian(const double* x, double* values) {
   SetValues(x);
-  for (size_t k = 0; k < m_objects.size(); ++k) {
-    AskAhead(m_objects, m_ahead, m_aheadEnds, k);
-    if (!objectJacobian(m_objects[k], values)) return false;
+  for (size_t k = 0; k < m_evaluated.size(); ++k) {
+    AskAhead(m_evaluated, m_ahead, m_aheadEnds, k);
+    if (!objectJacobian(m_evaluated[k], values)) return false;
   }
   PairEntries(m_linkTriplets, -1.0, values);
   takeAhead();

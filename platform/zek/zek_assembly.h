@@ -304,14 +304,14 @@ class Assembly : public NonlinearSystem {
   bool isUnknown(ZQ_VarParam* v) const;
 
  public:
-  // Per object, the addresses an evaluation of it reads first (its host
+  // Per evaluated object (m_evaluated), the addresses an evaluation of it reads first (its host
   // record, its calls' list, ZQ_ModelType::EvaluationPlaces), up to
   // kAheadBlocks of them, then those of each of its procedure calls
   // (ZQ_ProcedureType::EvaluationPlaces): what an evaluation asks for a
   // few objects ahead.  Object k's are m_ahead[m_aheadEnds[k - 1] ..
   // m_aheadEnds[k]).  Taken after an evaluation of every object, whenever
   // the structure changed since they were last taken.
-  static constexpr size_t kAheadBlocks = 14;
+  static constexpr size_t kAheadBlocks = 18;
 
  private:
   std::vector<const void*> m_ahead;
@@ -389,6 +389,12 @@ class Assembly : public NonlinearSystem {
   double m_c0 = 0.0;
   std::vector<double> m_psi;
   std::vector<Object> m_objects;
+  // The objects a whole evaluation visits, in the same order: those with
+  // rows, entries or anything else to evaluate (ZQ_ModelType::
+  // EvaluatesNothing).  A model's ports and multiports without equations
+  // of their own are a good share of the objects, and each one visited
+  // is a few more lines of memory read per pass.
+  std::vector<Object> m_evaluated;
   std::vector<ZQ_VarParam*> m_unknowns;
   // The unknowns' values, held in one array from the assembly on for as
   // long as the system lives (zek_values.h).

@@ -637,6 +637,14 @@ void ZQ_COMPONENTLISTNAME::BeginPropertiesCall() {
   zek::g_propertyComponents = &(**this).Components.v();
 }
 
+int ZQ_COMPONENTLISTNAME::CallPlaces(const void** out, int capacity) const {
+  const void* fields[] = {&m_shared, &m_propertiesCalls};
+  int n = 0;
+  for (const void* p : fields)
+    if (n < capacity) out[n++] = p;
+  return n;
+}
+
 void ZQ_COMPONENTLISTNAME::EndPropertiesCall() {
   if (m_openPropertiesCalls > 0) --m_openPropertiesCalls;
   if (m_openPropertiesCalls == 0) zek::g_propertyComponents = nullptr;

@@ -163,6 +163,13 @@ class ZQ_ModelType : public ZQ_Container {
   // address gone stale only asks for memory no one reads.  Here: the
   // fields of this base that an evaluation sets.
   virtual int EvaluationPlaces(const void** out, int capacity) const;
+  // Whether an evaluation of the model does nothing but this base's own
+  // bookkeeping (Residuals, Jacobian here): no class of it has equations,
+  // calls or stops of its own to run, and none evaluates in a way of its
+  // own.  A host may leave such a model out of its evaluations.  Here:
+  // false, since a class on this base may evaluate as it likes; the frame
+  // answers for its classes.
+  virtual bool EvaluatesNothing() const { return false; }
 
   bool ContainerDerivesFrom(const char* name) override;
 
@@ -563,6 +570,9 @@ class ZQ_COMPONENTLISTNAME : public ZQ_Type {
   // components through zek::PropertyComponents().
   void BeginPropertiesCall();
   void EndPropertiesCall();
+  // What the bracket reads of this object: up to `capacity` addresses
+  // into `out`, their count returned.
+  int CallPlaces(const void** out, int capacity) const;
   int PropertiesCalls() const { return m_propertiesCalls; }
   int OpenPropertiesCalls() const { return m_openPropertiesCalls; }
   ZQ_COMPONENTLIST& OwnList() { return m_own; }

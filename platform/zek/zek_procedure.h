@@ -190,8 +190,11 @@ class ZQ_ProcedureType : public ZQ_Object {
   // of it, up to kObjectLines), its argument buffer, the places of its
   // bound values and the flags of its solver variables.  Up to `capacity`
   // addresses into `out`, their count returned: what an evaluation asks
-  // for a few objects ahead (zek::Assembly).
+  // for a few objects ahead (zek::Assembly, which adds the fields of the
+  // caller's component list, ZQ_COMPONENTLISTNAME::CallPlaces, once per
+  // list and object).
   static constexpr int kObjectLines = 6;
+  static constexpr int kEvaluationPlaces = kObjectLines + 3;
   int EvaluationPlaces(const void** out, int capacity) const;
   // The bytes of the whole object, the derived class's fields included.
   virtual std::size_t ObjectBytes() const { return sizeof(ZQ_ProcedureType); }

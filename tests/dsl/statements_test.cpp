@@ -8,6 +8,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
+#include "platform/base/ports.h"
 #include "procedures/procedure_template.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
@@ -166,6 +167,47 @@ void ZQ_TDERIVED::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TDERIVED)
 VR_MODEL_EXPORTS(TDERIVED)
 
+// Classes for what an evaluation may pass over: one without equations of
+// its own on a class that has them, one whose body is there but empty,
+// one without equations that writes its Jacobian in a way of its own, and
+// one derived without a frame that evaluates in a way of its own.
+class ZQ_TPLAIN : public ZQ_Frame<ZQ_TPLAIN, ZQ_TBASE> {
+ public:
+  explicit ZQ_TPLAIN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TPLAIN\t2006.5"; }
+};
+
+class ZQ_TEMPTYBODY : public ZQ_Frame<ZQ_TEMPTYBODY, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TEMPTYBODY(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TEMPTYBODY\t2006.5"; }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TEMPTYBODY::equationsBody(M& m) {
+  m.block(1, [&] {});
+}
+VR_DEFINE_EQUATIONS(ZQ_TEMPTYBODY)
+
+class ZQ_TOWNJACOBIAN : public ZQ_Frame<ZQ_TOWNJACOBIAN, ZQ_GENERICPORT> {
+ public:
+  explicit ZQ_TOWNJACOBIAN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Port TOWNJACOBIAN\t2006.5"; }
+  int Jacobian(double* jac, int group, int start) override { return ZQ_Frame::Jacobian(jac, group, start); }
+};
+
+class TOwnResiduals : public ZQ_MATERIALPORT {
+ public:
+  int Residuals(double* res, int group, int start) override { return ZQ_MATERIALPORT::Residuals(res, group, start); }
+};
+
 VR_CONFORMANCE(TPROC_upper_branch, {.type = "TPROC",
                                     .factory = TPROCFactory,
                                     .options = {{"N", ZQ_IntSetValue(1, 3)}},
@@ -227,6 +269,37 @@ TEST(ProcedureCalls, CountedRegisteredAndEvaluatedInOrder) {
   model.Jacobian(jac.data(), 0, 0);
   EXPECT_EQ(jac[prep.nonZeros - 3], 0.0);
   EXPECT_DOUBLE_EQ(jac[prep.nonZeros - 1], -0.6);
+}
+
+// The host leaves out of its evaluations only the objects whose
+// evaluation is its own bookkeeping alone; every class that has a body,
+// or evaluates in a way of its own, is evaluated.
+TEST(EvaluatesNothing, OnlyWhereNoClassOfTheObjectEvaluates) {
+  ZQ_TPROC withCalls;
+  ZQ_TDERIVED onEquations;
+  ZQ_TPLAIN plainOnEquations;
+  ZQ_TEMPTYBODY emptyBody;
+  ZQ_TOWNJACOBIAN ownJacobian;
+  TOwnResiduals ownResiduals;
+  ZQ_MATERIALPORT port;
+  ZQ_ZQ_MOMATERIALPORT multiport;
+  ZQ_GENERICMODEL hostModel(true);
+  const struct {
+    const char* what;
+    const ZQ_ModelType& model;
+    bool nothing;
+  } cases[] = {
+      {"procedure calls", withCalls, false},
+      {"equations of its own and its base's", onEquations, false},
+      {"no equations of its own on a base that has some", plainOnEquations, false},
+      {"an empty body", emptyBody, false},
+      {"its own Jacobian", ownJacobian, false},
+      {"its own residuals, derived without a frame", ownResiduals, false},
+      {"a port without equations", port, true},
+      {"a multiport", multiport, true},
+      {"the host's model base alone", hostModel, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.model.EvaluatesNothing(), c.nothing) << c.what;
 }
 
 TEST(GroupSelection, BaseClassWithEmptyTrailingBlocks) {
