@@ -26,6 +26,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/machines/compressor_block.h"
+#include "tests/platform/property_test_support.h"
 #include "tests/support/two_liquid_runs.h"
 
 namespace {
@@ -41,16 +42,8 @@ struct WetGas {
   std::vector<const char*> names;
   std::vector<double> z;
   double pIn, pOut;  // bar, before any step
-  std::string list() const {
-    std::string s;
-    for (const char* n : names) s += std::string(n) + "\"";
-    return s;
-  }
-  ferrant::PropertyPackage package() const {
-    std::vector<const ferrant::ComponentData*> data;
-    for (const char* n : names) data.push_back(ferrant::FindComponent(n));
-    return ferrant::PropertyPackage(data);
-  }
+  std::string list() const { return property_test::ListOf(names); }
+  ferrant::PropertyPackage package() const { return ferrant::PropertyPackage(property_test::Components(names)); }
 };
 const WetGas kNitrogenToluene{"nitrogen_water_toluene", {"N2", "WATER", "TOLUENE"}, {0.5, 0.25, 0.25}, 1.0, 2.0};
 const WetGas kNitrogenHexane{"nitrogen_water_hexane", {"N2", "WATER", "N-HEXANE"}, {0.5, 0.25, 0.25}, 1.0, 2.0};
