@@ -65,23 +65,40 @@ void RefuseDutyAgainstTemperatures(M& m, Duty& duty, Medium& medium, Process& pr
       duty, medium, process);
 }
 
-// A given duty `duty` with no flow through the holder (`flow`, a variable
-// or an expression of the given ones, `flowText` its name in the
-// message): a holder without holdup takes up a duty only in what flows
-// through it, so with nothing flowing no steady state holds one but 0.
-// `instead` says what a user gives in its place.
+// A given duty `duty` where `noFlow`, a comparison of the given flow
+// `flow`, says nothing flows: a holder without holdup takes up a duty
+// only in what flows through it, so with nothing flowing no steady state
+// holds one but 0.  `flowSays` names the flow in the message, its "{}"
+// the flow's value; `instead` says what a user gives in its place.
+template <class M, class Duty, class NoFlow, class Flow>
+void RefuseDutyWhereNoFlow(M& m, Duty& duty, const NoFlow& noFlow, const Flow& flow, const std::string& flowSays,
+                           const std::string& instead) {
+  using namespace vandor::dsl;
+  m.refuseGiven(
+      (duty > 0.0 || duty < 0.0) && noFlow,
+      [&] {
+        return m.model.PathName() + ": the duty " + duty.Name() + " = {} GJ/h is given with " + flowSays +
+               ": with nothing flowing through to take it up no steady state holds a duty but 0; " + instead;
+      },
+      duty, flow);
+}
+
+// The same with the flow `flow` (a variable or an expression of the given
+// ones, `flowText` its name in the message) at or below 0.
 template <class M, class Duty, class Flow>
 void RefuseDutyWithoutFlow(M& m, Duty& duty, const Flow& flow, const std::string& flowText,
                            const std::string& instead) {
   using namespace vandor::dsl;
-  m.refuseGiven(
-      (duty > 0.0 || duty < 0.0) && flow <= 0.0,
-      [&] {
-        return m.model.PathName() + ": the duty " + duty.Name() + " = {} GJ/h is given with no flow, " + flowText +
-               " = {} kmol/h: with nothing flowing through to take it up no steady state holds a duty but 0; " +
-               instead;
-      },
-      duty, flow);
+  RefuseDutyWhereNoFlow(m, duty, flow <= 0.0, flow, "no flow, " + flowText + " = {} kmol/h", instead);
+}
+
+// A condition that holds at every value of `x`: joined to a refused
+// condition it has the refusal weighed only where `x` is given too (a
+// NaN is refused as a given value of its own).
+template <class X>
+auto AlsoGiven(const X& x) {
+  using namespace vandor::dsl;
+  return x > 0.0 || x <= 0.0;
 }
 
 // The same for a holder whose duty is given as QR or as Q (QR = Q):

@@ -3,6 +3,7 @@
 // with the run-time condition "ZQ_If7" on the sign of the flow), the
 // material balance (157), the outlet flows (158) and the energy balance
 // (159, with "ZQ_If15" on the size of the flow).
+#include "models/common/given_relations.h"
 #include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 
@@ -126,15 +127,11 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
       // other side's outlet temperature and takes up no duty: a duty
       // given then has no steady state, and neither has a given T (the
       // branch then holds two given values and leaves Q to nothing).
+      vandor::given::RefuseDutyWhereNoFlow(m, Q, abs(IN_F_F) <= eps, IN_F_F,
+                                           "a flow IN_F_F = {} kmol/h within EPS of none",
+                                           "give Q 0, or a flow above EPS");
       m.refuseGiven(
-          abs(IN_F_F) <= eps && (Q > 0.0 || Q < 0.0),
-          [&] {
-            return m.model.PathName() + ": the duty Q = {} GJ/h is given with a flow IN_F_F = {} kmol/h within EPS "
-                   "of none: with no flow no steady state holds a duty but 0; give Q 0, or a flow above EPS";
-          },
-          Q, IN_F_F);
-      m.refuseGiven(
-          abs(IN_F_F) <= eps && (T > OTHERSIDEOUTT || T <= OTHERSIDEOUTT),
+          abs(IN_F_F) <= eps && vandor::given::AlsoGiven(T) && vandor::given::AlsoGiven(OTHERSIDEOUTT),
           [&] {
             return m.model.PathName() + ": the outlet temperature T = {} C is given with a flow IN_F_F = {} "
                    "kmol/h within EPS of none: with no flow the outlet stands at the other side's OTHERSIDEOUTT "
