@@ -1468,6 +1468,51 @@ TEST(TubrexCoolant1UserFlux, ConstantFluxGivesALinearProfile) {
   EXPECT_NEAR(s.Get("HM_IN"), s.Get("HM(0)"), 1e-12);
 }
 
+// A coolant given no flow, checked before the solve: a balance on the
+// inlet's own flux is refused whatever gives the fluxes (the point
+// difference or the user's routine), an interval mean only where it
+// drives them (not beside the user's routine), and nothing where CTYPE
+// writes no balance ("T-Spec").
+TEST(TubrexCoolant1UserFlux, CutFlowRefusedWhereItHasNoState) {
+  zek::RegisterUserRoutine("RECORD", &Recording);
+  for (const char* method : {"BFD1", "FFD2", "BFD2", "OCFE2"})
+    for (const char* ctype : {"Co-Cool", "Counter-Cool", "T-Spec"})
+      for (const char* driving : {"Point", "LMTD"})
+        for (const bool user : {false, true}) {
+          SCOPED_TRACE(std::string(method) + " " + ctype + " " + driving + (user ? " user" : ""));
+          Solved s({.ctype = ctype, .flow = 0.0, .driving = driving, .method = method});
+          if (user) {
+            ASSERT_NO_FATAL_FAILURE(s.Set("USERQ_FLUX", KRValue("Yes")));
+            ASSERT_NO_FATAL_FAILURE(s.Set("BLOCKID", KRValue("RECORD")));
+            ASSERT_NO_FATAL_FAILURE(s.Build());
+            s.Fix("IN_C.F", 0.0);
+            s.Fix("IN_C.T", kTin);
+            for (int j = 0; j <= s.end; ++j) {
+              s.Fix(At("L_PROFILE", j), 0.1 * j * kLength);
+              for (const char* p : {"P_PROCESS", "F_PROCESS", "VF_PROCESS", "RHOM_PROCESS", "HM_PROCESS", "MW_PROCESS"})
+                s.Fix(At(p, j), 1.0);
+              s.Fix("Z_PROCESS(\"WATER\"," + std::to_string(j) + ")", 1.0);
+            }
+          }
+          const std::string c = ctype, m = method;
+          const bool atInlet =
+              (c == "Co-Cool" && m == "FFD2") || (c == "Counter-Cool" && (m == "BFD2" || m == "OCFE2"));
+          const bool refused = c != "T-Spec" && (user || std::string(driving) == "Point" ? atInlet : true);
+          // The assembly checks the given values first; "T-Spec" then
+          // leaves the system short of equations.
+          zek::Assembly a(s.fs, zek::Phase::Steady);
+          const bool assembled = a.Assemble();
+          const bool said = a.Error().find("M: the coolant's flow IN_C.F = 0 kmol/h is below EPS") != std::string::npos;
+          EXPECT_EQ(said, refused) << a.Error();
+          if (refused) {
+            EXPECT_FALSE(assembled);
+            EXPECT_EQ(a.Error().rfind("given values that cannot be together:", 0), 0u) << a.Error();
+          } else if (c != "T-Spec") {
+            EXPECT_TRUE(assembled) << a.Error();
+          }
+        }
+}
+
 // The last index of a member's path: 3 in M.FC(1,"BENZENE").DDX(3), 2 in
 // M.RATEELEC("BENZENE",2).
 int LastIndex(const std::string& path) { return std::stoi(path.substr(path.find_last_of("(,") + 1)); }
