@@ -27,12 +27,14 @@ constexpr double kThird = 0.3333333333333333;
 // and collocation methods (BFD1's repeats node 1's), node e's under the
 // forward ones (FFD1's repeats node e - 1's).  The central methods, closed
 // alike at both ends, leave out the inlet node, so that a counter-current
-// profile is the co-current one mirrored.  The other rows would not do:
-// "BFD2"'s stencils reach node e in node e's row only and "FFD2"'s node 0
-// in node 0's only, so leaving those out leaves the inlet out of every
-// balance, and under "UBFD4" and the collocation methods the rows of the
-// nodes but e are dependent (a collocation element's start, point and end
-// rows all weigh the one polynomial).
+// profile is the co-current one mirrored.  Where that puts a balance at
+// the inlet node ("FFD2" co-currently, "BFD2", "UBFD4" and the collocation
+// methods counter-currently; a flow below EPS is refused there) the rows
+// of the nodes past the inlet would not do: "BFD2"'s stencils reach node e
+// in node e's row only and "FFD2"'s node 0 in node 0's only, so those rows
+// leave the inlet out of every balance, and under "UBFD4" and the
+// collocation methods they are dependent (a collocation element's start,
+// point and end rows all weigh the one polynomial).
 //
 // A one-sided first-order row spans an interval (BFD1: j - 1 .. j, FFD1:
 // j .. j + 1): its balance takes a node's quantity (the point flux, the
@@ -61,9 +63,8 @@ inline Balances BalancesOf(const char* method, int e, bool counter) {
   }
 }
 
-// Whether a balance takes a node's quantity at the inlet node `in`, which
-// the inlet fixes: "FFD2" co-currently, "BFD2", "UBFD4" and the
-// collocation methods counter-currently.
+// Whether a balance takes a node's quantity at the inlet node `in`, whose
+// state the inlet fixes.
 inline bool TakesTheInlet(const Balances& along, int in) {
   return along.first + along.arrival <= in && in <= along.last + along.arrival;
 }
