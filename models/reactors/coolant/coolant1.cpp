@@ -27,7 +27,14 @@ constexpr double kThird = 0.3333333333333333;
 // and collocation methods (BFD1's repeats node 1's), node e's under the
 // forward ones (FFD1's repeats node e - 1's).  The central methods, closed
 // alike at both ends, leave out the inlet node, so that a counter-current
-// profile is the co-current one mirrored.
+// profile is the co-current one mirrored.  Where that puts a balance at
+// the inlet node ("FFD2" co-currently, "BFD2", "UBFD4" and the collocation
+// methods counter-currently; a flow below EPS is refused there) the rows
+// of the nodes past the inlet would not do: "BFD2"'s stencils reach node e
+// in node e's row only and "FFD2"'s node 0 in node 0's only, so those rows
+// leave the inlet out of every balance, and under "UBFD4" and the
+// collocation methods they are dependent (a collocation element's start,
+// point and end rows all weigh the one polynomial).
 //
 // A one-sided first-order row spans an interval (BFD1: j - 1 .. j, FFD1:
 // j .. j + 1): its balance takes a node's quantity (the point flux, the
@@ -54,6 +61,12 @@ inline Balances BalancesOf(const char* method, int e, bool counter) {
     case Method::CFD4: return counter ? Balances{0, e - 1, 0, 0} : Balances{1, e, 0, 0};
     default: return {1, e, 0, 0};
   }
+}
+
+// Whether a balance takes a node's quantity at the inlet node `in`, whose
+// state the inlet fixes.
+inline bool TakesTheInlet(const Balances& along, int in) {
+  return along.first + along.arrival <= in && in <= along.last + along.arrival;
 }
 }  // namespace vandor::coolant1
 
@@ -392,7 +405,45 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
   // says, with the tube diameter of the same node.
   const bool nodeFlux = !is(USERQ_FLUX, "No") || is(TEMPDIFFMODEL, "Point");
   const int shift = nodeFlux ? along.arrival : along.mean;
+  ZQ_REALPARAMETER& eps = *EPS;
   m.block(3, [&] {
+    // A coolant given a flow below EPS takes up next to nothing: each node
+    // past the inlet stands at the process temperature, every flux a
+    // balance takes 0.  Two forms have no such state, and the flow is
+    // refused.  A balance at the inlet node asks the inlet's own flux,
+    // which the inlet fixes, to vanish (with no flow the matrix is
+    // singular, with little the profile swings to satisfy the inlet's
+    // row).  An interval mean ("LMTD", "Approximate-LMTD") over the
+    // interval from the inlet vanishes only at its far end's difference 0,
+    // where the log mean has no slope, or (the cube-root mean) with the far
+    // end as far past the process temperature as the inlet is short of it.
+    const char* method = XLEN.DISCRETIZATIONMETHOD.v();
+    if (nodeFlux && (co || counter) && id::TakesTheInlet(along, co ? 0 : e))
+      m.refuseGiven(
+          IN_C.F < eps,
+          [&] {
+            return PathName() + ": the coolant's flow IN_C.F = {} kmol/h is below EPS under \"" + method +
+                   "\" " + (co ? "co-currently" : "counter-currently") +
+                   ": a balance holds at the inlet node, on the inlet's own heat flux, which a coolant "
+                   "without flow cannot take up; choose \"BFD1\", \"FFD1\", \"CFD2\", \"CFD4\" or \"" +
+                   (co ? "BFD2" : "FFD2") + "\", or give a flow of EPS or above";
+          },
+          IN_C.F);
+    if (!nodeFlux && (co || counter))
+      m.refuseGiven(
+          IN_C.F < eps,
+          [&] {
+            return PathName() + ": the coolant's flow IN_C.F = {} kmol/h is below EPS under TEMPDIFFMODEL \"" +
+                   TEMPDIFFMODEL.v() + "\" (\"" + method +
+                   "\"): a coolant without flow asks the mean over the interval from the inlet to vanish, "
+                   "which " +
+                   (is(TEMPDIFFMODEL, "LMTD")
+                        ? "the log mean does only at a far end at the process temperature, without slope there"
+                        : "the cube-root mean does only at a far end as far past the process temperature as the "
+                          "inlet is short of it") +
+                   "; choose TEMPDIFFMODEL \"Point\", or give a flow of EPS or above";
+          },
+          IN_C.F);
     if (fixed) {
       if (counter) {
         for (int j : each(range(along.first, along.last))) {

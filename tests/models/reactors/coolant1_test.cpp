@@ -701,8 +701,10 @@ ferrant::Deriv Liquid(double t, bool mixture = false) {
   const double one[] = {1.0};
   return mixture ? both.LiquidEnthalpy(t, kMixture) : water.LiquidEnthalpy(t, one);
 }
-double Enthalpy(double t) { return Liquid(t).v; }
-double HeatCapacity(double t) { return (Enthalpy(t + 1e-3) - Enthalpy(t - 1e-3)) / 2e-3; }
+double Enthalpy(double t, bool mixture = false) { return Liquid(t, mixture).v; }
+double HeatCapacity(double t, bool mixture = false) {
+  return (Enthalpy(t + 1e-3, mixture) - Enthalpy(t - 1e-3, mixture)) / 2e-3;
+}
 
 // A solved case: a liquid coolant M (water, or the mixture in `mixture`,
 // then in true components of a chemistry without reactions with
@@ -816,12 +818,13 @@ double Driving(const std::string& driving, double before, double after) {
 }
 
 // The temperature after an implicit step from `before`: H(t) - H(before) =
-// c D(wall - before, wall - t), c = g h L / F.
-double Step(const std::string& driving, double before, double wall, double c) {
+// c D(wall - before, wall - t), c = g h L / F, of water or the mixture.
+double Step(const std::string& driving, double before, double wall, double c, bool mixture = false) {
   double low = before, high = wall;
   for (int i = 0; i < 200; ++i) {
     const double t = 0.5 * (low + high);
-    const double f = Enthalpy(t) - Enthalpy(before) - c * Driving(driving, wall - before, wall - t);
+    const double f =
+        Enthalpy(t, mixture) - Enthalpy(before, mixture) - c * Driving(driving, wall - before, wall - t);
     (f < 0 ? low : high) = t;
   }
   return 0.5 * (low + high);
@@ -898,11 +901,13 @@ INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Uptake, ::testing::
 // the exact profile solves dH/dx = A (wall - T), so the integral of
 // c_p dT / (wall - T) from the inlet to the outlet is A.  Over
 // u = -ln(wall - T) the integrand is c_p alone: composite five-point
-// Gauss-Legendre quadrature in u, and Newton on the upper limit.
-double ExactOutlet(double tin, double wall, double A) {
+// Gauss-Legendre quadrature in u, and Newton on the upper limit.  Of the
+// mixture with `mixture`; at a share x of the tube the profile is the
+// outlet of A x.
+double ExactOutlet(double tin, double wall, double A, bool mixture = false) {
   static constexpr double x[] = {0.0, 0.5384693101056831, 0.9061798459386640};
   static constexpr double w[] = {0.5688888888888889, 0.4786286704993665, 0.2369268850561891};
-  auto cp = [&](double u) { return Liquid(wall - std::exp(-u)).dT; };
+  auto cp = [&](double u) { return Liquid(wall - std::exp(-u), mixture).dT; };
   auto integral = [&](double from, double to) {
     constexpr int panels = 64;
     const double half = 0.5 * (to - from) / panels;
@@ -988,10 +993,10 @@ INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Methods, ::testing:
 
 // The coolant cut off, under the methods whose rows read the same
 // mirrored and both arrangements: no node takes up heat, so each past the
-// inlet stands at the wall and every flux is 0.  The methods that lean
+// inlet stands at the wall and every flux is 0.  (The methods that lean
 // one way, and the collocation ones, place a balance at a node whose flux
-// the inlet fixes in one arrangement: with no flow that balance asks the
-// inlet to stand at the wall, which it cannot.  At 1e-9 kmol/h the first-order methods' implicit steps
+// the inlet fixes in one arrangement, where such a flow is refused:
+// TubrexCoolant1Stagnant below.)  At 1e-9 kmol/h the first-order methods' implicit steps
 // leave the approach to the wall at most 1 / (1 + a) of the inlet's from
 // the first node on, a the interval's uptake at the greatest c_p on the
 // way (as above).
@@ -1031,6 +1036,179 @@ std::vector<Scheme> MirroredSchemes() {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Cut, ::testing::ValuesIn(MirroredSchemes()), SchemeName);
+
+// --- a cut coolant under every method and driving force --------------------------------------
+
+// A method, an arrangement, a driving force and a coolant (water, or the
+// mixture of water and methanol).
+struct CutRow {
+  const char* method;
+  const char* ctype;
+  const char* driving;
+  bool mixture;
+};
+
+std::vector<CutRow> CutRows() {
+  std::vector<CutRow> rows;
+  for (const Scheme& s : kSchemes)
+    for (const char* ctype : {"Co-Cool", "Counter-Cool"})
+      for (const char* driving : {"Point", "LMTD", "Approximate-LMTD"})
+        for (const bool mixture : {false, true}) rows.push_back({s.method, ctype, driving, mixture});
+  return rows;
+}
+
+// The arrangements in which a method's balances take the flux of the inlet
+// node: "FFD2" co-currently (its rows reach node 0 in node 0's only),
+// "BFD2" counter-currently (node e in node e's only), "UBFD4" and the
+// collocation methods counter-currently (the rows of the nodes but e are
+// dependent).
+bool BalanceAtTheInlet(const CutRow& r) {
+  const std::string m = r.method, c = r.ctype;
+  if (c == "Co-Cool") return m == "FFD2";
+  return m == "BFD2" || m == "UBFD4" || m == "OCFE2" || m == "OCFE3" || m == "OCFE4";
+}
+
+class TubrexCoolant1Stagnant : public ::testing::TestWithParam<CutRow> {};
+
+constexpr double kEps = 1e-5;  // the flowsheet's EPS, kmol/h
+
+// Water or the mixture entering at 30 °C against a wall at 80 °C, on ten
+// intervals, with the coolant cut off (IN_C.F 0), at 1e-9 kmol/h and at
+// one transfer unit over the tube (at the mean c_p), one case after the
+// other on the same sheet, and the flow then restored.
+//
+// Without flow no node takes up heat: each past the inlet stands at the
+// wall and every flux a balance reads is 0.  At 1e-9 kmol/h a balance
+// F DDX(j) / L = g (T_p - T(j)) leaves T(j) within F |DDX(j)| / (g L) of
+// the wall: at most the inlet's rise H(wall) - H(T_in) weighed by the
+// rows' greatest weight on the inlet node, below 2 per interval under
+// every method (1 for the two-point rows), so within 2 (wall - T_in) / a
+// of it, a = g h L / (F c_p) the uptake of the narrowest interval h at
+// the greatest c_p.
+// Refused before the solve below EPS (its default 1e-5 kmol/h), naming
+// the model, the flow, the method and what to choose: a balance that
+// takes the inlet's own flux (the arrangements of BalanceAtTheInlet), and
+// the interval means.
+//
+// At one transfer unit: "BFD1" and "FFD1" give the node-by-node march of
+// their implicit steps (to its 1e-8 K, as above); the other methods under
+// the point difference the exact profile at each node's position to
+// within the first-order march's own error there, and under the interval
+// means (the derivative at a node against the mean over the interval
+// before it, half an interval apart) within half an interval's rise at
+// the inlet's slope, h/2 A / c_p (wall - T_in), A / c_p the transfer units
+// per unit of XLEN at the least c_p on the way, h the widest interval.
+// Each profile rises along the flow and stays below the wall, and the
+// restored flow gives the first answer again (to Newton's tolerance).
+TEST_P(TubrexCoolant1Stagnant, StandsAtTheWallOrIsRefused) {
+  const CutRow& r = GetParam();
+  const double wall = 80.0, g = 0.0036 * kU * kTubes * 3.141593 * kDiam;
+  double cpLow = HeatCapacity(kTin, r.mixture), cpHigh = cpLow;
+  for (double t = kTin; t <= wall; t += 0.25) {
+    cpLow = std::min(cpLow, HeatCapacity(t, r.mixture));
+    cpHigh = std::max(cpHigh, HeatCapacity(t, r.mixture));
+  }
+  const double cpMean = (Enthalpy(wall, r.mixture) - Enthalpy(kTin, r.mixture)) / (wall - kTin);
+  const double normal = g * kLength / cpMean, A = g * kLength / normal;
+  const bool against = std::string(r.ctype) == "Counter-Cool";
+  const std::string method = r.method, driving = r.driving;
+  const bool firstOrder = method == "BFD1" || method == "FFD1";
+  const bool refused = BalanceAtTheInlet(r) || driving != "Point";
+  Solved s({.ctype = r.ctype, .flow = normal, .wall = wall, .driving = r.driving, .method = r.method,
+            .mixture = r.mixture});
+  const int n = s.end, inlet = against ? n : 0;
+  if (firstOrder) {
+    ASSERT_EQ(n, kEnd);
+  }
+  // The nodes k intervals along the flow from the inlet, and the share of
+  // the tube the coolant has passed there.
+  auto along = [&](int k) { return against ? n - k : k; };
+  std::vector<double> passed;
+  for (int k = 0; k <= n; ++k) {
+    const double x = s.Get(At("XLEN.VALUE", along(k)));
+    passed.push_back(against ? 1.0 - x : x);
+  }
+  // The first-order march over these nodes, for its own error and as the
+  // hand values, and the widest and narrowest intervals.
+  std::vector<double> march = {kTin};
+  double widest = 0.0, narrowest = 1.0;
+  for (int k = 1; k <= n; ++k) {
+    const double step = passed[static_cast<size_t>(k)] - passed[static_cast<size_t>(k - 1)];
+    widest = std::max(widest, step);
+    narrowest = std::min(narrowest, step);
+    march.push_back(Step(firstOrder ? driving : "Point", march.back(), wall, g * step * kLength / normal, r.mixture));
+  }
+  std::vector<double> first;
+  for (const double flow : {normal, 0.0, 1e-9, normal}) {
+    SCOPED_TRACE(flow);
+    s.Fix("IN_C.F", flow);
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    if (flow < kEps && refused) {
+      EXPECT_FALSE(solved.ok);
+      EXPECT_EQ(solved.newton.iterations, 0);
+      EXPECT_NE(solved.message.find("M: the coolant's flow IN_C.F = "), std::string::npos) << solved.message;
+      EXPECT_NE(solved.message.find("is below EPS"), std::string::npos) << solved.message;
+      if (driving != "Point") {
+        EXPECT_NE(solved.message.find("TEMPDIFFMODEL \"" + driving + "\" (\"" + method + "\")"), std::string::npos)
+            << solved.message;
+        EXPECT_NE(solved.message.find("choose TEMPDIFFMODEL \"Point\""), std::string::npos) << solved.message;
+      } else {
+        const std::string where =
+            std::string("under \"") + method + "\" " + (against ? "counter" : "co") + "-currently";
+        EXPECT_NE(solved.message.find(where), std::string::npos) << solved.message;
+        EXPECT_NE(solved.message.find(against ? "or \"FFD2\"" : "or \"BFD2\""), std::string::npos)
+            << solved.message;
+      }
+      continue;
+    }
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_NEAR(s.Get(At("T", inlet)), kTin, 1e-6);
+    EXPECT_NEAR(s.Get("OUT_C.F"), flow, 1e-12);
+    EXPECT_NEAR(s.Get("OUT_C.T"), s.Get(At("T", along(n))), 1e-12);
+    if (flow < kEps) {
+      const double a = g * narrowest * kLength / (flow * cpHigh);
+      const double within = flow > 0.0 ? 2 * (wall - kTin) / a : 1e-9;
+      for (int k = 1; k <= n; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(s.Get(At("T", along(k))), wall, within);
+        EXPECT_NEAR(s.Get(At("Q_FLUX", along(k))), 0.0, kU * within);
+      }
+      EXPECT_NEAR(s.Get("OUT_C.T"), wall, within);
+      continue;
+    }
+    std::vector<double> profile;
+    for (int k = 0; k <= n; ++k) profile.push_back(s.Get(At("T", along(k))));
+    if (first.empty()) {
+      first = profile;
+    } else {
+      for (int k = 0; k <= n; ++k) EXPECT_NEAR(profile[k], first[k], 1e-8) << "restored, " << k;
+    }
+    for (int k = 1; k <= n; ++k) {
+      SCOPED_TRACE(k);
+      const double t = profile[static_cast<size_t>(k)];
+      EXPECT_GT(t, profile[static_cast<size_t>(k - 1)]);
+      EXPECT_LT(t, wall);
+      if (firstOrder) {
+        EXPECT_NEAR(t, march[static_cast<size_t>(k)], 1e-8);
+        continue;
+      }
+      const double x = passed[static_cast<size_t>(k)];
+      const double exact = ExactOutlet(kTin, wall, A * x, r.mixture);
+      if (driving == "Point")
+        EXPECT_NEAR(t, exact, std::abs(march[static_cast<size_t>(k)] - exact)) << x;
+      else
+        EXPECT_NEAR(t, exact, 0.5 * widest * A / cpLow * (wall - kTin)) << x;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Stagnant, ::testing::ValuesIn(CutRows()),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.method) + "_" + info.param.ctype + "_" +
+                                              info.param.driving + (info.param.mixture ? "_mixture" : "_water");
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // Counter-current, the inlet at node 10: the pressure rises towards node
 // 10, where it is the port's less the inlet drop.
@@ -1288,6 +1466,51 @@ TEST(TubrexCoolant1UserFlux, ConstantFluxGivesALinearProfile) {
   }
   EXPECT_NEAR(s.Get("MW"), 18.015, 0.01);
   EXPECT_NEAR(s.Get("HM_IN"), s.Get("HM(0)"), 1e-12);
+}
+
+// A coolant given no flow, checked before the solve: a balance on the
+// inlet's own flux is refused whatever gives the fluxes (the point
+// difference or the user's routine), an interval mean only where it
+// drives them (not beside the user's routine), and nothing where CTYPE
+// writes no balance ("T-Spec").
+TEST(TubrexCoolant1UserFlux, CutFlowRefusedWhereItHasNoState) {
+  zek::RegisterUserRoutine("RECORD", &Recording);
+  for (const char* method : {"BFD1", "FFD2", "BFD2", "OCFE2"})
+    for (const char* ctype : {"Co-Cool", "Counter-Cool", "T-Spec"})
+      for (const char* driving : {"Point", "LMTD"})
+        for (const bool user : {false, true}) {
+          SCOPED_TRACE(std::string(method) + " " + ctype + " " + driving + (user ? " user" : ""));
+          Solved s({.ctype = ctype, .flow = 0.0, .driving = driving, .method = method});
+          if (user) {
+            ASSERT_NO_FATAL_FAILURE(s.Set("USERQ_FLUX", KRValue("Yes")));
+            ASSERT_NO_FATAL_FAILURE(s.Set("BLOCKID", KRValue("RECORD")));
+            ASSERT_NO_FATAL_FAILURE(s.Build());
+            s.Fix("IN_C.F", 0.0);
+            s.Fix("IN_C.T", kTin);
+            for (int j = 0; j <= s.end; ++j) {
+              s.Fix(At("L_PROFILE", j), 0.1 * j * kLength);
+              for (const char* p : {"P_PROCESS", "F_PROCESS", "VF_PROCESS", "RHOM_PROCESS", "HM_PROCESS", "MW_PROCESS"})
+                s.Fix(At(p, j), 1.0);
+              s.Fix("Z_PROCESS(\"WATER\"," + std::to_string(j) + ")", 1.0);
+            }
+          }
+          const std::string c = ctype, m = method;
+          const bool atInlet =
+              (c == "Co-Cool" && m == "FFD2") || (c == "Counter-Cool" && (m == "BFD2" || m == "OCFE2"));
+          const bool refused = c != "T-Spec" && (user || std::string(driving) == "Point" ? atInlet : true);
+          // The assembly checks the given values first; "T-Spec" then
+          // leaves the system short of equations.
+          zek::Assembly a(s.fs, zek::Phase::Steady);
+          const bool assembled = a.Assemble();
+          const bool said = a.Error().find("M: the coolant's flow IN_C.F = 0 kmol/h is below EPS") != std::string::npos;
+          EXPECT_EQ(said, refused) << a.Error();
+          if (refused) {
+            EXPECT_FALSE(assembled);
+            EXPECT_EQ(a.Error().rfind("given values that cannot be together:", 0), 0u) << a.Error();
+          } else if (c != "T-Spec") {
+            EXPECT_TRUE(assembled) << a.Error();
+          }
+        }
 }
 
 // The last index of a member's path: 3 in M.FC(1,"BENZENE").DDX(3), 2 in
