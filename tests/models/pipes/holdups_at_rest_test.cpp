@@ -273,4 +273,95 @@ TEST_P(HoldupsAtRest, RefusedByNameOrSolvedToRest) {
 INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsAtRest, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<RestRow>& i) { return i.param.row.name; });
 
+// --- runs ---
+// A run that starts steady at rest holds the holdups' derivatives at 0 as
+// a steady solve does, and is refused so.
+const Filling& Find(const char* phases, const Fluid& f, bool thermal) {
+  for (const Filling& filling : kFillings)
+    if (std::string(filling.phases) == phases && filling.fluid == &f && filling.thermal == thermal) return filling;
+  return kFillings[0];
+}
+struct Started {
+  const Filling* filling;
+  Mode mode;
+};
+class HoldupsRunAtRest : public ::testing::TestWithParam<Started> {};
+TEST_P(HoldupsRunAtRest, StartingSteadyIsRefused) {
+  const Row r = Make(*GetParam().filling, GetParam().mode);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(1e-6));
+  EXPECT_FALSE(run.Start()) << "started steady at rest";
+  EXPECT_NE(run.Report().message.find("M: no flow passes through it ("), std::string::npos) << run.Report().message;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsRunAtRest,
+                         ::testing::Values(Started{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow},
+                                           Started{&Find("Vapor-Only", kNitrogenMethane, true), Mode::Int2BackFlow},
+                                           Started{&Find("Liquid-Only", kWater, true), Mode::Int2BackPressures}),
+                         [](const ::testing::TestParamInfo<Started>& i) {
+                           return Make(*i.param.filling, i.param.mode).name;
+                         });
+
+// From the steady state at a flow, the feed then cut to 0: the holdups
+// are the run's states, their derivatives its unknowns, and the pipe runs
+// to rest, every flow at 0 and the inlet at the outlet's pressure (a level
+// pipe).  PIPE_INT takes its run's list, the outlet's pressure held where
+// the steady state leaves it in place of the inlet's; PIPE_INT2 carrying a
+// reverse flow, given its flow, its outlet's pressure following, comes to
+// rest at the inlet's.  A liquid's feed is cut at once, set between output
+// times as a user with no schedule sets it; a gas's by a ramp over 0.1 h,
+// as the host asks for one cut at once: PIPE_INT2's gas follows its given
+// flow through derivatives of higher order (index 4), and in PIPE_INT the
+// choke's refusal weighed the gas the pipe still passes against the
+// inlet's friction factor at rest (0.11 kg/m2/s at f L / DIAM = 1.7e8), a
+// state that can be.
+struct Cut {
+  const Filling* filling;
+  Mode mode;
+  double flow;  // kmol/h before the cut
+  bool ramp = false;
+};
+class HoldupsFeedCut : public ::testing::TestWithParam<Cut> {};
+TEST_P(HoldupsFeedCut, RunsToRest) {
+  const Cut& c = GetParam();
+  const bool int2 = !IsInt(c.mode);
+  const std::string flow = int2 ? "IN_F_F" : "IN_F.F";
+  const Row r = input_list::WithFlowsAt(Make(*c.filling, c.mode), {flow}, c.flow);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  ASSERT_GT(get("P_(0)") - get("P_(5)"), 0.0) << "the flow drives a drop";
+  if (!int2) {
+    ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+  }
+  const double held = get(int2 ? "IN_F_P" : "OUT_P.P");
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(1e-6));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  if (c.ramp) {
+    ASSERT_TRUE(run.Ramp("M." + flow, 0.05, 0.15, 0.0)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.IntegrateTo(0.05)) << run.Report().Summary();
+    ASSERT_TRUE(s.fs.SetValue("M." + flow, KRValue(0.0))) << s.fs.Error();
+  }
+  for (const double time : {0.1, 0.2, 0.5}) ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
+  for (int i = 0; i <= 5; ++i) {
+    const std::string k = "(" + std::to_string(i) + ")";
+    if (i > 0) {
+      EXPECT_NEAR(get("F_" + k), 0.0, 1e-6 * c.flow) << i;
+    }
+    EXPECT_NEAR(get("P_" + k), held, 1e-6 * held) << i;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, HoldupsFeedCut,
+    ::testing::Values(Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::IntFlow, 100.0, true},
+                      Cut{&Find("Liquid-Only", kAlkanes, true), Mode::IntFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0},
+                      Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::Int2BackFlow, 100.0, true},
+                      Cut{&Find("Liquid-Only", kWater, true), Mode::Int2BackFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid", kAlkanes, false), Mode::Int2BackFlow, 300.0}),
+    [](const ::testing::TestParamInfo<Cut>& i) { return Make(*i.param.filling, i.param.mode).name; });
+
 }  // namespace
