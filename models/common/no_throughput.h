@@ -10,6 +10,9 @@
 // finds, nothing is said).  A holder of one component holds that
 // component at any holdup, and one whose reactions are at least its
 // components less one may be settled by them: neither is weighed here.
+// RefuseAtRest takes the condition and what is said from its caller: the
+// distributed pipes' elements at rest, given their flow at 0 or their ends'
+// pressures alike, each saying what their balances leave undetermined.
 // Include only where a model's equations are defined.
 #pragma once
 #include <string>
