@@ -187,13 +187,13 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
 // leaves the elements' compositions (two components or more), their
 // temperatures and their liquid's holdup to no equation, and Newton's
 // method ended on a singular Jacobian, or on no convergence, naming none
-// of them.  It is refused before any Newton step where the feed is given
-// at 0, or, its flow free, where the ends' pressures are given alike on a
-// level pipe (with the free-water phase texts, where the user gives the
-// elements' flows, where those are given at 0 too).  One component with
-// the duty following its temperature, with vapour at the points, is held
-// there; with a flash at the points whether an element is full, and its
-// fill free, shows only at the points' states, and is not weighed.
+// of them; with a flash at the points one component at the surroundings'
+// temperature found no answer either (liquid water, nitrogen all vapour).
+// It is refused before any Newton step where the feed is given at 0, or,
+// its flow free, where the ends' pressures are given alike on a level pipe
+// (with the free-water phase texts, where the user gives the elements'
+// flows, where those are given at 0 too).  A gas of one component
+// ("Vapor-Only") with the duty following its temperature is held there.
 template <class M>
 void ZQ_PIPE_INT::refuseAtRest(M& m, const Layout& l) {
   using namespace vandor::dsl;
@@ -203,15 +203,15 @@ void ZQ_PIPE_INT::refuseAtRest(M& m, const Layout& l) {
   const bool composition = components >= 2 && phases != Phases::None;
   const bool fill = phases == Phases::Liquid;
   const bool temperature = !(l.heat.thermal && l.heat.ambient) || phases == Phases::None;
-  if (!composition && !fill && !temperature) return;
+  const bool flash = phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
+  if (!composition && !fill && !temperature && !flash) return;
   const int last = NPTS.v() - 1;
   auto contents = [=] {
     std::string text;
     auto add = [&](const char* part) { text += (text.empty() ? "" : ", ") + std::string(part); };
     if (composition) add("composition");
     if (temperature) add(phases == Phases::None ? "enthalpy" : "temperature");
-    if ((composition || temperature) && (phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid))
-      add("phases");
+    if (flash) add("phases");
     if (fill) add("liquid holdup");
     return text;
   };

@@ -200,14 +200,14 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
 // fill.  A steady state there leaves the elements' compositions (two
 // components or more), their temperatures and their liquid's holdup to no
 // equation, and Newton's method ended on a singular Jacobian, or on no
-// convergence, naming none of them.  It is refused before any Newton step
-// where the inlet's flow is given at 0, or, the flow free, where the ends'
-// pressures are given alike (the inlet point, DPIN below IN_F_P, at the
-// outlet's) on a level pipe.  One component with the duty following its
-// temperature, with vapour at the points, is held there; with a flash at
-// the points whether an element is full, and its fill free, shows only at
-// the points' states, and is not weighed.  The plain forms shift their
-// flows by EPS and hold every element at rest.
+// convergence, naming none of them; with a flash at the points one
+// component at the surroundings' temperature found no answer either
+// (liquid water, nitrogen all vapour).  It is refused before any Newton
+// step where the inlet's flow is given at 0, or, the flow free, where the
+// ends' pressures are given alike (the inlet point, DPIN below IN_F_P, at
+// the outlet's) on a level pipe.  A gas of one component ("Vapor-Only")
+// with the duty following its temperature is held there.  The plain forms
+// shift their flows by EPS and hold every element at rest.
 template <class M>
 void ZQ_PIPE_INT2::refuseAtRest(M& m, const Layout& l) {
   using namespace vandor::dsl;
@@ -217,9 +217,9 @@ void ZQ_PIPE_INT2::refuseAtRest(M& m, const Layout& l) {
   const bool composition = components >= 2;
   const bool fill = l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
   const bool temperature = !(l.heat == Heat::Thermal && l.ambient);
-  if (!composition && !fill && !temperature) return;
   const bool flash = l.phases == Phases::VapourLiquid || l.phases == Phases::VapourLiquidLiquid ||
                      l.phases == Phases::VapourLiquidFreeWater;
+  if (!composition && !fill && !temperature && !flash) return;
   auto contents = [=] {
     std::string text;
     auto add = [&](const char* part) { text += (text.empty() ? "" : ", ") + std::string(part); };

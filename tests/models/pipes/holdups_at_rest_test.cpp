@@ -8,10 +8,11 @@
 //    whatever the elements contain: their composition (two components or
 //    more), their temperature (where the duty does not follow it) and a
 //    liquid's holdup (the liquid sets' flow relation holds every flow at
-//    0 whatever the fill).  The solve is refused before any Newton step,
-//    naming the pipe, the given values and what it leaves undetermined;
-//    a gas of one component losing heat to the surroundings is held
-//    there, and solves to rest at their temperature.
+//    0 whatever the fill), with a flash at the points its phases.  The
+//    solve is refused before any Newton step, naming the pipe, the given
+//    values and what it leaves undetermined; a gas of one component
+//    losing heat to the surroundings ("Vapor-Only") is held there, and
+//    solves to rest at their temperature.
 //  - PIPE_INT2's plain forms shift their flows by EPS and hold every
 //    element at rest: given its flow at 0 (its outlet's pressure, or, driven
 //    by its pressures, its outlet's following), or driven by its pressures
@@ -113,8 +114,10 @@ struct Filling {
   const char* undetermined;
 };
 // By hand: two components leave the composition free, an adiabatic
-// element its temperature (a flash's phases with them), a liquid set its
-// liquid's fill.
+// element its temperature, a liquid set its liquid's fill, and a flash at
+// the points its phases: one component at the surroundings' temperature,
+// liquid water or nitrogen all vapour, found no answer at rest (Newton's
+// method ended short of one, naming nothing).
 const Filling kFillings[] = {
     {"Vapor-Only", "gas", &kNitrogenMethane, false, "composition, temperature"},
     {"Vapor-Only", "gas", &kNitrogenMethane, true, "composition"},
@@ -126,8 +129,12 @@ const Filling kFillings[] = {
     {"Vapor-Liquid", "flash", &kAlkanes, false, "composition, temperature, phases"},
     {"Vapor-Liquid", "flash", &kAlkanes, true, "composition, phases"},
     {"Vapor-Liquid", "flash", &kWater, false, "temperature, phases"},
+    {"Vapor-Liquid", "flash", &kWater, true, "phases"},
+    {"Vapor-Liquid", "flash", &kNitrogen, true, "phases"},
     {"Vapor-Liquid-Liquid", "three_phase", &kWaterHexane, false, "composition, temperature, phases"},
     {"Vapor-Liquid-Liquid", "three_phase", &kWaterHexane, true, "composition, phases"},
+    {"Vapor-Liquid-Liquid", "three_phase", &kWater, true, "phases"},
+    {"Vapor-Liquid-Liquid", "three_phase", &kNitrogen, true, "phases"},
     {"Liquid-FreeWater", "free_water", &kWaterHexane, false, "composition, temperature, liquid holdup"},
     {"Liquid-FreeWater", "free_water", &kWaterHexane, true, "composition, liquid holdup"},
     {"Vapor-Liquid-FreeWater", "flash_free_water", &kWaterHexane, false, "composition, temperature, phases"},
