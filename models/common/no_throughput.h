@@ -10,6 +10,9 @@
 // finds, nothing is said).  A holder of one component holds that
 // component at any holdup, and one whose reactions are at least its
 // components less one may be settled by them: neither is weighed here.
+// RefuseAtRest takes the condition and what is said from its caller: the
+// distributed pipes' elements at rest, given their flow at 0 or their ends'
+// pressures alike, each saying what their balances leave undetermined.
 // Include only where a model's equations are defined.
 #pragma once
 #include <string>
@@ -33,6 +36,32 @@ inline std::string ZeroFlows(const ZQ_ModelType& model, const std::vector<const 
   return text;
 }
 
+// What a refusal at rest says: the given values that hold the holder at
+// rest, what its balances then read, what they leave to no equation and
+// what a flow through it takes.
+struct AtRest {
+  std::string given, why, contents, instead;
+};
+
+// Refuses a steady state at rest of the holder whose holdup `holdup` is a
+// state (its derivative held at 0 in a steady state): `rest` a condition
+// on given values that holds where nothing flows through it, `texts()`
+// what the refusal says (each "{}" in its given values the value of the
+// next of `shown`), formed only where the refusal is recorded.
+template <class M, class Rest, class Holdup, class Texts, class... Shown>
+void RefuseAtRest(M& m, const Rest& rest, Holdup& holdup, Texts&& texts, const Shown&... shown) {
+  using namespace vandor::dsl;
+  m.refuseGiven(
+      rest && abs(holdup.DERIVATIVE()) <= 0.0,
+      [&] {
+        const AtRest t = texts();
+        return m.model.PathName() + ": no flow passes through it (" + t.given + " given): " + t.why +
+               ", so its steady contents (" + t.contents + ") are not determined by the given values; give " +
+               t.instead + ", or run it from a state";
+      },
+      shown...);
+}
+
 // Refuses a steady state of the holder whose inflows are `flows` (each
 // the flow of an inlet, at most 0 being none in), `inflow` the sum of
 // their sizes, and whose holdup `holdup` is a state (its derivative held
@@ -40,13 +69,11 @@ inline std::string ZeroFlows(const ZQ_ModelType& model, const std::vector<const 
 template <class M, class Inflow, class Holdup>
 void RefuseNothingThrough(M& m, const Inflow& inflow, Holdup& holdup, const std::vector<const ZQ_VarParam*>& flows,
                           int components) {
-  using namespace vandor::dsl;
   if (components < 2 || flows.empty()) return;
-  m.refuseGiven(inflow <= 0.0 && abs(holdup.DERIVATIVE()) <= 0.0, [&] {
-    return m.model.PathName() + ": no flow passes through it (" + ZeroFlows(m.model, flows) +
-           " given): in a steady state nothing leaves it either, and any composition it holds balances, so its "
-           "steady contents (composition, temperature, phases) are not determined by the given values; give a "
-           "flow into it, or run it from a state";
+  RefuseAtRest(m, inflow <= 0.0, holdup, [&] {
+    return AtRest{ZeroFlows(m.model, flows),
+                  "in a steady state nothing leaves it either, and any composition it holds balances",
+                  "composition, temperature, phases", "a flow into it"};
   });
 }
 

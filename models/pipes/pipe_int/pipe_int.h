@@ -256,6 +256,11 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   void subModelAndTransportBlocks(M& m, const Layout& l, const Forms& forms);
   template <class M, class Forms>
   void pressureAndOutletBlocks(M& m, const Layout& l, const Forms& forms);
+  // A steady state at rest (the feed given at 0, or the ends' pressures
+  // given alike on a level pipe), refused where the elements' balances
+  // leave their contents to no equation there.
+  template <class M>
+  void refuseAtRest(M& m, const Layout& l);
   // The flow past the isothermal choke of the inlet's gas, refused.
   template <class M>
   void refuseIsothermalChoke(M& m, Phases phases);

@@ -9,6 +9,7 @@
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
 #include "models/common/given_relations.h"
+#include "models/common/no_throughput.h"
 #include "models/pipes/pipe_int/pipe_int.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
@@ -24,7 +25,10 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
   const bool flash = l.flash;
 
   // The inlet.
-  m.block(51, [&] { m.eq(51, IN_F.F == F_IN); });
+  m.block(51, [&] {
+    m.eq(51, IN_F.F == F_IN);
+    refuseAtRest(m, l);
+  });
   m.block(52, [&] {
     for (const char* c : vandor::column::CommonComponents(m, IN_F.ComponentList, ComponentList))
       m.eq(52, IN_F.Z(c) == Z_IN(c));
@@ -173,4 +177,70 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
     }
   });
 
+}
+
+// The holdup elements' balances take the bare flows: at rest (every flow
+// 0) each element's component balances read 0 = 0 whatever it holds, and
+// so does its energy balance unless the duty follows its temperature (the
+// surroundings, "Thermal" with HTSPEC); with one liquid the flow relation
+// holds every flow at 0 whatever the element's fill.  A steady state there
+// leaves the elements' compositions (two components or more), their
+// temperatures and their liquid's holdup to no equation, and Newton's
+// method ended on a singular Jacobian, or on no convergence, naming none
+// of them; with a flash at the points one component at the surroundings'
+// temperature found no answer either (liquid water, nitrogen all vapour).
+// It is refused before any Newton step where the feed is given at 0, or,
+// its flow free, where the ends' pressures are given alike on a level pipe
+// (with the free-water phase texts, where the user gives the elements'
+// flows, where those are given at 0 too).  A gas of one component
+// ("Vapor-Only") with the duty following its temperature is held there.
+template <class M>
+void ZQ_PIPE_INT::refuseAtRest(M& m, const Layout& l) {
+  using namespace vandor::dsl;
+  const Phases phases = l.phases;
+  int components = 0;
+  for (const char* c : each(ComponentList)) components += c != nullptr ? 1 : 0;
+  const bool composition = components >= 2 && phases != Phases::None;
+  const bool fill = phases == Phases::Liquid;
+  const bool temperature = !(l.heat.thermal && l.heat.ambient) || phases == Phases::None;
+  const bool flash = phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
+  if (!composition && !fill && !temperature && !flash) return;
+  const int last = NPTS.v() - 1;
+  auto contents = [=] {
+    std::string text;
+    auto add = [&](const char* part) { text += (text.empty() ? "" : ", ") + std::string(part); };
+    if (composition) add("composition");
+    if (temperature) add(phases == Phases::None ? "enthalpy" : "temperature");
+    if (flash) add("phases");
+    if (fill) add("liquid holdup");
+    return text;
+  };
+  const char* why = "at rest each holdup element's balances hold whatever it holds";
+  std::vector<const ZQ_VarParam*> flows = {&IN_F.F};
+  if (phases == Phases::None)
+    for (int i : each(range(1, last))) flows.push_back(&F_(i));
+  auto texts = [&] {
+    return vandor::held::AtRest{vandor::held::ZeroFlows(*this, flows), why, contents(), "a flow into it"};
+  };
+  if (phases == Phases::None)
+    vandor::held::RefuseAtRest(
+        m, abs(IN_F.F) + sum(range(1, last), [&](int i) { return abs(F_(i)); }) <= 0.0, E_(1), texts);
+  else
+    vandor::held::RefuseAtRest(m, abs(IN_F.F) <= 0.0, E_(1), texts);
+  if (phases == Phases::None) return;
+  // Driven by its ends' pressures, the flow free: at rest where the inlet
+  // point stands at the outlet's pressure on a level pipe.
+  auto driven = [&](const auto& rest, const char* given) {
+    vandor::held::RefuseAtRest(
+        m, rest && abs(ANGLE) <= 0.0, E_(1),
+        [&] {
+          return vandor::held::AtRest{std::string(given) + " = {} bar on a level pipe, ANGLE = 0", why, contents(),
+                                      "its ends' pressures apart or a flow into it"};
+        },
+        OUT_P.P);
+  };
+  if (phases == Phases::Liquid)
+    driven(abs(IN_F.P - OUT_P.P) <= 0.0, "OUT_P.P = IN_F.P");
+  else
+    driven(abs((IN_F.P - P_DROPIN) - OUT_P.P) <= 0.0, "OUT_P.P = IN_F.P - P_DROPIN");
 }

@@ -364,6 +364,12 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // and, where it uses them, the forms its half shares.
   template <class M, class Forms>
   void geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& forms);
+  // A steady state at rest in reverse-flow mode (the inlet's flow given at
+  // 0, or the ends' pressures given alike on a level pipe), refused where
+  // the upwind pairs' bare flows leave the elements' contents to no
+  // equation there.
+  template <class M>
+  void refuseAtRest(M& m, const Layout& l);
   template <class M, class Forms>
   void holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms);
   template <class M, class Forms>

@@ -5,6 +5,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/component_vector.h"
+#include "models/common/no_throughput.h"
 #include "models/common/two_liquid_mixing.h"
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "platform/base/property_procedures.h"
@@ -61,6 +62,7 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
   // inlet section carries one flow factor for both points.
   m.block(9, [&] {
     if (l.reverse) {
+      refuseAtRest(m, l);
       // The inlet stream's reverse state is the inlet point's.
       m.eq(11, IN_F_F == F_(0));
       if (l.homogeneous) {
@@ -188,4 +190,54 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
     for (int i : each(NPOINTS))
       for (const char* c : each(ComponentList)) m.eq(41, MC_(i, c) == M_(i) * Z_(i, c));
   });
+}
+
+// In reverse-flow mode the upwind pairs take the bare flows: at rest
+// (every flow 0) each element's component balances read 0 = 0 whatever
+// it holds, and so does its energy balance unless the duty follows its
+// temperature (the surroundings, "Thermal" with HTSPEC); under the liquid
+// sets the flow relation holds every flow at 0 whatever the element's
+// fill.  A steady state there leaves the elements' compositions (two
+// components or more), their temperatures and their liquid's holdup to no
+// equation, and Newton's method ended on a singular Jacobian, or on no
+// convergence, naming none of them; with a flash at the points one
+// component at the surroundings' temperature found no answer either
+// (liquid water, nitrogen all vapour).  It is refused before any Newton
+// step where the inlet's flow is given at 0, or, the flow free, where the
+// ends' pressures are given alike (the inlet point, DPIN below IN_F_P, at
+// the outlet's) on a level pipe.  A gas of one component ("Vapor-Only")
+// with the duty following its temperature is held there.  The plain forms
+// shift their flows by EPS and hold every element at rest.
+template <class M>
+void ZQ_PIPE_INT2::refuseAtRest(M& m, const Layout& l) {
+  using namespace vandor::dsl;
+  if (!l.states) return;
+  int components = 0;
+  for (const char* c : each(ComponentList)) components += c != nullptr ? 1 : 0;
+  const bool composition = components >= 2;
+  const bool fill = l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
+  const bool temperature = !(l.heat == Heat::Thermal && l.ambient);
+  const bool flash = l.phases == Phases::VapourLiquid || l.phases == Phases::VapourLiquidLiquid ||
+                     l.phases == Phases::VapourLiquidFreeWater;
+  if (!composition && !fill && !temperature && !flash) return;
+  auto contents = [=] {
+    std::string text;
+    auto add = [&](const char* part) { text += (text.empty() ? "" : ", ") + std::string(part); };
+    if (composition) add("composition");
+    if (temperature) add("temperature");
+    if (flash) add("phases");
+    if (fill) add("liquid holdup");
+    return text;
+  };
+  const char* why = "at rest each holdup element's balances hold whatever it holds";
+  vandor::held::RefuseAtRest(m, abs(IN_F_F) <= 0.0, E_(1), [&] {
+    return vandor::held::AtRest{vandor::held::ZeroFlows(*this, {&IN_F_F}), why, contents(), "a flow into it"};
+  });
+  vandor::held::RefuseAtRest(
+      m, abs((IN_F_P - DPIN) - OUT_P_P) <= 0.0 && abs(*ANGLE) <= 0.0, E_(1),
+      [&] {
+        return vandor::held::AtRest{"OUT_P_P = IN_F_P - DPIN = {} bar on a level pipe, ANGLE = 0", why, contents(),
+                                    "its ends' pressures apart or a flow into it"};
+      },
+      OUT_P_P);
 }

@@ -89,7 +89,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
             m.cond(23, forward(i - 1), [&] { m.eq(45, F_(i) == F_(i - 1) * excess(1000)); },
                    [&] { m.eq(46, F_(i) == F_(i + 1) * excess(1000)); });
           else
-            m.eq(47, F_(i) == F_(i - 1) * excess(1000));
+            m.eq(47, F_(i) + eps == (F_(i - 1) + eps) * excess(1000));
           break;
         case Phases::VapourLiquid:
           m.eq(56, ML_(i) == RHOL_(i) * VL_(i));
@@ -109,7 +109,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
             m.cond(26, forward(i - 1), [&] { m.eq(52, F_(i) == F_(i - 1) * excess(1000)); },
                    [&] { m.eq(53, F_(i) == F_(i + 1) * excess(1000)); });
           else
-            m.eq(54, F_(i) == F_(i - 1) * excess(1000));
+            m.eq(54, F_(i) + eps == (F_(i - 1) + eps) * excess(1000));
           m.eq(55, V_(i) == VL1_(i) + VL2_(i));
           break;
         case Phases::VapourLiquidLiquid:

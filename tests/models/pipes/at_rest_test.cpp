@@ -23,7 +23,8 @@
 //    Weisbach's drop at the flow of each time, through rest.
 // PIPE_CDP has no rest (its residence time divides by the flow), which its
 // start names; PIPE_INT, and PIPE_INT2 in reverse-flow mode, are left out
-// of the table: their balances take bare flows, singular at rest.
+// of the table: their balances take bare flows, and a steady state at rest
+// is refused by name (holdups_at_rest_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,8 +62,8 @@ std::vector<RestRow> RestRows() {
   std::vector<RestRow> rows;
   for (const Case& c : Cases()) {
     for (const TypeRow& t : kTypes) {
-      // PIPE_INT is left out: its balances take the bare flows, singular
-      // at rest (its README).
+      // PIPE_INT is left out: its balances take the bare flows, and at
+      // rest it is refused by name (holdups_at_rest_test.cpp).
       if (t.type == Type::Int) continue;
       Row r = Make(c, t).row;
       const bool outlet = std::any_of(r.fixes.begin(), r.fixes.end(),
@@ -73,7 +74,8 @@ std::vector<RestRow> RestRows() {
       if (outlet) r.fixes = With(r.fixes, At(t, "OUT_P", "P"), c.p);
       rows.push_back({c, t, flow ? Drive::Flow : Drive::Forward, r});
       // PIPE_INT2 in reverse-flow mode is left out: its upwind pairs take
-      // the bare flows, singular at rest (its README).
+      // the bare flows, and at rest it is refused by name
+      // (holdups_at_rest_test.cpp).
       const bool reverses = t.type == Type::Cdp2 || t.type == Type::Cdp3;
       if (reverses) {
         Row b = MakeReverse(c, t, false).row;

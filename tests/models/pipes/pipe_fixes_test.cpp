@@ -589,6 +589,25 @@ TEST_P(PipeFreeWaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 
 TEST_P(PipeFreeWaterFixes, AreWhatThePipeNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
+// At rest (the feed and the elements' flows given at 0) the energy
+// balances hold any enthalpy the elements have: the steady solve is
+// refused before any Newton step, naming the pipe and the flows.
+TEST_P(PipeFreeWaterFixes, AtRestIsRefusedByName) {
+  const std::vector<std::string> flows = {"IN_F.F", "F_(1)", "F_(2)", "F_(3)", "F_(4)"};
+  Row r = input_list::WithFlowsAt(GetParam(), flows, 0.0);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok) << "solved at rest";
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  EXPECT_NE(solved.message.find("\n  M: no flow passes through it (IN_F.F = 0, F_(1) = 0, F_(2) = 0, F_(3) = 0, "
+                                "F_(4) = 0 given): at rest each holdup element's balances hold whatever it holds, "
+                                "so its steady contents (enthalpy) are not determined by the given values; give a "
+                                "flow into it, or run it from a state"),
+            std::string::npos)
+      << solved.message;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeFreeWaterFixes, ::testing::ValuesIn(kFreeWaterRows), input_list::NameOf);
 
 // The same list with the points' enthalpies H_(1) to H_(5) given in place

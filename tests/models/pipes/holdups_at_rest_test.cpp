@@ -1,0 +1,374 @@
+// The distributed pipes' holdup elements at rest, as a user gives them:
+// the inlet's flow given at 0, or, the flow free, the ends' pressures
+// given alike on a level pipe.  Every phase option, a gas, a liquid of one
+// component and of two, two liquids side by side, adiabatic and losing
+// heat to the surroundings.
+//  - Where the elements' balances take the bare flows (PIPE_INT, and
+//    PIPE_INT2 in reverse-flow mode), a steady state at rest holds
+//    whatever the elements contain: their composition (two components or
+//    more), their temperature (where the duty does not follow it) and a
+//    liquid's holdup (the liquid sets' flow relation holds every flow at
+//    0 whatever the fill), with a flash at the points its phases.  The
+//    solve is refused before any Newton step, naming the pipe, the given
+//    values and what it leaves undetermined; a gas of one component
+//    losing heat to the surroundings ("Vapor-Only") is held there, and
+//    solves to rest at their temperature.
+//  - PIPE_INT2's plain forms shift their flows by EPS and hold every
+//    element at rest: given its flow at 0 (its outlet's pressure, or, driven
+//    by its pressures, its outlet's following), or driven by its pressures
+//    given alike, it solves to rest: no flow at any point, every point at
+//    the inlet's pressure, adiabatic at the entering temperature, losing
+//    heat at the surroundings'.
+//  - A run that starts steady at rest looks for the same state and is
+//    refused so; one from a flowing state whose feed is then cut to 0 is
+//    a shut-in and runs to rest (the near-bubble liquid's cuts are in
+//    at_rest_test.cpp; here a gas, two liquids, and PIPE_INT2 carrying a
+//    reverse flow, its flow given).
+// PIPE_INT under the free-water phase texts, where the user gives the
+// elements' flows as well, is in pipe_fixes_test.cpp with its list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/input_list.h"
+#include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/pipes/pipe_points.h"
+#include "tests/models/pipes/plug_flow_run.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+
+// --- the fluids, entering at 25 °C ---
+struct Fluid {
+  const char* tag;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double p;     // bar
+  bool gas;     // else a liquid, or two side by side
+};
+const Fluid kNitrogenMethane{"nitrogen_methane", {"N2", "METHANE"}, {0.5, 0.5}, 5.0, true};
+const Fluid kMethane{"methane", {"METHANE"}, {1.0}, 5.0, true};
+const Fluid kNitrogen{"nitrogen", {"N2"}, {1.0}, 5.0, true};
+const Fluid kWater{"water", {"WATER"}, {1.0}, 5.0, false};
+const Fluid kAlkanes{"hexane_heptane", {"N-HEXANE", "N-HEPTANE"}, {0.5, 0.5}, 5.0, false};
+// Water and n-hexane hardly mix at 25 °C: two liquids side by side.
+const Fluid kWaterHexane{"water_hexane", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 5.0, false};
+constexpr double kEntering = 25.0, kAmbient = 20.0;
+
+// The entering enthalpy: the gas's, the liquid's, or (water beside
+// n-hexane) each pure liquid's in its share.
+double Enthalpy(const Fluid& f) {
+  auto package = [](const std::vector<const char*>& names) {
+    std::vector<const ferrant::ComponentData*> data;
+    for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+    return ferrant::PropertyPackage(data);
+  };
+  if (f.gas) return package(f.names).VapourEnthalpy(kEntering, f.z).v;
+  if (&f != &kWaterHexane) return package(f.names).LiquidEnthalpy(kEntering, f.z).v;
+  const std::vector<double> pure = {1.0};
+  double h = 0.0;
+  for (std::size_t i = 0; i < f.names.size(); ++i) h += f.z[i] * package({f.names[i]}).LiquidEnthalpy(kEntering, pure).v;
+  return h;
+}
+
+// --- the configurations ---
+// PIPE_INT given its feed, or driven (PDRIVEN) with its flow free; PIPE_INT2
+// given its flow outside pressure-driven mode (the outlet's pressure given
+// too, DPIN following), driven given its flow or its outlet's pressure,
+// and carrying a reverse flow (GLOBALRFLOW), given its flow or its outlet's
+// pressure.
+enum class Mode { IntFlow, IntPressures, Int2Flow, Int2DrivenFlow, Int2DrivenPressures, Int2BackFlow, Int2BackPressures };
+bool IsInt(Mode m) { return m == Mode::IntFlow || m == Mode::IntPressures; }
+bool ByPressures(Mode m) {
+  return m == Mode::IntPressures || m == Mode::Int2DrivenPressures || m == Mode::Int2BackPressures;
+}
+bool Bare(Mode m) { return IsInt(m) || m == Mode::Int2BackFlow || m == Mode::Int2BackPressures; }
+const char* Tag(Mode m) {
+  switch (m) {
+    case Mode::IntFlow: return "pipe_int_flow_0";
+    case Mode::IntPressures: return "pipe_int_pressures_alike";
+    case Mode::Int2Flow: return "pipe_int2_flow_0";
+    case Mode::Int2DrivenFlow: return "pipe_int2_driven_flow_0";
+    case Mode::Int2DrivenPressures: return "pipe_int2_driven_pressures_alike";
+    case Mode::Int2BackFlow: return "pipe_int2_reversible_flow_0";
+    case Mode::Int2BackPressures: return "pipe_int2_reversible_pressures_alike";
+  }
+  return "";
+}
+
+struct Filling {
+  const char* phases;
+  const char* tag;
+  const Fluid* fluid;
+  bool thermal;
+  // What a steady state at rest leaves to no equation where the balances
+  // take the bare flows, as the refusal names it; empty where the pipe is
+  // held at rest.
+  const char* undetermined;
+};
+// By hand: two components leave the composition free, an adiabatic
+// element its temperature, a liquid set its liquid's fill, and a flash at
+// the points its phases: one component at the surroundings' temperature,
+// liquid water or nitrogen all vapour, found no answer at rest (Newton's
+// method ended short of one, naming nothing).
+const Filling kFillings[] = {
+    {"Vapor-Only", "gas", &kNitrogenMethane, false, "composition, temperature"},
+    {"Vapor-Only", "gas", &kNitrogenMethane, true, "composition"},
+    {"Vapor-Only", "gas", &kMethane, false, "temperature"},
+    {"Vapor-Only", "gas", &kNitrogen, true, ""},
+    {"Liquid-Only", "liquid", &kWater, false, "temperature, liquid holdup"},
+    {"Liquid-Only", "liquid", &kWater, true, "liquid holdup"},
+    {"Liquid-Only", "liquid", &kAlkanes, true, "composition, liquid holdup"},
+    {"Vapor-Liquid", "flash", &kAlkanes, false, "composition, temperature, phases"},
+    {"Vapor-Liquid", "flash", &kAlkanes, true, "composition, phases"},
+    {"Vapor-Liquid", "flash", &kWater, false, "temperature, phases"},
+    {"Vapor-Liquid", "flash", &kWater, true, "phases"},
+    {"Vapor-Liquid", "flash", &kNitrogen, true, "phases"},
+    {"Vapor-Liquid-Liquid", "three_phase", &kWaterHexane, false, "composition, temperature, phases"},
+    {"Vapor-Liquid-Liquid", "three_phase", &kWaterHexane, true, "composition, phases"},
+    {"Vapor-Liquid-Liquid", "three_phase", &kWater, true, "phases"},
+    {"Vapor-Liquid-Liquid", "three_phase", &kNitrogen, true, "phases"},
+    {"Liquid-FreeWater", "free_water", &kWaterHexane, false, "composition, temperature, liquid holdup"},
+    {"Liquid-FreeWater", "free_water", &kWaterHexane, true, "composition, liquid holdup"},
+    {"Vapor-Liquid-FreeWater", "flash_free_water", &kWaterHexane, false, "composition, temperature, phases"},
+    {"Vapor-Liquid-FreeWater", "flash_free_water", &kWaterHexane, true, "composition, phases"},
+};
+bool FreeWater(const Filling& f) { return std::string(f.phases).find("FreeWater") != std::string::npos; }
+
+struct RestRow {
+  Filling filling;
+  Mode mode;
+  Row row;
+  // Refused: the refusal's given values and contents; else it solves.
+  std::string given, contents;
+};
+void PrintTo(const RestRow& r, std::ostream* os) { *os << r.row.name; }
+
+// 100 m of a level 0.1 m pipe in five points, the fluid entering at 25 °C,
+// where it has them the surroundings at 20 °C through a U of 10.
+Row Make(const Filling& filling, Mode mode) {
+  const Fluid& f = *filling.fluid;
+  Row r{.name = std::string(Tag(mode)) + "_" + filling.tag + "_" + f.tag + (filling.thermal ? "_thermal" : "_adiabatic"),
+        .type = IsInt(mode) ? "PIPE_INT" : "PIPE_INT2"};
+  for (const char* n : f.names) r.components += std::string(n) + "\"";
+  const Values surroundings = {{"U", 10.0}, {"TAMB_IN", kAmbient}, {"TAMB_OUT", kAmbient}};
+  const input_list::Options thermal = {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}};
+  const double h = Enthalpy(f);
+  if (IsInt(mode)) {
+    r.options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue(filling.phases)}, {"PDRIVEN", KRValue(ByPressures(mode))}};
+    r.fixes = {{"L", 100.0},        {"DIAM", 0.1},   {"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0},
+               {"CERO_VEL", 122.0}, {"IN_F.FRAC", 1.0}, {"IN_F.P", f.p}, {"IN_F.H", h}};
+    const bool liquid = std::string(filling.phases) == "Liquid-Only";
+    r.fixes.push_back(liquid ? std::pair<std::string, double>{"IN_F.T", kEntering}
+                             : std::pair<std::string, double>{"P_DROPIN", 0.0});
+    for (std::size_t i = 0; i < f.names.size(); ++i) r.fixes.push_back({input_list::Of("IN_F.Z", f.names[i]), f.z[i]});
+    if (mode == Mode::IntFlow) {
+      r.fixes.push_back({"IN_F.F", 0.0});
+    } else {
+      r.fixes.push_back({"OUT_P.P", f.p});
+      r.frees = {"IN_F.F"};
+    }
+  } else {
+    const bool driven = mode != Mode::Int2Flow;
+    const bool back = mode == Mode::Int2BackFlow || mode == Mode::Int2BackPressures;
+    pipe_test::Options o = {{"VALIDPHASES", KRValue(filling.phases)},
+                            {"PDRIVEN", KRValue(driven)},
+                            {"GLOBALRFLOW", KRValue(back)}};
+    r.options = pipe_test::HolderOptions(o);
+    r.fixes = {{"L", 100.0},         {"DIAM", 0.1},   {"ANGLE", 0.0},   {"RUFF", 4.5e-5}, {"EFF", 1.0},
+               {"CERO_VEL", 122.0}, {"IN_F_P", f.p}, {"IN_F_AV", 1.0}, {"DIAM_OUT", 0.1}, {"IN_F_H", h}};
+    if (driven) r.fixes.push_back({"DPIN", 0.0});
+    if (!ByPressures(mode)) r.fixes.push_back({"IN_F_F", 0.0});
+    if (!driven || ByPressures(mode)) r.fixes.push_back({"OUT_P_P", f.p});
+    for (std::size_t i = 0; i < f.names.size(); ++i) {
+      const std::string c = std::string("(") + f.names[i] + ")";
+      r.fixes.push_back({"IN_F_Z" + c, f.z[i]});
+      if (back) r.fixes.push_back({"OUT_P_ZREV" + c, f.z[i]});
+    }
+    if (back) r.fixes.insert(r.fixes.end(), {{"OUT_P_HREV", h}, {"IN_F_AVREV", 1.0}});
+  }
+  if (filling.thermal) {
+    r.options.insert(r.options.end(), thermal.begin(), thermal.end());
+    r.fixes.insert(r.fixes.end(), surroundings.begin(), surroundings.end());
+  }
+  return r;
+}
+
+std::vector<RestRow> Rows() {
+  std::vector<RestRow> rows;
+  for (const Filling& filling : kFillings)
+    for (const Mode mode : {Mode::IntFlow, Mode::IntPressures, Mode::Int2Flow, Mode::Int2DrivenFlow,
+                            Mode::Int2DrivenPressures, Mode::Int2BackFlow, Mode::Int2BackPressures}) {
+      // PIPE_INT's free-water texts take the elements' states as given
+      // (pipe_fixes_test.cpp).
+      if (IsInt(mode) && FreeWater(filling)) continue;
+      const bool refused = Bare(mode) && filling.undetermined[0] != '\0';
+      // PIPE_INT given its ends' pressures, its flow free, has no steady
+      // start of its own (its march starts from a given flow), at rest or
+      // not: only the refusal is weighed there.
+      if (mode == Mode::IntPressures && !refused) continue;
+      std::string given;
+      if (refused) {
+        const bool liquid = std::string(filling.phases) == "Liquid-Only";
+        given = mode == Mode::IntFlow       ? "IN_F.F = 0"
+                : mode == Mode::Int2BackFlow ? "IN_F_F = 0"
+                : mode == Mode::IntPressures ? (liquid ? "OUT_P.P = IN_F.P = 5 bar on a level pipe, ANGLE = 0"
+                                                       : "OUT_P.P = IN_F.P - P_DROPIN = 5 bar on a level pipe, ANGLE = 0")
+                                             : "OUT_P_P = IN_F_P - DPIN = 5 bar on a level pipe, ANGLE = 0";
+      }
+      rows.push_back({filling, mode, Make(filling, mode), given, refused ? filling.undetermined : ""});
+    }
+  return rows;
+}
+
+class HoldupsAtRest : public ::testing::TestWithParam<RestRow> {};
+
+// Refused before any Newton step, naming the pipe, the given values that
+// hold it at rest, what no equation holds there and what to give instead;
+// else solved to rest.
+TEST_P(HoldupsAtRest, RefusedByNameOrSolvedToRest) {
+  const RestRow& rr = GetParam();
+  const Row& r = rr.row;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  if (!rr.given.empty()) {
+    EXPECT_FALSE(solved.ok) << "solved at rest";
+    EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+    const std::string& m = solved.message;
+    EXPECT_NE(m.find("given values that cannot be together:"), std::string::npos) << m;
+    const bool pressures = ByPressures(rr.mode);
+    EXPECT_NE(m.find("\n  M: no flow passes through it (" + rr.given + " given): at rest each holdup element's "
+                     "balances hold whatever it holds, so its steady contents (" + rr.contents +
+                     ") are not determined by the given values; give " +
+                     (pressures ? "its ends' pressures apart or a flow into it" : "a flow into it") +
+                     ", or run it from a state"),
+              std::string::npos)
+        << m;
+    return;
+  }
+  ASSERT_TRUE(solved.ok) << solved.message;
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  const Fluid& f = *rr.filling.fluid;
+  const bool int2 = !IsInt(rr.mode);
+  EXPECT_NEAR(get(int2 ? "IN_F_F" : "IN_F.F"), 0.0, 1e-9);
+  EXPECT_NEAR(get(int2 ? "OUT_P_F" : "OUT_P.F"), 0.0, 1e-9);
+  // No drop at rest on a level pipe, and no flow at any point.
+  for (int i = 0; i <= 5; ++i) {
+    const std::string k = "(" + std::to_string(i) + ")";
+    EXPECT_NEAR(get("P_" + k), f.p, 1e-9 * f.p) << i;
+    if (i > 0) {
+      EXPECT_NEAR(get("F_" + k), 0.0, 1e-9) << i;
+    }
+  }
+  // Adiabatic, every point holds the entering temperature; losing heat,
+  // every element stands at the surroundings' (their duty against the
+  // EPS that the plain forms shift the flows by: within some 1e-4 K).
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_NEAR(get("T_(" + std::to_string(i) + ")"), rr.filling.thermal ? kAmbient : kEntering,
+                rr.filling.thermal ? 1e-3 : 1e-6)
+        << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsAtRest, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<RestRow>& i) { return i.param.row.name; });
+
+// --- runs ---
+// A run that starts steady at rest holds the holdups' derivatives at 0 as
+// a steady solve does, and is refused so.
+const Filling& Find(const char* phases, const Fluid& f, bool thermal) {
+  for (const Filling& filling : kFillings)
+    if (std::string(filling.phases) == phases && filling.fluid == &f && filling.thermal == thermal) return filling;
+  return kFillings[0];
+}
+struct Started {
+  const Filling* filling;
+  Mode mode;
+};
+class HoldupsRunAtRest : public ::testing::TestWithParam<Started> {};
+TEST_P(HoldupsRunAtRest, StartingSteadyIsRefused) {
+  const Row r = Make(*GetParam().filling, GetParam().mode);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(1e-6));
+  EXPECT_FALSE(run.Start()) << "started steady at rest";
+  EXPECT_NE(run.Report().message.find("M: no flow passes through it ("), std::string::npos) << run.Report().message;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsRunAtRest,
+                         ::testing::Values(Started{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow},
+                                           Started{&Find("Vapor-Only", kNitrogenMethane, true), Mode::Int2BackFlow},
+                                           Started{&Find("Liquid-Only", kWater, true), Mode::Int2BackPressures}),
+                         [](const ::testing::TestParamInfo<Started>& i) {
+                           return Make(*i.param.filling, i.param.mode).name;
+                         });
+
+// From the steady state at a flow, the feed then cut to 0: the holdups
+// are the run's states, their derivatives its unknowns, and the pipe runs
+// to rest, every flow at 0 and the inlet at the outlet's pressure (a level
+// pipe).  PIPE_INT takes its run's list, the outlet's pressure held where
+// the steady state leaves it in place of the inlet's; PIPE_INT2 carrying a
+// reverse flow, given its flow, its outlet's pressure following, comes to
+// rest at the inlet's.  A liquid's feed is cut at once, set between output
+// times as a user with no schedule sets it; a gas's by a ramp over 0.1 h,
+// as the host asks for one cut at once: PIPE_INT2's gas follows its given
+// flow through derivatives of higher order (index 4), and in PIPE_INT the
+// choke's refusal weighed the gas the pipe still passes against the
+// inlet's friction factor at rest (0.11 kg/m2/s at f L / DIAM = 1.7e8), a
+// state that can be.
+struct Cut {
+  const Filling* filling;
+  Mode mode;
+  double flow;  // kmol/h before the cut
+  bool ramp = false;
+};
+class HoldupsFeedCut : public ::testing::TestWithParam<Cut> {};
+TEST_P(HoldupsFeedCut, RunsToRest) {
+  const Cut& c = GetParam();
+  const bool int2 = !IsInt(c.mode);
+  const std::string flow = int2 ? "IN_F_F" : "IN_F.F";
+  const Row r = input_list::WithFlowsAt(Make(*c.filling, c.mode), {flow}, c.flow);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  ASSERT_GT(get("P_(0)") - get("P_(5)"), 0.0) << "the flow drives a drop";
+  if (!int2) {
+    ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+  }
+  const double held = get(int2 ? "IN_F_P" : "OUT_P.P");
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(1e-6));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  if (c.ramp) {
+    ASSERT_TRUE(run.Ramp("M." + flow, 0.05, 0.15, 0.0)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.IntegrateTo(0.05)) << run.Report().Summary();
+    ASSERT_TRUE(s.fs.SetValue("M." + flow, KRValue(0.0))) << s.fs.Error();
+  }
+  for (const double time : {0.1, 0.2, 0.5}) ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
+  for (int i = 0; i <= 5; ++i) {
+    const std::string k = "(" + std::to_string(i) + ")";
+    if (i > 0) {
+      EXPECT_NEAR(get("F_" + k), 0.0, 1e-6 * c.flow) << i;
+    }
+    EXPECT_NEAR(get("P_" + k), held, 1e-6 * held) << i;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, HoldupsFeedCut,
+    ::testing::Values(Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::IntFlow, 100.0, true},
+                      Cut{&Find("Liquid-Only", kAlkanes, true), Mode::IntFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0},
+                      Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::Int2BackFlow, 100.0, true},
+                      Cut{&Find("Liquid-Only", kWater, true), Mode::Int2BackFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid", kAlkanes, false), Mode::Int2BackFlow, 300.0}),
+    [](const ::testing::TestParamInfo<Cut>& i) { return Make(*i.param.filling, i.param.mode).name; });
+
+}  // namespace
