@@ -378,10 +378,10 @@ TEST(SolvedPath, ArgonFromTheDefaultsMeetsThePolytropicClosedForm) {
     const zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message;
     // From the ends' values alone within 15; from a guessed discharge
-    // within the default 50 that r.ok implies.
-    if (!c.efficiencyGiven) {
-      EXPECT_LE(r.newton.iterations, 15);
-    }
+    // too, the start shooting the points' temperatures and the
+    // discharge's over the guess on the efficiency (from the guess and
+    // the line through it, 7 to 30).
+    EXPECT_LE(r.newton.iterations, 15);
     auto get = [&](const std::string& path) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
       return q ? q->Value() : NAN;
