@@ -162,11 +162,15 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
 
 Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement& statement, ZQ_VarParam& unknown,
                                   StepsFn steps, void* context, double from, const ZQ_VarParam* reads,
-                                  const Scan* scan) {
+                                  const Scan* scan, bool overGuess) {
   // U known (an input, the user's start, a solve's, an earlier step's):
-  // the steps once, at it, for the unknowns that follow from it.
+  // the steps once, at it, for the unknowns that follow from it; but a
+  // user's guess alone, where the shot goes over it, is where the search
+  // begins.
   auto* u = zek::AsRealVariable(unknown);
-  if (u == nullptr || known(unknown)) {
+  const bool guessOnly = overGuess && u != nullptr && known(unknown) && u->m_valueMark.user && !u->m_solved &&
+                         !zek::GivenBySpec(unknown) && !zek::StartedInWalk(unknown);
+  if (u == nullptr || (known(unknown) && !guessOnly)) {
     if (u != nullptr && scan == nullptr) steps(context);
     return Outcome::Known;
   }
@@ -188,7 +192,7 @@ Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement
   auto trial = [&](double x, double& r, double& d) {
     ++trials;
     zek::NextStartTrial();
-    zek::SetStart(unknown, x);
+    guessOnly ? zek::ReplaceStart(unknown, x) : zek::SetStart(unknown, x);
     steps(context);
     const eq::Program::Found found = equation();
     if (!found) return false;
@@ -217,9 +221,9 @@ Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement
         Name(s, statement);
         s.steps = trials;
         const zek::StartSourceScope scope(s);
-        zek::SetStart(unknown, x);
+        guessOnly ? zek::ReplaceStart(unknown, x) : zek::SetStart(unknown, x);
       } else {
-        zek::SetStart(unknown, x);
+        guessOnly ? zek::ReplaceStart(unknown, x) : zek::SetStart(unknown, x);
       }
       steps(context);
     }
@@ -311,6 +315,8 @@ void Starter::ties(ZQ_ModelType& model, int statement) {
   std::vector<const ZQ_VarParam*> pair;
   for (const eq::Program::Found& f : m_found) {
     if (statement != 0 && f.step->statement(f.member).number != statement) continue;
+    // A shot's statement is left to its trials, a tie's as any other's.
+    if (Shot(m_program, f)) continue;
     eq::Program::entries(f, pair, m_entries);
     if (pair.size() != 2 || pair[0] == nullptr || pair[1] == nullptr || pair[0] == pair[1]) continue;
     if (Within(*pair[0], model) == Within(*pair[1], model)) continue;

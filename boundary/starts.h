@@ -120,6 +120,15 @@ class Starter {
   Outcome shoot(const char* name, ZQ_VarParam& unknown, const ZQ_VarParam& reads, double from, Steps&& steps) {
     return through({0, name}, unknown, &RunSteps<Steps>, &steps, from, &reads);
   }
+  // The same where U holds only a user's guess (free, neither a solve's
+  // value nor this walk's start): the search begins at the guess and the
+  // root replaces it, where the statement gives U more firmly than a
+  // guess does (a discharge's temperature at a given efficiency).  Where
+  // U is known otherwise, the steps once, at its value.
+  template <class Steps>
+  Outcome shootOverGuess(int number, ZQ_VarParam& unknown, const ZQ_VarParam& reads, Steps&& steps) {
+    return through(m_program, {number, nullptr}, unknown, &RunSteps<Steps>, &steps, NAN, &reads, nullptr, true);
+  }
   // Shot on the first equation in force that reads `with` and U, else
   // the first that reads `with` (U reaching it only through the steps):
   // `with` tells the statement, as a number would.
@@ -232,7 +241,8 @@ class Starter {
     return through(m_program, statement, unknown, steps, context, from, reads);
   }
   Outcome through(const eq::Program& record, const eq::Statement& statement, ZQ_VarParam& unknown,
-                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads, const Scan* scan = nullptr);
+                  StepsFn steps, void* context, double from, const ZQ_VarParam* reads, const Scan* scan = nullptr,
+                  bool overGuess = false);
   Outcome shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context, double from,
                     const Scan* scan = nullptr);
   // The first equation in force, over the records, that reads `a` (and

@@ -614,6 +614,67 @@ void ZQ_TSHOOTLOOP::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSHOOTLOOP)
 VR_MODEL_EXPORTS(TSHOOTLOOP)
 
+// A holder's temperature shot over a user's guess, as a compressor's
+// discharge is on its flash's enthalpy tie at a given efficiency:
+//   1  SUB(1).U = T        (the sub-model's input)
+//   2  SUB(1).V = H        (its result tied back: the shot's statement)
+//   3  H = C - T, C = 6    (what the holder's own equations give)
+// T >= 0: the root is T = 2, H = 4 (not -3).  Each trial ties the
+// sub-model, whose start gives V = U^2, and gives H from 3: were the shot's
+// tie not left to the trial, it would give H = V and the shot stop at once.
+class ZQ_TSHOOTOVER : public ZQ_Frame<ZQ_TSHOOTOVER, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSHOOTOVER(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSHOOTOVER\t2006.5"; }
+  ZQ_REALVARIABLE T, H, C;
+  ZQ_INTEGERSET ZQ_SUB_SET1;
+  ZQ_ARRAY_I<ZQ_TSTARTSUB, ZQ_TSTARTSUB> SUB;
+  std::vector<Outcome> outcomes;
+  int trials = 0;
+  template <class Rg>
+  void members(Rg& r) {
+    r(T, "T", nullptr);
+    r(H, "H", nullptr);
+    r(C, "C", nullptr);
+    r(ZQ_SUB_SET1, "ZQ_SUB_SET1", nullptr);
+    r(SUB, "SUB", nullptr);
+  }
+  void dims() { (*SUB).SetDim(ZQ_SUB_SET1); }
+  template <class As>
+  void internalSets(As& a) {
+    a.set(1, ZQ_SUB_SET1, ZQ_IntSetValue(1, 1));
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(2, T.LOWER(), 0.0);
+    a(3, C.SPEC(), ZQ_Fixed);
+    a(4, C, 6.0);
+  }
+  void starts(vandor::Starter& s) {
+    s.only("the tests count the shot's trials");
+    outcomes.push_back(s.shootOverGuess(2, T, H, [&] {
+      ++trials;
+      s.tied(SUB(1));
+      s.give(3, H);
+    }));
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSHOOTOVER::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq(1, SUB(1).U == T);
+    m.eq(2, SUB(1).V == H);
+    m.eq(3, H == C - T);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSHOOTOVER)
+VR_MODEL_EXPORTS(TSHOOTOVER)
+
 // A difference row that weighs a node by 0, as a one-sided scheme's does:
 //   "difference"  D = A + C R, C = 0   (the hook guesses D = 2 from it)
 //   "later"       R = 3 A              (6)
@@ -920,6 +981,50 @@ TEST(StartWalkShots, AUserStartedUnknownRunsTheStepsAtItsValue) {
   EXPECT_EQ(t.trials, 1);
   EXPECT_EQ(t.U.v(), 0.5);
   EXPECT_NEAR(t.W.v(), std::exp(0.5), 1e-13);
+}
+
+// A shot over a guess: from the user's guess of T, or from T's default
+// where there is none, the root replaces it, the sub-model's start and H
+// at it.  A T that is fixed, or that a solve gave, is no guess: the steps
+// run once at it, the tie then giving H from the sub-model's result.
+TEST(StartWalkShots, AShotOverAGuessReplacesTheUsersGuessButNoFixedOrSolvedValue) {
+  for (const bool guessed : {true, false}) {
+    SCOPED_TRACE(guessed ? "guessed" : "from the default");
+    zek::Flowsheet fs;
+    ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOTOVER>(fs, "TSHOOTOVER", TSHOOTOVERFactory, "M"), nullptr);
+    if (guessed) {
+      ASSERT_TRUE(fs.SetValue("M.T", KRValue(10.0)));
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+    auto& t = *static_cast<ZQ_TSHOOTOVER*>(fs.Model("M"));
+    EXPECT_EQ(t.outcomes, std::vector<Outcome>{Outcome::Started});
+    EXPECT_GT(t.trials, 2);
+    EXPECT_NEAR(t.T.v(), 2.0, 1e-9);
+    EXPECT_NEAR(t.H.v(), 4.0, 1e-9);
+    EXPECT_NEAR(t.SUB(1).V.v(), 4.0, 1e-8);
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_LE(r.newton.iterations, 1);
+    // Solved, T is the solve's: the next walk keeps it.
+    t.outcomes.clear();
+    t.trials = 0;
+    r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(t.outcomes, std::vector<Outcome>{Outcome::Known});
+    EXPECT_EQ(t.trials, 1);
+  }
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOTOVER>(fs, "TSHOOTOVER", TSHOOTOVERFactory, "M"), nullptr);
+  ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Fixed));
+  ASSERT_TRUE(fs.SetValue("M.T", KRValue(4.0)));
+  ASSERT_TRUE(fs.SetSpec("M.C", ZQ_Free));
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  auto& t = *static_cast<ZQ_TSHOOTOVER*>(fs.Model("M"));
+  EXPECT_EQ(t.outcomes, std::vector<Outcome>{Outcome::Known});
+  EXPECT_EQ(t.trials, 1);
+  EXPECT_EQ(t.T.v(), 4.0);
+  EXPECT_NEAR(t.SUB(1).V.v(), 16.0, 1e-12);
+  EXPECT_NEAR(t.H.v(), 16.0, 1e-12);
 }
 
 // The walk's own order: each equation in force that reads one unknown not

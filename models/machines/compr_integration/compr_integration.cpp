@@ -208,17 +208,34 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
   // a compression's; the polytropic line through the ends is near it.
   const double t1 = TEMP(1).v() + (*UCF12).v(), tn = TEMP(last).v() + (*UCF12).v();
   const double p1 = PRES(1).v(), pn = PRES(last).v();
-  if (t1 > 0.0 && tn > 0.0 && p1 > 0.0 && pn > 0.0 && pn != p1) {
-    const double slope = std::log(tn / t1) / std::log(pn / p1);
+  const bool line = t1 > 0.0 && tn > 0.0 && p1 > 0.0 && pn > 0.0 && pn != p1;
+  const double slope = line ? std::log(tn / t1) / std::log(pn / p1) : 0.0;
+  auto onTheLine = [&](int i) {
+    return line && PRES(i).v() > 0.0 ? t1 * std::pow(PRES(i).v() / p1, slope) - (*UCF12).v() : TEMP(i).v();
+  };
+  // Where the efficiency is known and the discharge temperature not
+  // given, each interior point's temperature is the one whose enthalpy
+  // rise over the interval before it is that interval's head over the
+  // efficiency (statement 98), the head by the method from the point's
+  // state: shot point after point from the line, each trial walking the
+  // point's sub-model and what follows from it.  The line through the
+  // ends holds only where the discharge is where the efficiency puts it;
+  // with the discharge temperature a guess, the line's points ask the
+  // solve for another efficiency interval by interval, and a two-liquid
+  // path whose water-rich liquid holds a hydrocarbon at an activity of
+  // some 1e4 did not converge from them.
+  if (s.known(*PEFF) && !zek::GivenBySpec(*T_OUT)) {
+    for (int i = 2; i < last; ++i) s.shoot(98, TEMP(i), HEAD(i - 1), onTheLine(i), [&] { s.follow(); });
+  } else {
     for (int i = 2; i < last; ++i)
-      if (!s.known(TEMP(i)) && PRES(i).v() > 0.0)
-        s.set(TEMP(i), t1 * std::pow(PRES(i).v() / p1, slope) - (*UCF12).v());
+      if (!s.known(TEMP(i))) s.set(TEMP(i), onTheLine(i));
   }
   // Each point's sub-model through its ties, the mixtures' densities and
   // enthalpies from their phases, the compressibilities, the steps'
   // exponents and heads, the efficiency where the holder leaves it to
-  // the path (else the heads from it) and the polytropic head follow in
-  // the equations' own order.
+  // the path (else the heads from it), the discharge's enthalpy from the
+  // last interval where the holder leaves it to the path, and the
+  // polytropic head follow in the equations' own order.
 }
 
 double ZQ_COMPRINTEGRATION::Sigma329348472() {

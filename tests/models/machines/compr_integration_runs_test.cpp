@@ -17,6 +17,14 @@
 // component in the vapour at its own vapour pressure), and the path's
 // head the direct method's trapezoids over that flash's volumes.
 // Beside nitrogen and toluene every run at relTol 1e-4 and 1e-8 as well.
+// At the efficiency given the start shoots each interior point's
+// temperature on its interval's efficiency and the discharge's through
+// the block's end flash (compressor_block.h): from the guessed discharge
+// and the polytropic line through it, methane beside water and n-pentane
+// under two liquids (n-pentane's activity in the water-rich liquid some
+// 6e4, its columns a hundred-millionth of the rest in the unknowns'
+// scales) ended on a singular Jacobian unless the guess was within
+// 0.5 K of the answer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,7 +103,8 @@ Row Path(const WetGas& g, const char* phases, Given given, Stepped stepped, doub
           fs.RegisterFactory("COMPRESSORBLOCK", compressor_block::Factory);
           return true;
         }};
-  // A user's guess of the discharge temperature where the path finds it.
+  // A user's guess of the discharge temperature where the path finds it;
+  // the start's shot from the efficiency goes over it.
   if (given == Given::Efficiency) r.starts = {{"T_OUT", kTout}};
   // Every point at its own temperature and pressure, the pressures in
   // five equal rises: the water's share of the vapour its vapour pressure
@@ -176,34 +185,6 @@ std::vector<Case> Cases() {
 }
 std::string NameOf(const ::testing::TestParamInfo<Case>& i) { return i.param.run.name; }
 
-// Not yet solved: methane beside water and n-pentane under two liquids at
-// the efficiency given, the discharge temperature free.  n-pentane's
-// activity in the water-rich liquid (some 6e4) against the unit scale of
-// the activity coefficients leaves the columns of GAMMA2("N-PENTANE") at
-// the interior points a hundred-millionth of the rest, and the
-// factorisation's pivot ratio is 2e-15 from the start, below the solver's
-// 1e-14: the solve spends its regularised steps, the start solved block
-// by block does not mend it, and it ends on a singular Jacobian naming
-// PFLASH3(1,3) and that unknown.  The answer stands (the discharge given,
-// its efficiency then given in place of the temperature, solves in two
-// iterations).  Judged besides on
-// the matrix whose columns are in units of each unknown's size at the
-// solve's start (its scale where larger), the rows at their largest
-// entries again, the pivot ratio is above the limit and these rows solve
-// from the defaults in five iterations; but over every test program two
-// solves that must fail then take more iterations to fail (a carbon
-// dioxide pipe past the two-point law's largest flux 8 to 50, the packed
-// flood's unguarded division 23 to 29), their refusals as before.
-bool UnsolvedYet(const Case& c) {
-  return c.run.name.rfind(std::string("two_liquids_") + kMethanePentane.tag + "_efficiency_given", 0) == 0;
-}
-std::vector<Case> Cases(bool unsolved) {
-  std::vector<Case> cases;
-  for (const Case& c : Cases())
-    if (UnsolvedYet(c) == unsolved) cases.push_back(c);
-  return cases;
-}
-
 class WetCompressionRuns : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WetCompressionRuns, GivenValuesThatCannotBeAreRefusedByPath) {
@@ -218,7 +199,6 @@ TEST_P(WetCompressionRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam().run, GetParam().relTol);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, WetCompressionRuns, ::testing::ValuesIn(Cases(false)), NameOf);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Phases, WetCompressionRuns, ::testing::ValuesIn(Cases(true)), NameOf);
+INSTANTIATE_TEST_SUITE_P(Phases, WetCompressionRuns, ::testing::ValuesIn(Cases()), NameOf);
 
 }  // namespace

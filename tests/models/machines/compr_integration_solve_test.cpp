@@ -307,6 +307,27 @@ TEST(SolvedPath, BenzeneTolueneInsideTheTwoPhaseRegion) {
     EXPECT_LT(state.vf, 0.5) << i;
   }
   s.expectHeadIdentity(path.n);
+
+  // From the types' defaults and a user's guess of the discharge 10 K
+  // above the suction, where the answer rises some 6 K: the start shoots
+  // each point's temperature on its interval's efficiency, and the
+  // discharge's through the block's end flash, into the band.
+  zek::Flowsheet fs;
+  fs.RegisterFactory("COMPRESSORBLOCK", compressor_block::Factory);
+  fs.ComponentList("Default").SetComponents("BENZENE\"TOLUENE\"");
+  ASSERT_NE(fs.AddModel("COMPRESSORBLOCK", "M"), nullptr) << fs.Error();
+  ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid")));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  flood_test::FixInputs(fs, fixed);
+  ASSERT_TRUE(fs.SetValue("M.T_OUT", KRValue(tin + 10.0)));
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 15);
+  for (int i = 1; i <= path.n + 1; ++i) {
+    auto* t = dynamic_cast<ZQ_VarParam*>(fs.Find("M.CI(1).TEMP(" + std::to_string(i) + ")"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(t->Value(), expected[i - 1], 1e-6) << i;
+  }
 }
 
 // The direct method's discharge temperature approaches the N method's as
@@ -378,10 +399,10 @@ TEST(SolvedPath, ArgonFromTheDefaultsMeetsThePolytropicClosedForm) {
     const zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message;
     // From the ends' values alone within 15; from a guessed discharge
-    // within the default 50 that r.ok implies.
-    if (!c.efficiencyGiven) {
-      EXPECT_LE(r.newton.iterations, 15);
-    }
+    // too, the start shooting the points' temperatures and the
+    // discharge's over the guess on the efficiency (from the guess and
+    // the line through it, 7 to 30).
+    EXPECT_LE(r.newton.iterations, 15);
     auto get = [&](const std::string& path) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
       return q ? q->Value() : NAN;

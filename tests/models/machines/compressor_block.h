@@ -100,15 +100,28 @@ class ZQ_COMPRESSORBLOCK : public ZQ_Frame<ZQ_COMPRESSORBLOCK, ZQ_GENERICMODEL> 
     a.presence(6, ZQ_PFLASH3_SET1, is(VALIDPHASES, "Vapor-Liquid-Liquid"));
   }
   // Each end's flash from the end's values, the mixture's density from
-  // its phases, then the path between them.
+  // its phases, then the path between them.  Where the discharge
+  // temperature is free (the efficiency given) it is shot, over a user's
+  // guess, on the tie of the discharge flash's enthalpy to H_OUT: each
+  // trial flashes the discharge at it, and the path, from the efficiency,
+  // gives the H_OUT its last interval rises to.  Given, the steps run
+  // once at it.
   void starts(vandor::Starter& s) {
-    for (int e : {1, 2}) {
+    auto end = [&](int e) {
       for (int k : vandor::dsl::each(ZQ_PVAP_SET1)) s.tied(PVAP(k, e));
       for (int k : vandor::dsl::each(ZQ_PFLASH2_SET1)) s.tied(PFLASH2(k, e)), s.give(10, e == 1 ? RHO_IN : RHO_OUT);
       for (int k : vandor::dsl::each(ZQ_PFLASH2W_SET1)) s.tied(PFLASH2W(k, e)), s.give(25, e == 1 ? RHO_IN : RHO_OUT);
       for (int k : vandor::dsl::each(ZQ_PFLASH3_SET1)) s.tied(PFLASH3(k, e)), s.give(25, e == 1 ? RHO_IN : RHO_OUT);
-    }
-    s.sub(CI(1));
+    };
+    end(1);
+    // The statement of the enthalpy's tie of the kind VALIDPHASES selects.
+    const int enthalpyTie = vandor::dsl::is(VALIDPHASES, "Vapor-Only")       ? 4
+                            : vandor::dsl::is(VALIDPHASES, "Vapor-Liquid") ? 9
+                                                                           : 24;
+    s.shootOverGuess(enthalpyTie, T_OUT, H_OUT, [&] {
+      end(2);
+      s.sub(CI(1));
+    });
   }
   VR_EQUATIONS;
 };
