@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 
@@ -147,6 +148,46 @@ TEST(UnfedTankOfOneComponent, IsRefusedWhereItsStateIsOpenAndSolvesWhereItIsFixe
         EXPECT_NEAR(at(mc), pkg.VapourMolarDensity(t, f.p, one).v * at("V"), 1e-9 * at(mc));
       }
     }
+}
+
+// Shut in during a run (the feed and FOUT cut at once from a steady state
+// fed 10 kmol/h at the given T), the same open tank is no fault: its
+// holdups are the run's states, the refusal is the steady solve's, and
+// the contents keep the temperature they were shut in at.
+TEST(UnfedTankOfOneComponent, ShutInDuringARunKeepsItsState) {
+  int runs = 0;
+  for (const Case& c : kCases) {
+    if (c.given != Given::DutyAndP || *c.open == '\0') continue;
+    const Pure& f = kFluids[0];
+    Row r = TankOf(f, c);
+    const double t = GivenT(f, c);
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
+    const double one[1] = {1.0};
+    const std::string feed = "IN_F.CONNECTION(\"f1\").";
+    for (auto& [path, value] : r.fixes) {
+      if (path == feed + "F" || path == "FOUT") value = 10.0;
+      if (path == feed + "H")
+        value = std::string(c.phases) == "Vapor-Only" ? pkg.VapourEnthalpy(t, one).v : pkg.LiquidEnthalpy(t, one).v;
+    }
+    SCOPED_TRACE(r.name);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    o.relTol = 1e-6;
+    o.absTol = 1e-8;
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), t, 1e-6);
+    ASSERT_TRUE(run.Schedule("M." + feed + "F", 0.1, 0.0)) << run.Report().message;
+    ASSERT_TRUE(run.Schedule("M.FOUT", 0.1, 0.0)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    ++runs;
+    EXPECT_DOUBLE_EQ(run.Time(), 1.0);
+    EXPECT_EQ(input_list::ValueAt(s.fs, "FOUT"), 0.0);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), t, 1e-6);
+  }
+  EXPECT_EQ(runs, 2);  // the liquid and the vapour
 }
 
 }  // namespace
