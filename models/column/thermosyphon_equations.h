@@ -232,18 +232,57 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
       m.eq(121, single(IN_HS.Q));
   });
 
-  // --- block 73: the duty per mole of feed (0 without feed).  A duty
-  // given with the draw cut has no steady state: refused by name. ---
+  // --- block 73: the duty per mole of feed.  A given duty (QR, or Q
+  // under "Evaporating", which has no duty equation) is divided by the
+  // draw (0 without one); a duty given with the draw cut has no steady
+  // state and is refused by name.  A medium's duty is the draw times the
+  // enthalpy change instead: with the draw cut that holds the duty at 0,
+  // the process side standing at the medium's temperature (nothing
+  // carries heat away from it), and H_DIFF is the change a mole drawn
+  // there would take up.  The quotient would leave the outlets at the
+  // draw's enthalpy and the duty at the medium's, which no balance
+  // holds. ---
+  const bool givenDuty = is(HEATOPT, "Constant duty") || is(HEATOPT, "Evaporating");
   m.block(73, [&] {
-    m.template call<ZQProc_PDIVIDE>(122, 330968952, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
-      p.Argument(Q);
-      p.Argument(PUMPIN.F);
-      p.Argument(H_DIFF);
-    });
-    if (is(HEATOPT, "Constant duty"))
-      vandor::given::RefuseDutyWithoutFlow(
-          m, QR, PUMPIN.F, "the draw's PUMPIN.F",
-          "give a flow, or a heat option that takes the duty from the medium (\"Constant temperature\")");
+    if (givenDuty) {
+      m.template call<ZQProc_PDIVIDE>(122, 330968952, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+        p.Argument(Q);
+        p.Argument(PUMPIN.F);
+        p.Argument(H_DIFF);
+      });
+      if (is(HEATOPT, "Constant duty"))
+        vandor::given::RefuseDutyWithoutFlow(
+            m, QR, PUMPIN.F, "the draw's PUMPIN.F",
+            "give a flow, or a heat option that takes the duty from the medium (\"Constant temperature\")");
+    } else {
+      m.eq(124, Q == PUMPIN.F * H_DIFF);
+      // Two media reach no such state with the draw cut.  The log mean
+      // is 0 only where the process side meets the medium's inlet
+      // temperature, with an unbounded slope there; a coefficient taken
+      // from the draw is 0, and no heat passing leaves the state to no
+      // value given.
+      if (is(HEATOPT, "LMTD"))
+        m.refuseGiven(
+            PUMPIN.F <= 0.0,
+            [&] {
+              return m.model.PathName() + ": the draw is cut, PUMPIN.F = {} kmol/h, under \"LMTD\": with nothing "
+                     "drawn the medium gives up no heat and leaves at its TMED_IN = {} C, and the process side "
+                     "would stand at that temperature, where the log-mean difference is 0 with an unbounded slope "
+                     "that Newton's method does not reach; give a draw, or \"Constant temperature\" with TMED at "
+                     "TMED_IN";
+            },
+            PUMPIN.F, TMED_IN);
+      if (is(HTCOPT, "Power-Law Process"))
+        m.refuseGiven(
+            PUMPIN.F <= 0.0,
+            [&] {
+              return m.model.PathName() + ": the draw is cut, PUMPIN.F = {} kmol/h, and HTCOPT \"Power-Law "
+                     "Process\" takes UA from the draw: UA is 0, no heat passes, and with nothing drawn the "
+                     "heater's temperature is not determined by the given values; give a draw, or HTCOPT "
+                     "\"Fixed\" (the process side then stands at the medium's temperature)";
+            },
+            PUMPIN.F);
+    }
   });
 
   // --- block 74: the actual pressure drop, kept from taking the pressure

@@ -9,11 +9,15 @@
 // inflow, or a run starts from a state, whose holdup's derivative the run
 // finds, nothing is said).  A holder of one component holds that
 // component at any holdup, and one whose reactions are at least its
-// components less one may be settled by them: neither is weighed here.
-// RefuseAtRest takes the condition and what is said from its caller: the
-// distributed pipes' elements at rest, given their flow at 0 or their ends'
-// pressures alike, each saying what their balances leave undetermined.
-// Include only where a model's equations are defined.
+// components less one may be settled by them: neither is weighed by
+// that.  For one component what is left open is the state: with nothing
+// entering or leaving, a steady energy balance holds no duty but 0 and
+// fixes no temperature, so only the given values and the phases fix the
+// state (RefuseUndeterminedPureState).  RefuseAtRest takes the condition
+// and what is said from its caller: the distributed pipes' elements at
+// rest, given their flow at 0 or their ends' pressures alike, each saying
+// what their balances leave undetermined.  Include only where a model's
+// equations are defined.
 #pragma once
 #include <string>
 #include <vector>
@@ -74,6 +78,41 @@ void RefuseNothingThrough(M& m, const Inflow& inflow, Holdup& holdup, const std:
     return AtRest{ZeroFlows(m.model, flows),
                   "in a steady state nothing leaves it either, and any composition it holds balances",
                   "composition, temperature, phases", "a flow into it"};
+  });
+}
+
+// Refuses a steady state of a holder of one component fed nothing
+// (`inflow`, `holdup` and `flows` as above) whose given values leave its
+// state open.  Two phases of one component stand at its saturation, so a
+// given temperature or pressure fixes the other; one phase takes both.
+// `phases` is the holder's phase option (VALIDPHASES), `onePhase` whether
+// it holds one phase; `temperatureGiven`, `pressureGiven` whether T and P
+// are given or follow from given values (a pressure-driven holder's P).
+// The caller weighs only a duty given by the user: a medium's duty,
+// held at 0, sets the temperature.  Nothing where `components` is not 1
+// or the state is fixed; the texts are made only for the message.
+template <class M, class Inflow, class Holdup>
+void RefuseUndeterminedPureState(M& m, const Inflow& inflow, Holdup& holdup,
+                                 const std::vector<const ZQ_VarParam*>& flows, int components, const char* phases,
+                                 bool onePhase, bool temperatureGiven, bool pressureGiven) {
+  using namespace vandor::dsl;
+  if (components != 1 || flows.empty()) return;
+  const bool open = onePhase ? !(temperatureGiven && pressureGiven) : !(temperatureGiven || pressureGiven);
+  if (!open) return;
+  m.refuseGiven(inflow <= 0.0 && abs(holdup.DERIVATIVE()) <= 0.0, [&] {
+    std::string what = "its temperature and pressure are", give = "T and P";
+    if (!onePhase) {
+      what = "its temperature and pressure (at saturation, either one fixes the other) are";
+      give = "T or P";
+    } else if (pressureGiven) {
+      what = "its temperature is", give = "T";
+    } else if (temperatureGiven) {
+      what = "its pressure is", give = "P";
+    }
+    return m.model.PathName() + ": no flow passes through it (" + ZeroFlows(m.model, flows) +
+           " given) and it holds one component in " + (onePhase ? "one phase" : "two phases") + ", VALIDPHASES \"" +
+           phases + "\": in a steady state nothing enters or leaves it and no duty but 0 balances, so " + what +
+           " not determined by the given values; give " + give + ", a flow into it, or run it from a state";
   });
 }
 

@@ -100,6 +100,12 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       const char* first = nullptr;
       for (const char* c : each(components)) first = count++ == 0 ? c : first;
       if (first != nullptr) vandor::held::RefuseNothingThrough(m, abs(FOUT), MC(first), {&FOUT}, count);
+      // One component under a given duty: its state is what the given
+      // values and its phases fix.
+      if (first != nullptr && is(HEATOPT, "Constant duty"))
+        vandor::held::RefuseUndeterminedPureState(m, abs(FOUT), MC(first), {&FOUT}, count, VALIDPHASES.v(),
+                                                  vapour || liquid || freeWater, T.Spec() == ZQ_Fixed,
+                                                  P.Spec() == ZQ_Fixed || PDRIVEN.v());
     }
     // The inflow FOUT, ZOUT feeds the contents; what leaves is the
     // product and the overflow or vent.

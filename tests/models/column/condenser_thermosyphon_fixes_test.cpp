@@ -2,10 +2,14 @@
 // user's fixes, per heat option: exactly those values on the model alone
 // make a square system that solves, with every value read and needed
 // (input_list.h).  The inlet's temperature is among them only
-// where the log-mean difference reads it.
+// where the log-mean difference reads it.  Then the inlet cut: under a
+// given duty, and the reboiler's draw under a medium.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
@@ -153,3 +157,190 @@ TEST(HeaterCutByDuty, IsRefusedNamingTheDutyAndTheFlow) {
 }
 
 }  // namespace
+
+// --- the draw cut under a medium ---------------------------------------------------------
+
+namespace {
+
+// A reboiler's draw of `names` at `z`, liquid at `t` and `p`, `flow` drawn.
+struct Draw {
+  const char* name;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double t, p;
+};
+const Draw kDraws[] = {
+    {"benzene_toluene", {"BENZENE", "TOLUENE"}, {0.4, 0.6}, 100.0, 1.2},
+    {"methanol_water", {"METHANOL", "WATER"}, {0.5, 0.5}, 75.0, 1.05},
+    {"water", {"WATER"}, {1.0}, 100.0, 1.2},
+    {"propane_butane", {"PROPANE", "N-BUTANE"}, {0.4, 0.6}, 40.0, 10.0},
+};
+
+ferrant::PropertyPackage PackageOf(const Draw& d) {
+  return ferrant::PropertyPackage(property_test::Components(d.names));
+}
+
+Values DrawOf(const Draw& d, double flow) {
+  Values v = {{"PUMPIN.F", flow}, {"PUMPIN.P", d.p}, {"PUMPIN.H", PackageOf(d).LiquidEnthalpy(d.t, d.z).v},
+              {"P_DROPR", 0.0}};
+  for (size_t c = 0; c < d.names.size(); ++c) v.push_back({Of("PUMPIN.Z", d.names[c]), d.z[c]});
+  return v;
+}
+
+// A medium's heat option and what it is given, its temperature `tMedium`
+// (TMED, or the inlet's TMED_IN under "Dynamic").
+struct Medium {
+  const char* option;
+  Values given;
+};
+Values MediumAt(const Medium& m, double tMedium) {
+  Values v = m.given;
+  v.push_back({std::string(m.option) == "Dynamic" ? "TMED_IN" : "TMED", tMedium});
+  return v;
+}
+const Medium kMedia[] = {
+    {"Constant temperature", {{"UA", 50.0}}},
+    {"Condensing", {{"UA", 50.0}, {"FL_MED", 500.0}, {"LAMBDA_HEAT", 2.0}}},
+    {"Dynamic", {{"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}, {"MASS_MED", 100.0}}},
+};
+
+Row CutRow(const Draw& d, const Medium& m, double tMedium, double flow = 0.0) {
+  return {.name = d.name,
+          .type = "THERMOSYPHON",
+          .components = property_test::ListOf(d.names),
+          .options = Heat(m.option),
+          .fixes = Join({DrawOf(d, flow), MediumAt(m, tMedium)})};
+}
+
+}  // namespace
+
+// With the draw cut nothing carries heat away from the tubes: a medium's
+// duty is 0 and the process side stands at the medium's temperature,
+// hotter or colder than the draw, over each medium, four fluids (one of
+// them a single component) and a medium 40 K above and 15 K below the
+// draw.  Its outlets hold the package's state there (the split and
+// enthalpy at the medium's temperature and the heater's pressure), and
+// H_DIFF is what a mole drawn would take up to reach it; under "Dynamic"
+// the medium leaves at its inlet temperature.  The same rows drawing 100
+// kmol/h take the duty the medium passes at the answer.
+TEST(ReboilerCutUnderAMedium, StandsAtTheMediumsTemperatureWithNoDuty) {
+  for (const Medium& m : kMedia)
+    for (const Draw& d : kDraws)
+      for (const double above : {40.0, -15.0}) {
+        const double tMedium = d.t + above;
+        SCOPED_TRACE(std::string(m.option) + ", " + d.name + ", medium at " + std::to_string(tMedium) + " C");
+        const ferrant::PropertyPackage pkg = PackageOf(d);
+        for (const double flow : {0.0, 100.0}) {
+          const Row r = CutRow(d, m, tMedium, flow);
+          input_list::Sheet s(r);
+          ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+          const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+          ASSERT_TRUE(solved.ok) << solved.message;
+          auto at = [&](const char* path) { return input_list::ValueAt(s.fs, path); };
+          const double t = at("T"), hIn = at("PUMPIN.H");
+          if (flow > 0.0) {
+            // Fed: the duty is the draw's enthalpy change to T (a single
+            // component boiling at T parts as the answer's VF says).
+            const double h = d.names.size() > 1 ? pkg.EquilibriumEnthalpy(t, d.p, d.z)
+                                                : (1.0 - at("VF")) * pkg.LiquidEnthalpy(t, d.z).v +
+                                                      at("VF") * pkg.VapourEnthalpy(t, d.z).v;
+            EXPECT_NEAR(at("Q"), flow * (h - hIn), 1e-8);
+            continue;
+          }
+          EXPECT_NEAR(t, tMedium, 1e-6);
+          EXPECT_NEAR(at("Q"), 0.0, 1e-10);
+          EXPECT_NEAR(at("QR"), 0.0, 1e-10);
+          EXPECT_NEAR(at("H_DIFF"), pkg.EquilibriumEnthalpy(tMedium, d.p, d.z) - hIn, 1e-8);
+          EXPECT_NEAR(at("VF"), pkg.RachfordRice(tMedium, d.p, d.z).beta, 1e-7);
+          if (std::string(m.option) == "Dynamic") {
+            EXPECT_NEAR(at("TMED_OUT"), tMedium, 1e-6);
+          }
+        }
+      }
+}
+
+// Where no steady state with the draw cut is reached, the solve is
+// refused before any Newton step, naming the draw and what to give: under
+// "LMTD" the process side would stand at the medium's inlet temperature,
+// where the log mean is 0 with an unbounded slope; with UA taken from the
+// draw ("Power-Law Process") no heat passes and nothing fixes the state.
+TEST(ReboilerCutUnderAMedium, IsRefusedWhereTheMediumCannotSettleIt) {
+  const Draw& d = kDraws[0];
+  struct Refused {
+    Options options;
+    Values given;
+    std::vector<std::string> parts;
+    Values starts;  // of the row drawing
+  };
+  const std::vector<Refused> cases = {
+      {Heat("LMTD"),
+       {{"PUMPIN.T", d.t}, {"TMED_IN", 150.0}, {"UA", 10.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}},
+       {"the draw is cut, PUMPIN.F = 0 kmol/h, under \"LMTD\"", "leaves at its TMED_IN = 150 C",
+        "give a draw, or \"Constant temperature\" with TMED at TMED_IN"},
+       kBoiling},
+      {{{"HEATOPT", KRValue("Constant temperature")},
+        {"HTCOPT", KRValue("Power-Law Process")},
+        {"HTCBASIS", KRValue("Mole")}},
+       {{"TMED", 150.0}, {"UA_REF", 50.0}, {"F_REF", 100.0}},
+       {"the draw is cut, PUMPIN.F = 0 kmol/h, and HTCOPT \"Power-Law Process\" takes UA from the draw",
+        "the heater's temperature is not determined by the given values", "or HTCOPT \"Fixed\""},
+       {}},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.parts.front());
+    const Row r{.name = "cut",
+                .type = "THERMOSYPHON",
+                .components = property_test::ListOf(d.names),
+                .options = c.options,
+                .fixes = Join({DrawOf(d, 0.0), c.given})};
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_FALSE(solved.ok);
+    EXPECT_EQ(solved.newton.iterations, 0);
+    for (const std::string& part : c.parts)
+      EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
+    // Drawing, the same values solve.
+    const Row fed{.name = "fed", .type = r.type, .components = r.components, .options = r.options,
+                  .fixes = Join({DrawOf(d, 100.0), c.given}), .starts = c.starts};
+    input_list::Sheet f(fed);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(f, fed));
+    const zek::SolveResult drawn = zek::SolveSteadyState(f.fs);
+    EXPECT_TRUE(drawn.ok) << drawn.message;
+  }
+}
+
+// The draw closed during a run, over an hour from a steady start at 100
+// kmol/h, at relTol 1e-4 to 1e-10: the run reaches the cut state of the
+// steady solve (the medium's temperature, no duty) and stays there, under
+// the medium with a holdup of its own ("Dynamic") and without one.
+class ReboilerDrawClosedInARun : public ::testing::TestWithParam<std::tuple<int, double>> {};
+TEST_P(ReboilerDrawClosedInARun, EndsAtTheMediumsTemperatureWithNoDuty) {
+  const Medium& m = kMedia[std::get<0>(GetParam())];
+  const double relTol = std::get<1>(GetParam());
+  const Draw& d = kDraws[1];
+  const double tMedium = d.t + 40.0;
+  const Row r = CutRow(d, m, tMedium, 100.0);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.Ramp("M.PUMPIN.F", 0.5, 1.5, 0.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().Summary();
+  auto at = [&](const char* path) { return input_list::ValueAt(s.fs, path); };
+  EXPECT_EQ(at("PUMPIN.F"), 0.0);
+  EXPECT_NEAR(at("T"), tMedium, 1e-6);
+  EXPECT_NEAR(at("Q"), 0.0, 1e-8);
+  EXPECT_NEAR(at("H_DIFF"), PackageOf(d).EquilibriumEnthalpy(tMedium, d.p, d.z) - at("PUMPIN.H"), 1e-8);
+}
+INSTANTIATE_TEST_SUITE_P(MediaAndTolerances, ReboilerDrawClosedInARun,
+                         ::testing::Combine(::testing::Values(0, 2), ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == 0 ? "constant_temperature" : "dynamic") +
+                                  "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(std::get<1>(info.param)))));
+                         });

@@ -5,7 +5,8 @@
 // (F_OUT) or the feed goes to 0 with them.  At a trickle of 1e-9 kmol/h
 // on each the tank settles as at any feed, and holding one phase and
 // making no moles, it holds the mixture fed to it.  A tank of one
-// component holds that component at any holdup and is not weighed; a
+// component holds that component at any holdup and is weighed by its
+// state instead (unfed_one_component_test.cpp); a
 // trickle through a boiled tank or one whose duty leans on the traffic
 // is not settled to Newton's tests, and is not asked to be.
 #pragma once

@@ -1,0 +1,193 @@
+// A stirred tank of one component fed nothing, at a steady state: its one
+// balance holds the component at any holdup, and with nothing entering or
+// leaving, no duty but 0 balances its energy and none fixes its
+// temperature.  What the given values and the phases fix of its state is
+// then all there is: two phases of one component stand at saturation, so
+// the given P fixes T; one phase takes T and P both.  A state the given
+// values leave open is refused before any Newton step, naming the tank,
+// the flow at 0, what is not determined and what to give; a determined one
+// solves to the hand value: T at the package's vapour pressure equal to
+// P, the holdup the package's density of its phase at the given state
+// over the phase's volume.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/input_list.h"
+#include "tests/platform/property_test_support.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+
+// A 2 m tank of 1 m across, its liquid to 1 m.
+constexpr double kL = 2.0, kDiam = 1.0, kLevel = 1.0;  // m
+
+// A fluid at the pressure it is held at (bar).  Boiling, all but water
+// end within some 10^-5 of the answer (scaled residuals, the product's
+// flow and the balances leading) with no step that lowers the residuals,
+// the fractions held at their bound of 1: the state is not refused, nor
+// settled to Newton's tests, and is not asked to be.
+struct Pure {
+  const char* name;
+  double p;
+  bool boilingSettles;
+};
+const Pure kFluids[] = {
+    {"WATER", 1.01325, true}, {"N-HEXANE", 1.01325, false}, {"METHANOL", 1.01325, false}, {"PROPANE", 5.0, false}};
+
+// The saturation temperature (°C) at p: the package's vapour pressure
+// equal to it.
+double Saturation(const Pure& f) {
+  return property_test::Root([&](double t) { return property_test::Psat(f.name, t) - f.p; }, -150.0, 300.0);
+}
+
+// What is given beside the tank's size, the flow and its composition:
+// the duty 0 and P, the duty and T, or T and P (the duty then free).
+enum class Given { DutyAndP, DutyAndT, TAndP };
+struct Case {
+  const char* phases;
+  Given given;
+  // The part of the refusal naming what is open, or empty where it
+  // solves.
+  const char* open;
+};
+const Case kCases[] = {
+    {"Liquid-Only", Given::DutyAndP, "its temperature is not determined by the given values; give T,"},
+    {"Liquid-Only", Given::TAndP, ""},
+    {"Vapor-Only", Given::DutyAndP, "its temperature is not determined by the given values; give T,"},
+    {"Vapor-Only", Given::DutyAndT, "its pressure is not determined by the given values; give P,"},
+    {"Vapor-Only", Given::TAndP, ""},
+    {"Vapor-Liquid", Given::DutyAndP, ""},
+};
+
+std::string NameOf(const Pure& f, const Case& c) {
+  static const char* kGiven[] = {"duty_and_p", "duty_and_t", "t_and_p"};
+  std::string name = std::string(f.name) + "_" + c.phases + "_" + kGiven[static_cast<int>(c.given)];
+  for (char& ch : name) ch = ch == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+// The single phase's temperature where T is given: 30 K below saturation
+// for a liquid, 30 K above for a vapour.
+double GivenT(const Pure& f, const Case& c) {
+  return Saturation(f) + (std::string(c.phases) == "Liquid-Only" ? -30.0 : 30.0);
+}
+
+Row TankOf(const Pure& f, const Case& c) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
+  const double one[1] = {1.0};
+  const std::string feed = "IN_F.CONNECTION(\"f1\").";
+  const double t = GivenT(f, c);
+  Values fixes = {{feed + "F", 0.0},
+                  {feed + "H", pkg.LiquidEnthalpy(t, one).v},
+                  {feed + "P", f.p},
+                  {input_list::Of(feed + "Z", f.name), 1.0},
+                  {"FOUT", 0.0},
+                  {input_list::Of("ZOUT", f.name), 1.0},
+                  {"L", kL},
+                  {"DIAM", kDiam}};
+  if (std::string(c.phases) != "Vapor-Only") fixes.push_back({"LEVEL", kLevel});
+  if (c.given != Given::DutyAndT) fixes.push_back({"P", f.p});
+  if (c.given != Given::TAndP) fixes.push_back({"QR", 0.0});
+  if (c.given != Given::DutyAndP) fixes.push_back({"T", t});
+  Row r{.name = NameOf(f, c),
+        .type = "REACTORBASE2",
+        .components = std::string(f.name) + "\"",
+        .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(c.phases)}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = std::move(fixes)};
+  if (c.given == Given::TAndP) r.frees = {"QR"};
+  return r;
+}
+
+TEST(UnfedTankOfOneComponent, IsRefusedWhereItsStateIsOpenAndSolvesWhereItIsFixed) {
+  for (const Pure& f : kFluids)
+    for (const Case& c : kCases) {
+      const Row r = TankOf(f, c);
+      SCOPED_TRACE(r.name);
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      const std::string& m = solved.message;
+      if (*c.open != '\0') {
+        EXPECT_FALSE(solved.ok);
+        EXPECT_EQ(solved.newton.iterations, 0) << m;
+        for (const std::string& part :
+             {std::string("given values that cannot be together:"),
+              "\n  M: no flow passes through it (FOUT = 0 given) and it holds one component in one phase, "
+              "VALIDPHASES \"" + std::string(c.phases) + "\"",
+              std::string(c.open), std::string("a flow into it, or run it from a state")})
+          EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+        continue;
+      }
+      if (std::string(c.phases) == "Vapor-Liquid" && !f.boilingSettles) {
+        EXPECT_EQ(m.find("given values that cannot be together"), std::string::npos) << m;
+        continue;
+      }
+      ASSERT_TRUE(solved.ok) << m;
+      auto at = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+      const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
+      const double one[1] = {1.0};
+      EXPECT_NEAR(at("QR"), 0.0, 1e-10);
+      if (std::string(c.phases) == "Vapor-Liquid") {
+        EXPECT_NEAR(at("T"), Saturation(f), 1e-6);
+        continue;
+      }
+      const double t = GivenT(f, c);
+      EXPECT_NEAR(at("T"), t, 1e-9);
+      const std::string mc = input_list::Of("MC", f.name);
+      if (std::string(c.phases) == "Liquid-Only") {
+        EXPECT_NEAR(at(mc), pkg.LiquidMolarDensity(t, one).v * at("VL"), 1e-9 * at(mc));
+      } else {
+        EXPECT_NEAR(at(mc), pkg.VapourMolarDensity(t, f.p, one).v * at("V"), 1e-9 * at(mc));
+      }
+    }
+}
+
+// Shut in during a run (the feed and FOUT cut at once from a steady state
+// fed 10 kmol/h at the given T), the same open tank is no fault: its
+// holdups are the run's states, the refusal is the steady solve's, and
+// the contents keep the temperature they were shut in at.
+TEST(UnfedTankOfOneComponent, ShutInDuringARunKeepsItsState) {
+  int runs = 0;
+  for (const Case& c : kCases) {
+    if (c.given != Given::DutyAndP || *c.open == '\0') continue;
+    const Pure& f = kFluids[0];
+    Row r = TankOf(f, c);
+    const double t = GivenT(f, c);
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
+    const double one[1] = {1.0};
+    const std::string feed = "IN_F.CONNECTION(\"f1\").";
+    for (auto& [path, value] : r.fixes) {
+      if (path == feed + "F" || path == "FOUT") value = 10.0;
+      if (path == feed + "H")
+        value = std::string(c.phases) == "Vapor-Only" ? pkg.VapourEnthalpy(t, one).v : pkg.LiquidEnthalpy(t, one).v;
+    }
+    SCOPED_TRACE(r.name);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    o.relTol = 1e-6;
+    o.absTol = 1e-8;
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), t, 1e-6);
+    ASSERT_TRUE(run.Schedule("M." + feed + "F", 0.1, 0.0)) << run.Report().message;
+    ASSERT_TRUE(run.Schedule("M.FOUT", 0.1, 0.0)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    ++runs;
+    EXPECT_DOUBLE_EQ(run.Time(), 1.0);
+    EXPECT_EQ(input_list::ValueAt(s.fs, "FOUT"), 0.0);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), t, 1e-6);
+  }
+  EXPECT_EQ(runs, 2);  // the liquid and the vapour
+}
+
+}  // namespace
