@@ -266,19 +266,13 @@ std::vector<FluidRun> Runs() {
 //    less than its inlet takes in, as the checks above find up to 0.4 h),
 //    so near rest its points' flows pass zero one after the other, the
 //    outlet's first, while the pressures still drive the inlet's forwards.
-//    Both ways carbon dioxide at 1e-4 follows the law through zero and
-//    comes to rest (the element that gas enters from both ends keeping its
-//    forward forms, its pairs tested on the flow entering it); forwards
-//    only, carbon dioxide at 1e-4 comes to rest.  Those that do not:
-//     - ammonia both ways at 1e-6, past zero and to rest: near the
-//       pressures' meeting (0.4999999642 h) a point's flow turns at a root
-//       on the elements' flows, whose crossing at consistent values lies
-//       3.7e-13 h past IDA's root (zek_ida.h, ConsistentCrossing); the
-//       restart on the new branches there finds no consistent point, the
-//       elements' liquid holdups a round-off below 0 ("stand at the limit
-//       of their range").  Restarted at IDA's root itself, as before the
-//       crossing was sought, both rows ran through; which of the two
-//       points the restart takes decides the row, not the law;
+//    Both ways carbon dioxide at 1e-4 and ammonia at 1e-6 follow the law
+//    through zero and come to rest (the element that gas enters from both
+//    ends keeping its forward forms, its pairs tested on the flow entering
+//    it; ammonia's restart where a point's flow turns, 4e-8 h before the
+//    pressures meet, taken to the step corrector's test, zek_ida.cpp);
+//    forwards only, carbon dioxide at 1e-4 comes to rest.  Those that do
+//    not:
 //     - forwards only, ammonia and hydrogen at 1e-6, either ramp: the
 //       outlet's flow, whose range ends at 0 without reverse flow, would
 //       turn a fill's time before the pressures meet (within 4e-8 h of
@@ -360,7 +354,7 @@ bool StopsShort(const FluidRun& r) {
   if (name == "ammonia_liquid") return r.relTol < 1e-9;
   if (r.type == Type::Int2Driven && r.fluid->gas) {
     const bool coarse = r.relTol > 1e-5;
-    if (r.drive == Drive::Both) return !(name == "carbon_dioxide" && coarse);
+    if (r.drive == Drive::Both) return !((name == "carbon_dioxide" && coarse) || name == "ammonia_gas");
     return !(name == "carbon_dioxide" && coarse && !r.pastZero);
   }
   return false;
