@@ -1180,6 +1180,8 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   // accepted step meets: a point within it is consistent to the run's
   // tolerances.  Runs whose restarts meet IDA's test are as they were.
   if (ok && found == IDA_CONV_FAIL) {
+    const Refusal before = m_refusal;
+    const std::string refused = m_lastError;
     std::copy(y0.begin(), y0.end(), yv);
     ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
          IDASetNonlinConvCoefIC(m_s->mem, kCorrectorTest) == IDA_SUCCESS;
@@ -1188,9 +1190,13 @@ bool IdaAdapter::consistentStart(double t, double tout) {
     if (again == IDA_SUCCESS) {
       found = again;
     } else {
+      // IDA's own search again, for what follows to see its refusal.
       std::copy(y0.begin(), y0.end(), yv);
+      m_refusal = before;
       ok = ok && IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
            IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == found;
+      m_refusal = before;
+      m_lastError = refused;
     }
   }
   ok = ok && found == IDA_SUCCESS;
