@@ -42,6 +42,11 @@ std::string ListedFlows(const std::vector<std::string>& flows, const std::vector
 constexpr const char* kRunsBackwards =
     ": a flow that cannot reverse would run backwards (let the line reverse, or end the run before what drives it "
     "turns)";
+// IDA's defaults for the weighted norm of a Newton correction it takes as
+// converged: a step's corrector (epcon) and the consistent start's search
+// (epiccon, 0.01 of epcon).
+constexpr double kCorrectorTest = 0.33;
+constexpr double kStartTest = 0.01 * kCorrectorTest;
 // Bounds at or past this size are no bounds (the types' defaults).
 constexpr double kNoBound = 1e20;
 // The absolute tolerance of an unknown only reported, past any value: IDA
@@ -1157,7 +1162,43 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   double* yv = N_VGetArrayPointer(m_s->y);
   const std::vector<double> y0(yv, yv + m_n);
   bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
-  const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
+  int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
+  // IDA's search takes a point as consistent where its Newton correction
+  // weighs no more than 0.01 of what a step's corrector is held to (its
+  // defaults, 0.0033 against 0.33 of the tolerances' weighted norm), so
+  // that the first step starts well within its own test.  Where the
+  // equations' round-off lies above that, no iterate meets it and no line
+  // search reduces the residuals: a gas pipe driven through rest, whose
+  // flows there are its law's at the difference of two pressures of 5 bar,
+  // their round-off through the laminar slope moving the velocities by
+  // 1e-5 of themselves and the friction coefficients, which go with
+  // 1 / |v|, by as much again (ammonia at relTol 1e-6: the iterates
+  // stood at 0.004 to 0.012 of the weighted norm from one to the next at
+  // every c_j IDA tried, and the restart failed with "Newton/Linesearch
+  // algorithm failed to converge").  Only there the search is taken again
+  // from the same point to the corrector's own test, which every
+  // accepted step meets: a point within it is consistent to the run's
+  // tolerances.  Runs whose restarts meet IDA's test are as they were.
+  if (ok && found == IDA_CONV_FAIL) {
+    const Refusal before = m_refusal;
+    const std::string refused = m_lastError;
+    std::copy(y0.begin(), y0.end(), yv);
+    ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+         IDASetNonlinConvCoefIC(m_s->mem, kCorrectorTest) == IDA_SUCCESS;
+    const int again = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : found;
+    ok = ok && IDASetNonlinConvCoefIC(m_s->mem, kStartTest) == IDA_SUCCESS;
+    if (again == IDA_SUCCESS) {
+      found = again;
+    } else {
+      // IDA's own search again, for what follows to see its refusal.
+      std::copy(y0.begin(), y0.end(), yv);
+      m_refusal = before;
+      ok = ok && IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+           IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == found;
+      m_refusal = before;
+      m_lastError = refused;
+    }
+  }
   ok = ok && found == IDA_SUCCESS;
   const bool searchFailed = found == IDA_CONSTR_FAIL || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL ||
                             found == IDA_NO_RECOVERY;

@@ -247,13 +247,16 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
 // each type and drive; at 1e-4, 1e-8 and 1e-10 besides, ammonia under
 // pressure (the liquid nearest its vapour pressure, at twice it) and
 // carbon dioxide (the gas whose drop is the largest share of its pressure,
-// 1.5 %).  The other fluids at 1e-4 and 1e-8, run once, went as at 1e-6.
+// 1.5 %); at 1e-4 and 1e-8 the other gases, ammonia at 5 bar and hydrogen,
+// whose runs near rest go through the host's restarts.  The liquids water
+// and methanol with water at 1e-4 and 1e-8, run once, went as at 1e-6.
 std::vector<FluidRun> Runs() {
   std::vector<FluidRun> rows;
   for (const UserFluid& fluid : kFluids)
     for (const double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
       const std::string name = fluid.name;
-      if (relTol != 1e-6 && name != "ammonia_liquid" && name != "carbon_dioxide") continue;
+      const bool besides = name == "ammonia_liquid" || name == "carbon_dioxide" || (fluid.gas && relTol > 1e-9);
+      if (relTol != 1e-6 && !besides) continue;
       for (const bool pastZero : {true, false})
         for (const Type type : {Type::Int2Driven, Type::Cdp2, Type::Cdp3})
           for (const Drive drive : {Drive::Both, Drive::Forward}) rows.push_back({&fluid, type, drive, relTol, pastZero});
@@ -266,19 +269,14 @@ std::vector<FluidRun> Runs() {
 //    less than its inlet takes in, as the checks above find up to 0.4 h),
 //    so near rest its points' flows pass zero one after the other, the
 //    outlet's first, while the pressures still drive the inlet's forwards.
-//    Both ways carbon dioxide at 1e-4 follows the law through zero and
-//    comes to rest (the element that gas enters from both ends keeping its
-//    forward forms, its pairs tested on the flow entering it); forwards
-//    only, carbon dioxide at 1e-4 comes to rest.  Those that do not:
-//     - ammonia both ways at 1e-6, past zero and to rest: near the
-//       pressures' meeting (0.4999999642 h) a point's flow turns at a root
-//       on the elements' flows, whose crossing at consistent values lies
-//       3.7e-13 h past IDA's root (zek_ida.h, ConsistentCrossing); the
-//       restart on the new branches there finds no consistent point, the
-//       elements' liquid holdups a round-off below 0 ("stand at the limit
-//       of their range").  Restarted at IDA's root itself, as before the
-//       crossing was sought, both rows ran through; which of the two
-//       points the restart takes decides the row, not the law;
+//    Both ways every gas at 1e-4, and ammonia at 1e-6, follows the law
+//    through zero and comes to rest (the element that gas enters from both
+//    ends keeping its forward forms, its pairs tested on the flow entering
+//    it; ammonia's restart at 1e-6 where a point's flow turns, 4e-8 h
+//    before the pressures meet, is made consistent to the step
+//    corrector's test, zek_ida.cpp); forwards only, every gas at 1e-4
+//    comes to rest, and hydrogen at 1e-4 stops at the turn past zero.
+//    Those that do not:
 //     - forwards only, ammonia and hydrogen at 1e-6, either ramp: the
 //       outlet's flow, whose range ends at 0 without reverse flow, would
 //       turn a fill's time before the pressures meet (within 4e-8 h of
@@ -287,8 +285,8 @@ std::vector<FluidRun> Runs() {
 //       rest.  A pipe that cannot take gas in at its outlet has its
 //       outlet's flow at rest from there while its inlet fills it, as a
 //       check valve's would, which this pipe's equations do not hold;
-//     - forwards only past zero, carbon dioxide at 1e-4: the run stops at
-//       the turn naming the flow, its outlet at rest from where the
+//     - forwards only past zero, carbon dioxide and ammonia at 1e-4: the
+//       run stops at the turn naming the flow, its outlet at rest from where the
 //       inlet's flow falls short of the fill (as a check valve's would),
 //       which the fill's check above does not take;
 //     - hydrogen both ways past zero: the outlet's two elements turn one
@@ -299,9 +297,12 @@ std::vector<FluidRun> Runs() {
 //       4e-10 h passes the error test, most of all in the outlet point's
 //       friction coefficient DP_CONST_(5), which near rest carries its
 //       velocity's round-off;
-//     - carbon dioxide at relTol 1e-6 and 1e-8, either drive and ramp: no
-//       step's Newton iteration converges, down to steps of 1e-16 h,
-//       within 2e-7 h (1e-6) and 1e-5 h (1e-8) of the pressures' meeting:
+//     - carbon dioxide at relTol 1e-6 and 1e-8, and ammonia and hydrogen
+//       at 1e-8, either drive and ramp: no step's Newton iteration
+//       converges, down to steps of 1e-16 h, within 2e-7 h (1e-6) and
+//       1e-5 h (1e-8) of the pressures' meeting (carbon dioxide both ways
+//       at 1e-6 from the restart where a point's flow turns there, whose
+//       pairs then switch back and forth):
 //       on a fresh matrix at each step size the corrections of the points'
 //       friction coefficients DP_CONST_ turn sign at the same size (some 3
 //       to 8 of their tolerances) from one iteration to the next, the rate
@@ -324,7 +325,23 @@ std::vector<FluidRun> Runs() {
 //       zero, forwards at 1e-6 stopped as ammonia's does, naming the
 //       turn within 3e-8 h of the meeting, and at 1e-8 the flows' own
 //       corrections (FM_ 0.9 of its tolerance) still turned from one
-//       iteration to the next.
+//       iteration to the next.  Where forwards at 1e-6 fails (0.4999998306
+//       h) the outlet's points pass 0.0114 and 0.0099 kmol/h at 1e-3 m/s,
+//       the rounding's bend: on fresh matrices (c_j up to 9e15 / h) the
+//       flows' corrections swing by 1.6e-5 of themselves (0.16 of their
+//       tolerance), the pressures' round-off (some 1e-13 bar of 10) over a
+//       laminar drop of 1e-8 bar an element, and DP_CONST_'s by as much
+//       of its own, 5 to 10 of its tolerance; each step's predictor misses
+//       it by some 3000, as it rises 1.7 % a step of 1.3e-9 h.  Run once
+//       with the coefficient flat at rest (the routine's f Re mu L /
+//       (2 D^2) / EFF^2 and the drop DP_CONST_ VEL_; not kept), carbon
+//       dioxide and hydrogen both ways at 1e-6 ran through, and so did
+//       the flow cut's restore from the trickle (at_rest_test.cpp), but
+//       twelve rows that pass stopped: ammonia both ways, and the liquids
+//       both ways past zero at 1e-4 and 1e-8, the near-bubble liquid's
+//       first step from the switch at -EPS reaching 0.5001 h with its
+//       flow at rest, and the restart there swinging the outlet's
+//       velocities between -0.13 and +0.01 m/s.
 //    Before, the ammonia rows forwards ground on without end near rest
 //    (14,700 steps between 0.492 and 0.493 h, half of them failed), each
 //    refactorisation of the step's matrix on pivots chosen at another step
@@ -359,9 +376,9 @@ bool StopsShort(const FluidRun& r) {
   const std::string name = r.fluid->name;
   if (name == "ammonia_liquid") return r.relTol < 1e-9;
   if (r.type == Type::Int2Driven && r.fluid->gas) {
-    const bool coarse = r.relTol > 1e-5;
-    if (r.drive == Drive::Both) return !(name == "carbon_dioxide" && coarse);
-    return !(name == "carbon_dioxide" && coarse && !r.pastZero);
+    if (r.relTol < 1e-7) return true;
+    if (r.relTol > 1e-5) return r.drive == Drive::Forward && r.pastZero && name != "hydrogen";
+    return r.drive == Drive::Forward || name != "ammonia_gas";
   }
   return false;
 }
