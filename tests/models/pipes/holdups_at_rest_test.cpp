@@ -376,17 +376,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // PIPE_INT's gas, one component losing heat to the surroundings, from its
 // steady state at 100 kmol/h, its feed cut to 0 at once (set between
-// output times, or by the schedule) at 0.05 h: the gas in the elements
-// leaves through the outlet, still flowing while the inlet stands at
-// rest, and the pipe is a shut-in that runs to rest.  By hand at 0.5 h
-// (some 30 of the elements' thermal time constants): no flow at any
-// point, every point at the outlet's held pressure and the surroundings'
+// output times, or by the schedule) at 0.05 h, or to a trickle of 1e-3
+// kmol/h (laminar, its friction factor some 1e5 times the flow's): the gas
+// in the elements leaves through the outlet, still flowing while the
+// inlet stands at rest or near it, and the pipe runs to rest or to the
+// trickle, never past the choke.  By hand at 0.5 h (some 30 of the
+// elements' thermal time constants): the inlet's flow at every point,
+// every point at the outlet's held pressure and the surroundings'
 // temperature, and each holdup element holds the ideal gas at that state
 // in its share of the pipe, p DV / (R T), DV = pi D^2 L / 4 / (NPTS - 1).
 struct GasCut {
   const Fluid* fluid;
   double relTol;
   bool scheduled;
+  double cut = 0.0;  // kmol/h after the cut: 0, or a trickle near rest
 };
 class GasFeedCutAtOnce : public ::testing::TestWithParam<GasCut> {};
 TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
@@ -405,20 +408,20 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
   zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   if (c.scheduled) {
-    ASSERT_TRUE(run.Schedule("M.IN_F.F", kCutAt, 0.0)) << run.Report().message;
+    ASSERT_TRUE(run.Schedule("M.IN_F.F", kCutAt, c.cut)) << run.Report().message;
   } else {
     ASSERT_TRUE(run.IntegrateTo(kCutAt)) << run.Report().Summary();
-    ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(0.0))) << s.fs.Error();
+    ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(c.cut))) << s.fs.Error();
   }
   for (const double time : {0.06, 0.1, 0.2, 0.5}) ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
-  EXPECT_EQ(get("IN_F.F"), 0.0);
+  EXPECT_EQ(get("IN_F.F"), c.cut);
   constexpr double kGasConstant = 0.08314462618;  // bar m3 / (kmol K)
   const double dv = std::acos(-1.0) * 0.1 * 0.1 / 4.0 * 100.0 / 4.0;
   const double holdup = held * dv / (kGasConstant * (kAmbient + 273.15));
   for (int i = 0; i <= 5; ++i) {
     const std::string k = "(" + std::to_string(i) + ")";
     if (i > 0) {
-      EXPECT_NEAR(get("F_" + k), 0.0, 1e-6 * kFlow) << i;
+      EXPECT_NEAR(get("F_" + k), c.cut, 1e-6 * kFlow) << i;
     }
     EXPECT_NEAR(get("P_" + k), held, 1e-6 * held) << i;
     if (i > 0) {
@@ -428,25 +431,31 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
       EXPECT_NEAR(get("M_" + k), holdup, 1e-5 * holdup) << i;
     }
   }
-  EXPECT_NEAR(get("OUT_P.F"), 0.0, 1e-6 * kFlow);
+  EXPECT_NEAR(get("OUT_P.F"), c.cut, 1e-6 * kFlow);
 }
-// The rows that stop short of rest (disabled, below), past the choke's
+// The rows that stop short of the end (disabled, below), past the choke's
 // check, which no longer refuses any of them:
-//  - at relTol 1e-4, nitrogen cut between calls and methane cut by the
-//    schedule: the elements drain to the outlet's pressure within some
-//    1e-4 h, their flows falling as exp(-t / 5e-6 h) near rest, and a step
-//    of some 2.6e-5 h past 2e-4 kmol/h lands them at -2.5e-5 to -8e-5
-//    kmol/h (25 to 80 times their absTol), the run stopping there on the
-//    flows at their bound ("a flow that cannot reverse has come to
-//    rest").  The gas's flows follow the pressures the holdups give, and
-//    at rest they carry the holdups' tolerance (relTol p) over the
-//    laminar law's slope, far past their own; at 1e-6 and tighter they
-//    stay within it in every row here.
-//  - carbon dioxide at every relTol: the restart at the cut finds no
-//    consistent point ("Unable to satisfy the inequality constraints" at
-//    1e-6 and 1e-8, its one replayed Newton iteration moving P_DROP_(0) by
-//    -0.09 bar); at 1e-4 it restarts and stops as the rows above.
+//  - cut to 0 at relTol 1e-4, nitrogen between calls, methane by the
+//    schedule, and carbon dioxide both ways: the elements drain to the
+//    outlet's pressure within some 1e-4 h, their flows falling as exp(-t /
+//    5e-6 h) near rest (nitrogen), and a step of some 2.6e-5 h past 2e-4
+//    kmol/h lands them at -2.5e-5 to -8e-5 kmol/h (25 to 80 times their
+//    absTol; carbon dioxide's at +-3e-4, alternating along the pipe), the
+//    run stopping there on the flows at their bound ("a flow that cannot
+//    reverse has come to rest").  The gas's flows follow the pressures the
+//    holdups give, and at rest they carry the holdups' tolerance (relTol
+//    p) over the laminar law's slope, far past their own; at 1e-6 and
+//    tighter they stay within it, and cut to the trickle they stay above
+//    0 at 1e-4 as well.
+//  - carbon dioxide cut to 0 at 1e-6 and 1e-8: the restart at the cut finds
+//    no consistent point ("Unable to satisfy the inequality constraints",
+//    its one replayed Newton iteration moving P_DROP_(0) by -0.09 bar).
+//  - carbon dioxide cut to the trickle at 1e-8: the drain stops at 0.05008
+//    h, 8e-5 h past the cut, the corrector failing at a step of 1e-17 h
+//    (its replayed iteration moving VEL_(1) by 1.7 of its tolerance).
+constexpr double kTrickle = 1e-3;  // kmol/h
 bool StopsShort(const GasCut& c) {
+  if (c.cut > 0.0) return c.fluid == &kCarbonDioxide && c.relTol < 1e-7;
   if (c.fluid == &kCarbonDioxide) return true;
   return c.relTol > 1e-5 && ((c.fluid == &kNitrogen && !c.scheduled) || (c.fluid == &kMethane && c.scheduled));
 }
@@ -455,11 +464,13 @@ std::vector<GasCut> GasCuts(bool stopsShort) {
   for (const Fluid* f : {&kNitrogen, &kMethane, &kHydrogen, &kCarbonDioxide})
     for (const double relTol : {1e-4, 1e-6, 1e-8})
       for (const bool scheduled : {false, true})
-        if (StopsShort({f, relTol, scheduled}) == stopsShort) rows.push_back({f, relTol, scheduled});
+        for (const double cut : {0.0, kTrickle})
+          if (StopsShort({f, relTol, scheduled, cut}) == stopsShort) rows.push_back({f, relTol, scheduled, cut});
   return rows;
 }
 std::string GasCutName(const ::testing::TestParamInfo<GasCut>& i) {
-  return std::string(i.param.fluid->tag) + (i.param.scheduled ? "_scheduled" : "_between_calls") + "_relTol_1em" +
+  return std::string(i.param.fluid->tag) + (i.param.cut > 0.0 ? "_to_trickle" : "_to_0") +
+         (i.param.scheduled ? "_scheduled" : "_between_calls") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, GasFeedCutAtOnce, ::testing::ValuesIn(GasCuts(false)), GasCutName);
