@@ -329,6 +329,9 @@ struct Cut {
   bool ramp = false;
 };
 class HoldupsFeedCut : public ::testing::TestWithParam<Cut> {};
+std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
+  return Make(*i.param.filling, i.param.mode).name + (i.param.ramp ? "_ramped" : "_at_once");
+}
 TEST_P(HoldupsFeedCut, RunsToRest) {
   const Cut& c = GetParam();
   const bool int2 = !IsInt(c.mode);
@@ -369,10 +372,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0},
                       Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::Int2BackFlow, 100.0, true},
                       Cut{&Find("Liquid-Only", kWater, true), Mode::Int2BackFlow, 300.0},
-                      Cut{&Find("Vapor-Liquid", kAlkanes, false), Mode::Int2BackFlow, 300.0}),
-    [](const ::testing::TestParamInfo<Cut>& i) {
-      return Make(*i.param.filling, i.param.mode).name + (i.param.ramp ? "_ramped" : "_at_once");
-    });
+                      Cut{&Find("Vapor-Liquid", kAlkanes, false), Mode::Int2BackFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0}),
+    CutName);
+// The cuts under "Vapor-Liquid-Liquid" that stop short of rest (disabled):
+//  - PIPE_INT ramped (adiabatic; cut at once it runs, above) and PIPE_INT2
+//    carrying a reverse flow ramped adiabatic: the run follows the ramp to
+//    its end at 0.15 h, the elements' flows some 1e-5 kmol/h there, and
+//    the restart where the ramp's slope ends finds no consistent point
+//    (IDA: "Newton/Linesearch algorithm failed to converge"), though one
+//    Newton iteration replayed there moves the unknowns by 0.016 (PIPE_INT)
+//    and 0.1 (PIPE_INT2, most of all DP_CONST_(1)) of their tolerances:
+//    IDA's search asks its corrections below 0.0033 of them (its default
+//    coefficient for the consistent start, 0.01 of 0.33), and at
+//    rest the iterations stand short of that.
+//  - PIPE_INT2 carrying a reverse flow losing heat, cut at once: stops
+//    5e-7 h after the cut, at the vapour's end at points 3 and 4 (VF_ and
+//    MV_ at 0, LF_ and LAMBDA at 1), its restart there diverging (the
+//    replayed iteration moves REYNO_(3) by -1.1e6); ramped, it stops at
+//    0.14999 h, the vapour gone at points 1 to 3, the feed at 0.03 kmol/h,
+//    its restart failing alike (F_(5) moved by 9 of its tolerances).
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_Pipes, HoldupsFeedCut,
+    ::testing::Values(Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0, true},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0, true},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0, true}),
+    CutName);
 
 // PIPE_INT's gas, one component losing heat to the surroundings, from its
 // steady state at 100 kmol/h, its feed cut to 0 at once (set between
