@@ -170,7 +170,8 @@ void ZQ_PIPE_INT::pressureAndOutletBlocks(M& m, const Layout& l, const Forms& fo
 // at the outlet.  The right side falls with s up to s = 1, so the flow is
 // past the choke where s >= 1 or s (f L / D + 1 - ln s) > 1.  Taken from
 // the inlet point's state and friction factor (EFF scales the drop as 1 /
-// EFF^2), where it is all vapour, with the flux of the last element; a climbing pipe's head only adds to the
+// EFF^2), where it is all vapour, with the smaller of the fluxes that
+// enter and leave the pipe; a climbing pipe's head only adds to the
 // drop, a falling one's takes from it and is left out.  The choke flux it
 // names is the root of the same relation in u = 1 / s, u - ln u = f L / D
 // + 1, by two Newton steps from u = 1 + a + sqrt(2 a), a = f L / D, within
@@ -179,19 +180,25 @@ template <class M>
 void ZQ_PIPE_INT::refuseIsothermalChoke(M& m, Phases phases) {
   using namespace vandor::dsl;
   if (phases == Phases::Liquid || phases == Phases::None) return;
-  // The last element's flux is the inlet's at a steady state; in a run it
-  // is the flux that reaches the outlet, which lags a step of the feed
-  // while the holdups take it up.
+  // The fluxes that enter and leave the pipe are one at a steady state.
+  // In a run the flux that leaves lags a step of the feed: raised, the
+  // holdups take up the step, and what leaves is weighed; cut, the
+  // elements still pass their gas while the inlet comes to rest, and the
+  // inlet's flux is weighed, the one its friction factor belongs to.  f
+  // goes as 1 / Re towards rest (f L / DIAM some 1e8 there), f G^2 as G,
+  // so a pipe at rest or near it is never past the choke; the flux that
+  // leaves, weighed against the inlet's f at rest, would be.
   const int last = NPTS.v();
   const auto rho = RHO_(0) * MW_(0);
-  const auto flux = (RHO_(last) * MW_(last)) * abs(VEL_(last));
+  const auto flux = min(rho * abs(VEL_(0)), (RHO_(last) * MW_(last)) * abs(VEL_(last)));
   const auto s = (flux * flux) / (1e5 * (rho * P_(0)));
   const auto a = FTP_(0) * L / (DIAM * (EFF * EFF));
   const auto u0 = 1.0 + a + sqrt(2.0 * a);
   const auto u1 = u0 - u0 * ((u0 - ln(u0)) - (a + 1.0)) / (u0 - 1.0);
   const auto u2 = u1 - u1 * ((u1 - ln(u1)) - (a + 1.0)) / (u1 - 1.0);
   const auto choke = sqrt(1e5 * (rho * P_(0)) / u2);
-  const auto past = sin(ANGLE) >= 0.0 && (s >= 1.0 || s * ((a + 1.0) - ln(s)) > 1.0);
+  // At rest (s = 0) ln s has no value and no flux is past the choke.
+  const auto past = sin(ANGLE) >= 0.0 && s > 0.0 && (s >= 1.0 || s * ((a + 1.0) - ln(s)) > 1.0);
   auto refuse = [&](const auto& condition) {
     m.refuseAnswer(
         condition,

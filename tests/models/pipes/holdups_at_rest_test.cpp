@@ -56,6 +56,8 @@ struct Fluid {
 const Fluid kNitrogenMethane{"nitrogen_methane", {"N2", "METHANE"}, {0.5, 0.5}, 5.0, true};
 const Fluid kMethane{"methane", {"METHANE"}, {1.0}, 5.0, true};
 const Fluid kNitrogen{"nitrogen", {"N2"}, {1.0}, 5.0, true};
+const Fluid kHydrogen{"hydrogen", {"HYDROGEN"}, {1.0}, 5.0, true};
+const Fluid kCarbonDioxide{"carbon_dioxide", {"CARBON-DIOXIDE"}, {1.0}, 5.0, true};
 const Fluid kWater{"water", {"WATER"}, {1.0}, 5.0, false};
 const Fluid kAlkanes{"hexane_heptane", {"N-HEXANE", "N-HEPTANE"}, {0.5, 0.5}, 5.0, false};
 // Water and n-hexane hardly mix at 25 °C: two liquids side by side.
@@ -315,13 +317,11 @@ INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsRunAtRest,
 // pipe).  PIPE_INT takes its run's list, the outlet's pressure held where
 // the steady state leaves it in place of the inlet's; PIPE_INT2 carrying a
 // reverse flow, given its flow, its outlet's pressure following, comes to
-// rest at the inlet's.  A liquid's feed is cut at once, set between output
-// times as a user with no schedule sets it; a gas's by a ramp over 0.1 h,
-// as the host asks for one cut at once: PIPE_INT2's gas follows its given
-// flow through derivatives of higher order (index 4), and in PIPE_INT the
-// choke's refusal weighed the gas the pipe still passes against the
-// inlet's friction factor at rest (0.11 kg/m2/s at f L / DIAM = 1.7e8), a
-// state that can be.
+// rest at the inlet's.  The feed is cut at once, set between output times
+// as a user with no schedule sets it, and PIPE_INT's gas by a ramp over
+// 0.1 h as well; PIPE_INT2's gas by the ramp alone, as the host asks for
+// one cut at once: it follows its given flow through derivatives of
+// higher order (index 4).
 struct Cut {
   const Filling* filling;
   Mode mode;
@@ -329,6 +329,9 @@ struct Cut {
   bool ramp = false;
 };
 class HoldupsFeedCut : public ::testing::TestWithParam<Cut> {};
+std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
+  return Make(*i.param.filling, i.param.mode).name + (i.param.ramp ? "_ramped" : "_at_once");
+}
 TEST_P(HoldupsFeedCut, RunsToRest) {
   const Cut& c = GetParam();
   const bool int2 = !IsInt(c.mode);
@@ -363,12 +366,140 @@ TEST_P(HoldupsFeedCut, RunsToRest) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Pipes, HoldupsFeedCut,
-    ::testing::Values(Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::IntFlow, 100.0, true},
+    ::testing::Values(Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::IntFlow, 100.0},
+                      Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::IntFlow, 100.0, true},
                       Cut{&Find("Liquid-Only", kAlkanes, true), Mode::IntFlow, 300.0},
                       Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0},
                       Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::Int2BackFlow, 100.0, true},
                       Cut{&Find("Liquid-Only", kWater, true), Mode::Int2BackFlow, 300.0},
-                      Cut{&Find("Vapor-Liquid", kAlkanes, false), Mode::Int2BackFlow, 300.0}),
-    [](const ::testing::TestParamInfo<Cut>& i) { return Make(*i.param.filling, i.param.mode).name; });
+                      Cut{&Find("Vapor-Liquid", kAlkanes, false), Mode::Int2BackFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0}),
+    CutName);
+// The cuts under "Vapor-Liquid-Liquid" that stop short of rest (disabled):
+//  - PIPE_INT ramped (adiabatic; cut at once it runs, above) and PIPE_INT2
+//    carrying a reverse flow ramped adiabatic: the run follows the ramp to
+//    its end at 0.15 h, the elements' flows some 1e-5 kmol/h there, and
+//    the restart where the ramp's slope ends finds no consistent point
+//    (IDA: "Newton/Linesearch algorithm failed to converge"), though one
+//    Newton iteration replayed there moves the unknowns by 0.016 (PIPE_INT)
+//    and 0.1 (PIPE_INT2, most of all DP_CONST_(1)) of their tolerances:
+//    IDA's search asks its corrections below 0.0033 of them (its default
+//    coefficient for the consistent start, 0.01 of 0.33), and at
+//    rest the iterations stand short of that.
+//  - PIPE_INT2 carrying a reverse flow losing heat, cut at once: stops
+//    5e-7 h after the cut, at the vapour's end at points 3 and 4 (VF_ and
+//    MV_ at 0, LF_ and LAMBDA at 1), its restart there diverging (the
+//    replayed iteration moves REYNO_(3) by -1.1e6); ramped, it stops at
+//    0.14999 h, the vapour gone at points 1 to 3, the feed at 0.03 kmol/h,
+//    its restart failing alike (F_(5) moved by 9 of its tolerances).
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_Pipes, HoldupsFeedCut,
+    ::testing::Values(Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0, true},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0, true},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0, true}),
+    CutName);
+
+// PIPE_INT's gas, one component losing heat to the surroundings, from its
+// steady state at 100 kmol/h, its feed cut to 0 at once (set between
+// output times, or by the schedule) at 0.05 h, or to a trickle of 1e-3
+// kmol/h (laminar, its friction factor some 1e5 times the flow's): the gas
+// in the elements leaves through the outlet, still flowing while the
+// inlet stands at rest or near it, and the pipe runs to rest or to the
+// trickle, never past the choke.  By hand at 0.5 h (some 30 of the
+// elements' thermal time constants): the inlet's flow at every point,
+// every point at the outlet's held pressure and the surroundings'
+// temperature, and each holdup element holds the ideal gas at that state
+// in its share of the pipe, p DV / (R T), DV = pi D^2 L / 4 / (NPTS - 1).
+struct GasCut {
+  const Fluid* fluid;
+  double relTol;
+  bool scheduled;
+  double cut = 0.0;  // kmol/h after the cut: 0, or a trickle near rest
+};
+class GasFeedCutAtOnce : public ::testing::TestWithParam<GasCut> {};
+TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
+  const GasCut& c = GetParam();
+  constexpr double kFlow = 100.0, kCutAt = 0.05;
+  const Filling filling{"Vapor-Only", "gas", c.fluid, true, ""};
+  const Row r = input_list::WithFlowsAt(Make(filling, Mode::IntFlow), {"IN_F.F"}, kFlow);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  ASSERT_GT(get("P_(0)") - get("P_(5)"), 0.0) << "the flow drives a drop";
+  ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+  const double held = get("OUT_P.P");
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  if (c.scheduled) {
+    ASSERT_TRUE(run.Schedule("M.IN_F.F", kCutAt, c.cut)) << run.Report().message;
+  } else {
+    ASSERT_TRUE(run.IntegrateTo(kCutAt)) << run.Report().Summary();
+    ASSERT_TRUE(s.fs.SetValue("M.IN_F.F", KRValue(c.cut))) << s.fs.Error();
+  }
+  for (const double time : {0.06, 0.1, 0.2, 0.5}) ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
+  EXPECT_EQ(get("IN_F.F"), c.cut);
+  constexpr double kGasConstant = 0.08314462618;  // bar m3 / (kmol K)
+  const double dv = std::acos(-1.0) * 0.1 * 0.1 / 4.0 * 100.0 / 4.0;
+  const double holdup = held * dv / (kGasConstant * (kAmbient + 273.15));
+  for (int i = 0; i <= 5; ++i) {
+    const std::string k = "(" + std::to_string(i) + ")";
+    if (i > 0) {
+      EXPECT_NEAR(get("F_" + k), c.cut, 1e-6 * kFlow) << i;
+    }
+    EXPECT_NEAR(get("P_" + k), held, 1e-6 * held) << i;
+    if (i > 0) {
+      EXPECT_NEAR(get("T_" + k), kAmbient, 1e-3) << i;
+    }
+    if (i > 0 && i < 5) {
+      EXPECT_NEAR(get("M_" + k), holdup, 1e-5 * holdup) << i;
+    }
+  }
+  EXPECT_NEAR(get("OUT_P.F"), c.cut, 1e-6 * kFlow);
+}
+// The rows that stop short of the end (disabled, below), past the choke's
+// check, which no longer refuses any of them:
+//  - cut to 0 at relTol 1e-4, nitrogen between calls, methane by the
+//    schedule, and carbon dioxide both ways: the elements drain to the
+//    outlet's pressure within some 1e-4 h, their flows falling as exp(-t /
+//    5e-6 h) near rest (nitrogen), and a step of some 2.6e-5 h past 2e-4
+//    kmol/h lands them at -2.5e-5 to -8e-5 kmol/h (25 to 80 times their
+//    absTol; carbon dioxide's at +-3e-4, alternating along the pipe), the
+//    run stopping there on the flows at their bound ("a flow that cannot
+//    reverse has come to rest").  The gas's flows follow the pressures the
+//    holdups give, and at rest they carry the holdups' tolerance (relTol
+//    p) over the laminar law's slope, far past their own; at 1e-6 and
+//    tighter they stay within it, and cut to the trickle they stay above
+//    0 at 1e-4 as well.
+//  - carbon dioxide cut to 0 at 1e-6 and 1e-8: the restart at the cut finds
+//    no consistent point ("Unable to satisfy the inequality constraints",
+//    its one replayed Newton iteration moving P_DROP_(0) by -0.09 bar).
+//  - carbon dioxide cut to the trickle at 1e-8: the drain stops at 0.05008
+//    h, 8e-5 h past the cut, the corrector failing at a step of 1e-17 h
+//    (its replayed iteration moving VEL_(1) by 1.7 of its tolerance).
+constexpr double kTrickle = 1e-3;  // kmol/h
+bool StopsShort(const GasCut& c) {
+  if (c.cut > 0.0) return c.fluid == &kCarbonDioxide && c.relTol < 1e-7;
+  if (c.fluid == &kCarbonDioxide) return true;
+  return c.relTol > 1e-5 && ((c.fluid == &kNitrogen && !c.scheduled) || (c.fluid == &kMethane && c.scheduled));
+}
+std::vector<GasCut> GasCuts(bool stopsShort) {
+  std::vector<GasCut> rows;
+  for (const Fluid* f : {&kNitrogen, &kMethane, &kHydrogen, &kCarbonDioxide})
+    for (const double relTol : {1e-4, 1e-6, 1e-8})
+      for (const bool scheduled : {false, true})
+        for (const double cut : {0.0, kTrickle})
+          if (StopsShort({f, relTol, scheduled, cut}) == stopsShort) rows.push_back({f, relTol, scheduled, cut});
+  return rows;
+}
+std::string GasCutName(const ::testing::TestParamInfo<GasCut>& i) {
+  return std::string(i.param.fluid->tag) + (i.param.cut > 0.0 ? "_to_trickle" : "_to_0") +
+         (i.param.scheduled ? "_scheduled" : "_between_calls") + "_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, GasFeedCutAtOnce, ::testing::ValuesIn(GasCuts(false)), GasCutName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasFeedCutAtOnce, ::testing::ValuesIn(GasCuts(true)), GasCutName);
 
 }  // namespace
