@@ -1160,45 +1160,10 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
 // one was found (IDA's refusal kept where none was).
 bool IdaAdapter::consistentStart(double t, double tout) {
   double* yv = N_VGetArrayPointer(m_s->y);
-  const std::vector<double> y0(yv, yv + m_n);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
   bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
-  int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
-  // IDA's search takes a point as consistent where its Newton correction
-  // weighs no more than 0.01 of what a step's corrector is held to (its
-  // defaults, 0.0033 against 0.33 of the tolerances' weighted norm), so
-  // that the first step starts well within its own test.  Where the
-  // equations' round-off lies above that, no iterate meets it and no line
-  // search reduces the residuals: a gas pipe driven through rest, whose
-  // flows there are its law's at the difference of two pressures of 5 bar,
-  // their round-off through the laminar slope moving the velocities by
-  // 1e-5 of themselves and the friction coefficients, which go with
-  // 1 / |v|, by as much again (ammonia at relTol 1e-6: the iterates
-  // stood at 0.004 to 0.012 of the weighted norm from one to the next at
-  // every c_j IDA tried, and the restart failed with "Newton/Linesearch
-  // algorithm failed to converge").  Only there the search is taken again
-  // from the same point to the corrector's own test, which every
-  // accepted step meets: a point within it is consistent to the run's
-  // tolerances.  Runs whose restarts meet IDA's test are as they were.
-  if (ok && found == IDA_CONV_FAIL) {
-    const Refusal before = m_refusal;
-    const std::string refused = m_lastError;
-    std::copy(y0.begin(), y0.end(), yv);
-    ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
-         IDASetNonlinConvCoefIC(m_s->mem, kCorrectorTest) == IDA_SUCCESS;
-    const int again = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : found;
-    ok = ok && IDASetNonlinConvCoefIC(m_s->mem, kStartTest) == IDA_SUCCESS;
-    if (again == IDA_SUCCESS) {
-      found = again;
-    } else {
-      // IDA's own search again, for what follows to see its refusal.
-      std::copy(y0.begin(), y0.end(), yv);
-      m_refusal = before;
-      ok = ok && IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
-           IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == found;
-      m_refusal = before;
-      m_lastError = refused;
-    }
-  }
+  const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
   ok = ok && found == IDA_SUCCESS;
   const bool searchFailed = found == IDA_CONSTR_FAIL || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL ||
                             found == IDA_NO_RECOVERY;
@@ -1249,7 +1214,62 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   }
   // Last, where IDA's own search was refused an iterate past a bound.
   if (!ok && pastBound && (ok = seekWithinBounds(t, tout))) m_pastSign.clear();
+  if (!ok && found == IDA_CONV_FAIL) ok = consistentToCorrectorTest(t, tout, y0, yp0);
   return ok;
+}
+
+// IDA's search takes a point as consistent where its Newton correction
+// weighs no more than 0.01 of what a step's corrector is held to (its
+// defaults, 0.0033 against 0.33 of the tolerances' weighted norm), so
+// that the first step starts well within its own test.  Where the
+// equations' round-off lies above that, no iterate meets it and no line
+// search reduces the residuals: a gas pipe driven through rest, whose
+// flows there are its law's at the difference of two pressures of 5 bar,
+// their round-off through the laminar slope moving the velocities by
+// 1e-5 of themselves and the friction coefficients, which go with
+// 1 / |v|, by as much again (ammonia at relTol 1e-6: the iterates
+// stood at 0.004 to 0.012 of the weighted norm from one to the next at
+// every c_j IDA tried, and the restart failed with "Newton/Linesearch
+// algorithm failed to converge").  Where IDA's search did not converge
+// and no other way of the restart found a point, the search is taken
+// again from the point before it (y0, yp0) to the corrector's own test,
+// which every accepted step meets: a point within it is consistent to the
+// run's tolerances.  Last, so that every restart another way reaches is
+// as it was (taken first, it let a gas cut to rest at relTol 1e-4 start
+// where the first step then failed, which the block-by-block start had
+// passed).  Where it finds none either, the values, the host's point and
+// IDA's refusal are those before it.
+bool IdaAdapter::consistentToCorrectorTest(double t, double tout, const std::vector<double>& y0,
+                                           const std::vector<double>& yp0) {
+  double* yv = N_VGetArrayPointer(m_s->y);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  const std::vector<double> y1(yv, yv + m_n), yp1(ypv, ypv + m_n);
+  // The host's point as the ways before left it (their last iterate),
+  // which a failed restart reports from.
+  take();
+  const std::vector<double> yh(yv, yv + m_n), yph(ypv, ypv + m_n);
+  const Refusal before = m_refusal;
+  const std::string refused = m_lastError;
+  std::copy(y0.begin(), y0.end(), yv);
+  std::copy(yp0.begin(), yp0.end(), ypv);
+  m_refusal.kind = Refusal::None;
+  bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+            IDASetNonlinConvCoefIC(m_s->mem, kCorrectorTest) == IDA_SUCCESS &&
+            IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+  const bool reset = IDASetNonlinConvCoefIC(m_s->mem, kStartTest) == IDA_SUCCESS;
+  ok = ok && reset;
+  if (ok) {
+    m_pastSign.clear();
+    return true;
+  }
+  std::copy(yh.begin(), yh.end(), yv);
+  std::copy(yph.begin(), yph.end(), ypv);
+  store(t);
+  std::copy(y1.begin(), y1.end(), yv);
+  std::copy(yp1.begin(), yp1.end(), ypv);
+  m_refusal = before;
+  m_lastError = refused;
+  return false;
 }
 
 bool IdaAdapter::restartHigherIndex(double t, double tout, std::string& error) {

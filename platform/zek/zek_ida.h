@@ -239,6 +239,8 @@ class IdaAdapter {
   // as signs, after an evaluation past one was refused (Restart); whether
   // it found one.
   bool seekWithinBounds(double t, double tout);
+  bool consistentToCorrectorTest(double t, double tout, const std::vector<double>& y0,
+                                 const std::vector<double>& yp0);
   // Whether any unknown keeps a sign (IDA's constraints are set at all).
   bool anySign() const;
   // The unknowns at a limit that LimitNote names, the flows come to rest

@@ -455,15 +455,14 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
 }
 // The rows that stop short of the end (disabled, below), past the choke's
 // check, which no longer refuses any of them:
-//  - cut to 0 at relTol 1e-4, nitrogen between calls, methane and
-//    hydrogen by the schedule, and carbon dioxide both ways: the elements drain to the
+//  - cut to 0 at relTol 1e-4, nitrogen between calls, methane by the
+//    schedule, and carbon dioxide both ways: the elements drain to the
 //    outlet's pressure within some 1e-4 h, their flows falling as exp(-t /
 //    5e-6 h) near rest (nitrogen), and a step of some 2.6e-5 h past 2e-4
 //    kmol/h lands them at -2.5e-5 to -8e-5 kmol/h (25 to 80 times their
 //    absTol; carbon dioxide's at +-3e-4, alternating along the pipe), the
 //    run stopping there on the flows at their bound ("a flow that cannot
-//    reverse has come to rest"; hydrogen's corrector
-//    fails there, its inlet velocity at -3.7e-6 m/s).  The gas's flows follow the pressures the
+//    reverse has come to rest").  The gas's flows follow the pressures the
 //    holdups give, and at rest they carry the holdups' tolerance (relTol
 //    p) over the laminar law's slope, far past their own; at 1e-6 and
 //    tighter they stay within it, and cut to the trickle they stay above
@@ -478,8 +477,7 @@ constexpr double kTrickle = 1e-3;  // kmol/h
 bool StopsShort(const GasCut& c) {
   if (c.cut > 0.0) return c.fluid == &kCarbonDioxide && c.relTol < 1e-7;
   if (c.fluid == &kCarbonDioxide) return true;
-  return c.relTol > 1e-5 && ((c.fluid == &kNitrogen && !c.scheduled) ||
-                              ((c.fluid == &kMethane || c.fluid == &kHydrogen) && c.scheduled));
+  return c.relTol > 1e-5 && ((c.fluid == &kNitrogen && !c.scheduled) || (c.fluid == &kMethane && c.scheduled));
 }
 std::vector<GasCut> GasCuts(bool stopsShort) {
   std::vector<GasCut> rows;
