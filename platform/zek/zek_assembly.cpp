@@ -1044,7 +1044,7 @@ bool Assembly::objectJacobian(const Object& o, double* values) {
 
 // A connection's row: its first end less its second.
 double Assembly::linkResidual(size_t k) const {
-  return linkEnd(2 * k, *m_links[k].first) - linkEnd(2 * k + 1, *m_links[k].second);
+  return linkEnd(2 * k) - linkEnd(2 * k + 1);
 }
 
 void Assembly::takeLinkGiven() {
@@ -1482,9 +1482,15 @@ std::string RefusedState(Flowsheet& flowsheet, bool converged) { return Refused(
 
 std::string RefusedRunState(Flowsheet& flowsheet, const Assembly& system) {
   std::string holders, others;
-  // A holder's holdups as the run has them; NaN where no equation reads one.
-  std::unordered_set<const ZQ_VarParam*> unknowns(system.Unknowns().begin(), system.Unknowns().end());
-  auto valueOf = [&](const ZQ_VarParam& u) { return unknowns.count(&u) != 0 ? u.Value() : std::nan(""); };
+  // A holder's holdups as the run has them; NaN where no equation reads
+  // one.  The set is made only for a holder that refuses: this check
+  // follows every stretch of a run, and a set of every unknown was most
+  // of its cost at 10^6 unknowns.
+  std::unordered_set<const ZQ_VarParam*> unknowns;
+  auto valueOf = [&](const ZQ_VarParam& u) {
+    if (unknowns.empty()) unknowns.insert(system.Unknowns().begin(), system.Unknowns().end());
+    return unknowns.count(&u) != 0 ? u.Value() : std::nan("");
+  };
   for (ZQ_Container* c : flowsheet.Containers()) {
     auto* m = dynamic_cast<ZQ_ModelType*>(c);
     if (m == nullptr || !m->ChecksAnswer()) continue;
