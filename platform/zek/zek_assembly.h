@@ -200,6 +200,9 @@ class Assembly : public NonlinearSystem {
   // (ZQ_ModelType::CheckAnswer, as a converged answer's), a line each;
   // empty where every one can.
   std::string RefusedStates() const;
+  // The system's objects whose answer is checked at all (ZQ_ModelType::
+  // ChecksAnswer), in the system's order, which is the flowsheet's.
+  const std::vector<ZQ_ModelType*>& CheckingModels() const;
   // Per condition a value whose sign changes where the condition does
   // (ConditionMargins below), at the current values.
   int Conditions() const;
