@@ -200,6 +200,9 @@ class Assembly : public NonlinearSystem {
   // (ZQ_ModelType::CheckAnswer, as a converged answer's), a line each;
   // empty where every one can.
   std::string RefusedStates() const;
+  // The system's objects whose answer is checked at all (ZQ_ModelType::
+  // ChecksAnswer), in the system's order, which is the flowsheet's.
+  const std::vector<ZQ_ModelType*>& CheckingModels() const;
   // Per condition a value whose sign changes where the condition does
   // (ConditionMargins below), at the current values.
   int Conditions() const;
@@ -435,11 +438,16 @@ class Assembly : public NonlinearSystem {
   unsigned long long m_linkGivenStamp = 0;
   bool m_linkGivenTaken = false;
   void takeLinkGiven();
-  double linkEnd(size_t end, ZQ_VarParam& v) const {
+  // The pair of variables is read only where neither the run nor a cell
+  // has the value: on a whole evaluation, the links' pass reads their
+  // columns and the values alone.
+  double linkEnd(size_t end) const {
     const int column = m_linkColumns[end];
     if (column >= 0) return m_run.data()[column];
     const double* at = m_linkGiven[end];
-    return at != nullptr ? *at : v.Value();
+    if (at != nullptr) return *at;
+    const auto& link = m_links[end / 2];
+    return (end % 2 == 0 ? link.first : link.second)->Value();
   }
   std::vector<int> m_branchSignature;
   struct OwnOutput {

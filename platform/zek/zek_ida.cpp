@@ -98,7 +98,9 @@ struct IdaCallbacks {
     a.load(t, yv, N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     bool evaluated = true;
-    if (!evaluate(a, [&] { return (evaluated = a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data())) && a.finite(a.m_f); })) {
+    // Taken to IDA as they are checked: one pass over the rows.
+    double* const out = N_VGetArrayPointer(rr);
+    if (!evaluate(a, [&] { return (evaluated = a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data())) && a.finiteTo(a.m_f, out); })) {
       int row = -1;
       for (size_t i = 0; evaluated && row < 0 && i < a.m_f.size(); ++i)
         if (!std::isfinite(a.m_f[i])) row = static_cast<int>(i);
@@ -106,7 +108,6 @@ struct IdaCallbacks {
                t, reports);
       return 1;
     }
-    std::copy(a.m_f.begin(), a.m_f.end(), N_VGetArrayPointer(rr));
     return 0;
   }
 
@@ -244,9 +245,29 @@ void IdaAdapter::load(double t, const double* yv, const double* ypv) {
   if (m_ramps != nullptr) m_ramps->Apply(t);
   // Straight into the system's point, where the models read them.
   double* x = m_sys.Point();
+  for (const LoadSpan& s : m_loadSpans) {
+    double* const to = x + s.column;
+    if (s.source == LoadSpan::Zero)
+      std::fill_n(to, s.count, 0.0);
+    else
+      std::copy_n((s.source == LoadSpan::Value ? yv : ypv) + s.from, s.count, to);
+  }
+}
+
+void IdaAdapter::takeLoadSpans() {
+  m_loadSpans.clear();
   for (size_t j = 0; j < m_place.size(); ++j) {
     const int k = m_place[j];
-    x[j] = k >= 0 ? yv[k] : k == kNoPlace ? 0.0 : ypv[kDerivativePlace - k];
+    const LoadSpan::Source source = k >= 0 ? LoadSpan::Value : k == kNoPlace ? LoadSpan::Zero : LoadSpan::Derivative;
+    const int from = source == LoadSpan::Value ? k : source == LoadSpan::Derivative ? kDerivativePlace - k : 0;
+    if (!m_loadSpans.empty()) {
+      LoadSpan& last = m_loadSpans.back();
+      if (last.source == source && (source == LoadSpan::Zero || last.from + last.count == from)) {
+        ++last.count;
+        continue;
+      }
+    }
+    m_loadSpans.push_back(LoadSpan{static_cast<int>(j), 1, from, source});
   }
 }
 
@@ -914,6 +935,7 @@ bool IdaAdapter::mapColumns(std::vector<int>& valueOf, std::vector<int>& derivat
   m_place.resize(static_cast<size_t>(columns));
   for (size_t j = 0; j < m_place.size(); ++j)
     m_place[j] = valueOf[j] >= 0 ? valueOf[j] : derivativeOf[j] >= 0 ? kDerivativePlace - derivativeOf[j] : kNoPlace;
+  takeLoadSpans();
   // IDA's residuals are the model rows': the integration formula is its own.
   m_f.assign(static_cast<size_t>(m_n), 0.0);
   return true;

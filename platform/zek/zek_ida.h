@@ -279,6 +279,15 @@ class IdaAdapter {
       if (!std::isfinite(e)) return false;
     return true;
   }
+  // The same, the buffer copied to `out` on the way.
+  static bool finiteTo(const std::vector<double>& v, double* out) {
+    bool all = true;
+    for (size_t k = 0; k < v.size(); ++k) {
+      out[k] = v[k];
+      all &= static_cast<bool>(std::isfinite(v[k]));
+    }
+    return all;
+  }
   IdaCounts current() const;
 
   // Sets IDA's root functions anew where their count has changed, which a
@@ -320,6 +329,18 @@ class IdaAdapter {
   // derivative); kNoPlace, nowhere (the derivative of a fixed variable, 0).
   std::vector<int> m_place;
   static constexpr int kNoPlace = -1, kDerivativePlace = -2;
+  // The same as stretches of neighbouring columns that take neighbouring
+  // values of one source, for load: a copy each, not a branch and a read
+  // of m_place per column (the stretches run some 15 columns long in a
+  // column of stages, and at 10^6 unknowns each pass over m_place is 4 MB
+  // more to read at every evaluation).
+  struct LoadSpan {
+    enum Source : int { Value, Derivative, Zero };
+    int column, count, from;
+    Source source;
+  };
+  std::vector<LoadSpan> m_loadSpans;
+  void takeLoadSpans();
   std::vector<int> m_stateDerivative;  // IDA unknown -> step column of its derivative, or -1
   // The step column of IDA unknown k's value (a search: for messages).
   int columnOf(int k) const;
