@@ -697,8 +697,12 @@ bool IdaStart::partIndex() {
     rowMatch = matching.rowMatch;
   }
   m_rowOf.assign(static_cast<size_t>(n), -1);
+  m_partOf = 0;
   for (int i = 0; i < n; ++i)
-    if (rowMatch[static_cast<size_t>(i)] >= 0) m_rowOf[static_cast<size_t>(rowMatch[static_cast<size_t>(i)])] = i;
+    if (rowMatch[static_cast<size_t>(i)] >= 0) {
+      m_rowOf[static_cast<size_t>(rowMatch[static_cast<size_t>(i)])] = i;
+      ++m_partOf;
+    }
   m_partSeen.assign(static_cast<size_t>(n), 0);
   m_partIndexable = true;
   return true;
@@ -769,7 +773,15 @@ bool IdaStart::PartialOfPart(double t, double tout, double relTol, const double*
   m_map.loadSome(t, yv, ypv, p.reads);
   p.saved.clear();
   for (int k : p.solved) p.saved.insert(p.saved.end(), {yv[k], ypv[k]});
-  // Partial's weights, tests and iterations, on the part's own unknowns.
+  // Partial's weights, tests and iterations, on the part's own unknowns;
+  // its norm is the whole system's with the corrections of the rest left
+  // out (none of which reaches the part), over as many unknowns as Partial
+  // solves.  The part then stops where the whole system's iteration stops
+  // once the rest is settled too, and no later: over the part's own
+  // unknowns alone, stopping where the whole system's did not, two runs
+  // of a pipe through zero at relTol 1e-4 (carbon dioxide, PIPE_INT2) took
+  // other steps and switches after their crossings' margins differed by
+  // 0.03 of the tolerance.
   const double h = 0.001 * std::fabs(tout - t);
   const int m = static_cast<int>(p.solved.size());
   const int count = static_cast<int>(p.rows.size());
@@ -785,7 +797,7 @@ bool IdaStart::PartialOfPart(double t, double tout, double relTol, const double*
     if (!ok || !p.matrix->Factor() || !p.matrix->SolvePart(f, p.rows, p.solved, d)) break;
     double sum = 0.0;
     for (int k : p.solved) sum += Correct(m_map, k, d[static_cast<size_t>(k)], h, relTol, absTol, yv, ypv);
-    const double norm = std::sqrt(sum / m);
+    const double norm = std::sqrt(sum / m_partOf);
     settled = norm <= 0.01 * 0.33 || (norm <= 0.33 && norm > 0.9 * last);
     last = norm;
   }

@@ -113,10 +113,10 @@ class IdaStart {
   const std::vector<int>& PartReads() const;
   // Partial on that part alone, from y and y' of what it reads (the rest
   // of y, y' and the point are neither read nor written): its unknowns
-  // made consistent, its tests Partial's on its own unknowns.  Where it
-  // does not converge, y and y' are left as they were and it returns false
-  // (the caller then solves the whole system).  The point is left at the
-  // part's y and y', the rest of it as it stood.
+  // made consistent, its test Partial's with the rest's corrections left
+  // out.  Where it does not converge, y and y' are left as they were and it
+  // returns false (the caller then solves the whole system).  The point is
+  // left at the part's y and y', the rest of it as it stood.
   bool PartialOfPart(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
 
   // The outcome of the Newton test.
@@ -162,6 +162,7 @@ class IdaStart {
   bool partIndex();
   bool m_partIndexed = false, m_partIndexable = false;
   std::vector<int> m_rowFirst, m_rowTriplets, m_tripletUnknown, m_rowOf;
+  int m_partOf = 0;  // the unknowns Partial solves (a part's norm is over as many)
   std::vector<int> m_partSeen;  // per unknown, the stamp of the last part that met it
   int m_partStamp = 0;
   // Pantelides' method from `match`, the start's maximum matching (per row
