@@ -1718,10 +1718,11 @@ double IdaAdapter::crossing(double t, double tout, const std::vector<char>& held
   // all those depend on at held states in the start's block triangular
   // form (IdaStart::LimitTo).  Each point is made
   // consistent on that part, which gives its unknowns as the whole system
-  // does, and on the whole system only where the part does not converge.
+  // does, and on the whole system where the part does not converge, or
+  // where the partial start moves the states (LimitTo takes no part).
   // A flowsheet of many holders, each root switching one, made each point
-  // on the whole system: some 4.5 points a root, each near a microsecond
-  // per unknown, a fifth to a third of the run (bench/README.md).
+  // on the whole system: some 6 points a root, each near a microsecond
+  // per unknown, a fifth to over a quarter of the run (bench/README.md).
   std::vector<size_t> switched;
   for (size_t k = 0; k < nc; ++k)
     if (direction[k] != 0.0) switched.push_back(k);

@@ -109,7 +109,9 @@ class IdaAdapter {
   // the last step at which the points made consistent on the branches
   // before all reach the new side, to IDA's root tolerance; t itself
   // elsewhere, or where no such time is found.  The system's values are
-  // left at IDA's interpolant at the time returned (zek_ida.cpp).
+  // left at IDA's interpolant at the time returned (zek_ida.cpp).  Each
+  // point is made on the part of the start the switched margins read
+  // (IdaStart::LimitTo), the whole system where that part does not serve.
   double ConsistentCrossing(double t, double tout, const std::vector<char>& held, const std::vector<char>& now);
   // What those searches cost over the run: the roots looked at, the
   // points made consistent, of them those made on the whole system, and
