@@ -1339,6 +1339,21 @@ void Assembly::ConditionMargins(double* out) const {
   }
 }
 
+double Assembly::ConditionMargin(int k) const {
+  const unsigned long long stamp = zek::StructureStamp();
+  if (m_conditionAt.size() != static_cast<size_t>(m_conditions) || m_conditionAtStamp != stamp) {
+    m_conditionAt.clear();
+    for (const auto& o : m_objects) {
+      if (o.conditions == 0) continue;
+      const auto& record = o.model->EquationRecord();
+      for (size_t c = 0; c < record.conditions.size(); ++c) m_conditionAt.emplace_back(&record, c);
+    }
+    m_conditionAtStamp = stamp;
+  }
+  const auto& [record, c] = m_conditionAt[static_cast<size_t>(k)];
+  return zek::ConditionMargin(*record, c);
+}
+
 const std::vector<std::vector<int>>& Assembly::ConditionColumns() const {
   if (m_conditionColumnsTaken && m_conditionColumnsStamp == zek::StructureStamp()) return m_conditionColumns;
   m_conditionColumns.clear();

@@ -207,6 +207,8 @@ class Assembly : public NonlinearSystem {
   // (ConditionMargins below), at the current values.
   int Conditions() const;
   void ConditionMargins(double* out) const;
+  // The margin of condition k alone (its place in ConditionMargins).
+  double ConditionMargin(int k) const;
   // Per condition the columns of the unknowns its margin reads, in the
   // order of ConditionMargins (given values, no unknowns, left out).
   const std::vector<std::vector<int>>& ConditionColumns() const;
@@ -327,6 +329,10 @@ class Assembly : public NonlinearSystem {
   mutable bool m_checkingTaken = false;
   // ConditionColumns' answer, for the structure of its stamp.
   mutable std::vector<std::vector<int>> m_conditionColumns;
+  // Per condition its object's record and its place there (ConditionMargin),
+  // made when first asked for under the same structure.
+  mutable std::vector<std::pair<const ZQ_EquationRecord*, size_t>> m_conditionAt;
+  mutable unsigned long long m_conditionAtStamp = 0;
   mutable unsigned long long m_conditionColumnsStamp = 0;
   mutable bool m_conditionColumnsTaken = false;
   unsigned long long m_aheadStamp = 0;
@@ -467,6 +473,8 @@ class Assembly : public NonlinearSystem {
 // -1 for anything else (a text comparison).  For the integrator's root
 // finding.
 void ConditionMargins(const ZQ_EquationRecord& record, double* out);
+// The same of the record's condition k alone.
+double ConditionMargin(const ZQ_EquationRecord& record, size_t k);
 
 // The models' start walk of a solve, after the assembly and before
 // Newton's method (its pieces: zek_start_walk.h).  `initialGiven`: the
