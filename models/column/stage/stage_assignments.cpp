@@ -388,9 +388,10 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
 // the liquid's holdup (ML = LF M), each trial starting the flash at that
 // share (a pure component at its boiling point takes the share it is
 // given) and the holdups and volumes in the walk's order.  False where
-// the stage is not such a one or the shot finds no share within (0, 1)
-// (a tray at no outflow, whose weir holds its level where the weir's flow
-// has no slope), nothing started.
+// the stage is not such a one or the shot finds no share within (0, 1),
+// nothing started: so on a tray (STAGETYPE 0), where from that state the
+// walk reaches not the holdups' statement (its shot is not ready), and
+// propane at 5 bar still overfills it on Newton's way.
 bool ZQ_STAGE::SaturatedStart(vandor::Starter& s, const vandor::Entering& in) {
   using vandor::dsl::each;
   if (in.any() || !in.complete || !s.known(P) || s.known(T) || s.known(VF) || s.known(M) || NR.v() != 0) return false;
