@@ -618,7 +618,7 @@ std::string IdaAdapter::singularNames(const Singularity& s) const {
 
 void IdaAdapter::Diagnose(bool restart, double t, double tout) {
   m_replayed.clear();
-  if (!m_indexOne || m_s == nullptr || m_s->mem == nullptr || m_n == 0) return;
+  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0) return;
   // Named already: an evaluation refused on the way, or IDA's own matrix
   // singular.
   if (m_refusal.kind != Refusal::None || !SingularNote().empty()) return;
@@ -672,6 +672,11 @@ void IdaAdapter::Diagnose(bool restart, double t, double tout) {
     refuse(entry >= 0 ? Refusal::DerivativeNotFinite : Refusal::NotEvaluated, entry,
            entry >= 0 ? m_values[static_cast<size_t>(entry)] : 0.0, at, reports);
     m_replayed = where + ": " + refusalNote(false);
+  } else if (!m_indexOne) {
+    // A structure of higher index is started and iterated by the
+    // adapter's own Newton test (IdaStart), whose matrix is no IDA's: the
+    // equations furthest from holding at the first iterate say where.
+    m_replayed = where + ": " + largestResiduals();
   } else {
     std::vector<double> v(m_rowIndex.size(), 0.0);
     for (size_t t3 = 0; t3 < m_slot.size(); ++t3) {
@@ -683,10 +688,18 @@ void IdaAdapter::Diagnose(bool restart, double t, double tout) {
     LinearStatus ls = klu.Analyze(m_n, m_colStart.data(), m_rowIndex.data());
     if (ls == LinearStatus::Ok) ls = klu.Factor(v.data());
     std::vector<double> d(m_f.begin(), m_f.begin() + static_cast<std::ptrdiff_t>(n));
+    const bool factored = ls == LinearStatus::Ok;
     if (ls == LinearStatus::StructurallySingular || ls == LinearStatus::NumericallySingular) {
       const std::string names = singularNames(klu.Diagnose());
       m_replayed = where + ": its matrix is singular" + (names.empty() ? " (" + klu.Message() + ")" : names);
-    } else if (ls == LinearStatus::Ok && klu.Solve(d.data()) == LinearStatus::Ok) {
+    } else if (ls != LinearStatus::Ok || (ls = klu.Solve(d.data())) != LinearStatus::Ok) {
+      // Neither factors nor a singular matrix: what the factorisation
+      // said, the rows of its largest entries (a row far out of scale
+      // with the others), and the equations furthest from holding.
+      m_replayed = where + ": its matrix could not be " + (factored ? "solved" : "factorised") +
+                   " (" + (klu.Message().empty() ? std::string("no word of why") : klu.Message()) +
+                   "); its largest entries lie in " + largestEntries(v) + "; " + largestResiduals();
+    } else {
       double sum = 0.0, largest = -1.0;
       int worst = -1;
       for (size_t k = 0; k < n; ++k) {
@@ -705,6 +718,8 @@ void IdaAdapter::Diagnose(bool restart, double t, double tout) {
                      " of their tolerances (root mean square), most of all " +
                      m_sys.UnknownName(ofDerivative ? derivative : j) + ", by " + ShownNumber(by) + " (" +
                      ShownNumber(largest) + " of its tolerance)";
+      } else {
+        m_replayed = where + ": its correction has no finite entry; " + largestResiduals();
       }
     }
   }
@@ -712,6 +727,77 @@ void IdaAdapter::Diagnose(bool restart, double t, double tout) {
   // left it, and so does the point.
   m_refusal = kept;
   store(t);
+}
+
+std::string IdaAdapter::largestResiduals() const {
+  // Of the residuals as they last stood (m_f), the largest few, by
+  // equation: the equations furthest from holding.
+  constexpr size_t kListed = 3;
+  std::vector<int> rows;
+  for (int i = 0; i < m_n; ++i)
+    if (m_f[static_cast<size_t>(i)] != 0.0 || !std::isfinite(m_f[static_cast<size_t>(i)])) rows.push_back(i);
+  auto size = [&](int i) {
+    const double f = std::fabs(m_f[static_cast<size_t>(i)]);
+    return std::isfinite(f) ? f : HUGE_VAL;
+  };
+  const size_t listed = std::min(kListed, rows.size());
+  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(listed), rows.end(),
+                    [&](int a, int b) { return size(a) > size(b); });
+  if (listed == 0) return "every equation holds there";
+  std::string out = "the equations furthest from holding there: ";
+  for (size_t k = 0; k < listed; ++k)
+    out += (k == 0 ? "" : ", ") + m_sys.EquationName(rows[k]) + " (residual " +
+           ShownNumber(m_f[static_cast<size_t>(rows[k])]) + ")";
+  return out;
+}
+
+std::string IdaAdapter::largestEntries(const std::vector<double>& values) const {
+  // The rows of the matrix's largest entries (in the step system's
+  // pattern), by equation, the largest first, each row once.
+  constexpr size_t kListed = 3;
+  std::vector<size_t> order(values.size());
+  for (size_t t = 0; t < order.size(); ++t) order[t] = t;
+  auto size = [&](size_t t) { return std::isfinite(values[t]) ? std::fabs(values[t]) : HUGE_VAL; };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
+  std::string out;
+  std::vector<int> named;
+  for (size_t t : order) {
+    if (named.size() == kListed || !(size(t) > 0.0)) break;
+    const int row = m_rowIndex[t];
+    if (std::find(named.begin(), named.end(), row) != named.end()) continue;
+    named.push_back(row);
+    out += (out.empty() ? "" : ", ") + m_sys.EquationName(row) + " (" + ShownNumber(values[t]) + ")";
+  }
+  return out.empty() ? "no row (every entry is 0)" : "the rows of " + out;
+}
+
+std::string IdaAdapter::ErrorsNote() const {
+  // The few unknowns whose estimated local error weighs most against
+  // their tolerance, as IDA's last step left them.
+  if (m_s == nullptr || m_s->mem == nullptr || m_n == 0) return "";
+  constexpr size_t kListed = 3;
+  N_Vector e = N_VClone(m_s->y), w = N_VClone(m_s->y);
+  std::string note;
+  if (IDAGetEstLocalErrors(m_s->mem, e) == IDA_SUCCESS && IDAGetErrWeights(m_s->mem, w) == IDA_SUCCESS) {
+    const double* ev = N_VGetArrayPointer(e);
+    const double* wv = N_VGetArrayPointer(w);
+    std::vector<std::pair<double, int>> weighed;
+    for (int k = 0; k < m_n; ++k) {
+      const double x = std::fabs(ev[k] * wv[k]);
+      if (std::isfinite(x) && x > 0.0 && columnOf(k) >= 0) weighed.emplace_back(x, k);
+    }
+    const size_t listed = std::min(kListed, weighed.size());
+    std::partial_sort(weighed.begin(), weighed.begin() + static_cast<std::ptrdiff_t>(listed), weighed.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; k < listed; ++k) {
+      const int i = weighed[k].second;
+      note += (note.empty() ? "" : ", ") + m_sys.UnknownName(columnOf(i)) + " (by " + ShownNumber(ev[i]) + ", " +
+              ShownNumber(weighed[k].first) + " of its tolerance)";
+    }
+  }
+  N_VDestroy(e);
+  N_VDestroy(w);
+  return note.empty() ? "" : "the unknowns whose local error weighed most: " + note;
 }
 
 std::string IdaAdapter::ErrorNote() const {

@@ -185,6 +185,13 @@ class IdaAdapter {
   // For a step failed on its error test: the unknown whose estimated
   // local error weighed most, and by how much; empty otherwise.
   std::string ErrorNote() const;
+  // The few unknowns whose estimated local error, as IDA's last step left
+  // it, weighs most against their tolerance, by name; empty where IDA
+  // gives none.
+  std::string ErrorsNote() const;
+  // What the replayed iteration found (Diagnose), whatever the index;
+  // empty where none was replayed.
+  const std::string& ReplayNote() const { return m_replayed; }
   // Where the last matrix IDA formed (dF/dy + c_j dF/dy', or the start's)
   // is singular: its dependent equations and the unknowns it leaves
   // undetermined, by name; empty where it factorises.  Said only when a
@@ -224,6 +231,11 @@ class IdaAdapter {
   // A singular matrix's dependent equations and undetermined unknowns
   // (IDA unknowns), by name.
   std::string singularNames(const Singularity& s) const;
+  // The equations whose residuals (m_f) are largest, by name and value.
+  std::string largestResiduals() const;
+  // The rows of the largest entries of a matrix in the step system's
+  // pattern, by equation and value.
+  std::string largestEntries(const std::vector<double>& values) const;
   // The replayed iteration's finding (Diagnose): the note NewtonNote says.
   std::string m_replayed;
   // The step system's columns as IDA's unknowns (Create).

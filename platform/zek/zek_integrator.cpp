@@ -29,6 +29,41 @@ void addCounts(IntegrationReport& r, const NewtonReport& n) {
   r.refactorisations += n.refactorisations;
 }
 
+// What an IDA flag says, in words.
+std::string FlagMeaning(int flag) {
+  switch (flag) {
+    case IDA_TOO_MUCH_WORK:
+      return "IDA took the most steps it takes in one call without reaching its end";
+    case IDA_TOO_MUCH_ACC:
+      return "the tolerances ask for more accuracy than the arithmetic holds";
+    case IDA_LINIT_FAIL:
+      return "the linear solver could not be started";
+    case IDA_LSETUP_FAIL:
+      return "the linear solver could not factorise the step's matrix, though a copy of it factorises";
+    case IDA_LSOLVE_FAIL:
+      return "the linear solver could not solve with the step's matrix";
+    case IDA_RES_FAIL:
+      return "the equations could not be evaluated, and IDA cannot recover from that";
+    case IDA_RTFUNC_FAIL:
+      return "a condition's margin could not be evaluated";
+    case IDA_CONSTR_FAIL:
+      return "the steps kept taking an unknown past the sign the run keeps it to";
+    case IDA_NLS_INIT_FAIL:
+    case IDA_NLS_SETUP_FAIL:
+      return "the step's Newton iteration could not be set up";
+    case IDA_NLS_FAIL:
+      return "the step's Newton iteration failed past recovery";
+    case IDA_ILL_INPUT:
+      return "IDA refused what it was asked (a step below the least, or a stop time behind it)";
+    case IDA_BAD_EWT:
+      return "an unknown's error weight came out other than positive";
+    case IDA_MEM_FAIL:
+      return "memory ran out";
+    default:
+      return "IDA failed with flag " + std::to_string(flag);
+  }
+}
+
 }  // namespace
 
 std::string IntegrationReport::Summary() const {
@@ -922,7 +957,12 @@ bool Integrator::idaFailed(int flag) {
   const std::string also = index.empty() ? changedNote() : "; " + index;
   const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
   if (cut) return fail(at + "no step of at least " + ShownNumber(std::fabs(h)) + " succeeds: " + said + also);
-  return fail(at + "IDA: " + said + also);
+  // Any other flag: its meaning, where and at what step, and the unknowns
+  // whose local error weighed most there, before IDA's own words.
+  const std::string errors = m_ida->ErrorsNote();
+  if (!said.empty() && said.back() == '.') said.pop_back();
+  return fail(at + "the run stopped at t = " + ShownNumber(m_t) + " after a step of " + ShownNumber(std::fabs(h)) + ": " +
+              FlagMeaning(flag) + (errors.empty() ? "" : "; " + errors) + (said.empty() ? "" : "; IDA: " + said) + also);
 }
 
 std::string Integrator::unsettled(std::string why) const {
@@ -947,8 +987,12 @@ std::string Integrator::withRefusal(std::string why, bool matrix) const {
   // iterations, the replayed iteration (IdaAdapter::Diagnose) does.
   const std::string refused = m_ida->RefusalNote();
   const std::string singular = refused.empty() && matrix ? m_ida->SingularNote() : "";
-  const std::string newton =
-      refused.empty() && singular.empty() && m_ida->StartsConsistent() ? m_ida->NewtonNote() : "";
+  // A structure of higher index, whose iterations the adapter's own test
+  // judges, has the equations furthest from holding at the replayed
+  // iterate named instead.
+  const std::string newton = !refused.empty() || !singular.empty() ? ""
+                             : m_ida->StartsConsistent()           ? m_ida->NewtonNote()
+                                                                   : m_ida->ReplayNote();
   if (refused.empty() && singular.empty() && newton.empty()) return why;
   if (!why.empty() && why.back() == '.') why.pop_back();
   return why + (why.empty() ? "" : "; ") +

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,48 @@ void ZQ_DECAYTANK::equationsBody(Sys& m) {
 VR_DEFINE_EQUATIONS(ZQ_DECAYTANK)
 VR_MODEL_EXPORTS(DECAYTANK)
 
+// The fold's Y feeding a holder held at its holdup Z = ZSET by its
+// outflow Q, Z' = Y - Q: the start at held states leaves Q open (index 2),
+// and past the fold, S = -2, no step converges.
+class ZQ_HELDFOLD : public ZQ_Frame<ZQ_HELDFOLD, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_HELDFOLD(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model HELDFOLD\t2006.5"; }
+  ZQ_REALVARIABLE Z, Q, ZSET, S, Y;
+  template <class R>
+  void members(R& r) {
+    r(Z, "Z", nullptr);
+    r(Q, "Q", nullptr);
+    r(ZSET, "ZSET", nullptr);
+    r(S, "S", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, Z.SPEC(), ZQ_RateInitial);
+    a(2, Z, 2.0);
+    a(3, ZSET.SPEC(), ZQ_Fixed);
+    a(4, ZSET, 2.0);
+    a(5, S.SPEC(), ZQ_Fixed);
+    a(6, S, 2.0);
+    a(7, Y, 2.0);
+    a(8, Q, 2.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_HELDFOLD::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", Z.DERIVATIVE() == Y - Q); });
+  m.block(2, [&] { m.eq("hold", Z == ZSET); });
+  m.block(3, [&] { m.eq("fold", Y * Y * Y - 3.0 * Y == S); });
+}
+VR_DEFINE_EQUATIONS(ZQ_HELDFOLD)
+VR_MODEL_EXPORTS(HELDFOLD)
+
 namespace {
 
 TEST(SignKept, AConsumedSpeciesRunsToItsEnd) {
@@ -603,6 +646,16 @@ const StopKind kStops[] = {
     {"no_convergence_past_a_fold", Holder<ZQ_FOLDTANK>("FOLDTANK", FOLDTANKFactory),
      [](zek::Flowsheet&, zek::Integrator& run) { return run.Ramp("T.S", 1.0, 2.0, -3.0) && run.IntegrateTo(3.0); },
      1.8, {"one Newton iteration replayed at the failed step's first iterate", "most of all T.Y", "T.S (2 to -2"}},
+    // Held at its holdup (index 2), the fold is met the same way; the
+    // adapter's own Newton test judges the steps, and the replayed
+    // iterate names the equation furthest from holding.
+    {"no_convergence_past_a_fold_of_a_held_holder", Holder<ZQ_HELDFOLD>("HELDFOLD", HELDFOLDFactory),
+     [](zek::Flowsheet& fs, zek::Integrator& run) {
+       return !run.IntegrateTo(1.0) || !fs.SetValue("T.S", KRValue(-3.0)) || run.IntegrateTo(2.0);
+     },
+     // At Y = 2, S = -3 the fold's residual is 8 - 6 + 3.
+     1.0, {"most of all T.Y", "furthest from holding there: T: fold", "(residual 5)",
+           "given values changed since the last output time: T.S (2 to -3)"}},
     {"no_derivative_at_a_jump", Holder<ZQ_JUMPTANK>("JUMPTANK", JUMPTANKFactory),
      [](zek::Flowsheet&, zek::Integrator& run) { return run.IntegrateTo(2.0); }, 1.0,
      {"the last evaluation refused: the derivative of T: sign", "by T.X is nan"},
@@ -621,6 +674,20 @@ const StopKind kStops[] = {
      },
      1.0, {"most of all T.Y, by -0.5555555556", "given values changed since the last output time: T.S (2 to -3)"}},
 };
+
+// Whatever the kind, the stop names more than IDA's own words (which name
+// no unknown, equation or given value): a path of the flowsheet, or the
+// given values changed since the last output time.
+TEST_P(StopCauses, SayMoreThanIDAsWords) {
+  const StopKind& k = GetParam();
+  zek::Flowsheet fs;
+  ASSERT_TRUE(k.add(fs));
+  zek::Integrator run(fs, run_options::RunAt(k.relTols.front()));
+  ASSERT_FALSE(k.run(fs, run));
+  const std::string& m = run.Report().message;
+  const std::regex path("[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*");
+  EXPECT_TRUE(std::regex_search(m, path) || m.find("given values changed") != std::string::npos) << m;
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StopCauses, ::testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });
