@@ -362,7 +362,7 @@ TEST_P(PassThroughRuns, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 
 TEST_P(PassThroughRuns, SolveFromTheDefaults) {
-  input_list::ExpectListIsWhatTheModelNeeds(GetParam().row(GetParam().before));
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam().row(GetParam().before)));
 }
 
 TEST_P(PassThroughRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
