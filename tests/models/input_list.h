@@ -226,6 +226,14 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
   }
 }
 
+// The rows of two liquids or free water solve from their defaults within
+// `most` Newton iterations (30 by default: the most such rows take is
+// about half that), or the fewer a row gives itself.
+inline constexpr int kTwoLiquidsMostIterations = 30;
+inline Row WithinIterations(Row r, int most = kTwoLiquidsMostIterations) {
+  r.iterations = r.iterations > 0 ? std::min(r.iterations, most) : most;
+  return r;
+}
 
 // A run's steady start from the row's list and the model's defaults
 // reaches the steady state the steady solve reaches, at `paths` (below

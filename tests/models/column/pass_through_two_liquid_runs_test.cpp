@@ -15,6 +15,9 @@
 // follows the step at once: the runs check that the integrator's start,
 // its restart at the step and its steps carry each model to the answer a
 // solve finds, and the hand answer holds at the larger feed.
+// Under "Liquid-FreeWater" (no vapour) the pumparound, the exchangers'
+// side and stream and the two-point pipes carry the liquid with its free
+// water, heated to a temperature the heat balance gives.
 // The column's condenser and pumparound, the petroleum condenser and
 // furnace, the tees, the machines' cooler, the exchangers' side and
 // multi-zone stream, the relief valve block, a tubular reactor's coolant
@@ -355,6 +358,85 @@ std::vector<Run> Runs() {
   return runs;
 }
 
+// --- free water beside the liquid, no vapour ("Liquid-FreeWater"): the
+// liquid at 25 °C fed the pumparound (LF fixed at 1, as its README asks)
+// and the exchangers' side and multi-zone stream, each heated to 60 °C by
+// the pure liquids' enthalpies (the liquids taken as immiscible), and the
+// two-point pipes, adiabatic, the liquid staying at 25 °C past the drop ---
+constexpr double kWarm = 60.0;
+Row LiquidPumparound(const Fluid& f, double flow) {
+  const double h = f.liquid(25.0), q = kFlow * (f.liquid(kWarm) - h);
+  Row r{.name = "pumparound",
+        .type = "PUMPAROUND",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}},
+        .stubs = {{"PUMPIN", ""}, {"VAPOUT", ""}, {"LIQOUT", ""}},
+        .fixes = Join({two_liquid_runs::Stream("PUMPIN", f, flow, h), {{"PUMPIN.P", 1.2}, {"QR", q}, {"LF", 1.0}}})};
+  r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
+    EXPECT_NEAR(f.liquid(Get(fs, "T")), h + q / flow, 1e-3 * std::fabs(q / flow)) << "the heat balance";
+  };
+  return r;
+}
+Row LiquidSide(const Fluid& f, double flow) {
+  const double h = f.liquid(25.0), q = -kFlow * (f.liquid(kWarm) - h);
+  Row r{.name = "exchanger_side",
+        .type = "EXCHARSIDE",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}},
+        .fixes = Join({Unported(ExchangerInlet(f, flow, h, 1.2)), {{"Q", q}, {"OTHERSIDEOUTT", 150.0}}})};
+  r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
+    EXPECT_NEAR(f.liquid(Get(fs, "T")), h - q / flow, 1e-3 * std::fabs(q / flow)) << "the heat balance";
+  };
+  return r;
+}
+Row LiquidStream(const Fluid& f, double flow) {
+  const double h = f.liquid(25.0), q = -kFlow * (f.liquid(kWarm) - h);
+  Values fixes = Join({Unported(ExchangerInlet(f, flow, h, 1.2)), {{"DP_RATIO(1)", 0.3}, {"DP_RATIO(2)", 0.3}}});
+  for (int k = 1; k <= 3; ++k) fixes.push_back({"ZONE(" + std::to_string(k) + ").Q", q / 3.0});
+  Row r{.name = "exchanger_stream",
+        .type = "MEXCHARSTREAM",
+        .components = f.list(),
+        .options = {{"N0", KRValue(1)}, {"NZ", KRValue(3)}, {"VALIDPHASES", KRValue("Liquid-FreeWater")}},
+        .fixes = fixes};
+  r.answer = [f, flow, h, q](zek::Flowsheet& fs) {
+    EXPECT_NEAR(f.liquid(Get(fs, "ZONE(3).T")), h - q / flow, 1e-3 * std::fabs(q / flow)) << "the heat balance";
+  };
+  return r;
+}
+// The two-point pipes: 300 m of 0.1 m, the liquid at 5 bar, its inlet's
+// temperature given beside its enthalpy (PIPE_CDP3 by its port, PIPE_CDP2
+// by its members), no slip.
+Row LiquidPipe(const Fluid& f, double flow, bool ports) {
+  const double h = f.liquid(25.0);
+  const std::string in = ports ? "IN_F." : "IN_F_";
+  Row r{.name = ports ? "pipe_cdp3" : "pipe_cdp2",
+        .type = ports ? "PIPE_CDP3" : "PIPE_CDP2",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}},
+        .fixes = {{in + "F", flow}, {in + "P", 5.0}, {in + "T", 25.0}, {in + "H", h},
+                  {Of(in + "Z", "WATER"), f.z(0)}, {Of(in + "Z", f.other), f.z(1)}, {in + "AV", 1.0},
+                  {in + "SLIP", 1.0}, {"L_EQV", 300.0}, {"DIAM", 0.1}, {"L", 300.0}, {"RUFF", 4.5e-5},
+                  {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}}};
+  if (ports) r.fixes.push_back({"VOIDAGE", 1.0});
+  r.answer = [](zek::Flowsheet& fs) { EXPECT_NEAR(Get(fs, "T_OUT"), 25.0, 0.05) << "adiabatic, the liquid's"; };
+  return r;
+}
+
+std::vector<Run> LiquidFreeWaterRuns() {
+  std::vector<Run> runs;
+  auto add = [&](const std::string& tag, std::function<Row(const Fluid&, double)> make, const std::string& flow) {
+    for (const Fluid& f : two_liquid_runs::kFluids)
+      runs.push_back({tag + "_liquid_free_water_" + f.tag, [f, make](double F) { return make(f, F); }, flow, kFlow,
+                      0.1, {}});
+  };
+  add("pumparound", LiquidPumparound, "PUMPIN.F");
+  add("exchanger_side", LiquidSide, "IN_F_F");
+  add("exchanger_stream", LiquidStream, "IN_F_F");
+  add("pipe_cdp2", [](const Fluid& f, double F) { return LiquidPipe(f, F, false); }, "IN_F_F");
+  add("pipe_cdp3", [](const Fluid& f, double F) { return LiquidPipe(f, F, true); }, "IN_F.F");
+  return runs;
+}
+
 class PassThroughRuns : public ::testing::TestWithParam<Run> {};
 
 TEST_P(PassThroughRuns, GivenValuesThatCannotBeAreRefusedByPath) {
@@ -362,7 +444,7 @@ TEST_P(PassThroughRuns, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 
 TEST_P(PassThroughRuns, SolveFromTheDefaults) {
-  input_list::ExpectListIsWhatTheModelNeeds(GetParam().row(GetParam().before));
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam().row(GetParam().before)));
 }
 
 TEST_P(PassThroughRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
@@ -370,5 +452,7 @@ TEST_P(PassThroughRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PassThroughRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);
+INSTANTIATE_TEST_SUITE_P(LiquidFreeWater, PassThroughRuns, ::testing::ValuesIn(LiquidFreeWaterRuns()),
+                         two_liquid_runs::NameOf);
 
 }  // namespace

@@ -254,7 +254,9 @@ TEST_P(StageTwoLiquidsFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 
 TEST_P(StageTwoLiquidsFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
-TEST_P(StageTwoLiquidsFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(StageTwoLiquidsFixes, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Drums, StageTwoLiquidsFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 

@@ -72,7 +72,9 @@ TEST_P(ExcharSideTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
 
 TEST_P(ExcharSideTwoLiquids, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
-TEST_P(ExcharSideTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(ExcharSideTwoLiquids, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Sides, ExcharSideTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 

@@ -81,7 +81,9 @@ TEST_P(TeeMixerTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
 
 TEST_P(TeeMixerTwoLiquids, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
-TEST_P(TeeMixerTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(TeeMixerTwoLiquids, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Feeds, TeeMixerTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 

@@ -345,7 +345,9 @@ TEST_P(FreeWaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 
-TEST_P(FreeWaterFixes, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(FreeWaterFixes, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
 
 TEST_P(FreeWaterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
@@ -462,7 +464,7 @@ TEST(FreeWaterHolderRefusals, CondenserLiquidEfficienciesActAsNone) {
     SCOPED_TRACE(type);
     Row r = Condenser("partial_at_the_heteroazeotrope", -3.0, true);
     r.options.push_back({"THERMALEFFTYPE", KRValue(type)});
-    input_list::ExpectListIsWhatTheModelNeeds(r);
+    input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(r));
   }
 }
 

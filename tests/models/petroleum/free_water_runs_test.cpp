@@ -239,7 +239,9 @@ TEST_P(FreeWaterStages, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 
-TEST_P(FreeWaterStages, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(FreeWaterStages, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
 
 TEST_P(FreeWaterStages, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 

@@ -313,7 +313,9 @@ TEST_P(FreeWaterStageStates, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 
-TEST_P(FreeWaterStageStates, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(FreeWaterStageStates, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
 
 TEST_P(FreeWaterStageStates, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 

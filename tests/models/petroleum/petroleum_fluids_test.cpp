@@ -18,6 +18,7 @@
 
 #include "platform/zek/zek_messages.h"
 #include "tests/support/holder_fluids.h"
+#include "tests/support/two_liquid_runs.h"
 
 namespace {
 
@@ -132,11 +133,11 @@ Row CondenserEfficiencyRow(const Fluid& f, double flow, double share, double e =
 // --- REBOILERZOR: a liquid at its bubble point boiled by the duty `q`
 // (`suffix` naming it), the holdup by its level; or boiled to `share`
 // vapour. ---
-Row ReboilerRowAtDuty(const Fluid& f, double flow, double q, const std::string& suffix = "") {
-  const double h = holder_fluids::TwoPhase(f, f.p, 0.0).h;
+// The feed by its enthalpy `h`, the vessel sized for `sized` kmol/h.
+Row ReboilerRowFed(const Fluid& f, double flow, double h, double q, const std::string& suffix, double sized) {
   Values fixes = holder_fluids::Stream("IN_LIQ.", f, flow, h);
   fixes.insert(fixes.end(), {{"P", f.p}, {"QR", q}});
-  for (auto& v : Vessel(flow, 0.5)) fixes.push_back(v);
+  for (auto& v : Vessel(sized, 0.5)) fixes.push_back(v);
   Row r{.name = "REBOILERZOR_" + f.name + Scaled(flow) + suffix,
         .type = "REBOILERZOR",
         .components = f.list(),
@@ -146,6 +147,19 @@ Row ReboilerRowAtDuty(const Fluid& f, double flow, double q, const std::string& 
     holder_fluids::ExpectHeatBalance(fs, f, flow * h, q, "T",
                                      {{"OUT_B.F", "OUT_B.Z", false}, {"OUT_VAP.F", "OUT_VAP.Z", true}});
   };
+  return r;
+}
+Row ReboilerRowAtDuty(const Fluid& f, double flow, double q, const std::string& suffix = "") {
+  return ReboilerRowFed(f, flow, holder_fluids::TwoPhase(f, f.p, 0.0).h, q, suffix, flow);
+}
+// A trace of water (1e-4) in n-hexane at 20 bar under "Vapor-Liquid",
+// fed 100 kmol/h (or `flow`) of liquid at 190 C, some 17 K below its
+// bubble point, and boiled by 1 GJ/h; the vessel the one of 100 kmol/h.
+const Fluid kTraceWater{"trace_water_in_hexane_20bar", {"WATER", "N-HEXANE"}, {1e-4, 1.0 - 1e-4}, 20.0, 0.0};
+Row TraceWaterReboiler(double flow = 100.0) {
+  Row r = ReboilerRowFed(kTraceWater, flow, kTraceWater.package().LiquidEnthalpy(190.0, kTraceWater.z).v, 1.0,
+                         "_subcooled_feed_1_GJ_h", 100.0);
+  r.options = {{"VALIDPHASES", KRValue("Vapor-Liquid")}};
   return r;
 }
 Row ReboilerRow(const Fluid& f, double flow, double share) {
@@ -333,6 +347,7 @@ std::vector<Row> Rows() {
   // (with free water: free_water_fixes_test.cpp).
   rows.push_back(ReboilerRow({"trace_water_in_hexane_20bar", {"WATER", "N-HEXANE"}, {1e-4, 1.0 - 1e-4}, 20.0, 0.4},
                              100.0, 0.4));
+  rows.push_back(TraceWaterReboiler());
   // Under a vapour efficiency, every fluid at 100 kmol/h; the light
   // hydrocarbons, methanol with water and water alone at a thousandth and
   // a hundred thousand kmol/h.
@@ -409,6 +424,14 @@ TEST_P(ReboilerBoilsDry, SolvesBelowTheDutyThatBoilsItAllAndIsRefusedPastIt) {
 }
 INSTANTIATE_TEST_SUITE_P(Reboiler, ReboilerBoilsDry, ::testing::ValuesIn(DryCases()),
                          [](const ::testing::TestParamInfo<DryCase>& i) { return i.param.row.name; });
+
+// The trace of water in n-hexane run: the integrator's steady start (T
+// the specification "initial", as the README has it) and its feed 10 %
+// up at relTol 1e-6, settled at the steady state solved apart.
+TEST(ReboilerTraceWaterRun, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
+  two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(
+      {"reboilerzor_trace_water", [](double flow) { return TraceWaterReboiler(flow); }, "IN_LIQ.F", 100.0, 20.0, {"T"}});
+}
 
 INSTANTIATE_TEST_SUITE_P(Holders, PetroleumFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(Furnace, PetroleumFluids, ::testing::ValuesIn(FurnaceRows()), input_list::NameOf);

@@ -149,6 +149,9 @@ using holder_fluids::Fluid;
 
 const Fluid kLightEnds{"c3_c4_c5_30bar", {"PROPANE", "N-BUTANE", "N-PENTANE"}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, 30.0, 0.0};
 const Fluid kNaphtha{"c4_c5_c6_10bar", {"N-BUTANE", "N-PENTANE", "N-HEXANE"}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, 10.0, 0.0};
+// The light ends richer in n-butane, on the kettle below and past the
+// duty that boils them all (1.4706 GJ/h by the closed form below).
+const Fluid kButaneRich{"c3_c4_c5_30_40_30_30bar", {"PROPANE", "N-BUTANE", "N-PENTANE"}, {0.3, 0.4, 0.3}, 30.0, 0.0};
 constexpr double kSectionFeed = 100.0;  // kmol/h, a liquid at its bubble point
 
 // The duty that boils the whole feed up to the overhead: the top stage's
@@ -240,6 +243,8 @@ void ExpectTheSectionsBalances(zek::Flowsheet& fs, const Section& c) {
   const double pb = at(bottom + "P");
   const Fluid bottomsFluid{"bottoms", f.names, x, pb, 0.0};
   EXPECT_NEAR(tb, holder_fluids::Bubble(bottomsFluid, pb), 1e-6) << "at " << pb << " bar";
+  // The top stage in equilibrium: its vapour and liquid by Raoult's law.
+  holder_fluids::ExpectRaoult(fs, f, "STAGE(1).X", "STAGE(1).Y", "STAGE(1).T", "STAGE(1).P");
 }
 
 // A duty as a test's name shows it: 1.48 as 1_48.
@@ -262,6 +267,10 @@ std::vector<Section> Sections() {
   // the feed), and past it.
   for (double q : {1.0, 1.4, 1.48, 1.5, 1.6, 2.0})
     rows.push_back({"kettle_c3_c4_c5_30bar_" + Named(q) + "_GJ_h" + (q > dry ? "_past_dry" : ""), &kLightEnds, q, 0.0});
+  for (double q : {1.2, 1.5})
+    rows.push_back({"kettle_c3_c4_c5_30_40_30_30bar_" + Named(q) + "_GJ_h" +
+                        (q > DutyBoilingTheFeed(kButaneRich) ? "_past_dry" : ""),
+                    &kButaneRich, q, 0.0});
   for (double v : {10.0, 20.0, 50.0})
     rows.push_back({"stripped_c4_c5_c6_10bar_" + std::to_string(static_cast<int>(v)) + "_kmol_h", &kNaphtha, -1.0, v});
   auto kettle = [&](const Fluid* f, double feed, const std::string& flow) {

@@ -20,6 +20,7 @@
 #include "tests/models/input_list.h"
 #include "tests/models/pipes/pipe_points.h"
 #include "tests/support/holder_fluids.h"
+#include "tests/support/two_liquid_runs.h"
 
 namespace {
 
@@ -113,11 +114,10 @@ const char* PhasesOption(Phase phase) {
   return phase == Phase::Gas ? "Vapor-Only" : phase == Phase::Liquid ? "Liquid-Only" : "Vapor-Liquid";
 }
 
-Row PrescalcRow(const Case& c, double flow) {
-  const Point p = PointOf(c, flow);
-  Row r{.name = std::string("prescalc_") + c.tag + FlowTag(flow), .type = "PIPEPRESCALC",
-        .components = c.fluid.list()};
-  r.options = {{"VALIDPHASES", KRValue(PhasesOption(c.phase))}, {"HLDTYP", KRValue("Homogeneous")}};
+// The point given `p` under VALIDPHASES `phases`.
+Row PrescalcRowOf(const std::string& name, const Case& c, const Point& p, const char* phases) {
+  Row r{.name = name, .type = "PIPEPRESCALC", .components = c.fluid.list()};
+  r.options = {{"VALIDPHASES", KRValue(phases)}, {"HLDTYP", KRValue("Homogeneous")}};
   r.fixes = {{"ANGLE", kAngle},   {"DIAM", p.diam},   {"DX", p.dx},     {"EFF", kEfficiency},
              {"RELRUF", kRoughness / p.diam},       {"VEL", p.vel},   {"P_OUT", c.fluid.p},
              {"LFVOL", p.lfvol},  {"RHOL", p.rhol},   {"MWL", p.mwl},   {"VISL", p.visl},
@@ -134,6 +134,9 @@ Row PrescalcRow(const Case& c, double flow) {
     EXPECT_NEAR(ValueAt(fs, "DP_ELV"), p.head(), 1e-10 * p.head());
   };
   return r;
+}
+Row PrescalcRow(const Case& c, double flow) {
+  return PrescalcRowOf(std::string("prescalc_") + c.tag + FlowTag(flow), c, PointOf(c, flow), PhasesOption(c.phase));
 }
 
 // The fittings at the diameter of the point: 100 diameters of pipe, four
@@ -193,5 +196,40 @@ TEST_P(PipeSubModelFluids, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(PipeSubModelFluids, SolveFromTheirDefaultsToTheHandDrop) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeSubModelFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+// Runs of the point under the two liquids and free water beside a
+// vapour, whose holders hand it the liquids' blend: methanol and water
+// boiling under vacuum and hydrogen beside toluene at 100 bar, the
+// velocity stepped 10 % up at relTol 1e-6, the run's end beside the point
+// solved apart at the larger velocity and the hand drop at both.
+std::vector<two_liquid_runs::Run> PrescalcRuns() {
+  using holder_fluids::FluidNamed;
+  std::vector<two_liquid_runs::Run> runs;
+  for (const Case& c : {Case{FluidNamed("methanol_water_0_15bar"), Phase::TwoPhase, "methanol_water_vacuum"},
+                        Case{FluidNamed("hydrogen_toluene_100bar"), Phase::TwoPhase, "hydrogen_toluene_100bar"}})
+    for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"}) {
+      const Point base = PointOf(c, 300.0);
+      const std::string name = std::string("prescalc_") + c.tag +
+                               (std::string(phases) == "Vapor-Liquid-Liquid" ? "_two_liquids" : "_free_water");
+      runs.push_back({name,
+                      [name, c, base, phases](double vel) {
+                        Point p = base;
+                        p.vel = vel;
+                        Row r = PrescalcRowOf(name, c, p, phases);
+                        r.balanced = false;  // a point, no ports
+                        return r;
+                      },
+                      "VEL", base.vel, 0.1, {}});
+    }
+  return runs;
+}
+class PrescalcTwoLiquidRuns : public ::testing::TestWithParam<two_liquid_runs::Run> {};
+TEST_P(PrescalcTwoLiquidRuns, SolveFromTheirDefaultsToTheHandDrop) {
+  holder_fluids::ExpectSolvesFromItsDefaults(GetParam().row(GetParam().before));
+}
+TEST_P(PrescalcTwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
+  two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Point, PrescalcTwoLiquidRuns, ::testing::ValuesIn(PrescalcRuns()), two_liquid_runs::NameOf);
 
 }  // namespace

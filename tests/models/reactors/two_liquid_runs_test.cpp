@@ -327,7 +327,9 @@ TEST_P(TwoLiquidRuns, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam().row);
 }
 
-TEST_P(TwoLiquidRuns, ListIsWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam().row); }
+TEST_P(TwoLiquidRuns, ListIsWhatTheModelNeeds) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam().row));
+}
 
 TEST_P(TwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   const HolderRun& run = GetParam();

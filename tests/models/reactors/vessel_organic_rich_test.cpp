@@ -123,6 +123,9 @@ std::vector<Case> Cases() {
 }
 
 class VesselOrganicRich : public ::testing::TestWithParam<Case> {};
+TEST_P(VesselOrganicRich, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(Tank(GetParam()));
+}
 TEST_P(VesselOrganicRich, SolvesFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(Tank(GetParam())); }
 INSTANTIATE_TEST_SUITE_P(Tank, VesselOrganicRich, ::testing::ValuesIn(Cases()), NameOf);
 

@@ -163,7 +163,9 @@ TEST_P(VesselTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 
-TEST_P(VesselTwoLiquids, SolveFromTheDefaults) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+TEST_P(VesselTwoLiquids, SolveFromTheDefaults) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Tanks, VesselTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 

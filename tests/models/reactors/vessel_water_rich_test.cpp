@@ -116,7 +116,7 @@ TEST_P(VesselWaterRich, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(TankFed(GetParam().c, GetParam().flow));
 }
 TEST_P(VesselWaterRich, SolvesFromTheDefaults) {
-  input_list::ExpectListIsWhatTheModelNeeds(TankFed(GetParam().c, GetParam().flow));
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(TankFed(GetParam().c, GetParam().flow)));
 }
 std::string FedName(const ::testing::TestParamInfo<Fed>& i) {
   const double flow = i.param.flow;

@@ -15,10 +15,15 @@
 // DIERS omega method of the volumes on the three-phase isentrope; the
 // Diener method's homogeneous flux of the volume curve through three
 // points of that isentrope, for an inlet all vapour the ideal gas's
-// nozzle as well).
+// nozzle as well).  The flow methods alone (the subcooled liquid's,
+// Schmidt-Westphal, the frozen flow, the DIERS and Simpson HEM, the
+// volume fit and Diener's) are given the two liquids as the block hands
+// them over, solve from their defaults and run through a step of the
+// inlet's pressure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,13 +150,15 @@ class WaterBeside {
   Flashed withEnthalpy(double h, double p) const { return withLevel(&Flashed::h, h, p); }
   Flashed withEntropy(double s, double p) const { return withLevel(&Flashed::s, s, p); }
 
- private:
   std::vector<double> gamma(double t, double x) const {
     const double c[2] = {x, 1.0 - x};
     const std::vector<ferrant::Deriv> g = m_nrtl.ActivityCoefficients(t, c);
     return {g[0].v, g[1].v};
   }
   double psat(int i, double t) const { return ferrant::VapourPressure(*m_pkg.components()[i], t); }
+  double liquidEntropy(double t, const std::vector<double>& x) const { return m_nrtl.LiquidEntropy(t, x).v; }
+
+ private:
   Flashed fill(Flashed f, double p) const {
     const double mw = m_pkg.MolarWeight(std::vector<double>{kWaterShare, 1.0 - kWaterShare}).v;
     f.h = f.s = f.massVolume = 0.0;
@@ -355,6 +362,145 @@ INSTANTIATE_TEST_SUITE_P(Block, ReliefTwoLiquids, ::testing::ValuesIn(Rows()), i
 // Each method's row of the two liquids of water and toluene, the feed
 // stepped from 100 to 110 kmol/h: the run's end beside the steady state
 // solved apart.
+// --- the methods alone, given the two liquids 5 K below the heteroazeotrope ---------------
+
+// What a holder hands a method for the two liquids at T and P: the
+// liquids (1 the toluene-rich one, 2 the water-rich one), their blend by
+// BETA (the molar weight and enthalpy by BETA, the volume by BETA of the
+// liquids' volumes), and the vapour that first forms from them at their
+// bubble pressure PB, the phase factors P_SAT = PB = P (1 - VFACTOR).
+struct TwoLiquidInlet {
+  double t, p, pb, beta, vfactor;
+  std::vector<double> x1, x2, y, z;
+  double mwl, rhol, hl, mwv, rhov, hv, mw, s, sv, sl1, sl2;
+};
+TwoLiquidInlet TwoLiquidsAt(const WaterBeside& w, double p) {
+  const ferrant::PropertyPackage& pkg = w.package();
+  TwoLiquidInlet in;
+  in.p = p;
+  in.t = w.heteroazeotrope(kP) - 5.0;
+  const Flashed f = w.at(in.t, p);
+  const auto [a, b] = w.liquids(in.t);
+  in.x1 = {b, 1.0 - b};
+  in.x2 = {a, 1.0 - a};
+  in.z = {kWaterShare, 1.0 - kWaterShare};
+  in.beta = f.oily.share;
+  in.pb = w.boiling(in.t, a);
+  const double yw = w.gamma(in.t, a)[0] * a * w.psat(0, in.t) / in.pb;
+  in.y = {yw, 1.0 - yw};
+  in.vfactor = 1.0 - in.pb / p;
+  const double mw1 = pkg.MolarWeight(in.x1).v, mw2 = pkg.MolarWeight(in.x2).v;
+  in.mwl = in.beta * mw1 + (1.0 - in.beta) * mw2;
+  in.rhol = 1.0 / (in.beta / pkg.LiquidMolarDensity(in.t, in.x1).v +
+                   (1.0 - in.beta) / pkg.LiquidMolarDensity(in.t, in.x2).v);
+  in.hl = in.beta * pkg.LiquidEnthalpy(in.t, in.x1).v + (1.0 - in.beta) * pkg.LiquidEnthalpy(in.t, in.x2).v;
+  in.mwv = pkg.MolarWeight(in.y).v;
+  in.rhov = pkg.VapourMolarDensity(in.t, in.pb, in.y).v;
+  in.hv = pkg.VapourEnthalpy(in.t, in.y).v;
+  in.mw = pkg.MolarWeight(in.z).v;
+  in.sl1 = w.liquidEntropy(in.t, in.x1);
+  in.sl2 = w.liquidEntropy(in.t, in.x2);
+  in.s = in.beta * in.sl1 + (1.0 - in.beta) * in.sl2;
+  in.sv = pkg.VapourEntropy(in.t, p, in.y).v;
+  return in;
+}
+void Give(Values& v, const std::string& member, const std::vector<double>& x, const char* other) {
+  v.push_back({Of(member, "WATER"), x[0]});
+  v.push_back({Of(member, other), x[1]});
+}
+
+// A method's list under "Vapor-Liquid-Liquid", the inlet's phases those
+// at kP and its pressure `p` (a step of P alone: what the phases give
+// stays), into an exit a third of kP.
+Row AloneRow(const char* type, const WaterBeside& w, double p) {
+  const TwoLiquidInlet in = TwoLiquidsAt(w, kP);
+  const double exit = kP / 3.0;
+  const std::string t = type;
+  Values v = {{"P", p}};
+  const Values factors = {{"VFACTOR", in.vfactor}, {"L1FACTOR", 0.0}, {"L2FACTOR", 0.0}};
+  auto liquids = [&] {
+    Give(v, "X1", in.x1, w.other());
+    Give(v, "X2", in.x2, w.other());
+    v.push_back({"BETA", in.beta});
+  };
+  auto phases = [&] {
+    if (t != "PSV_HEMD") v.push_back({"T", in.t});  // which it carries for its holder alone
+    v.insert(v.end(), {{"MWL", in.mwl}, {"RHOL", in.rhol}, {"MWV", in.mwv}, {"RHOV", in.rhov}});
+  };
+  if (t == "PSV_SUBCOOLED" || t == "PSV_SW") {
+    phases();
+    v.insert(v.end(), {{"HL", in.hl}, {"HV", in.hv}});
+    v.insert(v.end(), factors.begin(), factors.end());
+    liquids();
+    if (t == "PSV_SUBCOOLED") {
+      v.push_back({"ETA", exit / kP});
+    } else {
+      v.insert(v.end(), {{"E0", 0.0}, {"ETA_A", exit / kP}});
+      Give(v, "Y", in.y, w.other());
+    }
+  } else if (t == "PSV_SPECVOLC" || t == "PSV_HEMS") {
+    v.insert(v.end(), {{"POUT", exit}, {"S_IN", in.s}, {"MW", in.mw}});
+    v.insert(v.end(), factors.begin(), factors.end());
+    Give(v, "Z", in.z, w.other());
+    if (t == "PSV_HEMS") v.push_back({"INTEGRATION_POINTS", 40.0});
+  } else if (t == "PSV_DIENER") {
+    // The exit's flash on the inlet's isenthalp, its liquids blended as
+    // the inlet's (its liquid's share and the area ratio no equation
+    // reads under two liquids).
+    const Flashed out = w.withEnthalpy(in.hl, exit);
+    const ferrant::PropertyPackage& pkg = w.package();
+    const double liquid = out.waterRich.share + out.oily.share;
+    double mwl = 0.0, vl = 0.0;
+    for (const Phase* l : {&out.waterRich, &out.oily}) {
+      if (l->share <= 0.0) continue;
+      const std::vector<double> x = {l->water, 1.0 - l->water};
+      mwl += l->share / liquid * pkg.MolarWeight(x).v;
+      vl += l->share / liquid / pkg.LiquidMolarDensity(out.t, x).v;
+    }
+    const std::vector<double> y = {out.vapour.water, 1.0 - out.vapour.water};
+    v.insert(v.end(), {{"POUT", exit}, {"S_IN", in.s}, {"MW", in.mw}, {"VFO", out.vapour.share},
+                       {"RHOVO", pkg.VapourMolarDensity(out.t, exit, y).v}, {"RHOLO", 1.0 / vl},
+                       {"MWVO", pkg.MolarWeight(y).v}, {"MWLO", mwl}, {"A0", 1e-3},
+                       {"C_DIENER", 3.858e-10}, {"KV", 40.0}, {"INTEGRATION_POINTS", 40.0}});
+    v.insert(v.end(), factors.begin(), factors.end());
+    Give(v, "Z", in.z, w.other());
+  } else {  // PSV_HFF, PSV_HEMD
+    phases();
+    v.insert(v.end(), {{"S_IN", in.s}, {"VF", 0.0}, {"ETA_A", exit / kP}});
+    Give(v, "Z", in.z, w.other());
+    if (t == "PSV_HEMD") {
+      v.insert(v.end(), {{"LF", 1.0}, {"HEM_ETA", 0.7}});
+    } else {
+      // The liquids' entropies apart, which it mixes by BETA (and no LF:
+      // the liquids' share is 1 - VF).
+      v.insert(v.end(), {{"SV0", in.sv}, {"SL10", in.sl1}, {"SL20", in.sl2}, {"MW", in.mw}});
+      Give(v, "Y", in.y, w.other());
+      liquids();
+    }
+  }
+  std::string name = t;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Row row{.name = name + "_water_toluene_two_liquids_5K_below", .type = type,
+          .components = std::string("WATER\"") + w.other() + "\"",
+          .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+          .fixes = v,
+          .balanced = false};
+  return row;
+}
+const char* const kAloneTypes[] = {"PSV_SUBCOOLED", "PSV_SW",       "PSV_HFF",   "PSV_HEMD",
+                                   "PSV_HEMS",      "PSV_SPECVOLC", "PSV_DIENER"};
+
+class ReliefMethodsAloneTwoLiquids : public ::testing::TestWithParam<const char*> {};
+TEST_P(ReliefMethodsAloneTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(AloneRow(GetParam(), WaterBeside(kFluids[0].other), kP));
+}
+TEST_P(ReliefMethodsAloneTwoLiquids, SolveFromTheDefaults) {
+  const WaterBeside w(kFluids[0].other);
+  const Row r = input_list::WithinIterations(AloneRow(GetParam(), w, kP));
+  input_list::ExpectListIsWhatTheModelNeeds(r);
+}
+INSTANTIATE_TEST_SUITE_P(Methods, ReliefMethodsAloneTwoLiquids, ::testing::ValuesIn(kAloneTypes));
+
 std::vector<two_liquid_runs::Run> Runs() {
   std::vector<two_liquid_runs::Run> runs;
   const WaterBeside w(kFluids[0].other);
@@ -363,6 +509,11 @@ std::vector<two_liquid_runs::Run> Runs() {
     runs.push_back({ReliefRow(w, tag, m, Side::Below).name,
                     [w, tag, m](double flow) { return ReliefRow(w, tag, m, Side::Below, flow); }, "IN_F.F", 100.0,
                     0.1, {}, 0.0, {"M.SOLMODE"}});
+  // The methods alone hold no state: their run is the flowsheet's, the
+  // inlet's pressure stepped 10 % up.
+  for (const char* type : kAloneTypes)
+    runs.push_back({AloneRow(type, w, kP).name, [w, type](double p) { return AloneRow(type, w, p); }, "P", kP, 0.1,
+                    {}});
   return runs;
 }
 class ReliefTwoLiquidRuns : public ::testing::TestWithParam<two_liquid_runs::Run> {};
