@@ -922,9 +922,9 @@ TEST(ThermosyphonSolved, TheWalkBoilsTheFeedAtItsDuty) {
 // schedule, one row per bad kind, is refused by its path before any step:
 // a negative or an undefined feed, a feed at 0 bar or at 0 K, the medium
 // entering at 0 K or at a negative flow, no volume.  The feed comes by its
-// enthalpy, and no equation of the run reads the feed's given temperature or the volume (the schedule
-// refuses to step them), which are weighed between the calls and at the
-// start all the same.
+// enthalpy, and no equation of the run reads the feed's given temperature
+// or the volume (the schedule refuses to step them), which are weighed
+// between the calls and at the start all the same.
 using changed_value::Change;
 class ThermosyphonChange : public ::testing::TestWithParam<Change> {};
 TEST_P(ThermosyphonChange, IsCheckedByPathBeforeAnyStep) {
