@@ -543,6 +543,26 @@ TEST(VesselChange, AFeedCutApartFromFoutIsRefusedNamingBoth) {
   ASSERT_NO_FATAL_FAILURE(
       ExpectFeedApartFromFoutRefused(v.s.fs, *v.run, v.o, kSpan, [&] { EXPECT_NEAR(At(v.s.fs, "M"), m, 1e-6 * m); }));
 }
+// The composition ZOUT given apart from the feeds' (benzene 0.5 where the
+// feed brings 0.4), between two calls: refused before any step, naming
+// ZOUT, the feeds' mixed composition and what to give; and so at a fresh
+// start.
+TEST(VesselChange, AZoutApartFromTheFeedsIsRefusedNamingBoth) {
+  ShutInRun v(kLiquidBT);
+  ASSERT_NO_FATAL_FAILURE(v.Start({&kLiquidBT, kF, 1e-6, true}));
+  ASSERT_TRUE(v.run->IntegrateTo(0.1)) << v.run->Report().Summary();
+  const int steps = v.run->Report().steps;
+  for (const auto& [name, z] : std::vector<std::pair<const char*, double>>{{"BENZENE", 0.5}, {"TOLUENE", 0.5}})
+    ASSERT_TRUE(v.s.fs.SetValue("M." + Of("ZOUT", name), KRValue(z))) << v.s.fs.Error();
+  EXPECT_FALSE(v.run->IntegrateTo(0.2));
+  EXPECT_EQ(v.run->Report().steps, steps);
+  zek::Integrator again(v.s.fs, {});
+  EXPECT_FALSE(again.Start());
+  for (const std::string& said : {v.run->Report().message, again.Report().message})
+    for (const std::string part : {"M: the composition that feeds the contents, ZOUT(\"BENZENE\") = 0.5",
+                                   "is not the feeds' mixed one, 0.4", "give ZOUT(\"BENZENE\") = 0.4 with the feeds"})
+      EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+}
 class VesselFeedApartFromFout : public ::testing::TestWithParam<double> {};
 TEST_P(VesselFeedApartFromFout, IsRefusedAndCutWithItTheTankEmptiesOnTheHandsLine) {
   const double relTol = GetParam();
