@@ -10,7 +10,13 @@
 //  - a chain of tanks (tests/support/tank_chain.h), each draining into the
 //    next through an outlet F = K sqrt(H), the first one fed at a fixed
 //    rate, from given levels, against CVODE on the ODE of the levels and
-//    IDA on the DAE of levels and outflows.
+//    IDA on the DAE of levels and outflows;
+//  - tanks side by side, each filled past its top at a rate of its own
+//    (tests/support/spill_tank.h), so that each root switches one holder's
+//    spill: what the search for a switch's crossing at consistent values
+//    costs the run (zek_ida.h, ConsistentCrossing), as its share of the
+//    run's own time, on the switched holders' part of the system and on
+//    the whole system, run by run in turn.
 // Both run at relTol 1e-4, 1e-6 and 1e-8 (the argument `tol`: relTol
 // 1e-<tol>, absTol a hundredth of it), the chain at 1,000 tanks; the chain
 // also runs with 100 and 10,000 tanks at 1e-6, for the growth of the cost
@@ -39,6 +45,7 @@
 #include "bench/errors_only.h"
 #include "tests/support/plain_problems.h"
 #include "tests/support/published_column.h"
+#include "tests/support/spill_tank.h"
 #include "tests/support/tank_chain.h"
 
 namespace {
@@ -513,6 +520,112 @@ BENCHMARK(BM_TankChainPlainIda)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// --- tanks that spill, side by side ------------------------------------------------
+
+// `n` holders, each its own model object, filled from level 1 towards a
+// level of its own above its top at 2, FIN from 2.2 to 4: each crosses its
+// top once, between t = 1.24 and 5.9, at a time of its own.
+struct SpillTanks {
+  zek::Flowsheet fs;
+  std::vector<ZQ_SPILLTANK*> tanks;
+  std::string error;
+  explicit SpillTanks(int n) {
+    fs.RegisterFactory("SPILLTANK", SPILLTANKFactory);
+    for (int i = 1; i <= n; ++i) {
+      const std::string name = "T" + std::to_string(i);
+      auto* t = static_cast<ZQ_SPILLTANK*>(fs.AddModel("SPILLTANK", name));
+      if (t == nullptr || !fs.SetValue(name + ".FIN", KRValue(2.2 + 1.8 * i / n))) {
+        error = fs.Error();
+        return;
+      }
+      tanks.push_back(t);
+    }
+    zek::BuildResult b = fs.Build();
+    if (!b.ok) error = b.error;
+  }
+  void Reset() {
+    for (ZQ_SPILLTANK* t : tanks) {
+      t->M.SetValue(1.0);
+      t->M.DERIVATIVE().SetValue(0.0);
+      t->LV.SetValue(1.0);
+      t->F.SetValue(1.0);
+      t->FO.SetValue(0.0);
+      t->FOUT.SetValue(1.0);
+    }
+  }
+  std::vector<double> Final() const {
+    std::vector<double> levels;
+    for (const ZQ_SPILLTANK* t : tanks) levels.push_back(t->LV.v());
+    return levels;
+  }
+};
+constexpr double kSpillSpan = 8.0;
+
+// Each iteration runs the tanks twice, the search for each crossing made
+// on the switched holders' part of the system, then on the whole system
+// (ZEK_WHOLE_CROSSING, zek_ida.h): the search's share of each run's time
+// (the fastest of the iterations, each run's own ratio), its points per
+// root, and whether the two runs counted the same steps, iterations,
+// Jacobians and failures.
+void BM_SpillTanksHost(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Tolerances tol = TolerancesOf(kDefaultTol);
+  SpillTanks problem(n);
+  if (!problem.error.empty()) {
+    state.SkipWithError(problem.error.c_str());
+    return;
+  }
+  double share[2] = {HUGE_VAL, HUGE_VAL}, seconds[2] = {HUGE_VAL, HUGE_VAL};
+  zek::IntegrationReport started[2], report[2];
+  std::vector<double> final[2];
+  for (auto _ : state) {
+    double both = 0.0;
+    for (int whole = 0; whole < 2; ++whole) {
+      if (whole)
+        setenv("ZEK_WHOLE_CROSSING", "1", 1);
+      else
+        unsetenv("ZEK_WHOLE_CROSSING");
+      const HostRun<SpillTanks> run(problem, kSpillSpan, tol);
+      if (!run.error.empty()) {
+        unsetenv("ZEK_WHOLE_CROSSING");
+        state.SkipWithError(run.error.c_str());
+        return;
+      }
+      started[whole] = run.start;
+      report[whole] = run.end;
+      final[whole] = run.final;
+      seconds[whole] = std::min(seconds[whole], run.seconds);
+      share[whole] = std::min(share[whole], run.end.crossingSeconds / run.seconds);
+      both += run.seconds;
+    }
+    state.SetIterationTime(both);
+  }
+  unsetenv("ZEK_WHOLE_CROSSING");
+  const Figures f = HostFigures(started[0], report[0]);
+  Put(state, f, Distance{}, tol);
+  const zek::IntegrationReport& a = report[0];
+  const zek::IntegrationReport& b = report[1];
+  state.counters["switches"] = a.switches;
+  state.counters["points/root"] = static_cast<double>(a.crossingPoints) / std::max(a.switches, 1);
+  state.counters["whole points"] = a.crossingWholePoints;
+  state.counters["share"] = share[0];
+  state.counters["share whole"] = share[1];
+  state.counters["s"] = seconds[0];
+  state.counters["s whole"] = seconds[1];
+  state.counters["same counts"] = a.steps == b.steps && a.newtonIterations == b.newtonIterations &&
+                                  a.jacobianCalls == b.jacobianCalls && a.rejected == b.rejected &&
+                                  a.switches == b.switches;
+  state.counters["points/root whole"] = static_cast<double>(b.crossingPoints) / std::max(b.switches, 1);
+  state.counters["final apart"] = WeightedError(final[0], final[1]).largest;
+}
+BENCHMARK(BM_SpillTanksHost)
+    ->ArgName("tanks")
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

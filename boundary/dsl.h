@@ -395,7 +395,7 @@ struct Quotient;
 
 // The seed of the base x of U = x^y (Binary's power rule, cases 1 and 2).
 inline double PowerBaseSeed(double x, double y, double u, double s) {
-  if (x == 0.0) {
+  if (x == 0.0) [[unlikely]] {
     if (u != 0.0 && y != 0.0 && s != 0.0) KrPrint(0, kPowerZeroMessage);
     return 0.0;  // case 1
   }
@@ -528,7 +528,7 @@ struct Binary : Inner<NodeTag, Binary<O, A, B>> {
 // power rule's for the base (Binary above); the literal has no term.
 template <class A>
 struct PowerOf : Inner<NodeTag, PowerOf<A>> {
-  enum Form { General, One, Two, Half };
+  enum Form { One, Two, Half, General };
   A a;
   double y;
   Form form;
@@ -539,10 +539,11 @@ struct PowerOf : Inner<NodeTag, PowerOf<A>> {
     const Form form = y == 1.0 ? One : y == 2.0 ? Two : y == 0.5 ? Half : General;
     return {{}, a, y, form};
   }
+  // x^1 and x^2 in place; the others through the function, apart.
   double apply(double x) const {
-    if (form == One) return x;
-    if (form == Two) return x * x;
-    return called(x);
+    if (form > Two) [[unlikely]]
+      return called(x);
+    return form == One ? x : x * x;
   }
   // The forms that call a function, apart, so that the loop over a group
   // keeps its registers across the forms formed in place.
@@ -564,11 +565,17 @@ struct PowerOf : Inner<NodeTag, PowerOf<A>> {
   }
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
-    // x^1: (U / x) y s is (x / x) 1 s, s itself where x is finite and not
-    // zero.
     const double x = c.a.v;
-    if constexpr (A::hasTerm)
-      a.grad(c.a, form == One && x != 0.0 && std::isfinite(x) ? s : PowerBaseSeed(x, y, c.v, s), m);
+    if constexpr (A::hasTerm) a.grad(c.a, form == One ? firstPowerSeed(x, s) : PowerBaseSeed(x, y, c.v, s), m);
+  }
+  // x^1: (U / x) y s is (x / x) 1 s, formed without the division: (x - x)
+  // + 1 is 1 where x is finite and not a number where it is not, as x / x
+  // is, and a zero base gives 0 (case 1).  Only the zero base, rare, is a
+  // branch; the loop over a group runs straight through the others.
+  static double firstPowerSeed(double x, double s) {
+    if (x == 0.0) [[unlikely]]
+      return 0.0;
+    return ((x - x) + 1.0) * s;
   }
 };
 
@@ -990,9 +997,20 @@ struct Flat : NodeTag<Flat<O, Part>> {
       zek::SetDelayCursor(c.from);
     }
     if constexpr (O == Op::Sigma) {
-      // d sum x_k = sum dx_k
-      if constexpr (hasTerm)
+      // d sum x_k = sum dx_k; a sum of variables writes the seed itself
+      // into each of its entries, two at a time.
+      if constexpr (std::is_base_of_v<TermLeaf<Part>, Part>) {
+        double* const out = m.values + m.i;
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+          out[k] = s;
+          out[k + 1] = s;
+        }
+        if (k < n) out[k] = s;
+        m.i += n;
+      } else if constexpr (hasTerm) {
         for (int k = 0; k < n; ++k) parts[k].grad(parts[k].cache(m.table), s, m);
+      }
     } else if constexpr (O == Op::Prod) {
       // d prod x_k = sum (prod of the others) dx_k, formed without
       // division so a zero factor leaves the others' entries intact.
@@ -1348,10 +1366,14 @@ inline Var<T> term(const T& x) {
 inline Index index(int i) { return {{}, i}; }
 
 // A recorded run of equations of type E, and a recorded condition: what
-// every evaluation runs (boundary/evaluation.h).
+// every evaluation runs (boundary/evaluation.h).  A run of equations
+// starts on a cache line of its own, so that where its loop falls against
+// the lines, and with it the loop's speed, does not shift with the code
+// before it (a few per cent either way otherwise, from one build to the
+// next).
 template <class E>
-VR_EVALUATION void RecordedValues(const void* data, const eq::Operand* t, int n, const int* rows, int step,
-                                  double* out) {
+VR_EVALUATION [[gnu::aligned(64)]] void RecordedValues(const void* data, const eq::Operand* t, int n,
+                                                       const int* rows, int step, double* out) {
   const E* e = static_cast<const E*>(data);
   if (rows == nullptr)
     for (int k = 0; k < n; ++k, out += step) *out = e[k].value(t);
@@ -1359,8 +1381,8 @@ VR_EVALUATION void RecordedValues(const void* data, const eq::Operand* t, int n,
     for (int k = 0; k < n; ++k) out[rows[k]] = e[k].value(t);
 }
 template <class E>
-VR_EVALUATION void RecordedEntries(const void* data, const eq::Operand* t, int n, const int* entries, int step,
-                                   double* out) {
+VR_EVALUATION [[gnu::aligned(64)]] void RecordedEntries(const void* data, const eq::Operand* t, int n,
+                                                        const int* entries, int step, double* out) {
   const E* e = static_cast<const E*>(data);
   // At an even step, each equation's entries at fixed places from its
   // first, so that the loop keeps one pointer and no index.

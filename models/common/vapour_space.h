@@ -13,6 +13,7 @@
 // marked as the holder filled or run dry: a run that reaches it says
 // which given flows did it (boundary/program.h).
 #pragma once
+#include <limits>
 #include <string>
 
 #include "boundary/dsl.h"
@@ -40,6 +41,13 @@ inline constexpr double kBelowBubble = 1e-9;
 // and a holder that holds no vapour and lets none leave, in a steady state
 // or a run's start, is no fault.
 inline constexpr double kVapourShare = 1e-9;
+// A holder that lets nothing leave (shut in, its inflow cut) has the
+// share above of no stream: its vapour outflow is what Newton's method
+// leaves of an outflow law's 0 (FV_OUT M = F MV at F = 0 gives some
+// 1e-42 kmol/h, either side of 0), and the liquid's is 0.  Vapour counts
+// as leaving only above the rounding of the holdup's split, this share of
+// M per hour: below it no balance of the holder tells it from none.
+inline constexpr double kSplitRounding = std::numeric_limits<double>::epsilon();
 
 namespace vapour_space_detail {
 template <class Model, class V, class Instead>
@@ -58,7 +66,8 @@ std::string Fills(Model& model, const char* holder, const std::string& vl, V& v,
 // Refuses an answer where the liquid volume `vl` (named `name`) passes the
 // volume `v`, which no vapour-bearing holder's answer can, and one where
 // it fills `v` below its bubble point, `wide` the holder's flash's VFW,
-// while vapour `vapour` (kmol/h) leaves beside the liquid `liquid`.
+// while vapour `vapour` (kmol/h) leaves beside the liquid `liquid`, more
+// than the rounding of the holder's holdup M.
 // `holder` is what the message calls the model ("the stage", "the
 // vessel"); `instead()` says what to give instead, where the solve
 // converged to that state (a diverged solve's last iterate overfilled
@@ -72,7 +81,7 @@ void RefuseVapourFromFull(M& m, Model& model, const char* holder, const std::str
       vl > (2.0 - kFullShare) * v, [&] { return vapour_space_detail::Overfills(model, holder, name, v, instead); },
       vl, v);
   m.refuseAnswer(vl >= kFullShare * v && vl <= (2.0 - kFullShare) * v && wide < -kBelowBubble &&
-                     vapour > kVapourShare * (vapour + liquid),
+                     vapour > kVapourShare * (vapour + liquid) && vapour > kSplitRounding * model.M,
                  [&] {
                    return vapour_space_detail::Fills(model, holder, name, v, " below its bubble point (VFW = {})",
                                                      instead);

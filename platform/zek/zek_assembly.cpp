@@ -1044,7 +1044,7 @@ bool Assembly::objectJacobian(const Object& o, double* values) {
 
 // A connection's row: its first end less its second.
 double Assembly::linkResidual(size_t k) const {
-  return linkEnd(2 * k, *m_links[k].first) - linkEnd(2 * k + 1, *m_links[k].second);
+  return linkEnd(2 * k) - linkEnd(2 * k + 1);
 }
 
 void Assembly::takeLinkGiven() {
@@ -1309,9 +1309,7 @@ std::vector<char> Assembly::ConditionStates() const {
   return out;
 }
 
-std::string Assembly::RefusedStates() const {
-  // Watched at every step of a run: only the objects that check anything
-  // are visited, not every object of the system.
+const std::vector<ZQ_ModelType*>& Assembly::CheckingModels() const {
   if (!m_checkingTaken || m_checkingStamp != zek::StructureStamp()) {
     m_checking.clear();
     for (const auto& o : m_objects)
@@ -1319,8 +1317,14 @@ std::string Assembly::RefusedStates() const {
     m_checkingStamp = zek::StructureStamp();
     m_checkingTaken = true;
   }
+  return m_checking;
+}
+
+std::string Assembly::RefusedStates() const {
+  // Watched at every step of a run: only the objects that check anything
+  // are visited, not every object of the system.
   std::string why;
-  for (ZQ_ModelType* m : m_checking) m->CheckAnswer(why, true);
+  for (ZQ_ModelType* m : CheckingModels()) m->CheckAnswer(why, true);
   return why;
 }
 
@@ -1333,6 +1337,21 @@ void Assembly::ConditionMargins(double* out) const {
     zek::ConditionMargins(record, out);
     out += record.conditions.size();
   }
+}
+
+double Assembly::ConditionMargin(int k) const {
+  const unsigned long long stamp = zek::StructureStamp();
+  if (m_conditionAt.size() != static_cast<size_t>(m_conditions) || m_conditionAtStamp != stamp) {
+    m_conditionAt.clear();
+    for (const auto& o : m_objects) {
+      if (o.conditions == 0) continue;
+      const auto& record = o.model->EquationRecord();
+      for (size_t c = 0; c < record.conditions.size(); ++c) m_conditionAt.emplace_back(&record, c);
+    }
+    m_conditionAtStamp = stamp;
+  }
+  const auto& [record, c] = m_conditionAt[static_cast<size_t>(k)];
+  return zek::ConditionMargin(*record, c);
 }
 
 const std::vector<std::vector<int>>& Assembly::ConditionColumns() const {
@@ -1482,12 +1501,19 @@ std::string RefusedState(Flowsheet& flowsheet, bool converged) { return Refused(
 
 std::string RefusedRunState(Flowsheet& flowsheet, const Assembly& system) {
   std::string holders, others;
-  // A holder's holdups as the run has them; NaN where no equation reads one.
-  std::unordered_set<const ZQ_VarParam*> unknowns(system.Unknowns().begin(), system.Unknowns().end());
-  auto valueOf = [&](const ZQ_VarParam& u) { return unknowns.count(&u) != 0 ? u.Value() : std::nan(""); };
-  for (ZQ_Container* c : flowsheet.Containers()) {
-    auto* m = dynamic_cast<ZQ_ModelType*>(c);
-    if (m == nullptr || !m->ChecksAnswer()) continue;
+  // A holder's holdups as the run has them; NaN where no equation reads
+  // one.  The set is made only for a holder that refuses: this check
+  // follows every stretch of a run, and a set of every unknown was most
+  // of its cost at 10^6 unknowns.
+  std::unordered_set<const ZQ_VarParam*> unknowns;
+  auto valueOf = [&](const ZQ_VarParam& u) {
+    if (unknowns.empty()) unknowns.insert(system.Unknowns().begin(), system.Unknowns().end());
+    return unknowns.count(&u) != 0 ? u.Value() : std::nan("");
+  };
+  // The system's models are the flowsheet's, in its order: those that
+  // check anything are visited, not every container and property of the
+  // flowsheet, which this check follows every stretch of a run.
+  for (ZQ_ModelType* m : system.CheckingModels()) {
     std::string own;
     m->CheckAnswer(own, true);
     if (own.empty()) continue;

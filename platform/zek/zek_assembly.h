@@ -200,10 +200,15 @@ class Assembly : public NonlinearSystem {
   // (ZQ_ModelType::CheckAnswer, as a converged answer's), a line each;
   // empty where every one can.
   std::string RefusedStates() const;
+  // The system's objects whose answer is checked at all (ZQ_ModelType::
+  // ChecksAnswer), in the system's order, which is the flowsheet's.
+  const std::vector<ZQ_ModelType*>& CheckingModels() const;
   // Per condition a value whose sign changes where the condition does
   // (ConditionMargins below), at the current values.
   int Conditions() const;
   void ConditionMargins(double* out) const;
+  // The margin of condition k alone (its place in ConditionMargins).
+  double ConditionMargin(int k) const;
   // Per condition the columns of the unknowns its margin reads, in the
   // order of ConditionMargins (given values, no unknowns, left out).
   const std::vector<std::vector<int>>& ConditionColumns() const;
@@ -324,6 +329,10 @@ class Assembly : public NonlinearSystem {
   mutable bool m_checkingTaken = false;
   // ConditionColumns' answer, for the structure of its stamp.
   mutable std::vector<std::vector<int>> m_conditionColumns;
+  // Per condition its object's record and its place there (ConditionMargin),
+  // made when first asked for under the same structure.
+  mutable std::vector<std::pair<const ZQ_EquationRecord*, size_t>> m_conditionAt;
+  mutable unsigned long long m_conditionAtStamp = 0;
   mutable unsigned long long m_conditionColumnsStamp = 0;
   mutable bool m_conditionColumnsTaken = false;
   unsigned long long m_aheadStamp = 0;
@@ -435,11 +444,16 @@ class Assembly : public NonlinearSystem {
   unsigned long long m_linkGivenStamp = 0;
   bool m_linkGivenTaken = false;
   void takeLinkGiven();
-  double linkEnd(size_t end, ZQ_VarParam& v) const {
+  // The pair of variables is read only where neither the run nor a cell
+  // has the value: on a whole evaluation, the links' pass reads their
+  // columns and the values alone.
+  double linkEnd(size_t end) const {
     const int column = m_linkColumns[end];
     if (column >= 0) return m_run.data()[column];
     const double* at = m_linkGiven[end];
-    return at != nullptr ? *at : v.Value();
+    if (at != nullptr) return *at;
+    const auto& link = m_links[end / 2];
+    return (end % 2 == 0 ? link.first : link.second)->Value();
   }
   std::vector<int> m_branchSignature;
   struct OwnOutput {
@@ -459,6 +473,8 @@ class Assembly : public NonlinearSystem {
 // -1 for anything else (a text comparison).  For the integrator's root
 // finding.
 void ConditionMargins(const ZQ_EquationRecord& record, double* out);
+// The same of the record's condition k alone.
+double ConditionMargin(const ZQ_EquationRecord& record, size_t k);
 
 // The models' start walk of a solve, after the assembly and before
 // Newton's method (its pieces: zek_start_walk.h).  `initialGiven`: the

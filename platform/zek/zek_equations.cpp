@@ -449,6 +449,11 @@ void ConditionMargins(const ZQ_EquationRecord& record, double* out) {
   }
 }
 
+double ConditionMargin(const ZQ_EquationRecord& record, size_t k) {
+  TreeEval t(record.conditions[k].tree, -1);
+  return t.margin();
+}
+
 void DelaySites(const ZQ_EquationRecord& record, std::vector<DelaySite>& out) {
   out.clear();
   for (size_t e = 0; e < record.equations.size(); ++e) {

@@ -10,16 +10,80 @@
 #include <sunlinsol/sunlinsol_klu.h>
 #include <sunmatrix/sunmatrix_sparse.h>
 #include <sunnonlinsol/sunnonlinsol_newton.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace zek {
 
 namespace {
+
+// This thread's CPU time: what a search for a crossing costs, whatever
+// else the machine runs.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A vector of IDA's interpolant entry by entry (IdaAdapter::interpolateSome):
+// its own values, and the IDA unknowns its linear combination writes, set
+// around the call of IDAGetDky that makes it.
+struct SelectiveContent {
+  std::vector<double> data;
+  const std::vector<int>* selected = nullptr;
+};
+
+// z = c_0 X_0 + c_1 X_1 + ... for the selected entries alone, each term
+// added onto the sum before it in that order, as the serial vector's own
+// operations make it (N_VScale of the first, N_VLinearSum of each further
+// one onto z): the interpolant IDAGetDky gives, entry by entry.
+int SelectedCombination(int nvec, sunrealtype* c, N_Vector* X, N_Vector z) {
+  constexpr int kMost = 8;  // IDA's orders up to 5 and one
+  auto* content = static_cast<SelectiveContent*>(z->content);
+  if (nvec < 1 || nvec > kMost || content->selected == nullptr) return -1;
+  const double* x[kMost];
+  for (int i = 0; i < nvec; ++i) x[i] = N_VGetArrayPointer(X[i]);
+  double* zd = content->data.data();
+  for (int k : *content->selected) {
+    double sum = c[0] * x[0][k];
+    for (int i = 1; i < nvec; ++i) sum = c[i] * x[i][k] + sum;
+    zd[k] = sum;
+  }
+  return 0;
+}
+
+void DestroySelective(N_Vector v) {
+  if (v == nullptr) return;
+  delete static_cast<SelectiveContent*>(v->content);
+  v->content = nullptr;
+  N_VFreeEmpty(v);
+}
+
+// Such a vector of n entries, for nothing but IDAGetDky; null where none
+// could be made.
+N_Vector SelectiveVector(int n, SUNContext ctx) {
+  N_Vector v = N_VNewEmpty(ctx);
+  if (v == nullptr) return nullptr;
+  auto* content = new (std::nothrow) SelectiveContent;
+  if (content == nullptr) {
+    N_VFreeEmpty(v);
+    return nullptr;
+  }
+  content->data.assign(static_cast<size_t>(n), 0.0);
+  v->content = content;
+  v->ops->nvlinearcombination = SelectedCombination;
+  v->ops->nvdestroy = DestroySelective;
+  return v;
+}
+
+double* SelectiveData(N_Vector v) { return static_cast<SelectiveContent*>(v->content)->data.data(); }
 
 // Whether `v` is a flow (a real variable of one of the flow types).
 bool IsFlow(const ZQ_VarParam& v) {
@@ -61,6 +125,9 @@ struct IdaAdapter::Sundials {
   void* mem = nullptr;
   N_Vector y = nullptr, yp = nullptr, id = nullptr, constraints = nullptr, absTol = nullptr;
   N_Vector roundOff = nullptr, floor = nullptr;  // the Newton test's floor (IdaAdapter::roundOffFloor)
+  // The search for a crossing's y and y', interpolated entry by entry
+  // (SelectiveVector).
+  N_Vector partY = nullptr, partYp = nullptr;
   SUNMatrix matrix = nullptr;
   SUNLinearSolver ls = nullptr;
   SUNNonlinearSolver nls = nullptr;  // only where the convergence test is the adapter's
@@ -69,7 +136,7 @@ struct IdaAdapter::Sundials {
     if (nls) SUNNonlinSolFree(nls);
     if (ls) SUNLinSolFree(ls);
     if (matrix) SUNMatDestroy(matrix);
-    for (N_Vector v : {y, yp, id, constraints, absTol, roundOff, floor})
+    for (N_Vector v : {y, yp, id, constraints, absTol, roundOff, floor, partY, partYp})
       if (v) N_VDestroy(v);
     if (ctx) SUNContext_Free(&ctx);
   }
@@ -98,7 +165,9 @@ struct IdaCallbacks {
     a.load(t, yv, N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     bool evaluated = true;
-    if (!evaluate(a, [&] { return (evaluated = a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data())) && a.finite(a.m_f); })) {
+    // Taken to IDA as they are checked: one pass over the rows.
+    double* const out = N_VGetArrayPointer(rr);
+    if (!evaluate(a, [&] { return (evaluated = a.m_sys.ModelResiduals(a.m_sys.Point(), a.m_f.data())) && a.finiteTo(a.m_f, out); })) {
       int row = -1;
       for (size_t i = 0; evaluated && row < 0 && i < a.m_f.size(); ++i)
         if (!std::isfinite(a.m_f[i])) row = static_cast<int>(i);
@@ -106,7 +175,6 @@ struct IdaCallbacks {
                t, reports);
       return 1;
     }
-    std::copy(a.m_f.begin(), a.m_f.end(), N_VGetArrayPointer(rr));
     return 0;
   }
 
@@ -236,7 +304,13 @@ void IdaAdapter::roundOffFloor() {
     if (std::isfinite(xv[k])) m_floor[static_cast<size_t>(k)] = std::fabs(xv[k]);
 }
 
-IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {}
+IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {
+  // A switch for measuring the search for a crossing against its points
+  // made on the whole system, as before the part (zek_ida.h,
+  // ConsistentCrossing): read once, at the adapter's making.
+  const char* whole = std::getenv("ZEK_WHOLE_CROSSING");
+  m_wholeCrossing = whole != nullptr && *whole != '\0' && std::string(whole) != "0";
+}
 IdaAdapter::~IdaAdapter() { delete m_s; }
 
 void IdaAdapter::load(double t, const double* yv, const double* ypv) {
@@ -244,9 +318,45 @@ void IdaAdapter::load(double t, const double* yv, const double* ypv) {
   if (m_ramps != nullptr) m_ramps->Apply(t);
   // Straight into the system's point, where the models read them.
   double* x = m_sys.Point();
+  for (const LoadSpan& s : m_loadSpans) {
+    double* const to = x + s.column;
+    if (s.source == LoadSpan::Zero)
+      std::fill_n(to, s.count, 0.0);
+    else
+      std::copy_n((s.source == LoadSpan::Value ? yv : ypv) + s.from, s.count, to);
+  }
+}
+
+void IdaAdapter::takeLoadSpans() {
+  m_loadSpans.clear();
   for (size_t j = 0; j < m_place.size(); ++j) {
     const int k = m_place[j];
-    x[j] = k >= 0 ? yv[k] : k == kNoPlace ? 0.0 : ypv[kDerivativePlace - k];
+    const LoadSpan::Source source = k >= 0 ? LoadSpan::Value : k == kNoPlace ? LoadSpan::Zero : LoadSpan::Derivative;
+    const int from = source == LoadSpan::Value ? k : source == LoadSpan::Derivative ? kDerivativePlace - k : 0;
+    if (!m_loadSpans.empty()) {
+      LoadSpan& last = m_loadSpans.back();
+      if (last.source == source && (source == LoadSpan::Zero || last.from + last.count == from)) {
+        ++last.count;
+        continue;
+      }
+    }
+    m_loadSpans.push_back(LoadSpan{static_cast<int>(j), 1, from, source});
+  }
+}
+
+void IdaAdapter::loadSome(double t, const double* yv, const double* ypv, const std::vector<int>& unknowns) {
+  SetTime(t);
+  if (m_ramps != nullptr) m_ramps->Apply(t);
+  if (m_valueColumn.size() != static_cast<size_t>(m_n)) {
+    m_valueColumn.assign(static_cast<size_t>(m_n), -1);
+    for (size_t j = 0; j < m_place.size(); ++j)
+      if (m_place[j] >= 0) m_valueColumn[static_cast<size_t>(m_place[j])] = static_cast<int>(j);
+  }
+  double* x = m_sys.Point();
+  for (int k : unknowns) {
+    const int j = m_valueColumn[static_cast<size_t>(k)], d = m_stateDerivative[static_cast<size_t>(k)];
+    if (j >= 0) x[j] = yv[k];
+    if (d >= 0) x[d] = ypv[k];
   }
 }
 
@@ -314,6 +424,8 @@ double IdaAdapter::HolderEmptied(double t, double tout) {
     yp = yp0;
     for (size_t k = 0; k < n; ++k)
       if (m_stateDerivative[k] >= 0) y[k] += (s - t) * yp0[k];
+    ++m_crossings.points;
+    ++m_crossings.whole;
     if (!m_start->Partial(s, tout, m_set.relTol, av, y.data(), yp.data())) return std::nan("");
     return y[static_cast<size_t>(bound->k)] - bound->lower;
   };
@@ -914,6 +1026,7 @@ bool IdaAdapter::mapColumns(std::vector<int>& valueOf, std::vector<int>& derivat
   m_place.resize(static_cast<size_t>(columns));
   for (size_t j = 0; j < m_place.size(); ++j)
     m_place[j] = valueOf[j] >= 0 ? valueOf[j] : derivativeOf[j] >= 0 ? kDerivativePlace - derivativeOf[j] : kNoPlace;
+  takeLoadSpans();
   // IDA's residuals are the model rows': the integration formula is its own.
   m_f.assign(static_cast<size_t>(m_n), 0.0);
   return true;
@@ -926,7 +1039,10 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   buildPattern(valueOf, derivativeOf);
   m_start = std::make_unique<IdaStart>(IdaStartMap{
       m_sys, m_n, m_stateDerivative, m_slot, m_ofState, m_colStart, m_rowIndex, m_f, m_values,
-      [this](double t, const double* y, const double* yp) { load(t, y, yp); }});
+      [this](double t, const double* y, const double* yp) { load(t, y, yp); },
+      [this](double t, const double* y, const double* yp, const std::vector<int>& unknowns) {
+        loadSome(t, y, yp, unknowns);
+      }});
   m_indexOne = m_start->Analyse();
   m_s = new Sundials;
   if (SUNContext_Create(nullptr, &m_s->ctx) != 0) {
@@ -1160,45 +1276,10 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
 // one was found (IDA's refusal kept where none was).
 bool IdaAdapter::consistentStart(double t, double tout) {
   double* yv = N_VGetArrayPointer(m_s->y);
-  const std::vector<double> y0(yv, yv + m_n);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
   bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
-  int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
-  // IDA's search takes a point as consistent where its Newton correction
-  // weighs no more than 0.01 of what a step's corrector is held to (its
-  // defaults, 0.0033 against 0.33 of the tolerances' weighted norm), so
-  // that the first step starts well within its own test.  Where the
-  // equations' round-off lies above that, no iterate meets it and no line
-  // search reduces the residuals: a gas pipe driven through rest, whose
-  // flows there are its law's at the difference of two pressures of 5 bar,
-  // their round-off through the laminar slope moving the velocities by
-  // 1e-5 of themselves and the friction coefficients, which go with
-  // 1 / |v|, by as much again (ammonia at relTol 1e-6: the iterates
-  // stood at 0.004 to 0.012 of the weighted norm from one to the next at
-  // every c_j IDA tried, and the restart failed with "Newton/Linesearch
-  // algorithm failed to converge").  Only there the search is taken again
-  // from the same point to the corrector's own test, which every
-  // accepted step meets: a point within it is consistent to the run's
-  // tolerances.  Runs whose restarts meet IDA's test are as they were.
-  if (ok && found == IDA_CONV_FAIL) {
-    const Refusal before = m_refusal;
-    const std::string refused = m_lastError;
-    std::copy(y0.begin(), y0.end(), yv);
-    ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
-         IDASetNonlinConvCoefIC(m_s->mem, kCorrectorTest) == IDA_SUCCESS;
-    const int again = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : found;
-    ok = ok && IDASetNonlinConvCoefIC(m_s->mem, kStartTest) == IDA_SUCCESS;
-    if (again == IDA_SUCCESS) {
-      found = again;
-    } else {
-      // IDA's own search again, for what follows to see its refusal.
-      std::copy(y0.begin(), y0.end(), yv);
-      m_refusal = before;
-      ok = ok && IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
-           IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == found;
-      m_refusal = before;
-      m_lastError = refused;
-    }
-  }
+  const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
   ok = ok && found == IDA_SUCCESS;
   const bool searchFailed = found == IDA_CONSTR_FAIL || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL ||
                             found == IDA_NO_RECOVERY;
@@ -1249,7 +1330,62 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   }
   // Last, where IDA's own search was refused an iterate past a bound.
   if (!ok && pastBound && (ok = seekWithinBounds(t, tout))) m_pastSign.clear();
+  if (!ok && found == IDA_CONV_FAIL) ok = consistentToCorrectorTest(t, tout, y0, yp0);
   return ok;
+}
+
+// IDA's search takes a point as consistent where its Newton correction
+// weighs no more than 0.01 of what a step's corrector is held to (its
+// defaults, 0.0033 against 0.33 of the tolerances' weighted norm), so
+// that the first step starts well within its own test.  Where the
+// equations' round-off lies above that, no iterate meets it and no line
+// search reduces the residuals: a gas pipe driven through rest, whose
+// flows there are its law's at the difference of two pressures of 5 bar,
+// their round-off through the laminar slope moving the velocities by
+// 1e-5 of themselves and the friction coefficients, which go with
+// 1 / |v|, by as much again (ammonia at relTol 1e-6: the iterates
+// stood at 0.004 to 0.012 of the weighted norm from one to the next at
+// every c_j IDA tried, and the restart failed with "Newton/Linesearch
+// algorithm failed to converge").  Where IDA's search did not converge
+// and no other way of the restart found a point, the search is taken
+// again from the point before it (y0, yp0) to the corrector's own test,
+// which every accepted step meets: a point within it is consistent to the
+// run's tolerances.  Last, so that every restart another way reaches is
+// as it was (taken first, it let a gas cut to rest at relTol 1e-4 start
+// where the first step then failed, which the block-by-block start had
+// passed).  Where it finds none either, the values, the host's point and
+// IDA's refusal are those before it.
+bool IdaAdapter::consistentToCorrectorTest(double t, double tout, const std::vector<double>& y0,
+                                           const std::vector<double>& yp0) {
+  double* yv = N_VGetArrayPointer(m_s->y);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  const std::vector<double> y1(yv, yv + m_n), yp1(ypv, ypv + m_n);
+  // The host's point as the ways before left it (their last iterate),
+  // which a failed restart reports from.
+  take();
+  const std::vector<double> yh(yv, yv + m_n), yph(ypv, ypv + m_n);
+  const Refusal before = m_refusal;
+  const std::string refused = m_lastError;
+  std::copy(y0.begin(), y0.end(), yv);
+  std::copy(yp0.begin(), yp0.end(), ypv);
+  m_refusal.kind = Refusal::None;
+  bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+            IDASetNonlinConvCoefIC(m_s->mem, kCorrectorTest) == IDA_SUCCESS &&
+            IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+  const bool reset = IDASetNonlinConvCoefIC(m_s->mem, kStartTest) == IDA_SUCCESS;
+  ok = ok && reset;
+  if (ok) {
+    m_pastSign.clear();
+    return true;
+  }
+  std::copy(yh.begin(), yh.end(), yv);
+  std::copy(yph.begin(), yph.end(), ypv);
+  store(t);
+  std::copy(y1.begin(), y1.end(), yv);
+  std::copy(yp1.begin(), yp1.end(), ypv);
+  m_refusal = before;
+  m_lastError = refused;
+  return false;
 }
 
 bool IdaAdapter::restartHigherIndex(double t, double tout, std::string& error) {
@@ -1568,6 +1704,23 @@ void IdaAdapter::settleReports(double t) {
   load(t, yv, ypv);
 }
 
+bool IdaAdapter::interpolateSome(double t, const std::vector<int>& which) {
+  int order = 0;
+  IDAGetLastOrder(m_s->mem, &order);
+  auto* y = static_cast<SelectiveContent*>(m_s->partY->content);
+  auto* yp = static_cast<SelectiveContent*>(m_s->partYp->content);
+  y->selected = yp->selected = &which;
+  const bool ok = IDAGetDky(m_s->mem, t, 0, m_s->partY) == IDA_SUCCESS &&
+                  (order == 0 || IDAGetDky(m_s->mem, t, 1, m_s->partYp) == IDA_SUCCESS);
+  y->selected = yp->selected = nullptr;
+  // Before IDA's first step y' is the start's, as At leaves it.
+  if (ok && order == 0) {
+    const double* ypv = N_VGetArrayPointer(m_s->yp);
+    for (int k : which) yp->data[static_cast<size_t>(k)] = ypv[k];
+  }
+  return ok;
+}
+
 bool IdaAdapter::At(double t) {
   // Before IDA's first step its history is the start alone: y, and y' as
   // it was given.
@@ -1583,6 +1736,14 @@ bool IdaAdapter::At(double t) {
 
 double IdaAdapter::ConsistentCrossing(double t, double tout, const std::vector<char>& held,
                                       const std::vector<char>& now) {
+  const double t0 = ThreadSeconds();
+  const double found = crossing(t, tout, held, now);
+  ++m_crossings.roots;
+  m_crossings.seconds += ThreadSeconds() - t0;
+  return found;
+}
+
+double IdaAdapter::crossing(double t, double tout, const std::vector<char>& held, const std::vector<char>& now) {
   // IDA finds a root on its interpolant, whose algebraic unknowns err by
   // up to what the error test tells apart, and in a structure of higher
   // index by more (the error test leaves them out there).  A condition on
@@ -1635,19 +1796,78 @@ double IdaAdapter::ConsistentCrossing(double t, double tout, const std::vector<c
     any = true;
   }
   if (!any) return t;
-  std::vector<double> y(static_cast<size_t>(n)), yp(static_cast<size_t>(n));
+  // The switched margins read their own part of the system alone: the
+  // start unknowns they read (algebraic values, states' derivatives) and
+  // all those depend on at held states in the start's block triangular
+  // form (IdaStart::LimitTo).  Each point is made
+  // consistent on that part, which gives its unknowns as the whole system
+  // does, and on the whole system where the part does not converge, or
+  // where the partial start moves the states (LimitTo takes no part).
+  // A flowsheet of many holders, each root switching one, made each point
+  // on the whole system: some 6 points a root, each near a microsecond
+  // per unknown, a fifth to over a quarter of the run (bench/README.md).
+  std::vector<size_t> switched;
+  for (size_t k = 0; k < nc; ++k)
+    if (direction[k] != 0.0) switched.push_back(k);
+  bool limited = false;
+  std::vector<int> reads;
+  if (!m_wholeCrossing) {
+    std::vector<int> read, statesRead;
+    for (size_t k : switched)
+      for (int j : columns[k]) {
+        const int i = j >= 0 && static_cast<size_t>(j) < m_place.size() ? m_place[static_cast<size_t>(j)] : kNoPlace;
+        if (i >= 0)
+          (m_stateDerivative[static_cast<size_t>(i)] >= 0 ? statesRead : read).push_back(i);
+        else if (i != kNoPlace)
+          read.push_back(kDerivativePlace - i);
+      }
+    limited = m_start->LimitTo(read);
+    // Each point interpolates what the part and the margins read alone,
+    // where no value only reported is settled after the interpolation (At).
+    if (limited && m_reportColumns.empty()) {
+      reads = m_start->PartReads();
+      reads.insert(reads.end(), statesRead.begin(), statesRead.end());
+    }
+  }
+  if (m_s->partY == nullptr) {
+    m_s->partY = SelectiveVector(m_n, m_s->ctx);
+    m_s->partYp = SelectiveVector(m_n, m_s->ctx);
+    if (m_s->partY == nullptr || m_s->partYp == nullptr) return t;
+  }
+  double* y = SelectiveData(m_s->partY);
+  double* yp = SelectiveData(m_s->partYp);
+  // Whether the system's point stands at IDA's interpolant at t but for
+  // the part's reads (no point made since on the whole system).
+  bool pointAtT = true;
   // The least of the switched margins towards their new sides at the
   // point made consistent at s (NaN where none is found).
   auto consistent = [&](double s) {
-    if (!At(s)) return std::nan("");
-    std::copy(N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->y) + n, y.begin());
-    std::copy(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + n, yp.begin());
-    if (!m_start->Partial(s, tout, m_set.relTol, av, y.data(), yp.data())) return std::nan("");
-    load(s, y.data(), yp.data());
-    m_sys.ConditionMargins(margins.data());
+    ++m_crossings.points;
+    bool made = false;
+    if (limited) {
+      if (!reads.empty()) {
+        made = interpolateSome(s, reads);
+      } else if ((made = At(s))) {
+        pointAtT = false;
+        std::copy(N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->y) + n, y);
+        std::copy(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + n, yp);
+      }
+      made = made && m_start->PartialOfPart(s, tout, m_set.relTol, av, y, yp);
+    }
+    if (!made) {
+      ++m_crossings.whole;
+      pointAtT = false;
+      if (!At(s)) return std::nan("");
+      std::copy(N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->y) + n, y);
+      std::copy(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + n, yp);
+      if (!m_start->Partial(s, tout, m_set.relTol, av, y, yp)) return std::nan("");
+      load(s, y, yp);
+    }
     double least = HUGE_VAL;
-    for (size_t k = 0; k < nc; ++k)
-      if (direction[k] != 0.0) least = std::min(least, direction[k] * margins[k]);
+    for (size_t k : switched) {
+      margins[k] = m_sys.ConditionMargin(static_cast<int>(k));
+      least = std::min(least, direction[k] * margins[k]);
+    }
     return least;
   };
   // At IDA's root: whether the point made consistent there on the new
@@ -1699,7 +1919,12 @@ double IdaAdapter::ConsistentCrossing(double t, double tout, const std::vector<c
       result = b;
     }
   }
-  At(result);
+  // Back at IDA's interpolant at the time found: where that is t and every
+  // point was the part's, only what the part read stands elsewhere.
+  if (result == t && pointAtT)
+    loadSome(t, N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->yp), reads);
+  else
+    At(result);
   return result;
 }
 

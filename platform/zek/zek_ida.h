@@ -109,8 +109,18 @@ class IdaAdapter {
   // the last step at which the points made consistent on the branches
   // before all reach the new side, to IDA's root tolerance; t itself
   // elsewhere, or where no such time is found.  The system's values are
-  // left at IDA's interpolant at the time returned (zek_ida.cpp).
+  // left at IDA's interpolant at the time returned (zek_ida.cpp).  Each
+  // point is made on the part of the start the switched margins read
+  // (IdaStart::LimitTo), the whole system where that part does not serve.
   double ConsistentCrossing(double t, double tout, const std::vector<char>& held, const std::vector<char>& now);
+  // What those searches cost over the run: the roots looked at, the
+  // points made consistent, of them those made on the whole system, and
+  // the thread's CPU time in them.
+  struct CrossingCounts {
+    long roots = 0, points = 0, whole = 0;
+    double seconds = 0.0;
+  };
+  const CrossingCounts& Crossings() const { return m_crossings; }
   // The end of the last step, and the span within which IDA locates a root.
   double StepEnd() const;
   double RootTolerance() const;
@@ -239,6 +249,8 @@ class IdaAdapter {
   // as signs, after an evaluation past one was refused (Restart); whether
   // it found one.
   bool seekWithinBounds(double t, double tout);
+  bool consistentToCorrectorTest(double t, double tout, const std::vector<double>& y0,
+                                 const std::vector<double>& yp0);
   // Whether any unknown keeps a sign (IDA's constraints are set at all).
   bool anySign() const;
   // The unknowns at a limit that LimitNote names, the flows come to rest
@@ -259,6 +271,10 @@ class IdaAdapter {
   friend struct IdaCallbacks;
   // The step system's unknowns from y and y', at time t, into its point.
   void load(double t, const double* yv, const double* ypv);
+  // The IDA unknowns listed alone from y and y' into the point (their
+  // values' columns, and a state's derivative's), at time t.
+  void loadSome(double t, const double* yv, const double* ypv, const std::vector<int>& unknowns);
+  std::vector<int> m_valueColumn;  // IDA unknown -> step column of its value, or -1 (made when first asked for)
   // y and y' from the system's current values.
   void take();
   // The pattern of dF/dy + c_j dF/dy' in IDA's columns, fixed for the
@@ -276,6 +292,15 @@ class IdaAdapter {
     for (double e : v)
       if (!std::isfinite(e)) return false;
     return true;
+  }
+  // The same, the buffer copied to `out` on the way.
+  static bool finiteTo(const std::vector<double>& v, double* out) {
+    bool all = true;
+    for (size_t k = 0; k < v.size(); ++k) {
+      out[k] = v[k];
+      all &= static_cast<bool>(std::isfinite(v[k]));
+    }
+    return all;
   }
   IdaCounts current() const;
 
@@ -318,6 +343,18 @@ class IdaAdapter {
   // derivative); kNoPlace, nowhere (the derivative of a fixed variable, 0).
   std::vector<int> m_place;
   static constexpr int kNoPlace = -1, kDerivativePlace = -2;
+  // The same as stretches of neighbouring columns that take neighbouring
+  // values of one source, for load: a copy each, not a branch and a read
+  // of m_place per column (the stretches run some 15 columns long in a
+  // column of stages, and at 10^6 unknowns each pass over m_place is 4 MB
+  // more to read at every evaluation).
+  struct LoadSpan {
+    enum Source : int { Value, Derivative, Zero };
+    int column, count, from;
+    Source source;
+  };
+  std::vector<LoadSpan> m_loadSpans;
+  void takeLoadSpans();
   std::vector<int> m_stateDerivative;  // IDA unknown -> step column of its derivative, or -1
   // The step column of IDA unknown k's value (a search: for messages).
   int columnOf(int k) const;
@@ -370,6 +407,13 @@ class IdaAdapter {
   bool m_boundsByStep = false;  // whether one of them is weighed by the step
   double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one
+  CrossingCounts m_crossings;
+  // IDA's interpolant at t, as At gives it, of the IDA unknowns `which`
+  // alone, into the search's own y and y' (Sundials::partY, partYp); false
+  // where t lies outside the last step.
+  bool interpolateSome(double t, const std::vector<int>& which);
+  bool m_wholeCrossing = false;  // ZEK_WHOLE_CROSSING: every point of the search on the whole system
+  double crossing(double t, double tout, const std::vector<char>& held, const std::vector<char>& now);
 };
 
 }  // namespace zek

@@ -92,6 +92,16 @@ class IdaStart::Matrix {
       if (m_columnTo[k] >= 0) correction[k] = b[static_cast<size_t>(m_columnTo[k])];
     return true;
   }
+  // The same for a matrix of a part of the system: the rows kept and the
+  // start unknowns solved listed, the corrections of those alone written.
+  bool SolvePart(const std::vector<double>& f, const std::vector<int>& rows, const std::vector<int>& unknowns,
+                 std::vector<double>& correction) {
+    m_b.assign(static_cast<size_t>(m_m), 0.0);
+    for (int i : rows) m_b[static_cast<size_t>(m_rowTo[static_cast<size_t>(i)])] = -f[static_cast<size_t>(i)];
+    if (m_lu.Solve(m_b.data()) != LinearStatus::Ok) return false;
+    for (int k : unknowns) correction[static_cast<size_t>(k)] = m_b[static_cast<size_t>(m_columnTo[static_cast<size_t>(k)])];
+    return true;
+  }
 
  private:
   const IdaStartMap& m_a;
@@ -102,8 +112,31 @@ class IdaStart::Matrix {
   KluSolver m_lu;
   std::vector<size_t> m_triplet;
   std::vector<int> m_position;
-  std::vector<double> m_values;
+  std::vector<double> m_values, m_b;
   bool m_ok = false;
+};
+
+// A part of the start (LimitTo): its unknowns, closed over what their
+// equations read; of them those Partial solves, each with the row that
+// gives it, and the triplets of those rows; what the part reads; and the
+// maps of the rows and unknowns into the part's matrix (-1 outside the
+// part), of the system's size and kept from one part to the next.
+struct IdaStart::Part {
+  explicit Part(int n)
+      : rowTo(static_cast<size_t>(n), -1), columnTo(static_cast<size_t>(n), -1), correction(static_cast<size_t>(n), 0.0) {}
+  std::vector<int> unknowns, solved, rows, reads;
+  std::vector<size_t> triplets;
+  std::vector<int> rowTo, columnTo;
+  std::vector<double> correction, saved;
+  std::unique_ptr<Matrix> matrix;
+  // The maps back to -1, the lists emptied.
+  void Clear() {
+    matrix.reset();
+    for (int i : rows) rowTo[static_cast<size_t>(i)] = -1;
+    for (int k : solved) columnTo[static_cast<size_t>(k)] = -1;
+    for (auto* list : {&unknowns, &solved, &rows, &reads}) list->clear();
+    triplets.clear();
+  }
 };
 
 IdaStart::IdaStart(IdaStartMap map) : m_map(std::move(map)) {
@@ -609,6 +642,173 @@ void IdaStart::Slopes(double t, double tout, const double* yv, double* ypv) {
   for (int k = 0; k < n; ++k)
     if (m_map.stateDerivative[static_cast<size_t>(k)] < 0 && std::isfinite(slope[static_cast<size_t>(k)]))
       ypv[k] = slope[static_cast<size_t>(k)];
+}
+
+bool IdaStart::partIndex() {
+  if (m_partIndexed) return m_partIndexable;
+  m_partIndexed = true;
+  const int n = m_map.n;
+  const std::vector<int>& slot = m_map.slot;
+  // Where Partial moves the states (its equations left over read them),
+  // its step solves the whole matrix of a backward-Euler step, and a part
+  // of it is not what the whole gives: a tank held at its level and
+  // pressure whose step matrix is singular as a whole has its states held
+  // by Partial, and a part of it that factorises moves them.
+  if (n == 0 || m_statesJump) return false;
+  std::vector<int> unknownOfSlot(m_map.rowIndex.size());
+  for (int k = 0; k < n; ++k)
+    for (int e = m_map.colStart[static_cast<size_t>(k)]; e < m_map.colStart[static_cast<size_t>(k) + 1]; ++e)
+      unknownOfSlot[static_cast<size_t>(e)] = k;
+  m_tripletUnknown.assign(slot.size(), -1);
+  m_rowFirst.assign(static_cast<size_t>(n) + 1, 0);
+  for (size_t t = 0; t < slot.size(); ++t) {
+    if (slot[t] < 0) continue;
+    m_tripletUnknown[t] = unknownOfSlot[static_cast<size_t>(slot[t])];
+    ++m_rowFirst[static_cast<size_t>(m_map.rowIndex[static_cast<size_t>(slot[t])]) + 1];
+  }
+  for (int i = 0; i < n; ++i) m_rowFirst[static_cast<size_t>(i) + 1] += m_rowFirst[static_cast<size_t>(i)];
+  m_rowTriplets.assign(static_cast<size_t>(m_rowFirst[static_cast<size_t>(n)]), 0);
+  {
+    std::vector<int> next(m_rowFirst.begin(), m_rowFirst.end() - 1);
+    for (size_t t = 0; t < slot.size(); ++t)
+      if (slot[t] >= 0)
+        m_rowTriplets[static_cast<size_t>(next[static_cast<size_t>(m_map.rowIndex[static_cast<size_t>(slot[t])])]++)] =
+            static_cast<int>(t);
+  }
+  // Which row gives which unknown: the analysis's matching of a structure
+  // of higher index; at index 1 a perfect matching of the start's pattern
+  // over every branch (the analysis's left out the branches not in force
+  // then, and the part must hold on either side of a switch).
+  std::vector<int> rowMatch = m_rowMatch;
+  if (rowMatch.empty()) {
+    // Only the entries of the start's unknowns: a slot that holds no more
+    // than a state's value's entries is none of its.
+    std::vector<char> startSlot(m_map.rowIndex.size(), 0);
+    for (size_t t = 0; t < slot.size(); ++t)
+      if (slot[t] >= 0 && !m_map.ofState[t]) startSlot[static_cast<size_t>(slot[t])] = 1;
+    std::vector<int> ap(static_cast<size_t>(n) + 1, 0), ai;
+    for (int k = 0; k < n; ++k) {
+      for (int e = m_map.colStart[static_cast<size_t>(k)]; e < m_map.colStart[static_cast<size_t>(k) + 1]; ++e)
+        if (startSlot[static_cast<size_t>(e)]) ai.push_back(m_map.rowIndex[static_cast<size_t>(e)]);
+      ap[static_cast<size_t>(k) + 1] = static_cast<int>(ai.size());
+    }
+    const Matching matching = MaximumMatching(n, n, ap.data(), ai.empty() ? nullptr : ai.data());
+    if (matching.matched < n || !matching.complete) return false;
+    rowMatch = matching.rowMatch;
+  }
+  m_rowOf.assign(static_cast<size_t>(n), -1);
+  m_partOf = 0;
+  for (int i = 0; i < n; ++i)
+    if (rowMatch[static_cast<size_t>(i)] >= 0) {
+      m_rowOf[static_cast<size_t>(rowMatch[static_cast<size_t>(i)])] = i;
+      ++m_partOf;
+    }
+  m_partSeen.assign(static_cast<size_t>(n), 0);
+  m_partIndexable = true;
+  return true;
+}
+
+bool IdaStart::LimitTo(const std::vector<int>& unknowns) {
+  // The unknowns Partial solves are those a row gives (a matching's);
+  // each such row reads others, whose values it needs as Partial leaves
+  // them, and so on: the closure is a union of the start's blocks in its
+  // block triangular form, the targets' and all those upstream of them,
+  // and its rows read nothing outside it but the states, held.  The
+  // pattern is every branch's, so the closure holds on the branches
+  // before a switch and after it.
+  if (m_part) m_part->Clear();
+  if (!partIndex()) return false;
+  const int n = m_map.n;
+  if (!m_part) m_part = std::make_unique<Part>(n);
+  Part& p = *m_part;
+  const int stamp = ++m_partStamp;
+  auto add = [&](std::vector<int>& list, int k) {
+    if (k < 0 || k >= n || m_partSeen[static_cast<size_t>(k)] == stamp) return;
+    m_partSeen[static_cast<size_t>(k)] = stamp;
+    list.push_back(k);
+  };
+  for (int k : unknowns) add(p.unknowns, k);
+  for (size_t head = 0; head < p.unknowns.size(); ++head) {
+    const int row = m_rowOf[static_cast<size_t>(p.unknowns[head])];
+    if (row < 0) continue;
+    for (int e = m_rowFirst[static_cast<size_t>(row)]; e < m_rowFirst[static_cast<size_t>(row) + 1]; ++e) {
+      const auto t = static_cast<size_t>(m_rowTriplets[static_cast<size_t>(e)]);
+      if (!m_map.ofState[t]) add(p.unknowns, m_tripletUnknown[t]);
+    }
+  }
+  if (p.unknowns.empty() || static_cast<int>(p.unknowns.size()) >= n) {
+    p.Clear();
+    return false;
+  }
+  for (int k : p.unknowns) {
+    const int row = m_rowOf[static_cast<size_t>(k)];
+    if (row < 0) continue;  // held, as Partial holds it
+    p.columnTo[static_cast<size_t>(k)] = static_cast<int>(p.solved.size());
+    p.rowTo[static_cast<size_t>(row)] = static_cast<int>(p.rows.size());
+    p.solved.push_back(k);
+    p.rows.push_back(row);
+    for (int e = m_rowFirst[static_cast<size_t>(row)]; e < m_rowFirst[static_cast<size_t>(row) + 1]; ++e)
+      p.triplets.push_back(static_cast<size_t>(m_rowTriplets[static_cast<size_t>(e)]));
+  }
+  // What the part reads: its unknowns, and the states its rows read, held.
+  p.reads = p.unknowns;
+  for (size_t t : p.triplets)
+    if (m_map.ofState[t]) add(p.reads, m_tripletUnknown[t]);
+  if (!p.solved.empty())
+    p.matrix = std::make_unique<Matrix>(m_map, p.rowTo, p.columnTo, static_cast<int>(p.solved.size()), 0.0, &p.triplets);
+  return true;
+}
+
+const std::vector<int>& IdaStart::PartReads() const {
+  static const std::vector<int> none;
+  return m_part ? m_part->reads : none;
+}
+
+bool IdaStart::PartialOfPart(double t, double tout, double relTol, const double* absTol, double* yv, double* ypv) {
+  if (!m_part || m_part->unknowns.empty()) return false;
+  Part& p = *m_part;
+  Assembly& sys = m_map.sys;
+  std::vector<double>& f = m_map.f;
+  std::vector<double>& d = p.correction;
+  m_map.loadSome(t, yv, ypv, p.reads);
+  p.saved.clear();
+  for (int k : p.solved) p.saved.insert(p.saved.end(), {yv[k], ypv[k]});
+  // Partial's weights, tests and iterations, on the part's own unknowns;
+  // its norm is the whole system's with the corrections of the rest left
+  // out (none of which reaches the part), over as many unknowns as Partial
+  // solves.  The part then stops where the whole system's iteration stops
+  // once the rest is settled too, and no later: over the part's own
+  // unknowns alone, stopping where the whole system's did not, two runs
+  // of a pipe through zero at relTol 1e-4 (carbon dioxide, PIPE_INT2) took
+  // other steps and switches after their crossings' margins differed by
+  // 0.03 of the tolerance.
+  const double h = 0.001 * std::fabs(tout - t);
+  const int m = static_cast<int>(p.solved.size());
+  const int count = static_cast<int>(p.rows.size());
+  bool settled = m == 0;
+  constexpr int kIterations = 10;
+  double last = HUGE_VAL;
+  for (int iteration = 0; iteration < kIterations && !settled; ++iteration) {
+    if (iteration > 0) m_map.loadSome(t, yv, ypv, p.solved);
+    bool ok = sys.PartResiduals(p.rows.data(), count, f.data());
+    for (size_t r = 0; ok && r < p.rows.size(); ++r) ok = std::isfinite(f[static_cast<size_t>(p.rows[r])]);
+    ok = ok && sys.PartJacobian(p.rows.data(), count, m_map.values.data());
+    for (size_t e = 0; ok && e < p.triplets.size(); ++e) ok = std::isfinite(m_map.values[p.triplets[e]]);
+    if (!ok || !p.matrix->Factor() || !p.matrix->SolvePart(f, p.rows, p.solved, d)) break;
+    double sum = 0.0;
+    for (int k : p.solved) sum += Correct(m_map, k, d[static_cast<size_t>(k)], h, relTol, absTol, yv, ypv);
+    const double norm = std::sqrt(sum / m_partOf);
+    settled = norm <= 0.01 * 0.33 || (norm <= 0.33 && norm > 0.9 * last);
+    last = norm;
+  }
+  if (!settled)
+    for (size_t i = 0; i < p.solved.size(); ++i) {
+      const int k = p.solved[i];
+      yv[k] = p.saved[2 * i];
+      ypv[k] = p.saved[2 * i + 1];
+    }
+  m_map.loadSome(t, yv, ypv, p.solved);
+  return settled;
 }
 
 // IDA's own test of a step's Newton iteration (the correction's norm, and

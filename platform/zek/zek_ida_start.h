@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zek {
@@ -54,6 +55,9 @@ struct IdaStartMap {
   std::vector<double>& values;
   // The step system's unknowns (its point) from y and y', at time t.
   std::function<void(double t, const double* y, const double* yp)> load;
+  // The same for the IDA unknowns listed alone (a value, and a state's
+  // derivative beside its value), every other one left as it stands.
+  std::function<void(double t, const double* y, const double* yp, const std::vector<int>& unknowns)> loadSome;
 };
 
 class IdaStart {
@@ -93,6 +97,28 @@ class IdaStart {
   // Gives the algebraic unknowns' y' at a consistent point (y, y') at t.
   void Slopes(double t, double tout, const double* y, double* yp);
 
+  // The part of what Partial solves that determines the start unknowns
+  // `unknowns` (algebraic values, states' derivatives): those unknowns, and
+  // the unknowns their equations read, closed over the pattern of every
+  // branch.  Its rows read nothing outside it but the states, held, so
+  // Newton's method on it alone takes the same iterates there as on the
+  // whole system (its matrix is a diagonal block of the whole one's block
+  // triangular form), and the rest of the system is neither evaluated nor
+  // factorised.  Kept until the next call; false (none kept) where the
+  // part would be the whole system, where Partial moves the states (its
+  // step is the whole system's), or where no perfect matching closes it.
+  bool LimitTo(const std::vector<int>& unknowns);
+  // The IDA unknowns whose y and y' the part reads: its own, and the
+  // states its rows read, held.
+  const std::vector<int>& PartReads() const;
+  // Partial on that part alone, from y and y' of what it reads (the rest
+  // of y, y' and the point are neither read nor written): its unknowns
+  // made consistent, its test Partial's with the rest's corrections left
+  // out.  Where it does not converge, y and y' are left as they were and it
+  // returns false (the caller then solves the whole system).  The point is
+  // left at the part's y and y', the rest of it as it stood.
+  bool PartialOfPart(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
+
   // The outcome of the Newton test.
   enum class Newton { Converged, Continue, Diverging };
   // IDA formed a new matrix: the rate estimate starts again.
@@ -127,6 +153,18 @@ class IdaStart {
   static constexpr double kFreshRate = 20.0;
 
   IdaStartMap m_map;
+  // The part LimitTo keeps (zek_ida_start.cpp), and what closes it, made
+  // once the first part is asked for (false where no part can be had):
+  // per row its triplets that have a slot, per triplet its IDA unknown,
+  // per unknown the row that gives it in Partial (-1: held).
+  struct Part;
+  std::unique_ptr<Part> m_part;
+  bool partIndex();
+  bool m_partIndexed = false, m_partIndexable = false;
+  std::vector<int> m_rowFirst, m_rowTriplets, m_tripletUnknown, m_rowOf;
+  int m_partOf = 0;  // the unknowns Partial solves (a part's norm is over as many)
+  std::vector<int> m_partSeen;  // per unknown, the stamp of the last part that met it
+  int m_partStamp = 0;
   // Pantelides' method from `match`, the start's maximum matching (per row
   // its unknown or -1): m_index and m_differentiations.
   void structuralIndex(const std::vector<int>& match);

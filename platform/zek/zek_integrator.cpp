@@ -388,6 +388,10 @@ void Integrator::countIda() {
   m_report.analyses = s.analyses + (c.setups > 0 ? 1 : 0);
   m_report.factorisations = s.factorisations + static_cast<int>(c.setups);
   m_report.refactorisations = s.refactorisations;
+  const IdaAdapter::CrossingCounts& x = m_ida->Crossings();
+  m_report.crossingPoints = static_cast<int>(x.points);
+  m_report.crossingWholePoints = static_cast<int>(x.whole);
+  m_report.crossingSeconds = x.seconds;
 }
 
 std::vector<char> Integrator::conditionsAhead(const std::vector<char>& switched) {

@@ -59,6 +59,12 @@ struct IntegrationReport {
   int factorisations = 0;
   int refactorisations = 0;
   int switches = 0;         // located condition changes
+  // The search for a switch's crossing at consistent values (zek_ida.h,
+  // ConsistentCrossing): the points it made consistent, of them those
+  // made on the whole system, and the thread's CPU time it took.
+  int crossingPoints = 0;
+  int crossingWholePoints = 0;
+  double crossingSeconds = 0.0;
   double lastSwitchTime = 0.0;
   std::string lastSwitch;   // the conditions that changed there
   int states = 0;

@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/support/model_tests.h"
 #include "tests/support/run_options.h"
+#include "tests/support/spill_tank.h"
 
 // Y reads the contents clipped at 1: Y = 1 while X > 1, Y = X below.
 class ZQ_CLIPTANK : public ZQ_Frame<ZQ_CLIPTANK, ZQ_GENERICMODEL> {
@@ -391,6 +394,296 @@ TEST(IntegratorRestarts, AShareReturningAtARootStartsOnItsBranchAtTheCrossing) {
       EXPECT_EQ(r.switches, 1) << r.Summary();
       EXPECT_NEAR(r.lastSwitchTime, crossing, 1e-3 * crossing) << r.Summary();
     }
+  }
+}
+
+}  // namespace
+
+// The search for a switch's crossing at consistent values makes each of
+// its points consistent on the part of the system the switched margins
+// read: the unknowns they read and all those depend on at held states,
+// closed over the start's block triangular form (zek_ida.h,
+// ConsistentCrossing; zek_ida_start.h, LimitTo).  That part's rows read
+// nothing outside it, so Newton's method on it takes the iterates the
+// whole system's takes there; the tests run each flowsheet so and with
+// every point made on the whole system (ZEK_WHOLE_CROSSING, read where
+// the run starts), and the two must agree: the same steps, iterations,
+// Jacobians and failed steps, the same switches, and every recorded value
+// (the restarts' consistent points among them) within the test both
+// consistent points pass, 0.01 of relTol in IDA's weights.  The runs stand
+// on closed forms besides.
+
+// A flow Q read against its most QMAX: past it the excess D = Q - QMAX is
+// diverted, D = 0 before.  Its margin reads Q, another holder's outflow
+// joined to it: the part reaches across the join into that holder.
+class ZQ_DIVERTER : public ZQ_Frame<ZQ_DIVERTER, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_DIVERTER(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model DIVERTER\t2006.5"; }
+  ZQ_REALVARIABLE Q, QMAX, D;
+  template <class R>
+  void members(R& r) {
+    r(Q, "Q", nullptr);
+    r(QMAX, "QMAX", nullptr);
+    r(D, "D", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, QMAX.SPEC(), ZQ_Fixed);
+    a(2, QMAX, 1.5);
+    a(3, Q, 1.0);
+    a(4, D, 0.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_DIVERTER::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.cond("diverting", Q > QMAX, [&] { m.eq("excess", D == Q - QMAX); }, [&] { m.eq("none", D == 0.0 * Q); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_DIVERTER)
+VR_MODEL_EXPORTS(DIVERTER)
+
+// A holder held at its holdup Z = ZSET by its outflow Q against a fixed
+// inflow R, Z' = R - Q: its start at held states leaves Q open and the
+// row of the hold on the state alone (index 2), so a restart's partial
+// start moves the states by its step as well (zek_ida_start.h).  Z starts
+// at its hold, its derivative at 0.
+class ZQ_HELDTANK : public ZQ_Frame<ZQ_HELDTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_HELDTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model HELDTANK\t2006.5"; }
+  ZQ_REALVARIABLE Z, Q, R, ZSET;
+  template <class Rg>
+  void members(Rg& r) {
+    r(Z, "Z", nullptr);
+    r(Q, "Q", nullptr);
+    r(R, "R", nullptr);
+    r(ZSET, "ZSET", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, Z.SPEC(), ZQ_RateInitial);
+    a(2, Z, 2.0);
+    a(3, R.SPEC(), ZQ_Fixed);
+    a(4, R, 1.0);
+    a(5, ZSET.SPEC(), ZQ_Fixed);
+    a(6, ZSET, 2.0);
+    a(7, Q, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_HELDTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", Z.DERIVATIVE() == R - Q); });
+  m.block(2, [&] { m.eq("hold", Z == ZSET); });
+}
+VR_DEFINE_EQUATIONS(ZQ_HELDTANK)
+VR_MODEL_EXPORTS(HELDTANK)
+
+namespace {
+
+// One run of a flowsheet made by `build` to each of `outputs` at relTol,
+// the crossing's points on the part or on the whole system, with the
+// recorded series of `paths` and `check` called at each output.
+struct CrossingRun {
+  bool ok = false;
+  zek::IntegrationReport report;
+  std::vector<double> times;
+  std::vector<std::vector<double>> series;
+};
+using SheetMaker = std::function<void(zek::Flowsheet&)>;
+using OutputCheck = std::function<void(double t)>;
+CrossingRun RunCrossing(const SheetMaker& build, const std::vector<std::string>& paths, double relTol,
+                        const std::vector<double>& outputs, bool whole, const OutputCheck& check) {
+  CrossingRun out;
+  zek::Flowsheet fs;
+  build(fs);
+  if (whole)
+    setenv("ZEK_WHOLE_CROSSING", "1", 1);
+  else
+    unsetenv("ZEK_WHOLE_CROSSING");
+  zek::Integrator run(fs, run_options::RunAt(relTol));
+  for (const std::string& p : paths) EXPECT_TRUE(run.Record(p)) << p;
+  bool ok = run.Start();
+  for (double t : outputs) {
+    if (!ok) break;
+    ok = run.IntegrateTo(t);
+    if (ok) check(t);
+  }
+  unsetenv("ZEK_WHOLE_CROSSING");
+  EXPECT_TRUE(ok) << run.Report().Summary();
+  out.ok = ok;
+  out.report = run.Report();
+  out.times = run.Times();
+  for (size_t k = 0; k < paths.size(); ++k) out.series.push_back(run.Series(static_cast<int>(k)));
+  return out;
+}
+
+// The part's run against the whole system's, as the comment above says;
+// `taken`: whether the part's search made its points on the part.
+void ExpectSameRuns(const CrossingRun& part, const CrossingRun& whole, double relTol, bool taken = true) {
+  const zek::IntegrationReport& a = part.report;
+  const zek::IntegrationReport& b = whole.report;
+  EXPECT_EQ(a.steps, b.steps);
+  EXPECT_EQ(a.newtonIterations, b.newtonIterations);
+  EXPECT_EQ(a.jacobianCalls, b.jacobianCalls);
+  EXPECT_EQ(a.rejected, b.rejected);
+  EXPECT_EQ(a.switches, b.switches);
+  EXPECT_EQ(a.lastSwitch, b.lastSwitch);
+  // Both crossings lie within IDA's root tolerance of the same one.
+  EXPECT_NEAR(a.lastSwitchTime, b.lastSwitchTime, 1e-12 * b.lastSwitchTime);
+  // Every point of the part's search was made on the part (or on the
+  // whole system, where the part is not taken), every one of the other's
+  // on the whole system.
+  EXPECT_GT(a.crossingPoints, 0);
+  EXPECT_EQ(a.crossingWholePoints, taken ? 0 : a.crossingPoints);
+  EXPECT_EQ(b.crossingWholePoints, b.crossingPoints);
+  ASSERT_EQ(part.times.size(), whole.times.size());
+  for (size_t i = 0; i < part.times.size(); ++i) {
+    EXPECT_NEAR(part.times[i], whole.times[i], 1e-12 * (1.0 + whole.times[i])) << i;
+    for (size_t k = 0; k < part.series.size(); ++k) {
+      const double x = whole.series[k][i];
+      EXPECT_NEAR(part.series[k][i], x, 0.01 * relTol * (1.0 + std::fabs(x))) << "series " << k << " at " << i;
+    }
+  }
+}
+
+constexpr double kCrossingTolerances[] = {1e-4, 1e-6, 1e-8, 1e-10};
+
+// Two holders side by side, the first filled past its top (FIN 3 towards
+// level 3, its top at 2), the second towards level 1.5 below its own: one
+// root, the first's spill, whose part is that holder's level alone.
+TEST(IntegratorCrossingPart, AHolderBesideAnotherCrossesAsOnTheWholeSystem) {
+  const spill_tank::Hand filled{3.0, 1.0, 4.0, 2.0, 1.0, 1.0}, below{1.5, 1.0, 4.0, 2.0, 1.0, 1.0};
+  ZQ_SPILLTANK *t1 = nullptr, *t2 = nullptr;
+  const SheetMaker build = [&](zek::Flowsheet& fs) {
+    t1 = vandor_test::AddModel<ZQ_SPILLTANK>(fs, "SPILLTANK", SPILLTANKFactory, "T1");
+    t2 = vandor_test::AddModel<ZQ_SPILLTANK>(fs, "SPILLTANK", SPILLTANKFactory, "T2");
+    ASSERT_TRUE(t1 != nullptr && t2 != nullptr);
+    ASSERT_TRUE(fs.SetValue("T1.FIN", KRValue(3.0)) && fs.SetValue("T2.FIN", KRValue(1.5))) << fs.Error();
+  };
+  const double crossing = filled.Crossing();
+  const std::vector<double> outputs = {0.5 * crossing, 1.5 * crossing, 3.0 * crossing};
+  const std::vector<std::string> paths = {"T1.LV", "T1.FO", "T1.FOUT", "T1.M", "T2.LV", "T2.FOUT"};
+  for (double relTol : kCrossingTolerances) {
+    SCOPED_TRACE(relTol);
+    const double tol = 50.0 * relTol;
+    const OutputCheck check = [&](double t) {
+      SCOPED_TRACE(t);
+      EXPECT_NEAR(t1->LV.v(), filled.Level(t), tol * filled.Level(t));
+      EXPECT_NEAR(t1->FO.v(), t > crossing ? 4.0 * (filled.Level(t) - 2.0) : 0.0, 4.0 * tol * filled.Level(t));
+      EXPECT_NEAR(t2->LV.v(), below.Level(t), tol * below.Level(t));
+      EXPECT_EQ(t2->FO.v(), 0.0);
+    };
+    const CrossingRun part = RunCrossing(build, paths, relTol, outputs, false, check);
+    const CrossingRun whole = RunCrossing(build, paths, relTol, outputs, true, check);
+    if (!part.ok || !whole.ok) continue;
+    EXPECT_EQ(part.report.switches, 1);
+    EXPECT_EQ(part.report.lastSwitch, "T1: spilling now holds");
+    EXPECT_NEAR(part.report.lastSwitchTime, crossing, tol * crossing);
+    ExpectSameRuns(part, whole, relTol);
+  }
+}
+
+// Coupled: a holder filled past its top (FIN 3) feeds a diverter, whose
+// flow passes its most of 1.5 before the holder spills, and a second
+// holder, which stays below its top; the diverter's part reaches across
+// its join into the feeding holder.  Its flow is the holder's outflow,
+// its level until the spill, F + FO after: two roots, each restarted
+// consistently on its new branches, the fed holder following on.
+TEST(IntegratorCrossingPart, AHolderThatFeedsOthersRestartsConsistently) {
+  const spill_tank::Hand filled{3.0, 1.0, 4.0, 2.0, 1.0, 1.0};
+  ZQ_SPILLTANK *t1 = nullptr, *t2 = nullptr;
+  ZQ_DIVERTER* v = nullptr;
+  const SheetMaker build = [&](zek::Flowsheet& fs) {
+    t1 = vandor_test::AddModel<ZQ_SPILLTANK>(fs, "SPILLTANK", SPILLTANKFactory, "T1");
+    v = vandor_test::AddModel<ZQ_DIVERTER>(fs, "DIVERTER", DIVERTERFactory, "V");
+    t2 = vandor_test::AddModel<ZQ_SPILLTANK>(fs, "SPILLTANK", SPILLTANKFactory, "T2");
+    ASSERT_TRUE(t1 != nullptr && v != nullptr && t2 != nullptr);
+    ASSERT_TRUE(fs.SetValue("T1.FIN", KRValue(3.0)) && fs.SetValue("T2.TOP", KRValue(10.0)) &&
+                fs.SetSpec("T2.FIN", ZQ_Free) && fs.ConnectSignal("T1.FOUT", "V.Q") &&
+                fs.ConnectSignal("T1.FOUT", "T2.FIN"))
+        << fs.Error();
+  };
+  const double diverts = filled.Span(3.0, 1.0, 1.0, 1.5), spills = filled.Crossing();
+  ASSERT_LT(diverts, spills);
+  const std::vector<double> outputs = {0.5 * diverts, 0.5 * (diverts + spills), 1.5 * spills, 3.0 * spills};
+  const std::vector<std::string> paths = {"T1.LV", "T1.FOUT", "V.Q", "V.D", "T2.FIN", "T2.LV", "T2.M"};
+  for (double relTol : kCrossingTolerances) {
+    SCOPED_TRACE(relTol);
+    const double tol = 50.0 * relTol;
+    const OutputCheck check = [&](double t) {
+      SCOPED_TRACE(t);
+      const double level = filled.Level(t), out = level + (t > spills ? 4.0 * (level - 2.0) : 0.0);
+      EXPECT_NEAR(t1->LV.v(), level, tol * level);
+      EXPECT_NEAR(v->D.v(), std::max(out - 1.5, 0.0), tol * out);
+      // What the holder gives is what the others take, at every output.
+      EXPECT_NEAR(t2->FIN.v(), t1->FOUT.v(), 1e-12 * out);
+      EXPECT_NEAR(v->Q.v(), t1->FOUT.v(), 1e-12 * out);
+    };
+    const CrossingRun part = RunCrossing(build, paths, relTol, outputs, false, check);
+    const CrossingRun whole = RunCrossing(build, paths, relTol, outputs, true, check);
+    if (!part.ok || !whole.ok) continue;
+    EXPECT_EQ(part.report.switches, 2);
+    EXPECT_EQ(part.report.lastSwitch, "T1: spilling now holds");
+    EXPECT_NEAR(part.report.lastSwitchTime, spills, tol * spills);
+    // The restarts' points on their new branches: the diverter's excess and
+    // the fed holder's inflow follow the holder's outflow there as well.
+    for (size_t i = 0; i < part.times.size(); ++i) {
+      const double q = part.series[1][i];
+      EXPECT_NEAR(part.series[2][i], q, 1e-12 * q) << i;
+      EXPECT_NEAR(part.series[4][i], q, 1e-12 * q) << i;
+      if (part.times[i] > diverts * (1.0 + tol)) {
+        EXPECT_NEAR(part.series[3][i], q - 1.5, tol * q) << i;
+      }
+    }
+    ExpectSameRuns(part, whole, relTol);
+  }
+}
+
+// Of a higher index: the share returning at its root (RETURNTANK above)
+// beside a holder held at its holdup, which makes the system's start one
+// of index 2 whose partial start moves the states by a step of the whole
+// system.  A part of that step is not what the whole gives (where the
+// whole step's matrix is singular the whole start holds the states, and a
+// part that factorises would move them): every point is made on the whole
+// system, and the run is the one it was.
+TEST(IntegratorCrossingPart, AShareBesideAHeldHolderReturnsAsOnTheWholeSystem) {
+  ZQ_RETURNTANK* tank = nullptr;
+  ZQ_HELDTANK* held = nullptr;
+  const SheetMaker build = [&](zek::Flowsheet& fs) {
+    tank = vandor_test::AddModel<ZQ_RETURNTANK>(fs, "RETURNTANK", RETURNTANKFactory, "T");
+    held = vandor_test::AddModel<ZQ_HELDTANK>(fs, "HELDTANK", HELDTANKFactory, "H");
+    ASSERT_TRUE(tank != nullptr && held != nullptr);
+  };
+  const double crossing = std::log(2.0);
+  const std::vector<double> outputs = {0.5 * crossing, 2.0 * crossing};
+  for (double relTol : kCrossingTolerances) {
+    SCOPED_TRACE(relTol);
+    const OutputCheck check = [&](double t) {
+      SCOPED_TRACE(t);
+      const double x = 2.0 * std::exp(-t);
+      EXPECT_NEAR(tank->X.v(), x, 50.0 * relTol * x);
+      EXPECT_NEAR(tank->L.v(), std::max(1.0 - x * x, 0.0), 50.0 * relTol);
+      EXPECT_NEAR(held->Z.v(), 2.0, 50.0 * relTol);
+      EXPECT_NEAR(held->Q.v(), 1.0, 50.0 * relTol);
+    };
+    const CrossingRun part = RunCrossing(build, {}, relTol, outputs, false, check);
+    const CrossingRun whole = RunCrossing(build, {}, relTol, outputs, true, check);
+    if (!part.ok || !whole.ok) continue;
+    EXPECT_EQ(part.report.switches, 1);
+    EXPECT_NEAR(part.report.lastSwitchTime, crossing, 1e-3 * crossing);
+    ExpectSameRuns(part, whole, relTol, false);
   }
 }
 

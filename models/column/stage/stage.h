@@ -966,6 +966,10 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // enters with the duty, the phases leaving in its split; `guessed`
   // where the T it replaces was only a user's start.
   void HeldStart(vandor::Starter& s, bool guessed = false);
+  // A stage of one component fed nothing at its saturation state
+  // (stage_assignments.cpp); false where it is not such a one, nothing
+  // started.
+  bool SaturatedStart(vandor::Starter& s, const vandor::Entering& in);
   // The split of what enters and the walk after it (HeldStart), whether
   // the split started (a vapour-liquid stage not started walks nothing);
   // the phases leaving in the shares `share` of vapour and 1 - share of
@@ -989,6 +993,9 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   template <class Flash>
   bool HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::Entering& in, bool decanter = true);
   void Leave(vandor::Starter& s, const vandor::Entering& in, double share);
+  // The liquid's and the vapour's outflows at `liquid` and `vapour`
+  // (kmol/h), where not known.
+  void LeaveAt(vandor::Starter& s, double liquid, double vapour);
   // A stage with reactions holds what enters less what reacts at its own
   // state: `in` moved on by the extent at which the rates at the split
   // match it (a search over trials of HeldSplit).

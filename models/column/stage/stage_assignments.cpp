@@ -327,6 +327,7 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   vandor::Entering in;
   Enters(s, in);
   if (open && VapourLiquid()) Reacted(s, in, open, guessed);
+  if (open && VapourLiquid() && SaturatedStart(s, in)) return;
   // The split of what enters gives the stage's T, its phases and the
   // shares in which they leave; what it holds of each is the hydraulics'
   // (a tray's or a packing's liquid up to its weir, a vessel's to its
@@ -374,6 +375,53 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
     }
   }
   HeldSplit(s, in, open, guessed);
+}
+
+// A stage of one component fed nothing (every stream that enters given at
+// 0, no reactions), its P known and its T free: what it holds stands at
+// saturation, T at the package's boiling point at P, and nothing leaves
+// it.  With no mix to split, the flash waited at its type's 25 C: propane
+// at 5 bar, vapour there, overfilled a flash drum on Newton's way and
+// ended singular, and n-hexane's reflux drum ran its vapour outlet's flow
+// away to some 1e4 kmol/h.  So the contents start as they are held: the
+// saturation state, the outflows at 0, and the vapour's share VF shot on
+// the liquid's holdup (ML = LF M), each trial starting the flash at that
+// share (a pure component at its boiling point takes the share it is
+// given) and the holdups and volumes in the walk's order.  False where
+// the stage is not such a one or the shot finds no share within (0, 1),
+// nothing started: so on a tray (STAGETYPE 0), where from that state the
+// walk reaches not the holdups' statement (its shot is not ready), and
+// propane at 5 bar still overfills it on Newton's way.
+bool ZQ_STAGE::SaturatedStart(vandor::Starter& s, const vandor::Entering& in) {
+  using vandor::dsl::each;
+  if (in.any() || !in.complete || !s.known(P) || s.known(T) || s.known(VF) || s.known(M) || NR.v() != 0) return false;
+  std::size_t count = 0;
+  for ([[maybe_unused]] const char* i : each(ComponentList)) ++count;
+  if (count != 1) return false;
+  const std::vector<double> one{1.0};
+  double boiling = NAN;
+  vandor::LiquidAtBubblePoint(ComponentList, one, P.v(), boiling);
+  if (!std::isfinite(boiling)) return false;
+  auto& flash = PFLASH2(1);
+  auto saturated = [&] {
+    s.set(T, boiling);
+    LeaveAt(s, 0.0, 0.0);
+  };
+  zek::BeginStartTrial();
+  saturated();
+  s.shoot(116, VF, 0.5, [&] {  // why: VF reaches ML = LF M only through the flash at that share and the holdups
+    FlashAt(s, flash, one);
+    s.follow();
+  });
+  const double vapour = s.known(VF) ? VF.v() : NAN;
+  zek::EndStartTrial();
+  if (!(vapour > 0.0 && vapour < 1.0)) return false;
+  saturated();
+  s.set(VF, vapour);
+  FlashAt(s, flash, one);
+  WeepStart(s);
+  s.follow();
+  return true;
 }
 
 void ZQ_STAGE::Reacted(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed) {
@@ -447,15 +495,19 @@ void ZQ_STAGE::Reacted(vandor::Starter& s, vandor::Entering& in, bool open, bool
 }
 
 void ZQ_STAGE::Leave(vandor::Starter& s, const vandor::Entering& in, double share) {
+  if (in.any() && std::isfinite(share)) LeaveAt(s, (1.0 - share) * in.total, share * in.total);
+}
+
+void ZQ_STAGE::LeaveAt(vandor::Starter& s, double liquid, double vapour) {
   using vandor::dsl::each;
   // A tray or packing passes its liquid on below; a vessel holds it, and
   // it leaves by its one draw.
   const int type = STAGETYPE.v();
   if (type == 0 || type == 2)
-    in.leaves(s, 1.0 - share, LIQOUT.F);
+    vandor::SetWhereUnknown(s, LIQOUT.F, liquid);
   else if (DECONE.v() != 1 && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
-    for (const char* d : each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - share, LIQDRAW.CONNECTION(d).F);
-  in.leaves(s, share, FV_OUT);
+    for (const char* d : each(LIQDRAW.ConnectionNames())) vandor::SetWhereUnknown(s, LIQDRAW.CONNECTION(d).F, liquid);
+  vandor::SetWhereUnknown(s, FV_OUT, vapour);
 }
 
 bool ZQ_STAGE::HeldDecanter() const {

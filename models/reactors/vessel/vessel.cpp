@@ -446,6 +446,7 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
   };
   if (is(RTYPE, "CSTR") && Present(rv::kTwoPhase)) {
     NoteBoilingRange(s);
+    SaturatedContentsStart(s);
     twoPhase(PFLASH2(1));
   }
   if (is(RTYPE, "CSTR") && Present(rv::kElectrolyteTwoPhase)) twoPhase(PEFLASH2(1));
@@ -675,6 +676,84 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   // The balance (the equation that reads the energy's rate) reaches T
   // only through the duty's call and the contents.
   s.shoot(T, E.DERIVATIVE(), [&] { s.follow(); });
+}
+
+// A steady stirred tank of one component with two phases, fed nothing (every
+// inflow given at 0, its LEVEL given, not pressure driven): what it holds
+// stands at saturation, T at the package's boiling point at the given P
+// or P at the package's vapour pressure at the given T, and nothing leaves
+// it.  Nothing entering, the walk has no mix to start the flash at: the
+// flash waits at its type's defaults (25 C, half vapour, 10 kmol/h out),
+// and from there Newton's method drives the outflows onto their bound of
+// 0 and the fractions onto theirs of 1 together, the liquid's outflow
+// held at 0 while the vapour's still flows, and no step lowers the
+// residuals (n-hexane, methanol and propane stopped some 1e-7 short;
+// water reached its answer in 30 iterations).  So the contents start as
+// they are held: the saturation state, the outflows at 0, the vapour's
+// share VF shot on the vapour's holdup (MV = RHOV VV), each trial starting
+// the flash at that share (a pure component at its boiling point takes
+// the share it is given), within a shot of M on the liquid's holdup
+// (ML = RHOL VL).  Nothing where T and P are both known or neither is,
+// where the package knows the component not, or where the shot finds no
+// share within (0, 1).
+void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
+  using vandor::dsl::each;
+  if (!vandor::dsl::is(RTYPE, "CSTR") || PDRIVEN.v() || !s.known(LEVEL) || s.known(M) || s.known(VF)) return;
+  if (s.known(T) == s.known(P)) return;
+  std::size_t count = 0;
+  for ([[maybe_unused]] const char* c : each(ComponentList)) ++count;
+  if (count != 1) return;
+  vandor::Entering in;
+  in.connections(s, ComponentList, IN_F);
+  if (in.any() || !in.complete) return;
+  const std::vector<double> one{1.0};
+  const bool pressureKnown = s.known(P);
+  double saturation = NAN;  // the unknown one of T and P
+  if (pressureKnown) {
+    vandor::LiquidAtBubblePoint(ComponentList, one, P.v(), saturation);
+  } else {
+    // The pressure whose ratio K(T, P) is 1, by P K at P: Raoult's ratio
+    // gives it in one step, the package's others in a few.
+    const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(ComponentList, 1);
+    if (!package) return;
+    double p = 1.0;
+    for (int i = 0; i < 50; ++i) {
+      const double k = package->KValues(T.v(), p, one)[0].v;
+      if (!(k > 0.0) || !std::isfinite(k)) return;
+      p *= k;
+      if (std::fabs(std::log(k)) <= 1e-12) break;
+    }
+    saturation = p;
+  }
+  if (!std::isfinite(saturation)) return;
+  auto& flash = PFLASH2(1);
+  auto saturated = [&] {
+    s.set(pressureKnown ? static_cast<ZQ_VarParam&>(T) : static_cast<ZQ_VarParam&>(P), saturation);
+    vandor::SetWhereUnknown(s, FL_OUTR, 0.0);
+    vandor::SetWhereUnknown(s, FV_OUTR, 0.0);
+  };
+  auto held = [&] {
+    s.ties(flash);
+    vandor::SetEachWhereUnknown(s, ComponentList, flash.Z, one);
+    s.sub(flash);
+    s.ties(flash);
+  };
+  zek::BeginStartTrial();
+  saturated();
+  s.shoot(219, M, [&] {  // why: M reaches ML = RHOL VL only through the phase holdups
+    s.shoot(220, VF, 0.5, [&] {  // why: VF reaches MV = RHOV VV only through the holdups and the flash at that share
+      held();
+      s.follow();
+    });
+    s.follow();
+  });
+  const double vapour = s.known(VF) ? VF.v() : NAN;
+  zek::EndStartTrial();
+  if (!(vapour > 0.0 && vapour < 1.0)) return;
+  saturated();
+  s.set(VF, vapour);
+  held();
+  s.follow();
 }
 
 VR_MODEL_EXPORTS(REACTORBASE2)

@@ -14,6 +14,7 @@
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/feed_cuts.h"
 
 namespace {
 
@@ -343,4 +344,60 @@ INSTANTIATE_TEST_SUITE_P(MediaAndTolerances, ReboilerDrawClosedInARun,
                            return std::string(std::get<0>(info.param) == 0 ? "constant_temperature" : "dynamic") +
                                   "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(std::get<1>(info.param)))));
+                         });
+
+// The draw cut and restored during a run: the reboiler holds no process
+// holdup (V and VL only shape the duty's ramp), so what it is drawn leaves
+// it at once, and its draw cut is its shut-in.  From a steady start at 100
+// kmol/h, the draw cut to nothing or to a 1e-9 kmol/h trickle at 0.5 h and
+// restored at 1.5 h, at once or by ramps over 0.1 h, at relTol 1e-4, 1e-6
+// and 1e-8, under a medium of no holdup ("Constant temperature") and of
+// one ("Dynamic"), 40 K above the draw, for three fluids.  Cut, the
+// process side stands at the medium's temperature with no duty (the
+// trickle's some 1e-9 GJ/h); restored, a medium's time (MASS_MED over
+// FL_MED, 0.005 h) later it is back at the steady state solved apart, its
+// duty the draw's enthalpy change to its temperature.
+class ReboilerDrawCutInARun
+    : public ::testing::TestWithParam<std::tuple<const Draw*, int, feed_cuts::FeedCut>> {};
+TEST_P(ReboilerDrawCutInARun, StandsAtTheMediumsTemperatureAndReturnsToItsSteadyState) {
+  const auto& [d, medium, c] = GetParam();
+  const Medium& m = kMedia[medium];
+  const double tMedium = d->t + 40.0, flow = 100.0;
+  const Row r = CutRow(*d, m, tMedium, flow);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  auto at = [&](const char* path) { return input_list::ValueAt(s.fs, path); };
+  const double t0 = at("T"), q0 = at("Q"), vf0 = at("VF"), hIn = at("PUMPIN.H");
+  const ferrant::PropertyPackage pkg = PackageOf(*d);
+  if (d->names.size() > 1) {
+    ASSERT_NEAR(q0, flow * (pkg.EquilibriumEnthalpy(t0, d->p, d->z) - hIn), 1e-8);
+  }
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.relTol = c.relTol;
+  o.absTol = c.relTol / 100;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const feed_cuts::CutFlow draw{flow, c, 0.5, 1.5};
+  ASSERT_NO_FATAL_FAILURE(draw.Schedule(run, "M.PUMPIN.F"));
+  ASSERT_TRUE(run.IntegrateTo(1.4)) << run.Report().Summary();
+  EXPECT_NEAR(at("PUMPIN.F"), c.cut, 1e-15);
+  EXPECT_NEAR(at("T"), tMedium, 1e-6);
+  EXPECT_NEAR(at("Q"), 0.0, 1e-8);
+  EXPECT_NEAR(at("H_DIFF"), pkg.EquilibriumEnthalpy(tMedium, d->p, d->z) - hIn, 1e-8);
+  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().Summary();
+  EXPECT_EQ(at("PUMPIN.F"), flow);
+  EXPECT_NEAR(at("T"), t0, 1e-6);
+  EXPECT_NEAR(at("Q"), q0, 1e-6 * std::fabs(q0));
+  EXPECT_NEAR(at("VF"), vf0, 1e-7);
+}
+INSTANTIATE_TEST_SUITE_P(MediaAndCuts, ReboilerDrawCutInARun,
+                         ::testing::Combine(::testing::Values(&kDraws[0], &kDraws[1], &kDraws[3]),
+                                            ::testing::Values(0, 2), ::testing::ValuesIn(feed_cuts::FeedCuts())),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)->name) +
+                                  (std::get<1>(info.param) == 0 ? "_constant_temperature_" : "_dynamic_") +
+                                  feed_cuts::Name({std::get<2>(info.param), info.index});
                          });

@@ -2,7 +2,8 @@
 // equations, the counts and names the host receives, the trees of the
 // balances and of the combined draw, the procedure statements, and the
 // report of a combined draw without a first draw element; its runs
-// filling, full to the brim, and with its feed cut and restored.
+// filling, full to the brim, with its feed cut and restored, and shut in
+// (its feed and draws cut) and reopened.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -801,6 +802,54 @@ TEST_P(DecanterFeedCut, HoldupsFollowTheIntegralOfTheFeed) {
   for (const char* over : {"FL1_OVER(1)", "FL2_OVER(1)"}) EXPECT_NEAR(d.Get(over), 0.0, 1e-12) << over;
 }
 INSTANTIATE_TEST_SUITE_P(Cuts, DecanterFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
+
+// The filling decanter drawn while fed, 2 kmol/h of its free water, then
+// shut in: the feed and the draw cut together at 0.5 h (to nothing or to a
+// 1e-9 kmol/h trickle, at once or by ramps over 0.1 h) and reopened at
+// 1 h.  The free water is water alone, so each component's holdup is its
+// start's, its share of the feed's integral, less the draw's integral of
+// the water.  While shut in, nothing enters, leaves or heats it: its
+// energy stands where the cut left it.  The holdups
+// integrate what the draws leave, so reopened the decanter goes on along
+// the same lines: it has no steady state to return to.
+class DecanterShutIn : public ::testing::TestWithParam<FeedCut> {};
+TEST_P(DecanterShutIn, HoldsItsMolesAndEnergyAndFollowsTheIntegralsReopened) {
+  const FeedCut& c = GetParam();
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  zek::IntegrationOptions o;
+  o.relTol = c.relTol;
+  o.absTol = c.relTol / 100;
+  zek::Integrator run(d.fs, o);
+  for (const char* path : {"D.MC(\"WATER\")", "D.MC(\"N-HEXANE\")", "D.E", "D.X2(\"WATER\")"})
+    ASSERT_TRUE(run.Record(path)) << run.Report().message;
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQ2DRAW(1).F", 2.0));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const feed_cuts::CutFlow feed{10.0, c, 0.5, 1.0}, water{2.0, c, 0.5, 1.0};
+  ASSERT_NO_FATAL_FAILURE(feed.Schedule(run, "D.LIQIN.F"));
+  ASSERT_NO_FATAL_FAILURE(water.Schedule(run, "D.LIQ2DRAW(1).F"));
+  for (int k = 1; k <= 20; ++k) ASSERT_TRUE(run.IntegrateTo(0.1 * k)) << run.Report().Summary();
+  const std::vector<double>& t = run.Times();
+  ASSERT_GT(t.size(), 20u);
+  const double shut = feed.cutAt + (c.ramp ? feed.span : 0.0);
+  double eShut = NAN;
+  size_t held = 0;
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    const double fed = feed.Integral(t[k]), drawn = water.Integral(t[k]);
+    EXPECT_NEAR(run.Series(0)[k], 20.0 + 0.3 * fed - drawn, 10 * c.relTol * 50.0);
+    EXPECT_NEAR(run.Series(1)[k], 30.0 + 0.7 * fed, 10 * c.relTol * 50.0);
+    EXPECT_NEAR(run.Series(3)[k], 1.0, 1e-12);
+    if (t[k] < shut || t[k] > feed.restoreAt) continue;
+    if (std::isnan(eShut)) eShut = run.Series(2)[k];
+    EXPECT_NEAR(run.Series(2)[k], eShut, 10 * c.relTol * std::fabs(eShut));
+    ++held;
+  }
+  EXPECT_GT(held, 2u);
+  EXPECT_LT(d.Get("VL"), d.Get("V"));
+  for (const char* over : {"FL1_OVER(1)", "FL2_OVER(1)"}) EXPECT_NEAR(d.Get(over), 0.0, 1e-12) << over;
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, DecanterShutIn, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
 
 }  // namespace
 

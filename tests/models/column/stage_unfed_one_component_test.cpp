@@ -65,16 +65,13 @@ Row StageOf(const Kind& k, const Pure& f) {
   return r;
 }
 
-// Three rows do not reach the answer from the types' defaults and are
-// not asked to: propane at 5 bar in the flash drum and on the tray (from
-// 25 C, where it is vapour, the iterate overfills the stage and ends
-// singular), and n-hexane in the reflux drum (its vapour outlet's flow
-// runs away to some 10^4 kmol/h).  Each says so, as a failure of
-// Newton's method, and none is refused as unfed.
+// One row does not reach the answer from the types' defaults and is not
+// asked to: propane at 5 bar on the tray (from 25 C, where it is vapour,
+// the iterate overfills the stage and ends singular).  It says so, as a
+// failure of Newton's method, and is not refused as unfed.
 bool Settles(const Kind& k, const Pure& f) {
   const std::string kind = k.name, fluid = f.name;
-  return !((fluid == "PROPANE" && (kind == "flash_drum" || kind == "tray")) ||
-           (fluid == "N-HEXANE" && kind == "reflux_drum"));
+  return !(fluid == "PROPANE" && kind == "tray");
 }
 
 TEST(UnfedStageOfOneComponent, StandsAtSaturation) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -969,6 +970,72 @@ TEST_P(ExcharDynVolFeedCut, TheExcessDrainsOnTheFlowScaleOfEachFeed) {
   EXPECT_EQ(heldFeed, c.cut);
 }
 INSTANTIATE_TEST_SUITE_P(Cuts, ExcharDynVolFeedCut, ::testing::ValuesIn(feed_cuts::FeedCuts()), feed_cuts::Name);
+
+// Shut in: the volume's outflow is no given flow but its law's, so cut
+// with its feed from its steady state, where V = VOL, the law takes it to
+// the feed's.  From the steady state the defaults give (the feed and VOL
+// only, as the README's list), benzene and toluene equimolar at 1 atm and
+// the enthalpy of their split at 95 C, methanol and water equimolar there
+// at 80 C, and liquid water at 25 C, 100 kmol/h into 1 m3: the feed cut
+// to nothing or to a 1e-9 kmol/h trickle at 0.25 h, at once or by ramps
+// over 0.1 h, and restored at 0.75 h.  What enters leaves, so the volume
+// holds its moles, its energy (no heat reaches it), its split and its
+// temperature throughout, the outflow following the feed, and reopened it
+// stands at the steady state it was shut in from.
+struct VolumeFluid {
+  const char* name;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double t;  // C, at 1 atm
+};
+void PrintTo(const VolumeFluid* f, std::ostream* os) { *os << f->name; }
+const VolumeFluid kBenzeneToluene{"benzene_toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0};
+const VolumeFluid kMethanolWater{"methanol_water", {"METHANOL", "WATER"}, {0.5, 0.5}, 80.0};
+const VolumeFluid kWater{"water", {"WATER"}, {1.0}, 25.0};
+class ExcharDynVolShutIn : public ::testing::TestWithParam<std::tuple<const VolumeFluid*, FeedCut>> {};
+TEST_P(ExcharDynVolShutIn, HoldsItsMolesAndEnergyAndStandsAtItsSteadyStateReopened) {
+  const auto& [fluid, c] = GetParam();
+  const double p = 1.01325, fed = 100.0;
+  ferrant::PropertyPackage pkg{property_test::Components(fluid->names)};
+  const double h = pkg.EquilibriumEnthalpy(fluid->t, p, fluid->z);
+  VolumeSheet d(fluid->names);
+  ASSERT_NO_FATAL_FAILURE(d.Feed(fed, p, h, fluid->z));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+  const zek::SolveResult r = d.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_NEAR(d.Get("T"), fluid->t, 1e-6);
+  ASSERT_NEAR(d.Get("V"), 1.0, 1e-9);
+  if (fluid->names.size() > 1) {
+    ASSERT_GT(d.Get("VF"), 0.0) << "boiling";
+    ASSERT_LT(d.Get("VF"), 1.0) << "boiling";
+  }
+  std::vector<double> steady;
+  const std::vector<const char*> kept = {"M", "E", "T", "VF", "V"};
+  for (const char* m : kept) steady.push_back(d.Get(m));
+  Tracked run(d.fs, c.relTol, c.relTol / 100, {"D.M", "D.E", "D.T", "D.OUT_P_F", "D.IN_F_F"});
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const feed_cuts::CutFlow feed{fed, c, kCutAt, kRestoreAt, kCutRamp};
+  ASSERT_NO_FATAL_FAILURE(feed.Schedule(run, "D.IN_F_F"));
+  for (int k = 1; k <= 30; ++k) ASSERT_TRUE(run.IntegrateTo(0.05 * k)) << run.Report().Summary();
+  const auto& t = run.Times();
+  ASSERT_GT(t.size(), 30u);
+  const double m0 = steady[0], e0 = steady[1];
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    EXPECT_NEAR(run.Series(0)[k], m0, 10 * c.relTol * m0);
+    EXPECT_NEAR(run.Series(1)[k], e0, 10 * c.relTol * std::fabs(e0));
+    EXPECT_NEAR(run.Series(2)[k], fluid->t, 1e-6);
+    EXPECT_NEAR(run.Series(3)[k], run.Series(4)[k], 10 * c.relTol * fed);
+  }
+  for (size_t k = 0; k < kept.size(); ++k)
+    EXPECT_NEAR(d.Get(kept[k]), steady[k], 10 * c.relTol * (1.0 + std::fabs(steady[k]))) << kept[k];
+  EXPECT_NEAR(d.Get("OUT_P_F"), fed, 10 * c.relTol * fed);
+  EXPECT_NEAR(d.Get("OUT_P_H"), h, 10 * c.relTol * std::fabs(h));
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, ExcharDynVolShutIn,
+                         ::testing::Combine(::testing::Values(&kBenzeneToluene, &kMethanolWater, &kWater),
+                                            ::testing::ValuesIn(feed_cuts::FeedCuts())),
+                         feed_cuts::NameWith<VolumeFluid>);
 
 }  // namespace
 

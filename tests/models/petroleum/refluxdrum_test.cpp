@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/feed_cuts.h"
 #include "tests/support/holder_fluids.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
@@ -1006,6 +1008,72 @@ TEST_P(RefluxDrumRun, DrainedByItsRefluxStopsWhenEmpty) {
 INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
+
+// The filling drum (10 kmol/h in, 6 out by its reflux, from its steady
+// level of 1 m) with its feed cut to nothing or to a 1e-9 kmol/h trickle
+// at 0.5 h and restored at 1 h, at once or by ramps over 0.1 h; or shut
+// in, the reflux cut and restored with it.  Benzene and toluene, and
+// n-hexane and n-heptane, 40/60 at 60 C and 1.2 bar.  The holdup follows
+// the hand's integral of the feed less the reflux, at the feed's
+// composition throughout, and nothing overflows (full would be some
+// 15 kmol, twice the start); shut in, the drum has no heating and lets
+// nothing go, so its moles and its energy stand where the cut left them.
+using feed_cuts::FeedCut;
+struct DrumFluid {
+  const char* name;
+  std::vector<const char*> names;
+};
+void PrintTo(const DrumFluid* f, std::ostream* os) { *os << f->name; }
+const DrumFluid kDrumBT{"benzene_toluene", {"BENZENE", "TOLUENE"}};
+const DrumFluid kDrumHexHep{"hexane_heptane", {"N-HEXANE", "N-HEPTANE"}};
+class RefluxDrumCut : public ::testing::TestWithParam<std::tuple<const DrumFluid*, FeedCut, bool>> {};
+TEST_P(RefluxDrumCut, HoldupFollowsTheIntegralsAndHoldsShutIn) {
+  const auto& [fluid, c, shutIn] = GetParam();
+  DrumSheet d(fluid->names);
+  ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 6.0));
+  const double ml0 = d.Get("ML");
+  zek::IntegrationOptions o;
+  o.relTol = c.relTol;
+  o.absTol = c.relTol / 100;
+  zek::Integrator run(d.fs, o);
+  for (const std::string& path : {std::string("D.ML"), std::string("D.E"), Of("D.X", fluid->names[0]),
+                                  std::string("D.REFLUX_OVER")})
+    ASSERT_TRUE(run.Record(path)) << path;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const feed_cuts::CutFlow feed{10.0, c, 0.5, 1.0};
+  const feed_cuts::CutFlow reflux{6.0, shutIn ? c : FeedCut{6.0, c.ramp, c.relTol}, 0.5, 1.0};
+  ASSERT_NO_FATAL_FAILURE(feed.Schedule(run, "D.IN_LIQ.F"));
+  if (shutIn) {
+    ASSERT_NO_FATAL_FAILURE(reflux.Schedule(run, "D.OUT_REFLUX.F"));
+  }
+  for (int k = 1; k <= 15; ++k) ASSERT_TRUE(run.IntegrateTo(0.1 * k)) << run.Report().Summary();
+  const auto& t = run.Times();
+  ASSERT_GT(t.size(), 15u);
+  const double shut = feed.cutAt + (c.ramp ? feed.span : 0.0);
+  double eShut = NAN;
+  size_t held = 0;
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    EXPECT_NEAR(run.Series(0)[k], ml0 + feed.Integral(t[k]) - reflux.Integral(t[k]), 10 * c.relTol * ml0);
+    EXPECT_NEAR(run.Series(2)[k], 0.4, 1e-9);
+    EXPECT_NEAR(run.Series(3)[k], 0.0, 1e-12);
+    if (!shutIn || t[k] < shut || t[k] > feed.restoreAt) continue;
+    if (std::isnan(eShut)) eShut = run.Series(1)[k];
+    EXPECT_NEAR(run.Series(1)[k], eShut, 10 * c.relTol * std::fabs(eShut));
+    ++held;
+  }
+  if (shutIn) {
+    EXPECT_GT(held, 2u);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cuts, RefluxDrumCut,
+                         ::testing::Combine(::testing::Values(&kDrumBT, &kDrumHexHep),
+                                            ::testing::ValuesIn(feed_cuts::FeedCuts()), ::testing::Bool()),
+                         [](const auto& i) {
+                           return std::string(std::get<0>(i.param)->name) +
+                                  (std::get<2>(i.param) ? "_shut_in_" : "_feed_cut_") +
+                                  feed_cuts::Name({std::get<1>(i.param), i.index});
                          });
 
 // A given value changed between two output times of the filling run, or

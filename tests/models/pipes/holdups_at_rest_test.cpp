@@ -373,19 +373,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Cut{&Find("Vapor-Only", kNitrogenMethane, false), Mode::Int2BackFlow, 100.0, true},
                       Cut{&Find("Liquid-Only", kWater, true), Mode::Int2BackFlow, 300.0},
                       Cut{&Find("Vapor-Liquid", kAlkanes, false), Mode::Int2BackFlow, 300.0},
-                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0}),
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0, true},
+                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0, true}),
     CutName);
-// The cuts under "Vapor-Liquid-Liquid" that stop short of rest (disabled):
-//  - PIPE_INT ramped (adiabatic; cut at once it runs, above) and PIPE_INT2
-//    carrying a reverse flow ramped adiabatic: the run follows the ramp to
-//    its end at 0.15 h, the elements' flows some 1e-5 kmol/h there, and
-//    the restart where the ramp's slope ends finds no consistent point
-//    (IDA: "Newton/Linesearch algorithm failed to converge"), though one
-//    Newton iteration replayed there moves the unknowns by 0.016 (PIPE_INT)
-//    and 0.1 (PIPE_INT2, most of all DP_CONST_(1)) of their tolerances:
-//    IDA's search asks its corrections below 0.0033 of them (its default
-//    coefficient for the consistent start, 0.01 of 0.33), and at
-//    rest the iterations stand short of that.
+// The cuts under "Vapor-Liquid-Liquid" that stop short of rest (disabled).
+// (PIPE_INT ramped and PIPE_INT2 carrying a reverse flow ramped adiabatic,
+// above, restart where the ramp's slope ends only on the corrector's own
+// test: at rest the consistent start's iterations stand short of IDA's
+// tighter one, platform/zek/README.md.)
 //  - PIPE_INT2 carrying a reverse flow losing heat, cut at once: stops
 //    5e-7 h after the cut, at the vapour's end at points 3 and 4 (VF_ and
 //    MV_ at 0, LF_ and LAMBDA at 1), its restart there diverging (the
@@ -394,9 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
 //    its restart failing alike (F_(5) moved by 9 of its tolerances).
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Pipes, HoldupsFeedCut,
-    ::testing::Values(Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0, true},
-                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0, true},
-                      Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
+    ::testing::Values(Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
                       Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0, true}),
     CutName);
 

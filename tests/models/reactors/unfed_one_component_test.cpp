@@ -3,12 +3,13 @@
 // leaving, no duty but 0 balances its energy and none fixes its
 // temperature.  What the given values and the phases fix of its state is
 // then all there is: two phases of one component stand at saturation, so
-// the given P fixes T; one phase takes T and P both.  A state the given
-// values leave open is refused before any Newton step, naming the tank,
-// the flow at 0, what is not determined and what to give; a determined one
-// solves to the hand value: T at the package's vapour pressure equal to
-// P, the holdup the package's density of its phase at the given state
-// over the phase's volume.
+// the given P fixes T and the given T fixes P; one phase takes T and P
+// both.  A state the given values leave open is refused before any Newton
+// step, naming the tank, the flow at 0, what is not determined and what to
+// give; a determined one solves to the hand value: T at the package's
+// vapour pressure equal to P (or P that vapour pressure at T), the holdup
+// the package's density of its phase at the given state over the phase's
+// volume.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,18 +29,12 @@ using input_list::Values;
 // A 2 m tank of 1 m across, its liquid to 1 m.
 constexpr double kL = 2.0, kDiam = 1.0, kLevel = 1.0;  // m
 
-// A fluid at the pressure it is held at (bar).  Boiling, all but water
-// end within some 10^-5 of the answer (scaled residuals, the product's
-// flow and the balances leading) with no step that lowers the residuals,
-// the fractions held at their bound of 1: the state is not refused, nor
-// settled to Newton's tests, and is not asked to be.
+// A fluid at the pressure it is held at (bar).
 struct Pure {
   const char* name;
   double p;
-  bool boilingSettles;
 };
-const Pure kFluids[] = {
-    {"WATER", 1.01325, true}, {"N-HEXANE", 1.01325, false}, {"METHANOL", 1.01325, false}, {"PROPANE", 5.0, false}};
+const Pure kFluids[] = {{"WATER", 1.01325}, {"N-HEXANE", 1.01325}, {"METHANOL", 1.01325}, {"PROPANE", 5.0}};
 
 // The saturation temperature (°C) at p: the package's vapour pressure
 // equal to it.
@@ -64,6 +59,7 @@ const Case kCases[] = {
     {"Vapor-Only", Given::DutyAndT, "its pressure is not determined by the given values; give P,"},
     {"Vapor-Only", Given::TAndP, ""},
     {"Vapor-Liquid", Given::DutyAndP, ""},
+    {"Vapor-Liquid", Given::DutyAndT, ""},
 };
 
 std::string NameOf(const Pure& f, const Case& c) {
@@ -73,8 +69,9 @@ std::string NameOf(const Pure& f, const Case& c) {
   return name;
 }
 
-// The single phase's temperature where T is given: 30 K below saturation
-// for a liquid, 30 K above for a vapour.
+// The temperature where T is given: 30 K below saturation for a liquid,
+// 30 K above for a vapour and for both phases (which then stand at the
+// vapour pressure there).
 double GivenT(const Pure& f, const Case& c) {
   return Saturation(f) + (std::string(c.phases) == "Liquid-Only" ? -30.0 : 30.0);
 }
@@ -126,17 +123,19 @@ TEST(UnfedTankOfOneComponent, IsRefusedWhereItsStateIsOpenAndSolvesWhereItIsFixe
           EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
         continue;
       }
-      if (std::string(c.phases) == "Vapor-Liquid" && !f.boilingSettles) {
-        EXPECT_EQ(m.find("given values that cannot be together"), std::string::npos) << m;
-        continue;
-      }
       ASSERT_TRUE(solved.ok) << m;
       auto at = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
       const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
       const double one[1] = {1.0};
       EXPECT_NEAR(at("QR"), 0.0, 1e-10);
-      if (std::string(c.phases) == "Vapor-Liquid") {
+      if (std::string(c.phases) == "Vapor-Liquid" && c.given == Given::DutyAndP) {
         EXPECT_NEAR(at("T"), Saturation(f), 1e-6);
+        continue;
+      }
+      if (std::string(c.phases) == "Vapor-Liquid") {
+        const double t = GivenT(f, c), psat = property_test::Psat(f.name, t);
+        EXPECT_NEAR(at("T"), t, 1e-9);
+        EXPECT_NEAR(at("P"), psat, 1e-8 * psat);
         continue;
       }
       const double t = GivenT(f, c);

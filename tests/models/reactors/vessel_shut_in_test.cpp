@@ -9,6 +9,7 @@
 // empties on the hand's line and stops there, naming that outflow; with
 // its fire on it stops before, where its liquid reaches its bubble point,
 // naming that; its feed restored before, it follows the hand's balances.
+// Its product cut instead, it fills to its volume and overflows the feed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -449,6 +450,62 @@ INSTANTIATE_TEST_SUITE_P(Cut, VesselFeedCut,
                          ::testing::Combine(::testing::Values(&kLiquidBT, &kLiquidMW),
                                             ::testing::ValuesIn(feed_cuts::FeedCuts())),
                          feed_cuts::NameWith<Tank>);
+
+// A liquid tank filled past its overflow: from its steady state its
+// product F_OUT stepped to 0 at the start while the feed (and FOUT, the
+// stream it gives the contents) stays at 10 kmol/h, the fire on, the
+// level free.  The holdup rises on the hand's line M0 + F t until the
+// liquid reaches the vessel's volume V, at t1 = (RHOL V - M0) / F, with
+// nothing overflowing; from there the overflow takes the feed, its liquid
+// standing within the overflow's band (0.1 % of V past it), M = RHOL VL.
+// The contents started at hf + Q / F, where M h' = F (hf - h) + Q holds h
+// still: their temperature stays.
+class VesselFilled : public ::testing::TestWithParam<Drained> {};
+TEST_P(VesselFilled, RisesOnTheHandsLineAndOverflowsTheFeedAtItsVolume) {
+  const Drained& c = GetParam();
+  ShutInRun v(*c.tank);
+  ASSERT_NO_FATAL_FAILURE(v.Start({c.tank, kF, c.relTol, true}));
+  zek::Flowsheet& fs = v.s.fs;
+  for (const char* path : {"M.M", "M.FL_OVERFLOW", "M.T"}) ASSERT_TRUE(v.run->Record(path)) << v.run->Report().message;
+  ASSERT_TRUE(v.run->Schedule("M.F_OUT", 0.0, 0.0)) << v.run->Report().message;
+  const double m0 = v.steadyValue("M"), volume = At(fs, "V"), rhol = At(fs, "RHOL"), full = rhol * volume;
+  const double t1 = (full - m0) / kF, t0 = v.steadyValue("T");
+  ASSERT_GT(t1, 0.1) << "the steady tank stands well below its top";
+  const int outputs = 20;
+  for (int k = 1; k <= outputs; ++k)
+    ASSERT_TRUE(v.run->IntegrateTo(2.0 * t1 * k / outputs)) << v.run->Report().Summary();
+  const auto& t = v.run->Times();
+  ASSERT_GT(t.size(), static_cast<size_t>(outputs));
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    EXPECT_NEAR(v.run->Series(2)[k], t0, 1e-6);
+    if (t[k] < 0.99 * t1) {
+      EXPECT_NEAR(v.run->Series(0)[k], m0 + kF * t[k], 10 * c.relTol * full);
+      EXPECT_EQ(v.run->Series(1)[k], 0.0);
+    } else if (t[k] > 1.01 * t1) {
+      EXPECT_GT(v.run->Series(0)[k], full);
+      EXPECT_LT(v.run->Series(0)[k], 1.001 * full);
+    }
+  }
+  // Settled: all the feed overflows, the liquid within the band.
+  EXPECT_NEAR(At(fs, "FL_OVERFLOW"), kF, 10 * c.relTol * kF);
+  EXPECT_NEAR(At(fs, "F_OUT"), 0.0, 1e-15);
+  EXPECT_GT(At(fs, "VL"), volume);
+  EXPECT_LT(At(fs, "VL"), 1.001 * volume);
+  EXPECT_NEAR(At(fs, "M"), rhol * At(fs, "VL"), 1e-9 * full);
+  for (size_t k = 0; k < c.tank->names.size(); ++k)
+    EXPECT_NEAR(At(fs, Of("Z_OUT", c.tank->names[k])), c.tank->z[k], 1e-9) << c.tank->names[k];
+}
+std::vector<Drained> FilledCases() {
+  std::vector<Drained> v;
+  for (const Tank* tank : {&kLiquidBT, &kLiquidMW})
+    for (double relTol : {1e-4, 1e-6, 1e-8}) v.push_back({tank, 0.0, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Overflow, VesselFilled, ::testing::ValuesIn(FilledCases()), [](const auto& i) {
+  return std::string(i.param.tank->name) + "_relTol_1em" +
+         std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+});
 
 // A given value changed between two calls of a run, or by the schedule,
 // is checked as at the start, by path, before any step is taken from it.
