@@ -15,6 +15,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
@@ -942,5 +943,39 @@ INSTANTIATE_TEST_SUITE_P(Runs, DecanterDrawnDry, ::testing::ValuesIn(LayersDrawn
   return "liquid_" + std::to_string(info.param.liquid) + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(info.param.relTol))));
 });
+
+}  // namespace
+
+namespace {
+
+// A given value changed between two output times of the filling decanter's
+// run (Filling, to 0.25 h), or by the schedule, one row per bad kind, is
+// refused by its path before any step: a negative or an undefined feed, a
+// feed at 0 bar, no diameter, no height, a negative draw.  The feed comes
+// by its enthalpy: no temperature is given, and there is no row at 0 K.
+using changed_value::Change;
+class DecanterChange : public ::testing::TestWithParam<Change> {};
+TEST_P(DecanterChange, IsCheckedByPathBeforeAnyStep) {
+  const Change& c = GetParam();
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
+  const double ml = d.Get("ML");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + c.path, c.value, 0.5, c.unread,
+                                                                    [&] { EXPECT_EQ(d.Get("ML"), ml); }));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, DecanterChange,
+                         ::testing::Values(Change{"negative_feed", "LIQIN.F", -100.0},
+                                           Change{"undefined_feed", "LIQIN.F", NAN},
+                                           Change{"no_pressure", "LIQIN.P", 0.0},
+                                           Change{"no_diameter", "DIAM", 0.0},
+                                           Change{"no_height", "HT", 0.0},
+                                           Change{"negative_draw", "LIQ1DRAW(1).F", -1.0}),
+                         changed_value::NameOf);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -915,5 +916,45 @@ TEST(ThermosyphonSolved, TheWalkBoilsTheFeedAtItsDuty) {
   EXPECT_NEAR(s.Get("T"), t, 1e-6);
   EXPECT_NEAR(s.Get("VAPOUT.F"), f * beta, 1e-6 * f);
 }
+
+// A given value changed between two output times of the reboiler's run
+// with its dynamic medium (fixed steps of 0.02 h, to 0.04 h), or by the
+// schedule, one row per bad kind, is refused by its path before any step:
+// a negative or an undefined feed, a feed at 0 bar or at 0 K, the medium
+// entering at 0 K or at a negative flow, no volume.  The feed comes by its
+// enthalpy, and no equation of the run reads the feed's given temperature
+// or the volume (the schedule refuses to step them), which are weighed
+// between the calls and at the start all the same.
+using changed_value::Change;
+class ThermosyphonChange : public ::testing::TestWithParam<Change> {};
+TEST_P(ThermosyphonChange, IsCheckedByPathBeforeAnyStep) {
+  const Change& c = GetParam();
+  PureWater w;
+  const double f = 100.0, tIn = w.ts + 50.0, cp = 4.2;
+  const double flow = 0.5 * f * w.lambda * 1e6 / (cp * 50.0), ua = flow * cp / 3600.0;
+  Solved s({{"HEATOPT", KRValue("Dynamic")}},
+           {{"TMED_IN", tIn}, {"FL_MED", flow}, {"HEATCP", cp}, {"UA", ua}, {"MASS_MED", 1.0}}, f);
+  const double t0 = w.ts + 40.0;
+  s.set("TMED_OUT", t0);
+  s.start(ua * 0.0036 * (t0 - w.ts));
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.02;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.04)) << run.Report().Summary();
+  const double medium = s.get("TMED_OUT");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, 0.08, c.unread,
+                                                                    [&] { EXPECT_EQ(s.get("TMED_OUT"), medium); }));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, ThermosyphonChange,
+                         ::testing::Values(Change{"negative_feed", "PUMPIN.F", -100.0},
+                                           Change{"undefined_feed", "PUMPIN.F", NAN},
+                                           Change{"no_pressure", "PUMPIN.P", 0.0},
+                                           Change{"feed_at_0_K", "PUMPIN.T", -273.15, true},
+                                           Change{"medium_at_0_K", "TMED_IN", -273.15},
+                                           Change{"negative_medium_flow", "FL_MED", -1.0},
+                                           Change{"no_volume", "V", 0.0, true}),
+                         changed_value::NameOf);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/free_water_start.h"
 #include "tests/support/raoult_split.h"
 #include "tests/platform/property_test_support.h"
@@ -387,6 +388,46 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, ReboilerzorVesselRun, ::testing::Values(1e-
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });
+
+// A given value changed between two output times of the closed vessel's
+// run with its dynamic medium (to 0.25 h), or by the schedule, one row per
+// bad kind, is refused by its path before any step: a negative or an
+// undefined feed, the feed or the medium at 0 K, a negative draw, no
+// diameter, height or volume.  The feed comes by its enthalpy: no
+// equation of the run reads its given temperature (the schedule refuses
+// to step it), which is weighed between the calls and at the start all
+// the same.
+using changed_value::Change;
+class ReboilerzorVesselChange : public ReboilerzorVessel, public ::testing::WithParamInterface<Change> {};
+TEST_P(ReboilerzorVesselChange, IsCheckedByPathBeforeAnyStep) {
+  // The sheet's own Change (a member) hides the row's type here.
+  const changed_value::Change& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
+    ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+  ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
+  ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
+  zek::IntegrationOptions options;
+  options.relTol = 1e-6;
+  options.absTol = 1e-8;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
+  const double medium = Get("TMED_OUT");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, run, options, "M." + c.path, c.value, 0.5,
+                                                                    c.unread, [&] { EXPECT_EQ(Get("TMED_OUT"), medium); }));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, ReboilerzorVesselChange,
+                         ::testing::Values(Change{"negative_feed", "IN_LIQ.F", -100.0},
+                                           Change{"undefined_feed", "IN_LIQ.F", NAN},
+                                           Change{"feed_at_0_K", "IN_LIQ.T", -273.15, true},
+                                           Change{"medium_at_0_K", "TMED_IN", -273.15},
+                                           Change{"negative_draw", "OUT_B.F", -1.0},
+                                           Change{"no_diameter", "DIAM", 0.0},
+                                           Change{"no_height", "HT", 0.0},
+                                           Change{"no_volume", "V", 0.0}),
+                         changed_value::NameOf);
 
 // Without T held the start names the shortfall of initial conditions.
 TEST_F(ReboilerzorVessel, MissingInitialConditionIsReported) {

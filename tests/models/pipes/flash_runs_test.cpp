@@ -371,25 +371,42 @@ INSTANTIATE_TEST_SUITE_P(Pipes, FlashRuns, ::testing::Combine(::testing::ValuesI
                          });
 
 // A given value changed between two output times of each pipe type's run
-// (the hydrocarbons under "Vapor-Liquid", from the steady state), or by the
-// schedule, one row per bad kind, is refused by its path before any step:
-// a negative or an undefined feed, a pressure of 0 bar at the end the run's
-// list gives, no diameter, no length, and where the list gives it the
-// inlet's temperature at 0 K.  PIPE_INT and PIPE_INT2 take their feed by
-// its enthalpy: their lists give no temperature, and they have no row at
-// 0 K.
+// (the hydrocarbons under "Vapor-Liquid", from the steady state; PIPE_CDP,
+// which has none, from its given values), or by the schedule, one row per
+// bad kind, is refused by its path before any step: a negative or an
+// undefined feed, a pressure of 0 bar at the end the run's list gives, no
+// diameter, no length, and where the list gives it the inlet's
+// temperature at 0 K.  PIPE_INT and PIPE_INT2 take their feed by its
+// enthalpy: their lists give no inlet temperature.  The temperature they
+// read is the surroundings' under "Thermal" with HTSPEC "Yes" (U, TAMB_IN
+// and TAMB_OUT given, at the feed's temperature): that run's rows put
+// each end's at 0 K.
 struct PipeChange {
   Type type;
   changed_value::Change change;
+  bool thermal = false;  // run under "Thermal", HTSPEC "Yes"
 };
-void PrintTo(const PipeChange& c, std::ostream* os) { *os << TypeOf(c.type).tag << " " << c.change.name; }
+void PrintTo(const PipeChange& c, std::ostream* os) {
+  *os << TypeOf(c.type).tag << " " << c.change.name << (c.thermal ? " thermal" : "");
+}
 class PipeRunChange : public ::testing::TestWithParam<PipeChange> {};
 TEST_P(PipeRunChange, IsCheckedByPathBeforeAnyStep) {
   const PipeChange& c = GetParam();
-  const FlashRun fr = Make(TypeOf(c.type), "Vapor-Liquid", LightHydrocarbons(), 3);
+  const Feed feed = LightHydrocarbons();
+  FlashRun fr = Make(TypeOf(c.type), "Vapor-Liquid", feed, 3);
+  if (c.thermal) {
+    for (const auto& [name, value] : Options{{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}) {
+      bool replaced = false;
+      for (auto& [n, v] : fr.row.options)
+        if (n == name) v = value, replaced = true;
+      if (!replaced) fr.row.options.emplace_back(name, value);
+    }
+    for (const char* path : {"TAMB_IN", "TAMB_OUT"}) fr.row.fixes.push_back({path, feed.t});
+    fr.row.fixes.push_back({"U", 10.0});
+  }
   input_list::Sheet s(fr.row);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
-  const zek::IntegrationOptions o = pipe_test::SteadyRunAt(1e-6);
+  const zek::IntegrationOptions o = fr.given ? pipe_test::RunAt(1e-6) : pipe_test::SteadyRunAt(1e-6);
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
@@ -398,22 +415,29 @@ TEST_P(PipeRunChange, IsCheckedByPathBeforeAnyStep) {
 }
 std::vector<PipeChange> PipeChanges() {
   std::vector<PipeChange> v;
-  for (const Type type : {Type::Cdp2, Type::Cdp3, Type::Int, Type::Int2}) {
+  for (const Type type : {Type::Cdp, Type::Cdp2, Type::Cdp3, Type::Int, Type::Int2}) {
     const TypeRow& t = TypeOf(type);
-    const std::string flow = type == Type::Int ? "IN_F.F" : At(t, "IN_F", "F");
-    const std::string pressure = type == Type::Int ? "OUT_P.P" : At(t, "IN_F", "P");
+    const bool dotted = type == Type::Int || type == Type::Cdp;
+    const std::string flow = dotted ? "IN_F.F" : At(t, "IN_F", "F");
+    const std::string pressure = type == Type::Int ? "OUT_P.P" : type == Type::Cdp ? "IN_F.P" : At(t, "IN_F", "P");
     v.push_back({type, {"negative_feed", flow, -100.0}});
     v.push_back({type, {"undefined_feed", flow, NAN}});
     v.push_back({type, {"no_pressure", pressure, 0.0}});
     v.push_back({type, {"no_diameter", "DIAM", 0.0}});
     v.push_back({type, {"no_length", "L", 0.0}});
+    if (type == Type::Cdp) v.push_back({type, {"feed_at_0_K", "IN_F.T", -273.15}});
     if (type == Type::Cdp2 || type == Type::Cdp3) v.push_back({type, {"feed_at_0_K", At(t, "IN_F", "T"), -273.15}});
+    if (type == Type::Int || type == Type::Int2) {
+      v.push_back({type, {"surroundings_in_at_0_K", "TAMB_IN", -273.15}, true});
+      v.push_back({type, {"surroundings_out_at_0_K", "TAMB_OUT", -273.15}, true});
+    }
   }
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, PipeRunChange, ::testing::ValuesIn(PipeChanges()),
                          [](const ::testing::TestParamInfo<PipeChange>& i) {
-                           std::string name = std::string(TypeOf(i.param.type).tag) + "_" + i.param.change.name;
+                           std::string name = std::string(TypeOf(i.param.type).tag) + "_" + i.param.change.name +
+                                              (i.param.thermal ? "_thermal" : "");
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

@@ -25,6 +25,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 
@@ -508,4 +509,53 @@ bool Stops(const std::string& name) {
   };
   return std::find(stops.begin(), stops.end(), name) != stops.end();
 }
+
+// A given value changed between two output times of each tube's run from
+// its steady state (to 0.5 h), or by the schedule, one row per bad kind,
+// is refused by its path before any step: a negative or an undefined
+// feed, a feed at 0 bar, no diameter, no length, a negative outflow, and
+// on the basic vessel, whose list gives them, the feed's TIN and the
+// contents' T at 0 K.  The full vessel takes its feed by its enthalpy and
+// its contents' T from its sub-models: it has no row at 0 K.
+struct TubeChange {
+  const Kind* kind;
+  changed_value::Change change;
+};
+void PrintTo(const TubeChange& c, std::ostream* os) { *os << c.kind->name << " " << c.change.name; }
+class PlugFlowChange : public ::testing::TestWithParam<TubeChange> {};
+TEST_P(PlugFlowChange, IsCheckedByPathBeforeAnyStep) {
+  const TubeChange& c = GetParam();
+  const Row r = Tube(*c.kind);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::IntegrationOptions o = SteadyStart(1e-6);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  const double vcum = At(s.fs, "VCUM");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.change.path, c.change.value,
+                                                                    1.0, c.change.unread,
+                                                                    [&] { EXPECT_EQ(At(s.fs, "VCUM"), vcum); }));
+}
+std::vector<TubeChange> TubeChanges() {
+  std::vector<TubeChange> v;
+  for (const Kind* k : {&kFull, &kBasic}) {
+    v.push_back({k, {"negative_feed", kFeed + "F", -100.0}});
+    v.push_back({k, {"undefined_feed", kFeed + "F", NAN}});
+    v.push_back({k, {"no_pressure", kFeed + "P", 0.0}});
+    v.push_back({k, {"no_diameter", "DIAM", 0.0}});
+    v.push_back({k, {"no_length", "L", 0.0}});
+    v.push_back({k, {"negative_outflow", k->outflow, -1.0}});
+    if (k == &kBasic) {
+      v.push_back({k, {"feed_at_0_K", "TIN", -273.15}});
+      v.push_back({k, {"contents_at_0_K", "T", -273.15}});
+    }
+  }
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, PlugFlowChange, ::testing::ValuesIn(TubeChanges()),
+                         [](const ::testing::TestParamInfo<TubeChange>& i) {
+                           return std::string(i.param.kind->name) + "_" + i.param.change.name;
+                         });
+
 }  // namespace

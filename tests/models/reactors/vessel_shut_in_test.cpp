@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -511,8 +512,7 @@ INSTANTIATE_TEST_SUITE_P(Overflow, VesselFilled, ::testing::ValuesIn(FilledCases
 // The feed comes by its enthalpy, with no given temperature; the heating
 // medium's inlet temperature is given, and no equation of the fired
 // vessel reads it (the schedule refuses to step it), but a fresh start
-// refuses it at 0 K, and so does the run.  The feed cut to 0 is within
-// its range.
+// refuses it at 0 K, and so does the run.
 using changed_value::Change;
 class VesselChange : public ::testing::TestWithParam<Change> {};
 
@@ -551,20 +551,109 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
                                            Change{"negative_outflow", "FOUT", -1.0}),
                          changed_value::NameOf);
 
-// The feed cut to 0 is within its range, but the vessel stays held at its
-// LEVEL with FOUT still given: what leaves the liquid must be made up by
-// vapour drawn in by its outflow, which cannot reverse.  The run stops at
-// the cut naming it, where it went on before (some 10^6 steps for 0.01 h,
-// every other one refused on the product's molar volume below 0).
-TEST(VesselChange, AFeedCutTo0StopsNamingTheVapourThatWouldEnter) {
+// The feed cut while the stream FOUT it gives the contents stays given
+// (README: FOUT follows the mixed feed) would take moles in by FOUT that
+// the energy balance, reading the feeds, does not bring: the holdup held
+// while its energy drained toward 0 K.  Refused before any step, naming
+// FOUT, the feeds' sum and what to give: between two calls, by the
+// schedule (the run goes on to the cut and stops there) and at a fresh
+// start.  The boiling tank held at its LEVEL, which went on to draw
+// vapour in by its outflow, is refused so too.  Cut with the feed, FOUT
+// drains the liquid tank on the hand's line, M0 - 10 t from the cut, and
+// the run stops empty at M0 / 10 after it, naming its outflow.
+void ExpectNamesBoth(const std::string& said) {
+  for (const std::string part : {"M: the stream that feeds the contents, FOUT = 10 kmol/h",
+                                 "the sum of IN_F's F = 0 kmol/h", "give FOUT = 0 kmol/h with the feeds"})
+    EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+}
+void ExpectFeedApartFromFoutRefused(zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions& o,
+                                    double until, const std::function<void()>& stayed) {
+  const std::string feed = "M." + kFeed + "F";
+  const int steps = run.Report().steps;
+  const double t = run.Time(), at = t + 0.5 * (until - t);
+  ASSERT_TRUE(fs.SetValue(feed, KRValue(0.0))) << fs.Error();
+  EXPECT_FALSE(run.IntegrateTo(until));
+  EXPECT_NE(run.Report().message.find("changed since the last output time (" + feed + ")"), std::string::npos)
+      << run.Report().message;
+  ExpectNamesBoth(run.Report().message);
+  EXPECT_EQ(run.Report().steps, steps);
+  EXPECT_DOUBLE_EQ(run.Time(), t);
+  stayed();
+  ASSERT_TRUE(fs.SetValue(feed, KRValue(kF))) << fs.Error();
+  ASSERT_TRUE(run.Schedule(feed, at, 0.0)) << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(until));
+  EXPECT_NE(run.Report().message.find("or by the schedule (" + feed + ")"), std::string::npos)
+      << run.Report().message;
+  ExpectNamesBoth(run.Report().message);
+  EXPECT_DOUBLE_EQ(run.Time(), at);
+  stayed();
+  run.ClearSchedule();
+  ASSERT_TRUE(fs.SetValue(feed, KRValue(0.0))) << fs.Error();
+  zek::Integrator again(fs, o);
+  EXPECT_FALSE(again.Start());
+  ExpectNamesBoth(again.Report().message);
+}
+TEST(VesselChange, AFeedCutApartFromFoutIsRefusedNamingBoth) {
   Running v;
   ASSERT_NO_FATAL_FAILURE(v.Start());
-  ASSERT_TRUE(v.s.fs.SetValue("M." + kFeed + "F", KRValue(0.0))) << v.s.fs.Error();
-  EXPECT_FALSE(v.run->IntegrateTo(kSpan));
-  const std::string& m = v.run->Report().message;
-  EXPECT_NEAR(v.run->Report().time, kSpan / 2, 1e-9) << m;
-  for (const std::string& part : std::vector<std::string>{"M.FV_OUT = -", "left its bounds [0, ", "M." + kFeed + "F (10 to 0)"})
-    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  const double m = At(v.s.fs, "M");
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectFeedApartFromFoutRefused(v.s.fs, *v.run, v.o, kSpan, [&] { EXPECT_NEAR(At(v.s.fs, "M"), m, 1e-6 * m); }));
 }
+// The composition ZOUT given apart from the feeds' (benzene 0.5 where the
+// feed brings 0.4), between two calls: refused before any step, naming
+// ZOUT, the feeds' mixed composition and what to give; and so at a fresh
+// start.
+TEST(VesselChange, AZoutApartFromTheFeedsIsRefusedNamingBoth) {
+  ShutInRun v(kLiquidBT);
+  ASSERT_NO_FATAL_FAILURE(v.Start({&kLiquidBT, kF, 1e-6, true}));
+  ASSERT_TRUE(v.run->IntegrateTo(0.1)) << v.run->Report().Summary();
+  const int steps = v.run->Report().steps;
+  for (const auto& [name, z] : std::vector<std::pair<const char*, double>>{{"BENZENE", 0.5}, {"TOLUENE", 0.5}})
+    ASSERT_TRUE(v.s.fs.SetValue("M." + Of("ZOUT", name), KRValue(z))) << v.s.fs.Error();
+  EXPECT_FALSE(v.run->IntegrateTo(0.2));
+  EXPECT_EQ(v.run->Report().steps, steps);
+  zek::Integrator again(v.s.fs, {});
+  EXPECT_FALSE(again.Start());
+  for (const std::string& said : {v.run->Report().message, again.Report().message})
+    for (const std::string part : {"M: the composition that feeds the contents, ZOUT(\"BENZENE\") = 0.5",
+                                   "is not the feeds' mixed one, 0.4", "give ZOUT(\"BENZENE\") = 0.4 with the feeds"})
+      EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+}
+class VesselFeedApartFromFout : public ::testing::TestWithParam<double> {};
+TEST_P(VesselFeedApartFromFout, IsRefusedAndCutWithItTheTankEmptiesOnTheHandsLine) {
+  const double relTol = GetParam();
+  ShutInRun v(kLiquidBT);
+  ASSERT_NO_FATAL_FAILURE(v.Start({&kLiquidBT, kF, relTol, true}));
+  ASSERT_TRUE(v.run->IntegrateTo(0.1)) << v.run->Report().Summary();
+  const double m0 = v.steadyValue("M");
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  ASSERT_NO_FATAL_FAILURE(ExpectFeedApartFromFoutRefused(v.s.fs, *v.run, o, 0.2, [&] {
+    EXPECT_EQ(At(v.s.fs, "M"), m0);
+  }));
+  // Stopped at the schedule's cut, 0.15 h; the feed left at 0 on the
+  // sheet: cut FOUT with it and put the fire out.
+  const double cut = v.run->Time();
+  EXPECT_DOUBLE_EQ(cut, 0.15);
+  for (const char* path : {"M.FOUT", "M.QR"}) ASSERT_TRUE(v.s.fs.SetValue(path, KRValue(0.0))) << v.s.fs.Error();
+  const double empty = cut + m0 / kF;
+  for (int k = 1; k <= 9; ++k) {
+    const double t = cut + 0.1 * k * (empty - cut);
+    ASSERT_TRUE(v.run->IntegrateTo(t)) << v.run->Report().Summary();
+    EXPECT_NEAR(At(v.s.fs, "M"), m0 - kF * (t - cut), 10 * relTol * m0) << t;
+    EXPECT_NEAR(At(v.s.fs, "T"), v.steadyValue("T"), 1e-6) << t;
+  }
+  EXPECT_FALSE(v.run->IntegrateTo(2.0 * empty));
+  const zek::IntegrationReport& r = v.run->Report();
+  EXPECT_NEAR(r.time, empty, 10 * relTol * empty) << r.message;
+  for (const std::string part : {"M ran dry, M.M = ", "M.F_OUT = 10", "give a smaller one"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << part << "\n" << r.message;
+}
+INSTANTIATE_TEST_SUITE_P(Tolerances, VesselFeedApartFromFout, ::testing::Values(1e-4, 1e-6, 1e-8),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 }  // namespace

@@ -1115,6 +1115,10 @@ TEST(ReactorVesselSolved, DegreesOfFreedomPerPhaseOption) {
     s.fix(r.fixed);
     for (const char* v : r.freed) ASSERT_TRUE(s.fs.SetSpec(std::string("M.") + v, ZQ_Free)) << s.fs.Error();
     ASSERT_TRUE(s.fs.Build().ok);
+    // The pressure-driven rebuilds' assignments put ZOUT back at their
+    // even default: given again at the feed's, which the given check
+    // weighs.
+    s.fix({{"ZOUT(\"BENZENE\")", 0.3}, {"ZOUT(\"TOLUENE\")", 0.5}, {"ZOUT(\"WATER\")", 0.2}});
     zek::Assembly a(s.fs);
     EXPECT_TRUE(a.Assemble()) << a.Error();
     EXPECT_EQ(a.Equations(), a.Size());
