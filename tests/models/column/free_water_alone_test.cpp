@@ -162,18 +162,21 @@ TEST_P(WaterAlone, IsRefusedByNameUnderFreeWaterBeforeAnyNewtonStep) {
     EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
 }
 
-TEST_P(WaterAlone, SolvesUnderVapourLiquidToTheLiquidAt25C) {
+// What the refusal advises: either phase set holds the water alone.
+TEST_P(WaterAlone, SolvesUnderTheAdvisedPhasesToTheLiquidAt25C) {
   const Case& c = GetParam();
-  const Row r = Make(c.type, c.mix, "Vapor-Liquid", c.hot);
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  ASSERT_TRUE(s.square()) << s.error << s.fs.Error();
-  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-  ASSERT_TRUE(solved.ok) << solved.message;
-  std::string where;
-  const double t = OutletT(s.fs, where);
-  // The outlet's enthalpy is the liquid's at 25 C, at every pressure.
-  EXPECT_NEAR(t, 25.0, 1e-6) << where;
+  for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"}) {
+    const Row r = Make(c.type, c.mix, phases, c.hot);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    ASSERT_TRUE(s.square()) << phases << ": " << s.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << phases << ": " << solved.message;
+    std::string where;
+    const double t = OutletT(s.fs, where);
+    // The outlet's enthalpy is the liquid's at 25 C, at every pressure.
+    EXPECT_NEAR(t, 25.0, 1e-6) << phases << " " << where;
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Types, WaterAlone, ::testing::ValuesIn(Cases()), CaseName);
 
