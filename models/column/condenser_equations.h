@@ -10,6 +10,7 @@
 #include "boundary/dsl.h"
 #include "models/common/given_relations.h"
 #include "models/common/common_components.h"
+#include "models/common/free_water_feed.h"
 #include "models/column/condenser.h"
 #include "models/common/heat_transfer_coefficient.h"
 #include "models/common/limited_duty.h"
@@ -22,6 +23,10 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
   using vandor::column::CommonComponents;
   vandor::column::SubModelLinks<M, Flash> links{m, SelectedFlash()};
+  // A feed of water alone (given, with no other feed) is no state of the
+  // free-water split.
+  if (SelectedFlash() == Flash::FreeWater && FON.ConnectionNames().v().SetSize() == 0)
+    vandor::column::RefuseWaterAloneFed(m, PFLASH2W, VAPIN.ComponentList, VAPIN.Z, "VAPIN.Z");
   auto tie = [&](auto&&... a) { links.tie(a...); };
   auto tieEach = [&](auto&&... a) { links.tieEach(a...); };
 

@@ -12,6 +12,7 @@
 #include "boundary/dsl.h"
 #include "models/common/given_relations.h"
 #include "models/common/common_components.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/limited_duty.h"
 #include "models/column/pumparound.h"
 #include "models/common/two_liquid_mixing.h"
@@ -34,6 +35,8 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
   namespace id = vandor::pumparound;
   using vandor::column::CommonComponents;
   const Flash flash = SelectedFlash();
+  if (flash == Flash::FreeWater)
+    vandor::column::RefuseWaterAloneFed(m, PFLASH2W, PUMPIN.ComponentList, PUMPIN.Z, "PUMPIN.Z");
 
   vandor::column::SubModelLinks link{m, flash};
   auto tie = [&](auto&&... args) { link.tie(args...); };

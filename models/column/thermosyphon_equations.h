@@ -14,6 +14,7 @@
 #include "boundary/dsl.h"
 #include "models/common/given_relations.h"
 #include "models/common/common_components.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/common_components.h"
 #include "models/common/heat_transfer_coefficient.h"
 #include "models/column/thermosyphon.h"
@@ -27,6 +28,10 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
   using vandor::column::CommonComponents;
   ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
   vandor::column::SubModelLinks<M, Flash> links{m, SelectedFlash()};
+  // A feed of water alone (given, with no other feed) is no state of the
+  // free-water split.
+  if (SelectedFlash() == Flash::FreeWater)
+    vandor::column::RefuseWaterAloneFed(m, PFLASH2W, PUMPIN.ComponentList, PUMPIN.Z, "PUMPIN.Z");
   auto tie = [&](auto&&... a) { links.tie(a...); };
   auto tieEach = [&](auto&&... a) { links.tieEach(a...); };
 

@@ -168,6 +168,46 @@ bool RefusedWithoutWater(M& m, F& f) {
   }
 }
 
+// The refusal of a feed of water alone: "<holder>: <option> "<phases>"
+// holds free water beside a hydrocarbon liquid, yet <feed> is water
+// alone ...", with what to give instead, the holder and its option found
+// as WithoutWaterMessage finds them (or `holder` itself where given);
+// `water` the list's water component and "{}" the place of its fraction.
+std::string WaterAloneMessage(ZQ_ModelType& flash, const std::string& feed, const char* water,
+                              ZQ_Container* holder = nullptr);
+
+// The list's water component (null where it has none).
+template <class List>
+const char* WaterOf(List& list, ZQ_Global<ZQ_STRINGPARAMETER>& waterid) {
+  for (const char* c : vandor::dsl::each(list))
+    if (IsWater(c, waterid)) return c;
+  return nullptr;
+}
+
+// The free-water split holds the water as a phase of its own beside a
+// hydrocarbon liquid 1 whose amount its clip may take to none but whose
+// composition the others fix: with nothing but water in the feed nothing
+// fixes it (the system is singular, or Newton's method wanders), so a
+// feed of water alone is no state of the split.  Water alone is read from
+// the representation itself: the others' fractions vanish beside the
+// water's in Σ|Z| (each below half the water's last digit, a sum of
+// exactly the water's).  Refused where the feed Z (of `list`, read through
+// `flash`'s WATERID) is given, before the solve, and, where `answer`, at
+// the answer or a failed solve's last iterate.
+template <class M, class List, class Zs>
+void RefuseWaterAlone(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, Zs& Z,
+                      const std::string& feed, bool answer, ZQ_Container* holder = nullptr) {
+  using namespace vandor::dsl;
+  // Only the record keeps refusals: the other walks look nothing up.
+  if (m.kind != vandor::eq::Kind::Record) return;
+  const char* water = WaterOf(list, waterid);
+  if (water == nullptr) return;
+  auto alone = [&] { return sum(list, [&](const char* c) { return abs(Z(c)); }) - Z(water) <= 0.0 && Z(water) > 0.0; };
+  auto message = [&] { return WaterAloneMessage(flash, feed, water, holder); };
+  m.refuseGiven(alone(), message, Z(water));
+  if (answer) m.refuseAnswer(alone(), message, Z(water));
+}
+
 // Σ X1 = Σ X2.
 template <class M, class F>
 void FreeWaterSummation(M& m, F& f, int block) {
@@ -276,6 +316,7 @@ void FreeWaterFlashSplit(M& m, F& f) {
   ClippedFraction(m, 7, "clipped water", LF2, f.LFW, 1.0);
   // The vapour's top, what the free water leaves, is where liquid 1 ends.
   ClippedFractionToAnEnd(m, 8, "clipped vapour", "liquid 1 stands", VF, f.VFW, 1.0 - water);
+  RefuseWaterAlone(m, m.model, f.WATERID, f.ComponentList, Held(f.Z), "its Z", true);
 }
 
 // The phases, blocks 10 to 15: the ratios from the activities and the ideal

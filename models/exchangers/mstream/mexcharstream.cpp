@@ -10,6 +10,7 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/given_relations.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "models/common/polymer_ties.h"
@@ -381,6 +382,11 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   using vandor::column::CommonComponents;
   const bool rf = ReverseFlow();
   inletTies(m);
+  // A feed of water alone given under free water, the flow forward only
+  // (the first zone's flash reads it).
+  if (!rf && is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+    vandor::column::RefuseWaterAloneFed(m, ZONE(static_cast<int>(N0.v())).PFLASH2W, ComponentList, IN_F_Z,
+                                        "IN_F_Z");
 
   // --- 89: the inlet state, from the outlet connection when the flow runs
   // backwards (zero flow counts as forward) ---

@@ -3,6 +3,7 @@
 // with the run-time condition "ZQ_If7" on the sign of the flow), the
 // material balance (157), the outlet flows (158) and the energy balance
 // (159, with "ZQ_If15" on the size of the flow).
+#include "models/common/free_water_feed.h"
 #include "models/common/given_relations.h"
 #include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
@@ -73,6 +74,10 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
     }
     m.eq(187, IN_F_P == P_IN);
     for (const char* c : each(ComponentList)) m.eq(188, IN_F_Z(c) == Z_IN(c));
+    // A feed of water alone given under free water (a zone of a stream
+    // takes its feed from the stream, which names it).
+    if (is(VALIDPHASES, "Vapor-Liquid-FreeWater") && is(MAINMODEL, "Exchar"))
+      vandor::column::RefuseWaterAloneFed(m, PFLASH2W, ComponentList, IN_F_Z, "IN_F_Z");
     m.eq(189, IN_F_H == H_IN);
     m.eq(190, IN_F_T == TIN);
     m.eq(191, OUT_P_P == P);

@@ -9,6 +9,7 @@
 #include "models/pipes/pipeprescalc.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "models/common/component_vector.h"
+#include "models/common/free_water_feed.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
@@ -156,6 +157,15 @@ void Velocities(M& m, int block, Pipe& p, Flow& flow, bool reverse, Shift shift)
       m.eq(s + 216, p.REYNO_IN == p.REYNO_IN_ABS);
     }
   });
+}
+
+// A feed of water alone given to the entering end under free water
+// (ferrant_detail::RefuseWaterAlone), where the flow runs only forward:
+// `Z` the entering end's given composition, `name` its name.
+template <class M, class Pipe, class Zs>
+void RefuseWaterAloneFed(M& m, Pipe& p, PhaseCase phases, bool reverse, Zs& Z, const char* name) {
+  if (phases == PhaseCase::VapourLiquidFreeWater && !reverse)
+    vandor::column::RefuseWaterAloneFed(m, p.PFLASH2WI, p.ComponentList, Z, name);
 }
 
 // The mixture molar weights and molar densities of both ends from the

@@ -1,0 +1,25 @@
+// The refusal of a feed of water alone to a holder whose phases hold free
+// water (ferrant_detail::RefuseWaterAlone): the holder's feed is given
+// where the flash's own Z is a link the solve finds, so the holder names
+// it, before any Newton step where it is given, and at the answer or a
+// failed solve's last iterate where the solve finds it (the flash refuses
+// its own Z there too).
+#pragma once
+#include <string>
+
+#include "platform/base/free_water_models.h"
+
+namespace vandor::column {
+
+// `flashes` the holder's free-water flashes (the first one's WATERID
+// names the water), `feed` the name the message gives the given
+// composition Z of `list`.  Only the record keeps refusals: the other
+// walks do not look.
+template <class M, class Flashes, class List, class Zs>
+void RefuseWaterAloneFed(M& m, Flashes& flashes, List& list, Zs& Z, const std::string& feed) {
+  if (m.kind != vandor::eq::Kind::Record) return;
+  auto& flash = flashes(1);
+  ferrant_detail::RefuseWaterAlone(m, flash, flash.WATERID, list, Z, "the feed " + feed, true, &m.model);
+}
+
+}  // namespace vandor::column

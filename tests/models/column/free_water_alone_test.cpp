@@ -1,0 +1,204 @@
+// A feed of water alone under "Vapor-Liquid-FreeWater": the free-water
+// split holds the water as a phase of its own beside a hydrocarbon
+// liquid, and with nothing but water nothing fixes that liquid.  Each type
+// that offers the phases refuses such a feed by name before any Newton
+// step where the feed's composition is given, and the same feed under
+// "Vapor-Liquid" solves to the package's values: the liquid at 25 C (its
+// enthalpy), and a condenser's duty that condenses half its vapour at the
+// water's boiling point at 1 atm.  A hydrocarbon trace beside the water
+// keeps solving (the two-liquid tests hold it).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "tests/models/input_list.h"
+#include "tests/support/model_sheet.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+using model_sheet::Join;
+
+struct Mix {
+  const char* tag;
+  const char* other;
+  double water;
+  std::vector<double> z() const { return {water, 1.0 - water}; }
+  std::string list() const { return std::string("WATER\"") + other + "\""; }
+  double h(double t) const {
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(other)});
+    return pkg.LiquidEnthalpy(t, z()).v;
+  }
+};
+std::string Of(const std::string& m, const char* c) { return m + "(\"" + c + "\")"; }
+Values Stream(const std::string& port, const Mix& m, double flow, double h, const char* sep = ".") {
+  const std::string p = port + sep;
+  return {{p + "F", flow}, {Of(p + "Z", "WATER"), m.water}, {Of(p + "Z", m.other), 1.0 - m.water}, {p + "H", h}};
+}
+
+// A liquid feed at 25 C given no heat or, where `hot`, a vapour at 130 C
+// cooled by its duty to `outH` (the liquid at 25 C unless said).
+Row Make(const std::string& type, const Mix& m, const char* phases, bool hot = false, double outH = NAN,
+         double flow = 100.0) {
+  const double h = m.h(25.0);
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(m.other)});
+  const double vapour = pkg.VapourEnthalpy(130.0, m.z()).v;
+  const double fed = hot ? vapour : h;
+  const double out = std::isnan(outH) ? h : outH;
+  Row r{.name = type + "_" + m.tag + "_" + phases, .type = nullptr, .components = m.list()};
+  if (type == "CONDENSER") {
+    // Its feed is a vapour at 130 C and 1 atm, cooled to `out`.
+    r.type = "CONDENSER";
+    r.options = {{"VALIDPHASES", KRValue(phases)}};
+    r.fixes = Join({Stream("VAPIN", m, flow, vapour),
+                    {{"VAPIN.P", 1.01325}, {"P_DIFF", 0.0}, {"QR", (flow + 1e-5) * (out - vapour)}}});
+    return r;
+  }
+  if (type == "PUMPAROUND") {
+    r.type = "PUMPAROUND";
+    r.options = {{"VALIDPHASES", KRValue(phases)}};
+    r.stubs = {{"PUMPIN", ""}, {"VAPOUT", ""}, {"LIQOUT", ""}};
+    r.fixes = Join({Stream("PUMPIN", m, flow, fed), {{"PUMPIN.P", 1.2}, {"QR", flow * (out - fed)}}});
+    // Its README: under "Liquid-FreeWater" the user fixes LF too, at 1.
+    if (std::string(phases) == "Liquid-FreeWater") r.fixes.push_back({"LF", 1.0});
+  } else if (type == "THERMOSYPHON") {
+    r.type = "THERMOSYPHON";
+    r.options = {{"VALIDPHASES", KRValue(phases)}, {"HEATOPT", KRValue("Dynamic")}};
+    r.fixes = Join({Stream("PUMPIN", m, flow, h),
+                    {{"PUMPIN.P", 1.2}, {"P_DROPR", 0.0}, {"TMED_IN", 25.0}, {"UA", 8.0}, {"HEATCP", 4.2},
+                     {"FL_MED", 20000.0}, {"MASS_MED", 100.0}}});
+  } else if (type == "EXCHARSIDE" || type == "MEXCHARSTREAM") {
+    r.type = type == "EXCHARSIDE" ? "EXCHARSIDE" : "MEXCHARSTREAM";
+    // The side's duty Q is what it gives the other side.
+    const double q = flow * (fed - out);
+    Values v = Join({Stream("IN_F", m, flow, fed, "_"),
+                     {{"IN_F_P", 1.41}, {"IN_F_T", hot ? 130.0 : 25.0}, {"IN_F_AV", 1.0}, {"PDROPR", 0.2}}});
+    if (type == "EXCHARSIDE") {
+      r.options = {{"VALIDPHASES", KRValue(phases)}};
+      v.insert(v.end(), {{"Q", q}, {"OTHERSIDEOUTT", 150.0}});
+    } else {
+      r.options = {{"N0", KRValue(1)}, {"NZ", KRValue(3)}, {"VALIDPHASES", KRValue(phases)}};
+      v.insert(v.end(), {{"DP_RATIO(1)", 0.3}, {"DP_RATIO(2)", 0.3}});
+      for (int k = 1; k <= 3; ++k) v.push_back({"ZONE(" + std::to_string(k) + ").Q", q / 3.0});
+    }
+    r.fixes = v;
+  } else {  // PIPE_CDP2, PIPE_CDP3
+    const bool ports = type == "PIPE_CDP3";
+    r.type = ports ? "PIPE_CDP3" : "PIPE_CDP2";
+    r.options = {{"VALIDPHASES", KRValue(phases)}};
+    const std::string in = ports ? "IN_F." : "IN_F_";
+    r.fixes = {{in + "F", flow}, {in + "P", 5.0}, {in + "T", 25.0}, {in + "H", h},
+               {Of(in + "Z", "WATER"), m.water}, {Of(in + "Z", m.other), 1.0 - m.water}, {in + "AV", 1.0},
+               {in + "SLIP", 1.0}, {"L_EQV", 300.0}, {"DIAM", 0.1}, {"L", 300.0}, {"RUFF", 4.5e-5},
+               {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
+    if (ports) r.fixes.push_back({"VOIDAGE", 1.0});
+  }
+  return r;
+}
+
+// The types that offer "Vapor-Liquid-FreeWater", whether each takes a
+// liquid feed, and whether it cools its feed by a duty given (a vapour at
+// 130 C condensed to the liquid at 25 C).
+struct Type {
+  const char* name;
+  bool liquid, cools;
+};
+constexpr Type kTypes[] = {{"CONDENSER", false, true},    {"PUMPAROUND", true, true}, {"THERMOSYPHON", true, false},
+                           {"EXCHARSIDE", true, true},    {"MEXCHARSTREAM", true, true}, {"PIPE_CDP2", true, false},
+                           {"PIPE_CDP3", true, false}};
+const Mix kWaterAlone[] = {{"water_beside_toluene", "TOLUENE", 1.0}, {"water_beside_hexane", "N-HEXANE", 1.0}};
+
+struct Case {
+  std::string type;
+  Mix mix;
+  bool hot;
+};
+std::string CaseName(const ::testing::TestParamInfo<Case>& i) {
+  std::string n = i.param.type + "_" + i.param.mix.tag + (i.param.hot ? "_condensed_from_130C" : "_liquid_25C");
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+std::vector<Case> Cases() {
+  std::vector<Case> v;
+  for (const Type& t : kTypes)
+    for (const Mix& m : kWaterAlone) {
+      if (t.liquid) v.push_back({t.name, m, false});
+      if (t.cools) v.push_back({t.name, m, true});
+    }
+  return v;
+}
+
+// The outlet's temperature, where the type keeps it.
+double OutletT(zek::Flowsheet& fs, std::string& where) {
+  for (const char* path : {"T", "OUT_P_T", "OUT_P.T", "ZONE(3).T"}) {
+    if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find(std::string("M.") + path)); q != nullptr) {
+      where = path;
+      return q->Value();
+    }
+  }
+  return NAN;
+}
+
+class WaterAlone : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WaterAlone, IsRefusedByNameUnderFreeWaterBeforeAnyNewtonStep) {
+  const Case& c = GetParam();
+  const Row r = Make(c.type, c.mix, "Vapor-Liquid-FreeWater", c.hot);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  for (const char* part : {"M: VALIDPHASES \"Vapor-Liquid-FreeWater\"", "is water alone", "Z(\"WATER\") = 1",
+                           "give the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\""})
+    EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+}
+
+// What the refusal advises: either phase set holds the water alone.
+TEST_P(WaterAlone, SolvesUnderTheAdvisedPhasesToTheLiquidAt25C) {
+  const Case& c = GetParam();
+  for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"}) {
+    const Row r = Make(c.type, c.mix, phases, c.hot);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    ASSERT_TRUE(s.square()) << phases << ": " << s.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << phases << ": " << solved.message;
+    std::string where;
+    const double t = OutletT(s.fs, where);
+    // The outlet's enthalpy is the liquid's at 25 C, at every pressure.
+    EXPECT_NEAR(t, 25.0, 1e-6) << phases << " " << where;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Types, WaterAlone, ::testing::ValuesIn(Cases()), CaseName);
+
+// Half the vapour condensed at 1 atm stands at the water's boiling point
+// there, the package's bubble point of pure water; under free water the
+// same feed is refused as above.
+TEST(WaterAloneCondenser, HalfCondensedUnderVapourLiquidStandsAtTheBoilingPoint) {
+  for (const Mix& m : kWaterAlone) {
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(m.other)});
+    const double tb = pkg.BubbleTemperature(1.01325, m.z(), 100.0).v;
+    const double half = 0.5 * (pkg.LiquidEnthalpy(tb, m.z()).v + pkg.VapourEnthalpy(tb, m.z()).v);
+    const Row r = Make("CONDENSER", m, "Vapor-Liquid", true, half);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << m.tag << ": " << solved.message;
+    std::string where;
+    EXPECT_NEAR(OutletT(s.fs, where), tb, 1e-6) << m.tag;
+    auto* vf = dynamic_cast<ZQ_VarParam*>(s.fs.Find("M.VF"));
+    ASSERT_NE(vf, nullptr);
+    EXPECT_NEAR(vf->Value(), 0.5, 1e-6) << m.tag;
+  }
+}
+
+}  // namespace
