@@ -47,6 +47,14 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
     const char* first = nullptr;
     for (const char* c : each(ComponentList)) first = components++ == 0 ? c : first;
     if (first != nullptr) vandor::held::RefuseNothingThrough(m, abs(IN_LIQ.F), MC(first), {&IN_LIQ.F}, components);
+    // One component: the drum holds it as a liquid, whose temperature no
+    // steady energy balance fixes where no heat passes in or is lost to
+    // the surroundings (which would take it to their temperature).
+    const bool heated = valueOf(IN_HS.ConnectionNames()).SetSize() > 0 || is(ENVHTTRANS, "Yes");
+    if (first != nullptr && !heated)
+      vandor::held::RefuseUndeterminedPureState(m, abs(IN_LIQ.F), MC(first), {&IN_LIQ.F}, components,
+                                                VALIDPHASES.v(), true, T.Spec() == ZQ_Fixed,
+                                                P.Spec() == ZQ_Fixed || IN_LIQ.P.Spec() == ZQ_Fixed);
   }
 
   // --- block 1: component and energy balances; with two liquids reflux

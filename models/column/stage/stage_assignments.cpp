@@ -381,17 +381,21 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
 // 0, no reactions), its P known and its T free: what it holds stands at
 // saturation, T at the package's boiling point at P, and nothing leaves
 // it.  With no mix to split, the flash waited at its type's 25 C: propane
-// at 5 bar, vapour there, overfilled a flash drum on Newton's way and
-// ended singular, and n-hexane's reflux drum ran its vapour outlet's flow
-// away to some 1e4 kmol/h.  So the contents start as they are held: the
-// saturation state, the outflows at 0, and the vapour's share VF shot on
-// the liquid's holdup (ML = LF M), each trial starting the flash at that
-// share (a pure component at its boiling point takes the share it is
-// given) and the holdups and volumes in the walk's order.  False where
-// the stage is not such a one or the shot finds no share within (0, 1),
-// nothing started: so on a tray (STAGETYPE 0), where from that state the
-// walk reaches not the holdups' statement (its shot is not ready), and
-// propane at 5 bar still overfills it on Newton's way.
+// at 5 bar, vapour there, overfilled a flash drum (and a tray) on
+// Newton's way and ended singular, and n-hexane's reflux drum ran its
+// vapour outlet's flow away to some 1e4 kmol/h.  So the contents start as
+// they are held: the saturation state, the outflows at 0, and the
+// vapour's share VF shot on the liquid's holdup (ML = LF M), each trial
+// starting the flash at that share (a pure component at its boiling point
+// takes the share it is given) and the holdups and volumes in the walk's
+// order.  A simple tray passes its liquid on below over the weir and
+// through its weep, both at 0 or above: with its outflow at 0 the weep is
+// 0 too, and the weep's statement gives the level (none where the vapour
+// below stays under its onset: a tray fed nothing weeps dry, VF 1, its
+// vapour at its dew point); without that the walk reached not the level
+// (the outflow's statement holds the crest's flow and the weep, neither
+// known) nor so the holdups.  False where the stage is not such a one or
+// the shot finds no share within [0, 1], nothing started.
 bool ZQ_STAGE::SaturatedStart(vandor::Starter& s, const vandor::Entering& in) {
   using vandor::dsl::each;
   if (in.any() || !in.complete || !s.known(P) || s.known(T) || s.known(VF) || s.known(M) || NR.v() != 0) return false;
@@ -403,9 +407,11 @@ bool ZQ_STAGE::SaturatedStart(vandor::Starter& s, const vandor::Entering& in) {
   vandor::LiquidAtBubblePoint(ComponentList, one, P.v(), boiling);
   if (!std::isfinite(boiling)) return false;
   auto& flash = PFLASH2(1);
+  const bool weeps = STAGETYPE.v() == 0 && NHYPASS.v() < 5;
   auto saturated = [&] {
     s.set(T, boiling);
     LeaveAt(s, 0.0, 0.0);
+    if (weeps) vandor::SetWhereUnknown(s, FL_WEEP, 0.0);  // a part of the outflow at 0, never below
   };
   zek::BeginStartTrial();
   saturated();
@@ -415,11 +421,10 @@ bool ZQ_STAGE::SaturatedStart(vandor::Starter& s, const vandor::Entering& in) {
   });
   const double vapour = s.known(VF) ? VF.v() : NAN;
   zek::EndStartTrial();
-  if (!(vapour > 0.0 && vapour < 1.0)) return false;
+  if (!(vapour >= 0.0 && vapour <= 1.0)) return false;
   saturated();
   s.set(VF, vapour);
   FlashAt(s, flash, one);
-  WeepStart(s);
   s.follow();
   return true;
 }

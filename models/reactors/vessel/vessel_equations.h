@@ -5,6 +5,7 @@
 #include "models/common/common_components.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/generated_sums.h"
+#include "models/common/given_relations.h"
 #include "models/common/no_throughput.h"
 #include "models/common/plug_flow_statements.h"
 #include "models/common/tank_statements.h"
@@ -106,6 +107,12 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
         vandor::held::RefuseUndeterminedPureState(m, abs(FOUT), MC(first), {&FOUT}, count, VALIDPHASES.v(),
                                                   vapour || liquid || freeWater, T.Spec() == ZQ_Fixed,
                                                   P.Spec() == ZQ_Fixed || PDRIVEN.v());
+      // A duty given with nothing through it: a steady tank has nothing
+      // to take it up, whatever it holds (a run heats or cools it).
+      if (first != nullptr && is(HEATOPT, "Constant duty"))
+        vandor::given::RefuseDutyWhereNoFlow(m, QR, abs(FOUT) <= 0.0 && abs(MC(first).DERIVATIVE()) <= 0.0, FOUT,
+                                             "no flow, FOUT = {} kmol/h, in a steady state",
+                                             "give the duty 0, a flow into it, or run it from a state");
     }
     // The component balances take in the stream FOUT, ZOUT, the energy
     // balance the feeds' FIN HIN: a given FOUT that is not the feeds' sum

@@ -3,8 +3,10 @@
 // at any holdup, and the stage's given pressure, with the liquid its weir
 // or LEVEL keeps and the vapour above it, stands it at saturation.  That
 // state is determined and is not refused: the solve answers with T at the
-// package's vapour pressure equal to the given P, over the packed stage
-// as a flash drum, a tray, the reflux drum and the sump, and four fluids
+// package's vapour pressure equal to the given P (a tray with no vapour
+// through it weeps dry and holds its vapour at its dew point), over the
+// packed stage as a flash drum, a tray, the reflux drum and the sump, and
+// four fluids
 // (tests/models/reactors/unfed_one_component_test.cpp weighs the tank,
 // whose phases and given values may leave it open).
 #include <gtest/gtest.h>
@@ -32,13 +34,16 @@ double Saturation(const Pure& f) {
   return property_test::Root([&](double t) { return property_test::Psat(f.name, t) - f.p; }, -150.0, 300.0);
 }
 
-// A stage kind, as the stage's list rows give it (stage_fixes_test.cpp).
+// A stage kind, as the stage's list rows give it (stage_fixes_test.cpp);
+// the tray weeps at the type's coefficient or, COF_WEEP_RATE 0, not at
+// all (its liquid then stands up to its weir).
 struct Kind {
   const char* name;
   int number, type;
   bool draw;
 };
-const Kind kKinds[] = {{"flash_drum", 2, 2, false}, {"tray", 2, 0, false}, {"reflux_drum", 1, 1, true}, {"sump", 3, 3, true}};
+const Kind kKinds[] = {{"flash_drum", 2, 2, false}, {"tray", 2, 0, false},    {"tray_without_weep", 2, 0, false},
+                       {"reflux_drum", 1, 1, true}, {"sump", 3, 3, true}};
 
 Row StageOf(const Kind& k, const Pure& f) {
   const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
@@ -52,7 +57,8 @@ Row StageOf(const Kind& k, const Pure& f) {
   auto add = [&](const Values& v) { fixes.insert(fixes.end(), v.begin(), v.end()); };
   const std::string kind = k.name;
   if (kind == "flash_drum") add(weir), add({{"P_DIFF", 0.0}});
-  if (kind == "tray") add(weir), add(orifice), add({{"VAPIN.F", 0.0}});
+  if (kind == "tray" || kind == "tray_without_weep") add(weir), add(orifice), add({{"VAPIN.F", 0.0}});
+  if (kind == "tray_without_weep") add({{"COF_WEEP_RATE", 0.0}});
   if (kind == "reflux_drum") add(orifice), add({{"VAPIN.F", 0.0}, {"LEVEL", 0.3}});
   if (kind == "sump") add({{"P_DIFF", 0.0}, {"LEVEL", 0.3}});
   Row r{.name = kind + "_" + f.name,
@@ -65,15 +71,6 @@ Row StageOf(const Kind& k, const Pure& f) {
   return r;
 }
 
-// One row does not reach the answer from the types' defaults and is not
-// asked to: propane at 5 bar on the tray (from 25 C, where it is vapour,
-// the iterate overfills the stage and ends singular).  It says so, as a
-// failure of Newton's method, and is not refused as unfed.
-bool Settles(const Kind& k, const Pure& f) {
-  const std::string kind = k.name, fluid = f.name;
-  return !(fluid == "PROPANE" && kind == "tray");
-}
-
 TEST(UnfedStageOfOneComponent, StandsAtSaturation) {
   for (const Kind& k : kKinds)
     for (const Pure& f : kFluids) {
@@ -83,13 +80,19 @@ TEST(UnfedStageOfOneComponent, StandsAtSaturation) {
       ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
       const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
       EXPECT_EQ(solved.message.find("given values that cannot be together"), std::string::npos) << solved.message;
-      if (!Settles(k, f)) {
-        EXPECT_FALSE(solved.ok) << "settles now: take it into the table";
-        continue;
-      }
       ASSERT_TRUE(solved.ok) << solved.message;
       EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), Saturation(f), 1e-6);
       EXPECT_NEAR(input_list::ValueAt(s.fs, "P"), f.p, 1e-12);
+      // The tray passes on below what it weeps, and with no vapour from
+      // below it weeps all it holds: dry, its vapour at its dew point.
+      if (std::string(k.name) == "tray") {
+        EXPECT_EQ(input_list::ValueAt(s.fs, "VF"), 1.0);
+        EXPECT_NEAR(input_list::ValueAt(s.fs, "ML"), 0.0, 1e-12);
+      }
+      if (std::string(k.name) == "tray_without_weep") {
+        EXPECT_GT(input_list::ValueAt(s.fs, "ML"), 0.0);
+        EXPECT_LT(input_list::ValueAt(s.fs, "VF"), 1.0);
+      }
     }
 }
 

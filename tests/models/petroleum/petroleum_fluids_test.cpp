@@ -438,3 +438,34 @@ INSTANTIATE_TEST_SUITE_P(Furnace, PetroleumFluids, ::testing::ValuesIn(FurnaceRo
 INSTANTIATE_TEST_SUITE_P(Stream, PetroleumFluids, ::testing::ValuesIn(StreamRows()), input_list::NameOf);
 
 }  // namespace
+
+namespace {
+
+// The reflux drum of one component fed nothing (IN_LIQ.F given 0), steady,
+// neither heated through IN_HS nor losing heat to its surroundings: it
+// holds a liquid whose temperature no balance fixes, so the solve is
+// refused before any Newton step, naming the drum, the flow and T to give.
+TEST(UnfedRefluxDrumOfOneComponent, IsRefusedForItsTemperature) {
+  const Fluid fluids[] = {{"water", {"WATER"}, {1.0}, 1.01325, 0.0},
+                          {"n_hexane", {"N-HEXANE"}, {1.0}, 1.01325, 0.0},
+                          {"methanol", {"METHANOL"}, {1.0}, 1.01325, 0.0},
+                          {"propane", {"PROPANE"}, {1.0}, 5.0, 0.0}};
+  for (const Fluid& f : fluids) {
+    Row r = DrumRow(f, 100.0, 5.0);
+    for (auto& [path, value] : r.fixes)
+      if (path == "IN_LIQ.F") value = 0.0;
+    SCOPED_TRACE(f.name);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    const std::string& m = solved.message;
+    EXPECT_FALSE(solved.ok);
+    EXPECT_EQ(solved.newton.iterations, 0) << m;
+    for (const char* part : {"given values that cannot be together:",
+                             "M: no flow passes through it (IN_LIQ.F = 0 given) and it holds one component in one phase",
+                             "its temperature is not determined by the given values; give T,"})
+      EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  }
+}
+
+}  // namespace

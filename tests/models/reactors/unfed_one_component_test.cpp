@@ -1,15 +1,15 @@
 // A stirred tank of one component fed nothing, at a steady state: its one
 // balance holds the component at any holdup, and with nothing entering or
-// leaving, no duty but 0 balances its energy and none fixes its
-// temperature.  What the given values and the phases fix of its state is
-// then all there is: two phases of one component stand at saturation, so
-// the given P fixes T and the given T fixes P; one phase takes T and P
-// both.  A state the given values leave open is refused before any Newton
-// step, naming the tank, the flow at 0, what is not determined and what to
-// give; a determined one solves to the hand value: T at the package's
-// vapour pressure equal to P (or P that vapour pressure at T), the holdup
-// the package's density of its phase at the given state over the phase's
-// volume.
+// leaving, no duty but 0 balances its energy (one given otherwise is
+// refused) and none fixes its temperature.  What the given values and the
+// phases fix of its state is then all there is: two phases of one
+// component stand at saturation, so the given P fixes T and the given T
+// fixes P; one phase takes T and P both.  A state the given values leave
+// open is refused before any Newton step, naming the tank, the flow at 0,
+// what is not determined and what to give; a determined one solves to the
+// hand value: T at the package's vapour pressure equal to P (or P that
+// vapour pressure at T), the holdup the package's density of its phase at
+// the given state over the phase's volume.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -145,6 +145,35 @@ TEST(UnfedTankOfOneComponent, IsRefusedWhereItsStateIsOpenAndSolvesWhereItIsFixe
         EXPECT_NEAR(at(mc), pkg.LiquidMolarDensity(t, one).v * at("VL"), 1e-9 * at(mc));
       } else {
         EXPECT_NEAR(at(mc), pkg.VapourMolarDensity(t, f.p, one).v * at("V"), 1e-9 * at(mc));
+      }
+    }
+}
+
+// A duty given on the same tank fed nothing, heating or cooling, at
+// each phase option and both given values: no steady state holds it,
+// since nothing flows through to take it up, and the solve is refused
+// before any Newton step naming the duty and the flow.  Two phases, which
+// otherwise solve at saturation, are refused alike.
+TEST(UnfedTankOfOneComponent, RefusesADutyWithNothingThrough) {
+  for (const Pure& f : kFluids)
+    for (const Case& c : kCases) {
+      if (c.given == Given::TAndP) continue;
+      for (double q : {1.0, -0.5}) {
+        Row r = TankOf(f, c);
+        for (auto& [path, value] : r.fixes)
+          if (path == "QR") value = q;
+        SCOPED_TRACE(r.name + (q > 0.0 ? "_heated" : "_cooled"));
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        const std::string& m = solved.message;
+        EXPECT_FALSE(solved.ok);
+        EXPECT_EQ(solved.newton.iterations, 0) << m;
+        const std::string said = "\n  M: the duty QR = " + std::string(q > 0.0 ? "1" : "-0.5") +
+                                 " GJ/h is given with no flow, FOUT = 0 kmol/h, in a steady state";
+        for (const std::string& part : {std::string("given values that cannot be together:"), said,
+                                        std::string("give the duty 0, a flow into it, or run it from a state")})
+          EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
       }
     }
 }
