@@ -64,6 +64,12 @@ inline double Psat(const char* c, double t) {
   return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
 }
 
+// A component's saturation temperature (°C) at p (bar): its vapour
+// pressure equal to p, between -150 and 300 C.
+inline double Tsat(const char* c, double p) {
+  return Root([&](double t) { return Psat(c, t) - p; }, -150.0, 300.0);
+}
+
 // Whether the stability test of a binary liquid z at T has no stationary
 // point but z itself, by the package's NRTL activities: the trial liquid
 // w whose ln(w γ(w)) - ln(z γ(z)) is the same for both components, sought

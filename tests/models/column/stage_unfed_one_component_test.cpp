@@ -30,9 +30,7 @@ struct Pure {
 };
 const Pure kFluids[] = {{"WATER", 1.01325}, {"N-HEXANE", 1.01325}, {"METHANOL", 1.01325}, {"PROPANE", 5.0}};
 
-double Saturation(const Pure& f) {
-  return property_test::Root([&](double t) { return property_test::Psat(f.name, t) - f.p; }, -150.0, 300.0);
-}
+double Saturation(const Pure& f) { return property_test::Tsat(f.name, f.p); }
 
 // A stage kind, as the stage's list rows give it (stage_fixes_test.cpp);
 // the tray weeps at the type's coefficient or, COF_WEEP_RATE 0, not at

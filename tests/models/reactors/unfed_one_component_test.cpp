@@ -38,9 +38,7 @@ const Pure kFluids[] = {{"WATER", 1.01325}, {"N-HEXANE", 1.01325}, {"METHANOL", 
 
 // The saturation temperature (°C) at p: the package's vapour pressure
 // equal to it.
-double Saturation(const Pure& f) {
-  return property_test::Root([&](double t) { return property_test::Psat(f.name, t) - f.p; }, -150.0, 300.0);
-}
+double Saturation(const Pure& f) { return property_test::Tsat(f.name, f.p); }
 
 // What is given beside the tank's size, the flow and its composition:
 // the duty 0 and P, the duty and T, or T and P (the duty then free).
