@@ -559,3 +559,68 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlugFlowChange, ::testing::ValuesIn(TubeChanges(
                          });
 
 }  // namespace
+
+namespace {
+
+// The full vessel's pass-through types take the product's moles from the
+// given FOUT, ZOUT (F_OUT = FOUT, Z_OUT = ZOUT) and its energy from the
+// feeds (FIN HDELAY, FIN HIN): FOUT given apart from the feeds would send
+// out moles that carry the feeds' energy spread over them (the feed cut
+// while FOUT stays: H_OUT = QR / FOUT, T run to its bound).  Refused by
+// name, FOUT and the feeds' sum: at a steady solve with FOUT half the
+// feed, and in a run from the tube's steady state when the schedule cuts
+// the feed alone (the run stops at the cut, the product as it was), over
+// two fluids, the plug flow and the instantaneous vessel.
+struct Apart {
+  const Fluid* fluid;
+  const char* rtype;
+};
+void PrintTo(const Apart& c, std::ostream* os) { *os << c.fluid->name << " " << c.rtype; }
+class FoutApartFromFeeds : public ::testing::TestWithParam<Apart> {};
+Row ApartTube(const Apart& c) {
+  Row r = HeatedTube(kFull, *c.fluid, 0.05);
+  r.options[0].second = KRValue(c.rtype);
+  return r;
+}
+void ExpectNamesFoutAndFeeds(const std::string& said, const std::string& fout, const std::string& fed) {
+  for (const std::string& part : {"M: the stream that feeds the contents, FOUT = " + fout + " kmol/h",
+                                  "the sum of IN_F's F = " + fed + " kmol/h", "give FOUT = " + fed + " kmol/h"})
+    EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+}
+TEST_P(FoutApartFromFeeds, IsRefusedAtASteadySolveAndAtTheCut) {
+  const Apart& c = GetParam();
+  const Fluid& f = *c.fluid;
+  const Row r = ApartTube(c);
+  {
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    ASSERT_TRUE(s.fs.SetValue("M.FOUT", KRValue(0.5 * kF))) << s.fs.Error();
+    const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(steady.ok);
+    ExpectNamesFoutAndFeeds(steady.message, "5", "10");
+  }
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  // The hand's balance: the feed's enthalpy with the duty over the flow.
+  const double h = f.enthalpy(f.t) + 0.05 / kF;
+  EXPECT_NEAR(At(s.fs, "H_OUT"), h, 1e-9 * std::fabs(h));
+  const zek::IntegrationOptions o = SteadyStart(1e-6);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Schedule("M." + kFeed + "F", 1.0, 0.0)) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  EXPECT_DOUBLE_EQ(run.Time(), 1.0);
+  ExpectNamesFoutAndFeeds(run.Report().message, "10", "0");
+  EXPECT_NEAR(At(s.fs, "H_OUT"), h, 1e-5 * std::fabs(h));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, FoutApartFromFeeds,
+                         ::testing::Values(Apart{&kBenzeneToluene, "PFR"}, Apart{&kMethanolWater, "PFR"},
+                                           Apart{&kBenzeneToluene, "Instantaneous"},
+                                           Apart{&kMethanolWater, "Instantaneous"}),
+                         [](const ::testing::TestParamInfo<Apart>& i) {
+                           return std::string(i.param.fluid->name) + "_" + i.param.rtype;
+                         });
+
+}  // namespace
