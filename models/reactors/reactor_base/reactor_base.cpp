@@ -179,6 +179,23 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
     if (instant || pfr) {
       auto& feeds = IN_F.ConnectionNames();
       m.eq(57, AV_OUT - setmax(feeds, [&](const char* j) { return term(IN_F.CONNECTION(j).FRAC); }));
+      // The pass-through types hold no moles: what leaves, F_OUT, is what
+      // the feeds bring, and the energy balance weighs the feeds' FIN.  A
+      // given F_OUT apart from their sum would send out moles that carry
+      // the feeds' energy spread over them (the feed cut while F_OUT
+      // stays: H_OUT = QR / F_OUT).  Refused, at the start and where
+      // either is changed during a run, agreeing to 1e-9 of the larger as
+      // the full vessel's FOUT.
+      auto fed = sum(feeds, [&](const char* j) { return term(IN_F.CONNECTION(j).F); });
+      m.refuseGiven(
+          abs(F_OUT - fed) > 1e-9 * (abs(F_OUT) + abs(fed)),
+          [&] {
+            return PathName() + ": the product F_OUT = {} kmol/h is not what the feeds bring, the sum of IN_F's "
+                   "F = {} kmol/h: the vessel holds no moles of its own and its energy balance takes the feeds' "
+                   "enthalpy, moles and energy apart; give F_OUT = {} kmol/h with the feeds, or join F_OUT to "
+                   "FIN by a signal";
+          },
+          F_OUT, fed, fed);
       return;
     }
     if (!cstr) return;

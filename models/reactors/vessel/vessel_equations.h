@@ -76,6 +76,46 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       m.eq(188, V_TANK == V);
   });
 
+  // The component balances (the stirred tank's, or the pass-through types'
+  // F_OUT = FOUT, Z_OUT = ZOUT) take in the stream FOUT, ZOUT, the energy
+  // balance the feeds' FIN HIN (the plug flow's delayed HDELAY): a given
+  // FOUT that is not the feeds' sum would bring in moles without their
+  // energy, or energy that no moles carry (a feed cut while FOUT stays:
+  // the tank's holdup held, its energy drained toward 0 K; the tube's
+  // product leaving at H_OUT = QR / FOUT).  Refused, at the start and
+  // where either is changed during a run, naming both; agreeing to 1e-9
+  // of the larger (a sum of feeds rounds at some 1e-16, a value carried
+  // over to ten digits at 1e-10); so is its composition ZOUT against the
+  // feeds' mixed one.  FOUT joined to FIN by a signal is not given and not
+  // weighed.
+  auto refuseApartFromFeeds = [&] {
+    auto fed = sum(IN_F.ConnectionNames(), [&](const char* j) { return term(IN_F.CONNECTION(j).F); });
+    m.refuseGiven(
+        abs(FOUT - fed) > 1e-9 * (abs(FOUT) + abs(fed)),
+        [&] {
+          return PathName() + ": the stream that feeds the contents, FOUT = {} kmol/h, is not what the feeds "
+                 "bring, the sum of IN_F's F = {} kmol/h: the component balances would take in FOUT and the "
+                 "energy balance the feeds' enthalpy, moles and energy apart; give FOUT = {} kmol/h with the "
+                 "feeds (and ZOUT their mixed composition), or join FOUT and ZOUT to FIN and ZIN by signals";
+        },
+        FOUT, fed, fed);
+    // The same for each component: the feeds' sum times ZOUT(c)
+    // against what the feeds bring of it (both 0 with nothing fed).
+    for (const char* c : each(components)) {
+      auto brought = sum(IN_F.ConnectionNames(),
+                         [&](const char* j) { return IN_F.CONNECTION(j).F * IN_F.CONNECTION(j).Z(c); });
+      m.refuseGiven(
+          abs(fed * ZOUT(c) - brought) > 1e-9 * (abs(fed * ZOUT(c)) + abs(brought)),
+          [&] {
+            return PathName() + ": the composition that feeds the contents, ZOUT(\"" + c +
+                   "\") = {}, is not the feeds' mixed one, {}: the component balances would take in ZOUT and "
+                   "the energy balance the feeds' enthalpy, moles and energy apart; give ZOUT(\"" + c +
+                   "\") = {} with the feeds, or join FOUT and ZOUT to FIN and ZIN by signals";
+          },
+          ZOUT(c), brought / fed, brought / fed);
+    }
+  };
+
   // --- 168: the stirred tank's component balances, holdups and volumes,
   // or the plug flow's residence time, delays and inlet density ---
   m.block(168, [&] {
@@ -114,43 +154,7 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
                                              "no flow, FOUT = {} kmol/h, in a steady state",
                                              "give the duty 0, a flow into it, or run it from a state");
     }
-    // The component balances take in the stream FOUT, ZOUT, the energy
-    // balance the feeds' FIN HIN: a given FOUT that is not the feeds' sum
-    // would bring in moles without their energy, or energy that no moles
-    // carry (a feed cut while FOUT stays: the holdup held, its energy
-    // drained toward 0 K).  Refused, at the start and where either is
-    // changed during a run, naming both; agreeing to 1e-9 of the larger
-    // (a sum of feeds rounds at some 1e-16, a value carried over to ten
-    // digits at 1e-10); so is its composition ZOUT against the feeds'
-    // mixed one.  FOUT joined to FIN by a signal is not given and not
-    // weighed.
-    {
-      auto fed = sum(IN_F.ConnectionNames(), [&](const char* j) { return term(IN_F.CONNECTION(j).F); });
-      m.refuseGiven(
-          abs(FOUT - fed) > 1e-9 * (abs(FOUT) + abs(fed)),
-          [&] {
-            return PathName() + ": the stream that feeds the contents, FOUT = {} kmol/h, is not what the feeds "
-                   "bring, the sum of IN_F's F = {} kmol/h: the component balances would take in FOUT and the "
-                   "energy balance the feeds' enthalpy, moles and energy apart; give FOUT = {} kmol/h with the "
-                   "feeds (and ZOUT their mixed composition), or join FOUT and ZOUT to FIN and ZIN by signals";
-          },
-          FOUT, fed, fed);
-      // The same for each component: the feeds' sum times ZOUT(c)
-      // against what the feeds bring of it (both 0 with nothing fed).
-      for (const char* c : each(components)) {
-        auto brought = sum(IN_F.ConnectionNames(),
-                           [&](const char* j) { return IN_F.CONNECTION(j).F * IN_F.CONNECTION(j).Z(c); });
-        m.refuseGiven(
-            abs(fed * ZOUT(c) - brought) > 1e-9 * (abs(fed * ZOUT(c)) + abs(brought)),
-            [&] {
-              return PathName() + ": the composition that feeds the contents, ZOUT(\"" + c +
-                     "\") = {}, is not the feeds' mixed one, {}: the component balances would take in ZOUT and "
-                     "the energy balance the feeds' enthalpy, moles and energy apart; give ZOUT(\"" + c +
-                     "\") = {} with the feeds, or join FOUT and ZOUT to FIN and ZIN by signals";
-            },
-            ZOUT(c), brought / fed, brought / fed);
-      }
-    }
+    refuseApartFromFeeds();
     // The inflow FOUT, ZOUT feeds the contents; what leaves is the
     // product and the overflow or vent.
     auto single = [&](ZQ_REALVARIABLE& overflow, int balance, int holdup, int closure) {
@@ -259,6 +263,7 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
   // --- 169: the product and the outlet availability ---
   m.block(169, [&] {
     if (instant || pfr) {
+      refuseApartFromFeeds();
       m.eq(250, AV_OUT == setmax(IN_F.ConnectionNames(),
                                  [&](const char* j) { return term(IN_F.CONNECTION(j).FRAC); }));
       if (trueComps && (liquid || vl)) {

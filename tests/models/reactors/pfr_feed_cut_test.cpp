@@ -559,3 +559,77 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlugFlowChange, ::testing::ValuesIn(TubeChanges(
                          });
 
 }  // namespace
+
+namespace {
+
+// The pass-through types take the product's moles from a given flow (the
+// full vessel's F_OUT = FOUT, Z_OUT = ZOUT; the basic vessel's F_OUT) and
+// its energy from the feeds (FIN HDELAY, FIN HIN): that flow given apart
+// from the feeds would send out moles that carry the feeds' energy spread
+// over them (the feed cut while it stays: H_OUT = QR / FOUT, 0.005 GJ/kmol
+// where the feed's is 0.034).  Refused by name, the flow and the feeds'
+// sum: at a steady solve with it half the feed, and in a run from the
+// tube's steady state (the product on the hand's balance, the feed's
+// enthalpy with the duty over the flow) when the schedule cuts the feed
+// alone (the run stops at the cut, the product as it was); both vessels,
+// two fluids, the plug flow and the instantaneous vessel.
+struct Apart {
+  const Kind* kind;
+  const Fluid* fluid;
+  const char* rtype;
+};
+void PrintTo(const Apart& c, std::ostream* os) { *os << c.kind->name << " " << c.fluid->name << " " << c.rtype; }
+class FoutApartFromFeeds : public ::testing::TestWithParam<Apart> {};
+Row ApartTube(const Apart& c) {
+  Row r = HeatedTube(*c.kind, *c.fluid, 0.05);
+  r.options[0].second = KRValue(c.rtype);
+  return r;
+}
+void ExpectNamesFoutAndFeeds(const Apart& c, const std::string& said, const std::string& fout, const std::string& fed) {
+  const std::string flow = c.kind->outflow;
+  const std::string named = c.kind == &kFull ? "M: the stream that feeds the contents, FOUT = " : "M: the product F_OUT = ";
+  for (const std::string& part : {named + fout + " kmol/h", "the sum of IN_F's F = " + fed + " kmol/h",
+                                  "give " + flow + " = " + fed + " kmol/h"})
+    EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+}
+TEST_P(FoutApartFromFeeds, IsRefusedAtASteadySolveAndAtTheCut) {
+  const Apart& c = GetParam();
+  const Fluid& f = *c.fluid;
+  const Row r = ApartTube(c);
+  {
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    ASSERT_TRUE(s.fs.SetValue("M." + std::string(c.kind->outflow), KRValue(0.5 * kF))) << s.fs.Error();
+    const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(steady.ok);
+    ExpectNamesFoutAndFeeds(c, steady.message, "5", "10");
+  }
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  // The hand's balance: the feed's enthalpy with the duty over the flow.
+  const double h = f.enthalpy(f.t) + 0.05 / kF;
+  EXPECT_NEAR(At(s.fs, "H_OUT"), h, 1e-9 * std::fabs(h));
+  const zek::IntegrationOptions o = SteadyStart(1e-6);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Schedule("M." + kFeed + "F", 1.0, 0.0)) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  EXPECT_DOUBLE_EQ(run.Time(), 1.0);
+  ExpectNamesFoutAndFeeds(c, run.Report().message, "10", "0");
+  EXPECT_NEAR(At(s.fs, "H_OUT"), h, 1e-5 * std::fabs(h));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, FoutApartFromFeeds,
+                         ::testing::ValuesIn([] {
+                           std::vector<Apart> v;
+                           for (const Kind* k : {&kFull, &kBasic})
+                             for (const Fluid* f : {&kBenzeneToluene, &kMethanolWater})
+                               for (const char* rtype : {"PFR", "Instantaneous"}) v.push_back({k, f, rtype});
+                           return v;
+                         }()),
+                         [](const ::testing::TestParamInfo<Apart>& i) {
+                           return std::string(i.param.kind->name) + "_" + i.param.fluid->name + "_" + i.param.rtype;
+                         });
+
+}  // namespace

@@ -370,8 +370,9 @@ TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysAnEnthalpyStep) {
 }
 
 // A step in the feed composition reaches ZDELAY one residence time later
-// in the same way (Z_OUT follows ZOUT, which the holder gives), made after
-// the tube has filled or at the run's first instant.
+// in the same way (Z_OUT follows ZOUT, which the holder gives and steps
+// with the feed), made after the tube has filled or at the run's first
+// instant.
 TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysACompositionStep) {
   for (const double t1 : {2.0, 0.0}) {
     SCOPED_TRACE("step at t = " + std::to_string(t1));
@@ -383,8 +384,12 @@ TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysACompositionStep) {
     ASSERT_TRUE(run.Start()) << run.Report().message;
     const double tau = s.tau(), arrival = TauBound(tau);
     ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
-    s.set(Feed("f1", "Z(\"BENZENE\")"), 0.5);
-    s.set(Feed("f1", "Z(\"TOLUENE\")"), 0.5);
+    // The holder's ZOUT steps with the feed (Z_OUT follows it): left apart
+    // from the feed it is refused.
+    for (const std::string c : {"(\"BENZENE\")", "(\"TOLUENE\")"}) {
+      s.set(Feed("f1", ("Z" + c).c_str()), 0.5);
+      s.set("ZOUT" + c, 0.5);
+    }
     ASSERT_TRUE(run.IntegrateTo(t1 + tau + 0.5)) << run.Report().Summary();
     int early = 0, late = 0;
     for (size_t k = 0; k < run.Times().size(); ++k) {
