@@ -426,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Reboiler, ReboilerBoilsDry, ::testing::ValuesIn(DryCase
                          [](const ::testing::TestParamInfo<DryCase>& i) { return i.param.row.name; });
 
 // The trace of water in n-hexane run: the integrator's steady start (T
-// the specification "initial", as the README has it) and its feed 10 %
+// given as "initial", as the README has it) and its feed 10 %
 // up at relTol 1e-6, settled at the steady state solved apart.
 TEST(ReboilerTraceWaterRun, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(
