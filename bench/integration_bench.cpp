@@ -171,9 +171,11 @@ struct HostRun {
   std::vector<double> final;
   double startSeconds = 0.0, seconds = 0.0;
   std::string error;
-  HostRun(P& problem, double span, const Tolerances& tol) {
+  HostRun(P& problem, double span, const Tolerances& tol, bool crossingOnWholeSystem = false) {
     problem.Reset();
-    zek::Integrator run(problem.fs, HostOptions(tol));
+    zek::IntegrationOptions options = HostOptions(tol);
+    options.crossingOnWholeSystem = crossingOnWholeSystem;
+    zek::Integrator run(problem.fs, options);
     const double t0 = ThreadSeconds();
     const bool started = run.Start();
     startSeconds = ThreadSeconds() - t0;
@@ -564,7 +566,7 @@ constexpr double kSpillSpan = 8.0;
 
 // Each iteration runs the tanks twice, the search for each crossing made
 // on the switched holders' part of the system, then on the whole system
-// (ZEK_WHOLE_CROSSING, zek_ida.h): the search's share of each run's time
+// (the run option crossingOnWholeSystem): the search's share of each run's time
 // (the fastest of the iterations, each run's own ratio), its points per
 // root, and whether the two runs counted the same steps, iterations,
 // Jacobians and failures.
@@ -582,13 +584,8 @@ void BM_SpillTanksHost(benchmark::State& state) {
   for (auto _ : state) {
     double both = 0.0;
     for (int whole = 0; whole < 2; ++whole) {
-      if (whole)
-        setenv("ZEK_WHOLE_CROSSING", "1", 1);
-      else
-        unsetenv("ZEK_WHOLE_CROSSING");
-      const HostRun<SpillTanks> run(problem, kSpillSpan, tol);
+      const HostRun<SpillTanks> run(problem, kSpillSpan, tol, whole != 0);
       if (!run.error.empty()) {
-        unsetenv("ZEK_WHOLE_CROSSING");
         state.SkipWithError(run.error.c_str());
         return;
       }
@@ -601,7 +598,6 @@ void BM_SpillTanksHost(benchmark::State& state) {
     }
     state.SetIterationTime(both);
   }
-  unsetenv("ZEK_WHOLE_CROSSING");
   const Figures f = HostFigures(started[0], report[0]);
   Put(state, f, Distance{}, tol);
   const zek::IntegrationReport& a = report[0];

@@ -304,13 +304,7 @@ void IdaAdapter::roundOffFloor() {
     if (std::isfinite(xv[k])) m_floor[static_cast<size_t>(k)] = std::fabs(xv[k]);
 }
 
-IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {
-  // A switch for measuring the search for a crossing against its points
-  // made on the whole system, as before the part (zek_ida.h,
-  // ConsistentCrossing): read once, at the adapter's making.
-  const char* whole = std::getenv("ZEK_WHOLE_CROSSING");
-  m_wholeCrossing = whole != nullptr && *whole != '\0' && std::string(whole) != "0";
-}
+IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {}
 IdaAdapter::~IdaAdapter() { delete m_s; }
 
 void IdaAdapter::load(double t, const double* yv, const double* ypv) {
@@ -1897,7 +1891,7 @@ double IdaAdapter::crossing(double t, double tout, const std::vector<char>& held
     if (direction[k] != 0.0) switched.push_back(k);
   bool limited = false;
   std::vector<int> reads;
-  if (!m_wholeCrossing) {
+  if (!m_set.crossingOnWholeSystem) {
     std::vector<int> read, statesRead;
     for (size_t k : switched)
       for (int j : columns[k]) {

@@ -32,6 +32,7 @@ struct IdaSettings {
   double minStep = 0.0, maxStep = HUGE_VAL;
   double firstStep = 0.0;  // 0: IDA's choice
   int maxOrder = 5;
+  bool crossingOnWholeSystem = false;  // IntegrationOptions' (zek_integrator.h)
 };
 
 // What IDA counted, summed over its restarts.
@@ -424,7 +425,6 @@ class IdaAdapter {
   // alone, into the search's own y and y' (Sundials::partY, partYp); false
   // where t lies outside the last step.
   bool interpolateSome(double t, const std::vector<int>& which);
-  bool m_wholeCrossing = false;  // ZEK_WHOLE_CROSSING: every point of the search on the whole system
   double crossing(double t, double tout, const std::vector<char>& held, const std::vector<char>& now);
 };
 

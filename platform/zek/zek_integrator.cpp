@@ -272,6 +272,7 @@ bool Integrator::Start() {
     s.maxStep = m_opt.maxStep;
     s.firstStep = m_opt.step;
     s.maxOrder = std::clamp(m_opt.maxOrder, 1, kMaxOrder);
+    s.crossingOnWholeSystem = m_opt.crossingOnWholeSystem;
     if (std::string error; !m_ida->Create(0.0, s, error)) return fail(error);
   }
   m_system->Compact();

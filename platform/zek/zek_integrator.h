@@ -39,6 +39,10 @@ struct IntegrationOptions {
   double switchTolerance = 1e-8;
   int maxSwitchesWithoutProgress = 8;
   NewtonOptions newton;  // of the initialisation and the fixed steps
+  // Every point of the search for a switch's crossing made consistent on
+  // the whole system, as it was before its part (zek_ida.h,
+  // ConsistentCrossing): for measuring the part against it.
+  bool crossingOnWholeSystem = false;
 };
 
 // What of `options` cannot be used (a tolerance of 0 or below, its Newton

@@ -406,8 +406,8 @@ TEST(IntegratorRestarts, AShareReturningAtARootStartsOnItsBranchAtTheCrossing) {
 // ConsistentCrossing; zek_ida_start.h, LimitTo).  That part's rows read
 // nothing outside it, so Newton's method on it takes the iterates the
 // whole system's takes there; the tests run each flowsheet so and with
-// every point made on the whole system (ZEK_WHOLE_CROSSING, read where
-// the run starts), and the two must agree: the same steps, iterations,
+// every point made on the whole system (the run's option
+// crossingOnWholeSystem), and the two must agree: the same steps, iterations,
 // Jacobians and failed steps, the same switches, and every recorded value
 // (the restarts' consistent points among them) within the test both
 // consistent points pass, 0.01 of relTol in IDA's weights.  The runs stand
@@ -508,11 +508,9 @@ CrossingRun RunCrossing(const SheetMaker& build, const std::vector<std::string>&
   CrossingRun out;
   zek::Flowsheet fs;
   build(fs);
-  if (whole)
-    setenv("ZEK_WHOLE_CROSSING", "1", 1);
-  else
-    unsetenv("ZEK_WHOLE_CROSSING");
-  zek::Integrator run(fs, run_options::RunAt(relTol));
+  zek::IntegrationOptions options = run_options::RunAt(relTol);
+  options.crossingOnWholeSystem = whole;
+  zek::Integrator run(fs, options);
   for (const std::string& p : paths) EXPECT_TRUE(run.Record(p)) << p;
   bool ok = run.Start();
   for (double t : outputs) {
@@ -520,7 +518,6 @@ CrossingRun RunCrossing(const SheetMaker& build, const std::vector<std::string>&
     ok = run.IntegrateTo(t);
     if (ok) check(t);
   }
-  unsetenv("ZEK_WHOLE_CROSSING");
   EXPECT_TRUE(ok) << run.Report().Summary();
   out.ok = ok;
   out.report = run.Report();
