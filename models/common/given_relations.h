@@ -9,6 +9,7 @@
 // defined.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "boundary/dsl.h"
 
@@ -99,6 +100,19 @@ template <class X>
 auto AlsoGiven(const X& x) {
   using namespace vandor::dsl;
   return x > 0.0 || x <= 0.0;
+}
+
+// Given values that must agree and do not: `a` and `b` (a variable or an
+// expression of the given ones) apart by more than 1e-9 of the larger: a
+// vessel's given copy of what its feeds bring (the stream its component
+// balances take in, its energy balance weighing the feeds' own) against
+// that sum.  A sum of feeds rounds at some 1e-16, a value carried over to
+// ten digits at 1e-10.  `says()` the message, its "{}"s the values of
+// `shown`.
+template <class M, class A, class B, class Says, class... Shown>
+void RefuseApart(M& m, const A& a, const B& b, Says&& says, const Shown&... shown) {
+  using namespace vandor::dsl;
+  m.refuseGiven(abs(a - b) > 1e-9 * (abs(a) + abs(b)), std::forward<Says>(says), shown...);
 }
 
 // The same for a holder whose duty is given as QR or as Q (QR = Q):

@@ -6,6 +6,7 @@
 
 #include "boundary/dsl.h"
 #include "models/common/generated_sums.h"
+#include "models/common/given_relations.h"
 #include "models/common/no_throughput.h"
 #include "models/common/plug_flow_statements.h"
 #include "models/common/tank_statements.h"
@@ -184,11 +185,11 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
       // given F_OUT apart from their sum would send out moles that carry
       // the feeds' energy spread over them (the feed cut while F_OUT
       // stays: H_OUT = QR / F_OUT).  Refused, at the start and where
-      // either is changed during a run, agreeing to 1e-9 of the larger as
-      // the full vessel's FOUT.
+      // either is changed during a run (RefuseApart), as the full vessel's
+      // FOUT.
       auto fed = sum(feeds, [&](const char* j) { return term(IN_F.CONNECTION(j).F); });
-      m.refuseGiven(
-          abs(F_OUT - fed) > 1e-9 * (abs(F_OUT) + abs(fed)),
+      vandor::given::RefuseApart(
+          m, F_OUT, fed,
           [&] {
             return PathName() + ": the product F_OUT = {} kmol/h is not what the feeds bring, the sum of IN_F's "
                    "F = {} kmol/h: the vessel holds no moles of its own and its energy balance takes the feeds' "

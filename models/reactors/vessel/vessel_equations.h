@@ -83,15 +83,13 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
   // energy, or energy that no moles carry (a feed cut while FOUT stays:
   // the tank's holdup held, its energy drained toward 0 K; the tube's
   // product leaving at H_OUT = QR / FOUT).  Refused, at the start and
-  // where either is changed during a run, naming both; agreeing to 1e-9
-  // of the larger (a sum of feeds rounds at some 1e-16, a value carried
-  // over to ten digits at 1e-10); so is its composition ZOUT against the
-  // feeds' mixed one.  FOUT joined to FIN by a signal is not given and not
+  // where either is changed during a run, naming both (RefuseApart); so is
+  // its composition ZOUT against the feeds' mixed one.  FOUT joined to FIN by a signal is not given and not
   // weighed.
   auto refuseApartFromFeeds = [&] {
     auto fed = sum(IN_F.ConnectionNames(), [&](const char* j) { return term(IN_F.CONNECTION(j).F); });
-    m.refuseGiven(
-        abs(FOUT - fed) > 1e-9 * (abs(FOUT) + abs(fed)),
+    vandor::given::RefuseApart(
+        m, FOUT, fed,
         [&] {
           return PathName() + ": the stream that feeds the contents, FOUT = {} kmol/h, is not what the feeds "
                  "bring, the sum of IN_F's F = {} kmol/h: the component balances would take in FOUT and the "
@@ -104,8 +102,8 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
     for (const char* c : each(components)) {
       auto brought = sum(IN_F.ConnectionNames(),
                          [&](const char* j) { return IN_F.CONNECTION(j).F * IN_F.CONNECTION(j).Z(c); });
-      m.refuseGiven(
-          abs(fed * ZOUT(c) - brought) > 1e-9 * (abs(fed * ZOUT(c)) + abs(brought)),
+      vandor::given::RefuseApart(
+          m, fed * ZOUT(c), brought,
           [&] {
             return PathName() + ": the composition that feeds the contents, ZOUT(\"" + c +
                    "\") = {}, is not the feeds' mixed one, {}: the component balances would take in ZOUT and "
