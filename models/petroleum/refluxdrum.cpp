@@ -414,6 +414,28 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
   if (lo < hi && LevelOnTheBalance(s, d.LEVELL2, *most, lo, hi, steps)) steps();
 }
 
+// A drum of one component fed nothing (IN_LIQ.F given at 0), losing heat
+// to its surroundings and heated through no IN_HS: at steady state nothing
+// leaves it and no heat is lost, so it stands at the surroundings' TAMB.
+// With no mix to start the liquid's model at, T kept the type's 25 C and
+// the draws their 10 kmol/h: water, n-hexane, methanol and ammonia at 1 to
+// 10 bar ran T past 200 C on Newton's way, where their liquids' properties
+// give no step back.  So the drum starts as it stands: T at TAMB, the
+// draws that are free at 0.  Nothing where T is known, anything enters,
+// or the drum holds more than one component.
+void StartUnfedAtAmbient(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Entering& in) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  if (in.any() || !in.complete || s.known(d.T) || !is(d.ENVHTTRANS, "Yes")) return;
+  if (vandor::SizeOfSet(d.IN_HS.ConnectionNames().v()) > 0) return;
+  std::size_t count = 0;
+  for ([[maybe_unused]] const char* c : each(d.ComponentList)) ++count;
+  if (count != 1) return;
+  s.set(d.T, (*d.TAMB).v());
+  vandor::SetWhereUnknown(s, d.OUT_REFLUX.F, 0.0);
+  if (is(d.TOTALREFLUX, "No")) vandor::SetWhereUnknown(s, d.OUT_LD.F, 0.0);
+}
+
 }  // namespace
 
 // The drum's state is its liquid model's, which no statement gives before
@@ -425,7 +447,9 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
 // free water the water draw) leaves in its share of it.  A free level
 // whose draws are given below the feed starts at the overflow that takes
 // the rest: with one liquid StartAtOverflow, with free water, each liquid's
-// draws below its share, StartFreeWaterAtOverflow.
+// draws below its share, StartFreeWaterAtOverflow.  One component fed
+// nothing and losing heat starts at the surroundings' temperature
+// (StartUnfedAtAmbient).
 void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
   s.give(P);
   vandor::Entering in;
@@ -440,6 +464,7 @@ void ZQ_REFLUXDRUM::starts(vandor::Starter& s) {
     StartFreeWaterAtOverflow(*this, s, in);
   } else {
     if (vandor::StartAtWhatEnters(s, PLIQ(1), T, P, in) && total) in.leaves(s, 1.0, OUT_REFLUX.F);
+    StartUnfedAtAmbient(*this, s, in);
     StartAtOverflow(*this, s, in);
   }
   s.follow();

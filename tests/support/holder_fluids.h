@@ -17,6 +17,7 @@
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/run_options.h"
 
 namespace holder_fluids {
 
@@ -68,6 +69,18 @@ inline std::vector<Fluid> DissolvedGasFluids() {
       {"methane_pentane_hexane_10bar", {"METHANE", "N-PENTANE", "N-HEXANE"}, {0.05, 0.475, 0.475}, 10.0, 0.0},
       {"co2_butane_pentane_10bar", {"CARBON-DIOXIDE", "N-BUTANE", "N-PENTANE"}, {0.05, 0.475, 0.475}, 10.0, 0.0},
       {"ammonia_water_5bar", {"AMMONIA", "WATER"}, {0.3, 0.7}, 5.0, 0.0},
+  };
+}
+// One component each, at a pressure where it boils near or below the
+// ambient's (a holder of one component fed nothing stands at its
+// saturation there).
+inline std::vector<Fluid> PureFluids() {
+  return {
+      {"water_1atm", {"WATER"}, {1.0}, 1.01325, 0.0},
+      {"n_hexane_1atm", {"N-HEXANE"}, {1.0}, 1.01325, 0.0},
+      {"methanol_1atm", {"METHANOL"}, {1.0}, 1.01325, 0.0},
+      {"propane_5bar", {"PROPANE"}, {1.0}, 5.0, 0.0},
+      {"ammonia_10bar", {"AMMONIA"}, {1.0}, 10.0, 0.0},
   };
 }
 inline Fluid FluidNamed(const std::string& name) {
@@ -269,6 +282,23 @@ inline void ExpectSolvesFromItsDefaults(const input_list::Row& r) {
   EXPECT_LE(solved.newton.iterations, r.iterations > 0 ? std::min(r.iterations, 30) : 30);
   if (r.balanced) input_list::ExpectComponentsBalance(s.fs, r);
   if (r.answer) r.answer(s.fs);
+}
+
+// A run of the row from its steady state (the integrator's steady start
+// at relTol 1e-6) for an hour: nothing drives it, and each of `kept`
+// stays where the steady solve put it.
+inline void ExpectRunKeepsTheSteadyState(const input_list::Row& r, const std::vector<std::string>& kept) {
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  for (const std::string& path : r.frees) ASSERT_TRUE(s.spec(path, ZQ_Free)) << path << ": " << s.error;
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(1e-6));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  std::vector<double> steady;
+  for (const std::string& path : kept) steady.push_back(At(s.fs, path));
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  EXPECT_DOUBLE_EQ(run.Time(), 1.0);
+  for (size_t k = 0; k < kept.size(); ++k)
+    EXPECT_NEAR(At(s.fs, kept[k]), steady[k], 1e-6 * std::max(1.0, std::fabs(steady[k]))) << kept[k];
 }
 
 }  // namespace holder_fluids

@@ -445,15 +445,21 @@ namespace {
 // neither heated through IN_HS nor losing heat to its surroundings: it
 // holds a liquid whose temperature no balance fixes, so the solve is
 // refused before any Newton step, naming the drum, the flow and T to give.
+// Losing heat to its surroundings (ENVHTTRANS "Yes") it loses none at a
+// steady state: it stands at their TAMB (the type's 10 C), nothing
+// leaving, its holdup the package's liquid density there over the
+// liquid's volume; solved from the defaults within a few iterations,
+// and a run from there keeps it.
+Row UnfedDrumRow(const Fluid& f) {
+  Row r = DrumRow(f, 100.0, 5.0);
+  for (auto& [path, value] : r.fixes)
+    if (path == "IN_LIQ.F") value = 0.0;
+  r.answer = nullptr;
+  return r;
+}
 TEST(UnfedRefluxDrumOfOneComponent, IsRefusedForItsTemperature) {
-  const Fluid fluids[] = {{"water", {"WATER"}, {1.0}, 1.01325, 0.0},
-                          {"n_hexane", {"N-HEXANE"}, {1.0}, 1.01325, 0.0},
-                          {"methanol", {"METHANOL"}, {1.0}, 1.01325, 0.0},
-                          {"propane", {"PROPANE"}, {1.0}, 5.0, 0.0}};
-  for (const Fluid& f : fluids) {
-    Row r = DrumRow(f, 100.0, 5.0);
-    for (auto& [path, value] : r.fixes)
-      if (path == "IN_LIQ.F") value = 0.0;
+  for (const Fluid& f : holder_fluids::PureFluids()) {
+    const Row r = UnfedDrumRow(f);
     SCOPED_TRACE(f.name);
     input_list::Sheet s(r);
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -465,6 +471,25 @@ TEST(UnfedRefluxDrumOfOneComponent, IsRefusedForItsTemperature) {
                              "M: no flow passes through it (IN_LIQ.F = 0 given) and it holds one component in one phase",
                              "its temperature is not determined by the given values; give T,"})
       EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  }
+}
+
+TEST(UnfedRefluxDrumOfOneComponent, LosingHeatStandsAtItsSurroundings) {
+  constexpr double kAmbient = 10.0;  // C, the type's TAMB
+  for (const Fluid& f : holder_fluids::PureFluids()) {
+    Row r = UnfedDrumRow(f);
+    r.options.push_back({"ENVHTTRANS", KRValue("Yes")});
+    r.iterations = 5;
+    r.answer = [f](zek::Flowsheet& fs) {
+      EXPECT_NEAR(holder_fluids::At(fs, "T"), kAmbient, 1e-9);
+      EXPECT_NEAR(holder_fluids::At(fs, "OUT_REFLUX.F"), 0.0, 1e-12);
+      EXPECT_NEAR(holder_fluids::At(fs, "QENV"), 0.0, 1e-12);
+      const double rho = f.package().LiquidMolarDensity(kAmbient, f.z).v;
+      EXPECT_NEAR(holder_fluids::At(fs, "ML"), rho * holder_fluids::At(fs, "VL"), 1e-9 * holder_fluids::At(fs, "ML"));
+    };
+    SCOPED_TRACE(f.name);
+    holder_fluids::ExpectSolvesFromItsDefaults(r);
+    holder_fluids::ExpectRunKeepsTheSteadyState(r, {"T", "ML"});
   }
 }
 
