@@ -226,12 +226,25 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
     int components = 0;
     const char* first = nullptr;
     for (const char* c : each(ComponentList)) first = components++ == 0 ? c : first;
-    if (first != nullptr)
-      vandor::held::RefuseNothingThrough(
-          m,
-          abs(LIQIN.F) + sum(strs(Intersect(FON.ConnectionNames(), FON.ConnectionNames())),
-                             [&](const char* s) { return abs(FON.CONNECTION(s).F); }),
-          MC(first), inflows, components);
+    auto fed = abs(LIQIN.F) + sum(strs(Intersect(FON.ConnectionNames(), FON.ConnectionNames())),
+                                  [&](const char* s) { return abs(FON.CONNECTION(s).F); });
+    if (first != nullptr) vandor::held::RefuseNothingThrough(m, fed, MC(first), inflows, components);
+    // One component: the decanter holds it as one liquid, whose
+    // temperature no steady energy balance fixes with nothing entering or
+    // leaving, and which takes up no duty but 0.  Its T is no value a user
+    // gives (its levels and the liquid's density at T hold the holdup),
+    // so only a flow or a run fixes it.
+    if (first != nullptr && components == 1) {
+      vandor::held::RefuseAtRest(m, fed <= 0.0, MC(first), [&] {
+        return vandor::held::AtRest{vandor::held::ZeroFlows(*this, inflows),
+                                    "it holds one component as one liquid, and in a steady state nothing enters or "
+                                    "leaves it and no duty but 0 balances",
+                                    "temperature", "a flow into it"};
+      });
+      vandor::given::RefuseDutyWhereNoFlow(m, QR, fed <= 0.0 && abs(MC(first).DERIVATIVE()) <= 0.0, fed,
+                                           "no flow into it ({} kmol/h) in a steady state",
+                                           "give the duty 0, a flow into it, or run it from a state");
+    }
   }
   m.block(48, [&] {
     vandor::column::LimitedDuty(m, 70, 330741048, 5, *this);

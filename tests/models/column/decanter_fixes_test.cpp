@@ -13,6 +13,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/support/holder_fluids.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -198,5 +199,46 @@ TEST(DecanterRunUnfed, StartingSteadyIsRefusedAndACutFeedRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterUnfed, ::testing::ValuesIn(kUnfed),
                          [](const ::testing::TestParamInfo<Unfed>& info) { return info.param.row.name; });
+
+}  // namespace
+
+namespace {
+
+// A decanter of one component fed nothing (LIQIN.F given 0, LEVELL2 at 0:
+// no second liquid stands), steady, each liquid-liquid equilibrium: it
+// holds one liquid whose temperature no balance fixes with nothing
+// entering or leaving, and its T is no value of its lists (the levels and
+// the liquid's density at T hold its holdup), so the solve is refused
+// before any Newton step, naming the decanter, the flow and what to give
+// instead; a duty given (QR 1 GJ/h) is refused alike, nothing flowing
+// through to take it up.  Free water, the water component's own liquid,
+// only of water.
+TEST(UnfedDecanterOfOneComponent, IsRefusedForItsTemperatureAndADuty) {
+  for (const holder_fluids::Fluid& f : holder_fluids::PureFluids())
+    for (auto [phases, equilibrium] : {std::pair{"Liquid-Liquid", "PLLE"}, std::pair{"Liquid-FreeWater", "PLWE"}})
+      for (bool duty : {false, true}) {
+        if (std::string(equilibrium) == "PLWE" && f.names[0] != std::string("WATER")) continue;  // free water is water
+        SCOPED_TRACE(f.name + " " + phases + (duty ? " heated" : ""));
+        Row r = Decanter("unfed_" + f.name, phases, equilibrium);
+        r.components = f.list();
+        r.fixes = holder_fluids::Stream("LIQIN.", f, 0.0, f.package().LiquidEnthalpy(20.0, f.z).v);
+        r.fixes.insert(r.fixes.end(), {{"LIQIN.P", f.p}, {"DIAM", 2.0}, {"HT", 3.0}, {"LEVEL", 1.5},
+                                       {"LEVELL2", 0.0}, {"LIQ1DRAW(2).F", 0.0}, {"LIQ2DRAW(2).F", 0.0}});
+        if (duty) r.fixes.push_back({"QR", 1.0});
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        const std::string& m = solved.message;
+        EXPECT_FALSE(solved.ok);
+        EXPECT_EQ(solved.newton.iterations, 0) << m;
+        std::vector<std::string> parts = {
+            "given values that cannot be together:",
+            "\n  M: no flow passes through it (LIQIN.F = 0 given): it holds one component as one liquid",
+            "so its steady contents (temperature) are not determined by the given values; give a flow into it, or "
+            "run it from a state"};
+        if (duty) parts.push_back("\n  M: the duty QR = 1 GJ/h is given with no flow into it (0 kmol/h)");
+        for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+      }
+}
 
 }  // namespace
