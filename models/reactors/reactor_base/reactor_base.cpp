@@ -169,10 +169,20 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
     int count = 0;
     const char* first = nullptr;
     for (const char* c : each(components)) first = count++ == 0 ? c : first;
-    if (first != nullptr)
-      vandor::held::RefuseNothingThrough(
-          m, sum(IN_F.ConnectionNames(), [&](const char* j) { return abs(IN_F.CONNECTION(j).F); }), MC(first),
-          inflows, count);
+    auto fed = sum(IN_F.ConnectionNames(), [&](const char* j) { return abs(IN_F.CONNECTION(j).F); });
+    if (first != nullptr) vandor::held::RefuseNothingThrough(m, fed, MC(first), inflows, count);
+    // One component: the given T and properties are the contents', but
+    // their enthalpy H_OUT is the energy balance's (E = M H_OUT), and with
+    // nothing entering or leaving that balance reads the duty alone and
+    // holds H_OUT at any value (a solve from a start that meets it stops
+    // there at once, reporting the start).
+    if (first != nullptr && count == 1 && !inflows.empty())
+      vandor::held::RefuseAtRest(m, fed <= 0.0, MC(first), [&] {
+        return vandor::held::AtRest{vandor::held::ZeroFlows(*this, inflows),
+                                    "it holds one component, and in a steady state nothing enters or leaves it and "
+                                    "its energy balance ties the contents' enthalpy to nothing",
+                                    "H_OUT and E", "a flow into it"};
+      });
   });
 
   // --- group 2: outlet availability and outlet flows ---

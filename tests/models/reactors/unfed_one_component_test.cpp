@@ -20,6 +20,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/holder_fluids.h"
 
 namespace {
 
@@ -214,6 +215,85 @@ TEST(UnfedTankOfOneComponent, ShutInDuringARunKeepsItsState) {
     EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), t, 1e-6);
   }
   EXPECT_EQ(runs, 2);  // the liquid and the vapour
+}
+
+}  // namespace
+
+namespace {
+
+// The basic vessel of one component fed nothing, steady: its T and its
+// contents' properties are given, but their enthalpy H_OUT is its energy
+// balance's (E = M H_OUT), which with nothing entering or leaving reads
+// the duty alone and holds H_OUT at any value.  Refused before any Newton
+// step at each phase option, naming the vessel, the feed and H_OUT (the
+// solve used to stop at once at its start and report it).
+TEST(UnfedBasicVesselOfOneComponent, IsRefusedForItsContentsEnthalpy) {
+  for (const Pure& f : kFluids)
+    for (const char* phases : {"Liquid-Only", "Vapor-Only", "Vapor-Liquid"}) {
+      const std::string feed = "IN_F.CONNECTION(\"f1\").";
+      Values fixes = {{feed + "F", 0.0}, {feed + "H", -0.2},  {feed + "P", f.p}, {input_list::Of(feed + "Z", f.name), 1.0},
+                      {"L", kL},         {"DIAM", kDiam},     {"T", 20.0},       {"F_OUT", 0.0},
+                      {"P", f.p}};
+      Row r{.name = std::string("basic_") + phases + "_" + f.name,
+            .type = "REACTORBASE",
+            .components = std::string(f.name) + "\"",
+            .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(phases)}},
+            .stubs = {{"IN_F", "f1"}},
+            .fixes = std::move(fixes)};
+      SCOPED_TRACE(r.name);
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      const std::string& m = solved.message;
+      EXPECT_FALSE(solved.ok);
+      EXPECT_EQ(solved.newton.iterations, 0) << m;
+      for (const char* part : {"given values that cannot be together:",
+                               "\n  M: no flow passes through it (IN_F.CONNECTION(\"f1\").F = 0 given): it holds one "
+                               "component",
+                               "so its steady contents (H_OUT and E) are not determined by the given values; give a "
+                               "flow into it, or run it from a state"})
+        EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+    }
+}
+
+// The stirred tank of one component fed nothing under a medium's heat
+// option ("Constant temperature" at T_MED, "LMTD" from TMED_IN), one
+// phase at the given P: at a steady state no heat passes, so it stands at
+// the medium's temperature (20 K below its boiling point as a liquid, 20
+// K above as a vapour), Q 0, its holdup the package's density there over
+// the phase's volume; solved from the defaults within a few iterations.
+// Two phases at a given P stand at its boiling point, which a medium at
+// another temperature does not hold: not weighed here.
+TEST(UnfedTankOfOneComponent, UnderAMediumStandsAtItsTemperature) {
+  for (const Pure& f : kFluids)
+    for (const char* phases : {"Liquid-Only", "Vapor-Only"})
+      for (const char* heat : {"Constant temperature", "LMTD"}) {
+        const bool liquid = std::string(phases) == "Liquid-Only";
+        const double t = Saturation(f) + (liquid ? -20.0 : 20.0);
+        const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
+        const double one[1] = {1.0};
+        Row r = TankOf(f, {phases, Given::TAndP, ""});
+        r.name += std::string("_") + heat;
+        r.options.push_back({"HEATOPT", KRValue(heat)});
+        r.frees.clear();
+        r.iterations = 5;
+        std::erase_if(r.fixes, [](const auto& v) { return v.first == "T" || v.first == "QR"; });
+        if (std::string(heat) == "LMTD")
+          r.fixes.insert(r.fixes.end(), {{"UA", 0.5}, {"TMED_IN", t}, {"FL_MED", 1000.0}, {"HEATCP", 4.2}});
+        else
+          r.fixes.insert(r.fixes.end(), {{"UA", 0.5}, {"T_MED", t}});
+        r.balanced = false;
+        r.answer = [&](zek::Flowsheet& fs) {
+          auto at = [&](const std::string& path) { return input_list::ValueAt(fs, path); };
+          EXPECT_NEAR(at("T"), t, 1e-9);
+          EXPECT_NEAR(at("Q"), 0.0, 1e-12);
+          const std::string mc = input_list::Of("MC", f.name);
+          const double rho = liquid ? pkg.LiquidMolarDensity(t, one).v : pkg.VapourMolarDensity(t, f.p, one).v;
+          EXPECT_NEAR(at(mc), rho * at(liquid ? "VL" : "V"), 1e-9 * at(mc));
+        };
+        SCOPED_TRACE(r.name);
+        holder_fluids::ExpectSolvesFromItsDefaults(r);
+      }
 }
 
 }  // namespace
