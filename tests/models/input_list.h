@@ -326,6 +326,19 @@ inline Row WithFlowsAt(const Row& r, const std::vector<std::string>& flows, doub
   return at;
 }
 
+// The steady solve of the row (its `frees` freed) is refused before any
+// Newton step, its message holding each of `parts`.
+inline void ExpectRefusedBeforeNewton(const Row& r, const std::vector<std::string>& parts) {
+  Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(Give(s, r));
+  for (const std::string& path : r.frees) ASSERT_TRUE(s.spec(path, ZQ_Free)) << path << ": " << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  for (const std::string& part : parts)
+    EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
+}
+
 // The steady solve of the row with its inflows `flows` given at 0 (and
 // its given outflows `draws` with them) is refused so.
 inline void ExpectRefusedWithNothingThrough(const Row& r, const std::vector<std::string>& flows,

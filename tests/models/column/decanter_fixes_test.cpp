@@ -225,19 +225,13 @@ TEST(UnfedDecanterOfOneComponent, IsRefusedForItsTemperatureAndADuty) {
         r.fixes.insert(r.fixes.end(), {{"LIQIN.P", f.p}, {"DIAM", 2.0}, {"HT", 3.0}, {"LEVEL", 1.5},
                                        {"LEVELL2", 0.0}, {"LIQ1DRAW(2).F", 0.0}, {"LIQ2DRAW(2).F", 0.0}});
         if (duty) r.fixes.push_back({"QR", 1.0});
-        input_list::Sheet s(r);
-        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-        const std::string& m = solved.message;
-        EXPECT_FALSE(solved.ok);
-        EXPECT_EQ(solved.newton.iterations, 0) << m;
         std::vector<std::string> parts = {
             "given values that cannot be together:",
             "\n  M: no flow passes through it (LIQIN.F = 0 given): it holds one component as one liquid",
             "so its steady contents (temperature) are not determined by the given values; give a flow into it, or "
             "run it from a state"};
         if (duty) parts.push_back("\n  M: the duty QR = 1 GJ/h is given with no flow into it (0 kmol/h)");
-        for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+        input_list::ExpectRefusedBeforeNewton(r, parts);
       }
 }
 

@@ -459,18 +459,11 @@ Row UnfedDrumRow(const Fluid& f) {
 }
 TEST(UnfedRefluxDrumOfOneComponent, IsRefusedForItsTemperature) {
   for (const Fluid& f : holder_fluids::PureFluids()) {
-    const Row r = UnfedDrumRow(f);
     SCOPED_TRACE(f.name);
-    input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    const std::string& m = solved.message;
-    EXPECT_FALSE(solved.ok);
-    EXPECT_EQ(solved.newton.iterations, 0) << m;
-    for (const char* part : {"given values that cannot be together:",
-                             "M: no flow passes through it (IN_LIQ.F = 0 given) and it holds one component in one phase",
-                             "its temperature is not determined by the given values; give T,"})
-      EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+    input_list::ExpectRefusedBeforeNewton(
+        UnfedDrumRow(f), {"given values that cannot be together:",
+                          "M: no flow passes through it (IN_LIQ.F = 0 given) and it holds one component in one phase",
+                          "its temperature is not determined by the given values; give T,"});
   }
 }
 

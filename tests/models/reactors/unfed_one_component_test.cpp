@@ -162,17 +162,10 @@ TEST(UnfedTankOfOneComponent, RefusesADutyWithNothingThrough) {
         for (auto& [path, value] : r.fixes)
           if (path == "QR") value = q;
         SCOPED_TRACE(r.name + (q > 0.0 ? "_heated" : "_cooled"));
-        input_list::Sheet s(r);
-        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-        const std::string& m = solved.message;
-        EXPECT_FALSE(solved.ok);
-        EXPECT_EQ(solved.newton.iterations, 0) << m;
         const std::string said = "\n  M: the duty QR = " + std::string(q > 0.0 ? "1" : "-0.5") +
                                  " GJ/h is given with no flow, FOUT = 0 kmol/h, in a steady state";
-        for (const std::string& part : {std::string("given values that cannot be together:"), said,
-                                        std::string("give the duty 0, a flow into it, or run it from a state")})
-          EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+        input_list::ExpectRefusedBeforeNewton(
+            r, {"given values that cannot be together:", said, "give the duty 0, a flow into it, or run it from a state"});
       }
     }
 }
@@ -241,18 +234,11 @@ TEST(UnfedBasicVesselOfOneComponent, IsRefusedForItsContentsEnthalpy) {
             .stubs = {{"IN_F", "f1"}},
             .fixes = std::move(fixes)};
       SCOPED_TRACE(r.name);
-      input_list::Sheet s(r);
-      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-      const std::string& m = solved.message;
-      EXPECT_FALSE(solved.ok);
-      EXPECT_EQ(solved.newton.iterations, 0) << m;
-      for (const char* part : {"given values that cannot be together:",
-                               "\n  M: no flow passes through it (IN_F.CONNECTION(\"f1\").F = 0 given): it holds one "
-                               "component",
-                               "so its steady contents (H_OUT and E) are not determined by the given values; give a "
-                               "flow into it, or run it from a state"})
-        EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+      input_list::ExpectRefusedBeforeNewton(
+          r, {"given values that cannot be together:",
+              "\n  M: no flow passes through it (IN_F.CONNECTION(\"f1\").F = 0 given): it holds one component",
+              "so its steady contents (H_OUT and E) are not determined by the given values; give a flow into it, or "
+              "run it from a state"});
     }
 }
 
