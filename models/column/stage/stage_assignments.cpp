@@ -8,6 +8,7 @@
 #include "models/column/stage/stage_statements.h"
 #include "models/common/boiling_range.h"
 #include "models/common/entering_starts.h"
+#include "models/common/saturated_start.h"
 #include "platform/base/three_phase_start.h"
 
 template void ZQ_STAGE::globalDefaults(vandor::Assigner&);
@@ -378,55 +379,29 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
 }
 
 // A stage of one component fed nothing (every stream that enters given at
-// 0, no reactions), its P known and its T free: what it holds stands at
-// saturation, T at the package's boiling point at P, and nothing leaves
-// it.  With no mix to split, the flash waited at its type's 25 C: propane
-// at 5 bar, vapour there, overfilled a flash drum (and a tray) on
-// Newton's way and ended singular, and n-hexane's reflux drum ran its
-// vapour outlet's flow away to some 1e4 kmol/h.  So the contents start as
-// they are held: the saturation state, the outflows at 0, and the
-// vapour's share VF shot on the liquid's holdup (ML = LF M), each trial
-// starting the flash at that share (a pure component at its boiling point
-// takes the share it is given) and the holdups and volumes in the walk's
-// order.  A simple tray passes its liquid on below over the weir and
-// through its weep, both at 0 or above: with its outflow at 0 the weep is
-// 0 too, and the weep's statement gives the level (none where the vapour
-// below stays under its onset: a tray fed nothing weeps dry, VF 1, its
-// vapour at its dew point); without that the walk reached not the level
-// (the outflow's statement holds the crest's flow and the weep, neither
-// known) nor so the holdups.  False where the stage is not such a one or
-// the shot finds no share within [0, 1], nothing started.
+// 0, no reactions), its P known and its T free, starts at saturation
+// (vandor::SaturatedStart).  With no mix to split, the flash waited at its
+// type's 25 C: propane at 5 bar, vapour there, overfilled a flash drum
+// (and a tray) on Newton's way and ended singular, and n-hexane's reflux
+// drum ran its vapour outlet's flow away to some 1e4 kmol/h.  A simple
+// tray passes its liquid on below over the weir and through its weep,
+// both at 0 or above: with its outflow at 0 the weep is 0 too, and the
+// weep's statement gives the level (none where the vapour below stays
+// under its onset: a tray fed nothing weeps dry, VF 1, its vapour at its
+// dew point); without that the walk reached not the level (the outflow's
+// statement holds the crest's flow and the weep, neither known) nor so
+// the holdups.  False where the stage is not such a one, nothing started.
 bool ZQ_STAGE::SaturatedStart(vandor::Starter& s, const vandor::Entering& in) {
-  using vandor::dsl::each;
   if (in.any() || !in.complete || !s.known(P) || s.known(T) || s.known(VF) || s.known(M) || NR.v() != 0) return false;
-  std::size_t count = 0;
-  for ([[maybe_unused]] const char* i : each(ComponentList)) ++count;
-  if (count != 1) return false;
-  const std::vector<double> one{1.0};
-  double boiling = NAN;
-  vandor::LiquidAtBubblePoint(ComponentList, one, P.v(), boiling);
-  if (!std::isfinite(boiling)) return false;
-  auto& flash = PFLASH2(1);
   const bool weeps = STAGETYPE.v() == 0 && NHYPASS.v() < 5;
-  auto saturated = [&] {
-    s.set(T, boiling);
-    LeaveAt(s, 0.0, 0.0);
-    if (weeps) vandor::SetWhereUnknown(s, FL_WEEP, 0.0);  // a part of the outflow at 0, never below
-  };
-  zek::BeginStartTrial();
-  saturated();
-  s.shoot(116, VF, 0.5, [&] {  // why: VF reaches ML = LF M only through the flash at that share and the holdups
-    FlashAt(s, flash, one);
-    s.follow();
-  });
-  const double vapour = s.known(VF) ? VF.v() : NAN;
-  zek::EndStartTrial();
-  if (!(vapour >= 0.0 && vapour <= 1.0)) return false;
-  saturated();
-  s.set(VF, vapour);
-  FlashAt(s, flash, one);
-  s.follow();
-  return true;
+  auto& flash = PFLASH2(1);
+  return vandor::SaturatedStart(
+      s, ComponentList, T, P, VF, 116,
+      [&] {
+        LeaveAt(s, 0.0, 0.0);
+        if (weeps) vandor::SetWhereUnknown(s, FL_WEEP, 0.0);  // a part of the outflow at 0, never below
+      },
+      [&] { FlashAt(s, flash, {1.0}); });
 }
 
 void ZQ_STAGE::Reacted(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed) {

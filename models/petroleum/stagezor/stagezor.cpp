@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/common/entering_starts.h"
+#include "models/common/saturated_start.h"
 #include "models/petroleum/petroleum_starts.h"
 
 // Every array's index sets, one SetDim each, in declaration order; the
@@ -236,6 +237,30 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     if (s.known(IN_LIQ.F) && s.known(IN_VAP.F) && vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) {
       if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
       if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
+    }
+    // One component fed nothing stands at saturation at its P, nothing
+    // leaving (vandor::SaturatedStart): from the types' 25 C, water,
+    // methanol and propane on a tray ended singular and water in the
+    // bottom vessel at no step that lowered the residuals.  A tray passes
+    // its liquid on over the weir and through its weep, both at 0: the
+    // weep's statement then gives the level.
+    if (!in.any() && in.complete && s.known(P) && !s.known(T) && !s.known(VF) && !s.known(M)) {
+      const bool tray = NotLastStage() && vandor::dsl::is(TOTALLIQDRAW, "No");
+      auto& flash = PFLASH2(1);
+      vandor::SaturatedStart(
+          s, ComponentList, T, P, VF, 46,
+          [&] {
+            vandor::SetWhereUnknown(s, FL_OUT, 0.0);
+            vandor::SetWhereUnknown(s, FV_OUT, 0.0);
+            if (tray && NHYPASS.v() < 5) vandor::SetWhereUnknown(s, FL_WEEP, 0.0);
+            if (!NotLastStage())
+              for (const char* d : vandor::dsl::each(LIQDRAW.ConnectionNames()))
+                vandor::SetWhereUnknown(s, LIQDRAW.CONNECTION(d).F, 0.0);
+          },
+          [&] {
+            for (const char* c : vandor::dsl::each(flash.ComponentList)) s.set(flash.Z(c), 1.0);
+            s.sub(flash);
+          });
     }
     weep();
     // On a tray of panels the level is the panels' liquid over the stage's

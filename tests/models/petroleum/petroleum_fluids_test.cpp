@@ -486,4 +486,58 @@ TEST(UnfedRefluxDrumOfOneComponent, LosingHeatStandsAtItsSurroundings) {
   }
 }
 
+// The petroleum column's stage of one component fed nothing (its feed,
+// the liquid from above and the vapour from below given at 0), steady, at
+// its given P: it stands at saturation, T at the package's vapour
+// pressure equal to P, nothing leaving.  A tray (stage 2 of 3) weeps all
+// it holds with no vapour from below: dry, its vapour at its dew point;
+// the bottom stage (3 of 3) holds its liquid at the given LEVEL, its
+// holdup the package's liquid density there over the liquid's volume.
+// Solved from the defaults within a few iterations, and a run from there
+// keeps it.
+Row UnfedStageRow(const Fluid& f, int number) {
+  const std::string on = "FON.CONNECTION(\"f1\").";
+  Values fixes = holder_fluids::Stream(on, f, 0.0, f.package().LiquidEnthalpy(holder_fluids::Bubble(f, f.p) - 10.0, f.z).v);
+  for (auto& v : holder_fluids::Stream("IN_LIQ.", f, 0.0, 0.0)) fixes.push_back(v);
+  fixes.push_back({"P", f.p});
+  const bool tray = number == 2;
+  if (tray) {
+    for (auto& v : holder_fluids::Stream("IN_VAP.", f, 0.0, 0.0)) fixes.push_back(v);
+    fixes.insert(fixes.end(), {{"RHOVIN", 0.04}, {"C0", 1e-6}});
+  } else {
+    fixes.push_back({"LEVEL", 0.3});
+  }
+  Row r{.name = std::string("STAGEZOR_") + (tray ? "tray_" : "bottom_") + f.name,
+        .type = "STAGEZOR",
+        .components = f.list(),
+        .options = {{"STAGENUMBER", KRValue(number)}},
+        .stubs = {{"FON", "f1"}},
+        .fixes = fixes};
+  if (!tray) r.stubs.push_back({"LIQDRAW", "d1"});
+  r.iterations = 5;
+  r.answer = [f, tray](zek::Flowsheet& fs) {
+    const double t = holder_fluids::Bubble(f, f.p);
+    EXPECT_NEAR(holder_fluids::At(fs, "T"), t, 1e-6);
+    EXPECT_NEAR(holder_fluids::At(fs, "FV_OUT"), 0.0, 1e-12);
+    EXPECT_NEAR(holder_fluids::At(fs, "FL_OUT"), 0.0, 1e-12);
+    if (tray) {
+      EXPECT_EQ(holder_fluids::At(fs, "VF"), 1.0);
+      EXPECT_NEAR(holder_fluids::At(fs, "ML"), 0.0, 1e-12);
+      return;
+    }
+    const double ml = holder_fluids::At(fs, "ML");
+    EXPECT_NEAR(ml, f.package().LiquidMolarDensity(t, f.z).v * holder_fluids::At(fs, "VL"), 1e-6 * ml);
+  };
+  return r;
+}
+TEST(UnfedPetroleumStageOfOneComponent, StandsAtSaturation) {
+  for (const Fluid& f : holder_fluids::PureFluids())
+    for (int number : {2, 3}) {
+      const Row r = UnfedStageRow(f, number);
+      SCOPED_TRACE(r.name);
+      holder_fluids::ExpectSolvesFromItsDefaults(r);
+      holder_fluids::ExpectRunKeepsTheSteadyState(r, {"T", "M"});
+    }
+}
+
 }  // namespace
