@@ -696,6 +696,29 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
 // (ML = RHOL VL).  Nothing where T and P are both known or neither is,
 // where the package knows the component not, or where the shot finds no
 // share within (0, 1).
+// Heated by a medium ("Constant temperature", "LMTD"), the same tank
+// passes no heat at a steady state, so the medium holds it at its own
+// temperature (T_MED, or TMED_IN, where the log mean closes on the medium
+// leaving as it enters), while two phases at the given P stand at its
+// boiling point: apart, no steady state holds both, and Newton's method
+// ends short of one.  Said after the failed solve, naming the tank, the
+// medium's temperature and the boiling point.
+void ZQ_REACTORBASE2::MediumAgainstSaturation(vandor::Starter& s, const std::vector<double>& one) {
+  using vandor::dsl::is;
+  const bool constant = is(HEATOPT, "Constant temperature"), lmtd = is(HEATOPT, "LMTD");
+  ZQ_TEMPERATURE& medium = constant ? T_MED : TMED_IN;
+  if (!(constant || lmtd) || !s.known(medium) || !s.known(P) || s.known(T)) return;
+  double boiling = NAN;
+  vandor::LiquidAtBubblePoint(ComponentList, one, P.v(), boiling);
+  if (!std::isfinite(boiling) || std::fabs(boiling - medium.v()) <= 1e-9 * (std::fabs(boiling) + 273.15)) return;
+  s.noAnswer(PathName() + ": no flow passes through it (FOUT = 0 given) and it holds one component in two phases, " +
+             "VALIDPHASES \"" + VALIDPHASES.v() + "\": at the given P = " + zek::ShownNumber(P.v()) +
+             " bar they stand at its boiling point of " + zek::ShownNumber(boiling) +
+             " C, while in a steady state no heat passes and the medium holds them at its " + medium.Name() + " = " +
+             zek::ShownNumber(medium.v()) + " C: no steady state holds both; give " + medium.Name() + " = " +
+             zek::ShownNumber(boiling) + " C, one phase, a flow into it, or run it from a state");
+}
+
 void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
   using vandor::dsl::each;
   if (!vandor::dsl::is(RTYPE, "CSTR") || PDRIVEN.v() || !s.known(LEVEL) || s.known(M) || s.known(VF)) return;
@@ -707,6 +730,7 @@ void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
   in.connections(s, ComponentList, IN_F);
   if (in.any() || !in.complete) return;
   const std::vector<double> one{1.0};
+  MediumAgainstSaturation(s, one);
   const bool pressureKnown = s.known(P);
   double saturation = NAN;  // the unknown one of T and P
   if (pressureKnown) {

@@ -219,6 +219,7 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   void DutyAtTemperature(vandor::Starter& s);
   void NoteBoilingRange(vandor::Starter& s);
   void SaturatedContentsStart(vandor::Starter& s);
+  void MediumAgainstSaturation(vandor::Starter& s, const std::vector<double>& one);
   // A steady stirred tank with two liquids or free water at its LEVEL:
   // its flash at the state it holds (vessel.cpp); false where it is not
   // such a one, nothing started.

@@ -18,6 +18,7 @@
 
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/holder_fluids.h"
@@ -248,13 +249,14 @@ TEST(UnfedBasicVesselOfOneComponent, IsRefusedForItsContentsEnthalpy) {
 // the medium's temperature (20 K below its boiling point as a liquid, 20
 // K above as a vapour), Q 0, its holdup the package's density there over
 // the phase's volume; solved from the defaults within a few iterations.
-// Two phases at a given P stand at its boiling point, which a medium at
-// another temperature does not hold: not weighed here.
+// Two phases at the given P stand at its boiling point, which the medium,
+// 20 K above it, does not hold: no steady state, and the failed solve
+// says so naming the tank, both temperatures and what to give.
 TEST(UnfedTankOfOneComponent, UnderAMediumStandsAtItsTemperature) {
   for (const Pure& f : kFluids)
-    for (const char* phases : {"Liquid-Only", "Vapor-Only"})
+    for (const char* phases : {"Liquid-Only", "Vapor-Only", "Vapor-Liquid"})
       for (const char* heat : {"Constant temperature", "LMTD"}) {
-        const bool liquid = std::string(phases) == "Liquid-Only";
+        const bool liquid = std::string(phases) == "Liquid-Only", both = std::string(phases) == "Vapor-Liquid";
         const double t = Saturation(f) + (liquid ? -20.0 : 20.0);
         const ferrant::PropertyPackage pkg({ferrant::FindComponent(f.name)});
         const double one[1] = {1.0};
@@ -278,7 +280,22 @@ TEST(UnfedTankOfOneComponent, UnderAMediumStandsAtItsTemperature) {
           EXPECT_NEAR(at(mc), rho * at(liquid ? "VL" : "V"), 1e-9 * at(mc));
         };
         SCOPED_TRACE(r.name);
-        holder_fluids::ExpectSolvesFromItsDefaults(r);
+        if (!both) {
+          holder_fluids::ExpectSolvesFromItsDefaults(r);
+          continue;
+        }
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        EXPECT_FALSE(solved.ok);
+        const std::string medium = std::string(heat) == "LMTD" ? "TMED_IN" : "T_MED";
+        for (const std::string& part :
+             {"M: no flow passes through it (FOUT = 0 given) and it holds one component in two phases, VALIDPHASES "
+              "\"Vapor-Liquid\": at the given P = " + zek::ShownNumber(f.p) + " bar they stand at its boiling point of " +
+                  zek::ShownNumber(Saturation(f)),
+              "the medium holds them at its " + medium + " = " + zek::ShownNumber(t) + " C: no steady state holds both; "
+                  "give " + medium + " = "})
+          EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
       }
 }
 
