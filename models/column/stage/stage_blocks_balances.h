@@ -148,6 +148,44 @@ void ZQ_STAGE::balanceBlocks(Walk& m) {
       withBack(fed + abs(VAPIN.F));
     else
       withBack(fed);
+    // One component fed nothing stands at saturation at its P, nothing
+    // leaving; what it holds is then the level's.  Over a simple weir that
+    // passes nothing (a flash drum's, or a tray's that weeps not) the
+    // crest's flow is 0 at any level up to the weir's top, and a vessel
+    // whose draws are given at 0 balances at any level: neither level is
+    // the given values', and the solve stopped at once wherever the start
+    // put it.  A tray that weeps weeps dry, and a packing holds nothing.
+    const bool weir = (stageType == 0 || stageType == 2) && NHYPASS.v() == 0;
+    const bool levelGiven = LEVEL.Spec() == ZQ_Fixed || VL.Spec() == ZQ_Fixed || ML.Spec() == ZQ_Fixed;
+    if (first != nullptr && components == 1 && !reverse && (weir || (stageType != 0 && stageType != 2 && !levelGiven))) {
+      auto texts = [&](const char* why, const char* instead) {
+        return [&, why, instead] {
+          return vandor::held::AtRest{vandor::held::ZeroFlows(*this, inflows),
+                                      std::string("it holds one component at saturation and nothing leaves it: ") + why,
+                                      "level and holdup", instead};
+        };
+      };
+      auto atRest = [&](const auto& inflow) {
+      if (weir && stageType == 0)
+        vandor::held::RefuseAtRest(m, inflow <= 0.0 && COF_WEEP_RATE <= 0.0, MC(first),
+                                   texts("with no weeping (COF_WEEP_RATE 0) its liquid balances at any level from the "
+                                         "floor to its weir's top HT_WEIR, over which no crest flows",
+                                         "COF_WEEP_RATE above 0 (it then weeps dry), a flow into it"));
+      else if (weir)
+        vandor::held::RefuseAtRest(m, inflow <= 0.0, MC(first),
+                                   texts("its liquid balances at any level from the floor to its weir's top HT_WEIR, "
+                                         "over which no crest flows",
+                                         "a flow into it"));
+      else
+        vandor::held::RefuseAtRest(m, inflow <= 0.0, MC(first),
+                                   texts("with its draws at 0 its liquid balances at any level",
+                                         "LEVEL in place of a draw's flow, a flow into it"));
+      };
+      if (rises)
+        atRest(fed + abs(VAPIN.F));
+      else
+        atRest(fed);
+    }
   }
   m.block(3, [&] {
     for (const char* i : each(ComponentList)) m.eq(17, MC(i) == MV * Y(i) + ML * X(i));
