@@ -116,4 +116,31 @@ void RefuseUndeterminedPureState(M& m, const Inflow& inflow, Holdup& holdup,
   });
 }
 
+// What leaves a stage's level open where it holds one component fed
+// nothing (standing at saturation, nothing leaving): a simple weir that
+// passes nothing, a tray's that weeps not or a drum's, over which no crest
+// flows at any level up to its top, or a vessel whose draws are given at
+// 0 with its LEVEL left open.
+enum class OpenLevel { UnweepingTray, Weir, Vessel };
+
+// Refuses a steady state of such a stage where `rest` holds (a condition
+// on given values that holds where nothing flows through it, `flows` the
+// inflows at 0): its level and so its holdup are not the given values'.
+template <class M, class Rest, class Holdup>
+void RefuseOpenLevel(M& m, const Rest& rest, Holdup& holdup, const std::vector<const ZQ_VarParam*>& flows,
+                     OpenLevel open) {
+  RefuseAtRest(m, rest, holdup, [&] {
+    const std::string over = "its liquid balances at any level from the floor to its weir's top HT_WEIR, over which "
+                             "no crest flows";
+    const std::string why = open == OpenLevel::UnweepingTray ? "with no weeping (COF_WEEP_RATE 0) " + over
+                            : open == OpenLevel::Weir        ? over
+                                                             : "with its draws at 0 its liquid balances at any level";
+    const char* instead = open == OpenLevel::UnweepingTray ? "COF_WEEP_RATE above 0 (it then weeps dry), a flow into it"
+                          : open == OpenLevel::Weir        ? "a flow into it"
+                                                           : "LEVEL in place of a draw's flow, a flow into it";
+    return AtRest{ZeroFlows(m.model, flows), "it holds one component at saturation and nothing leaves it: " + why,
+                  "level and holdup", instead};
+  });
+}
+
 }  // namespace vandor::held

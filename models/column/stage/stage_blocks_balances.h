@@ -158,28 +158,13 @@ void ZQ_STAGE::balanceBlocks(Walk& m) {
     const bool weir = (stageType == 0 || stageType == 2) && NHYPASS.v() == 0;
     const bool levelGiven = LEVEL.Spec() == ZQ_Fixed || VL.Spec() == ZQ_Fixed || ML.Spec() == ZQ_Fixed;
     if (first != nullptr && components == 1 && !reverse && (weir || (stageType != 0 && stageType != 2 && !levelGiven))) {
-      auto texts = [&](const char* why, const char* instead) {
-        return [&, why, instead] {
-          return vandor::held::AtRest{vandor::held::ZeroFlows(*this, inflows),
-                                      std::string("it holds one component at saturation and nothing leaves it: ") + why,
-                                      "level and holdup", instead};
-        };
-      };
+      using vandor::held::OpenLevel;
+      const OpenLevel open = !weir ? OpenLevel::Vessel : stageType == 0 ? OpenLevel::UnweepingTray : OpenLevel::Weir;
       auto atRest = [&](const auto& inflow) {
-      if (weir && stageType == 0)
-        vandor::held::RefuseAtRest(m, inflow <= 0.0 && COF_WEEP_RATE <= 0.0, MC(first),
-                                   texts("with no weeping (COF_WEEP_RATE 0) its liquid balances at any level from the "
-                                         "floor to its weir's top HT_WEIR, over which no crest flows",
-                                         "COF_WEEP_RATE above 0 (it then weeps dry), a flow into it"));
-      else if (weir)
-        vandor::held::RefuseAtRest(m, inflow <= 0.0, MC(first),
-                                   texts("its liquid balances at any level from the floor to its weir's top HT_WEIR, "
-                                         "over which no crest flows",
-                                         "a flow into it"));
-      else
-        vandor::held::RefuseAtRest(m, inflow <= 0.0, MC(first),
-                                   texts("with its draws at 0 its liquid balances at any level",
-                                         "LEVEL in place of a draw's flow, a flow into it"));
+        if (open == OpenLevel::UnweepingTray)
+          vandor::held::RefuseOpenLevel(m, inflow <= 0.0 && COF_WEEP_RATE <= 0.0, MC(first), inflows, open);
+        else
+          vandor::held::RefuseOpenLevel(m, inflow <= 0.0, MC(first), inflows, open);
       };
       if (rises)
         atRest(fed + abs(VAPIN.F));

@@ -83,6 +83,17 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
       vandor::held::RefuseNothingThrough(m, fed + abs(FV_OUT), MC(first), inflows, components);
     else if (first != nullptr)
       vandor::held::RefuseNothingThrough(m, fed, MC(first), inflows, components);
+    // One component fed nothing stands at saturation, nothing leaving: a
+    // tray's simple weir that passes nothing with no weeping, or the
+    // vessel's draws at 0 with its LEVEL open, hold any level.
+    using vandor::held::OpenLevel;
+    const bool tray = NotLastStage() && is(TOTALLIQDRAW, "No");
+    const bool levelGiven = LEVEL.Spec() == ZQ_Fixed || VL.Spec() == ZQ_Fixed || ML.Spec() == ZQ_Fixed;
+    if (first != nullptr && components == 1 && !reverse && tray && NHYPASS.v() == 0)
+      vandor::held::RefuseOpenLevel(m, fed <= 0.0 && COF_WEEP_RATE <= 0.0, MC(first), inflows,
+                                    OpenLevel::UnweepingTray);
+    if (first != nullptr && components == 1 && !reverse && !tray && !levelGiven)
+      vandor::held::RefuseOpenLevel(m, fed <= 0.0, MC(first), inflows, OpenLevel::Vessel);
   }
   // --- 28: the bypass flows ---
   m.block(28, [&] {

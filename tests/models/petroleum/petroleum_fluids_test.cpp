@@ -494,7 +494,10 @@ TEST(UnfedRefluxDrumOfOneComponent, LosingHeatStandsAtItsSurroundings) {
 // the bottom stage (3 of 3) holds its liquid at the given LEVEL, its
 // holdup the package's liquid density there over the liquid's volume.
 // Solved from the defaults within a few iterations, and a run from there
-// keeps it.
+// keeps it.  Where nothing fixes its level (the tray's weir passing
+// nothing with no weeping, COF_WEEP_RATE 0, or the bottom's LEVEL open with
+// its draw given at 0) it is refused before any Newton step, naming the
+// stage and what to give.
 Row UnfedStageRow(const Fluid& f, int number) {
   const std::string on = "FON.CONNECTION(\"f1\").";
   Values fixes = holder_fluids::Stream(on, f, 0.0, f.package().LiquidEnthalpy(holder_fluids::Bubble(f, f.p) - 10.0, f.z).v);
@@ -530,13 +533,28 @@ Row UnfedStageRow(const Fluid& f, int number) {
   };
   return r;
 }
-TEST(UnfedPetroleumStageOfOneComponent, StandsAtSaturation) {
+TEST(UnfedPetroleumStageOfOneComponent, StandsAtSaturationOrIsRefusedForItsLevel) {
   for (const Fluid& f : holder_fluids::PureFluids())
     for (int number : {2, 3}) {
       const Row r = UnfedStageRow(f, number);
       SCOPED_TRACE(r.name);
       holder_fluids::ExpectSolvesFromItsDefaults(r);
       holder_fluids::ExpectRunKeepsTheSteadyState(r, {"T", "M"});
+      Row open = r;
+      if (number == 2) {
+        open.fixes.push_back({"COF_WEEP_RATE", 0.0});
+      } else {
+        std::erase_if(open.fixes, [](const auto& v) { return v.first == "LEVEL"; });
+        open.fixes.push_back({"LIQDRAW.CONNECTION(\"d1\").F", 0.0});
+      }
+      input_list::ExpectRefusedBeforeNewton(
+          open, {"given values that cannot be together:",
+                 "\n  M: no flow passes through it (IN_LIQ.F = 0, IN_VAP.F = 0, FON.CONNECTION(\"f1\").F = 0 given): it "
+                 "holds one component at saturation and nothing leaves it: ",
+                 number == 2 ? "with no weeping (COF_WEEP_RATE 0) its liquid balances at any level from the floor to "
+                               "its weir's top HT_WEIR"
+                             : "with its draws at 0 its liquid balances at any level",
+                 "so its steady contents (level and holdup) are not determined by the given values; give "});
     }
 }
 
