@@ -793,6 +793,9 @@ std::vector<FlowCut> FlowCuts() {
 // but IDA takes such corrections in most runs (the tank chain's first
 // corrections, up to twelve times an unknown's tolerance), and the chain's
 // steps and iterations changed (231 iterations to 444 at 1000 tanks).
+// With the friction coefficient a resistance in place of the factor over
+// the speed (through_zero_fluids_test.cpp, not kept) this restore ran
+// through.
 bool Swings(const FlowCut& r) { return r.type == Type::Int2 && r.cut > 0.0 && r.ramp && r.relTol > 1e-5; }
 std::vector<FlowCut> FlowCuts(bool swings) {
   std::vector<FlowCut> rows;
