@@ -212,9 +212,11 @@ inline constexpr double kFoundRounding = 1e3 * 2.220446049250313e-16;
 // `answer`, at the answer or a failed solve's last iterate (and at the
 // start walk's values, which carry the given values through the upstream
 // models' statements exactly: FreeWaterStarts, LiquidWaterStarts).
-template <class M, class List, class Zs>
-void RefuseWaterAlone(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, Zs& Z,
-                      const std::string& feed, bool answer, ZQ_Container* holder = nullptr) {
+// `where(condition)` the condition under which Z is what enters (a flow's
+// sign where it may run either way), the condition itself by default.
+template <class M, class List, class Zs, class Where>
+void RefuseWaterAloneWhere(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, Zs& Z,
+                           const std::string& feed, bool answer, ZQ_Container* holder, Where&& where) {
   using namespace vandor::dsl;
   // Only the record keeps refusals: the other walks look nothing up.
   if (m.kind != vandor::eq::Kind::Record) return;
@@ -222,8 +224,13 @@ void RefuseWaterAlone(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& 
   if (water == nullptr) return;
   auto others = [&] { return sum(list, [&](const char* c) { return abs(Z(c)); }) - Z(water); };
   auto message = [&] { return WaterAloneMessage(flash, feed, water, holder); };
-  m.refuseGiven(others() <= 0.0 && Z(water) > 0.0, message, Z(water));
-  if (answer) m.refuseAnswer(others() <= kFoundRounding * Z(water) && Z(water) > 0.0, message, Z(water));
+  m.refuseGiven(where(others() <= 0.0 && Z(water) > 0.0), message, Z(water));
+  if (answer) m.refuseAnswer(where(others() <= kFoundRounding * Z(water) && Z(water) > 0.0), message, Z(water));
+}
+template <class M, class List, class Zs>
+void RefuseWaterAlone(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, Zs& Z,
+                      const std::string& feed, bool answer, ZQ_Container* holder = nullptr) {
+  RefuseWaterAloneWhere(m, flash, waterid, list, Z, feed, answer, holder, [](const auto& c) { return c; });
 }
 
 // Σ X1 = Σ X2.

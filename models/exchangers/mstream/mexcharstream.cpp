@@ -387,6 +387,8 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   if (!rf && is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
     vandor::column::RefuseWaterAloneFed(m, ZONE(static_cast<int>(N0.v())).PFLASH2W, ComponentList, IN_F_Z,
                                         "IN_F_Z");
+  else if (!rf && is(VALIDPHASES, "Liquid-FreeWater"))
+    vandor::column::RefuseWaterAloneFed(m, ZONE(static_cast<int>(N0.v())).PLIQW, ComponentList, IN_F_Z, "IN_F_Z");
 
   // --- 89: the inlet state, from the outlet connection when the flow runs
   // backwards (zero flow counts as forward) ---

@@ -344,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Types, TraceFound,
                          ::testing::ValuesIn(FoundCases(kFoundTraces, 3, {"Vapor-Liquid-FreeWater"})), FoundName);
 
 // The given feed under "Liquid-FreeWater", on the types that offer it:
-// refused by name as under "Vapor-Liquid-FreeWater" (the liquid with free
-// water's own refusal, at the answer where its composition is a tie).
+// refused by name before any Newton step, as under
+// "Vapor-Liquid-FreeWater".
 TEST(WaterAloneGiven, IsRefusedByNameUnderLiquidFreeWater) {
   for (const Type& t : kTypes)
     for (const Mix& m : kFoundMixes)
@@ -357,6 +357,7 @@ TEST(WaterAloneGiven, IsRefusedByNameUnderLiquidFreeWater) {
         ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
         const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
         EXPECT_FALSE(solved.ok) << r.name;
+        EXPECT_EQ(solved.newton.iterations, 0) << r.name << ": " << solved.message;
         ExpectNamedRefusal(solved.message, "Liquid-FreeWater");
       }
 }
@@ -382,6 +383,55 @@ TEST(WaterAloneCondenser, FeedsThatMixToWaterAloneAreRefusedByName) {
     EXPECT_FALSE(solved.ok) << m.tag;
     ExpectNamedRefusal(solved.message, "Vapor-Liquid-FreeWater");
   }
+}
+
+// The two-point pipes driven by their pressures where the flow may
+// reverse (PDRIVEN, GLOBALRFLOW): the outlet 0.5 bar above the inlet, so
+// that what enters is the outlet's reverse state, water alone, while the
+// inlet's own state (the forward feed, unread that way) holds toluene.
+// Under free water refused by name; under "Vapor-Liquid" the same pipe
+// solves with its flow backwards, the water leaving by the inlet as the
+// liquid at 25 C it entered as (an adiabatic liquid pipe).
+Row Reversed(const std::string& type, const Mix& m, const char* phases) {
+  const Mix forward{"forward", m.other, 0.5};
+  Row r = Make(type, forward, phases);
+  const bool ports = type == "PIPE_CDP3";
+  const std::string in = ports ? "IN_F." : "IN_F_", out = ports ? "OUT_P." : "OUT_P_";
+  std::erase_if(r.fixes, [&](const auto& given) { return given.first == in + "F"; });
+  const double h = m.h(25.0);
+  r.fixes.insert(r.fixes.end(), {{out + "P", 5.5}, {out + "HREV", h}, {out + "TREV", 25.0}, {out + "AVREV", 1.0},
+                                 {Of(out + "ZREV", "WATER"), m.water}, {Of(out + "ZREV", m.other), 1.0 - m.water}});
+  r.options.insert(r.options.end(), {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}});
+  r.name = type + "_backward_" + m.tag + "_" + phases;
+  return r;
+}
+
+TEST(WaterAlonePipes, EnteringBackwardsIsRefusedByName) {
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const Mix& m : kFoundMixes)
+      for (const char* phases : {"Vapor-Liquid-FreeWater", "Liquid-FreeWater"}) {
+        const Row r = Reversed(type, m, phases);
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        EXPECT_FALSE(solved.ok) << r.name;
+        ExpectNamedRefusal(solved.message, phases);
+        EXPECT_NE(solved.message.find("OUT_P"), std::string::npos) << "the reverse state named in: " << solved.message;
+      }
+}
+
+TEST(WaterAlonePipes, EnteringBackwardsSolvesUnderVapourLiquid) {
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const Mix& m : kFoundMixes) {
+      const Row r = Reversed(type, m, "Vapor-Liquid");
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << r.name << ": " << solved.message;
+      const bool ports = std::string(type) == "PIPE_CDP3";
+      EXPECT_LT(input_list::ValueAt(s.fs, ports ? "IN_F.F" : "IN_F_F"), 0.0) << r.name;
+      EXPECT_NEAR(input_list::ValueAt(s.fs, ports ? "IN_F.TREV" : "IN_F_TREV"), 25.0, 1e-6) << r.name;
+    }
 }
 
 }  // namespace
