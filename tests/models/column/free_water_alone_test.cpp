@@ -434,4 +434,60 @@ TEST(WaterAlonePipes, EnteringBackwardsSolvesUnderVapourLiquid) {
     }
 }
 
+// A packed stage used as a flash drum (the README's first flowsheet) fed
+// water alone at 95 C and 1 atm on FON, its duty QR boiling half of it:
+// the stage mixes its feeds itself, so its flash's composition is one the
+// solve finds.  Under free water refused by name; under "Vapor-Liquid" and
+// "Vapor-Liquid-Liquid" the drum stands at the package's boiling point of
+// water at 1 atm with half the feed leaving as vapour.
+struct Boiled {
+  double tb, qr;
+};
+Boiled HalfBoiled(const Mix& m) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(m.other)});
+  const double tb = pkg.BubbleTemperature(1.01325, m.z(), 100.0).v;
+  const double half = 0.5 * (pkg.LiquidEnthalpy(tb, m.z()).v + pkg.VapourEnthalpy(tb, m.z()).v);
+  return {tb, 100.0 * (half - m.h(95.0))};
+}
+Row Drum(const Mix& m, const char* phases) {
+  const std::string f = "FON.CONNECTION(\"f1\").";
+  Row r{.name = std::string("STAGE_") + m.tag + "_" + phases, .type = "STAGE", .components = m.list()};
+  r.options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")},
+               {"VALIDPHASES", KRValue(phases)}};
+  r.stubs = {{"FON", "f1"}};
+  r.fixes = {{f + "F", 100.0}, {Of(f + "Z", "WATER"), m.water}, {Of(f + "Z", m.other), 1.0 - m.water},
+             {"T_ONC(\"f1\")", 95.0}, {"VAPOUT.P", 1.01325}, {"P_DIFF", 0.0}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
+             {"VAPIN.H", 0.0}, {Of("LIQIN.Z", "WATER"), m.water}, {Of("LIQIN.Z", m.other), 1.0 - m.water},
+             {Of("VAPIN.Z", "WATER"), m.water}, {Of("VAPIN.Z", m.other), 1.0 - m.water}, {"DIAM", 1.0},
+             {"HT", 0.6}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}, {"EFFO", 1.0},
+             {"QR", HalfBoiled(m).qr}};
+  return r;
+}
+
+TEST(WaterAloneStage, FedWaterAloneIsRefusedByNameUnderFreeWater) {
+  for (const Mix& m : kFoundMixes)
+    for (const char* phases : {"Vapor-Liquid-FreeWater", "Liquid-FreeWater"}) {
+      const Row r = Drum(m, phases);
+      input_list::Sheet s(r);
+      if (!s.ok) continue;  // not offered
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      EXPECT_FALSE(solved.ok) << r.name;
+      ExpectNamedRefusal(solved.message, phases);
+    }
+}
+
+TEST(WaterAloneStage, FedWaterAloneBoilsHalfUnderTheAdvisedPhases) {
+  for (const Mix& m : kFoundMixes)
+    for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"}) {
+      const Row r = Drum(m, phases);
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << r.name << ": " << solved.message;
+      EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), HalfBoiled(m).tb, 1e-6) << r.name;
+      EXPECT_NEAR(input_list::ValueAt(s.fs, "VAPOUT.F"), 50.0, 1e-6) << r.name;
+    }
+}
+
 }  // namespace
