@@ -244,6 +244,7 @@ struct Found {
   bool hot;
   const char* phases;
 };
+void PrintTo(const Found& f, std::ostream* os) { *os << f.in.type << " " << f.mix.tag << " " << f.phases; }
 std::string FoundName(const ::testing::TestParamInfo<Found>& i) {
   std::string n = std::string(i.param.in.type) + "_" + i.param.mix.tag + (i.param.hot ? "_from_130C_" : "_25C_") +
                   i.param.phases;
