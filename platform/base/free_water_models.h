@@ -11,6 +11,7 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,7 @@ const char* WaterOf(List& list, ZQ_Global<ZQ_STRINGPARAMETER>& waterid) {
 // copy of a feed of water alone that Newton's method carries through an
 // upstream model lands at others' fractions of a few units of rounding,
 // of either sign (2e-16, -4e-17), never at exactly 0.
-inline constexpr double kFoundRounding = 1e3 * 2.220446049250313e-16;
+inline constexpr double kFoundRounding = 1e3 * std::numeric_limits<double>::epsilon();
 
 // The free-water split holds the water as a phase of its own beside a
 // hydrocarbon liquid 1 whose amount its clip may take to none but whose
