@@ -453,32 +453,14 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
   }
   EXPECT_NEAR(get("OUT_P.F"), c.cut, 1e-6 * kFlow);
 }
-// The rows that stop short of the end (disabled, below), past the choke's
-// check, which no longer refuses any of them:
-//  - cut to 0 at relTol 1e-4, nitrogen between calls, methane by the
-//    schedule, and carbon dioxide both ways: the elements drain to the
-//    outlet's pressure within some 1e-4 h, their flows falling as exp(-t /
-//    5e-6 h) near rest (nitrogen), and a step of some 2.6e-5 h past 2e-4
-//    kmol/h lands them at -2.5e-5 to -8e-5 kmol/h (25 to 80 times their
-//    absTol; carbon dioxide's at +-3e-4, alternating along the pipe), the
-//    run stopping there on the flows at their bound ("a flow that cannot
-//    reverse has come to rest").  The gas's flows follow the pressures the
-//    holdups give, and at rest they carry the holdups' tolerance (relTol
-//    p) over the laminar law's slope, far past their own; at 1e-6 and
-//    tighter they stay within it, and cut to the trickle they stay above
-//    0 at 1e-4 as well.
-//  - carbon dioxide cut to 0 at 1e-6 and 1e-8: the restart at the cut finds
-//    no consistent point ("Unable to satisfy the inequality constraints",
-//    its one replayed Newton iteration moving P_DROP_(0) by -0.09 bar).
-//  - carbon dioxide cut to the trickle at 1e-8: the drain stops at 0.05008
-//    h, 8e-5 h past the cut, the corrector failing at a step of 1e-17 h
-//    (its replayed iteration moving VEL_(1) by 1.7 of its tolerance).
+// The rows that stop short of the end (disabled, below): carbon dioxide at
+// relTol 1e-8, cut to 0 or to the trickle, between calls or by the
+// schedule.  The drain stops some 8e-5 h past the cut (0.050080 to
+// 0.050081 h), IDA's corrector failing at steps of 1e-17 h, its replayed
+// iteration moving VEL_(1) (cut to 0 between calls, VEL_(2)) by 0.6 to 1.7
+// of its tolerance.
 constexpr double kTrickle = 1e-3;  // kmol/h
-bool StopsShort(const GasCut& c) {
-  if (c.cut > 0.0) return c.fluid == &kCarbonDioxide && c.relTol < 1e-7;
-  if (c.fluid == &kCarbonDioxide) return true;
-  return c.relTol > 1e-5 && ((c.fluid == &kNitrogen && !c.scheduled) || (c.fluid == &kMethane && c.scheduled));
-}
+bool StopsShort(const GasCut& c) { return c.fluid == &kCarbonDioxide && c.relTol < 1e-7; }
 std::vector<GasCut> GasCuts(bool stopsShort) {
   std::vector<GasCut> rows;
   for (const Fluid* f : {&kNitrogen, &kMethane, &kHydrogen, &kCarbonDioxide})
