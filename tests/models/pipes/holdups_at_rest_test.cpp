@@ -456,9 +456,17 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
 // The rows that stop short of the end (disabled, below): carbon dioxide at
 // relTol 1e-8, cut to 0 or to the trickle, between calls or by the
 // schedule.  The drain stops some 8e-5 h past the cut (0.050080 to
-// 0.050081 h), IDA's corrector failing at steps of 1e-17 h, its replayed
-// iteration moving VEL_(1) (cut to 0 between calls, VEL_(2)) by 0.6 to 1.7
-// of its tolerance.
+// 0.050081 h, the flows still at 0.1 to 0.4 kmol/h), IDA's corrector
+// failing at steps of 1e-17 h, its replayed iteration moving VEL_(1) (cut
+// to 0 between calls, VEL_(2)) by 0.6 to 1.7 of its tolerance (some 2e-9
+// m/s), and the local error of the velocities at 0.7 of it over steps of
+// 3e-16 h.  The elements' energies count from the elements, carbon
+// dioxide's heat of formation (-393.5 MJ/kmol) far above its heat
+// content: a unit of round-off in E_ is some 3e-12 K of the temperature it
+// gives, 5e-14 bar of the pressure, and through the drop's slope there
+// (some 1e-5 bar per m/s) some 5e-9 m/s of the velocity, past what
+// relTol 1e-8 asks of it.  With the heat of formation set to 0 (measured
+// only) the four rows run to rest; methane's (-74.9 MJ/kmol) passes.
 constexpr double kTrickle = 1e-3;  // kmol/h
 bool StopsShort(const GasCut& c) { return c.fluid == &kCarbonDioxide && c.relTol < 1e-7; }
 std::vector<GasCut> GasCuts(bool stopsShort) {
