@@ -382,12 +382,17 @@ INSTANTIATE_TEST_SUITE_P(
 // above, restart where the ramp's slope ends only on the corrector's own
 // test: at rest the consistent start's iterations stand short of IDA's
 // tighter one, platform/zek/README.md.)
-//  - PIPE_INT2 carrying a reverse flow losing heat, cut at once: stops
-//    5e-7 h after the cut, at the vapour's end at points 3 and 4 (VF_ and
-//    MV_ at 0, LF_ and LAMBDA at 1), its restart there diverging (the
+//  - PIPE_INT2 carrying a reverse flow losing heat: the pipe holds the two
+//    liquids alone from its steady state on (VF_ and MV_ at 0, LF_ and
+//    LAMBDA at 1 throughout, which the stop's list of unknowns at their
+//    limits names).  Cut at once, the flows at points 1 to 3 reverse
+//    within 5e-7 h (to -1.7 and -1.0 kmol/h at points 1 and 2) while
+//    points 4 and 5 still pass 214 kmol/h, and where the flow at point 3
+//    turns back through 0 (0.0500004836 h) the restart diverges (the
 //    replayed iteration moves REYNO_(3) by -1.1e6); ramped, it stops at
-//    0.14999 h, the vapour gone at points 1 to 3, the feed at 0.03 kmol/h,
-//    its restart failing alike (F_(5) moved by 9 of its tolerances).
+//    0.14999 h, the feed at 0.03 kmol/h, where the flows at points 2 to 5
+//    turn through 0 (to -1e-5 kmol/h, point 1's at +2.7e-4), its restart
+//    failing alike (F_(5) moved by 9 of its tolerances).
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Pipes, HoldupsFeedCut,
     ::testing::Values(Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
