@@ -1689,3 +1689,117 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_StillRefused, VolumeTraceInWater, ::testing::V
                          TraceName);
 
 }  // namespace
+
+// n-Hexane, n-heptane and water 35/35/30 at 3 bar, entering a third vapour
+// beside both liquids (the water a liquid of its own, the hydrocarbons by
+// Raoult's law, bisected on T), through the volume at steady state from its
+// defaults within 30 iterations, under both phase sets with two liquids,
+// the free water decanted or not (a decanted second liquid under
+// "Vapor-Liquid-Liquid" takes a list of its own: this one leaves it 9
+// values short).  The holdup's state is checked on the
+// package's functions: the feed's balance over the three phases, the
+// vapour's hydrocarbons by the ideal ratios and liquid 1's NRTL
+// activities; with free water the vapour's water at its vapour pressure
+// over P and the enthalpy the phases' at T, with a second liquid the two
+// liquids apart.
+namespace {
+
+struct WetVolume {
+  const char* phases;
+  bool decant;
+};
+void PrintTo(const WetVolume& w, std::ostream* os) { *os << w.phases << (w.decant ? " decanted" : ""); }
+class VolumeWetHydrocarbons : public ::testing::TestWithParam<WetVolume> {};
+TEST_P(VolumeWetHydrocarbons, SolveFromTheirDefaultsAtThePackagesSplit) {
+  const WetVolume& w = GetParam();
+  const std::vector<const char*> names = {"N-HEXANE", "N-HEPTANE", "WATER"};
+  const std::vector<double> z = {0.35, 0.35, 0.3};
+  const double p = 3.0;
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* c : names) data.push_back(ferrant::FindComponent(c));
+  const ferrant::PropertyPackage ideal(data), nrtl(data, ferrant::LiquidModel::kNrtl),
+      pure({ferrant::FindComponent("WATER")});
+  auto psat = [&](std::size_t i, double t) { return ferrant::VapourPressure(*data[i], t); };
+  const double one[1] = {1.0};
+  // Per mole: V vapour, W = z_W - V y_W water, L the hydrocarbons' liquid,
+  // x_i = z_i / (L + V K_i), V where x sums to what the vapour's
+  // hydrocarbons do over 1 - y_W; then T where V is a third.
+  struct Split {
+    double v, l, w;
+    std::vector<double> x, y;
+  };
+  auto split = [&](double t) {
+    const double yw = psat(2, t) / p;
+    auto at = [&](double v) {
+      Split s{v, 1 - z[2] - v * (1 - yw), z[2] - v * yw, {0, 0, 0}, {0, 0, yw}};
+      for (std::size_t i = 0; i < 2; ++i) {
+        s.x[i] = z[i] / (s.l + v * psat(i, t) / p);
+        s.y[i] = psat(i, t) / p * s.x[i];
+      }
+      return s;
+    };
+    double lo = 0.0, hi = (1 - z[2]) / (1 - yw);
+    for (int k = 0; k < 200; ++k) {
+      const Split s = at(0.5 * (lo + hi));
+      (s.x[0] + s.x[1] - (s.y[0] + s.y[1]) / (1 - yw) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
+    }
+    return at(0.5 * (lo + hi));
+  };
+  double lo = 0.0, hi = 130.0;
+  for (int k = 0; k < 200; ++k) (split(0.5 * (lo + hi)).v > 1.0 / 3 ? hi : lo) = 0.5 * (lo + hi);
+  const double tFeed = 0.5 * (lo + hi);
+  const Split feed = split(tFeed);
+  const double h = feed.v * ideal.VapourEnthalpy(tFeed, feed.y).v + feed.l * ideal.LiquidEnthalpy(tFeed, feed.x).v +
+                   feed.w * pure.LiquidEnthalpy(tFeed, one).v;
+  auto zPath = [&](std::size_t i) { return std::string("IN_F_Z(\"") + names[i] + "\")"; };
+  const input_list::Row row{
+      .name = "volume",
+      .type = "EXCHARDYNVOL",
+      .components = "N-HEXANE\"N-HEPTANE\"WATER\"",
+      .options = {{"VALIDPHASES", KRValue(w.phases)}, {"DECANT", KRValue(w.decant)}},
+      .fixes = {{"IN_F_F", 50.0}, {"IN_F_H", h}, {zPath(0), z[0]}, {zPath(1), z[1]}, {zPath(2), z[2]},
+                {"IN_F_P", p}, {"IN_F_AV", 1.0}, {"VOL", 1.0}}};
+  input_list::Sheet s(row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, row));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 30);
+  const bool freeWater = std::string(w.phases) == "Vapor-Liquid-FreeWater";
+  const std::string flash = freeWater ? "PFLASH2W(1)." : "PFLASH3(1).";
+  auto at = [&](const std::string& member) { return input_list::ValueAt(s.fs, flash + member); };
+  auto of = [&](const char* member, std::size_t i) { return at(std::string(member) + "(\"" + names[i] + "\")"); };
+  const double t = input_list::ValueAt(s.fs, "T"), vf = at("VF"), lf1 = at("LF1"), lf2 = at("LF2");
+  EXPECT_NEAR(at("T"), t, 1e-12 * t);
+  EXPECT_NEAR(vf + lf1 + lf2, 1.0, 1e-9);
+  EXPECT_GT(vf, 0.0);
+  EXPECT_GT(lf1, 0.0);
+  EXPECT_GT(lf2, 0.0);
+  std::vector<double> x1(3), x2(3), y(3);
+  double apart = 0.0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    x1[i] = of("X1", i);
+    y[i] = of("Y", i);
+    x2[i] = freeWater ? (i == 2 ? 1.0 : 0.0) : of("X2", i);
+    apart += std::fabs(x1[i] - x2[i]);
+    EXPECT_NEAR(vf * y[i] + lf1 * x1[i] + lf2 * x2[i], z[i], 1e-8) << names[i];
+  }
+  EXPECT_GT(apart, 1.0);
+  const std::vector<ferrant::Deriv> kid = ideal.KValues(t, p, x1), gamma = nrtl.ActivityCoefficients(t, x1);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(y[i], kid[i].v * gamma[i].v * x1[i], 1e-7) << names[i];
+  if (freeWater) {
+    EXPECT_NEAR(y[2], psat(2, t) / p, 1e-7);
+    const double held = vf * ideal.VapourEnthalpy(t, y).v + lf1 * ideal.LiquidEnthalpy(t, x1).v +
+                        lf2 * pure.LiquidEnthalpy(t, one).v;
+    EXPECT_NEAR(held, h, 1e-7 * std::fabs(h));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Exchangers, VolumeWetHydrocarbons,
+                         ::testing::Values(WetVolume{"Vapor-Liquid-FreeWater", false},
+                                           WetVolume{"Vapor-Liquid-FreeWater", true},
+                                           WetVolume{"Vapor-Liquid-Liquid", false}),
+                         [](const ::testing::TestParamInfo<WetVolume>& i) {
+                           return std::string(i.param.phases[13] == 'F' ? "free_water" : "two_liquids") +
+                                  (i.param.decant ? "_decanted" : "");
+                         });
+
+}  // namespace
