@@ -1629,13 +1629,15 @@ TraceFlash OwnTraceFlash(const TraceInWater& c) {
 }
 
 // `failing`: the row the volume still refuses.  Its start is the
-// package's answer (the holdups filled, no residual above 1e-12), but the
-// flash's wide fraction of liquid 2 stands on its bound, where liquid 1 is
-// the copy of liquid 2 and the matrix nearly singular along the shares of
-// the one liquid between the two: Newton's first step from residuals of
-// some 1e-12 in the trace's balance crosses onto the split (LF1 0.294,
-// LF2 0.0056), which is refused by name.  The holders without holdups meet
-// the Newton test at their start and take no step.
+// package's answer (the holdups filled, every scaled residual below 7e-13),
+// but there the flash's wide fraction of liquid 2 stands on its bound with
+// liquid 1 the copy of liquid 2, and the Jacobian is numerically singular
+// along the shares of the one liquid between the two (its least pivot
+// some 1e-14, in CONDENSER's start of the same state as in this one's).
+// CONDENSER's factorisation calls it singular and takes the start as the
+// answer; this one's passes, and the Newton test's step along those shares
+// (LFW by -0.3) crosses onto the split (LF1 0.294, LF2 0.0056), which is
+// refused by name.
 bool StillRefused(const TraceInWater& c) { return c.z == 1e-3 && c.p < 2.0 && c.vf == 0.7; }
 std::vector<TraceInWater> TracesInWater(bool failing = false) {
   std::vector<TraceInWater> cases;
