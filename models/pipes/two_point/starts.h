@@ -20,9 +20,11 @@
 namespace vandor::pipes::two_point {
 
 // Whether the outlet's property sub-model is a flash that takes its state
-// from an enthalpy (the vapour-liquid and three-phase flashes).
+// from an enthalpy (the vapour-liquid, three-phase and free-water
+// flashes).
 inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
-  return l.phases == PhaseCase::VapourLiquid || l.phases == PhaseCase::VapourLiquidLiquid;
+  return l.phases == PhaseCase::VapourLiquid || l.phases == PhaseCase::VapourLiquidLiquid ||
+         l.phases == PhaseCase::VapourLiquidFreeWater;
 }
 
 // A liquid that boils on its way loses density faster than it loses
