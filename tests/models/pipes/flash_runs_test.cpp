@@ -302,8 +302,9 @@ std::vector<FlashRun> Runs() {
   runs.push_back(Make(TypeOf(Type::Cdp), "Vapor-Liquid-Liquid", water));
   // PIPE_INT flashes under "Vapor-Liquid" and "Vapor-Liquid-Liquid" (its
   // free-water texts have no property sub-model, so no run), PIPE_INT2
-  // under all three; an element of PIPE_INT2 full of liquid holds its
-  // volume through the pressure relation to the next point.
+  // under all three and the two liquids under "Liquid-FreeWater" too; an
+  // element of PIPE_INT2 full of liquid holds its volume through the
+  // pressure relation to the next point.
   for (int npts : {3, 5}) {
     runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid", light, npts));
     runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid-Liquid", wet, npts));
@@ -312,6 +313,7 @@ std::vector<FlashRun> Runs() {
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-Liquid", wet, npts));
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-Liquid", water, npts));
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-FreeWater", water, npts));
+    runs.push_back(Make(TypeOf(Type::Int2), "Liquid-FreeWater", water, npts));
   }
   for (const Liquid& q : {Liquid{"water", "WATER", 20.0, 5.0, 4.5}, Liquid{"n_hexane", "N-HEXANE", 25.0, 5.0, 4.5},
                           Liquid{"propane", "PROPANE", 25.0, 20.0, 19.5}})
