@@ -506,7 +506,32 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // 1e-4 moved with the pressures past the turn, but ten thermal rows that
 // pass at 1e-6 and 1e-8 stopped on the branches between: the long first
 // step from the switch steps over those branches (not kept;
-// through_zero_fluids_test.cpp).
+// through_zero_fluids_test.cpp).  That first step alone does it, with the
+// friction coefficient as it is or as a resistance: beside it, taking with
+// a root every condition that switches within IDA's root tolerance past it
+// changed no row, with either coefficient.  On those branches, under the
+// local flows' test, the first element's pairs turn on its inflow F_(0) at
+// -EPS while the next element's, F_(1), some 0.74 of it, stands above: the
+// first element's reverse flow relation F_(1) = F_(2) (1 + 1000 (V_ - DV_)
+// / DV_) and the second's forward one F_(2) = F_(1) (...) meet at rest
+// alone (the run switched there, back to the forward forms at rest, then
+// the elements after the first, then all).  Tried: each pair kept forward
+// while any flow from the one it tests to the last element's inflow stands
+// at -EPS or above, so that no element turns before the one after it:
+// every pair then turned at one switch, and the run stopped there, from
+// every thermal row under the local flows' test, at relTol 1e-4 as well
+// (IDA's Newton iteration converging at no step from the switch down to
+// 3.8e-10 h, as with the pairs turned as one piece above; with the first
+// step above, at 1e-6, the local error of the outlet point's duty QR_(5),
+// the liquid alone, or of the inlet point's flash's wide fraction, beside
+// a vapour, too large at every step down to the time's round-off).  Under
+// the end flows' test, with that first step, the larger end flow at -EPS
+// turned every pair, stood back above -EPS on the reverse forms (the first
+// element's ratio turned round), and the pairs switched back and forth
+// until the local error of Q_(0) stopped the run at relTol 1e-6.  Neither
+// order of the turns, face by face or at once, gives the flows along a
+// pipe that cools near rest a branch to pass on: the bare flow relation
+// ties them by a ratio that each form turns round (not kept).
 bool StandsAtRest(const Through& r) {
   if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
   const std::string name = r.forms->name;

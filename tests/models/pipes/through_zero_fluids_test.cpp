@@ -366,7 +366,13 @@ std::vector<FluidRun> Runs() {
 //          the branches between the pairs (at_rest_test.cpp, ThroughZero
 //          and ThroughZeroSteps at 1e-6 and 1e-8): the long first step
 //          from the switch, which steps over those branches, is what
-//          their runs pass by today.  Neither mend is kept.
+//          their runs pass by today.  Neither mend is kept.  The
+//          first step alone gives every row as both mends together do;
+//          the switch alone, with the coefficient as it is, changes no
+//          row, and with the resistance it leaves nine rows that pass
+//          stopped (seven at relTol 1e-8, ammonia's gas both ways past
+//          zero and the thermal steps' row at 1e-6; at_rest_test.cpp,
+//          ThroughZeroSteps, for the branches between).
 //    Before, the ammonia rows forwards ground on without end near rest
 //    (14,700 steps between 0.492 and 0.493 h, half of them failed), each
 //    refactorisation of the step's matrix on pivots chosen at another step
