@@ -35,6 +35,14 @@ bool GivenStream(List& list, F& f, Z&& z, H& h) {
 // the package has none.
 struct BubblePointDuty {
   double least = NAN, bubble = NAN;
+  // The heat that boils off the first kmol of vapour at the bubble point
+  // (GJ/kmol).
+  double latent = NAN;
+  // The vapour (kmol/h) the heat balance asks of the holder at its bubble
+  // point given `qr`, to first order in it: below 0 short of the least
+  // duty, which is the state that cannot be.  NaN where the heat is not
+  // known.
+  double vapour(double qr) const { return latent > 0.0 ? (qr - least) / latent : NAN; }
   // Whether `qr` falls short of it, the bubble point inside the duty's
   // window (T_MIN to T_MAX), where the duty is the one given.
   bool below(double qr, double tMin, double tMax) const {
@@ -52,11 +60,11 @@ BubblePointDuty DutyToBubblePoint(Holder& x, const std::vector<double>& z, doubl
   BubblePointDuty d;
   double hl = NAN;
   if (dsl::is(x.VALIDPHASES, "Vapor-Liquid-Liquid"))
-    hl = LiquidAtBubblePoint(x.ComponentList, x.PFLASH3(1), z, p, d.bubble);
+    hl = LiquidAtBubblePoint(x.ComponentList, x.PFLASH3(1), z, p, d.bubble, &d.latent);
   else if (dsl::is(x.VALIDPHASES, "Vapor-Liquid-FreeWater"))
-    hl = LiquidAtBubblePoint(x.ComponentList, x.PFLASH2W(1), z, p, d.bubble);
+    hl = LiquidAtBubblePoint(x.ComponentList, x.PFLASH2W(1), z, p, d.bubble, &d.latent);
   else if (vapourLiquid)
-    hl = LiquidAtBubblePoint(x.ComponentList, z, p, d.bubble);
+    hl = LiquidAtBubblePoint(x.ComponentList, z, p, d.bubble, &d.latent);
   d.least = flow * hl - enthalpy;
   return d;
 }
@@ -69,11 +77,15 @@ BubblePointDuty DutyToBubblePoint(Holder& x, const std::vector<double>& z, doubl
 inline std::string BelowBubblePointNote(const std::string& path, const char* kind, double qr, const BubblePointDuty& d,
                                         const std::string& entering, double p, const std::string& room,
                                         const std::string& instead) {
+  const double v = d.vapour(qr);
+  const std::string vapour = std::isfinite(v) ? " (the heat balance there asks for " + zek::ShownNumber(v) +
+                                                    " kmol/h of vapour, below 0)"
+                                              : std::string();
   return path + ": the " + kind + "'s contents stay below their bubble point: its duty QR = " + zek::ShownNumber(qr) +
          " GJ/h falls short of the " + zek::ShownNumber(d.least) + " GJ/h that bring " + entering +
          ", to its bubble point of " + zek::ShownNumber(d.bubble) + " C at P = " + zek::ShownNumber(p) +
-         " bar, and below it no vapour stands at P in the room above the liquid " + room + ".  Give a duty above " +
-         zek::ShownNumber(d.least) + " GJ/h" + instead;
+         " bar, and below it no vapour stands at P in the room above the liquid " + room + vapour +
+         ".  Give a duty above " + zek::ShownNumber(d.least) + " GJ/h" + instead;
 }
 
 }  // namespace vandor

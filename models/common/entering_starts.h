@@ -186,6 +186,19 @@ bool GivenOver(List& list, const std::vector<double>& z, double p, ferrant_detai
   return true;
 }
 
+// The heat (GJ/kmol) that boils a kmol of the vapour y off the liquid z at
+// T: the vapour's molar enthalpy less what the liquid loses with it, its
+// components' partial molar enthalpies by the package's slopes over the
+// liquid's fractions.  NaN where the package gives no slopes.
+inline double LatentAt(const ferrant::PropertyPackage& package, double t, const std::vector<double>& z,
+                       const std::vector<double>& y) {
+  const ferrant::Deriv hl = package.LiquidEnthalpy(t, z);
+  if (!hl.valid || hl.dx.size() != z.size() || y.size() != z.size()) return NAN;
+  double lost = hl.v;
+  for (std::size_t i = 0; i < z.size(); ++i) lost += (y[i] - z[i]) * hl.dx[i];
+  return package.VapourEnthalpy(t, y).v - lost;
+}
+
 // The molar enthalpy of `z` over `list` all of it liquid at its bubble
 // point at `p` (bar), and that bubble point (°C) in `bubble`: the least a
 // holder holds whose vapour stands at p beside its liquid.  By the
@@ -194,14 +207,31 @@ bool GivenOver(List& list, const std::vector<double>& z, double p, ferrant_detai
 // apart by the package's NRTL activities), where its wide vapour fraction
 // rises through 0.  The liquids' enthalpies add as the package's one
 // liquid's do.  NaN where the package knows a component not or has no
-// bubble point.
+// bubble point.  Where `latent` is given, the heat (GJ/kmol) that boils
+// off the first vapour there as well (LatentAt, that vapour the split's
+// at the bubble point).
 template <class List>
-double LiquidAtBubblePoint(List& list, const std::vector<double>& z, double p, double& bubble) {
-  return AtWideFraction(list, z, p, 0.0, bubble);
+double LiquidAtBubblePoint(List& list, const std::vector<double>& z, double p, double& bubble,
+                           double* latent = nullptr) {
+  const double h = AtWideFraction(list, z, p, 0.0, bubble);
+  if (latent == nullptr) return h;
+  *latent = NAN;
+  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, z.size());
+  if (!package || !std::isfinite(bubble)) return h;
+  const std::vector<ferrant::Deriv> k = package->KValues(bubble, p, z);
+  std::vector<double> y(z.size());
+  double sum = 0.0;
+  for (std::size_t i = 0; i < z.size(); ++i) sum += y[i] = k[i].v * z[i];
+  if (!(sum > 0.0)) return h;
+  for (double& yi : y) yi /= sum;
+  *latent = LatentAt(*package, bubble, z, y);
+  return h;
 }
 template <class List, class Flash>
-double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, double p, double& bubble) {
+double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, double p, double& bubble,
+                           double* latent = nullptr) {
   bubble = NAN;
+  if (latent != nullptr) *latent = NAN;
   ferrant_detail::GivenState state;
   if (!GivenOver(list, z, p, state)) return NAN;
   double h = NAN;
@@ -213,7 +243,12 @@ double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, d
           return at.ok ? at.vfw : NAN;
         },
         NAN);
-    if (std::isfinite(bubble)) h = ideal.LiquidEnthalpy(bubble, z).v;
+    if (!std::isfinite(bubble)) return true;
+    h = ideal.LiquidEnthalpy(bubble, z).v;
+    if (latent != nullptr) {
+      const ferrant_detail::LiquidsSplit at = split(bubble);
+      if (at.ok) *latent = LatentAt(ideal, bubble, z, at.y);
+    }
     return true;
   });
   return h;

@@ -54,7 +54,6 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // loosely.  Without the pressure given first, drums fed above the
   // entering mixture's dew point settle slowly or not at all.
   s.give(P, VAPOUT.P);  // the vapour outlet's, ahead of a liquid outlet's or an inlet's drop already known
-  NoteBoilingRange(s);
   // A feed's flash: its pressure, composition and enthalpy (or the
   // temperature given for it) in through its ties, its own start, the
   // split back through the same ties (a flash with two liquids mixes its
@@ -69,6 +68,9 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
                                         : static_cast<ZQ_ModelType&>(PFLASH2ON(1, j));
     s.tied(flash);
   }
+  // After the feeds' flashes: a feed given by its flash temperature enters
+  // with the enthalpy its flash gives it there.
+  NoteBoilingRange(s);
   // The stage's own flash (PFLASH2): its overall composition is its own
   // result (the holdup's), which no statement gives before the solve.
   // Where the stage's temperature and pressure are known, the contents of
@@ -277,10 +279,25 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
     closed = closed && vandor::GivenStream(ComponentList, f, z, h);
     in.stream(s, ComponentList, f, z, h);
   };
+  // A feed named in ONS may be given by its flash temperature T_ONC (and
+  // its pressure's ratio P_RATON to the stage's) in its enthalpy's place:
+  // the enthalpy its flash has there, which the feed's flash started
+  // above gives.  The feeds so given, for the note's advice.
+  std::string byTemperature;
   for (auto* mp : {&FON, &FAB})
     for (const char* j : each(mp->ConnectionNames())) {
       auto& c = mp->CONNECTION(j);
-      enter(c.F, c.Z, c.H);
+      bool named = false;
+      if (mp == &FON)
+        for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+      if (named && !given(c.H) && given(T_ONC(j)) && given(P_RATON(j)) && s.known(H_ONC(j))) {
+        closed = closed && vandor::GivenStream(ComponentList, c.F, c.Z, T_ONC(j));
+        in.stream(s, ComponentList, c.F, c.Z, H_ONC(j));
+        byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +
+                         zek::ShownNumber(T_ONC(j).v()) + " C";
+      } else {
+        enter(c.F, c.Z, c.H);
+      }
     }
   enter(LIQIN.F, LIQIN.Z, LIQIN.H);
   // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
@@ -296,7 +313,16 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
                                                 "all that enters it, " + zek::ShownNumber(in.total) + " kmol/h", P.v(),
                                                 Weir() ? std::string("its weir holds")
                                                        : "its LEVEL = " + zek::ShownNumber(LEVEL.v()) + " m leaves",
-                                                ""));
+                                                ", feeds that bring more heat" +
+                                                    (byTemperature.empty()
+                                                         ? std::string()
+                                                         : " (a feed temperature higher than " + byTemperature +
+                                                               ")") +
+                                                    ", or, for a liquid held below its bubble point, a holder "
+                                                    "of contents without vapour (a stirred tank, REACTORBASE2, "
+                                                    "under VALIDPHASES " +
+                                                    (VapourLiquid() ? "\"Liquid-Only\"" : "\"Liquid-FreeWater\"") +
+                                                    ")"));
 }
 
 void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
