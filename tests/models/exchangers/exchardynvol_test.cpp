@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/ramped_bad_value.h"
 #include "boundary/helpers.h"
 #include "models/exchangers/dynvol/exchardynvol.h"
 #include "platform/zek/zek_integrator.h"
@@ -841,6 +842,32 @@ TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExcharDynVolChange,
+                         ::testing::Values(Change{"negative_feed", "IN_F_F", -100.0},
+                                           Change{"undefined_feed", "IN_F_F", NAN},
+                                           Change{"no_pressure", "IN_F_P", 0.0},
+                                           Change{"no_volume", "VOL", 0.0},
+                                           Change{"negative_gain", "V_GAIN", -1.0}),
+                         changed_value::NameOf);
+
+// Audit probe: the same kinds ramped to by the schedule.
+class ProbeExcharDynVolRamp : public ::testing::TestWithParam<Change> {};
+TEST_P(ProbeExcharDynVolRamp, RampedToABadValueIsRefusedWhereItBegins) {
+  for (const bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed);
+    Draining d;
+    zek::IntegrationOptions o = fixed ? FixedSteps(0.05) : zek::IntegrationOptions{};
+    zek::Integrator run(d.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;
+    const double m = d.Get("M");
+    ASSERT_NO_FATAL_FAILURE(
+        ramped_bad_value::ExpectRefusedWhereTheRampBegins(d.fs, run, "D." + GetParam().path, GetParam().value, 0.65));
+    const double t = d.Get("T");
+    EXPECT_GT(t, 0.0) << "T after the refusal";
+    (void)m;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, ProbeExcharDynVolRamp,
                          ::testing::Values(Change{"negative_feed", "IN_F_F", -100.0},
                                            Change{"undefined_feed", "IN_F_F", NAN},
                                            Change{"no_pressure", "IN_F_P", 0.0},

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/ramped_bad_value.h"
 #include "models/petroleum/refluxdrum.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
@@ -1103,6 +1104,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,
                                            Change{"negative_reflux", "OUT_REFLUX.F", -1.0},
                                            Change{"no_pressure", "IN_LIQ.P", 0.0},
                                            Change{"feed_at_0_K", "IN_LIQ.T", -273.15, true},
+                                           Change{"no_volume", "V", 0.0},
+                                           Change{"no_diameter", "DIAM", 0.0}),
+                         changed_value::NameOf);
+
+// Audit probe: the same kinds ramped to by the schedule (those a
+// equation reads).
+class ProbeRefluxDrumRamp : public ::testing::TestWithParam<Change> {};
+TEST_P(ProbeRefluxDrumRamp, RampedToABadValueIsRefusedWhereItBegins) {
+  for (const double relTol : {1e-4, 1e-6, 1e-8}) {
+    SCOPED_TRACE(relTol);
+    DrumSheet d({"BENZENE", "TOLUENE"});
+    ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 6.0));
+    zek::IntegrationOptions o;
+    o.relTol = relTol;
+    o.absTol = relTol / 100;
+    zek::Integrator run(d.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+    ASSERT_NO_FATAL_FAILURE(
+        ramped_bad_value::ExpectRefusedWhereTheRampBegins(d.fs, run, "D." + GetParam().path, GetParam().value, 1.3));
+    EXPECT_GT(d.Get("T"), 0.0);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, ProbeRefluxDrumRamp,
+                         ::testing::Values(Change{"negative_feed", "IN_LIQ.F", -100.0},
+                                           Change{"undefined_feed", "IN_LIQ.F", NAN},
+                                           Change{"negative_reflux", "OUT_REFLUX.F", -1.0},
+                                           Change{"no_pressure", "IN_LIQ.P", 0.0},
                                            Change{"no_volume", "V", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0}),
                          changed_value::NameOf);

@@ -325,6 +325,51 @@ INSTANTIATE_TEST_SUITE_P(Trips, MachineTrip, ::testing::ValuesIn(TripCases()),
                                   std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
                          });
 
+// Audit probe: at 0.9 of the speed where the flow would turn (the pump
+// into 3 bar at 900 rpm), the steady state solved from the defaults has
+// no forward flow: it must not be reported as solved, and is to name why;
+// and a run from the steady state at the running speed, the speed set at
+// once to that value between two calls, stops naming the flow that would
+// reverse, at every tolerance.
+struct ProbeTurn {
+  const Line* line;
+  double vesselP;
+};
+class ProbeMachineBelowTheTurn : public ::testing::TestWithParam<ProbeTurn> {};
+TEST_P(ProbeMachineBelowTheTurn, SteadyIsRefusedAndAStepThereStopsNamingIt) {
+  const ProbeTurn& c = GetParam();
+  {
+    MachineLine s(*c.line);
+    ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP));
+    const double n = 0.9 * s.hand.StopSpeed(c.vesselP);
+    ASSERT_NO_FATAL_FAILURE(s.Fix("C.ACTSHAFTSPEED", n));
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    ::testing::Test::RecordProperty("steady", r.message);
+    EXPECT_FALSE(r.ok) << "solved at " << n << " rpm: flow " << s.MassFlow() << " kg/h, C.P " << s.Get("C.P");
+    EXPECT_TRUE(r.message.find("C.F_IN") != std::string::npos || r.message.find("C.FM_IN") != std::string::npos ||
+                r.message.find("revers") != std::string::npos)
+        << r.message;
+  }
+  for (const double relTol : {1e-4, 1e-6, 1e-8}) {
+    SCOPED_TRACE(relTol);
+    MachineLine s(*c.line);
+    ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP));
+    zek::Integrator run(s.fs, plant_test::SteadyRunAt(relTol));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(kSecond)) << run.Report().Summary();
+    EXPECT_TRUE(s.fs.SetValue("C.ACTSHAFTSPEED", KRValue(0.9 * s.hand.StopSpeed(c.vesselP)))) << s.fs.Error();
+    EXPECT_FALSE(run.IntegrateTo(2 * kSecond)) << "ran on: flow " << s.MassFlow();
+    const std::string& why = run.Report().message;
+    ::testing::Test::RecordProperty("run", why);
+    EXPECT_NEAR(run.Report().time, kSecond, 1e-3 * kSecond) << why;
+    EXPECT_TRUE(why.find("C.F_IN") != std::string::npos || why.find("C.FM_IN") != std::string::npos) << why;
+    EXPECT_NE(why.find("revers"), std::string::npos) << why;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Probe, ProbeMachineBelowTheTurn,
+                         ::testing::Values(ProbeTurn{&kPump, 3.0}, ProbeTurn{&kCompressor, 2.4}),
+                         [](const auto& i) { return std::string(i.param.line->name); });
+
 // Under the similarity laws a speed of 0 is refused by name, with what to
 // give instead: given at the start, before any Newton step; as the end of
 // a ramp, where the ramp begins, before the run takes a step towards it.

@@ -329,6 +329,48 @@ INSTANTIATE_TEST_SUITE_P(Cuts, PetroleumColumnFeedCut, ::testing::ValuesIn(Cuts(
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
 
+// Audit probe: the same cuts (0, 1e-9 and a 1e-3 kmol/h trickle, the
+// furnace off), every stage's and the condenser's compositions recorded:
+// within [0, 1] at every step up to the stop, and the stop named.
+class ProbeColumnCutCompositions : public ::testing::TestWithParam<CutCase> {};
+TEST_P(ProbeColumnCutCompositions, StayFractionsToTheStop) {
+  const CutCase c = GetParam();
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  std::vector<std::string> recorded;
+  for (const char* name : kNames) {
+    for (const std::string& at : {std::string("C.OUT_VAP.Z"), std::string("C.OUT_LIQ.Z"), std::string("C.Y"),
+                                  std::string("C.X"), std::string("D.OUT_LD.Z"), std::string("R.OUT_B.Z")})
+      recorded.push_back(Of(at, name));
+    for (int i = 1; i <= kTrays; ++i) recorded.push_back(Of(Tray(i) + ".OUT_VAP.Z", name));
+  }
+  std::vector<std::string> kept;
+  for (const std::string& path : recorded)
+    if (run.Record(path)) kept.push_back(path);
+  ASSERT_GT(kept.size(), 20u);
+  ASSERT_NO_FATAL_FAILURE(s.Set("F.IN_F.CONNECTION(\"feed\").F", KRValue(c.cut)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("F.QR", KRValue(0.0)));
+  EXPECT_FALSE(run.IntegrateTo(10.0));
+  ::testing::Test::RecordProperty("stop", run.Report().message);
+  ::testing::Test::RecordProperty("recorded", std::to_string(kept.size()));
+  EXPECT_NE(run.Report().message.find("R.FL_OUT"), std::string::npos) << run.Report().message;
+  const std::vector<double>& t = run.Times();
+  for (size_t j = 0; j < kept.size(); ++j)
+    for (size_t k = 0; k < t.size(); ++k) {
+      EXPECT_GE(run.Series(static_cast<int>(j))[k], -1e-9) << kept[j] << " at " << t[k];
+      EXPECT_LE(run.Series(static_cast<int>(j))[k], 1 + 1e-9) << kept[j] << " at " << t[k];
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Probe, ProbeColumnCutCompositions, ::testing::ValuesIn(Cuts()),
+                         [](const ::testing::TestParamInfo<CutCase>& i) {
+                           const double cut = i.param.cut;
+                           const char* to = cut == 0.0 ? "to_0" : cut < 1e-6 ? "to_1em9" : "to_1em3";
+                           return std::string(to) + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+                         });
+
 }  // namespace
 
 namespace {
