@@ -1004,6 +1004,11 @@ TEST_P(RefluxDrumRun, DrainedByItsRefluxStopsWhenEmpty) {
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
   const auto& t = run.Times();
   for (size_t k = 0; k < t.size(); ++k) EXPECT_NEAR(run.Series(0)[k], ml - 4.0 * t[k], 10 * relTol * ml) << t[k];
+  // Audit probe: the last holdup is not reported below 0.
+  EXPECT_GE(d.Get("ML"), 0.0) << m;
+  // (A negative value in the message is the refused iterate past the
+  // stop, named as having left its bounds.)
+  if (m.find(" = -") != std::string::npos) EXPECT_NE(m.find("left its bounds"), std::string::npos) << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),

@@ -264,6 +264,9 @@ TEST_P(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
   // within what the error test tells apart from it: a few of its absolute
   // tolerances.
   EXPECT_LT(std::fabs(At(s.fs, "M")), 10 * GetParam() / 100);
+  // Audit probe: the last holdup is not reported below 0.
+  EXPECT_GE(At(s.fs, "M"), 0.0) << m;
+  EXPECT_EQ(m.find("M.M = -"), std::string::npos) << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
