@@ -1008,7 +1008,9 @@ TEST_P(RefluxDrumRun, DrainedByItsRefluxStopsWhenEmpty) {
   EXPECT_GE(d.Get("ML"), 0.0) << m;
   // (A negative value in the message is the refused iterate past the
   // stop, named as having left its bounds.)
-  if (m.find(" = -") != std::string::npos) EXPECT_NE(m.find("left its bounds"), std::string::npos) << m;
+  if (m.find(" = -") != std::string::npos) {
+    EXPECT_NE(m.find("left its bounds"), std::string::npos) << m;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
