@@ -370,6 +370,26 @@ INSTANTIATE_TEST_SUITE_P(Pipes, FlashRuns, ::testing::Combine(::testing::ValuesI
                                   std::to_string(static_cast<int>(std::lround(-std::log10(relTol))));
                          });
 
+// Audit probe: PIPE_INT2 driven under "Liquid-Only", its outlet's
+// pressure stepped once by far more than a tenth of the drop: up by 0.8
+// of it, down by 3 and by 8 times it.
+std::vector<FlashRun> ProbeBigSteps() {
+  std::vector<FlashRun> runs;
+  for (const Liquid& q : {Liquid{"water", "WATER", 20.0, 5.0, 4.5}, Liquid{"n_hexane", "N-HEXANE", 25.0, 5.0, 4.5}})
+    for (const double step : {0.8, -3.0, -8.0}) {
+      FlashRun r = MakeDrivenLiquid(q, step);
+      r.row.name += "_probe_" + std::to_string(static_cast<int>(std::lround(10 * std::fabs(step))));
+      runs.push_back(r);
+    }
+  return runs;
+}
+INSTANTIATE_TEST_SUITE_P(Probe, FlashRuns, ::testing::Combine(::testing::ValuesIn(ProbeBigSteps()), ::testing::Values(1e-4, 1e-6, 1e-8)),
+                         [](const ::testing::TestParamInfo<std::tuple<FlashRun, double>>& i) {
+                           const double relTol = std::get<1>(i.param);
+                           return std::get<0>(i.param).row.name + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(relTol))));
+                         });
+
 // A given value changed between two output times of each pipe type's run
 // (the hydrocarbons under "Vapor-Liquid", from the steady state; PIPE_CDP,
 // which has none, from its given values), or by the schedule, one row per
