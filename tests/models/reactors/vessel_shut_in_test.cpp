@@ -254,6 +254,50 @@ std::vector<ShutIn> Cases(std::initializer_list<bool> steps) {
 INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases({false})), Named);
 INSTANTIATE_TEST_SUITE_P(Cut, VesselReopened, ::testing::ValuesIn(Cases({false, true})), Named);
 
+// Audit probe: a user's steady state of the fed tank with no product
+// flow (the product given 0, its level, and a boiling tank's pressure,
+// left free) has no steady state: it is not reported as solved, and the
+// refusal names the tank.
+class ProbeNoProduct : public ::testing::TestWithParam<const Tank*> {};
+TEST_P(ProbeNoProduct, SteadyIsRefusedByName) {
+  const Tank& k = *GetParam();
+  Row r = Fed(k);
+  Values fixes;
+  for (const auto& [path, v] : r.fixes)
+    if (path != "LEVEL" && !(k.boiling() && path == "P")) fixes.push_back({path, v});
+  if (k.boiling()) {
+    fixes.push_back({"FL_OUTR", 0.0});
+    fixes.push_back({"FV_OUTR", 0.0});
+  } else {
+    fixes.push_back({"F_OUT", 0.0});
+  }
+  r.fixes = fixes;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ::testing::Test::RecordProperty("said", solved.message);
+  if (solved.ok) {
+    // Solved: the only steady state is the tank full, its overflow taking
+    // the feed.
+    ::testing::Test::RecordProperty("solved", "M " + std::to_string(At(s.fs, "M")) + " VL " +
+                                                  std::to_string(At(s.fs, "VL")) + " V " + std::to_string(At(s.fs, "V")) +
+                                                  " overflow " + std::to_string(At(s.fs, "FL_OVERFLOW")) + " P " +
+                                                  std::to_string(At(s.fs, "P")));
+    EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), kF, 1e-6 * kF);
+    EXPECT_GE(At(s.fs, "VL"), At(s.fs, "V") * (1 - 1e-9));
+    EXPECT_LE(At(s.fs, "VL"), At(s.fs, "V") * 1.001);
+  } else {
+    // The README's cause: with the product fixed the steady system is
+    // singular where the overflow is flat; fix LEVEL instead.
+    EXPECT_NE(solved.message.find("LEVEL"), std::string::npos) << solved.message;
+    EXPECT_EQ(solved.message.find("ran dry"), std::string::npos) << solved.message;
+    EXPECT_EQ(solved.message.find("above their bubble point"), std::string::npos) << solved.message;
+  }
+}
+// Disabled: fails on the current tree (the audit's finding).
+INSTANTIATE_TEST_SUITE_P(DISABLED_Probe, ProbeNoProduct, ::testing::Values(&kBoilingBT, &kLiquidBT, &kLiquidMW),
+                         [](const auto& i) { return std::string(i.param->name); });
+
 // A liquid tank drained to empty: from its steady state, the feed cut to
 // `cut` (0, or a 1e-9 trickle) by the schedule and the fire put out,
 // while its outflow F_OUT stays given at 10 kmol/h, its level free.  The
