@@ -28,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/ramped_bad_value.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/models/pipes/near_bubble_rows.h"
@@ -432,6 +433,31 @@ TEST_P(PipeRunChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
   ASSERT_NO_FATAL_FAILURE(
       changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.change.path, c.change.value, 0.02, c.change.unread));
+}
+// Audit probe: each kind an equation reads ramped to by the schedule.
+TEST_P(PipeRunChange, ProbeRampedIsRefusedWhereItBegins) {
+  const PipeChange& c = GetParam();
+  if (c.change.unread) GTEST_SKIP() << "the schedule refuses to step it";
+  const Feed feed = LightHydrocarbons();
+  FlashRun fr = Make(TypeOf(c.type), "Vapor-Liquid", feed, 3);
+  if (c.thermal) {
+    for (const auto& [name, value] : Options{{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}) {
+      bool replaced = false;
+      for (auto& [n, v] : fr.row.options)
+        if (n == name) v = value, replaced = true;
+      if (!replaced) fr.row.options.emplace_back(name, value);
+    }
+    for (const char* path : {"TAMB_IN", "TAMB_OUT"}) fr.row.fixes.push_back({path, feed.t});
+    fr.row.fixes.push_back({"U", 10.0});
+  }
+  input_list::Sheet s(fr.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
+  const zek::IntegrationOptions o = fr.given ? pipe_test::RunAt(1e-6) : pipe_test::SteadyRunAt(1e-6);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(s.fs, run, "M." + c.change.path, c.change.value, 0.03));
 }
 std::vector<PipeChange> PipeChanges() {
   std::vector<PipeChange> v;

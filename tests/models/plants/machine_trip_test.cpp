@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ramped_bad_value.h"
 #include "tests/models/plants/plant_sheet.h"
 #include "tests/support/changed_value.h"
 
@@ -435,6 +436,19 @@ TEST_P(MachineLineChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_TRUE(run.IntegrateTo(kSecond)) << run.Report().Summary();
   ASSERT_NO_FATAL_FAILURE(
       changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, c.change.path, c.change.value, 2 * kSecond, c.change.unread));
+}
+// Audit probe: each kind ramped to by the schedule.
+TEST_P(MachineLineChange, ProbeRampedIsRefusedWhereItBegins) {
+  const LineChange& c = GetParam();
+  if (c.change.unread) GTEST_SKIP() << "the schedule refuses to step it";
+  MachineLine s(*c.line);
+  ASSERT_NO_FATAL_FAILURE(s.Make(c.line == &kPump ? 1.0 : 1.2));
+  const zek::IntegrationOptions o = plant_test::SteadyRunAt(1e-6);
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(kSecond)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(s.fs, *&run, c.change.path, c.change.value, 3 * kSecond));
 }
 std::vector<LineChange> LineChanges() {
   std::vector<LineChange> v;

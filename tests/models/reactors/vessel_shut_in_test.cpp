@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/ramped_bad_value.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
@@ -584,6 +585,14 @@ TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
   const double m = At(v.s.fs, "M");
   ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(v.s.fs, *v.run, v.o, "M." + c.path, c.value, kSpan,
                                                                     c.unread, [&] { EXPECT_EQ(At(v.s.fs, "M"), m); }));
+}
+// Audit probe: each kind an equation reads ramped to by the schedule.
+TEST_P(VesselChange, ProbeRampedIsRefusedWhereItBegins) {
+  const Change& c = GetParam();
+  if (c.unread) GTEST_SKIP() << "the schedule refuses to step it";
+  Running v;
+  ASSERT_NO_FATAL_FAILURE(v.Start());
+  ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(v.s.fs, *v.run, "M." + c.path, c.value, kSpan));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
