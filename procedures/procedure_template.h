@@ -564,6 +564,19 @@ class ZQ_ProcedureTemplate : public Lang {
         } else if (lower <= x - step && x - step <= upper) {
           trial = x - step;
           step = -step;
+        } else if (x < lower || x > upper) {
+          // Past a bound by more than the step (a predictor's
+          // extrapolation, an iterate within what the solver allows past
+          // it): the same step, towards the range.  The routine is
+          // evaluated at x already, and the quotient is its slope there.
+          // Stepped to the far bound instead, a pipe point's velocity
+          // predicted at -1e-5 m/s near rest went to 1e5 m/s: the secant
+          // across the range, up to a turbulent drop, stood for the
+          // laminar drop's slope, Newton's corrections hardly moved the
+          // velocities, and the drops stayed off their law while the
+          // flows drifted below 0.
+          if (x > upper) step = -step;
+          trial = x + step;
         } else if (x - lower <= upper - x) {  // a tie goes to the upper value
           trial = upper;
           step = upper - x;

@@ -37,6 +37,8 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
   const Flash flash = SelectedFlash();
   if (flash == Flash::FreeWater)
     vandor::column::RefuseWaterAloneFed(m, PFLASH2W, PUMPIN.ComponentList, PUMPIN.Z, "PUMPIN.Z");
+  else if (flash == Flash::LiquidFreeWater)
+    vandor::column::RefuseWaterAloneFed(m, PLIQW, PUMPIN.ComponentList, PUMPIN.Z, "PUMPIN.Z");
 
   vandor::column::SubModelLinks link{m, flash};
   auto tie = [&](auto&&... args) { link.tie(args...); };

@@ -21,5 +21,16 @@ void RefuseWaterAloneFed(M& m, Flashes& flashes, List& list, Zs& Z, const std::s
   auto& flash = flashes(1);
   ferrant_detail::RefuseWaterAlone(m, flash, flash.WATERID, list, Z, "the feed " + feed, true, &m.model);
 }
+// The same where Z enters only while `enters` holds (a reverse state
+// while the flow runs back): given, refused where the flow's sign is
+// given too; at the answer or a failed solve's last iterate, where the
+// flow runs that way there.
+template <class M, class Flashes, class List, class Zs, class C>
+void RefuseWaterAloneFedWhile(M& m, Flashes& flashes, List& list, Zs& Z, const std::string& feed, const C& enters) {
+  if (m.kind != vandor::eq::Kind::Record) return;
+  auto& flash = flashes(1);
+  ferrant_detail::RefuseWaterAloneWhere(m, flash, flash.WATERID, list, Z, "the feed " + feed, true, &m.model,
+                                        [&](const auto& alone) { return enters && alone; });
+}
 
 }  // namespace vandor::column

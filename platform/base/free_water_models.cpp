@@ -125,6 +125,8 @@ void ZQ_PROPS_LWE::equationsBody(M& m) {
   FreeWaterSummation(m, *this, 3);
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
   ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
+  RefuseWaterAlone(m, m.model, WATERID, ComponentList, Z,
+                   "the composition entering " + m.model.PathName() + " (its Z)", true);
   TwoLiquidEnthalpy(m, *this, 6);
   ActivityCall(m, *this, 7, "activity1", X1, GAMMA1);
   TwoLiquidCalls(m, *this, 8);

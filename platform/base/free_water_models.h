@@ -11,6 +11,7 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,28 +185,53 @@ const char* WaterOf(List& list, ZQ_Global<ZQ_STRINGPARAMETER>& waterid) {
   return nullptr;
 }
 
+// The share of the water's fraction within which the others' fractions
+// that a solve finds are its rounding: the host's own level, at which it
+// takes a residual as met beside its terms and an unknown as nothing
+// beside its scale (zek_newton.h, kRounding: 1e3 units of rounding).  A
+// copy of a feed of water alone that Newton's method carries through an
+// upstream model lands at others' fractions of a few units of rounding,
+// of either sign (2e-16, -4e-17), never at exactly 0.
+inline constexpr double kFoundRounding = 1e3 * std::numeric_limits<double>::epsilon();
+
 // The free-water split holds the water as a phase of its own beside a
 // hydrocarbon liquid 1 whose amount its clip may take to none but whose
 // composition the others fix: with nothing but water in the feed nothing
-// fixes it (the system is singular, or Newton's method wanders), so a
-// feed of water alone is no state of the split.  Water alone is read from
-// the representation itself: the others' fractions vanish beside the
-// water's in Σ|Z| (each below half the water's last digit, a sum of
-// exactly the water's).  Refused where the feed Z (of `list`, read through
-// `flash`'s WATERID) is given, before the solve, and, where `answer`, at
-// the answer or a failed solve's last iterate.
-template <class M, class List, class Zs>
-void RefuseWaterAlone(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, Zs& Z,
-                      const std::string& feed, bool answer, ZQ_Container* holder = nullptr) {
+// fixes it (the system is singular, or Newton's method wanders), and
+// under "Liquid-FreeWater" alike (liquid 1 no more than incipient, its
+// composition but the water's left free beyond a binary), so a feed of
+// water alone is no state of the split.  Water alone is read from the
+// representation itself.  A composition given is exact: water alone where
+// the others' fractions vanish beside the water's in Σ|Z| (each below
+// half the water's last digit, a sum of exactly the water's).  A
+// composition the solve finds (an upstream model's product) carries its
+// rounding: water alone where Σ|Z| of the others is within
+// kFoundRounding of the water's fraction, whatever their sign (a negative
+// one is no trace either); a trace a user gives (1e-4, 5e-7) stands nine
+// orders of magnitude above that.  Refused where the feed Z (of `list`,
+// read through `flash`'s WATERID) is given, before the solve, and, where
+// `answer`, at the answer or a failed solve's last iterate (and at the
+// start walk's values, which carry the given values through the upstream
+// models' statements exactly: FreeWaterStarts, LiquidWaterStarts).
+// `where(condition)` the condition under which Z is what enters (a flow's
+// sign where it may run either way), the condition itself by default.
+template <class M, class List, class Zs, class Where>
+void RefuseWaterAloneWhere(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, Zs& Z,
+                           const std::string& feed, bool answer, ZQ_Container* holder, Where&& where) {
   using namespace vandor::dsl;
   // Only the record keeps refusals: the other walks look nothing up.
   if (m.kind != vandor::eq::Kind::Record) return;
   const char* water = WaterOf(list, waterid);
   if (water == nullptr) return;
-  auto alone = [&] { return sum(list, [&](const char* c) { return abs(Z(c)); }) - Z(water) <= 0.0 && Z(water) > 0.0; };
+  auto others = [&] { return sum(list, [&](const char* c) { return abs(Z(c)); }) - Z(water); };
   auto message = [&] { return WaterAloneMessage(flash, feed, water, holder); };
-  m.refuseGiven(alone(), message, Z(water));
-  if (answer) m.refuseAnswer(alone(), message, Z(water));
+  m.refuseGiven(where(others() <= 0.0 && Z(water) > 0.0), message, Z(water));
+  if (answer) m.refuseAnswer(where(others() <= kFoundRounding * Z(water) && Z(water) > 0.0), message, Z(water));
+}
+template <class M, class List, class Zs>
+void RefuseWaterAlone(M& m, ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, Zs& Z,
+                      const std::string& feed, bool answer, ZQ_Container* holder = nullptr) {
+  RefuseWaterAloneWhere(m, flash, waterid, list, Z, feed, answer, holder, [](const auto& c) { return c; });
 }
 
 // Σ X1 = Σ X2.
@@ -316,7 +342,8 @@ void FreeWaterFlashSplit(M& m, F& f) {
   ClippedFraction(m, 7, "clipped water", LF2, f.LFW, 1.0);
   // The vapour's top, what the free water leaves, is where liquid 1 ends.
   ClippedFractionToAnEnd(m, 8, "clipped vapour", "liquid 1 stands", VF, f.VFW, 1.0 - water);
-  RefuseWaterAlone(m, m.model, f.WATERID, f.ComponentList, Held(f.Z), "its Z", true);
+  RefuseWaterAlone(m, m.model, f.WATERID, f.ComponentList, Held(f.Z),
+                   "the composition entering " + m.model.PathName() + " (its Z)", true);
 }
 
 // The phases, blocks 10 to 15: the ratios from the activities and the ideal

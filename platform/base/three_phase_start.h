@@ -325,9 +325,24 @@ void ThreePhaseStarts(vandor::Starter& s, F& f) {
   s.follow();
 }
 
+// What a free-water kind refuses of the composition the start walk gives
+// it (RefuseWaterAlone): the walk carries the given values through the
+// models' statements one at a time, so a feed of water alone copied or
+// mixed by an upstream model reaches the kind as water alone, where
+// Newton's iterates after it need not (a step the line search shortens
+// leaves a copy partway, and the singular split sends the rest astray).
+// Said after a failed solve as what the start found no answer to meet;
+// nothing (taking back an earlier round's) where the composition is not
+// known yet or is no water alone.
+template <class F>
+void NoteWaterAloneAtStart(vandor::Starter& s, F&) {
+  s.noAnswer(s.refusal());
+}
+
 // The free-water flash's start, the same way on its own split.
 template <class F>
 void FreeWaterStarts(vandor::Starter& s, F& f) {
+  NoteWaterAloneAtStart(s, f);
   if (KindStarts(s, f)) FreeWaterFractions(s, f);
 }
 
@@ -475,6 +490,7 @@ LiquidWaterSplit LiquidWaterSplitOf(const ferrant::PropertyPackage& nrtl, double
 
 template <class F>
 void LiquidWaterStarts(vandor::Starter& s, F& f) {
+  NoteWaterAloneAtStart(s, f);
   GivenState state;
   if (!ReadComposition(s, f.ComponentList, f.Z, f.P, state)) return;
   std::size_t water = state.names.size();

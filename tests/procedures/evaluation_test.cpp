@@ -209,6 +209,38 @@ TEST(ProcedureEvaluation, FiniteDifferencesInsideTheBounds) {
   EXPECT_DOUBLE_EQ(re.v(), 2000.0);  // restored
 }
 
+// An input past one of its bounds by more than the step (a predictor's
+// extrapolation, an iterate the solver lets past a bound within its
+// tolerance): the quotient is the routine's slope where the input stands,
+// stepped towards the range on either side, not a secant to the far bound
+// (from Re = 2000 below a least of 2100 to the most of 1e20, where the
+// factor is flat; above a most of 1900 down to 0).
+TEST(ProcedureEvaluation, FiniteDifferencesPastABound) {
+  struct Range {
+    double lower, upper;
+  };
+  for (const Range& range : {Range{2100.0, 1e20}, Range{0.0, 1900.0}}) {
+    ZQ_NOTYPE re, kv;
+    re.SetValue(2000.0);
+    re.m_lower = range.lower;
+    re.m_upper = range.upper;
+    ZQProc_PVISCCORR p(false, 0);
+    vandor_test::BindScalars(p, re, kv);
+    double jac[2], res[1];
+    int n = 0;
+    ASSERT_GE(p.Jacobian(jac, n), 0) << p.LastError();
+    EXPECT_DOUBLE_EQ(re.v(), 2000.0) << range.lower;  // restored
+    const double slope = vandor_test::CentralDifference(re, 1e-3 * 2000.0, [&] {
+      int k = 0;
+      kv.SetValue(0.0);
+      p.Residuals(res, k);
+      return -res[0];
+    });
+    ASSERT_GT(slope, 0.0);
+    EXPECT_NEAR(-jac[1], slope, 1e-3 * slope) << range.lower;
+  }
+}
+
 // The division procedure in a model, solved with the host.
 class ZQ_TDIVMODEL : public ZQ_Frame<ZQ_TDIVMODEL, ZQ_GENERICMODEL> {
  public:

@@ -263,6 +263,14 @@ void ZQ_EXCHARDYNVOL::starts(vandor::Starter& s) {
     case Phases::ThreePhase: fromWhatEnters(PFLASH3(1)); break;
     case Phases::None: break;
   }
+  // With two liquids the holdup fills V in its flash's shares: M shot on
+  // the volumes' sum, the phases' holdups, volumes and outflows at each
+  // trial in the walk's order.  Left at their defaults, Newton's first
+  // steps move the liquids' shares with the holdups, and where one liquid
+  // stands alone (liquid 1 its incipient copy) they cross onto the split,
+  // where every share of that liquid between the two is an answer.
+  if (!held && (SelectedPhases() == Phases::ThreePhase || SelectedPhases() == Phases::FreeWater))
+    s.shoot(137, M, [&] { s.follow(); });
 }
 
 bool ZQ_EXCHARDYNVOL::ReverseFlow() { return (*GLOBALRFLOW).v() && PDRIVEN.v(); }

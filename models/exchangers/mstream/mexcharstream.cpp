@@ -383,10 +383,14 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   const bool rf = ReverseFlow();
   inletTies(m);
   // A feed of water alone given under free water, the flow forward only
-  // (the first zone's flash reads it).
+  // (the first zone's flash reads it); what enters a zone otherwise, the
+  // zone's own sub-model refuses at the answer, at a failed solve's last
+  // iterate and at the start walk's values.
   if (!rf && is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
     vandor::column::RefuseWaterAloneFed(m, ZONE(static_cast<int>(N0.v())).PFLASH2W, ComponentList, IN_F_Z,
                                         "IN_F_Z");
+  else if (!rf && is(VALIDPHASES, "Liquid-FreeWater"))
+    vandor::column::RefuseWaterAloneFed(m, ZONE(static_cast<int>(N0.v())).PLIQW, ComponentList, IN_F_Z, "IN_F_Z");
 
   // --- 89: the inlet state, from the outlet connection when the flow runs
   // backwards (zero flow counts as forward) ---

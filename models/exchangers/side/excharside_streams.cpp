@@ -78,6 +78,8 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
     // takes its feed from the stream, which names it).
     if (is(VALIDPHASES, "Vapor-Liquid-FreeWater") && is(MAINMODEL, "Exchar"))
       vandor::column::RefuseWaterAloneFed(m, PFLASH2W, ComponentList, IN_F_Z, "IN_F_Z");
+    else if (is(VALIDPHASES, "Liquid-FreeWater") && is(MAINMODEL, "Exchar"))
+      vandor::column::RefuseWaterAloneFed(m, PLIQW, ComponentList, IN_F_Z, "IN_F_Z");
     m.eq(189, IN_F_H == H_IN);
     m.eq(190, IN_F_T == TIN);
     m.eq(191, OUT_P_P == P);

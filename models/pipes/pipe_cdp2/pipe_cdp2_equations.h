@@ -103,7 +103,8 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
 
   vandor::pipes::two_point::Velocities(m, 160, *this, IN_F_F, l.reverse, {});
 
-  vandor::pipes::two_point::RefuseWaterAloneFed(m, *this, phases, l.reverse, IN_F_Z, "IN_F_Z");
+  vandor::pipes::two_point::RefuseWaterAloneFed(m, *this, phases, l.reverse, IN_F_F, IN_F_Z, "IN_F_Z", OUT_P_ZREV,
+                                                 "OUT_P_ZREV");
   vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
                                               kOutletShareCall);
   vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, l.delay,

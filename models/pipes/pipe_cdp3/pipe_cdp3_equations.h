@@ -154,7 +154,7 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   tp::PlugFlowDelay(m, *this, l.delay, {196, 231, kSolutionModeCall, 10});
 
   tp::Velocities(m, 197, *this, in.F, l.reverse, tp::Shift{42, 3});
-  tp::RefuseWaterAloneFed(m, *this, l.phases, l.reverse, in.Z, "IN_F.Z");
+  tp::RefuseWaterAloneFed(m, *this, l.phases, l.reverse, in.F, in.Z, "IN_F.Z", out.ZREV, "OUT_P.ZREV");
   tp::MixtureProperties(m, 201, *this, l.phases, kInletShareCall, kOutletShareCall, 42);
   // The energy balance.  With true components the flows differ by the
   // generation, so it balances enthalpy flows, the duty added as it is.

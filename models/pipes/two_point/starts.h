@@ -14,14 +14,17 @@
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "platform/base/free_water_models.h"
 #include "platform/zek/zek_messages.h"
 
 namespace vandor::pipes::two_point {
 
 // Whether the outlet's property sub-model is a flash that takes its state
-// from an enthalpy (the vapour-liquid and three-phase flashes).
+// from an enthalpy (the vapour-liquid, three-phase and free-water
+// flashes).
 inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
-  return l.phases == PhaseCase::VapourLiquid || l.phases == PhaseCase::VapourLiquidLiquid;
+  return l.phases == PhaseCase::VapourLiquid || l.phases == PhaseCase::VapourLiquidLiquid ||
+         l.phases == PhaseCase::VapourLiquidFreeWater;
 }
 
 // A liquid that boils on its way loses density faster than it loses
@@ -139,9 +142,38 @@ std::string PastTheLaw(Starter& s, bool gas, const Flow& flow, const Pressure& i
 // at the outlet, at the temperature its flashing leaves it.  `generation`:
 // the outlet flow differs from the inlet's by the generation of true
 // components.
-template <class Pipe, class Flow, class OutletFlow, class Pressure>
+// What a free-water pipe refuses of the state `Z` (named `name`) that
+// enters it, where the start knows every fraction: water alone, exactly
+// (the entering state is a given one, a port's or its reverse state:
+// ferrant_detail::RefuseWaterAlone), as that refusal says it; empty
+// elsewhere.
+template <class Pipe, class Zs>
+std::string WaterAloneEntering(Pipe& p, const TwoPointLayout& l, Zs& Z, const char* name) {
+  auto at = [&](auto& flashes) -> std::string {
+    auto& flash = flashes(1);
+    const char* water = ferrant_detail::WaterOf(p.ComponentList, flash.WATERID);
+    if (water == nullptr) return std::string();
+    double all = 0.0;
+    for (const char* c : dsl::each(p.ComponentList)) {
+      if (!Starter::known(Z(c))) return std::string();
+      all += std::fabs(Z(c).v());
+    }
+    const double w = Z(water).v();
+    if (!(all - w <= 0.0 && w > 0.0)) return std::string();
+    std::string why = ferrant_detail::WaterAloneMessage(flash, std::string("the feed ") + name, water, &p);
+    if (const std::size_t k = why.find("{}"); k != std::string::npos) why.replace(k, 2, zek::ShownNumber(w));
+    return why;
+  };
+  if (l.phases == PhaseCase::VapourLiquidFreeWater) return at(p.PFLASH2WI);
+  if (l.phases == PhaseCase::LiquidFreeWater) return at(p.PLIQWI);
+  return std::string();
+}
+
+// `enteringAlone(back)`: WaterAloneEntering of the state that enters as
+// the flow runs forward (false) or back (true).
+template <class Pipe, class Flow, class OutletFlow, class Pressure, class Alone>
 void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow& flow, OutletFlow& outletFlow,
-            Pressure& inletPressure, Pressure& outletPressure, bool flash) {
+            Pressure& inletPressure, Pressure& outletPressure, bool flash, Alone&& enteringAlone) {
   // An entering value and, with the plug-flow delay, its delayed one.  A
   // delay reads its history, at a run's start and in a steady solve the
   // operand's present value whatever the span: the delayed values are the
@@ -206,6 +238,17 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
       l.driven ? std::string() : PastTheLaw(s, gas, flow, inletPressure, outletPressure, walk);
   walk();
   if (l.driven && !l.reverse) NoteBackwards(s, p, flow, inletPressure, outletPressure, walk);
+  // Where the flow may run either way, which state enters is the flow's
+  // sign, one the solve finds: a given state of water alone entering
+  // under free water leaves the search above without a flow (each trial's
+  // split has no answer), and Newton's method then ends where its start
+  // left the flow, perhaps the other way.  So the start says what enters
+  // the way the flow runs where it knows it, or the way the pressures
+  // drive it (P_DROPR's sign) where it does not.
+  if (l.driven && l.reverse && (Starter::known(flow) || Starter::known(p.P_DROPR))) {
+    const bool back = Starter::known(flow) ? flow.v() < 0.0 : p.P_DROPR.v() < 0.0;
+    if (const std::string alone = enteringAlone(back); !alone.empty()) s.noAnswer(alone);
+  }
   // The walk with a flash says or takes back its own note; without one
   // the pipe's note is this alone.
   if (!past.empty() || (!l.driven && !flash)) s.noAnswer(past);

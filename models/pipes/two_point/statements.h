@@ -160,12 +160,24 @@ void Velocities(M& m, int block, Pipe& p, Flow& flow, bool reverse, Shift shift)
 }
 
 // A feed of water alone given to the entering end under free water
-// (ferrant_detail::RefuseWaterAlone), where the flow runs only forward:
-// `Z` the entering end's given composition, `name` its name.
-template <class M, class Pipe, class Zs>
-void RefuseWaterAloneFed(M& m, Pipe& p, PhaseCase phases, bool reverse, Zs& Z, const char* name) {
-  if (phases == PhaseCase::VapourLiquidFreeWater && !reverse)
-    vandor::column::RefuseWaterAloneFed(m, p.PFLASH2WI, p.ComponentList, Z, name);
+// (ferrant_detail::RefuseWaterAlone): `Z` the inlet's given composition,
+// `name` its name; where the flow may reverse, that one while the flow
+// `flow` runs forward and the outlet's reverse state `ZREV` (`nameRev`)
+// while it runs back (given, where the flow's sign is given too; at the
+// answer or a failed solve's last iterate, as the flow runs there).  The
+// entering end's sub-model of the phases names the water.
+template <class M, class Pipe, class Flow, class Zs, class ZsRev>
+void RefuseWaterAloneFed(M& m, Pipe& p, PhaseCase phases, bool reverse, Flow& flow, Zs& Z, const char* name,
+                         ZsRev& ZREV, const char* nameRev) {
+  using namespace vandor::dsl;
+  auto refuse = [&](auto& flashes) {
+    if (!reverse) return vandor::column::RefuseWaterAloneFed(m, flashes, p.ComponentList, Z, name);
+    vandor::column::RefuseWaterAloneFedWhile(m, flashes, p.ComponentList, Z, name, flow >= 0.0);
+    vandor::column::RefuseWaterAloneFedWhile(m, flashes, p.ComponentList, ZREV,
+                                             std::string(nameRev) + ", entering as the flow runs back,", flow < 0.0);
+  };
+  if (phases == PhaseCase::VapourLiquidFreeWater) refuse(p.PFLASH2WI);
+  if (phases == PhaseCase::LiquidFreeWater) refuse(p.PLIQWI);
 }
 
 // The mixture molar weights and molar densities of both ends from the

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,295 @@ TEST(WaterAloneCondenser, HalfCondensedUnderVapourLiquidStandsAtTheBoilingPoint)
     ASSERT_NE(vf, nullptr);
     EXPECT_NEAR(vf->Value(), 0.5, 1e-6) << m.tag;
   }
+}
+
+}  // namespace
+
+// The same feeds reaching the holder through an upstream model, a tee
+// splitter given 200 kmol/h of them that sends half on: the holder's
+// entering composition is then one the solve finds.  Newton's iterates
+// need not hold it (a line search's short step leaves the tee's copy
+// partway; the singular split sends the rest astray), so the refusal is
+// what the start walk finds, said before Newton's own message, or the
+// converged answer's.  Under "Liquid-FreeWater" (where a type offers it)
+// water alone is refused alike: liquid 1 is no more than incipient there
+// and, beyond a binary, nothing fixes its composition either.  A trace of
+// hydrocarbon reaching the holder the same way keeps solving to the
+// liquid at 25 C the feed's enthalpy gives.
+namespace {
+
+const Mix kFoundMixes[] = {{"water_beside_toluene", "TOLUENE", 1.0},
+                           {"water_beside_hexane", "N-HEXANE", 1.0},
+                           {"water_beside_benzene", "BENZENE", 1.0}};
+const Mix kFoundTraces[] = {{"water_with_1e_4_toluene", "TOLUENE", 1.0 - 1e-4},
+                            {"water_with_5e_7_hexane", "N-HEXANE", 1.0 - 5e-7},
+                            {"water_with_1e_4_benzene", "BENZENE", 1.0 - 1e-4}};
+
+// Each type's feed: its port (joined to the tee's product) or, for a type
+// without ports, its stream variables (the tee's product signalled onto
+// them).
+struct Inlet {
+  const char* type;
+  const char* port;
+  bool ports;
+  bool liquid, cools;
+};
+constexpr Inlet kInlets[] = {{"CONDENSER", "VAPIN", true, false, true},  {"PUMPAROUND", "PUMPIN", true, true, true},
+                             {"THERMOSYPHON", "PUMPIN", true, true, false}, {"EXCHARSIDE", "IN_F", false, true, true},
+                             {"MEXCHARSTREAM", "IN_F", false, true, true}, {"PIPE_CDP2", "IN_F", false, true, false},
+                             {"PIPE_CDP3", "IN_F", false, true, false}};
+
+struct Found {
+  Inlet in;
+  Mix mix;
+  bool hot;
+  const char* phases;
+};
+void PrintTo(const Found& f, std::ostream* os) { *os << f.in.type << " " << f.mix.tag << " " << f.phases; }
+std::string FoundName(const ::testing::TestParamInfo<Found>& i) {
+  std::string n = std::string(i.param.in.type) + "_" + i.param.mix.tag + (i.param.hot ? "_from_130C_" : "_25C_") +
+                  i.param.phases;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+std::vector<Found> FoundCases(const Mix* mixes, std::size_t n, std::vector<const char*> phases) {
+  std::vector<Found> v;
+  for (const Inlet& in : kInlets)
+    for (std::size_t k = 0; k < n; ++k)
+      for (bool hot : {false, true})
+        for (const char* p : phases)
+          if (hot ? in.cools : in.liquid) v.push_back({in, mixes[k], hot, p});
+  return v;
+}
+
+// The type's sheet with its feed from the tee U; false where the type
+// does not offer the phases.
+bool MakeFound(input_list::Sheet*& out, const Found& c) {
+  Row r = Make(c.in.type, c.mix, c.phases, c.hot);
+  const std::string pre = std::string(c.in.port) + (c.in.ports || std::string(c.in.type) == "PIPE_CDP3" ? "." : "_");
+  double h = NAN, p = NAN;
+  Values kept;
+  for (const auto& [path, v] : r.fixes) {
+    if (path == pre + "H") h = v;
+    if (path == pre + "P") p = v;
+    if (path.rfind(pre, 0) != 0 || path == pre + "SLIP") kept.push_back({path, v});
+  }
+  r.fixes = kept;
+  std::erase_if(r.stubs, [&](const auto& stub) { return stub.first == c.in.port; });
+  out = new input_list::Sheet(r);
+  input_list::Sheet& s = *out;
+  if (!s.ok) return false;  // the type does not offer the phases
+  bool ok = s.fs.AddModel("TEESPLITTER", "U") != nullptr && s.fs.UseList("U", input_list::kList) &&
+            s.fs.ConnectStub("U.IN_F") && s.fs.ConnectStub("U.OUT_LEG");
+  if (c.in.ports) {
+    ok = ok && s.fs.Connect("U.OUT_P", "M." + std::string(c.in.port));
+  } else {
+    for (const char* w : {"F", "H", "P", "T", "AV"})
+      ok = ok && s.fs.ConnectSignal(std::string("U.OUT_P.") + w, "M." + pre + w);
+    for (const char* comp : {"WATER", c.mix.other})
+      ok = ok && s.fs.ConnectSignal(Of("U.OUT_P.Z", comp), Of("M." + pre + "Z", comp));
+  }
+  EXPECT_TRUE(ok) << s.fs.Error();
+  input_list::Give(s, r);
+  for (const auto& [path, v] :
+       Values{{"U.IN_F.F", 200.0}, {"U.IN_F.H", h}, {"U.IN_F.P", p}, {"U.IN_F.AV", 1.0},
+              {Of("U.IN_F.Z", "WATER"), c.mix.water}, {Of("U.IN_F.Z", c.mix.other), 1.0 - c.mix.water},
+              {"U.SF(\"leg\")", 0.5}}) {
+    EXPECT_TRUE(s.fs.SetSpec(path, ZQ_Fixed)) << path << ": " << s.fs.Error();
+    EXPECT_TRUE(s.fs.SetValue(path, KRValue(v))) << path << ": " << s.fs.Error();
+  }
+  return true;
+}
+
+// The refusal names the holder (the type, or the zone of a stream that
+// holds the flash), its option, the water alone and what to give instead.
+void ExpectNamedRefusal(const std::string& message, const char* phases) {
+  const std::string option = std::string(": VALIDPHASES \"") + phases + "\"";
+  EXPECT_TRUE(message.find("M" + option) != std::string::npos ||
+              message.find("M.ZONE(1)" + option) != std::string::npos)
+      << "M" << option << " in: " << message;
+  for (const char* part : {"is water alone", "Z(\"WATER\") = 1", "give the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\""})
+    EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
+}
+
+class WaterAloneFound : public ::testing::TestWithParam<Found> {};
+
+TEST_P(WaterAloneFound, IsRefusedByNameWhereAnUpstreamModelBringsIt) {
+  input_list::Sheet* sheet = nullptr;
+  const bool offered = MakeFound(sheet, GetParam());
+  std::unique_ptr<input_list::Sheet> owned(sheet);
+  if (!offered) GTEST_SKIP() << GetParam().in.type << " does not offer " << GetParam().phases;
+  ASSERT_FALSE(HasFailure());
+  const zek::SolveResult solved = zek::SolveSteadyState(sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  ExpectNamedRefusal(solved.message, GetParam().phases);
+}
+INSTANTIATE_TEST_SUITE_P(Types, WaterAloneFound,
+                         ::testing::ValuesIn(FoundCases(kFoundMixes, 3, {"Vapor-Liquid-FreeWater", "Liquid-FreeWater"})),
+                         FoundName);
+
+class TraceFound : public ::testing::TestWithParam<Found> {};
+
+TEST_P(TraceFound, SolvesToTheLiquidAt25CUnderFreeWater) {
+  input_list::Sheet* sheet = nullptr;
+  const bool offered = MakeFound(sheet, GetParam());
+  std::unique_ptr<input_list::Sheet> owned(sheet);
+  ASSERT_TRUE(offered);
+  ASSERT_FALSE(HasFailure());
+  const zek::SolveResult solved = zek::SolveSteadyState(sheet->fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  std::string where;
+  EXPECT_NEAR(OutletT(sheet->fs, where), 25.0, 1e-6) << where;
+}
+INSTANTIATE_TEST_SUITE_P(Types, TraceFound,
+                         ::testing::ValuesIn(FoundCases(kFoundTraces, 3, {"Vapor-Liquid-FreeWater"})), FoundName);
+
+// The given feed under "Liquid-FreeWater", on the types that offer it:
+// refused by name before any Newton step, as under
+// "Vapor-Liquid-FreeWater".
+TEST(WaterAloneGiven, IsRefusedByNameUnderLiquidFreeWater) {
+  for (const Type& t : kTypes)
+    for (const Mix& m : kFoundMixes)
+      for (bool hot : {false, true}) {
+        if (!(hot ? t.cools : t.liquid)) continue;
+        const Row r = Make(t.name, m, "Liquid-FreeWater", hot);
+        input_list::Sheet s(r);
+        if (!s.ok) continue;  // not offered
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        EXPECT_FALSE(solved.ok) << r.name;
+        EXPECT_EQ(solved.newton.iterations, 0) << r.name << ": " << solved.message;
+        ExpectNamedRefusal(solved.message, "Liquid-FreeWater");
+      }
+}
+
+// A condenser whose feeds mix to water alone: the column's vapour given
+// as toluene but at no flow, a further feed on FON of water vapour.  Its
+// own feeds hold no water alone; what its flash takes in does.
+TEST(WaterAloneCondenser, FeedsThatMixToWaterAloneAreRefusedByName) {
+  for (const Mix& m : kFoundMixes) {
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(m.other)});
+    const double z[2] = {1.0, 0.0}, other[2] = {0.0, 1.0};
+    const double hw = pkg.VapourEnthalpy(130.0, z).v, hc = pkg.VapourEnthalpy(130.0, other).v;
+    Row r{.name = std::string("CONDENSER_") + m.tag, .type = "CONDENSER", .components = m.list()};
+    r.options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}};
+    r.stubs = {{"FON", "f1"}};
+    const std::string f = "FON.CONNECTION(\"f1\").";
+    r.fixes = {{"VAPIN.F", 0.0}, {Of("VAPIN.Z", "WATER"), 0.0}, {Of("VAPIN.Z", m.other), 1.0}, {"VAPIN.H", hc},
+               {"VAPIN.P", 1.01325}, {"P_DIFF", 0.0}, {f + "F", 100.0}, {Of(f + "Z", "WATER"), 1.0},
+               {Of(f + "Z", m.other), 0.0}, {f + "H", hw}, {"QR", 100.0 * (m.h(25.0) - hw)}};
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(solved.ok) << m.tag;
+    ExpectNamedRefusal(solved.message, "Vapor-Liquid-FreeWater");
+  }
+}
+
+// The two-point pipes driven by their pressures where the flow may
+// reverse (PDRIVEN, GLOBALRFLOW): the outlet 0.5 bar above the inlet, so
+// that what enters is the outlet's reverse state, water alone, while the
+// inlet's own state (the forward feed, unread that way) holds toluene.
+// Under free water refused by name; under "Vapor-Liquid" the same pipe
+// solves with its flow backwards, the water leaving by the inlet as the
+// liquid at 25 C it entered as (an adiabatic liquid pipe).
+Row Reversed(const std::string& type, const Mix& m, const char* phases) {
+  const Mix forward{"forward", m.other, 0.5};
+  Row r = Make(type, forward, phases);
+  const bool ports = type == "PIPE_CDP3";
+  const std::string in = ports ? "IN_F." : "IN_F_", out = ports ? "OUT_P." : "OUT_P_";
+  std::erase_if(r.fixes, [&](const auto& given) { return given.first == in + "F"; });
+  const double h = m.h(25.0);
+  r.fixes.insert(r.fixes.end(), {{out + "P", 5.5}, {out + "HREV", h}, {out + "TREV", 25.0}, {out + "AVREV", 1.0},
+                                 {Of(out + "ZREV", "WATER"), m.water}, {Of(out + "ZREV", m.other), 1.0 - m.water}});
+  r.options.insert(r.options.end(), {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}});
+  r.name = type + "_backward_" + m.tag + "_" + phases;
+  return r;
+}
+
+TEST(WaterAlonePipes, EnteringBackwardsIsRefusedByName) {
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const Mix& m : kFoundMixes)
+      for (const char* phases : {"Vapor-Liquid-FreeWater", "Liquid-FreeWater"}) {
+        const Row r = Reversed(type, m, phases);
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        EXPECT_FALSE(solved.ok) << r.name;
+        ExpectNamedRefusal(solved.message, phases);
+        EXPECT_NE(solved.message.find("OUT_P"), std::string::npos) << "the reverse state named in: " << solved.message;
+      }
+}
+
+TEST(WaterAlonePipes, EnteringBackwardsSolvesUnderVapourLiquid) {
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const Mix& m : kFoundMixes) {
+      const Row r = Reversed(type, m, "Vapor-Liquid");
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << r.name << ": " << solved.message;
+      const bool ports = std::string(type) == "PIPE_CDP3";
+      EXPECT_LT(input_list::ValueAt(s.fs, ports ? "IN_F.F" : "IN_F_F"), 0.0) << r.name;
+      EXPECT_NEAR(input_list::ValueAt(s.fs, ports ? "IN_F.TREV" : "IN_F_TREV"), 25.0, 1e-6) << r.name;
+    }
+}
+
+// A packed stage used as a flash drum (the README's first flowsheet) fed
+// water alone at 95 C and 1 atm on FON, its duty QR boiling half of it:
+// the stage mixes its feeds itself, so its flash's composition is one the
+// solve finds.  Under free water refused by name; under "Vapor-Liquid" and
+// "Vapor-Liquid-Liquid" the drum stands at the package's boiling point of
+// water at 1 atm with half the feed leaving as vapour.
+struct Boiled {
+  double tb, qr;
+};
+Boiled HalfBoiled(const Mix& m) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent(m.other)});
+  const double tb = pkg.BubbleTemperature(1.01325, m.z(), 100.0).v;
+  const double half = 0.5 * (pkg.LiquidEnthalpy(tb, m.z()).v + pkg.VapourEnthalpy(tb, m.z()).v);
+  return {tb, 100.0 * (half - m.h(95.0))};
+}
+Row Drum(const Mix& m, const char* phases) {
+  const std::string f = "FON.CONNECTION(\"f1\").";
+  Row r{.name = std::string("STAGE_") + m.tag + "_" + phases, .type = "STAGE", .components = m.list()};
+  r.options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")},
+               {"VALIDPHASES", KRValue(phases)}};
+  r.stubs = {{"FON", "f1"}};
+  r.fixes = {{f + "F", 100.0}, {Of(f + "Z", "WATER"), m.water}, {Of(f + "Z", m.other), 1.0 - m.water},
+             {"T_ONC(\"f1\")", 95.0}, {"VAPOUT.P", 1.01325}, {"P_DIFF", 0.0}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
+             {"VAPIN.H", 0.0}, {Of("LIQIN.Z", "WATER"), m.water}, {Of("LIQIN.Z", m.other), 1.0 - m.water},
+             {Of("VAPIN.Z", "WATER"), m.water}, {Of("VAPIN.Z", m.other), 1.0 - m.water}, {"DIAM", 1.0},
+             {"HT", 0.6}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}, {"EFFO", 1.0},
+             {"QR", HalfBoiled(m).qr}};
+  return r;
+}
+
+TEST(WaterAloneStage, FedWaterAloneIsRefusedByNameUnderFreeWater) {
+  for (const Mix& m : kFoundMixes)
+    for (const char* phases : {"Vapor-Liquid-FreeWater", "Liquid-FreeWater"}) {
+      const Row r = Drum(m, phases);
+      input_list::Sheet s(r);
+      if (!s.ok) continue;  // not offered
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      EXPECT_FALSE(solved.ok) << r.name;
+      ExpectNamedRefusal(solved.message, phases);
+    }
+}
+
+TEST(WaterAloneStage, FedWaterAloneBoilsHalfUnderTheAdvisedPhases) {
+  for (const Mix& m : kFoundMixes)
+    for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"}) {
+      const Row r = Drum(m, phases);
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << r.name << ": " << solved.message;
+      EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), HalfBoiled(m).tb, 1e-6) << r.name;
+      EXPECT_NEAR(input_list::ValueAt(s.fs, "VAPOUT.F"), 50.0, 1e-6) << r.name;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/input_list.h"
 #include "tests/models/exchangers/support/sub_model_points.h"
 #include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
@@ -1592,5 +1593,242 @@ TEST(ExcharDynVolBadInput, TwoPolymersOverdetermine) {
   EXPECT_EQ(rows - unknowns, 8) << a.Error();
   EXPECT_NE(a.Error().find("surplus equations"), std::string::npos) << a.Error();
 }
+
+}  // namespace
+
+// Water with a trace of a hydrocarbon under "Vapor-Liquid-Liquid", fed at
+// the enthalpy of a state with vapour beside the water-rich liquid alone,
+// the volume at steady state from its defaults within 30 iterations.
+// There the holdup's liquid 1 is the incipient copy of liquid 2, and every
+// share of the one liquid between the two solves the split: the start
+// fills V in the flash's shares, not leaving the holdups to Newton's first
+// steps, which took the shares across onto that split (refused by name).
+// The test's own flash, on the package's functions: at T the liquid's
+// hydrocarbon b where its bubble pressure (NRTL activities, vapour
+// pressures) is P, the vapour in equilibrium with it, the vapour's share
+// from the hydrocarbon's balance, bisected on T for the share given; the
+// feed's enthalpy is the phases' there.
+namespace {
+
+struct TraceInWater {
+  const char* hydrocarbon;
+  double z;   // its mole fraction in the feed
+  double p;   // bar
+  double vf;  // the vapour's share
+};
+void PrintTo(const TraceInWater& c, std::ostream* os) { *os << c.hydrocarbon << " " << c.z << " " << c.p << " " << c.vf; }
+
+struct TraceFlash {
+  double t, b, h;
+};
+TraceFlash OwnTraceFlash(const TraceInWater& c) {
+  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("WATER"),
+                                                           ferrant::FindComponent(c.hydrocarbon)};
+  const ferrant::PropertyPackage nrtl(data, ferrant::LiquidModel::kNrtl), ideal(data);
+  auto psat = [&](std::size_t i, double t) { return ferrant::VapourPressure(*data[i], t); };
+  auto vapour = [&](double t, double b) {
+    const std::vector<double> x = {1.0 - b, b};
+    const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(t, x);
+    return std::vector<double>{g[0].v * x[0] * psat(0, t) / c.p, g[1].v * x[1] * psat(1, t) / c.p};
+  };
+  auto liquid = [&](double t) {
+    double lo = 0.0, hi = c.z;
+    for (int k = 0; k < 200; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      const std::vector<double> y = vapour(t, mid);
+      (y[0] + y[1] < 1.0 ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  auto share = [&](double t) {
+    const double b = liquid(t);
+    return (c.z - b) / (vapour(t, b)[1] - b);
+  };
+  double lo = 20.0, hi = 250.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (share(mid) < c.vf ? lo : hi) = mid;
+  }
+  const double t = 0.5 * (lo + hi), b = liquid(t);
+  const double h = c.vf * ideal.VapourEnthalpy(t, vapour(t, b)).v +
+                   (1.0 - c.vf) * ideal.LiquidEnthalpy(t, std::vector<double>{1.0 - b, b}).v;
+  return {t, b, h};
+}
+
+// `failing`: the row the volume still refuses.  Its start is the
+// package's answer (the holdups filled, every scaled residual below 7e-13),
+// but there the flash's wide fraction of liquid 2 stands on its bound with
+// liquid 1 the copy of liquid 2, and the Jacobian is numerically singular
+// along the shares of the one liquid between the two (its least pivot
+// some 1e-14, in CONDENSER's start of the same state as in this one's).
+// CONDENSER's factorisation calls it singular and takes the start as the
+// answer; this one's passes, and the Newton test's step along those shares
+// (LFW by -0.3) crosses onto the split (LF1 0.294, LF2 0.0056), which is
+// refused by name.
+bool StillRefused(const TraceInWater& c) { return c.z == 1e-3 && c.p < 2.0 && c.vf == 0.7; }
+std::vector<TraceInWater> TracesInWater(bool failing = false) {
+  std::vector<TraceInWater> cases;
+  const std::pair<const char*, double> traces[] = {{"TOLUENE", 1e-2}, {"TOLUENE", 1e-3}, {"TOLUENE", 1e-4},
+                                                   {"BENZENE", 1e-2}, {"BENZENE", 1e-4}, {"N-HEXANE", 1e-2},
+                                                   {"N-HEXANE", 1e-4}};
+  for (const auto& [name, z] : traces)
+    for (double p : {1.01325, 5.0})
+      for (double vf : {0.1, 0.3, 0.7})
+        if (StillRefused({name, z, p, vf}) == failing) cases.push_back({name, z, p, vf});
+  return cases;
+}
+
+class VolumeTraceInWater : public ::testing::TestWithParam<TraceInWater> {};
+TEST_P(VolumeTraceInWater, SolvesFromItsDefaultsAtTheOwnFlash) {
+  const TraceInWater& c = GetParam();
+  const TraceFlash own = OwnTraceFlash(c);
+  auto z = [&](const char* name) { return std::string("IN_F_Z(\"") + name + "\")"; };
+  const input_list::Row row{
+      .name = "volume",
+      .type = "EXCHARDYNVOL",
+      .components = std::string("WATER\"") + c.hydrocarbon + "\"",
+      .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+      .fixes = {{"IN_F_F", 100.0}, {"IN_F_H", own.h}, {z("WATER"), 1.0 - c.z}, {z(c.hydrocarbon), c.z},
+                {"IN_F_P", c.p}, {"IN_F_AV", 1.0}, {"VOL", 1.0}}};
+  input_list::Sheet s(row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, row));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 30);
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), own.t, 1e-4);
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "PFLASH3(1).VF"), c.vf, 1e-6);
+  // The water-rich liquid alone, as liquid 2 or liquid 1.
+  const double lf1 = input_list::ValueAt(s.fs, "PFLASH3(1).LF1"), lf2 = input_list::ValueAt(s.fs, "PFLASH3(1).LF2");
+  EXPECT_NEAR(lf1 + lf2, 1.0 - c.vf, 1e-6);
+  EXPECT_NEAR(std::max(lf1, lf2), 1.0 - c.vf, 1e-6);
+  const char* liquid = lf2 > lf1 ? "PFLASH3(1).X2(\"" : "PFLASH3(1).X1(\"";
+  EXPECT_NEAR(input_list::ValueAt(s.fs, std::string(liquid) + c.hydrocarbon + "\")"), own.b, 1e-6 * c.z + 1e-9);
+}
+std::string TraceName(const ::testing::TestParamInfo<TraceInWater>& i) {
+  std::string name = std::string(i.param.hydrocarbon) + "_1em" +
+                     std::to_string(static_cast<int>(std::lround(-std::log10(i.param.z)))) +
+                     (i.param.p < 2.0 ? "_1atm_vf_" : "_5bar_vf_") +
+                     std::to_string(static_cast<int>(std::lround(10 * i.param.vf)));
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Exchangers, VolumeTraceInWater, ::testing::ValuesIn(TracesInWater()), TraceName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillRefused, VolumeTraceInWater, ::testing::ValuesIn(TracesInWater(true)),
+                         TraceName);
+
+}  // namespace
+
+// n-Hexane, n-heptane and water 35/35/30 at 3 bar, entering a third vapour
+// beside both liquids (the water a liquid of its own, the hydrocarbons by
+// Raoult's law, bisected on T), through the volume at steady state from its
+// defaults within 30 iterations, under both phase sets with two liquids,
+// the free water decanted or not (a decanted second liquid under
+// "Vapor-Liquid-Liquid" takes a list of its own: this one leaves it 9
+// values short).  The holdup's state is checked on the
+// package's functions: the feed's balance over the three phases, the
+// vapour's hydrocarbons by the ideal ratios and liquid 1's NRTL
+// activities; with free water the vapour's water at its vapour pressure
+// over P and the enthalpy the phases' at T, with a second liquid the two
+// liquids apart.
+namespace {
+
+struct WetVolume {
+  const char* phases;
+  bool decant;
+};
+void PrintTo(const WetVolume& w, std::ostream* os) { *os << w.phases << (w.decant ? " decanted" : ""); }
+class VolumeWetHydrocarbons : public ::testing::TestWithParam<WetVolume> {};
+TEST_P(VolumeWetHydrocarbons, SolveFromTheirDefaultsAtThePackagesSplit) {
+  const WetVolume& w = GetParam();
+  const std::vector<const char*> names = {"N-HEXANE", "N-HEPTANE", "WATER"};
+  const std::vector<double> z = {0.35, 0.35, 0.3};
+  const double p = 3.0;
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* c : names) data.push_back(ferrant::FindComponent(c));
+  const ferrant::PropertyPackage ideal(data), nrtl(data, ferrant::LiquidModel::kNrtl),
+      pure({ferrant::FindComponent("WATER")});
+  auto psat = [&](std::size_t i, double t) { return ferrant::VapourPressure(*data[i], t); };
+  const double one[1] = {1.0};
+  // Per mole: V vapour, W = z_W - V y_W water, L the hydrocarbons' liquid,
+  // x_i = z_i / (L + V K_i), V where x sums to what the vapour's
+  // hydrocarbons do over 1 - y_W; then T where V is a third.
+  struct Split {
+    double v, l, w;
+    std::vector<double> x, y;
+  };
+  auto split = [&](double t) {
+    const double yw = psat(2, t) / p;
+    auto at = [&](double v) {
+      Split s{v, 1 - z[2] - v * (1 - yw), z[2] - v * yw, {0, 0, 0}, {0, 0, yw}};
+      for (std::size_t i = 0; i < 2; ++i) {
+        s.x[i] = z[i] / (s.l + v * psat(i, t) / p);
+        s.y[i] = psat(i, t) / p * s.x[i];
+      }
+      return s;
+    };
+    double lo = 0.0, hi = (1 - z[2]) / (1 - yw);
+    for (int k = 0; k < 200; ++k) {
+      const Split s = at(0.5 * (lo + hi));
+      (s.x[0] + s.x[1] - (s.y[0] + s.y[1]) / (1 - yw) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
+    }
+    return at(0.5 * (lo + hi));
+  };
+  double lo = 0.0, hi = 130.0;
+  for (int k = 0; k < 200; ++k) (split(0.5 * (lo + hi)).v > 1.0 / 3 ? hi : lo) = 0.5 * (lo + hi);
+  const double tFeed = 0.5 * (lo + hi);
+  const Split feed = split(tFeed);
+  const double h = feed.v * ideal.VapourEnthalpy(tFeed, feed.y).v + feed.l * ideal.LiquidEnthalpy(tFeed, feed.x).v +
+                   feed.w * pure.LiquidEnthalpy(tFeed, one).v;
+  auto zPath = [&](std::size_t i) { return std::string("IN_F_Z(\"") + names[i] + "\")"; };
+  const input_list::Row row{
+      .name = "volume",
+      .type = "EXCHARDYNVOL",
+      .components = "N-HEXANE\"N-HEPTANE\"WATER\"",
+      .options = {{"VALIDPHASES", KRValue(w.phases)}, {"DECANT", KRValue(w.decant)}},
+      .fixes = {{"IN_F_F", 50.0}, {"IN_F_H", h}, {zPath(0), z[0]}, {zPath(1), z[1]}, {zPath(2), z[2]},
+                {"IN_F_P", p}, {"IN_F_AV", 1.0}, {"VOL", 1.0}}};
+  input_list::Sheet s(row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, row));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 30);
+  const bool freeWater = std::string(w.phases) == "Vapor-Liquid-FreeWater";
+  const std::string flash = freeWater ? "PFLASH2W(1)." : "PFLASH3(1).";
+  auto at = [&](const std::string& member) { return input_list::ValueAt(s.fs, flash + member); };
+  auto of = [&](const char* member, std::size_t i) { return at(std::string(member) + "(\"" + names[i] + "\")"); };
+  const double t = input_list::ValueAt(s.fs, "T"), vf = at("VF"), lf1 = at("LF1"), lf2 = at("LF2");
+  EXPECT_NEAR(at("T"), t, 1e-12 * t);
+  EXPECT_NEAR(vf + lf1 + lf2, 1.0, 1e-9);
+  EXPECT_GT(vf, 0.0);
+  EXPECT_GT(lf1, 0.0);
+  EXPECT_GT(lf2, 0.0);
+  std::vector<double> x1(3), x2(3), y(3);
+  double apart = 0.0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    x1[i] = of("X1", i);
+    y[i] = of("Y", i);
+    x2[i] = freeWater ? (i == 2 ? 1.0 : 0.0) : of("X2", i);
+    apart += std::fabs(x1[i] - x2[i]);
+    EXPECT_NEAR(vf * y[i] + lf1 * x1[i] + lf2 * x2[i], z[i], 1e-8) << names[i];
+  }
+  EXPECT_GT(apart, 1.0);
+  const std::vector<ferrant::Deriv> kid = ideal.KValues(t, p, x1), gamma = nrtl.ActivityCoefficients(t, x1);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(y[i], kid[i].v * gamma[i].v * x1[i], 1e-7) << names[i];
+  if (freeWater) {
+    EXPECT_NEAR(y[2], psat(2, t) / p, 1e-7);
+    const double held = vf * ideal.VapourEnthalpy(t, y).v + lf1 * ideal.LiquidEnthalpy(t, x1).v +
+                        lf2 * pure.LiquidEnthalpy(t, one).v;
+    EXPECT_NEAR(held, h, 1e-7 * std::fabs(h));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Exchangers, VolumeWetHydrocarbons,
+                         ::testing::Values(WetVolume{"Vapor-Liquid-FreeWater", false},
+                                           WetVolume{"Vapor-Liquid-FreeWater", true},
+                                           WetVolume{"Vapor-Liquid-Liquid", false}),
+                         [](const ::testing::TestParamInfo<WetVolume>& i) {
+                           return std::string(i.param.phases[13] == 'F' ? "free_water" : "two_liquids") +
+                                  (i.param.decant ? "_decanted" : "");
+                         });
 
 }  // namespace

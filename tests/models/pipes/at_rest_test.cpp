@@ -500,6 +500,13 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // the larger end flow), the reverse forms turn the first element's ratio
 // round, and the larger end flow after the switch is the other end's,
 // some 0.74 of the -EPS it switched at: back on the forward side.
+// Restarted at the switch with IDA's first step from the rates the
+// algebraic unknowns had before it (0.5 over their weighted norm, in place
+// of a step that takes their slopes of 0 for error), the three rows at
+// 1e-4 moved with the pressures past the turn, but ten thermal rows that
+// pass at 1e-6 and 1e-8 stopped on the branches between: the long first
+// step from the switch steps over those branches (not kept;
+// through_zero_fluids_test.cpp).
 bool StandsAtRest(const Through& r) {
   if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
   const std::string name = r.forms->name;
@@ -793,6 +800,9 @@ std::vector<FlowCut> FlowCuts() {
 // but IDA takes such corrections in most runs (the tank chain's first
 // corrections, up to twelve times an unknown's tolerance), and the chain's
 // steps and iterations changed (231 iterations to 444 at 1000 tanks).
+// With the friction coefficient a resistance in place of the factor over
+// the speed (through_zero_fluids_test.cpp, not kept) this restore ran
+// through.
 bool Swings(const FlowCut& r) { return r.type == Type::Int2 && r.cut > 0.0 && r.ramp && r.relTol > 1e-5; }
 std::vector<FlowCut> FlowCuts(bool swings) {
   std::vector<FlowCut> rows;

@@ -105,22 +105,39 @@ ThreePhaseSplit WetSplit(const Fluid& f, double t, double p) {
   for (int k = 0; k < 200; ++k) (excess(0.5 * (lo + hi)) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
   return split(0.5 * (lo + hi));
 }
-Feed WetHydrocarbons() {
-  const Fluid f{{"N-HEXANE", "N-HEPTANE", "WATER"}, {0.35, 0.35, 0.3}};
-  double lo = 0.0, hi = 130.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (WetSplit(f, mid, 3.0).v > 1.0 / 3 ? hi : lo) = mid;
+// A third of the moles vapour beside both liquids at `p` bar, by that
+// split: where the fluid has one hydrocarbon beside water, its liquid is
+// pure and the three phases stand at one temperature, the two liquids'
+// vapour pressures adding to P (the heteroazeotrope), the vapour's water
+// Psat_W / P and the liquids what the vapour leaves.
+Feed WetFeed(const char* tag, const Fluid& f, double p, double flow) {
+  ThreePhaseSplit s;
+  double lo = 0.0, hi = 200.0;
+  if (f.z.size() == 2) {
+    for (int k = 0; k < 200; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (f.psat(0, mid) + f.psat(1, mid) > p ? hi : lo) = mid;
+    }
+    const double t = 0.5 * (lo + hi), yw = f.psat(1, t) / p, v = 1.0 / 3;
+    s = {v, f.z[0] - v * (1 - yw), f.z[1] - v * yw, {1.0, 0.0}, {1 - yw, yw}};
+  } else {
+    for (int k = 0; k < 200; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (WetSplit(f, mid, p).v > 1.0 / 3 ? hi : lo) = mid;
+    }
+    s = WetSplit(f, 0.5 * (lo + hi), p);
   }
   const double t = 0.5 * (lo + hi);
-  const ThreePhaseSplit s = WetSplit(f, t, 3.0);
   const ferrant::PropertyPackage package = f.package(), water({ferrant::FindComponent("WATER")});
   const double one[1] = {1.0};
   std::vector<double> x = s.x;
   x.back() = 0.0;
   const double h = s.v * package.VapourEnthalpy(t, s.y).v + s.l * package.LiquidEnthalpy(t, x).v +
                    s.w * water.LiquidEnthalpy(t, one).v;
-  return {"wet_hexane_heptane", f, t, 3.0, 50.0, h};
+  return {tag, f, t, p, flow, h};
+}
+Feed WetHydrocarbons() {
+  return WetFeed("wet_hexane_heptane", Fluid{{"N-HEXANE", "N-HEPTANE", "WATER"}, {0.35, 0.35, 0.3}}, 3.0, 50.0);
 }
 // Water and n-hexane 30/70 at 25 C and 5 bar: the two liquids side by
 // side (the package's liquid enthalpy of each pure liquid, in their
@@ -276,7 +293,8 @@ std::vector<FlashRun> Runs() {
       }
       // Driven by the pressures, the walk shoots the flow on the drop.
       runs.push_back(Make(t, "Vapor-Liquid", light, 0, delayed, true));
-      runs.push_back(Make(t, "Vapor-Liquid-Liquid", wet, 0, delayed, true));
+      for (const char* phases : {"Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"})
+        runs.push_back(Make(t, phases, wet, 0, delayed, true));
     }
   // PIPE_CDP, from its given values, under its flashing phase sets (its
   // free-water texts, as PIPE_INT's below, have no property sub-model).
@@ -285,8 +303,9 @@ std::vector<FlashRun> Runs() {
   runs.push_back(Make(TypeOf(Type::Cdp), "Vapor-Liquid-Liquid", water));
   // PIPE_INT flashes under "Vapor-Liquid" and "Vapor-Liquid-Liquid" (its
   // free-water texts have no property sub-model, so no run), PIPE_INT2
-  // under all three; an element of PIPE_INT2 full of liquid holds its
-  // volume through the pressure relation to the next point.
+  // under all three and the two liquids under "Liquid-FreeWater" too; an
+  // element of PIPE_INT2 full of liquid holds its volume through the
+  // pressure relation to the next point.
   for (int npts : {3, 5}) {
     runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid", light, npts));
     runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid-Liquid", wet, npts));
@@ -295,6 +314,7 @@ std::vector<FlashRun> Runs() {
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-Liquid", wet, npts));
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-Liquid", water, npts));
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-FreeWater", water, npts));
+    runs.push_back(Make(TypeOf(Type::Int2), "Liquid-FreeWater", water, npts));
   }
   for (const Liquid& q : {Liquid{"water", "WATER", 20.0, 5.0, 4.5}, Liquid{"n_hexane", "N-HEXANE", 25.0, 5.0, 4.5},
                           Liquid{"propane", "PROPANE", 25.0, 20.0, 19.5}})
@@ -369,6 +389,97 @@ INSTANTIATE_TEST_SUITE_P(Pipes, FlashRuns, ::testing::Combine(::testing::ValuesI
                            const double relTol = std::get<1>(i.param);
                            return std::get<0>(i.param).row.name + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(relTol))));
+                         });
+
+// The two-point pipes driven by their pressures under
+// "Vapor-Liquid-FreeWater", with and without the plug-flow delay, each
+// solved at steady state from the type's defaults within 30 iterations:
+// n-hexane and n-heptane with water at 3 bar, benzene with water at 3 bar
+// (at the heteroazeotrope, the hydrocarbon's liquid pure) and propane
+// with n-pentane and water at 10 bar, each entering a third vapour beside
+// both liquids, at outlet pressures from 0.75 to 0.95 of the inlet's.
+// The outlet is checked on the package's own functions, not on the
+// flash's equations: its enthalpy the entering one (level, adiabatic),
+// the phases' enthalpies weighted by their fractions adding to it; the
+// feed's balance over the three phases; the vapour's hydrocarbons by the
+// package's ratios and NRTL activities of liquid 1, and, where free water
+// stands, the vapour's water at its vapour pressure over P.  With and
+// without the delay the steady states are one.
+struct DrivenFreeWater {
+  Type type;
+  Feed feed;
+  double share;  // the outlet's pressure over the inlet's
+};
+void PrintTo(const DrivenFreeWater& d, std::ostream* os) { *os << TypeOf(d.type).tag << " " << d.feed.tag; }
+std::vector<DrivenFreeWater> DrivenFreeWaterCases() {
+  const Feed feeds[] = {
+      WetHydrocarbons(),
+      WetFeed("benzene_water", Fluid{{"BENZENE", "WATER"}, {0.7, 0.3}}, 3.0, 50.0),
+      WetFeed("propane_pentane_water", Fluid{{"PROPANE", "N-PENTANE", "WATER"}, {0.35, 0.35, 0.3}}, 10.0, 50.0)};
+  std::vector<DrivenFreeWater> cases;
+  for (Type type : {Type::Cdp2, Type::Cdp3})
+    for (const Feed& f : feeds)
+      for (double share : {0.75, 0.85, 0.95}) cases.push_back({type, f, share});
+  return cases;
+}
+class DrivenFreeWaterPipes : public ::testing::TestWithParam<DrivenFreeWater> {};
+TEST_P(DrivenFreeWaterPipes, SolveFromTheirDefaultsToTheOutletFlash) {
+  const DrivenFreeWater& d = GetParam();
+  const TypeRow& t = TypeOf(d.type);
+  const Fluid& f = d.feed.fluid;
+  const std::size_t n = f.names.size(), water = n - 1;
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* c : f.names) data.push_back(ferrant::FindComponent(c));
+  const ferrant::PropertyPackage ideal(data), nrtl(data, ferrant::LiquidModel::kNrtl),
+      pure({ferrant::FindComponent("WATER")});
+  const double one[1] = {1.0};
+  double flows[2] = {0.0, 0.0};
+  for (bool delayed : {false, true}) {
+    FlashRun fr = Make(t, "Vapor-Liquid-FreeWater", d.feed, 0, delayed, true);
+    for (auto& [path, given] : fr.row.fixes)
+      if (path == fr.stepped) given = d.share * d.feed.p;
+    SCOPED_TRACE(fr.row.name + " at " + std::to_string(d.share * d.feed.p) + " bar");
+    input_list::Sheet s(fr.row);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_LE(r.newton.iterations, 30);
+    flows[delayed] = input_list::ValueAt(s.fs, At(t, "IN_F", "F"));
+    EXPECT_GT(flows[delayed], 0.0);
+
+    auto at = [&](const std::string& member) { return input_list::ValueAt(s.fs, "PFLASH2WO(1)." + member); };
+    auto of = [&](const char* member, std::size_t i) {
+      return at(std::string(member) + "(\"" + f.names[i] + "\")");
+    };
+    const double tOut = at("T"), p = at("P"), vf = at("VF"), lf1 = at("LF1"), lf2 = at("LF2");
+    EXPECT_NEAR(p, d.share * d.feed.p, 1e-12 * p);
+    EXPECT_NEAR(vf + lf1 + lf2, 1.0, 1e-9);
+    EXPECT_GT(vf, 0.0);
+    EXPECT_GT(lf1, 0.0);
+    std::vector<double> x1(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      x1[i] = of("X1", i);
+      y[i] = of("Y", i);
+      const double x2 = i == water ? 1.0 : 0.0;
+      EXPECT_NEAR(vf * y[i] + lf1 * x1[i] + lf2 * x2, f.z[i], 1e-8) << f.names[i];
+    }
+    const std::vector<ferrant::Deriv> kid = ideal.KValues(tOut, p, x1), gamma = nrtl.ActivityCoefficients(tOut, x1);
+    for (std::size_t i = 0; i < water; ++i)
+      EXPECT_NEAR(y[i], kid[i].v * gamma[i].v * x1[i], 1e-7) << f.names[i];
+    if (lf2 > 1e-6) {
+      EXPECT_NEAR(y[water], f.psat(water, tOut) / p, 1e-7);
+    }
+    const double h = vf * ideal.VapourEnthalpy(tOut, y).v + lf1 * ideal.LiquidEnthalpy(tOut, x1).v +
+                     lf2 * pure.LiquidEnthalpy(tOut, one).v;
+    EXPECT_NEAR(h, d.feed.h, 1e-7 * std::fabs(d.feed.h));
+    EXPECT_NEAR(input_list::ValueAt(s.fs, At(t, "OUT_P", "H")), d.feed.h, 1e-9 * std::fabs(d.feed.h));
+  }
+  EXPECT_NEAR(flows[1], flows[0], 1e-8 * flows[0]);
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, DrivenFreeWaterPipes, ::testing::ValuesIn(DrivenFreeWaterCases()),
+                         [](const ::testing::TestParamInfo<DrivenFreeWater>& i) {
+                           return std::string(TypeOf(i.param.type).tag) + "_" + i.param.feed.tag + "_outlet_" +
+                                  std::to_string(static_cast<int>(std::lround(100 * i.param.share))) + "_percent";
                          });
 
 // Audit probe: PIPE_INT2 driven under "Liquid-Only", its outlet's

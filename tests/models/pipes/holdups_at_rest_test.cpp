@@ -382,12 +382,17 @@ INSTANTIATE_TEST_SUITE_P(
 // above, restart where the ramp's slope ends only on the corrector's own
 // test: at rest the consistent start's iterations stand short of IDA's
 // tighter one, platform/zek/README.md.)
-//  - PIPE_INT2 carrying a reverse flow losing heat, cut at once: stops
-//    5e-7 h after the cut, at the vapour's end at points 3 and 4 (VF_ and
-//    MV_ at 0, LF_ and LAMBDA at 1), its restart there diverging (the
+//  - PIPE_INT2 carrying a reverse flow losing heat: the pipe holds the two
+//    liquids alone from its steady state on (VF_ and MV_ at 0, LF_ and
+//    LAMBDA at 1 throughout, which the stop's list of unknowns at their
+//    limits names).  Cut at once, the flows at points 1 to 3 reverse
+//    within 5e-7 h (to -1.7 and -1.0 kmol/h at points 1 and 2) while
+//    points 4 and 5 still pass 214 kmol/h, and where the flow at point 3
+//    turns back through 0 (0.0500004836 h) the restart diverges (the
 //    replayed iteration moves REYNO_(3) by -1.1e6); ramped, it stops at
-//    0.14999 h, the vapour gone at points 1 to 3, the feed at 0.03 kmol/h,
-//    its restart failing alike (F_(5) moved by 9 of its tolerances).
+//    0.14999 h, the feed at 0.03 kmol/h, where the flows at points 2 to 5
+//    turn through 0 (to -1e-5 kmol/h, point 1's at +2.7e-4), its restart
+//    failing alike (F_(5) moved by 9 of its tolerances).
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Pipes, HoldupsFeedCut,
     ::testing::Values(Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
@@ -453,32 +458,22 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
   }
   EXPECT_NEAR(get("OUT_P.F"), c.cut, 1e-6 * kFlow);
 }
-// The rows that stop short of the end (disabled, below), past the choke's
-// check, which no longer refuses any of them:
-//  - cut to 0 at relTol 1e-4, nitrogen between calls, methane by the
-//    schedule, and carbon dioxide both ways: the elements drain to the
-//    outlet's pressure within some 1e-4 h, their flows falling as exp(-t /
-//    5e-6 h) near rest (nitrogen), and a step of some 2.6e-5 h past 2e-4
-//    kmol/h lands them at -2.5e-5 to -8e-5 kmol/h (25 to 80 times their
-//    absTol; carbon dioxide's at +-3e-4, alternating along the pipe), the
-//    run stopping there on the flows at their bound ("a flow that cannot
-//    reverse has come to rest").  The gas's flows follow the pressures the
-//    holdups give, and at rest they carry the holdups' tolerance (relTol
-//    p) over the laminar law's slope, far past their own; at 1e-6 and
-//    tighter they stay within it, and cut to the trickle they stay above
-//    0 at 1e-4 as well.
-//  - carbon dioxide cut to 0 at 1e-6 and 1e-8: the restart at the cut finds
-//    no consistent point ("Unable to satisfy the inequality constraints",
-//    its one replayed Newton iteration moving P_DROP_(0) by -0.09 bar).
-//  - carbon dioxide cut to the trickle at 1e-8: the drain stops at 0.05008
-//    h, 8e-5 h past the cut, the corrector failing at a step of 1e-17 h
-//    (its replayed iteration moving VEL_(1) by 1.7 of its tolerance).
+// The rows that stop short of the end (disabled, below): carbon dioxide at
+// relTol 1e-8, cut to 0 or to the trickle, between calls or by the
+// schedule.  The drain stops some 8e-5 h past the cut (0.050080 to
+// 0.050081 h, the flows still at 0.1 to 0.4 kmol/h), IDA's corrector
+// failing at steps of 1e-17 h, its replayed iteration moving VEL_(1) (cut
+// to 0 between calls, VEL_(2)) by 0.6 to 1.7 of its tolerance (some 2e-9
+// m/s), and the local error of the velocities at 0.7 of it over steps of
+// 3e-16 h.  The elements' energies count from the elements, carbon
+// dioxide's heat of formation (-393.5 MJ/kmol) far above its heat
+// content: a unit of round-off in E_ is some 3e-12 K of the temperature it
+// gives, 5e-14 bar of the pressure, and through the drop's slope there
+// (some 1e-5 bar per m/s) some 5e-9 m/s of the velocity, past what
+// relTol 1e-8 asks of it.  With the heat of formation set to 0 (measured
+// only) the four rows run to rest; methane's (-74.9 MJ/kmol) passes.
 constexpr double kTrickle = 1e-3;  // kmol/h
-bool StopsShort(const GasCut& c) {
-  if (c.cut > 0.0) return c.fluid == &kCarbonDioxide && c.relTol < 1e-7;
-  if (c.fluid == &kCarbonDioxide) return true;
-  return c.relTol > 1e-5 && ((c.fluid == &kNitrogen && !c.scheduled) || (c.fluid == &kMethane && c.scheduled));
-}
+bool StopsShort(const GasCut& c) { return c.fluid == &kCarbonDioxide && c.relTol < 1e-7; }
 std::vector<GasCut> GasCuts(bool stopsShort) {
   std::vector<GasCut> rows;
   for (const Fluid* f : {&kNitrogen, &kMethane, &kHydrogen, &kCarbonDioxide})

@@ -62,6 +62,14 @@ PIPEPRESCALC_CASE(liquid_freewater, Layout("Liquid-FreeWater", "Homogeneous"),
 PIPEPRESCALC_CASE(version_20_vapor_liquid_liquid,
                   Layout("Vapor-Liquid-Liquid", "Homogeneous", "20"),
                   pipe_test::PackedBed(pipe_test::PointState()));
+// Near rest, the velocity where a step's predictor leaves it, 1e-5 m/s
+// below its least of 0 (ten times the difference step): the drop's slope
+// by the velocity is the laminar law's there.
+PIPEPRESCALC_CASE(vapor_only_velocity_past_its_least, Layout("Vapor-Only", "Homogeneous"), [] {
+  pipe_test::Inputs v = pipe_test::PointState();
+  v.push_back({"VEL", -1e-5});
+  return v;
+}());
 #undef PIPEPRESCALC_CASE
 
 namespace {

@@ -270,7 +270,8 @@ std::vector<FluidRun> Runs() {
 //    so near rest its points' flows pass zero one after the other, the
 //    outlet's first, while the pressures still drive the inlet's forwards.
 //    Both ways every gas at 1e-4, and ammonia at 1e-6, follows the law
-//    through zero and comes to rest (the element that gas enters from both
+//    through zero and comes to rest, and hydrogen at 1e-6 past zero
+//    follows it through (the element that gas enters from both
 //    ends keeping its forward forms, its pairs tested on the flow entering
 //    it; ammonia's restart at 1e-6 where a point's flow turns, 4e-8 h
 //    before the pressures meet, is made consistent to the step
@@ -289,10 +290,6 @@ std::vector<FluidRun> Runs() {
 //       run stops at the turn naming the flow, its outlet at rest from where the
 //       inlet's flow falls short of the fill (as a check valve's would),
 //       which the fill's check above does not take;
-//     - hydrogen both ways past zero: the outlet's two elements turn one
-//       after the other, but as the flow entering the third from the
-//       outlet passes -EPS, just past the pressures' meeting, its local
-//       flows' test switches back and forth (t = 0.5000000016);
 //     - hydrogen both ways to rest: at the ramp's end no step of at least
 //       4e-10 h passes the error test, most of all in the outlet point's
 //       friction coefficient DP_CONST_(5), which near rest carries its
@@ -333,15 +330,43 @@ std::vector<FluidRun> Runs() {
 //       laminar drop of 1e-8 bar an element, and DP_CONST_'s by as much
 //       of its own, 5 to 10 of its tolerance; each step's predictor misses
 //       it by some 3000, as it rises 1.7 % a step of 1.3e-9 h.  Run once
-//       with the coefficient flat at rest (the routine's f Re mu L /
-//       (2 D^2) / EFF^2 and the drop DP_CONST_ VEL_; not kept), carbon
-//       dioxide and hydrogen both ways at 1e-6 ran through, and so did
-//       the flow cut's restore from the trickle (at_rest_test.cpp), but
-//       twelve rows that pass stopped: ammonia both ways, and the liquids
-//       both ways past zero at 1e-4 and 1e-8, the near-bubble liquid's
-//       first step from the switch at -EPS reaching 0.5001 h with its
-//       flow at rest, and the restart there swinging the outlet's
-//       velocities between -0.13 and +0.01 m/s.
+//       with the coefficient a resistance (the routine's f Re mu L /
+//       (2 D^2) / EFF^2, bar s/m, and the drop DP_CONST_ VEL_, the law's
+//       own to round-off at every flow; not kept), eight rows here ran
+//       through: carbon dioxide and hydrogen both ways at 1e-6, either
+//       ramp, ammonia's liquid forwards at 1e-10, either ramp, ammonia's
+//       gas both ways to rest at 1e-8, and the flow cut's restore from
+//       the trickle (at_rest_test.cpp).  But twelve rows that pass
+//       stopped at the turn, for two reasons of the restart there rather
+//       than of the law:
+//        - near rest the steps grew (1.8e-7 h at order 2, no Newton
+//          failure, against 6e-10 h at order 4 at relTol 1e-8), and the
+//          flows along the liquid's pipe stood apart by their tolerance
+//          (1.2e-9 kmol/h at 0.5 h, against 1.9e-12): on the laminar
+//          slope (2.2e5 kmol/h per h) the points' flows then cross -EPS
+//          some 5e-15 h apart, past IDA's root tolerance (1.1e-14 h of
+//          the time and step, from the root it finds), and the switch
+//          took the inlet's pairs alone, from which the restart found
+//          rest (the liquids both ways past zero at 1e-4).  Taking with a
+//          root every condition that has switched within that tolerance
+//          past it turned the pairs together there;
+//        - the restart's algebraic unknowns start with slopes 0, so its
+//          first step's error is their whole move over it: at 1e-8 the
+//          step must be below some 4e-13 h (REYNO_(0) moving by 2.7e8 an
+//          hour against its tolerance of 1.4e-4).  From its own first
+//          step IDA's ten error-test failures ran out at 6e-12 h (with
+//          the coefficient as it is, seven of the first step's tries
+//          there fail Newton's test instead, and those cuts bring it to
+//          3.7e-13 h, where it passes).  A first step from the rates the
+//          algebraic unknowns had before the switch, IDA's own rule (0.5
+//          over their weighted norm: 2.3e-13 h), passed at once.  With
+//          both mends the liquids and ammonia ran through, and so did the
+//          thermal steps' rows at 1e-4 (at_rest_test.cpp,
+//          ThroughZeroSteps), but ten thermal rows that pass stopped on
+//          the branches between the pairs (at_rest_test.cpp, ThroughZero
+//          and ThroughZeroSteps at 1e-6 and 1e-8): the long first step
+//          from the switch, which steps over those branches, is what
+//          their runs pass by today.  Neither mend is kept.
 //    Before, the ammonia rows forwards ground on without end near rest
 //    (14,700 steps between 0.492 and 0.493 h, half of them failed), each
 //    refactorisation of the step's matrix on pivots chosen at another step
@@ -378,7 +403,7 @@ bool StopsShort(const FluidRun& r) {
   if (r.type == Type::Int2Driven && r.fluid->gas) {
     if (r.relTol < 1e-7) return true;
     if (r.relTol > 1e-5) return r.drive == Drive::Forward && r.pastZero && name != "hydrogen";
-    return r.drive == Drive::Forward || name != "ammonia_gas";
+    return r.drive == Drive::Forward || (name != "ammonia_gas" && !(name == "hydrogen" && r.pastZero));
   }
   return false;
 }

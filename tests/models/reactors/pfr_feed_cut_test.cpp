@@ -242,18 +242,25 @@ std::vector<CutRow> PlugFlowCuts(bool stops) {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(false)), CutName);
-// At relTol 1e-10 every cut stops where the cut reaches the outlet.  The
-// run stops where TAU's fall, at the rate FVOL / EPS, begins (the bend of
-// VCUM's history at the cut, zek_delays.h) and restarts along it, but
-// just past the bend the history is IDA's first steps after the cut's
-// restart (from some 4e-10 h, doubling), over which VCUM grows by EPS's
-// few units of its round-off: the interpolant's slopes there are off by
-// up to a tenth, the far end crosses each segment within round-off in
-// the time, and no step passes its error test above it.  Ramped, the
-// fall ends on the ramp's tail, its slope changing by orders from sample
-// to sample of the linear interpolant, and a step's Newton iteration on
-// the matrix of one segment cycles across the sample next to the
-// solution.
+// At relTol 1e-10 every cut stops where the cut reaches the outlet, just
+// past the bend where TAU's fall begins (4.0467 h cut at once, 4.0967 h by
+// ramps; zek_delays.h), on round-off.  While the far end of TAU lies
+// within the cut, VCUM's history rises at EPS (1e-5 m3/h), and TAU is
+// fixed by V + VCUM_OLD - VCUM = 0 only to a unit of round-off of those
+// volumes (2.2e-16 m3 at the tube's 1.57 m3) over EPS: 2.2e-11 h, 0.11 to
+// 0.12 of TAU's weight there (relTol TAU + absTol, 1.9e-10 h).  Every
+// stop's last Newton correction is that unit, in either sign.  These
+// systems are of index 1, so a step takes IDA's own Newton test, which
+// after a new matrix asks 20 times the first correction's root mean
+// square norm to be within 0.33: below 0.0165, which TAU's unit alone
+// passes over the 23 or 46 unknowns (0.023, 0.017); the next correction
+// is another unit (a rate near 1, above IDA's 0.9), and no step passes at
+// any size.  The history's samples there (IDA's first steps after the
+// cut's restart) are not the cause: their slopes are within 3 % of EPS,
+// and no interpolant gives the residual more digits.  The host's Newton
+// test for a structure of higher index widens each unknown's tolerance by
+// its round-off floor (zek_ida_start.h, IdaStart::Test); index-1 runs
+// keep IDA's.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(true)), CutName);
 
 }  // namespace
@@ -445,21 +452,28 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 // - where the cut's end reaches the outlet (benzene and toluene at 4.047 h
 //   cut at once, 4.097 h by ramps; methanol and water at 7.810 h and
 //   7.860 h): cut at once, the benzene and toluene tubes at relTol 1e-10,
-//   as the cuts above (the run stops at the bend where TAU's fall begins
-//   and restarts along it, and the history just past the bend, IDA's
-//   first steps after the cut, some units of VCUM's round-off each, is
-//   resolved by no step); ramped, at 1e-10, 1e-9 and some at 1e-4 and
-//   1e-5, where the fall ends on the ramp's tail or the restore ramp's
-//   head: VCUM's slope changes by orders from sample to sample of
-//   the history's linear interpolant, and a step's Newton iteration on
-//   the matrix of one segment cycles across the sample next to the
-//   solution (which of the ramped rows pass moves with the steps taken
-//   before the cut's end arrives);
+//   as the cuts above (the basic tubes' last correction of TAU a unit of
+//   round-off over EPS, 0.08 to 0.11 of its weight, which IDA's Newton
+//   test does not pass; the full vessel's heated and cooled ones at the
+//   restart at the bend, whose consistent start leaves TAU 17 of its
+//   weight off); ramped, at 1e-10, 1e-9 and some at 1e-4 and 1e-5, where
+//   the far end runs through the cut ramp's tail onto EPS or the restore
+//   ramp's head.  There the history's chords fall by up to ten times from
+//   sample to sample (0.0038, then 0.00035 m3/h, at 1e-4), TAU's slope in
+//   time with them, and a step whose matrix is the segment's before such
+//   a kink iterates at the rate 1 - after / before, past IDA's 0.9: its
+//   last corrections move TAU by 1 to 45,000 of its weight at steps of
+//   1e-9 to 1e-12 h.  Which of the ramped rows pass moves with the steps
+//   taken before the cut's end arrives.  Such kinks made bends (awaited,
+//   the run restarting along the slope after them, zek_delays.h) passed
+//   three of these rows and stopped three that pass, at the restore
+//   ramp's head;
 // - the full vessel's tubes with their duty ramped down with the flow at
 //   relTol 1e-9 and 1e-10 (six rows): they stop at the cut ramp's last
 //   millionth (2.0999999 h), where the flow passes below the held 1e-5
 //   kmol/h with the duty still on and H_OUT falls by the steady rise
-//   within some 1e-7 h, or are still running after a minute;
+//   within some 1e-7 h (the local error of the contents' T 9 to 370 of its
+//   weight), or are still running after a minute;
 // - three basic tubes ramped at relTol 1e-7, 1e-9 and 1e-10 whose product
 //   enthalpy strays within a ramp just past 10 relTol of the hand's.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases(true)), HeatedName);
