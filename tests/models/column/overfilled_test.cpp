@@ -252,7 +252,7 @@ TEST_P(SumpDrawn, StopsWhenItsLiquidIsGoneOrFillsIt) {
   // What a steady solve would give instead (a lower LEVEL) is not the
   // run's to change.
   EXPECT_EQ(m.find("LEVEL"), std::string::npos) << m;
-  // Audit probe: the last holdup is not reported below 0.
+  // It stops at its last holdup, never below 0, and names none below.
   EXPECT_EQ(m.find("M.M = -"), std::string::npos) << m;
   EXPECT_GE(At(s.fs, "ML"), 0.0) << m;
 }

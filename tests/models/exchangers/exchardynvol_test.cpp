@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/ramped_bad_value.h"
 #include "boundary/helpers.h"
 #include "models/exchangers/dynvol/exchardynvol.h"
 #include "platform/zek/zek_integrator.h"
@@ -24,6 +23,7 @@
 #include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -842,33 +842,24 @@ TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
                                                                     [&] { EXPECT_EQ(d.Get("M"), m); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ExcharDynVolChange,
-                         ::testing::Values(Change{"negative_feed", "IN_F_F", -100.0},
-                                           Change{"undefined_feed", "IN_F_F", NAN},
-                                           Change{"no_pressure", "IN_F_P", 0.0},
-                                           Change{"no_volume", "VOL", 0.0},
-                                           Change{"negative_gain", "V_GAIN", -1.0}),
-                         changed_value::NameOf);
-
-// Audit probe: the same kinds ramped to by the schedule.
-class ProbeExcharDynVolRamp : public ::testing::TestWithParam<Change> {};
-TEST_P(ProbeExcharDynVolRamp, RampedToABadValueIsRefusedWhereItBegins) {
+// The same kinds as the end of a ramp of the schedule, from the fixed-step
+// run and from a variable-step one: refused where the ramp begins, the
+// volume's temperature unchanged.
+TEST_P(ExcharDynVolChange, RampedToIsRefusedWhereTheRampBegins) {
   for (const bool fixed : {true, false}) {
-    SCOPED_TRACE(fixed);
+    SCOPED_TRACE(fixed ? "fixed steps" : "variable steps");
     Draining d;
-    zek::IntegrationOptions o = fixed ? FixedSteps(0.05) : zek::IntegrationOptions{};
-    zek::Integrator run(d.fs, o);
+    zek::Integrator run(d.fs, fixed ? FixedSteps(0.05) : zek::IntegrationOptions{});
     ASSERT_TRUE(run.Start()) << run.Report().message;
     ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;
-    const double m = d.Get("M");
-    ASSERT_NO_FATAL_FAILURE(
-        ramped_bad_value::ExpectRefusedWhereTheRampBegins(d.fs, run, "D." + GetParam().path, GetParam().value, 0.65));
-    const double t = d.Get("T");
-    EXPECT_GT(t, 0.0) << "T after the refusal";
-    (void)m;
+    ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(
+        d.fs, run, "D." + GetParam().path, GetParam().value, 0.65, GetParam().unread));
+    // The draining volume holds its feed's 25 C.
+    EXPECT_NEAR(d.Get("T"), 25.0, 1e-6 * 25.0);
   }
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, ProbeExcharDynVolRamp,
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExcharDynVolChange,
                          ::testing::Values(Change{"negative_feed", "IN_F_F", -100.0},
                                            Change{"undefined_feed", "IN_F_F", NAN},
                                            Change{"no_pressure", "IN_F_P", 0.0},

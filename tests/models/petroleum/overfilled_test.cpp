@@ -228,7 +228,7 @@ TEST_P(DrawnDry, StopsWhenItsLiquidIsGoneOrFillsIt) {
                                      "a given inflow above what leaves fills it: give a smaller one or a larger "
                                      "given outflow, or free an outflow to follow the level"};
   for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
-  // Audit probe: the last holdup is not reported below 0.
+  // It stops at its last holdup, never below 0, and names none below.
   EXPECT_EQ(m.find("M.M = -"), std::string::npos) << m;
   EXPECT_GE(At(s.fs, "ML"), 0.0) << m;
 }

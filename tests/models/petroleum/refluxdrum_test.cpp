@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/ramped_bad_value.h"
 #include "models/petroleum/refluxdrum.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
@@ -24,6 +23,7 @@
 #include "tests/support/feed_cuts.h"
 #include "tests/support/holder_fluids.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/platform/property_test_support.h"
 
 extern "C" {
@@ -1004,10 +1004,10 @@ TEST_P(RefluxDrumRun, DrainedByItsRefluxStopsWhenEmpty) {
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
   const auto& t = run.Times();
   for (size_t k = 0; k < t.size(); ++k) EXPECT_NEAR(run.Series(0)[k], ml - 4.0 * t[k], 10 * relTol * ml) << t[k];
-  // Audit probe: the last holdup is not reported below 0.
+  // The drum stops at its last holdup, never below 0: a value below 0
+  // in the message is only the refused iterate past the stop, named as
+  // having left its bounds.
   EXPECT_GE(d.Get("ML"), 0.0) << m;
-  // (A negative value in the message is the refused iterate past the
-  // stop, named as having left its bounds.)
   if (m.find(" = -") != std::string::npos) {
     EXPECT_NE(m.find("left its bounds"), std::string::npos) << m;
   }
@@ -1105,20 +1105,9 @@ TEST_P(RefluxDrumChange, IsCheckedByPathBeforeAnyStep) {
                                                                     [&] { EXPECT_EQ(d.Get("ML"), ml); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,
-                         ::testing::Values(Change{"negative_feed", "IN_LIQ.F", -100.0},
-                                           Change{"undefined_feed", "IN_LIQ.F", NAN},
-                                           Change{"negative_reflux", "OUT_REFLUX.F", -1.0},
-                                           Change{"no_pressure", "IN_LIQ.P", 0.0},
-                                           Change{"feed_at_0_K", "IN_LIQ.T", -273.15, true},
-                                           Change{"no_volume", "V", 0.0},
-                                           Change{"no_diameter", "DIAM", 0.0}),
-                         changed_value::NameOf);
-
-// Audit probe: the same kinds ramped to by the schedule (those a
-// equation reads).
-class ProbeRefluxDrumRamp : public ::testing::TestWithParam<Change> {};
-TEST_P(ProbeRefluxDrumRamp, RampedToABadValueIsRefusedWhereItBegins) {
+// The same kinds as the end of a ramp of the schedule, at each tolerance:
+// refused where the ramp begins.
+TEST_P(RefluxDrumChange, RampedToIsRefusedWhereTheRampBegins) {
   for (const double relTol : {1e-4, 1e-6, 1e-8}) {
     SCOPED_TRACE(relTol);
     DrumSheet d({"BENZENE", "TOLUENE"});
@@ -1129,16 +1118,17 @@ TEST_P(ProbeRefluxDrumRamp, RampedToABadValueIsRefusedWhereItBegins) {
     zek::Integrator run(d.fs, o);
     ASSERT_TRUE(run.Start()) << run.Report().message;
     ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
-    ASSERT_NO_FATAL_FAILURE(
-        ramped_bad_value::ExpectRefusedWhereTheRampBegins(d.fs, run, "D." + GetParam().path, GetParam().value, 1.3));
-    EXPECT_GT(d.Get("T"), 0.0);
+    ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(
+        d.fs, run, "D." + GetParam().path, GetParam().value, 1.3, GetParam().unread));
   }
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, ProbeRefluxDrumRamp,
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,
                          ::testing::Values(Change{"negative_feed", "IN_LIQ.F", -100.0},
                                            Change{"undefined_feed", "IN_LIQ.F", NAN},
                                            Change{"negative_reflux", "OUT_REFLUX.F", -1.0},
                                            Change{"no_pressure", "IN_LIQ.P", 0.0},
+                                           Change{"feed_at_0_K", "IN_LIQ.T", -273.15, true},
                                            Change{"no_volume", "V", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0}),
                          changed_value::NameOf);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ramped_bad_value.h"
 #include "models/petroleum/stagezor/stagezor.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
@@ -720,33 +719,23 @@ TEST_P(StagezorChange, IsCheckedByPathBeforeAnyStep) {
                                                                     [&] { EXPECT_EQ(Get(Of("MC", "BENZENE")), mc); }));
 }
 
+// The same kinds as the end of a ramp of the schedule: refused where the
+// ramp begins.
+TEST_P(StagezorChange, RampedToIsRefusedWhereTheRampBegins) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true));
+  zek::Integrator run(fs, TenthHourSteps());
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(fs, run, "M." + GetParam().path,
+                                                                            GetParam().value, 1.3, GetParam().unread));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, StagezorChange,
                          ::testing::Values(Change{"negative_feed", Feed("F"), -100.0},
                                            Change{"undefined_feed", Feed("F"), NAN},
                                            Change{"undefined_duty", "QR", NAN},
                                            Change{"vapour_inlet_at_0_K", "IN_VAP.T", -273.15, true},
                                            Change{"medium_at_0_K", "TMED_IN", -273.15, true},
-                                           Change{"no_volume", "V", 0.0},
-                                           Change{"no_diameter", "DIAM", 0.0},
-                                           Change{"no_height", "HT", 0.0}),
-                         changed_value::NameOf);
-
-// Audit probe: the same kinds ramped to by the schedule (those an
-// equation reads).
-class ProbeStagezorRamp : public StagezorVessel, public ::testing::WithParamInterface<Change> {};
-TEST_P(ProbeStagezorRamp, RampedToABadValueIsRefusedWhereItBegins) {
-  ASSERT_NO_FATAL_FAILURE(Vessel(true));
-  const zek::IntegrationOptions o = TenthHourSteps();
-  zek::Integrator run(fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
-  ASSERT_NO_FATAL_FAILURE(
-      ramped_bad_value::ExpectRefusedWhereTheRampBegins(fs, run, "M." + GetParam().path, GetParam().value, 1.3));
-}
-INSTANTIATE_TEST_SUITE_P(Kinds, ProbeStagezorRamp,
-                         ::testing::Values(Change{"negative_feed", Feed("F"), -100.0},
-                                           Change{"undefined_feed", Feed("F"), NAN},
-                                           Change{"undefined_duty", "QR", NAN},
                                            Change{"no_volume", "V", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
                                            Change{"no_height", "HT", 0.0}),

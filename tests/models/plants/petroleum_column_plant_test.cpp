@@ -253,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun, ::testing::ValuesIn(Runs()),
 // the recorded steps: to a thousandth of what passed through, the rule's
 // own error on the integrator's steps where the bottoms turn to rest (the
 // column's whole holdup is some 9 kmol; a flow left out of the balance
-// misses it by far more).
+// misses it by far more).  Every composition of the column's streams and
+// phases stays within [0, 1] at each step up to the stop: the trays
+// emptying toward the reboiler hold their fractions to the end.
 struct CutCase {
   double cut;  // kmol/h
   double relTol;
@@ -275,6 +277,19 @@ TEST_P(PetroleumColumnFeedCut, BalancesCloseUntilTheReboilerWouldTakeItsBottomsI
   for (const std::string& h : holders)
     for (const char* name : kNames) recorded.push_back(Of(h + ".MC", name));
   for (const std::string& path : recorded) ASSERT_TRUE(run.Record(path)) << path;
+  // The compositions of the column's streams and phases (the condenser's
+  // phases, each tray's vapour, the drum's and the reboiler's products),
+  // those the sheet has: fractions at every step up to the stop.
+  std::vector<std::string> fractions;
+  for (const char* name : kNames) {
+    for (const char* at : {"C.OUT_VAP.Z", "C.OUT_LIQ.Z", "C.Y", "C.X", "D.OUT_LD.Z", "R.OUT_B.Z"})
+      fractions.push_back(Of(at, name));
+    for (int i = 1; i <= kTrays; ++i) fractions.push_back(Of(Tray(i) + ".OUT_VAP.Z", name));
+  }
+  std::vector<std::string> kept;
+  for (const std::string& path : fractions)
+    if (run.Record(path)) kept.push_back(path);
+  ASSERT_GT(kept.size(), static_cast<size_t>(kTrays) * kNames.size());
   ASSERT_NO_FATAL_FAILURE(s.Set(feed, KRValue(c.cut)));
   ASSERT_NO_FATAL_FAILURE(s.Set("F.QR", KRValue(0.0)));
   ASSERT_FALSE(run.IntegrateTo(10.0));
@@ -314,6 +329,13 @@ TEST_P(PetroleumColumnFeedCut, BalancesCloseUntilTheReboilerWouldTakeItsBottomsI
   EXPECT_NEAR(held(last, true) - held(0, true), light, 1e-3 * through);
   EXPECT_NEAR(b[0], kFeed - kDistillate, 1e-6 * kFeed);
   EXPECT_LT(std::fabs(b[last]), 0.01 * (kFeed - kDistillate));
+  const int first = static_cast<int>(recorded.size());
+  for (size_t j = 0; j < kept.size(); ++j)
+    for (size_t k = 0; k < t.size(); ++k) {
+      const double z = run.Series(first + static_cast<int>(j))[k];
+      EXPECT_GE(z, -1e-9) << kept[j] << " at " << t[k];
+      EXPECT_LE(z, 1 + 1e-9) << kept[j] << " at " << t[k];
+    }
 }
 std::vector<CutCase> Cuts() {
   std::vector<CutCase> v;
@@ -322,48 +344,6 @@ std::vector<CutCase> Cuts() {
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Cuts, PetroleumColumnFeedCut, ::testing::ValuesIn(Cuts()),
-                         [](const ::testing::TestParamInfo<CutCase>& i) {
-                           const double cut = i.param.cut;
-                           const char* to = cut == 0.0 ? "to_0" : cut < 1e-6 ? "to_1em9" : "to_1em3";
-                           return std::string(to) + "_relTol_1em" +
-                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
-                         });
-
-// Audit probe: the same cuts (0, 1e-9 and a 1e-3 kmol/h trickle, the
-// furnace off), every stage's and the condenser's compositions recorded:
-// within [0, 1] at every step up to the stop, and the stop named.
-class ProbeColumnCutCompositions : public ::testing::TestWithParam<CutCase> {};
-TEST_P(ProbeColumnCutCompositions, StayFractionsToTheStop) {
-  const CutCase c = GetParam();
-  Column s;
-  ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Integrator run(s.fs, plant_test::SteadyRunAt(c.relTol));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  std::vector<std::string> recorded;
-  for (const char* name : kNames) {
-    for (const std::string& at : {std::string("C.OUT_VAP.Z"), std::string("C.OUT_LIQ.Z"), std::string("C.Y"),
-                                  std::string("C.X"), std::string("D.OUT_LD.Z"), std::string("R.OUT_B.Z")})
-      recorded.push_back(Of(at, name));
-    for (int i = 1; i <= kTrays; ++i) recorded.push_back(Of(Tray(i) + ".OUT_VAP.Z", name));
-  }
-  std::vector<std::string> kept;
-  for (const std::string& path : recorded)
-    if (run.Record(path)) kept.push_back(path);
-  ASSERT_GT(kept.size(), 20u);
-  ASSERT_NO_FATAL_FAILURE(s.Set("F.IN_F.CONNECTION(\"feed\").F", KRValue(c.cut)));
-  ASSERT_NO_FATAL_FAILURE(s.Set("F.QR", KRValue(0.0)));
-  EXPECT_FALSE(run.IntegrateTo(10.0));
-  ::testing::Test::RecordProperty("stop", run.Report().message);
-  ::testing::Test::RecordProperty("recorded", std::to_string(kept.size()));
-  EXPECT_NE(run.Report().message.find("R.FL_OUT"), std::string::npos) << run.Report().message;
-  const std::vector<double>& t = run.Times();
-  for (size_t j = 0; j < kept.size(); ++j)
-    for (size_t k = 0; k < t.size(); ++k) {
-      EXPECT_GE(run.Series(static_cast<int>(j))[k], -1e-9) << kept[j] << " at " << t[k];
-      EXPECT_LE(run.Series(static_cast<int>(j))[k], 1 + 1e-9) << kept[j] << " at " << t[k];
-    }
-}
-INSTANTIATE_TEST_SUITE_P(Probe, ProbeColumnCutCompositions, ::testing::ValuesIn(Cuts()),
                          [](const ::testing::TestParamInfo<CutCase>& i) {
                            const double cut = i.param.cut;
                            const char* to = cut == 0.0 ? "to_0" : cut < 1e-6 ? "to_1em9" : "to_1em3";

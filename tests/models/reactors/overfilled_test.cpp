@@ -264,7 +264,7 @@ TEST_P(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
   // within what the error test tells apart from it: a few of its absolute
   // tolerances.
   EXPECT_LT(std::fabs(At(s.fs, "M")), 10 * GetParam() / 100);
-  // Audit probe: the last holdup is not reported below 0.
+  // It stops at its last holdup, never below 0, and names none below.
   EXPECT_GE(At(s.fs, "M"), 0.0) << m;
   EXPECT_EQ(m.find("M.M = -"), std::string::npos) << m;
 }
@@ -273,17 +273,19 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6
   return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
 });
 
-// Audit probe: 10 kmol/h into the 1 m x 2 m tank, 8 out, from 20 kmol:
-// the holdup on the hand's line 20 + 2 t to the 12 kmol/m3 the volume
-// holds (full at (12 V - 20) / 2 h), no overflow before; past it the
-// overflow takes the 2 kmol/h, the holdup within the band.  And with
-// nothing out (F_OUT and FOUT 0): 20 + 10 t, full at (12 V - 20) / 10 h.
-struct ProbeFill {
+// The liquid tank's fill path, from 20 kmol at 10 kmol/h in and 8 out:
+// the holdup on the hand's line M = M0 + (10 - 8) t until it reaches the
+// 12 kmol/m3 its volume V holds, at (12 V - 20) / 2 h, with no overflow
+// before; past it the overflow takes the net 2 kmol/h and the liquid's
+// volume stays within the overflow's band above V.  With nothing out
+// (F_OUT and FOUT 0) the same at M0 + 10 t, full at (12 V - 20) / 10 h.
+// At each tolerance, to ten of its relative tolerances of the full tank.
+struct FillCase {
   double out, relTol;
 };
-class ProbeOverfilledPath : public ::testing::TestWithParam<ProbeFill> {};
-TEST_P(ProbeOverfilledPath, FillsOnTheHandsLineAndOverflowsWithinTheBand) {
-  const ProbeFill c = GetParam();
+class OverfilledFill : public ::testing::TestWithParam<FillCase> {};
+TEST_P(OverfilledFill, FillsOnTheHandsLineAndOverflowsWithinTheBand) {
+  const FillCase c = GetParam();
   Row r = BasicLiquid("liquid_filling", {{"F_OUT", c.out}, {"FOUT", c.out}});
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -310,11 +312,11 @@ TEST_P(ProbeOverfilledPath, FillsOnTheHandsLineAndOverflowsWithinTheBand) {
   EXPECT_GT(before, 3);
   EXPECT_GT(after, 3);
   EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), net, 10 * c.relTol * kF);
-  ::testing::Test::RecordProperty("steps", run.Report().steps);
+  RecordProperty("steps", run.Report().steps);
 }
-INSTANTIATE_TEST_SUITE_P(Probe, ProbeOverfilledPath,
-                         ::testing::Values(ProbeFill{8.0, 1e-4}, ProbeFill{8.0, 1e-6}, ProbeFill{8.0, 1e-8},
-                                           ProbeFill{0.0, 1e-4}, ProbeFill{0.0, 1e-6}, ProbeFill{0.0, 1e-8}),
+INSTANTIATE_TEST_SUITE_P(Outflows, OverfilledFill,
+                         ::testing::Values(FillCase{8.0, 1e-4}, FillCase{8.0, 1e-6}, FillCase{8.0, 1e-8},
+                                           FillCase{0.0, 1e-4}, FillCase{0.0, 1e-6}, FillCase{0.0, 1e-8}),
                          [](const auto& i) {
                            return std::string(i.param.out > 0 ? "out_8" : "out_0") + "_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
