@@ -143,4 +143,23 @@ void RefuseOpenLevel(M& m, const Rest& rest, Holdup& holdup, const std::vector<c
   });
 }
 
+// Refuses a steady state of a holder fed through its balances whose
+// product outflows `outflows` are all given at 0 (`shut`, a condition on
+// those given values that holds then) while its LEVEL is left free: what
+// is fed can then leave only by the overflow, whose law is flat over its
+// band, so the steady system is singular there and no steady state has a
+// level.  `holdup` is a state (its derivative held at 0 in a steady
+// state): a run from a state fills the holder and is not weighed.
+template <class M, class Shut, class Holdup>
+void RefuseShutWithFreeLevel(M& m, const Shut& shut, Holdup& holdup, const std::vector<const ZQ_VarParam*>& outflows) {
+  using namespace vandor::dsl;
+  if (outflows.empty()) return;
+  m.refuseGiven(shut && abs(holdup.DERIVATIVE()) <= 0.0, [&] {
+    return m.model.PathName() + ": its product outflows are given at 0 (" + ZeroFlows(m.model, outflows) +
+           ") with its LEVEL free: in a steady state what it is fed leaves only by the overflow, whose law is flat "
+           "over its band, so no steady state has a level; give LEVEL in place of a product flow, or run it from a "
+           "state";
+  });
+}
+
 }  // namespace vandor::held

@@ -20,13 +20,13 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/ramped_bad_value.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/ramped_bad_value.h"
 
 namespace {
 
@@ -255,48 +255,50 @@ std::vector<ShutIn> Cases(std::initializer_list<bool> steps) {
 INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases({false})), Named);
 INSTANTIATE_TEST_SUITE_P(Cut, VesselReopened, ::testing::ValuesIn(Cases({false, true})), Named);
 
-// Audit probe: a user's steady state of the fed tank with no product
-// flow (the product given 0, its level, and a boiling tank's pressure,
-// left free) has no steady state: it is not reported as solved, and the
-// refusal names the tank.
-class ProbeNoProduct : public ::testing::TestWithParam<const Tank*> {};
-TEST_P(ProbeNoProduct, SteadyIsRefusedByName) {
+// A user's steady state of the fed tank with its product given at 0 and
+// its LEVEL (and a boiling tank's P) left free: what is fed leaves only by
+// the overflow, whose law is flat over its band, so the steady system is
+// singular there and no steady state has a level.  Refused by name before
+// any Newton step, naming the tank, the outflows given at 0 and what to
+// give (LEVEL, or a run); given LEVEL instead of the product, the same
+// tank solves with its product taking the feed.  A boiling tank's
+// product is its phases' FL_OUTR and FV_OUTR, a liquid tank's F_OUT.
+class VesselWithoutProduct : public ::testing::TestWithParam<const Tank*> {};
+TEST_P(VesselWithoutProduct, SteadyIsRefusedByNameBeforeAnyStep) {
   const Tank& k = *GetParam();
+  const std::vector<std::string> outflows =
+      k.boiling() ? std::vector<std::string>{"FL_OUTR", "FV_OUTR"} : std::vector<std::string>{"F_OUT"};
   Row r = Fed(k);
   Values fixes;
   for (const auto& [path, v] : r.fixes)
     if (path != "LEVEL" && !(k.boiling() && path == "P")) fixes.push_back({path, v});
-  if (k.boiling()) {
-    fixes.push_back({"FL_OUTR", 0.0});
-    fixes.push_back({"FV_OUTR", 0.0});
-  } else {
-    fixes.push_back({"F_OUT", 0.0});
-  }
+  for (const std::string& path : outflows) fixes.push_back({path, 0.0});
   r.fixes = fixes;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-  ::testing::Test::RecordProperty("said", solved.message);
-  if (solved.ok) {
-    // Solved: the only steady state is the tank full, its overflow taking
-    // the feed.
-    ::testing::Test::RecordProperty("solved", "M " + std::to_string(At(s.fs, "M")) + " VL " +
-                                                  std::to_string(At(s.fs, "VL")) + " V " + std::to_string(At(s.fs, "V")) +
-                                                  " overflow " + std::to_string(At(s.fs, "FL_OVERFLOW")) + " P " +
-                                                  std::to_string(At(s.fs, "P")));
-    EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), kF, 1e-6 * kF);
-    EXPECT_GE(At(s.fs, "VL"), At(s.fs, "V") * (1 - 1e-9));
-    EXPECT_LE(At(s.fs, "VL"), At(s.fs, "V") * 1.001);
-  } else {
-    // The README's cause: with the product fixed the steady system is
-    // singular where the overflow is flat; fix LEVEL instead.
-    EXPECT_NE(solved.message.find("LEVEL"), std::string::npos) << solved.message;
-    EXPECT_EQ(solved.message.find("ran dry"), std::string::npos) << solved.message;
-    EXPECT_EQ(solved.message.find("above their bubble point"), std::string::npos) << solved.message;
-  }
+  ASSERT_FALSE(solved.ok) << "solved: M " << At(s.fs, "M") << ", VL " << At(s.fs, "VL") << " of V " << At(s.fs, "V");
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  std::string given;
+  for (const std::string& path : outflows) given += (given.empty() ? "" : ", ") + path + " = 0";
+  for (const std::string& part :
+       {"M: its product outflows are given at 0 (" + given + ") with its LEVEL free",
+        std::string("leaves only by the overflow, whose law is flat over its band, so no steady state has a level"),
+        std::string("give LEVEL in place of a product flow, or run it from a state")})
+    EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
+  for (const char* cause : {"ran dry", "bubble point"})
+    EXPECT_EQ(solved.message.find(cause), std::string::npos) << solved.message;
+  // As the refusal says: LEVEL given, the product free, the product takes
+  // the feed and nothing overflows.
+  Row level = Fed(k);
+  input_list::Sheet t(level);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(t, level));
+  const zek::SolveResult held = zek::SolveSteadyState(t.fs);
+  ASSERT_TRUE(held.ok) << held.message;
+  EXPECT_NEAR(At(t.fs, "F_OUT"), kF, 1e-8 * kF);
+  EXPECT_NEAR(At(t.fs, "FL_OVERFLOW"), 0.0, 1e-8 * kF);
 }
-// Disabled: fails on the current tree (the audit's finding).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Probe, ProbeNoProduct, ::testing::Values(&kBoilingBT, &kLiquidBT, &kLiquidMW),
+INSTANTIATE_TEST_SUITE_P(Tanks, VesselWithoutProduct, ::testing::Values(&kBoilingBT, &kLiquidBT, &kLiquidMW),
                          [](const auto& i) { return std::string(i.param->name); });
 
 // A liquid tank drained to empty: from its steady state, the feed cut to
@@ -586,13 +588,14 @@ TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(v.s.fs, *v.run, v.o, "M." + c.path, c.value, kSpan,
                                                                     c.unread, [&] { EXPECT_EQ(At(v.s.fs, "M"), m); }));
 }
-// Audit probe: each kind an equation reads ramped to by the schedule.
-TEST_P(VesselChange, ProbeRampedIsRefusedWhereItBegins) {
+// The same kinds as the end of a ramp of the schedule: refused where the
+// ramp begins.
+TEST_P(VesselChange, RampedToIsRefusedWhereTheRampBegins) {
   const Change& c = GetParam();
-  if (c.unread) GTEST_SKIP() << "the schedule refuses to step it";
   Running v;
   ASSERT_NO_FATAL_FAILURE(v.Start());
-  ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(v.s.fs, *v.run, "M." + c.path, c.value, kSpan));
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(v.s.fs, *v.run, "M." + c.path, c.value, kSpan, c.unread));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
