@@ -16,8 +16,11 @@
 // state (RefuseUndeterminedPureState).  RefuseAtRest takes the condition
 // and what is said from its caller: the distributed pipes' elements at
 // rest, given their flow at 0 or their ends' pressures alike, each saying
-// what their balances leave undetermined.  Include only where a model's
-// equations are defined.
+// what their balances leave undetermined.  The other way about, a holder
+// fed with every product flow given at 0 and its level free has nothing
+// but its overflow to pass the feed, flat over its band, so that no
+// steady level is the given values' either (RefuseShutWithFreeLevel).
+// Include only where a model's equations are defined.
 #pragma once
 #include <string>
 #include <vector>

@@ -313,6 +313,17 @@ TEST(ReboilerzorReports, ConfigurationsThatCannotBeSolved) {
 class ReboilerzorVessel : public ::testing::Test, public property_test::Sheet {
  protected:
   ReboilerzorVessel() : Sheet("M.") {}
+  // The closed vessel under its "Dynamic" medium, entering at 150 C
+  // (FL_MED 1000, MASS_MED 500) and started at 100 C, with no transfer
+  // (UA 0).
+  void ClosedWithItsMedium() {
+    ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
+      ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+    ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
+    ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
+  }
   void Vessel(bool temperature = true, const char* heating = "Constant duty") {
     ASSERT_NO_FATAL_FAILURE(Add("REBOILERZOR", "M", kBT));
     ASSERT_NO_FATAL_FAILURE(Build());
@@ -368,12 +379,7 @@ TEST_F(ReboilerzorVessel, DutyRaisesTheEnergyByItsIntegral) {
 class ReboilerzorVesselRun : public ReboilerzorVessel, public ::testing::WithParamInterface<double> {};
 TEST_P(ReboilerzorVesselRun, MediumRelaxesToItsInlet) {
   const double relTol = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
-    ASSERT_NO_FATAL_FAILURE(Fix(path, value));
-  ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
-  ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(ClosedWithItsMedium());
   zek::IntegrationOptions options;
   options.relTol = relTol;
   options.absTol = relTol / 100;
@@ -405,12 +411,7 @@ class ReboilerzorVesselChange : public ReboilerzorVessel, public ::testing::With
  protected:
   // The run with its dynamic medium to 0.25 h.
   void Run() {
-    ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
-    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-             {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
-      ASSERT_NO_FATAL_FAILURE(Fix(path, value));
-    ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
-    ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(ClosedWithItsMedium());
     options.relTol = 1e-6;
     options.absTol = 1e-8;
     run = std::make_unique<zek::Integrator>(fs, options);
