@@ -260,18 +260,33 @@ INSTANTIATE_TEST_SUITE_P(Cut, VesselReopened, ::testing::ValuesIn(Cases({false, 
 // the overflow, whose law is flat over its band, so the steady system is
 // singular there and no steady state has a level.  Refused by name before
 // any Newton step, naming the tank, the outflows given at 0 and what to
-// give (LEVEL, or a run); given LEVEL instead of the product, the same
-// tank solves with its product taking the feed.  A boiling tank's
-// product is its phases' FL_OUTR and FV_OUTR, a liquid tank's F_OUT.
-class VesselWithoutProduct : public ::testing::TestWithParam<const Tank*> {};
+// give (LEVEL, or a run); given LEVEL instead of the product, the tanks
+// of the shut-in runs solve with their product taking the feed.  A
+// boiling tank's product is its phases' FL_OUTR and FV_OUTR, a liquid
+// tank's and a pressure-driven boiling tank's F_OUT; benzene beside free
+// water is refused as the liquid tanks are.
+const Tank kFreeWaterBW{"benzene_free_water", "Liquid-FreeWater", {"BENZENE", "WATER"}, {0.7, 0.3}, 40.0, 3.5, 3.0};
+struct WithoutProduct {
+  const Tank* tank;
+  bool driven;  // GLOBALPDRIVEN: P from the feed's less the drop
+};
+void PrintTo(const WithoutProduct& c, std::ostream* os) {
+  *os << c.tank->name << (c.driven ? ", pressure driven" : "");
+}
+class VesselWithoutProduct : public ::testing::TestWithParam<WithoutProduct> {};
 TEST_P(VesselWithoutProduct, SteadyIsRefusedByNameBeforeAnyStep) {
-  const Tank& k = *GetParam();
-  const std::vector<std::string> outflows =
-      k.boiling() ? std::vector<std::string>{"FL_OUTR", "FV_OUTR"} : std::vector<std::string>{"F_OUT"};
+  const Tank& k = *GetParam().tank;
+  const bool driven = GetParam().driven;
+  const std::vector<std::string> outflows = k.boiling() && !driven ? std::vector<std::string>{"FL_OUTR", "FV_OUTR"}
+                                                                   : std::vector<std::string>{"F_OUT"};
+  auto drive = [&](Row& row) {
+    if (driven) row.setup = [](zek::Flowsheet& fs) { return fs.SetValue("GLOBALPDRIVEN", KRValue(true)); };
+  };
   Row r = Fed(k);
+  drive(r);
   Values fixes;
   for (const auto& [path, v] : r.fixes)
-    if (path != "LEVEL" && !(k.boiling() && path == "P")) fixes.push_back({path, v});
+    if (path != "LEVEL" && !((k.boiling() || driven) && path == "P")) fixes.push_back({path, v});
   for (const std::string& path : outflows) fixes.push_back({path, 0.0});
   r.fixes = fixes;
   input_list::Sheet s(r);
@@ -290,6 +305,7 @@ TEST_P(VesselWithoutProduct, SteadyIsRefusedByNameBeforeAnyStep) {
     EXPECT_EQ(solved.message.find(cause), std::string::npos) << solved.message;
   // As the refusal says: LEVEL given, the product free, the product takes
   // the feed and nothing overflows.
+  if (driven || &k == &kFreeWaterBW) return;
   Row level = Fed(k);
   input_list::Sheet t(level);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(t, level));
@@ -298,8 +314,11 @@ TEST_P(VesselWithoutProduct, SteadyIsRefusedByNameBeforeAnyStep) {
   EXPECT_NEAR(At(t.fs, "F_OUT"), kF, 1e-8 * kF);
   EXPECT_NEAR(At(t.fs, "FL_OVERFLOW"), 0.0, 1e-8 * kF);
 }
-INSTANTIATE_TEST_SUITE_P(Tanks, VesselWithoutProduct, ::testing::Values(&kBoilingBT, &kLiquidBT, &kLiquidMW),
-                         [](const auto& i) { return std::string(i.param->name); });
+INSTANTIATE_TEST_SUITE_P(Tanks, VesselWithoutProduct,
+                         ::testing::Values(WithoutProduct{&kBoilingBT, false}, WithoutProduct{&kBoilingBT, true},
+                                           WithoutProduct{&kLiquidBT, false}, WithoutProduct{&kLiquidMW, false},
+                                           WithoutProduct{&kFreeWaterBW, false}),
+                         [](const auto& i) { return std::string(i.param.tank->name) + (i.param.driven ? "_driven" : ""); });
 
 // A liquid tank drained to empty: from its steady state, the feed cut to
 // `cut` (0, or a 1e-9 trickle) by the schedule and the fire put out,
