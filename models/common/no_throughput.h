@@ -16,8 +16,11 @@
 // state (RefuseUndeterminedPureState).  RefuseAtRest takes the condition
 // and what is said from its caller: the distributed pipes' elements at
 // rest, given their flow at 0 or their ends' pressures alike, each saying
-// what their balances leave undetermined.  Include only where a model's
-// equations are defined.
+// what their balances leave undetermined.  The other way about, a holder
+// fed with every product flow given at 0 and its level free has nothing
+// but its overflow to pass the feed, flat over its band, so that no
+// steady level is the given values' either (RefuseShutWithFreeLevel).
+// Include only where a model's equations are defined.
 #pragma once
 #include <string>
 #include <vector>
@@ -140,6 +143,25 @@ void RefuseOpenLevel(M& m, const Rest& rest, Holdup& holdup, const std::vector<c
                                                            : "LEVEL in place of a draw's flow, a flow into it";
     return AtRest{ZeroFlows(m.model, flows), "it holds one component at saturation and nothing leaves it: " + why,
                   "level and holdup", instead};
+  });
+}
+
+// Refuses a steady state of a holder fed through its balances whose
+// product outflows `outflows` are all given at 0 (`shut`, a condition on
+// those given values that holds then) while its LEVEL is left free: what
+// is fed can then leave only by the overflow, whose law is flat over its
+// band, so the steady system is singular there and no steady state has a
+// level.  `holdup` is a state (its derivative held at 0 in a steady
+// state): a run from a state fills the holder and is not weighed.
+template <class M, class Shut, class Holdup>
+void RefuseShutWithFreeLevel(M& m, const Shut& shut, Holdup& holdup, const std::vector<const ZQ_VarParam*>& outflows) {
+  using namespace vandor::dsl;
+  if (outflows.empty()) return;
+  m.refuseGiven(shut && abs(holdup.DERIVATIVE()) <= 0.0, [&] {
+    return m.model.PathName() + ": its product outflows are given at 0 (" + ZeroFlows(m.model, outflows) +
+           ") with its LEVEL free: in a steady state what it is fed leaves only by the overflow, whose law is flat "
+           "over its band, so no steady state has a level; give LEVEL in place of a product flow, or run it from a "
+           "state";
   });
 }
 

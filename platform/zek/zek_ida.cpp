@@ -1300,6 +1300,7 @@ bool IdaAdapter::AlgebraicSlopesSwitch(const std::vector<char>& before, const st
 }
 
 bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes) {
+  m_restartFlag = IDA_SUCCESS;
   m_slopesPending = false;
   m_refusal.kind = Refusal::None;
   m_replayed.clear();
@@ -1345,7 +1346,8 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
   settleReports(t);
   store(t);
-  if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
+  m_restartFlag = IDAReInit(m_s->mem, t, m_s->y, m_s->yp);
+  if (m_restartFlag == IDA_SUCCESS) return true;
   error = m_lastError;
   return false;
 }
@@ -1358,9 +1360,12 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   double* yv = N_VGetArrayPointer(m_s->y);
   double* ypv = N_VGetArrayPointer(m_s->yp);
   const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
-  bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS;
+  const int reinit = IDAReInit(m_s->mem, t, m_s->y, m_s->yp);
+  bool ok = reinit == IDA_SUCCESS;
   const int found = ok ? IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) : IDA_SUCCESS;
   ok = ok && found == IDA_SUCCESS;
+  // IDA's refusal kept where no other way finds a point is this one's.
+  m_restartFlag = ok ? IDA_SUCCESS : reinit != IDA_SUCCESS ? reinit : found;
   const bool searchFailed = found == IDA_CONSTR_FAIL || found == IDA_LINESEARCH_FAIL || found == IDA_CONV_FAIL ||
                             found == IDA_NO_RECOVERY;
   const bool pastBound = searchFailed && m_refusal.kind == Refusal::Bound;
@@ -1494,7 +1499,8 @@ bool IdaAdapter::restartHigherIndex(double t, double tout, std::string& error) {
     }
     store(t);
   }
-  if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
+  m_restartFlag = IDAReInit(m_s->mem, t, m_s->y, m_s->yp);
+  if (m_restartFlag == IDA_SUCCESS) return true;
   error = m_lastError;
   return false;
 }

@@ -71,6 +71,10 @@ class IdaAdapter {
   // or the branches switched, and the algebraic unknowns' y' are the equations' derivative in time
   // ahead of t (as at the first start) rather than 0.
   bool Restart(double t, double tout, std::string& error, bool slopes = false);
+  // The flag of IDA's call the last failed Restart's `error` comes from
+  // (its first consistent-start search, or the re-initialisation after
+  // it); IDA_SUCCESS where the last Restart succeeded.
+  int RestartFlag() const { return m_restartFlag; }
   // Whether the branches `now` change algebraic laws alone against the
   // branches `before`, at the system's values as they stand: some row's
   // slopes differ between the two, and none of the rows that differ reads
@@ -339,6 +343,7 @@ class IdaAdapter {
   struct Sundials;
   Sundials* m_s = nullptr;
   std::string m_lastError;
+  int m_restartFlag = 0;  // RestartFlag
   // The last refused evaluation (RefusalNote): kept as numbers on the
   // evaluation path, said only when a failure asks.
   struct Refusal {

@@ -59,6 +59,14 @@ std::string FlagMeaning(int flag) {
       return "an unknown's error weight came out other than positive";
     case IDA_MEM_FAIL:
       return "memory ran out";
+    case IDA_CONV_FAIL:
+      return "the Newton iteration did not converge";
+    case IDA_LINESEARCH_FAIL:
+      return "the consistent start's line search found no point that lowers the residuals";
+    case IDA_NO_RECOVERY:
+      return "an evaluation was refused and the consistent start could not recover from it";
+    case IDA_FIRST_RES_FAIL:
+      return "the equations could not be evaluated at the first point, and IDA cannot recover from that";
     default:
       return "IDA failed with flag " + std::to_string(flag);
   }
@@ -577,7 +585,7 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
       const std::string limit = m_ida->RefusalNote().empty() ? limitNote() : "";
       if (!limit.empty())
         return stop("at t = " + ShownNumber(m_t) + " " + limit + "; the restart there failed: " + withRefusal(error));
-      return stop("the restart at t = " + ShownNumber(m_t) + " failed: " + withRefusal(error));
+      return stop("the restart at t = " + ShownNumber(m_t) + " failed: " + restartFailure(error));
     }
     std::vector<char> now = keptAtZero(m_system->ConditionStates(), tEnd - m_t);
     for (size_t k = 0; k < now.size() && k < switched.size(); ++k)
@@ -964,6 +972,21 @@ bool Integrator::idaFailed(int flag) {
   if (!said.empty() && said.back() == '.') said.pop_back();
   return fail(at + "the run stopped at t = " + ShownNumber(m_t) + " after a step of " + ShownNumber(std::fabs(h)) + ": " +
               FlagMeaning(flag) + (errors.empty() ? "" : "; " + errors) + (said.empty() ? "" : "; IDA: " + said) + also);
+}
+
+std::string Integrator::restartFailure(std::string words) const {
+  // IDA's own words on a restart it could not make ("Newton/Linesearch
+  // algorithm failed to converge") name neither a cause nor an unknown:
+  // what its flag means, then what the host found of the failed start
+  // (withRefusal: the refused evaluation, the singular matrix's equations
+  // or the replayed iteration), then the words, so that the message says
+  // why even where every note is empty.
+  const int flag = m_ida->RestartFlag();
+  const std::string meaning = flag == IDA_SUCCESS ? "no consistent point was found there" : FlagMeaning(flag);
+  const std::string found = withRefusal("");
+  if (!words.empty() && words.back() == '.') words.pop_back();
+  return meaning + (found.empty() ? "" : "; " + found) +
+         (words.empty() ? "" : "; IDA: " + words);
 }
 
 std::string Integrator::unsettled(std::string why) const {

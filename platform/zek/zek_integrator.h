@@ -185,6 +185,9 @@ class Integrator {
   // test, whose unknown the error names, had a matrix that factorised),
   // else the Newton iteration replayed.
   std::string withRefusal(std::string why, bool matrix = true) const;
+  // A failed restart's reason from IDA's words on it (`words`): the flag's
+  // meaning and the host's notes before them, never the words alone.
+  std::string restartFailure(std::string words) const;
   // IDA's word on a step's Newton iteration that did not converge, with
   // the unknown whose correction weighed most (IdaAdapter::NewtonNote).
   std::string unsettled(std::string why) const;

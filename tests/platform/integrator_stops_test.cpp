@@ -693,3 +693,73 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StopCauses, ::testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A reading X of a given C, X X = C, from X = 2 at C = 4: C stepped
+// between two calls to -1 leaves X no real value, and the restart there
+// finds no consistent point.  No unknown stands at a bound or at a limit
+// and no holder runs dry: IDA's words on its consistent start name
+// neither a cause nor an unknown, and the stop says what its flag means
+// and what the host found before them, then the given value that changed.
+class ZQ_ROOTLESSTANK : public ZQ_Frame<ZQ_ROOTLESSTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_ROOTLESSTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model ROOTLESSTANK\t2006.5"; }
+  ZQ_REALVARIABLE M, X, C;
+  template <class R>
+  void members(R& r) {
+    r(M, "M", nullptr);
+    r(X, "X", nullptr);
+    r(C, "C", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Initial);
+    a(2, M, 1.0);
+    a(3, C.SPEC(), ZQ_Fixed);
+    a(4, C, 4.0);
+    a(5, X, 2.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_ROOTLESSTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M.DERIVATIVE() == -M); });
+  m.block(2, [&] { m.eq("square", X * X == C); });
+}
+VR_DEFINE_EQUATIONS(ZQ_ROOTLESSTANK)
+VR_MODEL_EXPORTS(ROOTLESSTANK)
+
+namespace {
+
+TEST(IntegratorStops, ARestartWithNoConsistentPointSaysWhatItsFlagMeans) {
+  for (double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    auto* tank = vandor_test::AddModel<ZQ_ROOTLESSTANK>(fs, "ROOTLESSTANK", ROOTLESSTANKFactory, "T");
+    ASSERT_NE(tank, nullptr);
+    zek::Integrator run(fs, run_options::RunAt(relTol));
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    EXPECT_NEAR(tank->X.v(), 2.0, 1e-12);
+    ASSERT_TRUE(fs.SetValue("T.C", KRValue(-1.0)));
+    EXPECT_FALSE(run.IntegrateTo(2.0));
+    const std::string& m = run.Report().message;
+    RecordProperty("stop", m);
+    EXPECT_EQ(run.Time(), 1.0) << m;
+    const std::string head = "the restart at t = 1 failed: ";
+    ASSERT_EQ(m.rfind(head, 0), 0u) << m;
+    // What follows is the flag's meaning, never IDA's words alone.
+    const std::string after = m.substr(head.size());
+    EXPECT_TRUE(after.rfind("the consistent start's line search found no point", 0) == 0 ||
+                after.rfind("the Newton iteration did not converge", 0) == 0)
+        << m;
+    EXPECT_EQ(m.find("IDA failed with flag"), std::string::npos) << m;
+    EXPECT_NE(m.find("; IDA: "), std::string::npos) << m;
+    EXPECT_NE(m.find("given values changed since the last output time: T.C (4 to -1)"), std::string::npos) << m;
+  }
+}
+
+}  // namespace

@@ -153,6 +153,26 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
                                              "give the duty 0, a flow into it, or run it from a state");
     }
     refuseApartFromFeeds();
+    // A steady tank whose product flows are given at 0 with its LEVEL
+    // free: the feed leaves only by the overflow, flat over its band.
+    // The product is F_OUT for one liquid and for pressure-driven
+    // contents, the phases' FL_OUTR and FV_OUTR for other two-phase ones.
+    const char* first = nullptr;
+    for (const char* c : each(components))
+      if (first == nullptr) first = c;
+    auto refuseShut = [&](auto& holdup) {
+      if (liquid || freeWater || PDRIVEN.v())
+        vandor::held::RefuseShutWithFreeLevel(m, abs(F_OUT) <= 0.0, holdup, {&F_OUT});
+      else
+        vandor::held::RefuseShutWithFreeLevel(m, abs(FL_OUTR) <= 0.0 && abs(FV_OUTR) <= 0.0, holdup,
+                                              {&FL_OUTR, &FV_OUTR});
+    };
+    if (!vapour && LEVEL.Spec() != ZQ_Fixed && first != nullptr) {
+      if (trueComps)
+        refuseShut(MCP(first));
+      else
+        refuseShut(MC(first));
+    }
     // The inflow FOUT, ZOUT feeds the contents; what leaves is the
     // product and the overflow or vent.
     auto single = [&](ZQ_REALVARIABLE& overflow, int balance, int holdup, int closure) {

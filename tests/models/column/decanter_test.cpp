@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
@@ -953,21 +955,40 @@ namespace {
 // refused by its path before any step: a negative or an undefined feed, a
 // feed at 0 bar, no diameter, no height, a negative draw.  The feed comes
 // by its enthalpy: no temperature is given, and there is no row at 0 K.
+// The same kinds as the end of a ramp of the schedule are refused where
+// the ramp begins.
 using changed_value::Change;
-class DecanterChange : public ::testing::TestWithParam<Change> {};
+class DecanterChange : public ::testing::TestWithParam<Change> {
+ protected:
+  // `check(fs, run, options, stayed)` on the filling run at 0.25 h,
+  // `stayed` checking that the decanter's liquid is as it was then.
+  template <class Check>
+  void FromTheFillingRun(Check check) {
+    DecanterSheet d;
+    ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+    zek::IntegrationOptions o;
+    o.relTol = 1e-6;
+    o.absTol = 1e-8;
+    zek::Integrator run(d.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
+    const double ml = d.Get("ML");
+    ASSERT_NO_FATAL_FAILURE(check(d.fs, run, o, [&] { EXPECT_EQ(d.Get("ML"), ml); }));
+  }
+};
 TEST_P(DecanterChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
-  DecanterSheet d;
-  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
-  zek::IntegrationOptions o;
-  o.relTol = 1e-6;
-  o.absTol = 1e-8;
-  zek::Integrator run(d.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
-  const double ml = d.Get("ML");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + c.path, c.value, 0.5, c.unread,
-                                                                    [&] { EXPECT_EQ(d.Get("ML"), ml); }));
+  FromTheFillingRun([&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions& o,
+                        const std::function<void()>& stayed) {
+    changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "D." + c.path, c.value, 0.5, c.unread, stayed);
+  });
+}
+TEST_P(DecanterChange, RampedToIsRefusedWhereTheRampBegins) {
+  const Change& c = GetParam();
+  FromTheFillingRun([&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions&,
+                        const std::function<void()>&) {
+    ramped_bad_value::ExpectRefusedWhereTheRampBegins(fs, run, "D." + c.path, c.value, 0.5, c.unread);
+  });
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, DecanterChange,
                          ::testing::Values(Change{"negative_feed", "LIQIN.F", -100.0},

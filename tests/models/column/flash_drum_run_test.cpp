@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/ramped_bad_value.h"
 
 namespace {
 
@@ -255,21 +257,35 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, FlashDrumRun, ::testing::ValuesIn(Cases()),
 // schedule, is checked as at the start, by its path, before any step is
 // taken from it: a negative or undefined feed, a
 // feed at absolute zero, a drum of no area.  A value within its range (the
-// feed cut to 0) runs on.
+// feed cut to 0) runs on.  The same kinds as the end of a ramp of the
+// schedule are refused where the ramp begins.
 using changed_value::Change;
-class FlashDrumChange : public ::testing::TestWithParam<Change> {};
+class FlashDrumChange : public ::testing::TestWithParam<Change> {
+ protected:
+  // The drum's run from its steady state to 0.01 h.
+  void Run() {
+    ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
+    run = std::make_unique<zek::Integrator>(d.fs, options);
+    ASSERT_TRUE(run->Start()) << run->Report().message;
+    ASSERT_TRUE(run->IntegrateTo(0.01)) << run->Report().Summary();
+  }
+  Drum d;
+  const zek::IntegrationOptions options = FromSteadyState();
+  std::unique_ptr<zek::Integrator> run;
+};
 
 TEST_P(FlashDrumChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
-  Drum d;
-  ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
-  const zek::IntegrationOptions o = FromSteadyState();
-  zek::Integrator run(d.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(Run());
   const double ml = d.Get("ML");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "S1." + c.path, c.value, 0.02, c.unread,
-                                                                    [&] { EXPECT_EQ(d.Get("ML"), ml); }));
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, *run, options, "S1." + c.path, c.value, 0.02,
+                                                                    c.unread, [&] { EXPECT_EQ(d.Get("ML"), ml); }));
+}
+TEST_P(FlashDrumChange, RampedToIsRefusedWhereTheRampBegins) {
+  const Change& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Run());
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(d.fs, *run, "S1." + c.path, c.value, 0.03, c.unread));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FlashDrumChange,

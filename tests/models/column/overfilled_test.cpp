@@ -252,6 +252,9 @@ TEST_P(SumpDrawn, StopsWhenItsLiquidIsGoneOrFillsIt) {
   // What a steady solve would give instead (a lower LEVEL) is not the
   // run's to change.
   EXPECT_EQ(m.find("LEVEL"), std::string::npos) << m;
+  // It stops at its last holdup, never below 0, and names none below.
+  EXPECT_EQ(m.find("M.M = -"), std::string::npos) << m;
+  EXPECT_GE(At(s.fs, "ML"), 0.0) << m;
 }
 std::vector<SumpRun> SumpRuns() {
   std::vector<SumpRun> v;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
@@ -924,28 +926,51 @@ TEST(ThermosyphonSolved, TheWalkBoilsTheFeedAtItsDuty) {
 // entering at 0 K or at a negative flow, no volume.  The feed comes by its
 // enthalpy, and no equation of the run reads the feed's given temperature
 // or the volume (the schedule refuses to step them), which are weighed
-// between the calls and at the start all the same.
+// between the calls and at the start all the same.  The same kinds as the
+// end of a ramp of the schedule are refused where the ramp begins, by
+// fixed steps and by variable ones.
 using changed_value::Change;
-class ThermosyphonChange : public ::testing::TestWithParam<Change> {};
+class ThermosyphonChange : public ::testing::TestWithParam<Change> {
+ protected:
+  // `check(fs, run, options, stayed)` on the dynamic medium's run to
+  // 0.04 h under `o`, `stayed` checking that the medium is as it was then.
+  template <class Check>
+  void FromTheMediumRun(const zek::IntegrationOptions& o, Check check) {
+    PureWater w;
+    const double f = 100.0, tIn = w.ts + 50.0, cp = 4.2;
+    const double flow = 0.5 * f * w.lambda * 1e6 / (cp * 50.0), ua = flow * cp / 3600.0;
+    Solved s({{"HEATOPT", KRValue("Dynamic")}},
+             {{"TMED_IN", tIn}, {"FL_MED", flow}, {"HEATCP", cp}, {"UA", ua}, {"MASS_MED", 1.0}}, f);
+    const double t0 = w.ts + 40.0;
+    s.set("TMED_OUT", t0);
+    s.start(ua * 0.0036 * (t0 - w.ts));
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.04)) << run.Report().Summary();
+    const double medium = s.get("TMED_OUT");
+    ASSERT_NO_FATAL_FAILURE(check(s.fs, run, o, [&] { EXPECT_EQ(s.get("TMED_OUT"), medium); }));
+  }
+  static zek::IntegrationOptions FixedSteps() {
+    zek::IntegrationOptions o;
+    o.method = zek::IntegrationOptions::Method::FixedEuler;
+    o.step = 0.02;
+    return o;
+  }
+};
 TEST_P(ThermosyphonChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
-  PureWater w;
-  const double f = 100.0, tIn = w.ts + 50.0, cp = 4.2;
-  const double flow = 0.5 * f * w.lambda * 1e6 / (cp * 50.0), ua = flow * cp / 3600.0;
-  Solved s({{"HEATOPT", KRValue("Dynamic")}},
-           {{"TMED_IN", tIn}, {"FL_MED", flow}, {"HEATCP", cp}, {"UA", ua}, {"MASS_MED", 1.0}}, f);
-  const double t0 = w.ts + 40.0;
-  s.set("TMED_OUT", t0);
-  s.start(ua * 0.0036 * (t0 - w.ts));
-  zek::IntegrationOptions o;
-  o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.02;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.04)) << run.Report().Summary();
-  const double medium = s.get("TMED_OUT");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.path, c.value, 0.08, c.unread,
-                                                                    [&] { EXPECT_EQ(s.get("TMED_OUT"), medium); }));
+  FromTheMediumRun(FixedSteps(), [&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions& o,
+                                     const std::function<void()>& stayed) {
+    changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "M." + c.path, c.value, 0.08, c.unread, stayed);
+  });
+}
+TEST_P(ThermosyphonChange, RampedToIsRefusedWhereTheRampBegins) {
+  const Change& c = GetParam();
+  for (const zek::IntegrationOptions& o : {FixedSteps(), zek::IntegrationOptions{}})
+    FromTheMediumRun(o, [&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions&,
+                            const std::function<void()>&) {
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(fs, run, "M." + c.path, c.value, 0.12, c.unread);
+    });
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, ThermosyphonChange,
                          ::testing::Values(Change{"negative_feed", "PUMPIN.F", -100.0},

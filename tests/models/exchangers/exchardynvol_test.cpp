@@ -23,6 +23,7 @@
 #include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -839,6 +840,23 @@ TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value,
                                                                     0.5, GetParam().unread,
                                                                     [&] { EXPECT_EQ(d.Get("M"), m); }));
+}
+
+// The same kinds as the end of a ramp of the schedule, from the fixed-step
+// run and from a variable-step one: refused where the ramp begins, the
+// volume's temperature unchanged.
+TEST_P(ExcharDynVolChange, RampedToIsRefusedWhereTheRampBegins) {
+  for (const bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed ? "fixed steps" : "variable steps");
+    Draining d;
+    zek::Integrator run(d.fs, fixed ? FixedSteps(0.05) : zek::IntegrationOptions{});
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;
+    ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(
+        d.fs, run, "D." + GetParam().path, GetParam().value, 0.65, GetParam().unread));
+    // The draining volume holds its feed's 25 C.
+    EXPECT_NEAR(d.Get("T"), 25.0, 1e-6 * 25.0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExcharDynVolChange,

@@ -228,6 +228,9 @@ TEST_P(DrawnDry, StopsWhenItsLiquidIsGoneOrFillsIt) {
                                      "a given inflow above what leaves fills it: give a smaller one or a larger "
                                      "given outflow, or free an outflow to follow the level"};
   for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  // It stops at its last holdup, never below 0, and names none below.
+  EXPECT_EQ(m.find("M.M = -"), std::string::npos) << m;
+  EXPECT_GE(At(s.fs, "ML"), 0.0) << m;
 }
 INSTANTIATE_TEST_SUITE_P(Runs, DrawnDry,
                          ::testing::Combine(::testing::ValuesIn(DryHolders()), ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/support/free_water_start.h"
 #include "tests/support/raoult_split.h"
 #include "tests/platform/property_test_support.h"
@@ -311,6 +313,17 @@ TEST(ReboilerzorReports, ConfigurationsThatCannotBeSolved) {
 class ReboilerzorVessel : public ::testing::Test, public property_test::Sheet {
  protected:
   ReboilerzorVessel() : Sheet("M.") {}
+  // The closed vessel under its "Dynamic" medium, entering at 150 C
+  // (FL_MED 1000, MASS_MED 500) and started at 100 C, with no transfer
+  // (UA 0).
+  void ClosedWithItsMedium() {
+    ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
+      ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+    ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
+    ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
+  }
   void Vessel(bool temperature = true, const char* heating = "Constant duty") {
     ASSERT_NO_FATAL_FAILURE(Add("REBOILERZOR", "M", kBT));
     ASSERT_NO_FATAL_FAILURE(Build());
@@ -366,12 +379,7 @@ TEST_F(ReboilerzorVessel, DutyRaisesTheEnergyByItsIntegral) {
 class ReboilerzorVesselRun : public ReboilerzorVessel, public ::testing::WithParamInterface<double> {};
 TEST_P(ReboilerzorVesselRun, MediumRelaxesToItsInlet) {
   const double relTol = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
-    ASSERT_NO_FATAL_FAILURE(Fix(path, value));
-  ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
-  ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(ClosedWithItsMedium());
   zek::IntegrationOptions options;
   options.relTol = relTol;
   options.absTol = relTol / 100;
@@ -396,27 +404,36 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, ReboilerzorVesselRun, ::testing::Values(1e-
 // diameter, height or volume.  The feed comes by its enthalpy: no
 // equation of the run reads its given temperature (the schedule refuses
 // to step it), which is weighed between the calls and at the start all
-// the same.
+// the same.  The same kinds as the end of a ramp of the schedule are
+// refused where the ramp begins.
 using changed_value::Change;
-class ReboilerzorVesselChange : public ReboilerzorVessel, public ::testing::WithParamInterface<Change> {};
+class ReboilerzorVesselChange : public ReboilerzorVessel, public ::testing::WithParamInterface<Change> {
+ protected:
+  // The run with its dynamic medium to 0.25 h.
+  void Run() {
+    ASSERT_NO_FATAL_FAILURE(ClosedWithItsMedium());
+    options.relTol = 1e-6;
+    options.absTol = 1e-8;
+    run = std::make_unique<zek::Integrator>(fs, options);
+    ASSERT_TRUE(run->Start()) << run->Report().message;
+    ASSERT_TRUE(run->IntegrateTo(0.25)) << run->Report().Summary();
+  }
+  zek::IntegrationOptions options;
+  std::unique_ptr<zek::Integrator> run;
+};
 TEST_P(ReboilerzorVesselChange, IsCheckedByPathBeforeAnyStep) {
   // The sheet's own Change (a member) hides the row's type here.
   const changed_value::Change& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
-    ASSERT_NO_FATAL_FAILURE(Fix(path, value));
-  ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
-  ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
-  zek::IntegrationOptions options;
-  options.relTol = 1e-6;
-  options.absTol = 1e-8;
-  zek::Integrator run(fs, options);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
+  ASSERT_NO_FATAL_FAILURE(Run());
   const double medium = Get("TMED_OUT");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, run, options, "M." + c.path, c.value, 0.5,
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, *run, options, "M." + c.path, c.value, 0.5,
                                                                     c.unread, [&] { EXPECT_EQ(Get("TMED_OUT"), medium); }));
+}
+TEST_P(ReboilerzorVesselChange, RampedToIsRefusedWhereTheRampBegins) {
+  const changed_value::Change& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Run());
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(fs, *run, "M." + c.path, c.value, 0.65, c.unread));
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, ReboilerzorVesselChange,
                          ::testing::Values(Change{"negative_feed", "IN_LIQ.F", -100.0},

@@ -23,6 +23,7 @@
 #include "tests/support/feed_cuts.h"
 #include "tests/support/holder_fluids.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/platform/property_test_support.h"
 
 extern "C" {
@@ -1003,6 +1004,13 @@ TEST_P(RefluxDrumRun, DrainedByItsRefluxStopsWhenEmpty) {
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
   const auto& t = run.Times();
   for (size_t k = 0; k < t.size(); ++k) EXPECT_NEAR(run.Series(0)[k], ml - 4.0 * t[k], 10 * relTol * ml) << t[k];
+  // The drum stops at its last holdup, never below 0: a value below 0
+  // in the message is only the refused iterate past the stop, named as
+  // having left its bounds.
+  EXPECT_GE(d.Get("ML"), 0.0) << m;
+  if (m.find(" = -") != std::string::npos) {
+    EXPECT_NE(m.find("left its bounds"), std::string::npos) << m;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
@@ -1095,6 +1103,24 @@ TEST_P(RefluxDrumChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value,
                                                                     1.0, GetParam().unread,
                                                                     [&] { EXPECT_EQ(d.Get("ML"), ml); }));
+}
+
+// The same kinds as the end of a ramp of the schedule, at each tolerance:
+// refused where the ramp begins.
+TEST_P(RefluxDrumChange, RampedToIsRefusedWhereTheRampBegins) {
+  for (const double relTol : {1e-4, 1e-6, 1e-8}) {
+    SCOPED_TRACE(relTol);
+    DrumSheet d({"BENZENE", "TOLUENE"});
+    ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 6.0));
+    zek::IntegrationOptions o;
+    o.relTol = relTol;
+    o.absTol = relTol / 100;
+    zek::Integrator run(d.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+    ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(
+        d.fs, run, "D." + GetParam().path, GetParam().value, 1.3, GetParam().unread));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,

@@ -719,6 +719,17 @@ TEST_P(StagezorChange, IsCheckedByPathBeforeAnyStep) {
                                                                     [&] { EXPECT_EQ(Get(Of("MC", "BENZENE")), mc); }));
 }
 
+// The same kinds as the end of a ramp of the schedule: refused where the
+// ramp begins.
+TEST_P(StagezorChange, RampedToIsRefusedWhereTheRampBegins) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true));
+  zek::Integrator run(fs, TenthHourSteps());
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  ASSERT_NO_FATAL_FAILURE(ramped_bad_value::ExpectRefusedWhereTheRampBegins(fs, run, "M." + GetParam().path,
+                                                                            GetParam().value, 1.3, GetParam().unread));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, StagezorChange,
                          ::testing::Values(Change{"negative_feed", Feed("F"), -100.0},
                                            Change{"undefined_feed", Feed("F"), NAN},

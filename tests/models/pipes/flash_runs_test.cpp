@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "tests/models/pipes/near_bubble_rows.h"
 #include "tests/models/pipes/plug_flow_run.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/ramped_bad_value.h"
 
 namespace {
 
@@ -245,7 +247,8 @@ FlashRun Make(const TypeRow& t, const char* phases, const Feed& feed, int npts =
 // `outlet` bar (the README's pressure-driven list, DPIN at the
 // assignments' 0), its outlet's pressure stepped by `step` times the drop
 // (the flow follows): at 5 bar water at 20 C, n-hexane at 25 C, and at 20
-// bar propane at 25 C, above its vapour pressure (some 9.5 bar).
+// bar propane at 25 C, above its vapour pressure (some 9.5 bar).  A step
+// other than a tenth of the drop is named by its size in tenths.
 struct Liquid {
   const char* tag;
   const char* name;
@@ -254,7 +257,9 @@ struct Liquid {
 FlashRun MakeDrivenLiquid(const Liquid& q, double step) {
   const TypeRow& t = *std::find_if(std::begin(near_bubble::kTypes), std::end(near_bubble::kTypes),
                                    [](const TypeRow& k) { return k.type == Type::Int2Driven; });
-  Row r{.name = std::string(t.tag) + "_Liquid_Only_" + q.tag + (step > 0 ? "_outlet_up" : "_outlet_down"),
+  const long tenths = std::lround(10 * std::fabs(step));
+  Row r{.name = std::string(t.tag) + "_Liquid_Only_" + q.tag + (step > 0 ? "_outlet_up" : "_outlet_down") +
+                (tenths == 1 ? "" : "_by_" + std::to_string(tenths) + "_tenths"),
         .type = t.model,
         .components = std::string(q.name) + "\"",
         .options = pipe_test::HolderOptions(
@@ -315,9 +320,16 @@ std::vector<FlashRun> Runs() {
     runs.push_back(Make(TypeOf(Type::Int2), "Vapor-Liquid-FreeWater", water, npts));
     runs.push_back(Make(TypeOf(Type::Int2), "Liquid-FreeWater", water, npts));
   }
+  // Each liquid stepped by a tenth of the drop either way; water and
+  // n-hexane also by far more, where the flow's change is no longer near
+  // linear in the step: up by 0.8 of the drop (a fifth of the drop left,
+  // the flow near half its own), down by 3 and 8 times it (to 3 and 0.5
+  // bar at the outlet, the drop four and nine times its own, the flow
+  // near twice and three times).
   for (const Liquid& q : {Liquid{"water", "WATER", 20.0, 5.0, 4.5}, Liquid{"n_hexane", "N-HEXANE", 25.0, 5.0, 4.5},
                           Liquid{"propane", "PROPANE", 25.0, 20.0, 19.5}})
-    for (const double step : {0.1, -0.1}) runs.push_back(MakeDrivenLiquid(q, step));
+    for (const double step : {0.1, -0.1, 0.8, -3.0, -8.0})
+      if (std::fabs(step) < 0.2 || std::string(q.name) != "PROPANE") runs.push_back(MakeDrivenLiquid(q, step));
   return runs;
 }
 
@@ -500,29 +512,48 @@ struct PipeChange {
 void PrintTo(const PipeChange& c, std::ostream* os) {
   *os << TypeOf(c.type).tag << " " << c.change.name << (c.thermal ? " thermal" : "");
 }
-class PipeRunChange : public ::testing::TestWithParam<PipeChange> {};
-TEST_P(PipeRunChange, IsCheckedByPathBeforeAnyStep) {
-  const PipeChange& c = GetParam();
-  const Feed feed = LightHydrocarbons();
-  FlashRun fr = Make(TypeOf(c.type), "Vapor-Liquid", feed, 3);
-  if (c.thermal) {
-    for (const auto& [name, value] : Options{{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}) {
-      bool replaced = false;
-      for (auto& [n, v] : fr.row.options)
-        if (n == name) v = value, replaced = true;
-      if (!replaced) fr.row.options.emplace_back(name, value);
+class PipeRunChange : public ::testing::TestWithParam<PipeChange> {
+ protected:
+  // The row's pipe run from its steady state (PIPE_CDP from its given
+  // values) to its first output time, 0.01 h.
+  void Run() {
+    const PipeChange& c = GetParam();
+    const Feed feed = LightHydrocarbons();
+    FlashRun fr = Make(TypeOf(c.type), "Vapor-Liquid", feed, 3);
+    if (c.thermal) {
+      for (const auto& [name, value] : Options{{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}) {
+        bool replaced = false;
+        for (auto& [n, v] : fr.row.options)
+          if (n == name) v = value, replaced = true;
+        if (!replaced) fr.row.options.emplace_back(name, value);
+      }
+      for (const char* path : {"TAMB_IN", "TAMB_OUT"}) fr.row.fixes.push_back({path, feed.t});
+      fr.row.fixes.push_back({"U", 10.0});
     }
-    for (const char* path : {"TAMB_IN", "TAMB_OUT"}) fr.row.fixes.push_back({path, feed.t});
-    fr.row.fixes.push_back({"U", 10.0});
+    sheet = std::make_unique<input_list::Sheet>(fr.row);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(*sheet, fr.row));
+    options = fr.given ? pipe_test::RunAt(1e-6) : pipe_test::SteadyRunAt(1e-6);
+    run = std::make_unique<zek::Integrator>(sheet->fs, options);
+    ASSERT_TRUE(run->Start()) << run->Report().message;
+    ASSERT_TRUE(run->IntegrateTo(0.01)) << run->Report().Summary();
   }
-  input_list::Sheet s(fr.row);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, fr.row));
-  const zek::IntegrationOptions o = fr.given ? pipe_test::RunAt(1e-6) : pipe_test::SteadyRunAt(1e-6);
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.01)) << run.Report().Summary();
+  std::unique_ptr<input_list::Sheet> sheet;
+  zek::IntegrationOptions options;
+  std::unique_ptr<zek::Integrator> run;
+};
+TEST_P(PipeRunChange, IsCheckedByPathBeforeAnyStep) {
+  const changed_value::Change& c = GetParam().change;
+  ASSERT_NO_FATAL_FAILURE(Run());
   ASSERT_NO_FATAL_FAILURE(
-      changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.change.path, c.change.value, 0.02, c.change.unread));
+      changed_value::ExpectRefusedBeforeAnyStep(sheet->fs, *run, options, "M." + c.path, c.value, 0.02, c.unread));
+}
+// The same kinds as the end of a ramp of the schedule: refused where the
+// ramp begins.
+TEST_P(PipeRunChange, RampedToIsRefusedWhereTheRampBegins) {
+  const changed_value::Change& c = GetParam().change;
+  ASSERT_NO_FATAL_FAILURE(Run());
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(sheet->fs, *run, "M." + c.path, c.value, 0.03, c.unread));
 }
 std::vector<PipeChange> PipeChanges() {
   std::vector<PipeChange> v;

@@ -34,11 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/models/plants/plant_sheet.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/ramped_bad_value.h"
 
 namespace {
 
@@ -325,6 +327,52 @@ INSTANTIATE_TEST_SUITE_P(Trips, MachineTrip, ::testing::ValuesIn(TripCases()),
                                   std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
                          });
 
+// A line at 0.9 of the speed where its flow would turn (the hand's
+// StopSpeed into the vessel's pressure): no forward flow balances the
+// line there.  Its steady state solved from the defaults at that speed is
+// not reported as solved, and names the suction flow that would reverse;
+// a run from the steady state at the running speed, the speed set at once
+// to that value between two calls, stops where it was set, naming that
+// flow, at every tolerance.
+struct BelowTheTurn {
+  const Line* line;
+  double vesselP;
+};
+class MachineBelowTheTurn : public ::testing::TestWithParam<BelowTheTurn> {};
+TEST_P(MachineBelowTheTurn, SteadyIsRefusedAndAStepThereStopsNamingIt) {
+  const BelowTheTurn& c = GetParam();
+  {
+    MachineLine s(*c.line);
+    ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP));
+    const double n = 0.9 * s.hand.StopSpeed(c.vesselP);
+    ASSERT_NO_FATAL_FAILURE(s.Fix("C.ACTSHAFTSPEED", n));
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    RecordProperty("steady", r.message);
+    EXPECT_FALSE(r.ok) << "solved at " << n << " rpm: flow " << s.MassFlow() << " kg/h, C.P " << s.Get("C.P");
+    EXPECT_TRUE(r.message.find("C.F_IN") != std::string::npos || r.message.find("C.FM_IN") != std::string::npos ||
+                r.message.find("revers") != std::string::npos)
+        << r.message;
+  }
+  for (const double relTol : {1e-4, 1e-6, 1e-8}) {
+    SCOPED_TRACE(relTol);
+    MachineLine s(*c.line);
+    ASSERT_NO_FATAL_FAILURE(s.Make(c.vesselP));
+    zek::Integrator run(s.fs, plant_test::SteadyRunAt(relTol));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(kSecond)) << run.Report().Summary();
+    EXPECT_TRUE(s.fs.SetValue("C.ACTSHAFTSPEED", KRValue(0.9 * s.hand.StopSpeed(c.vesselP)))) << s.fs.Error();
+    EXPECT_FALSE(run.IntegrateTo(2 * kSecond)) << "ran on: flow " << s.MassFlow();
+    const std::string& why = run.Report().message;
+    RecordProperty("run", why);
+    EXPECT_NEAR(run.Report().time, kSecond, 1e-3 * kSecond) << why;
+    EXPECT_TRUE(why.find("C.F_IN") != std::string::npos || why.find("C.FM_IN") != std::string::npos) << why;
+    EXPECT_NE(why.find("revers"), std::string::npos) << why;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Lines, MachineBelowTheTurn,
+                         ::testing::Values(BelowTheTurn{&kPump, 3.0}, BelowTheTurn{&kCompressor, 2.4}),
+                         [](const auto& i) { return std::string(i.param.line->name); });
+
 // Under the similarity laws a speed of 0 is refused by name, with what to
 // give instead: given at the start, before any Newton step; as the end of
 // a ramp, where the ramp begins, before the run takes a step towards it.
@@ -379,17 +427,33 @@ struct LineChange {
   changed_value::Change change;
 };
 void PrintTo(const LineChange& c, std::ostream* os) { *os << c.line->name << " " << c.change.name; }
-class MachineLineChange : public ::testing::TestWithParam<LineChange> {};
+class MachineLineChange : public ::testing::TestWithParam<LineChange> {
+ protected:
+  // The row's line from its steady state to its first output time.
+  void Run() {
+    line = std::make_unique<MachineLine>(*GetParam().line);
+    ASSERT_NO_FATAL_FAILURE(line->Make(GetParam().line == &kPump ? 1.0 : 1.2));
+    run = std::make_unique<zek::Integrator>(line->fs, options);
+    ASSERT_TRUE(run->Start()) << run->Report().message;
+    ASSERT_TRUE(run->IntegrateTo(kSecond)) << run->Report().Summary();
+  }
+  const zek::IntegrationOptions options = plant_test::SteadyRunAt(1e-6);
+  std::unique_ptr<MachineLine> line;
+  std::unique_ptr<zek::Integrator> run;
+};
 TEST_P(MachineLineChange, IsCheckedByPathBeforeAnyStep) {
-  const LineChange& c = GetParam();
-  MachineLine s(*c.line);
-  ASSERT_NO_FATAL_FAILURE(s.Make(c.line == &kPump ? 1.0 : 1.2));
-  const zek::IntegrationOptions o = plant_test::SteadyRunAt(1e-6);
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(kSecond)) << run.Report().Summary();
+  const changed_value::Change& c = GetParam().change;
+  ASSERT_NO_FATAL_FAILURE(Run());
   ASSERT_NO_FATAL_FAILURE(
-      changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, c.change.path, c.change.value, 2 * kSecond, c.change.unread));
+      changed_value::ExpectRefusedBeforeAnyStep(line->fs, *run, options, c.path, c.value, 2 * kSecond, c.unread));
+}
+// The same kinds as the end of a ramp of the schedule: refused where the
+// ramp begins.
+TEST_P(MachineLineChange, RampedToIsRefusedWhereTheRampBegins) {
+  const changed_value::Change& c = GetParam().change;
+  ASSERT_NO_FATAL_FAILURE(Run());
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(line->fs, *run, c.path, c.value, 3 * kSecond, c.unread));
 }
 std::vector<LineChange> LineChanges() {
   std::vector<LineChange> v;

@@ -253,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, PetroleumColumnRun, ::testing::ValuesIn(Runs()),
 // the recorded steps: to a thousandth of what passed through, the rule's
 // own error on the integrator's steps where the bottoms turn to rest (the
 // column's whole holdup is some 9 kmol; a flow left out of the balance
-// misses it by far more).
+// misses it by far more).  Every composition of the column's streams and
+// phases stays within [0, 1] at each step up to the stop: the trays
+// emptying toward the reboiler hold their fractions to the end.
 struct CutCase {
   double cut;  // kmol/h
   double relTol;
@@ -275,6 +277,19 @@ TEST_P(PetroleumColumnFeedCut, BalancesCloseUntilTheReboilerWouldTakeItsBottomsI
   for (const std::string& h : holders)
     for (const char* name : kNames) recorded.push_back(Of(h + ".MC", name));
   for (const std::string& path : recorded) ASSERT_TRUE(run.Record(path)) << path;
+  // The compositions of the column's streams and phases (the condenser's
+  // phases, each tray's vapour, the drum's and the reboiler's products),
+  // those the sheet has: fractions at every step up to the stop.
+  std::vector<std::string> fractions;
+  for (const char* name : kNames) {
+    for (const char* at : {"C.OUT_VAP.Z", "C.OUT_LIQ.Z", "C.Y", "C.X", "D.OUT_LD.Z", "R.OUT_B.Z"})
+      fractions.push_back(Of(at, name));
+    for (int i = 1; i <= kTrays; ++i) fractions.push_back(Of(Tray(i) + ".OUT_VAP.Z", name));
+  }
+  std::vector<std::string> kept;
+  for (const std::string& path : fractions)
+    if (run.Record(path)) kept.push_back(path);
+  ASSERT_GT(kept.size(), static_cast<size_t>(kTrays) * kNames.size());
   ASSERT_NO_FATAL_FAILURE(s.Set(feed, KRValue(c.cut)));
   ASSERT_NO_FATAL_FAILURE(s.Set("F.QR", KRValue(0.0)));
   ASSERT_FALSE(run.IntegrateTo(10.0));
@@ -314,6 +329,13 @@ TEST_P(PetroleumColumnFeedCut, BalancesCloseUntilTheReboilerWouldTakeItsBottomsI
   EXPECT_NEAR(held(last, true) - held(0, true), light, 1e-3 * through);
   EXPECT_NEAR(b[0], kFeed - kDistillate, 1e-6 * kFeed);
   EXPECT_LT(std::fabs(b[last]), 0.01 * (kFeed - kDistillate));
+  const int first = static_cast<int>(recorded.size());
+  for (size_t j = 0; j < kept.size(); ++j)
+    for (size_t k = 0; k < t.size(); ++k) {
+      const double z = run.Series(first + static_cast<int>(j))[k];
+      EXPECT_GE(z, -1e-9) << kept[j] << " at " << t[k];
+      EXPECT_LE(z, 1 + 1e-9) << kept[j] << " at " << t[k];
+    }
 }
 std::vector<CutCase> Cuts() {
   std::vector<CutCase> v;

@@ -264,11 +264,63 @@ TEST_P(OverfilledRun, AnOverflowingLiquidTankDrainsThroughTheOnset) {
   // within what the error test tells apart from it: a few of its absolute
   // tolerances.
   EXPECT_LT(std::fabs(At(s.fs, "M")), 10 * GetParam() / 100);
+  // It stops at its last holdup, never below 0, and names none below.
+  EXPECT_GE(At(s.fs, "M"), 0.0) << m;
+  EXPECT_EQ(m.find("M.M = -"), std::string::npos) << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, OverfilledRun, ::testing::Values(1e-4, 1e-6, 1e-8), [](const auto& info) {
   return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
 });
+
+// The liquid tank's fill path, from 20 kmol at 10 kmol/h in and 8 out:
+// the holdup on the hand's line M = M0 + (10 - 8) t until it reaches the
+// 12 kmol/m3 its volume V holds, at (12 V - 20) / 2 h, with no overflow
+// before; past it the overflow takes the net 2 kmol/h and the liquid's
+// volume stays within the overflow's band above V.  With nothing out
+// (F_OUT and FOUT 0) the same at M0 + 10 t, full at (12 V - 20) / 10 h.
+// At each tolerance, to ten of its relative tolerances of the full tank.
+struct FillCase {
+  double out, relTol;
+};
+class OverfilledFill : public ::testing::TestWithParam<FillCase> {};
+TEST_P(OverfilledFill, FillsOnTheHandsLineAndOverflowsWithinTheBand) {
+  const FillCase c = GetParam();
+  Row r = BasicLiquid("liquid_filling", {{"F_OUT", c.out}, {"FOUT", c.out}});
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const double m0 = 20.0, full = 12.0 * kVolume, net = kF - c.out, t1 = (full - m0) / net;
+  ASSERT_NO_FATAL_FAILURE(GiveInitialHoldup(s, m0));
+  zek::Integrator run(s.fs, AtTolerance(c.relTol));
+  for (const char* path : {"M.M", "M.FL_OVERFLOW", "M.VL"}) ASSERT_TRUE(run.Record(path)) << path;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (int k = 1; k <= 20; ++k) ASSERT_TRUE(run.IntegrateTo(0.2 * k * t1)) << run.Report().Summary();
+  const auto& t = run.Times();
+  int before = 0, after = 0;
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    if (t[k] < 0.999 * t1) {
+      ++before;
+      EXPECT_NEAR(run.Series(0)[k], m0 + net * t[k], 10 * c.relTol * full);
+      EXPECT_EQ(run.Series(1)[k], 0.0);
+    } else if (t[k] > 1.2 * t1) {
+      ++after;
+      EXPECT_GE(run.Series(2)[k], kVolume * (1 - 1e-9));
+      EXPECT_LE(run.Series(2)[k], 1.001 * kVolume);
+    }
+  }
+  EXPECT_GT(before, 3);
+  EXPECT_GT(after, 3);
+  EXPECT_NEAR(At(s.fs, "FL_OVERFLOW"), net, 10 * c.relTol * kF);
+  RecordProperty("steps", run.Report().steps);
+}
+INSTANTIATE_TEST_SUITE_P(Outflows, OverfilledFill,
+                         ::testing::Values(FillCase{8.0, 1e-4}, FillCase{8.0, 1e-6}, FillCase{8.0, 1e-8},
+                                           FillCase{0.0, 1e-4}, FillCase{0.0, 1e-6}, FillCase{0.0, 1e-8}),
+                         [](const auto& i) {
+                           return std::string(i.param.out > 0 ? "out_8" : "out_0") + "_relTol_1em" +
+                                  std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
+                         });
 
 // The feed cut and restored while the tank fills: from 20 kmol at 10
 // kmol/h in and 8 out, the feed cut to `cut` (0, or a 1e-9 trickle) at

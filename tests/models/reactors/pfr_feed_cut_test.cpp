@@ -26,6 +26,7 @@
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/ramped_bad_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 
@@ -530,26 +531,42 @@ bool Stops(const std::string& name) {
 // feed, a feed at 0 bar, no diameter, no length, a negative outflow, and
 // on the basic vessel, whose list gives them, the feed's TIN and the
 // contents' T at 0 K.  The full vessel takes its feed by its enthalpy and
-// its contents' T from its sub-models: it has no row at 0 K.
+// its contents' T from its sub-models: it has no row at 0 K.  The same
+// kinds as the end of a ramp of the schedule are refused where the ramp
+// begins.
 struct TubeChange {
   const Kind* kind;
   changed_value::Change change;
 };
 void PrintTo(const TubeChange& c, std::ostream* os) { *os << c.kind->name << " " << c.change.name; }
-class PlugFlowChange : public ::testing::TestWithParam<TubeChange> {};
+class PlugFlowChange : public ::testing::TestWithParam<TubeChange> {
+ protected:
+  // The row's tube run from its steady state to 0.5 h.
+  void Run() {
+    sheet = std::make_unique<input_list::Sheet>(row);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(*sheet, row));
+    run = std::make_unique<zek::Integrator>(sheet->fs, options);
+    ASSERT_TRUE(run->Start()) << run->Report().message;
+    ASSERT_TRUE(run->IntegrateTo(0.5)) << run->Report().Summary();
+  }
+  const Row row = Tube(*GetParam().kind);
+  const zek::IntegrationOptions options = SteadyStart(1e-6);
+  std::unique_ptr<input_list::Sheet> sheet;
+  std::unique_ptr<zek::Integrator> run;
+};
 TEST_P(PlugFlowChange, IsCheckedByPathBeforeAnyStep) {
-  const TubeChange& c = GetParam();
-  const Row r = Tube(*c.kind);
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const zek::IntegrationOptions o = SteadyStart(1e-6);
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
-  const double vcum = At(s.fs, "VCUM");
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(s.fs, run, o, "M." + c.change.path, c.change.value,
-                                                                    1.0, c.change.unread,
-                                                                    [&] { EXPECT_EQ(At(s.fs, "VCUM"), vcum); }));
+  const changed_value::Change& c = GetParam().change;
+  ASSERT_NO_FATAL_FAILURE(Run());
+  zek::Flowsheet& fs = sheet->fs;
+  const double vcum = At(fs, "VCUM");
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, *run, options, "M." + c.path, c.value, 1.0,
+                                                                    c.unread, [&] { EXPECT_EQ(At(fs, "VCUM"), vcum); }));
+}
+TEST_P(PlugFlowChange, RampedToIsRefusedWhereTheRampBegins) {
+  const changed_value::Change& c = GetParam().change;
+  ASSERT_NO_FATAL_FAILURE(Run());
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(sheet->fs, *run, "M." + c.path, c.value, 1.3, c.unread));
 }
 std::vector<TubeChange> TubeChanges() {
   std::vector<TubeChange> v;

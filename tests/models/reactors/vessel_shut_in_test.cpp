@@ -26,6 +26,7 @@
 #include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
+#include "tests/support/ramped_bad_value.h"
 
 namespace {
 
@@ -253,6 +254,71 @@ std::vector<ShutIn> Cases(std::initializer_list<bool> steps) {
 // Holding does not depend on how the tank is reopened.
 INSTANTIATE_TEST_SUITE_P(Cut, VesselShutIn, ::testing::ValuesIn(Cases({false})), Named);
 INSTANTIATE_TEST_SUITE_P(Cut, VesselReopened, ::testing::ValuesIn(Cases({false, true})), Named);
+
+// A user's steady state of the fed tank with its product given at 0 and
+// its LEVEL (and a boiling tank's P) left free: what is fed leaves only by
+// the overflow, whose law is flat over its band, so the steady system is
+// singular there and no steady state has a level.  Refused by name before
+// any Newton step, naming the tank, the outflows given at 0 and what to
+// give (LEVEL, or a run); given LEVEL instead of the product, the tanks
+// of the shut-in runs solve with their product taking the feed.  A
+// boiling tank's product is its phases' FL_OUTR and FV_OUTR, a liquid
+// tank's and a pressure-driven boiling tank's F_OUT; benzene beside free
+// water is refused as the liquid tanks are.
+const Tank kFreeWaterBW{"benzene_free_water", "Liquid-FreeWater", {"BENZENE", "WATER"}, {0.7, 0.3}, 40.0, 3.5, 3.0};
+struct WithoutProduct {
+  const Tank* tank;
+  bool driven;  // GLOBALPDRIVEN: P from the feed's less the drop
+};
+void PrintTo(const WithoutProduct& c, std::ostream* os) {
+  *os << c.tank->name << (c.driven ? ", pressure driven" : "");
+}
+class VesselWithoutProduct : public ::testing::TestWithParam<WithoutProduct> {};
+TEST_P(VesselWithoutProduct, SteadyIsRefusedByNameBeforeAnyStep) {
+  const Tank& k = *GetParam().tank;
+  const bool driven = GetParam().driven;
+  const std::vector<std::string> outflows = k.boiling() && !driven ? std::vector<std::string>{"FL_OUTR", "FV_OUTR"}
+                                                                   : std::vector<std::string>{"F_OUT"};
+  auto drive = [&](Row& row) {
+    if (driven) row.setup = [](zek::Flowsheet& fs) { return fs.SetValue("GLOBALPDRIVEN", KRValue(true)); };
+  };
+  Row r = Fed(k);
+  drive(r);
+  Values fixes;
+  for (const auto& [path, v] : r.fixes)
+    if (path != "LEVEL" && !((k.boiling() || driven) && path == "P")) fixes.push_back({path, v});
+  for (const std::string& path : outflows) fixes.push_back({path, 0.0});
+  r.fixes = fixes;
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(solved.ok) << "solved: M " << At(s.fs, "M") << ", VL " << At(s.fs, "VL") << " of V " << At(s.fs, "V");
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  std::string given;
+  for (const std::string& path : outflows) given += (given.empty() ? "" : ", ") + path + " = 0";
+  for (const std::string& part :
+       {"M: its product outflows are given at 0 (" + given + ") with its LEVEL free",
+        std::string("leaves only by the overflow, whose law is flat over its band, so no steady state has a level"),
+        std::string("give LEVEL in place of a product flow, or run it from a state")})
+    EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
+  for (const char* cause : {"ran dry", "bubble point"})
+    EXPECT_EQ(solved.message.find(cause), std::string::npos) << solved.message;
+  // As the refusal says: LEVEL given, the product free, the product takes
+  // the feed and nothing overflows.
+  if (driven || &k == &kFreeWaterBW) return;
+  Row level = Fed(k);
+  input_list::Sheet t(level);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(t, level));
+  const zek::SolveResult held = zek::SolveSteadyState(t.fs);
+  ASSERT_TRUE(held.ok) << held.message;
+  EXPECT_NEAR(At(t.fs, "F_OUT"), kF, 1e-8 * kF);
+  EXPECT_NEAR(At(t.fs, "FL_OVERFLOW"), 0.0, 1e-8 * kF);
+}
+INSTANTIATE_TEST_SUITE_P(Tanks, VesselWithoutProduct,
+                         ::testing::Values(WithoutProduct{&kBoilingBT, false}, WithoutProduct{&kBoilingBT, true},
+                                           WithoutProduct{&kLiquidBT, false}, WithoutProduct{&kLiquidMW, false},
+                                           WithoutProduct{&kFreeWaterBW, false}),
+                         [](const auto& i) { return std::string(i.param.tank->name) + (i.param.driven ? "_driven" : ""); });
 
 // A liquid tank drained to empty: from its steady state, the feed cut to
 // `cut` (0, or a 1e-9 trickle) by the schedule and the fire put out,
@@ -540,6 +606,15 @@ TEST_P(VesselChange, IsCheckedByPathBeforeAnyStep) {
   const double m = At(v.s.fs, "M");
   ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(v.s.fs, *v.run, v.o, "M." + c.path, c.value, kSpan,
                                                                     c.unread, [&] { EXPECT_EQ(At(v.s.fs, "M"), m); }));
+}
+// The same kinds as the end of a ramp of the schedule: refused where the
+// ramp begins.
+TEST_P(VesselChange, RampedToIsRefusedWhereTheRampBegins) {
+  const Change& c = GetParam();
+  Running v;
+  ASSERT_NO_FATAL_FAILURE(v.Start());
+  ASSERT_NO_FATAL_FAILURE(
+      ramped_bad_value::ExpectRefusedWhereTheRampBegins(v.s.fs, *v.run, "M." + c.path, c.value, kSpan, c.unread));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
