@@ -674,8 +674,22 @@ LiquidsSplit SplitWithin(const LiquidsSplit& lo, const LiquidsSplit& hi, double 
   // component boiling, or an ideal liquid) stays incipient on the
   // one-liquid side its splits give (OneLiquid): at the boundary, LFW =
   // 0, every share of the one liquid between the two is an answer.
+  //
+  // A liquid 1 absent on both sides beside liquid 2 stays absent: liquid
+  // 2's wide fraction past its bound 1 - VF by the sides' mixed distance
+  // past theirs.  The enthalpy's test takes a steep rise for a jump there
+  // too (water with a thousandth of toluene boiling at 1 atm, whose
+  // vapour's share rises by some 3e-5 over the 2e-6 K); on the bound
+  // itself, LFW = LF2, the clip's tie gives LF2 the slope of LFW, and with
+  // liquid 1 the copy of liquid 2 every share of the one liquid between
+  // the two solves the rows there (the matrix singular along LF1 = -LF2 =
+  // -LFW).
   out.vfw = out.vf;
-  out.lfw = lo.lf2 > 0.0 || hi.lf2 > 0.0 ? out.lf2 : mix(lo.lfw, hi.lfw);
+  auto liquid1Absent = [](const LiquidsSplit& s) { return s.lf2 > 0.0 && s.lfw > s.lf2; };
+  if (liquid1Absent(lo) && liquid1Absent(hi))
+    out.lfw = out.lf2 + mix(lo.lfw - lo.lf2, hi.lfw - hi.lf2);
+  else
+    out.lfw = lo.lf2 > 0.0 || hi.lf2 > 0.0 ? out.lf2 : mix(lo.lfw, hi.lfw);
   for (std::size_t i = 0; i < out.x1.size(); ++i) {
     out.x1[i] = mix(lo.x1[i], hi.x1[i]);
     out.x2[i] = mix(lo.x2[i], hi.x2[i]);

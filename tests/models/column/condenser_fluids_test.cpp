@@ -6,12 +6,14 @@
 // Raoult's law.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/holder_fluids.h"
+#include "tests/support/trace_flash.h"
 
 namespace {
 
@@ -311,5 +313,33 @@ INSTANTIATE_TEST_SUITE_P(Fluids, CondenserNearTheWatersDewPoint,
                              if (ch == '-') ch = '_';
                            return name;
                          });
+
+// A trace boiled in part out of one liquid (trace_flash.h): a vapour at
+// 130 C cooled by the duty that leaves the test's own flash's state, the
+// condenser at that T with that split from its defaults, the other liquid
+// absent.
+class CondenserTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
+TEST_P(CondenserTraceInOneLiquid, SolvesAtTheOwnFlash) {
+  const trace_flash::Case& c = GetParam();
+  const trace_flash::Flash own = trace_flash::OwnFlash(c);
+  const Fluid f{"trace", {c.major, c.trace}, {1.0 - c.z, c.z}, c.p, 0.0};
+  const ferrant::PropertyPackage ideal = f.package();
+  const double hot = ideal.VapourEnthalpy(130.0, f.z).v;
+  Values fixes = holder_fluids::Stream("VAPIN.", f, 100.0, hot);
+  fixes.insert(fixes.end(), {{"VAPIN.P", c.p}, {"P_DIFF", 0.0}, {"QR", (100.0 + kEps) * (own.h - hot)}});
+  Row r{.name = "trace", .type = "CONDENSER", .components = f.list(), .fixes = fixes};
+  r.options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(SolveFromTheList(s, r));
+  EXPECT_NEAR(holder_fluids::At(s.fs, "T"), own.t, 1e-4);
+  EXPECT_NEAR(holder_fluids::At(s.fs, "VF"), c.vf, 1e-6);
+  // The one liquid alone, as liquid 2 or liquid 1.
+  const double lf1 = holder_fluids::At(s.fs, "LF1"), lf2 = holder_fluids::At(s.fs, "LF2");
+  EXPECT_NEAR(std::max(lf1, lf2), 1.0 - c.vf, 1e-6);
+  EXPECT_NEAR(std::min(lf1, lf2), 0.0, 1e-6);
+  EXPECT_NEAR(holder_fluids::At(s.fs, holder_fluids::Of(lf2 > lf1 ? "X2" : "X1", c.trace)), own.b, 1e-6 * c.z + 1e-9);
+}
+INSTANTIATE_TEST_SUITE_P(Fluids, CondenserTraceInOneLiquid, ::testing::ValuesIn(trace_flash::Cases()),
+                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace

@@ -5,10 +5,12 @@
 // the package's heat balance and, with two phases leaving, Raoult's law.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/support/holder_fluids.h"
+#include "tests/support/trace_flash.h"
 
 namespace {
 
@@ -115,5 +117,48 @@ TEST_P(PumparoundFluids, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(PumparoundFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Phases, PumparoundFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+// A trace boiled in part out of one liquid (trace_flash.h) passed at the
+// enthalpy of the test's own flash without a duty: the pumparound from
+// its defaults at that T with that split, the other liquid absent, the
+// liquid leaving at the one liquid's composition.
+//
+// `StillRefused`: benzene at 1e-3 in water at 1 atm, VF 0.3, which the
+// pumparound does not solve yet.  Its flash starts at the package's
+// answer, liquid 2 alone with liquid 1 its copy (S = 1), the answer on
+// liquid 2's bound 1 - VF where the matrix is singular along the shares
+// of the one liquid between the two; Newton's iterates go along those
+// shares onto the split (LF1 0.329, LF2 0.371) and the flash refuses it by
+// name ("two liquids of one composition").  The splitter's flash meets the
+// same singular shares on this row.
+bool StillRefused(const trace_flash::Case& c) {
+  return std::string(c.trace) == "BENZENE" && c.z == 1e-3 && c.p < 2.0 && c.vf == 0.3;
+}
+std::vector<trace_flash::Case> PumparoundTraces(bool refused) {
+  std::vector<trace_flash::Case> cases;
+  for (const trace_flash::Case& c : trace_flash::Cases())
+    if (StillRefused(c) == refused) cases.push_back(c);
+  return cases;
+}
+class PumparoundTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
+TEST_P(PumparoundTraceInOneLiquid, SolvesAtTheOwnFlash) {
+  const trace_flash::Case& c = GetParam();
+  const trace_flash::Flash own = trace_flash::OwnFlash(c);
+  const Fluid f{"trace", {c.major, c.trace}, {1.0 - c.z, c.z}, c.p, 0.0};
+  Row r = PumparoundRow("trace", "Vapor-Liquid-Liquid", f, 100.0, own.h, 0.0);
+  r.answer = [c, own](zek::Flowsheet& fs) {
+    EXPECT_NEAR(holder_fluids::At(fs, "T"), own.t, 1e-4);
+    EXPECT_NEAR(holder_fluids::At(fs, "VF"), c.vf, 1e-6);
+    const double lf1 = holder_fluids::At(fs, "LF1"), lf2 = holder_fluids::At(fs, "LF2");
+    EXPECT_NEAR(std::max(lf1, lf2), 1.0 - c.vf, 1e-6);
+    EXPECT_NEAR(std::min(lf1, lf2), 0.0, 1e-6);
+    EXPECT_NEAR(holder_fluids::At(fs, Of("LIQOUT.Z", c.trace)), own.b, 1e-6 * c.z + 1e-9);
+  };
+  holder_fluids::ExpectSolvesFromItsDefaults(r);
+}
+INSTANTIATE_TEST_SUITE_P(Fluids, PumparoundTraceInOneLiquid, ::testing::ValuesIn(PumparoundTraces(false)),
+                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillRefused, PumparoundTraceInOneLiquid, ::testing::ValuesIn(PumparoundTraces(true)),
+                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/models/exchangers/support/sub_model_points.h"
 #include "tests/support/changed_value.h"
 #include "tests/support/feed_cuts.h"
+#include "tests/support/trace_flash.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/ramped_bad_value.h"
 #include "tests/platform/property_test_support.h"
@@ -1587,99 +1588,27 @@ TEST(ExcharDynVolBadInput, TwoPolymersOverdetermine) {
 
 }  // namespace
 
-// Water with a trace of a hydrocarbon under "Vapor-Liquid-Liquid", fed at
-// the enthalpy of a state with vapour beside the water-rich liquid alone,
-// the volume at steady state from its defaults within 30 iterations.
-// There the holdup's liquid 1 is the incipient copy of liquid 2, and every
-// share of the one liquid between the two solves the split: the start
-// fills V in the flash's shares, not leaving the holdups to Newton's first
-// steps, which took the shares across onto that split (refused by name).
-// The test's own flash, on the package's functions: at T the liquid's
-// hydrocarbon b where its bubble pressure (NRTL activities, vapour
-// pressures) is P, the vapour in equilibrium with it, the vapour's share
-// from the hydrocarbon's balance, bisected on T for the share given; the
-// feed's enthalpy is the phases' there.
+// A trace boiled in part out of one liquid under "Vapor-Liquid-Liquid"
+// (trace_flash.h), fed at the enthalpy of the test's own flash: the
+// volume at steady state from its defaults within 30 iterations, at that
+// T with that split, the other liquid absent.  There the holdup's absent
+// liquid is the incipient copy of the one liquid, and every share of the
+// one liquid between the two solves the split: the start fills V in the
+// flash's shares, not leaving the holdups to Newton's first steps, which
+// took the shares across onto that split (refused by name).
 namespace {
 
-struct TraceInWater {
-  const char* hydrocarbon;
-  double z;   // its mole fraction in the feed
-  double p;   // bar
-  double vf;  // the vapour's share
-};
-void PrintTo(const TraceInWater& c, std::ostream* os) { *os << c.hydrocarbon << " " << c.z << " " << c.p << " " << c.vf; }
-
-struct TraceFlash {
-  double t, b, h;
-};
-TraceFlash OwnTraceFlash(const TraceInWater& c) {
-  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("WATER"),
-                                                           ferrant::FindComponent(c.hydrocarbon)};
-  const ferrant::PropertyPackage nrtl(data, ferrant::LiquidModel::kNrtl), ideal(data);
-  auto psat = [&](std::size_t i, double t) { return ferrant::VapourPressure(*data[i], t); };
-  auto vapour = [&](double t, double b) {
-    const std::vector<double> x = {1.0 - b, b};
-    const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(t, x);
-    return std::vector<double>{g[0].v * x[0] * psat(0, t) / c.p, g[1].v * x[1] * psat(1, t) / c.p};
-  };
-  auto liquid = [&](double t) {
-    double lo = 0.0, hi = c.z;
-    for (int k = 0; k < 200; ++k) {
-      const double mid = 0.5 * (lo + hi);
-      const std::vector<double> y = vapour(t, mid);
-      (y[0] + y[1] < 1.0 ? lo : hi) = mid;
-    }
-    return 0.5 * (lo + hi);
-  };
-  auto share = [&](double t) {
-    const double b = liquid(t);
-    return (c.z - b) / (vapour(t, b)[1] - b);
-  };
-  double lo = 20.0, hi = 250.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (share(mid) < c.vf ? lo : hi) = mid;
-  }
-  const double t = 0.5 * (lo + hi), b = liquid(t);
-  const double h = c.vf * ideal.VapourEnthalpy(t, vapour(t, b)).v +
-                   (1.0 - c.vf) * ideal.LiquidEnthalpy(t, std::vector<double>{1.0 - b, b}).v;
-  return {t, b, h};
-}
-
-// `failing`: the row the volume still refuses.  Its start is the
-// package's answer (the holdups filled, every scaled residual below 7e-13),
-// but there the flash's wide fraction of liquid 2 stands on its bound with
-// liquid 1 the copy of liquid 2, and the Jacobian is numerically singular
-// along the shares of the one liquid between the two (its least pivot
-// some 1e-14, in CONDENSER's start of the same state as in this one's).
-// CONDENSER's factorisation calls it singular and takes the start as the
-// answer; this one's passes, and the Newton test's step along those shares
-// (LFW by -0.3) crosses onto the split (LF1 0.294, LF2 0.0056), which is
-// refused by name.
-bool StillRefused(const TraceInWater& c) { return c.z == 1e-3 && c.p < 2.0 && c.vf == 0.7; }
-std::vector<TraceInWater> TracesInWater(bool failing = false) {
-  std::vector<TraceInWater> cases;
-  const std::pair<const char*, double> traces[] = {{"TOLUENE", 1e-2}, {"TOLUENE", 1e-3}, {"TOLUENE", 1e-4},
-                                                   {"BENZENE", 1e-2}, {"BENZENE", 1e-4}, {"N-HEXANE", 1e-2},
-                                                   {"N-HEXANE", 1e-4}};
-  for (const auto& [name, z] : traces)
-    for (double p : {1.01325, 5.0})
-      for (double vf : {0.1, 0.3, 0.7})
-        if (StillRefused({name, z, p, vf}) == failing) cases.push_back({name, z, p, vf});
-  return cases;
-}
-
-class VolumeTraceInWater : public ::testing::TestWithParam<TraceInWater> {};
-TEST_P(VolumeTraceInWater, SolvesFromItsDefaultsAtTheOwnFlash) {
-  const TraceInWater& c = GetParam();
-  const TraceFlash own = OwnTraceFlash(c);
+class VolumeTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
+TEST_P(VolumeTraceInOneLiquid, SolvesFromItsDefaultsAtTheOwnFlash) {
+  const trace_flash::Case& c = GetParam();
+  const trace_flash::Flash own = trace_flash::OwnFlash(c);
   auto z = [&](const char* name) { return std::string("IN_F_Z(\"") + name + "\")"; };
   const input_list::Row row{
       .name = "volume",
       .type = "EXCHARDYNVOL",
-      .components = std::string("WATER\"") + c.hydrocarbon + "\"",
+      .components = c.list(),
       .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
-      .fixes = {{"IN_F_F", 100.0}, {"IN_F_H", own.h}, {z("WATER"), 1.0 - c.z}, {z(c.hydrocarbon), c.z},
+      .fixes = {{"IN_F_F", 100.0}, {"IN_F_H", own.h}, {z(c.major), 1.0 - c.z}, {z(c.trace), c.z},
                 {"IN_F_P", c.p}, {"IN_F_AV", 1.0}, {"VOL", 1.0}}};
   input_list::Sheet s(row);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, row));
@@ -1688,25 +1617,15 @@ TEST_P(VolumeTraceInWater, SolvesFromItsDefaultsAtTheOwnFlash) {
   EXPECT_LE(r.newton.iterations, 30);
   EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), own.t, 1e-4);
   EXPECT_NEAR(input_list::ValueAt(s.fs, "PFLASH3(1).VF"), c.vf, 1e-6);
-  // The water-rich liquid alone, as liquid 2 or liquid 1.
+  // The one liquid alone, as liquid 2 or liquid 1.
   const double lf1 = input_list::ValueAt(s.fs, "PFLASH3(1).LF1"), lf2 = input_list::ValueAt(s.fs, "PFLASH3(1).LF2");
   EXPECT_NEAR(lf1 + lf2, 1.0 - c.vf, 1e-6);
   EXPECT_NEAR(std::max(lf1, lf2), 1.0 - c.vf, 1e-6);
   const char* liquid = lf2 > lf1 ? "PFLASH3(1).X2(\"" : "PFLASH3(1).X1(\"";
-  EXPECT_NEAR(input_list::ValueAt(s.fs, std::string(liquid) + c.hydrocarbon + "\")"), own.b, 1e-6 * c.z + 1e-9);
+  EXPECT_NEAR(input_list::ValueAt(s.fs, std::string(liquid) + c.trace + "\")"), own.b, 1e-6 * c.z + 1e-9);
 }
-std::string TraceName(const ::testing::TestParamInfo<TraceInWater>& i) {
-  std::string name = std::string(i.param.hydrocarbon) + "_1em" +
-                     std::to_string(static_cast<int>(std::lround(-std::log10(i.param.z)))) +
-                     (i.param.p < 2.0 ? "_1atm_vf_" : "_5bar_vf_") +
-                     std::to_string(static_cast<int>(std::lround(10 * i.param.vf)));
-  for (char& ch : name)
-    if (ch == '-') ch = '_';
-  return name;
-}
-INSTANTIATE_TEST_SUITE_P(Exchangers, VolumeTraceInWater, ::testing::ValuesIn(TracesInWater()), TraceName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillRefused, VolumeTraceInWater, ::testing::ValuesIn(TracesInWater(true)),
-                         TraceName);
+INSTANTIATE_TEST_SUITE_P(Exchangers, VolumeTraceInOneLiquid, ::testing::ValuesIn(trace_flash::Cases()),
+                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace
 

@@ -35,6 +35,7 @@
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/support/two_liquid_runs.h"
+#include "tests/support/trace_flash.h"
 #include "tests/support/water_rich.h"
 
 namespace {
@@ -297,5 +298,63 @@ std::string CrossingName(const ::testing::TestParamInfo<Crossing>& i) {
          (c.ramp > 0.0 ? "_ramped" : "_stepped");
 }
 INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::ValuesIn(Crossings()), CrossingName);
+
+// The tank under "Vapor-Liquid-Liquid" fed a trace boiled in part out of
+// one liquid (trace_flash.h) at the enthalpy of the test's own flash
+// without a duty, held at its level and at the flash's pressure: from its
+// defaults at that T, the vapour leaving in that share, the liquid at the
+// one liquid's composition, the other liquid absent.
+//
+// `NotSolved`: benzene at 1e-4 in water at its bubble point (VF 0), at 1
+// atm and 5 bar, which the tank does not solve yet and which is not
+// understood: its start finds no steady state ("the tank's contents stay
+// below their bubble point": it takes QR = 0 for 0.66 GJ/h short of the
+// bubble point, though the feed's enthalpy is the test's own flash's at
+// it), and Newton's method stops at iteration 23 with the clipped vapour
+// fraction's row at 4e-4.  Water at 1e-3 in toluene at its bubble point
+// solves.
+bool NotSolved(const trace_flash::Case& c) { return std::string(c.trace) == "BENZENE" && c.z == 1e-4 && c.vf == 0.0; }
+std::vector<trace_flash::Case> TankTraces(bool notSolved) {
+  std::vector<trace_flash::Case> cases;
+  for (const trace_flash::Case& c : trace_flash::Cases())
+    if (NotSolved(c) == notSolved) cases.push_back(c);
+  return cases;
+}
+class VesselTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
+TEST_P(VesselTraceInOneLiquid, SolvesAtTheOwnFlash) {
+  const trace_flash::Case& c = GetParam();
+  const trace_flash::Flash own = trace_flash::OwnFlash(c);
+  Row r{.name = "tank",
+        .type = "REACTORBASE2",
+        .components = c.list(),
+        .options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = {{kFeed + "F", kFlow},
+                  {Of(kFeed + "Z", c.major), 1.0 - c.z},
+                  {Of(kFeed + "Z", c.trace), c.z},
+                  {kFeed + "H", own.h},
+                  {kFeed + "P", c.p + 0.5},
+                  {"FOUT", kFlow},
+                  {Of("ZOUT", c.major), 1.0 - c.z},
+                  {Of("ZOUT", c.trace), c.z},
+                  {"L", 2.0},
+                  {"DIAM", 1.0},
+                  {"LEVEL", 1.0},
+                  {"P", c.p},
+                  {"QR", 0.0}},
+        .iterations = 30};
+  r.answer = [c, own](zek::Flowsheet& fs) {
+    EXPECT_NEAR(Get(fs, "M.T"), own.t, 1e-4);
+    EXPECT_NEAR(Get(fs, "M.FV_OUT") / kFlow, c.vf, 1e-6);
+    const double lf1 = Get(fs, "M.LF1"), lf2 = Get(fs, "M.LF2");
+    EXPECT_NEAR(std::min(lf1, lf2), 0.0, 1e-6);
+    EXPECT_NEAR(Get(fs, Of(lf2 > lf1 ? "M.X2" : "M.X1", c.trace)), own.b, 1e-6 * c.z + 1e-9);
+  };
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(r));
+}
+INSTANTIATE_TEST_SUITE_P(Tank, VesselTraceInOneLiquid, ::testing::ValuesIn(TankTraces(false)),
+                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_NotSolved, VesselTraceInOneLiquid, ::testing::ValuesIn(TankTraces(true)),
+                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace

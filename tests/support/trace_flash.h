@@ -1,0 +1,119 @@
+// A trace boiled in part out of a liquid of another component under
+// "Vapor-Liquid-Liquid": vapour beside that one liquid, the other liquid
+// absent (a hydrocarbon at 1e-2 to 1e-4 in water, the water-rich liquid
+// alone; water at 1e-3 in toluene, the toluene-rich liquid alone).  The
+// test's own flash, on the package's functions: at T the liquid's trace b
+// where its bubble pressure (NRTL activities, vapour pressures) is P, the
+// vapour in equilibrium with it, the vapour's share from the trace's
+// balance, bisected on T for the share given (VF 0: the bubble point);
+// the feed's enthalpy is the phases' there.  At its bubble point a feed
+// above the trace's solubility forms two liquids: VF 0 is in the table
+// where the test's own stability test of the feed's liquid at its bubble
+// point finds it one (OneLiquid).
+#pragma once
+#include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/base/property_package.h"
+
+namespace trace_flash {
+
+struct Case {
+  const char* major;  // the liquid's own component
+  const char* trace;
+  double z;   // the trace's mole fraction in the feed
+  double p;   // bar
+  double vf;  // the vapour's share
+  // The holder's list, the major component first.
+  std::string list() const { return std::string(major) + "\"" + trace + "\""; }
+};
+inline void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.trace << " " << c.z << " in " << c.major << " " << c.p << " bar VF " << c.vf;
+}
+
+struct Flash {
+  double t, b, h;  // °C, the liquid's trace, the feed's molar enthalpy
+};
+inline Flash OwnFlash(const Case& c) {
+  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent(c.major),
+                                                           ferrant::FindComponent(c.trace)};
+  const ferrant::PropertyPackage nrtl(data, ferrant::LiquidModel::kNrtl), ideal(data);
+  auto psat = [&](std::size_t i, double t) { return ferrant::VapourPressure(*data[i], t); };
+  auto vapour = [&](double t, double b) {
+    const std::vector<double> x = {1.0 - b, b};
+    const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(t, x);
+    return std::vector<double>{g[0].v * x[0] * psat(0, t) / c.p, g[1].v * x[1] * psat(1, t) / c.p};
+  };
+  // The trace's K falls with b, so the bubble sum rises with it.
+  auto liquid = [&](double t) {
+    double lo = 0.0, hi = c.z;
+    for (int k = 0; k < 200; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      const std::vector<double> y = vapour(t, mid);
+      (y[0] + y[1] < 1.0 ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  auto share = [&](double t) {
+    const double b = liquid(t);
+    return (c.z - b) / (vapour(t, b)[1] - b);
+  };
+  double lo = 20.0, hi = 250.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (share(mid) <= c.vf ? lo : hi) = mid;
+  }
+  const double t = 0.5 * (lo + hi), b = liquid(t);
+  const double h = c.vf * ideal.VapourEnthalpy(t, vapour(t, b)).v +
+                   (1.0 - c.vf) * ideal.LiquidEnthalpy(t, std::vector<double>{1.0 - b, b}).v;
+  return {t, b, h};
+}
+
+// Whether the liquid x is one at t: the stability test's trial from the
+// trace alone, w ∝ x γ(x) / γ(w) by successive substitution, settles on
+// the sum S = Σ x γ(x) / γ(w) at or below 1 (no second liquid) or above.
+inline bool OneLiquid(const Case& c, double t, const std::vector<double>& x) {
+  const ferrant::PropertyPackage nrtl({ferrant::FindComponent(c.major), ferrant::FindComponent(c.trace)},
+                                      ferrant::LiquidModel::kNrtl);
+  const std::vector<ferrant::Deriv> gx = nrtl.ActivityCoefficients(t, x);
+  std::vector<double> w = {1e-3, 1.0 - 1e-3};
+  double sum = 1.0;
+  for (int k = 0; k < 2000; ++k) {
+    const std::vector<ferrant::Deriv> gw = nrtl.ActivityCoefficients(t, w);
+    const double a = x[0] * gx[0].v / gw[0].v, b = x[1] * gx[1].v / gw[1].v;
+    sum = a + b;
+    w = {a / sum, b / sum};
+  }
+  return sum <= 1.0 + 1e-9;
+}
+
+// The table: hydrocarbons in water from a hundredth to a ten-thousandth,
+// water at a thousandth in toluene, at 1 atm and 5 bar, from the bubble
+// point to seven tenths vapour.
+inline std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  const Case traces[] = {{"WATER", "TOLUENE", 1e-2}, {"WATER", "TOLUENE", 1e-3}, {"WATER", "TOLUENE", 1e-4},
+                         {"WATER", "BENZENE", 1e-2}, {"WATER", "BENZENE", 1e-3}, {"WATER", "BENZENE", 1e-4},
+                         {"WATER", "N-HEXANE", 1e-2}, {"WATER", "N-HEXANE", 1e-3}, {"WATER", "N-HEXANE", 1e-4},
+                         {"TOLUENE", "WATER", 1e-3}};
+  for (const Case& c : traces)
+    for (double p : {1.01325, 5.0})
+      for (double vf : {0.0, 0.1, 0.3, 0.7}) {
+        const Case at{c.major, c.trace, c.z, p, vf};
+        if (vf > 0.0 || OneLiquid(at, OwnFlash(at).t, {1.0 - c.z, c.z})) cases.push_back(at);
+      }
+  return cases;
+}
+inline std::string Name(const Case& c) {
+  std::string name = std::string(c.trace) + "_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(c.z)))) +
+                     "_in_" + c.major + (c.p < 2.0 ? "_1atm_vf_" : "_5bar_vf_") +
+                     std::to_string(static_cast<int>(std::lround(10 * c.vf)));
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+
+}  // namespace trace_flash
