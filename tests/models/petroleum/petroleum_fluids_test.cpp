@@ -559,3 +559,26 @@ TEST(UnfedPetroleumStageOfOneComponent, StandsAtSaturationOrIsRefusedForItsLevel
 }
 
 }  // namespace
+
+namespace {
+
+// The same tray of one component fed nothing on packing (NHYPASS 7, the
+// simple tray's orifice on its vapour from below, K_PACK the type's): its
+// liquid's holdup is the packing's for an outflow of 0, so it holds none,
+// its vapour at the package's vapour pressure equal to P, nothing leaving;
+// solved from the defaults within a few iterations, and a run from there
+// keeps it.  (A tray of panels, NHYPASS 1 to 4, fed so ends unnamed short
+// of an answer: its panels' levels held at 0 against the volumes their
+// downcomers' backups give.)
+TEST(UnfedPetroleumStageOfOneComponent, OnPackingStandsAtSaturation) {
+  for (const Fluid& f : holder_fluids::PureFluids()) {
+    Row r = UnfedStageRow(f, 2);
+    r.name += "_packing";
+    r.options.push_back({"NHYPASS", KRValue(7)});
+    SCOPED_TRACE(r.name);
+    holder_fluids::ExpectSolvesFromItsDefaults(r);
+    holder_fluids::ExpectRunKeepsTheSteadyState(r, {"T", "M"});
+  }
+}
+
+}  // namespace
