@@ -33,4 +33,19 @@ void RefuseWaterAloneFedWhile(M& m, Flashes& flashes, List& list, Zs& Z, const s
                                         [&](const auto& alone) { return enters && alone; });
 }
 
+// A feed of water alone given to a holder whose flow may reverse
+// (`reverse`): the inlet's `Z` (`feed`) while `flow` runs forward, read by
+// `flashes`, and the outlet's reverse state `ZREV` (`feedRev`) while it
+// runs back, read by `backFlashes` (the flashes at the end it enters by);
+// without reverse flow the inlet's alone.
+template <class M, class Flashes, class BackFlashes, class List, class Flow, class Zs, class ZsRev>
+void RefuseWaterAloneFedEitherWay(M& m, Flashes& flashes, BackFlashes& backFlashes, List& list, bool reverse,
+                                  const Flow& flow, Zs& Z, const std::string& feed, ZsRev& ZREV,
+                                  const std::string& feedRev) {
+  using namespace vandor::dsl;
+  if (!reverse) return RefuseWaterAloneFed(m, flashes, list, Z, feed);
+  RefuseWaterAloneFedWhile(m, flashes, list, Z, feed, flow >= 0.0);
+  RefuseWaterAloneFedWhile(m, backFlashes, list, ZREV, feedRev + ", entering as the flow runs back,", flow < 0.0);
+}
+
 }  // namespace vandor::column

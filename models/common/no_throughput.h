@@ -123,8 +123,12 @@ void RefuseUndeterminedPureState(M& m, const Inflow& inflow, Holdup& holdup,
 // nothing (standing at saturation, nothing leaving): a simple weir that
 // passes nothing, a tray's that weeps not or a drum's, over which no crest
 // flows at any level up to its top, or a vessel whose draws are given at
-// 0 with its LEVEL left open.
-enum class OpenLevel { UnweepingTray, Weir, Vessel };
+// 0 with its LEVEL left open.  A tray of panels holds no level at all: its
+// weeping drains it to none, while the panels' volumes take in their
+// downcomers' backups, which the tray rating gives above 0 at any flow
+// (its clear liquid over its own weir, twice); without weeping its panels
+// balance at any level up to their weirs.
+enum class OpenLevel { UnweepingTray, Weir, Vessel, PanelTray };
 
 // Refuses a steady state of such a stage where `rest` holds (a condition
 // on given values that holds where nothing flows through it, `flows` the
@@ -135,11 +139,17 @@ void RefuseOpenLevel(M& m, const Rest& rest, Holdup& holdup, const std::vector<c
   RefuseAtRest(m, rest, holdup, [&] {
     const std::string over = "its liquid balances at any level from the floor to its weir's top HT_WEIR, over which "
                              "no crest flows";
-    const std::string why = open == OpenLevel::UnweepingTray ? "with no weeping (COF_WEEP_RATE 0) " + over
-                            : open == OpenLevel::Weir        ? over
-                                                             : "with its draws at 0 its liquid balances at any level";
+    const std::string why =
+        open == OpenLevel::UnweepingTray ? "with no weeping (COF_WEEP_RATE 0) " + over
+        : open == OpenLevel::Weir        ? over
+        : open == OpenLevel::PanelTray
+            ? std::string("on a tray of panels its weeping drains its level to 0 while its panels' volumes hold their "
+                          "downcomers' backups HT_BACKUPM, which the tray rating gives above 0, and with no weeping "
+                          "(COF_WEEP_RATE 0) its panels balance at any level up to their weirs' tops HT_WEIRM")
+            : "with its draws at 0 its liquid balances at any level";
     const char* instead = open == OpenLevel::UnweepingTray ? "COF_WEEP_RATE above 0 (it then weeps dry), a flow into it"
                           : open == OpenLevel::Weir        ? "a flow into it"
+                          : open == OpenLevel::PanelTray   ? "a flow into it, a simple tray or packing (NHYPASS 0 or 7)"
                                                            : "LEVEL in place of a draw's flow, a flow into it";
     return AtRest{ZeroFlows(m.model, flows), "it holds one component at saturation and nothing leaves it: " + why,
                   "level and holdup", instead};

@@ -382,15 +382,19 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   using vandor::column::CommonComponents;
   const bool rf = ReverseFlow();
   inletTies(m);
-  // A feed of water alone given under free water, the flow forward only
-  // (the first zone's flash reads it); what enters a zone otherwise, the
-  // zone's own sub-model refuses at the answer, at a failed solve's last
-  // iterate and at the start walk's values.
-  if (!rf && is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-    vandor::column::RefuseWaterAloneFed(m, ZONE(static_cast<int>(N0.v())).PFLASH2W, ComponentList, IN_F_Z,
-                                        "IN_F_Z");
-  else if (!rf && is(VALIDPHASES, "Liquid-FreeWater"))
-    vandor::column::RefuseWaterAloneFed(m, ZONE(static_cast<int>(N0.v())).PLIQW, ComponentList, IN_F_Z, "IN_F_Z");
+  // A feed of water alone given under free water: the inlet's while the
+  // flow runs forward (the first zone's flash reads it), the outlet's
+  // reverse state while it runs back (the last zone's); what enters a zone
+  // otherwise, the zone's own sub-model refuses at the answer, at a failed
+  // solve's last iterate and at the start walk's values.
+  ZQ_EXCHARSIDE& first = ZONE(static_cast<int>(N0.v()));
+  ZQ_EXCHARSIDE& last = ZONE(static_cast<int>(NZ.v()));
+  if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+    vandor::column::RefuseWaterAloneFedEitherWay(m, first.PFLASH2W, last.PFLASH2W, ComponentList, rf, IN_F_F, IN_F_Z,
+                                                 "IN_F_Z", OUT_P_ZREV, "OUT_P_ZREV");
+  else if (is(VALIDPHASES, "Liquid-FreeWater"))
+    vandor::column::RefuseWaterAloneFedEitherWay(m, first.PLIQW, last.PLIQW, ComponentList, rf, IN_F_F, IN_F_Z,
+                                                 "IN_F_Z", OUT_P_ZREV, "OUT_P_ZREV");
 
   // --- 89: the inlet state, from the outlet connection when the flow runs
   // backwards (zero flow counts as forward) ---

@@ -40,6 +40,17 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
   // the direction of flow, its state against the flow left to what is
   // connected there ---
   m.block(156, [&] {
+    // A feed of water alone given under free water, at the end it enters
+    // by as the flow runs (a zone of a stream takes its feed from the
+    // stream, which names it).
+    auto waterAlone = [&](auto& flashes) {
+      vandor::column::RefuseWaterAloneFedEitherWay(m, flashes, flashes, ComponentList, ReverseFlow(), IN_F_F, IN_F_Z,
+                                                   "IN_F_Z", OUT_P_ZREV, "OUT_P_ZREV");
+    };
+    if (is(VALIDPHASES, "Vapor-Liquid-FreeWater") && is(MAINMODEL, "Exchar"))
+      waterAlone(PFLASH2W);
+    else if (is(VALIDPHASES, "Liquid-FreeWater") && is(MAINMODEL, "Exchar"))
+      waterAlone(PLIQW);
     if (ReverseFlow()) {
       // F >= 0 (zero counts as forward; a NaN flow takes the reverse ties).
       m.cond(
@@ -74,12 +85,6 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
     }
     m.eq(187, IN_F_P == P_IN);
     for (const char* c : each(ComponentList)) m.eq(188, IN_F_Z(c) == Z_IN(c));
-    // A feed of water alone given under free water (a zone of a stream
-    // takes its feed from the stream, which names it).
-    if (is(VALIDPHASES, "Vapor-Liquid-FreeWater") && is(MAINMODEL, "Exchar"))
-      vandor::column::RefuseWaterAloneFed(m, PFLASH2W, ComponentList, IN_F_Z, "IN_F_Z");
-    else if (is(VALIDPHASES, "Liquid-FreeWater") && is(MAINMODEL, "Exchar"))
-      vandor::column::RefuseWaterAloneFed(m, PLIQW, ComponentList, IN_F_Z, "IN_F_Z");
     m.eq(189, IN_F_H == H_IN);
     m.eq(190, IN_F_T == TIN);
     m.eq(191, OUT_P_P == P);

@@ -92,6 +92,10 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
     if (first != nullptr && components == 1 && !reverse && tray && NHYPASS.v() == 0)
       vandor::held::RefuseOpenLevel(m, fed <= 0.0 && COF_WEEP_RATE <= 0.0, MC(first), inflows,
                                     OpenLevel::UnweepingTray);
+    // A tray of panels holds no steady level: it weeps dry against its
+    // downcomers' backups, or without weeping holds any.
+    if (first != nullptr && components == 1 && !reverse && tray && NHYPASS.v() >= 1 && NHYPASS.v() <= 4)
+      vandor::held::RefuseOpenLevel(m, fed <= 0.0, MC(first), inflows, OpenLevel::PanelTray);
     if (first != nullptr && components == 1 && !reverse && !tray && !levelGiven)
       vandor::held::RefuseOpenLevel(m, fed <= 0.0, MC(first), inflows, OpenLevel::Vessel);
   }

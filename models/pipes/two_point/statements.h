@@ -171,10 +171,8 @@ void RefuseWaterAloneFed(M& m, Pipe& p, PhaseCase phases, bool reverse, Flow& fl
                          ZsRev& ZREV, const char* nameRev) {
   using namespace vandor::dsl;
   auto refuse = [&](auto& flashes) {
-    if (!reverse) return vandor::column::RefuseWaterAloneFed(m, flashes, p.ComponentList, Z, name);
-    vandor::column::RefuseWaterAloneFedWhile(m, flashes, p.ComponentList, Z, name, flow >= 0.0);
-    vandor::column::RefuseWaterAloneFedWhile(m, flashes, p.ComponentList, ZREV,
-                                             std::string(nameRev) + ", entering as the flow runs back,", flow < 0.0);
+    vandor::column::RefuseWaterAloneFedEitherWay(m, flashes, flashes, p.ComponentList, reverse, flow, Z, name, ZREV,
+                                                 nameRev);
   };
   if (phases == PhaseCase::VapourLiquidFreeWater) refuse(p.PFLASH2WI);
   if (phases == PhaseCase::LiquidFreeWater) refuse(p.PLIQWI);

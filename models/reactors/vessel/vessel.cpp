@@ -700,23 +700,50 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
 // passes no heat at a steady state, so the medium holds it at its own
 // temperature (T_MED, or TMED_IN, where the log mean closes on the medium
 // leaving as it enters), while two phases at the given P stand at its
-// boiling point: apart, no steady state holds both, and Newton's method
-// ends short of one.  Said after the failed solve, naming the tank, the
-// medium's temperature and the boiling point.
-void ZQ_REACTORBASE2::MediumAgainstSaturation(vandor::Starter& s, const std::vector<double>& one) {
+// boiling point: apart, no steady state holds both (T would be held twice,
+// and the duty UA (T_MED - T) that saturation leaves could leave only by
+// an outflow below 0).  The refusal names the tank, the medium's
+// temperature and the boiling point; empty where they meet within 1e-9 of
+// the absolute temperature (the package's boiling point carried to ten
+// digits), or where the package has none.
+std::string ZQ_REACTORBASE2::MediumOffSaturation(double p, const ZQ_TEMPERATURE& medium) {
+  const std::vector<double> one{1.0};
+  double boiling = NAN;
+  vandor::LiquidAtBubblePoint(ComponentList, one, p, boiling);
+  if (!std::isfinite(boiling) || std::fabs(boiling - medium.v()) <= 1e-9 * (std::fabs(boiling) + 273.15)) return {};
+  return PathName() + ": no flow passes through it (FOUT = 0 given) and it holds one component in two phases, " +
+         "VALIDPHASES \"" + VALIDPHASES.v() + "\": at the given P = " + zek::ShownNumber(p) +
+         " bar they stand at its boiling point of " + zek::ShownNumber(boiling) +
+         " C, while in a steady state no heat passes and the medium holds them at its " + medium.Name() + " = " +
+         zek::ShownNumber(medium.v()) + " C: no steady state holds both (with P free nothing fixes it); give " +
+         medium.Name() + " = " + zek::ShownNumber(boiling) +
+         " C, one phase, a flow into it, or run it from a state";
+}
+
+// Refused before any Newton step where every value it reads is given: a
+// steady stirred tank of one component in two phases, nothing fed (FOUT
+// given 0, its holdup's derivative held at 0), P given and T not, under a
+// medium given with UA above 0.  A medium's temperature the walk finds
+// (another model's) is weighed at the start instead, and said after the
+// failed solve.
+bool ZQ_REACTORBASE2::RefusesMediumOffSaturation(std::string& why, const ZQ_GivenTest& given) {
+  using vandor::dsl::each;
   using vandor::dsl::is;
   const bool constant = is(HEATOPT, "Constant temperature"), lmtd = is(HEATOPT, "LMTD");
+  if (!(constant || lmtd) || !is(RTYPE, "CSTR") || !Present(rv::kTwoPhase) || PDRIVEN.v()) return false;
   ZQ_TEMPERATURE& medium = constant ? T_MED : TMED_IN;
-  if (!(constant || lmtd) || !s.known(medium) || !s.known(P) || s.known(T)) return;
-  double boiling = NAN;
-  vandor::LiquidAtBubblePoint(ComponentList, one, P.v(), boiling);
-  if (!std::isfinite(boiling) || std::fabs(boiling - medium.v()) <= 1e-9 * (std::fabs(boiling) + 273.15)) return;
-  s.noAnswer(PathName() + ": no flow passes through it (FOUT = 0 given) and it holds one component in two phases, " +
-             "VALIDPHASES \"" + VALIDPHASES.v() + "\": at the given P = " + zek::ShownNumber(P.v()) +
-             " bar they stand at its boiling point of " + zek::ShownNumber(boiling) +
-             " C, while in a steady state no heat passes and the medium holds them at its " + medium.Name() + " = " +
-             zek::ShownNumber(medium.v()) + " C: no steady state holds both; give " + medium.Name() + " = " +
-             zek::ShownNumber(boiling) + " C, one phase, a flow into it, or run it from a state");
+  if (!given.Given(medium) || !given.Given(P) || given.Given(T) || !given.Given(UA) || !(UA.v() > 0.0)) return false;
+  if (!given.Given(FOUT) || FOUT.v() != 0.0) return false;
+  int count = 0;
+  const char* first = nullptr;
+  for (const char* c : each(ComponentList)) first = count++ == 0 ? c : first;
+  if (count != 1) return false;
+  auto& rate = MC(first).DERIVATIVE();
+  if (!given.Given(rate) || rate.v() != 0.0) return false;
+  const std::string refused = MediumOffSaturation(P.v(), medium);
+  if (refused.empty()) return false;
+  why += "\n  " + refused;
+  return true;
 }
 
 void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
@@ -730,7 +757,12 @@ void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
   in.connections(s, ComponentList, IN_F);
   if (in.any() || !in.complete) return;
   const std::vector<double> one{1.0};
-  MediumAgainstSaturation(s, one);
+  {
+    using vandor::dsl::is;
+    const bool constant = is(HEATOPT, "Constant temperature"), lmtd = is(HEATOPT, "LMTD");
+    ZQ_TEMPERATURE& medium = constant ? T_MED : TMED_IN;
+    if ((constant || lmtd) && s.known(medium) && s.known(P)) s.noAnswer(MediumOffSaturation(P.v(), medium));
+  }
   const bool pressureKnown = s.known(P);
   double saturation = NAN;  // the unknown one of T and P
   if (pressureKnown) {

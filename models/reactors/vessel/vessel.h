@@ -219,7 +219,19 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   void DutyAtTemperature(vandor::Starter& s);
   void NoteBoilingRange(vandor::Starter& s);
   void SaturatedContentsStart(vandor::Starter& s);
-  void MediumAgainstSaturation(vandor::Starter& s, const std::vector<double>& one);
+  // What refuses two phases of its one component at the pressure `p`
+  // against the medium's `medium`, which holds them off saturation
+  // (vessel.cpp); empty where the medium is at the package's boiling point
+  // or the package has none.
+  std::string MediumOffSaturation(double p, const ZQ_TEMPERATURE& medium);
+  // The frame's refusals of given values, then the medium's against the
+  // saturation of one component fed nothing (vessel.cpp).  Inline, as the
+  // class's vtable stays with each object's maker.
+  int CheckGiven(std::string& why, const ZQ_GivenTest& given) override {
+    const int r = checkGivens(why, given);
+    return RefusesMediumOffSaturation(why, given) ? -1 : r;
+  }
+  bool RefusesMediumOffSaturation(std::string& why, const ZQ_GivenTest& given);
   // A steady stirred tank with two liquids or free water at its LEVEL:
   // its flash at the state it holds (vessel.cpp); false where it is not
   // such a one, nothing started.

@@ -492,3 +492,56 @@ TEST(WaterAloneStage, FedWaterAloneBoilsHalfUnderTheAdvisedPhases) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exchanger's side and the multistream exchanger's stream where the
+// flow may reverse (PDRIVEN, GLOBALRFLOW), their flow given backwards:
+// what enters is the outlet's reverse state, water alone, while the
+// inlet's own state (the forward feed, unread that way) holds toluene or
+// n-hexane beside it.  Under free water refused by name before any Newton
+// step, naming the reverse state; under "Vapor-Liquid" the same side
+// solves with its flow backwards, the water leaving by the inlet as the
+// liquid at 25 C it entered as (no duty given).
+Row ExchangerBackwards(const std::string& type, const Mix& m, const char* phases) {
+  const Mix forward{"forward", m.other, 0.5};
+  Row r = Make(type, forward, phases);
+  std::erase_if(r.fixes, [&](const auto& given) { return given.first == "IN_F_F" || given.first == "IN_F_P"; });
+  const double h = m.h(25.0);
+  r.fixes.insert(r.fixes.end(), {{"IN_F_F", -100.0}, {"OUT_P_P", 1.21}, {"OUT_P_HREV", h}, {"OUT_P_TREV", 25.0},
+                                 {"OUT_P_AVREV", 1.0}, {Of("OUT_P_ZREV", "WATER"), m.water},
+                                 {Of("OUT_P_ZREV", m.other), 1.0 - m.water}});
+  // The stream's zones are pressure driven by the global option.
+  r.options.insert(r.options.end(), {{"PDRIVEN", KRValue(true)}, {"GLOBALPDRIVEN", KRValue(true)},
+                                     {"GLOBALRFLOW", KRValue(true)}});
+  r.name = type + "_backward_" + m.tag + "_" + phases;
+  return r;
+}
+
+TEST(WaterAloneExchangers, EnteringBackwardsIsRefusedByNameOrSolvesUnderVapourLiquid) {
+  for (const char* type : {"EXCHARSIDE", "MEXCHARSTREAM"})
+    for (const Mix& m : kWaterAlone)
+      for (const char* phases : {"Vapor-Liquid-FreeWater", "Liquid-FreeWater", "Vapor-Liquid"}) {
+        const Row r = ExchangerBackwards(type, m, phases);
+        SCOPED_TRACE(r.name);
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        if (std::string(phases) != "Vapor-Liquid") {
+          EXPECT_FALSE(solved.ok);
+          EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+          EXPECT_NE(solved.message.find("given values that cannot be together:"), std::string::npos) << solved.message;
+          ExpectNamedRefusal(solved.message, phases);
+          EXPECT_NE(solved.message.find("the feed OUT_P_ZREV, entering as the flow runs back,"), std::string::npos)
+              << solved.message;
+          EXPECT_EQ(solved.message.find("the feed IN_F_Z"), std::string::npos) << solved.message;
+          continue;
+        }
+        ASSERT_TRUE(solved.ok) << solved.message;
+        EXPECT_NEAR(input_list::ValueAt(s.fs, "IN_F_F"), -100.0, 1e-9);
+        EXPECT_NEAR(input_list::ValueAt(s.fs, "IN_F_TREV"), 25.0, 1e-6);
+        EXPECT_NEAR(input_list::ValueAt(s.fs, "IN_F_HREV"), m.h(25.0), 1e-9 * std::fabs(m.h(25.0)));
+      }
+}
+
+}  // namespace

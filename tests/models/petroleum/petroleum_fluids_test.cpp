@@ -559,3 +559,60 @@ TEST(UnfedPetroleumStageOfOneComponent, StandsAtSaturationOrIsRefusedForItsLevel
 }
 
 }  // namespace
+
+namespace {
+
+// The same tray of one component fed nothing on packing (NHYPASS 7, the
+// simple tray's orifice on its vapour from below, K_PACK the type's): its
+// liquid's holdup is the packing's for an outflow of 0, so it holds none,
+// its vapour at the package's vapour pressure equal to P, nothing leaving;
+// solved from the defaults within a few iterations, and a run from there
+// keeps it.
+TEST(UnfedPetroleumStageOfOneComponent, OnPackingStandsAtSaturation) {
+  for (const Fluid& f : holder_fluids::PureFluids()) {
+    Row r = UnfedStageRow(f, 2);
+    r.name += "_packing";
+    r.options.push_back({"NHYPASS", KRValue(7)});
+    SCOPED_TRACE(r.name);
+    holder_fluids::ExpectSolvesFromItsDefaults(r);
+    holder_fluids::ExpectRunKeepsTheSteadyState(r, {"T", "M"});
+  }
+}
+
+// On a tray of panels (one to four, NHYPASS; each panel's share of the
+// active area and its downcomer's escape area given, IN_VAP.F at 0 with no
+// orifice, the vapour from below given at its dew point) no steady level
+// holds: weeping (the type's COF_WEEP_RATE) drains it to none while the
+// panels' volumes take in their downcomers' backups, above 0 at any flow
+// by the tray rating, and without weeping (COF_WEEP_RATE 0) any level up
+// to the weirs balances.  Refused before any Newton step, naming the
+// stage, the flows at 0 and what to give (the solve used to end unnamed,
+// some 30 iterations on, its panels' levels held at 0).
+TEST(UnfedPetroleumStageOfOneComponent, OnPanelsIsRefusedForItsLevel) {
+  for (const Fluid& f : holder_fluids::PureFluids())
+    for (int passes : {1, 2, 4})
+      for (bool weeps : {true, false}) {
+        Row r = UnfedStageRow(f, 2);
+        r.name += "_panels_" + std::to_string(passes) + (weeps ? "_weeping" : "_not_weeping");
+        r.options.push_back({"NHYPASS", KRValue(passes)});
+        std::erase_if(r.fixes, [](const auto& v) { return v.first == "RHOVIN" || v.first == "C0"; });
+        const double dew = holder_fluids::Bubble(f, f.p);
+        for (auto& [path, value] : r.fixes)
+          if (path == "IN_VAP.H") value = f.package().VapourEnthalpy(dew, f.z).v;
+        for (int k = 1; k <= passes; ++k) {
+          const std::string i = "(" + std::to_string(k) + ")";
+          r.fixes.insert(r.fixes.end(), {{"A_ACTFRACM" + i, 1.0 / passes}, {"DCE_AREAM" + i, 0.1}});
+        }
+        if (!weeps) r.fixes.push_back({"COF_WEEP_RATE", 0.0});
+        SCOPED_TRACE(r.name);
+        input_list::ExpectRefusedBeforeNewton(
+            r, {"given values that cannot be together:",
+                "\n  M: no flow passes through it (IN_LIQ.F = 0, IN_VAP.F = 0, FON.CONNECTION(\"f1\").F = 0 given): it "
+                "holds one component at saturation and nothing leaves it: on a tray of panels its weeping drains its "
+                "level to 0 while its panels' volumes hold their downcomers' backups HT_BACKUPM",
+                "so its steady contents (level and holdup) are not determined by the given values; give a flow into "
+                "it, a simple tray or packing (NHYPASS 0 or 7), or run it from a state"});
+      }
+}
+
+}  // namespace
