@@ -113,7 +113,7 @@ ThreePhaseSplit WetSplit(const Fluid& f, double t, double p) {
 // Psat_W / P and the liquids what the vapour leaves.
 Feed WetFeed(const char* tag, const Fluid& f, double p, double flow) {
   ThreePhaseSplit s;
-  double lo = 0.0, hi = 200.0;
+  double lo = 0.0, hi = f.z.size() == 2 ? 200.0 : 130.0;
   if (f.z.size() == 2) {
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
