@@ -13,6 +13,9 @@
 //    pressures): the dew point is where the first pure liquid's vapour
 //    pressure is its share of P, and below it that liquid stands alone
 //    beside a vapour holding it at Psat_i(T) / P and all of the other.
+// The same dry and just-wet feeds of water beside toluene go through a
+// simple tray that no vapour rises through.  The cases that do not solve
+// yet are listed at Open, with how each ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
