@@ -610,9 +610,15 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   // clipped at 1 alone), and that is the margin the holdups keep.
   constexpr bool freeWater = requires { flash.WATERID; };
   const double past = freeWater ? flows.vfw - (1.0 - flows.lfw) : flows.lfw - (1.0 - flows.vf);
-  const bool first = !decanter && std::isfinite(past) && past > 0.0;
-  const bool second = !decanter && std::isfinite(flows.lfw) && flows.lfw < 0.0;
-  if (first || second) vandor::SetWhereUnknown(s, BETA, first ? 0.0 : 1.0);
+  // A drum fed above its dew point stands dry: the split holds no liquid
+  // (its clipped vapour fraction 1), and neither liquid is the other's
+  // copy: both clipped liquid fractions stand at 0, where the share of
+  // liquid 1 in the mixed liquid is 1 by its statement (the liquid 2
+  // fraction over the two, nothing over its guard).
+  const bool dry = !decanter && flows.vf >= 1.0;
+  const bool first = !decanter && !dry && std::isfinite(past) && past > 0.0;
+  const bool second = !decanter && !dry && std::isfinite(flows.lfw) && flows.lfw < 0.0;
+  if (first || second || dry) vandor::SetWhereUnknown(s, BETA, first ? 0.0 : 1.0);
   in.leaves(s, vapour, FV_OUT);
   s.follow();
   if (decanter) {
@@ -661,6 +667,19 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
         break;
       }
     }
+  // Dry, nothing passes the weir or the draw, and the stage holds vapour
+  // alone, as the one-liquid stage's flash gives it (VF 1, no liquid
+  // holdup).  The flash's wide fractions are the split's own, past their
+  // bounds by its margins, and M is shot on the stage's volume, all of it
+  // vapour; no liquids' volume reads M there.
+  if (dry) {
+    s.set(flash.VFW, flows.vfw);
+    s.set(flash.LFW, flows.lfw);
+    s.follow();
+    s.shoot(139, M, [&] { s.follow(); });
+    s.follow();
+    return true;
+  }
   if (!s.known(BETA) || !s.known(VL)) return true;
   // The holdups' fractions: the share that tells the liquid's part of
   // the holdup (the vapour's wide fraction; beside free water with liquid

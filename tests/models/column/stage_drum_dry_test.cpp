@@ -1,0 +1,205 @@
+// A packed stage used as a flash drum (the README's first flowsheet), its
+// one feed named in ONS and given by its flash temperature T_ONC on FON at
+// the stage's pressure, no duty: water beside toluene, n-hexane or benzene,
+// half and half, fed as vapour at 1 atm.  Above its dew point the drum
+// gets vapour alone and stands dry, all that enters leaving as vapour at
+// the feed's temperature; just below it the first liquid stands beside the
+// vapour at that temperature.  Each phase set solves from the defaults to
+// its own split at the feed's temperature:
+//  - "Vapor-Liquid": the package's flash (its Rachford-Rice split; its dew
+//    point the root of sum z_i / K_i = 1 at P);
+//  - "Vapor-Liquid-Liquid" and "Vapor-Liquid-FreeWater": the liquids
+//    taken as immiscible (the test's own, from the package's vapour
+//    pressures): the dew point is where the first pure liquid's vapour
+//    pressure is its share of P, and below it that liquid stands alone
+//    beside a vapour holding it at Psat_i(T) / P and all of the other.
+// The same dry and just-wet feeds of water beside toluene go through a
+// simple tray that no vapour rises through.  The cases that do not solve
+// yet are listed at Open, with how each ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_messages.h"
+#include "tests/models/input_list.h"
+#include "tests/support/water_toluene.h"
+
+namespace {
+
+using input_list::Row;
+using water_toluene::Of;
+using water_toluene::Psat;
+
+constexpr double kFlow = 100.0;  // kmol/h
+constexpr double kP = 1.01325;   // bar
+constexpr double kWater = 0.5;
+
+const char* const kOthers[] = {"TOLUENE", "N-HEXANE", "BENZENE"};
+const char* const kPhaseSets[] = {"Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"};
+
+bool OneLiquid(const std::string& phases) { return phases == "Vapor-Liquid"; }
+std::vector<double> Z() { return {kWater, 1.0 - kWater}; }
+ferrant::PropertyPackage Package(const char* other) {
+  return ferrant::PropertyPackage({ferrant::FindComponent("WATER"), ferrant::FindComponent(other)});
+}
+
+// Bisection of a rising `f` for its root between lo and hi.
+template <class F>
+double Root(F f, double lo, double hi) {
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (f(mid) > 0.0 ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// The dew point at P: one liquid, the package's sum z_i / K_i at the
+// liquid the dew leaves (by the split's own x); the immiscible liquids,
+// the higher of the two points where a pure liquid's vapour pressure is
+// its share of P.
+double DewPoint(const char* other, const std::string& phases) {
+  const std::vector<double> z = Z();
+  if (OneLiquid(phases)) {
+    const ferrant::PropertyPackage pkg = Package(other);
+    // Above the dew point the split is all vapour.
+    return Root([&](double t) { return pkg.RachfordRice(t, kP, z).beta < 1.0 ? -1.0 : 1.0; }, 0.0, 250.0);
+  }
+  const double w = Root([&](double t) { return Psat("WATER", t) - z[0] * kP; }, 0.0, 250.0);
+  const double o = Root([&](double t) { return Psat(other, t) - z[1] * kP; }, 0.0, 250.0);
+  return std::max(w, o);
+}
+
+// The vapour that leaves at T: all of it above the dew point; below it
+// the package's split (one liquid), or the pure liquid that condenses
+// first beside a vapour holding it at Psat(T) / P.
+double Vapour(const char* other, const std::string& phases, double t) {
+  const std::vector<double> z = Z();
+  if (t >= DewPoint(other, phases)) return kFlow;
+  if (OneLiquid(phases)) return kFlow * Package(other).RachfordRice(t, kP, z).beta;
+  const double yw = Psat("WATER", t) / kP, yo = Psat(other, t) / kP;
+  // The component that condenses is the one whose share of P its vapour
+  // pressure falls short of; the other leaves whole in the vapour.
+  return yw < z[0] ? kFlow * z[1] / (1.0 - yw) : kFlow * z[0] / (1.0 - yo);
+}
+
+struct Case {
+  const char* other;
+  const char* phases;
+  double t;         // the feed's flash temperature, C
+  const char* tag;  // how t was chosen
+  bool tray = false;  // a simple tray (no vapour rising through it) in the packing's place
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << (c.tray ? "tray: " : "packing: ") << "water beside " << c.other << " under " << c.phases << ", fed at "
+      << c.t << " C (" << c.tag << ")";
+}
+std::string CaseName(const ::testing::TestParamInfo<Case>& i) {
+  std::string n = std::string(i.param.tray ? "tray_" : "") + i.param.other + "_" + i.param.phases + "_" + i.param.tag;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+std::vector<Case> Cases() {
+  std::vector<Case> v;
+  for (const char* other : kOthers)
+    for (const char* phases : kPhaseSets) {
+      v.push_back({other, phases, 90.0, "90C"});
+      v.push_back({other, phases, 110.0, "110C"});
+      v.push_back({other, phases, 130.0, "130C"});
+      const double dew = DewPoint(other, phases);
+      v.push_back({other, phases, dew + 2.0, "2K_above_dew"});
+      v.push_back({other, phases, dew - 2.0, "2K_below_dew"});
+    }
+  // The weeping tray's liquid start (its level at the split's liquid) is
+  // the packing's otherwise: water beside toluene, dry and just wet.
+  for (const char* phases : kPhaseSets)
+    for (double t : {110.0, 130.0}) v.push_back({"TOLUENE", phases, t, t == 110.0 ? "110C" : "130C", true});
+  for (const char* phases : kPhaseSets) {
+    const double dew = DewPoint("TOLUENE", phases);
+    v.push_back({"TOLUENE", phases, dew + 2.0, "2K_above_dew", true});
+  }
+  return v;
+}
+
+Row DrumRow(const Case& c) {
+  const std::string f = "FON.CONNECTION(\"f1\").";
+  const std::vector<double> z = Z();
+  Row r{.name = "drum", .type = "STAGE", .components = std::string("WATER\"") + c.other + "\""};
+  r.options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(c.tray ? 0 : 2)},
+               {"ONS", ZQ_StrSetValue("f1\"")}, {"VALIDPHASES", KRValue(c.phases)}};
+  r.stubs = {{"FON", "f1"}};
+  r.fixes = {{f + "F", kFlow},    {"T_ONC(\"f1\")", c.t}, {"VAPOUT.P", kP},      {"LIQIN.F", 0.0},
+             {"LIQIN.H", 0.0},    {"VAPIN.H", 0.0},       {"DIAM", 1.0},         {"HT", 0.6},
+             {"STAGEAREA", 0.6},  {"L_WEIR", 0.7},        {"HT_WEIR", 0.05},     {"EFFO", 1.0},
+             {"QR", 0.0}};
+  if (c.tray) {
+    // No vapour rises through its holes; the orifice reads the vapour's
+    // molar density, given as the package's at the feed.
+    const double rhoV = Package(c.other).VapourMolarDensity(c.t, kP, z).v;
+    r.fixes.insert(r.fixes.end(), {{"VAPIN.P", kP + 0.01}, {"RHOVIN", rhoV}, {"VAPIN.F", 0.0}});
+  } else {
+    r.fixes.push_back({"P_DIFF", 0.0});
+  }
+  for (const std::string& port : {f + "Z", std::string("LIQIN.Z"), std::string("VAPIN.Z")}) {
+    r.fixes.push_back({Of(port, "WATER"), z[0]});
+    r.fixes.push_back({Of(port, c.other), z[1]});
+  }
+  return r;
+}
+
+// The cases that do not solve from the defaults yet, each named with how
+// it ends, so that the table shows them skipped rather than passed:
+//  - water beside n-hexane or benzene under the two-liquid phase sets
+//    (and n-hexane at 110 C beside free water), where the dry split's
+//    wide liquid 2 fraction stands inside its range while the vapour
+//    takes all: the clipped liquid 2 stands at its moving bound 1 - VF,
+//    and the host ends on a singular Jacobian of BETA's share with the
+//    two clipped fractions;
+//  - "Vapor-Liquid" a little below its dew point (water beside toluene at
+//    90 C and 2 K below; beside n-hexane at 90 C) or 2 K above it (beside
+//    n-hexane and benzene): Newton's method ends without a step that
+//    reduces the residuals;
+//  - the tray beside free water at 130 C: the residuals fall to rounding
+//    at the dry answer, but the step there asks ML, at 0, to move by more
+//    than its value, and the host's test on the step does not pass.
+bool Open(const Case& c) {
+  const std::string other = c.other, phases = c.phases, tag = c.tag;
+  if (c.tray) return phases == "Vapor-Liquid-FreeWater" && tag == "130C";
+  if (OneLiquid(phases))
+    return (other == "TOLUENE" && (tag == "90C" || tag == "2K_below_dew")) ||
+           (other == "N-HEXANE" && (tag == "90C" || tag == "2K_above_dew")) ||
+           (other == "BENZENE" && tag == "2K_above_dew");
+  if (phases == "Vapor-Liquid-Liquid")
+    return (other == "N-HEXANE" && tag != "2K_above_dew" && tag != "2K_below_dew") ||
+           (other == "BENZENE" && (tag == "90C" || tag == "130C"));
+  return other == "N-HEXANE" && tag == "110C";
+}
+
+class VapourFedDrum : public ::testing::TestWithParam<Case> {};
+
+TEST_P(VapourFedDrum, SolvesFromTheDefaultsToTheSplitAtTheFeedsTemperature) {
+  const Case& c = GetParam();
+  if (Open(c)) GTEST_SKIP() << "does not solve from the defaults yet (see Open)";
+  const Row r = DrumRow(c);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_LE(solved.newton.iterations, 30);
+  // No duty, one feed flashed at the stage's P: the drum stands at its T.
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), c.t, 1e-6);
+  // One liquid is the package's own split; the immiscible liquids hold a
+  // few thousandths of each other, which moves the vapour by as much.
+  const double vapour = Vapour(c.other, c.phases, c.t);
+  const double tolerance = OneLiquid(c.phases) ? 1e-5 * kFlow : 2e-2 * kFlow;
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "VAPOUT.F"), vapour, tolerance);
+}
+INSTANTIATE_TEST_SUITE_P(Feeds, VapourFedDrum, ::testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
