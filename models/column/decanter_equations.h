@@ -243,7 +243,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
       });
       vandor::given::RefuseDutyWhereNoFlow(m, QR, fed <= 0.0 && abs(MC(first).DERIVATIVE()) <= 0.0, fed,
                                            "no flow into it ({} kmol/h) in a steady state",
-                                           "give the duty 0, a flow into it, or run it from a state");
+                                           "give a flow into it, or run it from a state");
     }
   }
   m.block(48, [&] {

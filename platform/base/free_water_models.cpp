@@ -54,18 +54,23 @@ std::string ferrant_detail::WithoutWaterMessage(ZQ_ModelType& flash,
 std::string ferrant_detail::WaterAloneMessage(ZQ_ModelType& flash, const std::string& feed, const char* water,
                                               ZQ_Container* holder) {
   std::string who = flash.PathName() + ": free water";
+  // A holder kept to liquids ("Liquid-FreeWater") is advised the liquid
+  // it offers, which holds water alone, rather than phases with a vapour.
+  std::string phases = "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
   if (holder == nullptr) holder = flash.Owner();
   while (holder != nullptr && dynamic_cast<ZQ_ModelType*>(holder) == nullptr) holder = holder->Owner();
   if (holder != nullptr)
     for (ZQ_Type* member : holder->Properties())
       if (const ZQ_STRINGPARAMETER* option = AsOption(member); option != nullptr && AsksForFreeWater(*option)) {
         who = holder->PathName() + ": " + member->Name() + " \"" + option->v() + "\"";
+        if (KRValue::CompareCI(option->v(), "Liquid-FreeWater") == 0 && option->Valid().SetSize() > 0 &&
+            option->IsValidValue("Liquid-Only"))
+          phases = "the phases \"Liquid-Only\" (which holds water alone)";
         break;
       }
   return who + " holds free water as a phase of its own beside a hydrocarbon liquid, yet " + feed +
          " is water alone (Z(\"" + water + "\") = {}, every other component 0): nothing fixes the hydrocarbon " +
-         "liquid, and the split has no answer; give the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" " +
-         "(either holds water alone), or a feed with a hydrocarbon present";
+         "liquid, and the split has no answer; give " + phases + ", or a feed with a hydrocarbon present";
 }
 
 ferrant_detail::FreeWaterStart ferrant_detail::StartingFreeWater(

@@ -133,15 +133,6 @@ std::string PastTheLaw(Starter& s, bool gas, const Flow& flow, const Pressure& i
   return why;
 }
 
-// `flash`: the outlet's sub-model is a flash that takes its state from the
-// outlet pressure and enthalpy (FlashedByEnthalpy, and no electrolyte
-// flash in its place).  There the outlet temperature is the flash's of the
-// outlet enthalpy, not the entering one, and the outlet pressure is shot on
-// the pressure balance, each trial flashing the outlet there and taking the
-// ends' drops, so that a liquid that boils on its way starts in two phases
-// at the outlet, at the temperature its flashing leaves it.  `generation`:
-// the outlet flow differs from the inlet's by the generation of true
-// components.
 // What a free-water pipe refuses of the state `Z` (named `name`) that
 // enters it, where the start knows every fraction: water alone, exactly
 // (the entering state is a given one, a port's or its reverse state:
@@ -169,6 +160,15 @@ std::string WaterAloneEntering(Pipe& p, const TwoPointLayout& l, Zs& Z, const ch
   return std::string();
 }
 
+// `flash`: the outlet's sub-model is a flash that takes its state from the
+// outlet pressure and enthalpy (FlashedByEnthalpy, and no electrolyte
+// flash in its place).  There the outlet temperature is the flash's of the
+// outlet enthalpy, not the entering one, and the outlet pressure is shot on
+// the pressure balance, each trial flashing the outlet there and taking the
+// ends' drops, so that a liquid that boils on its way starts in two phases
+// at the outlet, at the temperature its flashing leaves it.  `generation`:
+// the outlet flow differs from the inlet's by the generation of true
+// components.
 // `enteringAlone(back)`: WaterAloneEntering of the state that enters as
 // the flow runs forward (false) or back (true).
 template <class Pipe, class Flow, class OutletFlow, class Pressure, class Alone>

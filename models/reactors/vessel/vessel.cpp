@@ -678,26 +678,9 @@ void ZQ_REACTORBASE2::SingleContentsStart(vandor::Starter& s) {
   s.shoot(T, E.DERIVATIVE(), [&] { s.follow(); });
 }
 
-// A steady stirred tank of one component with two phases, fed nothing (every
-// inflow given at 0, its LEVEL given, not pressure driven): what it holds
-// stands at saturation, T at the package's boiling point at the given P
-// or P at the package's vapour pressure at the given T, and nothing leaves
-// it.  Nothing entering, the walk has no mix to start the flash at: the
-// flash waits at its type's defaults (25 C, half vapour, 10 kmol/h out),
-// and from there Newton's method drives the outflows onto their bound of
-// 0 and the fractions onto theirs of 1 together, the liquid's outflow
-// held at 0 while the vapour's still flows, and no step lowers the
-// residuals (n-hexane, methanol and propane stopped some 1e-7 short;
-// water reached its answer in 30 iterations).  So the contents start as
-// they are held: the saturation state, the outflows at 0, the vapour's
-// share VF shot on the vapour's holdup (MV = RHOV VV), each trial starting
-// the flash at that share (a pure component at its boiling point takes
-// the share it is given), within a shot of M on the liquid's holdup
-// (ML = RHOL VL).  Nothing where T and P are both known or neither is,
-// where the package knows the component not, or where the shot finds no
-// share within (0, 1).
-// Heated by a medium ("Constant temperature", "LMTD"), the same tank
-// passes no heat at a steady state, so the medium holds it at its own
+// Heated by a medium ("Constant temperature", "LMTD"), a steady stirred
+// tank of one component in two phases fed nothing (as
+// SaturatedContentsStart's) passes no heat, so the medium holds it at its own
 // temperature (T_MED, or TMED_IN, where the log mean closes on the medium
 // leaving as it enters), while two phases at the given P stand at its
 // boiling point: apart, no steady state holds both (T would be held twice,
@@ -746,6 +729,24 @@ bool ZQ_REACTORBASE2::RefusesMediumOffSaturation(std::string& why, const ZQ_Give
   return true;
 }
 
+// A steady stirred tank of one component with two phases, fed nothing (every
+// inflow given at 0, its LEVEL given, not pressure driven): what it holds
+// stands at saturation, T at the package's boiling point at the given P
+// or P at the package's vapour pressure at the given T, and nothing leaves
+// it.  Nothing entering, the walk has no mix to start the flash at: the
+// flash waits at its type's defaults (25 C, half vapour, 10 kmol/h out),
+// and from there Newton's method drives the outflows onto their bound of
+// 0 and the fractions onto theirs of 1 together, the liquid's outflow
+// held at 0 while the vapour's still flows, and no step lowers the
+// residuals (n-hexane, methanol and propane stopped some 1e-7 short;
+// water reached its answer in 30 iterations).  So the contents start as
+// they are held: the saturation state, the outflows at 0, the vapour's
+// share VF shot on the vapour's holdup (MV = RHOV VV), each trial starting
+// the flash at that share (a pure component at its boiling point takes
+// the share it is given), within a shot of M on the liquid's holdup
+// (ML = RHOL VL).  Nothing where T and P are both known or neither is,
+// where the package knows the component not, or where the shot finds no
+// share within (0, 1).
 void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
   using vandor::dsl::each;
   if (!vandor::dsl::is(RTYPE, "CSTR") || PDRIVEN.v() || !s.known(LEVEL) || s.known(M) || s.known(VF)) return;

@@ -230,7 +230,11 @@ TEST(UnfedDecanterOfOneComponent, IsRefusedForItsTemperatureAndADuty) {
             "\n  M: no flow passes through it (LIQIN.F = 0 given): it holds one component as one liquid",
             "so its steady contents (temperature) are not determined by the given values; give a flow into it, or "
             "run it from a state"};
-        if (duty) parts.push_back("\n  M: the duty QR = 1 GJ/h is given with no flow into it (0 kmol/h)");
+        // The duty's refusal advises no duty of 0: the state at rest is refused at any duty.
+        if (duty)
+          parts.push_back("\n  M: the duty QR = 1 GJ/h is given with no flow into it (0 kmol/h) in a steady state: "
+                          "with nothing flowing through to take it up no steady state holds a duty but 0; give a "
+                          "flow into it, or run it from a state");
         input_list::ExpectRefusedBeforeNewton(r, parts);
       }
 }

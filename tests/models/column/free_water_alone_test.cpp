@@ -308,7 +308,11 @@ void ExpectNamedRefusal(const std::string& message, const char* phases) {
   EXPECT_TRUE(message.find("M" + option) != std::string::npos ||
               message.find("M.ZONE(1)" + option) != std::string::npos)
       << "M" << option << " in: " << message;
-  for (const char* part : {"is water alone", "Z(\"WATER\") = 1", "give the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\""})
+  // A holder kept to liquids is advised its liquid alone, not phases with a vapour.
+  const char* advice = std::string(phases) == "Liquid-FreeWater"
+                           ? "give the phases \"Liquid-Only\" (which holds water alone)"
+                           : "give the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\"";
+  for (const char* part : {"is water alone", "Z(\"WATER\") = 1", advice})
     EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
 }
 
@@ -361,6 +365,26 @@ TEST(WaterAloneGiven, IsRefusedByNameUnderLiquidFreeWater) {
         EXPECT_EQ(solved.newton.iterations, 0) << r.name << ": " << solved.message;
         ExpectNamedRefusal(solved.message, "Liquid-FreeWater");
       }
+}
+
+// What that refusal advises, "Liquid-Only", holds the same feed: the
+// liquid at 25 C that enters.
+TEST(WaterAloneGiven, SolvesUnderLiquidOnlyToTheLiquidAt25C) {
+  for (const Type& t : kTypes)
+    for (const Mix& m : kFoundMixes) {
+      if (!t.liquid) continue;
+      Row r = Make(t.name, m, "Liquid-FreeWater");
+      input_list::Sheet offered(r);
+      if (!offered.ok) continue;  // not offered
+      r = Make(t.name, m, "Liquid-Only");
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      ASSERT_TRUE(s.square()) << r.name << ": " << s.error;
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << r.name << ": " << solved.message;
+      std::string where;
+      EXPECT_NEAR(OutletT(s.fs, where), 25.0, 1e-6) << r.name << " " << where;
+    }
 }
 
 // A condenser whose feeds mix to water alone: the column's vapour given
