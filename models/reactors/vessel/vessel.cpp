@@ -703,6 +703,13 @@ std::string ZQ_REACTORBASE2::MediumOffSaturation(double p, const ZQ_TEMPERATURE&
          " C, one phase, a flow into it, or run it from a state";
 }
 
+ZQ_TEMPERATURE* ZQ_REACTORBASE2::MediumTemperature() {
+  using vandor::dsl::is;
+  if (is(HEATOPT, "Constant temperature")) return &T_MED;
+  if (is(HEATOPT, "LMTD")) return &TMED_IN;
+  return nullptr;
+}
+
 // Refused before any Newton step where every value it reads is given: a
 // steady stirred tank of one component in two phases, nothing fed (FOUT
 // given 0, its holdup's derivative held at 0), P given and T not, under a
@@ -712,9 +719,9 @@ std::string ZQ_REACTORBASE2::MediumOffSaturation(double p, const ZQ_TEMPERATURE&
 bool ZQ_REACTORBASE2::RefusesMediumOffSaturation(std::string& why, const ZQ_GivenTest& given) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  const bool constant = is(HEATOPT, "Constant temperature"), lmtd = is(HEATOPT, "LMTD");
-  if (!(constant || lmtd) || !is(RTYPE, "CSTR") || !Present(rv::kTwoPhase) || PDRIVEN.v()) return false;
-  ZQ_TEMPERATURE& medium = constant ? T_MED : TMED_IN;
+  ZQ_TEMPERATURE* const held = MediumTemperature();
+  if (!held || !is(RTYPE, "CSTR") || !Present(rv::kTwoPhase) || PDRIVEN.v()) return false;
+  ZQ_TEMPERATURE& medium = *held;
   if (!given.Given(medium) || !given.Given(P) || given.Given(T) || !given.Given(UA) || !(UA.v() > 0.0)) return false;
   if (!given.Given(FOUT) || FOUT.v() != 0.0) return false;
   int count = 0;
@@ -758,12 +765,10 @@ void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
   in.connections(s, ComponentList, IN_F);
   if (in.any() || !in.complete) return;
   const std::vector<double> one{1.0};
-  {
-    using vandor::dsl::is;
-    const bool constant = is(HEATOPT, "Constant temperature"), lmtd = is(HEATOPT, "LMTD");
-    ZQ_TEMPERATURE& medium = constant ? T_MED : TMED_IN;
-    if ((constant || lmtd) && s.known(medium) && s.known(P)) s.noAnswer(MediumOffSaturation(P.v(), medium));
-  }
+  // A medium that passes no heat (UA 0) holds nothing off saturation.
+  if (ZQ_TEMPERATURE* const medium = MediumTemperature();
+      medium && s.known(*medium) && s.known(P) && !(s.known(UA) && !(UA.v() > 0.0)))
+    s.noAnswer(MediumOffSaturation(P.v(), *medium));
   const bool pressureKnown = s.known(P);
   double saturation = NAN;  // the unknown one of T and P
   if (pressureKnown) {

@@ -224,6 +224,9 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   // (vessel.cpp); empty where the medium is at the package's boiling point
   // or the package has none.
   std::string MediumOffSaturation(double p, const ZQ_TEMPERATURE& medium);
+  // The medium's temperature its heat option reads ("Constant temperature":
+  // T_MED, "LMTD": TMED_IN), or none under the other options (vessel.cpp).
+  ZQ_TEMPERATURE* MediumTemperature();
   // The frame's refusals of given values, then the medium's against the
   // saturation of one component fed nothing (vessel.cpp).  Inline, as the
   // class's vtable stays with each object's maker.
