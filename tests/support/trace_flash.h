@@ -47,8 +47,14 @@ inline Flash OwnFlash(const Case& c) {
     const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(t, x);
     return std::vector<double>{g[0].v * x[0] * psat(0, t) / c.p, g[1].v * x[1] * psat(1, t) / c.p};
   };
-  // The trace's K falls with b, so the bubble sum rises with it.
+  // The trace's K falls with b, so the bubble sum rises with it.  Below
+  // the feed's bubble point the liquid is the feed itself, exactly: the
+  // bisection below would end an ulp short of z (0.5 (lo + hi) of two
+  // neighbours may round to the lower), a share of vapour above 0 at any
+  // T, and the bisection on T for VF 0 at its lower end.
   auto liquid = [&](double t) {
+    const std::vector<double> y = vapour(t, c.z);
+    if (y[0] + y[1] < 1.0) return c.z;
     double lo = 0.0, hi = c.z;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);

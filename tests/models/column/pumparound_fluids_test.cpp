@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Phases, PumparoundFluids, ::testing::ValuesIn(Rows()), 
 // of the one liquid between the two; Newton's iterates go along those
 // shares onto the split (LF1 0.329, LF2 0.371) and the flash refuses it by
 // name ("two liquids of one composition").  The splitter's flash meets the
-// same singular shares on this row.
+// same singular shares on this row (see SplitterTraceInOneLiquid for a
+// regular slope on the bound that solves both).
 bool StillRefused(const trace_flash::Case& c) {
   return std::string(c.trace) == "BENZENE" && c.z == 1e-3 && c.p < 2.0 && c.vf == 0.3;
 }

@@ -548,7 +548,19 @@ INSTANTIATE_TEST_SUITE_P(Fluids, InletMixerFluids, ::testing::ValuesIn(InletMixe
 // solved while the start inside a steep enthalpy rise stood on the tie
 // itself (SplitWithin): the factorisation called the start singular and
 // took it as the answer.  The volume and the condenser meet no such
-// iterate on these rows.
+// iterate on these rows.  Given the bound's slopes on the bound itself
+// where the liquids are one (LF2 none of LFW's, the tie's slopes only
+// where the clip's branch ends at the top, a second condition on the
+// liquids' distance and LF1), all twelve solve, and so does the
+// pumparound's refused row, each other solve of the two-liquid suites
+// unchanged or faster but five that take one more iteration (1 to 2:
+// four of the splitter's one liquid at 80 C at a fixed T, OneLiquidAt1atm,
+// and the tank's toluene at 1e-3 at 5 bar, VF 0.7), so that is not taken.
+// Their first iterate stands on the tie (the splitter's at 80 C: residual
+// 3.3e-12 after a step of the pressure by 3.4e-6 bar): with the tie's
+// slopes the matrix there is singular and the solve stops on the residual
+// alone, with the bound's it is regular and the Newton test takes its
+// confirming step (relative 1.1e-11).
 bool StillSingular(const trace_flash::Case& c) {
   const std::string t = c.trace;
   const bool atm = c.p < 2.0;

@@ -305,15 +305,16 @@ INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::Value
 // defaults at that T, the vapour leaving in that share, the liquid at the
 // one liquid's composition, the other liquid absent.
 //
-// `NotSolved`: benzene at 1e-4 in water at its bubble point (VF 0), at 1
-// atm and 5 bar, which the tank does not solve yet and which is not
-// understood: its start finds no steady state ("the tank's contents stay
-// below their bubble point": it takes QR = 0 for 0.66 GJ/h short of the
-// bubble point, though the feed's enthalpy is the test's own flash's at
-// it), and Newton's method stops at iteration 23 with the clipped vapour
-// fraction's row at 4e-4.  Water at 1e-3 in toluene at its bubble point
-// solves.
-bool NotSolved(const trace_flash::Case& c) { return std::string(c.trace) == "BENZENE" && c.z == 1e-4 && c.vf == 0.0; }
+// `NotSolved`: toluene at 1e-4 in water at its bubble point (VF 0) at 5
+// bar, which the tank does not solve yet: after iteration 9 its matrix is
+// singular (pivot ratio 1e-18) along the shares of the one liquid between
+// the two (undetermined LF1, LF2 and the holdups that follow them), the
+// answer standing on liquid 2's bound 1 - VF with liquid 1 its copy.  At 1
+// atm it solves, and so does benzene at 1e-4 at its bubble point at 1 atm
+// and 5 bar.
+bool NotSolved(const trace_flash::Case& c) {
+  return std::string(c.trace) == "TOLUENE" && c.z == 1e-4 && c.p > 2.0 && c.vf == 0.0;
+}
 std::vector<trace_flash::Case> TankTraces(bool notSolved) {
   std::vector<trace_flash::Case> cases;
   for (const trace_flash::Case& c : trace_flash::Cases())
