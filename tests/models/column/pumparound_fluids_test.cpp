@@ -135,12 +135,6 @@ INSTANTIATE_TEST_SUITE_P(Phases, PumparoundFluids, ::testing::ValuesIn(Rows()), 
 bool StillRefused(const trace_flash::Case& c) {
   return std::string(c.trace) == "BENZENE" && c.z == 1e-3 && c.p < 2.0 && c.vf == 0.3;
 }
-std::vector<trace_flash::Case> PumparoundTraces(bool refused) {
-  std::vector<trace_flash::Case> cases;
-  for (const trace_flash::Case& c : trace_flash::Cases())
-    if (StillRefused(c) == refused) cases.push_back(c);
-  return cases;
-}
 class PumparoundTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
 TEST_P(PumparoundTraceInOneLiquid, SolvesAtTheOwnFlash) {
   const trace_flash::Case& c = GetParam();
@@ -157,9 +151,9 @@ TEST_P(PumparoundTraceInOneLiquid, SolvesAtTheOwnFlash) {
   };
   holder_fluids::ExpectSolvesFromItsDefaults(r);
 }
-INSTANTIATE_TEST_SUITE_P(Fluids, PumparoundTraceInOneLiquid, ::testing::ValuesIn(PumparoundTraces(false)),
+INSTANTIATE_TEST_SUITE_P(Fluids, PumparoundTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillRefused, false)),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillRefused, PumparoundTraceInOneLiquid, ::testing::ValuesIn(PumparoundTraces(true)),
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillRefused, PumparoundTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillRefused, true)),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace

@@ -572,12 +572,6 @@ bool StillSingular(const trace_flash::Case& c) {
          is("N-HEXANE", 1e-2, true, 0.3) || is("N-HEXANE", 1e-3, false, 0.1) || is("N-HEXANE", 1e-3, false, 0.3) ||
          is("N-HEXANE", 1e-4, true, 0.7) || is("N-HEXANE", 1e-4, false, 0.1) || is("N-HEXANE", 1e-4, false, 0.3);
 }
-std::vector<trace_flash::Case> SplitterTraces(bool singular) {
-  std::vector<trace_flash::Case> cases;
-  for (const trace_flash::Case& c : trace_flash::Cases())
-    if (StillSingular(c) == singular) cases.push_back(c);
-  return cases;
-}
 class SplitterTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
 TEST_P(SplitterTraceInOneLiquid, SolvesAtTheOwnFlash) {
   const trace_flash::Case& c = GetParam();
@@ -602,9 +596,9 @@ TEST_P(SplitterTraceInOneLiquid, SolvesAtTheOwnFlash) {
         }};
   holder_fluids::ExpectSolvesFromItsDefaults(r);
 }
-INSTANTIATE_TEST_SUITE_P(Fluids, SplitterTraceInOneLiquid, ::testing::ValuesIn(SplitterTraces(false)),
+INSTANTIATE_TEST_SUITE_P(Fluids, SplitterTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillSingular, false)),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillSingular, SplitterTraceInOneLiquid, ::testing::ValuesIn(SplitterTraces(true)),
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillSingular, SplitterTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillSingular, true)),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace

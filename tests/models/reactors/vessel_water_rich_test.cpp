@@ -315,12 +315,6 @@ INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::Value
 bool NotSolved(const trace_flash::Case& c) {
   return std::string(c.trace) == "TOLUENE" && c.z == 1e-4 && c.p > 2.0 && c.vf == 0.0;
 }
-std::vector<trace_flash::Case> TankTraces(bool notSolved) {
-  std::vector<trace_flash::Case> cases;
-  for (const trace_flash::Case& c : trace_flash::Cases())
-    if (NotSolved(c) == notSolved) cases.push_back(c);
-  return cases;
-}
 class VesselTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
 TEST_P(VesselTraceInOneLiquid, SolvesAtTheOwnFlash) {
   const trace_flash::Case& c = GetParam();
@@ -353,9 +347,9 @@ TEST_P(VesselTraceInOneLiquid, SolvesAtTheOwnFlash) {
   };
   input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(r));
 }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselTraceInOneLiquid, ::testing::ValuesIn(TankTraces(false)),
+INSTANTIATE_TEST_SUITE_P(Tank, VesselTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(NotSolved, false)),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotSolved, VesselTraceInOneLiquid, ::testing::ValuesIn(TankTraces(true)),
+INSTANTIATE_TEST_SUITE_P(DISABLED_NotSolved, VesselTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(NotSolved, true)),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace
