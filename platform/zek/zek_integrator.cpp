@@ -47,7 +47,7 @@ std::string FlagMeaning(int flag) {
     case IDA_RTFUNC_FAIL:
       return "a condition's margin could not be evaluated";
     case IDA_CONSTR_FAIL:
-      return "the steps kept taking an unknown past the sign the run keeps it to";
+      return "an unknown kept passing the sign the run keeps it to, on the steps or at the consistent start";
     case IDA_NLS_INIT_FAIL:
     case IDA_NLS_SETUP_FAIL:
       return "the step's Newton iteration could not be set up";
@@ -64,7 +64,8 @@ std::string FlagMeaning(int flag) {
     case IDA_LINESEARCH_FAIL:
       return "the consistent start's line search found no point that lowers the residuals";
     case IDA_NO_RECOVERY:
-      return "an evaluation was refused and the consistent start could not recover from it";
+      return "an evaluation, or the linear solver's setup or solve, was refused and the consistent start could not "
+             "recover from it";
     case IDA_FIRST_RES_FAIL:
       return "the equations could not be evaluated at the first point, and IDA cannot recover from that";
     default:
