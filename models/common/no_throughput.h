@@ -130,6 +130,13 @@ void RefuseUndeterminedPureState(M& m, const Inflow& inflow, Holdup& holdup,
 // balance at any level up to their weirs.
 enum class OpenLevel { UnweepingTray, Weir, Vessel, PanelTray };
 
+// Whether a stage's level is given: by LEVEL, or by the liquid's volume
+// VL or holdup ML that stands in its place.
+template <class Stage>
+bool LevelGiven(Stage& stage) {
+  return stage.LEVEL.Spec() == ZQ_Fixed || stage.VL.Spec() == ZQ_Fixed || stage.ML.Spec() == ZQ_Fixed;
+}
+
 // Refuses a steady state of such a stage where `rest` holds (a condition
 // on given values that holds where nothing flows through it, `flows` the
 // inflows at 0): its level and so its holdup are not the given values'.

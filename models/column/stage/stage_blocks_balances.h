@@ -156,7 +156,7 @@ void ZQ_STAGE::balanceBlocks(Walk& m) {
     // the given values', and the solve stopped at once wherever the start
     // put it.  A tray that weeps weeps dry, and a packing holds nothing.
     const bool weir = (stageType == 0 || stageType == 2) && NHYPASS.v() == 0;
-    const bool levelGiven = LEVEL.Spec() == ZQ_Fixed || VL.Spec() == ZQ_Fixed || ML.Spec() == ZQ_Fixed;
+    const bool levelGiven = vandor::held::LevelGiven(*this);
     if (first != nullptr && components == 1 && !reverse && (weir || (stageType != 0 && stageType != 2 && !levelGiven))) {
       using vandor::held::OpenLevel;
       const OpenLevel open = !weir ? OpenLevel::Vessel : stageType == 0 ? OpenLevel::UnweepingTray : OpenLevel::Weir;

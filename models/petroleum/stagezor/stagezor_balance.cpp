@@ -88,7 +88,7 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
     // vessel's draws at 0 with its LEVEL open, hold any level.
     using vandor::held::OpenLevel;
     const bool tray = NotLastStage() && is(TOTALLIQDRAW, "No");
-    const bool levelGiven = LEVEL.Spec() == ZQ_Fixed || VL.Spec() == ZQ_Fixed || ML.Spec() == ZQ_Fixed;
+    const bool levelGiven = vandor::held::LevelGiven(*this);
     if (first != nullptr && components == 1 && !reverse && tray && NHYPASS.v() == 0)
       vandor::held::RefuseOpenLevel(m, fed <= 0.0 && COF_WEEP_RATE <= 0.0, MC(first), inflows,
                                     OpenLevel::UnweepingTray);
