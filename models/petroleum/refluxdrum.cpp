@@ -428,9 +428,7 @@ void StartUnfedAtAmbient(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Ent
   using vandor::dsl::is;
   if (in.any() || !in.complete || s.known(d.T) || !is(d.ENVHTTRANS, "Yes")) return;
   if (vandor::SizeOfSet(d.IN_HS.ConnectionNames().v()) > 0) return;
-  std::size_t count = 0;
-  for ([[maybe_unused]] const char* c : each(d.ComponentList)) ++count;
-  if (count != 1) return;
+  if (vandor::SizeOfSet((*d.ComponentList).Components.v()) != 1) return;
   s.set(d.T, (*d.TAMB).v());
   vandor::SetWhereUnknown(s, d.OUT_REFLUX.F, 0.0);
   if (is(d.TOTALREFLUX, "No")) vandor::SetWhereUnknown(s, d.OUT_LD.F, 0.0);

@@ -758,9 +758,7 @@ void ZQ_REACTORBASE2::SaturatedContentsStart(vandor::Starter& s) {
   using vandor::dsl::each;
   if (!vandor::dsl::is(RTYPE, "CSTR") || PDRIVEN.v() || !s.known(LEVEL) || s.known(M) || s.known(VF)) return;
   if (s.known(T) == s.known(P)) return;
-  std::size_t count = 0;
-  for ([[maybe_unused]] const char* c : each(ComponentList)) ++count;
-  if (count != 1) return;
+  if (vandor::SizeOfSet((*ComponentList).Components.v()) != 1) return;
   vandor::Entering in;
   in.connections(s, ComponentList, IN_F);
   if (in.any() || !in.complete) return;
