@@ -122,6 +122,24 @@ void ClippedFraction(M& m, int block, const char* name, F& fraction, W& wide, U 
   });
 }
 
+// The top of ClippedFractionUnder's branch from the top: max(0, upper).
+// A top that is a number (the liquid-liquid split's 1) is no expression.
+template <class U>
+auto ClipTop(U upper) {
+  using namespace vandor::dsl;
+  if constexpr (std::is_arithmetic_v<U>)
+    return std::max(0.0, static_cast<double>(upper));
+  else
+    return max(0.0, upper);
+}
+// The branch from the top with the tie's slopes (ClippedFractionToAnEnd).
+template <class M, class F, class W, class U>
+void ClippedAtTheTopTied(M& m, const char* name, F& fraction, W& wide, U upper) {
+  using namespace vandor::dsl;
+  const auto tie = min(wide, upper) - wide - min(0.0, upper - wide);
+  const auto clip = ClipTop(upper) + tie;
+  m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+}
 // ClippedFractionToAnEnd (below) under its whole condition `below`.
 template <class M, class F, class W, class U, class C>
 void ClippedFractionUnder(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper,
@@ -134,17 +152,32 @@ void ClippedFractionUnder(M& m, int block, const char* name, const char* end, F&
           const auto clip = max(0.0, wide) + 0.0 * upper;
           m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
         },
+        [&] { ClippedAtTheTopTied(m, name, fraction, wide, upper); });
+  });
+}
+// The same whose branch from the top holds on below the top too where
+// `apart` fails (`below` is wide < upper && apart).  There that branch is
+// a law with no end at the top for the tie to bridge: the fraction is
+// the top itself, max(0, upper), on either side of it and on it, with no
+// slope of wide (weighed by 0, read as on the other branches), so that
+// the phase whose share is what the others leave is exactly absent.  The
+// tie's slopes hold under the condition `tied` (apart) alone, where the
+// branch from the top ends at it.
+template <class M, class F, class W, class U, class C, class A>
+void ClippedFractionUnder(M& m, int block, const char* name, const char* end, const char* tied, F& fraction,
+                          W& wide, U upper, const C& below, const A& apart) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    m.cond(
+        end, below,
         [&] {
-          const auto tie = min(wide, upper) - wide - min(0.0, upper - wide);
-          // A top that is a number (the liquid-liquid split's 1) is no expression.
-          const auto top = [&] {
-            if constexpr (std::is_arithmetic_v<U>)
-              return std::max(0.0, static_cast<double>(upper));
-            else
-              return max(0.0, upper);
-          }();
-          const auto clip = top + tie;
+          const auto clip = max(0.0, wide) + 0.0 * upper;
           m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+        },
+        [&] {
+          m.cond(
+              tied, apart, [&] { ClippedAtTheTopTied(m, name, fraction, wide, upper); },
+              [&] { m.eq(name, fraction - ClipTop(upper) == 0.0 * wide); });
         });
   });
 }
@@ -168,18 +201,27 @@ void ClippedFractionUnder(M& m, int block, const char* name, const char* end, F&
 // is 0 everywhere and has a slope at the tie alone,
 //   min(wide, upper) - wide - min(0, upper - wide)
 // (exactly 0 in floating point on either side, smooth past the top where
-// the branch is held beyond the root, and below it where `below` fails).
-// A start on liquid 2's bound with liquid 1 its copy stands there: on the
-// branch below the top alone its matrix is singular, on the branch from
-// it alone regular, and the solve from it is the clip's only with the
-// clip's slopes.  The branch below the top reads the top's unknowns
-// weighed by 0, as the clip does there, so that the row reads the same
-// unknowns on either branch.
+// the branch is held beyond the root).
+// Where `below` fails the branch from the top holds on both sides of the
+// top, a law with no end there for the tie to bridge, and is the top
+// itself with none of wide's slope (a second condition, "apart", reading
+// `below` alone; the overload above).  With the tie's slopes a state on
+// liquid 2's bound with liquid 1 its copy (the answer where the trace is
+// far below its solubility, LFW - LF2 = -ln S = 0) gave LF2 the slope of
+// LFW there, and the matrix was singular along the shares of the one
+// liquid between the two, which the iterates of holders that move VF (a
+// splitter and its leg, a pumparound) met on the bound.  With the clip's
+// slope beyond (kBeyondSlope of wide) liquid 1's share, what liquid 2 and
+// the vapour leave, stood at -kBeyondSlope (LFW - upper), LFW's rounding
+// a step of an unknown held at 0 (a tank's share of liquid 1), which
+// Newton's test reads as unfound; at the top itself it is exactly 0.  The
+// branch below the top reads the top's unknowns weighed by 0, as the clip
+// does there, so that the row reads the same unknowns on either branch.
 template <class M, class F, class W, class U, class C>
 void ClippedFractionToAnEnd(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper,
                             const C& below) {
   using namespace vandor::dsl;
-  ClippedFractionUnder(m, block, name, end, fraction, wide, upper, wide < upper && below);
+  ClippedFractionUnder(m, block, name, end, "apart", fraction, wide, upper, wide < upper && below, below);
 }
 // The same where the branch below the top holds wherever wide < upper
 // (the vapour beside free water: ZQ_PROPS_FLASH2W).

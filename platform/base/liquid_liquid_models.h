@@ -113,19 +113,20 @@ inline constexpr double kOneComposition = 1e-6;
 // liquid 1 ends: the clip with that end a run-time condition, "liquid 1
 // stands" (ClippedFractionToAnEnd).  Liquid 1 stands below the bound but
 // where the liquids stand at one composition and liquid 1 is absent (LF1
-// below a millionth).  They are then one liquid, liquid 2, and the clip's
-// law beyond that bound holds across it as well:
-//   LF2 - upper = kBeyondSlope (LFW - upper),
-// the clip itself past the bound.  Short of it the clip left every share
-// of the one liquid between the two an answer, the matrix singular along
-// the shift of it from one to the other.  That matters at the bound
+// below a millionth).  They are then one liquid, liquid 2, held at that
+// bound on both sides of it and on it,
+//   LF2 = upper,
+// with none of LFW's slope (ClippedFractionToAnEnd), so that liquid 1's
+// share is exactly 0.  Short of the bound the clip (LF2 = LFW) left every
+// share of the one liquid between the two an answer, the matrix singular
+// along the shift of it from one to the other.  That matters at the bound
 // itself: where liquid 1 is liquid 2's incipient copy (a trace far below
 // its solubility, whose stability test has only the trivial stationary
 // point, S = 1) the answer stands on LFW = upper, and a step that ended
 // just short of it (a run's corrector, LF1 = 2.6e-13) found the singular
 // matrix there and went along the shift.  So liquid 1's share is held at
-// 0 on both sides of the bound, where the rows are the same and regular,
-// and the branch, once taken, keeps LF1 far below the millionth its
+// 0 on both sides of the bound and on it, where the rows are the same and
+// regular, and the branch, once taken, keeps LF1 far below the millionth its
 // condition reads.  The condition's margin stays far from 0 while the
 // liquids differ or liquid 1 stands (a split's LF1 is no event while it
 // stands apart), so that only a state that is one liquid turns it there.

@@ -113,15 +113,6 @@ inline std::vector<Case> Cases() {
       }
   return cases;
 }
-// The table's cases that `stops` says `which` of: a suite's rows that
-// run (false), or those it keeps disabled with their reason (true).
-template <class Stops>
-std::vector<Case> CasesWhere(Stops stops, bool which) {
-  std::vector<Case> cases;
-  for (const Case& c : Cases())
-    if (stops(c) == which) cases.push_back(c);
-  return cases;
-}
 inline std::string Name(const Case& c) {
   std::string name = std::string(c.trace) + "_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(c.z)))) +
                      "_in_" + c.major + (c.p < 2.0 ? "_1atm_vf_" : "_5bar_vf_") +

@@ -123,18 +123,13 @@ INSTANTIATE_TEST_SUITE_P(Phases, PumparoundFluids, ::testing::ValuesIn(Rows()), 
 // its defaults at that T with that split, the other liquid absent, the
 // liquid leaving at the one liquid's composition.
 //
-// `StillRefused`: benzene at 1e-3 in water at 1 atm, VF 0.3, which the
-// pumparound does not solve yet.  Its flash starts at the package's
-// answer, liquid 2 alone with liquid 1 its copy (S = 1), the answer on
-// liquid 2's bound 1 - VF where the matrix is singular along the shares
-// of the one liquid between the two; Newton's iterates go along those
-// shares onto the split (LF1 0.329, LF2 0.371) and the flash refuses it by
-// name ("two liquids of one composition").  The splitter's flash meets the
-// same singular shares on this row (see SplitterTraceInOneLiquid for a
-// regular slope on the bound that solves both).
-bool StillRefused(const trace_flash::Case& c) {
-  return std::string(c.trace) == "BENZENE" && c.z == 1e-3 && c.p < 2.0 && c.vf == 0.3;
-}
+// Its flash starts at the package's answer, liquid 2 alone with liquid 1
+// its copy (S = 1), and the answer stands on liquid 2's bound 1 - VF,
+// held there without LFW's slope (ClippedLiquid2): with the clip's tie
+// the matrix there was singular along the shares of the one liquid
+// between the two, and on benzene at 1e-3 at 1 atm, VF 0.3, Newton's
+// iterates went along them onto the split (LF1 0.329, LF2 0.371), which
+// the flash refuses by name ("two liquids of one composition").
 class PumparoundTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
 TEST_P(PumparoundTraceInOneLiquid, SolvesAtTheOwnFlash) {
   const trace_flash::Case& c = GetParam();
@@ -151,9 +146,7 @@ TEST_P(PumparoundTraceInOneLiquid, SolvesAtTheOwnFlash) {
   };
   holder_fluids::ExpectSolvesFromItsDefaults(r);
 }
-INSTANTIATE_TEST_SUITE_P(Fluids, PumparoundTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillRefused, false)),
-                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillRefused, PumparoundTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillRefused, true)),
+INSTANTIATE_TEST_SUITE_P(Fluids, PumparoundTraceInOneLiquid, ::testing::ValuesIn(trace_flash::Cases()),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace

@@ -533,45 +533,17 @@ INSTANTIATE_TEST_SUITE_P(Fluids, InletMixerFluids, ::testing::ValuesIn(InletMixe
 // of one liquid (trace_flash.h) at the enthalpy of the test's own flash:
 // from its defaults at that T with that split, the other liquid absent.
 //
-// `StillSingular`: the rows the splitter still does not solve.  Its
-// flashes start at the package's answer, liquid 2 alone with liquid 1 its
-// copy (the trace far below its solubility, the stability test's only
-// stationary point the trivial one, S = 1), LFW past liquid 2's bound 1 -
-// VF by 1e-13.  The answer itself stands on that bound (LFW - LF2 = -ln S
-// = 0), where the clip's tie gives LF2 the slope of LFW and the matrix is
-// singular along the shares of the one liquid between the two (LF1 =
-// -LF2 = -LFW).  Within three or four iterations, the leg converging and
-// VF moving by some 1e-9, the splitter's Newton iterates meet a matrix
-// singular along those shares, in its flash or its leg's ("the Jacobian
-// is singular", undetermined LF1, LF2, LFW).  Three of them (toluene and
-// n-hexane at 1e-4, 1 atm, VF 0.7; n-hexane at 1e-4, 5 bar, VF 0.3)
-// solved while the start inside a steep enthalpy rise stood on the tie
-// itself (SplitWithin): the factorisation called the start singular and
-// took it as the answer.  The volume and the condenser meet no such
-// iterate on these rows.  Given the bound's slopes on the bound itself
-// where the liquids are one (LF2 none of LFW's, the tie's slopes only
-// where the clip's branch ends at the top, a second condition on the
-// liquids' distance and LF1), all twelve solve, and so does the
-// pumparound's refused row, each other solve of the two-liquid suites
-// unchanged or faster but five that take one more iteration (1 to 2:
-// four of the splitter's one liquid at 80 C at a fixed T, OneLiquidAt1atm,
-// and the tank's toluene at 1e-3 at 5 bar, VF 0.7), so that is not taken.
-// Their first iterate stands on the tie (the splitter's at 80 C: residual
-// 3.3e-12 after a step of the pressure by 3.4e-6 bar): with the tie's
-// slopes the matrix there is singular and the solve stops on the residual
-// alone, with the bound's it is regular and the Newton test takes its
-// confirming step (relative 1.1e-11).
-bool StillSingular(const trace_flash::Case& c) {
-  const std::string t = c.trace;
-  const bool atm = c.p < 2.0;
-  auto is = [&](const char* trace, double z, bool oneAtm, double vf) {
-    return t == trace && c.z == z && atm == oneAtm && c.vf == vf;
-  };
-  return is("TOLUENE", 1e-2, false, 0.7) || is("TOLUENE", 1e-4, true, 0.7) || is("BENZENE", 1e-3, true, 0.3) ||
-         is("BENZENE", 1e-3, false, 0.3) || is("BENZENE", 1e-4, false, 0.1) || is("N-HEXANE", 1e-2, true, 0.1) ||
-         is("N-HEXANE", 1e-2, true, 0.3) || is("N-HEXANE", 1e-3, false, 0.1) || is("N-HEXANE", 1e-3, false, 0.3) ||
-         is("N-HEXANE", 1e-4, true, 0.7) || is("N-HEXANE", 1e-4, false, 0.1) || is("N-HEXANE", 1e-4, false, 0.3);
-}
+// Its flashes start at the package's answer, liquid 2 alone with liquid
+// 1 its copy (the trace far below its solubility, the stability test's
+// only stationary point the trivial one, S = 1), LFW past liquid 2's
+// bound 1 - VF by 1e-13, and the answer stands on that bound (LFW - LF2 =
+// -ln S = 0).  The splitter's iterates, the leg converging and VF moving
+// by some 1e-9, meet that bound in its flash or its leg's: there the
+// matrix is regular only with LF2 held at the bound without LFW's slope
+// (ClippedLiquid2); with the clip's tie it was singular along the shares
+// of the one liquid between the two (toluene at 1e-2 at 5 bar VF 0.7,
+// n-hexane at 1e-4 at 1 atm VF 0.7 and at 5 bar VF 0.1 and 0.3, and
+// eight more rows).
 class SplitterTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
 TEST_P(SplitterTraceInOneLiquid, SolvesAtTheOwnFlash) {
   const trace_flash::Case& c = GetParam();
@@ -596,9 +568,7 @@ TEST_P(SplitterTraceInOneLiquid, SolvesAtTheOwnFlash) {
         }};
   holder_fluids::ExpectSolvesFromItsDefaults(r);
 }
-INSTANTIATE_TEST_SUITE_P(Fluids, SplitterTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillSingular, false)),
-                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillSingular, SplitterTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(StillSingular, true)),
+INSTANTIATE_TEST_SUITE_P(Fluids, SplitterTraceInOneLiquid, ::testing::ValuesIn(trace_flash::Cases()),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace

@@ -305,16 +305,12 @@ INSTANTIATE_TEST_SUITE_P(Tank, VesselAcrossTheEndOfThreePhases, ::testing::Value
 // defaults at that T, the vapour leaving in that share, the liquid at the
 // one liquid's composition, the other liquid absent.
 //
-// `NotSolved`: toluene at 1e-4 in water at its bubble point (VF 0) at 5
-// bar, which the tank does not solve yet: after iteration 9 its matrix is
-// singular (pivot ratio 1e-18) along the shares of the one liquid between
-// the two (undetermined LF1, LF2 and the holdups that follow them), the
-// answer standing on liquid 2's bound 1 - VF with liquid 1 its copy.  At 1
-// atm it solves, and so does benzene at 1e-4 at its bubble point at 1 atm
-// and 5 bar.
-bool NotSolved(const trace_flash::Case& c) {
-  return std::string(c.trace) == "TOLUENE" && c.z == 1e-4 && c.p > 2.0 && c.vf == 0.0;
-}
+// On toluene at 1e-4 at its bubble point (VF 0) at 5 bar the tank's
+// iterates meet liquid 2's bound, where its answer stands with liquid 1
+// the copy; LF2 is held there without LFW's slope (ClippedLiquid2), and
+// with the clip's tie the matrix was singular there (pivot ratio 1e-18)
+// along the shares of the one liquid between the two (undetermined LF1,
+// LF2 and the holdups that follow them).
 class VesselTraceInOneLiquid : public ::testing::TestWithParam<trace_flash::Case> {};
 TEST_P(VesselTraceInOneLiquid, SolvesAtTheOwnFlash) {
   const trace_flash::Case& c = GetParam();
@@ -347,9 +343,7 @@ TEST_P(VesselTraceInOneLiquid, SolvesAtTheOwnFlash) {
   };
   input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(r));
 }
-INSTANTIATE_TEST_SUITE_P(Tank, VesselTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(NotSolved, false)),
-                         [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotSolved, VesselTraceInOneLiquid, ::testing::ValuesIn(trace_flash::CasesWhere(NotSolved, true)),
+INSTANTIATE_TEST_SUITE_P(Tank, VesselTraceInOneLiquid, ::testing::ValuesIn(trace_flash::Cases()),
                          [](const ::testing::TestParamInfo<trace_flash::Case>& i) { return trace_flash::Name(i.param); });
 
 }  // namespace
