@@ -19,6 +19,7 @@
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/models/reactors/unfed_tank.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/support/chemistry.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
@@ -734,5 +735,49 @@ INSTANTIATE_TEST_SUITE_P(Tanks, ReactorUnfed,
     {"basic_cstr_vapour", unfed_tank::Trickle::Settles},
     {"basic_cstr_two_phase", unfed_tank::Trickle::Unsettled},}),
                          unfed_tank::NameOf);
+
+
+// The pass-through vessels' and the stirred tank's rows under free water
+// fed water alone, given and through a tee upstream (the composition the
+// vessel takes in one the solve finds): refused by name after the failed
+// solve, as what the start found no answer to meet (the vessels mix their
+// feeds, and their flash's Z is one the solve finds either way).  The
+// advice is the phase sets the vessel offers that hold water alone.
+struct AloneCase {
+  Row row;
+  std::string advice;
+};
+void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.row.name; }
+std::vector<AloneCase> AloneCases() {
+  std::vector<AloneCase> cases;
+  for (const Row& r : VesselRows()) {
+    const std::string phases = water_alone::PhasesOf(r);
+    if (phases.find("FreeWater") == std::string::npos) continue;
+    cases.push_back({water_alone::Alone(r), phases == "Liquid-FreeWater"
+                                                ? "the phases \"Liquid-Only\" (which holds water alone)"
+                                                : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either "
+                                                  "holds water alone)"});
+  }
+  return cases;
+}
+class VesselWaterAlone : public ::testing::TestWithParam<AloneCase> {};
+TEST_P(VesselWaterAlone, GivenIsRefusedByName) {
+  const AloneCase& c = GetParam();
+  input_list::Sheet s(c.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, c.row));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(c.row), c.advice);
+}
+TEST_P(VesselWaterAlone, FoundThroughATeeIsRefusedByName) {
+  const AloneCase& c = GetParam();
+  water_alone::TeeSheet t = water_alone::ThroughTee(c.row, "IN_F", "f1");
+  ASSERT_TRUE(t.ok);
+  const zek::SolveResult solved = zek::SolveSteadyState(t.sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(c.row), c.advice);
+}
+INSTANTIATE_TEST_SUITE_P(Types, VesselWaterAlone, ::testing::ValuesIn(AloneCases()),
+                         [](const auto& i) { return i.param.row.name; });
 
 }  // namespace
