@@ -49,31 +49,37 @@ inline std::string PhasesOf(const Row& r) {
   return "";
 }
 
-// The refusal names the holder's option, the water alone, and `advice`,
+// The refusal names the holder's option (the holder M, or the part of it
+// that holds the flash: a stream's zone), the water alone, and `advice`,
 // the phase sets it offers that hold water alone (none: a feed with a
 // hydrocarbon alone is advised).
 inline void ExpectNamedRefusal(const std::string& message, const std::string& phases, const std::string& advice) {
   const std::string option = ": VALIDPHASES \"" + phases + "\"";
-  EXPECT_NE(message.find("M" + option), std::string::npos) << "M" << option << " in: " << message;
+  const std::size_t at = message.find(option);
+  const std::size_t from = at == std::string::npos ? 0 : message.find_last_of(" \n", at) + 1;
+  const std::string holder = at == std::string::npos ? std::string() : message.substr(from, at - from);
+  EXPECT_TRUE(holder == "M" || holder.rfind("M.", 0) == 0) << "M" << option << " in: " << message;
   const std::string give = advice.empty() ? "give a feed with a hydrocarbon present" : "give " + advice + ", or a feed";
   for (const std::string& part : {std::string("is water alone"), std::string("Z(\"WATER\") = 1"), give})
     EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
 }
 
 // The row on its sheet with its feed `port` (a multiport's connection
-// `connection` where named) joined to the straight product of a tee
-// splitter U whose feed is 200 kmol/h of what the row gives that port
-// (its F doubled), half of it sent down the leg: the tee takes the
-// port's F, Z, H and P (`p` bar where the row gives none), the port's
-// other values but `kept` (its T, which the tee's H gives) are the tee's
-// product's; the row's other values stand.
+// `connection` where named; a feed of stream members without a port, its
+// members' prefix "IN_F_", each signalled from the tee's product) joined
+// to the straight product of a tee splitter U whose feed is 200 kmol/h of
+// what the row gives that feed (its F doubled), half of it sent down the
+// leg: the tee takes the feed's F, Z, H and P (`p` bar where the row gives
+// none), the feed's other values but `kept` are the tee's product's (a
+// port's T, which the tee's H gives); the row's other values stand.
 struct TeeSheet {
   std::unique_ptr<input_list::Sheet> sheet;
   bool ok = false;
 };
 inline TeeSheet ThroughTee(Row r, const std::string& port, const std::string& connection = "",
                            double p = std::nan(""), const std::vector<std::string>& kept = {"SLIP"}) {
-  const std::string pre = port + (connection.empty() ? "." : ".CONNECTION(\"" + connection + "\").");
+  const bool signals = !port.empty() && port.back() == '_';
+  const std::string pre = signals ? port : port + (connection.empty() ? "." : ".CONNECTION(\"" + connection + "\").");
   Values fed, own;
   for (const auto& [path, v] : r.fixes) {
     bool keep = path.rfind(pre, 0) != 0;
@@ -88,10 +94,14 @@ inline TeeSheet ThroughTee(Row r, const std::string& port, const std::string& co
   out.sheet = std::make_unique<input_list::Sheet>(r);
   input_list::Sheet& s = *out.sheet;
   if (!s.ok) return out;
-  // The row's stub on that port gives way to the tee.
   bool joined = s.fs.AddModel("TEESPLITTER", "U") != nullptr && s.fs.UseList("U", input_list::kList) &&
                 s.fs.ConnectStub("U.IN_F") && s.fs.ConnectStub("U.OUT_LEG");
-  joined = joined && s.fs.Connect("U.OUT_P", "M." + port, connection);
+  if (signals) {
+    for (const auto& [member, v] : fed)
+      joined = joined && s.fs.ConnectSignal("U.OUT_P." + member, "M." + pre + member);
+  } else {
+    joined = joined && s.fs.Connect("U.OUT_P", "M." + port, connection);
+  }
   EXPECT_TRUE(joined) << r.name << ": " << s.fs.Error();
   if (!joined) return out;
   input_list::Give(s, r);
