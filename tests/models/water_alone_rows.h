@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/models/input_list.h"
@@ -65,20 +66,23 @@ inline void ExpectNamedRefusal(const std::string& message, const std::string& ph
 }
 
 // The row on its sheet with its feed `port` (a multiport's connection
-// `connection` where named; a feed of stream members without a port, its
-// members' prefix "IN_F_", each signalled from the tee's product) joined
-// to the straight product of a tee splitter U whose feed is 200 kmol/h of
-// what the row gives that feed (its F doubled), half of it sent down the
-// leg: the tee takes the feed's F, Z, H and P (`p` bar where the row gives
-// none), the feed's other values but `kept` are the tee's product's (a
-// port's T, which the tee's H gives); the row's other values stand.
+// `connection` where named; a feed's members by their prefix, "IN_F_" or
+// "IN_F.", each signalled from the tee's product) joined to the straight
+// product of a tee splitter U whose feed is twice what the row gives that
+// feed, half of it sent down the leg: the tee takes the feed's F, Z, H and
+// P (`p` bar where the row gives none), the feed's other values but
+// `kept` are the tee's product's (a port's T, which the tee's H gives);
+// the row's other values stand.  Where the holder finds its flow (driven
+// by its pressures) the tee is given twice `flow` and its split is left
+// to follow.
 struct TeeSheet {
   std::unique_ptr<input_list::Sheet> sheet;
   bool ok = false;
 };
 inline TeeSheet ThroughTee(Row r, const std::string& port, const std::string& connection = "",
-                           double p = std::nan(""), const std::vector<std::string>& kept = {"SLIP"}) {
-  const bool signals = !port.empty() && port.back() == '_';
+                           double p = std::nan(""), double flow = std::nan(""),
+                           const std::vector<std::string>& kept = {"SLIP"}) {
+  const bool signals = !port.empty() && (port.back() == '_' || port.back() == '.');
   const std::string pre = signals ? port : port + (connection.empty() ? "." : ".CONNECTION(\"" + connection + "\").");
   Values fed, own;
   for (const auto& [path, v] : r.fixes) {
@@ -105,7 +109,9 @@ inline TeeSheet ThroughTee(Row r, const std::string& port, const std::string& co
   EXPECT_TRUE(joined) << r.name << ": " << s.fs.Error();
   if (!joined) return out;
   input_list::Give(s, r);
-  Values given = {{"SF(\"leg\")", 0.5}, {"IN_F.AV", 1.0}};
+  Values given = {{"IN_F.AV", 1.0}};
+  given.push_back(std::isnan(flow) ? std::pair<std::string, double>{"SF(\"leg\")", 0.5}
+                                   : std::pair<std::string, double>{"IN_F.F", 2.0 * flow});
   if (!std::isnan(p)) given.push_back({"IN_F.P", p});
   for (const auto& [member, v] : fed)
     if (member == "F" || member == "H" || member == "P" || member.rfind("Z(", 0) == 0)
