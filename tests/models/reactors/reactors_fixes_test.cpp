@@ -748,15 +748,24 @@ struct AloneCase {
   std::string advice;
 };
 void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.row.name; }
+// Each also heated by a medium at 150 C through UA 10 kW/K in place of
+// its duty, where its T then closes the balance with the duty at T (the
+// walk shoots it, each trial walking the flash).
 std::vector<AloneCase> AloneCases() {
   std::vector<AloneCase> cases;
   for (const Row& r : VesselRows()) {
     const std::string phases = water_alone::PhasesOf(r);
     if (phases.find("FreeWater") == std::string::npos) continue;
-    cases.push_back({water_alone::Alone(r), phases == "Liquid-FreeWater"
-                                                ? "the phases \"Liquid-Only\" (which holds water alone)"
-                                                : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either "
-                                                  "holds water alone)"});
+    const std::string advice = phases == "Liquid-FreeWater"
+                                   ? "the phases \"Liquid-Only\" (which holds water alone)"
+                                   : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
+    cases.push_back({water_alone::Alone(r), advice});
+    Row heated = water_alone::Alone(r);
+    heated.name += "_heated_by_a_medium";
+    std::erase_if(heated.fixes, [](const auto& f) { return f.first == "QR"; });
+    heated.fixes.insert(heated.fixes.end(), {{"UA", 10.0}, {"T_MED", 150.0}});
+    heated.options.push_back({"HEATOPT", KRValue("Constant temperature")});
+    cases.push_back({heated, advice});
   }
   return cases;
 }
@@ -779,5 +788,28 @@ TEST_P(VesselWaterAlone, FoundThroughATeeIsRefusedByName) {
 }
 INSTANTIATE_TEST_SUITE_P(Types, VesselWaterAlone, ::testing::ValuesIn(AloneCases()),
                          [](const auto& i) { return i.param.row.name; });
+
+
+// The basic vessel holds no split: beside free water the user gives its
+// liquids' densities and shares, so a feed of water alone is a state its
+// law holds as any other (water the free-water liquid, the first liquid
+// none of it): its stirred tank at its level holds the liquid's density
+// times the volume below the level.
+TEST(BasicVesselWaterAlone, UnderLiquidFreeWaterHoldsTheLiquidBelowItsLevel) {
+  Values feed = {{FeedOf("f1") + "F", kF}, {FeedOf("f1") + "H", -0.28}, {FeedOf("f1") + "P", 3.0},
+                 {Of(FeedOf("f1") + "Z", "WATER"), 1.0}, {Of(FeedOf("f1") + "Z", "TOLUENE"), 0.0}};
+  Row r = Basic("basic_cstr_water_alone", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Liquid-FreeWater")}},
+                Join({feed,
+                      kGeometry,
+                      {{"RHOL", 55.0}, {"HL", -0.28}, {"T", 25.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"P", 2.0},
+                       {"RHOL1", 9.4}, {"RHOL2", 55.0}, {"LF1", 0.0}, {"LF2", 1.0}}}));
+  r.components = "WATER\"TOLUENE\"";
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_NEAR(Get(s.fs, "VL"), LiquidBelow(1.0), 1e-6);
+  EXPECT_NEAR(Get(s.fs, "M"), 55.0 * LiquidBelow(1.0), 1e-6);
+}
 
 }  // namespace
