@@ -51,26 +51,50 @@ std::string ferrant_detail::WithoutWaterMessage(ZQ_ModelType& flash,
   return flash.PathName() + ": free water" + needs;
 }
 
+namespace {
+
+// The phase sets that hold water alone in place of free water, among
+// those `option` offers (all of them where it has no list of its own): a
+// holder kept to liquids ("Liquid-FreeWater") is advised the liquid alone
+// where it offers it, rather than phases with a vapour; else the phases
+// with a vapour it offers.  "the phases ... (...)", or empty where it
+// offers none of them (the decanter's two liquids stand apart by their
+// own levels, the petroleum flashes have no second liquid).
+std::string AdvisedPhases(const ZQ_STRINGPARAMETER* option) {
+  auto offers = [&](const char* text) {
+    return option == nullptr || option->Valid().SetSize() == 0 || option->IsValidValue(text);
+  };
+  std::vector<const char*> advised;
+  if (option != nullptr && KRValue::CompareCI(option->v(), "Liquid-FreeWater") == 0 && offers("Liquid-Only"))
+    advised.push_back("Liquid-Only");
+  else
+    for (const char* text : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
+      if (offers(text)) advised.push_back(text);
+  if (advised.empty()) return std::string();
+  if (advised.size() == 1) return std::string("the phases \"") + advised[0] + "\" (which holds water alone)";
+  return std::string("the phases \"") + advised[0] + "\" or \"" + advised[1] + "\" (either holds water alone)";
+}
+
+}  // namespace
+
 std::string ferrant_detail::WaterAloneMessage(ZQ_ModelType& flash, const std::string& feed, const char* water,
                                               ZQ_Container* holder) {
   std::string who = flash.PathName() + ": free water";
-  // A holder kept to liquids ("Liquid-FreeWater") is advised the liquid
-  // it offers, which holds water alone, rather than phases with a vapour.
-  std::string phases = "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
+  const ZQ_STRINGPARAMETER* asked = nullptr;
   if (holder == nullptr) holder = flash.Owner();
   while (holder != nullptr && dynamic_cast<ZQ_ModelType*>(holder) == nullptr) holder = holder->Owner();
   if (holder != nullptr)
     for (ZQ_Type* member : holder->Properties())
       if (const ZQ_STRINGPARAMETER* option = AsOption(member); option != nullptr && AsksForFreeWater(*option)) {
         who = holder->PathName() + ": " + member->Name() + " \"" + option->v() + "\"";
-        if (KRValue::CompareCI(option->v(), "Liquid-FreeWater") == 0 && option->Valid().SetSize() > 0 &&
-            option->IsValidValue("Liquid-Only"))
-          phases = "the phases \"Liquid-Only\" (which holds water alone)";
+        asked = option;
         break;
       }
+  const std::string phases = AdvisedPhases(asked);
   return who + " holds free water as a phase of its own beside a hydrocarbon liquid, yet " + feed +
          " is water alone (Z(\"" + water + "\") = {}, every other component 0): nothing fixes the hydrocarbon " +
-         "liquid, and the split has no answer; give " + phases + ", or a feed with a hydrocarbon present";
+         "liquid, and the split has no answer; give " + (phases.empty() ? "" : phases + ", or ") +
+         "a feed with a hydrocarbon present";
 }
 
 ferrant_detail::FreeWaterStart ferrant_detail::StartingFreeWater(

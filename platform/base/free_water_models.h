@@ -171,7 +171,9 @@ bool RefusedWithoutWater(M& m, F& f) {
 
 // The refusal of a feed of water alone: "<holder>: <option> "<phases>"
 // holds free water beside a hydrocarbon liquid, yet <feed> is water
-// alone ...", with what to give instead, the holder and its option found
+// alone ...", with what to give instead (the phase sets holding water
+// alone that the option offers, read from its list of texts here at the
+// set-up, or a feed with a hydrocarbon), the holder and its option found
 // as WithoutWaterMessage finds them (or `holder` itself where given);
 // `water` the list's water component and "{}" the place of its fraction.
 std::string WaterAloneMessage(ZQ_ModelType& flash, const std::string& feed, const char* water,

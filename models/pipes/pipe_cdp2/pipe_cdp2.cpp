@@ -162,12 +162,7 @@ template void ZQ_PIPE_CDP2::assignments<vandor::Assigner>(vandor::Assigner&);
 void ZQ_PIPE_CDP2::starts(vandor::Starter& s) {
   vandor::pipes::two_point::Starts(s, *this, m_layout, false,
                                    IN_F_F, OUT_P_F, IN_F_P, OUT_P_P,
-                                   vandor::pipes::two_point::FlashedByEnthalpy(m_layout), [&](bool back) {
-                                     return back ? vandor::pipes::two_point::WaterAloneEntering(*this, m_layout,
-                                                                                                OUT_P_ZREV, "OUT_P_ZREV")
-                                                 : vandor::pipes::two_point::WaterAloneEntering(*this, m_layout,
-                                                                                                IN_F_Z, "IN_F_Z");
-                                   });
+                                   vandor::pipes::two_point::FlashedByEnthalpy(m_layout));
 }
 
 VR_MODEL_EXPORTS(PIPE_CDP2)

@@ -225,13 +225,7 @@ void ZQ_PIPE_CDP3::starts(vandor::Starter& s) {
                                    (*IN_F).F, (*OUT_P).F, (*IN_F).P, (*OUT_P).P,
                                    m_layout.props == Props::VapourLiquid ||
                                        m_layout.props == Props::VapourLiquidLiquid ||
-                                       m_layout.props == Props::VapourLiquidFreeWater,
-                                   [&](bool back) {
-                                     return back ? vandor::pipes::two_point::WaterAloneEntering(
-                                                       *this, m_layout, (*OUT_P).ZREV, "OUT_P.ZREV")
-                                                 : vandor::pipes::two_point::WaterAloneEntering(
-                                                       *this, m_layout, (*IN_F).Z, "IN_F.Z");
-                                   });
+                                       m_layout.props == Props::VapourLiquidFreeWater);
 }
 
 VR_MODEL_EXPORTS(PIPE_CDP3)

@@ -14,7 +14,6 @@
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/pipes/two_point/phase_case.h"
-#include "platform/base/free_water_models.h"
 #include "platform/zek/zek_messages.h"
 
 namespace vandor::pipes::two_point {
@@ -133,31 +132,22 @@ std::string PastTheLaw(Starter& s, bool gas, const Flow& flow, const Pressure& i
   return why;
 }
 
-// What a free-water pipe refuses of the state `Z` (named `name`) that
-// enters it, where the start knows every fraction: water alone, exactly
-// (the entering state is a given one, a port's or its reverse state:
-// ferrant_detail::RefuseWaterAlone), as that refusal says it; empty
-// elsewhere.
-template <class Pipe, class Zs>
-std::string WaterAloneEntering(Pipe& p, const TwoPointLayout& l, Zs& Z, const char* name) {
-  auto at = [&](auto& flashes) -> std::string {
-    auto& flash = flashes(1);
-    const char* water = ferrant_detail::WaterOf(p.ComponentList, flash.WATERID);
-    if (water == nullptr) return std::string();
-    double all = 0.0;
-    for (const char* c : dsl::each(p.ComponentList)) {
-      if (!Starter::known(Z(c))) return std::string();
-      all += std::fabs(Z(c).v());
-    }
-    const double w = Z(water).v();
-    if (!(all - w <= 0.0 && w > 0.0)) return std::string();
-    std::string why = ferrant_detail::WaterAloneMessage(flash, std::string("the feed ") + name, water, &p);
-    if (const std::size_t k = why.find("{}"); k != std::string::npos) why.replace(k, 2, zek::ShownNumber(w));
-    return why;
-  };
-  if (l.phases == PhaseCase::VapourLiquidFreeWater) return at(p.PFLASH2WI);
-  if (l.phases == PhaseCase::LiquidFreeWater) return at(p.PLIQWI);
-  return std::string();
+// What a free-water pipe refuses of the state that enters it as its flow
+// runs back (`back`) or forward: its own refusals as it records them
+// (two_point::RefuseWaterAloneFed's, a feed of water alone entering that
+// way), weighed at the start's values as a failed solve's note says them,
+// within a trial that gives the flow that sign where the walk has not
+// started it.  Empty elsewhere (or where the start does not know the
+// entering state).
+template <class Flow>
+std::string RefusedEntering(Starter& s, const TwoPointLayout& l, Flow& flow, bool back) {
+  if (l.phases != PhaseCase::VapourLiquidFreeWater && l.phases != PhaseCase::LiquidFreeWater) return std::string();
+  if (Starter::known(flow)) return s.refusal();
+  zek::BeginStartTrial();
+  zek::SetStart(flow, back ? -1.0 : 1.0);
+  std::string why = s.refusal();
+  zek::EndStartTrial();
+  return why;
 }
 
 // `flash`: the outlet's sub-model is a flash that takes its state from the
@@ -169,11 +159,9 @@ std::string WaterAloneEntering(Pipe& p, const TwoPointLayout& l, Zs& Z, const ch
 // at the outlet, at the temperature its flashing leaves it.  `generation`:
 // the outlet flow differs from the inlet's by the generation of true
 // components.
-// `enteringAlone(back)`: WaterAloneEntering of the state that enters as
-// the flow runs forward (false) or back (true).
-template <class Pipe, class Flow, class OutletFlow, class Pressure, class Alone>
+template <class Pipe, class Flow, class OutletFlow, class Pressure>
 void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow& flow, OutletFlow& outletFlow,
-            Pressure& inletPressure, Pressure& outletPressure, bool flash, Alone&& enteringAlone) {
+            Pressure& inletPressure, Pressure& outletPressure, bool flash) {
   // An entering value and, with the plug-flow delay, its delayed one.  A
   // delay reads its history, at a run's start and in a steady solve the
   // operand's present value whatever the span: the delayed values are the
@@ -247,7 +235,7 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   // drive it (P_DROPR's sign) where it does not.
   if (l.driven && l.reverse && (Starter::known(flow) || Starter::known(p.P_DROPR))) {
     const bool back = Starter::known(flow) ? flow.v() < 0.0 : p.P_DROPR.v() < 0.0;
-    if (const std::string alone = enteringAlone(back); !alone.empty()) s.noAnswer(alone);
+    if (const std::string alone = RefusedEntering(s, l, flow, back); !alone.empty()) s.noAnswer(alone);
   }
   // The walk with a flash says or takes back its own note; without one
   // the pipe's note is this alone.

@@ -349,11 +349,18 @@ void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
       s.follow();  // the feeds, the pressure, the medium's data
       vandor::Entering in;
       in.connections(s, ComponentList, IN_F);
-      if (in.any() && in.complete && !s.known(T))
+      if (in.any() && in.complete && !s.known(T)) {
         s.shoot(T, flash.T, [&] {  // why: the duty reads T, and the flash's T the mix with the duty
           DutyAtTemperature(s);
           vandor::StartFlashAtWhatEnters(s, flash, enters);
         });
+        // Where no trial's flash took a state (a mix its split has no
+        // answer for: water alone beside free water), what the flash
+        // would refuse of it stays within the trials: its composition,
+        // which needs no duty, starts at the mix all the same, so that the
+        // flash's own walk weighs it and a failed solve says so.
+        if (!s.known(T)) vandor::SetEachWhereUnknown(s, flash.ComponentList, flash.Z, in.composition());
+      }
     }
     vandor::StartFlashAtWhatEnters(s, flash, enters);
     held();

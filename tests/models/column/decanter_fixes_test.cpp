@@ -9,10 +9,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/support/holder_fluids.h"
 #include "tests/support/water_toluene.h"
 
@@ -196,6 +198,39 @@ TEST(DecanterRunUnfed, StartingSteadyIsRefusedAndACutFeedRuns) {
   EXPECT_NEAR(ValueAt(s.fs, "T"), t, 1e-3);
   EXPECT_NEAR(ValueAt(s.fs, "LIQ2DRAW(1).F"), 0.0, 1e-6);
 }
+
+// The free-water rows fed water alone, given (every feed water alone) and
+// through a tee upstream on LIQIN (the composition it takes in one the
+// solve finds): refused by name after the failed solve, as what the start
+// found no answer to meet (the decanter mixes its feeds into its
+// equilibrium).  The decanter offers no phase set beside free water that
+// holds water alone ("Liquid-Liquid" stands its second liquid at its own
+// level), so the advice is a feed with a hydrocarbon alone.
+class DecanterWaterAlone : public ::testing::TestWithParam<Row> {};
+TEST_P(DecanterWaterAlone, GivenIsRefusedByName) {
+  const Row r = water_alone::Alone(GetParam());
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, "Liquid-FreeWater", "");
+  EXPECT_EQ(solved.message.find("give the phases"), std::string::npos) << solved.message;
+}
+TEST_P(DecanterWaterAlone, FoundThroughATeeIsRefusedByName) {
+  water_alone::TeeSheet t = water_alone::ThroughTee(water_alone::Alone(GetParam()), "LIQIN");
+  ASSERT_TRUE(t.ok);
+  const zek::SolveResult solved = zek::SolveSteadyState(t.sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, "Liquid-FreeWater", "");
+  EXPECT_EQ(solved.message.find("give the phases"), std::string::npos) << solved.message;
+}
+std::vector<Row> FreeWaterRows() {
+  std::vector<Row> rows;
+  for (const Row& r : kRows)
+    if (water_alone::PhasesOf(r) == "Liquid-FreeWater") rows.push_back(r);
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterWaterAlone, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
 
 INSTANTIATE_TEST_SUITE_P(Equilibria, DecanterUnfed, ::testing::ValuesIn(kUnfed),
                          [](const ::testing::TestParamInfo<Unfed>& info) { return info.param.row.name; });

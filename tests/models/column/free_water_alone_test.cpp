@@ -445,6 +445,41 @@ TEST(WaterAlonePipes, EnteringBackwardsIsRefusedByName) {
       }
 }
 
+// The same pipes driven forward, the outlet 0.5 bar below the inlet: what
+// enters is the inlet's water alone, the outlet's reverse state (unread
+// that way) holding toluene beside it.  Refused by name, naming the
+// inlet's feed and not the reverse state.
+Row Forward(const std::string& type, const Mix& m, const char* phases) {
+  Row r = Make(type, m, phases);
+  const bool ports = type == "PIPE_CDP3";
+  const std::string in = ports ? "IN_F." : "IN_F_", out = ports ? "OUT_P." : "OUT_P_";
+  std::erase_if(r.fixes, [&](const auto& given) { return given.first == in + "F"; });
+  const Mix back{"back", m.other, 0.5};
+  const double h = back.h(25.0);
+  r.fixes.insert(r.fixes.end(), {{out + "P", 4.5}, {out + "HREV", h}, {out + "TREV", 25.0}, {out + "AVREV", 1.0},
+                                 {Of(out + "ZREV", "WATER"), back.water}, {Of(out + "ZREV", m.other), 1.0 - back.water}});
+  r.options.insert(r.options.end(), {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}});
+  r.name = type + "_forward_" + m.tag + "_" + phases;
+  return r;
+}
+
+TEST(WaterAlonePipes, EnteringForwardIsRefusedByName) {
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const Mix& m : kFoundMixes)
+      for (const char* phases : {"Vapor-Liquid-FreeWater", "Liquid-FreeWater"}) {
+        const Row r = Forward(type, m, phases);
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+        EXPECT_FALSE(solved.ok) << r.name;
+        ExpectNamedRefusal(solved.message, phases);
+        const bool ports = std::string(type) == "PIPE_CDP3";
+        EXPECT_NE(solved.message.find(ports ? "the feed IN_F.Z" : "the feed IN_F_Z"), std::string::npos)
+            << r.name << ": the inlet's feed named in: " << solved.message;
+        EXPECT_EQ(solved.message.find("ZREV"), std::string::npos) << r.name << ": " << solved.message;
+      }
+}
+
 TEST(WaterAlonePipes, EnteringBackwardsSolvesUnderVapourLiquid) {
   for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
     for (const Mix& m : kFoundMixes) {

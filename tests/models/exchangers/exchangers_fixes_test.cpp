@@ -15,6 +15,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
 
@@ -334,5 +335,47 @@ TEST_P(ExchangerFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(Ge
 TEST_P(ExchangerFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Options, ExchangerFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
+
+
+// The free-water rows fed water alone, given (the feed water alone) and
+// through a tee upstream whose product is signalled onto the feed's
+// members (the composition entering one the solve finds): refused by
+// name.  The stream names its given feed before any Newton step; the
+// volume mixes its feed into its holdup, whose flash's Z is one the solve
+// finds either way, and names it after the failed solve, as what the
+// start found no answer to meet.  The advice is the phase sets the types
+// offer that hold water alone.
+std::string AdviceFor(const std::string& phases) {
+  return phases == "Liquid-FreeWater"
+             ? "the phases \"Liquid-Only\" (which holds water alone)"
+             : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
+}
+std::vector<Row> FreeWaterRows() {
+  std::vector<Row> rows;
+  for (const Row& r : kRows)
+    if (water_alone::PhasesOf(r).find("FreeWater") != std::string::npos) rows.push_back(water_alone::Alone(r));
+  return rows;
+}
+class ExchangerWaterAlone : public ::testing::TestWithParam<Row> {};
+TEST_P(ExchangerWaterAlone, GivenIsRefusedByName) {
+  const Row& r = GetParam();
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  if (std::string(r.type) == "MEXCHARSTREAM") {
+    EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  }
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(water_alone::PhasesOf(r)));
+}
+TEST_P(ExchangerWaterAlone, FoundThroughATeeIsRefusedByName) {
+  const Row& r = GetParam();
+  water_alone::TeeSheet t = water_alone::ThroughTee(r, "IN_F_");
+  ASSERT_TRUE(t.ok);
+  const zek::SolveResult solved = zek::SolveSteadyState(t.sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(water_alone::PhasesOf(r)));
+}
+INSTANTIATE_TEST_SUITE_P(Options, ExchangerWaterAlone, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
 
 }  // namespace

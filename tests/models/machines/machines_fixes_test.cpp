@@ -15,6 +15,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/support/model_sheet.h"
 
 namespace {
@@ -977,5 +978,21 @@ INSTANTIATE_TEST_SUITE_P(Phases, PathFixes,
                          ::testing::Values(kTwoPhasePath, WetPath("path_two_liquids", "Vapor-Liquid-Liquid"),
                                            WetPath("path_free_water", "Vapor-Liquid-FreeWater")),
                          input_list::NameOf);
+
+// The path under free water given a composition of water alone: each
+// point's flash takes the path's Z, so the refusal is its flashes', said
+// by name after the failed solve as what the start found no answer to
+// meet; its holder's phase option (here the flowsheet's text, with no
+// list of its own) leaves every phase set with a vapour to advise.
+TEST(PathFixes, WaterAloneUnderFreeWaterIsRefusedByName) {
+  const Row r = water_alone::Alone(WetPath("path_free_water", "Vapor-Liquid-FreeWater"));
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(
+      solved.message, "Vapor-Liquid-FreeWater",
+      "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)");
+}
 
 }  // namespace

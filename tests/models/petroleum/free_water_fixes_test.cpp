@@ -15,6 +15,7 @@
 
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/run_options.h"
@@ -465,6 +466,90 @@ TEST(FreeWaterHolderRefusals, CondenserLiquidEfficienciesActAsNone) {
     Row r = Condenser("partial_at_the_heteroazeotrope", -3.0, true);
     r.options.push_back({"THERMALEFFTYPE", KRValue(type)});
     input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(r));
+  }
+}
+
+
+// Each holder's rows fed water alone, given (every feed and given
+// composition water alone) and through a tee upstream on its main feed
+// (the composition it takes in one the solve finds): refused by name
+// after the failed solve, as what the start found no answer to meet (each
+// mixes its feeds into its flash, or flashes a feed whose state it finds,
+// so the flash's Z is one the solve finds either way).  The petroleum
+// flashes offer "Vapor-Liquid" beside free water and no second liquid, so
+// that alone is advised.
+struct Feed {
+  const char* type;
+  const char* port;
+  const char* connection;
+};
+constexpr Feed kFeeds[] = {{"CONDENSERZOR", "IN_VAP", ""},
+                           {"REBOILERZOR", "IN_LIQ", ""},
+                           {"STAGEZOR", "FON", "f1"},
+                           {"FURNACE", "IN_F", "f1"},
+                           {"REFLUXDRUM", "IN_LIQ", ""}};
+const Feed& FeedOf(const Row& r) {
+  for (const Feed& f : kFeeds)
+    if (std::string(f.type) == r.type) return f;
+  ADD_FAILURE() << r.type << " has no feed in the table";
+  return kFeeds[0];
+}
+constexpr const char* kAdvice = "the phases \"Vapor-Liquid\" (which holds water alone)";
+
+class FreeWaterAlone : public ::testing::TestWithParam<Row> {};
+TEST_P(FreeWaterAlone, GivenIsRefusedByName) {
+  const Row r = water_alone::Alone(GetParam());
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, kFreeWater, kAdvice);
+}
+TEST_P(FreeWaterAlone, FoundThroughATeeIsRefusedByName) {
+  const Row r = water_alone::Alone(GetParam());
+  const Feed& f = FeedOf(r);
+  // A feed given without its pressure (the holder's P given) takes the
+  // tee's at 2 bar, which nothing of the holder reads.
+  water_alone::TeeSheet t = water_alone::ThroughTee(r, f.port, f.connection, 2.0);
+  ASSERT_TRUE(t.ok);
+  const zek::SolveResult solved = zek::SolveSteadyState(t.sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, kFreeWater, kAdvice);
+}
+INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterAlone, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+
+// What that refusal advises holds the same feed: each furnace row under
+// "Vapor-Liquid" fed its 100 kmol/h as liquid water at 25 C boils part of
+// it at the package's boiling point of water at its P, the vapour the
+// share of the latent heat its duty leaves past the sensible heat.
+TEST(FreeWaterAloneAdvice, TheFurnaceUnderVapourLiquidBoilsWaterAtItsBoilingPoint) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+  const double z[2] = {1.0, 0.0};
+  for (const Row& given : Rows()) {
+    if (std::string(given.type) != "FURNACE") continue;
+    Row r = water_alone::Alone(given);
+    SCOPED_TRACE(r.name);
+    for (auto& [name, value] : r.options)
+      if (name == "VALIDPHASES") value = KRValue("Vapor-Liquid");
+    double p = NAN, q = NAN;
+    const double h = pkg.LiquidEnthalpy(25.0, z).v;
+    for (auto& [path, value] : r.fixes) {
+      if (path == "P") p = value;
+      if (path == "QR") q = value;
+      if (path == "IN_F.CONNECTION(\"f1\").H") value = h;
+    }
+    const double tb = pkg.BubbleTemperature(p, z, 100.0).v;
+    const double hl = pkg.LiquidEnthalpy(tb, z).v, hv = pkg.VapourEnthalpy(tb, z).v;
+    const double out = h + q / 100.0;
+    ASSERT_GT(out, hl);
+    ASSERT_LT(out, hv);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), tb, 1e-6);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "VF"), (out - hl) / (hv - hl), 1e-6);
   }
 }
 

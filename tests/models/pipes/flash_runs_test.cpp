@@ -33,6 +33,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/models/pipes/near_bubble_rows.h"
 #include "tests/models/pipes/plug_flow_run.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/support/changed_value.h"
 #include "tests/support/ramped_bad_value.h"
 
@@ -580,6 +581,79 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PipeRunChange, ::testing::ValuesIn(PipeChanges()
                          [](const ::testing::TestParamInfo<PipeChange>& i) {
                            std::string name = std::string(TypeOf(i.param.type).tag) + "_" + i.param.change.name +
                                               (i.param.thermal ? "_thermal" : "");
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+
+// The two-point pipes under free water fed water alone, with and without
+// the plug-flow delay, by their flow or driven by their pressures (the
+// walk then shoots the flow on the drop, each trial walking the flashes,
+// whose notes a trial keeps to itself): water at 25 C and 5 bar in place
+// of the water and n-hexane.  Given, the pipe names its feed before any
+// Newton step; from a tee upstream (its feed given, twice the pipe's
+// flow, or twice the flow the feed would have where the pressures drive
+// it), the composition entering is one the solve finds, and the refusal
+// is said after the failed solve as what the start found no answer to
+// meet.  Either way with the phase sets the pipes offer that hold water
+// alone.
+struct PipeAlone {
+  Type type;
+  bool delayed, driven;
+  const char* phases;
+};
+void PrintTo(const PipeAlone& c, std::ostream* os) {
+  *os << TypeOf(c.type).tag << " " << c.phases << (c.delayed ? " delayed" : "") << (c.driven ? " driven" : "");
+}
+std::vector<PipeAlone> PipeAloneCases() {
+  std::vector<PipeAlone> v;
+  for (Type type : {Type::Cdp2, Type::Cdp3})
+    for (bool delayed : {false, true})
+      for (bool driven : {false, true})
+        for (const char* phases : {"Vapor-Liquid-FreeWater", "Liquid-FreeWater"}) v.push_back({type, delayed, driven, phases});
+  return v;
+}
+Row WaterAloneRow(const PipeAlone& c) {
+  const TypeRow& t = TypeOf(c.type);
+  Row r = water_alone::Alone(Make(t, c.phases, WaterHexane(), 0, c.delayed, c.driven).row);
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("N-HEXANE")});
+  const double z[2] = {1.0, 0.0};
+  for (auto& [path, value] : r.fixes)
+    if (path == At(t, "IN_F", "H")) value = pkg.LiquidEnthalpy(25.0, z).v;
+  return r;
+}
+std::string Advice(const char* phases) {
+  return std::string(phases) == "Liquid-FreeWater"
+             ? "the phases \"Liquid-Only\" (which holds water alone)"
+             : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
+}
+
+class PipeWaterAlone : public ::testing::TestWithParam<PipeAlone> {};
+TEST_P(PipeWaterAlone, GivenIsRefusedByNameBeforeAnyNewtonStep) {
+  const Row r = WaterAloneRow(GetParam());
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  water_alone::ExpectNamedRefusal(solved.message, GetParam().phases, Advice(GetParam().phases));
+}
+TEST_P(PipeWaterAlone, FoundThroughATeeIsRefusedByName) {
+  const PipeAlone& c = GetParam();
+  const TypeRow& t = TypeOf(c.type);
+  water_alone::TeeSheet tee = water_alone::ThroughTee(WaterAloneRow(c), t.ports ? "IN_F." : "IN_F_", "", std::nan(""),
+                                                      c.driven ? WaterHexane().flow : std::nan(""));
+  ASSERT_TRUE(tee.ok);
+  ASSERT_TRUE(tee.sheet->square()) << tee.sheet->error;
+  const zek::SolveResult solved = zek::SolveSteadyState(tee.sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, c.phases, Advice(c.phases));
+}
+INSTANTIATE_TEST_SUITE_P(TwoPoint, PipeWaterAlone, ::testing::ValuesIn(PipeAloneCases()),
+                         [](const ::testing::TestParamInfo<PipeAlone>& i) {
+                           std::string name = std::string(TypeOf(i.param.type).tag) + "_" + i.param.phases +
+                                              (i.param.delayed ? "_plug_flow" : "") + (i.param.driven ? "_driven" : "");
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

@@ -89,7 +89,8 @@ Values WaterToluene() {
 struct FreeWaterState {
   const char* phases;
   double t, p, flow, vapour;
-  std::vector<double> z() const { return {water_toluene::kWater, water_toluene::kToluene}; }
+  double water = water_toluene::kWater;  // the water's share, the rest toluene
+  std::vector<double> z() const { return {water, 1.0 - water}; }
   std::vector<double> y() const {
     if (vapour == 0.0) return z();  // a vapour side the liquid's points read at no weight
     const double w = water_toluene::Psat("WATER", t) / p;
@@ -609,6 +610,25 @@ TEST_P(PipeFreeWaterFixes, AtRestIsRefusedByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeFreeWaterFixes, ::testing::ValuesIn(kFreeWaterRows), input_list::NameOf);
+
+// Water alone as a liquid at 25 C and 5 bar under either free-water text:
+// the pipe holds no split, its points' properties the user's, so nothing
+// of free water stands in for the liquid and the law holds water alone as
+// it holds any liquid: the drop by hand at the water's own properties,
+// its enthalpy passing through.
+TEST(PipeFreeWaterFixes, WaterAloneSolvesToTheDropByHand) {
+  for (const char* phases : {"Liquid-FreeWater", "Vapor-Liquid-FreeWater"}) {
+    const FreeWaterState water{phases, 25.0, 5.0, 200.0, 0.0, 1.0};
+    const Row r = FreeWaterRow(std::string("water_alone_") + phases, water);
+    SCOPED_TRACE(r.name);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    r.answer(s.fs);
+    EXPECT_LT(OutletPressure(water), 5.0);
+  }
+}
 
 // The same list with the points' enthalpies H_(1) to H_(5) given in place
 // of their temperatures counts square, but the energy balances then give

@@ -1615,3 +1615,91 @@ TEST(PipeInt2Polymer, UnguardedDivisionsAreReportedNotFinite) {
   }
   zek::clearDiagnostics();
 }
+
+namespace {
+
+// Under free water, 50 kmol/h of water alone entering at 25 C and 5 bar,
+// left at 4.8 bar: given, or from a tee upstream (given 100 kmol/h of the
+// same water at its liquid enthalpy at 25 C, sending half on) whose
+// product is signalled onto the feed's members, so that the composition
+// entering is one the solve finds.  Each point's flash refuses its water
+// alone by name, said after the failed solve as what the start found no
+// answer to meet, with the phase sets the pipe offers that hold water
+// alone; what it advises solves the same feed, an adiabatic liquid that
+// leaves at the 25 C it entered at.
+struct Int2Alone {
+  const char* phases;
+  const char* advised;
+  const char* advice;
+};
+constexpr Int2Alone kInt2Alone[] = {
+    {"Vapor-Liquid-FreeWater", "Vapor-Liquid",
+     "give the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)"},
+    {"Liquid-FreeWater", "Liquid-Only", "give the phases \"Liquid-Only\" (which holds water alone)"}};
+
+pipe_test::Inputs WaterAloneFeed(bool found) {
+  pipe_test::Inputs v = With(pipe_test::HolderGeometry(), {{"T_(0)", 25.0}, {"OUT_P_P", 4.8}, {"DIAM_OUT", 0.1}});
+  if (!found)
+    v.insert(v.end(), {{"IN_F_F", 50.0}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", 1.0}, {"IN_F_Z(TOLUENE)", 0.0},
+                       {"IN_F_AV", 1.0}});
+  return v;
+}
+// The tee U before the pipe, its product's F, P, Z and AV signalled onto
+// the pipe's feed.
+void TeeBefore(Pipe& p) {
+  zek::Flowsheet& fs = p.fs;
+  bool ok = fs.AddModel("TEESPLITTER", "U") != nullptr && fs.UseList("U", "Default") && fs.ConnectStub("U.IN_F") &&
+            fs.ConnectStub("U.OUT_LEG");
+  for (const char* w : {"F", "P", "AV"}) ok = ok && fs.ConnectSignal(std::string("U.OUT_P.") + w, std::string("M.IN_F_") + w);
+  for (const char* c : {"WATER", "TOLUENE"})
+    ok = ok && fs.ConnectSignal(std::string("U.OUT_P.Z(\"") + c + "\")", std::string("M.IN_F_Z(\"") + c + "\")");
+  ASSERT_TRUE(ok) << fs.Error();
+  const double one[2] = {1.0, 0.0};
+  const double h =
+      ferrant::PropertyPackage({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")}).LiquidEnthalpy(25.0, one).v;
+  for (const auto& [path, v] : pipe_test::Inputs{{"IN_F.F", 100.0}, {"IN_F.P", 5.0}, {"IN_F.H", h}, {"IN_F.AV", 1.0},
+                                                 {"IN_F.Z(\"WATER\")", 1.0}, {"IN_F.Z(\"TOLUENE\")", 0.0},
+                                                 {"SF(\"leg\")", 0.5}}) {
+    ASSERT_TRUE(fs.SetSpec("U." + path, ZQ_Fixed)) << path << ": " << fs.Error();
+    ASSERT_TRUE(fs.SetValue("U." + path, KRValue(v))) << path << ": " << fs.Error();
+  }
+}
+
+TEST(PipeInt2WaterAlone, IsRefusedByNameUnderFreeWaterGivenOrFound) {
+  for (const Int2Alone& c : kInt2Alone)
+    for (bool found : {false, true}) {
+      SCOPED_TRACE(std::string(c.phases) + (found ? " through a tee" : " given"));
+      Pipe p({{"VALIDPHASES", KRValue(c.phases)}}, "WATER\"TOLUENE\"");
+      if (found) {
+        ASSERT_NO_FATAL_FAILURE(TeeBefore(p));
+      }
+      ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, WaterAloneFeed(found)));
+      const zek::BuildResult b = p.fs.Build();
+      ASSERT_TRUE(b.ok) << b.error;
+      const zek::SolveResult solved = zek::SolveSteadyState(p.fs);
+      EXPECT_FALSE(solved.ok);
+      for (const std::string& part : {std::string("M: VALIDPHASES \"") + c.phases + "\"", std::string("is water alone"),
+                                     std::string("Z(\"WATER\") = 1"), std::string(c.advice)})
+        EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+    }
+}
+
+TEST(PipeInt2WaterAlone, SolvesUnderTheAdvisedPhasesToTheLiquidAt25C) {
+  for (const Int2Alone& c : kInt2Alone)
+    for (bool found : {false, true}) {
+      SCOPED_TRACE(std::string(c.advised) + (found ? " through a tee" : " given"));
+      Pipe p({{"VALIDPHASES", KRValue(c.advised)}}, "WATER\"TOLUENE\"");
+      if (found) {
+        ASSERT_NO_FATAL_FAILURE(TeeBefore(p));
+      }
+      ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, WaterAloneFeed(found)));
+      const zek::BuildResult b = p.fs.Build();
+      ASSERT_TRUE(b.ok) << b.error;
+      const zek::SolveResult solved = zek::SolveSteadyState(p.fs);
+      ASSERT_TRUE(solved.ok) << solved.message;
+      EXPECT_NEAR(p.m().T_(5).v(), 25.0, 1e-6);
+      EXPECT_NEAR(p.m().OUT_P_F.v(), 50.0, 1e-9);
+    }
+}
+
+}  // namespace

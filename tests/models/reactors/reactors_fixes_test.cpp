@@ -19,6 +19,7 @@
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 #include "tests/models/reactors/unfed_tank.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/support/chemistry.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/water_toluene.h"
@@ -734,5 +735,81 @@ INSTANTIATE_TEST_SUITE_P(Tanks, ReactorUnfed,
     {"basic_cstr_vapour", unfed_tank::Trickle::Settles},
     {"basic_cstr_two_phase", unfed_tank::Trickle::Unsettled},}),
                          unfed_tank::NameOf);
+
+
+// The pass-through vessels' and the stirred tank's rows under free water
+// fed water alone, given and through a tee upstream (the composition the
+// vessel takes in one the solve finds): refused by name after the failed
+// solve, as what the start found no answer to meet (the vessels mix their
+// feeds, and their flash's Z is one the solve finds either way).  The
+// advice is the phase sets the vessel offers that hold water alone.
+struct AloneCase {
+  Row row;
+  std::string advice;
+};
+void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.row.name; }
+// Each also heated by a medium at 150 C through UA 10 kW/K in place of
+// its duty, where its T then closes the balance with the duty at T (the
+// walk shoots it, each trial walking the flash).
+std::vector<AloneCase> AloneCases() {
+  std::vector<AloneCase> cases;
+  for (const Row& r : VesselRows()) {
+    const std::string phases = water_alone::PhasesOf(r);
+    if (phases.find("FreeWater") == std::string::npos) continue;
+    const std::string advice = phases == "Liquid-FreeWater"
+                                   ? "the phases \"Liquid-Only\" (which holds water alone)"
+                                   : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
+    cases.push_back({water_alone::Alone(r), advice});
+    Row heated = water_alone::Alone(r);
+    heated.name += "_heated_by_a_medium";
+    std::erase_if(heated.fixes, [](const auto& f) { return f.first == "QR"; });
+    heated.fixes.insert(heated.fixes.end(), {{"UA", 10.0}, {"T_MED", 150.0}});
+    heated.options.push_back({"HEATOPT", KRValue("Constant temperature")});
+    cases.push_back({heated, advice});
+  }
+  return cases;
+}
+class VesselWaterAlone : public ::testing::TestWithParam<AloneCase> {};
+TEST_P(VesselWaterAlone, GivenIsRefusedByName) {
+  const AloneCase& c = GetParam();
+  input_list::Sheet s(c.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, c.row));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(c.row), c.advice);
+}
+TEST_P(VesselWaterAlone, FoundThroughATeeIsRefusedByName) {
+  const AloneCase& c = GetParam();
+  water_alone::TeeSheet t = water_alone::ThroughTee(c.row, "IN_F", "f1");
+  ASSERT_TRUE(t.ok);
+  const zek::SolveResult solved = zek::SolveSteadyState(t.sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(c.row), c.advice);
+}
+INSTANTIATE_TEST_SUITE_P(Types, VesselWaterAlone, ::testing::ValuesIn(AloneCases()),
+                         [](const auto& i) { return i.param.row.name; });
+
+
+// The basic vessel holds no split: beside free water the user gives its
+// liquids' densities and shares, so a feed of water alone is a state its
+// law holds as any other (water the free-water liquid, the first liquid
+// none of it): its stirred tank at its level holds the liquid's density
+// times the volume below the level.
+TEST(BasicVesselWaterAlone, UnderLiquidFreeWaterHoldsTheLiquidBelowItsLevel) {
+  Values feed = {{FeedOf("f1") + "F", kF}, {FeedOf("f1") + "H", -0.28}, {FeedOf("f1") + "P", 3.0},
+                 {Of(FeedOf("f1") + "Z", "WATER"), 1.0}, {Of(FeedOf("f1") + "Z", "TOLUENE"), 0.0}};
+  Row r = Basic("basic_cstr_water_alone", {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue("Liquid-FreeWater")}},
+                Join({feed,
+                      kGeometry,
+                      {{"RHOL", 55.0}, {"HL", -0.28}, {"T", 25.0}, {"F_OUT", kF}, {"LEVEL", 1.0}, {"P", 2.0},
+                       {"RHOL1", 9.4}, {"RHOL2", 55.0}, {"LF1", 0.0}, {"LF2", 1.0}}}));
+  r.components = "WATER\"TOLUENE\"";
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_NEAR(Get(s.fs, "VL"), LiquidBelow(1.0), 1e-6);
+  EXPECT_NEAR(Get(s.fs, "M"), 55.0 * LiquidBelow(1.0), 1e-6);
+}
 
 }  // namespace

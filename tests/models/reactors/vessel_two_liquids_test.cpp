@@ -12,10 +12,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/liquid_liquid_models.h"
 #include "tests/models/input_list.h"
+#include "tests/models/water_alone_rows.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -168,5 +170,75 @@ TEST_P(VesselTwoLiquids, SolveFromTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tanks, VesselTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+
+
+// The stirred tank's free-water rows fed water alone, given (its feed and
+// the contents' stream water alone) and through a tee upstream (the
+// composition it takes in one the solve finds), and the same tank beside
+// free water without a vapour heated by each medium: its flash's Z is one
+// the solve finds either way (the tank mixes its feeds into its
+// contents, whose holdup the start shoots on its level), and the refusal
+// is said by name after the failed solve, as what the start found no
+// answer to meet, with the phase sets the tank offers that hold water
+// alone.  Heated by a medium, the tank's T is shot on its flash, whose
+// trials have no split of water alone to give: what the flash refuses of
+// its composition is said all the same.
+std::vector<Row> FreeWaterRows() {
+  std::vector<Row> rows;
+  for (const Row& r : Rows())
+    if (water_alone::PhasesOf(r) == "Vapor-Liquid-FreeWater") rows.push_back(water_alone::Alone(r));
+  for (const Medium& m : Media()) rows.push_back(water_alone::Alone(Heated("Liquid-FreeWater", "liquid_free_water", m)));
+  return rows;
+}
+std::string AdviceFor(const Row& r) {
+  return water_alone::PhasesOf(r) == "Liquid-FreeWater"
+             ? "the phases \"Liquid-Only\" (which holds water alone)"
+             : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
+}
+class TankWaterAlone : public ::testing::TestWithParam<Row> {};
+TEST_P(TankWaterAlone, GivenIsRefusedByName) {
+  const Row& r = GetParam();
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(r));
+}
+TEST_P(TankWaterAlone, FoundThroughATeeIsRefusedByName) {
+  const Row& r = GetParam();
+  water_alone::TeeSheet t = water_alone::ThroughTee(r, "IN_F", "f1");
+  ASSERT_TRUE(t.ok);
+  const zek::SolveResult solved = zek::SolveSteadyState(t.sheet->fs);
+  EXPECT_FALSE(solved.ok);
+  water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(r));
+}
+INSTANTIATE_TEST_SUITE_P(Tanks, TankWaterAlone, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
+
+// What it advises holds the same tank: under "Vapor-Liquid" the heated
+// rows' 100 kmol/h of liquid water at 25 C boil part at the package's
+// boiling point of water at the tank's P, the product leaving with the
+// enthalpy the duty gives it.
+TEST(TankWaterAloneAdvice, TheHeatedTankUnderVapourLiquidBoilsWaterAtItsBoilingPoint) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+  const double z[2] = {1.0, 0.0};
+  const double h = pkg.LiquidEnthalpy(25.0, z).v;
+  for (const auto& [p, q] : {std::pair{1.01325, 1.6}, std::pair{3.0, 2.0}}) {
+    Row r = water_alone::Alone(Tank("water_alone_heated", "Vapor-Liquid", p, q, false));
+    SCOPED_TRACE(p);
+    for (auto& [path, value] : r.fixes)
+      if (path == kFeed + "H") value = h;
+    const double tb = pkg.BubbleTemperature(p, z, 100.0).v;
+    const double hl = pkg.LiquidEnthalpy(tb, z).v, hv = pkg.VapourEnthalpy(tb, z).v;
+    const double out = h + q / 100.0;
+    ASSERT_GT(out, hl);
+    ASSERT_LT(out, hv);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_NEAR(water_toluene::Get(s.fs, "M.T"), tb, 1e-6);
+    EXPECT_NEAR(water_toluene::Get(s.fs, "M.OUT_P.H"), out, 1e-9 * std::fabs(out));
+  }
+}
 
 }  // namespace
