@@ -123,13 +123,13 @@ std::string ZQ_STAGE::BelowBubblePointText(const vandor::BubblePointDuty& least,
 bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& given) {
   using vandor::dsl::each;
   auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
-  if (!HeldAtGivenDuty(is)) return false;
   // Only a steady state: a run's contents may stand below their bubble
   // point on their way.
   auto steady = [&](auto& holdup) { return is(holdup.DERIVATIVE()) && holdup.DERIVATIVE().v() == 0.0; };
   if (!steady(E)) return false;
   for (const char* c : each(ComponentList))
     if (!steady(MC(c))) return false;
+  if (!HeldAtGivenDuty(is)) return false;
   const double p = is(P) ? P.v() : VAPOUT.P.v();
   if (!(p > 0.0) || !std::isfinite(QR.v())) return false;
   GivenInflow in;
