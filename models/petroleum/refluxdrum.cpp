@@ -229,6 +229,13 @@ VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
 
 namespace {
 
+// Whether `level` is known only as the user's start: neither given nor
+// started by this walk, nor an earlier solve's.
+bool LevelGuessed(vandor::Starter& s, const ZQ_LENGTH& level) {
+  return s.known(level) && !zek::GivenBySpec(level) && !zek::StartedInWalk(level) && level.m_valueMark.user &&
+         !level.m_solved;
+}
+
 // The level in [lo, hi] where `balance` (below 0 at lo, above it at hi,
 // rising between) changes sign, by halving until the bracket holds no
 // double between its ends: the end whose balance is the smaller.  False
@@ -285,7 +292,12 @@ bool LevelOnTheBalance(vandor::Starter& s, ZQ_VarParam& level, const ZQ_VarParam
 // drum, whose volume grows slowly past its top).  The holdups then follow
 // from the volume.  A run's initial holdups, a level or volume the user gives
 // or starts, or draws that are not all given leave the level to the
-// walk's order.
+// walk's order, but for a LEVEL the user only started (LevelGuessed): the
+// volume is then found on the same balance in its place, each trial the
+// overflows by their routines, and Newton's first step takes the level
+// to it through the level routine, the one equation that ties them (from
+// the guess kept as the start, a user's 0.5 m, 1 m, 1.9 m or 3 m in a
+// 2 m drum, Newton ended in the empty drum the refusal names).
 //
 // Draws given above a given feed drain the drum: no steady state.  Newton
 // ends in the empty drum the refusal names, or, at a small feed, where
@@ -296,7 +308,8 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
   using vandor::dsl::each;
   using vandor::dsl::is;
   s.noAnswer("");
-  if (s.known(d.LEVEL) || s.known(d.VL) || s.known(d.ML)) return;
+  const bool guessed = LevelGuessed(s, d.LEVEL);
+  if ((s.known(d.LEVEL) && !guessed) || s.known(d.VL) || s.known(d.ML)) return;
   for (const char* c : each(d.ComponentList))
     if (s.known(d.MC(c))) return;
   const bool distillate = is(d.TOTALREFLUX, "No");
@@ -325,10 +338,17 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
   // Each trial and the level found: its volume and the overflows from
   // their routines (the walk's order would give the reflux's overflow
   // from the balance once the trials are done, not the routine's).
-  auto steps = [&] {
-    s.call(d.VL);
+  auto overflows = [&] {
     s.call(d.REFLUX_OVER);
     if (distillate) s.call(d.LD_OVER);
+  };
+  if (guessed) {
+    if (LevelOnTheBalance(s, d.VL, *most, d.VL.m_lower, d.VL.m_upper, overflows)) overflows();
+    return;
+  }
+  auto steps = [&] {
+    s.call(d.VL);
+    overflows();
   };
   if (LevelOnTheBalance(s, d.LEVEL, *most, d.LEVEL.m_lower, d.LEVEL.m_upper, steps)) steps();
 }
@@ -349,8 +369,10 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
 // overflows by their routines), by halving its bounds on the balance's
 // sign as for one liquid (the band is as narrow, the overflow as flat on
 // either side of it).  A run's initial
-// holdups, a level, volume or holdup the user gives or starts, or draws
-// that are not all given leave the levels to the walk's order.  Draws
+// holdups, a level, volume or holdup the user gives or starts (but the
+// total LEVEL only started, a guess the layers' levels replace through
+// LEVEL = LEVELL1 + LEVELL2 at Newton's first step), or draws that are
+// not all given leave the levels to the walk's order.  Draws
 // above a liquid's share run that layer dry: no steady state, said by
 // name after the failed solve.
 void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Entering& in) {
@@ -358,8 +380,9 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
   using vandor::dsl::each;
   using vandor::dsl::is;
   s.noAnswer("");
+  if (s.known(d.LEVEL) && !LevelGuessed(s, d.LEVEL)) return;
   for (const ZQ_VarParam* v : std::initializer_list<const ZQ_VarParam*>{
-           &d.LEVEL, &d.LEVELL1, &d.LEVELL2, &d.VL, &d.VL1, &d.VL2, &d.ML, &d.ML1, &d.ML2})
+           &d.LEVELL1, &d.LEVELL2, &d.VL, &d.VL1, &d.VL2, &d.ML, &d.ML1, &d.ML2})
     if (s.known(*v)) return;
   for (const char* c : each(d.ComponentList))
     if (s.known(d.MC(c))) return;

@@ -327,8 +327,15 @@ bool Assembly::Assemble() {
   m_part.reserve(m_objects.size());
 
   reportUnread(containers);
-  if (!checkGivenValues(containers) || !checkGivenRelations(containers)) return false;
+  if (!checkGivenValues(containers)) return false;
+  // The notes ahead of the relations' check: a slip they name (a pressure
+  // in kPa, a duty in kW) is most often why given values cannot be
+  // together, and the refusal says them first.
   noteGiven(containers);
+  if (!checkGivenRelations(containers)) {
+    m_error = WithNotes(m_error);
+    return false;
+  }
   return checkSquare();
 }
 

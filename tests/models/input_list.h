@@ -269,13 +269,25 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
 // check is the one a solve makes first.
 
 // `phase`: the assembly a row's list is for (a run's start where the
-// model has no steady state).
-inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase phase = zek::Phase::Steady) {
+// model has no steady state).  `together`: where not empty, the row's own
+// values are ones that cannot be together, refused as such with that text
+// (each one's range is checked first, and still refuses it by path).
+inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase phase = zek::Phase::Steady,
+                                                     const std::string& together = {}) {
   Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(Give(s, r));
   ASSERT_TRUE(s.build()) << s.error;
   zek::Assembly a(s.fs, phase);
-  ASSERT_TRUE(a.Assemble()) << "at the row's own values: " << a.Error();
+  auto refusedTogether = [&] {
+    return a.Error().rfind("given values that cannot be together:", 0) == 0 &&
+           a.Error().find(together) != std::string::npos;
+  };
+  if (together.empty()) {
+    ASSERT_TRUE(a.Assemble()) << "at the row's own values: " << a.Error();
+  } else {
+    ASSERT_FALSE(a.Assemble()) << "the row's own values were not refused";
+    ASSERT_TRUE(refusedTogether()) << a.Error();
+  }
   const bool reverses = impossible::CarriesReverseFlow(s.fs, "M");
   for (ZQ_VarParam* read : a.ReadValues()) {
     auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read);
@@ -303,7 +315,12 @@ inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase ph
     }
     v->SetValue(x0);
   }
-  EXPECT_TRUE(a.CheckGiven()) << "refused once every value was set back: " << a.Error();
+  if (together.empty()) {
+    EXPECT_TRUE(a.CheckGiven()) << "refused once every value was set back: " << a.Error();
+  } else {
+    EXPECT_FALSE(a.CheckGiven()) << "passed once every value was set back";
+    EXPECT_TRUE(refusedTogether()) << "once every value was set back: " << a.Error();
+  }
 }
 
 // --- a holder with nothing flowing through ---------------------------------------------

@@ -85,13 +85,26 @@ inline std::string NameOf(const Short& c) {
 // closing (where the row's balance is checked), at the bubble point with a little vapour leaving (FV_OUT);
 // short of it the solve fails, its message naming the state, the duty
 // given, the least duty and the bubble point (the test's own), and
-// `instead` (what else to give), where not empty.
+// `instead` (what else to give), where not empty.  `given`: the holder
+// refuses the given values so before any Newton step (the list is not
+// square to the assembly, which names the state), not after a failed
+// solve.
 inline void ExpectRefusedShortOfItsBubblePoint(const input_list::Row& r, const Short& c, double flow, const char* kind,
-                                               const std::string& instead) {
+                                               const std::string& instead, bool given = false) {
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  ASSERT_TRUE(s.square()) << s.error;
+  const bool below = c.share < 1.0;
+  if (given && below) {
+    ASSERT_FALSE(s.square());
+    EXPECT_EQ(s.error.rfind("given values that cannot be together:\n  M: the ", 0), 0u) << s.error;
+  } else {
+    ASSERT_TRUE(s.square()) << s.error;
+  }
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  if (given && below) {
+    EXPECT_EQ(solved.newton.iterations, 0);
+    EXPECT_EQ(solved.message.rfind("given values that cannot be together:", 0), 0u) << solved.message;
+  }
   const double least = LeastDuty(c, flow), bubble = BubblePoint(c);
   // The liquids' few thousandths dissolved by the package's activities.
   const double dutyTolerance = TwoLiquids(c) ? 5e-3 : 1e-6, pointTolerance = TwoLiquids(c) ? 0.5 : 1e-6;

@@ -38,6 +38,7 @@
 
 namespace vandor {
 struct Entering;
+struct BubblePointDuty;
 }
 
 class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
@@ -942,6 +943,35 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
     noteDuty(notes, given);
   }
   void noteDuty(std::string& notes, const ZQ_GivenTest& given);
+  // The frame's refusals of given values, then a steady stage's duty short
+  // of the one that brings all that enters it to its bubble point
+  // (RefusesBelowBubblePoint).  Inline, as NoteGiven.
+  int CheckGiven(std::string& why, const ZQ_GivenTest& given) override {
+    const int r = checkGivens(why, given);
+    return RefusesBelowBubblePoint(why, given) ? -1 : r;
+  }
+  // A steady stage (every holdup's rate given at 0) whose vapour stands
+  // beside its liquid at a given P, its duty and every stream that enters
+  // given, the duty below the one that brings all that enters to its
+  // bubble point at P: no steady state, a line of `why` naming the least
+  // duty, the bubble point and the vapour the heat balance asks
+  // (stage_boiling_range.cpp).
+  bool RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& given);
+  // Whether the options leave the stage's heat to its given duty alone
+  // (QR given, "Constant duty", no heat streams in or from the
+  // environment), at equilibrium without reactions or subcooling, its
+  // pressure given and its liquid held below its room (a weir, or a given
+  // LEVEL above 0), `given(v)` telling which values are given.
+  template <class Given>
+  bool HeldAtGivenDuty(Given&& given);
+  // What the refusal and the failed solve's note say of `least`: `total`
+  // kmol/h entering at `p` bar, the feeds given by their temperatures
+  // `byTemperature` ("T_ONC(\"f1\") = 20 C"; empty for none), and the
+  // holder without vapour to give instead (a stirred tank under
+  // "Liquid-FreeWater" where the list holds water beside two liquids or
+  // free water, else "Liquid-Only").
+  std::string BelowBubblePointText(const vandor::BubblePointDuty& least, double total, double p,
+                                   const std::string& byTemperature);
   // The assignments (stage_assignments.h): the flowsheet-wide defaults,
   // the internal sets (run before and after the body) and the body.
   template <class A>
@@ -1004,7 +1034,8 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void Enters(vandor::Starter& s, vandor::Entering& in);
   // Below the duty that brings all that enters to its bubble point, with
   // everything given, the stage has no steady state: a failed solve says
-  // so (../common/boiling_range.h).
+  // so where the given values alone did not refuse it
+  // (stage_boiling_range.cpp).
   void NoteBoilingRange(vandor::Starter& s);
   // The vapour through a simple tray's orifice, from the drop.
   void OrificeStart(vandor::Starter& s);

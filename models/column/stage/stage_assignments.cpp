@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "models/column/stage/stage_statements.h"
-#include "models/common/boiling_range.h"
 #include "models/common/entering_starts.h"
 #include "models/common/saturated_start.h"
 #include "platform/base/three_phase_start.h"
@@ -257,72 +256,6 @@ void ZQ_STAGE::Enters(vandor::Starter& s, vandor::Entering& in) {
   in.stream(s, ComponentList, LIQIN.F, LIQIN.Z, LIQIN.H);
   in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
   in.duty(s, Q, QR);
-}
-
-// A stage whose vapour stands beside its liquid, the liquid held below
-// its room (at a given LEVEL in a vessel, over the weir of a tray or a
-// packing), its duty given ("Constant duty", no heat streams in, no heat
-// from the environment), at equilibrium without reactions or subcooling,
-// and every stream that enters given, has no steady state below the duty
-// that brings all that enters to its bubble point at P.
-void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
-  using vandor::dsl::each;
-  using vandor::dsl::is;
-  const auto given = vandor::GivenValue;
-  const bool heatStreams = vandor::SizeOfSet(IN_HS.ConnectionNames().v()) > 0 && !OUT_HS.LINKED.v();
-  const bool phases = (VapourLiquid() && ApparentComponents()) || TwoLiquids() || FreeWater();
-  bool closed = phases && is(HEATOPT, "Constant duty") && !heatStreams && given(QR) && !is(ENVHTTRANS, "Yes") &&
-                !Subcooling() && !is(EFFTYPE, "Murphree") && NR.v() == 0 && s.known(P) &&
-                (given(P) || given(VAPOUT.P)) && (Weir() || (given(LEVEL) && LEVEL.v() > 0.0));
-  vandor::Entering in;
-  auto enter = [&](auto& f, auto&& z, auto& h) {
-    closed = closed && vandor::GivenStream(ComponentList, f, z, h);
-    in.stream(s, ComponentList, f, z, h);
-  };
-  // A feed named in ONS may be given by its flash temperature T_ONC (and
-  // its pressure's ratio P_RATON to the stage's) in its enthalpy's place:
-  // the enthalpy its flash has there, which the feed's flash started
-  // above gives.  The feeds so given, for the note's advice.
-  std::string byTemperature;
-  for (auto* mp : {&FON, &FAB})
-    for (const char* j : each(mp->ConnectionNames())) {
-      auto& c = mp->CONNECTION(j);
-      bool named = false;
-      if (mp == &FON)
-        for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
-      if (named && !given(c.H) && given(T_ONC(j)) && given(P_RATON(j)) && s.known(H_ONC(j))) {
-        closed = closed && vandor::GivenStream(ComponentList, c.F, c.Z, T_ONC(j));
-        in.stream(s, ComponentList, c.F, c.Z, H_ONC(j));
-        byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +
-                         zek::ShownNumber(T_ONC(j).v()) + " C";
-      } else {
-        enter(c.F, c.Z, c.H);
-      }
-    }
-  enter(LIQIN.F, LIQIN.Z, LIQIN.H);
-  // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
-  // equation).
-  if (STAGETYPE.v() == 0 || STAGETYPE.v() == 1) enter(VAPIN.F, VAPIN.Z, VAPIN.H);
-  closed = closed && in.complete && in.any();
-  const vandor::BubblePointDuty least =
-      closed ? vandor::DutyToBubblePoint(*this, in.composition(), in.total, in.enthalpy, P.v(), VapourLiquid())
-             : vandor::BubblePointDuty{};
-  s.noAnswer(!least.below(QR.v(), (*T_MIN).v(), (*T_MAX).v())
-                 ? std::string()
-                 : vandor::BelowBubblePointNote(PathName(), "stage", QR.v(), least,
-                                                "all that enters it, " + zek::ShownNumber(in.total) + " kmol/h", P.v(),
-                                                Weir() ? std::string("its weir holds")
-                                                       : "its LEVEL = " + zek::ShownNumber(LEVEL.v()) + " m leaves",
-                                                ", feeds that bring more heat" +
-                                                    (byTemperature.empty()
-                                                         ? std::string()
-                                                         : " (a feed temperature higher than " + byTemperature +
-                                                               ")") +
-                                                    ", or, for a liquid held below its bubble point, a holder "
-                                                    "of contents without vapour (a stirred tank, REACTORBASE2, "
-                                                    "under VALIDPHASES " +
-                                                    (VapourLiquid() ? "\"Liquid-Only\"" : "\"Liquid-FreeWater\"") +
-                                                    ")"));
 }
 
 void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {

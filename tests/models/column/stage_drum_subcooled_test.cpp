@@ -5,17 +5,22 @@
 // point of what it holds, or above.  A feed below its bubble point that
 // the duty does not bring to it would leave the stage a liquid below that
 // point, with no vapour at P in the room above the liquid (the heat
-// balance at the bubble point asks for less than no vapour): the failed
-// solve names the stage, the duty given, the least duty, the bubble
-// point, the vapour the balance asks (below 0) and what to give instead:
-// more duty, a higher feed temperature, or a stirred tank whose contents
-// hold no vapour.
+// balance at the bubble point asks for less than no vapour).  The given
+// values decide it: they are refused before any Newton step, naming the
+// stage, the duty given, the least duty, the bubble point, the vapour the
+// balance asks (below 0) and what to give instead: more duty, a higher
+// feed temperature, or a stirred tank whose contents hold no vapour, under
+// "Liquid-FreeWater" where the list holds water beside two liquids or free
+// water, else under "Liquid-Only".  A run's assembly, whose holdups are
+// its states, refuses nothing of it.
 // Where the duty brings it past, the stage solves from the defaults to the
 // package's own flash of what enters at the duty (its T and vapour share,
 // the package's enthalpies and K-values: one liquid, "Vapor-Liquid").
 // Water beside toluene under the phase sets with two liquids or free water
 // stands at the heteroazeotrope (the test's own, Psat_W + Psat_T = P), its
-// vapour from the heat balance with the liquids apart.
+// vapour from the heat balance with the liquids apart.  Hexane beside
+// heptane under "Vapor-Liquid-Liquid" holds one liquid, its bubble point
+// the package's with its activities.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +31,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/models/input_list.h"
 #include "tests/support/water_toluene.h"
@@ -61,6 +67,10 @@ struct Case {
   bool heated;   // QR boils a tenth of the feed at its bubble point, or QR is 0
 };
 bool TwoLiquids(const Case& c) { return std::string(c.phases) != "Vapor-Liquid"; }
+bool HoldsWater(const Case& c) { return std::string(c.fluid.a) == "WATER" || std::string(c.fluid.b) == "WATER"; }
+// Water beside a hydrocarbon under two liquids or free water: the
+// heteroazeotrope.
+bool Heteroazeotropic(const Case& c) { return TwoLiquids(c) && HoldsWater(c); }
 
 // The hand values: the bubble point at P (the package's of one liquid, or
 // the heteroazeotrope), the feed's molar enthalpy, the duty, the least
@@ -75,12 +85,15 @@ Hand HandOf(const Case& c) {
   const std::vector<double> z = c.fluid.z();
   Hand hand{};
   std::vector<double> y(2);
-  if (TwoLiquids(c)) {
+  if (Heteroazeotropic(c)) {
     hand.bubble = water_toluene::Heteroazeotrope(c.fluid.p, c.fluid.b);
     y[0] = water_toluene::Psat("WATER", hand.bubble) / c.fluid.p;
   } else {
-    hand.bubble = pkg.BubbleTemperature(c.fluid.p, z, 80.0).v;
-    const std::vector<ferrant::Deriv> k = pkg.KValues(hand.bubble, c.fluid.p, z);
+    // Under two liquids the package's activities.
+    const ferrant::PropertyPackage split(pkg.components(),
+                                         TwoLiquids(c) ? ferrant::LiquidModel::kNrtl : pkg.liquidModel());
+    hand.bubble = split.BubbleTemperature(c.fluid.p, z, 80.0).v;
+    const std::vector<ferrant::Deriv> k = split.KValues(hand.bubble, c.fluid.p, z);
     y[0] = k[0].v * z[0] / (k[0].v * z[0] + k[1].v * z[1]);
   }
   y[1] = 1.0 - y[0];
@@ -128,6 +141,8 @@ std::vector<Case> Cases() {
   for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
     for (double below : {20.0, 5.0})
       for (bool heated : {false, true}) v.push_back({kFluids[0], phases, below, heated});
+  // Two liquids allowed, no water in the list: one liquid.
+  for (double below : {20.0, 5.0}) v.push_back({kFluids[2], "Vapor-Liquid-Liquid", below, false});
   return v;
 }
 void PrintTo(const Case& c, std::ostream* os) {
@@ -155,18 +170,26 @@ TEST_P(SubcooledDrum, SolvesToTheHandValuesOrIsRefusedByName) {
   const Row r = DrumRow(c);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  ASSERT_TRUE(s.square()) << s.error;
-  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-  // With two liquids the few thousandths the package's activities
-  // dissolve move the bubble point by as much.
-  const double pointTolerance = TwoLiquids(c) ? 0.5 : 1e-6;
+  // With water the few thousandths the package's activities dissolve move
+  // the bubble point by as much.
+  const double pointTolerance = Heteroazeotropic(c) ? 0.5 : 1e-6;
   const double asked = VapourAsked(hand);
+  const std::string named = "M: the stage's contents stay below their bubble point: its duty QR = " +
+                            zek::ShownNumber(hand.qr) + " GJ/h falls short of the ";
   if (asked < 0.0) {
+    // Refused by the given values, before any Newton step.
+    ASSERT_FALSE(s.square());
+    EXPECT_EQ(s.error.rfind("given values that cannot be together:\n  " + named, 0), 0u) << s.error;
+    {
+      zek::Assembly run(s.fs, zek::Phase::Step);
+      (void)run.Assemble();
+      EXPECT_EQ(run.Error().find(named), std::string::npos) << run.Error();
+    }
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
     ASSERT_FALSE(solved.ok) << "T = " << input_list::ValueAt(s.fs, "T");
+    EXPECT_EQ(solved.newton.iterations, 0);
     const std::string& m = solved.message;
-    const std::string named = "M: the stage's contents stay below their bubble point: its duty QR = " +
-                              zek::ShownNumber(hand.qr) + " GJ/h falls short of the ";
-    ASSERT_NE(m.find(named), std::string::npos) << m;
+    ASSERT_EQ(m.rfind("given values that cannot be together:\n  " + named, 0), 0u) << m;
     // The least duty is the closed form at the bubble point named (the
     // stage's own, within the tolerance of the test's).
     const double bubble = After(m, "to its bubble point of ");
@@ -178,14 +201,16 @@ TEST_P(SubcooledDrum, SolvesToTheHandValuesOrIsRefusedByName) {
                                    "Give a duty above " + zek::ShownNumber(After(m, named)) + " GJ/h",
                                    std::string("feeds that bring more heat (a feed temperature higher than T_ONC(\"f1\") = "),
                                    std::string("a stirred tank, REACTORBASE2, under VALIDPHASES ") +
-                                       (TwoLiquids(c) ? "\"Liquid-FreeWater\"" : "\"Liquid-Only\"")})
+                                       (Heteroazeotropic(c) ? "\"Liquid-FreeWater\"" : "\"Liquid-Only\"") + ")"})
       EXPECT_NE(m.find(part), std::string::npos) << part << " in: " << m;
     return;
   }
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
   EXPECT_LE(solved.newton.iterations, 30);
   const double t = input_list::ValueAt(s.fs, "T"), vapour = input_list::ValueAt(s.fs, "VAPOUT.F");
-  if (TwoLiquids(c)) {
+  if (Heteroazeotropic(c)) {
     // Three phases at the heteroazeotrope: the vapour the balance gives.
     EXPECT_NEAR(t, hand.bubble, pointTolerance);
     EXPECT_NEAR(vapour, asked, 2e-2 * asked);

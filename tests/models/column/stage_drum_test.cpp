@@ -12,9 +12,10 @@
 //    enthalpies gives (tests/support/water_rich.h): three phases at the
 //    heteroazeotrope, or vapour beside the water-rich liquid alone.
 //  - Fed a liquid below its bubble point and heated short of the duty that
-//    brings it there, it has no steady state, and the failed solve names
-//    the state with that duty and the bubble point, the test's own
-//    (tests/support/below_bubble.h); just past that duty it solves.
+//    brings it there, it has no steady state, and its given values are
+//    refused before any Newton step, naming the state with that duty and
+//    the bubble point, the test's own (tests/support/below_bubble.h); just
+//    past that duty it solves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -227,11 +228,14 @@ std::string ShortName(const ::testing::TestParamInfo<ShortDrum>& i) {
 }
 
 class StageBelowItsBubblePoint : public ::testing::TestWithParam<ShortDrum> {};
+// Short of the least duty the row's own values cannot be together.
 TEST_P(StageBelowItsBubblePoint, GivenValuesThatCannotBeAreRefusedByPath) {
-  input_list::ExpectImpossibleGivenValuesRefusedByPath(ShortRow(GetParam()));
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(
+      ShortRow(GetParam()), zek::Phase::Steady,
+      GetParam().c.share < 1.0 ? "\n  M: the stage's contents stay below their bubble point" : "");
 }
 TEST_P(StageBelowItsBubblePoint, IsRefusedNamingTheDutyToItsBubblePointAndSolvesPastIt) {
-  below_bubble::ExpectRefusedShortOfItsBubblePoint(ShortRow(GetParam()), GetParam().c, kFlow, "stage", "");
+  below_bubble::ExpectRefusedShortOfItsBubblePoint(ShortRow(GetParam()), GetParam().c, kFlow, "stage", "", true);
 }
 INSTANTIATE_TEST_SUITE_P(Drums, StageBelowItsBubblePoint, ::testing::ValuesIn(ShortDrums()), ShortName);
 

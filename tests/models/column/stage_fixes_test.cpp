@@ -377,8 +377,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StageFixes, ::testing::ValuesIn(Rows()), input_l
 // that point (benzene and toluene half and half boil near 92 °C at 1 atm
 // and 135 °C at 3 bar), the vapour space could only be kept by vapour
 // condensing in through the outlet, which runs one way: there is no
-// steady state, and the solve says so (its outflow held at its bound of
-// 0) rather than reporting an answer.
+// steady state.  The feed, the duty, the level and the pressure given
+// decide it: the given values are refused before any Newton step, naming
+// the stage's state and the least duty, rather than an answer reported.
 TEST(StageFixes, ASubcooledFeedToAVesselAtItsPressureHasNoSteadyState) {
   for (auto [name, number, type, p, t] : {std::tuple{"reflux_drum_3_bar", 1, 1, 3.0, 95.0},
                                           std::tuple{"sump_1_atm", 3, 3, kP, 60.0}}) {
@@ -399,10 +400,16 @@ TEST(StageFixes, ASubcooledFeedToAVesselAtItsPressureHasNoSteadyState) {
       ASSERT_TRUE(sheet.spec(path, ZQ_Fixed)) << path << ": " << sheet.error;
       ASSERT_TRUE(sheet.fs.SetValue("M." + path, KRValue(value))) << path;
     }
-    ASSERT_TRUE(sheet.square()) << sheet.error;
+    EXPECT_FALSE(sheet.square());
     const zek::SolveResult solved = zek::SolveSteadyState(sheet.fs);
     EXPECT_FALSE(solved.ok);
-    EXPECT_NE(solved.message.find("M.FV_OUT (lower bound 0)"), std::string::npos) << solved.message;
+    EXPECT_EQ(solved.newton.iterations, 0);
+    EXPECT_EQ(solved.message.rfind("given values that cannot be together:\n  M: the stage's contents stay below "
+                                   "their bubble point: its duty QR = 0 GJ/h",
+                                   0),
+              0u)
+        << solved.message;
+    EXPECT_NE(solved.message.find("its LEVEL = 0.3 m leaves"), std::string::npos) << solved.message;
   }
 }
 

@@ -506,11 +506,13 @@ TEST(RefluxDrumSolve, SteadyOneLiquidByHand) {
 // empty drum Newton ends in, its fractions X summing to feed over draws,
 // is refused by name; where Newton stalls short of it (1e-3 kmol/h), the
 // start's note names the draws and the feed.  Each from the defaults and
-// the README's list; and once from a user's start of LEVEL at 1 m, which
-// the start keeps: below the band, where the overflow is flat, Newton ends
-// in the empty drum of fractions summing to 5/3, refused by name.  A
-// horizontal drum and one with elliptical heads overflow alike, their
-// volumes checked by the law (their levels are the level routine's).
+// the README's list; and from a user's start of LEVEL below the band (0.5
+// m, 1 m, 1.9 m in the 2 m drum) or above it (3 m), where the overflow is
+// flat: a guess, which the drum's start does not keep for the volume, the
+// same answer reached (kept, Newton ended in the empty drum of fractions
+// summing to 5/3).  A horizontal drum and one with elliptical heads
+// overflow alike, their volumes checked by the law (their levels are the
+// level routine's).
 struct LevelFreeRow {
   std::string name;
   holder_fluids::Fluid fluid;
@@ -547,15 +549,6 @@ TEST_P(RefluxDrumLevelFree, OverflowsWhatTheDrawsLeaveOrRefusesTheDrainedDrum) {
   if (!std::isnan(row.levelStart)) d.Set("LEVEL", KRValue(row.levelStart));
   const double drawn = (row.reflux + std::max(row.distillate, 0.0)) * row.flow;
   const zek::SolveResult r = zek::SolveSteadyState(d.fs);
-  if (!std::isnan(row.levelStart)) {
-    ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", ML = " << d.Get("ML");
-    EXPECT_NE(r.message.find("D: the drum is empty (ML = 0 kmol) and its liquid's mole fractions X sum to 1.66667, "
-                             "not 1"),
-              std::string::npos)
-        << r.message;
-    EXPECT_NE(r.message.find("fills and overflows"), std::string::npos) << r.message;
-    return;
-  }
   if (drawn > row.flow) {
     // Converged to the empty drum, the refusal; a solve that stalls short
     // of it, the start's note.
@@ -661,8 +654,20 @@ std::vector<LevelFreeRow> LevelFreeRows() {
   for (double flow : {1e-3, 1e5}) add(fluids[0], flow, "_reflux_1_2", 1.2, -1.0);
   add(fluids[0], 100.0, "_reflux_0_5_distillate_0_2", 0.5, 0.2);
   add(fluids[0], 100.0, "_reflux_0_5_distillate_0_7", 0.5, 0.7);
-  add(fluids[0], 100.0, "_reflux_0_6_level_started_at_1m", 0.6, -1.0);
-  rows.back().levelStart = 1.0;
+  // A user's start of LEVEL, in the band's place: each fluid at 1 m, the
+  // first also at 0.5 m, 1.9 m and 3 m, at the small and the large feed,
+  // with a distillate and drained.
+  auto started = [&](const Named& n, double flow, const std::string& what, double reflux, double distillate,
+                     double level) {
+    add(n, flow, what + "_level_started_at_" + std::to_string(static_cast<int>(level * 10)) + "dm", reflux,
+        distillate);
+    rows.back().levelStart = level;
+  };
+  for (const Named& n : fluids) started(n, 100.0, "_reflux_0_6", 0.6, -1.0, 1.0);
+  for (double level : {0.5, 1.9, 3.0}) started(fluids[0], 100.0, "_reflux_0_6", 0.6, -1.0, level);
+  for (double flow : {1e-3, 1e5}) started(fluids[0], flow, "_reflux_0_6", 0.6, -1.0, 1.0);
+  started(fluids[0], 100.0, "_reflux_0_5_distillate_0_2", 0.5, 0.2, 1.0);
+  started(fluids[0], 100.0, "_reflux_1_2", 1.2, -1.0, 1.0);
   // A horizontal drum, whose volume grows slowly near its top, and
   // elliptical heads (V the cylinder's and both heads', pi D^3 / 24 each).
   add(fluids[0], 100.0, "_reflux_0_6_horizontal", 0.6, -1.0);
@@ -672,6 +677,13 @@ std::vector<LevelFreeRow> LevelFreeRows() {
   rows.back().shape = {{"H_TYPE", KRValue("Elliptical")}};
   rows.back().v = kPi / 4.0 * 2.0 + kPi / 12.0;
   rows.back().top = 2.5;
+  // Each shape from a user's start of LEVEL at half its top.
+  for (size_t k = rows.size() - 2, end = rows.size(); k < end; ++k) {
+    LevelFreeRow r = rows[k];
+    r.name += "_level_started_at_half_its_top";
+    r.levelStart = r.top / 2.0;
+    rows.push_back(r);
+  }
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumLevelFree, ::testing::ValuesIn(LevelFreeRows()),
@@ -691,14 +703,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumLevelFree, ::testing::ValuesIn(LevelFre
 // mix, and the heat balance at the package's enthalpies.  A draw above its
 // liquid's share runs that layer dry: no steady state, refused by name
 // (the start's note after the failed solve).  Each from the defaults and
-// the README's list.  A horizontal drum, whose layers' volumes are not in
-// their levels' ratio, overflows alike, its volumes checked by the law.
+// the README's list, and from a user's start of LEVEL at 1 m, below the
+// band: a guess the layers' levels replace.  A horizontal drum, whose
+// layers' volumes are not in their levels' ratio, overflows alike, its
+// volumes checked by the law.
 struct WaterLevelFreeRow {
   std::string name;
   std::vector<const char*> names;  // water first
   double t, flow, reflux, water;
   double distillate = -1.0;  // below 0: total reflux
   bool horizontal = false;   // a horizontal drum, DIAM 1 m lying, 2 m long
+  double levelStart = NAN;   // a user's start of LEVEL, where not NaN
 };
 void PrintTo(const WaterLevelFreeRow& r, std::ostream* os) { *os << r.name; }
 class RefluxDrumFreeWaterLevelFree : public ::testing::TestWithParam<WaterLevelFreeRow> {};
@@ -727,6 +742,7 @@ TEST_P(RefluxDrumFreeWaterLevelFree, OverflowsEachLiquidsRestOrRefusesTheDrained
   if (distillate) {
     ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_LD.F", row.distillate * enters1));
   }
+  if (!std::isnan(row.levelStart)) d.Set("LEVEL", KRValue(row.levelStart));
   const double drawn1 = (row.reflux + std::max(row.distillate, 0.0)) * enters1, drawn2 = row.water * enters2;
   const zek::SolveResult r = zek::SolveSteadyState(d.fs);
   if (drawn1 > enters1 || drawn2 > enters2) {
@@ -823,6 +839,19 @@ std::vector<WaterLevelFreeRow> WaterLevelFreeRows() {
   add(pairs[0], 100.0, "_reflux_0_5_distillate_0_7_water_0_5", 0.5, 0.5, 0.7);
   add(pairs[0], 100.0, "_reflux_0_6_water_0_5_horizontal", 0.6, 0.5, -1.0);
   rows.back().horizontal = true;
+  // A user's start of LEVEL below the band (from which, kept, Newton met
+  // a singular Jacobian), each pair, with a distillate, drained, lying.
+  const size_t end = rows.size();
+  for (size_t k = 0; k < end; ++k) {
+    const WaterLevelFreeRow& r = rows[k];
+    const bool each = r.flow == 100.0 && r.reflux == 0.6 && r.water == 0.5 && r.distillate < 0.0 && !r.horizontal;
+    const bool other = r.name.rfind("water_toluene_30C", 0) == 0 && r.flow == 100.0 && !each;
+    if (!each && !other) continue;
+    WaterLevelFreeRow started = r;
+    started.name += "_level_started_at_1m";
+    started.levelStart = 1.0;
+    rows.push_back(started);
+  }
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumFreeWaterLevelFree, ::testing::ValuesIn(WaterLevelFreeRows()),

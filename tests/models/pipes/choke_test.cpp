@@ -177,8 +177,13 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   std::string phases = std::string(info.param.phases) == "Vapor-Only" ? "" : info.param.phases;
   for (char& ch : phases)
     if (ch == '-') ch = '_';
-  return info.param.type + (phases.empty() ? "" : "_" + phases) + "_" + gas + "_" +
-         std::to_string(static_cast<int>(std::lround(info.param.share * 100)));
+  // A share a millionth either side of the choke's, by its millionths.
+  const long percent = std::lround(info.param.share * 100), ppm = std::lround((info.param.share - 1.0) * 1e6);
+  const std::string nearChoke = percent == 100 && ppm != 0 ? (ppm < 0 ? "_less_" : "_more_") +
+                                                                 std::to_string(std::labs(ppm)) + "ppm"
+                                                           : "";
+  return info.param.type + (phases.empty() ? "" : "_" + phases) + "_" + gas + "_" + std::to_string(percent) +
+         nearChoke;
 }
 
 // How often `part` occurs in `text`.
@@ -340,14 +345,20 @@ std::vector<Case> Cases() {
   for (const char* type : {"PIPE_CDP2", "PIPE_CDP3", "PIPE_CDP"})
     for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
       for (double share : shares) out.push_back({type, gas, share});
+  // The five-point pipe also at the choke flux itself, where the gas
+  // reaches the sound speed just at the outlet (an answer), and a
+  // millionth either side of it.
+  std::vector<double> atTheChoke = shares;
+  atTheChoke.insert(atTheChoke.end(), {1.0 - 1e-6, 1.0, 1.0 + 1e-6});
   for (const char* gas : {"N2", "METHANE", "CARBON-DIOXIDE", "HYDROGEN"})
-    for (double share : shares) out.push_back({"PIPE_INT", gas, share});
+    for (double share : atTheChoke) out.push_back({"PIPE_INT", gas, share});
   // The flashing sets, the gas all vapour at every point: the same march
   // and the same choke, the same law and its largest flux.
   for (const char* type : {"PIPE_INT", "PIPE_CDP2", "PIPE_CDP3", "PIPE_CDP"})
     for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
       for (const char* gas : {"N2", "METHANE"})
-        for (double share : shares) out.push_back({type, gas, share, phases});
+        for (double share : std::string(type) == "PIPE_INT" ? atTheChoke : shares)
+          out.push_back({type, gas, share, phases});
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, NearTheChoke, ::testing::ValuesIn(Cases()), CaseName);

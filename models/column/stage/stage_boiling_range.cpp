@@ -1,0 +1,239 @@
+// A stage whose vapour stands beside its liquid, the liquid held below its
+// room (at a given LEVEL in a vessel, over the weir of a tray or a
+// packing), its duty given ("Constant duty", no heat streams in, no heat
+// from the environment), at equilibrium without reactions or subcooling,
+// and every stream that enters given, has no steady state below the duty
+// that brings all that enters to its bubble point at P
+// (../../common/boiling_range.h).  Where the given values alone decide it
+// (a steady solve, every holdup's rate given at 0), the stage refuses them
+// before any Newton step (CheckGiven).  The start weighs the same closed
+// form from what its walk started (the feeds' flashes), and a failed
+// solve says it where the given values did not decide it
+// (NoteBoilingRange).
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/column/stage/stage.h"
+#include "models/common/boiling_range.h"
+#include "models/common/entering_starts.h"
+#include "platform/base/three_phase_start.h"
+
+namespace {
+
+// Whether the list holds water, the component table's or by its name: the
+// one a stirred tank holds apart under "Liquid-FreeWater".
+template <class List>
+bool HoldsWater(List& list) {
+  const ferrant::ComponentData* water = ferrant::FindComponent("WATER");
+  for (const char* c : vandor::dsl::each(list)) {
+    if (KRValue::CompareCI(c, "Water") == 0) return true;
+    if (water != nullptr && ferrant::FindComponent(c) == water) return true;
+  }
+  return false;
+}
+
+// What enters at values the solve is given: the component flows over the
+// stage's list, the total and the enthalpy flow; not `complete` where a
+// stream's flow, or where it flows its composition or enthalpy, is one the
+// solve finds.
+struct GivenInflow {
+  std::vector<double> flows;
+  double total = 0.0, enthalpy = 0.0;
+  bool complete = true;
+  void add(double f, const std::vector<double>& z, double h) {
+    if (!(f > 0.0)) return;
+    if (!std::isfinite(h)) {
+      complete = false;
+      return;
+    }
+    if (flows.empty()) flows.assign(z.size(), 0.0);
+    for (std::size_t i = 0; i < z.size() && i < flows.size(); ++i) flows[i] += f * z[i];
+    total += f;
+    enthalpy += f * h;
+  }
+  std::vector<double> composition() const {
+    std::vector<double> z = flows;
+    for (double& e : z) e /= total;
+    return z;
+  }
+};
+
+// The molar enthalpy of `z` at `t` (°C) and `p` (bar) as the feed's flash
+// holds it: the package's vapour-liquid split, or with two liquids or free
+// water the split of the flash `f`'s kind (the liquids apart); NaN where
+// the package has none.
+template <class List>
+double EquilibriumEnthalpyOver(List& list, const std::vector<double>& z, double t, double p) {
+  const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(list, z.size());
+  return package ? package->EquilibriumEnthalpy(t, p, z) : NAN;
+}
+template <class List, class Flash>
+double SplitEnthalpyOver(List& list, Flash& f, const std::vector<double>& z, double t, double p) {
+  ferrant_detail::GivenState state;
+  if (!vandor::GivenOver(list, z, p, state)) return NAN;
+  double h = NAN;
+  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
+                                          auto& split) {
+    const ferrant_detail::LiquidsSplit at = split(t);
+    if (at.ok) h = ferrant_detail::SplitEnthalpy(ideal, t, at);
+    return at.ok;
+  });
+  return h;
+}
+
+}  // namespace
+
+template <class Given>
+bool ZQ_STAGE::HeldAtGivenDuty(Given&& given) {
+  using vandor::dsl::is;
+  const bool heatStreams = vandor::SizeOfSet(IN_HS.ConnectionNames().v()) > 0 && !OUT_HS.LINKED.v();
+  const bool phases = (VapourLiquid() && ApparentComponents()) || TwoLiquids() || FreeWater();
+  return phases && is(HEATOPT, "Constant duty") && !heatStreams && given(QR) && !is(ENVHTTRANS, "Yes") &&
+         !Subcooling() && !is(EFFTYPE, "Murphree") && NR.v() == 0 && (given(P) || given(VAPOUT.P)) &&
+         (Weir() || (given(LEVEL) && LEVEL.v() > 0.0));
+}
+
+std::string ZQ_STAGE::BelowBubblePointText(const vandor::BubblePointDuty& least, double total, double p,
+                                           const std::string& byTemperature) {
+  // A stirred tank holds the water of a list that has it apart as free
+  // water; any other list's liquids it holds as one.
+  const bool freeWater = !VapourLiquid() && HoldsWater(ComponentList);
+  return vandor::BelowBubblePointNote(
+      PathName(), "stage", QR.v(), least, "all that enters it, " + zek::ShownNumber(total) + " kmol/h", p,
+      Weir() ? std::string("its weir holds") : "its LEVEL = " + zek::ShownNumber(LEVEL.v()) + " m leaves",
+      ", feeds that bring more heat" +
+          (byTemperature.empty() ? std::string() : " (a feed temperature higher than " + byTemperature + ")") +
+          ", or, for a liquid held below its bubble point, a holder of contents without vapour (a stirred tank, "
+          "REACTORBASE2, under VALIDPHASES " +
+          (freeWater ? "\"Liquid-FreeWater\"" : "\"Liquid-Only\"") + ")");
+}
+
+// The given values alone: the pressure given (P, or the vapour outlet's,
+// which P equals), each stream that enters given by its flow, composition
+// and enthalpy, a feed named in ONS by its flash temperature T_ONC (and
+// its pressure's ratio P_RATON to the stage's) or its H_ONC in the
+// enthalpy's place, the enthalpy its flash has there by the package's
+// split of the stage's phases.  The bubble point is known to the bracket
+// its search halves to (ferrant::kTemperatureBracket): a duty short of the
+// least by no more than that bracket carries of what enters is not the
+// given values' to decide, and is left to the solve.
+bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& given) {
+  using vandor::dsl::each;
+  auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
+  // Only a steady state: a run's contents may stand below their bubble
+  // point on their way.
+  auto steady = [&](auto& holdup) { return is(holdup.DERIVATIVE()) && holdup.DERIVATIVE().v() == 0.0; };
+  if (!steady(E)) return false;
+  for (const char* c : each(ComponentList))
+    if (!steady(MC(c))) return false;
+  if (!HeldAtGivenDuty(is)) return false;
+  const double p = is(P) ? P.v() : VAPOUT.P.v();
+  if (!(p > 0.0) || !std::isfinite(QR.v())) return false;
+  GivenInflow in;
+  std::string byTemperature;
+  // A stream's composition over the stage's list, where given.
+  auto composition = [&](auto&& z, std::vector<double>& out) {
+    for (const char* c : each(ComponentList)) {
+      if (!is(z(c))) return false;
+      out.push_back(z(c).v());
+    }
+    return true;
+  };
+  auto enter = [&](auto& f, auto&& z, auto& h) {
+    if (!is(f)) return false;
+    if (!(f.v() > 0.0)) return true;
+    std::vector<double> zi;
+    if (!is(h) || !composition(z, zi)) return false;
+    in.add(f.v(), zi, h.v());
+    return true;
+  };
+  for (auto* mp : {&FON, &FAB})
+    for (const char* j : each(mp->ConnectionNames())) {
+      auto& c = mp->CONNECTION(j);
+      bool named = false;
+      if (mp == &FON)
+        for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+      if (!named || is(c.H)) {
+        if (!enter(c.F, c.Z, c.H)) return false;
+        continue;
+      }
+      if (is(H_ONC(j))) {
+        if (!enter(c.F, c.Z, H_ONC(j))) return false;
+        continue;
+      }
+      if (!is(T_ONC(j)) || !is(P_RATON(j)) || !is(c.F)) return false;
+      if (!(c.F.v() > 0.0)) continue;
+      std::vector<double> z;
+      if (!composition(c.Z, z)) return false;
+      const double t = T_ONC(j).v(), pf = P_RATON(j).v() * p;
+      const double h = TwoLiquids()  ? SplitEnthalpyOver(ComponentList, PFLASH3ON(1, j), z, t, pf)
+                       : FreeWater() ? SplitEnthalpyOver(ComponentList, PFLASH2WON(1, j), z, t, pf)
+                                     : EquilibriumEnthalpyOver(ComponentList, z, t, pf);
+      if (!std::isfinite(h)) return false;
+      in.add(c.F.v(), z, h);
+      byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +
+                       zek::ShownNumber(t) + " C";
+    }
+  if (!enter(LIQIN.F, LIQIN.Z, LIQIN.H)) return false;
+  // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
+  // equation).
+  if ((STAGETYPE.v() == 0 || STAGETYPE.v() == 1) && !enter(VAPIN.F, VAPIN.Z, VAPIN.H)) return false;
+  if (!in.complete || !(in.total > 0.0)) return false;
+  const std::vector<double> z = in.composition();
+  const vandor::BubblePointDuty least =
+      vandor::DutyToBubblePoint(*this, z, in.total, in.enthalpy, p, VapourLiquid());
+  if (!least.below(QR.v(), (*T_MIN).v(), (*T_MAX).v())) return false;
+  const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(ComponentList, z.size());
+  if (!package) return false;
+  const double carried =
+      in.total * std::fabs(package->LiquidEnthalpy(least.bubble + ferrant::kTemperatureBracket, z).v -
+                           package->LiquidEnthalpy(least.bubble - ferrant::kTemperatureBracket, z).v);
+  if (!(QR.v() < least.least - carried)) return false;
+  why += "\n  " + BelowBubblePointText(least, in.total, p, byTemperature);
+  return true;
+}
+
+void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
+  using vandor::dsl::each;
+  const auto given = vandor::GivenValue;
+  bool closed = HeldAtGivenDuty(given) && s.known(P);
+  vandor::Entering in;
+  auto enter = [&](auto& f, auto&& z, auto& h) {
+    closed = closed && vandor::GivenStream(ComponentList, f, z, h);
+    in.stream(s, ComponentList, f, z, h);
+  };
+  // A feed named in ONS may be given by its flash temperature T_ONC (and
+  // its pressure's ratio P_RATON to the stage's) in its enthalpy's place:
+  // the enthalpy its flash has there, which the feed's flash started
+  // above gives.  The feeds so given, for the note's advice.
+  std::string byTemperature;
+  for (auto* mp : {&FON, &FAB})
+    for (const char* j : each(mp->ConnectionNames())) {
+      auto& c = mp->CONNECTION(j);
+      bool named = false;
+      if (mp == &FON)
+        for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+      if (named && !given(c.H) && given(T_ONC(j)) && given(P_RATON(j)) && s.known(H_ONC(j))) {
+        closed = closed && vandor::GivenStream(ComponentList, c.F, c.Z, T_ONC(j));
+        in.stream(s, ComponentList, c.F, c.Z, H_ONC(j));
+        byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +
+                         zek::ShownNumber(T_ONC(j).v()) + " C";
+      } else {
+        enter(c.F, c.Z, c.H);
+      }
+    }
+  enter(LIQIN.F, LIQIN.Z, LIQIN.H);
+  // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
+  // equation).
+  if (STAGETYPE.v() == 0 || STAGETYPE.v() == 1) enter(VAPIN.F, VAPIN.Z, VAPIN.H);
+  closed = closed && in.complete && in.any();
+  const vandor::BubblePointDuty least =
+      closed ? vandor::DutyToBubblePoint(*this, in.composition(), in.total, in.enthalpy, P.v(), VapourLiquid())
+             : vandor::BubblePointDuty{};
+  s.noAnswer(!least.below(QR.v(), (*T_MIN).v(), (*T_MAX).v())
+                 ? std::string()
+                 : BelowBubblePointText(least, in.total, P.v(), byTemperature));
+}
