@@ -229,13 +229,6 @@ VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
 
 namespace {
 
-// Whether `level` is known only as the user's start: neither given nor
-// started by this walk, nor an earlier solve's.
-bool LevelGuessed(vandor::Starter& s, const ZQ_LENGTH& level) {
-  return s.known(level) && !zek::GivenBySpec(level) && !zek::StartedInWalk(level) && level.m_valueMark.user &&
-         !level.m_solved;
-}
-
 // The level in [lo, hi] where `balance` (below 0 at lo, above it at hi,
 // rising between) changes sign, by halving until the bracket holds no
 // double between its ends: the end whose balance is the smaller.  False
@@ -292,7 +285,7 @@ bool LevelOnTheBalance(vandor::Starter& s, ZQ_VarParam& level, const ZQ_VarParam
 // drum, whose volume grows slowly past its top).  The holdups then follow
 // from the volume.  A run's initial holdups, a level or volume the user gives
 // or starts, or draws that are not all given leave the level to the
-// walk's order, but for a LEVEL the user only started (LevelGuessed): the
+// walk's order, but for a LEVEL the user only started (zek::UserStartOnly): the
 // volume is then found on the same balance in its place, each trial the
 // overflows by their routines, and Newton's first step takes the level
 // to it through the level routine, the one equation that ties them (from
@@ -308,7 +301,7 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
   using vandor::dsl::each;
   using vandor::dsl::is;
   s.noAnswer("");
-  const bool guessed = LevelGuessed(s, d.LEVEL);
+  const bool guessed = zek::UserStartOnly(d.LEVEL);
   if ((s.known(d.LEVEL) && !guessed) || s.known(d.VL) || s.known(d.ML)) return;
   for (const char* c : each(d.ComponentList))
     if (s.known(d.MC(c))) return;
@@ -380,7 +373,7 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
   using vandor::dsl::each;
   using vandor::dsl::is;
   s.noAnswer("");
-  if (s.known(d.LEVEL) && !LevelGuessed(s, d.LEVEL)) return;
+  if (s.known(d.LEVEL) && !zek::UserStartOnly(d.LEVEL)) return;
   for (const ZQ_VarParam* v : std::initializer_list<const ZQ_VarParam*>{
            &d.LEVELL1, &d.LEVELL2, &d.VL, &d.VL1, &d.VL2, &d.ML, &d.ML1, &d.ML2})
     if (s.known(*v)) return;

@@ -364,6 +364,10 @@ bool SolvedOnly(const ZQ_VarParam& v) {
   return real != nullptr && real->Spec() == ZQ_Free && !real->m_valueMark.user && real->m_solved &&
          !StartedInWalk(v);
 }
+bool UserStartOnly(const ZQ_VarParam& v) {
+  const auto* real = AsRealVariable(v);
+  return real != nullptr && !GivenBySpec(v) && real->m_valueMark.user && !real->m_solved && !StartedInWalk(v);
+}
 void RenewStart(ZQ_VarParam& v, double value) {
   auto* real = AsRealVariable(v);
   if (real == nullptr || (StartKnown(v) && !SolvedOnly(v))) return;

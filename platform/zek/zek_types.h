@@ -773,6 +773,9 @@ unsigned long long StartsGiven();
 // Whether v is known only because a solve gave its value: free, neither
 // the user's nor started by this walk.
 bool SolvedOnly(const ZQ_VarParam& v);
+// Whether v is known only as the user's start: free, the user's value,
+// neither given, started by this walk nor an earlier solve's.
+bool UserStartOnly(const ZQ_VarParam& v);
 // SetStart, over a value that a solve alone gave too.
 void RenewStart(ZQ_VarParam& v, double value);
 // SetStart, over the start of a variable the walk solves (GivenBySpec
