@@ -135,31 +135,30 @@ void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& for
   // The last one holds nothing, so its enthalpy is tied only by the flows
   // through it: EPS on them keeps it tied at rest (a cut feed), the
   // outlet's enthalpy then the last element's raised by the duty over EPS.
-  // The elements' energies count from their components' ideal gas at
-  // 25 °C (vandor::FormationHeat): each enthalpy a flow carries in or out
-  // less its composition's heat of formation, each holdup's enthalpy less
-  // that of what it holds.  With no reaction the heats of formation come
-  // and go with the components alone, so the balances hold the same
-  // physics; counted from the elements instead, a gas of carbon dioxide
-  // holds some 260 times its heat content, and the round-off of its
-  // balances moves an element's temperature by some 3e-12 K, its pressure
-  // by 5e-14 bar, which near rest (the drop's slope some 1e-5 bar per
-  // m/s) moves the velocities past what a run at relTol 1e-8 holds them
-  // to.
+  // The elements' energies E_ count from their components' ideal gas at
+  // 25 °C (vandor::FormationHeat): an element holds E_ plus its holdups'
+  // heats of formation, sum_c HF_c MC_(i, c), and its balance gives the
+  // rate of both; with no reaction that sum changes only with what flows
+  // in and out, so the physics stays, and at a steady state (the rates at
+  // 0) the balance is the enthalpy flows' as ever.  Counted from the
+  // elements, a gas of carbon dioxide holds some 260 times its heat
+  // content, and the round-off of its heat holdup put its temperature
+  // within some 3e-12 K, its pressure within 5e-14 bar, which near rest
+  // (the drop's slope some 1e-5 bar per m/s) moves the velocities past
+  // what a run at relTol 1e-8 holds them to; counted so, the holdup's
+  // terms are its heat content's size.
   auto formed = [&](const auto& z) {
     return sum(ComponentList, [z](const char* c) { return vandor::FormationHeat(c) * z(c); });
   };
   auto at = [&](int i) { return [&, i](const char* c) -> auto& { return Z_(i, c); }; };
-  auto entering = [&](const char* c) -> auto& { return Z_IN(c); };
+  auto held = [&](int i) {
+    return perHour(E_(i)) +
+           sum(ComponentList, [&, i](const char* c) { return vandor::FormationHeat(c) * perHour(MC_(i, c)); });
+  };
   ZQ_REALPARAMETER& eps = *EPS;
-  m.block(65, [&] {
-    m.eq(126, perHour(E_(1)) == (F_IN * (H_(0) - formed(entering)) - F_(1) * (H_(1) - formed(at(1)))) + Q_(1));
-  });
+  m.block(65, [&] { m.eq(126, held(1) == (F_IN * H_(0) - F_(1) * H_(1)) + Q_(1)); });
   m.block(66, [&] {
-    for (int i : each(range(2, last))) {
-      const auto from = at(i - 1), to = at(i);
-      m.eq(127, perHour(E_(i)) == (F_(i - 1) * (H_(i - 1) - formed(from)) - F_(i) * (H_(i) - formed(to))) + Q_(i));
-    }
+    for (int i : each(range(2, last))) m.eq(127, held(i) == (F_(i - 1) * H_(i - 1) - F_(i) * H_(i)) + Q_(i));
   });
   m.block(67, [&] { m.eq(128, -(((F_(last) + eps) * H_(last) - (F_(npts) + eps) * H_(npts)) + Q_(npts))); });
   // The heat holdup: with vapour and liquid the vapour's P V alone is

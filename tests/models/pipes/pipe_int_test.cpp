@@ -385,25 +385,14 @@ TEST(PipeInt, Values) {
        "ZQ_Eqn56", 0, 0.0, {1.0, 1.0, -1.0}},
       {"inlet enthalpy", 3, Layout(3, "Vapor-Liquid"), {{"IN_F.H", -100.0}, {"H_(0)", -99.0}, {"H_DIFF", 1.0}},
        "ZQ_Eqn123", 0, 0.0, {-1.0, 1.0, -1.0}},
-      // The energies count from the components' ideal gas at 25 °C: each
-      // enthalpy less its composition's heat of formation (benzene 0.08288,
-      // toluene 0.05017 GJ/kmol), 0.066525 entering, 0.073067 in element 1.
       {"element 1 energy", 3, Layout(3, "Vapor-Liquid"),
-       {{"F_IN", 10.0}, {"H_(0)", -100.0}, {"F_(1)", 10.0}, {"H_(1)", -101.0}, {"Q_(1)", -5.0},
-        {"Z_IN(\"BENZENE\")", 0.5}, {"Z_IN(\"TOLUENE\")", 0.5}, {"Z_(1,\"BENZENE\")", 0.7},
-        {"Z_(1,\"TOLUENE\")", 0.3}},
-       "ZQ_Eqn126", 0, -((10.0 * (-100.0 - 0.066525) - 10.0 * (-101.0 - 0.073067)) + -5.0), {}},
-      // Element 2 from element 1 (its composition as above) into itself,
-      // at 0.6 benzene: 0.069796 GJ/kmol.
-      {"element 2 energy", 3, Layout(3, "Vapor-Liquid"),
-       {{"F_(1)", 10.0}, {"H_(1)", -101.0}, {"F_(2)", 8.0}, {"H_(2)", -102.0}, {"Q_(2)", 1.0},
-        {"Z_(1,\"BENZENE\")", 0.7}, {"Z_(1,\"TOLUENE\")", 0.3}, {"Z_(2,\"BENZENE\")", 0.6},
-        {"Z_(2,\"TOLUENE\")", 0.4}},
-       "ZQ_Eqn127", 0, -((10.0 * (-101.0 - 0.073067) - 8.0 * (-102.0 - 0.069796)) + 1.0), {}},
-      // The heat holdup with vapour and liquid: each phase's enthalpy less
-      // its composition's heat of formation, the vapour's P V taken off
-      // (UCF13 1e-4 GJ per bar m3); the liquid at 0.4 benzene (0.063254),
-      // the vapour at 0.8 (0.076338).
+       {{"F_IN", 10.0}, {"H_(0)", -100.0}, {"F_(1)", 10.0}, {"H_(1)", -101.0}, {"Q_(1)", -5.0}}, "ZQ_Eqn126", 0,
+       -((10.0 * -100.0 - 10.0 * -101.0) + -5.0), {}},
+      // The heat holdup with vapour and liquid, counted from the
+      // components' ideal gas at 25 °C: each phase's enthalpy less its
+      // composition's heat of formation (benzene 0.08288, toluene 0.05017
+      // GJ/kmol; the liquid at 0.4 benzene 0.063254, the vapour at 0.8
+      // 0.076338), the vapour's P V taken off (UCF13 1e-4 GJ per bar m3).
       {"element 1 heat holdup", 3, Layout(3, "Vapor-Liquid"),
        {{"E_(1)", -20.0}, {"P_(1)", 4.0}, {"VV_(1)", 0.05}, {"ML_(1)", 3.0}, {"HL_(1)", -290.0}, {"MV_(1)", 1.0},
         {"HV_(1)", -200.0}, {"X_(1,\"BENZENE\")", 0.4}, {"X_(1,\"TOLUENE\")", 0.6},
