@@ -8,6 +8,7 @@
 #include "boundary/setup_choice.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
+#include "models/common/formation_heat.h"
 #include "models/common/given_relations.h"
 #include "models/pipes/pipe_int/pipe_int.h"
 #include "platform/base/property_procedures.h"
@@ -134,11 +135,30 @@ void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& for
   // The last one holds nothing, so its enthalpy is tied only by the flows
   // through it: EPS on them keeps it tied at rest (a cut feed), the
   // outlet's enthalpy then the last element's raised by the duty over EPS.
+  // The elements' energies E_ count from their components' ideal gas at
+  // 25 °C (vandor::FormationHeat): an element holds E_ plus its holdups'
+  // heats of formation, sum_c HF_c MC_(i, c), and its balance gives the
+  // rate of both; with no reaction that sum changes only with what flows
+  // in and out, so the physics stays, and at a steady state (the rates at
+  // 0) the balance is the enthalpy flows' as ever.  Counted from the
+  // elements, a gas of carbon dioxide holds some 260 times its heat
+  // content, and the round-off of its heat holdup put its temperature
+  // within some 3e-12 K, its pressure within 5e-14 bar, which near rest
+  // (the drop's slope some 1e-5 bar per m/s) moves the velocities past
+  // what a run at relTol 1e-8 holds them to; counted so, the holdup's
+  // terms are its heat content's size.
+  auto formed = [&](const auto& z) {
+    return sum(ComponentList, [z](const char* c) { return vandor::FormationHeat(c) * z(c); });
+  };
+  auto at = [&](int i) { return [&, i](const char* c) -> auto& { return Z_(i, c); }; };
+  auto held = [&](int i) {
+    return perHour(E_(i)) +
+           sum(ComponentList, [&, i](const char* c) { return vandor::FormationHeat(c) * perHour(MC_(i, c)); });
+  };
   ZQ_REALPARAMETER& eps = *EPS;
-  m.block(65, [&] { m.eq(126, perHour(E_(1)) == (F_IN * H_(0) - F_(1) * H_(1)) + Q_(1)); });
+  m.block(65, [&] { m.eq(126, held(1) == (F_IN * H_(0) - F_(1) * H_(1)) + Q_(1)); });
   m.block(66, [&] {
-    for (int i : each(range(2, last)))
-      m.eq(127, perHour(E_(i)) == (F_(i - 1) * H_(i - 1) - F_(i) * H_(i)) + Q_(i));
+    for (int i : each(range(2, last))) m.eq(127, held(i) == (F_(i - 1) * H_(i - 1) - F_(i) * H_(i)) + Q_(i));
   });
   m.block(67, [&] { m.eq(128, -(((F_(last) + eps) * H_(last) - (F_(npts) + eps) * H_(npts)) + Q_(npts))); });
   // The heat holdup: with vapour and liquid the vapour's P V alone is
@@ -151,10 +171,14 @@ void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& for
   ZQ_REALPARAMETER& ucf13 = *UCF13;
   m.block(68, [&] {
     for (int i : each(range(1, last))) {
+      const auto z = at(i);
+      auto x = [&, i](const char* c) -> auto& { return X_(i, c); };
+      auto y = [&, i](const char* c) -> auto& { return Y_(i, c); };
       if (onePhase)
-        m.eq(phases == Phases::Vapour ? 129 : 130, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * H_(i)));
+        m.eq(phases == Phases::Vapour ? 129 : 130, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * (H_(i) - formed(z))));
       else if (flash)
-        m.eq(131, E_(i) + (ucf13 * P_(i) * VV_(i) - (ML_(i) * HL_(i) + MV_(i) * HV_(i))));
+        m.eq(131, E_(i) + (ucf13 * P_(i) * VV_(i) -
+                           (ML_(i) * (HL_(i) - formed(x)) + MV_(i) * (HV_(i) - formed(y)))));
     }
   });
 

@@ -24,11 +24,16 @@
 //    a shut-in and runs to rest (the near-bubble liquid's cuts are in
 //    at_rest_test.cpp; here a gas, two liquids, and PIPE_INT2 carrying a
 //    reverse flow, its flow given).
+//  - The runs' elements hold their energy counted from their components'
+//    heats of formation, by hand at rest and at steady states, and gain
+//    what enters less what leaves them: the gas's cut, and liquid water
+//    heated by its feed.
 // PIPE_INT under the free-water phase texts, where the user gives the
 // elements' flows as well, is in pipe_fixes_test.cpp with its list.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,19 @@ double Enthalpy(const Fluid& f) {
   double h = 0.0;
   for (std::size_t i = 0; i < f.names.size(); ++i) h += f.z[i] * package({f.names[i]}).LiquidEnthalpy(kEntering, pure).v;
   return h;
+}
+
+// A fluid's heat of formation at its composition, GJ/kmol: the ideal
+// gas's at 25 °C, from the component table.
+double FormationHeat(const Fluid& f) {
+  double hf = 0.0;
+  for (std::size_t i = 0; i < f.names.size(); ++i) hf += f.z[i] * ferrant::FindComponent(f.names[i])->dhf;
+  return hf;
+}
+ferrant::Deriv GasEnthalpy(const Fluid& f, double t) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : f.names) data.push_back(ferrant::FindComponent(n));
+  return ferrant::PropertyPackage(data).VapourEnthalpy(t, f.z);
 }
 
 // --- the configurations ---
@@ -399,6 +417,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0, true}),
     CutName);
 
+// The paths a run records for EnergyPassed: what enters the first of the
+// four holdup elements and leaves the last, and the heat each takes in.
+const std::vector<std::string> kEnergyPaths = {"M.F_IN",  "M.H_(0)", "M.F_(4)", "M.H_(4)",
+                                               "M.Q_(1)", "M.Q_(2)", "M.Q_(3)", "M.Q_(4)"};
+struct Passed {
+  double net = 0.0;      // what entered less what left plus the heat, GJ
+  double through = 0.0;  // what left, GJ
+};
+// Over the run's recorded steps (trapezoids), each enthalpy flow counted
+// from the heat of formation hf (one component, or the feed's composition
+// throughout).
+Passed EnergyPassed(const zek::Integrator& run, double hf) {
+  const std::vector<double>& t = run.Times();
+  auto s = [&](int j, std::size_t k) { return run.Series(j)[k]; };
+  auto left = [&](std::size_t k) { return s(2, k) * (s(3, k) - hf); };
+  auto net = [&](std::size_t k) { return s(0, k) * (s(1, k) - hf) - left(k) + s(4, k) + s(5, k) + s(6, k) + s(7, k); };
+  Passed p;
+  for (std::size_t k = 1; k < t.size(); ++k) {
+    p.net += 0.5 * (t[k] - t[k - 1]) * (net(k) + net(k - 1));
+    p.through += 0.5 * (t[k] - t[k - 1]) * std::fabs(left(k) + left(k - 1));
+  }
+  return p;
+}
+double HeldEnergy(const std::function<double(const std::string&)>& get) {
+  double e = 0.0;
+  for (int i = 1; i <= 4; ++i) e += get("E_(" + std::to_string(i) + ")");
+  return e;
+}
+
 // PIPE_INT's gas, one component losing heat to the surroundings, from its
 // steady state at 100 kmol/h, its feed cut to 0 at once (set between
 // output times, or by the schedule) at 0.05 h, or to a trickle of 1e-3
@@ -409,7 +456,10 @@ INSTANTIATE_TEST_SUITE_P(
 // elements' thermal time constants): the inlet's flow at every point,
 // every point at the outlet's held pressure and the surroundings'
 // temperature, and each holdup element holds the ideal gas at that state
-// in its share of the pipe, p DV / (R T), DV = pi D^2 L / 4 / (NPTS - 1).
+// in its share of the pipe, p DV / (R T), DV = pi D^2 L / 4 / (NPTS - 1),
+// and its energy that holdup's enthalpy at that state, counted from the
+// gas's heat of formation, less P V; the energy the elements lost over the
+// run is what left them less what entered and the heat they took in.
 struct GasCut {
   const Fluid* fluid;
   double relTol;
@@ -430,8 +480,10 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
   ASSERT_GT(get("P_(0)") - get("P_(5)"), 0.0) << "the flow drives a drop";
   ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
   const double held = get("OUT_P.P");
+  const double before = HeldEnergy(get);
   zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (const std::string& path : kEnergyPaths) ASSERT_TRUE(run.Record(path)) << run.Report().message;
   if (c.scheduled) {
     ASSERT_TRUE(run.Schedule("M.IN_F.F", kCutAt, c.cut)) << run.Report().message;
   } else {
@@ -443,6 +495,12 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
   constexpr double kGasConstant = 0.08314462618;  // bar m3 / (kmol K)
   const double dv = std::acos(-1.0) * 0.1 * 0.1 / 4.0 * 100.0 / 4.0;
   const double holdup = held * dv / (kGasConstant * (kAmbient + 273.15));
+  // Its energy, counted from the gas at 25 °C: the heat its cooling to the
+  // surroundings took, less P V (1e-4 GJ per bar m3), within what the
+  // holdup and the temperature are held to.
+  const ferrant::Deriv h = GasEnthalpy(*c.fluid, kAmbient);
+  const double heat = holdup * (h.v - FormationHeat(*c.fluid)), pv = 1e-4 * held * dv;
+  const double energy = heat - pv, within = 1e-5 * (std::fabs(heat) + pv) + holdup * h.dT * 1e-3;
   for (int i = 0; i <= 5; ++i) {
     const std::string k = "(" + std::to_string(i) + ")";
     if (i > 0) {
@@ -454,30 +512,39 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
     }
     if (i > 0 && i < 5) {
       EXPECT_NEAR(get("M_" + k), holdup, 1e-5 * holdup) << i;
+      EXPECT_NEAR(get("E_" + k), energy, within) << i;
     }
   }
   EXPECT_NEAR(get("OUT_P.F"), c.cut, 1e-6 * kFlow);
+  // The energy the elements lost is what left them less what entered and
+  // the heat they took in (EnergyPassed); the trapezoids over the run's
+  // steps and the elements' energies meet within some 1e-5 of what left
+  // (3e-6 at relTol 1e-4, 2e-7 at 1e-8).
+  const Passed passed = EnergyPassed(run, FormationHeat(*c.fluid));
+  EXPECT_NEAR(HeldEnergy(get) - before, passed.net, 1e-5 * passed.through);
 }
-// The rows that stop short of the end (disabled, below): carbon dioxide at
-// relTol 1e-8, cut to 0 or to the trickle, between calls or by the
-// schedule.  The drain stops some 8e-5 h past the cut (0.050080 to
-// 0.050081 h, the flows still at 0.1 to 0.4 kmol/h), IDA's corrector
-// failing at steps of 1e-17 h, its replayed iteration moving VEL_(1) (cut
-// to 0 between calls, VEL_(2)) by 0.6 to 1.7 of its tolerance (some 2e-9
-// m/s), and the local error of the velocities at 0.7 of it over steps of
-// 3e-16 h.  The elements' energies count from the elements, carbon
-// dioxide's heat of formation (-393.5 MJ/kmol) far above its heat
-// content: a unit of round-off in E_ is some 3e-12 K of the temperature it
-// gives, 5e-14 bar of the pressure, and through the drop's slope there
-// (some 1e-5 bar per m/s) some 5e-9 m/s of the velocity, past what
-// relTol 1e-8 asks of it.  With the heat of formation set to 0 (measured
-// only) the four rows run to rest; methane's (-74.9 MJ/kmol) passes.
+// Carbon dioxide runs at relTol 1e-8 as the others do because the
+// elements' energies count from the components' ideal gas at 25 °C: counted
+// from the elements, its heat of formation (-393.5 MJ/kmol, some 260 times
+// the gas's heat content) put a unit of round-off in E_ at some 3e-12 K of
+// the temperature, 5e-14 bar of the pressure, and through the drop's slope
+// near rest (some 1e-5 bar per m/s) some 5e-9 m/s of the velocity, past
+// the 2e-9 m/s relTol 1e-8 holds it to, and the drain stopped some 8e-5 h
+// past the cut, IDA's corrector failing at steps of 1e-17 h.
+// At relTol 1e-10 (disabled, below) every gas stops short, whichever way
+// its energies count: 3e-6 (hydrogen) to 6e-5 h (carbon dioxide) past the
+// cut, IDA's corrector failing at steps of 1e-17 h, its replayed
+// iteration moving a velocity by 0.5 to 3 of its tolerance of some 2.4e-11
+// m/s, which a unit of round-off in a pressure of 5 bar (9e-16 bar) alone
+// passes through the drop's slope near rest; methane cut to the trickle
+// between calls or by the schedule fails at the cut, its consistent
+// restart taking VEL_(0) below 0 (to -2e-4 m/s).
 constexpr double kTrickle = 1e-3;  // kmol/h
-bool StopsShort(const GasCut& c) { return c.fluid == &kCarbonDioxide && c.relTol < 1e-7; }
+bool StopsShort(const GasCut& c) { return c.relTol < 1e-9; }
 std::vector<GasCut> GasCuts(bool stopsShort) {
   std::vector<GasCut> rows;
   for (const Fluid* f : {&kNitrogen, &kMethane, &kHydrogen, &kCarbonDioxide})
-    for (const double relTol : {1e-4, 1e-6, 1e-8})
+    for (const double relTol : {1e-4, 1e-6, 1e-8, 1e-10})
       for (const bool scheduled : {false, true})
         for (const double cut : {0.0, kTrickle})
           if (StopsShort({f, relTol, scheduled, cut}) == stopsShort) rows.push_back({f, relTol, scheduled, cut});
@@ -490,5 +557,73 @@ std::string GasCutName(const ::testing::TestParamInfo<GasCut>& i) {
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, GasFeedCutAtOnce, ::testing::ValuesIn(GasCuts(false)), GasCutName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasFeedCutAtOnce, ::testing::ValuesIn(GasCuts(true)), GasCutName);
+
+// --- the energy a run stores ---
+// PIPE_INT carrying liquid water at 300 kmol/h, adiabatic, from its steady
+// state, the feed's temperature and enthalpy ramped from 25 to 45 °C over
+// 0.02 h, to some 30 of the elements' residence times after.  By hand:
+// each holdup element's energy, at the steady state and at the end, is
+// its holdup's enthalpy at its temperature (the package's) counted from
+// the heat of formation of water's ideal gas (-241.8 MJ/kmol, some 5 times
+// the liquid's heat content below it), less P V (1e-4 GJ per bar m3);
+// every point ends at 45 °C; and the energy the elements gained is what
+// entered less what left them (EnergyPassed).  The gas's run is the cut
+// above: given its flow, a gas follows its flow and the entering state
+// through derivatives of higher order, and its restart after a change of
+// the entering enthalpy (at once or by a ramp of 0.002 h) or of the
+// surroundings' temperature (by 0.001 K) fails, with the elements'
+// energies counted from the elements as well, the consistent start's
+// flows running off.
+class HoldupsEnergy : public ::testing::TestWithParam<double> {};
+TEST_P(HoldupsEnergy, LiquidRunStoresWhatEntersLessWhatLeaves) {
+  const double relTol = GetParam();
+  const Fluid& f = kWater;
+  constexpr double kHot = 45.0, kFrom = 0.01, kTo = 0.03, kEnd = 1.5, kFlow = 300.0;
+  const Filling filling{"Liquid-Only", "liquid", &f, false, ""};
+  const Row r = input_list::WithFlowsAt(Make(filling, Mode::IntFlow), {"IN_F.F"}, kFlow);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  auto at = [](const char* m, int i) { return std::string(m) + "(" + std::to_string(i) + ")"; };
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : f.names) data.push_back(ferrant::FindComponent(n));
+  const ferrant::PropertyPackage package(data);
+  const double hf = FormationHeat(f);
+  // Element i's energy by hand, within a part in 1e9 of its terms and, in
+  // a run, what its tolerance there allows: relTol of it and absTol
+  // (relTol / 100) of its type's scale, 1 GJ.
+  auto expectHeld = [&](double tolerance, const char* when) {
+    for (int i = 1; i <= 4; ++i) {
+      const double m = get(at("M_", i)), h = package.LiquidEnthalpy(get(at("T_", i)), f.z).v;
+      const double pv = 1e-4 * get(at("P_", i)) * get(at("V_", i)), e = m * (h - hf) - pv;
+      EXPECT_NEAR(get(at("E_", i)), e, 1e-9 * (m * std::fabs(h) + pv) + tolerance * (std::fabs(e) + 0.01))
+          << when << " " << i;
+    }
+  };
+  expectHeld(0.0, "steady");
+  const double before = HeldEnergy(get);
+
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (const std::string& path : kEnergyPaths) ASSERT_TRUE(run.Record(path)) << run.Report().message;
+  ASSERT_TRUE(run.Ramp("M.IN_F.H", kFrom, kTo, package.LiquidEnthalpy(kHot, f.z).v)) << run.Report().message;
+  ASSERT_TRUE(run.Ramp("M.IN_F.T", kFrom, kTo, kHot)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(kEnd)) << run.Report().Summary();
+  // A temperature is held to its own tolerance: relTol of it and absTol
+  // of its scale, 100 K.
+  for (int i = 0; i <= 5; ++i) EXPECT_NEAR(get(at("T_", i)), kHot, relTol * (kHot + 1.0)) << i;
+  expectHeld(relTol, "at the end");
+  const double gained = HeldEnergy(get) - before;
+  EXPECT_GT(gained, 0.0);
+  const Passed passed = EnergyPassed(run, hf);
+  EXPECT_NEAR(gained, passed.net, 1e-5 * passed.through) << "what left " << passed.through;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsEnergy, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           const long digits = std::lround(-std::log10(i.param));
+                           return "water_relTol_1em" + std::to_string(digits);
+                         });
 
 }  // namespace

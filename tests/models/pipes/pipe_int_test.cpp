@@ -388,6 +388,16 @@ TEST(PipeInt, Values) {
       {"element 1 energy", 3, Layout(3, "Vapor-Liquid"),
        {{"F_IN", 10.0}, {"H_(0)", -100.0}, {"F_(1)", 10.0}, {"H_(1)", -101.0}, {"Q_(1)", -5.0}}, "ZQ_Eqn126", 0,
        -((10.0 * -100.0 - 10.0 * -101.0) + -5.0), {}},
+      // The heat holdup with vapour and liquid, counted from the
+      // components' ideal gas at 25 °C: each phase's enthalpy less its
+      // composition's heat of formation (benzene 0.08288, toluene 0.05017
+      // GJ/kmol; the liquid at 0.4 benzene 0.063254, the vapour at 0.8
+      // 0.076338), the vapour's P V taken off (UCF13 1e-4 GJ per bar m3).
+      {"element 1 heat holdup", 3, Layout(3, "Vapor-Liquid"),
+       {{"E_(1)", -20.0}, {"P_(1)", 4.0}, {"VV_(1)", 0.05}, {"ML_(1)", 3.0}, {"HL_(1)", -290.0}, {"MV_(1)", 1.0},
+        {"HV_(1)", -200.0}, {"X_(1,\"BENZENE\")", 0.4}, {"X_(1,\"TOLUENE\")", 0.6},
+        {"Y_(1,\"BENZENE\")", 0.8}, {"Y_(1,\"TOLUENE\")", 0.2}},
+       "ZQ_Eqn131", 0, -20.0 + (1e-4 * 4.0 * 0.05 - (3.0 * (-290.0 - 0.063254) + 1.0 * (-200.0 - 0.076338))), {}},
       // the last point holds nothing: EPS on its flows keeps its enthalpy
       // tied at rest, the row's slope in H_(3) EPS (1e-5) where both flows
       // are 0 (entries F_(2), EPS, H_(2), F_(3), EPS, H_(3), Q_(3))

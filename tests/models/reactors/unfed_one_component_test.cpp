@@ -303,10 +303,25 @@ TEST(UnfedTankOfOneComponent, UnderAMediumStandsAtItsTemperature) {
 // before any Newton step, naming the tank, the medium's temperature, the
 // boiling point and what to give.  Methanol at its boiling point is left
 // out of the solved rows: its solve ends with every scaled residual within
-// 2.2e-16 but its steps not settling (M.RHO moved by 3e-8 of its size at
-// the 25th iteration and after), the liquid's or the vapour's outflow held
-// at its bound of 0 against the duty a medium a part in 1e14 off
-// saturation leaves; the other fluids settle.
+// 2.2e-16 but its steps not settling, no step lowering the residuals
+// further.  Why: the medium stands at the boiling point found here
+// (64.496769555430973 C), the solve's T a unit or two of round-off above
+// it (1.4e-14 K, at LMTD 2.8e-14), and the duty UA (T_MED - T) that
+// leaves, some 2e-17 to 4e-17 GJ/h, can leave a tank fed nothing only as
+// an outflow of one phase below 0 (FV_OUT = -FL_OUT = Q / (HV - HL), some
+// 6e-16 kmol/h): one outflow is held at its bound of 0 and the other moves
+// by that much from one Newton step to the next.  At rest the product's
+// density RHO weighs the phase outflows against the held flow of 1e-5
+// kmol/h, a kmol/h of vapour some RHO / RHOV = 250 times a liquid's, and
+// 6e-16 kmol/h of it moves RHO by some 1.5e-8 of its size: past the step
+// tolerance of 1e-8 (3.2e-8 at the 28th iteration, at LMTD 1.3e-8 at the
+// 25th).  The other fluids' solves end with both outflows at 0 and their
+// steps settled.  A medium given at the boiling point as the refusal
+// shows it (some 2e-10 to 4e-9 K off the package's) fails so for every
+// fluid here, RHO's steps some 1e-5 to 7e-3 of its size: the band the
+// refusal lets pass (1e-9 of the absolute temperature) holds no steady
+// state but the boiling point itself, the duty across the difference
+// having nowhere to go but a negative outflow.
 TEST(UnfedTankOfOneComponent, TwoPhasesUnderAMediumStandOnlyAtItsBoilingPoint) {
   const Pure fluids[] = {{"WATER", 1.01325}, {"N-HEXANE", 1.01325}, {"METHANOL", 1.01325}, {"PROPANE", 5.0},
                          {"AMMONIA", 10.0}};
@@ -341,6 +356,8 @@ TEST(UnfedTankOfOneComponent, TwoPhasesUnderAMediumStandOnlyAtItsBoilingPoint) {
                 "give " + medium + " = " + zek::ShownNumber(boiling) + " C, one phase, a flow into it"});
         continue;
       }
+      // Methanol, the medium a unit of round-off off its boiling point: see
+      // above.
       if (std::string(f.name) == "METHANOL") continue;
       r.balanced = false;
       r.answer = [&](zek::Flowsheet& fs) {
