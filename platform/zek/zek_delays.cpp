@@ -82,6 +82,7 @@ DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double valu
   s.seen = true;
   if (SolutionMode() != 2 || s.samples.empty()) return plain;
   s.longestSpan = std::max(s.longestSpan, span);
+  s.asked = true;
   s.lastSpan = span;
   const double t = Time();
   // A step not arrived yet: its earlier side goes on.  One that has
@@ -218,7 +219,7 @@ void DelayHistory::Record(double t, bool alongside, bool bends) {
     }
     // What no span reaches any more: all but one sample before t - span.
     size_t drop = 0;
-    while (drop + 2 < s.samples.size() && s.samples[drop + 1].first <= t - s.longestSpan) ++drop;
+    while (s.asked && drop + 2 < s.samples.size() && s.samples[drop + 1].first <= t - s.longestSpan) ++drop;
     if (drop > 64) s.samples.erase(s.samples.begin(), s.samples.begin() + static_cast<long>(drop));
   }
   // A bend's history seen past it: flat where the slope after it moves the

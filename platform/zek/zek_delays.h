@@ -10,7 +10,8 @@
 // linearly.  A span that reaches into the current step interpolates
 // towards the current value, so the answer then depends on it.  Samples
 // older than the longest span asked of an expression are dropped as time
-// goes on.
+// goes on; one no delay in force has asked yet (its branch not taken since
+// the start) keeps them all, for the span its branch asks once taken.
 //
 // More on it: README.md in this folder, section "zek_delays.h".
 #pragma once
@@ -74,6 +75,9 @@ class DelayHistory {
   struct Series {
     std::vector<std::pair<double, double>> samples;  // (time, value), ascending
     double longestSpan = 0.0;
+    // Whether a delay in force asked a span of it yet: until then no span
+    // is known, and the history is kept whole for the branch that asks one.
+    bool asked = false;
     double pending = 0.0;  // the operand's value at the last evaluation
     bool seen = false;
     double lastSpan = 0.0;  // the span asked at the last evaluation

@@ -1312,11 +1312,14 @@ TEST(Delay, TheCurrentValueRuleIgnoresTheHistory) {
   EXPECT_NEAR(d->R.v(), 2.5, 1e-9);
 }
 
-TEST(Delay, EachDelayInASwitchingBranchAnswersItsOwnOperand) {
+// Steps of 0.1, and of 0.001: the branch switches after 350 points, past
+// the samples a history keeps before it drops those no span asked reaches.
+class SwitchingDelays : public ::testing::TestWithParam<double> {};
+TEST_P(SwitchingDelays, EachDelayInASwitchingBranchAnswersItsOwnOperand) {
   zek::Flowsheet fs;
   auto* d = vandor_test::AddModel<ZQ_TDELAYSW>(fs, "TDELAYSW", TDELAYSWFactory, "D");
   ASSERT_NE(d, nullptr);
-  zek::Integrator run(fs, FixedSteps(0.1));
+  zek::Integrator run(fs, FixedSteps(GetParam()));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   for (int n = 1; n <= 8; ++n) {
     ASSERT_TRUE(run.IntegrateTo(0.1 * n)) << run.Report().message;
@@ -1334,6 +1337,8 @@ TEST(Delay, EachDelayInASwitchingBranchAnswersItsOwnOperand) {
     EXPECT_NEAR(d->Z.v(), 10.0 - back, 1e-9);  // not shifted by the switch
   }
 }
+INSTANTIATE_TEST_SUITE_P(Steps, SwitchingDelays, ::testing::Values(0.1, 0.001),
+                         [](const ::testing::TestParamInfo<double>& i) { return i.index == 0 ? "step_0_1" : "step_0_001"; });
 
 // The runs with run-time conditions, each at the tolerances of its case.
 class Switches : public ::testing::TestWithParam<double> {

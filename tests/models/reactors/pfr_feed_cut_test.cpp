@@ -261,7 +261,18 @@ INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(
 // and no interpolant gives the residual more digits.  The host's Newton
 // test for a structure of higher index widens each unknown's tolerance by
 // its round-off floor (zek_ida_start.h, IdaStart::Test); index-1 runs
-// keep IDA's.
+// keep IDA's.  The residual can hold the digits itself: written as
+// (V + (delayed - current volume above the floor)) - EPS min(TAU,
+// elapsed), the volume above the floor (VCUM - EPS t) read back through a
+// delay of its own, flat while cut, TAU is fixed to a unit of round-off
+// of EPS TAU, and these eight rows pass, as do the six tubes cut at once
+// at 1e-10 below.  It was not kept: which ramped rows pass hangs on
+// round-off (the present residual summed as (V - VCUM) + VCUM_OLD, its
+// value the same to a unit, passes five rows kept below and stops three
+// that pass), and that residual stopped ten ramped rows that pass, each
+// where the far end crosses a sample of a ramp's history (the rising
+// chords of the restore ramp's head, the falling ones of the cut ramp's
+// tail).
 INSTANTIATE_TEST_SUITE_P(DISABLED_Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(true)), CutName);
 
 }  // namespace
