@@ -1317,10 +1317,13 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
     const double sign = m_sign[static_cast<size_t>(k)];
     if (sign * yv[k] < 0.0 && std::fabs(yv[k]) <= m_signSlack[static_cast<size_t>(k)]) yv[k] = 0.0;
   }
+  m_firstStep = {};
   // No consistent start is to be had by holding the states: IDA's first
   // step, at order 1, goes on from the values the determined part of the
   // start gives.
   if (!m_indexOne) return restartHigherIndex(t, tout, error);
+  // IDA's y' of the last step, for the first step's retry (Step).
+  m_firstStep.ratesBefore.assign(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + m_n);
   m_consistentStart = true;
   const bool ok = consistentStart(t, tout);
   m_consistentStart = false;
@@ -1347,9 +1350,37 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   settleReports(t);
   store(t);
   m_restartFlag = IDAReInit(m_s->mem, t, m_s->y, m_s->yp);
-  if (m_restartFlag == IDA_SUCCESS) return true;
+  if (m_restartFlag == IDA_SUCCESS) {
+    m_firstStep.pending = m_set.firstStep <= 0.0;
+    m_firstStep.t = t;
+    m_firstStep.y.assign(yv, yv + m_n);
+    m_firstStep.yp.assign(ypv, ypv + m_n);
+    return true;
+  }
   error = m_lastError;
   return false;
+}
+
+// IDA measures a first step it is not given as 0.001 of the distance to
+// the stop, cut to 0.5 over the weighted norm of y' where that is shorter
+// (IDASolve's rule).  A restart starts its algebraic unknowns with y' of 0
+// (or on the slopes of the inputs' ramps), so that norm leaves out how fast
+// they move, and the first step's error is their whole move over it.  The
+// same rule on the rates they had before the restart, the states taking
+// their consistent ones, measures it with what the run knows of them.
+double IdaAdapter::firstStepOnRatesBefore(double tStop) const {
+  const FirstStep& f = m_firstStep;
+  if (f.ratesBefore.size() != static_cast<size_t>(m_n) || f.y.size() != static_cast<size_t>(m_n)) return 0.0;
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  double sum = 0.0;
+  for (int k = 0; k < m_n; ++k) {
+    const size_t i = static_cast<size_t>(k);
+    const double rate = m_stateDerivative[i] < 0 ? std::max(std::fabs(f.ratesBefore[i]), std::fabs(f.yp[i])) : f.yp[i];
+    const double w = rate / (m_set.relTol * std::fabs(f.y[i]) + av[k]);
+    sum += w * w;
+  }
+  const double norm = std::sqrt(sum / m_n), h = 0.001 * std::fabs(tStop - f.t);
+  return norm > 0.5 / h ? 0.5 / norm : 0.0;
 }
 
 // IDA's consistent start at a restart of index 1, sought again past the
@@ -1427,8 +1458,8 @@ bool IdaAdapter::consistentStart(double t, double tout) {
 // search reduces the residuals: a gas pipe driven through rest, whose
 // flows there are its law's at the difference of two pressures of 5 bar,
 // their round-off through the laminar slope moving the velocities by
-// 1e-5 of themselves and the friction coefficients, which go with
-// 1 / |v|, by as much again (ammonia at relTol 1e-6: the iterates
+// 1e-5 of themselves and the friction coefficients, which then went
+// with 1 / |v|, by as much again (ammonia at relTol 1e-6: the iterates
 // stood at 0.004 to 0.012 of the weighted norm from one to the next at
 // every c_j IDA tried, and the restart failed with "Newton/Linesearch
 // algorithm failed to converge").  Where IDA's search did not converge
@@ -1717,7 +1748,33 @@ int IdaAdapter::Step(double tStop, double& reached) {
   m_refusal.kind = Refusal::None;
   m_replayed.clear();
   if (m_start) m_start->Forget();
-  const int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
+  int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
+  // The first step after a restart that fails, its error test or its
+  // Newton iteration, down to where IDA gives up, on the step IDA measured
+  // with the algebraic unknowns standing still, is tried once more from
+  // the restart's point on the step IDA's rule gives on the rates they had
+  // before it, where that is shorter than the last IDA tried.  A run whose
+  // first step passes is left as IDA takes it.
+  if (m_firstStep.pending && (flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL)) {
+    m_firstStep.pending = false;
+    double tried = 0.0;
+    IDAGetCurrentStep(m_s->mem, &tried);
+    const double h0 = firstStepOnRatesBefore(tStop);
+    if (h0 > 0.0 && h0 < std::fabs(tried)) {
+      std::copy(m_firstStep.y.begin(), m_firstStep.y.end(), N_VGetArrayPointer(m_s->y));
+      std::copy(m_firstStep.yp.begin(), m_firstStep.yp.end(), N_VGetArrayPointer(m_s->yp));
+      if (IDAReInit(m_s->mem, m_firstStep.t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+          IDASetInitStep(m_s->mem, h0) == IDA_SUCCESS) {
+        m_lastError.clear();
+        m_refusal.kind = Refusal::None;
+        m_replayed.clear();
+        if (m_start) m_start->Forget();
+        flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
+      }
+      IDASetInitStep(m_s->mem, 0.0);
+    }
+  }
+  if (flag >= 0) m_firstStep.pending = false;
   if (flag < 0) {
     // Back to the last point IDA accepted, not the last iterate it tried.
     // The failure's own message stands.

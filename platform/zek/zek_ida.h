@@ -410,6 +410,16 @@ class IdaAdapter {
   bool m_indexOne = true;
   std::unique_ptr<IdaStart> m_start;  // the start of a restart, and the slopes of the first
   bool m_slopesPending = false;       // the algebraic unknowns' y' are still to be given
+  // The first step after a restart, and what it retries from (Step): the
+  // restart's point and the rates its algebraic unknowns had before it.
+  struct FirstStep {
+    bool pending = false;
+    double t = 0.0;
+    std::vector<double> y, yp, ratesBefore;
+  } m_firstStep;
+  // IDA's first step measured on the rates the algebraic unknowns had
+  // before the restart (0 where that is no shorter than IDA's own).
+  double firstStepOnRatesBefore(double tStop) const;
   struct Bound {
     int k;
     double lower, upper;

@@ -816,6 +816,24 @@ bool Integrator::integrateIda(double tEnd) {
         }
       }
     }
+    // IDA finds a root to its tolerance in time: a condition that crosses
+    // within that tolerance past it crosses there too, and switches with
+    // it.  Taken alone, the first breaks the others' crossings apart: a
+    // pipe's flows along it, standing apart by their own tolerance near
+    // rest, cross the turn some 5e-15 h apart, and the restart on the
+    // inlet's pairs alone found every flow at rest.
+    if (flag == IDA_ROOT_RETURN && changed != m_conditions) {
+      const double past = std::min(m_ida->StepEnd(), m_t + m_ida->RootTolerance());
+      if (past > m_t && m_ida->At(past)) {
+        const double was = m_t;
+        m_t = past;
+        const std::vector<char> later = keptAtZero(m_system->ConditionStates(), ahead);
+        m_t = was;
+        m_ida->At(m_t);
+        for (size_t k = 0; k < later.size() && k < changed.size(); ++k)
+          if (later[k] != m_conditions[k] && changed[k] == m_conditions[k]) changed[k] = later[k];
+      }
+    }
     // IDA's root lies on its interpolant; a condition's own crossing lies
     // where the points made consistent cross (zek_ida.h), which the
     // restart on the new branches needs: there its point lies on them.

@@ -238,9 +238,8 @@ TEST(VandorPipes, PointDropSmoothInItsInputs) {
 // ---- distributed-pipe element ---------------------------------------------------------
 
 TEST(VandorPipes, ElementCoefficientGivesThePointDrop) {
-  // The model forms DP_CONST·v·(|v| + 1e-5); from 1e-3 m/s on that is the
-  // pipe point's drop.  Nearer zero flow it has the point drop's sign and
-  // falls short of it, down to v0 / (v0 + 3/8·1e-3) of it at zero flow.
+  // The model forms DP_CONST·v: at every velocity, rest and the laminar
+  // range included, that is the pipe point's drop.
   Point p;
   p.lfvol = 0.7;
   p.eff = 0.9;
@@ -251,20 +250,11 @@ TEST(VandorPipes, ElementCoefficientGivesThePointDrop) {
     EXPECT_GT(element[1], 0.0) << v;
     EXPECT_TRUE(std::isfinite(element[1])) << v;
     const double drop = RunPoint(p, false)[1];
-    const double formed = element[1] * v * (std::fabs(v) + 1e-5);
-    if (std::fabs(v) >= 1e-3 || v == 0.0) {
-      EXPECT_NEAR(formed, drop, 1e-12 * std::fabs(drop) + 1e-18) << v;
-    } else {
-      const double x = v / 1e-3;
-      const double share =
-          (std::fabs(v) + 1e-5) / (1e-5 + 1e-3 * (3.0 / 8.0 + 0.75 * x * x - x * x * x * x / 8.0));
-      EXPECT_NEAR(formed, share * drop, 1e-12 * std::fabs(drop)) << v;
-      EXPECT_LT(share, 1.0) << v;
-    }
+    EXPECT_NEAR(element[1] * v, drop, 1e-12 * std::fabs(drop) + 1e-18) << v;
   }
-  // For a real flow the coefficient is f·(L/D)·ρ/2 in bar.
+  // For a real flow the coefficient is f·(L/D)·ρ·|v|/2 in bar·s/m.
   Point water;
-  EXPECT_NEAR(RunElement(water)[1] * 4.0, 0.032794105482129604, 1e-5 * 0.0328);
+  EXPECT_NEAR(RunElement(water)[1] / std::fabs(water.vel) * 4.0, 0.032794105482129604, 1e-5 * 0.0328);
 }
 
 TEST(VandorPipes, ElementPreCallComputesAsAResidualCall) {
@@ -285,8 +275,9 @@ TEST(VandorPipes, ElementSmoothInVelocity) {
 }
 
 // A reversing flow passes through zero: the coefficient has neither a
-// corner there nor a bend too short for the template's forward step, on
-// either side and where the rounding meets |v| + v0 (at +-1e-3 m/s).
+// corner there nor a bend too short for the template's forward step.  It
+// is the laminar resistance 32·μ·L/D² (over the efficiency factor's
+// square) at rest, the same either way, and larger in turbulent flow.
 TEST(VandorPipes, ElementSmoothThroughZeroFlow) {
   Point p;
   p.rhomv = 5.6;
@@ -298,9 +289,10 @@ TEST(VandorPipes, ElementSmoothThroughZeroFlow) {
     return RunElement(q)[1];
   };
   ExpectSlopeContinuous(coefficient, -3e-3, 3e-3, 601);
-  // The highest value is at zero flow, and the curve is even.
-  EXPECT_GT(coefficient(0.0), coefficient(1e-7));
+  // 32 mu L / D^2, mu in cP (1e-3 Pa s), in bar s/m.
+  EXPECT_NEAR(coefficient(0.0), 32 * 0.0178e-3 * p.dx / (p.diam * p.diam) / 1e5, 1e-3 * coefficient(0.0));
   EXPECT_DOUBLE_EQ(coefficient(-4e-4), coefficient(4e-4));
+  EXPECT_LT(coefficient(0.0), coefficient(1.0));
 }
 
 // ---- sonic velocity -------------------------------------------------------------------

@@ -315,10 +315,6 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   bool ReverseFlowMode();
   bool Homogeneous();
 
-  // The speed (m/s) below which the friction procedure rounds off the |v|
-  // its coefficient divides by; the drop rounds its own |v| alike.
-  static constexpr double kRoundedSpeed = 1e-3;
-
   // Identifiers of the procedure statements.
   static constexpr int kInletLimitCall = 339696008;     // PLIMIT, "ZQ_Eqn23"
   static constexpr int kDutyCall = 339762688;           // PQSPEC, "ZQ_Eqn94"

@@ -165,22 +165,16 @@ void ZQ_PIPE_INT2::momentumBlocks(M& m, const Layout& l, const Forms& forms) {
   // end points keep the mixture's flux, its inner points take each phase's.
   // In reverse-flow mode every point has its parts, the outlet's included,
   // and the inner points' acceleration is an upwind pair.
-  // The friction procedure's coefficient is the law's drop over the speed
-  // |v| + EPS, |v| rounded off below kRoundedSpeed by the even quartic
-  // w (3/8 + 3/4 u^2 - 1/8 u^4), u = v / w, which meets |v| there with equal
-  // value, slope and curvature and lies above it within (so the larger of
-  // the two is the rounded speed).  The drop multiplies the coefficient by
-  // that same speed, so it is the law's own through zero flow: laminar near
-  // rest, odd and smooth in the velocity, its slope at rest the laminar one.
-  auto speed = [&](int k) {
-    const auto u2 = sqr(VEL_(k) / kRoundedSpeed);
-    return max(abs(VEL_(k)), kRoundedSpeed * (0.375 + u2 * (0.75 - 0.125 * u2))) + eps;
-  };
+  // The friction procedure's coefficient is the element's resistance to
+  // its velocity, f Re mu L / (2 D^2) / EFF^2, and the drop is that times
+  // the velocity: the law's own at every flow, laminar near rest, odd and
+  // smooth through zero flow, and nowhere divided by the velocity, so that
+  // neither the drop nor the coefficient grows as the flow comes to rest.
   m.block(26, [&] {
     const int base = l.homogeneous ? 124 : 134;
     const int plain = l.reverse ? 0 : 2;
     for (int k : each(l.reverse ? range(0, n) : range(0, last))) {
-      m.eq(base + plain, DP_FR_(k) == DP_CONST_(k) * VEL_(k) * speed(k));
+      m.eq(base + plain, DP_FR_(k) == DP_CONST_(k) * VEL_(k));
       m.eq(base + plain + 1, DP_ELV_(k) == RHOM_(k) * uec1 * (DX * sin(angle)) / ucf3);
     }
     m.eq(l.reverse ? base + 4 : base + 8,

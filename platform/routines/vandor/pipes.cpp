@@ -19,22 +19,12 @@ constexpr double kReynoldsFactor = 999.89;  // the models' ρ·v·D/μ factor (�
 constexpr double kPascalPerBar = 1e5;
 constexpr double kMinDiameter = 1e-6;    // m; keeps a zero diameter from dividing
 constexpr double kMinViscosity = 1e-12;  // cP
-// Below this velocity the distributed pipe's friction coefficient stops
-// growing like 1/|v| (the models shift their own velocity terms by EPS,
-// 1e-5 by default).
-constexpr double kVelocityShift = 1e-5;
-// Within this speed of zero flow (m/s) the coefficient's |v| is rounded
-// off.  A flow that reverses passes through zero, and the template's
-// difference quotients step the velocity by 1e-6: a coefficient that bends
-// over a much shorter span than this one gets slopes of the wrong size
-// there, and a corner at zero slopes of the wrong sign.
-constexpr double kRoundedSpeed = 1e-3;
-
 // Within this Reynolds number of zero flow the friction factor's |Re| is
-// rounded off, for the same reason: the template steps a Reynolds number
-// below 1 by 1e-6, and a factor 64/Re floored over a span of that size
-// gets slopes many orders too large at rest (the flow's row then reads as
-// singular).  Above it the factor is Churchill's own.
+// rounded off.  A flow that reverses passes through zero, and the
+// template's difference quotients step a Reynolds number below 1 by 1e-6:
+// a factor 64/Re floored over a span of that size gets slopes many orders
+// too large at rest (the flow's row then reads as singular).  Above it the
+// factor is Churchill's own.
 constexpr double kRoundedReynolds = 1e-3;
 
 // |x| rounded off below |x| = w by the even quartic
@@ -47,11 +37,6 @@ double RoundedMagnitude(double x, double w) {
   const double u2 = u * u;
   return w * (3.0 / 8.0 + u2 * (3.0 / 4.0 - u2 / 8.0));
 }
-
-// |v| + v0, the speed the element's coefficient divides by, rounded off
-// below |v| = kRoundedSpeed; its least value, at zero flow, is
-// v0 + 3/8·kRoundedSpeed.
-double ShiftedSpeed(double velocity) { return RoundedMagnitude(velocity, kRoundedSpeed) + kVelocityShift; }
 
 double LogAddExp(double a, double b) {
   const double m = std::max(a, b);
@@ -199,15 +184,15 @@ VR_ROUTINE_CALLING(KR55IF_SPPINT3, PipePoint, true)
 
 // Distributed-pipe element: DIAM, DXL, EFF, ANGLE, RELRUF, VEL, FM, XDOT, P,
 // LAMBDA, RHOML, RHOMV, SIGMA1, VISL, VISG, HLDTYP, FRICTYP -> ML_FAC1,
-// DP_CONST.  The model forms its friction drop as
-// DP_CONST·VEL·(|VEL| + EPS), |VEL| rounded as below, so DP_CONST is the
-// positive coefficient
-//   f·Re·μ·L / (2·D²·(|v| + v0)) / E² (bar·s²/m²),
-// which is f·(L/D)·ρ/2 for any real flow.  Below 1e-3 m/s the speed it
-// divides by is rounded off (ShiftedSpeed): the coefficient stays finite
-// and smooth through zero flow, and the model multiplies it by the same
-// rounded speed, so that its drop is the law's there too.  Every call type
-// computes the same values (the pre-call included).
+// DP_CONST.  The model forms its friction drop as DP_CONST·VEL, so DP_CONST
+// is the element's resistance to its velocity
+//   f·Re·μ·L / (2·D²) / E² (bar·s/m),
+// which is f·(L/D)·ρ·|v|/2 for any real flow: laminar 32·μ·L/D², the same
+// at every velocity near rest, growing with |v| in turbulent flow.  It
+// divides by no velocity, so it is smooth through zero flow and keeps its
+// size there (f·Re, whose departure from 64 near rest is far below
+// rounding).
+// Every call type computes the same values (the pre-call included).
 VR_ROUTINE(KR55IF_SPPMOM) {
   routines::Args a = VR_ROUTINE_ARGS;
   const double diameter = std::max(a.Real(0), kMinDiameter);
@@ -217,8 +202,7 @@ VR_ROUTINE(KR55IF_SPPMOM) {
   const Mixture m = Homogeneous(lambda, a.Real(10), a.Real(11), a.Real(13), a.Real(14));
   const double fRe = ChurchillFRe(Reynolds(m, velocity, diameter), a.Real(4));
   a.Out(0) = lambda;  // no slip
-  a.Out(1) = fRe * (m.viscosity / kReynoldsFactor) * length /
-             (2.0 * diameter * diameter * ShiftedSpeed(velocity)) / kPascalPerBar *
+  a.Out(1) = fRe * (m.viscosity / kReynoldsFactor) * length / (2.0 * diameter * diameter) / kPascalPerBar *
              EfficiencyFactor(a.Real(2));
   a.Succeed();
 }

@@ -530,25 +530,17 @@ TEST(PipeInt2, ValuesAndKinks) {
     EXPECT_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn363")), (std::vector<double>{1.0, -0.0, -20.0}));
   }
   {
-    SCOPED_TRACE("friction through rest: DP_CONST_ VEL_ (S + EPS), S the friction procedure's rounded speed");
-    // S = max(|v|, w (3/8 + 3/4 u^2 - 1/8 u^4)), u = v / w, w = 1e-3 m/s:
-    // at rest S = 3/8 w, so the drop's slope is DP_CONST_ (3/8 w + EPS),
-    // the laminar one the procedure's coefficient gives there; within w
-    // the quartic's slope 3/2 u - 1/2 u^3 adds v S'; past w, |v|.
+    SCOPED_TRACE("friction through rest: DP_CONST_ VEL_, the element's resistance times its velocity");
+    // Linear in the velocity on both sides of rest: the drop's slope is
+    // the procedure's resistance, the laminar one near rest.
     Pipe p;
-    const double w = 1e-3, eps = 1e-5, k = 2.0;
+    const double k = 2.0;
     for (const double v : {0.0, 5e-4, -5e-4, -1.0}) {
       p.load({{"DP_CONST_(0)", k}, {"VEL_(0)", v}, {"DP_FR_(0)", 0.0}});
-      const double u = v / w;
-      const double speed = std::fabs(u) < 1.0 ? w * (0.375 + 0.75 * u * u - 0.125 * u * u * u * u) : std::fabs(v);
-      const double slope = std::fabs(u) < 1.0 ? 1.5 * u - 0.5 * u * u * u : std::copysign(1.0, v);
       const int row = p.row("ZQ_Eqn126");
-      EXPECT_NEAR(p.residuals()[row], -k * v * (speed + eps), 1e-15) << v;
-      // DP_FR_, DP_CONST_, VEL_, VEL_ in abs, VEL_ twice in the quartic, EPS.
-      const std::vector<double> e = p.entries(p.jacobian(), row);
-      ASSERT_EQ(e.size(), 7u);
-      EXPECT_NEAR(e[2] + e[3] + e[4] + e[5], -k * (speed + eps + v * slope), 1e-12) << v;
-      EXPECT_DOUBLE_EQ(e[3], std::fabs(u) < 1.0 ? 0.0 : -k * v * slope) << v;
+      EXPECT_NEAR(p.residuals()[row], -k * v, 1e-15) << v;
+      // DP_FR_, DP_CONST_, VEL_.
+      EXPECT_EQ(p.entries(p.jacobian(), row), (std::vector<double>{1.0, -v, -k})) << v;
     }
   }
   {
@@ -652,7 +644,7 @@ TEST(PipeInt2, WaterSolvedByHand) {
     const double drop = pipe_test::ChurchillFriction(re, 4.5e-5 / 0.1) * 20.0 / 0.1 * rho *
                         vel * std::fabs(vel) / 2 / 1e5;
     EXPECT_NEAR(m.DP_FR_(k).v(), drop, 1e-7 * drop) << k;
-    EXPECT_NEAR(m.DP_FR_(k).v(), m.DP_CONST_(k).v() * vel * (std::fabs(vel) + 1e-5), 1e-12) << k;
+    EXPECT_NEAR(m.DP_FR_(k).v(), m.DP_CONST_(k).v() * vel, 1e-12) << k;
     friction += m.DP_FR_(k).v();
   }
   EXPECT_NEAR(m.P_(0).v() - m.P_(n).v(), friction, 1e-9);
@@ -1464,15 +1456,15 @@ TEST(PipeInt2Polymer, HoldupAndParachorAtOnePoint) {
 // through both ends at once while the flow turns, which one direction for
 // the whole pipe cannot hold (each form's answer lies on the other's side
 // of the switch, and the run stops there, at t 0.2004).  Run at the
-// tolerances a user sets, down to relTol 1e-8.  At relTol 1e-10 it stops
-// at t 0.20008, with the inlet's velocity at 1.2e-3 m/s, just above the
-// 1e-3 m/s below which the friction routine rounds its speed off.  There
-// a pressure's rounding (2e-16 of 5 bar) over the laminar friction's slope
-// (1.1e-3 bar per m/s) leaves 5e-13 m/s of round-off in the velocity, and
-// the friction coefficient DP_CONST_(0), which goes as 1/|v|, carries it
-// as 4e-10 of its own value: each Newton correction at the point is that
-// round-off, four times the 1e-10 of it that IDA's Newton test allows, so
-// no step's equations converge, however short the step.
+// tolerances a user sets, down to relTol 1e-10.  With the friction
+// coefficient the law's drop over the speed (rounded off below 1e-3 m/s)
+// the run stopped at relTol 1e-10 at t 0.20008, the inlet's velocity at
+// 1.2e-3 m/s: a pressure's rounding (2e-16 of 5 bar) over the laminar
+// friction's slope (1.1e-3 bar per m/s) leaves 5e-13 m/s of round-off in
+// the velocity, which that coefficient, going as 1/|v|, carried as 4e-10
+// of its own value, four times what IDA's Newton test allows, so no
+// step's equations converged.  The element's resistance does not divide
+// by the velocity, and the run goes through.
 class PipeInt2Reversal : public ::testing::TestWithParam<double> {};
 
 TEST_P(PipeInt2Reversal, FlowReversalOverARamp) {
@@ -1563,7 +1555,7 @@ TEST_P(PipeInt2Reversal, FlowReversalOverARamp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2Reversal, ::testing::Values(1e-4, 1e-6, 1e-8),
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2Reversal, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });

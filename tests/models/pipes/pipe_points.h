@@ -189,10 +189,17 @@ inline TwoPointRegistration RegisteredTwoPoint(ZQ_ModelType* (*factory)(), const
 // Churchill's (1977) Darcy friction factor, as published:
 //   f = 8 [(8/Re)^12 + (A + B)^-1.5]^(1/12),
 //   A = [2.457 ln(1 / ((7/Re)^0.9 + 0.27 ε))]^16,  B = (37530/Re)^16.
+// Below Re = 8 it is taken as 8 (8/Re) [1 + (A + B)^-1.5 (Re/8)^12]^(1/12),
+// the same factor: (8/Re)^12 itself overflows below Re of some 1e-25 (a
+// flow of some 1e-26 kmol/h in a case's pipe), where f is then infinite
+// and the drop with it, and a flow that stands at rest while its ends'
+// pressures part would meet any bound on the drop.
 inline double ChurchillFriction(double re, double relRough) {
   const double a = std::pow(2.457 * std::log(1.0 / (std::pow(7.0 / re, 0.9) + 0.27 * relRough)), 16);
   const double b = std::pow(37530.0 / re, 16);
-  return 8.0 * std::pow(std::pow(8.0 / re, 12) + std::pow(a + b, -1.5), 1.0 / 12.0);
+  const double laminar = 8.0 / re, rest = std::pow(a + b, -1.5);
+  if (laminar > 1.0) return 8.0 * laminar * std::pow(1.0 + rest * std::pow(1.0 / laminar, 12), 1.0 / 12.0);
+  return 8.0 * std::pow(std::pow(laminar, 12) + rest, 1.0 / 12.0);
 }
 
 // A straight level pipe of `length` and `diam` (m) and roughness `rough`,

@@ -269,110 +269,53 @@ std::vector<FluidRun> Runs() {
 //    less than its inlet takes in, as the checks above find up to 0.4 h),
 //    so near rest its points' flows pass zero one after the other, the
 //    outlet's first, while the pressures still drive the inlet's forwards.
-//    Both ways every gas at 1e-4, and ammonia at 1e-6, follows the law
-//    through zero and comes to rest, and hydrogen at 1e-6 past zero
-//    follows it through (the element that gas enters from both
-//    ends keeping its forward forms, its pairs tested on the flow entering
-//    it; ammonia's restart at 1e-6 where a point's flow turns, 4e-8 h
-//    before the pressures meet, is made consistent to the step
-//    corrector's test, zek_ida.cpp); forwards only, every gas at 1e-4
-//    comes to rest, and hydrogen at 1e-4 stops at the turn past zero.
-//    Those that do not:
-//     - forwards only, ammonia and hydrogen at 1e-6, either ramp: the
+//    Both ways every gas at 1e-4 and 1e-6 follows the law through zero and
+//    comes to rest, and so do ammonia at 1e-8 and hydrogen at 1e-8 past
+//    zero (the element that gas enters from both ends keeping its forward
+//    forms, its pairs tested on the flow entering it); forwards only, every
+//    gas at 1e-4 comes to rest, and hydrogen at 1e-4 stops at the turn past
+//    zero.  Those that do not:
+//     - forwards only at 1e-6 and 1e-8, every gas, either ramp: the
 //       outlet's flow, whose range ends at 0 without reverse flow, would
 //       turn a fill's time before the pressures meet (within 4e-8 h of
-//       0.5 h), and the run stops there naming it ("backwards"): past
-//       zero before the turn the check above looks for, to rest short of
-//       rest.  A pipe that cannot take gas in at its outlet has its
+//       0.5 h at 1e-6), and the run stops there naming it ("backwards"):
+//       past zero before the turn the check above looks for, to rest short
+//       of rest.  A pipe that cannot take gas in at its outlet has its
 //       outlet's flow at rest from there while its inlet fills it, as a
-//       check valve's would, which this pipe's equations do not hold;
+//       check valve's would, which this pipe's equations do not hold
+//       (carbon dioxide at 1e-8 and 1e-10 stops earlier, below);
 //     - forwards only past zero, carbon dioxide and ammonia at 1e-4: the
-//       run stops at the turn naming the flow, its outlet at rest from where the
-//       inlet's flow falls short of the fill (as a check valve's would),
-//       which the fill's check above does not take;
-//     - hydrogen both ways to rest: at the ramp's end no step of at least
-//       4e-10 h passes the error test, most of all in the outlet point's
-//       friction coefficient DP_CONST_(5), which near rest carries its
-//       velocity's round-off;
-//     - carbon dioxide at relTol 1e-6 and 1e-8, and ammonia and hydrogen
-//       at 1e-8, either drive and ramp: no step's Newton iteration
-//       converges, down to steps of 1e-16 h, within 2e-7 h (1e-6) and
-//       1e-5 h (1e-8) of the pressures' meeting (carbon dioxide both ways
-//       at 1e-6 from the restart where a point's flow turns there, whose
-//       pairs then switch back and forth):
-//       on a fresh matrix at each step size the corrections of the points'
-//       friction coefficients DP_CONST_ turn sign at the same size (some 3
-//       to 8 of their tolerances) from one iteration to the next, the rate
-//       1, the elements' liquid holdups and fractions a round-off past 0
-//       (the flash's clip of a phase that is not there).  The matrix is
-//       not at fault: at the failed iterates every column agrees with a
-//       central difference of the residuals, DP_CONST_'s by the velocity
-//       within 1e-3 (the routine's forward step over the rounding's bend:
-//       9.463 against 9.473 at 1e-3 m/s); the others that differ are the
-//       flash's clip at VF 1 (a corner, the matrix taking the slope below
-//       it) and the molar weight's by the liquid fraction (44.01 against
-//       43.98).  The coefficient
-//       goes with 1 / (|v| + v0) near rest, so a velocity moved by its
-//       tolerance (1e-7 m/s at 1e-3 m/s, all of it the absolute part)
-//       moves it by some 50 of its own (relTol of it); the iterations'
-//       DP_CONST_ corrections are the velocities' (0.06 to 0.16 of their
-//       tolerances, turning sign as well) through that slope.  Run once
-//       with DP_CONST_ left out of the weights (not kept: it departs from
-//       IDA's test), both ways at 1e-6 followed the law to rest and past
-//       zero, forwards at 1e-6 stopped as ammonia's does, naming the
-//       turn within 3e-8 h of the meeting, and at 1e-8 the flows' own
-//       corrections (FM_ 0.9 of its tolerance) still turned from one
-//       iteration to the next.  Where forwards at 1e-6 fails (0.4999998306
-//       h) the outlet's points pass 0.0114 and 0.0099 kmol/h at 1e-3 m/s,
-//       the rounding's bend: on fresh matrices (c_j up to 9e15 / h) the
-//       flows' corrections swing by 1.6e-5 of themselves (0.16 of their
-//       tolerance), the pressures' round-off (some 1e-13 bar of 10) over a
-//       laminar drop of 1e-8 bar an element, and DP_CONST_'s by as much
-//       of its own, 5 to 10 of its tolerance; each step's predictor misses
-//       it by some 3000, as it rises 1.7 % a step of 1.3e-9 h.  Run once
-//       with the coefficient a resistance (the routine's f Re mu L /
-//       (2 D^2) / EFF^2, bar s/m, and the drop DP_CONST_ VEL_, the law's
-//       own to round-off at every flow; not kept), eight rows here ran
-//       through: carbon dioxide and hydrogen both ways at 1e-6, either
-//       ramp, ammonia's liquid forwards at 1e-10, either ramp, ammonia's
-//       gas both ways to rest at 1e-8, and the flow cut's restore from
-//       the trickle (at_rest_test.cpp).  But twelve rows that pass
-//       stopped at the turn, for two reasons of the restart there rather
-//       than of the law:
-//        - near rest the steps grew (1.8e-7 h at order 2, no Newton
-//          failure, against 6e-10 h at order 4 at relTol 1e-8), and the
-//          flows along the liquid's pipe stood apart by their tolerance
-//          (1.2e-9 kmol/h at 0.5 h, against 1.9e-12): on the laminar
-//          slope (2.2e5 kmol/h per h) the points' flows then cross -EPS
-//          some 5e-15 h apart, past IDA's root tolerance (1.1e-14 h of
-//          the time and step, from the root it finds), and the switch
-//          took the inlet's pairs alone, from which the restart found
-//          rest (the liquids both ways past zero at 1e-4).  Taking with a
-//          root every condition that has switched within that tolerance
-//          past it turned the pairs together there;
-//        - the restart's algebraic unknowns start with slopes 0, so its
-//          first step's error is their whole move over it: at 1e-8 the
-//          step must be below some 4e-13 h (REYNO_(0) moving by 2.7e8 an
-//          hour against its tolerance of 1.4e-4).  From its own first
-//          step IDA's ten error-test failures ran out at 6e-12 h (with
-//          the coefficient as it is, seven of the first step's tries
-//          there fail Newton's test instead, and those cuts bring it to
-//          3.7e-13 h, where it passes).  A first step from the rates the
-//          algebraic unknowns had before the switch, IDA's own rule (0.5
-//          over their weighted norm: 2.3e-13 h), passed at once.  With
-//          both mends the liquids and ammonia ran through, and so did the
-//          thermal steps' rows at 1e-4 (at_rest_test.cpp,
-//          ThroughZeroSteps), but ten thermal rows that pass stopped on
-//          the branches between the pairs (at_rest_test.cpp, ThroughZero
-//          and ThroughZeroSteps at 1e-6 and 1e-8): the long first step
-//          from the switch, which steps over those branches, is what
-//          their runs pass by today.  Neither mend is kept.  The
-//          first step alone gives every row as both mends together do;
-//          the switch alone, with the coefficient as it is, changes no
-//          row, and with the resistance it leaves nine rows that pass
-//          stopped (seven at relTol 1e-8, ammonia's gas both ways past
-//          zero and the thermal steps' row at 1e-6; at_rest_test.cpp,
-//          ThroughZeroSteps, for the branches between).
+//       outlet stands at rest from where the inlet's flow falls short of
+//       the fill (as a check valve's would), which the fill's check above
+//       does not take;
+//     - hydrogen both ways to rest at 1e-8: at the ramp's end the pairs of
+//       the totals and of the outlet point (conditions 78, 79 and 125)
+//       switch back and forth without progress (0.5000000076 h);
+//     - carbon dioxide at 1e-8 and 1e-10, either drive and ramp: the run
+//       stops within 1e-5 h (1e-8) and 2e-3 h (1e-10) of the pressures'
+//       meeting with the elements' liquid holdups or flows a round-off
+//       below 0 (ML_(2) -1.5e-21 kmol, FL_(0) -4.7e-21 kmol/h), the flash's
+//       clip of a phase that is not there, at the limit of their range.
+//    The friction coefficient is the element's resistance to its velocity
+//    (the routine's f Re mu L / (2 D^2) / EFF^2, bar s/m, the drop
+//    DP_CONST_ VEL_).  As the law's drop over the speed |v| + v0, rounded
+//    off below 1e-3 m/s, it went with 1 / (|v| + v0) near rest, so that a
+//    velocity moved by its tolerance (1e-7 m/s at 1e-3 m/s, all of it the
+//    absolute part) moved it by some 50 of its own: within 2e-7 h of the
+//    pressures' meeting at 1e-6 the Newton iterations' corrections of
+//    DP_CONST_ turned sign from one iteration to the next, and no step
+//    converged down to 1e-16 h (carbon dioxide and hydrogen both ways at
+//    1e-6, ammonia and hydrogen at 1e-8); those rows run through now.  Two
+//    restarts at the turn that the resistance's larger steps near rest
+//    meet go through the host (platform/zek/README.md): the flows along
+//    the liquid's pipe stand apart by their tolerance near rest (1.2e-9
+//    kmol/h at 0.5 h) and cross -EPS some 5e-15 h apart, within IDA's root
+//    tolerance, where a condition that crosses within it past the root
+//    switches with it; and the restart's algebraic unknowns start with
+//    slopes of 0, so that its first step's error is their whole move over
+//    it (at 1e-8 REYNO_(0) moving by 2.7e8 an hour against its tolerance
+//    of 1.4e-4), where a first step that fails on IDA's own measure is
+//    tried again on IDA's rule over the rates they had before the restart.
 //    Before, the ammonia rows forwards ground on without end near rest
 //    (14,700 steps between 0.492 and 0.493 h, half of them failed), each
 //    refactorisation of the step's matrix on pivots chosen at another step
@@ -380,20 +323,22 @@ std::vector<FluidRun> Runs() {
 //    once one has failed.  Run with the disabled tests, these rows stop
 //    within seconds.
 //  - Every pipe with ammonia under pressure at relTol 1e-10, every drive
-//    and ramp: within some 3e-6 h of the pressures' meeting, where the
-//    flow is laminar, no step passes the error test, by ten to twenty
-//    times the tolerance of the velocities (the two-point pipes) or of
-//    the friction's coefficient, which goes with 1 / |v| there
-//    (PIPE_INT2).  Near rest the flow is the law's at the difference of
-//    two pressures of 20 bar, which carries their round-off, 4e-15 bar;
-//    through the liquid's laminar slope (D^2 / (32 mu L), 0.04 m/s per Pa
-//    at 0.077 cP) that is 2e-11 m/s of velocity, twelve times what
-//    relTol 1e-10 holds it to (absTol 1e-12 of its 1.5 m/s).  No form of
-//    the law carries more digits of the pressures than they have.  Water
-//    at 3 bar has 2e-13 m/s of it, and carbon dioxide at 10 bar 5e-11
-//    m/s against its 1e-11 (of 10 m/s): both run through at 1e-10.
-//    Hydrogen at 20 bar, 2e-10 m/s against 1e-11, stops there too (run
-//    once).
+//    and ramp, but PIPE_INT2 forwards: within some 3e-6 h of the
+//    pressures' meeting, where the flow is laminar, the run stops, the
+//    two-point pipes' outlet flash's vapour fraction a round-off below 0
+//    (-6.9e-21) and PIPE_INT2's elements' vapour holdups (MV_(3) -2.2e-32
+//    kmol), at the limit of their range.  Near rest the flow is the law's
+//    at the difference of two pressures of 20 bar, which carries their
+//    round-off, 4e-15 bar; through the liquid's laminar slope (D^2 / (32
+//    mu L), 0.04 m/s per Pa at 0.077 cP) that is 2e-11 m/s of velocity,
+//    twelve times what relTol 1e-10 holds it to (absTol 1e-12 of its 1.5
+//    m/s): the steps there go down to where the flash's clip decides.  No
+//    form of the law carries more digits of the pressures than they have.
+//    PIPE_INT2 forwards runs through since its friction coefficient stopped
+//    going with 1 / |v|.  Water at 3 bar has 2e-13 m/s of it, and carbon
+//    dioxide at 10 bar 5e-11 m/s against its 1e-11 (of 10 m/s): both run
+//    through at 1e-10.  Hydrogen at 20 bar, 2e-10 m/s against 1e-11, stops
+//    there too (run once).
 // Through the turn itself the two-point pipes' magnitudes (VEL_ABS,
 // REYNO_ABS and the inlet's) follow their flow's sign by run-time
 // condition 13, so no step crosses their corner at zero flow: the run
@@ -405,11 +350,12 @@ std::vector<FluidRun> Runs() {
 // relTol 1e-8 and 1e-9.
 bool StopsShort(const FluidRun& r) {
   const std::string name = r.fluid->name;
-  if (name == "ammonia_liquid") return r.relTol < 1e-9;
+  if (name == "ammonia_liquid") return r.relTol < 1e-9 && !(r.type == Type::Int2Driven && r.drive == Drive::Forward);
   if (r.type == Type::Int2Driven && r.fluid->gas) {
-    if (r.relTol < 1e-7) return true;
     if (r.relTol > 1e-5) return r.drive == Drive::Forward && r.pastZero && name != "hydrogen";
-    return r.drive == Drive::Forward || (name != "ammonia_gas" && !(name == "hydrogen" && r.pastZero));
+    if (r.drive == Drive::Forward) return true;
+    if (r.relTol > 1e-7) return false;
+    return name == "carbon_dioxide" || (name == "hydrogen" && !r.pastZero);
   }
   return false;
 }
