@@ -84,6 +84,14 @@ double SplitEnthalpyOver(List& list, Flash& f, const std::vector<double>& z, dou
   return h;
 }
 
+// Whether the feed `j` on FON is named in ONS: it may then be given by
+// its flash temperature T_ONC in its enthalpy's place.
+bool NamedInOns(ZQ_STAGE& stage, const char* j) {
+  for (const char* k : vandor::dsl::each(stage.ONS))
+    if (std::strcmp(k, j) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 template <class Given>
@@ -153,9 +161,7 @@ bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& giv
   for (auto* mp : {&FON, &FAB})
     for (const char* j : each(mp->ConnectionNames())) {
       auto& c = mp->CONNECTION(j);
-      bool named = false;
-      if (mp == &FON)
-        for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+      const bool named = mp == &FON && NamedInOns(*this, j);
       if (!named || is(c.H)) {
         if (!enter(c.F, c.Z, c.H)) return false;
         continue;
@@ -213,9 +219,7 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
   for (auto* mp : {&FON, &FAB})
     for (const char* j : each(mp->ConnectionNames())) {
       auto& c = mp->CONNECTION(j);
-      bool named = false;
-      if (mp == &FON)
-        for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
+      const bool named = mp == &FON && NamedInOns(*this, j);
       if (named && !given(c.H) && given(T_ONC(j)) && given(P_RATON(j)) && s.known(H_ONC(j))) {
         closed = closed && vandor::GivenStream(ComponentList, c.F, c.Z, T_ONC(j));
         in.stream(s, ComponentList, c.F, c.Z, H_ONC(j));
