@@ -1657,18 +1657,24 @@ void TeeBefore(Pipe& p) {
   }
 }
 
+// The pipe fed water alone, given or through the tee, built and solved.
+void SolveWaterAlone(Pipe& p, bool found, zek::SolveResult& solved) {
+  if (found) {
+    ASSERT_NO_FATAL_FAILURE(TeeBefore(p));
+  }
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, WaterAloneFeed(found)));
+  const zek::BuildResult b = p.fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  solved = zek::SolveSteadyState(p.fs);
+}
+
 TEST(PipeInt2WaterAlone, IsRefusedByNameUnderFreeWaterGivenOrFound) {
   for (const Int2Alone& c : kInt2Alone)
     for (bool found : {false, true}) {
       SCOPED_TRACE(std::string(c.phases) + (found ? " through a tee" : " given"));
       Pipe p({{"VALIDPHASES", KRValue(c.phases)}}, "WATER\"TOLUENE\"");
-      if (found) {
-        ASSERT_NO_FATAL_FAILURE(TeeBefore(p));
-      }
-      ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, WaterAloneFeed(found)));
-      const zek::BuildResult b = p.fs.Build();
-      ASSERT_TRUE(b.ok) << b.error;
-      const zek::SolveResult solved = zek::SolveSteadyState(p.fs);
+      zek::SolveResult solved;
+      ASSERT_NO_FATAL_FAILURE(SolveWaterAlone(p, found, solved));
       EXPECT_FALSE(solved.ok);
       for (const std::string& part : {std::string("M: VALIDPHASES \"") + c.phases + "\"", std::string("is water alone"),
                                      std::string("Z(\"WATER\") = 1"), std::string(c.advice)})
@@ -1681,13 +1687,8 @@ TEST(PipeInt2WaterAlone, SolvesUnderTheAdvisedPhasesToTheLiquidAt25C) {
     for (bool found : {false, true}) {
       SCOPED_TRACE(std::string(c.advised) + (found ? " through a tee" : " given"));
       Pipe p({{"VALIDPHASES", KRValue(c.advised)}}, "WATER\"TOLUENE\"");
-      if (found) {
-        ASSERT_NO_FATAL_FAILURE(TeeBefore(p));
-      }
-      ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, WaterAloneFeed(found)));
-      const zek::BuildResult b = p.fs.Build();
-      ASSERT_TRUE(b.ok) << b.error;
-      const zek::SolveResult solved = zek::SolveSteadyState(p.fs);
+      zek::SolveResult solved;
+      ASSERT_NO_FATAL_FAILURE(SolveWaterAlone(p, found, solved));
       ASSERT_TRUE(solved.ok) << solved.message;
       EXPECT_NEAR(p.m().T_(5).v(), 25.0, 1e-6);
       EXPECT_NEAR(p.m().OUT_P_F.v(), 50.0, 1e-9);
