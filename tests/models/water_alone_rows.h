@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
 
 namespace water_alone {
@@ -33,6 +35,28 @@ inline bool IsFractionOf(const std::string& path, const std::string& c) {
   const std::size_t cut = member.find_last_of("._)");
   const std::string last = cut == std::string::npos ? member : member.substr(cut + 1);
   return !last.empty() && last[0] == 'Z';
+}
+
+// What the advice "Vapor-Liquid" gives a holder fed 100 kmol/h of liquid
+// water at 25 C and heated by `q` GJ/h at `p` bar, by hand: the feed's
+// enthalpy, the package's boiling point of water there, and the outlet's
+// enthalpy and vapour share, which must lie between the saturated
+// liquid's and vapour's.
+struct BoiledByHand {
+  double feed, boiling, out, vf;
+};
+inline BoiledByHand Boiled(double p, double q) {
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+  const double z[2] = {1.0, 0.0};
+  BoiledByHand b{};
+  b.feed = pkg.LiquidEnthalpy(25.0, z).v;
+  b.boiling = pkg.BubbleTemperature(p, z, 100.0).v;
+  const double hl = pkg.LiquidEnthalpy(b.boiling, z).v, hv = pkg.VapourEnthalpy(b.boiling, z).v;
+  b.out = b.feed + q / 100.0;
+  EXPECT_GT(b.out, hl);
+  EXPECT_LT(b.out, hv);
+  b.vf = (b.out - hl) / (hv - hl);
+  return b;
 }
 
 // The row with every given composition water alone.

@@ -524,8 +524,6 @@ INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterAlone, ::testing::ValuesIn(Rows()), i
 // it at the package's boiling point of water at its P, the vapour the
 // share of the latent heat its duty leaves past the sensible heat.
 TEST(FreeWaterAloneAdvice, TheFurnaceUnderVapourLiquidBoilsWaterAtItsBoilingPoint) {
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
-  const double z[2] = {1.0, 0.0};
   for (const Row& given : Rows()) {
     if (std::string(given.type) != "FURNACE") continue;
     Row r = water_alone::Alone(given);
@@ -533,23 +531,19 @@ TEST(FreeWaterAloneAdvice, TheFurnaceUnderVapourLiquidBoilsWaterAtItsBoilingPoin
     for (auto& [name, value] : r.options)
       if (name == "VALIDPHASES") value = KRValue("Vapor-Liquid");
     double p = NAN, q = NAN;
-    const double h = pkg.LiquidEnthalpy(25.0, z).v;
-    for (auto& [path, value] : r.fixes) {
+    for (const auto& [path, value] : r.fixes) {
       if (path == "P") p = value;
       if (path == "QR") q = value;
-      if (path == "IN_F.CONNECTION(\"f1\").H") value = h;
     }
-    const double tb = pkg.BubbleTemperature(p, z, 100.0).v;
-    const double hl = pkg.LiquidEnthalpy(tb, z).v, hv = pkg.VapourEnthalpy(tb, z).v;
-    const double out = h + q / 100.0;
-    ASSERT_GT(out, hl);
-    ASSERT_LT(out, hv);
+    const water_alone::BoiledByHand hand = water_alone::Boiled(p, q);
+    for (auto& [path, value] : r.fixes)
+      if (path == "IN_F.CONNECTION(\"f1\").H") value = hand.feed;
     input_list::Sheet s(r);
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
     ASSERT_TRUE(solved.ok) << solved.message;
-    EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), tb, 1e-6);
-    EXPECT_NEAR(input_list::ValueAt(s.fs, "VF"), (out - hl) / (hv - hl), 1e-6);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), hand.boiling, 1e-6);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "VF"), hand.vf, 1e-6);
   }
 }
 

@@ -219,25 +219,18 @@ INSTANTIATE_TEST_SUITE_P(Tanks, TankWaterAlone, ::testing::ValuesIn(FreeWaterRow
 // boiling point of water at the tank's P, the product leaving with the
 // enthalpy the duty gives it.
 TEST(TankWaterAloneAdvice, TheHeatedTankUnderVapourLiquidBoilsWaterAtItsBoilingPoint) {
-  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
-  const double z[2] = {1.0, 0.0};
-  const double h = pkg.LiquidEnthalpy(25.0, z).v;
   for (const auto& [p, q] : {std::pair{1.01325, 1.6}, std::pair{3.0, 2.0}}) {
     Row r = water_alone::Alone(Tank("water_alone_heated", "Vapor-Liquid", p, q, false));
     SCOPED_TRACE(p);
+    const water_alone::BoiledByHand hand = water_alone::Boiled(p, q);
     for (auto& [path, value] : r.fixes)
-      if (path == kFeed + "H") value = h;
-    const double tb = pkg.BubbleTemperature(p, z, 100.0).v;
-    const double hl = pkg.LiquidEnthalpy(tb, z).v, hv = pkg.VapourEnthalpy(tb, z).v;
-    const double out = h + q / 100.0;
-    ASSERT_GT(out, hl);
-    ASSERT_LT(out, hv);
+      if (path == kFeed + "H") value = hand.feed;
     input_list::Sheet s(r);
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
     ASSERT_TRUE(solved.ok) << solved.message;
-    EXPECT_NEAR(water_toluene::Get(s.fs, "M.T"), tb, 1e-6);
-    EXPECT_NEAR(water_toluene::Get(s.fs, "M.OUT_P.H"), out, 1e-9 * std::fabs(out));
+    EXPECT_NEAR(water_toluene::Get(s.fs, "M.T"), hand.boiling, 1e-6);
+    EXPECT_NEAR(water_toluene::Get(s.fs, "M.OUT_P.H"), hand.out, 1e-9 * std::fabs(hand.out));
   }
 }
 
