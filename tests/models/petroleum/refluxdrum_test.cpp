@@ -512,7 +512,10 @@ TEST(RefluxDrumSolve, SteadyOneLiquidByHand) {
 // same answer reached (kept, Newton ended in the empty drum of fractions
 // summing to 5/3).  A horizontal drum and one with elliptical heads
 // overflow alike, their volumes checked by the law (their levels are the
-// level routine's).
+// level routine's).  And from a user's start of VL or ML below the band,
+// in it or above it, alone or beside one of LEVEL: a guess as well, the
+// same answer reached (kept, from below the band Newton ended in the same
+// empty drum).
 struct LevelFreeRow {
   std::string name;
   holder_fluids::Fluid fluid;
@@ -520,6 +523,7 @@ struct LevelFreeRow {
   double distillate = -1.0;  // below 0: total reflux
   double start = NAN;        // a user's start of `startOf`, where not NaN
   const char* startOf = "LEVEL";  // LEVEL, VL or ML
+  double levelToo = NAN;          // LEVEL started here as well, where not NaN
   // The vessel's shape where not the flat vertical one, and its volume V
   // to go with it (the level routine's full volume).
   Options shape = {};
@@ -548,6 +552,7 @@ TEST_P(RefluxDrumLevelFree, OverflowsWhatTheDrawsLeaveOrRefusesTheDrainedDrum) {
     ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_LD.F", row.distillate * row.flow));
   }
   if (!std::isnan(row.start)) d.Set(row.startOf, KRValue(row.start));
+  if (!std::isnan(row.levelToo)) d.Set("LEVEL", KRValue(row.levelToo));
   const double drawn = (row.reflux + std::max(row.distillate, 0.0)) * row.flow;
   const zek::SolveResult r = zek::SolveSteadyState(d.fs);
   if (drawn > row.flow) {
@@ -722,6 +727,14 @@ std::vector<LevelFreeRow> LevelFreeRows() {
     rows.pop_back();
     guessed(r, "VL");
   }
+  // LEVEL started at 1 m beside the volume.
+  add(fluids[0], 100.0, "_reflux_0_6_level_started_at_10dm", 0.6, -1.0);
+  {
+    const LevelFreeRow r = rows.back();
+    rows.pop_back();
+    guessed(r, "VL");
+    for (size_t k = rows.size() - 3; k < rows.size(); ++k) rows[k].levelToo = 1.0;
+  }
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumLevelFree, ::testing::ValuesIn(LevelFreeRows()),
@@ -820,8 +833,8 @@ TEST_P(RefluxDrumFreeWaterLevelFree, OverflowsEachLiquidsRestOrRefusesTheDrained
     const double layer = one ? vl1 : vl2, rhol = plain.Get(one ? "RHOL1" : "RHOL2");
     const std::string part = row.layerStart.substr(0, row.layerStart.size() - 1);
     const double section = kPi / 4.0, top = row.horizontal ? 1.0 : 2.0;
-    double at = part == "LEVELL" ? layer / section : part == "VL" ? layer : layer * rhol;
-    double above = part == "LEVELL" ? 1.5 * top : part == "VL" ? 1.5 * v : 1.5 * v * rhol;
+    const double at = part == "LEVELL" ? layer / section : part == "VL" ? layer : layer * rhol;
+    const double above = part == "LEVELL" ? 1.5 * top : part == "VL" ? 1.5 * v : 1.5 * v * rhol;
     d.Set(row.layerStart, KRValue(row.against == Against::Below ? 0.5 * at
                                   : row.against == Against::At  ? at
                                                                 : above));
@@ -946,6 +959,19 @@ std::vector<WaterLevelFreeRow> WaterLevelFreeRows() {
       WaterLevelFreeRow r = rows.back();
       rows.pop_back();
       layered(r, part, places[0]);
+    }
+  // LEVEL started at 1 m beside the water layer's level, standing and
+  // lying.
+  for (const bool lying : {false, true})
+    for (const auto& place : places) {
+      add(pairs[0], 100.0,
+          lying ? "_reflux_0_6_water_0_5_horizontal_level_started_at_1m" : "_reflux_0_6_water_0_5_level_started_at_1m",
+          0.6, 0.5, -1.0);
+      WaterLevelFreeRow r = rows.back();
+      rows.pop_back();
+      r.horizontal = lying;
+      r.start = 1.0;
+      layered(r, "LEVELL2", place);
     }
   return rows;
 }
