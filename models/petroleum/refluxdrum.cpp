@@ -378,10 +378,12 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
 // levels replace through LEVEL = LEVELL1 + LEVELL2 at Newton's first
 // step; a layer's level, volume or holdup (or the total volume or
 // holdup) only started by the user is a guess set aside
-// (zek::GuessesAside) for the trials to give as the rest: kept, the walk
-// left a layer's level it could not give at the type's 1 m and the
+// (zek::GuessesAside) for the trials to give as the rest.  Kept, the
+// walk took the whole holdup from that one part through the feed's split
+// LF1, LF2 (the other layer in the feed's molar ratio, not the rests'),
+// left LEVEL and the other layer's level at the type's 1 m, and put the
 // volume off the overflow's band, where Newton met a singular Jacobian
-// on the flat overflow.  Draws
+// on the flat overflow, even from the layer's own answer.  Draws
 // above a liquid's share run that layer dry: no steady state, said by
 // name after the failed solve.
 void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Entering& in) {
