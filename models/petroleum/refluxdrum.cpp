@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/common/outflow_bounds.h"
+#include "platform/zek/zek_guesses.h"
 #include "platform/zek/zek_messages.h"
 
 #include "models/common/entering_starts.h"
@@ -290,7 +291,10 @@ bool LevelOnTheBalance(vandor::Starter& s, ZQ_VarParam& level, const ZQ_VarParam
 // overflows by their routines, and Newton's first step takes the level
 // to it through the level routine, the one equation that ties them (from
 // the guess kept as the start, a user's 0.5 m, 1 m, 1.9 m or 3 m in a
-// 2 m drum, Newton ended in the empty drum the refusal names).
+// 2 m drum, Newton ended in the empty drum the refusal names).  A VL or
+// ML the user only started is such a guess too (from half V Newton ended
+// in the same empty drum): set aside (zek::GuessesAside), the volume
+// found replaces it and the walk's order gives the holdup from it.
 //
 // Draws given above a given feed drain the drum: no steady state.  Newton
 // ends in the empty drum the refusal names, or, at a small feed, where
@@ -302,7 +306,8 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
   using vandor::dsl::is;
   s.noAnswer("");
   const bool guessed = zek::UserStartOnly(d.LEVEL);
-  if ((s.known(d.LEVEL) && !guessed) || s.known(d.VL) || s.known(d.ML)) return;
+  auto kept = [&](const ZQ_VarParam& v) { return s.known(v) && !zek::UserStartOnly(v); };
+  if (kept(d.LEVEL) || kept(d.VL) || kept(d.ML)) return;
   for (const char* c : each(d.ComponentList))
     if (s.known(d.MC(c))) return;
   const bool distillate = is(d.TOTALREFLUX, "No");
@@ -335,15 +340,20 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
     s.call(d.REFLUX_OVER);
     if (distillate) s.call(d.LD_OVER);
   };
-  if (guessed) {
-    if (LevelOnTheBalance(s, d.VL, *most, d.VL.m_lower, d.VL.m_upper, overflows)) overflows();
-    return;
-  }
+  // A user's start of the volume or the holdup is a guess the volume found
+  // replaces, the holdup following from it while the guesses stand aside.
+  zek::GuessesAside guesses;
+  guesses.add(d.VL);
+  guesses.add(d.ML);
   auto steps = [&] {
     s.call(d.VL);
     overflows();
   };
-  if (LevelOnTheBalance(s, d.LEVEL, *most, d.LEVEL.m_lower, d.LEVEL.m_upper, steps)) steps();
+  const bool found = guessed ? LevelOnTheBalance(s, d.VL, *most, d.VL.m_lower, d.VL.m_upper, overflows)
+                             : LevelOnTheBalance(s, d.LEVEL, *most, d.LEVEL.m_lower, d.LEVEL.m_upper, steps);
+  if (!found) return;
+  guessed ? overflows() : steps();
+  if (guesses.any()) s.follow();
 }
 
 // With free water the reflux (and the distillate) draws liquid 1 and the
@@ -362,10 +372,18 @@ void StartAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Enterin
 // overflows by their routines), by halving its bounds on the balance's
 // sign as for one liquid (the band is as narrow, the overflow as flat on
 // either side of it).  A run's initial
-// holdups, a level, volume or holdup the user gives or starts (but the
-// total LEVEL only started, a guess the layers' levels replace through
-// LEVEL = LEVELL1 + LEVELL2 at Newton's first step), or draws that are
-// not all given leave the levels to the walk's order.  Draws
+// holdups, a level, volume or holdup the user gives or an earlier solve
+// left, or draws that are not all given leave the levels to the walk's
+// order.  The total LEVEL only started by the user is a guess the layers'
+// levels replace through LEVEL = LEVELL1 + LEVELL2 at Newton's first
+// step; a layer's level, volume or holdup (or the total volume or
+// holdup) only started by the user is a guess set aside
+// (zek::GuessesAside) for the trials to give as the rest.  Kept, the
+// walk took the whole holdup from that one part through the feed's split
+// LF1, LF2 (the other layer in the feed's molar ratio, not the rests'),
+// left LEVEL and the other layer's level at the type's 1 m, and put the
+// volume off the overflow's band, where Newton met a singular Jacobian
+// on the flat overflow, even from the layer's own answer.  Draws
 // above a liquid's share run that layer dry: no steady state, said by
 // name after the failed solve.
 void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor::Entering& in) {
@@ -374,9 +392,10 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
   using vandor::dsl::is;
   s.noAnswer("");
   if (s.known(d.LEVEL) && !zek::UserStartOnly(d.LEVEL)) return;
-  for (const ZQ_VarParam* v : std::initializer_list<const ZQ_VarParam*>{
-           &d.LEVELL1, &d.LEVELL2, &d.VL, &d.VL1, &d.VL2, &d.ML, &d.ML1, &d.ML2})
-    if (s.known(*v)) return;
+  const std::initializer_list<ZQ_VarParam*> layers = {&d.LEVELL1, &d.LEVELL2, &d.VL, &d.VL1,
+                                                      &d.VL2,     &d.ML,      &d.ML1, &d.ML2};
+  for (const ZQ_VarParam* v : layers)
+    if (s.known(*v) && !zek::UserStartOnly(*v)) return;
   for (const char* c : each(d.ComponentList))
     if (s.known(d.MC(c))) return;
   const bool distillate = is(d.TOTALREFLUX, "No");
@@ -420,6 +439,10 @@ void StartFreeWaterAtOverflow(ZQ_REFLUXDRUM& d, vandor::Starter& s, const vandor
     }
   }
   if (most == nullptr) return;
+  // A user's start of a layer's level, volume or holdup is a guess the
+  // levels found replace, the rest following from them in the trials.
+  zek::GuessesAside guesses;
+  for (ZQ_VarParam* v : layers) guesses.add(*v);
   auto steps = [&] {
     s.set(d.LEVELL1, ratio * d.LEVELL2.v());
     s.follow();

@@ -197,8 +197,9 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
                  "not 1: the reflux OUT_REFLUX.F = {} kmol/h (and the other draws) does not carry off the feed " +
                  "IN_LIQ.F = {} kmol/h, so the drum fills and overflows" +
                  vandor::dsl::InsteadAtAnswer("give LEVEL and leave the reflux flow free, a reflux flow that "
-                                              "carries off what enters, or no start of VL or ML below the "
-                                              "overflow (with one liquid the drum's own start sets it there)");
+                                              "carries off what enters, or no start of the holdups MC below "
+                                              "the overflow (the drum's own start sets the level, the volumes "
+                                              "and the holdups there, over a user's start of them)");
         },
         ML, fractions, OUT_REFLUX.F, IN_LIQ.F);
     m.refuseAnswer(

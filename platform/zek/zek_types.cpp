@@ -7,6 +7,7 @@
 
 #include "zek_container.h"
 #include "zek_equations.h"
+#include "zek_guesses.h"
 #include "zek_record.h"
 #include "zek_start_record.h"
 
@@ -367,6 +368,16 @@ bool SolvedOnly(const ZQ_VarParam& v) {
 bool UserStartOnly(const ZQ_VarParam& v) {
   const auto* real = AsRealVariable(v);
   return real != nullptr && !GivenBySpec(v) && real->m_valueMark.user && !real->m_solved && !StartedInWalk(v);
+}
+GuessesAside::~GuessesAside() {
+  for (ZQ_REALVARIABLE* real : m_aside) real->m_valueMark.user = true;
+}
+bool GuessesAside::add(ZQ_VarParam& v) {
+  if (!UserStartOnly(v)) return false;
+  ZQ_REALVARIABLE* real = AsRealVariable(v);
+  real->m_valueMark.user = false;
+  m_aside.push_back(real);
+  return true;
 }
 void RenewStart(ZQ_VarParam& v, double value) {
   auto* real = AsRealVariable(v);

@@ -512,13 +512,18 @@ TEST(RefluxDrumSolve, SteadyOneLiquidByHand) {
 // same answer reached (kept, Newton ended in the empty drum of fractions
 // summing to 5/3).  A horizontal drum and one with elliptical heads
 // overflow alike, their volumes checked by the law (their levels are the
-// level routine's).
+// level routine's).  And from a user's start of VL or ML below the band,
+// in it or above it, alone or beside one of LEVEL: a guess as well, the
+// same answer reached (kept, from below the band Newton ended in the same
+// empty drum).
 struct LevelFreeRow {
   std::string name;
   holder_fluids::Fluid fluid;
   double t, flow, reflux;
   double distillate = -1.0;  // below 0: total reflux
-  double levelStart = NAN;   // a user's start of LEVEL, where not NaN
+  double start = NAN;        // a user's start of `startOf`, where not NaN
+  const char* startOf = "LEVEL";  // LEVEL, VL or ML
+  double levelToo = NAN;          // LEVEL started here as well, where not NaN
   // The vessel's shape where not the flat vertical one, and its volume V
   // to go with it (the level routine's full volume).
   Options shape = {};
@@ -546,7 +551,8 @@ TEST_P(RefluxDrumLevelFree, OverflowsWhatTheDrawsLeaveOrRefusesTheDrainedDrum) {
   if (distillate) {
     ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_LD.F", row.distillate * row.flow));
   }
-  if (!std::isnan(row.levelStart)) d.Set("LEVEL", KRValue(row.levelStart));
+  if (!std::isnan(row.start)) d.Set(row.startOf, KRValue(row.start));
+  if (!std::isnan(row.levelToo)) d.Set("LEVEL", KRValue(row.levelToo));
   const double drawn = (row.reflux + std::max(row.distillate, 0.0)) * row.flow;
   const zek::SolveResult r = zek::SolveSteadyState(d.fs);
   if (drawn > row.flow) {
@@ -661,7 +667,7 @@ std::vector<LevelFreeRow> LevelFreeRows() {
                      double level) {
     add(n, flow, what + "_level_started_at_" + std::to_string(static_cast<int>(level * 10)) + "dm", reflux,
         distillate);
-    rows.back().levelStart = level;
+    rows.back().start = level;
   };
   for (const Named& n : fluids) started(n, 100.0, "_reflux_0_6", 0.6, -1.0, 1.0);
   for (double level : {0.5, 1.9, 3.0}) started(fluids[0], 100.0, "_reflux_0_6", 0.6, -1.0, level);
@@ -681,8 +687,53 @@ std::vector<LevelFreeRow> LevelFreeRows() {
   for (size_t k = rows.size() - 2, end = rows.size(); k < end; ++k) {
     LevelFreeRow r = rows[k];
     r.name += "_level_started_at_half_its_top";
-    r.levelStart = r.top / 2.0;
+    r.start = r.top / 2.0;
     rows.push_back(r);
+  }
+  // A user's start of VL or ML, a guess as well: half V (below the band),
+  // half-way through the band (by the defaults' DEL_VU and V_HEEL) or 1.5
+  // V (above it), a holdup that volume's at the package's density; each
+  // of three fluids, each shape for the first, with a distillate and
+  // drained (kept, Newton ended in the empty drum whose fractions sum to
+  // feed over draws, or at a holdup in the band it stopped short of).
+  const size_t lying = rows.size() - 4, heads = rows.size() - 3;
+  auto guessed = [&](LevelFreeRow r, const char* of) {
+    const double v = std::isnan(r.v) ? kPi / 4.0 * 2.0 : r.v;
+    const double rhol = r.fluid.package().LiquidMolarDensity(r.t, r.fluid.z).v;
+    const std::pair<const char*, double> places[] = {
+        {"_below", 0.5 * v}, {"_in_the_band", v + 0.5 * 0.005 * (v + 0.001)}, {"_above", 1.5 * v}};
+    for (const auto& [place, vl] : places) {
+      LevelFreeRow g = r;
+      g.name += std::string("_") + of + "_started" + place;
+      g.startOf = of;
+      g.start = std::string(of) == "VL" ? vl : vl * rhol;
+      rows.push_back(g);
+    }
+  };
+  for (const char* of : {"VL", "ML"}) {
+    for (size_t k = 0; k < 3; ++k) {
+      add(fluids[k], 100.0, "_reflux_0_6", 0.6, -1.0);
+      const LevelFreeRow r = rows.back();
+      rows.pop_back();
+      guessed(r, of);
+    }
+    guessed(rows[lying], of);
+    guessed(rows[heads], of);
+  }
+  for (const auto& [what, reflux, distillate] :
+       {std::tuple<const char*, double, double>{"_reflux_0_5_distillate_0_2", 0.5, 0.2}, {"_reflux_1_2", 1.2, -1.0}}) {
+    add(fluids[0], 100.0, what, reflux, distillate);
+    const LevelFreeRow r = rows.back();
+    rows.pop_back();
+    guessed(r, "VL");
+  }
+  // LEVEL started at 1 m beside the volume.
+  add(fluids[0], 100.0, "_reflux_0_6_level_started_at_10dm", 0.6, -1.0);
+  {
+    const LevelFreeRow r = rows.back();
+    rows.pop_back();
+    guessed(r, "VL");
+    for (size_t k = rows.size() - 3; k < rows.size(); ++k) rows[k].levelToo = 1.0;
   }
   return rows;
 }
@@ -706,14 +757,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumLevelFree, ::testing::ValuesIn(LevelFre
 // the README's list, and from a user's start of LEVEL at 1 m, below the
 // band: a guess the layers' levels replace.  A horizontal drum, whose
 // layers' volumes are not in their levels' ratio, overflows alike, its
-// volumes checked by the law.
+// volumes checked by the law.  And from a user's start of one layer's
+// part, a guess as well: LEVELL1, LEVELL2, VL1, VL2, ML1 or ML2 below its
+// answer (half its value there), at it (the layer's share of the volume
+// the law gives, a level that volume over the section, near the
+// horizontal drum's) or above the drum alone (1.5 times the vessel's top
+// or volume, a holdup that volume's at the package's density); kept,
+// Newton met a singular Jacobian or stopped at an unnamed last iterate.
+enum class Against { Below, At, Above };
 struct WaterLevelFreeRow {
   std::string name;
   std::vector<const char*> names;  // water first
   double t, flow, reflux, water;
   double distillate = -1.0;  // below 0: total reflux
   bool horizontal = false;   // a horizontal drum, DIAM 1 m lying, 2 m long
-  double levelStart = NAN;   // a user's start of LEVEL, where not NaN
+  double start = NAN;        // a user's start of LEVEL, where not NaN
+  // A user's start of one layer's part (none where empty), placed against
+  // its answer.
+  std::string layerStart = {};
+  Against against = Against::At;
 };
 void PrintTo(const WaterLevelFreeRow& r, std::ostream* os) { *os << r.name; }
 class RefluxDrumFreeWaterLevelFree : public ::testing::TestWithParam<WaterLevelFreeRow> {};
@@ -742,38 +804,10 @@ TEST_P(RefluxDrumFreeWaterLevelFree, OverflowsEachLiquidsRestOrRefusesTheDrained
   if (distillate) {
     ASSERT_NO_FATAL_FAILURE(d.Fix("OUT_LD.F", row.distillate * enters1));
   }
-  if (!std::isnan(row.levelStart)) d.Set("LEVEL", KRValue(row.levelStart));
+  if (!std::isnan(row.start)) d.Set("LEVEL", KRValue(row.start));
   const double drawn1 = (row.reflux + std::max(row.distillate, 0.0)) * enters1, drawn2 = row.water * enters2;
-  const zek::SolveResult r = zek::SolveSteadyState(d.fs);
-  if (drawn1 > enters1 || drawn2 > enters2) {
-    ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", ML = " << d.Get("ML");
-    EXPECT_NE(r.message.find("runs dry"), std::string::npos) << r.message;
-    const std::string named =
-        drawn1 > enters1 ? "D: the draws given of liquid 1, OUT_REFLUX.F = " + zek::ShownNumber(row.reflux * enters1)
-                         : "D: the draws given of the free water (liquid 2), OUT_WD.F = " + zek::ShownNumber(drawn2);
-    EXPECT_NE(r.message.find(named), std::string::npos) << r.message;
-    return;
-  }
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_LE(r.newton.iterations, 30);
-  EXPECT_EQ(r.equations, r.unknowns);
-
   const double rest1 = enters1 - drawn1, rest2 = enters2 - drawn2;
   const double each1 = distillate ? rest1 / 2.0 : rest1;
-  const double closed = 1e-9 * row.flow + 1e-8;
-  EXPECT_NEAR(d.Get("REFLUX_OVER"), each1, closed);
-  if (distillate) {
-    EXPECT_NEAR(d.Get("LD_OVER"), each1, closed);
-  }
-  EXPECT_NEAR(d.Get("WD_OVER"), rest2, closed);
-  EXPECT_NEAR(d.Get("T"), row.t, 1e-6);
-  EXPECT_NEAR(d.Get(Of("X1", "WATER")), x1w, 1e-9);
-  EXPECT_NEAR(d.Get(Of("X2", "WATER")), x2w, 1e-9);
-  // The heat balance at the package's enthalpies of the two liquids.
-  EXPECT_NEAR(d.Get("OUT_REFLUX.H"), hl1, 1e-9 * std::fabs(hl1));
-  EXPECT_NEAR(d.Get("OUT_WD.H"), hl2, 1e-9 * std::fabs(hl2));
-  const double leaving = (drawn1 + rest1) * d.Get("OUT_REFLUX.H") + (drawn2 + rest2) * d.Get("OUT_WD.H");
-  EXPECT_NEAR(leaving, row.flow * hIn, closed * (std::fabs(hl1) + std::fabs(hl2)));
 
   // The total overflow by the law, t by halving; each liquid's share of
   // the volume its outlet's share of the total.
@@ -792,8 +826,50 @@ TEST_P(RefluxDrumFreeWaterLevelFree, OverflowsEachLiquidsRestOrRefusesTheDrained
   }
   const double v = d.Get("V");
   const double vl = v + 0.5 * (lo + hi) * std::fabs(delVu) * v;
-  EXPECT_NEAR(d.Get("VL"), vl, 1e-11 * v) << "overflow " << over;
   const double vl2 = vl * rest2 / total, vl1 = vl - vl2;
+
+  if (!row.layerStart.empty()) {
+    const bool one = row.layerStart.back() == '1';
+    const double layer = one ? vl1 : vl2, rhol = plain.Get(one ? "RHOL1" : "RHOL2");
+    const std::string part = row.layerStart.substr(0, row.layerStart.size() - 1);
+    const double section = kPi / 4.0, top = row.horizontal ? 1.0 : 2.0;
+    const double at = part == "LEVELL" ? layer / section : part == "VL" ? layer : layer * rhol;
+    const double above = part == "LEVELL" ? 1.5 * top : part == "VL" ? 1.5 * v : 1.5 * v * rhol;
+    d.Set(row.layerStart, KRValue(row.against == Against::Below ? 0.5 * at
+                                  : row.against == Against::At  ? at
+                                                                : above));
+  }
+  const zek::SolveResult r = zek::SolveSteadyState(d.fs);
+  if (drawn1 > enters1 || drawn2 > enters2) {
+    ASSERT_FALSE(r.ok) << "LEVEL = " << d.Get("LEVEL") << ", ML = " << d.Get("ML");
+    EXPECT_NE(r.message.find("runs dry"), std::string::npos) << r.message;
+    const std::string named =
+        drawn1 > enters1 ? "D: the draws given of liquid 1, OUT_REFLUX.F = " + zek::ShownNumber(row.reflux * enters1)
+                         : "D: the draws given of the free water (liquid 2), OUT_WD.F = " + zek::ShownNumber(drawn2);
+    EXPECT_NE(r.message.find(named), std::string::npos) << r.message;
+    return;
+  }
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 30);
+  EXPECT_EQ(r.equations, r.unknowns);
+
+  const double closed = 1e-9 * row.flow + 1e-8;
+  EXPECT_NEAR(d.Get("REFLUX_OVER"), each1, closed);
+  if (distillate) {
+    EXPECT_NEAR(d.Get("LD_OVER"), each1, closed);
+  }
+  EXPECT_NEAR(d.Get("WD_OVER"), rest2, closed);
+  EXPECT_NEAR(d.Get("T"), row.t, 1e-6);
+  EXPECT_NEAR(d.Get(Of("X1", "WATER")), x1w, 1e-9);
+  EXPECT_NEAR(d.Get(Of("X2", "WATER")), x2w, 1e-9);
+  // The heat balance at the package's enthalpies of the two liquids.
+  EXPECT_NEAR(d.Get("OUT_REFLUX.H"), hl1, 1e-9 * std::fabs(hl1));
+  EXPECT_NEAR(d.Get("OUT_WD.H"), hl2, 1e-9 * std::fabs(hl2));
+  const double leaving = (drawn1 + rest1) * d.Get("OUT_REFLUX.H") + (drawn2 + rest2) * d.Get("OUT_WD.H");
+  EXPECT_NEAR(leaving, row.flow * hIn, closed * (std::fabs(hl1) + std::fabs(hl2)));
+
+  // The volumes by the law.
+  EXPECT_NEAR(d.Get("VL"), vl, 1e-11 * v) << "overflow " << over;
   EXPECT_NEAR(d.Get("VL1"), vl1, 1e-9 * v);
   EXPECT_NEAR(d.Get("VL2"), vl2, 1e-9 * v);
   if (!row.horizontal) {
@@ -849,9 +925,54 @@ std::vector<WaterLevelFreeRow> WaterLevelFreeRows() {
     if (!each && !other) continue;
     WaterLevelFreeRow started = r;
     started.name += "_level_started_at_1m";
-    started.levelStart = 1.0;
+    started.start = 1.0;
     rows.push_back(started);
   }
+  // A user's start of one layer's part: each pair, standing and lying,
+  // each part below, at and above its answer; and the toluene pair's
+  // water level with a distillate and each layer drained.
+  const char* parts[] = {"LEVELL1", "LEVELL2", "VL1", "VL2", "ML1", "ML2"};
+  const std::pair<Against, const char*> places[] = {
+      {Against::Below, "below"}, {Against::At, "at"}, {Against::Above, "above"}};
+  auto layered = [&](WaterLevelFreeRow r, const char* part, const std::pair<Against, const char*>& place) {
+    r.name += std::string("_") + part + "_started_" + place.second + "_its_answer";
+    r.layerStart = part;
+    r.against = place.first;
+    rows.push_back(r);
+  };
+  for (const Pair& pr : pairs)
+    for (const bool lying : {false, true})
+      for (const char* part : parts)
+        for (const auto& place : places) {
+          add(pr, 100.0, lying ? "_reflux_0_6_water_0_5_horizontal" : "_reflux_0_6_water_0_5", 0.6, 0.5, -1.0);
+          WaterLevelFreeRow r = rows.back();
+          rows.pop_back();
+          r.horizontal = lying;
+          layered(r, part, place);
+        }
+  for (const auto& [what, reflux, water, distillate] :
+       {std::tuple<const char*, double, double, double>{"_reflux_0_5_distillate_0_2_water_0_5", 0.5, 0.5, 0.2},
+        {"_reflux_1_2_water_0_5", 1.2, 0.5, -1.0},
+        {"_reflux_0_6_water_1_3", 0.6, 1.3, -1.0}})
+    for (const char* part : {"LEVELL2", "VL1", "ML2"}) {
+      add(pairs[0], 100.0, what, reflux, water, distillate);
+      WaterLevelFreeRow r = rows.back();
+      rows.pop_back();
+      layered(r, part, places[0]);
+    }
+  // LEVEL started at 1 m beside the water layer's level, standing and
+  // lying.
+  for (const bool lying : {false, true})
+    for (const auto& place : places) {
+      add(pairs[0], 100.0,
+          lying ? "_reflux_0_6_water_0_5_horizontal_level_started_at_1m" : "_reflux_0_6_water_0_5_level_started_at_1m",
+          0.6, 0.5, -1.0);
+      WaterLevelFreeRow r = rows.back();
+      rows.pop_back();
+      r.horizontal = lying;
+      r.start = 1.0;
+      layered(r, "LEVELL2", place);
+    }
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Rows, RefluxDrumFreeWaterLevelFree, ::testing::ValuesIn(WaterLevelFreeRows()),
