@@ -282,7 +282,11 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
   // A feed named in ONS may be given by its flash temperature T_ONC (and
   // its pressure's ratio P_RATON to the stage's) in its enthalpy's place:
   // the enthalpy its flash has there, which the feed's flash started
-  // above gives.  The feeds so given, for the note's advice.
+  // above gives.  The feeds so given, for the note's advice.  P_RATON is
+  // fixed, the user's or the type's 1, which the type's list writes in
+  // this walk: fixed is given here (read as a value the walk did not
+  // start, its default left the note unsaid for a feed given at T_ONC
+  // alone, water beside toluene fed at 90 C to a dry packing).
   std::string byTemperature;
   for (auto* mp : {&FON, &FAB})
     for (const char* j : each(mp->ConnectionNames())) {
@@ -290,7 +294,7 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
       bool named = false;
       if (mp == &FON)
         for (const char* k : each(ONS)) named = named || std::strcmp(k, j) == 0;
-      if (named && !given(c.H) && given(T_ONC(j)) && given(P_RATON(j)) && s.known(H_ONC(j))) {
+      if (named && !given(c.H) && given(T_ONC(j)) && zek::GivenBySpec(P_RATON(j)) && s.known(H_ONC(j))) {
         closed = closed && vandor::GivenStream(ComponentList, c.F, c.Z, T_ONC(j));
         in.stream(s, ComponentList, c.F, c.Z, H_ONC(j));
         byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +
@@ -619,6 +623,14 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   const bool first = !decanter && !dry && std::isfinite(past) && past > 0.0;
   const bool second = !decanter && !dry && std::isfinite(flows.lfw) && flows.lfw < 0.0;
   if (first || second || dry) vandor::SetWhereUnknown(s, BETA, first ? 0.0 : 1.0);
+  // Dry, all that enters leaves as vapour and nothing over the weir or by
+  // the draw, given before the walk's order reaches the balance: from the
+  // vapour's flow alone the balance gave the liquid's outflow as the
+  // rounding of what enters less what leaves (some 1e-12 kmol/h), and
+  // that flow's terms in the component balances made the start's matrix
+  // singular to the host's test (beside n-hexane or benzene under two
+  // liquids), where a regularised step took it on.
+  if (dry) Leave(s, in, vapour);
   in.leaves(s, vapour, FV_OUT);
   s.follow();
   if (decanter) {
@@ -675,6 +687,12 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   if (dry) {
     s.set(flash.VFW, flows.vfw);
     s.set(flash.LFW, flows.lfw);
+    // The clipped fractions the split's own too: the walk's order gives
+    // them from the distribution and the equilibrium at the split's
+    // compositions (liquid 2's a few 1e-12 by a safeguarded Newton
+    // method, the vapour's an ulp below 1), off the clips' values.
+    vandor::SetWhereUnknown(s, VF, flows.vf);
+    vandor::SetWhereUnknown(s, LF2, flows.lf2);
     s.follow();
     s.shoot(139, M, [&] { s.follow(); });
     s.follow();
