@@ -171,9 +171,11 @@ Row DrumRow(const Case& c) {
 //    liquid stand at 0 by their clips' rows, met only to some 1e-20 (the
 //    slope beyond a bound's own size), and the share of liquid 1 in the
 //    liquid, LF2 over 1e-10 + LF1 + LF2, magnifies that to 1e-10 in BETA;
-//    held at its bound 1, the mixed liquid's rows keep a residual of
-//    1.07e-10, just above the host's tolerance, until the regularised
-//    steps end on the answer's matrix (pivot ratio 5e-14);
+//    beside n-hexane, BETA held at its bound 1, the mixed liquid's rows
+//    keep a residual of 1.07e-10, just above the host's tolerance.  Both
+//    end after regularised steps on the answer's matrix, whose pivot
+//    ratio (5e-14 beside n-hexane, 1.4e-13 beside benzene) the host's
+//    check of an answer so reached refuses;
 //  - water beside n-hexane at 110 C beside free water: the residuals fall
 //    to rounding at the dry answer after some 30 steps, but the step there
 //    asks the feed's free water fraction, at 0, to move by more than its
