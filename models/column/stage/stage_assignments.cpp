@@ -552,6 +552,14 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   const bool first = !decanter && !dry && std::isfinite(past) && past > 0.0;
   const bool second = !decanter && !dry && std::isfinite(flows.lfw) && flows.lfw < 0.0;
   if (first || second || dry) vandor::SetWhereUnknown(s, BETA, first ? 0.0 : 1.0);
+  // Dry, all that enters leaves as vapour and nothing over the weir or by
+  // the draw, given before the walk's order reaches the balance: from the
+  // vapour's flow alone the balance gave the liquid's outflow as the
+  // rounding of what enters less what leaves (some 1e-12 kmol/h), and
+  // that flow's terms in the component balances made the start's matrix
+  // singular to the host's test (beside n-hexane or benzene under two
+  // liquids), where a regularised step took it on.
+  if (dry) Leave(s, in, vapour);
   in.leaves(s, vapour, FV_OUT);
   s.follow();
   if (decanter) {
@@ -608,6 +616,12 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   if (dry) {
     s.set(flash.VFW, flows.vfw);
     s.set(flash.LFW, flows.lfw);
+    // The clipped fractions the split's own too: the walk's order gives
+    // them from the distribution and the equilibrium at the split's
+    // compositions (liquid 2's a few 1e-12 by a safeguarded Newton
+    // method, the vapour's an ulp below 1), off the clips' values.
+    vandor::SetWhereUnknown(s, VF, flows.vf);
+    vandor::SetWhereUnknown(s, LF2, flows.lf2);
     s.follow();
     s.shoot(139, M, [&] { s.follow(); });
     s.follow();

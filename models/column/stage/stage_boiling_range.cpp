@@ -214,13 +214,17 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
   // A feed named in ONS may be given by its flash temperature T_ONC (and
   // its pressure's ratio P_RATON to the stage's) in its enthalpy's place:
   // the enthalpy its flash has there, which the feed's flash started
-  // above gives.  The feeds so given, for the note's advice.
+  // above gives.  The feeds so given, for the note's advice.  P_RATON is
+  // fixed, the user's or the type's 1, which the type's list writes in
+  // this walk: fixed is given here (read as a value the walk did not
+  // start, its default left the note unsaid for a feed given at T_ONC
+  // alone, water beside toluene fed at 90 C to a dry packing).
   std::string byTemperature;
   for (auto* mp : {&FON, &FAB})
     for (const char* j : each(mp->ConnectionNames())) {
       auto& c = mp->CONNECTION(j);
       const bool named = mp == &FON && NamedInOns(*this, j);
-      if (named && !given(c.H) && given(T_ONC(j)) && given(P_RATON(j)) && s.known(H_ONC(j))) {
+      if (named && !given(c.H) && given(T_ONC(j)) && zek::GivenBySpec(P_RATON(j)) && s.known(H_ONC(j))) {
         closed = closed && vandor::GivenStream(ComponentList, c.F, c.Z, T_ONC(j));
         in.stream(s, ComponentList, c.F, c.Z, H_ONC(j));
         byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +

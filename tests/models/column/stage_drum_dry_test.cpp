@@ -7,7 +7,12 @@
 // vapour at that temperature.  Each phase set solves from the defaults to
 // its own split at the feed's temperature:
 //  - "Vapor-Liquid": the package's flash (its Rachford-Rice split; its dew
-//    point the root of sum z_i / K_i = 1 at P);
+//    point the root of sum z_i / K_i = 1 at P).  Water beside toluene has
+//    a narrow range between its bubble and dew points (some 104.4 and
+//    105.3 C): at 90 C and 2 K below the dew point all of the feed
+//    condenses, and no vapour stands at P over the liquid that the
+//    packing's weir holds.  That drum has no steady state, and its solve
+//    fails naming the stage's contents below their bubble point;
 //  - "Vapor-Liquid-Liquid" and "Vapor-Liquid-FreeWater": the liquids
 //    taken as immiscible (the test's own, from the package's vapour
 //    pressures): the dew point is where the first pure liquid's vapour
@@ -72,6 +77,13 @@ double DewPoint(const char* other, const std::string& phases) {
   const double w = Root([&](double t) { return Psat("WATER", t) - z[0] * kP; }, 0.0, 250.0);
   const double o = Root([&](double t) { return Psat(other, t) - z[1] * kP; }, 0.0, 250.0);
   return std::max(w, o);
+}
+
+// Whether the feed condenses whole at T: one liquid, the package's split
+// holds no vapour (its share of vapour 0, or below 0 short of the bubble
+// point).
+bool AllCondenses(const char* other, const std::string& phases, double t) {
+  return OneLiquid(phases) && Package(other).RachfordRice(t, kP, Z()).beta <= 0.0;
 }
 
 // The vapour that leaves at T: all of it above the dew point; below it
@@ -154,29 +166,33 @@ Row DrumRow(const Case& c) {
 
 // The cases that do not solve from the defaults yet, each named with how
 // it ends, so that the table shows them skipped rather than passed:
-//  - water beside n-hexane or benzene under the two-liquid phase sets
-//    (and n-hexane at 110 C beside free water), where the dry split's
-//    wide liquid 2 fraction stands inside its range while the vapour
-//    takes all: the clipped liquid 2 stands at its moving bound 1 - VF,
-//    and the host ends on a singular Jacobian of BETA's share with the
-//    two clipped fractions;
-//  - "Vapor-Liquid" a little below its dew point (water beside toluene at
-//    90 C and 2 K below; beside n-hexane at 90 C) or 2 K above it (beside
-//    n-hexane and benzene): Newton's method ends without a step that
-//    reduces the residuals;
-//  - the tray beside free water at 130 C: the residuals fall to rounding
-//    at the dry answer, but the step there asks ML, at 0, to move by more
-//    than its value, and the host's test on the step does not pass.
+//  - water beside n-hexane or benzene at 130 C under "Vapor-Liquid-Liquid",
+//    the water-rich liquid 2 the nearer to forming: the fractions of no
+//    liquid stand at 0 by their clips' rows, met only to some 1e-20 (the
+//    slope beyond a bound's own size), and the share of liquid 1 in the
+//    liquid, LF2 over 1e-10 + LF1 + LF2, magnifies that to 1e-10 in BETA;
+//    beside n-hexane, BETA held at its bound 1, the mixed liquid's rows
+//    keep a residual of 1.07e-10, just above the host's tolerance.  Both
+//    end after regularised steps on the answer's matrix, whose pivot
+//    ratio (5e-14 beside n-hexane, 1.4e-13 beside benzene) the host's
+//    check of an answer so reached refuses;
+//  - water beside n-hexane at 110 C beside free water: the residuals fall
+//    to rounding at the dry answer after some 30 steps, but the step there
+//    asks the feed's free water fraction, at 0, to move by more than its
+//    value;
+//  - "Vapor-Liquid" within 2 K above its dew point beside n-hexane (90 C,
+//    a quarter of a kelvin above it, and 2 K above) and benzene (2 K
+//    above): the package's split at the feed's T is dry, but the stage's
+//    start splits what enters with liquid (its wide vapour fraction 0.06
+//    to 0.8), and Newton's method ends without a step that reduces the
+//    residuals (n-hexane at 2 K above runs to its 50 iterations).
 bool Open(const Case& c) {
   const std::string other = c.other, phases = c.phases, tag = c.tag;
-  if (c.tray) return phases == "Vapor-Liquid-FreeWater" && tag == "130C";
+  if (c.tray) return false;
   if (OneLiquid(phases))
-    return (other == "TOLUENE" && (tag == "90C" || tag == "2K_below_dew")) ||
-           (other == "N-HEXANE" && (tag == "90C" || tag == "2K_above_dew")) ||
+    return (other == "N-HEXANE" && (tag == "90C" || tag == "2K_above_dew")) ||
            (other == "BENZENE" && tag == "2K_above_dew");
-  if (phases == "Vapor-Liquid-Liquid")
-    return (other == "N-HEXANE" && tag != "2K_above_dew" && tag != "2K_below_dew") ||
-           (other == "BENZENE" && (tag == "90C" || tag == "130C"));
+  if (phases == "Vapor-Liquid-Liquid") return (other == "N-HEXANE" || other == "BENZENE") && tag == "130C";
   return other == "N-HEXANE" && tag == "110C";
 }
 
@@ -188,6 +204,14 @@ TEST_P(VapourFedDrum, SolvesFromTheDefaultsToTheSplitAtTheFeedsTemperature) {
   const Row r = DrumRow(c);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  // A feed that condenses whole at no duty is refused by its given values
+  // before any Newton step.
+  if (AllCondenses(c.other, c.phases, c.t)) {
+    EXPECT_FALSE(s.square());
+    EXPECT_NE(s.error.find("given values that cannot be together"), std::string::npos) << s.error;
+    EXPECT_NE(s.error.find("the stage's contents stay below their bubble point"), std::string::npos) << s.error;
+    return;
+  }
   ASSERT_TRUE(s.square()) << s.error;
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
