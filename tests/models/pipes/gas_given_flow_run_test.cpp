@@ -239,12 +239,16 @@ TEST_P(GasRampedCut, RunsToRest) {
 //  - losing heat, at relTol 1e-6 and 1e-8, every gas: 2e-8 to 7e-8 h
 //    before the ramp ends, the feed at 2e-5 to 7e-5 kmol/h, F_(1) reaches
 //    0 and the run would take it below (to -4e-6 kmol/h), and the stop
-//    says a flow that cannot reverse is driven backwards.  Near rest the
-//    elements' pressures stand at the outlet's held one, and gas still
-//    cooling towards the surroundings shrinks there: an element holding
-//    M = P V / (R T), 0.04 kmol, draws M / T dT/dt, 1e-5 kmol/h at a
-//    cooling of some 0.1 K/h, from both of its ends, the size the run
-//    meets.  PIPE_INT carries no reverse flow.
+//    says a flow that cannot reverse is driven backwards.  Not the
+//    physics': at the stop (nitrogen, relTol 1e-6) the elements' pressures
+//    stand within 2e-12 of one another, P_(1) 9e-12 bar below P_(2),
+//    which the laminar law near rest (some 2e-6 bar per kmol/h) turns into
+//    that reverse flow, element 1 taking in 2.2e-5 kmol/h while the others
+//    drain at 1.6e-5 to 4.8e-5 each; element 1 stands 2.6e-6 K above the
+//    surroundings, and its cooling draws by hand at most some 1e-7 kmol/h
+//    (M / T dT/dt, its time constant M cv / UA at least 0.004 h), short of
+//    the feed.  The flows near rest carry what the holdups' tolerances
+//    leave of their pressures' differences (not mended).
 //  - adiabatic carbon dioxide at relTol 1e-8: 1.4e-9 h past the ramp's
 //    end IDA's corrector fails at steps of 4e-16 h, its replayed iteration
 //    moving VEL_(3) by 0.67 of its tolerance, the round-off at rest the
