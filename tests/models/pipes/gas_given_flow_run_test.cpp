@@ -66,7 +66,8 @@ Row Make(const Gas& g, double flow, double h, double ambient, bool thermal = tru
   return r;
 }
 
-enum class Change { EnthalpyStep, EnthalpyRamp, FlowStep, FlowRamp, AmbientStep, AmbientRamp };
+// The surroundings' temperature moves by 5 K, or by 0.001 K at once.
+enum class Change { EnthalpyStep, EnthalpyRamp, FlowStep, FlowRamp, AmbientStep, AmbientRamp, AmbientNudge };
 const char* Tag(Change c) {
   switch (c) {
     case Change::EnthalpyStep: return "enthalpy_step";
@@ -75,6 +76,7 @@ const char* Tag(Change c) {
     case Change::FlowRamp: return "flow_ramp";
     case Change::AmbientStep: return "ambient_step";
     case Change::AmbientRamp: return "ambient_ramp";
+    case Change::AmbientNudge: return "ambient_nudge";
   }
   return "";
 }
@@ -114,9 +116,11 @@ TEST_P(GasGivenFlowRun, SettlesOnTheNewSteadyStateOrStopsNamingTheIndex) {
     case Change::FlowRamp: path = "IN_F.F", to = flow = 80.0; break;
     case Change::AmbientStep:
     case Change::AmbientRamp: path = "TAMB_IN", to = ambient = kAmbient + 5.0; break;
+    case Change::AmbientNudge: path = "TAMB_IN", to = ambient = kAmbient + 0.001; break;
   }
   const bool ramp = c.change == Change::EnthalpyRamp || c.change == Change::FlowRamp || c.change == Change::AmbientRamp;
-  const bool ambientChange = c.change == Change::AmbientStep || c.change == Change::AmbientRamp;
+  const bool ambientChange =
+      c.change == Change::AmbientStep || c.change == Change::AmbientRamp || c.change == Change::AmbientNudge;
 
   const Row r = Make(g, kFlow, h0, kAmbient);
   input_list::Sheet s(r);
@@ -190,7 +194,7 @@ std::vector<Case> Cases() {
   std::vector<Case> rows;
   for (const Gas* g : {&kNitrogen, &kMethane, &kCarbonDioxide, &kHydrogen, &kNitrogenMethane})
     for (const Change c : {Change::EnthalpyStep, Change::EnthalpyRamp, Change::FlowStep, Change::FlowRamp,
-                           Change::AmbientStep, Change::AmbientRamp})
+                           Change::AmbientStep, Change::AmbientRamp, Change::AmbientNudge})
       for (const double relTol : {1e-4, 1e-6, 1e-8})
         for (const bool outletHeld : {true, false}) rows.push_back({g, c, relTol, outletHeld});
   return rows;
