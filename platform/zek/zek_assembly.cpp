@@ -406,6 +406,14 @@ bool Assembly::CheckGiven() {
   return checkGivenValues(containers) && checkGivenRelations(containers);
 }
 
+std::string Assembly::HeldStatesNotes() const {
+  const SolveGiven given(*this);
+  std::string notes;
+  for (ZQ_Container* c : m_fs.Containers())
+    if (auto* model = dynamic_cast<ZQ_ModelType*>(c)) model->NoteHeldStates(notes, given);
+  return notes;
+}
+
 // Given values each within its range may still be ones no answer meets
 // together (a level above its vessel's top, a drop past the inlet's
 // pressure): each model weighs its relations of the values this solve is

@@ -149,6 +149,11 @@ class Assembly : public NonlinearSystem {
   // value within what it can be, and each model's relations of them.
   // False with the refusals in Error().
   bool CheckGiven();
+  // Each model's word on the given values that hold its states through
+  // derivatives in time, and what to give in their place for a run
+  // (ZQ_ModelType::NoteHeldStates): a line each after "\n  ", empty where
+  // no model says anything.
+  std::string HeldStatesNotes() const;
   const std::string& Error() const { return m_error; }
   // What the last Assemble noted of the given values (zek_plausible.h,
   // ZQ_ModelType::NoteGiven): a line each after "\n  ", said to the user

@@ -155,6 +155,13 @@ class ZQ_ModelType : public ZQ_Container {
   // instead.  The host says them before the solve, and first in its
   // message should the solve fail.  None here.
   virtual void NoteGiven(std::string& notes, const ZQ_GivenTest& given) {}
+  // Where a run stops because its given values hold states through
+  // derivatives in time (a structure of index 3 or more, which no step of
+  // a run follows), the model's own word on which of its given values do
+  // that and what to give in their place for a run: a line of `notes`
+  // each (after "\n  "), said after the host's note of the index.  None
+  // here.
+  virtual void NoteHeldStates(std::string& notes, const ZQ_GivenTest& given) {}
   // Where an evaluation of the model reads first, beside the object's own
   // first bytes: up to `capacity` addresses into `out`, their count
   // returned, for a host that asks for them ahead while it evaluates the

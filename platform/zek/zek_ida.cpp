@@ -1446,7 +1446,8 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   }
   // Last, where IDA's own search was refused an iterate past a bound.
   if (!ok && pastBound && (ok = seekWithinBounds(t, tout))) m_pastSign.clear();
-  if (!ok && found == IDA_CONV_FAIL) ok = consistentToCorrectorTest(t, tout, y0, yp0);
+  if (!ok && (found == IDA_CONV_FAIL || found == IDA_LINESEARCH_FAIL))
+    ok = consistentToCorrectorTest(t, tout, y0, yp0);
   return ok;
 }
 
@@ -1470,7 +1471,14 @@ bool IdaAdapter::consistentStart(double t, double tout) {
 // as it was (taken first, it let a gas cut to rest at relTol 1e-4 start
 // where the first step then failed, which the block-by-block start had
 // passed).  Where it finds none either, the values, the host's point and
-// IDA's refusal are those before it.
+// IDA's refusal are those before it.  Its line search failing is the same
+// round-off seen another way: at rest the search's first correction
+// already stands within the corrector's test, and no step along it
+// lowers the residuals further ("The linesearch algorithm failed": a gas
+// of nitrogen and methane, adiabatic in PIPE_INT, its feed ramped to 0 at
+// relTol 1e-8, restarting where the ramp ends, the replayed iteration
+// moving the unknowns by 0.09 of their tolerances).  Taken to the
+// corrector's test there too.
 bool IdaAdapter::consistentToCorrectorTest(double t, double tout, const std::vector<double>& y0,
                                            const std::vector<double>& yp0) {
   double* yv = N_VGetArrayPointer(m_s->y);

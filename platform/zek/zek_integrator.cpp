@@ -961,7 +961,23 @@ bool Integrator::idaFailed(int flag) {
   // beyond a bound says so itself, and the limit says besides why it went
   // there (a flow that cannot reverse driven backwards).
   const std::string limit = limitNote();
-  if (m_ida->RefusalNote().empty() && !limit.empty()) return stop("at t = " + ShownNumber(m_t) + " " + limit + "; " + why);
+  // A structure of index 3 or more follows no step of what holds its
+  // states (zek_ida.h): that is why, at a limit as anywhere (a gas pipe
+  // given its inlet's flow and pressure, its flow ramped, took a flow
+  // below 0 at once where the ramp began).
+  std::vector<ZQ_VarParam*> stepped;
+  const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
+  const std::vector<double> given = givenNow();
+  for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
+    if (given[k] != m_given[k]) stepped.push_back(read[k]);
+  std::string index = m_ida->IndexNote(stepped);
+  // The models' own word on which given values hold their states, and
+  // what to give instead for a run.
+  if (!index.empty()) index += m_system->HeldStatesNotes();
+  if (m_ida->RefusalNote().empty() && !limit.empty()) {
+    const std::string said = "at t = " + ShownNumber(m_t) + " " + limit + "; " + why;
+    return index.empty() ? stop(said) : fail(said + "; " + index);
+  }
   // A holder run dry or filled past its top is what the steps met, and
   // its note names the given flows that did it: the solver's words on the
   // steps, the unknowns its neighbours hold near their limits on the way
@@ -972,14 +988,6 @@ bool Integrator::idaFailed(int flag) {
   if (const std::string holder = m_ida->HolderStopNote(); !holder.empty())
     return holderStop("at t = " + ShownNumber(m_t) + " " + holder);
   const std::string at = limit.empty() ? "" : "at t = " + ShownNumber(m_t) + " " + limit + "; ";
-  // A structure of index 3 or more follows no step of what holds its
-  // states (zek_ida.h): that is why.
-  std::vector<ZQ_VarParam*> stepped;
-  const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
-  const std::vector<double> given = givenNow();
-  for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
-    if (given[k] != m_given[k]) stepped.push_back(read[k]);
-  const std::string index = m_ida->IndexNote(stepped);
   std::string said = why;
   if (!index.empty() && !said.empty() && said.back() == '.') said.pop_back();
   const std::string also = index.empty() ? changedNote() : "; " + index;

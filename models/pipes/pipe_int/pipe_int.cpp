@@ -452,3 +452,14 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     ++k;
   }
 }
+
+void ZQ_PIPE_INT::NoteHeldStates(std::string& notes, const ZQ_GivenTest& given) {
+  ZQ_GENERICMODEL::NoteHeldStates(notes, given);
+  if (!m_decided || m_layout.phases == Phases::Liquid || m_layout.phases == Phases::None) return;
+  if (!given.Given(IN_F.F) || !given.Given(IN_F.P) || given.Given(OUT_P.P)) return;
+  notes += "\n  " + PathName() + ": " + IN_F.F.PathName() + " and " + IN_F.P.PathName() +
+           " given together hold the first holdup element's pressure through the inlet section's friction, and " +
+           "each later one's through the sections before it: for a run give " + OUT_P.P.PathName() +
+           " in place of " + IN_F.P.PathName() + " (from a steady state, the value it solved to), and the " +
+           "holdups' pressures follow their balances";
+}

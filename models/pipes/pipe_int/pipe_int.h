@@ -267,6 +267,13 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   // The same, weighed at the inlet point the start's march gives from the
   // given inlet and said after a failed solve; empty where it says nothing.
   std::string pastIsothermalChoke(vandor::Starter& s);
+  // Given the inlet's flow and pressure both (the steady list), the inlet
+  // holds the first holdup element's pressure through its section's
+  // friction, and each later one's through the sections before it: a run's
+  // stop on that structure says so and names the outlet's pressure to give
+  // in place of the inlet's.  Not under "Liquid-Only", whose overfill's
+  // outflow takes up the inlet's pressure.
+  void NoteHeldStates(std::string& notes, const ZQ_GivenTest& given) override;
 
  private:
   // The layout the last set-up registered, kept for the other operations

@@ -568,12 +568,11 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasFeedCutAtOnce, ::testing::ValuesIn(G
 // the liquid's heat content below it), less P V (1e-4 GJ per bar m3);
 // every point ends at 45 °C; and the energy the elements gained is what
 // entered less what left them (EnergyPassed).  The gas's run is the cut
-// above: given its flow, a gas follows its flow and the entering state
-// through derivatives of higher order, and its restart after a change of
-// the entering enthalpy (at once or by a ramp of 0.002 h) or of the
-// surroundings' temperature (by 0.001 K) fails, with the elements'
-// energies counted from the elements as well, the consistent start's
-// flows running off.
+// above; its runs after a change of the entering enthalpy, the flow or
+// the surroundings' temperature are in gas_given_flow_run_test.cpp: on the
+// run's list they settle at the new steady state, and given the inlet's
+// pressure beside its flow (index 5) they stop naming the index and the
+// outlet's pressure to give instead.
 class HoldupsEnergy : public ::testing::TestWithParam<double> {};
 TEST_P(HoldupsEnergy, LiquidRunStoresWhatEntersLessWhatLeaves) {
   const double relTol = GetParam();
