@@ -12,6 +12,7 @@
 // overflows and feeds start from 0.0 and add in set order.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
 #include "models/common/no_throughput.h"
@@ -229,6 +230,13 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
     auto fed = abs(LIQIN.F) + sum(strs(Intersect(FON.ConnectionNames(), FON.ConnectionNames())),
                                   [&](const char* s) { return abs(FON.CONNECTION(s).F); });
     if (first != nullptr) vandor::held::RefuseNothingThrough(m, fed, MC(first), inflows, components);
+    // Fed water alone under free water, in a steady state.
+    if (freeWater)
+      vandor::column::RefuseSteadyFedWaterAlone(
+          m, PLWE(1), ComponentList, sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); }),
+          "LIQIN, FON", vandor::column::OneFeed{LIQIN.F, LIQIN.Z},
+          vandor::column::EachFeed{FON.ConnectionNames(), [&](const char* s) -> auto& { return FON.CONNECTION(s).F; },
+                                   [&](const char* s) -> auto& { return FON.CONNECTION(s).Z; }});
     // One component: the decanter holds it as one liquid, whose
     // temperature no steady energy balance fixes with nothing entering or
     // leaving, and which takes up no duty but 0.  Its T is no value a user

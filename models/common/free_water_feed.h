@@ -5,6 +5,7 @@
 // failed solve's last iterate where the solve finds it (the flash refuses
 // its own Z there too).
 #pragma once
+#include <limits>
 #include <string>
 
 #include "platform/base/free_water_models.h"
@@ -46,6 +47,174 @@ void RefuseWaterAloneFedEitherWay(M& m, Flashes& flashes, BackFlashes& backFlash
   if (!reverse) return RefuseWaterAloneFed(m, flashes, list, Z, feed);
   RefuseWaterAloneFedWhile(m, flashes, list, Z, feed, flow >= 0.0);
   RefuseWaterAloneFedWhile(m, backFlashes, list, ZREV, feedRev + ", entering as the flow runs back,", flow < 0.0);
+}
+
+}  // namespace vandor::column
+
+namespace vandor::column {
+
+// A holder that mixes its feeds into what its free-water flash splits
+// (a vessel's contents, a stage's holdup) finds the flash's composition
+// itself, so RefuseWaterAloneFed's given test never reads a given Z; yet
+// where the given values alone decide that what it holds is water alone,
+// the split has no answer before any Newton step.  They decide it in a
+// steady solve (every holdup's rate given at 0: no initial content can
+// hold a hydrocarbon) whose feeds are all given, flow and composition,
+// each feed with a flow above 0 water alone by the exact rule for given
+// compositions (ferrant_detail::RefuseWaterAloneWhere), and one at
+// least with a flow above 0 (a holder fed nothing is RefuseNothingThrough's).
+// In a run the holdups' rates are found, and nothing is refused up front:
+// a tank that starts with a hydrocarbon inside holds it a while.
+
+// One feed port's flow `F` and composition `Z`.
+template <class F, class Zs>
+struct OneFeed {
+  F& flow;
+  Zs& Z;
+};
+template <class F, class Zs>
+OneFeed(F&, Zs&) -> OneFeed<F, Zs>;
+// A multiport's feeds, each connection `j` of `names` with its flow
+// `flowOf(j)` and composition `zOf(j)`.
+template <class Names, class FlowOf, class ZOf>
+struct EachFeed {
+  Names& names;
+  FlowOf flowOf;
+  ZOf zOf;
+};
+template <class Names, class FlowOf, class ZOf>
+EachFeed(Names&, FlowOf, ZOf) -> EachFeed<Names, FlowOf, ZOf>;
+
+namespace water_alone_detail {
+
+// Per feed, as DSL expressions over its given values (`water` the water
+// component of `list`), each over a multiport's feeds the largest, least
+// or sum as the refusal weighs them: Entering its flow F; Other, above 0
+// where it enters with another component, min(F, Σ|Z| - Z(water)) (the
+// latter never below 0); Short, below 0 where it enters without water,
+// max(Z(water) - d, -F), with d the least double above 0, so that
+// Z(water) - d >= 0 reads Z(water) > 0 exactly, and a closed feed (F = 0)
+// of any composition passes; Inflow what it brings, max(F, 0), and Water
+// the water of that, for the mix's fraction the message shows.
+template <class List, class F, class Zs>
+auto Other(List& list, const char* water, F& flow, Zs& Z) {
+  using namespace vandor::dsl;
+  return min(flow, sum(list, [&Z](const char* c) { return abs(Z(c)); }) - Z(water));
+}
+template <class F, class Zs>
+auto Short(const char* water, F& flow, Zs& Z) {
+  using namespace vandor::dsl;
+  return max(Z(water) - std::numeric_limits<double>::denorm_min(), -flow);
+}
+
+template <class List, class F, class Zs>
+auto Entering(List&, const char*, const OneFeed<F, Zs>& f) {
+  return vandor::dsl::term(f.flow);
+}
+template <class List, class F, class Zs>
+auto Others(List& list, const char* water, const OneFeed<F, Zs>& f) {
+  return Other(list, water, f.flow, f.Z);
+}
+template <class List, class F, class Zs>
+auto Shorts(List&, const char* water, const OneFeed<F, Zs>& f) {
+  return Short(water, f.flow, f.Z);
+}
+template <class List, class F, class Zs>
+auto Inflow(List&, const char*, const OneFeed<F, Zs>& f) {
+  return vandor::dsl::max(f.flow, 0.0);
+}
+template <class List, class F, class Zs>
+auto Water(List&, const char* water, const OneFeed<F, Zs>& f) {
+  return vandor::dsl::max(f.flow, 0.0) * f.Z(water);
+}
+
+template <class List, class Names, class FlowOf, class ZOf>
+auto Entering(List&, const char*, const EachFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::setmax(f.names, [&f](const char* j) { return vandor::dsl::term(f.flowOf(j)); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Others(List& list, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::setmax(f.names, [&f, &list, water](const char* j) { return Other(list, water, f.flowOf(j), f.zOf(j)); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Shorts(List&, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::setmin(f.names, [&f, water](const char* j) { return Short(water, f.flowOf(j), f.zOf(j)); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Inflow(List&, const char*, const EachFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::sum(f.names, [&f](const char* j) { return vandor::dsl::max(f.flowOf(j), 0.0); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Water(List&, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::sum(f.names,
+                          [&f, water](const char* j) { return vandor::dsl::max(f.flowOf(j), 0.0) * f.zOf(j)(water); });
+}
+
+// The largest, least or sum of the feeds' measures.
+template <class E>
+auto Largest(const E& e) {
+  return e;
+}
+template <class E, class... Es>
+auto Largest(const E& e, const Es&... es) {
+  return vandor::dsl::max(e, Largest(es...));
+}
+template <class E>
+auto Least(const E& e) {
+  return e;
+}
+template <class E, class... Es>
+auto Least(const E& e, const Es&... es) {
+  return vandor::dsl::min(e, Least(es...));
+}
+template <class E>
+auto Total(const E& e) {
+  return e;
+}
+template <class E, class... Es>
+auto Total(const E& e, const Es&... es) {
+  return e + Total(es...);
+}
+
+}  // namespace water_alone_detail
+
+// The refusal where `steady(alone)` holds, `alone` the condition on the
+// feeds; `waterid` the flash's WATERID, `list` the components, `what`
+// what the message says is water alone, `feeds` each OneFeed or EachFeed.
+template <class M, class List, class Steady, class... Feeds>
+void RefuseFedWaterAloneWhere(M& m, ZQ_Global<ZQ_STRINGPARAMETER>& waterid, List& list, const std::string& what,
+                              Steady&& steady, const Feeds&... feeds) {
+  using namespace vandor::dsl;
+  namespace wa = water_alone_detail;
+  if (m.kind != vandor::eq::Kind::Record) return;
+  const char* water = ferrant_detail::WaterOf(list, waterid);
+  if (water == nullptr) return;
+  auto inflow = wa::Total(wa::Inflow(list, water, feeds)...);
+  m.refuseGiven(steady(wa::Largest(wa::Entering(list, water, feeds)...) > 0.0 &&
+                       wa::Largest(wa::Others(list, water, feeds)...) <= 0.0 &&
+                       wa::Least(wa::Shorts(list, water, feeds)...) >= 0.0),
+                [&] { return ferrant_detail::WaterAloneMessage(m.model, what, water, &m.model); },
+                wa::Total(wa::Water(list, water, feeds)...) / inflow);
+}
+
+// A holder with holdups: `flash` its free-water flash (its WATERID names
+// the water), `rates` Σ|dM/dt| over the holdups (a DSL expression of
+// their derivatives), `feed` the feeds' names for the message.
+template <class M, class Flash, class List, class Rates, class... Feeds>
+void RefuseSteadyFedWaterAlone(M& m, Flash& flash, List& list, const Rates& rates, const std::string& feed,
+                               const Feeds&... feeds) {
+  RefuseFedWaterAloneWhere(
+      m, flash.WATERID, list, "what it holds in a steady state, the mix of its given feeds (" + feed + "),",
+      [&](const auto& alone) { return rates <= 0.0 && alone; }, feeds...);
+}
+
+// A holder without holdups, whose flash takes the mix of its feeds as it
+// stands, in a steady state and in a run alike.
+template <class M, class Flash, class List, class... Feeds>
+void RefuseMixedFedWaterAlone(M& m, Flash& flash, List& list, const std::string& feed, const Feeds&... feeds) {
+  RefuseFedWaterAloneWhere(
+      m, flash.WATERID, list, "the mix of its given feeds (" + feed + ")", [](const auto& alone) { return alone; },
+      feeds...);
 }
 
 }  // namespace vandor::column

@@ -6,6 +6,7 @@
 
 #include "boundary/dsl.h"
 #include "models/common/entering_starts.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/limited_duty.h"
 #include "models/common/two_liquid_mixing.h"
 #include "platform/base/property_procedures.h"
@@ -59,6 +60,14 @@ void ZQ_FURNACE::equationsBody(M& m) {
   const ZQ_STRINGSET& feeds = IN_F.ConnectionNames();
   auto feed = [&](const char* j) -> ZQ_MATERIALPORT& { return IN_F.CONNECTION(j); };
   auto flows = [&] { return sum(feeds, [&](const char* j) -> auto& { return feed(j).F; }); };
+
+  // Fed water alone under free water: the flash takes the feeds' mix as
+  // it stands.
+  if (fw && vandor::SizeOfSet(ZQ_PFLASH2W_SET1.v()) > 0)
+    vandor::column::RefuseMixedFedWaterAlone(
+        m, PFLASH2W(1), ComponentList, "IN_F",
+        vandor::column::EachFeed{feeds, [&](const char* j) -> auto& { return feed(j).F; },
+                                 [&](const char* j) -> auto& { return feed(j).Z; }});
 
   // The flash's liquid properties and its overall composition.
   m.block(1, [&] {

@@ -12,6 +12,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/no_throughput.h"
 #include "models/petroleum/refluxdrum.h"
 #include "models/common/vapour_space.h"
@@ -55,6 +56,11 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
       vandor::held::RefuseUndeterminedPureState(m, abs(IN_LIQ.F), MC(first), {&IN_LIQ.F}, components,
                                                 VALIDPHASES.v(), true, T.Spec() == ZQ_Fixed,
                                                 P.Spec() == ZQ_Fixed || IN_LIQ.P.Spec() == ZQ_Fixed);
+    // Fed water alone under free water, in a steady state.
+    if (freeWater)
+      vandor::column::RefuseSteadyFedWaterAlone(
+          m, PLW(1), ComponentList, sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); }),
+          "IN_LIQ", vandor::column::OneFeed{IN_LIQ.F, IN_LIQ.Z});
   }
 
   // --- block 1: component and energy balances; with two liquids reflux

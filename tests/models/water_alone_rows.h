@@ -68,11 +68,13 @@ inline Row Alone(Row r) {
   return r;
 }
 
-inline std::string PhasesOf(const Row& r) {
-  for (const auto& [name, value] : r.options)
-    if (name == "VALIDPHASES") return value.String();
+// The row's text option `name` ("" where it sets none).
+inline std::string OptionOf(const Row& r, const std::string& name) {
+  for (const auto& [option, value] : r.options)
+    if (option == name) return value.String();
   return "";
 }
+inline std::string PhasesOf(const Row& r) { return OptionOf(r, "VALIDPHASES"); }
 
 // The refusal names the holder's option (the holder M, or the part of it
 // that holds the flash: a stream's zone), the water alone, and `advice`,
@@ -87,6 +89,21 @@ inline void ExpectNamedRefusal(const std::string& message, const std::string& ph
   const std::string give = advice.empty() ? "give a feed with a hydrocarbon present" : "give " + advice + ", or a feed";
   for (const std::string& part : {std::string("is water alone"), std::string("Z(\"WATER\") = 1"), give})
     EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
+}
+
+// Where the given values alone decide it (a steady solve, every feed of
+// the holder given, flow and composition), the refusal comes before any
+// Newton step; where the solve finds what enters (through a tee, or a
+// feed's flow its pressures drive), after the failed solve.
+inline void ExpectRefusedBeforeAnyStep(const zek::SolveResult& solved) {
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+}
+
+// Whether the row gives the value at `path`.
+inline bool Gives(const Row& r, const std::string& path) {
+  for (const auto& [given, value] : r.fixes)
+    if (given == path) return true;
+  return false;
 }
 
 // The row on its sheet with its feed `port` (a multiport's connection

@@ -9,6 +9,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/component_vector.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/vapour_space.h"
 #include "models/common/tee_attributes.h"
 #include "models/exchangers/decant_statements.h"
@@ -132,6 +133,17 @@ void ZQ_EXCHARDYNVOL::balanceBlocks(Mode& m, const Forms& forms) {
       }
     }
   });
+  // Fed water alone under free water, in a steady state (where the flow
+  // may run back, the product's reverse state enters as well, and it is
+  // left to the solve).
+  if (!reverse && !TrueHoldups()) {
+    auto rates = sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
+    const vandor::column::OneFeed feed{IN_F_F, IN_F_Z};
+    if (is(VALIDPHASES, "Liquid-FreeWater"))
+      vandor::column::RefuseSteadyFedWaterAlone(m, PLIQW(1), ComponentList, rates, "IN_F", feed);
+    else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+      vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), ComponentList, rates, "IN_F", feed);
+  }
   m.block(77, [&] {
     if (reverse)
       m.eq(89, perHour(E) + (min(0, OUT_P_F) * OUT_P_HREV +

@@ -14,6 +14,7 @@
 #include "boundary/dsl.h"
 #include "models/common/given_relations.h"
 #include "models/common/common_components.h"
+#include "models/common/free_water_feed.h"
 #include "models/petroleum/condenserzor/condenserzor.h"
 #include "models/petroleum/equilibrium_flash_links.h"
 #include "models/common/heat_transfer_coefficient.h"
@@ -207,6 +208,17 @@ void ZQ_CONDENSERZOR::balanceBlocks(M& m) {
   // --- block 67: the balances ---
   ZQ_STRINGSET& feeds = FON.ConnectionNames();
   auto feed = [&](const char* c) -> ZQ_MATERIALPORT& { return FON.CONNECTION(c); };
+  // Fed water alone under free water: the flash takes the mix of IN_VAP
+  // and the feeds as it stands.
+  if (fw && !eff) {
+    const vandor::column::OneFeed vapour{IN_VAP.F, IN_VAP.Z};
+    const vandor::column::EachFeed others{feeds, [&](const char* j) -> auto& { return feed(j).F; },
+                                          [&](const char* j) -> auto& { return feed(j).Z; }};
+    if (vandor::SizeOfSet(ZQ_PFLASH2W_SET1.v()) > 0)
+      vandor::column::RefuseMixedFedWaterAlone(m, PFLASH2W(1), ComponentList, "IN_VAP, FON", vapour, others);
+    else if (vandor::SizeOfSet(ZQ_PFLASH2WEQ_SET1.v()) > 0)
+      vandor::column::RefuseMixedFedWaterAlone(m, PFLASH2WEQ(1), ComponentList, "IN_VAP, FON", vapour, others);
+  }
   const StrSetRef liquidFeeds{&m_liquidFeeds};
   // Flows, component flows and enthalpy flows over a set of feeds taken
   // whole.

@@ -21,6 +21,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
+#include "models/common/free_water_feed.h"
 #include "models/petroleum/equilibrium_flash_links.h"
 #include "models/common/limited_duty.h"
 #include "models/petroleum/petroleum_feeds.h"
@@ -169,6 +170,19 @@ void ZQ_REBOILERZOR::flashAndBalanceBlocks(W& m, const Forms& forms) {
                    (FV_OUT * Y(i) + (FL_OUT * X(i) - ((IN_LIQ.F * IN_LIQ.Z(i) + feeds) + fromAbove))));
     }
   });
+  // Fed water alone under free water, in a steady state, where IN_LIQ and
+  // FON are all it takes in (the liquids from above, each a flow and a
+  // column of fractions of its own, are left to the solve).
+  if (fw && !StreamsFromAbove()) {
+    auto rates = sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
+    const column::OneFeed liquid{IN_LIQ.F, IN_LIQ.Z};
+    const column::EachFeed others{FON.ConnectionNames(), [&](const char* j) -> auto& { return feed(j).F; },
+                                  [&](const char* j) -> auto& { return feed(j).Z; }};
+    if (none)
+      column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), ComponentList, rates, "IN_LIQ, FON", liquid, others);
+    else
+      column::RefuseSteadyFedWaterAlone(m, PFLASH2WEQ(1), ComponentList, rates, "IN_LIQ, FON", liquid, others);
+  }
 
   // --- block 28: the energy balance; relief leaves at the vapour's
   // enthalpy.  The feeds run over conn(FON) * conn(FON), which is

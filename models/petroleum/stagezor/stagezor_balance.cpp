@@ -4,6 +4,7 @@
 // feeds from above), the inlet vapour's reverse state, the outlet liquid,
 // the phase fractions, component holdups and internal energy.
 #include "models/petroleum/stagezor/stagezor_family.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/no_throughput.h"
 #include "models/common/vapour_property_links.h"
 
@@ -83,6 +84,23 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
       vandor::held::RefuseNothingThrough(m, fed + abs(FV_OUT), MC(first), inflows, components);
     else if (first != nullptr)
       vandor::held::RefuseNothingThrough(m, fed, MC(first), inflows, components);
+    // Fed water alone under free water, in a steady state, where IN_LIQ,
+    // IN_VAP and FON are all it takes in (the liquids from above, each a
+    // flow and a column of fractions of its own, and the vapour that runs
+    // back in are left to the solve).
+    if (FreeWater() && !reverse && !StreamsFromAbove()) {
+      auto rates = sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
+      const vandor::column::OneFeed liquid{IN_LIQ.F, IN_LIQ.Z}, vapour{IN_VAP.F, IN_VAP.Z};
+      const vandor::column::EachFeed others{FON.ConnectionNames(),
+                                            [&](const char* j) -> auto& { return FON.CONNECTION(j).F; },
+                                            [&](const char* j) -> auto& { return FON.CONNECTION(j).Z; }};
+      if (vandor::SizeOfSet(ZQ_PFLASH2W_SET1.v()) > 0)
+        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), ComponentList, rates, "IN_LIQ, IN_VAP, FON",
+                                                  liquid, vapour, others);
+      else if (vandor::SizeOfSet(ZQ_PFLASH2WEQ_SET1.v()) > 0)
+        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2WEQ(1), ComponentList, rates, "IN_LIQ, IN_VAP, FON",
+                                                  liquid, vapour, others);
+    }
     // One component fed nothing stands at saturation, nothing leaving: a
     // tray's simple weir that passes nothing with no weeping, or the
     // vessel's draws at 0 with its LEVEL open, hold any level.

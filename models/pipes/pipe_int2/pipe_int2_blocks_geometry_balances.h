@@ -5,6 +5,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/component_vector.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/no_throughput.h"
 #include "models/common/two_liquid_mixing.h"
 #include "models/pipes/pipe_int2/pipe_int2.h"
@@ -190,6 +191,26 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
     for (int i : each(NPOINTS))
       for (const char* c : each(ComponentList)) m.eq(41, MC_(i, c) == M_(i) * Z_(i, c));
   });
+  // Fed water alone under free water, in a steady state (where the flow
+  // may run back, the outlet's reverse state enters as well, and it is
+  // left to the solve).
+  if (states && !l.reverse &&
+      (l.phases == Phases::LiquidFreeWater || l.phases == Phases::VapourLiquidFreeWater)) {
+    auto rates = sum(NPOINTS, [&](int i) {
+      return sum(ComponentList, [&, i](const char* c) { return abs(MC_(i, c).DERIVATIVE()); });
+    });
+    const vandor::column::OneFeed feed{IN_F_F, IN_F_Z};
+    if (l.phases == Phases::LiquidFreeWater)
+      for (int i : each(ZQ_PLIQW__SET1)) {
+        vandor::column::RefuseSteadyFedWaterAlone(m, PLIQW_(i), ComponentList, rates, "IN_F", feed);
+        break;
+      }
+    else
+      for (int i : each(ZQ_PFLASH2W__SET1)) {
+        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W_(i), ComponentList, rates, "IN_F", feed);
+        break;
+      }
+  }
 }
 
 // In reverse-flow mode the upwind pairs take the bare flows: at rest

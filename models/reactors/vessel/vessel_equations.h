@@ -4,6 +4,7 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/common/electrolyte_chemistry.h"
+#include "models/common/free_water_feed.h"
 #include "models/common/generated_sums.h"
 #include "models/common/given_relations.h"
 #include "models/common/no_throughput.h"
@@ -32,6 +33,11 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
   auto& components = ComponentList;
   auto perHour = [&](ZQ_REALVARIABLE& x) { return rb::PerHour(*this, x); };
   auto inProduct = [&](ZQ_MATERIALPORT& port) { return vandor::column::CommonComponents(m, port.ComponentList, components); };
+
+  // The feeds, as a refusal of water alone under free water weighs them.
+  const vandor::column::EachFeed feeds{IN_F.ConnectionNames(),
+                                       [&](const char* j) -> auto& { return IN_F.CONNECTION(j).F; },
+                                       [&](const char* j) -> auto& { return IN_F.CONNECTION(j).Z; }};
 
   // --- 165: the enthalpy of single-phase contents (the ties give it
   // otherwise) ---
@@ -151,6 +157,12 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
         vandor::given::RefuseDutyWhereNoFlow(m, QR, abs(FOUT) <= 0.0 && abs(MC(first).DERIVATIVE()) <= 0.0, FOUT,
                                              "no flow, FOUT = {} kmol/h, in a steady state",
                                              "give the duty 0, a flow into it, or run it from a state");
+      // Fed water alone under free water, in a steady state.
+      auto rates = sum(components, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
+      if (freeWater)
+        vandor::column::RefuseSteadyFedWaterAlone(m, PLIQW(1), components, rates, "IN_F", feeds);
+      else if (vapourFreeWater)
+        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), components, rates, "IN_F", feeds);
     }
     refuseApartFromFeeds();
     // A steady tank whose product flows are given at 0 with its LEVEL
@@ -282,6 +294,13 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
   m.block(169, [&] {
     if (instant || pfr) {
       refuseApartFromFeeds();
+      // Fed water alone under free water: the pass-through flash takes the
+      // feeds' mix as it stands (the plug flow's delays hold what entered
+      // before, and are left to the solve).
+      if (instant && !trueComps && freeWater)
+        vandor::column::RefuseMixedFedWaterAlone(m, PLIQW(1), components, "IN_F", feeds);
+      else if (instant && !trueComps && vapourFreeWater)
+        vandor::column::RefuseMixedFedWaterAlone(m, PFLASH2W(1), components, "IN_F", feeds);
       m.eq(250, AV_OUT == setmax(IN_F.ConnectionNames(),
                                  [&](const char* j) { return term(IN_F.CONNECTION(j).FRAC); }));
       if (trueComps && (liquid || vl)) {

@@ -201,9 +201,10 @@ TEST(DecanterRunUnfed, StartingSteadyIsRefusedAndACutFeedRuns) {
 
 // The free-water rows fed water alone, given (every feed water alone) and
 // through a tee upstream on LIQIN (the composition it takes in one the
-// solve finds): refused by name after the failed solve, as what the start
-// found no answer to meet (the decanter mixes its feeds into its
-// equilibrium).  The decanter offers no phase set beside free water that
+// solve finds): refused by name (the decanter mixes its feeds into its
+// equilibrium), given before any Newton step, as the steady decanter's
+// given feeds decide its contents, through the tee after the failed
+// solve, as what the start found no answer to meet.  The decanter offers no phase set beside free water that
 // holds water alone ("Liquid-Liquid" stands its second liquid at its own
 // level), so the advice is a feed with a hydrocarbon alone.
 class DecanterWaterAlone : public ::testing::TestWithParam<Row> {};
@@ -215,6 +216,7 @@ TEST_P(DecanterWaterAlone, GivenIsRefusedByName) {
   EXPECT_FALSE(solved.ok);
   water_alone::ExpectNamedRefusal(solved.message, "Liquid-FreeWater", "");
   EXPECT_EQ(solved.message.find("give the phases"), std::string::npos) << solved.message;
+  water_alone::ExpectRefusedBeforeAnyStep(solved);
 }
 TEST_P(DecanterWaterAlone, FoundThroughATeeIsRefusedByName) {
   water_alone::TeeSheet t = water_alone::ThroughTee(water_alone::Alone(GetParam()), "LIQIN");

@@ -342,8 +342,9 @@ INSTANTIATE_TEST_SUITE_P(Options, ExchangerFixes, ::testing::ValuesIn(kRows), in
 // members (the composition entering one the solve finds): refused by
 // name.  The stream names its given feed before any Newton step; the
 // volume mixes its feed into its holdup, whose flash's Z is one the solve
-// finds either way, and names it after the failed solve, as what the
-// start found no answer to meet.  The advice is the phase sets the types
+// finds either way: given, a steady volume's given feed decides its
+// holdup, and it names it before any Newton step too; through the tee
+// after the failed solve, as what the start found no answer to meet.  The advice is the phase sets the types
 // offer that hold water alone.
 std::string AdviceFor(const std::string& phases) {
   return phases == "Liquid-FreeWater"
@@ -363,9 +364,7 @@ TEST_P(ExchangerWaterAlone, GivenIsRefusedByName) {
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(solved.ok);
-  if (std::string(r.type) == "MEXCHARSTREAM") {
-    EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
-  }
+  water_alone::ExpectRefusedBeforeAnyStep(solved);
   water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(water_alone::PhasesOf(r)));
 }
 TEST_P(ExchangerWaterAlone, FoundThroughATeeIsRefusedByName) {

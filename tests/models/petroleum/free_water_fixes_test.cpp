@@ -473,9 +473,13 @@ TEST(FreeWaterHolderRefusals, CondenserLiquidEfficienciesActAsNone) {
 // Each holder's rows fed water alone, given (every feed and given
 // composition water alone) and through a tee upstream on its main feed
 // (the composition it takes in one the solve finds): refused by name
-// after the failed solve, as what the start found no answer to meet (each
-// mixes its feeds into its flash, or flashes a feed whose state it finds,
-// so the flash's Z is one the solve finds either way).  The petroleum
+// (each mixes its feeds into its flash, so the flash's Z is one the solve
+// finds either way).  Given, every feed's flow and composition with it
+// (and a steady holdup), the given values decide what the flash takes,
+// and the holder names it before any Newton step; a tray whose steam
+// below takes the flow its pressures drive, and each holder through the
+// tee, after the failed solve, as what the start found no answer to
+// meet.  The petroleum
 // flashes offer "Vapor-Liquid" beside free water and no second liquid, so
 // that alone is advised.
 struct Feed {
@@ -504,6 +508,10 @@ TEST_P(FreeWaterAlone, GivenIsRefusedByName) {
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(solved.ok);
   water_alone::ExpectNamedRefusal(solved.message, kFreeWater, kAdvice);
+  // A tray whose steam below its pressure drives takes a flow the solve
+  // finds.
+  if (std::string(r.type) != "STAGEZOR" || water_alone::Gives(r, "IN_VAP.F"))
+    water_alone::ExpectRefusedBeforeAnyStep(solved);
 }
 TEST_P(FreeWaterAlone, FoundThroughATeeIsRefusedByName) {
   const Row r = water_alone::Alone(GetParam());

@@ -1614,10 +1614,12 @@ namespace {
 // left at 4.8 bar: given, or from a tee upstream (given 100 kmol/h of the
 // same water at its liquid enthalpy at 25 C, sending half on) whose
 // product is signalled onto the feed's members, so that the composition
-// entering is one the solve finds.  Each point's flash refuses its water
-// alone by name, said after the failed solve as what the start found no
-// answer to meet, with the phase sets the pipe offers that hold water
-// alone; what it advises solves the same feed, an adiabatic liquid that
+// entering is one the solve finds.  Given, the steady pipe's given feed
+// decides what its elements hold, and it is refused by name before any
+// Newton step; through the tee each point's flash refuses its water alone
+// by name, said after the failed solve as what the start found no answer
+// to meet.  Either way with the phase sets the pipe offers that hold
+// water alone; what it advises solves the same feed, an adiabatic liquid that
 // leaves at the 25 C it entered at.
 struct Int2Alone {
   const char* phases;
@@ -1676,6 +1678,10 @@ TEST(PipeInt2WaterAlone, IsRefusedByNameUnderFreeWaterGivenOrFound) {
       zek::SolveResult solved;
       ASSERT_NO_FATAL_FAILURE(SolveWaterAlone(p, found, solved));
       EXPECT_FALSE(solved.ok);
+      // Given, the given values decide it before any Newton step.
+      if (!found) {
+        EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+      }
       for (const std::string& part : {std::string("M: VALIDPHASES \"") + c.phases + "\"", std::string("is water alone"),
                                      std::string("Z(\"WATER\") = 1"), std::string(c.advice)})
         EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;

@@ -739,10 +739,14 @@ INSTANTIATE_TEST_SUITE_P(Tanks, ReactorUnfed,
 
 // The pass-through vessels' and the stirred tank's rows under free water
 // fed water alone, given and through a tee upstream (the composition the
-// vessel takes in one the solve finds): refused by name after the failed
-// solve, as what the start found no answer to meet (the vessels mix their
-// feeds, and their flash's Z is one the solve finds either way).  The
-// advice is the phase sets the vessel offers that hold water alone.
+// vessel takes in one the solve finds): refused by name (the vessels mix
+// their feeds, and their flash's Z is one the solve finds either way).
+// Given, the instantaneous vessel's and the steady stirred tank's given
+// feeds decide what the flash takes, and they name it before any Newton
+// step; the plug flow, whose delays hold what entered before, and each
+// vessel through the tee, after the failed solve, as what the start found
+// no answer to meet.  The advice is the phase sets the vessel offers that
+// hold water alone.
 struct AloneCase {
   Row row;
   std::string advice;
@@ -777,6 +781,8 @@ TEST_P(VesselWaterAlone, GivenIsRefusedByName) {
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(solved.ok);
   water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(c.row), c.advice);
+  // The plug flow's delays hold what entered before: left to the solve.
+  if (water_alone::OptionOf(c.row, "RTYPE") != "PFR") water_alone::ExpectRefusedBeforeAnyStep(solved);
 }
 TEST_P(VesselWaterAlone, FoundThroughATeeIsRefusedByName) {
   const AloneCase& c = GetParam();

@@ -18,6 +18,7 @@
 #include "platform/base/liquid_liquid_models.h"
 #include "tests/models/input_list.h"
 #include "tests/models/water_alone_rows.h"
+#include "tests/support/run_options.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -177,12 +178,14 @@ INSTANTIATE_TEST_SUITE_P(Tanks, VesselTwoLiquids, ::testing::ValuesIn(Rows()), i
 // composition it takes in one the solve finds), and the same tank beside
 // free water without a vapour heated by each medium: its flash's Z is one
 // the solve finds either way (the tank mixes its feeds into its
-// contents, whose holdup the start shoots on its level), and the refusal
-// is said by name after the failed solve, as what the start found no
-// answer to meet, with the phase sets the tank offers that hold water
-// alone.  Heated by a medium, the tank's T is shot on its flash, whose
-// trials have no split of water alone to give: what the flash refuses of
-// its composition is said all the same.
+// contents, whose holdup the start shoots on its level).  Given, the
+// steady tank's given feeds decide its contents, and it names them before
+// any Newton step; through the tee the refusal is said by name after the
+// failed solve, as what the start found no answer to meet.  Either way
+// with the phase sets the tank offers that hold water alone.  Heated by a
+// medium, the tank's T is shot on its flash, whose trials have no split
+// of water alone to give: what the flash refuses of its composition is
+// said all the same.
 std::vector<Row> FreeWaterRows() {
   std::vector<Row> rows;
   for (const Row& r : Rows())
@@ -203,6 +206,7 @@ TEST_P(TankWaterAlone, GivenIsRefusedByName) {
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(solved.ok);
   water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(r));
+  water_alone::ExpectRefusedBeforeAnyStep(solved);
 }
 TEST_P(TankWaterAlone, FoundThroughATeeIsRefusedByName) {
   const Row& r = GetParam();
@@ -213,6 +217,81 @@ TEST_P(TankWaterAlone, FoundThroughATeeIsRefusedByName) {
   water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(r));
 }
 INSTANTIATE_TEST_SUITE_P(Tanks, TankWaterAlone, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
+
+// What is refused before any Newton step is what the given values decide:
+// the steady tank under "Vapor-Liquid-FreeWater" whose every feed with a
+// flow above 0 is water alone by the exact rule for given compositions.
+// A second feed of toluene given closed (F = 0) brings nothing, and the
+// tank is refused as before; given 1 kmol/h of it, or a trace of 1e-9 of
+// it in the water, the tank holds a hydrocarbon, and its solve is left to
+// meet it (the stream that feeds the contents, FOUT and ZOUT, given at
+// the feeds' mix each time).
+struct UpFront {
+  const char* name;
+  double secondFlow;  // kmol/h of toluene on a second feed f2; below 0: none
+  double trace;       // toluene in f1's water
+  bool refused;
+};
+constexpr UpFront kUpFront[] = {{"a_closed_toluene_feed", 0.0, 0.0, true},
+                                {"an_open_toluene_feed", 1.0, 0.0, false},
+                                {"a_trace_of_toluene", -1.0, 1e-9, false}};
+TEST(TankWaterAloneUpFront, OnlyWhatTheGivenValuesDecideIsRefusedBeforeAnyStep) {
+  const std::string second = "IN_F.CONNECTION(\"f2\").";
+  for (const UpFront& c : kUpFront) {
+    SCOPED_TRACE(c.name);
+    Row r = water_alone::Alone(Tank("water_alone_beside", "Vapor-Liquid-FreeWater", 1.01325, 1.6, true));
+    const double first = 100.0, toluene = std::max(c.secondFlow, 0.0) + first * c.trace, fed = first + std::max(c.secondFlow, 0.0);
+    for (auto& [path, value] : r.fixes) {
+      if (path == Of(kFeed + "Z", "WATER")) value = 1.0 - c.trace;
+      if (path == Of(kFeed + "Z", "TOLUENE")) value = c.trace;
+      if (path == "FOUT") value = fed;
+      if (path == Of("ZOUT", "WATER")) value = (fed - toluene) / fed;
+      if (path == Of("ZOUT", "TOLUENE")) value = toluene / fed;
+    }
+    if (c.secondFlow >= 0.0) {
+      r.stubs.push_back({"IN_F", "f2"});
+      r.fixes.insert(r.fixes.end(), {{second + "F", c.secondFlow},
+                                     {Of(second + "Z", "WATER"), 0.0},
+                                     {Of(second + "Z", "TOLUENE"), 1.0},
+                                     {second + "H", water_toluene::LiquidFeedEnthalpy(25.0)},
+                                     {second + "P", 1.01325 + 0.5}});
+    }
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    if (c.refused) {
+      EXPECT_FALSE(solved.ok);
+      water_alone::ExpectNamedRefusal(solved.message, "Vapor-Liquid-FreeWater", AdviceFor(r));
+      water_alone::ExpectRefusedBeforeAnyStep(solved);
+    } else {
+      EXPECT_GT(solved.newton.iterations, 0) << solved.message;
+      EXPECT_EQ(solved.message.find("is water alone"), std::string::npos) << solved.message;
+    }
+  }
+}
+
+// In a run the holdups are states whose rates the run finds: the tank
+// under "Liquid-FreeWater" fed water alone, started from contents that
+// hold toluene, is refused nothing at the start, which stands at those
+// contents.
+TEST(TankWaterAloneUpFront, ARunFromContentsWithTolueneInsideStarts) {
+  const Row r = water_alone::Alone(Tank("water_alone_run", "Liquid-FreeWater", 1.01325, 0.0, true));
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  // The level follows the holdups in a run, which start as 15 kmol of the
+  // 30/70 liquid at 25 C; the product leaves at the feed's flow.
+  ASSERT_TRUE(s.fs.SetSpec("M.LEVEL", ZQ_Free)) << s.fs.Error();
+  constexpr double kHeld = 15.0;
+  for (const auto& [path, v] : Values{{"M.MC(\"WATER\")", kHeld * water_toluene::kWater},
+                                      {"M.MC(\"TOLUENE\")", kHeld * water_toluene::kToluene},
+                                      {"M.E", kHeld * water_toluene::LiquidFeedEnthalpy(25.0)}})
+    ASSERT_TRUE(s.fs.SetValue(path, KRValue(v))) << path << ": " << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetSpec("M.F_OUT", ZQ_Fixed)) << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetValue("M.F_OUT", KRValue(100.0))) << s.fs.Error();
+  zek::Integrator run(s.fs, run_options::RunAt(1e-6));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  EXPECT_NEAR(water_toluene::Get(s.fs, "M.MC(\"TOLUENE\")"), kHeld * water_toluene::kToluene, 1e-9);
+}
 
 // What it advises holds the same tank: under "Vapor-Liquid" the heated
 // rows' 100 kmol/h of liquid water at 25 C boil part at the package's
