@@ -218,6 +218,9 @@ void DelayHistory::Record(double t, bool alongside, bool bends) {
       }
     }
     // What no span reaches any more: all but one sample before t - span.
+    // A series no delay in force has asked yet (its branch not taken) has
+    // no span, and keeps its whole history for the span it will ask; it
+    // grows with the run's steps while its branch stays untaken.
     size_t drop = 0;
     while (s.asked && drop + 2 < s.samples.size() && s.samples[drop + 1].first <= t - s.longestSpan) ++drop;
     if (drop > 64) s.samples.erase(s.samples.begin(), s.samples.begin() + static_cast<long>(drop));

@@ -1317,12 +1317,12 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
     const double sign = m_sign[static_cast<size_t>(k)];
     if (sign * yv[k] < 0.0 && std::fabs(yv[k]) <= m_signSlack[static_cast<size_t>(k)]) yv[k] = 0.0;
   }
-  m_firstStep = {};
+  m_firstStep.pending = false;
   // No consistent start is to be had by holding the states: IDA's first
   // step, at order 1, goes on from the values the determined part of the
   // start gives.
   if (!m_indexOne) return restartHigherIndex(t, tout, error);
-  // IDA's y' of the last step, for the first step's retry (Step).
+  // IDA's y' where the restart begins, for the first step's retry (Step).
   m_firstStep.ratesBefore.assign(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + m_n);
   m_consistentStart = true;
   const bool ok = consistentStart(t, tout);
@@ -1771,6 +1771,8 @@ int IdaAdapter::Step(double tStop, double& reached) {
     if (h0 > 0.0 && h0 < std::fabs(tried)) {
       std::copy(m_firstStep.y.begin(), m_firstStep.y.end(), N_VGetArrayPointer(m_s->y));
       std::copy(m_firstStep.yp.begin(), m_firstStep.yp.end(), N_VGetArrayPointer(m_s->yp));
+      // IDAReInit sets IDA's counters to 0: the failed attempt's count.
+      m_banked = Total();
       if (IDAReInit(m_s->mem, m_firstStep.t, m_s->y, m_s->yp) == IDA_SUCCESS &&
           IDASetInitStep(m_s->mem, h0) == IDA_SUCCESS) {
         m_lastError.clear();

@@ -799,39 +799,54 @@ bool Integrator::integrateIda(double tEnd) {
     // at relTol 1e-9 and 1e-10 (stepped) and 3e-5 and 3e-6 (ramped) the run
     // stopped.  No run of the test programs but this tank's changes (at relTol
     // 1e-8 by a few steps fewer).
+    // A condition whose root crosses back into the side of its branch
+    // held keeps that branch.
+    auto heldBack = [&](size_t k) {
+      return k < found.size() && found[k] != 0 && (found[k] > 0) == (m_conditions[k] != 0);
+    };
     for (size_t k = 0; k < found.size() && k < changed.size(); ++k)
-      if (found[k] != 0 && (found[k] > 0) == (m_conditions[k] != 0)) changed[k] = m_conditions[k];
+      if (heldBack(k)) changed[k] = m_conditions[k];
+    // The conditions' branches just past the root, within IDA's own
+    // tolerance of it (`past`), IDA's interpolant left there; none where
+    // the step ends at the root.
+    auto justPast = [&](double& past) -> std::optional<std::vector<char>> {
+      past = std::min(m_ida->StepEnd(), m_t + m_ida->RootTolerance());
+      if (!(past > m_t) || !m_ida->At(past)) return std::nullopt;
+      const double was = m_t;
+      m_t = past;
+      std::vector<char> states = keptAtZero(m_system->ConditionStates(), ahead);
+      m_t = was;
+      return states;
+    };
+    bool movedPast = false;
     if (flag == IDA_ROOT_RETURN && changed == m_conditions) {
       // A margin exactly 0 at the root (IDA's iteration meets it in
       // round-off) leaves a strict comparison on its old side: the
       // branches are those just past it, within IDA's own tolerance.
-      const double past = std::min(m_ida->StepEnd(), m_t + m_ida->RootTolerance());
-      if (past > m_t && m_ida->At(past)) {
-        const double was = m_t;
-        m_t = past;
-        changed = keptAtZero(m_system->ConditionStates(), ahead);
-        if (changed == m_conditions) {
-          m_t = was;
+      double past = m_t;
+      if (const std::optional<std::vector<char>> states = justPast(past)) {
+        if (*states != m_conditions) {
+          changed = *states;
+          m_t = past;
+          movedPast = true;
+        } else {
           m_ida->At(m_t);
         }
       }
     }
     // IDA finds a root to its tolerance in time: a condition that crosses
     // within that tolerance past it crosses there too, and switches with
-    // it.  Taken alone, the first breaks the others' crossings apart: a
-    // pipe's flows along it, standing apart by their own tolerance near
-    // rest, cross the turn some 5e-15 h apart, and the restart on the
-    // inlet's pairs alone found every flow at rest.
-    if (flag == IDA_ROOT_RETURN && changed != m_conditions) {
-      const double past = std::min(m_ida->StepEnd(), m_t + m_ida->RootTolerance());
-      if (past > m_t && m_ida->At(past)) {
-        const double was = m_t;
-        m_t = past;
-        const std::vector<char> later = keptAtZero(m_system->ConditionStates(), ahead);
-        m_t = was;
+    // it (not one held back above, nor beyond a root already taken just
+    // past it).  Taken alone, the first breaks the others' crossings
+    // apart: a pipe's flows along it, standing apart by their own
+    // tolerance near rest, cross the turn some 5e-15 h apart, and the
+    // restart on the inlet's pairs alone found every flow at rest.
+    if (flag == IDA_ROOT_RETURN && changed != m_conditions && !movedPast) {
+      double past = m_t;
+      if (const std::optional<std::vector<char>> later = justPast(past)) {
         m_ida->At(m_t);
-        for (size_t k = 0; k < later.size() && k < changed.size(); ++k)
-          if (later[k] != m_conditions[k] && changed[k] == m_conditions[k]) changed[k] = later[k];
+        for (size_t k = 0; k < later->size() && k < changed.size(); ++k)
+          if ((*later)[k] != m_conditions[k] && changed[k] == m_conditions[k] && !heldBack(k)) changed[k] = (*later)[k];
       }
     }
     // IDA's root lies on its interpolant; a condition's own crossing lies
