@@ -343,8 +343,12 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
       // answer does not hold, where Newton's method found no step that
       // reduced the residuals.  At its dew point (within kAboveDew) the
       // weir's liquid at the dew's composition stands beside the vapour,
-      // and the trial's holdups are the state.
-      const bool dry = share >= 1.0 && wide > 1.0 + kAboveDew;
+      // and the trial's holdups are the state.  So only where the liquid
+      // that enters from above is given (a drum's, not a column stage's
+      // whose liquid from above is but a start of the walk's, which the
+      // column's answer may hold on the stage: a column of propane and
+      // butane so started ran its stages' T to absolute zero).
+      const bool dry = share >= 1.0 && wide > 1.0 + kAboveDew && ferrant_detail::Firmness(s, LIQIN.F) == 2;
       // One component boils at one T whatever its share of vapour: the
       // holdups tell the share.
       s.set(VF, dry ? 1.0 : vapour);
