@@ -18,6 +18,13 @@ namespace {
 // Halvings of the reacting stage's extent search: a start to a
 // millionth of the extent that uses up the first reactant.
 constexpr int kReactedBisections = 20;
+// The split's wide vapour fraction, 1 - ln sum z/K above the dew point,
+// stands past its clip 1 by more than this where the mix's dew pressure
+// at its T passes the stage's P by more than a billionth of it, as
+// vandor::kBelowBubble reads the clip at 0 below the bubble point.  A feed given at its dew point (the flash of the enthalpy
+// to 1e-9 K) stands within rounding of 1: some 1e-12 for methanol and
+// water at 0.1 bar.
+constexpr double kAboveDew = 1e-9;
 
 // The stage's own flash `f` at the composition `z` (its components'
 // shares in the stage's order), then its own walk.
@@ -318,17 +325,36 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
       }
     if (!(sum > 0.0)) contents = false;
     for (double& e : z) e /= sum;
+    const double wide = PFLASH2(1).VFW.Value();
     zek::EndStartTrial();
     if (contents && std::isfinite(t) && std::isfinite(share) && std::isfinite(vapour)) {
       auto& flash = PFLASH2(1);
       // The trial's T, over a user's guess where the duty gives the state
       // more firmly (`guessed`); elsewhere T is the trial's already.
       s.replace(T, t);
+      // A split with no liquid (its wide vapour fraction past its clip 1
+      // by more than kAboveDew, the mix above its dew point): the stage
+      // stands dry, holding vapour alone at the mix of what enters,
+      // and M is what its volume holds of that vapour.  The trial's
+      // holdups are no state of it: they hold the liquid that its weir
+      // or packing would hold at the dew's composition, many times the
+      // vapour, and a flash at their mix (beside n-hexane or benzene,
+      // a few kelvin above the dew point) splits with liquid that the
+      // answer does not hold, where Newton's method found no step that
+      // reduced the residuals.  At its dew point (within kAboveDew) the
+      // weir's liquid at the dew's composition stands beside the vapour,
+      // and the trial's holdups are the state.  So only where the liquid
+      // that enters from above is given (a drum's, not a column stage's
+      // whose liquid from above is but a start of the walk's, which the
+      // column's answer may hold on the stage: a column of propane and
+      // butane so started ran its stages' T to absolute zero).
+      const bool dry = share >= 1.0 && wide > 1.0 + kAboveDew && ferrant_detail::Firmness(s, LIQIN.F) == 2;
       // One component boils at one T whatever its share of vapour: the
       // holdups tell the share.
-      s.set(VF, vapour);
-      FlashAt(s, flash, z);
+      s.set(VF, dry ? 1.0 : vapour);
+      FlashAt(s, flash, dry ? in.composition() : z);
       Leave(s, in, share);
+      if (dry) s.shoot(139, M, [&] { s.follow(); });
       WeepStart(s);
       s.follow();
       return;

@@ -179,19 +179,10 @@ Row DrumRow(const Case& c) {
 //  - water beside n-hexane at 110 C beside free water: the residuals fall
 //    to rounding at the dry answer after some 30 steps, but the step there
 //    asks the feed's free water fraction, at 0, to move by more than its
-//    value;
-//  - "Vapor-Liquid" within 2 K above its dew point beside n-hexane (90 C,
-//    a quarter of a kelvin above it, and 2 K above) and benzene (2 K
-//    above): the package's split at the feed's T is dry, but the stage's
-//    start splits what enters with liquid (its wide vapour fraction 0.06
-//    to 0.8), and Newton's method ends without a step that reduces the
-//    residuals (n-hexane at 2 K above runs to its 50 iterations).
+//    value.
 bool Open(const Case& c) {
   const std::string other = c.other, phases = c.phases, tag = c.tag;
-  if (c.tray) return false;
-  if (OneLiquid(phases))
-    return (other == "N-HEXANE" && (tag == "90C" || tag == "2K_above_dew")) ||
-           (other == "BENZENE" && tag == "2K_above_dew");
+  if (c.tray || OneLiquid(phases)) return false;
   if (phases == "Vapor-Liquid-Liquid") return (other == "N-HEXANE" || other == "BENZENE") && tag == "130C";
   return other == "N-HEXANE" && tag == "110C";
 }
