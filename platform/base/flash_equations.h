@@ -156,17 +156,19 @@ void ClippedFractionUnder(M& m, int block, const char* name, const char* end, F&
   });
 }
 // The same whose branch from the top holds on below the top too where
-// `apart` fails (`below` is wide < upper && apart).  There that branch is
-// a law with no end at the top for the tie to bridge: the fraction is
+// `apart` fails (the branch below the top holds where wide < upper and
+// `apart`).  There that branch is a law with no end at the top for the
+// tie to bridge: the fraction is
 // the top itself, max(0, upper), on either side of it and on it, with no
 // slope of wide (weighed by 0, read as on the other branches), so that
 // the phase whose share is what the others leave is exactly absent.  The
 // tie's slopes hold under the condition `tied` (apart) alone, where the
 // branch from the top ends at it.
-template <class M, class F, class W, class U, class C, class A>
+template <class M, class F, class W, class U, class A>
 void ClippedFractionUnder(M& m, int block, const char* name, const char* end, const char* tied, F& fraction,
-                          W& wide, U upper, const C& below, const A& apart) {
+                          W& wide, U upper, const A& apart) {
   using namespace vandor::dsl;
+  const auto below = wide < upper && apart;
   m.block(block, [&] {
     m.cond(
         end, below,
@@ -221,7 +223,7 @@ template <class M, class F, class W, class U, class C>
 void ClippedFractionToAnEnd(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper,
                             const C& below) {
   using namespace vandor::dsl;
-  ClippedFractionUnder(m, block, name, end, "apart", fraction, wide, upper, wide < upper && below, below);
+  ClippedFractionUnder(m, block, name, end, "apart", fraction, wide, upper, below);
 }
 // The same where the branch below the top holds wherever wide < upper
 // (the vapour beside free water: ZQ_PROPS_FLASH2W).

@@ -150,7 +150,6 @@ void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& for
   auto formed = [&](const auto& z) {
     return sum(ComponentList, [z](const char* c) { return vandor::FormationHeat(c) * z(c); });
   };
-  auto at = [&](int i) { return [&, i](const char* c) -> auto& { return Z_(i, c); }; };
   auto held = [&](int i) {
     return perHour(E_(i)) +
            sum(ComponentList, [&, i](const char* c) { return vandor::FormationHeat(c) * perHour(MC_(i, c)); });
@@ -171,14 +170,12 @@ void ZQ_PIPE_INT::mixtureAndEnergyBlocks(M& m, const Layout& l, const Forms& for
   ZQ_REALPARAMETER& ucf13 = *UCF13;
   m.block(68, [&] {
     for (int i : each(range(1, last))) {
-      const auto z = at(i);
-      auto x = [&, i](const char* c) -> auto& { return X_(i, c); };
-      auto y = [&, i](const char* c) -> auto& { return Y_(i, c); };
       if (onePhase)
-        m.eq(phases == Phases::Vapour ? 129 : 130, E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * (H_(i) - formed(z))));
+        m.eq(phases == Phases::Vapour ? 129 : 130,
+             E_(i) + (ucf13 * P_(i) * V_(i) - M_(i) * (H_(i) - formed(forms.row(Z_, i)))));
       else if (flash)
-        m.eq(131, E_(i) + (ucf13 * P_(i) * VV_(i) -
-                           (ML_(i) * (HL_(i) - formed(x)) + MV_(i) * (HV_(i) - formed(y)))));
+        m.eq(131, E_(i) + (ucf13 * P_(i) * VV_(i) - (ML_(i) * (HL_(i) - formed(forms.row(X_, i))) +
+                                                     MV_(i) * (HV_(i) - formed(forms.row(Y_, i))))));
     }
   });
 
