@@ -92,6 +92,12 @@ bool NamedInOns(ZQ_STAGE& stage, const char* j) {
   return false;
 }
 
+// The feeds given by their flash temperature, for a note's advice:
+// `list` gains "T_ONC("j") = t C".
+void NameFeedTemperature(std::string& list, const char* j, double t) {
+  list += std::string(list.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " + zek::ShownNumber(t) + " C";
+}
+
 }  // namespace
 
 template <class Given>
@@ -180,8 +186,7 @@ bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& giv
                                      : EquilibriumEnthalpyOver(ComponentList, z, t, pf);
       if (!std::isfinite(h)) return false;
       in.add(c.F.v(), z, h);
-      byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +
-                       zek::ShownNumber(t) + " C";
+      NameFeedTemperature(byTemperature, j, t);
     }
   if (!enter(LIQIN.F, LIQIN.Z, LIQIN.H)) return false;
   // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
@@ -227,8 +232,7 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
       if (named && !given(c.H) && given(T_ONC(j)) && zek::GivenBySpec(P_RATON(j)) && s.known(H_ONC(j))) {
         closed = closed && vandor::GivenStream(ComponentList, c.F, c.Z, T_ONC(j));
         in.stream(s, ComponentList, c.F, c.Z, H_ONC(j));
-        byTemperature += std::string(byTemperature.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " +
-                         zek::ShownNumber(T_ONC(j).v()) + " C";
+        NameFeedTemperature(byTemperature, j, T_ONC(j).v());
       } else {
         enter(c.F, c.Z, c.H);
       }
