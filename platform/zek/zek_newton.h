@@ -293,7 +293,6 @@ class Newton {
   // The regularised step's doubled system, made when first needed.
   std::unique_ptr<KluSolver> m_lm;
   CscPattern m_lmCsc;
-  size_t m_lmTriplets = 0;
   std::vector<double> m_lmValues;
   int m_regularised = 0;
   // The start solved block by block: each row's triplets (from

@@ -127,18 +127,20 @@ bool Newton::RegularisedStep() {
     KluSolver& lm;
     ~Release() { lm.ReleaseFactors(); }
   } release{*m_lm};
-  std::vector<double> values(m_lmTriplets), rhs(2 * m_n);
+  std::vector<double> rhs(2 * m_n);
   for (double mu : {1e-6, 1e-4, 1e-2, 1.0, 1e2}) {
-    size_t t = 0;
+    // The triplets go straight to their places, in the order they were
+    // made: the system's largest array is not held twice at its peak.
+    std::fill(m_lmValues.begin(), m_lmValues.end(), 0.0);
+    const int* slot = m_lmCsc.slot.data();
     for (int p = 0; p < m_csc.Entries(); ++p) {
-      values[t++] = m_scaled[p];
-      values[t++] = m_scaled[p];
+      m_lmValues[*slot++] += m_scaled[p];
+      m_lmValues[*slot++] += m_scaled[p];
     }
     for (int i = 0; i < m_n; ++i) {
-      values[t++] = -1.0;
-      values[t++] = mu;
+      m_lmValues[*slot++] += -1.0;
+      m_lmValues[*slot++] += mu;
     }
-    m_lmCsc.Scatter(values.data(), m_lmValues.data());
     if (m_lm->Factor(m_lmValues.data()) != LinearStatus::Ok) continue;
     for (int i = 0; i < m_n; ++i) {
       rhs[i] = -m_f[i] / m_rowScale[i];
@@ -176,7 +178,6 @@ bool Newton::PrepareRegularised() {
     rows.push_back(i), cols.push_back(i);              // -I
     rows.push_back(m_n + i), cols.push_back(m_n + i);  // mu
   }
-  m_lmTriplets = rows.size();
   if (!m_lmCsc.Build(2 * m_n, rows, cols).empty()) return false;
   m_lmValues.assign(m_lmCsc.Entries(), 0.0);
   m_lm = std::make_unique<KluSolver>(m_opt.minRcond);
