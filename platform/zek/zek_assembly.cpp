@@ -1415,11 +1415,28 @@ void Assembly::applyHeld(const std::vector<char>* states) {
   }
 }
 
+// A condition by its object and name, with the quantities its test reads
+// (each once, named within the object where it is the object's own): the
+// conditions of a loop share a name, and their quantities tell them apart.
 std::string Assembly::ConditionName(int k) const {
   for (const auto& o : m_objects) {
     const auto& conditions = o.model->EquationRecord().conditions;
-    if (k < static_cast<int>(conditions.size())) return o.model->PathName() + ": " + conditions[k].name;
-    k -= static_cast<int>(conditions.size());
+    if (k >= static_cast<int>(conditions.size())) {
+      k -= static_cast<int>(conditions.size());
+      continue;
+    }
+    const std::string owner = o.model->PathName();
+    std::vector<std::string> read;
+    for (const ZQ_TreeNode& n : conditions[k].tree) {
+      if (n.kind != ZQ_TreeNode::Term || n.var == nullptr) continue;
+      std::string name = n.var->PathName();
+      if (name.size() > owner.size() + 1 && name.compare(0, owner.size(), owner) == 0 && name[owner.size()] == '.')
+        name.erase(0, owner.size() + 1);
+      if (std::find(read.begin(), read.end(), name) == read.end()) read.push_back(name);
+    }
+    std::string out = owner + ": " + conditions[k].name;
+    for (size_t r = 0; r < read.size(); ++r) out += (r == 0 ? " (on " : ", ") + read[r];
+    return read.empty() ? out : out + ")";
   }
   return "condition " + std::to_string(k);
 }

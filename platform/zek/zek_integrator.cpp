@@ -1113,12 +1113,20 @@ std::string Integrator::chattering(const std::string& conditions) const {
   return "a condition changes back and forth without progress at t = " + ShownNumber(m_t) + ": " + conditions;
 }
 
+// Each change once: the conditions of a loop over components that test
+// the same quantities change together, and are counted.
 std::string Integrator::changedConditions(const std::vector<char>& now) const {
+  std::vector<std::pair<std::string, int>> changes;
+  for (size_t k = 0; k < now.size() && k < m_conditions.size(); ++k) {
+    if (now[k] == m_conditions[k]) continue;
+    std::string change = m_system->ConditionName(static_cast<int>(k)) + (now[k] ? " now holds" : " no longer holds");
+    auto alike = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change; });
+    if (alike != changes.end()) ++alike->second;
+    else changes.emplace_back(std::move(change), 1);
+  }
   std::string out;
-  for (size_t k = 0; k < now.size() && k < m_conditions.size(); ++k)
-    if (now[k] != m_conditions[k])
-      out += (out.empty() ? "" : ", ") + m_system->ConditionName(static_cast<int>(k)) +
-             (now[k] ? " now holds" : " no longer holds");
+  for (const auto& [change, count] : changes)
+    out += (out.empty() ? "" : ", ") + change + (count > 1 ? " (" + std::to_string(count) + " alike)" : "");
   return out;
 }
 

@@ -1365,7 +1365,7 @@ TEST_P(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
   const auto& r = run.Report();
   EXPECT_EQ(r.switches, 1) << r.Summary();
   EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, 25.0 * (relTol * 2.25 + absTol) / 0.5);
-  EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
+  EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 (on H, HMAX) now holds");
   EXPECT_GT(t->H.v(), 2.25);
   EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
   // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
@@ -1386,7 +1386,7 @@ TEST_P(Switches, AStepPastAChangeOfFormIsSolvedOnTheBranchItEndsOn) {
   ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
   const auto& r = run.Report();
   EXPECT_EQ(r.switches, 1) << r.Summary();
-  EXPECT_EQ(r.lastSwitch, "J: ZQ_If1 no longer holds");
+  EXPECT_EQ(r.lastSwitch, "J: ZQ_If1 (on Y) no longer holds");
   EXPECT_NEAR(r.lastSwitchTime, 1.0, 1e-6);
   EXPECT_NEAR(j->X.v(), 2.0, 1e-9);
   EXPECT_NEAR(j->Y.v(), -2.0, 1e-9);

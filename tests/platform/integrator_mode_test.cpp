@@ -109,7 +109,7 @@ TEST_P(IntegratorMode, TheFirstStepStartsOnTheBranchOfItsMode) {
     ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
     const auto& r = run.Report();
     EXPECT_EQ(r.switches, 1) << r.Summary();
-    EXPECT_EQ(r.lastSwitch, "M: ZQ_If1 no longer holds");
+    EXPECT_EQ(r.lastSwitch, "M: ZQ_If1 (on MODE) no longer holds");
     EXPECT_LT(r.lastSwitchTime, 1e-6);
     EXPECT_NEAR(x->X.v(), 2.0 * rate, 1e-6 * rate);
     const std::vector<double>& mode = run.Series(0);

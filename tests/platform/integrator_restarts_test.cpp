@@ -145,7 +145,7 @@ TEST_P(IntegratorSwitchRestart, SettlesOnTheClosedFormPastTheSwitch) {
   }
   const auto& r = run.Report();
   EXPECT_EQ(r.switches, 1) << r.Summary();
-  EXPECT_EQ(r.lastSwitch, "T: full no longer holds") << r.Summary();
+  EXPECT_EQ(r.lastSwitch, "T: full (on X) no longer holds") << r.Summary();
   EXPECT_NEAR(r.lastSwitchTime, crossing, 1e-3 * crossing) << r.Summary();
 }
 
@@ -315,7 +315,7 @@ TEST(IntegratorRestarts, ARootWhoseMarginReturnsToTheBranchHeldSwitchesNothing) 
       }
       const auto& r = run.Report();
       EXPECT_EQ(r.switches, 1) << r.Summary();
-      EXPECT_EQ(r.lastSwitch, drained ? "T: over no longer holds" : "T: over now holds") << r.Summary();
+      EXPECT_EQ(r.lastSwitch, drained ? "T: over (on Y) no longer holds" : "T: over (on Y) now holds") << r.Summary();
       EXPECT_NEAR(r.lastSwitchTime, crossing, 1e-3 * crossing) << r.Summary();
     }
   }
@@ -586,7 +586,7 @@ TEST(IntegratorCrossingPart, AHolderBesideAnotherCrossesAsOnTheWholeSystem) {
     const CrossingRun whole = RunCrossing(build, paths, relTol, outputs, true, check);
     if (!part.ok || !whole.ok) continue;
     EXPECT_EQ(part.report.switches, 1);
-    EXPECT_EQ(part.report.lastSwitch, "T1: spilling now holds");
+    EXPECT_EQ(part.report.lastSwitch, "T1: spilling (on LV, TOP) now holds");
     EXPECT_NEAR(part.report.lastSwitchTime, crossing, tol * crossing);
     ExpectSameRuns(part, whole, relTol);
   }
@@ -632,7 +632,7 @@ TEST(IntegratorCrossingPart, AHolderThatFeedsOthersRestartsConsistently) {
     const CrossingRun whole = RunCrossing(build, paths, relTol, outputs, true, check);
     if (!part.ok || !whole.ok) continue;
     EXPECT_EQ(part.report.switches, 2);
-    EXPECT_EQ(part.report.lastSwitch, "T1: spilling now holds");
+    EXPECT_EQ(part.report.lastSwitch, "T1: spilling (on LV, TOP) now holds");
     EXPECT_NEAR(part.report.lastSwitchTime, spills, tol * spills);
     // The restarts' points on their new branches: the diverter's excess and
     // the fed holder's inflow follow the holder's outflow there as well.

@@ -567,7 +567,8 @@ TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
   const zek::IntegrationReport& report = run.Report();
   EXPECT_EQ(report.switches, 1) << report.Summary();
   // Branch 2 of both chains ends: each component's row and the enthalpy's.
-  EXPECT_EQ(report.lastSwitch, "M: ZQ_If141 no longer holds, M: ZQ_If141 no longer holds, M: ZQ_If144 no longer holds");
+  EXPECT_EQ(report.lastSwitch, "M: ZQ_If141 (on VAPOUT.F, FV_AB(\"a1\")) no longer holds (2 alike), "
+            "M: ZQ_If144 (on VAPOUT.F, FV_AB(\"a1\")) no longer holds");
   model_sheet::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, names, options.relTol);
   // The duty passes unchanged all along (T stays inside the duty's band).
   for (double q : run.Series(static_cast<int>(paths.size()) - 1)) EXPECT_NEAR(q, duty, 1e-12);

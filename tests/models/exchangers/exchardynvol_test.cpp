@@ -1403,7 +1403,7 @@ TEST_P(ExcharDynVolRun, ReverseFlowSwitchIsLocated) {
   ASSERT_TRUE(run.IntegrateTo(2.0 * at)) << run.Report().Summary();
   const zek::IntegrationReport& r = run.Report();
   EXPECT_EQ(r.switches, 1);
-  EXPECT_EQ(r.lastSwitch, "D: ZQ_If37 now holds");
+  EXPECT_EQ(r.lastSwitch, "D: ZQ_If37 (on IN_F_F) now holds");
   EXPECT_NEAR(r.lastSwitchTime, at, 2.0 * tau * volume);
   const auto& t = run.Times();
   for (size_t k = 0; k < t.size(); ++k) {

@@ -457,7 +457,7 @@ TEST_P(PipeCdp3RunWithoutFlow, PlugFlowWithoutFlow) {
   for (size_t i = 0; i < run.Times().size(); ++i)
     EXPECT_NEAR(run.Series(0)[i], tau, 1e-6 * tau) << "at " << run.Times()[i] * hours << " h";
   // The elapsed time passed the residence time within the run.
-  EXPECT_EQ(run.Report().lastSwitch, "H.P: ZQ_If13 now holds");
+  EXPECT_EQ(run.Report().lastSwitch, "H.P: ZQ_If13 (on TIMESCALER, TAU) now holds");
   EXPECT_NEAR(run.Report().lastSwitchTime * hours, tau, 1e-6 * tau);
   EXPECT_NEAR(get("P.VCUM"), 0.01 * 2 * tau, 1e-6 * tau);
   EXPECT_NEAR(get("P.FVOL0"), 0.01, 1e-12);

@@ -1522,7 +1522,7 @@ TEST_P(PipeInt2Reversal, FlowReversalOverARamp) {
   // the end flows jump there, the reverse forms taking the inlet's flow
   // from point 1 and the outlet's from the outlet section's momentum.
   ASSERT_GE(r.switches, 1) << r.Summary();
-  EXPECT_NE(r.lastSwitch.find("ZQ_If6 no longer holds"), std::string::npos) << r.lastSwitch;
+  EXPECT_NE(r.lastSwitch.find("ZQ_If6 (on FLOWREVBASIS, F_(0), EPS, F_MAX) no longer holds"), std::string::npos) << r.lastSwitch;
   const std::vector<double>& t = run.Times();
   const std::vector<double>& in = run.Series(0);
   const std::vector<double>& out = run.Series(1);

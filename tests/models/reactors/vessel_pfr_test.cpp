@@ -344,7 +344,7 @@ TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysAnEnthalpyStep) {
   const double tau = s.tau(), t1 = 2.0, arrival = TauBound(tau);
   ASSERT_GT(t1, tau);
   ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
-  EXPECT_EQ(run.Report().lastSwitch, "M: ZQ_If35 now holds");
+  EXPECT_EQ(run.Report().lastSwitch, "M: ZQ_If35 (on TIMESCALER, TAU) now holds");
   EXPECT_NEAR(run.Report().lastSwitchTime, tau, TauBound(tau));
   const double before = s.enthalpyIn, after = s.enthalpyIn + 0.002;
   s.set(Feed("f1", "H"), after);
