@@ -1084,7 +1084,7 @@ std::string Integrator::changedNote(const std::string& named, bool holder) const
     if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])) &&
         (named.empty() || named.find(read[k]->PathName() + " = ") == std::string::npos)) {
       std::string& list = m_schedule->Ramps().Moves(read[k]) ? ramped : changed;
-      list += (list.empty() ? "" : ", ") + read[k]->PathName() + " (" + ShownNumber(m_given[k]) + " to " + ShownNumber(given[k]) + ")";
+      list += (list.empty() ? "" : ", ") + read[k]->PathName() + " (" + ShownChange(m_given[k], given[k]) + ")";
     }
   std::string note;
   if (!changed.empty())

@@ -31,6 +31,20 @@ std::string ShownNumber(double x) {
   return s.str();
 }
 
+std::string ShownChange(double a, double b) {
+  std::string from = ShownNumber(a), to = ShownNumber(b);
+  for (int digits = 11; from == to && a != b && digits <= 17; ++digits) {
+    std::ostringstream s, t;
+    s.precision(digits);
+    t.precision(digits);
+    s << a;
+    t << b;
+    from = s.str();
+    to = t.str();
+  }
+  return from + " to " + to;
+}
+
 const char* LevelName(MessageLevel level) {
   switch (level) {
     case MessageLevel::Information:

@@ -29,6 +29,9 @@ ZEKMessageSink* MessageSink();
 
 // A number as a report shows it: ten significant digits.
 std::string ShownNumber(double x);
+// A change from `a` to `b` as "a to b", with as many more digits as tell
+// two different values apart (up to the 17 that tell any two).
+std::string ShownChange(double a, double b);
 
 // Reports `text` (lines separated by '\n') at `level`.
 void addDiagnostic(const std::string& text, MessageLevel level = MessageLevel::Warning);

@@ -2,6 +2,7 @@
 // line per line of text; on standard error only while no sink is set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,4 +48,20 @@ TEST(HostMessages, GoToStandardErrorWithoutASink) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "host warning: a note\n");
 }
 
+}  // namespace
+
+namespace {
+// A change is shown with the digits that tell its two ends apart: a ramp
+// of 20 bar by 1e-12 bar is not "20 to 20".
+TEST(HostMessages, AChangeShowsTheDigitsThatTellItsEndsApart) {
+  const struct {
+    double from, to;
+    const char* shown;
+  } rows[] = {{20.0, 21.5, "20 to 21.5"},
+              {20.0, 20.0 + 1e-9, "20 to 20.000000001"},
+              {20.0, 20.0 + 1e-12, "20 to 20.000000000001"},
+              {1.0, std::nextafter(1.0, 2.0), "1 to 1.0000000000000002"},
+              {-3.0, -3.0, "-3 to -3"}};
+  for (const auto& r : rows) EXPECT_EQ(zek::ShownChange(r.from, r.to), r.shown);
+}
 }  // namespace
