@@ -341,7 +341,8 @@ enum class Ends { AtRest, AtTheTurn, ShortOfTheTurn, Short };
 Ends End(const RampedCut& c) {
   if (c.thermal && c.relTol < 1e-5)
     return c.gas == &kNitrogenMethane && c.relTol < 1e-7 ? Ends::ShortOfTheTurn : Ends::AtTheTurn;
-  if ((c.gas == &kCarbonDioxide && c.relTol < 1e-7) || (c.gas == &kNitrogen && c.relTol > 1e-5)) return Ends::Short;
+  if (!c.thermal && ((c.gas == &kCarbonDioxide && c.relTol < 1e-7) || (c.gas == &kNitrogen && c.relTol > 1e-5)))
+    return Ends::Short;
   return Ends::AtRest;
 }
 std::vector<RampedCut> RampedCuts(Ends ends) {
