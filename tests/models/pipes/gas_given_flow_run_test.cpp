@@ -213,6 +213,7 @@ struct RampedCut {
   double relTol;
   bool thermal;
 };
+constexpr double kRampFrom = 0.05, kRampTo = 0.15, kRampSlope = kFlow / (kRampTo - kRampFrom);  // kmol/h per h
 class GasRampedCut : public ::testing::TestWithParam<RampedCut> {};
 TEST_P(GasRampedCut, RunsToRest) {
   const RampedCut& c = GetParam();
@@ -226,7 +227,7 @@ TEST_P(GasRampedCut, RunsToRest) {
   ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
   zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.Ramp("M.IN_F.F", 0.05, 0.15, 0.0)) << run.Report().message;
+  ASSERT_TRUE(run.Ramp("M.IN_F.F", kRampFrom, kRampTo, 0.0)) << run.Report().message;
   for (const double t : {0.1, 0.15, 0.2, 0.5}) ASSERT_TRUE(run.IntegrateTo(t)) << t << ": " << run.Report().Summary();
   for (int i = 0; i <= 5; ++i) {
     const std::string k = "(" + std::to_string(i) + ")";
@@ -239,20 +240,87 @@ TEST_P(GasRampedCut, RunsToRest) {
     EXPECT_NEAR(get("P_" + k), held, 1e-6 * held) << i;
   }
 }
-// The rows that stop short of rest (disabled), each naming its cause:
-//  - losing heat, at relTol 1e-6 and 1e-8, every gas: 2e-8 to 7e-8 h
-//    before the ramp ends, the feed at 2e-5 to 7e-5 kmol/h, F_(1) reaches
-//    0 and the run would take it below (to -4e-6 kmol/h), and the stop
-//    says a flow that cannot reverse is driven backwards.  Not the
-//    physics': at the stop (nitrogen, relTol 1e-6) the elements' pressures
-//    stand within 2e-12 of one another, P_(1) 9e-12 bar below P_(2),
-//    which the laminar law near rest (some 2e-6 bar per kmol/h) turns into
-//    that reverse flow, element 1 taking in 2.2e-5 kmol/h while the others
-//    drain at 1.6e-5 to 4.8e-5 each; element 1 stands 2.6e-6 K above the
-//    surroundings, and its cooling draws by hand at most some 1e-7 kmol/h
-//    (M / T dT/dt, its time constant M cv / UA at least 0.004 h), short of
-//    the feed.  The flows near rest carry what the holdups' tolerances
-//    leave of their pressures' differences (not mended).
+
+// Losing heat, near the ramp's end the first element takes in more gas
+// than the feed still brings, and the pipe, which carries its flows
+// forwards only, stops there.  Quasi-steady (the elements' thermal time
+// constant M cp / UA some 5e-6 h), element 1 stands above the
+// surroundings by what the feed carries in over the wall's UA, F_IN (H_IN
+// - H_a) / UA, so that its temperature falls with the feed at s (H_IN -
+// H_a) / UA (s the ramp's slope) and its gas contracts; its pressure, the
+// held outlet's and the laminar drops of the four sections after it
+// (32 mu DX v / D^2 each, some 2e-6 bar per kmol/h, v the velocity of the
+// section's flow), falls at 4 s k, k the drop per kmol/h, and its gas
+// expands.  Of ideal gas, M_1 = P DV / (R T_a), it fills at
+//   dM_1/dt = M_1 s ((H_IN - H_a) / (UA T_a) - 4 k / P),
+// 2.2e-5 (nitrogen) to 6.6e-5 kmol/h (methane), and its outflow F_(1) =
+// F_IN - dM_1/dt turns through 0 where the feed has fallen to that, some
+// 2e-8 to 7e-8 h before the ramp's end.  The elements after it, near the
+// surroundings' temperature and steady there, drain: element i's pressure
+// falls at (NPTS - i) s k, and it passes M_i s (NPTS - i) k / P more
+// than it takes in.  The run stops at the turn naming F_(1): at the stop
+// what element 1 takes in, F_IN - F_(1), is that fill within 1e-3 (the
+// run's within 4e-4 of it at relTol 1e-6 and 1e-8, every gas), what each
+// later element passes over what it takes in its drain within 1e-2
+// (within 2e-3), and the stop lies within half the turn's lead on the
+// ramp's end (nitrogen at relTol 1e-6 at 0.2 of it: every gas at that
+// relTol has F_(1) 4.4e-6 kmol/h past 0 before the run tells it from
+// rest).  Past the ramp's end the whole pipe, still cooling, would draw
+// gas back through its outlet as well (at relTol 1e-4, whose run does not
+// tell some 4e-4 kmol/h from rest, every flow turns to some -5e-5 kmol/h
+// and comes back to rest within 1e-4 h): held at its outlet's pressure, a
+// pipe that carries no reverse flow has no way to rest there.
+class GasRampedCutLosingHeat : public ::testing::TestWithParam<RampedCut> {};
+TEST_P(GasRampedCutLosingHeat, StopsWhereTheFirstElementDrawsBack) {
+  const RampedCut& c = GetParam();
+  const Gas& g = *c.gas;
+  const Row r = Make(*c.gas, kFlow, GasEnthalpy(*c.gas, kEntering), kAmbient, c.thermal);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  auto get = [&](const std::string& p) { return input_list::ValueAt(s.fs, p); };
+  const double held = get("OUT_P.P");
+  ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+  zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.Ramp("M.IN_F.F", kRampFrom, kRampTo, 0.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.1)) << run.Report().Summary();
+  ASSERT_FALSE(run.IntegrateTo(kRampTo)) << "past the turn of F_(1)";
+  const std::string& m = run.Report().message;
+  for (const char* part : {"M.F_(1) = ", "a flow that cannot reverse"})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+
+  // By hand: 100 m of 0.1 m in five points, four holdup elements of DV
+  // each, the duty's sections of DX = L / NPTS, U = 10 kW/m2/K.
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : g.names) data.push_back(ferrant::FindComponent(n));
+  const ferrant::PropertyPackage package(data);
+  constexpr double kL = 100.0, kD = 0.1, kU = 10.0, kPoints = 5.0;
+  const double pi = std::acos(-1.0), area = pi * kD * kD / 4.0, dx = kL / kPoints, dv = area * kL / (kPoints - 1.0);
+  const double t = kAmbient + 273.15, rho = held / (ferrant::kGasConstantBar * t);
+  const double ua = 0.0036 * kU * pi * kD * dx;  // GJ/h per K
+  const double mu = 1e-3 * package.VapourViscosity(kAmbient, g.z).v;  // Pa s
+  const double k = 1e-5 * 32.0 * mu * dx / (kD * kD) / (3600.0 * area * rho);  // bar per kmol/h
+  const double heat = GasEnthalpy(g, kEntering) - GasEnthalpy(g, kAmbient);
+  const double fills = rho * dv * kRampSlope * (heat / (ua * t) - 4.0 * k / held);
+  ASSERT_GT(fills, 0.0);
+  const double turn = kRampTo - fills / kRampSlope;
+
+  const double stop = run.Report().time, feed = kRampSlope * (kRampTo - stop);
+  EXPECT_NEAR(feed - get("F_(1)"), fills, 1e-3 * fills) << "stopped at " << stop;
+  EXPECT_NEAR(stop, turn, 0.5 * (kRampTo - turn));
+  // The elements after it drain forwards, their temperatures near the
+  // surroundings' and steady: element i's pressure falls at (NPTS - i) s
+  // k, and it passes that much more than it takes in.
+  const double drains = rho * dv * kRampSlope * k / held;
+  for (int i = 2; i <= 4; ++i) {
+    const double passes = get("F_(" + std::to_string(i) + ")") - get("F_(" + std::to_string(i - 1) + ")");
+    EXPECT_NEAR(passes, (kPoints - i) * drains, 1e-2 * (kPoints - i) * drains) << i;
+  }
+}
+
+// The rows that stop short, each for its cause (disabled):
 //  - adiabatic carbon dioxide at relTol 1e-8: 1.4e-9 h past the ramp's
 //    end IDA's corrector fails at steps of 4e-16 h, its replayed iteration
 //    moving VEL_(3) by 0.67 of its tolerance, the round-off at rest the
@@ -260,24 +328,40 @@ TEST_P(GasRampedCut, RunsToRest) {
 //  - adiabatic nitrogen at relTol 1e-4: the restart where the ramp ends
 //    finds no consistent point within the range, its search taking F_(1)
 //    to -0.018 kmol/h; the point before it, held to relTol 1e-4, stands
-//    some 70 of the tolerances (root mean square) from the consistent one.
-bool StopsShort(const RampedCut& c) {
-  if (c.thermal) return c.relTol < 1e-5;
-  return (c.gas == &kCarbonDioxide && c.relTol < 1e-7) || (c.gas == &kNitrogen && c.relTol > 1e-5);
+//    some 70 of the tolerances (root mean square) from the consistent one
+//    (the elements' pressures there some 1e-7 bar below the outlet's while
+//    their flows, 4e-5 to 9e-5 kmol/h, stand for drops of some 1e-10 bar).
+//  - nitrogen with methane losing heat at relTol 1e-8: the run stops 8e-10
+//    h short of F_(1)'s turn (at 8e-7 kmol/h), IDA's corrector failing at
+//    steps of 6e-17 h, its replayed iteration moving VEL_(4) by 0.2 of its
+//    tolerance, without naming the flow that turns.
+// Losing heat at relTol 1e-4 the run goes on past the turn, which it does
+// not tell from rest, and runs to rest.
+enum class Ends { AtRest, AtTheTurn, ShortOfTheTurn, Short };
+Ends End(const RampedCut& c) {
+  if (c.thermal && c.relTol < 1e-5)
+    return c.gas == &kNitrogenMethane && c.relTol < 1e-7 ? Ends::ShortOfTheTurn : Ends::AtTheTurn;
+  if (!c.thermal && ((c.gas == &kCarbonDioxide && c.relTol < 1e-7) || (c.gas == &kNitrogen && c.relTol > 1e-5)))
+    return Ends::Short;
+  return Ends::AtRest;
 }
-std::vector<RampedCut> RampedCuts(bool stopsShort) {
+std::vector<RampedCut> RampedCuts(Ends ends) {
   std::vector<RampedCut> rows;
   for (const Gas* g : {&kNitrogen, &kMethane, &kCarbonDioxide, &kHydrogen, &kNitrogenMethane})
     for (const double relTol : {1e-4, 1e-6, 1e-8})
       for (const bool thermal : {false, true})
-        if (StopsShort({g, relTol, thermal}) == stopsShort) rows.push_back({g, relTol, thermal});
+        if (End({g, relTol, thermal}) == ends) rows.push_back({g, relTol, thermal});
   return rows;
 }
 std::string RampedCutName(const ::testing::TestParamInfo<RampedCut>& i) {
   return std::string(i.param.gas->tag) + (i.param.thermal ? "_thermal" : "_adiabatic") + "_relTol_1em" +
          std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
 }
-INSTANTIATE_TEST_SUITE_P(Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(false)), RampedCutName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(true)), RampedCutName);
+INSTANTIATE_TEST_SUITE_P(Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(Ends::AtRest)), RampedCutName);
+INSTANTIATE_TEST_SUITE_P(Pipes, GasRampedCutLosingHeat, ::testing::ValuesIn(RampedCuts(Ends::AtTheTurn)),
+                         RampedCutName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(Ends::Short)), RampedCutName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasRampedCutLosingHeat, ::testing::ValuesIn(RampedCuts(Ends::ShortOfTheTurn)),
+                         RampedCutName);
 
 }  // namespace
