@@ -1,9 +1,11 @@
 // Regimes of water beside one hydrocarbon under "Vapor-Liquid-Liquid" at
-// 1 atm, on three holders from their defaults: a water-rich liquid alone
+// 1 atm, on six holders from their defaults: a water-rich liquid alone
 // (a hydrocarbon at 1e-6 and 1e-4, below its solubility), a
 // hydrocarbon-rich liquid alone (water at 1e-4 in toluene), two liquids
 // without vapour (30/70 at 25 C) and a vapour beside the water-rich liquid
-// alone (water and n-hexane half and half at 70 C).  The state is given
+// alone (water and n-hexane half and half at 70 C): the pumparound,
+// the condenser, the thermosyphon, the tee mixer, the machines' cooler and
+// the exchangers' side.  The state is given
 // by the enthalpy that stands it at its temperature (the package's ideal
 // enthalpies, as the holders' heat balances use them); the holder must
 // come to that temperature, with its liquids split as the test's own
@@ -186,6 +188,25 @@ Row Cooler(const Regime& c) {
   return r;
 }
 
+// The exchangers' side alone heating the mix as liquid at 20 C to the
+// state, 0.2 bar of drop to 1 atm (Q below 0: heat enters the stream).
+Row Side(const Regime& c) {
+  const Fluid f = FluidOf(c);
+  const double cold = f.package().LiquidEnthalpy(20.0, f.z).v;
+  Values fixes = holder_fluids::Stream("IN_F_", f, 100.0, cold);
+  for (auto& [path, value] : fixes)
+    if (path.rfind("IN_F_.", 0) == 0) path = "IN_F_" + path.substr(6);
+  fixes.insert(fixes.end(), {{"IN_F_P", kAtm + 0.2}, {"IN_F_T", 20.0}, {"IN_F_AV", 1.0}, {"PDROPR", 0.2},
+                             {"Q", -100.0 * (StateOf(c).h - cold)}, {"OTHERSIDEOUTT", 150.0}});
+  Row r{.name = std::string("exchanger_side_") + c.tag,
+        .type = "EXCHARSIDE",
+        .components = f.list(),
+        .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+        .fixes = fixes};
+  r.answer = [c](zek::Flowsheet& fs) { ExpectAnswer(fs, c, "PFLASH3(1)."); };
+  return r;
+}
+
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Regime& c : kRegimes) {
@@ -194,6 +215,7 @@ std::vector<Row> Rows() {
     rows.push_back(Thermosyphon(c));
     rows.push_back(TeeMixer(c));
     rows.push_back(Cooler(c));
+    rows.push_back(Side(c));
   }
   return rows;
 }
