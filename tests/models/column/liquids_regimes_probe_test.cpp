@@ -232,6 +232,9 @@ TEST_P(LiquidsRegimesProbe, SolvesFromTheDefaultsToTheOwnSplit) {
   EXPECT_LE(solved.newton.iterations, 30);
   r.answer(s.fs);
 }
+TEST_P(LiquidsRegimesProbe, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Holders, LiquidsRegimesProbe, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 }  // namespace
