@@ -1,11 +1,11 @@
 // Regimes of water beside one hydrocarbon under "Vapor-Liquid-Liquid" at
-// 1 atm, on six holders from their defaults: a water-rich liquid alone
+// 1 atm, on seven holders from their defaults: a water-rich liquid alone
 // (a hydrocarbon at 1e-6 and 1e-4, below its solubility), a
 // hydrocarbon-rich liquid alone (water at 1e-4 in toluene), two liquids
 // without vapour (30/70 at 25 C) and a vapour beside the water-rich liquid
 // alone (water and n-hexane half and half at 70 C): the pumparound,
-// the condenser, the thermosyphon, the tee mixer, the machines' cooler and
-// the exchangers' side.  The state is given
+// the condenser, the thermosyphon, the tee mixer, the machines' cooler, the
+// exchangers' side and the multi-zone stream.  The state is given
 // by the enthalpy that stands it at its temperature (the package's ideal
 // enthalpies, as the holders' heat balances use them); the holder must
 // come to that temperature, with its liquids split as the test's own
@@ -207,6 +207,24 @@ Row Side(const Regime& c) {
   return r;
 }
 
+// The multi-zone stream, three zones, each a third of the duty, its drop
+// shared 0.3, 0.3 and the rest: the last zone at the state.
+Row MultiZone(const Regime& c) {
+  Row r = Side(c);
+  r.name = std::string("exchanger_stream_") + c.tag;
+  r.type = "MEXCHARSTREAM";
+  r.options.insert(r.options.begin(), {{"N0", KRValue(1)}, {"NZ", KRValue(3)}});
+  double q = 0.0;
+  std::erase_if(r.fixes, [&](const auto& v) {
+    if (v.first == "Q") q = v.second;
+    return v.first == "Q" || v.first == "OTHERSIDEOUTT";
+  });
+  r.fixes.insert(r.fixes.end(), {{"DP_RATIO(1)", 0.3}, {"DP_RATIO(2)", 0.3}});
+  for (int k = 1; k <= 3; ++k) r.fixes.push_back({"ZONE(" + std::to_string(k) + ").Q", q / 3.0});
+  r.answer = [c](zek::Flowsheet& fs) { ExpectAnswer(fs, c, "ZONE(3).PFLASH3(1)."); };
+  return r;
+}
+
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Regime& c : kRegimes) {
@@ -216,6 +234,7 @@ std::vector<Row> Rows() {
     rows.push_back(TeeMixer(c));
     rows.push_back(Cooler(c));
     rows.push_back(Side(c));
+    rows.push_back(MultiZone(c));
   }
   return rows;
 }
