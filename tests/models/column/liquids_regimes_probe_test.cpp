@@ -256,4 +256,55 @@ TEST_P(LiquidsRegimesProbe, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 INSTANTIATE_TEST_SUITE_P(Holders, LiquidsRegimesProbe, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
+// The same regimes under "Vapor-Liquid-FreeWater" on the holders that
+// offer it: the free water pure, the hydrocarbon's liquid dissolving some
+// water by the package's activities.  A hydrocarbon only just present in
+// water stands as a liquid of its own beside the free water; water only
+// just present in toluene or benzene, below its solubility there, leaves
+// no free water; the vapour beside the free water alone holds it at the
+// water's own vapour pressure.
+void ExpectFreeWaterAnswer(zek::Flowsheet& fs, const Regime& r, const std::string& at) {
+  const double vf = At(fs, at + "VF"), lf1 = At(fs, at + "LF1"), lf2 = At(fs, at + "LF2");
+  switch (r.kind) {
+    case Kind::kOneLiquid:
+      EXPECT_NEAR(At(fs, at + "T"), r.t, 1e-4);
+      EXPECT_NEAR(vf, 0.0, 1e-9);
+      EXPECT_NEAR(lf1 + lf2, 1.0, 1e-9);
+      if (r.water > 0.5) {
+        EXPECT_GT(lf1, 0.0) << "the hydrocarbon's own liquid";
+        EXPECT_NEAR(lf2, r.water, 1e-3);
+      } else {
+        EXPECT_NEAR(lf2, 0.0, 1e-9) << "no free water below the water's solubility";
+      }
+      break;
+    case Kind::kTwoLiquids:
+      EXPECT_NEAR(At(fs, at + "T"), r.t, 1e-4);
+      EXPECT_NEAR(vf, 0.0, 1e-9);
+      EXPECT_LT(lf2, r.water);
+      EXPECT_NEAR(lf2, r.water, 0.01);
+      break;
+    case Kind::kVapourBesideWater:
+      EXPECT_NEAR(At(fs, at + "T"), r.t, 1e-6);
+      EXPECT_NEAR(vf, StateOf(r).vf, 1e-7);
+      EXPECT_NEAR(lf1, 0.0, 1e-9);
+      break;
+  }
+}
+
+std::vector<Row> FreeWaterRows() {
+  std::vector<Row> rows;
+  for (const Regime& c : kRegimes)
+    for (Row r : {Pumparound(c), Condenser(c), Thermosyphon(c), Side(c), MultiZone(c)}) {
+      r.name += "_free_water";
+      for (auto& [path, value] : r.options)
+        if (path == "VALIDPHASES") value = KRValue("Vapor-Liquid-FreeWater");
+      const std::string type = r.type;
+      const std::string at = type == "EXCHARSIDE" ? "PFLASH2W(1)." : type == "MEXCHARSTREAM" ? "ZONE(3).PFLASH2W(1)." : "";
+      r.answer = [c, at](zek::Flowsheet& fs) { ExpectFreeWaterAnswer(fs, c, at); };
+      rows.push_back(r);
+    }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(FreeWater, LiquidsRegimesProbe, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
+
 }  // namespace
