@@ -291,10 +291,25 @@ void ExpectFreeWaterAnswer(zek::Flowsheet& fs, const Regime& r, const std::strin
   }
 }
 
+// The furnace heating the mix as liquid at 20 C to the state, flow-driven
+// (it offers free water, not two liquids).
+Row Furnace(const Regime& c) {
+  const Fluid f = FluidOf(c);
+  const double cold = f.package().LiquidEnthalpy(20.0, f.z).v;
+  Values fixes = holder_fluids::Stream("IN_F.CONNECTION(\"f1\").", f, 100.0, cold);
+  fixes.insert(fixes.end(), {{"P", kAtm}, {"QR", 100.0 * (StateOf(c).h - cold)}});
+  return Row{.name = std::string("furnace_") + c.tag,
+             .type = "FURNACE",
+             .components = f.list(),
+             .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"PDRIVEN", KRValue(false)}},
+             .stubs = {{"IN_F", "f1"}},
+             .fixes = fixes};
+}
+
 std::vector<Row> FreeWaterRows() {
   std::vector<Row> rows;
   for (const Regime& c : kRegimes)
-    for (Row r : {Pumparound(c), Condenser(c), Thermosyphon(c), Side(c), MultiZone(c)}) {
+    for (Row r : {Pumparound(c), Condenser(c), Thermosyphon(c), Side(c), MultiZone(c), Furnace(c)}) {
       r.name += "_free_water";
       for (auto& [path, value] : r.options)
         if (path == "VALIDPHASES") value = KRValue("Vapor-Liquid-FreeWater");
