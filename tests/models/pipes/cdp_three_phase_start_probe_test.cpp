@@ -76,8 +76,7 @@ TEST(PipeCdpThreePhaseStartProbe, StartsAsVapourLiquidDoes) {
   for (const Feed& f : {BenzeneToluene(25.0), BenzeneToluene(160.0), WaterToluene()}) {
     SCOPED_TRACE(f.tag);
     const Started vl = Start(CdpRow(f, "Vapor-Liquid")), vll = Start(CdpRow(f, "Vapor-Liquid-Liquid"));
-    std::printf("%s: VL ok=%d it=%d P=%.9g T=%.9g | VLL ok=%d it=%d P=%.9g T=%.9g\n%s\n", f.tag, vl.ok, vl.iterations,
-                vl.pOut, vl.tOut, vll.ok, vll.iterations, vll.pOut, vll.tOut, vll.ok ? "" : vll.message.c_str());
+    RecordProperty(std::string(f.tag) + "_iterations", vll.iterations);
     ASSERT_TRUE(vll.ok) << vll.message;
     EXPECT_LE(vll.iterations, 30);
     if (std::string(f.tag) != "water_toluene") {
