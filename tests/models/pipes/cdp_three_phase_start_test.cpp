@@ -72,7 +72,7 @@ Started Start(const Row& r) {
           ok ? input_list::ValueAt(s.fs, "OUT_P.T") : NAN};
 }
 
-TEST(PipeCdpThreePhaseStartProbe, StartsAsVapourLiquidDoes) {
+TEST(PipeCdpThreePhaseStart, StartsAsVapourLiquidDoes) {
   for (const Feed& f : {BenzeneToluene(25.0), BenzeneToluene(160.0), WaterToluene()}) {
     SCOPED_TRACE(f.tag);
     const Started vl = Start(CdpRow(f, "Vapor-Liquid")), vll = Start(CdpRow(f, "Vapor-Liquid-Liquid"));

@@ -44,9 +44,9 @@ std::vector<NearBubbleRow> Rows() {
   return rows;
 }
 
-class OneLiquidThreePhaseProbe : public ::testing::TestWithParam<NearBubbleRow> {};
+class OneLiquidThreePhase : public ::testing::TestWithParam<NearBubbleRow> {};
 
-TEST_P(OneLiquidThreePhaseProbe, LeavesAsTheLiquidItEnteredAs) {
+TEST_P(OneLiquidThreePhase, LeavesAsTheLiquidItEnteredAs) {
   const NearBubbleRow& nb = GetParam();
   const Row& r = nb.row;
   const TypeRow& t = nb.type;
@@ -81,7 +81,7 @@ TEST_P(OneLiquidThreePhaseProbe, LeavesAsTheLiquidItEnteredAs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, OneLiquidThreePhaseProbe, ::testing::ValuesIn(Rows()),
+INSTANTIATE_TEST_SUITE_P(Pipes, OneLiquidThreePhase, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<NearBubbleRow>& i) { return i.param.row.name; });
 
 }  // namespace

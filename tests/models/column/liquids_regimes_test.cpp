@@ -239,8 +239,8 @@ std::vector<Row> Rows() {
   return rows;
 }
 
-class LiquidsRegimesProbe : public ::testing::TestWithParam<Row> {};
-TEST_P(LiquidsRegimesProbe, SolvesFromTheDefaultsToTheOwnSplit) {
+class LiquidsRegimes : public ::testing::TestWithParam<Row> {};
+TEST_P(LiquidsRegimes, SolvesFromTheDefaultsToTheOwnSplit) {
   const Row& r = GetParam();
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -251,10 +251,10 @@ TEST_P(LiquidsRegimesProbe, SolvesFromTheDefaultsToTheOwnSplit) {
   EXPECT_LE(solved.newton.iterations, 30);
   r.answer(s.fs);
 }
-TEST_P(LiquidsRegimesProbe, GivenValuesThatCannotBeAreRefusedByPath) {
+TEST_P(LiquidsRegimes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
-INSTANTIATE_TEST_SUITE_P(Holders, LiquidsRegimesProbe, ::testing::ValuesIn(Rows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Holders, LiquidsRegimes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
 // The same regimes under "Vapor-Liquid-FreeWater" on the holders that
 // offer it: the free water pure, the hydrocarbon's liquid dissolving some
@@ -320,6 +320,6 @@ std::vector<Row> FreeWaterRows() {
     }
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(FreeWater, LiquidsRegimesProbe, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(FreeWater, LiquidsRegimes, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
 
 }  // namespace
