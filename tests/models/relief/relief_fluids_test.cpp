@@ -479,8 +479,23 @@ std::vector<Row> BlockRows() {
   // Water with a trace of toluene (1e-4, below its solubility in water)
   // under "Vapor-Liquid-Liquid": one water-rich liquid, liquid 2 alone.
   const Fluid waterTrace = {"water_trace_toluene_3bar", {"WATER", "TOLUENE"}, {0.9999, 1e-4}, 3.0, 0.0};
-  rows.push_back(LiquidRelief(waterTrace.name + "_two_liquids", kIncompressible,
-                              {waterTrace, {40.0}, 1.0, 100.0, "Vapor-Liquid-Liquid"}, kAreaRatio));
+  {
+    // The split: no vapour and no toluene-rich liquid at the inlet or at
+    // the outlet; the water-rich liquid (the second, in the liquid-liquid
+    // order) holds it all.
+    Row trace = LiquidRelief(waterTrace.name + "_two_liquids", kIncompressible,
+                             {waterTrace, {40.0}, 1.0, 100.0, "Vapor-Liquid-Liquid"}, kAreaRatio);
+    trace.answer = [flux = trace.answer](zek::Flowsheet& fs) {
+      flux(fs);
+      for (const char* at : {"", "O"}) {
+        const std::string tag = at;
+        EXPECT_NEAR(ValueAt(fs, "LF2" + tag), 1.0, 1e-9) << "LF2" << tag;
+        EXPECT_NEAR(ValueAt(fs, "LF1" + tag), 0.0, 1e-9) << "LF1" << tag;
+      }
+      EXPECT_NEAR(ValueAt(fs, "VF"), 0.0, 1e-9);
+    };
+    rows.push_back(trace);
+  }
   for (double flow : {1e-3, 100.0, 1e5})
     rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled_static_inlet" + FlowTag(flow), kIncompressible,
                                 {kWater, Subcooled(kWater, 20.0), 1.0, flow, "Liquid-Only", true, 0.6}, kAreaRatio));
