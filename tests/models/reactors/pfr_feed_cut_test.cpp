@@ -272,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(
 // that pass), and that residual stopped ten ramped rows that pass, each
 // where the far end crosses a sample of a ramp's history (the rising
 // chords of the restore ramp's head, the falling ones of the cut ramp's
-// tail).
+// tail).  A history smooth within a ramp does not mend them: VCUM's
+// history rising as its own rate (IDA's y') does between samples
+// passed three of these rows (the full vessel at 1e-10, on round-off)
+// and stopped 24 ramped rows that pass, where TAU's far end runs
+// through the cut ramp's last segment and its slope falls to EPS
+// within it (platform/zek/README.md, zek_delays.h).
 INSTANTIATE_TEST_SUITE_P(DISABLED_Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(true)), CutName);
 
 }  // namespace
