@@ -533,6 +533,29 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // their faces through the turn, each face carrying the state of the point
 // upwind of it (the upwind pairs written on fixed faces), not a change of
 // the relation alone.
+// Written so in part (not kept): the face after point k carrying F_(k)
+// signed along the pipe whichever way it runs, and the state of the point
+// upwind of it by its own sign, F_(k) Z_(k+1) + max(F_(k), 0) (Z_(k) -
+// Z_(k+1)) in the elements' component and energy balances (no condition:
+// what a face carries passes 0 with its flow); each face's momentum
+// balance, drop and acceleration the forward ones; a full liquid element's
+// flow relation F_(i) - F_(i-1) = 1000 (V_ - DV_) / DV_ (max(F_(i-1), 0) +
+// max(-F_(i), 0)), what leaves less what enters the fill's excess of what
+// enters (forwards F_(i) = F_(i-1) (...), back F_(i-1) = F_(i) (...), and
+// the two faces pass 0 together); the end points' pairs kept, tested on
+// the end faces' flows, the outlet stream the last face's.  The liquid
+// alone losing heat at relTol 1e-4 then moved with the pressures past the
+// turn under the end flows' test, and under the local flows' test ran to
+// the turn and stopped at the outlet point's switch (QR_(5) off by 1.4e6
+// of its tolerance at 0.5000000002 h).  But the start walk follows no
+// balance that reads its element's both neighbours, nor a march backwards
+// through faces whose momentum reads the point downstream: the steady
+// starts of the other rows found no answer in Newton's 50 iterations, and
+// 127 rows that pass stopped.  Written so, the balances need the upwind
+// side chosen per face by a condition (the walk then sees the upwind point
+// alone), the flow relation the max form (a condition at -EPS on ratios
+// that turn round switches back and forth), and the start's march
+// backwards a shot of each point's pressure on its face's momentum.
 bool StandsAtRest(const Through& r) {
   if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
   const std::string name = r.forms->name;
