@@ -317,7 +317,12 @@ std::vector<FluidRun> Runs() {
 //       fill's check above, to 5 % of the fill, does not take;
 //     - hydrogen both ways to rest at 1e-8: at the ramp's end the pairs of
 //       the totals and of the outlet point (conditions 78, 79 and 125)
-//       switch back and forth without progress (0.5000000076 h);
+//       switch back and forth without progress (0.5000000076 h).  With the
+//       totals tested on the outlet point's pair's flow, F_(NPTS - 1) (the
+//       outlet section's parts summed where its momentum is in force), this
+//       row ran through, but hydrogen both ways past zero at 1e-8 stopped,
+//       the pairs of the inlet point and of the elements (conditions 6, 15,
+//       30, 35, 57) switching back and forth at 0.5000000043 h (not kept);
 //     - carbon dioxide at 1e-8 and 1e-10, either drive and ramp: the run
 //       stops within 1e-5 h (1e-8) and 2e-3 h (1e-10) of the pressures'
 //       meeting with the elements' liquid holdups or flows a round-off
