@@ -190,14 +190,20 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
   const Row r = AsGiven(DrivenRow(c, t, p.drive, c.p - drop), fluid, t);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  // The pipe's own flow at its outlet end: the last point's (PIPE_INT2's
+  // F_(NPTS); without reverse flow the outlet stream's is its clip at 0),
+  // else the outlet stream's.
+  int points = 0;
+  while (!std::isnan(get("F_(" + std::to_string(points + 1) + ")"))) ++points;
+  const std::string leaving = points > 0 ? "F_(" + std::to_string(points) + ")" : At(t, "OUT_P", "F");
   zek::Integrator run(s.fs, pipe_test::SteadyRunAt(p.relTol));
   ASSERT_TRUE(run.Record("M." + At(t, "IN_F", "F"))) << run.Report().message;
-  ASSERT_TRUE(run.Record("M." + At(t, "OUT_P", "F"))) << run.Report().message;
+  ASSERT_TRUE(run.Record("M." + leaving)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const std::string outlet = "M." + At(t, "OUT_P", "P");
   const double span = p.pastZero ? 1.0 : 0.5;
   ASSERT_TRUE(run.Ramp(outlet, 0.0, span, to)) << run.Report().message;
-  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
   const double within = p.relTol * c.flow;
   // A gas fills the distributed pipe while its outlet's pressure rises:
   // its outlet passes that much less than its inlet takes in, each end
@@ -223,7 +229,7 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
         const double at = run.Report().time, dp = c.p - get(At(t, "OUT_P", "P"));
         EXPECT_LT(at, 0.5);
         EXPECT_GT(dp, 0.0) << "at " << at;
-        EXPECT_NEAR(get(At(t, "OUT_P", "F")), 0.0, within) << "at " << at;
+        EXPECT_NEAR(get(leaving), 0.0, within) << "at " << at;
         const double whole = LawFlow(fluid, c, dp), ends = LawFlow(fluid, c, dp, Gas::EndsMean);
         const double slack = 0.05 * fill + 1e-5 * c.flow;
         EXPECT_GE(fill / 2, std::min(whole, ends) - slack) << "at " << at;
