@@ -533,6 +533,33 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // their faces through the turn, each face carrying the state of the point
 // upwind of it (the upwind pairs written on fixed faces), not a change of
 // the relation alone.
+// Written so in part (not kept): the face after point k carrying F_(k)
+// signed along the pipe whichever way it runs, and the state of the point
+// upwind of it by its own flow's test, in the elements' component and
+// energy balances; each face's momentum balance, drop and acceleration
+// the forward ones; a full liquid element's flow relation F_(i) - F_(i-1)
+// = 1000 (V_ - DV_) / DV_ (max(F_(i-1), 0) + max(-F_(i), 0)), what leaves
+// less what enters the fill's excess of what enters (forwards F_(i) =
+// F_(i-1) (...), back F_(i-1) = F_(i) (...), the two faces passing 0
+// together; a test at -EPS on ratios that turn round would switch back and
+// forth); the end points' pairs kept, on the end faces' flows, the outlet
+// stream the last face's.  With the upwind state written without a
+// condition, F_(k) Z_(k+1) + max(F_(k), 0) (Z_(k) - Z_(k+1)), the start
+// walk follows no balance that reads its element's both neighbours, the
+// steady starts of the other reverse-flow rows found no answer in Newton's
+// 50 iterations, and 127 rows that pass stopped.  With each face's side
+// chosen by a condition (two nested per balance) the forward starts went,
+// and 55 rows that pass stopped: the steady solves started with the flow
+// reversed (StartedBack, DrivenBothWays and PipeFixes backwards), whose
+// march backwards reads the momentum of a face whose point downstream it
+// has not reached, and left points at -273.15 C; the gases both ways past
+// zero; the liquid losing heat at the turn (0.5000000002 h, the end
+// points' duties Q_(0) or QR_(5) outside their error test, or no step of
+// 3.8e-10 h converging).  Of the rows below only
+// the liquid alone under the end flows' test at relTol 1e-4 ran through.
+// The end points' passing forms, made for flows whose faces change with
+// their sign, would need writing anew on the fixed faces, and the march
+// backwards a shot of each point's pressure on its face's momentum.
 bool StandsAtRest(const Through& r) {
   if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
   const std::string name = r.forms->name;

@@ -171,8 +171,12 @@ class FluidsThroughZero : public ::testing::TestWithParam<FluidRun> {};
 // follows the law at every output time, through zero to the case's flow
 // reversed, within the run's tolerance on it; ramped to the inlet's
 // pressure alone the pipe comes to rest.  Where it may not, no step takes
-// the flow below 0, and past zero the run stops where the pressures meet,
-// naming the direction.
+// either end's flow below 0, and past zero the run stops where the
+// pressures meet, naming the direction.  A gas that fills the distributed
+// pipe as its outlet's pressure rises turns at its outlet first: where
+// the outlet's flow at the pressures' meeting, the fill's half short of
+// the law's 0, passes the run's tolerance on a flow, the run stops where
+// the outlet comes to rest, before the pressures meet, on either ramp.
 TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
   const FluidRun& p = GetParam();
   const UserFluid& fluid = *p.fluid;
@@ -186,13 +190,20 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
   const Row r = AsGiven(DrivenRow(c, t, p.drive, c.p - drop), fluid, t);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+  // The pipe's own flow at its outlet end: the last point's (PIPE_INT2's
+  // F_(NPTS); without reverse flow the outlet stream's is its clip at 0),
+  // else the outlet stream's.
+  int points = 0;
+  while (!std::isnan(get("F_(" + std::to_string(points + 1) + ")"))) ++points;
+  const std::string leaving = points > 0 ? "F_(" + std::to_string(points) + ")" : At(t, "OUT_P", "F");
   zek::Integrator run(s.fs, pipe_test::SteadyRunAt(p.relTol));
   ASSERT_TRUE(run.Record("M." + At(t, "IN_F", "F"))) << run.Report().message;
+  ASSERT_TRUE(run.Record("M." + leaving)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const std::string outlet = "M." + At(t, "OUT_P", "P");
   const double span = p.pastZero ? 1.0 : 0.5;
   ASSERT_TRUE(run.Ramp(outlet, 0.0, span, to)) << run.Report().message;
-  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
   const double within = p.relTol * c.flow;
   // A gas fills the distributed pipe while its outlet's pressure rises:
   // its outlet passes that much less than its inlet takes in, each end
@@ -200,10 +211,31 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
   // nothing, and a liquid does not give with pressure.
   const bool holds = fluid.gas && t.type == Type::Int2Driven;
   const double fill = holds ? FillRate(fluid, c, (to - c.p + drop) / span) : 0.0;
+  const bool outletTurns = p.drive == Drive::Forward && fill / 2 > within;
+  bool stopped = false;
   for (int k = 0; k <= 12; ++k) {
     const double time = 0.1 * k;
     if (k > 0) {
       const bool ok = run.IntegrateTo(time);
+      // The run ends at the outlet's turn, short of the output time where
+      // the pressures meet, naming the direction; there the outlet is at
+      // rest, the pressures still drive the inlet forwards, and the law's
+      // flow at that drop is the fill's half, as its end flows take it
+      // while the run follows the ramp (below).
+      if (outletTurns && time > 0.5 - 1e-9) {
+        stopped = true;
+        EXPECT_FALSE(ok) << "past the outlet's turn at " << time;
+        EXPECT_NE(run.Report().message.find("backwards"), std::string::npos) << run.Report().message;
+        const double at = run.Report().time, dp = c.p - get(At(t, "OUT_P", "P"));
+        EXPECT_LT(at, 0.5);
+        EXPECT_GT(dp, 0.0) << "at " << at;
+        EXPECT_NEAR(get(leaving), 0.0, within) << "at " << at;
+        const double whole = LawFlow(fluid, c, dp), ends = LawFlow(fluid, c, dp, Gas::EndsMean);
+        const double slack = 0.05 * fill + 1e-5 * c.flow;
+        EXPECT_GE(fill / 2, std::min(whole, ends) - slack) << "at " << at;
+        EXPECT_LE(fill / 2, std::max(whole, ends) + slack) << "at " << at;
+        break;
+      }
       if (StoppedAtTheTurn(ok, run, time, p.drive == Drive::Forward && p.pastZero)) break;
       ASSERT_TRUE(ok) << run.Report().Summary();
     }
@@ -235,9 +267,10 @@ TEST_P(FluidsThroughZero, FollowsTheLawThroughZeroFlow) {
     }
   }
   if (p.drive == Drive::Forward) {
-    for (size_t k = 0; k < run.Times().size(); ++k) EXPECT_GE(run.Series(0)[k], -within) << "at " << run.Times()[k];
+    for (size_t k = 0; k < run.Times().size(); ++k)
+      for (const int end : {0, 1}) EXPECT_GE(run.Series(end)[k], -within) << "end " << end << " at " << run.Times()[k];
   }
-  if (!p.pastZero) {
+  if (!p.pastZero && !stopped) {
     EXPECT_NEAR(get(At(t, "IN_F", "F")), 0.0, within);
     EXPECT_NEAR(get(At(t, "OUT_P", "F")), 0.0, within);
   }
@@ -274,23 +307,28 @@ std::vector<FluidRun> Runs() {
 //    zero (the element that gas enters from both ends keeping its forward
 //    forms, its pairs tested on the flow entering it); forwards only, every
 //    gas at 1e-4 comes to rest, and hydrogen at 1e-4 stops at the turn past
-//    zero.  Those that do not:
-//     - forwards only at 1e-6 and 1e-8, every gas, either ramp: the
-//       outlet's flow, whose range ends at 0 without reverse flow, would
-//       turn a fill's time before the pressures meet (within 4e-8 h of
-//       0.5 h at 1e-6), and the run stops there naming it ("backwards"):
-//       past zero before the turn the check above looks for, to rest short
-//       of rest.  A pipe that cannot take gas in at its outlet has its
-//       outlet's flow at rest from there while its inlet fills it, as a
-//       check valve's would, which this pipe's equations do not hold
-//       (carbon dioxide at 1e-8 and 1e-10 stops earlier, below);
+//    zero.  Forwards only at 1e-6 and 1e-8, either ramp, the outlet's flow,
+//    whose range ends at 0 without reverse flow, turns a fill's time before
+//    the pressures meet (within 4e-8 h of 0.5 h at 1e-6), and the run
+//    stops there naming it ("backwards"), as the check above looks for.
+//    Those that do not:
 //     - forwards only past zero, carbon dioxide and ammonia at 1e-4: the
-//       outlet stands at rest from where the inlet's flow falls short of
-//       the fill (as a check valve's would), which the fill's check above
-//       does not take;
+//       outlet's flow at the pressures' meeting, half the fill below 0, is
+//       within the run's tolerance on a flow (2.4e-3 kmol/h against 1.1e-2,
+//       4.8e-4 against 5.7e-3), so the run passes the outlet's turn with it
+//       at rest, as a check valve's would (-3.8e-6 kmol/h at 0.5 h, the
+//       inlet's 3.0e-4), and stops where the inlet turns, 6.6e-8 h past
+//       the meeting (ammonia), the drop there -4e-9 bar: the stop is at the
+//       turn, but at 0.5 h its inlet takes in short of the fill, which the
+//       fill's check above, to 5 % of the fill, does not take;
 //     - hydrogen both ways to rest at 1e-8: at the ramp's end the pairs of
 //       the totals and of the outlet point (conditions 78, 79 and 125)
-//       switch back and forth without progress (0.5000000076 h);
+//       switch back and forth without progress (0.5000000076 h).  With the
+//       totals tested on the outlet point's pair's flow, F_(NPTS - 1) (the
+//       outlet section's parts summed where its momentum is in force), this
+//       row ran through, but hydrogen both ways past zero at 1e-8 stopped,
+//       the pairs of the inlet point and of the elements (conditions 6, 15,
+//       30, 35, 57) switching back and forth at 0.5000000043 h (not kept);
 //     - carbon dioxide at 1e-8 and 1e-10, either drive and ramp: the run
 //       stops within 1e-5 h (1e-8) and 2e-3 h (1e-10) of the pressures'
 //       meeting with the elements' liquid holdups or flows a round-off
@@ -353,9 +391,8 @@ bool StopsShort(const FluidRun& r) {
   if (name == "ammonia_liquid") return r.relTol < 1e-9 && !(r.type == Type::Int2Driven && r.drive == Drive::Forward);
   if (r.type == Type::Int2Driven && r.fluid->gas) {
     if (r.relTol > 1e-5) return r.drive == Drive::Forward && r.pastZero && name != "hydrogen";
-    if (r.drive == Drive::Forward) return true;
     if (r.relTol > 1e-7) return false;
-    return name == "carbon_dioxide" || (name == "hydrogen" && !r.pastZero);
+    return name == "carbon_dioxide" || (name == "hydrogen" && r.drive == Drive::Both && !r.pastZero);
   }
   return false;
 }
