@@ -7,6 +7,7 @@
 #pragma once
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "platform/base/free_water_models.h"
 
@@ -84,6 +85,39 @@ struct EachFeed {
 };
 template <class Names, class FlowOf, class ZOf>
 EachFeed(Names&, FlowOf, ZOf) -> EachFeed<Names, FlowOf, ZOf>;
+// A reverse state `Z` entering by the far end while `flow`, the flow the
+// forward way (a steady holder's inlet flow, which its outlet's then
+// equals), runs back below 0.
+template <class F, class Zs>
+struct BackFeed {
+  F& flow;
+  Zs& Z;
+};
+template <class F, class Zs>
+BackFeed(F&, Zs&) -> BackFeed<F, Zs>;
+// A feed whose flow the solve finds (steam its pressures drive, a vapour
+// that may run back in): whatever that flow, it brings water alone or
+// nothing exactly where its given composition `Z` is water alone, and it
+// is never what makes something enter.
+template <class Zs>
+struct FoundFlowFeed {
+  Zs& Z;
+};
+template <class Zs>
+FoundFlowFeed(Zs&) -> FoundFlowFeed<Zs>;
+// Each connection `j` of `names` brings the liquid part of its flow
+// `flowOf(j)` of composition `zOf(j)` (a stream from above, whose own
+// flash parts it, its vapour passing the holder by): weighed as a feed
+// by its given flow and composition, but never what makes something
+// enter, its part being one the solve finds.
+template <class Names, class FlowOf, class ZOf>
+struct EachPartFeed {
+  Names& names;
+  FlowOf flowOf;
+  ZOf zOf;
+};
+template <class Names, class FlowOf, class ZOf>
+EachPartFeed(Names&, FlowOf, ZOf) -> EachPartFeed<Names, FlowOf, ZOf>;
 
 namespace water_alone_detail {
 
@@ -97,7 +131,7 @@ namespace water_alone_detail {
 // of any composition passes; Inflow what it brings, max(F, 0), and Water
 // the water of that, for the mix's fraction the message shows.
 template <class List, class F, class Zs>
-auto Other(List& list, const char* water, F& flow, Zs& Z) {
+auto Other(List& list, const char* water, F&& flow, Zs& Z) {
   using namespace vandor::dsl;
   return min(flow, sum(list, [&Z](const char* c) { return abs(Z(c)); }) - Z(water));
 }
@@ -150,6 +184,86 @@ auto Water(List&, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
                           [&f, water](const char* j) { return vandor::dsl::max(f.flowOf(j), 0.0) * f.zOf(j)(water); });
 }
 
+template <class List, class F, class Zs>
+auto Entering(List&, const char*, const BackFeed<F, Zs>& f) {
+  return -vandor::dsl::term(f.flow);
+}
+template <class List, class F, class Zs>
+auto Others(List& list, const char* water, const BackFeed<F, Zs>& f) {
+  return Other(list, water, -vandor::dsl::term(f.flow), f.Z);
+}
+template <class List, class F, class Zs>
+auto Shorts(List&, const char* water, const BackFeed<F, Zs>& f) {
+  using namespace vandor::dsl;
+  return max(f.Z(water) - std::numeric_limits<double>::denorm_min(), term(f.flow));
+}
+template <class List, class F, class Zs>
+auto Inflow(List&, const char*, const BackFeed<F, Zs>& f) {
+  return vandor::dsl::max(-vandor::dsl::term(f.flow), 0.0);
+}
+template <class List, class F, class Zs>
+auto Water(List&, const char* water, const BackFeed<F, Zs>& f) {
+  return vandor::dsl::max(-vandor::dsl::term(f.flow), 0.0) * f.Z(water);
+}
+
+// A measure a feed does not weigh in (what a found flow brings), left out
+// of the largest, least or sum.
+struct Unweighed {};
+
+template <class List, class Zs>
+Unweighed Entering(List&, const char*, const FoundFlowFeed<Zs>&) {
+  return {};
+}
+template <class List, class Zs>
+auto Others(List& list, const char* water, const FoundFlowFeed<Zs>& f) {
+  using namespace vandor::dsl;
+  return sum(list, [&f](const char* c) { return abs(f.Z(c)); }) - f.Z(water);
+}
+template <class List, class Zs>
+auto Shorts(List&, const char* water, const FoundFlowFeed<Zs>& f) {
+  return f.Z(water) - std::numeric_limits<double>::denorm_min();
+}
+template <class List, class Zs>
+Unweighed Inflow(List&, const char*, const FoundFlowFeed<Zs>&) {
+  return {};
+}
+template <class List, class Zs>
+Unweighed Water(List&, const char*, const FoundFlowFeed<Zs>&) {
+  return {};
+}
+
+template <class List, class Names, class FlowOf, class ZOf>
+Unweighed Entering(List&, const char*, const EachPartFeed<Names, FlowOf, ZOf>&) {
+  return {};
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Others(List& list, const char* water, const EachPartFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::setmax(f.names, [&f, &list, water](const char* j) { return Other(list, water, f.flowOf(j), f.zOf(j)); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Shorts(List&, const char* water, const EachPartFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::setmin(f.names, [&f, water](const char* j) { return Short(water, f.flowOf(j), f.zOf(j)); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+Unweighed Inflow(List&, const char*, const EachPartFeed<Names, FlowOf, ZOf>&) {
+  return {};
+}
+template <class List, class Names, class FlowOf, class ZOf>
+Unweighed Water(List&, const char*, const EachPartFeed<Names, FlowOf, ZOf>&) {
+  return {};
+}
+
+// Two measures joined by `join`, one left out where it is Unweighed.
+template <class Join, class A, class B>
+auto Joined(const Join& join, const A& a, const B& b) {
+  if constexpr (std::is_same_v<A, Unweighed>)
+    return b;
+  else if constexpr (std::is_same_v<B, Unweighed>)
+    return a;
+  else
+    return join(a, b);
+}
+
 // The largest, least or sum of the feeds' measures.
 template <class E>
 auto Largest(const E& e) {
@@ -157,7 +271,7 @@ auto Largest(const E& e) {
 }
 template <class E, class... Es>
 auto Largest(const E& e, const Es&... es) {
-  return vandor::dsl::max(e, Largest(es...));
+  return Joined([](const auto& a, const auto& b) { return vandor::dsl::max(a, b); }, e, Largest(es...));
 }
 template <class E>
 auto Least(const E& e) {
@@ -165,7 +279,7 @@ auto Least(const E& e) {
 }
 template <class E, class... Es>
 auto Least(const E& e, const Es&... es) {
-  return vandor::dsl::min(e, Least(es...));
+  return Joined([](const auto& a, const auto& b) { return vandor::dsl::min(a, b); }, e, Least(es...));
 }
 template <class E>
 auto Total(const E& e) {
@@ -173,7 +287,7 @@ auto Total(const E& e) {
 }
 template <class E, class... Es>
 auto Total(const E& e, const Es&... es) {
-  return e + Total(es...);
+  return Joined([](const auto& a, const auto& b) { return a + b; }, e, Total(es...));
 }
 
 }  // namespace water_alone_detail
