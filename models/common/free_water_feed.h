@@ -63,7 +63,9 @@ namespace vandor::column {
 // hold a hydrocarbon) whose feeds are all given, flow and composition,
 // each feed with a flow above 0 water alone by the exact rule for given
 // compositions (ferrant_detail::RefuseWaterAloneWhere), and one at
-// least with a flow above 0 (a holder fed nothing is RefuseNothingThrough's).
+// least with a flow above 0 (a holder fed nothing is RefuseNothingThrough's);
+// a feed whose flow the solve finds (FoundFlowFeed) decides it by its
+// composition alone, and never as the one that enters.
 // In a run the holdups' rates are found, and nothing is refused up front:
 // a tank that starts with a hydrocarbon inside holds it a while.
 
