@@ -528,6 +528,27 @@ std::vector<Row> AloneRows() {
   return rows;
 }
 
+// The tray with a stream from above, fed the mix it was written for,
+// solves to the heteroazeotrope's answer at 1 atm, as the row it is built
+// on.  (The reversible tray's start gives its flash no mix of what
+// enters, and from there Newton ends singular on the free water's wide
+// fraction; the reboiler with a stream from above runs its outlet
+// vapour's temperature toward absolute zero: those rows are the
+// water-alone refusal's alone.)
+TEST(FreeWaterAloneRows, TheTrayWithAStreamFromAboveSolvesToTheHeteroazeotrope) {
+  const std::vector<Row> own = Rows(), all = AloneRows();
+  for (std::size_t k = own.size(); k < all.size(); ++k) {
+    const Row& r = all[k];
+    if (r.name != "stagezor_steam_below_stream_from_above") continue;
+    SCOPED_TRACE(r.name);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    r.answer(s.fs);
+  }
+}
+
 class FreeWaterAlone : public ::testing::TestWithParam<Row> {};
 TEST_P(FreeWaterAlone, GivenIsRefusedByName) {
   const Row r = water_alone::Alone(GetParam());
