@@ -7,6 +7,7 @@
 #pragma once
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "platform/base/free_water_models.h"
 
@@ -62,7 +63,9 @@ namespace vandor::column {
 // hold a hydrocarbon) whose feeds are all given, flow and composition,
 // each feed with a flow above 0 water alone by the exact rule for given
 // compositions (ferrant_detail::RefuseWaterAloneWhere), and one at
-// least with a flow above 0 (a holder fed nothing is RefuseNothingThrough's).
+// least with a flow above 0 (a holder fed nothing is RefuseNothingThrough's);
+// a feed whose flow the solve finds (FoundFlowFeed) decides it by its
+// composition alone, and never as the one that enters.
 // In a run the holdups' rates are found, and nothing is refused up front:
 // a tank that starts with a hydrocarbon inside holds it a while.
 
@@ -84,6 +87,39 @@ struct EachFeed {
 };
 template <class Names, class FlowOf, class ZOf>
 EachFeed(Names&, FlowOf, ZOf) -> EachFeed<Names, FlowOf, ZOf>;
+// A reverse state `Z` entering by the far end while `flow`, the flow the
+// forward way (a steady holder's inlet flow, which its outlet's then
+// equals), runs back below 0.
+template <class F, class Zs>
+struct BackFeed {
+  F& flow;
+  Zs& Z;
+};
+template <class F, class Zs>
+BackFeed(F&, Zs&) -> BackFeed<F, Zs>;
+// A feed whose flow the solve finds (steam its pressures drive, a vapour
+// that may run back in): whatever that flow, it brings water alone or
+// nothing exactly where its given composition `Z` is water alone, and it
+// is never what makes something enter.
+template <class Zs>
+struct FoundFlowFeed {
+  Zs& Z;
+};
+template <class Zs>
+FoundFlowFeed(Zs&) -> FoundFlowFeed<Zs>;
+// Each connection `j` of `names` brings the liquid part of its flow
+// `flowOf(j)` of composition `zOf(j)` (a stream from above, whose own
+// flash parts it, its vapour passing the holder by): weighed as a feed
+// by its given flow and composition, but never what makes something
+// enter, its part being one the solve finds.
+template <class Names, class FlowOf, class ZOf>
+struct EachPartFeed {
+  Names& names;
+  FlowOf flowOf;
+  ZOf zOf;
+};
+template <class Names, class FlowOf, class ZOf>
+EachPartFeed(Names&, FlowOf, ZOf) -> EachPartFeed<Names, FlowOf, ZOf>;
 
 namespace water_alone_detail {
 
@@ -97,7 +133,7 @@ namespace water_alone_detail {
 // of any composition passes; Inflow what it brings, max(F, 0), and Water
 // the water of that, for the mix's fraction the message shows.
 template <class List, class F, class Zs>
-auto Other(List& list, const char* water, F& flow, Zs& Z) {
+auto Other(List& list, const char* water, F&& flow, Zs& Z) {
   using namespace vandor::dsl;
   return min(flow, sum(list, [&Z](const char* c) { return abs(Z(c)); }) - Z(water));
 }
@@ -150,6 +186,86 @@ auto Water(List&, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
                           [&f, water](const char* j) { return vandor::dsl::max(f.flowOf(j), 0.0) * f.zOf(j)(water); });
 }
 
+template <class List, class F, class Zs>
+auto Entering(List&, const char*, const BackFeed<F, Zs>& f) {
+  return -vandor::dsl::term(f.flow);
+}
+template <class List, class F, class Zs>
+auto Others(List& list, const char* water, const BackFeed<F, Zs>& f) {
+  return Other(list, water, -vandor::dsl::term(f.flow), f.Z);
+}
+template <class List, class F, class Zs>
+auto Shorts(List&, const char* water, const BackFeed<F, Zs>& f) {
+  using namespace vandor::dsl;
+  return max(f.Z(water) - std::numeric_limits<double>::denorm_min(), term(f.flow));
+}
+template <class List, class F, class Zs>
+auto Inflow(List&, const char*, const BackFeed<F, Zs>& f) {
+  return vandor::dsl::max(-vandor::dsl::term(f.flow), 0.0);
+}
+template <class List, class F, class Zs>
+auto Water(List&, const char* water, const BackFeed<F, Zs>& f) {
+  return vandor::dsl::max(-vandor::dsl::term(f.flow), 0.0) * f.Z(water);
+}
+
+// A measure a feed does not weigh in (what a found flow brings), left out
+// of the largest, least or sum.
+struct Unweighed {};
+
+template <class List, class Zs>
+Unweighed Entering(List&, const char*, const FoundFlowFeed<Zs>&) {
+  return {};
+}
+template <class List, class Zs>
+auto Others(List& list, const char* water, const FoundFlowFeed<Zs>& f) {
+  using namespace vandor::dsl;
+  return sum(list, [&f](const char* c) { return abs(f.Z(c)); }) - f.Z(water);
+}
+template <class List, class Zs>
+auto Shorts(List&, const char* water, const FoundFlowFeed<Zs>& f) {
+  return vandor::dsl::term(f.Z(water)) - std::numeric_limits<double>::denorm_min();
+}
+template <class List, class Zs>
+Unweighed Inflow(List&, const char*, const FoundFlowFeed<Zs>&) {
+  return {};
+}
+template <class List, class Zs>
+Unweighed Water(List&, const char*, const FoundFlowFeed<Zs>&) {
+  return {};
+}
+
+template <class List, class Names, class FlowOf, class ZOf>
+Unweighed Entering(List&, const char*, const EachPartFeed<Names, FlowOf, ZOf>&) {
+  return {};
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Others(List& list, const char* water, const EachPartFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::setmax(f.names, [&f, &list, water](const char* j) { return Other(list, water, f.flowOf(j), f.zOf(j)); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto Shorts(List&, const char* water, const EachPartFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::setmin(f.names, [&f, water](const char* j) { return Short(water, f.flowOf(j), f.zOf(j)); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+Unweighed Inflow(List&, const char*, const EachPartFeed<Names, FlowOf, ZOf>&) {
+  return {};
+}
+template <class List, class Names, class FlowOf, class ZOf>
+Unweighed Water(List&, const char*, const EachPartFeed<Names, FlowOf, ZOf>&) {
+  return {};
+}
+
+// Two measures joined by `join`, one left out where it is Unweighed.
+template <class Join, class A, class B>
+auto Joined(const Join& join, const A& a, const B& b) {
+  if constexpr (std::is_same_v<A, Unweighed>)
+    return b;
+  else if constexpr (std::is_same_v<B, Unweighed>)
+    return a;
+  else
+    return join(a, b);
+}
+
 // The largest, least or sum of the feeds' measures.
 template <class E>
 auto Largest(const E& e) {
@@ -157,7 +273,7 @@ auto Largest(const E& e) {
 }
 template <class E, class... Es>
 auto Largest(const E& e, const Es&... es) {
-  return vandor::dsl::max(e, Largest(es...));
+  return Joined([](const auto& a, const auto& b) { return vandor::dsl::max(a, b); }, e, Largest(es...));
 }
 template <class E>
 auto Least(const E& e) {
@@ -165,7 +281,7 @@ auto Least(const E& e) {
 }
 template <class E, class... Es>
 auto Least(const E& e, const Es&... es) {
-  return vandor::dsl::min(e, Least(es...));
+  return Joined([](const auto& a, const auto& b) { return vandor::dsl::min(a, b); }, e, Least(es...));
 }
 template <class E>
 auto Total(const E& e) {
@@ -173,7 +289,35 @@ auto Total(const E& e) {
 }
 template <class E, class... Es>
 auto Total(const E& e, const Es&... es) {
-  return e + Total(es...);
+  return Joined([](const auto& a, const auto& b) { return a + b; }, e, Total(es...));
+}
+
+// What each feed brings at the answer or a failed solve's last iterate,
+// of water and of the others (Σ|Z| - Z(water)), by its flow there
+// (max(F, 0)); a FoundFlowFeed by its composition alone (the others
+// within the host's rounding of its water, whatever its flow), which the
+// start walk knows where it does not know the flow.
+template <class List, class F, class Zs>
+auto BroughtWater(List&, const char* water, const OneFeed<F, Zs>& f) {
+  return vandor::dsl::max(f.flow, 0.0) * f.Z(water);
+}
+template <class List, class F, class Zs>
+auto BroughtOthers(List& list, const char* water, const OneFeed<F, Zs>& f) {
+  using namespace vandor::dsl;
+  return max(f.flow, 0.0) * (sum(list, [&f](const char* c) { return abs(f.Z(c)); }) - f.Z(water));
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto BroughtWater(List&, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
+  return vandor::dsl::sum(f.names,
+                          [&f, water](const char* j) { return vandor::dsl::max(f.flowOf(j), 0.0) * f.zOf(j)(water); });
+}
+template <class List, class Names, class FlowOf, class ZOf>
+auto BroughtOthers(List& list, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
+  using namespace vandor::dsl;
+  return sum(f.names, [&f, &list, water](const char* j) {
+    auto& Z = f.zOf(j);
+    return max(f.flowOf(j), 0.0) * (sum(list, [&Z](const char* c) { return abs(Z(c)); }) - Z(water));
+  });
 }
 
 }  // namespace water_alone_detail
@@ -206,6 +350,62 @@ void RefuseSteadyFedWaterAlone(M& m, Flash& flash, List& list, const Rates& rate
   RefuseFedWaterAloneWhere(
       m, flash.WATERID, list, "what it holds in a steady state, the mix of its given feeds (" + feed + "),",
       [&](const auto& alone) { return rates <= 0.0 && alone; }, feeds...);
+}
+
+// The same where the feed `steam` may take a flow the solve finds (steam
+// its pressures drive): where its given composition is water alone it
+// brings water alone or nothing whatever that flow (FoundFlowFeed), and
+// the other feeds decide; otherwise, or where they bring nothing, it is
+// weighed by its flow where that is given.  The two refusals never hold
+// together, so the message is said once.
+template <class M, class Flash, class List, class Rates, class F, class Zs, class... Feeds>
+void RefuseSteadyFedWaterAloneBeside(M& m, Flash& flash, List& list, const Rates& rates, const std::string& feed,
+                                     const OneFeed<F, Zs>& steam, const Feeds&... feeds) {
+  using namespace vandor::dsl;
+  namespace wa = water_alone_detail;
+  if (m.kind != vandor::eq::Kind::Record) return;
+  const char* water = ferrant_detail::WaterOf(list, flash.WATERID);
+  if (water == nullptr) return;
+  const std::string what = "what it holds in a steady state, the mix of its given feeds (" + feed + "),";
+  auto& Z = steam.Z;
+  auto notWater = max(sum(list, [&Z](const char* c) { return abs(Z(c)); }) - Z(water),
+                      std::numeric_limits<double>::denorm_min() - Z(water)) > 0.0;
+  auto othersBring = wa::Largest(wa::Entering(list, water, feeds)...);
+  RefuseFedWaterAloneWhere(
+      m, flash.WATERID, list, what,
+      [&](const auto& alone) { return rates <= 0.0 && alone && (notWater || othersBring <= 0.0); }, steam,
+      feeds...);
+  RefuseFedWaterAloneWhere(
+      m, flash.WATERID, list, what, [&](const auto& alone) { return rates <= 0.0 && alone; }, FoundFlowFeed{Z},
+      feeds...);
+}
+
+// At the answer or a failed solve's last iterate of a steady state
+// (`rates` Σ|dM/dt| at 0), and at the start walk's values where the
+// holder's start says so, the same refusal where what enters is water
+// alone within the host's rounding (ferrant_detail::kFoundRounding): the
+// `feeds` (each OneFeed or EachFeed) by their flows there, `found` (the
+// compositions of feeds whose flows the solve finds) each by itself.  For
+// a holder whose start gives its flash no mix of what enters (a tray whose
+// vapour above may run back), so that its flash's own composition is left
+// to Newton's wandering.
+template <class M, class Flash, class List, class Rates, class Found, class... Feeds>
+void RefuseSteadyFoundWaterAlone(M& m, Flash& flash, List& list, const Rates& rates, const std::string& feed,
+                                 const Found& found, const Feeds&... feeds) {
+  using namespace vandor::dsl;
+  namespace wa = water_alone_detail;
+  if (m.kind != vandor::eq::Kind::Record) return;
+  const char* water = ferrant_detail::WaterOf(list, flash.WATERID);
+  if (water == nullptr) return;
+  const std::string what = "what it holds in a steady state, the mix of its feeds (" + feed + "),";
+  auto brought = wa::Total(wa::BroughtWater(list, water, feeds)...);
+  auto others = wa::Total(wa::BroughtOthers(list, water, feeds)...);
+  auto foundOthers = found(
+      [&](auto& Z) { return sum(list, [&Z](const char* c) { return abs(Z(c)); }) - (1.0 + ferrant_detail::kFoundRounding) * Z(water); });
+  m.refuseAnswer(rates <= 0.0 && others <= ferrant_detail::kFoundRounding * brought && brought > 0.0 &&
+                     foundOthers <= 0.0,
+                 [&] { return ferrant_detail::WaterAloneMessage(m.model, what, water, &m.model); },
+                 brought / (brought + others));
 }
 
 // A holder without holdups, whose flash takes the mix of its feeds as it

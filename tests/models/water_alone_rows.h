@@ -26,12 +26,13 @@ using input_list::Values;
 inline constexpr const char* kWater = "WATER";
 
 // Whether `path` is a given mole fraction of component `c` of some
-// composition (Z, ZOUT, IN_F_Z, OUT_P_ZREV ...): its member's last part
-// begins with Z.
+// composition (Z, ZOUT, IN_F_Z, OUT_P_ZREV, OUT_VAP.Z_REV ...): its
+// member's last part begins with Z (a port's Z_REV taken whole).
 inline bool IsFractionOf(const std::string& path, const std::string& c) {
   const std::string tail = "(\"" + c + "\")";
   if (path.size() <= tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0) return false;
-  const std::string member = path.substr(0, path.size() - tail.size());
+  std::string member = path.substr(0, path.size() - tail.size());
+  if (member.ends_with(".Z_REV")) member.resize(member.size() - 4);
   const std::size_t cut = member.find_last_of("._)");
   const std::string last = cut == std::string::npos ? member : member.substr(cut + 1);
   return !last.empty() && last[0] == 'Z';

@@ -133,16 +133,26 @@ void ZQ_EXCHARDYNVOL::balanceBlocks(Mode& m, const Forms& forms) {
       }
     }
   });
-  // Fed water alone under free water, in a steady state (where the flow
-  // may run back, the product's reverse state enters as well, and it is
-  // left to the solve).
-  if (!reverse && !TrueHoldups()) {
+  // Fed water alone under free water, in a steady state.  Where the flow
+  // may run back, the product's reverse state enters by the outlet while
+  // the flow runs back: a steady volume's outlet flow has its inlet flow's
+  // sign (what enters by one end leaves by the other), so IN_F_F's sign
+  // tells which of the two enters.
+  if (!TrueHoldups()) {
     auto rates = sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
     const vandor::column::OneFeed feed{IN_F_F, IN_F_Z};
+    const vandor::column::BackFeed back{IN_F_F, OUT_P_ZREV};
+    auto refuse = [&](auto& flash) {
+      if (reverse)
+        vandor::column::RefuseSteadyFedWaterAlone(m, flash, ComponentList, rates,
+                                                  "IN_F, OUT_P_ZREV entering as the flow runs back", feed, back);
+      else
+        vandor::column::RefuseSteadyFedWaterAlone(m, flash, ComponentList, rates, "IN_F", feed);
+    };
     if (is(VALIDPHASES, "Liquid-FreeWater"))
-      vandor::column::RefuseSteadyFedWaterAlone(m, PLIQW(1), ComponentList, rates, "IN_F", feed);
+      refuse(PLIQW(1));
     else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-      vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), ComponentList, rates, "IN_F", feed);
+      refuse(PFLASH2W(1));
   }
   m.block(77, [&] {
     if (reverse)

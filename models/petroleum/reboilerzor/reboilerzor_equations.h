@@ -170,18 +170,26 @@ void ZQ_REBOILERZOR::flashAndBalanceBlocks(W& m, const Forms& forms) {
                    (FV_OUT * Y(i) + (FL_OUT * X(i) - ((IN_LIQ.F * IN_LIQ.Z(i) + feeds) + fromAbove))));
     }
   });
-  // Fed water alone under free water, in a steady state, where IN_LIQ and
-  // FON are all it takes in (the liquids from above, each a flow and a
-  // column of fractions of its own, are left to the solve).
-  if (fw && !StreamsFromAbove()) {
+  // Fed water alone under free water, in a steady state: IN_LIQ, FON and
+  // the liquid part of each stream from above (its own flash parts it, its
+  // vapour passing the stage by).
+  if (fw) {
     auto rates = sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
     const column::OneFeed liquid{IN_LIQ.F, IN_LIQ.Z};
     const column::EachFeed others{FON.ConnectionNames(), [&](const char* j) -> auto& { return feed(j).F; },
                                   [&](const char* j) -> auto& { return feed(j).Z; }};
+    const column::EachPartFeed above{ABOVES, [&](const char* s) -> auto& { return FAB.CONNECTION(s).F; },
+                                     [&](const char* s) -> auto& { return FAB.CONNECTION(s).Z; }};
+    auto refuse = [&](auto& flash) {
+      if (StreamsFromAbove())
+        column::RefuseSteadyFedWaterAlone(m, flash, ComponentList, rates, "IN_LIQ, FON, FAB", liquid, others, above);
+      else
+        column::RefuseSteadyFedWaterAlone(m, flash, ComponentList, rates, "IN_LIQ, FON", liquid, others);
+    };
     if (none)
-      column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), ComponentList, rates, "IN_LIQ, FON", liquid, others);
+      refuse(PFLASH2W(1));
     else
-      column::RefuseSteadyFedWaterAlone(m, PFLASH2WEQ(1), ComponentList, rates, "IN_LIQ, FON", liquid, others);
+      refuse(PFLASH2WEQ(1));
   }
 
   // --- block 28: the energy balance; relief leaves at the vapour's

@@ -408,6 +408,10 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     }
   }
   s.follow();
+  // Where the vapour above may run back the flash does not start at what
+  // enters: a mix of water alone that the stage's feeds bring is said at
+  // their starts, after a failed solve.
+  if ((*REVERSEFLOW).v()) s.noAnswer(s.refusal());
 }
 
 VR_SHARED_MODEL_HOME(ZQ_STAGEZOR)

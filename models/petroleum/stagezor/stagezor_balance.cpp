@@ -84,22 +84,44 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
       vandor::held::RefuseNothingThrough(m, fed + abs(FV_OUT), MC(first), inflows, components);
     else if (first != nullptr)
       vandor::held::RefuseNothingThrough(m, fed, MC(first), inflows, components);
-    // Fed water alone under free water, in a steady state, where IN_LIQ,
-    // IN_VAP and FON are all it takes in (the liquids from above, each a
-    // flow and a column of fractions of its own, and the vapour that runs
-    // back in are left to the solve).
-    if (FreeWater() && !reverse && !StreamsFromAbove()) {
+    // Fed water alone under free water, in a steady state: IN_LIQ, the
+    // steam IN_VAP (its flow one the orifice's drop may find), FON, the
+    // liquid part of each stream from above (its own flash parts it, its
+    // vapour passing the stage by), and where the flow may run back
+    // without streams from above, the vapour above's reverse state
+    // OUT_VAP.Z_REV (by a flow FV_OUT the solve finds; with streams from
+    // above the vapour running back is the stage's own).
+    if (FreeWater()) {
       auto rates = sum(ComponentList, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
       const vandor::column::OneFeed liquid{IN_LIQ.F, IN_LIQ.Z}, vapour{IN_VAP.F, IN_VAP.Z};
       const vandor::column::EachFeed others{FON.ConnectionNames(),
                                             [&](const char* j) -> auto& { return FON.CONNECTION(j).F; },
                                             [&](const char* j) -> auto& { return FON.CONNECTION(j).Z; }};
+      const vandor::column::EachPartFeed above{ABOVES, [&](const char* s) -> auto& { return FAB.CONNECTION(s).F; },
+                                               [&](const char* s) -> auto& { return FAB.CONNECTION(s).Z; }};
+      const vandor::column::FoundFlowFeed back{OUT_VAP.Z_REV};
+      auto refuse = [&](auto& flash) {
+        if (StreamsFromAbove())
+          vandor::column::RefuseSteadyFedWaterAloneBeside(m, flash, ComponentList, rates, "IN_LIQ, IN_VAP, FON, FAB",
+                                                          vapour, liquid, others, above);
+        else if (reverse) {
+          const std::string names = "IN_LIQ, IN_VAP, FON, OUT_VAP.Z_REV entering as the vapour above runs back";
+          vandor::column::RefuseSteadyFedWaterAloneBeside(m, flash, ComponentList, rates, names, vapour, liquid,
+                                                          others, back);
+          // The start gives the reversible tray's flash no mix of what
+          // enters: where the feeds are found, at the last iterate.
+          vandor::column::RefuseSteadyFoundWaterAlone(
+              m, flash, ComponentList, rates, names,
+              [&](const auto& rest) { return vandor::dsl::max(rest(IN_VAP.Z), rest(OUT_VAP.Z_REV)); }, liquid,
+              others);
+        } else
+          vandor::column::RefuseSteadyFedWaterAloneBeside(m, flash, ComponentList, rates, "IN_LIQ, IN_VAP, FON",
+                                                          vapour, liquid, others);
+      };
       if (vandor::SizeOfSet(ZQ_PFLASH2W_SET1.v()) > 0)
-        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), ComponentList, rates, "IN_LIQ, IN_VAP, FON",
-                                                  liquid, vapour, others);
+        refuse(PFLASH2W(1));
       else if (vandor::SizeOfSet(ZQ_PFLASH2WEQ_SET1.v()) > 0)
-        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2WEQ(1), ComponentList, rates, "IN_LIQ, IN_VAP, FON",
-                                                  liquid, vapour, others);
+        refuse(PFLASH2WEQ(1));
     }
     // One component fed nothing stands at saturation, nothing leaving: a
     // tray's simple weir that passes nothing with no weeping, or the

@@ -191,23 +191,32 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
     for (int i : each(NPOINTS))
       for (const char* c : each(ComponentList)) m.eq(41, MC_(i, c) == M_(i) * Z_(i, c));
   });
-  // Fed water alone under free water, in a steady state (where the flow
-  // may run back, the outlet's reverse state enters as well, and it is
-  // left to the solve).
-  if (states && !l.reverse &&
-      (l.phases == Phases::LiquidFreeWater || l.phases == Phases::VapourLiquidFreeWater)) {
+  // Fed water alone under free water, in a steady state.  Where the flow
+  // may run back, the outlet's reverse state enters by the outlet while
+  // the flow runs back: in a steady pipe every point's flow is the inlet's
+  // (what enters by one end leaves by the other), so IN_F_F's sign tells
+  // which of the two enters.
+  if (states && (l.phases == Phases::LiquidFreeWater || l.phases == Phases::VapourLiquidFreeWater)) {
     auto rates = sum(NPOINTS, [&](int i) {
       return sum(ComponentList, [&, i](const char* c) { return abs(MC_(i, c).DERIVATIVE()); });
     });
     const vandor::column::OneFeed feed{IN_F_F, IN_F_Z};
+    const vandor::column::BackFeed back{IN_F_F, OUT_P_ZREV};
+    auto refuse = [&](auto& flash) {
+      if (l.reverse)
+        vandor::column::RefuseSteadyFedWaterAlone(m, flash, ComponentList, rates,
+                                                  "IN_F, OUT_P_ZREV entering as the flow runs back", feed, back);
+      else
+        vandor::column::RefuseSteadyFedWaterAlone(m, flash, ComponentList, rates, "IN_F", feed);
+    };
     if (l.phases == Phases::LiquidFreeWater)
       for (int i : each(ZQ_PLIQW__SET1)) {
-        vandor::column::RefuseSteadyFedWaterAlone(m, PLIQW_(i), ComponentList, rates, "IN_F", feed);
+        refuse(PLIQW_(i));
         break;
       }
     else
       for (int i : each(ZQ_PFLASH2W__SET1)) {
-        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W_(i), ComponentList, rates, "IN_F", feed);
+        refuse(PFLASH2W_(i));
         break;
       }
   }

@@ -157,13 +157,15 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
         vandor::given::RefuseDutyWhereNoFlow(m, QR, abs(FOUT) <= 0.0 && abs(MC(first).DERIVATIVE()) <= 0.0, FOUT,
                                              "no flow, FOUT = {} kmol/h, in a steady state",
                                              "give the duty 0, a flow into it, or run it from a state");
-      // Fed water alone under free water, in a steady state.
-      auto rates = sum(components, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
-      if (freeWater)
-        vandor::column::RefuseSteadyFedWaterAlone(m, PLIQW(1), components, rates, "IN_F", feeds);
-      else if (vapourFreeWater)
-        vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), components, rates, "IN_F", feeds);
     }
+    // Fed water alone under free water, in a steady state (TRUECOMPS
+    // "Yes" given beside free water keeps the apparent vessel: no
+    // electrolyte flash, no generation).
+    auto rates = sum(components, [&](const char* c) { return abs(MC(c).DERIVATIVE()); });
+    if (freeWater)
+      vandor::column::RefuseSteadyFedWaterAlone(m, PLIQW(1), components, rates, "IN_F", feeds);
+    else if (vapourFreeWater)
+      vandor::column::RefuseSteadyFedWaterAlone(m, PFLASH2W(1), components, rates, "IN_F", feeds);
     refuseApartFromFeeds();
     // A steady tank whose product flows are given at 0 with its LEVEL
     // free: the feed leaves only by the overflow, flat over its band.
@@ -295,11 +297,13 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
     if (instant || pfr) {
       refuseApartFromFeeds();
       // Fed water alone under free water: the pass-through flash takes the
-      // feeds' mix as it stands (the plug flow's delays hold what entered
-      // before, and are left to the solve).
-      if (instant && !trueComps && freeWater)
+      // feeds' mix as it stands, Z_OUT = ZOUT, in a steady state and in a
+      // run alike (the plug flow's delays carry the enthalpy HDELAY alone,
+      // and its inlet flash, with more than one feed, the mix ZIN itself;
+      // TRUECOMPS "Yes" beside free water is the apparent vessel).
+      if (freeWater)
         vandor::column::RefuseMixedFedWaterAlone(m, PLIQW(1), components, "IN_F", feeds);
-      else if (instant && !trueComps && vapourFreeWater)
+      else if (vapourFreeWater)
         vandor::column::RefuseMixedFedWaterAlone(m, PFLASH2W(1), components, "IN_F", feeds);
       m.eq(250, AV_OUT == setmax(IN_F.ConnectionNames(),
                                  [&](const char* j) { return term(IN_F.CONNECTION(j).FRAC); }));

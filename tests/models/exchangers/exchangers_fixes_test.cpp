@@ -351,10 +351,31 @@ std::string AdviceFor(const std::string& phases) {
              ? "the phases \"Liquid-Only\" (which holds water alone)"
              : "the phases \"Vapor-Liquid\" or \"Vapor-Liquid-Liquid\" (either holds water alone)";
 }
+// Each volume's free-water row also where its flow may run back
+// (GLOBALRFLOW, PDRIVEN), the reverse state OUT_P_ZREV given beside it and
+// made water alone with the rest, its feed given forward.
+Row ReverseFlowRow(const Row& r) {
+  Row back = r;
+  back.name += "_reverse_flow";
+  back.options.insert(back.options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
+  back.fixes.insert(back.fixes.end(), {{"OUT_P_HREV", WaterToluene().h},
+                                       {"OUT_P_ZREV(\"WATER\")", water_toluene::kWater},
+                                       {"OUT_P_ZREV(\"TOLUENE\")", water_toluene::kToluene},
+                                       {"OUT_P_AVREV", 1.0}});
+  return water_alone::Alone(back);
+}
+// The decanted volume's second outlet is no reverse flow's.
+bool Reversible(const Row& r) {
+  return std::string(r.type) == "EXCHARDYNVOL" &&
+         std::none_of(r.options.begin(), r.options.end(), [](const auto& o) { return o.first == "DECANT"; });
+}
 std::vector<Row> FreeWaterRows() {
   std::vector<Row> rows;
-  for (const Row& r : kRows)
-    if (water_alone::PhasesOf(r).find("FreeWater") != std::string::npos) rows.push_back(water_alone::Alone(r));
+  for (const Row& r : kRows) {
+    if (water_alone::PhasesOf(r).find("FreeWater") == std::string::npos) continue;
+    rows.push_back(water_alone::Alone(r));
+    if (Reversible(r)) rows.push_back(ReverseFlowRow(r));
+  }
   return rows;
 }
 class ExchangerWaterAlone : public ::testing::TestWithParam<Row> {};
@@ -376,5 +397,40 @@ TEST_P(ExchangerWaterAlone, FoundThroughATeeIsRefusedByName) {
   water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(water_alone::PhasesOf(r)));
 }
 INSTANTIATE_TEST_SUITE_P(Options, ExchangerWaterAlone, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
+
+// The same reversible volumes given their flow backward (IN_F_F at -100
+// kmol/h): what enters is the reverse state alone, water alone, the
+// inlet's own composition (unread that way) toluene.  Refused by name
+// before any Newton step, naming the reverse state.  Given forward, the
+// inlet's water and toluene 30/70 beside the reverse state's water alone,
+// what enters is the inlet's and the volume solves to its row's answer.
+TEST(ExchangerWaterAloneBackward, TheReverseStateEnteringIsRefusedByName) {
+  for (const Row& given : kRows) {
+    if (water_alone::PhasesOf(given).find("FreeWater") == std::string::npos || !Reversible(given)) continue;
+    for (bool backward : {true, false}) {
+      Row r = ReverseFlowRow(given);
+      r.name += backward ? "_backward" : "_forward";
+      for (auto& [path, v] : r.fixes) {
+        if (backward && path == "IN_F_F") v = -v;
+        if (backward && path.rfind("IN_F_Z(", 0) == 0) v = path == "IN_F_Z(\"WATER\")" ? 0.0 : 1.0;
+        if (!backward && path.rfind("IN_F_Z(", 0) == 0)
+          v = path == "IN_F_Z(\"WATER\")" ? water_toluene::kWater : water_toluene::kToluene;
+      }
+      SCOPED_TRACE(r.name);
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      if (!backward) {
+        ASSERT_TRUE(solved.ok) << solved.message;
+        given.answer(s.fs);
+        continue;
+      }
+      EXPECT_FALSE(solved.ok);
+      water_alone::ExpectRefusedBeforeAnyStep(solved);
+      water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(r), AdviceFor(water_alone::PhasesOf(r)));
+      EXPECT_NE(solved.message.find("OUT_P_ZREV entering as the flow runs back"), std::string::npos) << solved.message;
+    }
+  }
+}
 
 }  // namespace

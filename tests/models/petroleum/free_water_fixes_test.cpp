@@ -474,11 +474,12 @@ TEST(FreeWaterHolderRefusals, CondenserLiquidEfficienciesActAsNone) {
 // composition water alone) and through a tee upstream on its main feed
 // (the composition it takes in one the solve finds): refused by name
 // (each mixes its feeds into its flash, so the flash's Z is one the solve
-// finds either way).  Given, every feed's flow and composition with it
-// (and a steady holdup), the given values decide what the flash takes,
-// and the holder names it before any Newton step; a tray whose steam
-// below takes the flow its pressures drive, and each holder through the
-// tee, after the failed solve, as what the start found no answer to
+// finds either way).  Given (and a steady holdup), the given values
+// decide what the flash takes, and the holder names it before any Newton
+// step: every feed's flow and composition, or where the solve finds a
+// feed's flow (the steam below that the orifice's drop drives, the vapour
+// above running back) its composition water alone; each holder through
+// the tee after the failed solve, as what the start found no answer to
 // meet.  The petroleum
 // flashes offer "Vapor-Liquid" beside free water and no second liquid, so
 // that alone is advised.
@@ -500,6 +501,54 @@ const Feed& FeedOf(const Row& r) {
 }
 constexpr const char* kAdvice = "the phases \"Vapor-Liquid\" (which holds water alone)";
 
+// The holders' rows, and beside them the feeds the rows leave out: the
+// tray where the flow may run back (REVERSEFLOW, the vapour above's
+// reverse state OUT_VAP.Z_REV given), and the tray and the reboiler with
+// a stream from above on FAB (20 kmol/h of the mix as liquid at 60 C).
+Values FromAbove() {
+  Values v = Liquid("FAB.CONNECTION(\"a1\")", 60.0);
+  for (auto& [path, value] : v)
+    if (path.ends_with(".F")) value = 20.0;
+  return v;
+}
+std::vector<Row> AloneRows() {
+  std::vector<Row> rows = Rows();
+  Row back = Tray("steam_below_reverse_flow", 110.0, 1.01325, true);
+  back.options.push_back({"REVERSEFLOW", KRValue(true)});
+  back.fixes.insert(back.fixes.end(), {{Of("OUT_VAP.Z_REV", "WATER"), water_toluene::kWater},
+                                       {Of("OUT_VAP.Z_REV", "TOLUENE"), water_toluene::kToluene},
+                                       {"OUT_VAP.H_REV", Vapour("V", 110.0, 1.01325)[4].second}});
+  rows.push_back(back);
+  for (Row r : {Tray("steam_below_stream_from_above", 110.0, 1.01325, true),
+                Reboiler("stream_from_above", 1.5, 1.01325, true)}) {
+    r.stubs.push_back({"FAB", "a1"});
+    r.fixes = Join({r.fixes, FromAbove()});
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// The tray with a stream from above, fed the mix it was written for,
+// solves to the heteroazeotrope's answer at 1 atm, as the row it is built
+// on.  (The reversible tray's start gives its flash no mix of what
+// enters, and from there Newton ends singular on the free water's wide
+// fraction; the reboiler with a stream from above runs its outlet
+// vapour's temperature toward absolute zero: those rows are the
+// water-alone refusal's alone.)
+TEST(FreeWaterAloneRows, TheTrayWithAStreamFromAboveSolvesToTheHeteroazeotrope) {
+  const std::vector<Row> own = Rows(), all = AloneRows();
+  for (std::size_t k = own.size(); k < all.size(); ++k) {
+    const Row& r = all[k];
+    if (r.name != "stagezor_steam_below_stream_from_above") continue;
+    SCOPED_TRACE(r.name);
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    r.answer(s.fs);
+  }
+}
+
 class FreeWaterAlone : public ::testing::TestWithParam<Row> {};
 TEST_P(FreeWaterAlone, GivenIsRefusedByName) {
   const Row r = water_alone::Alone(GetParam());
@@ -508,10 +557,7 @@ TEST_P(FreeWaterAlone, GivenIsRefusedByName) {
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(solved.ok);
   water_alone::ExpectNamedRefusal(solved.message, kFreeWater, kAdvice);
-  // A tray whose steam below its pressure drives takes a flow the solve
-  // finds.
-  if (std::string(r.type) != "STAGEZOR" || water_alone::Gives(r, "IN_VAP.F"))
-    water_alone::ExpectRefusedBeforeAnyStep(solved);
+  water_alone::ExpectRefusedBeforeAnyStep(solved);
 }
 TEST_P(FreeWaterAlone, FoundThroughATeeIsRefusedByName) {
   const Row r = water_alone::Alone(GetParam());
@@ -524,7 +570,7 @@ TEST_P(FreeWaterAlone, FoundThroughATeeIsRefusedByName) {
   EXPECT_FALSE(solved.ok);
   water_alone::ExpectNamedRefusal(solved.message, kFreeWater, kAdvice);
 }
-INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterAlone, ::testing::ValuesIn(Rows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterAlone, ::testing::ValuesIn(AloneRows()), input_list::NameOf);
 
 
 // What that refusal advises holds the same feed: each furnace row under

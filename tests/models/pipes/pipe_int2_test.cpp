@@ -1688,6 +1688,80 @@ TEST(PipeInt2WaterAlone, IsRefusedByNameUnderFreeWaterGivenOrFound) {
     }
 }
 
+// The same pipe where its flow may run back (GLOBALRFLOW, PDRIVEN), the
+// outlet's reverse state given beside the feed: the feed's 50 kmol/h given
+// forward, water alone with the reverse state's water alone too, and
+// given backward (IN_F_F at -50 kmol/h), the inlet's own composition
+// (unread that way) toluene and what enters the reverse state's water
+// alone.  Refused by name before any Newton step, naming the reverse state
+// where it is what enters; given forward with the reverse state toluene
+// and the inlet's water with a trace of toluene, what enters is the
+// inlet's, and the pipe solves to the adiabatic liquid at its 25 C.
+// Through the tee before it (`found`), the feed's members are the tee's.
+pipe_test::Inputs ReversibleFeed(double flow, double inletWater, double reverseWater, bool found = false) {
+  const double one[2] = {1.0, 0.0};
+  const double h =
+      ferrant::PropertyPackage({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")}).LiquidEnthalpy(25.0, one).v;
+  pipe_test::Inputs v = With(pipe_test::HolderGeometry(), {{"T_(0)", 25.0}, {"DIAM_OUT", 0.1}});
+  if (!found)
+    v.insert(v.end(), {{"IN_F_F", flow}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", inletWater},
+                       {"IN_F_Z(TOLUENE)", 1.0 - inletWater}, {"IN_F_AV", 1.0}});
+  v.insert(v.end(), {{"OUT_P_HREV", h}, {"OUT_P_TREV", 25.0}, {"OUT_P_AVREV", 1.0},
+                     {"OUT_P_ZREV(WATER)", reverseWater}, {"OUT_P_ZREV(TOLUENE)", 1.0 - reverseWater}});
+  return v;
+}
+TEST(PipeInt2WaterAlone, EnteringEitherWayIsRefusedByNameWhereTheFlowMayRunBack) {
+  for (const Int2Alone& c : kInt2Alone)
+    for (bool backward : {false, true}) {
+      SCOPED_TRACE(std::string(c.phases) + (backward ? " backward" : " forward"));
+      Pipe p({{"VALIDPHASES", KRValue(c.phases)}, {"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+             "WATER\"TOLUENE\"");
+      ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, ReversibleFeed(backward ? -50.0 : 50.0, backward ? 0.0 : 1.0, 1.0)));
+      const zek::BuildResult b = p.fs.Build();
+      ASSERT_TRUE(b.ok) << b.error;
+      const zek::SolveResult solved = zek::SolveSteadyState(p.fs);
+      EXPECT_FALSE(solved.ok);
+      EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+      for (const std::string& part : {std::string("M: VALIDPHASES \"") + c.phases + "\"", std::string("is water alone"),
+                                     std::string("Z(\"WATER\") = 1"), std::string(c.advice),
+                                     std::string("OUT_P_ZREV entering as the flow runs back")})
+        EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+    }
+}
+// Forward through the tee (its 50 kmol/h of water sent on, the reverse
+// state toluene): what enters is one the solve finds, refused by name
+// after the failed solve.
+TEST(PipeInt2WaterAlone, EnteringForwardThroughATeeIsRefusedByNameWhereTheFlowMayRunBack) {
+  for (const Int2Alone& c : kInt2Alone) {
+    SCOPED_TRACE(c.phases);
+    Pipe p({{"VALIDPHASES", KRValue(c.phases)}, {"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+           "WATER\"TOLUENE\"");
+    ASSERT_NO_FATAL_FAILURE(TeeBefore(p));
+    ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, ReversibleFeed(50.0, 1.0, 0.0, true)));
+    const zek::BuildResult b = p.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(p.fs);
+    EXPECT_FALSE(solved.ok);
+    for (const std::string& part : {std::string("M: VALIDPHASES \"") + c.phases + "\"", std::string("is water alone"),
+                                   std::string("Z(\"WATER\") = 1"), std::string(c.advice)})
+      EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+  }
+}
+TEST(PipeInt2WaterAlone, EnteringForwardBesideAReverseStateOfTolueneSolves) {
+  for (const Int2Alone& c : kInt2Alone) {
+    SCOPED_TRACE(c.phases);
+    Pipe p({{"VALIDPHASES", KRValue(c.phases)}, {"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+           "WATER\"TOLUENE\"");
+    ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, ReversibleFeed(50.0, 1.0 - 1e-4, 0.0)));
+    const zek::BuildResult b = p.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    const zek::SolveResult solved = zek::SolveSteadyState(p.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_NEAR(p.m().T_(5).v(), 25.0, 1e-3);
+    EXPECT_NEAR(p.m().OUT_P_F.v(), 50.0, 1e-9);
+  }
+}
+
 TEST(PipeInt2WaterAlone, SolvesUnderTheAdvisedPhasesToTheLiquidAt25C) {
   for (const Int2Alone& c : kInt2Alone)
     for (bool found : {false, true}) {

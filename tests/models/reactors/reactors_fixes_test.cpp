@@ -741,12 +741,13 @@ INSTANTIATE_TEST_SUITE_P(Tanks, ReactorUnfed,
 // fed water alone, given and through a tee upstream (the composition the
 // vessel takes in one the solve finds): refused by name (the vessels mix
 // their feeds, and their flash's Z is one the solve finds either way).
-// Given, the instantaneous vessel's and the steady stirred tank's given
-// feeds decide what the flash takes, and they name it before any Newton
-// step; the plug flow, whose delays hold what entered before, and each
-// vessel through the tee, after the failed solve, as what the start found
-// no answer to meet.  The advice is the phase sets the vessel offers that
-// hold water alone.
+// Given, the pass-through vessels' and the steady stirred tank's given
+// feeds decide what the flash takes (the plug flow's delays carry its
+// enthalpy alone: its product takes ZOUT as it stands), and they name it
+// before any Newton step, on either basis (TRUECOMPS "Yes" given beside
+// free water is the apparent vessel); each vessel through the tee after
+// the failed solve, as what the start found no answer to meet.  The
+// advice is the phase sets the vessel offers that hold water alone.
 struct AloneCase {
   Row row;
   std::string advice;
@@ -770,6 +771,12 @@ std::vector<AloneCase> AloneCases() {
     heated.fixes.insert(heated.fixes.end(), {{"UA", 10.0}, {"T_MED", 150.0}});
     heated.options.push_back({"HEATOPT", KRValue("Constant temperature")});
     cases.push_back({heated, advice});
+    // TRUECOMPS "Yes" given beside free water: no electrolyte flash, the
+    // apparent vessel.
+    Row onTrue = water_alone::Alone(r);
+    onTrue.name += "_true_components";
+    onTrue.options.push_back({"TRUECOMPS", KRValue("Yes")});
+    cases.push_back({onTrue, advice});
   }
   return cases;
 }
@@ -781,8 +788,7 @@ TEST_P(VesselWaterAlone, GivenIsRefusedByName) {
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(solved.ok);
   water_alone::ExpectNamedRefusal(solved.message, water_alone::PhasesOf(c.row), c.advice);
-  // The plug flow's delays hold what entered before: left to the solve.
-  if (water_alone::OptionOf(c.row, "RTYPE") != "PFR") water_alone::ExpectRefusedBeforeAnyStep(solved);
+  water_alone::ExpectRefusedBeforeAnyStep(solved);
 }
 TEST_P(VesselWaterAlone, FoundThroughATeeIsRefusedByName) {
   const AloneCase& c = GetParam();
