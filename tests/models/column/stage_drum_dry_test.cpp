@@ -19,8 +19,7 @@
 //    pressure is its share of P, and below it that liquid stands alone
 //    beside a vapour holding it at Psat_i(T) / P and all of the other.
 // The same dry and just-wet feeds of water beside toluene go through a
-// simple tray that no vapour rises through.  The cases that do not solve
-// yet are listed at Open, with how each ends.
+// simple tray that no vapour rises through.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,34 +163,10 @@ Row DrumRow(const Case& c) {
   return r;
 }
 
-// The cases that do not solve from the defaults yet, each named with how
-// it ends, so that the table shows them skipped rather than passed:
-//  - water beside n-hexane or benzene at 130 C under "Vapor-Liquid-Liquid",
-//    the water-rich liquid 2 the nearer to forming: the fractions of no
-//    liquid stand at 0 by their clips' rows, met only to some 1e-20 (the
-//    slope beyond a bound's own size), and the share of liquid 1 in the
-//    liquid, LF2 over 1e-10 + LF1 + LF2, magnifies that to 1e-10 in BETA;
-//    beside n-hexane, BETA held at its bound 1, the mixed liquid's rows
-//    keep a residual of 1.07e-10, just above the host's tolerance.  Both
-//    end after regularised steps on the answer's matrix, whose pivot
-//    ratio (5e-14 beside n-hexane, 1.4e-13 beside benzene) the host's
-//    check of an answer so reached refuses;
-//  - water beside n-hexane at 110 C beside free water: the residuals fall
-//    to rounding at the dry answer after some 30 steps, but the step there
-//    asks the feed's free water fraction, at 0, to move by more than its
-//    value.
-bool Open(const Case& c) {
-  const std::string other = c.other, phases = c.phases, tag = c.tag;
-  if (c.tray || OneLiquid(phases)) return false;
-  if (phases == "Vapor-Liquid-Liquid") return (other == "N-HEXANE" || other == "BENZENE") && tag == "130C";
-  return other == "N-HEXANE" && tag == "110C";
-}
-
 class VapourFedDrum : public ::testing::TestWithParam<Case> {};
 
 TEST_P(VapourFedDrum, SolvesFromTheDefaultsToTheSplitAtTheFeedsTemperature) {
   const Case& c = GetParam();
-  if (Open(c)) GTEST_SKIP() << "does not solve from the defaults yet (see Open)";
   const Row r = DrumRow(c);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
