@@ -254,6 +254,35 @@ double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, d
   return h;
 }
 
+// The molar enthalpy of `z` over `list` all of it vapour at its dew point
+// at `p` (bar) by the kind of split of the holder's flash `f` with two
+// liquids or free water (the liquids apart, as LiquidAtBubblePoint's),
+// and that dew point (°C) in `dew`, where the split's clipped vapour
+// fraction reaches 1: past it the split holds no liquid, and its wide
+// vapour fraction stands past 1.  Its wide fraction alone would not tell:
+// beside free water alone the vapour's wide fraction passes 1 while the
+// water still condenses.  NaN where the package knows a component not or
+// has no dew point.
+template <class List, class Flash>
+double VapourAtDewPoint(List& list, Flash& f, const std::vector<double>& z, double p, double& dew) {
+  dew = NAN;
+  ferrant_detail::GivenState state;
+  if (!GivenOver(list, z, p, state)) return NAN;
+  double h = NAN;
+  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
+                                          auto& split) {
+    dew = ferrant::RisingTemperature(
+        [&](double t) {
+          const ferrant_detail::LiquidsSplit at = split(t);
+          return !at.ok ? NAN : at.vf < 1.0 ? at.vf - 1.0 : at.vfw - 1.0;
+        },
+        NAN);
+    if (std::isfinite(dew)) h = ideal.VapourEnthalpy(dew, z).v;
+    return true;
+  });
+  return h;
+}
+
 // The start of a holder whose own flash with two liquids `f` holds its
 // state: the walk's own order first (the pressure, the feeds' flashes,
 // the duty), then the flash at the mix of what enters as `enters(in)`

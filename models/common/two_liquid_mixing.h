@@ -13,6 +13,7 @@
 // unless the holder passes a real, the other constants reals.
 #pragma once
 #include "boundary/dsl.h"
+#include "platform/base/flash_equations.h"
 
 namespace vandor::two_liquid {
 
@@ -30,6 +31,28 @@ template <class M, class B, class F1, class F2>
 void Share(M& m, int number, B& beta, F1& lf1, F2& lf2) {
   using namespace vandor::dsl;
   m.eq(number, beta + (-1.0 + lf2 / (1e-10 + (lf1 + lf2))));
+}
+
+// Share's row with liquid 2 read past the flashes' tolerance of an
+// absent phase, for a holder whose liquids may both be absent at its
+// answer (a column stage run dry, its feeds all vapour):
+//   BETA + (-1.0 + max(0, LF2 - 1e-15) / (1e-10 + (LF1 + LF2))).
+// A flash reports an absent phase's fraction within kAbsentPhaseTolerance
+// (1e-15) of 0: its clip's departure (some 1e-20, of either sign) and the
+// round-off of a fraction taken as 1 less the others (a few 1e-16).
+// Without liquid Share's quotient over the 1e-10 alone turns liquid 2's
+// into some 1e-10 in BETA, past its bound 1 where LF2 lies below 0, with
+// a slope in LF2 1e10 times BETA's own: the row then leaves BETA's entry
+// at 1e-10 of its scale, and the matrix at the dry answer is singular to
+// the host's pivot test.  Read past the tolerance, an absent liquid 2 is
+// none: without liquid BETA is 1 exactly, its row regular.  Beside a
+// liquid that stands the quotient is Share's, but for liquid 2's 1e-15;
+// where liquid 1 stands alone BETA is 1 exactly as well.
+template <class M, class B, class F1, class F2>
+void ShareOfStanding(M& m, int number, B& beta, F1& lf1, F2& lf2) {
+  using namespace vandor::dsl;
+  constexpr double none = ferrant_detail::kAbsentPhaseTolerance;
+  m.eq(number, beta + (-1.0 + max(0.0, lf2 - none) / (1e-10 + (lf1 + lf2))));
 }
 
 // X(c) = BETA X1(c) + (1 - BETA) X2(c) for each c of `components`: any

@@ -945,10 +945,13 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void noteDuty(std::string& notes, const ZQ_GivenTest& given);
   // The frame's refusals of given values, then a steady stage's duty short
   // of the one that brings all that enters it to its bubble point
-  // (RefusesBelowBubblePoint).  Inline, as NoteGiven.
+  // (RefusesBelowBubblePoint), or a vessel's past the one that brings it to
+  // its dew point at a given LEVEL (RefusesDryAtGivenLevel).  Inline, as
+  // NoteGiven.
   int CheckGiven(std::string& why, const ZQ_GivenTest& given) override {
     const int r = checkGivens(why, given);
-    return RefusesBelowBubblePoint(why, given) ? -1 : r;
+    const bool below = RefusesBelowBubblePoint(why, given);
+    return RefusesDryAtGivenLevel(why, given) || below ? -1 : r;
   }
   // A steady stage (every holdup's rate given at 0) whose vapour stands
   // beside its liquid at a given P, its duty and every stream that enters
@@ -957,6 +960,12 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // duty, the bubble point and the vapour the heat balance asks
   // (stage_boiling_range.cpp).
   bool RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& given);
+  // A steady vessel held at a given LEVEL above 0, its duty and all that
+  // enters given, the duty past the one that brings all that enters to its
+  // dew point at P: all of it vapour, no liquid at the level, a line of
+  // `why` naming the vessel, the LEVEL, the dew point and what to give
+  // instead (stage_boiling_range.cpp).
+  bool RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given);
   // Whether the options leave the stage's heat to its given duty alone
   // (QR given, "Constant duty", no heat streams in or from the
   // environment), at equilibrium without reactions or subcooling, its

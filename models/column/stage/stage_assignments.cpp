@@ -309,7 +309,8 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
   if (open && VapourLiquid()) {
     zek::BeginStartTrial();
     const bool split = HeldSplit(s, in, open, guessed);
-    const bool held = split && s.known(T) && s.known(VF) && s.known(M) && s.known(MV) && M.v() > 0.0;
+    const bool phases = split && s.known(T) && s.known(VF);
+    const bool held = phases && s.known(M) && s.known(MV) && M.v() > 0.0;
     bool contents = held;
     for (const char* i : each(ComponentList)) contents = contents && s.known(MC(i));
     const double t = T.v(), share = VF.v(), vapour = held ? MV.v() / M.v() : NAN;
@@ -327,34 +328,40 @@ void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {
     for (double& e : z) e /= sum;
     const double wide = PFLASH2(1).VFW.Value();
     zek::EndStartTrial();
-    if (contents && std::isfinite(t) && std::isfinite(share) && std::isfinite(vapour)) {
+    // A split with no liquid (its wide vapour fraction past its clip 1
+    // by more than kAboveDew, the mix above its dew point): the stage
+    // stands dry, holding vapour alone at the mix of what enters,
+    // and M is what its volume holds of that vapour.  The trial's
+    // holdups are no state of it: they hold the liquid that its weir
+    // or packing would hold at the dew's composition, many times the
+    // vapour, and a flash at their mix (beside n-hexane or benzene,
+    // a few kelvin above the dew point) splits with liquid that the
+    // answer does not hold, where Newton's method found no step that
+    // reduced the residuals.  A vessel whose LEVEL is left to the
+    // solve, its draw given, has no trial's holdups at all.  At its dew
+    // point (within kAboveDew) the weir's liquid at the dew's
+    // composition stands beside the vapour, and the trial's holdups are
+    // the state.  So only where the liquid that enters from above is
+    // given (a drum's, not a column stage's whose liquid from above is
+    // but a start of the walk's, which the column's answer may hold on
+    // the stage: a column of propane and butane so started ran its
+    // stages' T to absolute zero).
+    const bool dry = phases && std::isfinite(t) && share >= 1.0 && wide > 1.0 + kAboveDew &&
+                     ferrant_detail::Firmness(s, LIQIN.F) == 2;
+    if (dry || (contents && std::isfinite(t) && std::isfinite(share) && std::isfinite(vapour))) {
       auto& flash = PFLASH2(1);
       // The trial's T, over a user's guess where the duty gives the state
       // more firmly (`guessed`); elsewhere T is the trial's already.
       s.replace(T, t);
-      // A split with no liquid (its wide vapour fraction past its clip 1
-      // by more than kAboveDew, the mix above its dew point): the stage
-      // stands dry, holding vapour alone at the mix of what enters,
-      // and M is what its volume holds of that vapour.  The trial's
-      // holdups are no state of it: they hold the liquid that its weir
-      // or packing would hold at the dew's composition, many times the
-      // vapour, and a flash at their mix (beside n-hexane or benzene,
-      // a few kelvin above the dew point) splits with liquid that the
-      // answer does not hold, where Newton's method found no step that
-      // reduced the residuals.  At its dew point (within kAboveDew) the
-      // weir's liquid at the dew's composition stands beside the vapour,
-      // and the trial's holdups are the state.  So only where the liquid
-      // that enters from above is given (a drum's, not a column stage's
-      // whose liquid from above is but a start of the walk's, which the
-      // column's answer may hold on the stage: a column of propane and
-      // butane so started ran its stages' T to absolute zero).
-      const bool dry = share >= 1.0 && wide > 1.0 + kAboveDew && ferrant_detail::Firmness(s, LIQIN.F) == 2;
       // One component boils at one T whatever its share of vapour: the
       // holdups tell the share.
       s.set(VF, dry ? 1.0 : vapour);
       FlashAt(s, flash, dry ? in.composition() : z);
       Leave(s, in, share);
-      if (dry) s.shoot(139, M, [&] { s.follow(); });
+      // Over a weir the walk's order gives M from the weir's liquid; a
+      // vessel whose LEVEL is the solve's holds no level to read, and M
+      // is shot on its volume, V = VL + VV.
+      if (dry && !held) s.shoot(119, M, [&] { s.follow(); });
       WeepStart(s);
       s.follow();
       return;

@@ -94,7 +94,7 @@ void ZQ_STAGE::feedBlocks(Walk& m) {
           m.eq(n.beta, f.LF1 + f.LF2 == lf(j));
         } else {
           m.eq(n.lf, f.LF1 + f.LF2 == lf(j));
-          tl::Share(m, n.beta, beta(j), f.LF1, f.LF2);
+          tl::ShareOfStanding(m, n.beta, beta(j), f.LF1, f.LF2);
         }
         m.eq(n.vf, f.VF == vf(j));
       }

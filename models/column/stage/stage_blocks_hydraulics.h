@@ -38,7 +38,7 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
       // Two liquids: the combined liquid is BETA-weighted; the holdup splits
       // by the phase fractions, the volume by the phases' molar densities.
       namespace tl = vandor::two_liquid;
-      tl::Share(m, 120, BETA, LF1, LF2);
+      tl::ShareOfStanding(m, 120, BETA, LF1, LF2);
       tl::Composition(m, 121, st::Over(ComponentList, COMP3PHASE), X, X1, X2, BETA);
       tl::Value(m, 122, HL, HL1, HL2, BETA);
       for (const char* i : each(st::Over(LIQOUT.ComponentList, ComponentList))) m.eq(123, LIQOUT.Z(i) == X(i));

@@ -98,6 +98,76 @@ void NameFeedTemperature(std::string& list, const char* j, double t) {
   list += std::string(list.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " + zek::ShownNumber(t) + " C";
 }
 
+// Whether the stage is steady by its given values: every holdup's rate
+// given at 0.  Only a steady state decides what the stage holds: a run's
+// contents may pass through any state on their way.
+bool SteadyByGiven(ZQ_STAGE& stage, const ZQ_GivenTest& given) {
+  auto steady = [&](auto& holdup) { return given.Given(holdup.DERIVATIVE()) && holdup.DERIVATIVE().v() == 0.0; };
+  if (!steady(stage.E)) return false;
+  for (const char* c : vandor::dsl::each(stage.ComponentList))
+    if (!steady(stage.MC(c))) return false;
+  return true;
+}
+
+// What enters the stage at values the solve is given, at its pressure `p`:
+// each stream that enters given by its flow, composition and enthalpy, a
+// feed named in ONS by its flash temperature T_ONC (and its pressure's
+// ratio P_RATON to the stage's) or its H_ONC in the enthalpy's place, the
+// enthalpy its flash has there by the package's split of the stage's
+// phases; those feeds named in `byTemperature`.  False where a stream
+// that enters is not given so.
+bool GivenEntering(ZQ_STAGE& stage, const ZQ_GivenTest& given, double p, GivenInflow& in,
+                   std::string& byTemperature) {
+  using vandor::dsl::each;
+  auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
+  // A stream's composition over the stage's list, where given.
+  auto composition = [&](auto&& z, std::vector<double>& out) {
+    for (const char* c : each(stage.ComponentList)) {
+      if (!is(z(c))) return false;
+      out.push_back(z(c).v());
+    }
+    return true;
+  };
+  auto enter = [&](auto& f, auto&& z, auto& h) {
+    if (!is(f)) return false;
+    if (!(f.v() > 0.0)) return true;
+    std::vector<double> zi;
+    if (!is(h) || !composition(z, zi)) return false;
+    in.add(f.v(), zi, h.v());
+    return true;
+  };
+  for (auto* mp : {&stage.FON, &stage.FAB})
+    for (const char* j : each(mp->ConnectionNames())) {
+      auto& c = mp->CONNECTION(j);
+      const bool named = mp == &stage.FON && NamedInOns(stage, j);
+      if (!named || is(c.H)) {
+        if (!enter(c.F, c.Z, c.H)) return false;
+        continue;
+      }
+      if (is(stage.H_ONC(j))) {
+        if (!enter(c.F, c.Z, stage.H_ONC(j))) return false;
+        continue;
+      }
+      if (!is(stage.T_ONC(j)) || !is(stage.P_RATON(j)) || !is(c.F)) return false;
+      if (!(c.F.v() > 0.0)) continue;
+      std::vector<double> z;
+      if (!composition(c.Z, z)) return false;
+      const double t = stage.T_ONC(j).v(), pf = stage.P_RATON(j).v() * p;
+      const double h = stage.TwoLiquids()  ? SplitEnthalpyOver(stage.ComponentList, stage.PFLASH3ON(1, j), z, t, pf)
+                       : stage.FreeWater() ? SplitEnthalpyOver(stage.ComponentList, stage.PFLASH2WON(1, j), z, t, pf)
+                                           : EquilibriumEnthalpyOver(stage.ComponentList, z, t, pf);
+      if (!std::isfinite(h)) return false;
+      in.add(c.F.v(), z, h);
+      NameFeedTemperature(byTemperature, j, t);
+    }
+  if (!enter(stage.LIQIN.F, stage.LIQIN.Z, stage.LIQIN.H)) return false;
+  // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
+  // equation).
+  const int type = stage.STAGETYPE.v();
+  if ((type == 0 || type == 1) && !enter(stage.VAPIN.F, stage.VAPIN.Z, stage.VAPIN.H)) return false;
+  return in.complete && in.total > 0.0;
+}
+
 }  // namespace
 
 template <class Given>
@@ -126,73 +196,18 @@ std::string ZQ_STAGE::BelowBubblePointText(const vandor::BubblePointDuty& least,
 }
 
 // The given values alone: the pressure given (P, or the vapour outlet's,
-// which P equals), each stream that enters given by its flow, composition
-// and enthalpy, a feed named in ONS by its flash temperature T_ONC (and
-// its pressure's ratio P_RATON to the stage's) or its H_ONC in the
-// enthalpy's place, the enthalpy its flash has there by the package's
-// split of the stage's phases.  The bubble point is known to the bracket
+// which P equals) and all that enters (GivenEntering).  The bubble point is known to the bracket
 // its search halves to (ferrant::kTemperatureBracket): a duty short of the
 // least by no more than that bracket carries of what enters is not the
 // given values' to decide, and is left to the solve.
 bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& given) {
-  using vandor::dsl::each;
   auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
-  // Only a steady state: a run's contents may stand below their bubble
-  // point on their way.
-  auto steady = [&](auto& holdup) { return is(holdup.DERIVATIVE()) && holdup.DERIVATIVE().v() == 0.0; };
-  if (!steady(E)) return false;
-  for (const char* c : each(ComponentList))
-    if (!steady(MC(c))) return false;
-  if (!HeldAtGivenDuty(is)) return false;
+  if (!SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
   const double p = is(P) ? P.v() : VAPOUT.P.v();
   if (!(p > 0.0) || !std::isfinite(QR.v())) return false;
   GivenInflow in;
   std::string byTemperature;
-  // A stream's composition over the stage's list, where given.
-  auto composition = [&](auto&& z, std::vector<double>& out) {
-    for (const char* c : each(ComponentList)) {
-      if (!is(z(c))) return false;
-      out.push_back(z(c).v());
-    }
-    return true;
-  };
-  auto enter = [&](auto& f, auto&& z, auto& h) {
-    if (!is(f)) return false;
-    if (!(f.v() > 0.0)) return true;
-    std::vector<double> zi;
-    if (!is(h) || !composition(z, zi)) return false;
-    in.add(f.v(), zi, h.v());
-    return true;
-  };
-  for (auto* mp : {&FON, &FAB})
-    for (const char* j : each(mp->ConnectionNames())) {
-      auto& c = mp->CONNECTION(j);
-      const bool named = mp == &FON && NamedInOns(*this, j);
-      if (!named || is(c.H)) {
-        if (!enter(c.F, c.Z, c.H)) return false;
-        continue;
-      }
-      if (is(H_ONC(j))) {
-        if (!enter(c.F, c.Z, H_ONC(j))) return false;
-        continue;
-      }
-      if (!is(T_ONC(j)) || !is(P_RATON(j)) || !is(c.F)) return false;
-      if (!(c.F.v() > 0.0)) continue;
-      std::vector<double> z;
-      if (!composition(c.Z, z)) return false;
-      const double t = T_ONC(j).v(), pf = P_RATON(j).v() * p;
-      const double h = TwoLiquids()  ? SplitEnthalpyOver(ComponentList, PFLASH3ON(1, j), z, t, pf)
-                       : FreeWater() ? SplitEnthalpyOver(ComponentList, PFLASH2WON(1, j), z, t, pf)
-                                     : EquilibriumEnthalpyOver(ComponentList, z, t, pf);
-      if (!std::isfinite(h)) return false;
-      in.add(c.F.v(), z, h);
-      NameFeedTemperature(byTemperature, j, t);
-    }
-  if (!enter(LIQIN.F, LIQIN.Z, LIQIN.H)) return false;
-  // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
-  // equation).
-  if ((STAGETYPE.v() == 0 || STAGETYPE.v() == 1) && !enter(VAPIN.F, VAPIN.Z, VAPIN.H)) return false;
-  if (!in.complete || !(in.total > 0.0)) return false;
+  if (!GivenEntering(*this, given, p, in, byTemperature)) return false;
   const std::vector<double> z = in.composition();
   const vandor::BubblePointDuty least =
       vandor::DutyToBubblePoint(*this, z, in.total, in.enthalpy, p, VapourLiquid());
@@ -204,6 +219,55 @@ bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& giv
                            package->LiquidEnthalpy(least.bubble - ferrant::kTemperatureBracket, z).v);
   if (!(QR.v() < least.least - carried)) return false;
   why += "\n  " + BelowBubblePointText(least, in.total, p, byTemperature);
+  return true;
+}
+
+// A vessel (no weir) held at a given LEVEL above 0 holds liquid beside
+// its vapour, at or below the dew point at P of all that leaves it, which
+// at a steady state is all that enters: its outflows then carry at most
+// the enthalpy of all of it vapour at that dew point.  A duty past the one
+// that brings what enters there (QR = F HV(dew, z) less what the streams
+// bring) leaves all of it vapour past its dew point, and no liquid stands
+// at the level: the vessel has no steady state.  The dew point is the
+// stage's flash's (with two liquids or free water, the liquids apart),
+// known to its search's bracket as the bubble point is above; the given
+// values alone decide it as they decide RefusesBelowBubblePoint's.
+bool ZQ_STAGE::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given) {
+  using vandor::dsl::each;
+  auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
+  if (Weir() || !SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
+  const double p = is(P) ? P.v() : VAPOUT.P.v();
+  if (!(p > 0.0) || !std::isfinite(QR.v())) return false;
+  GivenInflow in;
+  std::string byTemperature;
+  if (!GivenEntering(*this, given, p, in, byTemperature)) return false;
+  const std::vector<double> z = in.composition();
+  double dew = NAN;
+  const double hv = TwoLiquids()  ? vandor::VapourAtDewPoint(ComponentList, PFLASH3(1), z, p, dew)
+                    : FreeWater() ? vandor::VapourAtDewPoint(ComponentList, PFLASH2W(1), z, p, dew)
+                                  : vandor::VapourAtDewPoint(ComponentList, z, p, dew);
+  if (!std::isfinite(hv) || !(dew > (*T_MIN).v() && dew < (*T_MAX).v())) return false;
+  const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(ComponentList, z.size());
+  if (!package) return false;
+  const double dry = in.total * hv - in.enthalpy;
+  const double carried = in.total * std::fabs(package->VapourEnthalpy(dew + ferrant::kTemperatureBracket, z).v -
+                                              package->VapourEnthalpy(dew - ferrant::kTemperatureBracket, z).v);
+  if (!(QR.v() > dry + carried)) return false;
+  // The draw the level sets: the one on LIQDRAW whose flow is not given.
+  std::string draw = "its draw on LIQDRAW";
+  for (const char* d : each(LIQDRAW.ConnectionNames()))
+    if (!is(LIQDRAW.CONNECTION(d).F)) {
+      draw = "its draw LIQDRAW.CONNECTION(\"" + std::string(d) + "\").F";
+      break;
+    }
+  why += "\n  " + PathName() + ": the vessel stands dry, and cannot hold its given LEVEL = " +
+         zek::ShownNumber(LEVEL.v()) + " m: all that enters it, " + zek::ShownNumber(in.total) +
+         " kmol/h, is vapour past its dew point of " + zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(p) +
+         " bar at its duty QR = " + zek::ShownNumber(QR.v()) + " GJ/h, which passes the " + zek::ShownNumber(dry) +
+         " GJ/h that bring it to that dew point, and no liquid stands beside its vapour.  Give " + draw +
+         " at 0 in LEVEL's place, for the vessel run dry, or a duty below " + zek::ShownNumber(dry) + " GJ/h" +
+         (byTemperature.empty() ? std::string() : " (a feed temperature lower than " + byTemperature + ")") +
+         ", which condenses a part of what enters";
   return true;
 }
 

@@ -19,11 +19,11 @@
 //    pressure is its share of P, and below it that liquid stands alone
 //    beside a vapour holding it at Psat_i(T) / P and all of the other.
 // The same dry and just-wet feeds of water beside toluene go through a
-// simple tray that no vapour rises through.  The cases that do not solve
-// yet are listed at Open, with how each ends.
+// simple tray that no vapour rises through.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -164,34 +164,10 @@ Row DrumRow(const Case& c) {
   return r;
 }
 
-// The cases that do not solve from the defaults yet, each named with how
-// it ends, so that the table shows them skipped rather than passed:
-//  - water beside n-hexane or benzene at 130 C under "Vapor-Liquid-Liquid",
-//    the water-rich liquid 2 the nearer to forming: the fractions of no
-//    liquid stand at 0 by their clips' rows, met only to some 1e-20 (the
-//    slope beyond a bound's own size), and the share of liquid 1 in the
-//    liquid, LF2 over 1e-10 + LF1 + LF2, magnifies that to 1e-10 in BETA;
-//    beside n-hexane, BETA held at its bound 1, the mixed liquid's rows
-//    keep a residual of 1.07e-10, just above the host's tolerance.  Both
-//    end after regularised steps on the answer's matrix, whose pivot
-//    ratio (5e-14 beside n-hexane, 1.4e-13 beside benzene) the host's
-//    check of an answer so reached refuses;
-//  - water beside n-hexane at 110 C beside free water: the residuals fall
-//    to rounding at the dry answer after some 30 steps, but the step there
-//    asks the feed's free water fraction, at 0, to move by more than its
-//    value.
-bool Open(const Case& c) {
-  const std::string other = c.other, phases = c.phases, tag = c.tag;
-  if (c.tray || OneLiquid(phases)) return false;
-  if (phases == "Vapor-Liquid-Liquid") return (other == "N-HEXANE" || other == "BENZENE") && tag == "130C";
-  return other == "N-HEXANE" && tag == "110C";
-}
-
 class VapourFedDrum : public ::testing::TestWithParam<Case> {};
 
 TEST_P(VapourFedDrum, SolvesFromTheDefaultsToTheSplitAtTheFeedsTemperature) {
   const Case& c = GetParam();
-  if (Open(c)) GTEST_SKIP() << "does not solve from the defaults yet (see Open)";
   const Row r = DrumRow(c);
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
@@ -216,5 +192,200 @@ TEST_P(VapourFedDrum, SolvesFromTheDefaultsToTheSplitAtTheFeedsTemperature) {
   EXPECT_NEAR(input_list::ValueAt(s.fs, "VAPOUT.F"), vapour, tolerance);
 }
 INSTANTIATE_TEST_SUITE_P(Feeds, VapourFedDrum, ::testing::ValuesIn(Cases()), CaseName);
+
+// A vessel (a sump, STAGETYPE 3, or a top vessel, 1) fed vapour alone on
+// FON by its flash temperature at no duty: water beside toluene, n-hexane
+// or benzene at 1 atm, half and half, and propane beside n-butane at 10
+// bar.  Past the dew point all that enters leaves as vapour, and the
+// vessel stands dry:
+//  - its LEVEL left to the solve and its draw d1 on LIQDRAW given at 0, or
+//    its LEVEL given at 0, it solves from the defaults to the hand split
+//    under "Vapor-Liquid": all of the feed vapour at the feed's
+//    temperature and composition, no liquid, LEVEL 0;
+//  - its LEVEL given above 0 (the vessel's list), no liquid can stand at
+//    it: the given values are refused before any Newton step, naming the
+//    vessel, the LEVEL, the feed's dew point (the hand one: the package's
+//    flash under "Vapor-Liquid", the immiscible liquids' under two liquids
+//    or free water, within the few tenths of a K the liquids' mutual
+//    solubility moves it) and the draw to give at 0 in its place.  So is a
+//    feed 2 K below the dew point heated past it, by the duty that brings
+//    its liquid at the feed's temperature to vapour 5 K past the dew
+//    point; fed at no duty 2 K below it, the vessel at its LEVEL solves to
+//    the package's split there (water beside toluene, whose bubble point
+//    lies within 1 K of its dew point, condenses whole there, and is
+//    refused below its bubble point).
+struct Pair {
+  const char* tag;
+  const char* a;
+  const char* b;
+  double za;
+  double p;  // bar
+  std::vector<double> z() const { return {za, 1.0 - za}; }
+  ferrant::PropertyPackage package() const {
+    return ferrant::PropertyPackage({ferrant::FindComponent(a), ferrant::FindComponent(b)});
+  }
+  bool water() const { return std::string(a) == "WATER"; }
+};
+const Pair kPairs[] = {{"water_toluene", "WATER", "TOLUENE", 0.5, kP},
+                       {"water_n_hexane", "WATER", "N-HEXANE", 0.5, kP},
+                       {"water_benzene", "WATER", "BENZENE", 0.5, kP},
+                       {"propane_n_butane", "PROPANE", "N-BUTANE", 0.5, 10.0}};
+
+// The dew point of the pair at its P: the package's split under one
+// liquid, the immiscible liquids' otherwise (water beside a hydrocarbon).
+double DewOf(const Pair& q, const std::string& phases) {
+  const std::vector<double> z = q.z();
+  if (OneLiquid(phases)) {
+    const ferrant::PropertyPackage pkg = q.package();
+    return Root([&](double t) { return pkg.RachfordRice(t, q.p, z).beta < 1.0 ? -1.0 : 1.0; }, -100.0, 300.0);
+  }
+  const double w = Root([&](double t) { return Psat(q.a, t) - z[0] * q.p; }, -100.0, 300.0);
+  const double o = Root([&](double t) { return Psat(q.b, t) - z[1] * q.p; }, -100.0, 300.0);
+  return std::max(w, o);
+}
+
+enum class Held { LevelOpen, LevelZero, LevelGiven, LevelGivenHeated };
+struct VesselCase {
+  Pair pair;
+  const char* phases;
+  bool sump;     // a sump (3), or a top vessel (1)
+  double above;  // K, the feed's temperature past the dew point (below 0: under it)
+  Held held;
+};
+void PrintTo(const VesselCase& c, std::ostream* os) {
+  *os << (c.sump ? "sump" : "top vessel") << " of " << c.pair.tag << " under " << c.phases << ", fed "
+      << c.above << " K past the dew point, "
+      << (c.held == Held::LevelOpen    ? "its draw given at 0"
+          : c.held == Held::LevelZero  ? "its LEVEL given at 0"
+          : c.held == Held::LevelGiven ? "its LEVEL given"
+                                       : "its LEVEL given, heated");
+}
+std::string VesselName(const ::testing::TestParamInfo<VesselCase>& i) {
+  const VesselCase& c = i.param;
+  std::string n = std::string(c.sump ? "sump_" : "top_vessel_") + c.pair.tag + "_" + c.phases + "_" +
+                  (c.above < 0.0 ? "below_" : "above_") + std::to_string(static_cast<int>(std::fabs(c.above))) +
+                  "K" + (c.held == Held::LevelOpen    ? "_draw_0"
+                   : c.held == Held::LevelZero  ? "_level_0"
+                   : c.held == Held::LevelGiven ? "_level"
+                                                : "_level_heated");
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
+// The feed's temperature and the duty: none, or (heated) the one that
+// brings the feed, taken all liquid at its temperature (the least it can
+// bring), to vapour 5 K past its dew point.
+double FeedT(const VesselCase& c) { return DewOf(c.pair, c.phases) + c.above; }
+double Duty(const VesselCase& c) {
+  if (c.held != Held::LevelGivenHeated) return 0.0;
+  const ferrant::PropertyPackage pkg = c.pair.package();
+  const std::vector<double> z = c.pair.z();
+  const double dew = DewOf(c.pair, c.phases);
+  return kFlow * (pkg.VapourEnthalpy(dew + 5.0, z).v - pkg.LiquidEnthalpy(FeedT(c), z).v);
+}
+
+Row VesselRow(const VesselCase& c) {
+  const std::string f = "FON.CONNECTION(\"f1\").";
+  const Pair& q = c.pair;
+  const std::vector<double> z = q.z();
+  Row r{.name = "vessel", .type = "STAGE", .components = std::string(q.a) + "\"" + q.b + "\""};
+  r.options = {{"STAGENUMBER", KRValue(c.sump ? 3 : 1)}, {"STAGETYPE", KRValue(c.sump ? 3 : 1)},
+               {"ONS", ZQ_StrSetValue("f1\"")}, {"VALIDPHASES", KRValue(c.phases)}};
+  r.stubs = {{"FON", "f1"}, {"LIQDRAW", "d1"}};
+  r.fixes = {{f + "F", kFlow}, {"T_ONC(\"f1\")", FeedT(c)}, {"VAPOUT.P", q.p}, {"LIQIN.F", 0.0},
+             {"LIQIN.H", 0.0}, {"VAPIN.H", 0.0},             {"DIAM", 1.0},     {"HT", 0.6},
+             {"EFFO", 1.0},    {"QR", Duty(c)}};
+  if (c.sump) {
+    r.fixes.push_back({"P_DIFF", 0.0});
+  } else {
+    // No vapour rises through the top vessel's orifice, of the feed's
+    // vapour density.
+    const double rhoV = q.package().VapourMolarDensity(FeedT(c), q.p, z).v;
+    r.fixes.insert(r.fixes.end(), {{"VAPIN.P", q.p + 0.01}, {"RHOVIN", rhoV}, {"VAPIN.F", 0.0}});
+  }
+  if (c.held == Held::LevelOpen)
+    r.fixes.push_back({"LIQDRAW.CONNECTION(\"d1\").F", 0.0});
+  else
+    r.fixes.push_back({"LEVEL", c.held == Held::LevelZero ? 0.0 : 0.3});
+  for (const std::string& port : {f + "Z", std::string("LIQIN.Z"), std::string("VAPIN.Z")}) {
+    r.fixes.push_back({Of(port, q.a), z[0]});
+    r.fixes.push_back({Of(port, q.b), z[1]});
+  }
+  return r;
+}
+
+std::vector<VesselCase> VesselCases() {
+  std::vector<VesselCase> v;
+  for (const Pair& q : kPairs)
+    for (bool sump : {true, false}) {
+      for (double above : {2.0, 20.0}) v.push_back({q, "Vapor-Liquid", sump, above, Held::LevelOpen});
+      v.push_back({q, "Vapor-Liquid", sump, 2.0, Held::LevelZero});
+      for (const char* phases : kPhaseSets) {
+        if (!OneLiquid(phases) && !q.water()) continue;
+        v.push_back({q, phases, sump, 2.0, Held::LevelGiven});
+        v.push_back({q, phases, sump, -2.0, Held::LevelGivenHeated});
+      }
+      v.push_back({q, "Vapor-Liquid", sump, -2.0, Held::LevelGiven});
+    }
+  return v;
+}
+
+// The number that follows `after` in `text`, NaN where none.
+double NumberAfter(const std::string& text, const std::string& after) {
+  const size_t at = text.find(after);
+  return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + after.size(), nullptr);
+}
+
+class VapourFedVessel : public ::testing::TestWithParam<VesselCase> {};
+
+TEST_P(VapourFedVessel, StandsDryOrRefusesItsGivenLevel) {
+  const VesselCase& c = GetParam();
+  const Row r = VesselRow(c);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const bool dry = c.above > 0.0 || c.held == Held::LevelGivenHeated;
+  if (dry && (c.held == Held::LevelGiven || c.held == Held::LevelGivenHeated)) {
+    EXPECT_FALSE(s.square());
+    EXPECT_NE(s.error.find("given values that cannot be together"), std::string::npos) << s.error;
+    EXPECT_NE(s.error.find("M: the vessel stands dry, and cannot hold its given LEVEL = 0.3 m"), std::string::npos)
+        << s.error;
+    EXPECT_NE(s.error.find("is vapour past its dew point of"), std::string::npos) << s.error;
+    EXPECT_NEAR(NumberAfter(s.error, "its dew point of "), DewOf(c.pair, c.phases), OneLiquid(c.phases) ? 0.01 : 0.5)
+        << s.error;
+    EXPECT_NE(s.error.find("Give its draw LIQDRAW.CONNECTION(\"d1\").F at 0 in LEVEL's place"), std::string::npos)
+        << s.error;
+    return;
+  }
+  // Water beside toluene under one liquid condenses whole 2 K below its
+  // dew point (its bubble point lies 1 K below it): refused for that.
+  const std::vector<double> z = c.pair.z();
+  const double beta = c.pair.package().RachfordRice(FeedT(c), c.pair.p, z).beta;
+  if (!dry && beta <= 0.0) {
+    EXPECT_FALSE(s.square());
+    EXPECT_NE(s.error.find("the stage's contents stay below their bubble point"), std::string::npos) << s.error;
+    return;
+  }
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_LE(solved.newton.iterations, 30);
+  // No duty, one feed flashed at the vessel's P: the vessel stands at its T.
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), FeedT(c), 1e-6);
+  if (dry) {
+    // All of it vapour, nothing held as liquid.
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "VAPOUT.F"), kFlow, 1e-6 * kFlow);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "LEVEL"), 0.0, 1e-9);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "ML"), 0.0, 1e-9);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "LF"), 0.0, 1e-12);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, Of("Y", c.pair.a)), z[0], 1e-9);
+    return;
+  }
+  // Just wet at its LEVEL: the package's split there.
+  const double vapour = kFlow * beta;
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "VAPOUT.F"), vapour, 1e-5 * kFlow);
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "LEVEL"), 0.3, 1e-9);
+}
+INSTANTIATE_TEST_SUITE_P(Feeds, VapourFedVessel, ::testing::ValuesIn(VesselCases()), VesselName);
 
 }  // namespace

@@ -220,9 +220,12 @@ TEST(StageKinds, RegisteredCasesAreSquare) {
 // A stream from above and a feed with no liquid on a two-liquid stage:
 // liquid 1's share of the stream from above is the quotient procedure's
 // LF1 / LF, 0 with zero slopes at LF 0; the feed's is the guarded share
-// 1 - LF2 / (LF1 + LF2 + 1e-10), 1 with a slope of 1e10 on LF2.  The
-// streams carry no liquid, so either share is harmless, and the residuals
-// and Jacobian stay finite.
+// 1 - max(0, LF2 - 1e-15) / (LF1 + LF2 + 1e-10), which reads an absent
+// liquid 2 as none: 1 with zero slopes on the liquids (read as it stands,
+// LF2 / (LF1 + LF2 + 1e-10) had a slope of 1e10 on LF2, and a stage run
+// dry a matrix singular to the host's test).  The streams carry no
+// liquid, so either share is harmless, and the residuals and Jacobian
+// stay finite.
 TEST(StageKinds, StreamsWithoutLiquidKeepTheirShareFinite) {
   struct Case {
     const char* row;
@@ -246,7 +249,7 @@ TEST(StageKinds, StreamsWithoutLiquidKeepTheirShareFinite) {
     EXPECT_EQ(b.residual(c.divide), 0.0);
     EXPECT_EQ(b.residual(c.share), 0.0);
     EXPECT_EQ(b.entries(c.divide), (std::vector<double>{1.0, 0.0, 0.0}));
-    EXPECT_EQ(b.entries(c.share), (std::vector<double>{1.0, 1e10, 0.0, 0.0}));
+    EXPECT_EQ(b.entries(c.share), (std::vector<double>{1.0, 0.0, 0.0, 0.0}));
     std::vector<double> res(static_cast<size_t>(b.prepared.equations)), jac(static_cast<size_t>(b.prepared.nonZeros));
     ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
     ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
