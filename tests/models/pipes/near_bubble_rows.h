@@ -13,6 +13,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/models/pipes/pipe_points.h"
@@ -180,6 +181,23 @@ struct NearBubbleRow {
   Row row;
 };
 inline void PrintTo(const NearBubbleRow& r, std::ostream* os) { *os << r.row.name; }
+
+// The row's pipe solved as its type is used: a run's start for the types
+// run from a state, a steady solve for the rest.
+struct Solved {
+  bool ok;
+  std::string message;
+  int iterations;
+};
+inline Solved SolveAsUsed(const TypeRow& t, zek::Flowsheet& fs) {
+  if (t.run) {
+    zek::Integrator run(fs);
+    const bool ok = run.Start();
+    return {ok, run.Report().message, run.Report().newtonIterations};
+  }
+  const zek::SolveResult solved = zek::SolveSteadyState(fs);
+  return {solved.ok, solved.message, solved.newton.iterations};
+}
 
 // The outlet pressure the driven PIPE_INT2 is given: the entering one less
 // the liquid's drop at the case's flow (the flow itself where it stays

@@ -41,20 +41,7 @@ TEST_P(NearBubble, SolvesFromTheDefaultsToTheHandFlash) {
   const Case& c = nb.c;
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  bool ok;
-  std::string message;
-  int iterations;
-  if (t.run) {
-    zek::Integrator run(s.fs);
-    ok = run.Start();
-    message = run.Report().message;
-    iterations = run.Report().newtonIterations;
-  } else {
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ok = solved.ok;
-    message = solved.message;
-    iterations = solved.newton.iterations;
-  }
+  const auto [ok, message, iterations] = SolveAsUsed(t, s.fs);
   ASSERT_TRUE(ok) << message;
   EXPECT_LE(iterations, 30);
   auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
