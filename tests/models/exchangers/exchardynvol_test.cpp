@@ -843,6 +843,45 @@ TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
                                                                     [&] { EXPECT_EQ(d.Get("M"), m); }));
 }
 
+// The feed's enthalpy changed between two output times to one no liquid
+// of the feed's can have (0.1 GJ/kmol below water's at 25 C, some 1.3
+// times what cooling it to 0 K takes off): no temperature of the volume
+// can take it in, so the run either refuses it by path, as a start would,
+// or stops naming a cause; it never reports the volume below 0 K.
+// Disabled: the value passes the check between the calls and at a fresh
+// start.  The run goes on for 1.45 h, the volume cooling on the feed's
+// enthalpy, and stops at t = 1.704 h with the volume's T at -273.146 C
+// (IDA's steps; backward Euler at -269.2 C), its liquid's properties
+// refused there, the changed IN_F_H named with the advice to change it in
+// smaller steps.  A fresh start by backward Euler solves with the volume
+// at -269.2 C; by IDA its Newton iteration fails, naming the liquid's
+// properties and not IN_F_H.
+TEST(ExcharDynVolEnthalpyChange, DISABLED_AFeedEnthalpyBelowAnyStateIsNotRunOnSilently) {
+  for (const bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed ? "fixed steps" : "variable steps");
+    Draining d;
+    zek::Integrator run(d.fs, fixed ? FixedSteps(0.05) : zek::IntegrationOptions{});
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;
+    const int steps = run.Report().steps;
+    ASSERT_TRUE(d.fs.SetValue("D.IN_F_H", KRValue(d.hl - 0.1))) << d.fs.Error();
+    EXPECT_FALSE(run.IntegrateTo(5.0)) << "ran on to T = " << d.Get("T");
+    const std::string& said = run.Report().message;
+    // Refused where it was given, before any step took the volume on.
+    EXPECT_EQ(run.Report().steps, steps) << said;
+    EXPECT_DOUBLE_EQ(run.Time(), 0.25) << said;
+    EXPECT_NEAR(d.Get("T"), 25.0, 1e-6 * 25.0) << said;
+    EXPECT_NE(said.find("D.IN_F_H = "), std::string::npos) << said;
+    // A fresh start refuses it, or names why.
+    zek::Integrator again(d.fs, fixed ? FixedSteps(0.05) : zek::IntegrationOptions{});
+    const bool started = again.Start();
+    EXPECT_FALSE(started) << "started at T = " << d.Get("T");
+    if (!started) {
+      EXPECT_NE(again.Report().message.find("D.IN_F_H"), std::string::npos) << again.Report().message;
+    }
+  }
+}
+
 // The same kinds as the end of a ramp of the schedule, from the fixed-step
 // run and from a variable-step one: refused where the ramp begins, the
 // volume's temperature unchanged.
