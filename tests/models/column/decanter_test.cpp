@@ -976,6 +976,35 @@ class DecanterChange : public ::testing::TestWithParam<Change> {
     ASSERT_NO_FATAL_FAILURE(check(d.fs, run, o, [&] { EXPECT_EQ(d.Get("ML"), ml); }));
   }
 };
+// The feed's enthalpy changed between two output times to one its liquids
+// cannot have (0.2 GJ/kmol below the feed's at 30 C, far more than
+// cooling it to 0 K takes off): refused by path before any step, as the
+// other bad kinds are, the decanter's liquid as it was.
+// Disabled: the value passes the check between the calls.  The run goes
+// on 388 steps, the contents cooling on the feed's enthalpy, and stops at
+// t = 0.93 with T at -176 C, on the hydrocarbon liquid's water fraction at
+// its bound, the changed LIQIN.H named with the advice to change it in
+// smaller steps.
+TEST(DecanterEnthalpyChange, DISABLED_AFeedEnthalpyBelowAnyStateIsRefusedBeforeAnyStep) {
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
+  const int steps = run.Report().steps;
+  const double t = d.Get("T");
+  ASSERT_TRUE(d.fs.SetValue("D.LIQIN.H", KRValue(d.Get("LIQIN.H") - 0.2))) << d.fs.Error();
+  EXPECT_FALSE(run.IntegrateTo(50.0)) << "ran on to T = " << d.Get("T");
+  const std::string& said = run.Report().message;
+  EXPECT_EQ(run.Report().steps, steps) << said;
+  EXPECT_DOUBLE_EQ(run.Time(), 0.25) << said;
+  EXPECT_EQ(d.Get("T"), t) << said;
+  EXPECT_NE(said.find("D.LIQIN.H = "), std::string::npos) << said;
+}
+
 TEST_P(DecanterChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
   FromTheFillingRun([&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions& o,
