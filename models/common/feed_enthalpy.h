@@ -61,10 +61,13 @@ void RefuseEnthalpyBelowAnyState(M& m, List& list, H& h, Zs& Z, const std::strin
   m.refuseGiven(
       h * fractions < lowest,
       [&] {
-        return h.PathName() + " = {} GJ/kmol is below {} GJ/kmol, the least molar enthalpy the property package "
+        // The value's name within the model (a port's "LIQIN.H").
+        const std::string path = h.PathName(), model = m.model.PathName() + ".";
+        const std::string name = path.rfind(model, 0) == 0 ? path.substr(model.size()) : path;
+        return path + " = {} GJ/kmol is below {} GJ/kmol, the least molar enthalpy the property package "
                "gives " + feed + "'s composition in any state: its liquid's in the cold, at any pressure (the "
                "vapour's stands above it by the heat of vaporisation), so that no temperature of " + feed +
-               " has it; give " + h.Name() + " at or above {} GJ/kmol, " + feed +
+               " has it; give " + name + " at or above {} GJ/kmol, " + feed +
                "'s enthalpy at its temperature, pressure and composition";
       },
       h, lowest / fractions, lowest / fractions);
