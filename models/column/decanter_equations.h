@@ -256,7 +256,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
     }
   }
   // Feed enthalpies below any state of the feeds' compositions.
-  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, LIQIN.H, LIQIN.Z, "the feed LIQIN");
+  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, LIQIN.F, LIQIN.H, LIQIN.Z, "the feed LIQIN");
   vandor::given::RefuseEnthalpiesBelowAnyState(m, ComponentList, FON, "FON");
   m.block(48, [&] {
     vandor::column::LimitedDuty(m, 70, 330741048, 5, *this);

@@ -36,15 +36,17 @@ std::vector<double> LeastEnthalpiesOf(List& list) {
   return ferrant::PropertyPackage(std::move(comps)).LeastEnthalpies(ZQ_TEMPERATURE::kLower);
 }
 
-// The feed `feed` (its name in the message) given by its molar enthalpy
-// `h` and composition `Z` over `list`: refused where h is below
+// The feed `feed` (its name in the message) given by its flow `f`, molar
+// enthalpy `h` and composition `Z` over `list`: where it enters (f above
+// 0: a closed feed's enthalpy carries nothing, and a run that opens it
+// weighs it then), refused where h is below
 // Σ Z least / Σ Z, the least of LeastEnthalpiesOf weighed by its fractions
 // as given (a composition of no fractions, Σ Z = 0, is no state and not
 // weighed here).  The least values are numbers in the recorded condition:
 // the component table is read here, at the record, and never by a check.
 // Only the record keeps refusals: the other walks do not look.
-template <class M, class List, class H, class Zs>
-void RefuseEnthalpyBelowAnyState(M& m, List& list, H& h, Zs& Z, const std::string& feed) {
+template <class M, class List, class F, class H, class Zs>
+void RefuseEnthalpyBelowAnyState(M& m, List& list, F& f, H& h, Zs& Z, const std::string& feed) {
   using namespace vandor::dsl;
   if (m.kind != vandor::eq::Kind::Record) return;
   const std::vector<double> least = LeastEnthalpiesOf(list);
@@ -59,7 +61,7 @@ void RefuseEnthalpyBelowAnyState(M& m, List& list, H& h, Zs& Z, const std::strin
   auto fractions = sum(list, [&](const char* c) { return term(Z(c)); });
   auto lowest = sum(list, [&](const char* c) { return Z(c) * leastOf(c); });
   m.refuseGiven(
-      h * fractions < lowest,
+      f > 0.0 && h * fractions < lowest,
       [&] {
         // The value's name within the model (a port's "LIQIN.H").
         const std::string path = h.PathName(), model = m.model.PathName() + ".";
@@ -80,7 +82,7 @@ void RefuseEnthalpiesBelowAnyState(M& m, List& list, MP& feeds, const std::strin
   if (m.kind != vandor::eq::Kind::Record) return;
   for (const char* j : vandor::dsl::each(feeds.ConnectionNames())) {
     auto& c = feeds.CONNECTION(j);
-    RefuseEnthalpyBelowAnyState(m, list, c.H, c.Z, "the " + name + " connection \"" + j + "\"");
+    RefuseEnthalpyBelowAnyState(m, list, c.F, c.H, c.Z, "the " + name + " connection \"" + j + "\"");
   }
 }
 

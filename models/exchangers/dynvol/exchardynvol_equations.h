@@ -148,7 +148,7 @@ void ZQ_EXCHARDYNVOL::balanceBlocks(Mode& m, const Forms& forms) {
   // A feed enthalpy below any state of the feed's composition (under true
   // components the chemistry's heats of solution take the liquid's lower,
   // and it is left to the solve).
-  if (!TrueHoldups()) vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_H, IN_F_Z, "the feed IN_F");
+  if (!TrueHoldups()) vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   m.block(77, [&] {
     if (reverse)
       m.eq(89, perHour(E) + (min(0, OUT_P_F) * OUT_P_HREV +

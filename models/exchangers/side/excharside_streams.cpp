@@ -132,7 +132,7 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
   // A feed enthalpy below any state of the feed's composition (under true
   // components the chemistry's heats of solution take the liquid's lower,
   // and it is left to the solve).
-  if (!trueComponents) vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_H, IN_F_Z, "the feed IN_F");
+  if (!trueComponents) vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   m.block(159, [&] {
     if (trueComponents) {
       m.eq(211, (Q - H_IN * IN_F_F) + H * abs(F));

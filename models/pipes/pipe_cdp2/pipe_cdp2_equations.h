@@ -106,7 +106,7 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
 
   vandor::pipes::two_point::RefuseWaterAloneFed(m, *this, phases, l.reverse, IN_F_F, IN_F_Z, "IN_F_Z", OUT_P_ZREV,
                                                  "OUT_P_ZREV");
-  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_H, IN_F_Z, "the feed IN_F");
+  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
                                               kOutletShareCall);
   vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, l.delay,

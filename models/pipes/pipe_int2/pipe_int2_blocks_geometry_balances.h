@@ -192,7 +192,7 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
     for (int i : each(NPOINTS))
       for (const char* c : each(ComponentList)) m.eq(41, MC_(i, c) == M_(i) * Z_(i, c));
   });
-  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_H, IN_F_Z, "the feed IN_F");
+  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   // Fed water alone under free water, in a steady state (where the flow
   // may run back, the outlet's reverse state enters as well, and it is
   // left to the solve).

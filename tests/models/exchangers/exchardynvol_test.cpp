@@ -968,6 +968,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ColdFeed{"benzene_in_its_dip", {"BENZENE"}, {1.0}, -265.88, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A closed feed's enthalpy carries nothing and is not weighed: benzene's
+// least is above 0 GJ/kmol, and a feed of it given at 0 kmol/h with H 0
+// is not refused for it; given a flow, the same H is.
+TEST(ExcharDynVolClosedFeed, ItsEnthalpyIsWeighedOnlyWhereItFlows) {
+  // The package's least, in benzene's dip a little below its liquid's at
+  // the lower bound.
+  const double p = 1.01325,
+               least = ferrant::PropertyPackage{property_test::Components({"BENZENE"})}.LeastEnthalpies(
+                   ZQ_TEMPERATURE::kLower)[0];
+  ASSERT_GT(least, 0.0);
+  for (const double flow : {0.0, 100.0}) {
+    SCOPED_TRACE(flow);
+    VolumeSheet d({"BENZENE"}, {{"VALIDPHASES", KRValue("Liquid-Only")}});
+    ASSERT_NO_FATAL_FAILURE(d.Feed(flow, p, 0.0, {1.0}));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+    const zek::SolveResult r = zek::SolveSteadyState(d.fs);
+    const bool weighed = r.message.find("the least molar enthalpy") != std::string::npos;
+    EXPECT_EQ(weighed, flow > 0.0) << r.message;
+    if (flow > 0.0) ExpectRefusedFeedEnthalpy(r.message, 0.0, least);
+  }
+}
+
 // The same kinds as the end of a ramp of the schedule, from the fixed-step
 // run and from a variable-step one: refused where the ramp begins, the
 // volume's temperature unchanged.
