@@ -12,6 +12,7 @@
 // overflows and feeds start from 0.0 and add in set order.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/feed_enthalpy.h"
 #include "models/common/free_water_feed.h"
 #include "models/common/given_relations.h"
 #include "models/common/limited_duty.h"
@@ -254,6 +255,9 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
                                            "give a flow into it, or run it from a state");
     }
   }
+  // Feed enthalpies below any state of the feeds' compositions.
+  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, LIQIN.F, LIQIN.H, LIQIN.Z, "the feed LIQIN");
+  vandor::given::RefuseEnthalpiesBelowAnyState(m, ComponentList, FON, "FON");
   m.block(48, [&] {
     vandor::column::LimitedDuty(m, 70, 330741048, 5, *this);
   });

@@ -397,6 +397,39 @@ TEST(PropertyPackage, EnthalpyReferenceAndHeatCapacities) {
   }
 }
 
+// The least enthalpy of each component in the cold, against a scan of
+// its liquid's and vapour's in steps of 0.01 K from 1 K to its critical
+// point: at 1 K for every measured component but benzene, whose Cp fit
+// below 0 near 0 K turns its liquid's enthalpy down to its least at
+// 7.3 K, where the liquid's heat capacity is 0.
+TEST(PropertyPackage, LeastEnthalpiesInTheCold) {
+  std::vector<const ComponentData*> all;
+  for (const ComponentData& c : AllComponents()) all.push_back(&c);
+  const PropertyPackage pp(all);
+  const std::vector<double> least = pp.LeastEnthalpies(-273.15);
+  ASSERT_EQ(least.size(), all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(all[i]->name);
+    const PropertyPackage one({all[i]});
+    const std::vector<double> x = {1.0};
+    double scanned = INFINITY, at = NAN;
+    for (int k = 0; 1.0 + 0.01 * k <= all[i]->tc; ++k) {
+      const double t = -272.15 + 0.01 * k, h = one.LiquidEnthalpy(t, x).v;
+      EXPECT_GE(one.VapourEnthalpy(t, x).v, h);
+      if (h < scanned) scanned = h, at = t;
+    }
+    EXPECT_LE(least[i], scanned);
+    EXPECT_NEAR(least[i], scanned, 1e-12);
+    if (std::string(all[i]->name) == "BENZENE") {
+      EXPECT_NEAR(at + 273.15, 7.3, 0.05);
+      EXPECT_LT(least[i], one.LiquidEnthalpy(-273.15, x).v - 9e-6);
+      EXPECT_NEAR(one.LiquidCp(at, x).v, 0.0, 1e-2);
+    } else {
+      EXPECT_EQ(least[i], one.LiquidEnthalpy(-273.15, x).v);
+    }
+  }
+}
+
 // Liquid and vapour component Gibbs energies, G_i = ∂H/∂n_i − T ∂S/∂n_i
 // (the −R of ∂(n ln n) appears on both sides), agree wherever y_i = K_i x_i.
 TEST(PropertyPackage, ComponentGibbsEnergiesAgreeAtEquilibrium) {

@@ -9,6 +9,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/component_vector.h"
+#include "models/common/feed_enthalpy.h"
 #include "models/common/free_water_feed.h"
 #include "models/common/vapour_space.h"
 #include "models/common/tee_attributes.h"
@@ -154,6 +155,10 @@ void ZQ_EXCHARDYNVOL::balanceBlocks(Mode& m, const Forms& forms) {
     else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
       refuse(PFLASH2W(1));
   }
+  // A feed enthalpy below any state of the feed's composition (under true
+  // components the chemistry's heats of solution take the liquid's lower,
+  // and it is left to the solve).
+  if (!TrueHoldups()) vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   m.block(77, [&] {
     if (reverse)
       m.eq(89, perHour(E) + (min(0, OUT_P_F) * OUT_P_HREV +

@@ -3,6 +3,7 @@
 // with the run-time condition "ZQ_If7" on the sign of the flow), the
 // material balance (157), the outlet flows (158) and the energy balance
 // (159, with "ZQ_If15" on the size of the flow).
+#include "models/common/feed_enthalpy.h"
 #include "models/common/free_water_feed.h"
 #include "models/common/given_relations.h"
 #include "models/exchangers/decant_statements.h"
@@ -128,6 +129,10 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
   // --- 159: energy balance.  A side of a two-stream exchanger without
   // flow takes the other side's outlet temperature; a zone of a
   // multistream exchanger divides by at least EPS ---
+  // A feed enthalpy below any state of the feed's composition (under true
+  // components the chemistry's heats of solution take the liquid's lower,
+  // and it is left to the solve).
+  if (!trueComponents) vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   m.block(159, [&] {
     if (trueComponents) {
       m.eq(211, (Q - H_IN * IN_F_F) + H * abs(F));

@@ -4,6 +4,7 @@
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
 #include "models/common/common_components.h"
+#include "models/common/feed_enthalpy.h"
 #include "models/pipes/pipe_cdp2/pipe_cdp2.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "models/pipes/two_point/plug_flow.h"
@@ -105,6 +106,7 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
 
   vandor::pipes::two_point::RefuseWaterAloneFed(m, *this, phases, l.reverse, IN_F_F, IN_F_Z, "IN_F_Z", OUT_P_ZREV,
                                                  "OUT_P_ZREV");
+  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
                                               kOutletShareCall);
   vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, l.delay,

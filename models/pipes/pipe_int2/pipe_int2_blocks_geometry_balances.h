@@ -5,6 +5,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/component_vector.h"
+#include "models/common/feed_enthalpy.h"
 #include "models/common/free_water_feed.h"
 #include "models/common/no_throughput.h"
 #include "models/common/two_liquid_mixing.h"
@@ -191,6 +192,7 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
     for (int i : each(NPOINTS))
       for (const char* c : each(ComponentList)) m.eq(41, MC_(i, c) == M_(i) * Z_(i, c));
   });
+  vandor::given::RefuseEnthalpyBelowAnyState(m, ComponentList, IN_F_F, IN_F_H, IN_F_Z, "the feed IN_F");
   // Fed water alone under free water, in a steady state.  Where the flow
   // may run back, the outlet's reverse state enters by the outlet while
   // the flow runs back: in a steady pipe every point's flow is the inlet's

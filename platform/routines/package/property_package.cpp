@@ -699,6 +699,48 @@ double PropertyPackage::TemperatureOfEntropy(double s, double pBar, std::span<co
   return RisingRoot([&](double t) { return EquilibriumEntropy(t, pBar, z) - s; }, guessC);
 }
 
+std::vector<double> PropertyPackage::LeastEnthalpies(double lowC) const {
+  // The properties hold a temperature below kMinTemperatureK there.
+  const double low = std::max(lowC, kMinTemperatureK - kKelvin);
+  std::vector<double> least;
+  least.reserve(size());
+  for (const ComponentData* c : comps_) {
+    const double high = std::max(low, c->tc - kKelvin);
+    auto h = [c](double t) { return IdealGasEnthalpy(*c, t) - HeatOfVaporisation(*c, t); };
+    const int steps = static_cast<int>(std::ceil((high - low) / kLeastEnthalpyScan));
+    double best = h(low), at = low;
+    for (int k = 1; k <= steps; ++k) {
+      const double t = std::min(high, low + k * kLeastEnthalpyScan), v = h(t);
+      if (v < best) {
+        best = v;
+        at = t;
+      }
+    }
+    // A turn of the enthalpy within a step of the least point: golden
+    // sections of the bracket its neighbours make, to 1e-6 K.
+    double a = std::max(low, at - kLeastEnthalpyScan), b = std::min(high, at + kLeastEnthalpyScan);
+    constexpr double kGolden = 0.6180339887498949;
+    double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a), h1 = h(x1), h2 = h(x2);
+    while (b - a > 1e-6) {
+      if (h1 < h2) {
+        b = x2;
+        x2 = x1;
+        h2 = h1;
+        x1 = b - kGolden * (b - a);
+        h1 = h(x1);
+      } else {
+        a = x1;
+        x1 = x2;
+        h1 = h2;
+        x2 = a + kGolden * (b - a);
+        h2 = h(x2);
+      }
+    }
+    least.push_back(std::min({best, h1, h2}));
+  }
+  return least;
+}
+
 Deriv PropertyPackage::BubbleTemperature(double pBar, std::span<const double> x, double guessC, bool raoult) const {
   Deriv out;
   out.dx.assign(x.size(), 0.0);

@@ -86,6 +86,11 @@ bool BracketTemperature(F& f, double guess, double& a, double& fa, double& b, do
   return true;
 }
 
+// The step (K) of LeastEnthalpies' scan: well inside the turns a
+// component's liquid enthalpy makes below its critical point (benzene's
+// dip near 0 K, the one there is, 12.6 K wide).
+inline constexpr double kLeastEnthalpyScan = 2.0;
+
 // How narrow RisingTemperature bisects its bracket, K.
 inline constexpr double kTemperatureBracket = 1e-9;
 
@@ -210,6 +215,24 @@ class PropertyPackage {
   // absolute zero and below 5000 °C gives it, or the inputs are not finite.
   double TemperatureOfEnthalpy(double h, double pBar, std::span<const double> z, double guessC) const;
   double TemperatureOfEntropy(double s, double pBar, std::span<const double> z, double guessC) const;
+  // The least molar enthalpy (GJ/kmol) of each component alone in the
+  // cold, at any pressure: its liquid's, since its vapour's stands above
+  // that by the heat of vaporisation and the liquid's does not depend on
+  // pressure, over the temperatures from lowC (°C, as the properties clamp
+  // it) up to its critical point.  Mostly lowC's, yet a Cp fit below 0
+  // near 0 K turns it down a little above (benzene's, 1e-5 GJ/kmol lower
+  // at 7 K).  Above the critical point the fits of some components turn
+  // the gas's enthalpy down past the coldest liquid's only from some
+  // 3000 °C on (N2, CO, methane, methanol, ammonia, butane), far past their
+  // range: no state a feed is given at.  For fractions z >= 0 over the
+  // package's components Σ z_i of them (over Σ z_i) is at most the molar
+  // enthalpy of z's liquid at any of those temperatures (Σ x_i of its
+  // components'), and of any split of z (which adds its vapour's heats of
+  // vaporisation); equal where each component's least is at lowC.
+  // Scanned in steps of kLeastEnthalpyScan, the least step refined by
+  // golden sections over its two neighbours.
+  std::vector<double> LeastEnthalpies(double lowC) const;
+
   // The bubble point (°C) of the liquid x at P: the root of
   // Σ x_i K_i(T, P, x) = 1, bracketed from `guessC` and refined by
   // Newton's steps on the sum's own slope to round-off, with its slopes

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "models/column/decanter.h"
 #include "models/common/vapour_space.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
@@ -953,8 +955,10 @@ namespace {
 // A given value changed between two output times of the filling decanter's
 // run (Filling, to 0.25 h), or by the schedule, one row per bad kind, is
 // refused by its path before any step: a negative or an undefined feed, a
-// feed at 0 bar, no diameter, no height, a negative draw.  The feed comes
-// by its enthalpy: no temperature is given, and there is no row at 0 K.
+// feed at 0 bar, no diameter, no height, a negative draw, and a feed
+// enthalpy below the least of its composition's states (-0.2554 GJ/kmol,
+// its liquid's near 0 K).  The feed comes by its enthalpy: no temperature
+// is given.
 // The same kinds as the end of a ramp of the schedule are refused where
 // the ramp begins.
 using changed_value::Change;
@@ -976,6 +980,57 @@ class DecanterChange : public ::testing::TestWithParam<Change> {
     ASSERT_NO_FATAL_FAILURE(check(d.fs, run, o, [&] { EXPECT_EQ(d.Get("ML"), ml); }));
   }
 };
+// The feed's enthalpy changed between two output times to one no state
+// of its composition can have (0.2 GJ/kmol below the feed's at 30 C,
+// where cooling its liquids to 0 K takes off 0.03): refused by path
+// before any step, as the other bad kinds are, the decanter's liquid as
+// it was, the message showing the least a state of the feed has, its
+// liquid's near 0 K, and what to give.  Given back within it (the feed's
+// liquid at -270 C, its true state), the run goes on from where it stood,
+// the decanter cooling on it.
+TEST(DecanterEnthalpyChange, AFeedEnthalpyBelowAnyStateIsRefusedBeforeAnyStep) {
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  const std::vector<double> z = {0.3, 0.7};
+  const ferrant::PropertyPackage pkg{property_test::Components({"WATER", "N-HEXANE"})};
+  const double least = pkg.LiquidEnthalpy(-273.15, z).v;
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().Summary();
+  const int steps = run.Report().steps;
+  const double t = d.Get("T"), ml = d.Get("ML");
+  const double h = d.Get("LIQIN.H") - 0.2;
+  ASSERT_LT(h, least);
+  ASSERT_TRUE(d.fs.SetValue("D.LIQIN.H", KRValue(h))) << d.fs.Error();
+  EXPECT_FALSE(run.IntegrateTo(50.0)) << "ran on to T = " << d.Get("T");
+  const std::string said = run.Report().message;
+  EXPECT_EQ(run.Report().steps, steps) << said;
+  EXPECT_DOUBLE_EQ(run.Time(), 0.25) << said;
+  EXPECT_EQ(d.Get("T"), t) << said;
+  EXPECT_EQ(d.Get("ML"), ml) << said;
+  EXPECT_NE(said.find("given values changed since the last output time (D.LIQIN.H) cannot be"), std::string::npos)
+      << said;
+  auto shownAfter = [&](const std::string& before) {
+    const std::size_t at = said.find(before);
+    return at == std::string::npos ? NAN : std::strtod(said.c_str() + at + before.size(), nullptr);
+  };
+  EXPECT_NEAR(shownAfter("D.LIQIN.H = "), h, 1e-6) << said;
+  EXPECT_NEAR(shownAfter("GJ/kmol is below "), least, 1e-6) << said;
+  EXPECT_NE(said.find("GJ/kmol, the least molar enthalpy the property package gives the feed LIQIN's composition"),
+            std::string::npos)
+      << said;
+  EXPECT_NEAR(shownAfter("give LIQIN.H at or above "), least, 1e-6) << said;
+  const double cold = pkg.LiquidEnthalpy(-270.0, z).v;
+  ASSERT_GT(cold, least);
+  ASSERT_TRUE(d.fs.SetValue("D.LIQIN.H", KRValue(cold))) << d.fs.Error();
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  EXPECT_GT(run.Report().steps, steps);
+  EXPECT_LT(d.Get("T"), t);
+}
+
 TEST_P(DecanterChange, IsCheckedByPathBeforeAnyStep) {
   const Change& c = GetParam();
   FromTheFillingRun([&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions& o,
@@ -996,7 +1051,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DecanterChange,
                                            Change{"no_pressure", "LIQIN.P", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
                                            Change{"no_height", "HT", 0.0},
-                                           Change{"negative_draw", "LIQ1DRAW(1).F", -1.0}),
+                                           Change{"negative_draw", "LIQ1DRAW(1).F", -1.0},
+                                           Change{"enthalpy_below_any_state", "LIQIN.H", -0.26}),
                          changed_value::NameOf);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -827,7 +828,8 @@ TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
 // A given value changed between two output times of the draining run, or
 // by the schedule, one row per bad kind, is refused by its path before any
 // step.  The volume takes its feed by enthalpy: no temperature is given,
-// and there is no row at 0 K.
+// and the row below any state is the feed's enthalpy under water's least,
+// -0.3079 GJ/kmol (its liquid's near 0 K).
 using changed_value::Change;
 class ExcharDynVolChange : public ::testing::TestWithParam<Change> {};
 
@@ -841,6 +843,151 @@ TEST_P(ExcharDynVolChange, IsCheckedByPathBeforeAnyStep) {
   ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(d.fs, run, o, "D." + GetParam().path, GetParam().value,
                                                                     0.5, GetParam().unread,
                                                                     [&] { EXPECT_EQ(d.Get("M"), m); }));
+}
+
+// The least molar enthalpy a state of `names` at `z` can have, as a user
+// reads it off the package: its liquid's at the temperature type's lower
+// bound (below the vapour's there by the heat of vaporisation).
+double LeastOf(const std::vector<const char*>& names, const std::vector<double>& z) {
+  const ferrant::PropertyPackage pkg{property_test::Components(names)};
+  return pkg.LiquidEnthalpy(-273.15, z).v;
+}
+
+// The number a message shows after `before` (NaN where it shows none).
+double ShownAfter(const std::string& said, const std::string& before) {
+  const std::size_t at = said.find(before);
+  return at == std::string::npos ? NAN : std::strtod(said.c_str() + at + before.size(), nullptr);
+}
+// What the refusal of the feed enthalpy `h` of the volume D says: the
+// path and the value, the least a state of the feed has (to the six
+// digits shown), what to give.
+void ExpectRefusedFeedEnthalpy(const std::string& said, double h, double least) {
+  EXPECT_NEAR(ShownAfter(said, "D.IN_F_H = "), h, 1e-6) << said;
+  EXPECT_NEAR(ShownAfter(said, "GJ/kmol is below "), least, 1e-6) << said;
+  EXPECT_NE(said.find(" GJ/kmol, the least molar enthalpy the property package gives the feed IN_F's composition in "
+                      "any state: its liquid's in the cold, at any pressure"),
+            std::string::npos)
+      << said;
+  EXPECT_NEAR(ShownAfter(said, "give IN_F_H at or above "), least, 1e-6) << said;
+}
+
+// The feed's enthalpy changed between two output times to one no state of
+// the feed's can have (0.1 GJ/kmol below water's at 25 C, where cooling
+// the liquid to 0 K takes off 0.022): no temperature of the volume can
+// take it in.  Refused by its path before any step, by backward Euler and
+// by IDA alike, naming the least a state of water has, its liquid's near
+// 0 K; a fresh start refuses it as well.  Given back within that least (a
+// liquid at -270 C, its true state), the run goes on from where it stood.
+TEST(ExcharDynVolEnthalpyChange, AFeedEnthalpyBelowAnyStateIsRefusedBeforeAnyStep) {
+  const double least = LeastOf({"WATER"}, {1.0});
+  for (const bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed ? "fixed steps" : "variable steps");
+    Draining d;
+    const zek::IntegrationOptions o = fixed ? FixedSteps(0.05) : zek::IntegrationOptions{};
+    zek::Integrator run(d.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.25)) << run.Report().message;
+    const int steps = run.Report().steps;
+    const double h = d.hl - 0.1;
+    ASSERT_LT(h, least);
+    ASSERT_TRUE(d.fs.SetValue("D.IN_F_H", KRValue(h))) << d.fs.Error();
+    EXPECT_FALSE(run.IntegrateTo(5.0)) << "ran on to T = " << d.Get("T");
+    const std::string said = run.Report().message;
+    // Refused where it was given, before any step took the volume on.
+    EXPECT_EQ(run.Report().steps, steps) << said;
+    EXPECT_DOUBLE_EQ(run.Time(), 0.25) << said;
+    EXPECT_NEAR(d.Get("T"), 25.0, 1e-6 * 25.0) << said;
+    EXPECT_NE(said.find("given values changed since the last output time (D.IN_F_H) cannot be"), std::string::npos)
+        << said;
+    ExpectRefusedFeedEnthalpy(said, h, least);
+    // A fresh start refuses it.
+    zek::Integrator again(d.fs, o);
+    EXPECT_FALSE(again.Start()) << "started at T = " << d.Get("T");
+    ExpectRefusedFeedEnthalpy(again.Report().message, h, least);
+    // The liquid at -270 C is a state: the run goes on, the volume cooling
+    // toward it.
+    const ferrant::PropertyPackage water{property_test::Components({"WATER"})};
+    const double cold = water.LiquidEnthalpy(-270.0, std::vector<double>{1.0}).v;
+    ASSERT_GT(cold, least);
+    ASSERT_TRUE(d.fs.SetValue("D.IN_F_H", KRValue(cold))) << d.fs.Error();
+    ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+    EXPECT_GT(run.Report().steps, steps);
+    EXPECT_LT(d.Get("T"), 25.0);
+  }
+}
+
+// A feed at the cold end of what its composition can be, 100 kmol/h of
+// liquid at 1 atm into 1 m3 (Liquid-Only): water, a light hydrocarbon
+// mix, ammonia with methanol at -270 C, and benzene at -265.88 C, where
+// its Cp fit below 0 near 0 K takes its liquid's enthalpy 1e-5 GJ/kmol
+// under the one at the type's lower bound.  Each is a state: the steady
+// volume holds the feed's temperature.  1e-6 GJ/kmol below the least of
+// them (for benzene, its own at -265.88 C) the feed is refused by name
+// before any Newton step, the message showing that least.
+struct ColdFeed {
+  const char* name;
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double t;  // C
+  bool atTurn = false;
+};
+void PrintTo(const ColdFeed& f, std::ostream* os) { *os << f.name; }
+class ExcharDynVolColdFeed : public ::testing::TestWithParam<ColdFeed> {};
+TEST_P(ExcharDynVolColdFeed, IsAStateAndBelowItsLeastIsRefused) {
+  const ColdFeed& f = GetParam();
+  const double p = 1.01325;
+  const ferrant::PropertyPackage pkg{property_test::Components(f.names)};
+  const double cold = pkg.LiquidEnthalpy(f.t, f.z).v, least = std::min(cold, LeastOf(f.names, f.z));
+  {
+    VolumeSheet d(f.names, {{"VALIDPHASES", KRValue("Liquid-Only")}});
+    ASSERT_NO_FATAL_FAILURE(d.Feed(100.0, p, cold, f.z));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+    const zek::SolveResult r = d.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    // At the turn of benzene's enthalpy two temperatures close by have it.
+    EXPECT_NEAR(d.Get("T"), f.t, f.atTurn ? 0.5 : 1e-6);
+    EXPECT_NEAR(pkg.LiquidEnthalpy(d.Get("T"), f.z).v, cold, 1e-12);
+    EXPECT_NEAR(d.Get("H"), cold, 1e-12);
+    EXPECT_NEAR(d.Get("RHOL") * d.Get("V"), d.Get("M"), 1e-9 * d.Get("M"));
+  }
+  VolumeSheet d(f.names, {{"VALIDPHASES", KRValue("Liquid-Only")}});
+  const double below = least - 1e-6;
+  ASSERT_NO_FATAL_FAILURE(d.Feed(100.0, p, below, f.z));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+  const zek::SolveResult r = zek::SolveSteadyState(d.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.newton.iterations, 0) << r.message;
+  EXPECT_EQ(r.message.rfind("given values that cannot be together:\n  D.IN_F_H = ", 0), 0u) << r.message;
+  ExpectRefusedFeedEnthalpy(r.message, below, least);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Fluids, ExcharDynVolColdFeed,
+    ::testing::Values(ColdFeed{"water", {"WATER"}, {1.0}, -270.0},
+                      ColdFeed{"light_hydrocarbons", {"PROPANE", "N-BUTANE", "N-PENTANE"}, {0.3, 0.3, 0.4}, -270.0},
+                      ColdFeed{"ammonia_methanol", {"AMMONIA", "METHANOL"}, {0.4, 0.6}, -270.0},
+                      ColdFeed{"benzene_in_its_dip", {"BENZENE"}, {1.0}, -265.88, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A closed feed's enthalpy carries nothing and is not weighed: benzene's
+// least is above 0 GJ/kmol, and a feed of it given at 0 kmol/h with H 0
+// is not refused for it; given a flow, the same H is.
+TEST(ExcharDynVolClosedFeed, ItsEnthalpyIsWeighedOnlyWhereItFlows) {
+  // The package's least, in benzene's dip a little below its liquid's at
+  // the lower bound.
+  const double p = 1.01325,
+               least = ferrant::PropertyPackage{property_test::Components({"BENZENE"})}.LeastEnthalpies(
+                   ZQ_TEMPERATURE::kLower)[0];
+  ASSERT_GT(least, 0.0);
+  for (const double flow : {0.0, 100.0}) {
+    SCOPED_TRACE(flow);
+    VolumeSheet d({"BENZENE"}, {{"VALIDPHASES", KRValue("Liquid-Only")}});
+    ASSERT_NO_FATAL_FAILURE(d.Feed(flow, p, 0.0, {1.0}));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+    const zek::SolveResult r = zek::SolveSteadyState(d.fs);
+    const bool weighed = r.message.find("the least molar enthalpy") != std::string::npos;
+    EXPECT_EQ(weighed, flow > 0.0) << r.message;
+    if (flow > 0.0) ExpectRefusedFeedEnthalpy(r.message, 0.0, least);
+  }
 }
 
 // The same kinds as the end of a ramp of the schedule, from the fixed-step
@@ -865,7 +1012,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExcharDynVolChange,
                                            Change{"undefined_feed", "IN_F_F", NAN},
                                            Change{"no_pressure", "IN_F_P", 0.0},
                                            Change{"no_volume", "VOL", 0.0},
-                                           Change{"negative_gain", "V_GAIN", -1.0}),
+                                           Change{"negative_gain", "V_GAIN", -1.0},
+                                           Change{"enthalpy_below_any_state", "IN_F_H", -0.31}),
                          changed_value::NameOf);
 
 // A variable-step run of `fs` to the tolerances given, recording `paths`.

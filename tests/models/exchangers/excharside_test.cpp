@@ -1302,7 +1302,10 @@ TEST(ExcharSidePressureDropBadInput, NonSquareFamilies) {
     EXPECT_EQ(counted.prepared.equations, r.equations);
     EXPECT_EQ(counted.addNonZeros(), r.nonZeros);
 
-    Solved s(r.config, {{"IN_F_F", 100.0}, {"IN_F_P", 1.2}, {"IN_F_T", 25.0}, {"IN_F_H", -280.0},
+    // The feed's enthalpy its liquids' at 25 C.
+    const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE")});
+    const double hIn = pkg.LiquidEnthalpy(25.0, std::vector<double>{0.5, 0.5}).v;
+    Solved s(r.config, {{"IN_F_F", 100.0}, {"IN_F_P", 1.2}, {"IN_F_T", 25.0}, {"IN_F_H", hIn},
                         {"IN_F_AV", 1.0}, {Of("IN_F_Z", "WATER"), 0.5}, {Of("IN_F_Z", "BENZENE"), 0.5},
                         {"IN_F_V", 0.02}, {"T", 25.0}, {"OTHERSIDEOUTT", 60.0}});
     zek::Assembly a(s.fs);
@@ -1424,6 +1427,10 @@ TEST(ExcharSideStreams, TrueComponentBalance) {
 // water's enthalpy and volume, the outlet liquid 1's composition.
 TEST(ExcharSideStreamsSolve, DecantedFreeWater) {
   const char* const kWT = "WATER\"TOLUENE\"";
+  // The feed at 120 C, its enthalpy the ideal package's there (the given
+  // outlet T leaves it to the duty alone).
+  const ferrant::PropertyPackage ideal({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+  const double hIn = ideal.EquilibriumEnthalpy(120.0, kP + 0.2, std::vector<double>{0.4, 0.6});
   Solved s({.components = kWT,
             .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}}},
            {{"IN_F_F", 100.0},
@@ -1431,7 +1438,7 @@ TEST(ExcharSideStreamsSolve, DecantedFreeWater) {
             {Of("IN_F_Z", "TOLUENE"), 0.6},
             {"IN_F_P", kP + 0.2},
             {"IN_F_T", 120.0},
-            {"IN_F_H", -250.0},
+            {"IN_F_H", hIn},
             {"PDROPR", 0.2},
             {"IN_F_AV", 0.8},
             {"T", 70.0},

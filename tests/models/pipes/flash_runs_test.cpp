@@ -501,7 +501,9 @@ INSTANTIATE_TEST_SUITE_P(Pipes, DrivenFreeWaterPipes, ::testing::ValuesIn(Driven
 // undefined feed, a pressure of 0 bar at the end the run's list gives, no
 // diameter, no length, and where the list gives it the inlet's
 // temperature at 0 K.  PIPE_INT and PIPE_INT2 take their feed by its
-// enthalpy: their lists give no inlet temperature.  The temperature they
+// enthalpy: their lists give no inlet temperature, and PIPE_INT2's row at
+// the cold end is the feed's enthalpy under the least of any state of
+// propane and butane 50/50 (-0.159 GJ/kmol, their liquid's near 0 K).  The temperature they
 // read is the surroundings' under "Thermal" with HTSPEC "Yes" (U, TAMB_IN
 // and TAMB_OUT given, at the feed's temperature): that run's rows put
 // each end's at 0 K.
@@ -570,6 +572,7 @@ std::vector<PipeChange> PipeChanges() {
     v.push_back({type, {"no_length", "L", 0.0}});
     if (type == Type::Cdp) v.push_back({type, {"feed_at_0_K", "IN_F.T", -273.15}});
     if (type == Type::Cdp2 || type == Type::Cdp3) v.push_back({type, {"feed_at_0_K", At(t, "IN_F", "T"), -273.15}});
+    if (type == Type::Int2) v.push_back({type, {"enthalpy_below_any_state", At(t, "IN_F", "H"), -0.2}});
     if (type == Type::Int || type == Type::Int2) {
       v.push_back({type, {"surroundings_in_at_0_K", "TAMB_IN", -273.15}, true});
       v.push_back({type, {"surroundings_out_at_0_K", "TAMB_OUT", -273.15}, true});

@@ -147,6 +147,56 @@ TEST_P(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2PolymerRun, ::testing::ValuesIn(pipe_test::kRunTolerances),
                          pipe_test::RelTolName);
 
+// The polymer pipe's inlet zeroth moment doubled at the start, its feed
+// cut to 0 by the schedule half a tank's time constant on and restored a
+// time constant later (at once): with no flow nothing enters or leaves an
+// element, so every element holds the attribute it had at the cut, the
+// four tanks in series' (as in the run above); restored, the tanks go on
+// from there, their time shifted by the time constant the cut lasted, and
+// end at the doubled attribute.
+class PipeInt2PolymerFeedCut : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeInt2PolymerFeedCut, HoldsItsAttributesAtRestAndGoesOnRestored) {
+  const double relTol = GetParam();
+  PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
+      p.fs, Feed({{"IN_F_F", 1000.0}, {"IN_F_Z(BENZENE)", 0.97}, {"IN_F_Z(PE)", 0.02},
+                  {"IN_F_Z(CAT)", 0.01}})));
+  ASSERT_NO_FATAL_FAILURE(p.Build());
+  ASSERT_NO_FATAL_FAILURE(p.Solve());
+  ZQ_PIPE_INT2& m = p.m();
+  const double mwPe = m.MWC("PE").v(), mwCat = m.MWC("CAT").v();
+  const double flow = m.F_(1).v();
+  const double passing = flow * (m.Z_(1, "PE").v() * mwPe + m.Z_(1, "CAT").v() * mwCat);
+  const double held = 0.001 + m.MC_(1, "PE").v() * mwPe + m.MC_(1, "CAT").v() * mwCat;
+  const double tau = held / passing * 3600.0 / m.TIMESCALER.v();
+  zek::Integrator run(p.fs, pipe_test::SteadyRun(HUGE_VAL, relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  m.IN_F_ZMOMC.SetValue(2.0 * kZmom);
+  const double cut = 0.5 * tau, restore = 1.5 * tau;
+  ASSERT_TRUE(run.Schedule("M.IN_F_F", cut, 0.0)) << run.Report().message;
+  ASSERT_TRUE(run.Schedule("M.IN_F_F", restore, flow)) << run.Report().message;
+  // The hand's attribute of tank i at t: the tanks' time stands still
+  // while the feed is cut.
+  auto hand = [&](int i, double t) {
+    const double x = (t < cut ? t : t < restore ? cut : t - (restore - cut)) / tau;
+    return kZmom * (1.0 + TanksInSeries(i, x));
+  };
+  const double bound = (100.0 * relTol + 5e-8) * kZmom;
+  for (double t : {0.25 * tau, cut, 0.75 * tau, 1.25 * tau, restore, 2.0 * tau, 4.0 * tau, 12.0 * tau}) {
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    const bool resting = t > cut && t <= restore;
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_NEAR(m.F_(i).v(), resting ? 0.0 : flow, 1e-6 * flow) << "t/tau " << t / tau << " point " << i;
+      EXPECT_NEAR(m.ZMOMC_(i).v(), hand(i, t), bound) << "t/tau " << t / tau << " tank " << i;
+    }
+  }
+  EXPECT_GT(m.ZMOMC_(4).v(), 1.99 * kZmom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2PolymerFeedCut, ::testing::Values(1e-4, 1e-6, 1e-8),
+                         pipe_test::RelTolName);
+
 // One polymer through a flow reversal, carried by nitrogen (1 % of the
 // moles) as in the pipe's own reversal run: driven from 5 bar to 4 bar
 // with the momentum held in the pipe, then the outlet pressure raised in a

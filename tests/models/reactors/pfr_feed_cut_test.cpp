@@ -547,7 +547,9 @@ bool Stops(const std::string& name) {
 // feed, a feed at 0 bar, no diameter, no length, a negative outflow, and
 // on the basic vessel, whose list gives them, the feed's TIN and the
 // contents' T at 0 K.  The full vessel takes its feed by its enthalpy and
-// its contents' T from its sub-models: it has no row at 0 K.  The same
+// its contents' T from its sub-models: its row at the cold end is the
+// feed's enthalpy given at 0, below the least of any state of benzene and
+// toluene 40/60 (0.00446 GJ/kmol, their liquid's near 0 K).  The same
 // kinds as the end of a ramp of the schedule are refused where the ramp
 // begins.
 struct TubeChange {
@@ -593,6 +595,7 @@ std::vector<TubeChange> TubeChanges() {
     v.push_back({k, {"no_diameter", "DIAM", 0.0}});
     v.push_back({k, {"no_length", "L", 0.0}});
     v.push_back({k, {"negative_outflow", k->outflow, -1.0}});
+    if (k == &kFull) v.push_back({k, {"enthalpy_below_any_state", kFeed + "H", 0.0}});
     if (k == &kBasic) {
       v.push_back({k, {"feed_at_0_K", "TIN", -273.15}});
       v.push_back({k, {"contents_at_0_K", "T", -273.15}});

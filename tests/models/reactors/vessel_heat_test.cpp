@@ -271,11 +271,16 @@ TEST_P(ReactorVesselHeatRun, DynamicMediumRelaxesAfterAStep) {
   s.set("L", 20.0);
   s.set("LEVEL", 10.0);
   s.guess({{"M", 4e4}, {"MC(\"WATER\")", 4e4}, {"VL", 720.0}, {"V", 1800.0}, {"V_TANK", 1800.0}});
+  // 100 kmol/h, so that the feed the balance closes on is a liquid (at
+  // 15.4 C): at 10 kmol/h the duty of 0.287 GJ/h takes it 0.029 GJ/kmol
+  // below the water at 50 C, under any state of water (-0.3130 against
+  // its liquid's -0.3079 near 0 K), which the run refuses.
+  s.fix({{Feed("f1", "F"), 100.0}, {"FOUT", 100.0}});
   const zek::SolveResult start = zek::SolveSteadyState(s.fs);  // the feed's enthalpy at T 50
   ASSERT_TRUE(start.ok) << start.message;
   ASSERT_TRUE(s.fs.SetSpec("M.T", ZQ_Free)) << s.fs.Error();
   ASSERT_TRUE(s.fs.SetSpec("M.LEVEL", ZQ_Free)) << s.fs.Error();
-  s.fix({{"F_OUT", 10.0}});  // as much leaves as comes
+  s.fix({{"F_OUT", 100.0}});  // as much leaves as comes
   ASSERT_TRUE(s.fs.SetSpec("M." + Feed("f1", "H"), ZQ_Fixed)) << s.fs.Error();
   const double t0 = HeatedTank::kT;
   auto steady = [&](double in) { return (fl * cp * in + 1e6 * ua * t0) / (fl * cp + 1e6 * ua); };

@@ -578,7 +578,9 @@ INSTANTIATE_TEST_SUITE_P(Overflow, VesselFilled, ::testing::ValuesIn(FilledCases
 // The feed comes by its enthalpy, with no given temperature; the heating
 // medium's inlet temperature is given, and no equation of the fired
 // vessel reads it (the schedule refuses to step it), but a fresh start
-// refuses it at 0 K, and so does the run.
+// refuses it at 0 K, and so does the run.  The feed's enthalpy given at 0
+// is below the least of any state of benzene and toluene 40/60 (0.00446
+// GJ/kmol, their liquid's near 0 K).
 using changed_value::Change;
 class VesselChange : public ::testing::TestWithParam<Change> {};
 
@@ -623,7 +625,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VesselChange,
                                            Change{"medium_at_0_K", "TMED_IN", -273.15, true},
                                            Change{"no_length", "L", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
-                                           Change{"negative_outflow", "FOUT", -1.0}),
+                                           Change{"negative_outflow", "FOUT", -1.0},
+                                           Change{"enthalpy_below_any_state", kFeed + "H", 0.0}),
                          changed_value::NameOf);
 
 // The feed cut while the stream FOUT it gives the contents stays given

@@ -221,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(Tanks, TankWaterAlone, ::testing::ValuesIn(FreeWaterRow
 // What is refused before any Newton step is what the given values decide:
 // the steady tank under "Vapor-Liquid-FreeWater" whose every feed with a
 // flow above 0 is water alone by the exact rule for given compositions.
-// A second feed of toluene given closed (F = 0) brings nothing, and the
-// tank is refused as before; given 1 kmol/h of it, or a trace of 1e-9 of
-// it in the water, the tank holds a hydrocarbon, and its solve is left to
-// meet it (the stream that feeds the contents, FOUT and ZOUT, given at
-// the feeds' mix each time).
+// A second feed of toluene (its liquid at 25 C) given closed (F = 0)
+// brings nothing, and the tank is refused as before; given 1 kmol/h of
+// it, or a trace of 1e-9 of it in the water, the tank holds a
+// hydrocarbon, and its solve is left to meet it (the stream that feeds
+// the contents, FOUT and ZOUT, given at the feeds' mix each time).
 struct UpFront {
   const char* name;
   double secondFlow;  // kmol/h of toluene on a second feed f2; below 0: none
@@ -253,7 +253,7 @@ TEST(TankWaterAloneUpFront, OnlyWhatTheGivenValuesDecideIsRefusedBeforeAnyStep) 
       r.fixes.insert(r.fixes.end(), {{second + "F", c.secondFlow},
                                      {Of(second + "Z", "WATER"), 0.0},
                                      {Of(second + "Z", "TOLUENE"), 1.0},
-                                     {second + "H", water_toluene::LiquidFeedEnthalpy(25.0)},
+                                     {second + "H", water_toluene::PureEnthalpy("TOLUENE", 25.0, false)},
                                      {second + "P", 1.01325 + 0.5}});
     }
     input_list::Sheet s(r);
