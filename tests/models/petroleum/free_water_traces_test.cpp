@@ -8,15 +8,14 @@
 //    water, dissolving water to its activity 1, and leaves as the reflux;
 //    water below its solubility in the hydrocarbon leaves no free water;
 //  - the bottom stage (at a LEVEL) and the reboiler, heated by their duty
-//    to boil a fifth of what enters: the water in the hydrocarbon boils
-//    off in part beside the hydrocarbon's liquid alone.
-// The answers against the test's own free-water flash on the package's
-// vapour pressures, NRTL activities and ratios (by successive
-// substitution and bisection), and the heat balance over the ports on the
-// package's enthalpies.  The own flash of a hydrocarbon in water boiled a
-// fifth (all of it in the vapour beside the free water alone) is checked
-// as the regime it names.  The holders offer no "Liquid-FreeWater": it is
-// refused by the option's path.
+//    to boil a fifth of what enters: the minor component boils off in
+//    part beside the one liquid, free water incipient (the hydrocarbon in
+//    water in the water's own liquid, its water's activity just below 1).
+// The answers against the test's own flash on the package's vapour
+// pressures, NRTL activities and ratios (by successive substitution and
+// bisection), and the heat balance over the ports on the package's
+// enthalpies.  The holders offer no "Liquid-FreeWater": it is refused by
+// the option's path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,34 +101,38 @@ double Bisect(G rising, double lo, double hi) {
   return 0.5 * (lo + hi);
 }
 
-// A share `vf` boiled off.  The hydrocarbon in water all in the vapour,
-// beside the free water alone: y_W = Psat_W(T) / P and the vapour's share
-// z_HC / (1 - y_W), T where that is vf.  The water in the hydrocarbon
-// beside liquid 1 alone: at T the liquid's water b where the bubble sum
-// on the package's ratios is 1 (it rises with b), the vapour's share from
-// the water's balance, T where it is vf.
+// A share `vf` boiled off beside one liquid, free water incipient: at T
+// the liquid's minor component b where its bubble sum on the package's
+// ratios (NRTL activities) is 1, the vapour's share from that
+// component's balance, T where it is vf.  The hydrocarbon in water
+// stands in the water's own liquid (as liquid 1: its water's activity
+// just below 1, so no free water forms; trace_flash.h, the same flash
+// beside a second liquid), the water in the hydrocarbon in the
+// hydrocarbon's.
 Flash Boiled(const Mix& m, double vf) {
   const ferrant::PropertyPackage nrtl = m.nrtl();
-  if (m.waterRich()) {
-    const double t = Bisect([&](double t) { return (1.0 - m.water) / (1.0 - m.psatWater(t) / m.p) - vf; }, 0.0, 300.0);
-    const double yw = m.psatWater(t) / m.p;
-    return {t, vf, 0.0, 1.0 - vf, Saturated(m, t), {yw, 1.0 - yw}};
-  }
+  const std::size_t minor = m.waterRich() ? 1 : 0;
+  const double zm = m.z()[minor];
+  auto liquidOf = [&](double b) { return minor == 1 ? std::vector<double>{1.0 - b, b} : std::vector<double>{b, 1.0 - b}; };
   auto sum = [&](double t, double b) {
-    const std::vector<double> x = {b, 1.0 - b};
+    const std::vector<double> x = liquidOf(b);
     const std::vector<ferrant::Deriv> k = nrtl.KValues(t, m.p, x);
     return k[0].v * x[0] + k[1].v * x[1];
   };
-  auto liquid = [&](double t) { return Bisect([&](double b) { return sum(t, b) - 1.0; }, 0.0, m.water); };
+  // Below the feed's bubble point the liquid is the feed.
+  auto liquid = [&](double t) {
+    if (sum(t, zm) < 1.0) return zm;
+    return Bisect([&](double b) { return sum(t, b) - 1.0; }, 0.0, zm);
+  };
   auto share = [&](double t) {
     const double b = liquid(t);
-    const std::vector<ferrant::Deriv> k = nrtl.KValues(t, m.p, std::vector<double>{b, 1.0 - b});
-    return (m.water - b) / (k[0].v * b - b);
+    const std::vector<ferrant::Deriv> k = nrtl.KValues(t, m.p, liquidOf(b));
+    return (zm - b) / (k[minor].v * b - b);
   };
-  const double t = Bisect([&](double t) { return share(t) - vf; }, 0.0, 300.0), b = liquid(t);
-  const std::vector<double> x = {b, 1.0 - b};
+  const double t = Bisect([&](double t) { return share(t) - vf; }, 0.0, 300.0);
+  const std::vector<double> x = liquidOf(liquid(t));
   const std::vector<ferrant::Deriv> k = nrtl.KValues(t, m.p, x);
-  return {t, vf, 1.0 - vf, 0.0, x, {k[0].v * b, k[1].v * (1.0 - b)}};
+  return {t, vf, 1.0 - vf, 0.0, x, {k[0].v * x[0], k[1].v * x[1]}};
 }
 
 // The flash's molar enthalpy on the package's ideal enthalpies.
@@ -174,6 +177,7 @@ void ExpectFlash(zek::Flowsheet& fs, const Mix& m, const Flash& own, double in) 
   const std::vector<double> x1 = Composition(fs, m, "X1");
   if (own.lf1 > 0.0) {
     EXPECT_NEAR(x1[0], own.x1[0], 1e-7 * own.x1[0] + 1e-12) << "liquid 1's water";
+    EXPECT_NEAR(x1[1], own.x1[1], 1e-7 * own.x1[1] + 1e-12) << "liquid 1's " << m.other;
   }
   if (own.lf2 > 0.0) {
     EXPECT_NEAR(ValueAt(fs, "X2(\"WATER\")"), 1.0, 1e-12) << "the free water is water";
@@ -266,11 +270,9 @@ Row Drum(const Mix& m) {
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Mix& m : kMixes) {
-    if (!m.waterRich()) {
-      const Flash boiled = Boiled(m, kBoiled);
-      rows.push_back(Bottom(m, boiled, "boiled_a_fifth"));
-      rows.push_back(Reboiler(m, boiled, "boiled_a_fifth"));
-    }
+    const Flash boiled = Boiled(m, kBoiled);
+    rows.push_back(Bottom(m, boiled, "boiled_a_fifth"));
+    rows.push_back(Reboiler(m, boiled, "boiled_a_fifth"));
     rows.push_back(Drum(m));
   }
   return rows;
@@ -289,13 +291,13 @@ TEST(FreeWaterTracesTable, OwnFlashesAreTheRegimesNamed) {
     EXPECT_LT(BubbleSum(m, f), 1.0) << "subcooled";
     EXPECT_EQ(f.lf2 > 0.0, m.waterRich());
     const Flash b = Boiled(m, kBoiled);
-    if (m.waterRich()) {
-      const std::vector<double> x1 = Saturated(m, b.t);
-      EXPECT_LT(b.y[1], m.nrtl().KValues(b.t, m.p, x1)[1].v * x1[1]) << "no liquid 1";
-    } else {
-      EXPECT_LT(m.nrtl().ActivityCoefficients(b.t, b.x1)[0].v * b.x1[0], 1.0) << "no free water";
-      EXPECT_NEAR(b.vf * b.y[0] + (1.0 - b.vf) * b.x1[0], m.water, 1e-12);
+    for (double y : b.y) {
+      EXPECT_GT(y, 0.0);
+      EXPECT_LT(y, 1.0);
     }
+    EXPECT_LT(m.nrtl().ActivityCoefficients(b.t, b.x1)[0].v * b.x1[0], 1.0) << "no free water";
+    EXPECT_NEAR(b.vf * b.y[0] + (1.0 - b.vf) * b.x1[0], m.water, 1e-12);
+    EXPECT_NEAR(b.y[0] + b.y[1], 1.0, 1e-9);
   }
 }
 
