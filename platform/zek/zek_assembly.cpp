@@ -156,7 +156,7 @@ void Assembly::gatherLinks() {
   m_linkPorts.clear();
   m_linkTriplets.clear();
   m_linkColumns.clear();
-  m_linkGivenTaken = false;
+  m_linkAtTaken = false;
   m_firstLinkRow = m_rows;
   auto link = [&](ZQ_VarParam* a, ZQ_VarParam* b, ZQ_PortType* from, ZQ_PortType* to) {
     const int row = m_rows++;
@@ -1062,18 +1062,21 @@ double Assembly::linkResidual(size_t k) const {
   return linkEnd(2 * k) - linkEnd(2 * k + 1);
 }
 
-void Assembly::takeLinkGiven() {
+void Assembly::takeLinkPlaces() {
   const unsigned long long stamp = zek::StructureStamp();
-  if (m_linkGivenTaken && m_linkGivenStamp == stamp && m_linkGiven.size() == m_linkColumns.size()) return;
-  m_linkGiven.assign(m_linkColumns.size(), nullptr);
+  if (m_linkAtTaken && m_linkAtStamp == stamp && m_linkAt.size() == m_linkColumns.size()) return;
+  m_linkAt.assign(m_linkColumns.size(), nullptr);
   for (size_t k = 0; k < m_links.size(); ++k)
     for (size_t e = 0; e < 2; ++e) {
-      if (m_linkColumns[2 * k + e] >= 0) continue;
+      if (const int column = m_linkColumns[2 * k + e]; column >= 0) {
+        m_linkAt[2 * k + e] = m_run.data() + column;
+        continue;
+      }
       ZQ_VarParam* v = e == 0 ? m_links[k].first : m_links[k].second;
-      if (ValueCell* cell = v->Cell()) m_linkGiven[2 * k + e] = cell->at();
+      if (ValueCell* cell = v->Cell()) m_linkAt[2 * k + e] = cell->at();
     }
-  m_linkGivenStamp = stamp;
-  m_linkGivenTaken = true;
+  m_linkAtStamp = stamp;
+  m_linkAtTaken = true;
 }
 
 // A state's row of the integration formula: der(x) - c0 x - psi.
@@ -1175,7 +1178,7 @@ bool Assembly::ModelResiduals(const double* x, double* f) {
     AskAhead(m_evaluated, m_ahead, m_aheadEnds, k);
     if (!objectResiduals(m_evaluated[k], f)) return false;
   }
-  takeLinkGiven();
+  takeLinkPlaces();
   for (size_t k = 0; k < m_links.size(); ++k) f[m_firstLinkRow + static_cast<int>(k)] = linkResidual(k);
   takeAhead();
   return true;
@@ -1251,7 +1254,7 @@ bool Assembly::PartResiduals(const int* rows, int count, double* f) {
   partObjects(rows, count);
   for (int o : m_part)
     if (!objectResiduals(m_objects[static_cast<size_t>(o)], f)) return false;
-  takeLinkGiven();
+  takeLinkPlaces();
   for (int k = 0; k < count; ++k) {
     const int row = rows[k];
     if (row < m_firstLinkRow) continue;

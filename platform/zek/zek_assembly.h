@@ -439,24 +439,24 @@ class Assembly : public NonlinearSystem {
   Singularity m_blocks;
   std::vector<int> m_linkTriplets;  // per link: triplet of first, of second (or -1)
   std::vector<int> m_linkColumns;   // per link: column of first, of second (or -1)
-  // Per link end that is no unknown, where its cell has its value (the
+  // Per link end where its value is: an unknown's place in the run, or,
+  // for an end that is no unknown, where its cell has its value (the
   // given values' array while the system holds them), so that the rows'
-  // pass reads it beside the others, not through the quantity's object
-  // wherever the model has it; null for a quantity without a cell, read
-  // through it.  Taken again whenever the structure changed (a run that
-  // takes cells in or gives them back changes it).
-  std::vector<const double*> m_linkGiven;
-  unsigned long long m_linkGivenStamp = 0;
-  bool m_linkGivenTaken = false;
-  void takeLinkGiven();
+  // pass reads one array of places and each value beside the others, not
+  // the end's column and then, for a given end, its place in a second
+  // array, nor the quantity's object wherever the model has it; null for
+  // a quantity without a cell, read through it.  Taken again whenever the
+  // structure changed (a run that takes cells in or gives them back, its
+  // own array's included, changes it).
+  std::vector<const double*> m_linkAt;
+  unsigned long long m_linkAtStamp = 0;
+  bool m_linkAtTaken = false;
+  void takeLinkPlaces();
   // The pair of variables is read only where neither the run nor a cell
   // has the value: on a whole evaluation, the links' pass reads their
-  // columns and the values alone.
+  // places and the values alone.
   double linkEnd(size_t end) const {
-    const int column = m_linkColumns[end];
-    if (column >= 0) return m_run.data()[column];
-    const double* at = m_linkGiven[end];
-    if (at != nullptr) return *at;
+    if (const double* at = m_linkAt[end]; at != nullptr) return *at;
     const auto& link = m_links[end / 2];
     return (end % 2 == 0 ? link.first : link.second)->Value();
   }

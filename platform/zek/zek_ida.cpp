@@ -1,6 +1,7 @@
 #include "zek_ida.h"
 
 #include "zek_holder_note.h"
+#include "zek_ida_kinds.h"
 #include "zek_ida_start.h"
 #include "zek_messages.h"
 #include "zek_schedule.h"
@@ -131,6 +132,9 @@ struct IdaAdapter::Sundials {
   SUNMatrix matrix = nullptr;
   SUNLinearSolver ls = nullptr;
   SUNNonlinearSolver nls = nullptr;  // only where the convergence test is the adapter's
+  // The differential unknowns that id and IDA's copy of it stand for
+  // (zek_ida_kinds.h): a member destroyed after the body below.
+  IdaKinds kinds;
   ~Sundials() {
     if (mem) IDAFree(&mem);
     if (nls) SUNNonlinSolFree(nls);
@@ -1157,7 +1161,11 @@ bool IdaAdapter::createVectors(const std::vector<int>& column) {
   Sundials& s = *m_s;
   s.y = N_VNew_Serial(m_n, s.ctx);
   s.yp = N_VNew_Serial(m_n, s.ctx);
-  s.id = N_VNew_Serial(m_n, s.ctx);
+  // IDA's vectors are clones of y and y': their norms masked by the kinds
+  // of unknown read the kinds' list of differential unknowns.
+  UseListedMaskedNorm(s.y);
+  UseListedMaskedNorm(s.yp);
+  s.id = IdaKindsVector(m_n, &s.kinds, s.ctx);
   s.constraints = N_VNew_Serial(m_n, s.ctx);
   N_VConst(0.0, s.y);
   N_VConst(0.0, s.yp);
@@ -1175,6 +1183,7 @@ bool IdaAdapter::createVectors(const std::vector<int>& column) {
     if (cv[k] == 0.0 && (hasLower || hasUpper))
       m_bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
   }
+  TakeDifferential(s.id);
   m_sign.assign(cv, cv + m_n);
   return constrained;
 }

@@ -105,12 +105,19 @@ void ZQ_ProcedureType::PlacePlaces() {
 }
 
 int ZQ_ProcedureType::EvaluationPlaces(const void** out, int capacity) const {
-  constexpr std::size_t kLine = 64;
+  constexpr std::uintptr_t kLine = 64;
   int n = 0;
-  const std::size_t bytes = std::min(ObjectBytes(), kObjectLines * kLine);
-  for (std::size_t at = 0; at < bytes && n < capacity; at += kLine) out[n++] = reinterpret_cast<const char*>(this) + at;
-  const void* blocks[] = {m_buffer.data(), m_places.data(), m_solverElements.data()};
-  for (const void* p : blocks)
+  // Every line a block touches, from the line its first byte is on.
+  auto lines = [&](const void* block, std::size_t bytes, int most) {
+    if (block == nullptr || bytes == 0) return;
+    const auto first = reinterpret_cast<std::uintptr_t>(block) & ~(kLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(block) + bytes;
+    for (std::uintptr_t at = first; at < end && most > 0 && n < capacity; at += kLine, --most)
+      out[n++] = reinterpret_cast<const void*>(at);
+  };
+  lines(this, ObjectBytes(), kObjectLines);
+  lines(m_buffer.data(), m_buffer.size() * sizeof(m_buffer[0]), kBufferLines);
+  for (const void* p : {static_cast<const void*>(m_places.data()), static_cast<const void*>(m_solverElements.data())})
     if (p != nullptr && n < capacity) out[n++] = p;
   return n;
 }

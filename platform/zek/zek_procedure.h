@@ -186,15 +186,19 @@ class ZQ_ProcedureType : public ZQ_Object {
   // out in that order, whatever pass took them first.
   void PlacePlaces();
   // What a call reads first, each in a block of its own that the binding
-  // made wherever the heap had room: the object's own lines (ObjectBytes
-  // of it, up to kObjectLines), its argument buffer, the places of its
-  // bound values and the flags of its solver variables.  Up to `capacity`
-  // addresses into `out`, their count returned: what an evaluation asks
-  // for a few objects ahead (zek::Assembly, which adds the fields of the
-  // caller's component list, ZQ_COMPONENTLISTNAME::CallPlaces, once per
-  // list and object).
-  static constexpr int kObjectLines = 6;
-  static constexpr int kEvaluationPlaces = kObjectLines + 3;
+  // made wherever the heap had room: every line of the object (ObjectBytes
+  // of it, up to kObjectLines), every line of its argument buffer (up to
+  // kBufferLines), the places of its bound values and the flags of its
+  // solver variables.  Up to `capacity` addresses into `out`, their count
+  // returned: what an evaluation asks for a few objects ahead
+  // (zek::Assembly, which adds the fields of the caller's component list,
+  // ZQ_COMPONENTLISTNAME::CallPlaces, once per list and object).  A call
+  // reads its declaration's fields to the object's end (the offsets and
+  // kinds of its arguments, the caller's component list): the library's
+  // declarations take 624 to 896 bytes, and their buffers up to 80.
+  static constexpr int kObjectLines = 16;
+  static constexpr int kBufferLines = 4;
+  static constexpr int kEvaluationPlaces = kObjectLines + kBufferLines + 2;
   int EvaluationPlaces(const void** out, int capacity) const;
   // The bytes of the whole object, the derived class's fields included.
   virtual std::size_t ObjectBytes() const { return sizeof(ZQ_ProcedureType); }
