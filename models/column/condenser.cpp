@@ -241,18 +241,20 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
   // The balances hold EPS beside VAPIN's flow (and the condensate's): so
   // does the mix.  Without it, at a small flow such as 1e-3 kmol/h, the
   // start's enthalpy sits 1 % of the duty off the balance's, a gap Newton
-  // is slow to make up, or fails to.  VAPIN cut counts at EPS alone, as
-  // the balances weigh it: with nothing else entering the condensate is
-  // VAPIN's state, and the flash starts there rather than at the type's
-  // starts (pure ammonia at 30 bar, boiling at 66 C, did not solve from
-  // half vapour at 25 C).
+  // is slow to make up, or fails to.
   vandor::Entering in;
   const double eps = (*EPS).v();
   if (s.known(VAPIN.F) && VAPIN.F.v() > 0.0)
     in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H, (VAPIN.F.v() + eps) / VAPIN.F.v());
   else
-    in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H, 1.0, eps);
+    in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
   in.connections(s, ComponentList, FON);
+  // With nothing entering, VAPIN cut counts at EPS alone, as the balances
+  // weigh it: the condensate is then VAPIN's state, and the flash starts
+  // there rather than at the type's starts (pure ammonia at 30 bar,
+  // boiling at 66 C, did not solve from half vapour at 25 C).
+  if (!in.any() && in.complete && s.known(VAPIN.F) && VAPIN.F.v() == 0.0)
+    in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H, 1.0, eps);
   const Flash flash = SelectedFlash();
   if (flash == Flash::None || flash == Flash::Electrolyte) return;
   if (s.known(T) || !in.any() || !in.complete) return;
