@@ -179,6 +179,25 @@ std::vector<Row> PumparoundRows() {
   return rows;
 }
 
+// A duty given with the draw cut has no steady state (it would go
+// nowhere: H_DIFF is 0 without a draw) and is refused before any solve,
+// naming the duty and the draw, under either sign.
+TEST(PumparoundDrawCut, DutyGivenIsRefusedByName) {
+  for (const Fluid& f : ZeroFlowFluids())
+    for (double q : {1.0, -1.0}) {
+      SCOPED_TRACE(f.name);
+      Row r = Pumparound("duty", "Vapor-Liquid", f, 0.0, holder_fluids::TwoPhase(f, f.p, f.share).h);
+      for (auto& [path, v] : r.fixes)
+        if (path == "QR") v = q;
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      EXPECT_FALSE(solved.ok);
+      for (const char* part : {"M: the duty QR = ", "the draw's PUMPIN.F = 0", "give a draw, or QR 0"})
+        EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+    }
+}
+
 class CondenserZeroFlow : public ::testing::TestWithParam<Row> {};
 TEST_P(CondenserZeroFlow, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Stopped, CondenserZeroFlow, ::testing::ValuesIn(CondenserRows()), input_list::NameOf);
