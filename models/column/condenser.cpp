@@ -249,6 +249,12 @@ void ZQ_CONDENSER::starts(vandor::Starter& s) {
   else
     in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
   in.connections(s, ComponentList, FON);
+  // With nothing entering, VAPIN cut counts at EPS alone, as the balances
+  // weigh it: the condensate is then VAPIN's state, and the flash starts
+  // there rather than at the type's starts (pure ammonia at 30 bar,
+  // boiling at 66 C, did not solve from half vapour at 25 C).
+  if (!in.any() && in.complete && s.known(VAPIN.F) && VAPIN.F.v() == 0.0)
+    in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H, 1.0, eps);
   const Flash flash = SelectedFlash();
   if (flash == Flash::None || flash == Flash::Electrolyte) return;
   if (s.known(T) || !in.any() || !in.complete) return;

@@ -201,9 +201,13 @@ void ZQ_PUMPAROUND::starts(vandor::Starter& s) {
   // The drop reaches VAPOUT.P only through the ramp's call; the trial at
   // the root (or at VAPOUT.P known) leaves P started.
   s.shoot(VAPOUT.P, P_DROP, [&] { s.follow(); });
+  // The draw cut: the outlets carry its state (H_DIFF is 0 without a
+  // draw, whatever the duty), so the flash starts there, the draw counted
+  // at a weight of its own.
   vandor::Entering in;
-  in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H);
-  in.duty(s, Q, QR);
+  const bool cut = s.known(PUMPIN.F) && PUMPIN.F.v() == 0.0;
+  in.stream(s, ComponentList, PUMPIN.F, PUMPIN.Z, PUMPIN.H, 1.0, cut ? 1.0 : 0.0);
+  if (!cut) in.duty(s, Q, QR);
   switch (SelectedFlash()) {
     case Flash::Vapour: vandor::StartAtWhatEnters(s, PVAP(1), T, P, in); break;
     case Flash::Liquid: vandor::StartAtWhatEnters(s, PLIQ(1), T, P, in); break;

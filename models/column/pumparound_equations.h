@@ -272,13 +272,15 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
   m.block(90, [&] {
     vandor::column::LimitedDuty(m, 151, id::kDutyCall, 5, *this);
   });
-  // Per mole of inlet, 0 without inlet flow.
+  // Per mole of inlet, 0 without inlet flow: a duty given with the draw
+  // cut would go nowhere, and is refused.
   m.block(91, [&] {
     m.template call<ZQProc_PDIVIDE>(152, id::kEnthalpyCall, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
       p.Argument(Q);
       p.Argument(PUMPIN.F);
       p.Argument(H_DIFF);
     });
+    vandor::given::RefuseDutyWithoutFlow(m, QR, PUMPIN.F, "the draw's PUMPIN.F", "give a draw, or QR 0");
   });
   // The specified drop, ramped down so P stays above P_MIN.
   m.block(92, [&] {

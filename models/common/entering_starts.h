@@ -40,11 +40,13 @@ struct Entering {
   // A stream of flow `f`, composition `z` over `list` and molar enthalpy
   // `h`, where all are known and the flow enters; else nothing.  `share`
   // of it counts (a part that passes the holder by, taken off a stream
-  // counted whole before it, at a negative share).
+  // counted whole before it, at a negative share), and `beside` with it:
+  // the weight a holder's balances give the stream beside its flow (its
+  // EPS), at which a stopped stream still counts.
   template <class List, class F, class Z, class H>
-  void stream(Starter& s, List& list, F& f, Z&& z, H& h, double share = 1.0) {
+  void stream(Starter& s, List& list, F& f, Z&& z, H& h, double share = 1.0, double beside = 0.0) {
     if (!s.known(f)) complete = false;
-    if (!s.known(f) || !(f.v() > 0.0)) return;
+    if (!s.known(f) || !(f.v() > 0.0 || (beside > 0.0 && f.v() >= 0.0))) return;
     if (!s.known(h) || !std::isfinite(h.v()) || !std::isfinite(share)) {
       complete = false;
       return;
@@ -59,7 +61,7 @@ struct Entering {
     }
     if (flows.empty()) flows.assign(zi.size(), 0.0);
     if (zi.size() != flows.size()) return;
-    const double flow = share * f.v();
+    const double flow = share * f.v() + beside;
     for (std::size_t i = 0; i < zi.size(); ++i) flows[i] += flow * zi[i];
     total += flow;
     enthalpy += flow * h.v();

@@ -617,7 +617,8 @@ TEST(PumparoundBadInput, RefusedOptionAndFreeLiquidFraction) {
 }
 
 // No inlet flow: PDIVIDE gives H_DIFF = 0, so the outlet keeps the inlet's
-// enthalpy whatever the duty.  A start at zero liquid density cannot be
+// enthalpy (a duty other than 0 given then is refused:
+// zero_flow_test.cpp).  A start at zero liquid density cannot be
 // evaluated at the mixed-density statement; the solver moves the start and
 // reaches the physical density.
 TEST(PumparoundBadInput, NoInletFlowAndZeroLiquidDensity) {
@@ -626,7 +627,7 @@ TEST(PumparoundBadInput, NoInletFlowAndZeroLiquidDensity) {
   {
     Solved s("BENZENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
     s.Inlet(0.0, 1.5, pkg.LiquidEnthalpy(80.0, one).v, {{"BENZENE", 1.0}});
-    s.Fix("QR", -100.0);
+    s.Fix("QR", 0.0);
     s.Set("T", KRValue(70.0));
     ASSERT_TRUE(s.Solve().ok);
     EXPECT_EQ(s.Get("H_DIFF"), 0.0);

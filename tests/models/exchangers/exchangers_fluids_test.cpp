@@ -7,6 +7,7 @@
 // law on the vapour pressures, the share of vapour of Raoult's split).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -344,6 +345,65 @@ std::vector<Row> Rows() {
   return rows;
 }
 
+// --- the inlet cut (0 and 1e-9 kmol/h) at no duty, a two-phase inlet:
+// a side of a two-stream exchanger ("Exchar") within EPS of no flow
+// stands at the other side's outlet temperature, OTHERSIDEOUTT (the
+// inlet's T and 50 K), its state the package's there; a side of a
+// multistream exchanger ("MExchar") and each zone of a stream keep the
+// inlet's enthalpy, the zones' pressures the drop's shares; each passes
+// the inlet's composition ---
+std::vector<Row> ZeroFlowRows() {
+  std::vector<Row> rows;
+  const std::vector<Fluid> fluids = {holder_fluids::FluidNamed("water_1atm"), holder_fluids::FluidNamed("c3_c4_c5_20bar"),
+                                     holder_fluids::FluidNamed("methanol_water_1atm"),
+                                     holder_fluids::FluidNamed("ammonia_30bar"), kBenzeneToluene};
+  auto composition = [](zek::Flowsheet& fs, const Fluid& f, const std::string& at) {
+    for (std::size_t i = 0; i < f.names.size(); ++i) EXPECT_NEAR(At(fs, Of(at + "Z", f.names[i])), f.z[i], 1e-12);
+  };
+  for (const Fluid& f : fluids)
+    for (const auto& [flow, tag] : {std::pair{0.0, "_cut_"}, std::pair{1e-9, "_at_1em9_"}}) {
+      const holder_fluids::State in = holder_fluids::TwoPhase(f, f.p, f.share);
+      Row exchar = SideRow(std::string("exchar") + tag + f.name, "Vapor-Liquid", f, flow, in.h, in.t, 0.0);
+      exchar.answer = [f, flow, in, composition](zek::Flowsheet& fs) {
+        ExpectConnectionsBalance(fs, f, flow);
+        composition(fs, f, "");
+        const double t = in.t + 50.0;
+        EXPECT_NEAR(At(fs, "T"), t, 1e-9);
+        EXPECT_NEAR(At(fs, "P"), Outlet(f), 1e-9 * f.p);
+        const double h = holder_fluids::EnthalpyAt(f, t, Outlet(f));
+        EXPECT_NEAR(At(fs, "H"), h, 1e-7 * std::fabs(h));
+        holder_fluids::ExpectFlashHolds(fs, f, "PFLASH2(1).", At(fs, "H"), "T", "P");
+      };
+      rows.push_back(exchar);
+      Row mexchar = SideRow(std::string("mexchar") + tag + f.name, "Vapor-Liquid", f, flow, in.h, in.t, 0.0);
+      mexchar.options.push_back({"MAINMODEL", KRValue("MExchar")});
+      mexchar.fixes.erase(std::find_if(mexchar.fixes.begin(), mexchar.fixes.end(),
+                                       [](const auto& v) { return v.first == "OTHERSIDEOUTT"; }));
+      mexchar.answer = [f, flow, in, composition](zek::Flowsheet& fs) {
+        ExpectConnectionsBalance(fs, f, flow);
+        composition(fs, f, "");
+        ExpectOutlet(fs, f, "Vapor-Liquid", "", in.h, Outlet(f));
+      };
+      rows.push_back(mexchar);
+      Row stream = StreamRow(std::string("cut") + tag + f.name, "Vapor-Liquid", f, flow, in.h, in.t, 0.0);
+      stream.answer = [f, flow, in, composition](zek::Flowsheet& fs) {
+        ExpectConnectionsBalance(fs, f, flow);
+        const double shares[3] = {0.3, 0.3, 0.4};
+        double p = f.p;
+        for (int k = 0; k < 3; ++k) {
+          SCOPED_TRACE("zone " + std::to_string(k + 1));
+          p -= shares[k] * Drop(f);
+          const std::string zone = "ZONE(" + std::to_string(k + 1) + ").";
+          composition(fs, f, zone);
+          ExpectOutlet(fs, f, "Vapor-Liquid", zone, in.h, k == 2 ? Outlet(f) : p);
+        }
+        EXPECT_NEAR(At(fs, "QTOTAL"), 0.0, 1e-12);
+      };
+      rows.push_back(stream);
+    }
+  return rows;
+}
+
 class ExchangerFluids : public ::testing::TestWithParam<Row> {};
 TEST_P(ExchangerFluids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
@@ -352,6 +412,7 @@ TEST_P(ExchangerFluids, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(ExchangerFluids, SolveFromTheDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Phases, ExchangerFluids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(ZeroFlow, ExchangerFluids, ::testing::ValuesIn(ZeroFlowRows()), input_list::NameOf);
 
 // Liquid water on the true-component basis (TRUECOMPS given, or the
 // list's), held liquid or with two phases allowed, 110 kmol/h into 1 m3:

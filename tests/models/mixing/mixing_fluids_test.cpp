@@ -232,6 +232,15 @@ std::vector<Row> MixerRows() {
     rows.push_back(PressureDrivenMixer(std::string("pressure_driven_c1_to_c6_30bar") + suffix, c1c6,
                                        Shared(c1c6, 60.0 * scale, c1c6.p, 0.1),
                                        Shared(c1c6, 40.0 * scale, 1.002 * c1c6.p, 0.95)));
+  // Pressure-driven with the straight feed cut (0 and 1e-9 kmol/h): the
+  // leg's flow its drop's alone, and the mix the leg's (the flow-driven
+  // tee's cut feeds: zero_flow_test.cpp).
+  for (const char* name : {"c3_c4_c5_20bar", "methanol_water_1atm", "ammonia_30bar", "water_1atm"})
+    for (auto [flow, suffix] : {std::pair{0.0, "_straight_cut"}, std::pair{1e-9, "_straight_at_1em9"}}) {
+      const Fluid f = holder_fluids::FluidNamed(name);
+      rows.push_back(PressureDrivenMixer(std::string("pressure_driven_") + name + suffix, f, Shared(f, flow, f.p, 0.1),
+                                         Shared(f, 40.0, 1.002 * f.p, 0.95)));
+    }
   return rows;
 }
 

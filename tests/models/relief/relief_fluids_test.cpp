@@ -261,6 +261,9 @@ struct Relief {
   // coefficient a one-phase inlet reads.
   bool staticInlet = false;
   double cd = 0.0;
+  // The flow the valve is sized for, where it is not `flow` (a valve of
+  // 100 kmol/h with its feed cut).
+  double sizedFor = 0.0;
 };
 
 // The README's list of the block: the feed (flow, composition, pressure,
@@ -268,7 +271,7 @@ struct Relief {
 // area ratio where the method reads it, the Diener valve's area and Kv;
 // the valve's diameters scaled to the flow.
 Row BlockRow(const std::string& name, const Method& m, const Relief& r) {
-  const Valve v = ScaledTo(r.flow);
+  const Valve v = ScaledTo(r.sizedFor > 0.0 ? r.sizedFor : r.flow);
   Values fixes = {{"IN_F.F", r.flow}, {"IN_F.P", r.fluid.p}, {"IN_F.AV", 1.0}, {"OUT_P.P", r.pOut}};
   for (std::size_t i = 0; i < r.fluid.names.size(); ++i)
     fixes.push_back({Of("IN_F.Z", r.fluid.names[i]), r.fluid.z[i]});
@@ -308,7 +311,8 @@ void ExpectInlet(zek::Flowsheet& fs, const Relief& r) {
   const bool liquidOnly = r.phases != nullptr && std::string(r.phases) == "Liquid-Only";
   EXPECT_NEAR(ValueAt(fs, "T_OUT"), liquidOnly ? in.t : pkg.isenthalp(in.h, r.pOut).t, 1e-6)
       << "the outlet's isenthalp";
-  EXPECT_NEAR(ValueAt(fs, "FM"), r.flow * MolarWeight(r.fluid), 1e-9 * r.flow * MolarWeight(r.fluid));
+  EXPECT_NEAR(ValueAt(fs, "FM"), r.flow * MolarWeight(r.fluid), 1e-9 * r.flow * MolarWeight(r.fluid) + 1e-15);
+  // The flux is the pressures' and the inlet's, a cut feed's too.
   EXPECT_GT(ValueAt(fs, "FLUXABS"), 0.0);
 }
 
@@ -508,6 +512,50 @@ std::vector<Row> BlockRows() {
   return rows;
 }
 
+// The feed cut, 0 and 1e-9 kmol/h, through a valve sized for 100: no
+// statement ties the flow to the flux, so each method gives the flux of
+// its pressures and inlet as with the feed flowing (the hand values of
+// the rows above), the product carries the feed's state (its isenthalp)
+// and the mass flow is 0 or 1e-9 of the feed's molar weight.  The
+// viscosity correction KV falls towards 0 with the Reynolds number and
+// enters no equation.  Gases choked into the atmosphere, subcooled
+// liquids and flashing inlets through every method that takes them.
+std::vector<Row> ZeroFlowRows() {
+  std::vector<Row> rows;
+  for (auto [flow, tag] : {std::pair{0.0, "_feed_at_0"}, std::pair{1e-9, "_feed_at_1em9"}}) {
+    auto cut = [flow](Relief r) {
+      r.flow = flow;
+      r.sizedFor = 100.0;
+      return r;
+    };
+    for (const Fluid& f : {kSteam, kAmmoniaGas, kLightVapour20, kHydrogenHexane})
+      rows.push_back(GasRelief(f.name + tag, cut({f, Superheated(f, 20.0), 1.0, 100.0, f.pure() ? "Vapor-Only" : nullptr})));
+    rows.push_back(DienerGasRelief(kLightVapour20.name + "_vapour" + tag,
+                                   cut({kLightVapour20, Superheated(kLightVapour20, 20.0), 1.0, 100.0, "Vapor-Liquid"})));
+    rows.push_back(FlashingRelief(std::string(kHydrogenHexane.name) + "_static_inlet" + tag, kCompressible,
+                                  cut({kHydrogenHexane, Superheated(kHydrogenHexane, 20.0), 1.0, 100.0, nullptr, true})));
+    for (const Fluid& f : {kC3C5, kMethanolWater, kWater}) {
+      rows.push_back(LiquidRelief(f.name + "_subcooled" + tag, kIncompressible, cut({f, Subcooled(f, 20.0), 1.0}),
+                                  kAreaRatio));
+      rows.push_back(LiquidRelief(f.name + "_subcooled" + tag, kFrozen, cut({f, Subcooled(f, 20.0), 1.0}), 0.0));
+      rows.push_back(FlashingRelief(f.name + "_subcooled" + tag, kLeung, cut({f, Subcooled(f, 20.0), 1.0})));
+    }
+    rows.push_back(LiquidRelief(std::string(kWater.name) + "_subcooled_static_inlet" + tag, kIncompressible,
+                                cut({kWater, Subcooled(kWater, 20.0), 1.0, 100.0, "Liquid-Only", true, 0.6}),
+                                kAreaRatio));
+    for (const InletCase& c : FlashingInlets()) {
+      if (c.name != "c3_c4_c5_20bar_tenth_vapour" && c.name != "methanol_water_3bar_fifth_vapour" &&
+          c.name != "ammonia_20bar_boiling")
+        continue;
+      for (const Method& m : {kDiers, kSimpson, kFrozen, kSchmidt, kDiener})
+        rows.push_back(FlashingRelief(c.name + tag, m, cut({c.fluid, c.inlet, 0.3 * c.fluid.p})));
+      if (c.inlet.byFraction() && c.inlet.vf == 0.0)
+        rows.push_back(FlashingRelief(c.name + tag, kLeung, cut({c.fluid, c.inlet, 0.3 * c.fluid.p})));
+    }
+  }
+  return rows;
+}
+
 class ReliefFluids : public ::testing::TestWithParam<Row> {};
 TEST_P(ReliefFluids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
@@ -518,6 +566,7 @@ TEST_P(ReliefFluids, SolveFromTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Block, ReliefFluids, ::testing::ValuesIn(BlockRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(ZeroFlow, ReliefFluids, ::testing::ValuesIn(ZeroFlowRows()), input_list::NameOf);
 
 // --- the compressible and incompressible methods alone ----------------------------------------
 
