@@ -860,6 +860,11 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
   double h = 0.0;
   IDAGetLastStep(m_s->mem, &h);
   const double reach = std::max(std::fabs(h), span);
+  // Steps failed, their corrector or their error test, down to below the
+  // span the run counts as no progress in time.
+  double tried = HUGE_VAL;
+  if (m_failedOnSteps) IDAGetCurrentStep(m_s->mem, &tried);
+  const bool failedShort = m_failedOnSteps && std::fabs(tried) < span;
   // Per IDA unknown its limit, lower (below) or upper, and the distance
   // from it the error test tells apart from it.
   struct Limit {
@@ -895,7 +900,15 @@ void IdaAdapter::atLimits(double span, std::vector<std::string>& flows, std::vec
     const bool weighed = av[l.k] < kUnweighed;
     const double slack =
         weighed ? l.slack : m_rootN * (m_set.absTol * m_sys.Scale(j) + m_set.relTol * std::fabs(l.at));
-    const double along = (statesOnlyAlong && !state) || !weighed ? 0.0 : reach;
+    // Where the steps failed short of the span, an algebraic unknown that
+    // moved over the last step accepted by no more than the error test
+    // tells apart has a slope of its own, not a jump's: the run's
+    // corrector failing on round-off within the span of a flow's turn
+    // reaches that turn along it (nitrogen with methane driven back into
+    // a pipe's first element at relTol 1e-8 stopped 8e-10 h short of it on
+    // steps of 6e-17 h, the flow at 8e-7 kmol/h and falling at 1040 per h).
+    const bool ownSlope = failedShort && weighed && std::fabs(ypv[l.k] * h) <= slack;
+    const double along = (statesOnlyAlong && !state && !ownSlope) || !weighed ? 0.0 : reach;
     const ZQ_VarParam& v = *m_sys.Unknowns()[static_cast<size_t>(j)];
     const bool atRest = IsFlow(v) && l.below && l.at == 0.0;
     // A flow that cannot reverse, standing past its least of 0 within the
@@ -1313,6 +1326,7 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   m_slopesPending = false;
   m_refusal.kind = Refusal::None;
   m_replayed.clear();
+  m_failedOnSteps = false;
   m_pastSign.clear();
   m_banked = Total();
   take();
@@ -1764,6 +1778,7 @@ int IdaAdapter::Step(double tStop, double& reached) {
   m_lastError.clear();
   m_refusal.kind = Refusal::None;
   m_replayed.clear();
+  m_failedOnSteps = false;
   if (m_start) m_start->Forget();
   int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
   // The first step after a restart that fails, its error test or its
@@ -1794,6 +1809,7 @@ int IdaAdapter::Step(double tStop, double& reached) {
     }
   }
   if (flag >= 0) m_firstStep.pending = false;
+  m_failedOnSteps = flag == IDA_CONV_FAIL || flag == IDA_ERR_FAIL;
   if (flag < 0) {
     // Back to the last point IDA accepted, not the last iterate it tried.
     // The failure's own message stands.

@@ -276,6 +276,9 @@ class IdaAdapter {
   // y' is IDA's extrapolation, which a step at once makes as large as the
   // unknown's jump over the steps IDA tried, so such an unknown counts as
   // at its limit only within what the error test tells apart from it.
+  // Its slope is its own, and counts as a state's, where the last Step
+  // failed on steps shorter than the span and over the last step accepted
+  // it moved by no more than that distance (no jump's extrapolation).
   // `holders`, where given, takes the note of each holder whose content
   // is among them (HolderNote), once each; `statesOnly`: the states alone.
   void atLimits(double span, std::vector<std::string>& flows, std::vector<std::string>& others,
@@ -432,6 +435,10 @@ class IdaAdapter {
   // the distance from 0 the error test tells apart from 0 (LimitNote).
   std::vector<double> m_sign, m_signSlack;
   std::string m_pastSign;  // PastSignNote
+  // Whether the last Step failed on its corrector or its error test
+  // (IDA_CONV_FAIL, IDA_ERR_FAIL), read by atLimits; false after a
+  // Restart.
+  bool m_failedOnSteps = false;
   bool m_boundsByStep = false;  // whether one of them is weighed by the step
   double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one

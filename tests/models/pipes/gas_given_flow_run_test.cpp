@@ -265,10 +265,16 @@ TEST_P(GasRampedCut, RunsToRest) {
 // (within 2e-3), and the stop lies within half the turn's lead on the
 // ramp's end (nitrogen at relTol 1e-6 at 0.2 of it: every gas at that
 // relTol has F_(1) 4.4e-6 kmol/h past 0 before the run tells it from
-// rest).  Past the ramp's end the whole pipe, still cooling, would draw
-// gas back through its outlet as well (at relTol 1e-4, whose run does not
-// tell some 4e-4 kmol/h from rest, every flow turns to some -5e-5 kmol/h
-// and comes back to rest within 1e-4 h): held at its outlet's pressure, a
+// rest; nitrogen with methane at relTol 1e-8 some 8e-10 h short of it,
+// where IDA's corrector fails at steps of 6e-17 h, a unit or two of
+// round-off in t, its replayed iteration moving VEL_(4) by 0.2 of its
+// tolerance, with F_(1) at 8e-7 kmol/h and falling at the ramp's 1000
+// kmol/h per h: it reaches 0 within the span the run counts as no
+// progress in time, and the stop names it so).  Past the ramp's end the
+// whole pipe, still cooling, would draw gas back through its outlet as
+// well (at relTol 1e-4, whose run does not tell some 4e-4 kmol/h from
+// rest, every flow turns to some -5e-5 kmol/h and comes back to rest
+// within 1e-4 h): held at its outlet's pressure, a
 // pipe that carries no reverse flow has no way to rest there.
 class GasRampedCutLosingHeat : public ::testing::TestWithParam<RampedCut> {};
 TEST_P(GasRampedCutLosingHeat, StopsWhereTheFirstElementDrawsBack) {
@@ -331,16 +337,11 @@ TEST_P(GasRampedCutLosingHeat, StopsWhereTheFirstElementDrawsBack) {
 //    some 70 of the tolerances (root mean square) from the consistent one
 //    (the elements' pressures there some 1e-7 bar below the outlet's while
 //    their flows, 4e-5 to 9e-5 kmol/h, stand for drops of some 1e-10 bar).
-//  - nitrogen with methane losing heat at relTol 1e-8: the run stops 8e-10
-//    h short of F_(1)'s turn (at 8e-7 kmol/h), IDA's corrector failing at
-//    steps of 6e-17 h, its replayed iteration moving VEL_(4) by 0.2 of its
-//    tolerance, without naming the flow that turns.
 // Losing heat at relTol 1e-4 the run goes on past the turn, which it does
 // not tell from rest, and runs to rest.
-enum class Ends { AtRest, AtTheTurn, ShortOfTheTurn, Short };
+enum class Ends { AtRest, AtTheTurn, Short };
 Ends End(const RampedCut& c) {
-  if (c.thermal && c.relTol < 1e-5)
-    return c.gas == &kNitrogenMethane && c.relTol < 1e-7 ? Ends::ShortOfTheTurn : Ends::AtTheTurn;
+  if (c.thermal && c.relTol < 1e-5) return Ends::AtTheTurn;
   if (!c.thermal && ((c.gas == &kCarbonDioxide && c.relTol < 1e-7) || (c.gas == &kNitrogen && c.relTol > 1e-5)))
     return Ends::Short;
   return Ends::AtRest;
@@ -361,7 +362,5 @@ INSTANTIATE_TEST_SUITE_P(Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(End
 INSTANTIATE_TEST_SUITE_P(Pipes, GasRampedCutLosingHeat, ::testing::ValuesIn(RampedCuts(Ends::AtTheTurn)),
                          RampedCutName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(Ends::Short)), RampedCutName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasRampedCutLosingHeat, ::testing::ValuesIn(RampedCuts(Ends::ShortOfTheTurn)),
-                         RampedCutName);
 
 }  // namespace
