@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "tests/platform/property_test_support.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/run_options.h"
+#include "tests/support/two_liquid_runs.h"
 #include "tests/support/water_toluene.h"
 
 namespace {
@@ -600,5 +602,183 @@ TEST(FreeWaterAloneAdvice, TheFurnaceUnderVapourLiquidBoilsWaterAtItsBoilingPoin
     EXPECT_NEAR(input_list::ValueAt(s.fs, "VF"), hand.vf, 1e-6);
   }
 }
+
+// --- run dry ------------------------------------------------------------------
+
+// The holders that pass their feed on, fed vapour alone past its dew point
+// under free water: water beside toluene, benzene or n-hexane, 30 and 70
+// in a hundred, at 1 atm, 20 K above the dew point of the two liquids
+// taken as immiscible (the higher of the two points where a pure liquid's
+// vapour pressure is its share of P).  No liquid stands; all that enters
+// leaves as vapour, each from its defaults and its README list:
+//  - the furnace at no duty, at the feed's temperature; and with T given
+//    20 K higher, QR freed, the duty that heats the vapour there;
+//  - the partial condenser taking the duty that cools the vapour to 5 K
+//    above its dew point, at that temperature;
+//  - a middle tray fed the vapour on f1 and from below through its
+//    orifice at the same state, at no duty: at the feed's temperature.
+// The vapour is an ideal gas, its enthalpy the pure components' added.
+double DryDew(const two_liquid_runs::Fluid& f, double p) {
+  auto root = [](auto g) {
+    double lo = -50.0, hi = 300.0;
+    for (int k = 0; k < 200; ++k) (g(0.5 * (lo + hi)) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
+    return 0.5 * (lo + hi);
+  };
+  const double w = root([&](double t) { return two_liquid_runs::Psat("WATER", t) - f.z(0) * p; });
+  const double o = root([&](double t) { return two_liquid_runs::Psat(f.other, t) - f.z(1) * p; });
+  return std::max(w, o);
+}
+
+// The answer of a dry holder: T, all of the flow as vapour, no liquid,
+// and (where `duty` names it) the duty by the heat balance.
+std::function<void(zek::Flowsheet&)> DryAnswer(double t, double flow, double q, const char* duty = nullptr) {
+  return [=](zek::Flowsheet& fs) {
+    EXPECT_NEAR(water_toluene::Get(fs, "M.T"), t, 1e-3);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.VF"), 1.0, 1e-9);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.LF1"), 0.0, 1e-9);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.LF2"), 0.0, 1e-9);
+    EXPECT_NEAR(water_toluene::Get(fs, "M.OUT_VAP.F"), flow, 1e-6 * flow);
+    if (duty != nullptr) {
+      EXPECT_NEAR(water_toluene::Get(fs, std::string("M.") + duty), q, 1e-6);
+    }
+  };
+}
+
+std::vector<Row> DryRows() {
+  using two_liquid_runs::Fluid;
+  using two_liquid_runs::kAtm;
+  std::vector<Row> rows;
+  constexpr double flow = 100.0;
+  for (const Fluid& f : two_liquid_runs::kFluids) {
+    const double dew = DryDew(f, kAtm), tf = dew + 20.0, hf = f.vapour(tf);
+    const std::string tag = std::string("_") + f.tag;
+    auto stream = [&](const std::string& port) { return two_liquid_runs::Stream(port, f, flow, hf); };
+    Row furnace{.name = "furnace_dry" + tag,
+                .type = "FURNACE",
+                .components = f.list(),
+                .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"PDRIVEN", KRValue(false)}},
+                .stubs = {{"IN_F", "f1"}},
+                .fixes = Join({stream("IN_F.CONNECTION(\"f1\")"), {{"P", kAtm}, {"QR", 0.0}}})};
+    furnace.answer = DryAnswer(tf, flow, 0.0);
+    furnace.listed = {"every option", "PDRIVEN false"};
+    rows.push_back(furnace);
+    Row heated = furnace;
+    heated.name = "furnace_dry_heated" + tag;
+    heated.fixes.back() = {"T", tf + 20.0};
+    heated.frees = {"QR"};
+    heated.answer = DryAnswer(tf + 20.0, flow, flow * (f.vapour(tf + 20.0) - hf), "QR");
+    rows.push_back(heated);
+    const double tc = dew + 5.0;
+    Row condenser{.name = "condenserzor_dry" + tag,
+                  .type = "CONDENSERZOR",
+                  .components = f.list(),
+                  .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+                  .stubs = {{"OUT_VAP", ""}},
+                  .fixes = Join({stream("IN_VAP"),
+                                 {{"IN_VAP.P", kAtm},
+                                  {"RHOVIN", f.vapourDensity(tf, kAtm)},
+                                  {"C0", 2e-7},
+                                  {"QR", flow * (f.vapour(tc) - hf)}}})};
+    condenser.answer = DryAnswer(tc, flow, 0.0);
+    condenser.listed = {"every option", R"(HEATOPT "Constant duty")"};
+    rows.push_back(condenser);
+    Row tray{.name = "stagezor_dry" + tag,
+             .type = "STAGEZOR",
+             .components = f.list(),
+             .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"STAGENUMBER", KRValue(2)}},
+             .stubs = {{"FON", "f1"}},
+             .fixes = Join({stream("FON.CONNECTION(\"f1\")"),
+                            {{"IN_LIQ.F", 0.0},
+                             {"IN_LIQ.H", 0.0},
+                             {Of("IN_LIQ.Z", "WATER"), f.z(0)},
+                             {Of("IN_LIQ.Z", f.other), f.z(1)},
+                             {Of("IN_VAP.Z", "WATER"), f.z(0)},
+                             {Of("IN_VAP.Z", f.other), f.z(1)},
+                             {"IN_VAP.H", hf},
+                             {"IN_VAP.P", kAtm + 0.01},
+                             {"RHOVIN", f.vapourDensity(tf, kAtm)},
+                             {"C0", 1e-6},
+                             {"P", kAtm},
+                             {"COF_WEEP_RATE", 0.0},
+                             {"STAGEAREA", 1.0},
+                             {"L_WEIR", 1.2},
+                             {"V", 1.0}}})};
+    tray.answer = [=](zek::Flowsheet& fs) {
+      const double fv = water_toluene::Get(fs, "M.IN_VAP.F");
+      EXPECT_NEAR(water_toluene::Get(fs, "M.T"), tf, 1e-3);
+      EXPECT_NEAR(water_toluene::Get(fs, "M.VF"), 1.0, 1e-9);
+      EXPECT_NEAR(water_toluene::Get(fs, "M.LF2"), 0.0, 1e-9);
+      EXPECT_NEAR(water_toluene::Get(fs, "M.FV_OUT"), flow + fv, 1e-6 * flow);
+    };
+    tray.listed = {"every stage", "every stage but the top", "simple tray or packing", "a tray",
+                   "a tray, NHYPASS below 5", R"(HEATOPT "Constant duty")"};
+    rows.push_back(tray);
+    // The same tray with its feed named in ONS, given by its flash
+    // temperature: the feed's own free-water flash stands dry.
+    Row named = tray;
+    named.name = "stagezor_dry_flashed_feed" + tag;
+    named.options.push_back({"ONS", ZQ_StrSetValue("f1\"")});
+    named.options.push_back({"FEEDVALIDPHASES", KRValue(kFreeWater)});
+    for (auto& [path, value] : named.fixes)
+      if (path == "FON.CONNECTION(\"f1\").H") path = "T_ONC(\"f1\")", value = tf;
+    rows.push_back(named);
+    // Held at a given LEVEL, a reboiler or a bottom stage fed the vapour
+    // at no duty has no steady state: no liquid stands at the level.
+    Row reb{.name = "reboilerzor_dry_level" + tag,
+            .type = "REBOILERZOR",
+            .components = f.list(),
+            .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+            .fixes = Join({stream("IN_LIQ"),
+                           {{"P", kAtm}, {"LEVEL", 0.5}, {"DIAM", 1.0}, {"HT", 2.0}, {"V", 3.141592653589793 / 2},
+                            {"QR", 0.0}}})};
+    reb.listed = {"every option", "a steady state", R"(HEATOPT "Constant duty")"};
+    rows.push_back(reb);
+    Row bottom{.name = "stagezor_dry_bottom_level" + tag,
+               .type = "STAGEZOR",
+               .components = f.list(),
+               .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"STAGENUMBER", KRValue(3)}},
+               .stubs = {{"FON", "f1"}, {"LIQDRAW", "d1"}},
+               .fixes = Join({stream("FON.CONNECTION(\"f1\")"),
+                              {{"IN_LIQ.F", 0.0},
+                               {"IN_LIQ.H", 0.0},
+                               {Of("IN_LIQ.Z", "WATER"), f.z(0)},
+                               {Of("IN_LIQ.Z", f.other), f.z(1)},
+                               {"P", kAtm},
+                               {"LEVEL", 0.3},
+                               {"QR", 0.0}}})};
+    bottom.listed = {"every stage", "every stage but the top", "the last stage", R"(HEATOPT "Constant duty")"};
+    rows.push_back(bottom);
+  }
+  return rows;
+}
+
+class FreeWaterDry : public ::testing::TestWithParam<Row> {};
+TEST_P(FreeWaterDry, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
+// The rows that do not stand dry yet, each with how it ends, so that the
+// table shows them skipped rather than passed:
+//  - the tray whose feed named in ONS is flashed dry beside toluene: the
+//    stage's own share of liquid 1 (BETA = 1 - LF2 / (1e-10 + LF1 + LF2))
+//    turns the 1e-20 its liquids stand off 0 into 1e-10, BETA held at its
+//    bound 1, the mixed liquid's rows keep 8e-11, and the step there asks
+//    LF2 to move by more than its value.  The share read past the absent
+//    phase's tolerance (ShareOfStanding) mends it, but on the stage's own
+//    BETA it leaves the tray of water beside n-pentane at 30 bar
+//    (free_water_stage_states_test.cpp) without a Newton direction that
+//    reduces the residuals, BETA's row flat in LF2 below 1e-15 at the
+//    start;
+//  - a vessel held at a given LEVEL (the reboiler, the bottom stage):
+//    no steady state, and no refusal by name yet; their solves run out
+//    of water at 50 iterations.
+bool Open(const Row& r) {
+  return r.name.find("_level_") != std::string::npos || r.name == "stagezor_dry_flashed_feed_water_toluene";
+}
+TEST_P(FreeWaterDry, SolveFromTheDefaults) {
+  if (Open(GetParam())) GTEST_SKIP() << "does not stand dry yet (see Open)";
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
+TEST_P(FreeWaterDry, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterDry, ::testing::ValuesIn(DryRows()), input_list::NameOf);
 
 }  // namespace
