@@ -155,7 +155,7 @@ void ZQ_FURNACE::equationsBody(M& m) {
       m.eq(22, MW == VF * MWV + LF * MWL);
       m.eq(23, 1.0 == RHO * (LF / RHOL + VF / RHOV));
     } else if (fw) {
-      mix::Share(m, 24, BETA, LF1, LF2);
+      mix::ShareOfStanding(m, 24, BETA, LF1, LF2);
       mix::Composition(m, 25, ComponentList, X, X1, X2, BETA);
       mix::Value(m, 26, HL, HL1, HL2, BETA);
       mix::Density(m, 27, RHOL, RHOL1, RHOL2, BETA);

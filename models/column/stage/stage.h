@@ -981,6 +981,16 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // free water, else "Liquid-Only").
   std::string BelowBubblePointText(const vandor::BubblePointDuty& least, double total, double p,
                                    const std::string& byTemperature);
+  // Where a vessel (no weir) at its duty QR brings `total` kmol/h of
+  // composition `z` entering with `enthalpy` GJ/h past the dew point at
+  // `p` bar (beyond the bracket its search knows it to), what the refusal
+  // and the failed solve's note say: the vessel dry at its LEVEL, the dew
+  // point, the duty that brings what enters there and the draw to give at
+  // 0 in LEVEL's place (the first on LIQDRAW whose flow `given(v)` does
+  // not give); else empty.
+  template <class Given>
+  std::string DryAtGivenLevelText(const std::vector<double>& z, double total, double enthalpy, double p,
+                                  const std::string& byTemperature, Given&& given);
   // The assignments (stage_assignments.h): the flowsheet-wide defaults,
   // the internal sets (run before and after the body) and the body.
   template <class A>

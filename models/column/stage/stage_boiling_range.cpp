@@ -232,49 +232,67 @@ bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& giv
 // stage's flash's (with two liquids or free water, the liquids apart),
 // known to its search's bracket as the bubble point is above; the given
 // values alone decide it as they decide RefusesBelowBubblePoint's.
-bool ZQ_STAGE::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given) {
+template <class Given>
+std::string ZQ_STAGE::DryAtGivenLevelText(const std::vector<double>& z, double total, double enthalpy, double p,
+                                          const std::string& byTemperature, Given&& given) {
   using vandor::dsl::each;
-  auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
-  if (Weir() || !SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
-  const double p = is(P) ? P.v() : VAPOUT.P.v();
-  if (!(p > 0.0) || !std::isfinite(QR.v())) return false;
-  GivenInflow in;
-  std::string byTemperature;
-  if (!GivenEntering(*this, given, p, in, byTemperature)) return false;
-  const std::vector<double> z = in.composition();
+  if (Weir() || !(total > 0.0) || !(p > 0.0) || !std::isfinite(QR.v()) || !std::isfinite(enthalpy)) return {};
   double dew = NAN;
   const double hv = TwoLiquids()  ? vandor::VapourAtDewPoint(ComponentList, PFLASH3(1), z, p, dew)
                     : FreeWater() ? vandor::VapourAtDewPoint(ComponentList, PFLASH2W(1), z, p, dew)
                                   : vandor::VapourAtDewPoint(ComponentList, z, p, dew);
-  if (!std::isfinite(hv) || !(dew > (*T_MIN).v() && dew < (*T_MAX).v())) return false;
+  if (!std::isfinite(hv) || !(dew > (*T_MIN).v() && dew < (*T_MAX).v())) return {};
   const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(ComponentList, z.size());
-  if (!package) return false;
-  const double dry = in.total * hv - in.enthalpy;
-  const double carried = in.total * std::fabs(package->VapourEnthalpy(dew + ferrant::kTemperatureBracket, z).v -
-                                              package->VapourEnthalpy(dew - ferrant::kTemperatureBracket, z).v);
-  if (!(QR.v() > dry + carried)) return false;
+  if (!package) return {};
+  const double dry = total * hv - enthalpy;
+  const double carried = total * std::fabs(package->VapourEnthalpy(dew + ferrant::kTemperatureBracket, z).v -
+                                           package->VapourEnthalpy(dew - ferrant::kTemperatureBracket, z).v);
+  if (!(QR.v() > dry + carried)) return {};
   // The draw the level sets: the one on LIQDRAW whose flow is not given.
   std::string draw = "its draw on LIQDRAW";
   for (const char* d : each(LIQDRAW.ConnectionNames()))
-    if (!is(LIQDRAW.CONNECTION(d).F)) {
+    if (!given(LIQDRAW.CONNECTION(d).F)) {
       draw = "its draw LIQDRAW.CONNECTION(\"" + std::string(d) + "\").F";
       break;
     }
-  why += "\n  " + PathName() + ": the vessel stands dry, and cannot hold its given LEVEL = " +
-         zek::ShownNumber(LEVEL.v()) + " m: all that enters it, " + zek::ShownNumber(in.total) +
-         " kmol/h, is vapour past its dew point of " + zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(p) +
-         " bar at its duty QR = " + zek::ShownNumber(QR.v()) + " GJ/h, which passes the " + zek::ShownNumber(dry) +
+  return PathName() + ": the vessel stands dry, and cannot hold its given LEVEL = " + zek::ShownNumber(LEVEL.v()) +
+         " m: all that enters it, " + zek::ShownNumber(total) + " kmol/h, is vapour past its dew point of " +
+         zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(p) + " bar at its duty QR = " +
+         zek::ShownNumber(QR.v()) + " GJ/h, which passes the " + zek::ShownNumber(dry) +
          " GJ/h that bring it to that dew point, and no liquid stands beside its vapour.  Give " + draw +
          " at 0 in LEVEL's place, for the vessel run dry, or a duty below " + zek::ShownNumber(dry) + " GJ/h" +
          (byTemperature.empty() ? std::string() : " (a feed temperature lower than " + byTemperature + ")") +
          ", which condenses a part of what enters";
+}
+
+// A vessel (no weir) held at a given LEVEL above 0 holds liquid beside
+// its vapour, at or below the dew point at P of all that leaves it, which
+// at a steady state is all that enters: its outflows then carry at most
+// the enthalpy of all of it vapour at that dew point.  A duty past the one
+// that brings what enters there (QR = F HV(dew, z) less what the streams
+// bring) leaves all of it vapour past its dew point, and no liquid stands
+// at the level: the vessel has no steady state.  The dew point is the
+// stage's flash's (with two liquids or free water, the liquids apart),
+// known to its search's bracket as the bubble point is above; the given
+// values alone decide it as they decide RefusesBelowBubblePoint's.
+bool ZQ_STAGE::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given) {
+  auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
+  if (Weir() || !SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
+  const double p = is(P) ? P.v() : VAPOUT.P.v();
+  GivenInflow in;
+  std::string byTemperature;
+  if (!(p > 0.0) || !GivenEntering(*this, given, p, in, byTemperature)) return false;
+  const std::string text = DryAtGivenLevelText(in.composition(), in.total, in.enthalpy, p, byTemperature, is);
+  if (text.empty()) return false;
+  why += "\n  " + text;
   return true;
 }
 
 void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
   using vandor::dsl::each;
   const auto given = vandor::GivenValue;
-  bool closed = HeldAtGivenDuty(given) && s.known(P);
+  const bool held = HeldAtGivenDuty(given) && s.known(P);
+  bool closed = held;
   vandor::Entering in;
   auto enter = [&](auto& f, auto&& z, auto& h) {
     closed = closed && vandor::GivenStream(ComponentList, f, z, h);
@@ -305,11 +323,20 @@ void ZQ_STAGE::NoteBoilingRange(vandor::Starter& s) {
   // Below a packing or a sump no vapour rises (VAPIN.F is 0 by an
   // equation).
   if (STAGETYPE.v() == 0 || STAGETYPE.v() == 1) enter(VAPIN.F, VAPIN.Z, VAPIN.H);
-  closed = closed && in.complete && in.any();
+  const bool known = held && in.complete && in.any();
+  closed = closed && known;
   const vandor::BubblePointDuty least =
       closed ? vandor::DutyToBubblePoint(*this, in.composition(), in.total, in.enthalpy, P.v(), VapourLiquid())
              : vandor::BubblePointDuty{};
-  s.noAnswer(!least.below(QR.v(), (*T_MIN).v(), (*T_MAX).v())
-                 ? std::string()
-                 : BelowBubblePointText(least, in.total, P.v(), byTemperature));
+  if (least.below(QR.v(), (*T_MIN).v(), (*T_MAX).v())) {
+    s.noAnswer(BelowBubblePointText(least, in.total, P.v(), byTemperature));
+    return;
+  }
+  // A vessel at a given LEVEL past the duty that brings what enters to its
+  // dew point stands dry.  Where what enters is not the user's own (a feed
+  // from upstream, through a tee: its flow, composition and enthalpy the
+  // walk's from the given values there) the given values did not decide
+  // it; the failed solve says it of what the walk found entering.
+  s.noAnswer(known ? DryAtGivenLevelText(in.composition(), in.total, in.enthalpy, P.v(), byTemperature, given)
+                   : std::string());
 }

@@ -388,4 +388,54 @@ TEST_P(VapourFedVessel, StandsDryOrRefusesItsGivenLevel) {
 }
 INSTANTIATE_TEST_SUITE_P(Feeds, VapourFedVessel, ::testing::ValuesIn(VesselCases()), VesselName);
 
+// The same vessels held at their LEVEL, fed through a tee splitter U
+// given 200 kmol/h of the feed by its enthalpy (all vapour at the feed's
+// temperature past the dew point) that sends half on to f1: what enters
+// the vessel is then one the solve finds, and the given values do not
+// decide it.  No liquid can stand at the level, the solve fails, and its
+// message says that the vessel stands dry, with the dew point (the hand
+// one, as above) and the draw to give at 0 in LEVEL's place.
+class VapourFedVesselThroughATee : public ::testing::TestWithParam<VesselCase> {};
+
+TEST_P(VapourFedVesselThroughATee, FailsSayingTheVesselStandsDry) {
+  const VesselCase& c = GetParam();
+  Row r = VesselRow(c);
+  const std::string f = "FON.CONNECTION(\"f1\").";
+  std::erase_if(r.fixes, [&](const auto& v) { return v.first.rfind(f, 0) == 0 || v.first == "T_ONC(\"f1\")"; });
+  std::erase_if(r.stubs, [](const auto& stub) { return stub.first == "FON"; });
+  input_list::Sheet s(r);
+  ASSERT_TRUE(s.ok) << s.error;
+  ASSERT_TRUE(s.fs.AddModel("TEESPLITTER", "U") != nullptr && s.fs.UseList("U", input_list::kList) &&
+              s.fs.ConnectStub("U.IN_F") && s.fs.ConnectStub("U.OUT_LEG") && s.fs.Connect("U.OUT_P", "M.FON", "f1"))
+      << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const std::vector<double> z = c.pair.z();
+  const double h = c.pair.package().VapourEnthalpy(FeedT(c), z).v;
+  for (const auto& [path, v] : input_list::Values{{"U.IN_F.F", 2.0 * kFlow},
+                                                  {"U.IN_F.H", h},
+                                                  {"U.IN_F.P", c.pair.p},
+                                                  {"U.IN_F.AV", 1.0},
+                                                  {Of("U.IN_F.Z", c.pair.a), z[0]},
+                                                  {Of("U.IN_F.Z", c.pair.b), z[1]},
+                                                  {"U.SF(\"leg\")", 0.5}}) {
+    ASSERT_TRUE(s.fs.SetSpec(path, ZQ_Fixed)) << path << ": " << s.fs.Error();
+    ASSERT_TRUE(s.fs.SetValue(path, KRValue(v))) << path << ": " << s.fs.Error();
+  }
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(solved.ok);
+  const std::string& m = solved.message;
+  EXPECT_NE(m.find("M: the vessel stands dry, and cannot hold its given LEVEL = 0.3 m"), std::string::npos) << m;
+  EXPECT_NE(m.find("all that enters it, 100 kmol/h, is vapour past its dew point of"), std::string::npos) << m;
+  EXPECT_NEAR(NumberAfter(m, "its dew point of "), DewOf(c.pair, c.phases), OneLiquid(c.phases) ? 0.01 : 0.5) << m;
+  EXPECT_NE(m.find("Give its draw LIQDRAW.CONNECTION(\"d1\").F at 0 in LEVEL's place"), std::string::npos) << m;
+}
+std::vector<VesselCase> TeeCases() {
+  std::vector<VesselCase> v;
+  for (const VesselCase& c : VesselCases())
+    if (c.held == Held::LevelGiven && c.above > 0.0) v.push_back(c);
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Feeds, VapourFedVesselThroughATee, ::testing::ValuesIn(TeeCases()), VesselName);
+
 }  // namespace

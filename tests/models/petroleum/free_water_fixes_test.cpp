@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -600,5 +601,213 @@ TEST(FreeWaterAloneAdvice, TheFurnaceUnderVapourLiquidBoilsWaterAtItsBoilingPoin
     EXPECT_NEAR(input_list::ValueAt(s.fs, "VF"), hand.vf, 1e-6);
   }
 }
+
+// --- run dry ------------------------------------------------------------------
+
+// The holders that pass their feed on, fed vapour alone past its dew
+// point: water beside toluene, benzene or n-hexane, 30 and 70 in a
+// hundred, at 1 atm under free water, 20 K above the dew point of the two
+// liquids taken as immiscible (the higher of the two points where a pure
+// liquid's vapour pressure is its share of P); and propane beside
+// n-butane, half and half, at 10 bar under "Vapor-Liquid" (the holders'
+// only other phase set), 20 K above the package's dew point (where its
+// split's vapour share reaches 1).  No liquid stands; all that enters
+// leaves as vapour, each from its defaults and its README list:
+//  - the furnace at no duty, at the feed's temperature; and with T given
+//    20 K higher, QR freed, the duty that heats the vapour there;
+//  - the partial condenser taking the duty that cools the vapour to 5 K
+//    above its dew point, at that temperature;
+//  - a middle tray fed the vapour on f1 and from below through its
+//    orifice at the same state, at no duty: at the feed's temperature;
+//    so too with its feed named in ONS, given by its flash temperature
+//    (the feed's own flash stands dry).
+// The enthalpies are the package's vapour's.
+struct DryFluid {
+  const char* tag;
+  const char* a;
+  const char* b;
+  double za, p;
+  bool water() const { return std::string(a) == "WATER"; }
+  const char* phases() const { return water() ? kFreeWater : "Vapor-Liquid"; }
+  std::string list() const { return std::string(a) + "\"" + b + "\""; }
+  std::vector<double> z() const { return {za, 1.0 - za}; }
+  ferrant::PropertyPackage package() const {
+    return ferrant::PropertyPackage({ferrant::FindComponent(a), ferrant::FindComponent(b)});
+  }
+  double vapour(double t) const { return package().VapourEnthalpy(t, z()).v; }
+  double density(double t) const { return package().VapourMolarDensity(t, p, z()).v; }
+  double dew() const {
+    auto root = [](auto g) {
+      double lo = -100.0, hi = 300.0;
+      for (int k = 0; k < 200; ++k) (g(0.5 * (lo + hi)) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
+      return 0.5 * (lo + hi);
+    };
+    if (!water()) {
+      const ferrant::PropertyPackage pkg = package();
+      return root([&](double t) { return pkg.RachfordRice(t, p, z()).beta < 1.0 ? -1.0 : 1.0; });
+    }
+    const double w = root([&](double t) { return water_toluene::Psat(a, t) - za * p; });
+    const double o = root([&](double t) { return water_toluene::Psat(b, t) - (1.0 - za) * p; });
+    return std::max(w, o);
+  }
+  // A stream `port` of `flow` by its composition and enthalpy `h`.
+  Values stream(const std::string& port, double flow, double h) const {
+    return {{port + ".F", flow}, {Of(port + ".Z", a), za}, {Of(port + ".Z", b), 1.0 - za}, {port + ".H", h}};
+  }
+};
+const DryFluid kDryFluids[] = {{"water_toluene", "WATER", "TOLUENE", 0.3, 1.01325},
+                               {"water_benzene", "WATER", "BENZENE", 0.3, 1.01325},
+                               {"water_hexane", "WATER", "N-HEXANE", 0.3, 1.01325},
+                               {"propane_n_butane", "PROPANE", "N-BUTANE", 0.5, 10.0}};
+
+// The answer of a dry holder: T, all of its vapour `outflow` leaving (on
+// `out`), no liquid (nor either liquid beside free water), and (where
+// `duty` names it) the duty by the heat balance.
+std::function<void(zek::Flowsheet&)> DryAnswer(const DryFluid& f, double t, double q = 0.0,
+                                               const char* duty = nullptr, const char* out = "M.OUT_VAP.F") {
+  return [=](zek::Flowsheet& fs) {
+    auto get = [&](const std::string& path) { return water_toluene::Get(fs, path); };
+    // A tray's outflow carries the vapour from below beside the feed.
+    const double fed = std::string(out) == "M.FV_OUT" ? 100.0 + get("M.IN_VAP.F") : 100.0;
+    EXPECT_NEAR(get("M.T"), t, 1e-3);
+    EXPECT_NEAR(get("M.VF"), 1.0, 1e-9);
+    if (f.water()) {
+      EXPECT_NEAR(get("M.LF1"), 0.0, 1e-9);
+      EXPECT_NEAR(get("M.LF2"), 0.0, 1e-9);
+    } else {
+      EXPECT_NEAR(get("M.LF"), 0.0, 1e-9);
+    }
+    EXPECT_NEAR(get(out), fed, 1e-6 * fed);
+    if (duty != nullptr) {
+      EXPECT_NEAR(get(std::string("M.") + duty), q, 1e-6);
+    }
+  };
+}
+
+std::vector<Row> DryRows() {
+  std::vector<Row> rows;
+  constexpr double flow = 100.0;
+  for (const DryFluid& f : kDryFluids) {
+    const double dew = f.dew(), tf = dew + 20.0, hf = f.vapour(tf), p = f.p;
+    const std::string tag = std::string("_") + f.tag;
+    auto stream = [&](const std::string& port) { return f.stream(port, flow, hf); };
+    Row furnace{.name = "furnace_dry" + tag,
+                .type = "FURNACE",
+                .components = f.list(),
+                .options = {{"VALIDPHASES", KRValue(f.phases())}, {"PDRIVEN", KRValue(false)}},
+                .stubs = {{"IN_F", "f1"}},
+                .fixes = Join({stream("IN_F.CONNECTION(\"f1\")"), {{"P", p}, {"QR", 0.0}}})};
+    furnace.answer = DryAnswer(f, tf);
+    furnace.listed = {"every option", "PDRIVEN false"};
+    rows.push_back(furnace);
+    Row heated = furnace;
+    heated.name = "furnace_dry_heated" + tag;
+    heated.fixes.back() = {"T", tf + 20.0};
+    heated.frees = {"QR"};
+    heated.answer = DryAnswer(f, tf + 20.0, flow * (f.vapour(tf + 20.0) - hf), "QR");
+    rows.push_back(heated);
+    const double tc = dew + 5.0;
+    Row condenser{.name = "condenserzor_dry" + tag,
+                  .type = "CONDENSERZOR",
+                  .components = f.list(),
+                  .options = {{"VALIDPHASES", KRValue(f.phases())}},
+                  .stubs = {{"OUT_VAP", ""}},
+                  .fixes = Join({stream("IN_VAP"),
+                                 {{"IN_VAP.P", p}, {"RHOVIN", f.density(tf)}, {"C0", 2e-7},
+                                  {"QR", flow * (f.vapour(tc) - hf)}}})};
+    condenser.answer = DryAnswer(f, tc);
+    condenser.listed = {"every option", R"(HEATOPT "Constant duty")"};
+    rows.push_back(condenser);
+    Row tray{.name = "stagezor_dry" + tag,
+             .type = "STAGEZOR",
+             .components = f.list(),
+             .options = {{"VALIDPHASES", KRValue(f.phases())}, {"STAGENUMBER", KRValue(2)}},
+             .stubs = {{"FON", "f1"}},
+             .fixes = Join({stream("FON.CONNECTION(\"f1\")"),
+                            {{"IN_LIQ.F", 0.0},
+                             {"IN_LIQ.H", 0.0},
+                             {Of("IN_LIQ.Z", f.a), f.za},
+                             {Of("IN_LIQ.Z", f.b), 1.0 - f.za},
+                             {Of("IN_VAP.Z", f.a), f.za},
+                             {Of("IN_VAP.Z", f.b), 1.0 - f.za},
+                             {"IN_VAP.H", hf},
+                             {"IN_VAP.P", p + 0.01},
+                             {"RHOVIN", f.density(tf)},
+                             {"C0", 1e-6},
+                             {"P", p},
+                             {"COF_WEEP_RATE", 0.0},
+                             {"STAGEAREA", 1.0},
+                             {"L_WEIR", 1.2},
+                             {"V", 1.0}}})};
+    tray.answer = DryAnswer(f, tf, 0.0, nullptr, "M.FV_OUT");
+    tray.listed = {"every stage", "every stage but the top", "simple tray or packing", "a tray",
+                   "a tray, NHYPASS below 5", R"(HEATOPT "Constant duty")"};
+    rows.push_back(tray);
+    Row named = tray;
+    named.name = "stagezor_dry_flashed_feed" + tag;
+    named.options.push_back({"ONS", ZQ_StrSetValue("f1\"")});
+    named.options.push_back({"FEEDVALIDPHASES", KRValue(f.phases())});
+    for (auto& [path, value] : named.fixes)
+      if (path == "FON.CONNECTION(\"f1\").H") path = "T_ONC(\"f1\")", value = tf;
+    rows.push_back(named);
+    if (!f.water()) continue;
+    // Held at a given LEVEL, a reboiler or a bottom stage fed the vapour
+    // at no duty has no steady state: no liquid stands at the level.
+    Row reb{.name = "reboilerzor_dry_level" + tag,
+            .type = "REBOILERZOR",
+            .components = f.list(),
+            .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+            .fixes = Join({stream("IN_LIQ"),
+                           {{"P", p}, {"LEVEL", 0.5}, {"DIAM", 1.0}, {"HT", 2.0}, {"V", 3.141592653589793 / 2},
+                            {"QR", 0.0}}})};
+    reb.listed = {"every option", "a steady state", R"(HEATOPT "Constant duty")"};
+    rows.push_back(reb);
+    Row bottom{.name = "stagezor_dry_bottom_level" + tag,
+               .type = "STAGEZOR",
+               .components = f.list(),
+               .options = {{"VALIDPHASES", KRValue(kFreeWater)}, {"STAGENUMBER", KRValue(3)}},
+               .stubs = {{"FON", "f1"}, {"LIQDRAW", "d1"}},
+               .fixes = Join({stream("FON.CONNECTION(\"f1\")"),
+                              {{"IN_LIQ.F", 0.0},
+                               {"IN_LIQ.H", 0.0},
+                               {Of("IN_LIQ.Z", f.a), f.za},
+                               {Of("IN_LIQ.Z", f.b), 1.0 - f.za},
+                               {"P", p},
+                               {"LEVEL", 0.3},
+                               {"QR", 0.0}}})};
+    bottom.listed = {"every stage", "every stage but the top", "the last stage", R"(HEATOPT "Constant duty")"};
+    rows.push_back(bottom);
+  }
+  return rows;
+}
+
+class FreeWaterDry : public ::testing::TestWithParam<Row> {};
+TEST_P(FreeWaterDry, GivenValuesThatCannotBeAreRefusedByPath) {
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+}
+// The rows that do not stand dry yet, each with how it ends, so that the
+// table shows them skipped rather than passed:
+//  - the tray whose feed named in ONS is flashed dry beside toluene: the
+//    stage's own share of liquid 1 (BETA = 1 - LF2 / (1e-10 + LF1 + LF2))
+//    turns the 1e-20 its liquids stand off 0 into 1e-10, BETA held at its
+//    bound 1, the mixed liquid's rows keep 8e-11, and the step there asks
+//    LF2 to move by more than its value.  The share read past the absent
+//    phase's tolerance (ShareOfStanding) mends it, but on the stage's own
+//    BETA it leaves the tray of water beside n-pentane at 30 bar
+//    (free_water_stage_states_test.cpp) without a Newton direction that
+//    reduces the residuals, BETA's row flat in LF2 below 1e-15 at the
+//    start;
+//  - a vessel held at a given LEVEL (the reboiler, the bottom stage):
+//    no steady state, and no refusal by name yet; their solves run out
+//    of water at 50 iterations.
+bool Open(const Row& r) {
+  return r.name.find("_level_") != std::string::npos || r.name == "stagezor_dry_flashed_feed_water_toluene";
+}
+TEST_P(FreeWaterDry, SolveFromTheDefaults) {
+  if (Open(GetParam())) GTEST_SKIP() << "does not stand dry yet (see Open)";
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
+TEST_P(FreeWaterDry, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterDry, ::testing::ValuesIn(DryRows()), input_list::NameOf);
 
 }  // namespace

@@ -456,7 +456,7 @@ TEST_F(FurnaceTest, HostReceivesTheTrees) {
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn16", "[19] -1.0 OUT_VAP.FRAC"},
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn23",
        "[20] 1.0 [21] RHO [19] [22] LF RHOL [22] VF RHOV"},
-      {kFreeWater, kWB, "ZQ_Eqn24", "[19] BETA [19] -1.0 [22] LF2 [19] 1e-10 [19] LF1 LF2"},
+      {kFreeWater, kWB, "ZQ_Eqn24", "[19] BETA [19] -1.0 [22] [98] 0 [20] LF2 1e-15 [19] 1e-10 [19] LF1 LF2"},
       {kFreeWater, kWB, "ZQ_Eqn25",
        "[20] X(\"WATER\") [19] [21] BETA X1(\"WATER\") [21] [20] 1 (int) BETA X2(\"WATER\")"},
       {kFreeWater, kWB, "ZQ_Eqn27",
@@ -542,15 +542,24 @@ TEST_F(FurnaceTest, EntriesOfTheLiquidShare) {
   ASSERT_NO_FATAL_FAILURE(Make(kWB, {"f1", "f2"}, {{"VALIDPHASES", kFreeWater}}));
   ASSERT_NO_FATAL_FAILURE(Load({{"LF1", 0.4}, {"LF2", 0.3}, {"BETA", 0.5}}));
   ASSERT_TRUE(Prepare()) << error;
-  const double d = 0.4 + 0.3 + 1e-10;
+  // Liquid 2 is read past the flashes' tolerance of an absent phase
+  // (1e-15): a fraction standing, its slope in the numerator 1.
+  const double d = 0.4 + 0.3 + 1e-10, lf2 = 0.3 - 1e-15;
   const std::vector<double> e = Entries("ZQ_Eqn24");
   ASSERT_EQ(e.size(), 4u);
   EXPECT_EQ(e[0], 1.0);
   EXPECT_NEAR(e[1], 1.0 / d, 1e-14);
-  EXPECT_NEAR(e[2], -0.3 / (d * d), 1e-14);
-  EXPECT_NEAR(e[3], -0.3 / (d * d), 1e-14);
+  EXPECT_NEAR(e[2], -lf2 / (d * d), 1e-14);
+  EXPECT_NEAR(e[3], -lf2 / (d * d), 1e-14);
   EXPECT_NEAR(Residuals()[static_cast<size_t>(Equation("ZQ_Eqn24").index)],
-              0.5 - 1.0 + 0.3 / d, 1e-15);
+              0.5 - 1.0 + lf2 / d, 1e-15);
+  // Without liquid (either fraction within some 1e-20 of 0, of either
+  // sign, as a flash's clips leave them) BETA is 1 exactly, its row
+  // regular: no slope on the liquids.
+  ASSERT_NO_FATAL_FAILURE(Load({{"LF1", 1e-20}, {"LF2", -1e-20}, {"BETA", 1.0}}));
+  ASSERT_TRUE(Prepare()) << error;
+  EXPECT_EQ(Entries("ZQ_Eqn24"), (std::vector<double>{1.0, 0.0, 0.0, 0.0}));
+  EXPECT_EQ(Residuals()[static_cast<size_t>(Equation("ZQ_Eqn24").index)], 0.0);
 }
 
 // The two procedure statements: their objects, identifiers, modes and
