@@ -292,34 +292,6 @@ auto Total(const E& e, const Es&... es) {
   return Joined([](const auto& a, const auto& b) { return a + b; }, e, Total(es...));
 }
 
-// What each feed brings at the answer or a failed solve's last iterate,
-// of water and of the others (Σ|Z| - Z(water)), by its flow there
-// (max(F, 0)); a FoundFlowFeed by its composition alone (the others
-// within the host's rounding of its water, whatever its flow), which the
-// start walk knows where it does not know the flow.
-template <class List, class F, class Zs>
-auto BroughtWater(List&, const char* water, const OneFeed<F, Zs>& f) {
-  return vandor::dsl::max(f.flow, 0.0) * f.Z(water);
-}
-template <class List, class F, class Zs>
-auto BroughtOthers(List& list, const char* water, const OneFeed<F, Zs>& f) {
-  using namespace vandor::dsl;
-  return max(f.flow, 0.0) * (sum(list, [&f](const char* c) { return abs(f.Z(c)); }) - f.Z(water));
-}
-template <class List, class Names, class FlowOf, class ZOf>
-auto BroughtWater(List&, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
-  return vandor::dsl::sum(f.names,
-                          [&f, water](const char* j) { return vandor::dsl::max(f.flowOf(j), 0.0) * f.zOf(j)(water); });
-}
-template <class List, class Names, class FlowOf, class ZOf>
-auto BroughtOthers(List& list, const char* water, const EachFeed<Names, FlowOf, ZOf>& f) {
-  using namespace vandor::dsl;
-  return sum(f.names, [&f, &list, water](const char* j) {
-    auto& Z = f.zOf(j);
-    return max(f.flowOf(j), 0.0) * (sum(list, [&Z](const char* c) { return abs(Z(c)); }) - Z(water));
-  });
-}
-
 }  // namespace water_alone_detail
 
 // The refusal where `steady(alone)` holds, `alone` the condition on the
@@ -378,34 +350,6 @@ void RefuseSteadyFedWaterAloneBeside(M& m, Flash& flash, List& list, const Rates
   RefuseFedWaterAloneWhere(
       m, flash.WATERID, list, what, [&](const auto& alone) { return rates <= 0.0 && alone; }, FoundFlowFeed{Z},
       feeds...);
-}
-
-// At the answer or a failed solve's last iterate of a steady state
-// (`rates` Σ|dM/dt| at 0), and at the start walk's values where the
-// holder's start says so, the same refusal where what enters is water
-// alone within the host's rounding (ferrant_detail::kFoundRounding): the
-// `feeds` (each OneFeed or EachFeed) by their flows there, `found` (the
-// compositions of feeds whose flows the solve finds) each by itself.  For
-// a holder whose start gives its flash no mix of what enters (a tray whose
-// vapour above may run back), so that its flash's own composition is left
-// to Newton's wandering.
-template <class M, class Flash, class List, class Rates, class Found, class... Feeds>
-void RefuseSteadyFoundWaterAlone(M& m, Flash& flash, List& list, const Rates& rates, const std::string& feed,
-                                 const Found& found, const Feeds&... feeds) {
-  using namespace vandor::dsl;
-  namespace wa = water_alone_detail;
-  if (m.kind != vandor::eq::Kind::Record) return;
-  const char* water = ferrant_detail::WaterOf(list, flash.WATERID);
-  if (water == nullptr) return;
-  const std::string what = "what it holds in a steady state, the mix of its feeds (" + feed + "),";
-  auto brought = wa::Total(wa::BroughtWater(list, water, feeds)...);
-  auto others = wa::Total(wa::BroughtOthers(list, water, feeds)...);
-  auto foundOthers = found(
-      [&](auto& Z) { return sum(list, [&Z](const char* c) { return abs(Z(c)); }) - (1.0 + ferrant_detail::kFoundRounding) * Z(water); });
-  m.refuseAnswer(rates <= 0.0 && others <= ferrant_detail::kFoundRounding * brought && brought > 0.0 &&
-                     foundOthers <= 0.0,
-                 [&] { return ferrant_detail::WaterAloneMessage(m.model, what, water, &m.model); },
-                 brought / (brought + others));
 }
 
 // A holder without holdups, whose flash takes the mix of its feeds as it

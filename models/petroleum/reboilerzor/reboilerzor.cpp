@@ -536,6 +536,22 @@ void ZQ_REBOILERZOR::starts(vandor::Starter& s) {
   in.duty(s, Q, QR);
   const bool started = FreeWater() ? vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in)
                                    : vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in);
+  // With free water the split's vapour share VF is the stage's clipped
+  // fraction, which the flash's walk gives from the wide one the start
+  // set.  With streams from above the outlet vapour is the stage's beside
+  // theirs, its temperature PVAPOUT2's of the mix's enthalpy, which reads
+  // the stage's vapour flow: left at the types' 10 kmol/h, the mix had no
+  // start and Newton ran its temperature toward -258 C.  There the flows
+  // leave in the split's shares.  Without streams from above the outlet
+  // vapour stands at T and the flows enter the balances alone, which
+  // Newton's first step meets; there the shares measured mixed against
+  // the types' flows (water and toluene at 2 bar 4 iterations for 3,
+  // hexane with a trace of water at 20 bar 13 for 2, with free water 2
+  // for 3), and the flows are left to Newton.
+  if (started && FreeWater() && StreamsFromAbove() && !s.known(VF)) {
+    s.sub(PFLASH2W(1));
+    s.give(VF);
+  }
   if (started && s.known(VF)) {
     in.leaves(s, 1.0 - VF.v(), FL_OUT);
     in.leaves(s, VF.v(), FV_OUT);

@@ -146,6 +146,17 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // The vapour from below through the orifice reads the liquid's head,
   // which the stage's state gives: the orifice's drop first, at the head
   // as it stands, then the equations' own order.
+  // Where the vapour may run back, the orifice's signed law reads the
+  // drop both ways through one quantity, DP_RHO: the forward drop over
+  // the entering vapour's density beside the backward one (the liquid's
+  // head overcome) over the stage's own vapour, whose density, like the
+  // head, the stage's state gives.  DP_RHO is guessed on its statement at
+  // the head and the stage's vapour as they stand (while the vapour from
+  // below is driven up, the backward term is none): without it the walk
+  // never reaches the vapour's flow IN_VAP.F, the flash gets no mix of
+  // what enters and keeps its types' start, from which Newton ends
+  // singular with free water.
+  const bool reversible = (*REVERSEFLOW).v() && (panels == 0 || panels == 7) && NotLastStage();
   // A stage whose pressure is still to come from the stage above leaves
   // the orifice to that walk (`toCome`): at the drop's default its vapour
   // from below started at zero.
@@ -153,6 +164,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   auto orificeFirst = [&](bool toCome) {
     s.give(P_DIFF);
     if (!toCome) s.guess(P_DIFFV);
+    if (!toCome && reversible) s.guess(258, DP_RHO);
     s.follow();
   };
   const bool liquidEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid");
@@ -408,10 +420,6 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     }
   }
   s.follow();
-  // Where the vapour above may run back the flash does not start at what
-  // enters: a mix of water alone that the stage's feeds bring is said at
-  // their starts, after a failed solve.
-  if ((*REVERSEFLOW).v()) s.noAnswer(s.refusal());
 }
 
 VR_SHARED_MODEL_HOME(ZQ_STAGEZOR)

@@ -108,12 +108,6 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
           const std::string names = "IN_LIQ, IN_VAP, FON, OUT_VAP.Z_REV entering as the vapour above runs back";
           vandor::column::RefuseSteadyFedWaterAloneBeside(m, flash, ComponentList, rates, names, vapour, liquid,
                                                           others, back);
-          // The start gives the reversible tray's flash no mix of what
-          // enters: where the feeds are found, at the last iterate.
-          vandor::column::RefuseSteadyFoundWaterAlone(
-              m, flash, ComponentList, rates, names,
-              [&](const auto& rest) { return vandor::dsl::max(rest(IN_VAP.Z), rest(OUT_VAP.Z_REV)); }, liquid,
-              others);
         } else
           vandor::column::RefuseSteadyFedWaterAloneBeside(m, flash, ComponentList, rates, "IN_LIQ, IN_VAP, FON",
                                                           vapour, liquid, others);

@@ -529,24 +529,190 @@ std::vector<Row> AloneRows() {
   return rows;
 }
 
-// The tray with a stream from above, fed the mix it was written for,
-// solves to the heteroazeotrope's answer at 1 atm, as the row it is built
-// on.  (The reversible tray's start gives its flash no mix of what
-// enters, and from there Newton ends singular on the free water's wide
-// fraction; the reboiler with a stream from above runs its outlet
-// vapour's temperature toward absolute zero: those rows are the
-// water-alone refusal's alone.)
-TEST(FreeWaterAloneRows, TheTrayWithAStreamFromAboveSolvesToTheHeteroazeotrope) {
+// The rows the water-alone refusal is built on beside the holders' own,
+// fed the mix they were written for, and the same regimes fed other
+// pairs: the tray whose vapour above may run back, and the tray and the
+// reboiler with a stream from above, each from its defaults on its README
+// list, solve to the heteroazeotrope.  Checked by hand on the package's
+// functions: the free water pure and at its own vapour pressure in the
+// vapour, the vapour over the hydrocarbons' liquid by the package's ratios,
+// T where the water's and the hydrocarbon's vapour pressures make P, and
+// the heat balance on the package's enthalpies at T against all that
+// enters (the streams from above all liquid at 60 C, nothing of them
+// passing the holder by as vapour).
+const Mix kWaterToluene{{"WATER", "TOLUENE"}, {water_toluene::kWater, water_toluene::kToluene}};
+const Mix kWaterPentane{{"WATER", "N-PENTANE"}, {0.3, 0.7}};
+
+// What enters M by the ports of `ports` (each F times H), and its duty Q.
+double HeatIn(zek::Flowsheet& fs, const std::vector<std::string>& ports) {
+  double in = water_toluene::Get(fs, "M.Q");
+  for (const std::string& port : ports)
+    in += water_toluene::Get(fs, "M." + port + ".F") * water_toluene::Get(fs, "M." + port + ".H");
+  return in;
+}
+void ExpectHeteroazeotropeBeside(zek::Flowsheet& fs, const Mix& mix, const std::vector<std::string>& ports) {
+  auto get = [&](const std::string& p) { return water_toluene::Get(fs, "M." + p); };
+  const double t = get("T"), p = get("P");
+  EXPECT_GT(get("VF"), 1e-3) << "vapour";
+  EXPECT_GT(get("LF2"), 1e-3) << "free water";
+  EXPECT_GT(get("LF1"), 1e-3) << "the hydrocarbons' liquid";
+  EXPECT_NEAR(get(Of("X2", "WATER")), 1.0, 1e-9);
+  for (const std::string& port : ports)
+    if (port.starts_with("FAB")) {
+      EXPECT_NEAR(get("VFAB(\"a1\")"), 0.0, 1e-12) << "the stream from above all liquid";
+    }
+  const std::vector<double> x1 = Composition(fs, "X1", mix), y = Composition(fs, "Y", mix),
+                            x = Composition(fs, "X", mix);
+  EXPECT_NEAR(y[0] * p, water_toluene::Psat("WATER", t), 1e-7 * p);
+  const std::vector<ferrant::Deriv> k = mix.nrtl().KValues(t, p, x1);
+  for (std::size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(y[i], k[i].v * x1[i], 1e-9) << mix.names[i];
+  EXPECT_NEAR(t, FreeWaterBubble(mix, p), 1.0);
+  const ferrant::PropertyPackage pkg = mix.package();
+  const double in = HeatIn(fs, ports),
+               out = get("FL_OUT") * pkg.LiquidEnthalpy(t, x).v + get("FV_OUT") * pkg.VapourEnthalpy(t, y).v;
+  EXPECT_NEAR(out, in, 1e-8 * (std::fabs(in) + std::fabs(out)));
+}
+
+// A stream `port` of `f` kmol/h of the mix as liquid at T (the package's
+// enthalpy).
+Values MixLiquid(const std::string& port, const Mix& mix, double t, double f) {
+  Values v = MixStream(port, mix, mix.package().LiquidEnthalpy(t, mix.z).v);
+  v[0].second = f;
+  return v;
+}
+
+// The middle tray of Tray() fed the mix at 60 C, the mix's first
+// component's vapour below (steam beside water) at `steam` °C through the
+// orifice at RHOVIN its own density, at P under `phases`: the vapour only
+// rising, with REVERSEFLOW (the vapour above's reverse state the mix as
+// vapour at the steam's temperature), or with a stream from above on FAB.
+enum class Above { None, Reverse, Stream };
+Row MixTray(std::string name, const Mix& mix, double p, double steam, Above above, const char* phases = kFreeWater) {
+  const ferrant::PropertyPackage water({ferrant::FindComponent(mix.names[0])});
+  const double one[1] = {1.0};
+  Values fixes = MixLiquid("FON.CONNECTION(\"f1\")", mix, 60.0, 100.0);
+  fixes.push_back({"IN_LIQ.F", 0.0});
+  fixes.push_back({"IN_LIQ.H", 0.0});
+  for (std::size_t i = 0; i < mix.names.size(); ++i) {
+    fixes.push_back({Of("IN_LIQ.Z", mix.names[i]), mix.z[i]});
+    fixes.push_back({Of("IN_VAP.Z", mix.names[i]), i == 0 ? 1.0 : 0.0});
+  }
+  fixes = Join({fixes,
+                {{"IN_VAP.H", water.VapourEnthalpy(steam, one).v},
+                 {"IN_VAP.P", p + 0.01},
+                 {"RHOVIN", water.VapourMolarDensity(steam, p + 0.01, one).v},
+                 {"C0", 1e-6},
+                 {"P", p},
+                 {"COF_WEEP_RATE", 0.0},
+                 {"STAGEAREA", 1.0},
+                 {"L_WEIR", 1.2},
+                 {"V", 1.0}}});
+  Row r{.name = "stagezor_" + std::move(name),
+        .type = "STAGEZOR",
+        .components = mix.list(),
+        .options = {{"VALIDPHASES", KRValue(phases)}, {"STAGENUMBER", KRValue(2)}},
+        .stubs = {{"FON", "f1"}}};
+  std::vector<std::string> ports = {"FON.CONNECTION(\"f1\")", "IN_VAP"};
+  if (above == Above::Reverse) {
+    r.options.push_back({"REVERSEFLOW", KRValue(true)});
+    for (std::size_t i = 0; i < mix.names.size(); ++i) fixes.push_back({Of("OUT_VAP.Z_REV", mix.names[i]), mix.z[i]});
+    fixes.push_back({"OUT_VAP.H_REV", mix.package().VapourEnthalpy(steam, mix.z).v});
+  } else if (above == Above::Stream) {
+    r.stubs.push_back({"FAB", "a1"});
+    fixes = Join({fixes, MixLiquid("FAB.CONNECTION(\"a1\")", mix, 60.0, 20.0)});
+    ports.push_back("FAB.CONNECTION(\"a1\")");
+  }
+  r.fixes = fixes;
+  r.answer = [mix, ports](zek::Flowsheet& fs) {
+    EXPECT_GT(water_toluene::Get(fs, "M.FV_OUT"), 0.0) << "the vapour rises";
+    ExpectHeteroazeotropeBeside(fs, mix, ports);
+  };
+  return r;
+}
+
+// The reboiler of Reboiler() fed the mix at 60 C on IN_LIQ and 20 kmol/h
+// of it from above, at P, heated by `q` GJ/h.
+Row MixReboilerFromAbove(std::string name, const Mix& mix, double p, double q) {
+  Row r{.name = "reboilerzor_" + std::move(name),
+        .type = "REBOILERZOR",
+        .components = mix.list(),
+        .options = {{"VALIDPHASES", KRValue(kFreeWater)}},
+        .stubs = {{"FAB", "a1"}},
+        .fixes = Join({MixLiquid("IN_LIQ", mix, 60.0, 100.0), MixLiquid("FAB.CONNECTION(\"a1\")", mix, 60.0, 20.0),
+                       {{"P", p}, {"LEVEL", 0.5}, {"DIAM", 1.0}, {"HT", 2.0}, {"V", 3.141592653589793 / 2},
+                        {"QR", q}}})};
+  r.answer = [mix](zek::Flowsheet& fs) { ExpectHeteroazeotropeBeside(fs, mix, {"IN_LIQ", "FAB.CONNECTION(\"a1\")"}); };
+  return r;
+}
+
+std::vector<Row> BesideRows() {
+  std::vector<Row> rows;
+  // The rows the refusal reads (AloneRows), as written there, each with
+  // the hand checks beside its own on the ports it is fed by.
   const std::vector<Row> own = Rows(), all = AloneRows();
   for (std::size_t k = own.size(); k < all.size(); ++k) {
-    const Row& r = all[k];
-    if (r.name != "stagezor_steam_below_stream_from_above") continue;
-    SCOPED_TRACE(r.name);
-    input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(solved.ok) << solved.message;
-    r.answer(s.fs);
+    Row r = all[k];
+    std::vector<std::string> ports = {r.type == std::string("REBOILERZOR") ? "IN_LIQ" : "FON.CONNECTION(\"f1\")"};
+    if (r.type == std::string("STAGEZOR")) ports.push_back("IN_VAP");
+    for (const auto& [port, connection] : r.stubs)
+      if (port == "FAB") ports.push_back("FAB.CONNECTION(\"a1\")");
+    r.answer = [written = r.answer, ports](zek::Flowsheet& fs) {
+      written(fs);
+      ExpectHeteroazeotropeBeside(fs, kWaterToluene, ports);
+    };
+    rows.push_back(r);
+  }
+  rows.push_back(MixTray("reverse_flow_water_hexane_1atm", kWaterHexane, 1.01325, 110.0, Above::Reverse));
+  rows.push_back(MixTray("stream_from_above_water_hexane_1atm", kWaterHexane, 1.01325, 110.0, Above::Stream));
+  rows.push_back(MixTray("reverse_flow_water_pentane_10bar", kWaterPentane, 10.0, 200.0, Above::Reverse));
+  rows.push_back(MixTray("stream_from_above_water_pentane_10bar", kWaterPentane, 10.0, 200.0, Above::Stream));
+  rows.push_back(MixReboilerFromAbove("stream_from_above_water_toluene_2bar", kWaterToluene, 2.0, 1.5));
+  rows.push_back(MixReboilerFromAbove("stream_from_above_water_hexane_1atm", kWaterHexane, 1.01325, 1.5));
+  rows.push_back(MixReboilerFromAbove("stream_from_above_water_pentane_10bar", kWaterPentane, 10.0, 1.5));
+  return rows;
+}
+
+class FreeWaterBeside : public ::testing::TestWithParam<Row> {};
+TEST_P(FreeWaterBeside, SolvesFromItsDefaultsToTheHeteroazeotrope) {
+  const Row& r = GetParam();
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  r.answer(s.fs);
+}
+INSTANTIATE_TEST_SUITE_P(Regimes, FreeWaterBeside, ::testing::ValuesIn(BesideRows()), input_list::NameOf);
+
+// While the vapour rises the reversible tray's signed orifice law is the
+// forward one (DP_RHO = P_DIFFVP RHOVIN / C0, F (|F| + EPS) = DP_RHO), so
+// the tray with REVERSEFLOW stands at the answer of the same tray without
+// it: under free water (water beside toluene, n-hexane, n-pentane at 10
+// bar) and under "Vapor-Liquid" (n-hexane and n-heptane, heptane's vapour
+// below), each from its defaults.
+TEST(FreeWaterBeside, TheReversibleTrayStandsWhereTheForwardOneDoes) {
+  const Mix kHexaneHeptane{{"N-HEPTANE", "N-HEXANE"}, {0.3, 0.7}};
+  struct Case {
+    const Mix& mix;
+    double p, steam;
+    const char* phases;
+  };
+  for (const Case& c : {Case{kWaterToluene, 1.01325, 110.0, kFreeWater}, Case{kWaterHexane, 1.01325, 110.0, kFreeWater},
+                        Case{kWaterPentane, 10.0, 200.0, kFreeWater},
+                        Case{kHexaneHeptane, 1.01325, 110.0, "Vapor-Liquid"}}) {
+    SCOPED_TRACE(c.mix.list() + " " + c.phases);
+    std::vector<double> answers[2];
+    for (Above above : {Above::None, Above::Reverse}) {
+      const Row r = MixTray("tray", c.mix, c.p, c.steam, above, c.phases);
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << solved.message;
+      for (const char* path : {"T", "IN_VAP.F", "FV_OUT", "FL_OUT", "VF"})
+        answers[above == Above::Reverse].push_back(water_toluene::Get(s.fs, std::string("M.") + path));
+    }
+    EXPECT_GT(answers[1][2], 1.0) << "the vapour rises";
+    for (std::size_t k = 0; k < answers[0].size(); ++k)
+      EXPECT_NEAR(answers[1][k], answers[0][k], 1e-9 * (1.0 + std::fabs(answers[0][k]))) << k;
   }
 }
 
