@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/support/impossible_values.h"
 #include "tests/support/readme_list.h"
 
@@ -184,10 +186,14 @@ inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r, double sha
   }
 }
 
+inline void SweepOnce(const Row& r);
+
 // The row's list given on its sheet, fixed, what it frees in their
-// place, and its starts.
+// place, and its starts.  Its configuration's bad-input sweep (below)
+// comes first, once in the program.
 inline void Give(Sheet& s, const Row& r) {
   ASSERT_TRUE(s.ok) << s.error;
+  SweepOnce(r);
   for (const auto& [path, value] : r.fixes) {
     ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
     ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
@@ -268,27 +274,69 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
 // Set back, the row's values pass the check again.  Nothing is solved: the
 // check is the one a solve makes first.
 
-// `phase`: the assembly a row's list is for (a run's start where the
-// model has no steady state).  `together`: where not empty, the row's own
-// values are ones that cannot be together, refused as such with that text
-// (each one's range is checked first, and still refuses it by path).
-inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase phase = zek::Phase::Steady,
-                                                     const std::string& together = {}) {
-  Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(Give(s, r));
-  ASSERT_TRUE(s.build()) << s.error;
-  zek::Assembly a(s.fs, phase);
-  auto refusedTogether = [&] {
-    return a.Error().rfind("given values that cannot be together:", 0) == 0 &&
-           a.Error().find(together) != std::string::npos;
-  };
-  if (together.empty()) {
-    ASSERT_TRUE(a.Assemble()) << "at the row's own values: " << a.Error();
-  } else {
-    ASSERT_FALSE(a.Assemble()) << "the row's own values were not refused";
-    ASSERT_TRUE(refusedTogether()) << a.Error();
+namespace sweep {
+
+// The configuration a row is: its type, components, options, open ports,
+// the paths it gives and frees, and what it sets up beside the model (by
+// the setup's own type).  Rows that differ only in the values they give
+// are one configuration, swept once.
+inline std::string ConfigurationOf(const Row& r) {
+  std::string key = std::string(r.type) + "|" + r.components;
+  for (const auto& [path, value] : r.options) key += "|" + path + "=" + value.Text();
+  for (const auto& [port, name] : r.stubs) key += "|open " + port + " " + name;
+  for (const auto& given : r.fixes) key += "|" + given.first;
+  for (const std::string& path : r.frees) key += "|free " + path;
+  if (r.setup) key += std::string("|setup ") + r.setup.target_type().name();
+  return key;
+}
+// The configurations swept so far in this program.
+inline std::set<std::string>& Swept() {
+  static std::set<std::string> swept;
+  return swept;
+}
+// Set while a sweep gives its own sheet the row's values: that giving
+// sweeps nothing.
+inline bool& Sweeping() {
+  static bool sweeping = false;
+  return sweeping;
+}
+struct Sweep {
+  Sweep() : was(Sweeping()) { Sweeping() = true; }
+  ~Sweep() { Sweeping() = was; }
+  bool was;
+};
+// What a sweep met on its way (the host's notes, the models' messages)
+// said to no one and kept from the reports a test reads: the sink and the
+// kept reports are as they were once it is done.
+class Unheard : public ZEKMessageSink {
+ public:
+  Unheard() : sink(zek::MessageSink()), texts(zek::diagnostics()), levels(zek::diagnosticLevels()) {
+    zek::SetMessageSink(this);
   }
-  const bool reverses = impossible::CarriesReverseFlow(s.fs, "M");
+  ~Unheard() override {
+    zek::clearDiagnostics();
+    for (size_t k = 0; k < texts.size(); ++k) zek::addDiagnostic(texts[k], levels[k]);
+    zek::SetMessageSink(sink);
+  }
+  int WriteLine(const char*) override { return 0; }
+  int EndMessage(int status) override { return status; }
+
+ private:
+  ZEKMessageSink* sink;
+  std::vector<std::string> texts;
+  std::vector<zek::MessageLevel> levels;
+};
+
+// Whether a refusal is the given values' check's.
+inline bool RefusedGiven(const std::string& error) {
+  return error.rfind("given values outside what they can be:", 0) == 0 ||
+         error.rfind("given values that cannot be together:", 0) == 0;
+}
+
+// The sweep over the values an assembly `a` reads, its own values having
+// passed: each set to what it cannot be and checked, then set back.
+inline void OverTheReadValues(zek::Flowsheet& fs, zek::Assembly& a) {
+  const bool reverses = impossible::CarriesReverseFlow(fs, "M");
   for (ZQ_VarParam* read : a.ReadValues()) {
     auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read);
     if (v == nullptr || v->Spec() != ZQ_Fixed) continue;
@@ -315,11 +363,75 @@ inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase ph
     }
     v->SetValue(x0);
   }
+}
+
+}  // namespace sweep
+
+// `phase`: the assembly a row's list is for (a run's start where the
+// model has no steady state).  `together`: where not empty, the row's own
+// values are ones that cannot be together, refused as such with that text
+// (each one's range is checked first, and still refuses it by path).
+inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase phase = zek::Phase::Steady,
+                                                     const std::string& together = {}) {
+  const sweep::Sweep sweeping;
+  Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(Give(s, r));
+  ASSERT_TRUE(s.build()) << s.error;
+  zek::Assembly a(s.fs, phase);
+  auto refusedTogether = [&] {
+    return a.Error().rfind("given values that cannot be together:", 0) == 0 &&
+           a.Error().find(together) != std::string::npos;
+  };
+  if (together.empty()) {
+    ASSERT_TRUE(a.Assemble()) << "at the row's own values: " << a.Error();
+  } else {
+    ASSERT_FALSE(a.Assemble()) << "the row's own values were not refused";
+    ASSERT_TRUE(refusedTogether()) << a.Error();
+  }
+  sweep::OverTheReadValues(s.fs, a);
   if (together.empty()) {
     EXPECT_TRUE(a.CheckGiven()) << "refused once every value was set back: " << a.Error();
   } else {
     EXPECT_FALSE(a.CheckGiven()) << "passed once every value was set back";
     EXPECT_TRUE(refusedTogether()) << "once every value was set back: " << a.Error();
+  }
+  sweep::Swept().insert(sweep::ConfigurationOf(r));
+}
+
+// The sweep over the configuration of a row a test gives, the first time
+// the program meets it, whichever test that is: every row given is swept
+// (its configuration's, at least), not only those whose suites sweep
+// their own.  On the steady assembly, or the start of a run's where the
+// model alone has no steady state.  A row whose own values the given
+// values' check refuses is that refusal, its own test's; a row the model
+// alone does not square (one joined to more, one short on purpose) is
+// its own test's too: neither sweeps, and the configuration waits for a
+// row that does.
+inline void SweepOnce(const Row& r) {
+  if (sweep::Sweeping()) return;
+  const std::string key = sweep::ConfigurationOf(r);
+  if (sweep::Swept().count(key) > 0) return;
+  const sweep::Sweep sweeping;
+  const sweep::Unheard unheard;
+  Sheet s(r);
+  if (!s.ok) return;
+  for (const auto& [path, value] : r.fixes)
+    if (!s.spec(path, ZQ_Fixed) || !s.fs.SetValue("M." + path, KRValue(value))) return;
+  for (const std::string& path : r.frees)
+    if (!s.spec(path, ZQ_Free)) return;
+  for (const auto& [path, value] : r.starts)
+    if (!s.fs.SetValue("M." + path, KRValue(value))) return;
+  if (!s.build()) return;
+  for (const zek::Phase phase : {zek::Phase::Steady, zek::Phase::Initial}) {
+    zek::Assembly a(s.fs, phase);
+    if (a.Assemble()) {
+      SCOPED_TRACE("the bad-input sweep over " + r.name + "'s configuration");
+      sweep::OverTheReadValues(s.fs, a);
+      EXPECT_TRUE(a.CheckGiven()) << r.name << ": refused once every value was set back: " << a.Error();
+      sweep::Swept().insert(key);
+      return;
+    }
+    if (sweep::RefusedGiven(a.Error())) return;
   }
 }
 

@@ -44,6 +44,7 @@ inline bool SolvedOrStarted(input_list::Sheet& s, bool run, std::string& message
 // by its own test: it has no value left to sweep.
 inline void ExpectImpossibleGivenValuesRefusedByPath(const Regime& regime) {
   const zek::Phase phase = regime.run ? zek::Phase::Initial : zek::Phase::Steady;
+  const input_list::sweep::Sweep sweeping;
   input_list::Sheet s(regime.row);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, regime.row));
   ASSERT_TRUE(s.build()) << s.error;

@@ -124,6 +124,7 @@ struct TeeSheet {
 inline TeeSheet ThroughTee(Row r, const std::string& port, const std::string& connection = "",
                            double p = std::nan(""), double flow = std::nan(""),
                            const std::vector<std::string>& kept = {"SLIP"}) {
+  input_list::SweepOnce(r);  // the row alone, before its feed moves to the tee
   const bool signals = !port.empty() && (port.back() == '_' || port.back() == '.');
   const std::string pre = signals ? port : port + (connection.empty() ? "." : ".CONNECTION(\"" + connection + "\").");
   Values fed, own;

@@ -266,6 +266,7 @@ std::vector<Found> FoundCases(const Mix* mixes, std::size_t n, std::vector<const
 // does not offer the phases.
 bool MakeFound(input_list::Sheet*& out, const Found& c) {
   Row r = Make(c.in.type, c.mix, c.phases, c.hot);
+  input_list::SweepOnce(r);  // the row alone, before its feed moves to the tee
   const std::string pre = std::string(c.in.port) + (c.in.ports || std::string(c.in.type) == "PIPE_CDP3" ? "." : "_");
   double h = NAN, p = NAN;
   Values kept;

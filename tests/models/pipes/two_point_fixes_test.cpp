@@ -200,11 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointFixes, ::testing::ValuesIn(AllRows()), i
 // needed, and the start solved from the defaults.
 void ExpectRunListIsWhatTheModelNeeds(const Row& r) {
   input_list::Sheet s(r);
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
-  }
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   auto square = [&] {
     if (!s.build()) return false;
     zek::Assembly a(s.fs, zek::Phase::Initial);
@@ -290,11 +286,7 @@ TEST_P(DrivenFlow, FollowsDarcyAndChurchillFromTheDefaults) {
               .options = Liquid({{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}),
               .fixes = Driven(c.pipe, c.outlet, true)};
   input_list::Sheet s(r);
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
-  }
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);  // Newton's defaults: 50 iterations at most
   ASSERT_TRUE(solved.ok) << solved.message;
   auto get = [&](const std::string& path) { return dynamic_cast<ZQ_VarParam*>(s.fs.Find("M." + path))->Value(); };
@@ -349,10 +341,7 @@ TEST_P(TrueComponents, SolveToTheApparentAnswer) {
       s.fs.ComponentList("L").OPTIONS.Set("CHEMISTRY", KRValue("C1"));
       model_sheet::AddChemistry(s.fs, "Chemistry.C1");
     }
-    for (const auto& [path, value] : r.fixes) {
-      ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
-    }
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
     ASSERT_TRUE(solved.ok) << solved.message;
     ASSERT_STREQ(static_cast<const char*>(dynamic_cast<ZQ_STRINGPARAMETER*>(s.fs.Find("M.TRUECOMPS"))->v()),

@@ -192,11 +192,7 @@ TEST(PsvBaseReverseList, TheReverseStateAloneIsShortOfTheFeedsState) {
                        {"OUT_P.ZREV(\"BENZENE\")", 0.5}, {"OUT_P.ZREV(\"TOLUENE\")", 0.5}, {"AREA_RATIO", 0.3},
                        {"IN_F.AV", 1.0}});
   input_list::Sheet s(r);
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
-  }
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   ASSERT_FALSE(s.square());
   const std::string& e = s.error;
   EXPECT_NE(e.find("65 equations, 69 unknowns"), std::string::npos) << e;
@@ -224,11 +220,7 @@ TEST(PsvBaseReverseList, TheBlocksTInPlaceOfTheFeedsEnthalpyIsSingular) {
     if (path == "IN_F.H") path = "T", value = 30.0;
   const Row r = Block("t_in_place", Reversed(kLiquid), v);
   input_list::Sheet s(r);
-  ASSERT_TRUE(s.ok) << s.error;
-  for (const auto& [path, value] : r.fixes) {
-    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
-    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
-  }
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   ASSERT_TRUE(s.square()) << s.error;
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_FALSE(solved.ok);
