@@ -400,9 +400,11 @@ void ZQ_REBOILERZOR::assignments(A& a) {
   for (const char* s : each(ABOVES)) a(105, P_RATAB(s), 1.0);
   for (const char* s : each(ABOVES)) fixed(106, P_RATAB(s));
   a(107, ONS_TOT, FON.ConnectionNames().v());
-  // The feeds only enter (the sump has no reverse flow), and so does the
-  // liquid from above where the user gives it (the port not connected).
+  // The feeds and the streams from above only enter (the sump has no
+  // reverse flow), and so does the liquid from above where the user gives
+  // it (the port not connected).
   for (const char* s : each(FON.ConnectionNames())) FON.CONNECTION(s).F.RequireNotNegative(true);
+  for (const char* s : each(FAB.ConnectionNames())) FAB.CONNECTION(s).F.RequireNotNegative(true);
   IN_LIQ.F.RequireNotNegative(!IN_LIQ.LINKED.v());
   IN_LIQ.F.RequireGivenNotNegative(true);
   a(108, ONS, ZQ_SetValue());

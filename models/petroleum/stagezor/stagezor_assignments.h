@@ -225,9 +225,11 @@ void ZQ_STAGEZOR::assignments(A& a) {
   vandor::EachConnectionNotNegative(true, LIQDRAW);
   vandor::EachConnectionNotNegative(true, VAPDRAW);
   vandor::EachConnectionNotNegative(true, RELIEF);
-  // Nor do the feeds leave through their ports, nor the liquid from above
-  // where the user gives it (the port not connected).
+  // Nor do the feeds and the streams from above leave through their
+  // ports, nor the liquid from above where the user gives it (the port not
+  // connected).
   for (const char* j : each(FON.ConnectionNames())) FON.CONNECTION(j).F.RequireNotNegative(forward);
+  for (const char* j : each(FAB.ConnectionNames())) FAB.CONNECTION(j).F.RequireNotNegative(forward);
   IN_LIQ.F.RequireNotNegative(forward && !IN_LIQ.LINKED.v());
   IN_LIQ.F.RequireGivenNotNegative(forward);
 
