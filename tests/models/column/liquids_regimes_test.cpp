@@ -241,15 +241,7 @@ std::vector<Row> Rows() {
 
 class LiquidsRegimes : public ::testing::TestWithParam<Row> {};
 TEST_P(LiquidsRegimes, SolvesFromTheDefaultsToTheOwnSplit) {
-  const Row& r = GetParam();
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  ASSERT_TRUE(s.square()) << s.error;
-  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-  RecordProperty("iterations", solved.newton.iterations);
-  ASSERT_TRUE(solved.ok) << solved.message;
-  EXPECT_LE(solved.newton.iterations, 30);
-  r.answer(s.fs);
+  holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
 }
 TEST_P(LiquidsRegimes, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());

@@ -22,6 +22,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/support/holder_fluids.h"
 
 namespace {
 
@@ -161,15 +162,7 @@ TEST(ExcharDynVolLiquidsTable, SplitsAreWhatTheRowsSay) {
 
 class ExcharDynVolLiquids : public ::testing::TestWithParam<Row> {};
 TEST_P(ExcharDynVolLiquids, SolveFromTheDefaultsToTheOwnSplit) {
-  const Row& r = GetParam();
-  input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  ASSERT_TRUE(s.square()) << s.error;
-  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-  RecordProperty("iterations", solved.newton.iterations);
-  ASSERT_TRUE(solved.ok) << solved.message;
-  EXPECT_LE(solved.newton.iterations, 30);
-  r.answer(s.fs);
+  holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
 }
 TEST_P(ExcharDynVolLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
