@@ -18,6 +18,7 @@
 
 #include "models/column/stage/stage.h"
 #include "models/common/boiling_range.h"
+#include "models/common/dry_at_level.h"
 #include "models/common/entering_starts.h"
 #include "platform/base/three_phase_start.h"
 
@@ -35,31 +36,7 @@ bool HoldsWater(List& list) {
   return false;
 }
 
-// What enters at values the solve is given: the component flows over the
-// stage's list, the total and the enthalpy flow; not `complete` where a
-// stream's flow, or where it flows its composition or enthalpy, is one the
-// solve finds.
-struct GivenInflow {
-  std::vector<double> flows;
-  double total = 0.0, enthalpy = 0.0;
-  bool complete = true;
-  void add(double f, const std::vector<double>& z, double h) {
-    if (!(f > 0.0)) return;
-    if (!std::isfinite(h)) {
-      complete = false;
-      return;
-    }
-    if (flows.empty()) flows.assign(z.size(), 0.0);
-    for (std::size_t i = 0; i < z.size() && i < flows.size(); ++i) flows[i] += f * z[i];
-    total += f;
-    enthalpy += f * h;
-  }
-  std::vector<double> composition() const {
-    std::vector<double> z = flows;
-    for (double& e : z) e /= total;
-    return z;
-  }
-};
+using vandor::GivenInflow;
 
 // The molar enthalpy of `z` at `t` (°C) and `p` (bar) as the feed's flash
 // holds it: the package's vapour-liquid split, or with two liquids or free
@@ -98,17 +75,6 @@ void NameFeedTemperature(std::string& list, const char* j, double t) {
   list += std::string(list.empty() ? "" : ", ") + "T_ONC(\"" + j + "\") = " + zek::ShownNumber(t) + " C";
 }
 
-// Whether the stage is steady by its given values: every holdup's rate
-// given at 0.  Only a steady state decides what the stage holds: a run's
-// contents may pass through any state on their way.
-bool SteadyByGiven(ZQ_STAGE& stage, const ZQ_GivenTest& given) {
-  auto steady = [&](auto& holdup) { return given.Given(holdup.DERIVATIVE()) && holdup.DERIVATIVE().v() == 0.0; };
-  if (!steady(stage.E)) return false;
-  for (const char* c : vandor::dsl::each(stage.ComponentList))
-    if (!steady(stage.MC(c))) return false;
-  return true;
-}
-
 // What enters the stage at values the solve is given, at its pressure `p`:
 // each stream that enters given by its flow, composition and enthalpy, a
 // feed named in ONS by its flash temperature T_ONC (and its pressure's
@@ -128,14 +94,7 @@ bool GivenEntering(ZQ_STAGE& stage, const ZQ_GivenTest& given, double p, GivenIn
     }
     return true;
   };
-  auto enter = [&](auto& f, auto&& z, auto& h) {
-    if (!is(f)) return false;
-    if (!(f.v() > 0.0)) return true;
-    std::vector<double> zi;
-    if (!is(h) || !composition(z, zi)) return false;
-    in.add(f.v(), zi, h.v());
-    return true;
-  };
+  auto enter = [&](auto& f, auto&& z, auto& h) { return vandor::EnterGiven(stage.ComponentList, given, f, z, h, in); };
   for (auto* mp : {&stage.FON, &stage.FAB})
     for (const char* j : each(mp->ConnectionNames())) {
       auto& c = mp->CONNECTION(j);
@@ -202,7 +161,7 @@ std::string ZQ_STAGE::BelowBubblePointText(const vandor::BubblePointDuty& least,
 // given values' to decide, and is left to the solve.
 bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& given) {
   auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
-  if (!SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
+  if (!vandor::SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
   const double p = is(P) ? P.v() : VAPOUT.P.v();
   if (!(p > 0.0) || !std::isfinite(QR.v())) return false;
   GivenInflow in;
@@ -235,34 +194,18 @@ bool ZQ_STAGE::RefusesBelowBubblePoint(std::string& why, const ZQ_GivenTest& giv
 template <class Given>
 std::string ZQ_STAGE::DryAtGivenLevelText(const std::vector<double>& z, double total, double enthalpy, double p,
                                           const std::string& byTemperature, Given&& given) {
-  using vandor::dsl::each;
-  if (Weir() || !(total > 0.0) || !(p > 0.0) || !std::isfinite(QR.v()) || !std::isfinite(enthalpy)) return {};
+  if (Weir() || !(total > 0.0) || !(p > 0.0)) return {};
   double dew = NAN;
   const double hv = TwoLiquids()  ? vandor::VapourAtDewPoint(ComponentList, PFLASH3(1), z, p, dew)
                     : FreeWater() ? vandor::VapourAtDewPoint(ComponentList, PFLASH2W(1), z, p, dew)
                                   : vandor::VapourAtDewPoint(ComponentList, z, p, dew);
-  if (!std::isfinite(hv) || !(dew > (*T_MIN).v() && dew < (*T_MAX).v())) return {};
-  const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(ComponentList, z.size());
-  if (!package) return {};
-  const double dry = total * hv - enthalpy;
-  const double carried = total * std::fabs(package->VapourEnthalpy(dew + ferrant::kTemperatureBracket, z).v -
-                                           package->VapourEnthalpy(dew - ferrant::kTemperatureBracket, z).v);
-  if (!(QR.v() > dry + carried)) return {};
+  const double dry =
+      vandor::DutyPastDewPoint(ComponentList, z, total, enthalpy, hv, dew, QR.v(), (*T_MIN).v(), (*T_MAX).v());
+  if (std::isnan(dry)) return {};
   // The draw the level sets: the one on LIQDRAW whose flow is not given.
-  std::string draw = "its draw on LIQDRAW";
-  for (const char* d : each(LIQDRAW.ConnectionNames()))
-    if (!given(LIQDRAW.CONNECTION(d).F)) {
-      draw = "its draw LIQDRAW.CONNECTION(\"" + std::string(d) + "\").F";
-      break;
-    }
-  return PathName() + ": the vessel stands dry, and cannot hold its given LEVEL = " + zek::ShownNumber(LEVEL.v()) +
-         " m: all that enters it, " + zek::ShownNumber(total) + " kmol/h, is vapour past its dew point of " +
-         zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(p) + " bar at its duty QR = " +
-         zek::ShownNumber(QR.v()) + " GJ/h, which passes the " + zek::ShownNumber(dry) +
-         " GJ/h that bring it to that dew point, and no liquid stands beside its vapour.  Give " + draw +
-         " at 0 in LEVEL's place, for the vessel run dry, or a duty below " + zek::ShownNumber(dry) + " GJ/h" +
-         (byTemperature.empty() ? std::string() : " (a feed temperature lower than " + byTemperature + ")") +
-         ", which condenses a part of what enters";
+  return vandor::DryAtGivenLevelNote(PathName(), LEVEL.v(), total, dew, p, QR.v(), dry,
+                                     vandor::DrawTheLevelSets(LIQDRAW, "LIQDRAW", given, "its draw on LIQDRAW"),
+                                     byTemperature);
 }
 
 // A vessel (no weir) held at a given LEVEL above 0 holds liquid beside
@@ -277,7 +220,7 @@ std::string ZQ_STAGE::DryAtGivenLevelText(const std::vector<double>& z, double t
 // values alone decide it as they decide RefusesBelowBubblePoint's.
 bool ZQ_STAGE::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given) {
   auto is = [&](const ZQ_VarParam& v) { return given.Given(v); };
-  if (Weir() || !SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
+  if (Weir() || !vandor::SteadyByGiven(*this, given) || !HeldAtGivenDuty(is)) return false;
   const double p = is(P) ? P.v() : VAPOUT.P.v();
   GivenInflow in;
   std::string byTemperature;

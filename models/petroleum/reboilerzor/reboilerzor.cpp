@@ -9,6 +9,7 @@
 
 #include "models/common/outflow_bounds.h"
 
+#include "models/common/dry_at_level.h"
 #include "models/common/entering_starts.h"
 #include "models/petroleum/petroleum_starts.h"
 #include "platform/zek/zek_messages.h"
@@ -514,6 +515,51 @@ void ZQ_REBOILERZOR::NoteDry(vandor::Starter& s, const vandor::Entering& in) {
                        zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(P.v()) +
                        " bar; the bottoms OUT_B.F would be below 0.  Give a duty below " + zek::ShownNumber(dry) +
                        " GJ/h, or more liquid in");
+}
+
+// Held at a given LEVEL above 0 the reboiler holds liquid at or below the
+// dew point at P of all that enters, at a steady state all that leaves:
+// a duty past the one that brings it there leaves no liquid at the level
+// (models/common/dry_at_level.h).  Every stream that enters by its flow,
+// composition and enthalpy, as NoteDry reads them; the dew point the
+// package's, with free water by the reboiler's flash (the liquids
+// apart).  The level sets the bottoms' flow, or a draw's on LIQDRAW where
+// the bottoms' is given.
+bool ZQ_REBOILERZOR::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  auto isGiven = [&](const ZQ_VarParam& v) { return given.Given(v); };
+  const bool heatStreams = HeatArrives() && !OUT_HS.LINKED.v();
+  const bool held = (VapourLiquid() || FreeWater()) && is(HEATOPT, "Constant duty") && !heatStreams &&
+                    isGiven(QR) && !is(ENVHTTRANS, "Yes") && NoThermalEfficiency() && !is(EFFTYPE, "Murphree") &&
+                    isGiven(P) && isGiven(LEVEL) && LEVEL.v() > 0.0 && P.v() > 0.0;
+  if (!held || !vandor::SteadyByGiven(*this, given)) return false;
+  // Under "Vapor-Liquid", the bottoms the one liquid that leaves (no draw
+  // on LIQDRAW, no water outlet), the same duty is the one that boils the
+  // bottoms dry, which the failed solve names by its own closed form
+  // (NoteDry: the bottoms OUT_B.F below 0, what to give instead).
+  if (VapourLiquid() && LIQDRAW.ConnectionNames().v() == ZQ_SetValue() && !OUT_WD.LINKED.v()) return false;
+  vandor::GivenInflow in;
+  if (!vandor::EnterGiven(ComponentList, given, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H, in)) return false;
+  for (auto* mp : {&FAB, &FON})
+    for (const char* j : each(mp->ConnectionNames())) {
+      auto& c = mp->CONNECTION(j);
+      if (!vandor::EnterGiven(ComponentList, given, c.F, c.Z, c.H, in)) return false;
+    }
+  if (!in.complete || !(in.total > 0.0)) return false;
+  const std::vector<double> z = in.composition();
+  const double p = P.v();
+  double dew = NAN;
+  const double hv = FreeWater() ? vandor::VapourAtDewPoint(ComponentList, PFLASH2W(1), z, p, dew)
+                                : vandor::VapourAtDewPoint(ComponentList, z, p, dew);
+  const double dry =
+      vandor::DutyPastDewPoint(ComponentList, z, in.total, in.enthalpy, hv, dew, QR.v(), (*T_MIN).v(), (*T_MAX).v());
+  if (std::isnan(dry)) return false;
+  const std::string instead = !isGiven(OUT_B.F) ? std::string("its bottoms OUT_B.F")
+                                                : vandor::DrawTheLevelSets(LIQDRAW, "LIQDRAW", isGiven,
+                                                                           "its bottoms OUT_B.F");
+  why += "\n  " + vandor::DryAtGivenLevelNote(PathName(), LEVEL.v(), in.total, dew, p, QR.v(), dry, instead, {});
+  return true;
 }
 
 void ZQ_REBOILERZOR::starts(vandor::Starter& s) {

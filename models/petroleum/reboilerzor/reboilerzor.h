@@ -230,6 +230,23 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   // bottoms and the vapour in its split.
   void starts(vandor::Starter& s);
   void NoteDry(vandor::Starter& s, const vandor::Entering& in);
+  // The frame's refusals of given values, then a steady reboiler held at a
+  // given LEVEL above 0 whose duty passes the one that brings all that
+  // enters to its dew point at P (RefusesDryAtGivenLevel).  Inline, as
+  // every virtual of a model class: the class keeps no key function, so
+  // each library and test that makes one has its vtable.
+  int CheckGiven(std::string& why, const ZQ_GivenTest& given) override {
+    const int r = checkGivens(why, given);
+    return RefusesDryAtGivenLevel(why, given) ? -1 : r;
+  }
+  // A steady reboiler (every holdup's rate given at 0) at equilibrium, its
+  // duty given ("Constant duty", no heat streams in, no heat from the
+  // environment), its P, its LEVEL above 0 and every stream that enters
+  // given, the duty past the one that brings all that enters to its dew
+  // point at P: all of it vapour, no liquid at the level, a line of `why`
+  // naming the reboiler, the LEVEL, the dew point and what to give instead
+  // (reboilerzor.cpp, models/common/dry_at_level.h).
+  bool RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given);
 
   VR_EQUATIONS;
   // The body's runs of blocks, in order (reboilerzor_equations.h); W is

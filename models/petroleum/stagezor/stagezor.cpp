@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "models/common/dry_at_level.h"
 #include "models/common/entering_starts.h"
 #include "models/common/saturated_start.h"
 #include "models/petroleum/petroleum_starts.h"
@@ -427,3 +428,49 @@ VR_SHARED_MODEL_HOME(ZQ_STAGEZOR)
 // For the side stripper, which holds the stage as its stage array.
 template class ZQ_External<ZQ_STAGEZOR>;
 template class ZQ_Virtual<ZQ_STAGEZOR>;
+
+// Held at a given LEVEL above 0 a vessel holds liquid at or below the dew
+// point at P of all that enters, at a steady state all that leaves: a
+// duty past the one that brings it there leaves no liquid at the level
+// (models/common/dry_at_level.h).  Every stream that enters by its flow,
+// composition and enthalpy, a feed named in ONS by its H_ONC where its
+// enthalpy is not given (one given by its flash temperature alone is
+// left to the solve); the dew point the package's, with free water by
+// the stage's flash (the liquids apart).  The level sets a draw's flow on
+// LIQDRAW.
+bool ZQ_STAGEZOR::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  auto isGiven = [&](const ZQ_VarParam& v) { return given.Given(v); };
+  const bool vessel = !(NotLastStage() && is(TOTALLIQDRAW, "No"));
+  const bool heatStreams = vandor::SizeOfSet(IN_HS.ConnectionNames().v()) > 0 && !OUT_HS.LINKED.v();
+  const bool held = vessel && (VapourLiquid() || FreeWater()) && is(HEATOPT, "Constant duty") && !heatStreams &&
+                    isGiven(QR) && !is(ENVHTTRANS, "Yes") && NoThermalEfficiency() && !is(EFFTYPE, "Murphree") &&
+                    isGiven(P) && isGiven(LEVEL) && LEVEL.v() > 0.0 && P.v() > 0.0;
+  if (!held || !vandor::SteadyByGiven(*this, given)) return false;
+  vandor::GivenInflow in;
+  auto enter = [&](auto& f, auto&& z, auto& h) { return vandor::EnterGiven(ComponentList, given, f, z, h, in); };
+  if (!enter(IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H) || !enter(IN_VAP.F, IN_VAP.Z, IN_VAP.H)) return false;
+  for (const char* j : each(FAB.ConnectionNames()))
+    if (!enter(FAB.CONNECTION(j).F, FAB.CONNECTION(j).Z, FAB.CONNECTION(j).H)) return false;
+  for (const char* j : each(FON.ConnectionNames())) {
+    auto& c = FON.CONNECTION(j);
+    bool named = false;
+    for (const char* k : each(ONS)) named = named || std::string(k) == j;
+    if (!(named && !isGiven(c.H) ? enter(c.F, c.Z, H_ONC(j)) : enter(c.F, c.Z, c.H))) return false;
+  }
+  if (!in.complete || !(in.total > 0.0)) return false;
+  const std::vector<double> z = in.composition();
+  const double p = P.v();
+  double dew = NAN;
+  const double hv = FreeWater() ? vandor::VapourAtDewPoint(ComponentList, PFLASH2W(1), z, p, dew)
+                                : vandor::VapourAtDewPoint(ComponentList, z, p, dew);
+  const double dry =
+      vandor::DutyPastDewPoint(ComponentList, z, in.total, in.enthalpy, hv, dew, QR.v(), (*T_MIN).v(), (*T_MAX).v());
+  if (std::isnan(dry)) return false;
+  why += "\n  " + vandor::DryAtGivenLevelNote(PathName(), LEVEL.v(), in.total, dew, p, QR.v(), dry,
+                                              vandor::DrawTheLevelSets(LIQDRAW, "LIQDRAW", isGiven,
+                                                                       "its draw on LIQDRAW"),
+                                              {});
+  return true;
+}

@@ -726,6 +726,25 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   // follows from its outflow through the weir.
   void starts(vandor::Starter& s);
 
+  // The frame's refusals of given values, then a steady vessel (the last
+  // stage, or one whose liquid is drawn off whole) held at a given LEVEL
+  // above 0 whose duty passes the one that brings all that enters to its
+  // dew point at P (RefusesDryAtGivenLevel).  Inline, as every virtual of
+  // a model class: the class keeps no key function, so each library and
+  // test that makes one has its vtable.
+  int CheckGiven(std::string& why, const ZQ_GivenTest& given) override {
+    const int r = checkGivens(why, given);
+    return RefusesDryAtGivenLevel(why, given) ? -1 : r;
+  }
+  // Such a vessel, steady (every holdup's rate given at 0) and at
+  // equilibrium, its duty given ("Constant duty", no heat streams in, no
+  // heat from the environment), its P, its LEVEL and every stream that
+  // enters given, the duty past the one that brings all that enters to
+  // its dew point at P: all of it vapour, no liquid at the level, a line
+  // of `why` naming the stage, the LEVEL, the dew point and what to give
+  // instead (stagezor.cpp, models/common/dry_at_level.h).
+  bool RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& given);
+
   VR_EQUATIONS;
 
   // The division procedure's identifier: each free-water stream from above

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -918,7 +919,8 @@ std::vector<Row> DryRows() {
     rows.push_back(named);
     if (!f.water()) continue;
     // Held at a given LEVEL, a reboiler or a bottom stage fed the vapour
-    // at no duty has no steady state: no liquid stands at the level.
+    // at no duty has no steady state: no liquid stands at the level
+    // (AtLevel below).
     Row reb{.name = "reboilerzor_dry_level" + tag,
             .type = "REBOILERZOR",
             .components = f.list(),
@@ -947,31 +949,73 @@ std::vector<Row> DryRows() {
   return rows;
 }
 
+// A reboiler or a bottom stage held at a given LEVEL, fed the vapour past
+// its dew point at no duty: no steady state, since no liquid stands at
+// the level; refused by its given values before any Newton step.
+bool AtLevel(const Row& r) { return r.name.find("_level_") != std::string::npos; }
+const DryFluid& FluidOf(const Row& r) {
+  for (const DryFluid& f : kDryFluids)
+    if (r.name.ends_with(std::string("_") + f.tag)) return f;
+  ADD_FAILURE() << r.name << " names no fluid";
+  return kDryFluids[0];
+}
+// The number that follows `after` in `text`, NaN where none.
+double NumberAfter(const std::string& text, const std::string& after) {
+  const size_t at = text.find(after);
+  return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + after.size(), nullptr);
+}
+constexpr const char* kStandsDry = "M: the vessel stands dry, and cannot hold its given LEVEL = ";
+
 class FreeWaterDry : public ::testing::TestWithParam<Row> {};
 TEST_P(FreeWaterDry, GivenValuesThatCannotBeAreRefusedByPath) {
-  input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
+  const Row& r = GetParam();
+  input_list::ExpectImpossibleGivenValuesRefusedByPath(r, zek::Phase::Steady,
+                                                       AtLevel(r) ? kStandsDry : std::string());
 }
-// The rows that do not stand dry yet, each with how it ends, so that the
-// table shows them skipped rather than passed:
-//  - the tray whose feed named in ONS is flashed dry beside toluene: the
-//    stage's own share of liquid 1 (BETA = 1 - LF2 / (1e-10 + LF1 + LF2))
-//    turns the 1e-20 its liquids stand off 0 into 1e-10, BETA held at its
-//    bound 1, the mixed liquid's rows keep 8e-11, and the step there asks
-//    LF2 to move by more than its value.  The share read past the absent
-//    phase's tolerance (ShareOfStanding) mends it, but on the stage's own
-//    BETA it leaves the tray of water beside n-pentane at 30 bar
-//    (free_water_stage_states_test.cpp) without a Newton direction that
-//    reduces the residuals, BETA's row flat in LF2 below 1e-15 at the
-//    start;
-//  - a vessel held at a given LEVEL (the reboiler, the bottom stage):
-//    no steady state, and no refusal by name yet; their solves run out
-//    of water at 50 iterations.
-bool Open(const Row& r) {
-  return r.name.find("_level_") != std::string::npos || r.name == "stagezor_dry_flashed_feed_water_toluene";
-}
+// The row that does not stand dry yet, with how it ends, so that the
+// table shows it skipped rather than passed: the tray whose feed named in
+// ONS is flashed dry beside toluene: the stage's own share of liquid 1
+// (BETA = 1 - LF2 / (1e-10 + LF1 + LF2)) turns the 1e-20 its liquids
+// stand off 0 into 1e-10, BETA held at its bound 1, the mixed liquid's
+// rows keep 8e-11, and the step there asks LF2 to move by more than its
+// value.  The share read past the absent phase's tolerance
+// (ShareOfStanding) mends it, but on the stage's own BETA it leaves the
+// tray of water beside n-pentane at 30 bar
+// (free_water_stage_states_test.cpp) without a Newton direction that
+// reduces the residuals, BETA's row flat in LF2 below 1e-15 at the start.
+bool Open(const Row& r) { return r.name == "stagezor_dry_flashed_feed_water_toluene"; }
 TEST_P(FreeWaterDry, SolveFromTheDefaults) {
-  if (Open(GetParam())) GTEST_SKIP() << "does not stand dry yet (see Open)";
-  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+  const Row& r = GetParam();
+  if (Open(r)) GTEST_SKIP() << "does not stand dry yet (see Open)";
+  if (!AtLevel(r)) {
+    input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(r));
+    return;
+  }
+  // Refused by name before any step: the vessel, its LEVEL, the dew point
+  // of all that enters (the hand's: the higher of the two liquids' own,
+  // taken immiscible, which the package's split with the water apart
+  // meets to its activities), the duty that brings it there (all of it
+  // vapour at that dew point, less what the feed brings at 20 K above
+  // the hand's), and the outflow to give at 0 in LEVEL's place.
+  const bool reboiler = std::string(r.type) == "REBOILERZOR";
+  const std::string level = reboiler ? "0.5 m" : "0.3 m";
+  const std::string instead = reboiler ? "Give its bottoms OUT_B.F at 0 in LEVEL's place"
+                                       : "Give its draw LIQDRAW.CONNECTION(\"d1\").F at 0 in LEVEL's place";
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(solved.ok);
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  const std::string& m = solved.message;
+  for (const std::string& part : {std::string("given values that cannot be together"), kStandsDry + level,
+                                  std::string("all that enters it, 100 kmol/h, is vapour past its dew point of "),
+                                  std::string("at its duty QR = 0 GJ/h"), instead})
+    EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  const DryFluid& f = FluidOf(r);
+  const double dew = NumberAfter(m, "its dew point of ");
+  EXPECT_NEAR(dew, f.dew(), 0.5) << m;
+  const double fed = 100.0 * f.vapour(f.dew() + 20.0), dry = 100.0 * f.vapour(dew) - fed;
+  EXPECT_NEAR(NumberAfter(m, "which passes the "), dry, 1e-3 * std::fabs(dry)) << m;
 }
 TEST_P(FreeWaterDry, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterDry, ::testing::ValuesIn(DryRows()), input_list::NameOf);

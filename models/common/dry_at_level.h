@@ -1,0 +1,129 @@
+// A vessel held at a given LEVEL above 0 holds liquid beside its vapour,
+// at or below the dew point at P of all that leaves it, which at a steady
+// state is all that enters: its outflows then carry at most the enthalpy
+// of all of it vapour at that dew point.  A duty past the one that brings
+// what enters there (QR = F HV(dew, z) less what the streams bring) leaves
+// all of it vapour past its dew point, and no liquid stands at the level:
+// the vessel has no steady state.  The pieces every holder held so shares
+// to refuse it by its given values before any Newton step: what enters
+// at given values, whether the holder is steady by them, the duty past
+// the dew point and the refusal's text.
+#pragma once
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "models/common/entering_starts.h"
+#include "platform/zek/zek_messages.h"
+
+namespace vandor {
+
+// What enters at values the solve is given: the component flows over the
+// holder's list, the total and the enthalpy flow; not `complete` where a
+// stream's flow, or where it flows its composition or enthalpy, is one the
+// solve finds.
+struct GivenInflow {
+  std::vector<double> flows;
+  double total = 0.0, enthalpy = 0.0;
+  bool complete = true;
+  void add(double f, const std::vector<double>& z, double h) {
+    if (!(f > 0.0)) return;
+    if (!std::isfinite(h)) {
+      complete = false;
+      return;
+    }
+    if (flows.empty()) flows.assign(z.size(), 0.0);
+    for (std::size_t i = 0; i < z.size() && i < flows.size(); ++i) flows[i] += f * z[i];
+    total += f;
+    enthalpy += f * h;
+  }
+  std::vector<double> composition() const {
+    std::vector<double> z = flows;
+    for (double& e : z) e /= total;
+    return z;
+  }
+};
+
+// Whether a holder is steady by its given values: every holdup's rate
+// (its energy E's and each component's MC's) given at 0.  Only a steady
+// state decides what the holder holds: a run's contents may pass through
+// any state on their way.
+template <class Holder>
+bool SteadyByGiven(Holder& h, const ZQ_GivenTest& given) {
+  auto steady = [&](auto& holdup) { return given.Given(holdup.DERIVATIVE()) && holdup.DERIVATIVE().v() == 0.0; };
+  if (!steady(h.E)) return false;
+  for (const char* c : dsl::each(h.ComponentList))
+    if (!steady(h.MC(c))) return false;
+  return true;
+}
+
+// A stream over `list` that enters by its flow `f`, composition `z` (by
+// component name) and enthalpy `h`, added to `in` where given: true where
+// its flow is given and, where it flows, its composition and enthalpy too.
+template <class List, class F, class Z, class H>
+bool EnterGiven(List& list, const ZQ_GivenTest& given, F& f, Z&& z, H& h, GivenInflow& in) {
+  if (!given.Given(f)) return false;
+  if (!(f.v() > 0.0)) return true;
+  if (!given.Given(h)) return false;
+  std::vector<double> zi;
+  for (const char* c : dsl::each(list)) {
+    if (!given.Given(z(c))) return false;
+    zi.push_back(z(c).v());
+  }
+  in.add(f.v(), zi, h.v());
+  return true;
+}
+
+// The duty (GJ/h) that brings `total` kmol/h of `z` entering with
+// `enthalpy` GJ/h to all of it vapour at its dew point `dew` (°C), whose
+// molar enthalpy is `hv`, where the duty `qr` passes it beyond the bracket
+// the dew point's search knows it to (ferrant::kTemperatureBracket), the
+// dew point within `tmin` and `tmax`; NaN otherwise (not the given values'
+// to decide).
+template <class List>
+double DutyPastDewPoint(List& list, const std::vector<double>& z, double total, double enthalpy, double hv,
+                        double dew, double qr, double tmin, double tmax) {
+  if (!(total > 0.0) || !std::isfinite(qr) || !std::isfinite(enthalpy)) return NAN;
+  if (!std::isfinite(hv) || !(dew > tmin && dew < tmax)) return NAN;
+  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, z.size());
+  if (!package) return NAN;
+  const double dry = total * hv - enthalpy;
+  const double carried = total * std::fabs(package->VapourEnthalpy(dew + ferrant::kTemperatureBracket, z).v -
+                                           package->VapourEnthalpy(dew - ferrant::kTemperatureBracket, z).v);
+  return qr > dry + carried ? dry : NAN;
+}
+
+// What the refusal (and a failed solve's note) says of the vessel `path`
+// held at `level` m: all that enters it, `total` kmol/h, vapour past its
+// dew point `dew` at `p` bar at its duty `qr`, past the `dry` GJ/h that
+// bring it there.  `instead`: what to give at 0 in LEVEL's place for the
+// vessel run dry ("its draw LIQDRAW.CONNECTION(\"d1\").F"); `byTemperature`
+// the feeds given by their flash temperatures ("T_ONC(\"f1\") = 20 C"),
+// empty for none.
+inline std::string DryAtGivenLevelNote(const std::string& path, double level, double total, double dew, double p,
+                                       double qr, double dry, const std::string& instead,
+                                       const std::string& byTemperature) {
+  return path + ": the vessel stands dry, and cannot hold its given LEVEL = " + zek::ShownNumber(level) +
+         " m: all that enters it, " + zek::ShownNumber(total) + " kmol/h, is vapour past its dew point of " +
+         zek::ShownNumber(dew) + " C at P = " + zek::ShownNumber(p) + " bar at its duty QR = " +
+         zek::ShownNumber(qr) + " GJ/h, which passes the " + zek::ShownNumber(dry) +
+         " GJ/h that bring it to that dew point, and no liquid stands beside its vapour.  Give " + instead +
+         " at 0 in LEVEL's place, for the vessel run dry, or a duty below " + zek::ShownNumber(dry) + " GJ/h" +
+         (byTemperature.empty() ? std::string() : " (a feed temperature lower than " + byTemperature + ")") +
+         ", which condenses a part of what enters";
+}
+
+// The draw a vessel's level sets, for the refusal's advice: the first on
+// `draws` whose flow `given(v)` does not give, named by its path from the
+// holder ("its draw LIQDRAW.CONNECTION(\"d1\").F"); `otherwise` where
+// every one's flow is given.
+template <class Port, class Given>
+std::string DrawTheLevelSets(Port& draws, const char* port, Given&& given, const std::string& otherwise) {
+  for (const char* d : dsl::each(draws.ConnectionNames()))
+    if (!given(draws.CONNECTION(d).F)) return std::string("its draw ") + port + ".CONNECTION(\"" + d + "\").F";
+  return otherwise;
+}
+
+}  // namespace vandor
