@@ -1021,3 +1021,23 @@ TEST_P(FreeWaterDry, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetP
 INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterDry, ::testing::ValuesIn(DryRows()), input_list::NameOf);
 
 }  // namespace
+namespace {
+// The refusal's advice followed: its bottoms given at 0 in LEVEL's place,
+// the reboiler fed the vapour stands dry, all of it leaving as vapour.
+TEST(ReboilerzorDryAdvice, GivenItsBottomsAtZeroItStandsDry) {
+  for (const Row& given : DryRows()) {
+    if (given.name.rfind("reboilerzor_dry_level", 0) != 0) continue;
+    SCOPED_TRACE(given.name);
+    Row r = given;
+    std::erase_if(r.fixes, [](const auto& v) { return v.first == "LEVEL"; });
+    r.fixes.push_back({"OUT_B.F", 0.0});
+    input_list::Sheet s(r);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_LE(solved.newton.iterations, 30);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "LEVEL"), 0.0, 1e-9);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "OUT_VAP.F"), input_list::ValueAt(s.fs, "IN_LIQ.F"), 1e-9);
+  }
+}
+}  // namespace
