@@ -95,6 +95,20 @@ double DutyPastDewPoint(List& list, const std::vector<double>& z, double total, 
   return qr > dry + carried ? dry : NAN;
 }
 
+// The same for a petroleum holder (REBOILERZOR, STAGEZOR's vessel) at its
+// given P, its dew point its own free-water flash's (PFLASH2W(1)) or the
+// equilibrium's, `dew` set to it: NaN where the given duty leaves liquid.
+template <class Holder>
+double HolderDutyPastDewPoint(Holder& h, const GivenInflow& in, double& dew) {
+  const std::vector<double> z = in.composition();
+  const double p = h.P.v();
+  dew = NAN;
+  const double hv = h.FreeWater() ? VapourAtDewPoint(h.ComponentList, h.PFLASH2W(1), z, p, dew)
+                                  : VapourAtDewPoint(h.ComponentList, z, p, dew);
+  return DutyPastDewPoint(h.ComponentList, z, in.total, in.enthalpy, hv, dew, h.QR.v(), (*h.T_MIN).v(),
+                          (*h.T_MAX).v());
+}
+
 // What the refusal (and a failed solve's note) says of the vessel `path`
 // held at `level` m: all that enters it, `total` kmol/h, vapour past its
 // dew point `dew` at `p` bar at its duty `qr`, past the `dry` GJ/h that

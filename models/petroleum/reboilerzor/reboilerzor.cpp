@@ -547,14 +547,10 @@ bool ZQ_REBOILERZOR::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest
       if (!vandor::EnterGiven(ComponentList, given, c.F, c.Z, c.H, in)) return false;
     }
   if (!in.complete || !(in.total > 0.0)) return false;
-  const std::vector<double> z = in.composition();
-  const double p = P.v();
   double dew = NAN;
-  const double hv = FreeWater() ? vandor::VapourAtDewPoint(ComponentList, PFLASH2W(1), z, p, dew)
-                                : vandor::VapourAtDewPoint(ComponentList, z, p, dew);
-  const double dry =
-      vandor::DutyPastDewPoint(ComponentList, z, in.total, in.enthalpy, hv, dew, QR.v(), (*T_MIN).v(), (*T_MAX).v());
+  const double dry = vandor::HolderDutyPastDewPoint(*this, in, dew);
   if (std::isnan(dry)) return false;
+  const double p = P.v();
   const std::string instead = !isGiven(OUT_B.F) ? std::string("its bottoms OUT_B.F")
                                                 : vandor::DrawTheLevelSets(LIQDRAW, "LIQDRAW", isGiven,
                                                                            "its bottoms OUT_B.F");

@@ -460,14 +460,10 @@ bool ZQ_STAGEZOR::RefusesDryAtGivenLevel(std::string& why, const ZQ_GivenTest& g
     if (!(named && !isGiven(c.H) ? enter(c.F, c.Z, H_ONC(j)) : enter(c.F, c.Z, c.H))) return false;
   }
   if (!in.complete || !(in.total > 0.0)) return false;
-  const std::vector<double> z = in.composition();
-  const double p = P.v();
   double dew = NAN;
-  const double hv = FreeWater() ? vandor::VapourAtDewPoint(ComponentList, PFLASH2W(1), z, p, dew)
-                                : vandor::VapourAtDewPoint(ComponentList, z, p, dew);
-  const double dry =
-      vandor::DutyPastDewPoint(ComponentList, z, in.total, in.enthalpy, hv, dew, QR.v(), (*T_MIN).v(), (*T_MAX).v());
+  const double dry = vandor::HolderDutyPastDewPoint(*this, in, dew);
   if (std::isnan(dry)) return false;
+  const double p = P.v();
   why += "\n  " + vandor::DryAtGivenLevelNote(PathName(), LEVEL.v(), in.total, dew, p, QR.v(), dry,
                                               vandor::DrawTheLevelSets(LIQDRAW, "LIQDRAW", isGiven,
                                                                        "its draw on LIQDRAW"),
