@@ -214,17 +214,23 @@ struct RampedCut {
   bool thermal;
 };
 constexpr double kRampFrom = 0.05, kRampTo = 0.15, kRampSlope = kFlow / (kRampTo - kRampFrom);  // kmol/h per h
+// The row's steady state, then its outlet's pressure held in its inlet's
+// place, as the run list holds it; `held` that pressure.
+void SteadyThenHeldAtItsOutlet(input_list::Sheet& s, const Row& r, double& held) {
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  held = input_list::ValueAt(s.fs, "OUT_P.P");
+  ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
+}
 class GasRampedCut : public ::testing::TestWithParam<RampedCut> {};
 TEST_P(GasRampedCut, RunsToRest) {
   const RampedCut& c = GetParam();
   const Row r = Make(*c.gas, kFlow, GasEnthalpy(*c.gas, kEntering), kAmbient, c.thermal);
   input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
-  ASSERT_TRUE(steady.ok) << steady.message;
+  double held = 0.0;
+  ASSERT_NO_FATAL_FAILURE(SteadyThenHeldAtItsOutlet(s, r, held));
   auto get = [&](const std::string& p) { return input_list::ValueAt(s.fs, p); };
-  const double held = get("OUT_P.P");
-  ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
   zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.Ramp("M.IN_F.F", kRampFrom, kRampTo, 0.0)) << run.Report().message;
@@ -282,12 +288,9 @@ TEST_P(GasRampedCutLosingHeat, StopsWhereTheFirstElementDrawsBack) {
   const Gas& g = *c.gas;
   const Row r = Make(*c.gas, kFlow, GasEnthalpy(*c.gas, kEntering), kAmbient, c.thermal);
   input_list::Sheet s(r);
-  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
-  ASSERT_TRUE(steady.ok) << steady.message;
+  double held = 0.0;
+  ASSERT_NO_FATAL_FAILURE(SteadyThenHeldAtItsOutlet(s, r, held));
   auto get = [&](const std::string& p) { return input_list::ValueAt(s.fs, p); };
-  const double held = get("OUT_P.P");
-  ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
   zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.Ramp("M.IN_F.F", kRampFrom, kRampTo, 0.0)) << run.Report().message;

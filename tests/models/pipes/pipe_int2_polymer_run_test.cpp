@@ -89,16 +89,22 @@ double TanksInSeries(int k, double x) {
 // it, still fails a time constant 2 % off at relTol 1e-4 (0.03 % at
 // 1e-6), as when one polymer component's mass is left out of the holdup
 // or the flow that passes it on.
-class PipeInt2PolymerRun : public ::testing::TestWithParam<double> {};
-
-TEST_P(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
-  const double relTol = GetParam();
-  PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
+// The pipe fed 1000 kmol/h of benzene with 2 % polyethylene and 1 % of
+// its catalyst, built and solved steady.
+void SolveBenzeneWithPolymer(PolymerPipe& p) {
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
       p.fs, Feed({{"IN_F_F", 1000.0}, {"IN_F_Z(BENZENE)", 0.97}, {"IN_F_Z(PE)", 0.02},
                   {"IN_F_Z(CAT)", 0.01}})));
   ASSERT_NO_FATAL_FAILURE(p.Build());
   ASSERT_NO_FATAL_FAILURE(p.Solve());
+}
+
+class PipeInt2PolymerRun : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
+  const double relTol = GetParam();
+  PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
+  ASSERT_NO_FATAL_FAILURE(SolveBenzeneWithPolymer(p));
   ZQ_PIPE_INT2& m = p.m();
   const double mwBenzene = m.MWC("BENZENE").v(), mwPe = m.MWC("PE").v(), mwCat = m.MWC("CAT").v();
   EXPECT_NEAR(mwPe, 28.054, 1e-12);
@@ -159,11 +165,7 @@ class PipeInt2PolymerFeedCut : public ::testing::TestWithParam<double> {};
 TEST_P(PipeInt2PolymerFeedCut, HoldsItsAttributesAtRestAndGoesOnRestored) {
   const double relTol = GetParam();
   PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
-  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
-      p.fs, Feed({{"IN_F_F", 1000.0}, {"IN_F_Z(BENZENE)", 0.97}, {"IN_F_Z(PE)", 0.02},
-                  {"IN_F_Z(CAT)", 0.01}})));
-  ASSERT_NO_FATAL_FAILURE(p.Build());
-  ASSERT_NO_FATAL_FAILURE(p.Solve());
+  ASSERT_NO_FATAL_FAILURE(SolveBenzeneWithPolymer(p));
   ZQ_PIPE_INT2& m = p.m();
   const double mwPe = m.MWC("PE").v(), mwCat = m.MWC("CAT").v();
   const double flow = m.F_(1).v();
