@@ -318,22 +318,63 @@ std::vector<FluidRun> Runs() {
 //       4.8e-4 against 5.7e-3), so the run passes the outlet's turn with it
 //       at rest, as a check valve's would (-3.8e-6 kmol/h at 0.5 h, the
 //       inlet's 3.0e-4), and stops where the inlet turns, 6.6e-8 h past
-//       the meeting (ammonia), the drop there -4e-9 bar: the stop is at the
-//       turn, but at 0.5 h its inlet takes in short of the fill, which the
-//       fill's check above, to 5 % of the fill, does not take;
+//       the meeting (ammonia; carbon dioxide 3.4e-9 h past it), the drop
+//       there -4e-9 bar: the stop is at the turn, but at 0.5 h its inlet
+//       takes in short of the fill (3.0e-4 kmol/h against 9.7e-4, carbon
+//       dioxide 1.5e-3 against 4.8e-3), which the fill's check above, to
+//       5 % of the fill, does not take.  Forwards only no flow along the
+//       pipe may turn, so that where the ends' pressures meet none carries
+//       gas in at the outlet, and the points cannot take up the outlet's
+//       rising pressure at the fill's rate: the check holds while the
+//       outlet flows, not at its clip;
 //     - hydrogen both ways to rest at 1e-8: at the ramp's end the pairs of
 //       the totals and of the outlet point (conditions 78, 79 and 125)
-//       switch back and forth without progress (0.5000000076 h).  With the
-//       totals tested on the outlet point's pair's flow, F_(NPTS - 1) (the
-//       outlet section's parts summed where its momentum is in force), this
-//       row ran through, but hydrogen both ways past zero at 1e-8 stopped,
-//       the pairs of the inlet point and of the elements (conditions 6, 15,
-//       30, 35, 57) switching back and forth at 0.5000000043 h (not kept);
-//     - carbon dioxide at 1e-8 and 1e-10, either drive and ramp: the run
-//       stops within 1e-5 h (1e-8) and 2e-3 h (1e-10) of the pressures'
-//       meeting with the elements' liquid holdups or flows a round-off
-//       below 0 (ML_(2) -1.5e-21 kmol, FL_(0) -4.7e-21 kmol/h), the flash's
-//       clip of a phase that is not there, at the limit of their range.
+//       switch back and forth without progress (0.5000000076 h).  There
+//       the pipe, its filling stopped by the ramp's end, still draws gas
+//       in at both ends (1.6e-5 kmol/h at either, EPS 1e-5, falling to
+//       rest within some 1e-8 h), its middle at rest: the flow before the
+//       outlet point, F_(NPTS - 1), passes -EPS on its way to rest while
+//       the outlet's own, F_(NPTS), stands at -1.6e-5, and the outlet
+//       point's forward form, which carries the last element's mass flow
+//       across (FM_(NPTS - 1) = FM_(NPTS)), takes F_(NPTS - 1) straight
+//       back to -1.6e-5.  With the totals tested on the outlet point's
+//       pair's flow, F_(NPTS - 1) (the outlet section's parts summed where
+//       its momentum is in force), this row ran through, but hydrogen both
+//       ways past zero at 1e-8 stopped, the pairs of the inlet point and of
+//       the elements (conditions 6, 15, 30, 35, 57) switching back and
+//       forth at 0.5000000043 h (not kept).  With the outlet point's pair
+//       kept reverse while either F_(NPTS - 1) or F_(NPTS) stands below
+//       -EPS, this row ran through as well, but hydrogen both ways past
+//       zero at 1e-8 stopped as it did then, at 0.5000000043 h (conditions
+//       6, 15, 30, 35, 57 and 63 on F_(0) and F_(2)), and ammonia at 5 bar
+//       both ways at 1e-8, either ramp, 1.1e-8 h short of the pressures'
+//       meeting on the round-off of the next rows (not kept);
+//     - carbon dioxide at 1e-8 and 1e-10, either drive and ramp: near rest
+//       the flows follow from differences of the points' pressures, which
+//       the points' states give through their flashes.  The package's
+//       enthalpy carries the heat of formation, for carbon dioxide -393.5
+//       MJ/kmol against a cp of 37 kJ/(kmol K), so that a round-off of the
+//       enthalpy moves the flash's temperature by some 36 of its own
+//       (1.06e4 K over 298 K), and the pressure with it; over an element's
+//       drop near rest (5.6e-7 bar at 0.3 kmol/h, at 10 bar) that moves the
+//       flows by one to three of their tolerances.  Newton's iteration from
+//       a fresh matrix, replayed six times at the failed step, stands at a
+//       root mean square of 0.15 to 0.39 of the tolerances, REYNO_(0),
+//       F_(2) or FM_(2) at 1 to 2.5 of theirs, moved most by the rows of
+//       the points' flashes (HV, the equilibrium and the balance) and of the
+//       energy holdups (E_) a round-off from holding: no iteration reduces
+//       it, and IDA's corrector fails on steps of 1.1e-16 h (both ways at
+//       0.4999908584 h at 1e-8, 0.4979423709 h at 1e-10; forwards at
+//       0.4999947585 h at 1e-8, the outlet's flow 0.25 kmol/h), or its
+//       error test on VEL_(0) (forwards at 1e-10, 0.498013462 h, 14.8 of its
+//       tolerance, the outlet's flow 6.4 kmol/h).  With the component's heat
+//       of formation set to 0 (run once, not kept) the four rows at 1e-8 ran
+//       through; hydrogen's is 0 and ammonia's -45.9 MJ/kmol (some 4 of the
+//       temperature's own round-off), and theirs run through at 1e-8.
+//       Forwards only, the stop's message names the absent liquid's flows,
+//       a round-off below 0 (FL_(0) -4.7e-21 kmol/h), as flows come to rest
+//       that would run "backwards", which they are not: the pipe's flow
+//       runs on forwards there.
 //    The friction coefficient is the element's resistance to its velocity
 //    (the routine's f Re mu L / (2 D^2) / EFF^2, bar s/m, the drop
 //    DP_CONST_ VEL_).  As the law's drop over the speed |v| + v0, rounded
@@ -362,10 +403,12 @@ std::vector<FluidRun> Runs() {
 //    within seconds.
 //  - Every pipe with ammonia under pressure at relTol 1e-10, every drive
 //    and ramp, but PIPE_INT2 forwards: within some 3e-6 h of the
-//    pressures' meeting, where the flow is laminar, the run stops, the
-//    two-point pipes' outlet flash's vapour fraction a round-off below 0
-//    (-6.9e-21) and PIPE_INT2's elements' vapour holdups (MV_(3) -2.2e-32
-//    kmol), at the limit of their range.  Near rest the flow is the law's
+//    pressures' meeting (0.4999970 h the two-point pipes, 0.4999972 h
+//    PIPE_INT2), where the flow is laminar, the run stops on the local
+//    error test, of the velocity both ways (VEL, 9.9 of its tolerance),
+//    of the inlet's flow forwards (8.6) and of REYNO_(4) in PIPE_INT2
+//    (7.6), the two-point pipes' outlet flash's vapour fraction a
+//    round-off below 0 (-6.9e-21) beside it.  Near rest the flow is the law's
 //    at the difference of two pressures of 20 bar, which carries their
 //    round-off, 4e-15 bar; through the liquid's laminar slope (D^2 / (32
 //    mu L), 0.04 m/s per Pa at 0.077 cP) that is 2e-11 m/s of velocity,
