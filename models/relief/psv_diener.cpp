@@ -281,6 +281,24 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
         [&] { RegimeBranch(m, 70, FLUX == GC, 71, CRITICAL_FLOW, true); },
         [&] { RegimeBranch(m, 72, FLUX == G2, 73, CRITICAL_FLOW, false); });
   });
+  // The fit holds its exponent at a bound where no curve within them
+  // meets its points, which stands while the expansion stays above the
+  // flashing pressure: the fit refuses an outlet below it, and a throat
+  // below it (PA under PSAT, a pressure the throat recovers towards the
+  // outlet at a constant area ratio) with the outlet above is refused
+  // here, for the throat's flux integrates the fitted volume down to PA.
+  m.refuseAnswer(
+      PA < PSAT && POUT >= PSAT && fs.pastEitherBound(),
+      [&] {
+        return PathName() + ": the throat at PA = {} bar lies below the flashing pressure PSAT = {} bar of the "
+               "inlet's volume fit (the outlet at POUT = {} bar above it), and no curve of an exponent SIM_BETA "
+               "within its bounds meets the fit's three points (FIT_SPECVOL's SIM_BETA held at {}): the "
+               "throat's flux has no fitted volume to integrate" +
+               vandor::eq::InsteadAtAnswer(
+                   "relieve this inlet by a method that does not fit the volume by these factors, such as the "
+                   "relief block's FLOW_CALC \"Ideal HEM (DIERS)\"");
+      },
+      PA, PSAT, POUT, fs.SIM_BETA_X);
   // Block 59: the polymer attributes to the fit and to the flash.
   m.block(59, [&] {
     if (!l.polymer) return;

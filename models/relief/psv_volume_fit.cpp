@@ -354,9 +354,6 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
          DERIV + (pow(P1 / P2, SIM_BETA_X) * ln(P1 / P2) -
                   DV1 / DV2 * pow(P1 / P3, SIM_BETA_X) * ln(P1 / P3)));
   });
-  // A root of RESID where it falls with SIM_BETA_X (SIM_BETA_X = 0 among
-  // them) leaves max(-DERIV, 0) positive.
-  m.block(99, [&] { m.eq("resid_zero", abs(RESID) + max(-DERIV, 0)); });
   // The share of its rise to P3 the curve has made at P2,
   // ((P1 / P2)^b - 1) / ((P1 / P3)^b - 1), falls as the exponent b rises,
   // from ln(P1 / P2) / ln(P1 / P3) at b = 0 (a volume linear in ln p)
@@ -364,17 +361,48 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
   // alone.  Where the points' share lies above the curve's at the least
   // exponent, that exponent is below its bound (at or below 0 where the
   // volume is concave in ln p, as when the last liquid boils off along the
-  // isentrope just below the inlet): RESID cannot reach 0 with SIM_BETA_X
-  // held at the bound, and the fit has no answer.  The sides are the
-  // shares times DV2 ((P1 / P3)^b - 1), both positive.
+  // isentrope just below the inlet); where it lies below the curve's at
+  // the largest, above that bound: RESID cannot reach 0 within the bounds
+  // (pastBound, in the header).  A root of RESID where it falls with
+  // SIM_BETA_X (SIM_BETA_X = 0 among them) leaves max(-DERIV, 0)
+  // positive.
+  // Where the expansion to the outlet stays above P1 (a subcooled liquid
+  // into an outlet at or above its bubble pressure, POUT >= P1) the
+  // points lie below the path by the form above (P3 0.1 below P1), and
+  // the flux of the liquid down to the outlet reads no factor: points
+  // past the curve's reach there hold the exponent at that bound, the
+  // factor from point 2 as ever, a curve through points 1 and 2 but not
+  // 3.  Where the expansion falls below P1 the factors give the flux, and
+  // such points are refused (below).  Held only there, so that a solve
+  // whose points pass by the bounds' tests on its way (a gas's, a
+  // two-phase inlet's, P1 = P above the outlet) keeps the root's row.
+  // The tests read the points' own rises, V_E2 - V_E1 and V_E3 - V_E1,
+  // which are DV1 and DV2 wherever the volume rises along the points:
+  // before the walk has flashed the points their volumes stand at one
+  // default, where neither test holds, while DV1 and DV2 stand at theirs
+  // (a share of 1), and the walk's order, which takes what a branch in
+  // force reads alone as soon as it may, held the exponent at its least
+  // from there.
+  const auto rise2 = V_E2 - V_E1, rise3 = V_E3 - V_E1;
+  m.block(99, [&] {
+    m.cond(
+        "ExponentAtItsLeast", POUT >= P1 && pastBound(rise2, rise3, kLeastExponent, true),
+        [&] { m.eq("sim_beta_x_least", SIM_BETA_X == kLeastExponent); },
+        [&] {
+          m.cond(
+              "ExponentAtItsLargest", POUT >= P1 && pastBound(rise2, rise3, kLargestExponent, false),
+              [&] { m.eq("sim_beta_x_largest", SIM_BETA_X == kLargestExponent); },
+              [&] { m.eq("resid_zero", abs(RESID) + max(-DERIV, 0)); });
+        });
+  });
   // The refusal at the exponent's bound `b` (`below`: the points' share
   // past the curve's at its least, `more`; else short of it at its
-  // largest, `less`), naming the three points and what to use instead.
+  // largest, `less`) where the expansion to the outlet falls below P1,
+  // naming the three points and what to use instead.
   auto refuseAtBound = [&](double b, bool below) {
     auto share = [&](double e) { return (-1.0 + pow(P1 / P2, e)) / (-1.0 + pow(P1 / P3, e)); };
-    const double side = below ? 1.0 : -1.0;
     m.refuseAnswer(
-        side * (DV1 * (-1.0 + pow(P1 / P3, b)) - DV2 * (-1.0 + pow(P1 / P2, b))) > 0.0,
+        POUT < P1 && pastBound(b, below),
         [&, b, below] {
           char bound[32];
           std::snprintf(bound, sizeof bound, "%g", b);
@@ -403,9 +431,10 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
   // it falls through 0, lies above it.  A volume that rises ever more
   // steeply as the pressure falls (a trace of toluene flashing off a
   // water-rich liquid just below its bubble pressure under two liquids,
-  // the water boiling only further down: 60 and 80 C at 3 bar, points
+  // the water boiling only further down: 60 to 100 C at 3 bar, points
   // 0.05 and 0.1 bar apart) is not met by any curve of an exponent up to
-  // the bound.
+  // the bound; into 1 bar up to 95 C the liquid reaches the outlet
+  // unflashed, and the answer stands.
   refuseAtBound(kLargestExponent, false);
   // Blocks 100 and 101: the factors handed out.
   m.block(100, [&] {

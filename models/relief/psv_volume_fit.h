@@ -154,6 +154,21 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   static constexpr double kLargestExponent = 10.0;
   static constexpr double kLeastExponent = 1e-5;
 
+  // The points past the curve's reach at the exponent's bound `b`, their
+  // rises to P2 and P3 `rise2` and `rise3`: their share of the rise to P3
+  // made by P2 above the curve's at the least exponent (`below`), or
+  // below it at the largest, the sides times rise3 ((P1 / P3)^b - 1),
+  // both positive.  No exponent within its bounds meets such points.
+  template <class Rise2, class Rise3>
+  auto pastBound(const Rise2& rise2, const Rise3& rise3, double b, bool below) {
+    using namespace vandor::dsl;
+    const double side = below ? 1.0 : -1.0;
+    return side * (rise2 * (-1.0 + pow(P1 / P3, b)) - rise3 * (-1.0 + pow(P1 / P2, b))) > 0.0;
+  }
+  // The same of the fit's rises DV1 and DV2, at either bound.
+  auto pastBound(double b, bool below) { return pastBound(DV1, DV2, b, below); }
+  auto pastEitherBound() { return pastBound(kLeastExponent, true) || pastBound(kLargestExponent, false); }
+
   VR_EQUATIONS;
 
  private:

@@ -210,15 +210,21 @@ void ZQ_TEEMIXER::starts(vandor::Starter& s) {
 // In reverse-flow mode the leg's flow given (of either sign) holds the
 // leg's pressure in a loop: the pressure is the tee's plus the drop of
 // the velocity head, the velocity the flow through the leg's density, and
-// the density the leg's flash at that pressure.  The walk opens it with
-// the leg at the tee's pressure (the head small beside it); left at the
-// type's 1 atm, a mixer of ammonia at 30 bar, both feeds entering, and of
-// water, light hydrocarbons and ammonia with the leg drawing out did not
-// solve.
+// the density the leg's flash at that pressure.  The leg's pressure is
+// shot on its tie "PDInlegP" from the tee's (the head small beside it)
+// through the walk's order, which then takes the drop from the head's
+// loss.  Left at the type's 1 atm, a mixer of ammonia at 30 bar, both
+// feeds entering, and of water, light hydrocarbons and ammonia with the
+// leg drawing out did not solve.  Set at the tee's pressure instead, the
+// walk took the drop from the tie, 0, and left the loss's row
+// "Pdrop_corr" off by its whole value: a trickle's loss of some 1e-19
+// bar, whose residual lies far below the round-off of the other rows
+// (all that Newton's line search sees) while the step test still asks
+// the loss to move by more than its value, was found by no step.
 void ZQ_TEEMIXER::reverseLegStarts(vandor::Starter& s) {
   if (!s.known(IN_LEG.F) || s.known(IN_LEG.P)) return;
   s.give(P_IN);
-  if (s.known(P_IN)) s.set(IN_LEG.P, P_IN.v());
+  if (s.known(P_IN)) s.shoot("PDInlegP", IN_LEG.P, P_IN.v(), [&] { s.follow(); });
 }
 
 // Pressure-driven, the leg's flow is what the leg feed's pressure above

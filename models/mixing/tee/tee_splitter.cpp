@@ -238,9 +238,19 @@ void ZQ_TEESPLITTER::reverseStarts(vandor::Starter& s) {
   s.shoot("Vel_eq", OUT_LEG.F, from, [&] {  // why: the flow reaches the velocity only through the steps
     s.follow();
     // A leg flow given: the walk gives no leg pressure (as forward).  The
-    // leg's pressure guessed on "OutlegP" at the drop as it stands, and
-    // the walk's order again from there.
-    s.guess("OutlegP", OUT_LEG.P);
+    // leg's pressure is then that of a loop (its flash, the leg's density,
+    // the velocity, the head's loss, the drop), shot on "OutlegP" from
+    // the tee's pressure (the head small beside it) through the walk's
+    // order, which then takes the drop from the loss; and the walk's
+    // order again from there.  Guessed on "OutlegP" at the drop as it
+    // stood instead, the walk took the drop from that tie, 0, and left the
+    // loss's row "Pdrop_corr" off by its whole value: a trickle's loss of
+    // some 1e-20 bar, whose residual lies far below the round-off of the
+    // other rows (all that Newton's line search sees) while the step test
+    // still asks the loss to move by more than its value, was found by no
+    // step.
+    const double tee = vandor::Starter::known(P_IN) ? P_IN.v() : NAN;
+    s.shoot("OutlegP", OUT_LEG.P, tee, [&] { s.follow(); });
     s.follow();
   });
 }

@@ -373,33 +373,9 @@ std::vector<Row> ReverseRows() {
   return rows;
 }
 
-// The rows left: a trickle out by the leg (-1e-9 kmol/h) beside no flow
-// by the straight port or beside 60 kmol/h of light hydrocarbons into the
-// mixer, and the splitter at rest with that trickle back up its leg under
-// methanol with water.  The velocity-head loss of so small a flow, some
-// 1e-20 bar, is asked to move by more than its value at the answer by an
-// equation not met to the rounding of its terms, and Newton's method
-// finds no step that reduces residuals at their round-off: the leg at
-// flows near zero is ill-conditioned (models/mixing/README.md).
-bool Left(const Row& r) {
-  for (const char* name : {"mixer_leg_at_minus_1em9_c3_c4_c5_20bar", "mixer_at_rest_at_minus_1em9_c3_c4_c5_20bar",
-                           "splitter_at_rest_at_minus_1em9_methanol_water_1atm"})
-    if (r.name == name) return true;
-  return false;
-}
-std::vector<Row> ReverseRows(bool left) {
-  std::vector<Row> rows;
-  for (Row& r : ReverseRows())
-    if (Left(r) == left) rows.push_back(std::move(r));
-  return rows;
-}
-
 class TeeReverseZeroFlow : public ::testing::TestWithParam<Row> {};
 TEST_P(TeeReverseZeroFlow, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Stopped, TeeReverseZeroFlow, ::testing::ValuesIn(ReverseRows(false)), input_list::NameOf);
-class TeeReverseZeroFlowLeft : public ::testing::TestWithParam<Row> {};
-TEST_P(TeeReverseZeroFlowLeft, DISABLED_SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Stopped, TeeReverseZeroFlowLeft, ::testing::ValuesIn(ReverseRows(true)), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Stopped, TeeReverseZeroFlow, ::testing::ValuesIn(ReverseRows()), input_list::NameOf);
 
 class TeeMixerZeroFlow : public ::testing::TestWithParam<Row> {};
 TEST_P(TeeMixerZeroFlow, SolvesFromItsDefaults) { holder_fluids::ExpectSolvesFromItsDefaults(GetParam()); }

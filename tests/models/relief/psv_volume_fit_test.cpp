@@ -100,7 +100,7 @@ using PsvSpecvolcTest = relief_test::FlashMethodAlone<ZQ_PSV_SPECVOLC>;
 // the host names them (block 88's three branches named, one counted; the
 // procedure equations apart), its registered non-zeros (every branch's,
 // the procedures' entries not) and the procedure statements.  Under
-// "Vapor-Liquid", "No", "No" the 130 entries are 118 + 6 per component.
+// "Vapor-Liquid", "No", "No" the 132 entries are 120 + 6 per component.
 TEST_F(PsvSpecvolcTest, TheOptionsLayOutThePointFlashesAndTheBlocks) {
   const int n = 2, s = 2;  // components, segments
   const std::vector<std::string> copies = {"sim_alpha_eqn[1]", "sim_beta_eqn[1]"};
@@ -109,8 +109,8 @@ TEST_F(PsvSpecvolcTest, TheOptionsLayOutThePointFlashesAndTheBlocks) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
-  // Blocks 86 to 101 without the procedures: 15 names, 72 entries.
-  const int fitNames = 15, fitEntries = 72;
+  // Blocks 86 to 101 without the procedures: 17 names, 74 entries.
+  const int fitNames = 17, fitEntries = 74;
   const int trueNames = 3 * (2 + n), trueEntries = 18 + 18 * n;
   const int polymerNames = 3 * (2 + s), polymerEntries = 6 * (2 + s);
   struct Case {
@@ -210,8 +210,49 @@ TEST_F(PsvSpecvolcTest, TheThirdPressureAsTheHostReceivesIt) {
   EXPECT_EQ(got, want);
 }
 
+// Block 99 as the host receives it: the exponent at its least under
+// "ExponentAtItsLeast" (the outlet at or above P1 and the points' own
+// rises past the curve's share at the least exponent), else at its
+// largest under "ExponentAtItsLargest" (branch number 2), else the root's
+// row "resid_zero"; then the closing AddConditional of the inner and of
+// the outer choice.
+TEST_F(PsvSpecvolcTest, TheExponentsRowAsTheHostReceivesIt) {
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> got = relief_test::RecordedBetween(
+      zek::Recorder::instance().log(), "AddEquation(\"sim_beta_x_least\"", "AddEquation(\"sim_alpha_eqn");
+  const int c0 = row("sim_beta_x_least");
+  auto tree = [&](const std::string& tokens) { return flood_test::TreeCalls(tokens, c0, "M.", {}); };
+  // POUT >= P1 and the bound's test on the points' rises, its side 1 at
+  // the least and -1 at the largest exponent.
+  auto test = [](const char* side, const char* b) {
+    return std::string("[5] [11] POUT P1 [9] [21] ") + side +
+           " [20] [21] [20] V_E2 V_E1 [19] -1 [24] [22] P1 P3 " + b + " [21] [20] V_E3 V_E1 [19] -1 [24] [22] P1 P2 " +
+           b + " 0";
+  };
+  using relief_test::EquationCall;
+  std::vector<std::string> want;
+  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+  add({EquationCall("sim_beta_x_least", c0)});
+  add(tree("[20] SIM_BETA_X 1e-05"));
+  add({"AddConditional()", "AddCondExpress(" + std::to_string(c0) + ", \"ExponentAtItsLeast\", 1)"});
+  add(tree(test("1", "1e-05")));
+  add({"EndCondExpress(" + std::to_string(c0) + ")"});
+  add({EquationCall("sim_beta_x_largest", c0)});
+  add(tree("[20] SIM_BETA_X 10"));
+  add({"AddConditional()", "AddCondExpress(" + std::to_string(c0) + ", \"ExponentAtItsLargest\", 2)"});
+  add(tree(test("-1", "10")));
+  add({"EndCondExpress(" + std::to_string(c0) + ")"});
+  add({EquationCall("resid_zero", c0)});
+  add(tree("[19] [39] RESID [98] [15] DERIV 0 (int)"));
+  add({"AddConditional()", "AddConditional()"});
+  EXPECT_EQ(got, want);
+}
+
 // The liquid mixing rule with its real 1.0 and integer 1; block 85's
-// integer ones; the set sum of block 89 closed by 0; "resid_zero".
+// integer ones; the set sum of block 89 closed by 0.
 TEST_F(PsvSpecvolcTest, TheTrees) {
   build(FlashLayout("Vapor-Liquid-Liquid", "Yes", "No"));
   expectTree("ZQ_Eqn30", "[20] 1.0 [21] RHOLE1 [19] [22] BETAE1 RHOL1E1 [22] [20] 1 (int) BETAE1 RHOL2E1",
@@ -222,7 +263,6 @@ TEST_F(PsvSpecvolcTest, TheTrees) {
              {});
   expectTree("ZQ_Eqn99",
              "[20] FIN [21] FP1 [20] 1.0 [44] GENP1(\"BENZENE\") GENP1(\"TOLUENE\") [0]", {});
-  expectTree("resid_zero", "[19] [39] RESID [98] [15] DERIV 0 (int)", {});
   expectTree("sim_beta_x_fit_deriv",
              "[19] DERIV [20] [21] [24] [22] P1 P2 SIM_BETA_X [37] [22] P1 P2 "
              "[21] [21] [22] DV1 DV2 [24] [22] P1 P3 SIM_BETA_X [37] [22] P1 P3",
@@ -335,10 +375,25 @@ TEST_F(PsvSpecvolcTest, ValuesAtGivenPoints) {
       {"DV2 held above DV1", "ZQ_Eqn112", {{"DV2", 1.0 + 1e-5}, {"DV1", 1.0}, {"V_E1", 3.0},
                                             {"V_E3", 3.5}},
        0.0, {1.0, 0.0, 0.0, -1.0, -1.0}},
-      {"resid_zero at RESID = DERIV = 0", "resid_zero", {{"RESID", 0.0}, {"DERIV", 0.0}}, 0.0,
-       {1.0, -1.0}},
+      // Block 99's row, its entries those of both bounds' branches
+      // (SIM_BETA_X) and the root's (RESID, DERIV): the root's row with
+      // the outlet below P1, whatever the points; at or above P1 the
+      // exponent held at the bound the points' rises are past (share
+      // 1/300 below the largest exponent's 0.0164 at these pressures,
+      // 1/2 above the least's 0.415), the root's row where they are not.
+      {"resid_zero at RESID = DERIV = 0", "resid_zero",
+       With(inverse, {{"POUT", 1.0}, {"RESID", 0.0}, {"DERIV", 0.0}}), 0.0, {0.0, 0.0, 1.0, -1.0}},
       {"resid_zero: RESID negative, DERIV positive", "resid_zero",
-       {{"RESID", -0.5}, {"DERIV", 0.2}}, 0.5, {-1.0, 0.0}},
+       With(inverse, {{"POUT", 1.0}, {"RESID", -0.5}, {"DERIV", 0.2}}), 0.5, {0.0, 0.0, -1.0, 0.0}},
+      {"the outlet below P1: the root's row past the largest", "resid_zero",
+       With(inverse, {{"POUT", 1.0}, {"V_E2", 3.01}, {"RESID", -0.5}, {"DERIV", 0.2}}), 0.5,
+       {0.0, 0.0, -1.0, 0.0}},
+      {"the outlet above P1, past the largest", "resid_zero",
+       With(inverse, {{"POUT", 2.5}, {"V_E2", 3.01}, {"SIM_BETA_X", 4.0}}), -6.0, {0.0, 1.0, 0.0, 0.0}},
+      {"the outlet at P1, past the least", "resid_zero",
+       With(inverse, {{"POUT", 2.0}, {"V_E2", 4.5}, {"SIM_BETA_X", 4.0}}), 4.0 - 1e-5, {1.0, 0.0, 0.0, 0.0}},
+      {"the outlet above P1, 1/p points within the bounds", "resid_zero",
+       With(inverse, {{"POUT", 2.5}, {"RESID", -0.5}, {"DERIV", 0.2}}), 0.5, {0.0, 0.0, -1.0, 0.0}},
       {"P_T0 = P when no factor", "ZQ_Eqn92",
        {{"P_T0", 4.0}, {"P", 4.0}, {"L1FACTOR", 0.0}, {"L2FACTOR", 0.0}, {"VFACTOR", 0.0}}, 0.0,
        {1.0, -4.0, -4.0, -1.0, 4.0}},
@@ -379,7 +434,9 @@ TEST_F(PsvSpecvolcTest, ValuesAtGivenPoints) {
 // their exponent just above the bound and stand; a millionth above it,
 // and a volume concave in ln p (share 0.5, its exponent below 0), are
 // refused, with what to give instead where the answer converged and
-// without it at a failed solve's iterate.
+// without it at a failed solve's iterate, while the outlet lies below P1;
+// at or above it (POUT 2 and 2.5) the expansion stays above P1, no flux
+// reads the factors, and none is refused.
 TEST_F(PsvSpecvolcTest, PointsNoExponentAtItsBoundMeetsAreRefused) {
   build(FlashLayout("Vapor-Liquid", "No", "No"));
   prepare();
@@ -399,6 +456,12 @@ TEST_F(PsvSpecvolcTest, PointsNoExponentAtItsBoundMeetsAreRefused) {
     SCOPED_TRACE(c.what);
     load({{"P", 2.0}, {"P1", 2.0}, {"P2", 1.5}, {"P3", 1.0}, {"T1", 80.0}, {"VFE1", 0.99}, {"VFE3", 1.0},
           {"DV1", 3.0 * c.share}, {"DV2", 3.0}});
+    for (double unflashed : {2.0, 2.5}) {
+      load({{"POUT", unflashed}});
+      std::string why;
+      EXPECT_EQ(model().CheckAnswer(why, true), 0) << unflashed << ": " << why;
+    }
+    load({{"POUT", 1.0}});
     for (bool converged : {true, false}) {
       std::string why;
       EXPECT_EQ(model().CheckAnswer(why, converged) < 0, c.refused) << why;

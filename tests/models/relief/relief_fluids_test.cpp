@@ -162,6 +162,20 @@ double Orifice(const Fluid& f, double t, double drop, double beta) {
   return std::sqrt(2.0 * rho * drop * 1e5 / (1.0 - beta * beta));
 }
 
+// A liquid through the Diener method, unflashed down to the outlet: the
+// orifice's flux `orifice` (sqrt(2 rho dP), no approach factor) through
+// the valve's form resistance ZETA = (A0 / KV)^2 / C_DIENER at the area
+// ratio 1 the method's integration gives, G = orifice / sqrt(1 + ZETA),
+// the valve of 100 kmol/h and the block's C_DIENER 3.858e-10.  The
+// method's void fractions hold EPS = 1e-5 beside the liquid's, and the
+// outlet's liquid, throttled, stands a few hundredths of a kelvin warmer
+// than the throat's: within 1e-5 of it.
+double DienerLiquid(double orifice) {
+  const Valve v = ScaledTo(100.0);
+  const double zeta = (v.a0 / v.kv) * (v.a0 / v.kv) / 3.858e-10;
+  return orifice / std::sqrt(1.0 + zeta);
+}
+
 // The flashing and two-phase inlets: a tenth of light hydrocarbons at 20
 // bar vapour, a bubbling liquid of six at 40 bar, methanol and water at 3
 // and at 0.3 bar a fifth vapour, ammonia and water boiling, a liquid 0.5 K
@@ -598,8 +612,10 @@ class TraceInWater {
 
 // The trace's rows: every method the block offers under "Vapor-Liquid"
 // and "Vapor-Liquid-Liquid", toluene at 1e-6, 1e-4 and 2e-4 in water, at
-// 3 bar and 25, 40 and 80 C, where the liquid boils below the product's 1
-// bar and nothing flashes, and at 5 bar and 140 C, where the water boils
+// 3 bar and 25, 40, 60 and 80 C (and 1e-4 at 95 C), where the liquid
+// boils below the product's 1 bar and nothing flashes, 1e-4 under two
+// liquids at 100 C, where it boils just above it (1.17 bar), and at 5 bar
+// and 140 C, where the water boils
 // at 3.6 bar (its trace of toluene, thousands of times more active in
 // water than Raoult's law has it, lifts the bubble pressure under two
 // liquids to 3.86 bar at 1e-4 and 4.11 at 2e-4); and toluene 2e-4 given
@@ -622,14 +638,17 @@ class TraceInWater {
 // flux of the inlet's omega, the critical ratio the root of the
 // Schmidt-Westphal method's critical function or Leung-Grolmes's closed
 // form.  The Diener
-// method, whose liquid passes its valve's form resistance, is held to the
-// same method under "Vapor-Liquid" where nothing flashes (the inlet and
-// the product one water-rich liquid of the same density under either
-// set).  Two liquids at 80 C with toluene 1e-4 are refused by the Simpson
-// and Diener methods' volume fit, naming the points: the trace flashing
+// method, whose liquid passes its valve's form resistance, gives the
+// liquid's law through it where nothing flashes (DienerLiquid), and is
+// held to the same method under "Vapor-Liquid" there (the inlet and the
+// product one water-rich liquid of the same density under either set).
+// Under two liquids with toluene 1e-4 at 60 to 100 C the trace flashing
 // off just below the bubble pressure makes the volume along the isentrope
 // rise ever more steeply, and no curve of an exponent up to 10 meets the
-// fit's three points.
+// Simpson and Diener methods' three points: up to 95 C the liquid reaches
+// the product unflashed, no flux reads the fit, and the fit holds its
+// exponent at 10; at 100 C the expansion flashes below 1.17 bar, and the
+// fit refuses it, naming the points.
 // Toluene given by difference as well, 1 - 0.9998 (a few doubles short of
 // 2e-4): the two liquids' own three-phase pressure, the fit's first point,
 // lies a few doubles off that of 2e-4.
@@ -670,8 +689,13 @@ std::vector<TraceCase> TraceCases() {
   std::vector<TraceCase> cases;
   for (bool two : {false, true})
     for (double toluene : {1e-6, 1e-4, 2e-4})
-      for (const auto& [t, p] : {std::pair{25.0, 3.0}, std::pair{40.0, 3.0}, std::pair{80.0, 3.0}, std::pair{140.0, 5.0}})
+      for (const auto& [t, p] : {std::pair{25.0, 3.0}, std::pair{40.0, 3.0}, std::pair{60.0, 3.0}, std::pair{80.0, 3.0},
+                                 std::pair{140.0, 5.0}})
         cases.push_back({toluene, t, p, two});
+  // Toluene 1e-4 near the product's boiling point: at 95 C under either
+  // set, and at 100 C under two liquids.
+  for (bool two : {false, true}) cases.push_back({1e-4, 95.0, 3.0, two});
+  cases.push_back({1e-4, 100.0, 3.0, true});
   for (double t : {25.0, 40.0, 50.0}) cases.push_back({2e-4, t, 3.0, true, true});
   return cases;
 }
@@ -716,6 +740,7 @@ std::vector<Row> TraceRows() {
             }
             if (pb <= pOut) {
               if (method == kDiener.name) {
+                near(DienerLiquid(orifice), 1e-5, "the liquid through the valve's form resistance");
                 TraceCase vl = c;
                 vl.twoLiquids = false;
                 if (!c.twoLiquids) return;  // the twin itself
@@ -763,7 +788,7 @@ std::vector<Row> TraceRows() {
 }
 // The rows the fit refuses (above).
 bool TraceRefusedByTheFit(const Row& r) {
-  return r.name.find("1em4_80C_3bar_two_liquids") != std::string::npos &&
+  return r.name.find("1em4_100C_3bar_two_liquids") != std::string::npos &&
          (r.name.rfind(kSimpson.tag, 0) == 0 || r.name.rfind(kDiener.tag, 0) == 0);
 }
 
@@ -781,6 +806,83 @@ TEST_P(ReliefWaterTrace, SolvesFromTheDefaultsToTheMethodsFluxOrIsRefusedByName)
     EXPECT_NE(solved.message.find(said), std::string::npos) << said << " in: " << solved.message;
 }
 INSTANTIATE_TEST_SUITE_P(Block, ReliefWaterTrace, ::testing::ValuesIn(TraceRows()), input_list::NameOf);
+
+// The Diener method at a constant area ratio (CONSTANTSIGMA "Yes", the
+// ratio 0.3, no form resistance) recovers pressure from its throat to the
+// outlet: the throat of the trace's liquid (toluene 1e-4 under two liquids
+// at 60, 90 and 95 C into 1 bar) stands below the bubble pressure though
+// the product lies above it, and the throat's flux integrates a volume
+// that no curve of an exponent up to 10 meets.  Refused by name at the
+// converged answer, the fit held at its bound.
+TEST(ReliefWaterTraceThroat, BelowTheBubblePressureIsRefusedByName) {
+  for (double t : {60.0, 90.0, 95.0}) {
+    SCOPED_TRACE(t);
+    Row row = TraceRow(kDiener, {1e-4, t, 3.0, true});
+    row.options.push_back({"CONSTANTSIGMA", KRValue("Yes")});
+    input_list::Sheet s(row);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, row));
+    ASSERT_TRUE(s.square()) << s.error;
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_LT(ValueAt(s.fs, "FDIENER(1).PA"), ValueAt(s.fs, "FDIENER(1).PSAT"));
+    for (const char* said : {"the solve converged to a state that cannot be", "M.FDIENER(1): the throat at PA = ",
+                             "lies below the flashing pressure PSAT = ", "(FIT_SPECVOL's SIM_BETA held at 10)",
+                             "FLOW_CALC \"Ideal HEM (DIERS)\""})
+      EXPECT_NE(r.message.find(said), std::string::npos) << said << " in: " << r.message;
+  }
+}
+
+// Other liquids with a trace that flashes off just below the bubble
+// pressure, relieved into a product above it through the Simpson and
+// Diener methods: n-butane with hydrogen 1e-4 at 20 C from 10 into 3 bar
+// (bubbling at 2.17 bar), water with a fifth of methanol and methane 1e-4
+// at 60 C from 5 into 2 bar (0.39 bar), and with n-butane 1e-4 in place
+// of the methane under two liquids into 1.5 bar (0.42 bar).  No curve of
+// an exponent up to 10 meets the fit's points 0.05 and 0.1 bar below the
+// bubble pressure; the liquid reaches the product unflashed, so the fit
+// holds its exponent at 10 and the flux is the liquid's: the orifice's
+// sqrt(2 rho dP) through the Simpson HEM, through the valve's form
+// resistance by Diener.
+struct UnflashedCase {
+  Fluid fluid;
+  double t, pOut;
+  const char* phases;
+};
+std::vector<Row> UnflashedRows() {
+  const std::vector<UnflashedCase> cases = {
+      {{"n_butane_hydrogen_1em4_10bar", {"N-BUTANE", "HYDROGEN"}, {1.0 - 1e-4, 1e-4}, 10.0, 0.0}, 20.0, 3.0,
+       "Vapor-Liquid"},
+      {{"water_methanol_methane_1em4_5bar", {"WATER", "METHANOL", "METHANE"}, {0.8 - 1e-4, 0.2, 1e-4}, 5.0, 0.0},
+       60.0, 2.0, "Vapor-Liquid"},
+      {{"water_methanol_n_butane_1em4_5bar", {"WATER", "METHANOL", "N-BUTANE"}, {0.8 - 1e-4, 0.2, 1e-4}, 5.0, 0.0},
+       60.0, 1.5, "Vapor-Liquid-Liquid"}};
+  std::vector<Row> rows;
+  for (const UnflashedCase& c : cases)
+    for (const Method& m : {kSimpson, kDiener}) {
+      Row row = BlockRow(c.fluid.name + "_into_" + std::to_string(static_cast<int>(10 * c.pOut)) + "_tenths_bar", m,
+                         {c.fluid, {c.t}, c.pOut, 100.0, c.phases});
+      const bool diener = std::string(m.name) == kDiener.name;
+      row.answer = [c, diener](zek::Flowsheet& fs) {
+        EXPECT_NEAR(ValueAt(fs, "VF"), 0.0, 1e-9) << "the inlet subcooled";
+        const std::string fit = diener ? "FDIENER(1).FIT_SPECVOL." : "FHEMS(1).FIT_SPECVOL.";
+        EXPECT_LT(ValueAt(fs, fit + "P1"), c.pOut) << "the bubble pressure below the product's";
+        EXPECT_EQ(ValueAt(fs, fit + "SIM_BETA"), 10.0) << "the exponent held at its bound";
+        const double orifice = Orifice(c.fluid, c.t, c.fluid.p - c.pOut, 0.0), g = ValueAt(fs, "FLUXABS");
+        if (diener) {
+          EXPECT_NEAR(g, DienerLiquid(orifice), 1e-5 * g) << "the liquid through the valve's form resistance";
+        } else {
+          EXPECT_NEAR(g, orifice, 1e-6 * g) << "the liquid unflashed down to the exit";
+        }
+      };
+      rows.push_back(row);
+    }
+  return rows;
+}
+class ReliefUnflashedTrace : public ::testing::TestWithParam<Row> {};
+TEST_P(ReliefUnflashedTrace, SolvesFromTheDefaultsToTheLiquidsFlux) {
+  holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Block, ReliefUnflashedTrace, ::testing::ValuesIn(UnflashedRows()), input_list::NameOf);
 
 // The feed cut, 0 and 1e-9 kmol/h, through a valve sized for 100: no
 // statement ties the flow to the flux, so each method gives the flux of
