@@ -297,6 +297,70 @@ std::string ZQ_STRIPPER::StrippedUnfed(const std::string& holder) {
          "stripping vapour with it, or cut the feed in a run";
 }
 
+// The largest weeping onset COF_WEEP_PT (FV_IN_NORM + EPS) over the
+// section's trays that weep (their liquid passed on over a weir, one pass
+// or panels), and the tray it is on (`tray`); 0 where none weeps.
+double ZQ_STRIPPER::WeepingOnset(std::string& tray) {
+  double onset = 0.0;
+  for (int k : each(STAGES)) {
+    ZQ_STAGEZOR& st = STAGE(k);
+    if (!st.NotLastStage() || vandor::dsl::is(st.TOTALLIQDRAW, "Yes") || st.NHYPASS.v() >= 5) continue;
+    const double own = st.COF_WEEP_PT.v() * (st.FV_IN_NORM.v() + (*EPS).v());
+    if (own > onset) {
+      onset = own;
+      tray = "STAGE(" + std::to_string(k) + ")";
+    }
+  }
+  return onset;
+}
+
+// Whether nothing but what rises from below brings vapour to the trays:
+// each stage's duty given at 0 under "Constant duty", no heat through
+// IN_RHS or a stage's heat port, no heat lost to the environment.  (A
+// feed on IN_SF enters the top stage, whose vapour leaves as the
+// overhead.)
+bool ZQ_STRIPPER::TraysUnheated(vandor::Starter& s) {
+  if (IN_RHS.IsConnected()) return false;
+  for (int k : each(STAGES)) {
+    ZQ_STAGEZOR& st = STAGE(k);
+    if (!vandor::dsl::is(st.HEATOPT, "Constant duty") || !s.known(st.QR) || st.QR.v() != 0.0 ||
+        vandor::dsl::is(st.ENVHTTRANS, "Yes") || st.IN_HS.IsConnected())
+      return false;
+  }
+  return true;
+}
+
+// Said after a failed solve where the vapour that rises through the trays
+// (`rising`, at most `vapour` kmol/h) is none, or no more than their
+// weeping onset, beside the section's flows of `flows` kmol/h; `instead`
+// names what brings vapour up.  Under the onset a tray's weeping ratio
+// RATIO_FV_INX is the vapour over the onset flow, and the vapour a
+// difference of the section's flows, so that the ratio carries their
+// rounding by the flows over the onset (at the type's FV_IN_NORM of 0,
+// 1e-6 kmol/h, and 100 kmol/h through the section, 1e8 times): Newton's
+// step test on it is not met, though the residuals are.  With no vapour at all each tray's orifice stands besides at its
+// clip, its drop P_DIFFVP at 0, where the pressure below is tied to the
+// rest only through the vapour the orifice passes, C0 (F + EPS) F =
+// P_DIFFVP RHOVIN, at RHOVIN / (C0 EPS) kmol/h a bar.
+std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& rising, const std::string& instead,
+                                             double flows) {
+  std::string tray;
+  const double onset = WeepingOnset(tray);
+  if (!(flows > 0.0) || !(vapour <= onset)) return std::string();
+  const std::string weeping = "each tray's weeping ratio RATIO_FV_INX, the vapour through it over its weeping onset "
+                              "COF_WEEP_PT (FV_IN_NORM + EPS) = " + zek::ShownNumber(onset) + " kmol/h on " + tray +
+                              ", carries the rounding of the section's flows of " + zek::ShownNumber(flows) +
+                              " kmol/h by their ratio to that onset, past the solve's step tolerance";
+  const std::string normal = "the trays' normal vapour flow FV_IN_NORM";
+  if (vapour <= 0.0)
+    return PathName() + ": no vapour rises through the trays, " + rising + ": each tray's orifice stands at its "
+           "clip, its drop P_DIFFVP at 0, where the pressure below it is tied to the rest only through the vapour "
+           "the orifice passes (C0 (F + EPS) F = P_DIFFVP RHOVIN), and " + weeping + "; give " + instead +
+           " past the onset";
+  return PathName() + ": the vapour that rises through the trays, " + rising + ", is no more than their weeping "
+         "onset: " + weeping + "; give " + normal + ", or " + instead + " past the onset";
+}
+
 // The section's stages hold one another's inlets: the liquid from above
 // and the vapour from below close a loop that no stage starts alone (each
 // starts its flash at what enters only once all of it is known), and the
@@ -333,6 +397,7 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   vandor::Entering feed;
   feed.connections(s, ComponentList, IN_SF);
   const bool unfed = feed.complete && !feed.any();
+  const bool fed = feed.complete && feed.any();
   if (!WithReboiler()) {
     // Nothing entering, the steam cut with the feed: the bottom stage
     // holds at its LEVEL whatever it held.
@@ -347,6 +412,10 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
                                bottom));
     else if (unfed && stripped && vandor::GivenValue(STAGE(n).LEVEL))
       s.noAnswer(StrippedUnfed(bottom));
+    else if (fed && s.known(IN_STEAM.F) && TraysUnheated(s))
+      s.noAnswer(VapourUnderTheOnset(IN_STEAM.F.v(),
+                                     "the stripping vapour IN_STEAM.F = " + zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h",
+                                     "a stripping vapour", feed.total + IN_STEAM.F.v()));
     else
       s.noAnswer(std::string());
     for (int k = 1; k < n; ++k) {
@@ -362,7 +431,6 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   }
   ZQ_REBOILERZOR& r = REBOILER(1);
   if (r.IsSentinel()) return;
-  const bool fed = feed.complete && feed.any();
   // A duty past the one that boils the whole feed leaves no steady state:
   // said after a failed solve, and no state to go round to below.  With
   // no feed at all the section's balances hold no duty but 0, and at 0
@@ -378,6 +446,8 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
                "it without end); give a feed, or QREBR 0");
   else if (unfed && givenDuty)
     s.noAnswer(NothingEnters("the reboiler's duty QREBR 0", "the reboiler REBOILER(1)"));
+  else if (fed && givenDuty && QREBR.v() == 0.0 && TraysUnheated(s))
+    s.noAnswer(VapourUnderTheOnset(0.0, "the reboiler's duty QREBR 0", "a duty QREBR that boils", feed.total));
   else
     s.noAnswer(!pastDry ? std::string()
                         : PathName() + ": the reboiler boils the bottoms dry: its duty QREBR = " +
