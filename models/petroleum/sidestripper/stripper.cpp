@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,18 +245,14 @@ void ZQ_STRIPPER::assignments(A& a) {
   vandor::EachConnectionNotNegative(true, OUT_RELIEF);
 }
 
-// The duty that boils the whole feed up to the overhead, where the
-// section's balances give it in closed form: the bottoms at 0, every
-// component of the feed leaves in the top stage's vapour, which stands in
-// equilibrium with that stage's liquid, so at the feed's dew point at the
-// stage's P (`dew`, C), and the heat balance over the section is
-// QREBR = F (HV(dew, z) - H) less the stages' duties.  That holds with the
-// duty given ("Constant duty", no heat through IN_RHS), each stage and the
-// reboiler at equilibrium (one liquid, no thermal efficiency, no Murphree
-// efficiency) and losing no heat to the environment, each stage's duty
-// given; NaN otherwise, or where the package has no dew point.
 namespace {
-double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& dew) {
+// Whether the section's heat balance closes over the feed alone: the
+// reboiler's duty given ("Constant duty", no heat through IN_RHS), each
+// stage and the reboiler at equilibrium (one liquid, no thermal
+// efficiency, no Murphree efficiency) and losing no heat to the
+// environment, each stage's duty given (their sum in `duties`), the top
+// stage's P known.
+bool HeatBalanceCloses(ZQ_STRIPPER& m, vandor::Starter& s, double& duties) {
   using vandor::dsl::is;
   ZQ_REBOILERZOR& r = m.REBOILER(1);
   auto atEquilibrium = [](auto& stage) {
@@ -264,15 +261,53 @@ double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed,
   };
   if (m.HeatOption() != ZQ_STRIPPER::kConstantDuty || m.IN_RHS.IsConnected() || !s.known(m.QREBR) ||
       !atEquilibrium(r) || !s.known(m.STAGE(1).P))
-    return NAN;
-  double duties = 0.0;
+    return false;
+  duties = 0.0;
   for (int k : each(m.STAGES)) {
     ZQ_STAGEZOR& st = m.STAGE(k);
-    if (!atEquilibrium(st) || !is(st.HEATOPT, "Constant duty") || !s.known(st.QR)) return NAN;
+    if (!atEquilibrium(st) || !is(st.HEATOPT, "Constant duty") || !s.known(st.QR)) return false;
     duties += st.QR.v();
   }
+  return true;
+}
+
+// The duty that boils the whole feed up to the overhead, where the
+// section's balances give it in closed form (HeatBalanceCloses): the
+// bottoms at 0, every component of the feed leaves in the top stage's
+// vapour, which stands in equilibrium with that stage's liquid, so at the
+// feed's dew point at the stage's P (`dew`, C), and the heat balance over
+// the section is QREBR = F (HV(dew, z) - H) less the stages' duties.  NaN
+// otherwise, or where the package has no dew point.
+double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& dew) {
+  double duties = 0.0;
+  if (!HeatBalanceCloses(m, s, duties)) return NAN;
   return feed.total * vandor::VapourAtDewPoint(m.ComponentList, feed.composition(), m.STAGE(1).P.v(), dew) -
          feed.enthalpy - duties;
+}
+
+// The least duty of a steady state, in the same closed form: the reboiler
+// holds its vapour beside its liquid, so its bottoms leave at their bubble
+// point at its pressure, and the section's outflows hold at least the
+// enthalpy of the whole feed at its bubble point (`bubble`, C) at the top
+// stage's P, no more than the reboiler's (what boils up takes its latent
+// heat, and what is left below boils the higher):
+// QREBR = F HL(bubble, z) - H less the stages' duties.  Short of it a feed
+// that enters cold keeps the section below its bubble point, and no
+// vapour stands above the reboiler's liquid.  NaN as DryDuty.  The
+// bubble point is the package's search, to within its bracket of
+// kTemperatureBracket: `doubt` is the heat that bracket holds of the feed
+// (a feed given at its bubble point is short of it by no more); `hl` the
+// feed's molar enthalpy there.
+double BubbleDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& bubble, double& doubt,
+                  double& hl) {
+  double duties = 0.0;
+  if (!HeatBalanceCloses(m, s, duties)) return NAN;
+  const std::vector<double> z = feed.composition();
+  hl = vandor::LiquidAtBubblePoint(m.ComponentList, z, m.STAGE(1).P.v(), bubble);
+  const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(m.ComponentList, z.size());
+  if (!package || !std::isfinite(bubble)) return NAN;
+  doubt = feed.total * std::fabs(package->LiquidEnthalpy(bubble + ferrant::kTemperatureBracket, z).v - hl);
+  return feed.total * hl - feed.enthalpy - duties;
 }
 }  // namespace
 
@@ -385,7 +420,16 @@ std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& r
 // Where the reboiler boils nothing on trial (no duty, or one short of the
 // liquid's bubble point) no vapour rises: the stages start from none, as
 // they then stand, and not from the type's 10 kmol/h, from which a kettle
-// at no duty under n-butane with n-hexane at 3 bar did not solve.
+// at no duty under n-butane with n-hexane at 3 bar did not solve.  A feed
+// that enters below its bubble point is warmed to it on the top stage by
+// what rises and condenses there, and goes down at it: the reboiler's
+// trial takes it at its bubble point, and the section goes round until
+// the boil-up settles.  Fed at -20 C it boiled on trial no more than the
+// duty left over the feed's sensible heat, the top stage started
+// subcooled with the overhead at its bound 0, and propane with n-pentane
+// at 10 bar did not solve just past the duty that brings the feed to its
+// bubble point.  Short of that duty (BubbleDuty) the section has no
+// steady state, and the start says so for a failed solve's message.
 void ZQ_STRIPPER::starts(vandor::Starter& s) {
   s.follow();
   const int n = N();
@@ -438,6 +482,14 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   double dew = NAN;
   const double dry = fed ? DryDuty(*this, s, feed, dew) : NAN;
   const bool pastDry = std::isfinite(dry) && QREBR.v() > dry;
+  double bubble = NAN, doubt = 0.0, hlBubble = NAN;
+  const double least = fed ? BubbleDuty(*this, s, feed, bubble, doubt, hlBubble) : NAN;
+  const bool shortOfBubble = std::isfinite(least) && QREBR.v() < least - doubt;
+  // Fed below its bubble point (`cold`): the top stage warms the feed to
+  // it by condensing what rises, and the liquid the stages send down
+  // stands at their bubble point, so the reboiler boils near all its duty
+  // over its latent heat, the feed's sensible heat carried round.
+  const bool cold = std::isfinite(least) && feed.total * hlBubble - feed.enthalpy > doubt;
   const bool givenDuty = HeatOption() == kConstantDuty && !IN_RHS.IsConnected() && s.known(QREBR);
   if (unfed && givenDuty && QREBR.v() != 0.0)
     s.noAnswer(PathName() + ": the reboiler's duty QREBR = " + zek::ShownNumber(QREBR.v()) +
@@ -446,6 +498,14 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
                "it without end); give a feed, or QREBR 0");
   else if (unfed && givenDuty)
     s.noAnswer(NothingEnters("the reboiler's duty QREBR 0", "the reboiler REBOILER(1)"));
+  else if (shortOfBubble)
+    s.noAnswer(PathName() + ": the section stays below its bubble point: the reboiler's duty QREBR = " +
+               zek::ShownNumber(QREBR.v()) + " GJ/h falls short of the " + zek::ShownNumber(least) +
+               " GJ/h that bring the whole feed of " + zek::ShownNumber(feed.total) + " kmol/h, entering at " +
+               zek::ShownNumber(feed.enthalpy) + " GJ/h, to its bubble point of " + zek::ShownNumber(bubble) +
+               " C at the top stage's P = " + zek::ShownNumber(STAGE(1).P.v()) +
+               " bar, and below it no vapour stands above the reboiler's liquid at its LEVEL.  Give a duty above " +
+               zek::ShownNumber(least) + " GJ/h, or the feed warmer");
   else if (fed && givenDuty && QREBR.v() == 0.0 && TraysUnheated(s))
     s.noAnswer(VapourUnderTheOnset(0.0, "the reboiler's duty QREBR 0", "a duty QREBR that boils", feed.total));
   else
@@ -513,7 +573,7 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   // on trial (the stages from the boil-up, the reboiler alone from the
   // liquid they send down) until the boil-up settles.
   zek::BeginStartTrial();
-  Boilup b = boilupOf(feed.total, feed.molarEnthalpy(), feed.composition());
+  Boilup b = boilupOf(feed.total, cold ? hlBubble : feed.molarEnthalpy(), feed.composition());
   for (int round = 1; b.boiled && !pastDry && round <= kBoilupRounds; ++round) {
     zek::NextStartTrial();
     rising(b);
@@ -527,7 +587,7 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
     const double f = r.IN_LIQ.F.v(), h = r.IN_LIQ.H.v();
     zek::NextStartTrial();
     const Boilup next = boilupOf(f, h, x);
-    if (!next.boiled || (round == 1 && !next.dry)) break;
+    if (!next.boiled || (round == 1 && !next.dry && !cold)) break;
     const bool settled = std::fabs(next.v - b.v) <= kBoilupSettled * std::max(1.0, b.v);
     b = next;
     if (settled) break;
