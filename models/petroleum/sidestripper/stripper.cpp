@@ -423,12 +423,15 @@ std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& r
 // at no duty under n-butane with n-hexane at 3 bar did not solve.  A feed
 // that enters below its bubble point is warmed to it on the top stage by
 // what rises and condenses there, and goes down at it: the reboiler's
-// trial takes it at its bubble point, and the section goes round until
-// the boil-up settles.  Fed at -20 C it boiled on trial no more than the
+// trial takes it at its bubble point, so that it boils near all its duty
+// over its latent heat.  Fed at -20 C it boiled on trial no more than the
 // duty left over the feed's sensible heat, the top stage started
-// subcooled with the overhead at its bound 0, and propane with n-pentane
-// at 10 bar did not solve just past the duty that brings the feed to its
-// bubble point.  Short of that duty (BubbleDuty) the section has no
+// subcooled with the overhead at its bound 0, propane with n-pentane at
+// 10 bar did not solve just past the duty that brings the feed to its
+// bubble point, and the rows that did took 5 to 12 iterations, 3 to 5
+// now.  (Going round on trial besides, as near dry below, cost the side
+// stripper's plant, fed a tray's liquid a little below its bubble point
+// at the section's top, an iteration.)  Short of that duty (BubbleDuty) the section has no
 // steady state, and the start says so for a failed solve's message.
 void ZQ_STRIPPER::starts(vandor::Starter& s) {
   s.follow();
@@ -485,10 +488,10 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   double bubble = NAN, doubt = 0.0, hlBubble = NAN;
   const double least = fed ? BubbleDuty(*this, s, feed, bubble, doubt, hlBubble) : NAN;
   const bool shortOfBubble = std::isfinite(least) && QREBR.v() < least - doubt;
-  // Fed below its bubble point (`cold`): the top stage warms the feed to
-  // it by condensing what rises, and the liquid the stages send down
-  // stands at their bubble point, so the reboiler boils near all its duty
-  // over its latent heat, the feed's sensible heat carried round.
+  // Fed below its bubble point (`cold`, by more than the bubble point's
+  // doubt): the top stage warms the feed to it by condensing what rises,
+  // and the liquid the stages send down stands at their bubble point, so
+  // the reboiler boils near all its duty over its latent heat.
   const bool cold = std::isfinite(least) && feed.total * hlBubble - feed.enthalpy > doubt;
   const bool givenDuty = HeatOption() == kConstantDuty && !IN_RHS.IsConnected() && s.known(QREBR);
   if (unfed && givenDuty && QREBR.v() != 0.0)
@@ -587,7 +590,7 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
     const double f = r.IN_LIQ.F.v(), h = r.IN_LIQ.H.v();
     zek::NextStartTrial();
     const Boilup next = boilupOf(f, h, x);
-    if (!next.boiled || (round == 1 && !next.dry && !cold)) break;
+    if (!next.boiled || (round == 1 && !next.dry)) break;
     const bool settled = std::fabs(next.v - b.v) <= kBoilupSettled * std::max(1.0, b.v);
     b = next;
     if (settled) break;
