@@ -2,9 +2,10 @@
 // fixed duty, a saturated benzene-toluene liquid fed to the top stage.
 // Then the section as a user gives it (the README's list, from the
 // defaults): a kettle at 30 bar under propane, n-butane and n-pentane at
-// duties below, near and past the one that boils the whole feed, and three
+// duties below, near and past the one that boils the whole feed, three
 // stages at 10 bar under n-butane, n-pentane and n-hexane stripped by a
-// vapour.
+// vapour, and the kettle fed cold, short of the duty that brings the feed
+// to its bubble point, past it and past dry.
 #include <gtest/gtest.h>
 
 #include <cmath>

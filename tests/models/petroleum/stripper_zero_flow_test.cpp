@@ -17,9 +17,12 @@
 //  - a duty past the one that boils a trickle of feed dry;
 //  - the feed cut while the stripping vapour goes on, the bottom stage
 //    at a given LEVEL: the vapour takes up the liquid held there and no
-//    liquid enters to replace it.
-// The rows that do neither are listed below the table, disabled, with
-// what they show.
+//    liquid enters to replace it;
+//  - no vapour through the trays, or less than their weeping onset,
+//    beside a feed: named with the onset and what to give instead, and
+//    the rows given that solve.
+// The row that does neither is listed below the tables, disabled, with
+// what it shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
