@@ -287,11 +287,12 @@ double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed,
 
 // The least duty of a steady state, in the same closed form: the reboiler
 // holds its vapour beside its liquid, so its bottoms leave at their bubble
-// point at its pressure, and the section's outflows hold at least the
-// enthalpy of the whole feed at its bubble point (`bubble`, C) at the top
-// stage's P, no more than the reboiler's (what boils up takes its latent
-// heat, and what is left below boils the higher):
-// QREBR = F HL(bubble, z) - H less the stages' duties.  Short of it a feed
+// point at its pressure, no lower than the top stage's, and the least the
+// section's outflows hold is the whole feed leaving so, at its bubble
+// point (`bubble`, C) at the top stage's P (what boils up to the overhead
+// takes its latent heat with it, and the heavier bottoms it leaves boil
+// the hotter): QREBR = F HL(bubble, z) - H less the stages' duties.
+// Short of it a feed
 // that enters cold keeps the section below its bubble point, and no
 // vapour stands above the reboiler's liquid.  NaN as DryDuty.  The
 // bubble point is the package's search, to within its bracket of
@@ -373,10 +374,11 @@ bool ZQ_STRIPPER::TraysUnheated(vandor::Starter& s) {
 // difference of the section's flows, so that the ratio carries their
 // rounding by the flows over the onset (at the type's FV_IN_NORM of 0,
 // 1e-6 kmol/h, and 100 kmol/h through the section, 1e8 times): Newton's
-// step test on it is not met, though the residuals are.  With no vapour at all each tray's orifice stands besides at its
-// clip, its drop P_DIFFVP at 0, where the pressure below is tied to the
-// rest only through the vapour the orifice passes, C0 (F + EPS) F =
-// P_DIFFVP RHOVIN, at RHOVIN / (C0 EPS) kmol/h a bar.
+// step test on it is not met, though the residuals are.  With no vapour
+// at all each tray's orifice stands besides at its clip, its drop
+// P_DIFFVP at 0, where the pressure below is tied to the rest only
+// through the vapour the orifice passes, C0 (F + EPS) F = P_DIFFVP
+// RHOVIN, at RHOVIN / (C0 EPS) kmol/h a bar.
 std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& rising, const std::string& instead,
                                              double flows) {
   std::string tray;
@@ -385,7 +387,7 @@ std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& r
   const std::string weeping = "each tray's weeping ratio RATIO_FV_INX, the vapour through it over its weeping onset "
                               "COF_WEEP_PT (FV_IN_NORM + EPS) = " + zek::ShownNumber(onset) + " kmol/h on " + tray +
                               ", carries the rounding of the section's flows of " + zek::ShownNumber(flows) +
-                              " kmol/h by their ratio to that onset, past the solve's step tolerance";
+                              " kmol/h " + zek::ShownNumber(flows / onset) + " times over";
   const std::string normal = "the trays' normal vapour flow FV_IN_NORM";
   if (vapour <= 0.0)
     return PathName() + ": no vapour rises through the trays, " + rising + ": each tray's orifice stands at its "
@@ -431,8 +433,9 @@ std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& r
 // bubble point, and the rows that did took 5 to 12 iterations, 3 to 5
 // now.  (Going round on trial besides, as near dry below, cost the side
 // stripper's plant, fed a tray's liquid a little below its bubble point
-// at the section's top, an iteration.)  Short of that duty (BubbleDuty) the section has no
-// steady state, and the start says so for a failed solve's message.
+// at the section's top, an iteration.)  Short of that duty (BubbleDuty)
+// the section has no steady state, and the start says so for a failed
+// solve's message.
 void ZQ_STRIPPER::starts(vandor::Starter& s) {
   s.follow();
   const int n = N();
@@ -460,9 +463,9 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
     else if (unfed && stripped && vandor::GivenValue(STAGE(n).LEVEL))
       s.noAnswer(StrippedUnfed(bottom));
     else if (fed && s.known(IN_STEAM.F) && TraysUnheated(s))
-      s.noAnswer(VapourUnderTheOnset(IN_STEAM.F.v(),
-                                     "the stripping vapour IN_STEAM.F = " + zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h",
-                                     "a stripping vapour", feed.total + IN_STEAM.F.v()));
+      s.noAnswer(VapourUnderTheOnset(
+          IN_STEAM.F.v(), "the stripping vapour IN_STEAM.F = " + zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h",
+          "a stripping vapour", feed.total + IN_STEAM.F.v()));
     else
       s.noAnswer(std::string());
     for (int k = 1; k < n; ++k) {

@@ -305,7 +305,8 @@ std::vector<Section> Sections() {
   // for n-butane with n-hexane, 0.33 for propane with n-pentane, 0.64 for
   // the light ends), just past that, and on to past dry.
   auto cold = [&](const Fluid* f, std::initializer_list<double> shares) {
-    const double least = DutyToTheBubblePoint(*f, kSectionFeed, -20.0), dry = DutyBoilingTheFeed(*f, kSectionFeed, -20.0);
+    const double least = DutyToTheBubblePoint(*f, kSectionFeed, -20.0);
+    const double dry = DutyBoilingTheFeed(*f, kSectionFeed, -20.0);
     for (double share : shares)
       rows.push_back({"kettle_" + f->name + "_fed_at_m20_C_" + std::to_string(static_cast<int>(share * 100 + 0.5)) +
                           "_percent" + (share > 1.0 ? "_past_dry" : share * dry < least ? "_short_of_bubble" : ""),

@@ -281,13 +281,14 @@ TEST(StripperStoppedRefused, StrippedWithTheFeedCut) {
 // No vapour rises through the trays (the stripping vapour cut beside the
 // feed, a kettle at no duty), or less than their weeping onset
 // COF_WEEP_PT (FV_IN_NORM + EPS), 1e-6 kmol/h at the type's FV_IN_NORM of
-// 0: each tray's weeping ratio RATIO_FV_INX is the vapour over that onset,
-// and the vapour, a difference of the section's flows of 100 kmol/h,
-// carries their rounding into it 1e8 times over, so that Newton's step
-// test on it is not met though the residuals are (and with no vapour at
-// all the orifice's drop stands at its clip at 0, the pressure below tied
-// to the rest only through the vapour C0 (F + EPS) F = P_DIFFVP RHOVIN
-// passes).  Where such a row fails, its message says so after the
+// 0 (the type's COF_WEEP_PT of 0.1 and EPS of 1e-5): each tray's weeping
+// ratio RATIO_FV_INX is the vapour over that onset, and the vapour, a
+// difference of the section's flows of 100 kmol/h, carries their rounding
+// into it 1e8 times over, so that Newton's step test on it is not met
+// though the residuals are; with no vapour at all the orifice's drop
+// stands at its clip at 0 besides, the pressure below tied to the rest
+// only through the vapour C0 (F + EPS) F = P_DIFFVP RHOVIN passes (a
+// trickle of feed over the kettle at no duty ends singular there).  Where such a row fails, its message says so after the
 // host's, and what to give (the rows above solve given it).  Those that
 // solve (water's stripping vapour cut, a trickle of feed over the kettle
 // under n-butane with n-hexane, ammonia and water) are in the table above.
@@ -312,12 +313,13 @@ class StripperUnderTheOnset : public ::testing::TestWithParam<Unresolved> {};
 TEST_P(StripperUnderTheOnset, IsRefusedByName) {
   const Unresolved& u = GetParam();
   const Section& c = u.c;
-  const std::string flows = zek::ShownNumber(c.feed + (c.kettle ? 0.0 : c.steam));
+  const double total = c.feed + (c.kettle ? 0.0 : c.steam), onset = 0.1 * (0.0 + 1e-5);
+  const std::string flows = zek::ShownNumber(total) + " kmol/h " + zek::ShownNumber(total / onset) + " times over";
   const std::string rising = c.kettle ? "the reboiler's duty QREBR 0"
                                       : "the stripping vapour IN_STEAM.F = " + zek::ShownNumber(c.steam) + " kmol/h";
   const std::string weeping = "weeping ratio RATIO_FV_INX, the vapour through it over its weeping onset COF_WEEP_PT "
                               "(FV_IN_NORM + EPS) = 1e-06 kmol/h on STAGE(1), carries the rounding of the section's "
-                              "flows of " + flows + " kmol/h";
+                              "flows of " + flows;
   if (u.none)
     ExpectRefused(StripperRow(c), {"the start found no steady state to meet",
                                    "M: no vapour rises through the trays, " + rising,
@@ -341,7 +343,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, StripperUnderTheOnset, ::testing::ValuesIn(Unreso
 // rounding before it settles at none.
 // ============================================================================
 
-std::vector<Section> LeftRows() { return {{"kettle_no_duty_feed_100_c4_c6_3bar", kButaneHexane, true, 100.0, 0.0, 0.0}}; }
+std::vector<Section> LeftRows() {
+  return {{"kettle_no_duty_feed_100_c4_c6_3bar", kButaneHexane, true, 100.0, 0.0, 0.0}};
+}
 class StripperStoppedLeft : public ::testing::TestWithParam<Section> {};
 TEST_P(StripperStoppedLeft, DISABLED_SolvesOrIsRefusedByName) {
   const Section c = GetParam();
