@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,18 +245,14 @@ void ZQ_STRIPPER::assignments(A& a) {
   vandor::EachConnectionNotNegative(true, OUT_RELIEF);
 }
 
-// The duty that boils the whole feed up to the overhead, where the
-// section's balances give it in closed form: the bottoms at 0, every
-// component of the feed leaves in the top stage's vapour, which stands in
-// equilibrium with that stage's liquid, so at the feed's dew point at the
-// stage's P (`dew`, C), and the heat balance over the section is
-// QREBR = F (HV(dew, z) - H) less the stages' duties.  That holds with the
-// duty given ("Constant duty", no heat through IN_RHS), each stage and the
-// reboiler at equilibrium (one liquid, no thermal efficiency, no Murphree
-// efficiency) and losing no heat to the environment, each stage's duty
-// given; NaN otherwise, or where the package has no dew point.
 namespace {
-double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& dew) {
+// Whether the section's heat balance closes over the feed alone: the
+// reboiler's duty given ("Constant duty", no heat through IN_RHS), each
+// stage and the reboiler at equilibrium (one liquid, no thermal
+// efficiency, no Murphree efficiency) and losing no heat to the
+// environment, each stage's duty given (their sum in `duties`), the top
+// stage's P known.
+bool HeatBalanceCloses(ZQ_STRIPPER& m, vandor::Starter& s, double& duties) {
   using vandor::dsl::is;
   ZQ_REBOILERZOR& r = m.REBOILER(1);
   auto atEquilibrium = [](auto& stage) {
@@ -264,15 +261,54 @@ double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed,
   };
   if (m.HeatOption() != ZQ_STRIPPER::kConstantDuty || m.IN_RHS.IsConnected() || !s.known(m.QREBR) ||
       !atEquilibrium(r) || !s.known(m.STAGE(1).P))
-    return NAN;
-  double duties = 0.0;
+    return false;
+  duties = 0.0;
   for (int k : each(m.STAGES)) {
     ZQ_STAGEZOR& st = m.STAGE(k);
-    if (!atEquilibrium(st) || !is(st.HEATOPT, "Constant duty") || !s.known(st.QR)) return NAN;
+    if (!atEquilibrium(st) || !is(st.HEATOPT, "Constant duty") || !s.known(st.QR)) return false;
     duties += st.QR.v();
   }
+  return true;
+}
+
+// The duty that boils the whole feed up to the overhead, where the
+// section's balances give it in closed form (HeatBalanceCloses): the
+// bottoms at 0, every component of the feed leaves in the top stage's
+// vapour, which stands in equilibrium with that stage's liquid, so at the
+// feed's dew point at the stage's P (`dew`, C), and the heat balance over
+// the section is QREBR = F (HV(dew, z) - H) less the stages' duties.  NaN
+// otherwise, or where the package has no dew point.
+double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& dew) {
+  double duties = 0.0;
+  if (!HeatBalanceCloses(m, s, duties)) return NAN;
   return feed.total * vandor::VapourAtDewPoint(m.ComponentList, feed.composition(), m.STAGE(1).P.v(), dew) -
          feed.enthalpy - duties;
+}
+
+// The least duty of a steady state, in the same closed form: the reboiler
+// holds its vapour beside its liquid, so its bottoms leave at their bubble
+// point at its pressure, no lower than the top stage's, and the least the
+// section's outflows hold is the whole feed leaving so, at its bubble
+// point (`bubble`, C) at the top stage's P (what boils up to the overhead
+// takes its latent heat with it, and the heavier bottoms it leaves boil
+// the hotter): QREBR = F HL(bubble, z) - H less the stages' duties.
+// Short of it a feed
+// that enters cold keeps the section below its bubble point, and no
+// vapour stands above the reboiler's liquid.  NaN as DryDuty.  The
+// bubble point is the package's search, to within its bracket of
+// kTemperatureBracket: `doubt` is the heat that bracket holds of the feed
+// (a feed given at its bubble point is short of it by no more); `hl` the
+// feed's molar enthalpy there.
+double BubbleDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& bubble, double& doubt,
+                  double& hl) {
+  double duties = 0.0;
+  if (!HeatBalanceCloses(m, s, duties)) return NAN;
+  const std::vector<double> z = feed.composition();
+  hl = vandor::LiquidAtBubblePoint(m.ComponentList, z, m.STAGE(1).P.v(), bubble);
+  const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(m.ComponentList, z.size());
+  if (!package || !std::isfinite(bubble)) return NAN;
+  doubt = feed.total * std::fabs(package->LiquidEnthalpy(bubble + ferrant::kTemperatureBracket, z).v - hl);
+  return feed.total * hl - feed.enthalpy - duties;
 }
 }  // namespace
 
@@ -295,6 +331,71 @@ std::string ZQ_STRIPPER::StrippedUnfed(const std::string& holder) {
          zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h goes on: no liquid enters to replace what the vapour takes "
          "up of " + holder + " held at its LEVEL, so no steady state holds that LEVEL; give a feed, or cut the "
          "stripping vapour with it, or cut the feed in a run";
+}
+
+// The largest weeping onset COF_WEEP_PT (FV_IN_NORM + EPS) over the
+// section's trays that weep (their liquid passed on over a weir, one pass
+// or panels), and the tray it is on (`tray`); 0 where none weeps.
+double ZQ_STRIPPER::WeepingOnset(std::string& tray) {
+  double onset = 0.0;
+  for (int k : each(STAGES)) {
+    ZQ_STAGEZOR& st = STAGE(k);
+    if (!st.NotLastStage() || vandor::dsl::is(st.TOTALLIQDRAW, "Yes") || st.NHYPASS.v() >= 5) continue;
+    const double own = st.COF_WEEP_PT.v() * (st.FV_IN_NORM.v() + (*EPS).v());
+    if (own > onset) {
+      onset = own;
+      tray = "STAGE(" + std::to_string(k) + ")";
+    }
+  }
+  return onset;
+}
+
+// Whether nothing but what rises from below brings vapour to the trays:
+// each stage's duty given at 0 under "Constant duty", no heat through
+// IN_RHS or a stage's heat port, no heat lost to the environment.  (A
+// feed on IN_SF enters the top stage, whose vapour leaves as the
+// overhead.)
+bool ZQ_STRIPPER::TraysUnheated(vandor::Starter& s) {
+  if (IN_RHS.IsConnected()) return false;
+  for (int k : each(STAGES)) {
+    ZQ_STAGEZOR& st = STAGE(k);
+    if (!vandor::dsl::is(st.HEATOPT, "Constant duty") || !s.known(st.QR) || st.QR.v() != 0.0 ||
+        vandor::dsl::is(st.ENVHTTRANS, "Yes") || st.IN_HS.IsConnected())
+      return false;
+  }
+  return true;
+}
+
+// Said after a failed solve where the vapour that rises through the trays
+// (`rising`, at most `vapour` kmol/h) is none, or no more than their
+// weeping onset, beside the section's flows of `flows` kmol/h; `instead`
+// names what brings vapour up.  Under the onset a tray's weeping ratio
+// RATIO_FV_INX is the vapour over the onset flow, and the vapour a
+// difference of the section's flows, so that the ratio carries their
+// rounding by the flows over the onset (at the type's FV_IN_NORM of 0,
+// 1e-6 kmol/h, and 100 kmol/h through the section, 1e8 times): Newton's
+// step test on it is not met, though the residuals are.  With no vapour
+// at all each tray's orifice stands besides at its clip, its drop
+// P_DIFFVP at 0, where the pressure below is tied to the rest only
+// through the vapour the orifice passes, C0 (F + EPS) F = P_DIFFVP
+// RHOVIN, at RHOVIN / (C0 EPS) kmol/h a bar.
+std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& rising, const std::string& instead,
+                                             double flows) {
+  std::string tray;
+  const double onset = WeepingOnset(tray);
+  if (!(flows > 0.0) || !(vapour <= onset)) return std::string();
+  const std::string weeping = "each tray's weeping ratio RATIO_FV_INX, the vapour through it over its weeping onset "
+                              "COF_WEEP_PT (FV_IN_NORM + EPS) = " + zek::ShownNumber(onset) + " kmol/h on " + tray +
+                              ", carries the rounding of the section's flows of " + zek::ShownNumber(flows) +
+                              " kmol/h " + zek::ShownNumber(flows / onset) + " times over";
+  const std::string normal = "the trays' normal vapour flow FV_IN_NORM";
+  if (vapour <= 0.0)
+    return PathName() + ": no vapour rises through the trays, " + rising + ": each tray's orifice stands at its "
+           "clip, its drop P_DIFFVP at 0, where the pressure below it is tied to the rest only through the vapour "
+           "the orifice passes (C0 (F + EPS) F = P_DIFFVP RHOVIN), and " + weeping + "; give " + instead +
+           " past the onset";
+  return PathName() + ": the vapour that rises through the trays, " + rising + ", is no more than their weeping "
+         "onset: " + weeping + "; give " + normal + ", or " + instead + " past the onset";
 }
 
 // The section's stages hold one another's inlets: the liquid from above
@@ -321,7 +422,20 @@ std::string ZQ_STRIPPER::StrippedUnfed(const std::string& holder) {
 // Where the reboiler boils nothing on trial (no duty, or one short of the
 // liquid's bubble point) no vapour rises: the stages start from none, as
 // they then stand, and not from the type's 10 kmol/h, from which a kettle
-// at no duty under n-butane with n-hexane at 3 bar did not solve.
+// at no duty under n-butane with n-hexane at 3 bar did not solve.  A feed
+// that enters below its bubble point is warmed to it on the top stage by
+// what rises and condenses there, and goes down at it: the reboiler's
+// trial takes it at its bubble point, so that it boils near all its duty
+// over its latent heat.  Fed at -20 C it boiled on trial no more than the
+// duty left over the feed's sensible heat, the top stage started
+// subcooled with the overhead at its bound 0, propane with n-pentane at
+// 10 bar did not solve just past the duty that brings the feed to its
+// bubble point, and the rows that did took 5 to 12 iterations, 3 to 5
+// now.  (Going round on trial besides, as near dry below, cost the side
+// stripper's plant, fed a tray's liquid a little below its bubble point
+// at the section's top, an iteration.)  Short of that duty (BubbleDuty)
+// the section has no steady state, and the start says so for a failed
+// solve's message.
 void ZQ_STRIPPER::starts(vandor::Starter& s) {
   s.follow();
   const int n = N();
@@ -333,6 +447,7 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   vandor::Entering feed;
   feed.connections(s, ComponentList, IN_SF);
   const bool unfed = feed.complete && !feed.any();
+  const bool fed = feed.complete && feed.any();
   if (!WithReboiler()) {
     // Nothing entering, the steam cut with the feed: the bottom stage
     // holds at its LEVEL whatever it held.
@@ -347,6 +462,10 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
                                bottom));
     else if (unfed && stripped && vandor::GivenValue(STAGE(n).LEVEL))
       s.noAnswer(StrippedUnfed(bottom));
+    else if (fed && s.known(IN_STEAM.F) && TraysUnheated(s))
+      s.noAnswer(VapourUnderTheOnset(
+          IN_STEAM.F.v(), "the stripping vapour IN_STEAM.F = " + zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h",
+          "a stripping vapour", feed.total + IN_STEAM.F.v()));
     else
       s.noAnswer(std::string());
     for (int k = 1; k < n; ++k) {
@@ -362,7 +481,6 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   }
   ZQ_REBOILERZOR& r = REBOILER(1);
   if (r.IsSentinel()) return;
-  const bool fed = feed.complete && feed.any();
   // A duty past the one that boils the whole feed leaves no steady state:
   // said after a failed solve, and no state to go round to below.  With
   // no feed at all the section's balances hold no duty but 0, and at 0
@@ -370,6 +488,14 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   double dew = NAN;
   const double dry = fed ? DryDuty(*this, s, feed, dew) : NAN;
   const bool pastDry = std::isfinite(dry) && QREBR.v() > dry;
+  double bubble = NAN, doubt = 0.0, hlBubble = NAN;
+  const double least = fed ? BubbleDuty(*this, s, feed, bubble, doubt, hlBubble) : NAN;
+  const bool shortOfBubble = std::isfinite(least) && QREBR.v() < least - doubt;
+  // Fed below its bubble point (`cold`, by more than the bubble point's
+  // doubt): the top stage warms the feed to it by condensing what rises,
+  // and the liquid the stages send down stands at their bubble point, so
+  // the reboiler boils near all its duty over its latent heat.
+  const bool cold = std::isfinite(least) && feed.total * hlBubble - feed.enthalpy > doubt;
   const bool givenDuty = HeatOption() == kConstantDuty && !IN_RHS.IsConnected() && s.known(QREBR);
   if (unfed && givenDuty && QREBR.v() != 0.0)
     s.noAnswer(PathName() + ": the reboiler's duty QREBR = " + zek::ShownNumber(QREBR.v()) +
@@ -378,6 +504,16 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
                "it without end); give a feed, or QREBR 0");
   else if (unfed && givenDuty)
     s.noAnswer(NothingEnters("the reboiler's duty QREBR 0", "the reboiler REBOILER(1)"));
+  else if (shortOfBubble)
+    s.noAnswer(PathName() + ": the section stays below its bubble point: the reboiler's duty QREBR = " +
+               zek::ShownNumber(QREBR.v()) + " GJ/h falls short of the " + zek::ShownNumber(least) +
+               " GJ/h that bring the whole feed of " + zek::ShownNumber(feed.total) + " kmol/h, entering at " +
+               zek::ShownNumber(feed.enthalpy) + " GJ/h, to its bubble point of " + zek::ShownNumber(bubble) +
+               " C at the top stage's P = " + zek::ShownNumber(STAGE(1).P.v()) +
+               " bar, and below it no vapour stands above the reboiler's liquid at its LEVEL.  Give a duty above " +
+               zek::ShownNumber(least) + " GJ/h, or the feed warmer");
+  else if (fed && givenDuty && QREBR.v() == 0.0 && TraysUnheated(s))
+    s.noAnswer(VapourUnderTheOnset(0.0, "the reboiler's duty QREBR 0", "a duty QREBR that boils", feed.total));
   else
     s.noAnswer(!pastDry ? std::string()
                         : PathName() + ": the reboiler boils the bottoms dry: its duty QREBR = " +
@@ -443,7 +579,7 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   // on trial (the stages from the boil-up, the reboiler alone from the
   // liquid they send down) until the boil-up settles.
   zek::BeginStartTrial();
-  Boilup b = boilupOf(feed.total, feed.molarEnthalpy(), feed.composition());
+  Boilup b = boilupOf(feed.total, cold ? hlBubble : feed.molarEnthalpy(), feed.composition());
   for (int round = 1; b.boiled && !pastDry && round <= kBoilupRounds; ++round) {
     zek::NextStartTrial();
     rising(b);

@@ -121,6 +121,10 @@ class ZQ_STRIPPER : public ZQ_Frame<ZQ_STRIPPER, ZQ_GENERICMODEL> {
   void starts(vandor::Starter& s);
   std::string NothingEnters(const std::string& besides, const std::string& holder);
   std::string StrippedUnfed(const std::string& holder);
+  double WeepingOnset(std::string& tray);
+  bool TraysUnheated(vandor::Starter& s);
+  std::string VapourUnderTheOnset(double vapour, const std::string& rising, const std::string& instead,
+                                  double flows);
   // The start's rounds of the section over a reboiler: at most
   // kBoilupRounds, settled where a round changes the boil-up by no more
   // than kBoilupSettled of it (or of 1 kmol/h), as the host's tears settle.

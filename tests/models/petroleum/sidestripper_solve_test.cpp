@@ -2,9 +2,10 @@
 // fixed duty, a saturated benzene-toluene liquid fed to the top stage.
 // Then the section as a user gives it (the README's list, from the
 // defaults): a kettle at 30 bar under propane, n-butane and n-pentane at
-// duties below, near and past the one that boils the whole feed, and three
+// duties below, near and past the one that boils the whole feed, three
 // stages at 10 bar under n-butane, n-pentane and n-hexane stripped by a
-// vapour.
+// vapour, and the kettle fed cold, short of the duty that brings the feed
+// to its bubble point, past it and past dry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -152,16 +153,30 @@ const Fluid kNaphtha{"c4_c5_c6_10bar", {"N-BUTANE", "N-PENTANE", "N-HEXANE"}, {1
 // The light ends richer in n-butane, on the kettle below and past the
 // duty that boils them all (1.4706 GJ/h by the closed form below).
 const Fluid kButaneRich{"c3_c4_c5_30_40_30_30bar", {"PROPANE", "N-BUTANE", "N-PENTANE"}, {0.3, 0.4, 0.3}, 30.0, 0.0};
+// Fed cold: n-butane with n-hexane at 3 bar, propane with n-pentane at
+// 10 bar.
+const Fluid kButaneHexane{"c4_c6_3bar", {"N-BUTANE", "N-HEXANE"}, {0.5, 0.5}, 3.0, 0.0};
+const Fluid kPropanePentane{"c3_c5_10bar", {"PROPANE", "N-PENTANE"}, {0.5, 0.5}, 10.0, 0.0};
 constexpr double kSectionFeed = 100.0;  // kmol/h, a liquid at its bubble point
 
 // The duty that boils the whole feed up to the overhead: the top stage's
 // vapour is then the feed itself at its dew point (Raoult's law on the
 // package's vapour pressures) at the top's pressure, so the heat balance
 // over the section asks F (HV(dew) - H) of the reboiler.
-double DutyBoilingTheFeed(const Fluid& f, double feed = kSectionFeed) {
-  const double dew = holder_fluids::Dew(f, f.p), bubble = holder_fluids::Bubble(f, f.p);
-  const ferrant::PropertyPackage pkg = f.package();
-  return feed * (pkg.VapourEnthalpy(dew, f.z).v - pkg.LiquidEnthalpy(bubble, f.z).v);
+// The feed's molar enthalpy: a liquid at `t` C, or at its bubble point
+// at the top's pressure where `t` is NaN.
+double FeedEnthalpy(const Fluid& f, double t = NAN) {
+  return f.package().LiquidEnthalpy(std::isnan(t) ? holder_fluids::Bubble(f, f.p) : t, f.z).v;
+}
+// The duty that brings the feed to its bubble point at the top's
+// pressure, all of it leaving as bottoms: the least of a steady state,
+// whose reboiler holds its vapour beside its liquid.
+double DutyToTheBubblePoint(const Fluid& f, double feed, double t) {
+  return feed * (FeedEnthalpy(f) - FeedEnthalpy(f, t));
+}
+double DutyBoilingTheFeed(const Fluid& f, double feed = kSectionFeed, double t = NAN) {
+  const double dew = holder_fluids::Dew(f, f.p);
+  return feed * (f.package().VapourEnthalpy(dew, f.z).v - FeedEnthalpy(f, t));
 }
 
 struct Section {
@@ -170,6 +185,7 @@ struct Section {
   double duty;      // GJ/h on a kettle; below 0: stripped by a vapour instead
   double stripping;  // kmol/h of the feed's own fluid as a saturated vapour
   double feed = kSectionFeed;  // kmol/h
+  double t = NAN;  // the feed's temperature, C: NaN at its bubble point
 };
 void PrintTo(const Section& c, std::ostream* os) { *os << c.name; }
 
@@ -180,10 +196,10 @@ double StrippingPressure(const Section& c) { return c.fluid->p + 0.05; }
 input_list::Row RowOf(const Section& c) {
   const Fluid& f = *c.fluid;
   const std::string f1 = "IN_SF.CONNECTION(\"F1\").";
-  const double bubble = holder_fluids::Bubble(f, f.p);
-  input_list::Values fixes = holder_fluids::Stream(f1, f, c.feed, f.package().LiquidEnthalpy(bubble, f.z).v);
+  const double t = std::isnan(c.t) ? holder_fluids::Bubble(f, f.p) : c.t;
+  input_list::Values fixes = holder_fluids::Stream(f1, f, c.feed, FeedEnthalpy(f, c.t));
   fixes.insert(fixes.end(),
-               {{f1 + "T", bubble}, {f1 + "P", f.p}, {f1 + "V", 0.1}, {f1 + "FRAC", 1.0}, {"STAGE(1).P", f.p}});
+               {{f1 + "T", t}, {f1 + "P", f.p}, {f1 + "V", 0.1}, {f1 + "FRAC", 1.0}, {"STAGE(1).P", f.p}});
   // The trays' orifices sized with the flow: the drop C0 F^2 / RHOVIN
   // that 1e-6 gives at 100 kmol/h.
   const double c0 = 1e-6 * (kSectionFeed / c.feed) * (kSectionFeed / c.feed);
@@ -235,7 +251,7 @@ void ExpectTheSectionsBalances(zek::Flowsheet& fs, const Section& c) {
   const std::vector<double> y = composition("OUT_OVERHEAD.Z"), x = composition("OUT_B.Z");
   for (size_t i = 0; i < f.names.size(); ++i)
     EXPECT_NEAR(top * y[i] + bottoms * x[i], (c.feed + stripping) * f.z[i], 1e-9 * c.feed) << f.names[i];
-  const double hFeed = c.feed * pkg.LiquidEnthalpy(holder_fluids::Bubble(f, f.p), f.z).v;
+  const double hFeed = c.feed * FeedEnthalpy(f, c.t);
   const double ps = StrippingPressure(c);
   const double hStripping = Kettle(c) ? 0.0 : stripping * pkg.VapourEnthalpy(holder_fluids::Dew(f, ps), f.z).v;
   const double out = top * pkg.VapourEnthalpy(ttop, y).v + bottoms * pkg.LiquidEnthalpy(tb, x).v;
@@ -284,6 +300,21 @@ std::vector<Section> Sections() {
     kettle(f, 1e-3, "_1em3_kmol_h");
     kettle(f, 1e5, "_1e5_kmol_h");
   }
+  // Fed cold, a liquid at -20 C, at shares of the duty that boils it
+  // all: short of the one that brings it to its bubble point (0.31 of it
+  // for n-butane with n-hexane, 0.33 for propane with n-pentane, 0.64 for
+  // the light ends), just past that, and on to past dry.
+  auto cold = [&](const Fluid* f, std::initializer_list<double> shares) {
+    const double least = DutyToTheBubblePoint(*f, kSectionFeed, -20.0);
+    const double dry = DutyBoilingTheFeed(*f, kSectionFeed, -20.0);
+    for (double share : shares)
+      rows.push_back({"kettle_" + f->name + "_fed_at_m20_C_" + std::to_string(static_cast<int>(share * 100 + 0.5)) +
+                          "_percent" + (share > 1.0 ? "_past_dry" : share * dry < least ? "_short_of_bubble" : ""),
+                      f, share * dry, 0.0, kSectionFeed, -20.0});
+  };
+  cold(&kButaneHexane, {0.25, 0.35, 0.5, 0.9, 1.2});
+  cold(&kPropanePentane, {0.25, 0.35, 0.5, 0.9, 1.2});
+  cold(&kLightEnds, {0.5, 0.7, 0.9, 1.2});
   return rows;
 }
 
@@ -294,10 +325,28 @@ TEST_P(SideStripperSections, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(SideStripperSections, SolveFromTheListOrAreRefusedPastDry) {
   const Section& c = GetParam();
   input_list::Row row = RowOf(c);
-  const double dry = DutyBoilingTheFeed(*c.fluid, c.feed);
-  if (!Kettle(c) || c.duty < dry) {
+  const double dry = DutyBoilingTheFeed(*c.fluid, c.feed, c.t);
+  const double least = std::isnan(c.t) ? 0.0 : DutyToTheBubblePoint(*c.fluid, c.feed, c.t);
+  if (!Kettle(c) || (c.duty < dry && c.duty >= least)) {
     row.answer = [c](zek::Flowsheet& fs) { ExpectTheSectionsBalances(fs, c); };
     holder_fluids::ExpectSolvesFromItsDefaults(row);
+    return;
+  }
+  if (c.duty < least) {
+    // Short of the duty that brings the feed to its bubble point: the
+    // failed solve names the state, the duty given and that duty.
+    input_list::Sheet s(row);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, row));
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    ASSERT_FALSE(r.ok) << "OUT_B.F = " << holder_fluids::At(s.fs, "OUT_B.F");
+    const std::string named = "M: the section stays below its bubble point: the reboiler's duty QREBR = " +
+                              zek::ShownNumber(c.duty) + " GJ/h falls short of the ";
+    const size_t at = r.message.find(named);
+    ASSERT_NE(at, std::string::npos) << r.message;
+    EXPECT_NEAR(std::strtod(r.message.c_str() + at + named.size(), nullptr), least, 1e-6 * least) << r.message;
+    EXPECT_NE(r.message.find("no vapour stands above the reboiler's liquid at its LEVEL.  Give a duty above", at),
+              std::string::npos)
+        << r.message;
     return;
   }
   // Past it the bottoms would be below 0: the failed solve names the

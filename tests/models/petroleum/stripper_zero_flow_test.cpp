@@ -17,9 +17,12 @@
 //  - a duty past the one that boils a trickle of feed dry;
 //  - the feed cut while the stripping vapour goes on, the bottom stage
 //    at a given LEVEL: the vapour takes up the liquid held there and no
-//    liquid enters to replace it.
-// The rows that do neither are listed below the table, disabled, with
-// what they show.
+//    liquid enters to replace it;
+//  - no vapour through the trays, or less than their weeping onset,
+//    beside a feed: named with the onset and what to give instead, and
+//    the rows given that solve.
+// The row that does neither is listed below the tables, disabled, with
+// what it shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +47,8 @@ struct Section {
   Fluid f;
   bool kettle;
   double feed, steam, duty;
+  // Each tray's normal vapour flow FV_IN_NORM (kmol/h), 0 the type's.
+  double normal = 0.0;
 };
 void PrintTo(const Section& c, std::ostream* os) { *os << c.name; }
 
@@ -64,6 +69,8 @@ Row StripperRow(const Section& c) {
                              {f1 + "FRAC", 1.0},
                              {"STAGE(1).P", f.p}});
   for (int k = 1; k < n; ++k) fixes.push_back({"STAGE(" + std::to_string(k) + ").C0", 1e-6});
+  if (c.normal > 0.0)
+    for (int k = 1; k < n; ++k) fixes.push_back({"STAGE(" + std::to_string(k) + ").FV_IN_NORM", c.normal});
   Row r{.name = c.name,
         .type = "STRIPPER",
         .components = f.list(),
@@ -176,10 +183,24 @@ std::vector<Solved> SolvedRows() {
   // Water's stripping vapour cut to nothing: the feed leaves as bottoms.
   rows.push_back(
       {{"steam_at_0_water_1atm", holder_fluids::FluidNamed("water_1atm"), false, 100.0, 0.0, 0.0}, Expect::Still});
+  // Water over the kettle at no duty: its feed leaves as bottoms.
+  rows.push_back({{"kettle_no_duty_feed_100_water_1atm", holder_fluids::FluidNamed("water_1atm"), true, 100.0, 0.0,
+                   0.0},
+                  Expect::Still});
   // Nothing entering one component: it stands at its boiling point.
   for (const char* name : {"ammonia_30bar", "water_1atm"})
     rows.push_back({{std::string("nothing_enters_") + name, holder_fluids::FluidNamed(name), false, 0.0, 0.0, 0.0},
                     Expect::Rest});
+  // What the refusals below ask for instead.  A trickle of stripping
+  // vapour under trays given their normal vapour flow (20 kmol/h, the
+  // onset 2 kmol/h): the feed leaves as bottoms.
+  for (const Fluid& f : ZeroFlowFluids()) {
+    rows.push_back({{"steam_at_1em9_normal_20_" + f.name, f, false, 100.0, 1e-9, 0.0, 20.0}, Expect::Still});
+    // A stripping vapour past the type's onset of 1e-6 kmol/h, and a
+    // kettle's duty that boils past it.
+    rows.push_back({{"steam_at_1em4_" + f.name, f, false, 100.0, 1e-4, 0.0}, Expect::Trickle});
+    rows.push_back({{"kettle_duty_1em4_feed_100_" + f.name, f, true, 100.0, 0.0, 1e-4}, Expect::Trickle});
+  }
   return rows;
 }
 
@@ -257,49 +278,79 @@ TEST(StripperStoppedRefused, StrippedWithTheFeedCut) {
   }
 }
 
-// ============================================================================
-// Neither, as the rows stand (disabled):
-//  - the stripping vapour cut beside the feed (0 and 1e-9 kmol/h), but
-//    water's at 0: with no vapour through a tray its weeping onset
-//    RATIO_FV_INX (FV_IN_NORM + EPS) COF_WEEP_PT = IN_VAP.F, at the
-//    type's FV_IN_NORM of 0, carries the vapour flow's round-off 1e6 times
-//    over, and Newton's step test on it is never met ("it moves
-//    M.STAGE(2).RATIO_FV_INX by 0.001 of its size"), its residuals at
-//    1e-16; given a normal vapour flow FV_IN_NORM of 20 kmol/h every
-//    fluid solves at 1e-9, and n-butane with n-hexane, ammonia and water
-//    at 0.  At 0, besides, the tray's drop through its orifice stands at
-//    the clip of P_DIFFVP at 0, where the stage's pressure below is
-//    anything under the liquid's head (ammonia: the Jacobian singular at
-//    P_DIFFVP);
-//  - the kettle at no duty under light hydrocarbons and methanol with
-//    water (the same, no vapour rising), and at 100 kmol/h n-butane with
-//    n-hexane takes 37 iterations and water stops at the weeping onset.
-//  Weighing RATIO_FV_INX at the vapour's scale over the onset flow
-//  (100 / 1e-6) was tried: methanol with water stripped at 0 then
-//  solves, but the same round-off comes out in the limited ratio
-//  RATIO_FV_IN (0.001 of its size at 1e-9 kmol/h) and, weighed alike, in
-//  the weir's flow QL_OUT beside the weeping it sets; and the columns'
-//  new weights move Newton's path, so that the kettle at no duty under
-//  ammonia at 1e-9 kmol/h, solved above, ends singular on the orifice's
-//  clip (the reboiler's pressure, with no vapour, pinned only by the
-//  trickle's heat balance).
-// ============================================================================
-
-std::vector<Section> LeftRows() {
-  std::vector<Section> rows;
+// No vapour rises through the trays (the stripping vapour cut beside the
+// feed, a kettle at no duty), or less than their weeping onset
+// COF_WEEP_PT (FV_IN_NORM + EPS), 1e-6 kmol/h at the type's FV_IN_NORM of
+// 0 (the type's COF_WEEP_PT of 0.1 and EPS of 1e-5): each tray's weeping
+// ratio RATIO_FV_INX is the vapour over that onset, and the vapour, a
+// difference of the section's flows of 100 kmol/h, carries their rounding
+// into it 1e8 times over, so that Newton's step test on it is not met
+// though the residuals are; with no vapour at all the orifice's drop
+// stands at its clip at 0 besides, the pressure below tied to the rest
+// only through the vapour C0 (F + EPS) F = P_DIFFVP RHOVIN passes (a
+// trickle of feed over the kettle at no duty ends singular there).  Where such a row fails, its message says so after the
+// host's, and what to give (the rows above solve given it).  Those that
+// solve (water's stripping vapour cut, a trickle of feed over the kettle
+// under n-butane with n-hexane, ammonia and water) are in the table above.
+struct Unresolved {
+  Section c;
+  bool none;  // no vapour at all, else a trickle under the onset
+};
+void PrintTo(const Unresolved& u, std::ostream* os) { *os << u.c.name; }
+std::vector<Unresolved> UnresolvedRows() {
+  std::vector<Unresolved> rows;
   for (const Fluid& f : ZeroFlowFluids()) {
-    for (auto [flow, suffix] : {std::pair{0.0, "0"}, std::pair{1e-9, "1em9"}})
-      if (!(flow == 0.0 && f.name == "water_1atm"))
-        rows.push_back({std::string("steam_at_") + suffix + "_" + f.name, f, false, 100.0, flow, 0.0});
-    if (!Named(f, {"ammonia_30bar"})) rows.push_back({"kettle_no_duty_feed_100_" + f.name, f, true, 100.0, 0.0, 0.0});
-    if (!Named(f, {"c4_c6_3bar", "ammonia_30bar", "water_1atm"}))
-      rows.push_back({"kettle_no_duty_feed_1em9_" + f.name, f, true, 1e-9, 0.0, 0.0});
+    if (f.name != "water_1atm") rows.push_back({{"steam_at_0_" + f.name, f, false, 100.0, 0.0, 0.0}, true});
+    rows.push_back({{"steam_at_1em9_" + f.name, f, false, 100.0, 1e-9, 0.0}, false});
+    if (Named(f, {"c3_c4_c5_20bar", "methanol_water_1atm"})) {
+      rows.push_back({{"kettle_no_duty_feed_100_" + f.name, f, true, 100.0, 0.0, 0.0}, true});
+      rows.push_back({{"kettle_no_duty_feed_1em9_" + f.name, f, true, 1e-9, 0.0, 0.0}, true});
+    }
   }
   return rows;
 }
+class StripperUnderTheOnset : public ::testing::TestWithParam<Unresolved> {};
+TEST_P(StripperUnderTheOnset, IsRefusedByName) {
+  const Unresolved& u = GetParam();
+  const Section& c = u.c;
+  const double total = c.feed + (c.kettle ? 0.0 : c.steam), onset = 0.1 * (0.0 + 1e-5);
+  const std::string flows = zek::ShownNumber(total) + " kmol/h " + zek::ShownNumber(total / onset) + " times over";
+  const std::string rising = c.kettle ? "the reboiler's duty QREBR 0"
+                                      : "the stripping vapour IN_STEAM.F = " + zek::ShownNumber(c.steam) + " kmol/h";
+  const std::string weeping = "weeping ratio RATIO_FV_INX, the vapour through it over its weeping onset COF_WEEP_PT "
+                              "(FV_IN_NORM + EPS) = 1e-06 kmol/h on STAGE(1), carries the rounding of the section's "
+                              "flows of " + flows;
+  if (u.none)
+    ExpectRefused(StripperRow(c), {"the start found no steady state to meet",
+                                   "M: no vapour rises through the trays, " + rising,
+                                   "its drop P_DIFFVP at 0", weeping,
+                                   c.kettle ? "give a duty QREBR that boils past the onset"
+                                            : "give a stripping vapour past the onset"});
+  else
+    ExpectRefused(StripperRow(c), {"the start found no steady state to meet",
+                                   "M: the vapour that rises through the trays, " + rising +
+                                       ", is no more than their weeping onset",
+                                   weeping, "give the trays' normal vapour flow FV_IN_NORM, or a stripping vapour "
+                                            "past the onset"});
+}
+INSTANTIATE_TEST_SUITE_P(Rows, StripperUnderTheOnset, ::testing::ValuesIn(UnresolvedRows()),
+                         [](const ::testing::TestParamInfo<Unresolved>& i) { return i.param.c.name; });
+
+// ============================================================================
+// Neither, as the row stands (disabled): the kettle at no duty under
+// n-butane with n-hexane at 100 kmol/h solves against the hand, but in 37
+// iterations: Newton's path runs through weeping ratios of the vapour's
+// rounding before it settles at none.
+// ============================================================================
+
+std::vector<Section> LeftRows() {
+  return {{"kettle_no_duty_feed_100_c4_c6_3bar", kButaneHexane, true, 100.0, 0.0, 0.0}};
+}
 class StripperStoppedLeft : public ::testing::TestWithParam<Section> {};
 TEST_P(StripperStoppedLeft, DISABLED_SolvesOrIsRefusedByName) {
-  Row r = StripperRow(GetParam());
+  const Section c = GetParam();
+  Row r = StripperRow(c);
+  r.answer = [c](zek::Flowsheet& fs) { ExpectTheSection(fs, c, true); };
   holder_fluids::ExpectSolvesFromItsDefaults(r);
 }
 INSTANTIATE_TEST_SUITE_P(Rows, StripperStoppedLeft, ::testing::ValuesIn(LeftRows()),
