@@ -540,7 +540,11 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     bool afterSwitch = std::find(switched.begin(), switched.end(), 1) != switched.end();
     if (afterSwitch && !m_scheduleRestart && before.size() == m_conditions.size())
       afterSwitch = m_ida->AlgebraicSlopesSwitch(before, m_conditions);
-    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart || afterSwitch);
+    // A ramp's end or start alone, nothing stepped or switched, bends the
+    // input's slope and leaves every unknown continuous.
+    const bool smooth =
+        m_scheduleRestart && !m_bendRestart && std::find(switched.begin(), switched.end(), 1) == switched.end();
+    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart || afterSwitch, smooth);
     countIda();
     if (!ok && statesWalked) {
       takeBack(std::move(statesWalked->kept));
