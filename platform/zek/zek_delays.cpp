@@ -155,7 +155,7 @@ void DelayHistory::ArrivalMargins(double t, double* g, int n) const {
   }
 }
 
-bool DelayHistory::Arrive(const std::vector<int>& found, int first, bool* bent) {
+bool DelayHistory::Arrive(const std::vector<int>& found, int first, bool* bent, bool* stepped) {
   // The arrived steps leave the awaited ones, which keep their order.
   std::vector<Awaited> arrived, kept;
   for (size_t k = 0; k < m_awaited.size(); ++k) {
@@ -163,12 +163,14 @@ bool DelayHistory::Arrive(const std::vector<int>& found, int first, bool* bent) 
     (at < found.size() && found[at] != 0 && !m_awaited[k].flat ? arrived : kept).push_back(m_awaited[k]);
   }
   if (bent) *bent = false;
+  if (stepped) *stepped = false;
   if (arrived.empty()) return false;
   m_awaited.swap(kept);
   for (const Awaited& w : arrived) {
     if (w.bend) {
       if (bent) *bent = true;
     } else {
+      if (stepped) *stepped = true;
       w.series->arrivedFrom = std::max(w.series->arrivedFrom, w.time);
     }
     hold(*w.series);

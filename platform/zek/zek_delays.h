@@ -62,9 +62,9 @@ class DelayHistory {
   int Arrivals() const { return static_cast<int>(m_awaited.size()); }
   void ArrivalMargins(double t, double* g, int n) const;
   // The steps and bends whose margins IDA found changed sign (found[k] !=
-  // 0, as IDAGetRootInfo gives them) have arrived; whether any had, and in
-  // `bent` whether a bend was among them.
-  bool Arrive(const std::vector<int>& found, int first, bool* bent = nullptr);
+  // 0, as IDAGetRootInfo gives them) have arrived; whether any had, in
+  // `bent` whether a bend was among them and in `stepped` whether a step.
+  bool Arrive(const std::vector<int>& found, int first, bool* bent = nullptr, bool* stepped = nullptr);
   bool Empty() const { return m_series.empty(); }
   // Whether an operand noted at the last evaluation differs from its last
   // sample: an input stepped between two calls that reaches the equations

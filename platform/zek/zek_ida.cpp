@@ -1349,7 +1349,7 @@ bool IdaAdapter::AlgebraicSlopesSwitch(const std::vector<char>& before, const st
   return algebraic;
 }
 
-bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes) {
+bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes, bool smooth) {
   m_restartFlag = IDA_SUCCESS;
   m_slopesPending = false;
   m_refusal.kind = Refusal::None;
@@ -1376,7 +1376,8 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   // IDA's y' where the restart begins, for the first step's retry (Step).
   m_firstStep.ratesBefore.assign(N_VGetArrayPointer(m_s->yp), N_VGetArrayPointer(m_s->yp) + m_n);
   m_consistentStart = true;
-  const bool ok = consistentStart(t, tout);
+  m_asItStands = false;
+  const bool ok = consistentStart(t, tout, smooth);
   m_consistentStart = false;
   if (!ok) {
     error = m_lastError;
@@ -1397,7 +1398,13 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes)
   // flash's liquid returning from its end), and IDA's first step would
   // take that slope for error down to the tolerance's own size: they
   // start along the equations' derivative ahead of t.
-  if (slopes) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
+  // Not where the run goes on from the point before as it stands: its
+  // algebraic unknowns are the step's, not the consistent start's, and
+  // the equations' derivative there carries what the step is yet to take
+  // up (a gas pipe near rest, its feed's ramp ended: started on them, its
+  // first step's evaluations were refused down to steps of 9.3e-13 h,
+  // its flow past the least of 0 of a pipe without reverse flow).
+  if (slopes && !m_asItStands) m_start->Slopes(t, tout, N_VGetArrayPointer(m_s->y), ypv);
   settleReports(t);
   store(t);
   m_restartFlag = IDAReInit(m_s->mem, t, m_s->y, m_s->yp);
@@ -1438,7 +1445,7 @@ double IdaAdapter::firstStepOnRatesBefore(double tStop) const {
 // signs, block by block, from the fresh starts of the models the step
 // moves and within the bounds at 0 where IDA's own search fails; whether
 // one was found (IDA's refusal kept where none was).
-bool IdaAdapter::consistentStart(double t, double tout) {
+bool IdaAdapter::consistentStart(double t, double tout, bool smooth) {
   double* yv = N_VGetArrayPointer(m_s->y);
   double* ypv = N_VGetArrayPointer(m_s->yp);
   const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
@@ -1499,7 +1506,46 @@ bool IdaAdapter::consistentStart(double t, double tout) {
   if (!ok && pastBound && (ok = seekWithinBounds(t, tout))) m_pastSign.clear();
   if (!ok && (found == IDA_CONV_FAIL || found == IDA_LINESEARCH_FAIL))
     ok = consistentToCorrectorTest(t, tout, y0, yp0);
+  // Where the restart only bends an input's slope, every unknown of an
+  // index-1 structure goes on continuously through it, and the point the
+  // last step reached, consistent to that step's corrector test, is one
+  // to go on from: the run goes on from it as it stands, IDA's first step
+  // making its algebraic unknowns consistent with the states free.  With
+  // the states held the start can be past reach where the algebraic
+  // unknowns follow small differences of them: a gas in PIPE_INT at rest
+  // after its feed's ramp to 0 (nitrogen, adiabatic, relTol 1e-4) has
+  // its flows the laminar law's at drops of some 1e-10 bar between
+  // elements whose pressures, given by their holdups, stand 1e-7 bar
+  // below the held outlet's, well within the tolerance the holdups are
+  // held to; held, each flow takes the whole of that (some -0.02
+  // kmol/h, past the least of 0 of a pipe without reverse flow), where
+  // over a step the holdups take it up and the flows hardly move.  Last
+  // of the ways here, so that every restart another way makes consistent
+  // is as it was; the walks of the models a change reaches (Integrator)
+  // come after, and a bend changes no value for them to start from.
+  if (!ok && smooth) ok = goOnAsItStands(t, y0, yp0);
   return ok;
+}
+
+bool IdaAdapter::goOnAsItStands(double t, const std::vector<double>& y0, const std::vector<double>& yp0) {
+  double* yv = N_VGetArrayPointer(m_s->y);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  const std::vector<double> y1(yv, yv + m_n), yp1(ypv, ypv + m_n);
+  const Refusal before = m_refusal;
+  const std::string refused = m_lastError;
+  std::copy(y0.begin(), y0.end(), yv);
+  std::copy(yp0.begin(), yp0.end(), ypv);
+  m_refusal.kind = Refusal::None;
+  if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) {
+    m_pastSign.clear();
+    m_asItStands = true;
+    return true;
+  }
+  std::copy(y1.begin(), y1.end(), yv);
+  std::copy(yp1.begin(), yp1.end(), ypv);
+  m_refusal = before;
+  m_lastError = refused;
+  return false;
 }
 
 // IDA's search takes a point as consistent where its Newton correction

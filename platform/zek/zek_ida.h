@@ -72,7 +72,10 @@ class IdaAdapter {
   // `slopes`: the inputs' slopes changed there (a schedule's breakpoint)
   // or the branches switched, and the algebraic unknowns' y' are the equations' derivative in time
   // ahead of t (as at the first start) rather than 0.
-  bool Restart(double t, double tout, std::string& error, bool slopes = false);
+  // `smooth`: the restart only bends an input's slope (a ramp's end or
+  // start, no value stepped and no branch switched), so that the point
+  // before it is the run's own, every unknown continuous through it.
+  bool Restart(double t, double tout, std::string& error, bool slopes = false, bool smooth = false);
   // The flag of IDA's call the last failed Restart's `error` comes from
   // (its first consistent-start search, or the re-initialisation after
   // it); IDA_SUCCESS where the last Restart succeeded.
@@ -265,7 +268,7 @@ class IdaAdapter {
   // Restart's two ways: a structure of higher index from the part of the
   // start it determines; one of index 1 by IDA's consistent start.
   bool restartHigherIndex(double t, double tout, std::string& error);
-  bool consistentStart(double t, double tout);
+  bool consistentStart(double t, double tout, bool smooth);
   // A restart's consistent start sought again without the signs
   // (Restart); whether the point it finds is taken.
   bool seekPastSigns(double t, double tout, bool signsOnly);
@@ -275,6 +278,10 @@ class IdaAdapter {
   bool seekWithinBounds(double t, double tout);
   bool consistentToCorrectorTest(double t, double tout, const std::vector<double>& y0,
                                  const std::vector<double>& yp0);
+  // A restart that only bends an input's slope taken at the point before
+  // it (y0, yp0) as it stands, where no consistent start was found
+  // (consistentStart); whether IDA took it.
+  bool goOnAsItStands(double t, const std::vector<double>& y0, const std::vector<double>& yp0);
   // Whether any unknown keeps a sign (IDA's constraints are set at all).
   bool anySign() const;
   // Gives IDA `signs` as its constraints (none where null) and takes their
@@ -420,6 +427,7 @@ class IdaAdapter {
   bool m_floorPending = false;
   void roundOffFloor();
   bool m_consistentStart = false;
+  bool m_asItStands = false;  // the last restart goes on from the point before it (goOnAsItStands)
   bool m_indexOne = true;
   std::unique_ptr<IdaStart> m_start;  // the start of a restart, and the slopes of the first
   bool m_slopesPending = false;       // the algebraic unknowns' y' are still to be given

@@ -266,6 +266,7 @@ bool Integrator::Start() {
   m_restartDue = false;
   m_scheduleRestart = false;
   m_bendRestart = false;
+  m_delayStepped = false;
   m_holdPending = false;
   m_recording->Clear();
   keepPoint();
@@ -540,7 +541,12 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     bool afterSwitch = std::find(switched.begin(), switched.end(), 1) != switched.end();
     if (afterSwitch && !m_scheduleRestart && before.size() == m_conditions.size())
       afterSwitch = m_ida->AlgebraicSlopesSwitch(before, m_conditions);
-    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart || afterSwitch);
+    // A ramp's end or start alone (or a delayed bend's arrival), nothing
+    // stepped, no delayed step arrived and no branch switched, bends an
+    // input's slope and leaves every unknown continuous.
+    const bool smooth = m_scheduleRestart && !m_bendRestart && !m_delayStepped &&
+                        std::find(switched.begin(), switched.end(), 1) == switched.end();
+    const bool ok = m_ida->Restart(m_t, tEnd, error, m_scheduleRestart || afterSwitch, smooth);
     countIda();
     if (!ok && statesWalked) {
       takeBack(std::move(statesWalked->kept));
@@ -609,6 +615,7 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   keepPoint(true, m_ida->StartsConsistent(), m_bendRestart);
   m_scheduleRestart = false;
   m_bendRestart = false;
+  m_delayStepped = false;
   return true;
 }
 
@@ -865,9 +872,10 @@ bool Integrator::integrateIda(double tEnd) {
       const std::vector<char> from = m_conditions;
       if (!noteSwitch(changed)) return false;
       keepPoint();
-      bool bent = false;
-      m_delays->Arrive(found, m_system->Conditions(), &bent);
+      bool bent = false, stepped = false;
+      m_delays->Arrive(found, m_system->Conditions(), &bent, &stepped);
       m_scheduleRestart = m_scheduleRestart || bent;
+      m_delayStepped = m_delayStepped || stepped;
       if (tEnd - m_t <= eps) {
         // The next call restarts here.
         m_restartDue = true;
@@ -878,7 +886,8 @@ bool Integrator::integrateIda(double tEnd) {
       continue;
     }
     keepPoint();
-    if (bool bent = false; m_delays->Arrive(found, m_system->Conditions(), &bent)) {
+    if (bool bent = false, stepped = false; m_delays->Arrive(found, m_system->Conditions(), &bent, &stepped)) {
+      m_delayStepped = m_delayStepped || stepped;
       // The delayed answer's slope in time changes at a bend (a residence
       // time that begins to fall as a cut's end reaches the outlet): the
       // algebraic unknowns start along the slopes ahead, as at a

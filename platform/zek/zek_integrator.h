@@ -274,6 +274,7 @@ class Integrator {
   bool m_scheduleStepped = false;  // the schedule stepped a value at the current time
   bool m_scheduleRestart = false;  // the next restart is at a breakpoint of the schedule
   bool m_bendRestart = false;  // the next restart follows an input's step
+  bool m_delayStepped = false;  // a delayed step arrived where the next restart is made
 };
 
 }  // namespace zek

@@ -207,7 +207,14 @@ INSTANTIATE_TEST_SUITE_P(Pipes, GasGivenFlowRun, ::testing::ValuesIn(Cases()), N
 // ramp ends the restart's search at rest stands within the corrector's
 // test from its first correction on, and no line search lowers the
 // residuals further: it is taken to the corrector's test (nitrogen and
-// methane adiabatic at relTol 1e-8 stopped there).
+// methane adiabatic at relTol 1e-8 stopped there).  Nitrogen adiabatic at
+// relTol 1e-4 has no consistent point there with its holdups held: their
+// pressures, within what the holdups are held to, stand some 1e-7 bar
+// below the outlet's, and held, the flows take the whole of it (F_(1) at
+// -0.018 kmol/h, past the least of 0 of a pipe without reverse flow);
+// the ramp's end only bends the feed's slope, and the run goes on from
+// the point its last step reached, the holdups taking that up over its
+// first step (it stopped there).
 struct RampedCut {
   const Gas* gas;
   double relTol;
@@ -329,24 +336,17 @@ TEST_P(GasRampedCutLosingHeat, StopsWhereTheFirstElementDrawsBack) {
   }
 }
 
-// The rows that stop short, each for its cause (disabled):
-//  - adiabatic carbon dioxide at relTol 1e-8: 1.4e-9 h past the ramp's
-//    end IDA's corrector fails at steps of 4e-16 h, its replayed iteration
-//    moving VEL_(3) by 0.67 of its tolerance, the round-off at rest the
-//    at-once cuts at relTol 1e-10 meet.
-//  - adiabatic nitrogen at relTol 1e-4: the restart where the ramp ends
-//    finds no consistent point within the range, its search taking F_(1)
-//    to -0.018 kmol/h; the point before it, held to relTol 1e-4, stands
-//    some 70 of the tolerances (root mean square) from the consistent one
-//    (the elements' pressures there some 1e-7 bar below the outlet's while
-//    their flows, 4e-5 to 9e-5 kmol/h, stand for drops of some 1e-10 bar).
+// The row that stops short, for its cause (disabled): adiabatic carbon
+// dioxide at relTol 1e-8, 1.4e-9 h past the ramp's end, where IDA's
+// corrector fails at steps of 3.8e-16 h, its replayed iteration moving
+// VEL_(3) by 0.67 of its tolerance, the round-off at rest the at-once
+// cuts at relTol 1e-10 meet.
 // Losing heat at relTol 1e-4 the run goes on past the turn, which it does
 // not tell from rest, and runs to rest.
 enum class Ends { AtRest, AtTheTurn, Short };
 Ends End(const RampedCut& c) {
   if (c.thermal && c.relTol < 1e-5) return Ends::AtTheTurn;
-  if (!c.thermal && ((c.gas == &kCarbonDioxide && c.relTol < 1e-7) || (c.gas == &kNitrogen && c.relTol > 1e-5)))
-    return Ends::Short;
+  if (!c.thermal && c.gas == &kCarbonDioxide && c.relTol < 1e-7) return Ends::Short;
   return Ends::AtRest;
 }
 std::vector<RampedCut> RampedCuts(Ends ends) {

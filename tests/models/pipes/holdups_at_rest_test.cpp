@@ -441,12 +441,17 @@ const std::vector<Cut> kCuts = {
 //    at 0.0500004653 h (420 steps, 72 refused), LFVOL_, ML_FAC1_ and
 //    LAMBDA at their most of 1 at points 1, 3 and 5, the replayed
 //    iteration moving REYNO_(1) by 0.19 of its tolerance.  Ramped, each
-//    reaches the ramp's end at 0.15 h (the feed from 1.5e-9 kmol/h to 0)
-//    and its restart there fails, the consistent start's replayed
-//    iteration moving REYNO_(2) by 18.8 of its tolerance (PIPE_INT) or
-//    F_(3) by 17.6 (PIPE_INT2), the phases' velocities and fractions some
-//    1e-20 to 1e-18 below their least of 0: at rest the consistent
-//    start's iterations stand past IDA's tighter test.
+//    reaches the ramp's end at 0.15 h (the feed from 1.5e-9 kmol/h to 0),
+//    where no consistent start is found with the holdups held (the
+//    phases' velocities and fractions some 1e-20 to 1e-18 below their
+//    least of 0, the search's iterations standing past the corrector's
+//    test): the ramp's end only bends the feed's slope, and the run goes
+//    on from the last step's point as it stands, but no first step of at
+//    least 7.3e-16 h succeeds there, PIPE_INT's step matrix singular (the
+//    flash's VF row of element 1 dependent, F_(2) undetermined) and
+//    PIPE_INT2's replayed iteration moving F_(3) by 17.6 of its
+//    tolerance, the unknowns by 2.4 of theirs (root mean square): the
+//    round-off at rest the cuts at once meet.
 //  - PIPE_INT2's gas carrying a reverse flow, ramped, at relTol 1e-8: at
 //    the ramp's start (0.05 h) no step of at least 1.2e-14 h succeeds, the
 //    evaluations refused with DPTOT at -6.0e11 bar past its bounds: the
