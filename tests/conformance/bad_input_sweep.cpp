@@ -248,6 +248,8 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
       if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read);
           v != nullptr && v->Spec() == ZQ_Fixed && !onPurpose.count(v->PathName()))
         given.push_back(v);
+    for (ZQ_REALVARIABLE* v : a.UnreadChecked())
+      if (!onPurpose.count(v->PathName())) given.push_back(v);
   }
   const bool reverses = impossible::CarriesReverseFlow(fs, "M");
   for (ZQ_REALVARIABLE* v : given) {
