@@ -989,7 +989,9 @@ bool Integrator::idaFailed(int flag) {
   std::string index = m_ida->IndexNote(stepped);
   // The models' own word on which given values hold their states, and
   // what to give instead for a run.
-  if (!index.empty()) index += m_system->HeldStatesNotes();
+  // A ramp begun here that has not moved its value yet is not among the
+  // values changed that the note names; the note says what to give.
+  if (!index.empty()) index += unmovedRampsNote(false) + m_system->HeldStatesNotes();
   if (m_ida->RefusalNote().empty() && !limit.empty()) {
     const std::string said = "at t = " + ShownNumber(m_t) + " " + limit + "; " + why;
     return index.empty() ? stop(said) : fail(said + "; " + index);
@@ -1099,7 +1101,18 @@ std::string Integrator::changedNote(const std::string& named, bool holder) const
             (holder ? ""
                     : "; the model could not follow them there: end the ramps short of it, or give the model what it "
                       "needs along them");
-  return note;
+  return note + unmovedRampsNote(!holder);
+}
+
+std::string Integrator::unmovedRampsNote(bool advise) const {
+  // A ramp that begins where the run stops has not moved its value yet:
+  // its slope alone is what the restart or the steps could not follow.
+  const std::string unmoved = m_schedule->UnmovedRamps(m_system->ReadValues(), m_given);
+  if (unmoved.empty()) return "";
+  return "; ramps of the schedule under way, their values not yet moved: " + unmoved +
+         (advise ? "; the model could not follow their slopes: ramp over a longer time, or give the model what it "
+                   "needs along them"
+                 : "");
 }
 
 bool Integrator::stop(const std::string& message) { return fail(message + changedNote()); }
