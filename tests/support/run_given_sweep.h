@@ -53,7 +53,8 @@ inline std::vector<ZQ_REALVARIABLE*> Weighed(zek::Flowsheet& fs) {
 // reverse flow.  Each value the step system weighs is set to each bad
 // value in turn, the run asked on to `until`, and the value set back.
 // Each is refused by path with the run where it was, and a run's start
-// (its initialisation's given values) refuses it too.  A value the run
+// (its initialisation's given values) refuses it too.  Then each is
+// stepped to NaN by the schedule a little way on, and refused there.  A value the run
 // took leaves it somewhere else: `remake` makes the run again, or, where
 // there is none, the sweep ends there.
 inline void ExpectEveryGivenValueRefusedBetweenCalls(
@@ -92,6 +93,29 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
       ASSERT_NE(made, nullptr);
       run = made.get();
     }
+    // The schedule's step to a value that is not a number, a little way
+    // on: the run goes on to it and stops there, naming it; a value no
+    // equation reads the schedule refuses to step at all.
+    const double at = run->Time() + 0.01 * (until - run->Time());
+    if (!run->Schedule(path, at, std::numeric_limits<double>::quiet_NaN())) {
+      EXPECT_NE(run->Report().message.find("cannot step " + path + ": a given variable that no equation of the run reads"),
+                std::string::npos)
+          << run->Report().message;
+      continue;
+    }
+    const bool went = run->IntegrateTo(until);
+    const std::string said = run->Report().message;
+    const bool refused = !went && said.find("changed since the last output time or by the schedule") != std::string::npos &&
+                         said.find(path + " = ") != std::string::npos && run->Time() == at;
+    EXPECT_TRUE(refused) << path << " stepped to NaN by the schedule at t = " << at << " was not refused there"
+                         << (went ? " (the run went on)" : ": " + said);
+    run->ClearSchedule();
+    v->SetValue(x0);
+    if (refused) continue;
+    if (!remake) return;
+    made = remake();
+    ASSERT_NE(made, nullptr);
+    run = made.get();
   }
   EXPECT_GT(probed, 0);
   // Every value set back, the run goes on.

@@ -1059,7 +1059,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DecanterChange,
 // each kind it cannot be, is refused by path before any step, as a start
 // refuses it (run_given_sweep.h).
 class DecanterGivenSweep : public DecanterChange {};
-TEST_F(DecanterGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST_F(DecanterGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   FromTheFillingRun([&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions&,
                      const std::function<void()>&) {
     run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(fs, run, 0.5);

@@ -351,7 +351,7 @@ namespace {
 // Every given value the drum's run from its steady state weighs, changed
 // between two calls to each kind it cannot be, is refused by path before any
 // step, as a start refuses it (run_given_sweep.h).
-TEST(FlashDrumGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(FlashDrumGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   Drum d;
   ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(d.fs,

@@ -995,7 +995,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ThermosyphonChange,
 // calls to each kind it cannot be, is refused by path before any step, as a
 // start refuses it (run_given_sweep.h).
 class ThermosyphonGivenSweep : public ThermosyphonChange {};
-TEST_F(ThermosyphonGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST_F(ThermosyphonGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   FromTheMediumRun(FixedSteps(), [&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions&,
                                   const std::function<void()>&) {
     run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(fs, run, 0.08);

@@ -1892,7 +1892,7 @@ INSTANTIATE_TEST_SUITE_P(Exchangers, VolumeWetHydrocarbons,
 // variable ones, changed between two calls to each kind it cannot be, is
 // refused by path before any step, as a start refuses it
 // (run_given_sweep.h).
-TEST(ExcharDynVolGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(ExcharDynVolGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   Draining d;
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(d.fs,
       run_given_sweep::RunTo(d.fs, FixedSteps(0.05), 0.25), 0.5);

@@ -709,7 +709,7 @@ TEST(ReboilerzorFreeWater, WaterDrawTakesTheFreeWater) {
 // changed between two calls to each kind it cannot be, is refused by path
 // before any step, as a start refuses it (run_given_sweep.h).
 class ReboilerzorGivenSweep : public ReboilerzorVesselChange {};
-TEST_F(ReboilerzorGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST_F(ReboilerzorGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   ASSERT_NO_FATAL_FAILURE(Run());
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(fs, *run, 0.5);
 }

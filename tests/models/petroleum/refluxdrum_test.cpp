@@ -1551,7 +1551,7 @@ TEST(RefluxDrumBadInput, DistillateJoinedUnderTotalRefluxIsNamed) {
 // equation reads, among them) weighs, changed between two calls to each kind
 // it cannot be, is refused by path before any step, as a start refuses it
 // (run_given_sweep.h).
-TEST(RefluxDrumGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(RefluxDrumGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   DrumSheet d({"BENZENE", "TOLUENE"});
   ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 6.0));
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(d.fs,

@@ -797,7 +797,7 @@ TEST_F(StagezorVessel, MissingInitialConditionIsReported) {
 // calls to each kind it cannot be, is refused by path before any step, as a
 // start refuses it (run_given_sweep.h).
 class StagezorGivenSweep : public StagezorChange {};
-TEST_F(StagezorGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST_F(StagezorGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   ASSERT_NO_FATAL_FAILURE(Vessel(true));
   zek::Integrator run(fs, TenthHourSteps());
   ASSERT_TRUE(run.Start()) << run.Report().message;

@@ -763,7 +763,7 @@ TEST(PipeCdpRampedTrickle, IsNotTakenForAFlowDrivenBackwards) {
 // Every given value each pipe type's run under Vapor-Liquid weighs, changed
 // between two calls to each kind it cannot be, is refused by path before any
 // step, as a start refuses it (run_given_sweep.h).
-TEST(PipeGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(PipeGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   for (const Type type : {Type::Cdp, Type::Cdp2, Type::Cdp3, Type::Int, Type::Int2}) {
     SCOPED_TRACE(TypeOf(type).tag);
     FlashRun fr = Make(TypeOf(type), "Vapor-Liquid", LightHydrocarbons(), 3);

@@ -304,7 +304,7 @@ namespace {
 // Every given value the polymer pipe's run, its attributes among them
 // weighs, changed between two calls to each kind it cannot be, is refused by
 // path before any step, as a start refuses it (run_given_sweep.h).
-TEST(PolymerPipeGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(PolymerPipeGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
   ASSERT_NO_FATAL_FAILURE(SolveBenzeneWithPolymer(p));
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(p.fs,

@@ -294,7 +294,7 @@ TEST(GasTrain, TheWalkCarriesTheFeedDownTheTrain) {
 // Every given value the train's run: compressor, cooler, tee, pipe and mixer
 // weighs, changed between two calls to each kind it cannot be, is refused by
 // path before any step, as a start refuses it (run_given_sweep.h).
-TEST(GasTrainGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(GasTrainGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   GasTrain s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(s.fs,

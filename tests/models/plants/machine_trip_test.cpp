@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MachineLineChange, ::testing::ValuesIn(LineChang
 // Every given value the pump's and the compressor's lines weighs, changed
 // between two calls to each kind it cannot be, is refused by path before any
 // step, as a start refuses it (run_given_sweep.h).
-TEST(MachineLineGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(MachineLineGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   for (const Line* l : {&kPump, &kCompressor}) {
     SCOPED_TRACE(l->name);
     MachineLine line(*l);

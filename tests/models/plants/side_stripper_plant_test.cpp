@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 // pumparound and furnace weighs, changed between two calls to each kind it
 // cannot be, is refused by path before any step, as a start refuses it
 // (run_given_sweep.h).
-TEST(SideStripperGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(SideStripperGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   Column s(true);
   ASSERT_NO_FATAL_FAILURE(MakePlant(s, false));
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(s.fs,

@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SmallColumnRun, ::testing::ValuesIn(Runs()),
 // thermosyphon and fire weighs, changed between two calls to each kind it
 // cannot be, is refused by path before any step, as a start refuses it
 // (run_given_sweep.h).
-TEST(SmallColumnGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(SmallColumnGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   Column s(2, kBenzeneToluene, true);
   ASSERT_NO_FATAL_FAILURE(s.Make());
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(s.fs,

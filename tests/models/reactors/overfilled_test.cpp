@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Reactors, Overfilled, ::testing::ValuesIn(Cases()), reg
 // Every given value the overflowing vessel's run weighs, changed between two
 // calls to each kind it cannot be, is refused by path before any step, as a
 // start refuses it (run_given_sweep.h).
-TEST(OverfilledGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(OverfilledGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   OverflowingRun t;
   ASSERT_NO_FATAL_FAILURE(t.toHalfAnHour());
   run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(t.s.fs, t.run, 1.0);

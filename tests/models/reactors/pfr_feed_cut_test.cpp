@@ -687,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FoutApartFromFeeds,
 // Every given value each tube's run weighs, changed between two calls to
 // each kind it cannot be, is refused by path before any step, as a start
 // refuses it (run_given_sweep.h).
-TEST(PlugFlowGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(PlugFlowGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   for (const Kind* k : {&kFull, &kBasic}) {
     SCOPED_TRACE(k->name);
     const Row row = Tube(*k);

@@ -739,7 +739,7 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, VesselFeedApartFromFout, ::testing::Values(
 // Every given value the boiling vessel's run under its fire weighs, changed
 // between two calls to each kind it cannot be, is refused by path before any
 // step, as a start refuses it (run_given_sweep.h).
-TEST(VesselGivenSweep, EveryValueChangedBetweenCallsIsRefusedByPath) {
+TEST(VesselGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
   Row r = Boiling();
   input_list::Sheet s{r};
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
