@@ -986,12 +986,22 @@ bool Integrator::idaFailed(int flag) {
   const std::vector<double> given = givenNow();
   for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
     if (given[k] != m_given[k]) stepped.push_back(read[k]);
-  std::string index = m_ida->IndexNote(stepped);
-  // The models' own word on which given values hold their states, and
-  // what to give instead for a run.
-  // A ramp begun here that has not moved its value yet is not among the
-  // values changed that the note names; the note says what to give.
-  if (!index.empty()) index += unmovedRampsNote(false) + m_system->HeldStatesNotes();
+  std::vector<ZQ_VarParam*> apart;
+  std::string index = m_ida->IndexNote(stepped, &apart);
+  // The given values changed that the differentiated equations do not
+  // read (a step elsewhere in the plant at the same time), and a ramp
+  // begun here that has not moved its value yet, are not among those the
+  // note names: named after it, with no advice of their own (the note says
+  // what to give).  Then the models' own word on which given values hold
+  // their states, and what to give instead for a run.
+  if (!index.empty()) {
+    std::string besides;
+    for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
+      if (std::find(apart.begin(), apart.end(), read[k]) != apart.end())
+        besides += (besides.empty() ? "" : ", ") + read[k]->PathName() + " (" + ShownChange(m_given[k], given[k]) + ")";
+    if (!besides.empty()) index += "; given values changed since the last output time besides: " + besides;
+    index += unmovedRampsNote(false) + m_system->HeldStatesNotes();
+  }
   if (m_ida->RefusalNote().empty() && !limit.empty()) {
     const std::string said = "at t = " + ShownNumber(m_t) + " " + limit + "; " + why;
     return index.empty() ? stop(said) : fail(said + "; " + index);
