@@ -170,8 +170,11 @@ template <class A>
 void ZQ_REFLUXDRUM::assignments(A& a) {
   // The vessel's size is only ever above 0, and the condensate only
   // enters: held at 0 or above where the user gives it (the port not
-  // connected), given on a stub refused below 0 all the same.
-  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower();
+  // connected), given on a stub refused below 0 all the same.  The active
+  // area no equation of the drum reads is a tray's, only ever above 0 as
+  // on every stage that reads it: refused at 0 here too, so that a drum's
+  // list copied to a stage never carries it.
+  DIAM.RequireAboveLower(), HT.RequireAboveLower(), V.RequireAboveLower(), STAGEAREA.RequireAboveLower();
   IN_LIQ.F.RequireNotNegative(!IN_LIQ.LINKED.v());
   IN_LIQ.F.RequireGivenNotNegative(true);
   using vandor::dsl::each;

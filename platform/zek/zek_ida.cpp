@@ -1768,7 +1768,8 @@ bool IdaAdapter::seekPastSigns(double t, double tout, bool signsOnly) {
 
 int IdaAdapter::Index() const { return m_start ? m_start->Index() : 1; }
 
-std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed) const {
+std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed, std::vector<ZQ_VarParam*>* apart) const {
+  if (apart != nullptr) apart->clear();
   const int index = Index();
   if (index > 0 && index < 3) return "";
   const std::vector<int>& times = m_start->Differentiations();
@@ -1794,6 +1795,9 @@ std::string IdaAdapter::IndexNote(const std::vector<ZQ_VarParam*>& changed) cons
   std::vector<ZQ_VarParam*> stepped;
   for (ZQ_VarParam* v : given)
     if (std::find(changed.begin(), changed.end(), v) != changed.end()) stepped.push_back(v);
+  if (apart != nullptr)
+    for (ZQ_VarParam* v : changed)
+      if (std::find(given.begin(), given.end(), v) == given.end()) apart->push_back(v);
   std::vector<std::string> named, states;
   for (ZQ_VarParam* v : stepped.empty() ? given : stepped) named.push_back(v->PathName());
   // The states the differentiated equations read, by their value or

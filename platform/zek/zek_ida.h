@@ -147,9 +147,11 @@ class IdaAdapter {
   // equations reach.  A step of such a value moves the states at once, and
   // further than an impulse of the balances (a restart of index 2) moves
   // them: such a structure runs only while what it reads stays put, or
-  // moves by less than the tolerance.
+  // moves by less than the tolerance.  `apart`, where given: the values of
+  // `changed` those equations do not read, which the note leaves out.
   int Index() const;
-  std::string IndexNote(const std::vector<ZQ_VarParam*>& changed = {}) const;
+  std::string IndexNote(const std::vector<ZQ_VarParam*>& changed = {},
+                        std::vector<ZQ_VarParam*>* apart = nullptr) const;
   IdaCounts Total() const;
   const std::string& LastError() const { return m_lastError; }
   // The last evaluation IDA was refused since the last Step or Restart

@@ -995,10 +995,22 @@ bool Integrator::idaFailed(int flag) {
   const std::vector<double> given = givenNow();
   for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
     if (given[k] != m_given[k]) stepped.push_back(read[k]);
-  std::string index = m_ida->IndexNote(stepped);
-  // The models' own word on which given values hold their states, and
-  // what to give instead for a run.
-  if (!index.empty()) index += m_system->HeldStatesNotes();
+  std::vector<ZQ_VarParam*> apart;
+  std::string index = m_ida->IndexNote(stepped, &apart);
+  // The given values changed that the differentiated equations do not
+  // read (a step elsewhere in the plant at the same time), and a ramp
+  // begun here that has not moved its value yet, are not among those the
+  // note names: named after it, with no advice of their own (the note says
+  // what to give).  Then the models' own word on which given values hold
+  // their states, and what to give instead for a run.
+  if (!index.empty()) {
+    std::string besides;
+    for (size_t k = 0; k < read.size() && k < m_given.size(); ++k)
+      if (std::find(apart.begin(), apart.end(), read[k]) != apart.end())
+        besides += (besides.empty() ? "" : ", ") + read[k]->PathName() + " (" + ShownChange(m_given[k], given[k]) + ")";
+    if (!besides.empty()) index += "; given values changed since the last output time besides: " + besides;
+    index += unmovedRampsNote(false) + m_system->HeldStatesNotes();
+  }
   if (m_ida->RefusalNote().empty() && !limit.empty()) {
     const std::string said = "at t = " + ShownNumber(m_t) + " " + limit + "; " + why;
     return index.empty() ? stop(said) : fail(said + "; " + index);
@@ -1108,7 +1120,18 @@ std::string Integrator::changedNote(const std::string& named, bool holder) const
             (holder ? ""
                     : "; the model could not follow them there: end the ramps short of it, or give the model what it "
                       "needs along them");
-  return note;
+  return note + unmovedRampsNote(!holder);
+}
+
+std::string Integrator::unmovedRampsNote(bool advise) const {
+  // A ramp that begins where the run stops has not moved its value yet:
+  // its slope alone is what the restart or the steps could not follow.
+  const std::string unmoved = m_schedule->UnmovedRamps(m_system->ReadValues(), m_given);
+  if (unmoved.empty()) return "";
+  return "; ramps of the schedule under way, their values not yet moved: " + unmoved +
+         (advise ? "; the model could not follow their slopes: ramp over a longer time, or give the model what it "
+                   "needs along them"
+                 : "");
 }
 
 bool Integrator::stop(const std::string& message) { return fail(message + changedNote()); }

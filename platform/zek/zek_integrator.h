@@ -195,6 +195,10 @@ class Integrator {
   // change (not after a `holder`'s note, which says it), those `named`
   // holds as "path = " left out; empty where none.
   std::string changedNote(const std::string& named = {}, bool holder = false) const;
+  // "; ramps of the schedule under way, their values not yet moved: ..."
+  // (InputSchedule::UnmovedRamps), and what to change if `advise`; empty
+  // where none.
+  std::string unmovedRampsNote(bool advise) const;
   // The unknowns at a limit of their range where the run stopped, heading
   // past it (IdaAdapter::LimitNote).
   std::string limitNote() const;

@@ -137,4 +137,20 @@ std::string InputSchedule::Describe(int entry) const {
   return "the ramp of " + path + " to " + ShownNumber(e.value) + " from t = " + ShownNumber(e.t0) + " to " + ShownNumber(e.t1);
 }
 
+// A ramp that has begun but not yet moved its value (a run stopped where
+// it begins, on its slope alone) is named by its entry: the values alone
+// do not show it.
+std::string InputSchedule::UnmovedRamps(const std::vector<ZQ_VarParam*>& read, const std::vector<double>& before) const {
+  std::string out;
+  for (size_t k = 0; k < m_entries.size(); ++k) {
+    const Entry& e = m_entries[k];
+    if (!e.ramp || !e.begun || e.done || e.variable == nullptr) continue;
+    bool moved = false;
+    for (size_t i = 0; i < read.size() && i < before.size(); ++i)
+      if (read[i] == e.variable) moved = !(e.variable->Value() == before[i]);
+    if (!moved) out += (out.empty() ? "" : ", ") + Describe(static_cast<int>(k));
+  }
+  return out;
+}
+
 }  // namespace zek

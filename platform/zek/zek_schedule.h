@@ -71,6 +71,11 @@ class InputSchedule {
   void RampsAt(double t) const { m_ramps.Apply(t); }
   // "the ramp of B1.FIN to 3 from t = 1 to 2", "the step of B1.FIN to 3 at t = 1".
   std::string Describe(int entry) const;
+  // The ramps under way (begun and not yet ended) whose variables have not
+  // moved from `before` (their values where the last output time left
+  // them, by `read`'s order), each Described, parted by ", "; empty where
+  // none.
+  std::string UnmovedRamps(const std::vector<ZQ_VarParam*>& read, const std::vector<double>& before) const;
 
  private:
   struct Entry {

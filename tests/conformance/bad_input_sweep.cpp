@@ -206,7 +206,9 @@ const std::map<std::string, std::set<std::string>>& OutsideOnPurpose() {
   return paths;
 }
 
-// Every given value the rows read (the holder's stand-ins among them),
+// Every given value the rows read (the holder's stand-ins among them) and
+// every one no row reads whose kind sets its range (the check weighs those
+// too: an area the configuration leaves out),
 // set to what it cannot physically be (not a number; below its floor
 // where that is 0 or more; 0 where it is only ever above 0; at the limit
 // it stays below; what its kind cannot be; a flow that cannot reverse
@@ -248,6 +250,8 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
       if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read);
           v != nullptr && v->Spec() == ZQ_Fixed && !onPurpose.count(v->PathName()))
         given.push_back(v);
+    for (ZQ_REALVARIABLE* v : a.UnreadChecked())
+      if (!onPurpose.count(v->PathName())) given.push_back(v);
   }
   const bool reverses = impossible::CarriesReverseFlow(fs, "M");
   for (ZQ_REALVARIABLE* v : given) {

@@ -1571,6 +1571,42 @@ TEST_P(Line, AStepOfTheFeedIsFollowedFromTheOutletsPressureNotFromTheInlets) {
   }
 }
 
+// Two lines of holdups in one flowsheet, their feeds stepped together:
+// the first given its inlet's pressure (index 3), which no step of its
+// feed is followed from, the second its outlet's (index 1).  The stop
+// names the first line's feed where it says why, and the second's beside
+// it, from what to what: a value changed elsewhere at the same time is
+// one the stop names too, though the equations that stopped the run do
+// not read it.
+TEST(LinesSteppedTogether, TheStopNamesTheStepItCannotFollowAndTheOneBesideIt) {
+  for (const double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    auto* held = vandor_test::AddModel<ZQ_TLINE>(fs, "TLINE", TLINEFactory, "L");
+    auto* free = vandor_test::AddModel<ZQ_TLINE>(fs, "TLINE", TLINEFactory, "L2");
+    ASSERT_TRUE(held != nullptr && free != nullptr);
+    ASSERT_TRUE(fs.SetValue("L.STAGES", ZQ_IntSetValue(1, 2)) && fs.SetValue("L2.STAGES", ZQ_IntSetValue(1, 2)))
+        << fs.Error();
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    ASSERT_TRUE(fs.SetSpec("L2.P0", ZQ_Free) && fs.SetSpec("L2.POUT", ZQ_Fixed)) << fs.Error();
+    free->POUT.SetValue(9.7);
+    zek::IntegrationOptions o = Tolerances(relTol, relTol / 100);
+    o.start = Start::Steady;
+    zek::Integrator run(fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    held->FIN.SetValue(1.1);
+    free->FIN.SetValue(1.2);
+    EXPECT_FALSE(run.IntegrateTo(11.0));
+    const std::string& message = run.Report().message;
+    EXPECT_NEAR(run.Report().time, 1.0, 1e-12);
+    for (const std::string part : {"of index 3", "the states L.N(1), L.N(2)", "follow L.FIN, changed since the last output time",
+                                   "; given values changed since the last output time besides: L2.FIN (1 to 1.2)"})
+      EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+    EXPECT_EQ(message.find("L.FIN (1 to 1.1)"), std::string::npos) << message;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Holdups, Line,
                          ::testing::Values(LineCase{1, 1e-6}, LineCase{2, 1e-4}, LineCase{2, 1e-6}, LineCase{2, 1e-8},
                                            LineCase{2, 1e-10}, LineCase{4, 1e-6}),

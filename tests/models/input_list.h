@@ -334,11 +334,15 @@ inline bool RefusedGiven(const std::string& error) {
          error.rfind("given values that cannot be together:", 0) == 0;
 }
 
-// The sweep over the values an assembly `a` reads, its own values having
+// The sweep over the values an assembly `a` weighs, its own values having
 // passed: each set to what it cannot be and checked, then set back.
 inline void OverTheReadValues(zek::Flowsheet& fs, zek::Assembly& a) {
   const bool reverses = impossible::CarriesReverseFlow(fs, "M");
-  for (ZQ_VarParam* read : a.ReadValues()) {
+  // With them the values no row reads whose kind sets their range (an
+  // area the configuration leaves out): the check weighs those as well.
+  std::vector<ZQ_VarParam*> weighed = a.ReadValues();
+  for (ZQ_REALVARIABLE* v : a.UnreadChecked()) weighed.push_back(v);
+  for (ZQ_VarParam* read : weighed) {
     auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read);
     if (v == nullptr || v->Spec() != ZQ_Fixed) continue;
     const double x0 = v->v();

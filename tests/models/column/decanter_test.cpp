@@ -19,6 +19,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/feed_enthalpy_rows.h"
@@ -1052,5 +1053,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DecanterChange,
                                            Change{"negative_draw", "LIQ1DRAW(1).F", -1.0},
                                            Change{"enthalpy_below_any_state", "LIQIN.H", -0.26}),
                          changed_value::NameOf);
+
+
+// Every given value the filling run weighs, changed between two calls to
+// each kind it cannot be, is refused by path before any step, as a start
+// refuses it (run_given_sweep.h).
+class DecanterGivenSweep : public DecanterChange {};
+TEST_F(DecanterGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  FromTheFillingRun([&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions&,
+                     const std::function<void()>&) {
+    run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(fs, run, 0.5);
+  });
+}
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 
 namespace {
@@ -319,6 +320,8 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, FlashDrumFeedCut, ::testing::Values(1e-4, 1
   return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
 });
 
+
+
 }  // namespace
 
 // A ramp of the feed (the integrator's schedule) to a negative flow is
@@ -343,3 +346,15 @@ TEST(FlashDrumChange, ARampIsCheckedAtItsEndBeforeItBegins) {
     }
   }
 }
+
+namespace {
+// Every given value the drum's run from its steady state weighs, changed
+// between two calls to each kind it cannot be, is refused by path before any
+// step, as a start refuses it (run_given_sweep.h).
+TEST(FlashDrumGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  Drum d;
+  ASSERT_NO_FATAL_FAILURE(d.MadeAtSteadyState());
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(d.fs,
+      run_given_sweep::RunTo(d.fs, FromSteadyState(), 0.01), 0.02);
+}
+}  // namespace

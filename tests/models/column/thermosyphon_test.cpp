@@ -19,6 +19,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
@@ -988,5 +989,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ThermosyphonChange,
                                            Change{"negative_medium_flow", "FL_MED", -1.0},
                                            Change{"no_volume", "V", 0.0, true}),
                          changed_value::NameOf);
+
+
+// Every given value the dynamic medium's run weighs, changed between two
+// calls to each kind it cannot be, is refused by path before any step, as a
+// start refuses it (run_given_sweep.h).
+class ThermosyphonGivenSweep : public ThermosyphonChange {};
+TEST_F(ThermosyphonGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  FromTheMediumRun(FixedSteps(), [&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions&,
+                                  const std::function<void()>&) {
+    run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(fs, run, 0.08);
+  });
+}
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/models/input_list.h"
 #include "tests/models/exchangers/support/sub_model_points.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/feed_enthalpy_rows.h"
 #include "tests/support/trace_flash.h"
@@ -1885,5 +1886,18 @@ INSTANTIATE_TEST_SUITE_P(Exchangers, VolumeWetHydrocarbons,
                            return std::string(i.param.phases[13] == 'F' ? "free_water" : "two_liquids") +
                                   (i.param.decant ? "_decanted" : "");
                          });
+
+
+// Every given value the draining volume's run weighs, by fixed steps and by
+// variable ones, changed between two calls to each kind it cannot be, is
+// refused by path before any step, as a start refuses it
+// (run_given_sweep.h).
+TEST(ExcharDynVolGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  Draining d;
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(d.fs,
+      run_given_sweep::RunTo(d.fs, FixedSteps(0.05), 0.25), 0.5);
+  Draining b;
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(b.fs, run_given_sweep::RunTo(b.fs, {}, 0.25), 0.5);
+}
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 #include "tests/support/free_water_start.h"
 #include "tests/support/raoult_split.h"
@@ -702,4 +703,13 @@ TEST(ReboilerzorFreeWater, WaterDrawTakesTheFreeWater) {
   EXPECT_NEAR(l1 + l2, 0.5, 1e-12);
   EXPECT_NEAR(s.Get("VL1"), kPi / 4 * d * d * l1, 1e-10);
   EXPECT_NEAR(s.Get("VL2"), kPi / 4 * d * d * l2, 1e-10);
+}
+
+// Every given value the closed vessel's run with its dynamic medium weighs,
+// changed between two calls to each kind it cannot be, is refused by path
+// before any step, as a start refuses it (run_given_sweep.h).
+class ReboilerzorGivenSweep : public ReboilerzorVesselChange {};
+TEST_F(ReboilerzorGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  ASSERT_NO_FATAL_FAILURE(Run());
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(fs, *run, 0.5);
 }

@@ -20,6 +20,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/holder_fluids.h"
 #include "tests/support/model_sheet.h"
@@ -1289,7 +1290,9 @@ INSTANTIATE_TEST_SUITE_P(Cuts, RefluxDrumTeeCut,
 // by the schedule, one row per bad kind, is refused by its path before any
 // step.  The feed's temperature is given beside its enthalpy, which the
 // drum takes: no equation reads it (the schedule refuses to step it), but
-// a fresh start refuses it at 0 K, and so does the run.
+// a fresh start refuses it at 0 K, and so does the run.  So with the
+// active area, a tray's that no equation of the drum reads: at 0 it is
+// refused as a stage's is.
 using changed_value::Change;
 class RefluxDrumChange : public ::testing::TestWithParam<Change> {};
 
@@ -1331,7 +1334,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefluxDrumChange,
                                            Change{"no_pressure", "IN_LIQ.P", 0.0},
                                            Change{"feed_at_0_K", "IN_LIQ.T", -273.15, true},
                                            Change{"no_volume", "V", 0.0},
-                                           Change{"no_diameter", "DIAM", 0.0}),
+                                           Change{"no_diameter", "DIAM", 0.0},
+                                           Change{"no_active_area", "STAGEAREA", 0.0, true}),
                          changed_value::NameOf);
 
 }  // namespace
@@ -1540,6 +1544,18 @@ TEST(RefluxDrumBadInput, DistillateJoinedUnderTotalRefluxIsNamed) {
   EXPECT_FALSE(a.Assemble());
   for (const char* v : {"E.IN_LIQ.T", "E.IN_LIQ.H", "E.IN_LIQ.Z(\"BENZENE\")"})
     EXPECT_NE(a.Error().find(v), std::string::npos) << a.Error();
+}
+
+
+// Every given value the drum's run under reflux (its active area, which no
+// equation reads, among them) weighs, changed between two calls to each kind
+// it cannot be, is refused by path before any step, as a start refuses it
+// (run_given_sweep.h).
+TEST(RefluxDrumGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  DrumSheet d({"BENZENE", "TOLUENE"});
+  ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 6.0));
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(d.fs,
+      run_given_sweep::RunTo(d.fs, zek::IntegrationOptions{}, 0.5), 1.0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/flood_test_support.h"
 #include "tests/support/free_water_start.h"
 #include "tests/support/outlet_switch_run.h"
@@ -789,6 +790,19 @@ TEST_F(StagezorVessel, MissingInitialConditionIsReported) {
   zek::Integrator run(fs);
   EXPECT_FALSE(run.Start());
   EXPECT_NE(run.Report().message.find("initial"), std::string::npos) << run.Report().message;
+}
+
+
+// Every given value the filling vessel's run weighs, changed between two
+// calls to each kind it cannot be, is refused by path before any step, as a
+// start refuses it (run_given_sweep.h).
+class StagezorGivenSweep : public StagezorChange {};
+TEST_F(StagezorGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true));
+  zek::Integrator run(fs, TenthHourSteps());
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(fs, run, 1.0);
 }
 
 }  // namespace

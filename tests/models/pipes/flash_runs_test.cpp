@@ -35,6 +35,7 @@
 #include "tests/models/pipes/plug_flow_run.h"
 #include "tests/models/water_alone_rows.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 
 namespace {
@@ -755,6 +756,22 @@ TEST(PipeCdpRampedTrickle, IsNotTakenForAFlowDrivenBackwards) {
     RecordProperty("stop", m);
     EXPECT_EQ(m.find("has come to rest"), std::string::npos) << m;
     EXPECT_EQ(m.find("backwards"), std::string::npos) << m;
+  }
+}
+
+
+// Every given value each pipe type's run under Vapor-Liquid weighs, changed
+// between two calls to each kind it cannot be, is refused by path before any
+// step, as a start refuses it (run_given_sweep.h).
+TEST(PipeGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  for (const Type type : {Type::Cdp, Type::Cdp2, Type::Cdp3, Type::Int, Type::Int2}) {
+    SCOPED_TRACE(TypeOf(type).tag);
+    FlashRun fr = Make(TypeOf(type), "Vapor-Liquid", LightHydrocarbons(), 3);
+    input_list::Sheet sheet(fr.row);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(sheet, fr.row));
+    const zek::IntegrationOptions o = fr.given ? pipe_test::RunAt(1e-6) : pipe_test::SteadyRunAt(1e-6);
+    run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(sheet.fs,
+        run_given_sweep::RunTo(sheet.fs, o, 0.01), 0.02);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/input_list.h"
 #include "tests/support/run_options.h"
 
@@ -159,9 +160,19 @@ TEST_P(GasGivenFlowRun, SettlesOnTheNewSteadyStateOrStopsNamingTheIndex) {
                                       "pressure through the inlet section's friction",
                                       "for a run give M.OUT_P.P in place of M.IN_F.P"};
     // Stepped, the stop names the step; a ramp's own slope may stop it
-    // where it begins, before the value has moved.
-    if (!ramp) parts.push_back("follow M." + path + (ambientChange ? ", M.TAMB_OUT" : "") + ", changed since the last output time");
+    // where it begins, before the value has moved, and the stop names the
+    // ramp then.
+    const std::string moved = "follow M." + path + (ambientChange ? ", M.TAMB_OUT" : "") + ", changed since the last output time";
+    if (!ramp) parts.push_back(moved);
     for (const std::string& part : parts) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+    if (ramp && m.find(moved) == std::string::npos) {
+      const std::string unmoved = "; ramps of the schedule under way, their values not yet moved: the ramp of M." + path +
+                                  " to " + zek::ShownNumber(to) + " from t = 0.05 to 0.052" +
+                                  (ambientChange ? ", the ramp of M.TAMB_OUT to " + zek::ShownNumber(to) + " from t = 0.05 to 0.052" : "");
+      EXPECT_NE(m.find(unmoved), std::string::npos) << m;
+      // Past the index's own word on what to give, no advice of the ramps'.
+      EXPECT_EQ(m.find("ramp over a longer time"), std::string::npos) << m;
+    }
     return;
   }
   ASSERT_TRUE(ran) << run.Report().Summary();

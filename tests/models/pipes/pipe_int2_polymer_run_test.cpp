@@ -12,6 +12,7 @@
 #include "tests/support/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/models/pipes/plug_flow_run.h"
+#include "tests/support/run_given_sweep.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ double TanksInSeries(int k, double x) {
   }
   return 1.0 - std::exp(-x) * sum;
 }
+
+
 
 }  // namespace
 
@@ -296,3 +299,15 @@ TEST_P(PipeInt2PolymerReversal, OnePolymerThroughAFlowReversal) {
 // allows at 1e-10.
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2PolymerReversal, ::testing::Values(1e-4, 1e-6, 1e-8),
                          pipe_test::RelTolName);
+
+namespace {
+// Every given value the polymer pipe's run, its attributes among them
+// weighs, changed between two calls to each kind it cannot be, is refused by
+// path before any step, as a start refuses it (run_given_sweep.h).
+TEST(PolymerPipeGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
+  ASSERT_NO_FATAL_FAILURE(SolveBenzeneWithPolymer(p));
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(p.fs,
+      run_given_sweep::RunTo(p.fs, pipe_test::SteadyRun(HUGE_VAL, 1e-6), 0.01), 0.02);
+}
+}  // namespace

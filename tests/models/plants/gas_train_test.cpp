@@ -21,6 +21,7 @@
 
 #include "tests/models/plants/plant_sheet.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 
 namespace {
 
@@ -287,6 +288,17 @@ TEST(GasTrain, TheWalkCarriesTheFeedDownTheTrain) {
   EXPECT_NEAR(s.Get("P1.IN_F.F"), (1 - kSplit) * vapour, 1e-9);
   EXPECT_NEAR(s.Get("P1.OUT_P.F"), (1 - kSplit) * vapour, 1e-9);
   EXPECT_NEAR(s.Get("X1.IN_F.F"), (1 - kSplit) * vapour, 1e-9);
+}
+
+
+// Every given value the train's run: compressor, cooler, tee, pipe and mixer
+// weighs, changed between two calls to each kind it cannot be, is refused by
+// path before any step, as a start refuses it (run_given_sweep.h).
+TEST(GasTrainGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  GasTrain s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(s.fs,
+      run_given_sweep::RunTo(s.fs, plant_test::SteadyRunAt(1e-6), 0.01), 0.02);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 
 #include "tests/models/plants/plant_sheet.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 
 namespace {
@@ -469,5 +470,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MachineLineChange, ::testing::ValuesIn(LineChang
                          [](const ::testing::TestParamInfo<LineChange>& i) {
                            return std::string(i.param.line->name) + "_" + i.param.change.name;
                          });
+
+
+// Every given value the pump's and the compressor's lines weighs, changed
+// between two calls to each kind it cannot be, is refused by path before any
+// step, as a start refuses it (run_given_sweep.h).
+TEST(MachineLineGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  for (const Line* l : {&kPump, &kCompressor}) {
+    SCOPED_TRACE(l->name);
+    MachineLine line(*l);
+    ASSERT_NO_FATAL_FAILURE(line.Make(l == &kPump ? 1.0 : 1.2));
+    run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(line.fs,
+        run_given_sweep::RunTo(line.fs, plant_test::SteadyRunAt(1e-6), kSecond), 2 * kSecond);
+  }
+}
 
 }  // namespace

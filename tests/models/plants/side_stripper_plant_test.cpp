@@ -25,6 +25,7 @@
 
 #include "tests/models/plants/petroleum_plant.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 
 namespace {
@@ -266,5 +267,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Given{"stripper_duty_nan", "SS.QREBR", NAN},
                       Given{"stripper_draw_negative", Tray(5) + ".LIQDRAW.CONNECTION(\"ss\").F", -1.0}),
     [](const ::testing::TestParamInfo<Given>& i) { return std::string(i.param.name); });
+
+
+// Every given value the petroleum column's run with its side stripper,
+// pumparound and furnace weighs, changed between two calls to each kind it
+// cannot be, is refused by path before any step, as a start refuses it
+// (run_given_sweep.h).
+TEST(SideStripperGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  Column s(true);
+  ASSERT_NO_FATAL_FAILURE(MakePlant(s, false));
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(s.fs,
+      run_given_sweep::RunTo(s.fs, plant_test::SteadyRunAt(1e-6), 0.01), 0.02);
+}
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/models/plants/plant_sheet.h"
+#include "tests/support/run_given_sweep.h"
 
 namespace {
 
@@ -342,5 +343,17 @@ INSTANTIATE_TEST_SUITE_P(Steps, SmallColumnRun, ::testing::ValuesIn(Runs()),
                                   std::to_string(static_cast<int>(std::lround(100 * i.param.share))) + "_percent_relTol_1em" +
                                   std::to_string(static_cast<int>(std::lround(-std::log10(i.param.relTol))));
                          });
+
+
+// Every given value the column's run with its tee, relief valve,
+// thermosyphon and fire weighs, changed between two calls to each kind it
+// cannot be, is refused by path before any step, as a start refuses it
+// (run_given_sweep.h).
+TEST(SmallColumnGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  Column s(2, kBenzeneToluene, true);
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(s.fs,
+      run_given_sweep::RunTo(s.fs, plant_test::SteadyRunAt(1e-6), 0.01), 0.02);
+}
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/regimes.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/raoult_split.h"
 
@@ -469,5 +470,15 @@ TEST_P(Overfilled, GivenValuesThatCannotBeAreRefusedByPath) {
   regimes::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Reactors, Overfilled, ::testing::ValuesIn(Cases()), regimes::NameOf);
+
+
+// Every given value the overflowing vessel's run weighs, changed between two
+// calls to each kind it cannot be, is refused by path before any step, as a
+// start refuses it (run_given_sweep.h).
+TEST(OverfilledGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  OverflowingRun t;
+  ASSERT_NO_FATAL_FAILURE(t.toHalfAnHour());
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(t.s.fs, t.run, 1.0);
+}
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tests/models/input_list.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/ramped_bad_value.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
@@ -681,5 +682,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FoutApartFromFeeds,
                          [](const ::testing::TestParamInfo<Apart>& i) {
                            return std::string(i.param.kind->name) + "_" + i.param.fluid->name + "_" + i.param.rtype;
                          });
+
+
+// Every given value each tube's run weighs, changed between two calls to
+// each kind it cannot be, is refused by path before any step, as a start
+// refuses it (run_given_sweep.h).
+TEST(PlugFlowGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  for (const Kind* k : {&kFull, &kBasic}) {
+    SCOPED_TRACE(k->name);
+    const Row row = Tube(*k);
+    input_list::Sheet sheet(row);
+    ASSERT_NO_FATAL_FAILURE(input_list::Give(sheet, row));
+    run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(sheet.fs,
+        run_given_sweep::RunTo(sheet.fs, SteadyStart(1e-6), 0.5), 1.0);
+  }
+}
 
 }  // namespace

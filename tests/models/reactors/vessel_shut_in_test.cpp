@@ -24,6 +24,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
 #include "tests/support/changed_value.h"
+#include "tests/support/run_given_sweep.h"
 #include "tests/support/feed_cuts.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/ramped_bad_value.h"
@@ -733,5 +734,20 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, VesselFeedApartFromFout, ::testing::Values(
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });
+
+
+// Every given value the boiling vessel's run under its fire weighs, changed
+// between two calls to each kind it cannot be, is refused by path before any
+// step, as a start refuses it (run_given_sweep.h).
+TEST(VesselGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  Row r = Boiling();
+  input_list::Sheet s{r};
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  run_given_sweep::ExpectEveryGivenValueRefusedBetweenCalls(s.fs, run_given_sweep::RunTo(s.fs, o, kSpan / 2), kSpan);
+}
 
 }  // namespace
