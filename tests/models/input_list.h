@@ -267,10 +267,12 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
 // be by what it is, is refused by the given values' check before any
 // solve, naming its path: a flow that cannot reverse (no reverse flow in
 // the row) at -100 and -1 (at 0 it has stopped, a state that can be); a
-// size (a length, area or volume: a diameter, a vessel's height, a level)
-// at -100, -1 and, but for those that may be 0 (impossible::SizeMayBeZero),
-// at 0; a reference flow a law is taken against, an orifice's coefficient
-// and an absolute pressure at -100, 0 and -1 (impossible::AsFlowOrSize).
+// size (a length, area or volume: a diameter, a vessel's height, a level;
+// a count of tubes) at -100, -1 and, but for those that may be 0
+// (impossible::SizeMayBeZero), at 0; a reference flow or speed a law is
+// taken against, a coefficient only ever above 0 (an orifice's, a
+// valve's) and an absolute pressure at -100, 0 and -1
+// (impossible::AsFlowOrSize).
 // A size taken at 0 is not refused there.
 // Set back, the row's values pass the check again.  Nothing is solved: the
 // check is the one a solve makes first.
