@@ -89,6 +89,9 @@ class ZQ_VALTYPE : public ZQ_Frame<ZQ_VALTYPE, ZQ_GENERICMODEL> {
   }
   template <class A>
   void assignments(A& a) {
+    // The valve's size, its coefficient at full opening, is only ever
+    // above 0: at 0 no opening passes anything.
+    CVMAX.RequireNotNegative(true), CVMAX.RequireAboveLower();
     a(1, BLOCKVERSION, "13.2");
     a(2, NPTS.VALUE(), 0);
     a(3, NPOINTS, ZQ_IntSetValue(1, NPTS.v()));

@@ -95,8 +95,10 @@ class ZQ_TUBREX_USERREACTION : public ZQ_Frame<ZQ_TUBREX_USERREACTION, ZQ_GENERI
   template <class A>
   void assignments(A& a) {
     using vandor::dsl::is;
-    // The tubes' size handed to the routine is only ever above 0.
+    // The tubes' size and count handed to the routine are only ever above
+    // 0 (the rate is taken over their cross-section).
     L.RequireAboveLower(), DIAM.RequireAboveLower();
+    NTUBE.RequireNotNegative(true), NTUBE.RequireAboveLower();
     // The flow handed to the routine, where the user gives it (the model
     // standing alone), only enters; a holder's equations tie it otherwise,
     // in whichever direction its own flow runs.

@@ -149,8 +149,10 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
   void assignments(A& a) {
     using vandor::dsl::each;
     using vandor::dsl::is;
-    // The reactor's size handed to the routine is only ever above 0.
+    // The reactor's size and its tubes' count handed to the routine are
+    // only ever above 0.
     L.RequireAboveLower(), DIAM.RequireAboveLower(), V.RequireAboveLower();
+    NTUBE.RequireNotNegative(true), NTUBE.RequireAboveLower();
     // The flow handed to the routine, where the user gives it (the model
     // standing alone), only enters; a holder's equations tie it otherwise,
     // in whichever direction its own flow runs.

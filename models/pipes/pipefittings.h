@@ -15,7 +15,8 @@
 // XELBO, XSTRTEEO and XBRHTEEO then appear only in the sum.
 //
 // DIAM is only ever above 0: given at 0 it is refused before the solve.
-// L may be 0 (the fittings alone, its default).
+// L may be 0 (the fittings alone, its default), and so may the counts and
+// LDIAM (no such fitting); none of them below 0.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
@@ -64,6 +65,11 @@ class ZQ_PIPEFITTINGS : public ZQ_Frame<ZQ_PIPEFITTINGS, ZQ_GENERICMODEL> {
   void assignments(A& a) {
     a(1, L.VALUE(), 0);
     DIAM.RequireAboveLower();
+    // The fittings' counts and the further length in diameters are at
+    // least 0 (0: no such fitting).
+    for (ZQ_REALVARIABLE* n :
+         std::initializer_list<ZQ_REALVARIABLE*>{&*BRCHTEENO, &*BUTVALNO, &*ELBOWNO, &*GATVALNO, &*LDIAM, &*STRTEENO})
+      n->RequireNotNegative(true);
   }
 
   // The connection factors of elbows, straight tees and branch tees.

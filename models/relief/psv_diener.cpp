@@ -119,6 +119,9 @@ void ZQ_PSV_DIENER::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::relief::EvenShares;
   A0.RequireAboveLower();  // the valve's area
+  // The constant and the flow coefficient the form resistance divides by.
+  C_DIENER.RequireNotNegative(true), C_DIENER.RequireAboveLower();
+  KV.RequireNotNegative(true), KV.RequireAboveLower();
   unitFactors(a, 10);
   EvenShares(a, 13, *this, Z);
   a(14, SIGMA_STAR.LOWER(), 1e-6);

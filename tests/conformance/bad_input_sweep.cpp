@@ -211,11 +211,12 @@ const std::map<std::string, std::set<std::string>>& OutsideOnPurpose() {
 // too: an area the configuration leaves out),
 // set to what it cannot physically be (not a number; below its floor
 // where that is 0 or more; 0 where it is only ever above 0; at the limit
-// it stays below; what its kind cannot be; a flow that cannot reverse
-// below 0, a size or a reference flow at or below 0, as the list rows'
-// sweep sets them, impossible::AsFlowOrSize), is refused by the assembly
-// before any solve, by its path; set back, the assembly passes that check
-// again.
+// it stays below; half past the upper bound of a fraction (1.5); what its
+// kind cannot be; a flow that cannot reverse below 0, a size, a reference
+// flow or speed or a coefficient only ever above 0 at or below 0, as the
+// list rows' sweep sets them, impossible::AsFlowOrSize), is refused by
+// the assembly before any solve, by its path; set back, the assembly
+// passes that check again.
 TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
   auto refusal = [&](std::string& error) {
     zek::Assembly a(fs);
@@ -260,6 +261,7 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
     if (v->GivenFloor() >= 0.0) bad.push_back(v->GivenFloor() - 1.0);
     if (v->AboveLower()) bad.push_back(v->GivenFloor());
     if (std::isfinite(v->Below())) bad.push_back(v->Below());
+    if (v->ZQ_UpperIsLimit()) bad.push_back(v->m_upper + 0.5);
     for (double b : ByKind(*v)) bad.push_back(b);
     for (double b : impossible::AsFlowOrSize(*v, reverses)) bad.push_back(b);
     for (double b : bad) {

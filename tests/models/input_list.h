@@ -267,10 +267,12 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
 // be by what it is, is refused by the given values' check before any
 // solve, naming its path: a flow that cannot reverse (no reverse flow in
 // the row) at -100 and -1 (at 0 it has stopped, a state that can be); a
-// size (a length, area or volume: a diameter, a vessel's height, a level)
-// at -100, -1 and, but for those that may be 0 (impossible::SizeMayBeZero),
-// at 0; a reference flow a law is taken against, an orifice's coefficient
-// and an absolute pressure at -100, 0 and -1 (impossible::AsFlowOrSize).
+// size (a length, area or volume: a diameter, a vessel's height, a level;
+// a count of tubes) at -100, -1 and, but for those that may be 0
+// (impossible::SizeMayBeZero), at 0; a reference flow or speed a law is
+// taken against, a coefficient only ever above 0 (an orifice's, a
+// valve's) and an absolute pressure at -100, 0 and -1
+// (impossible::AsFlowOrSize).
 // A size taken at 0 is not refused there.
 // Set back, the row's values pass the check again.  Nothing is solved: the
 // check is the one a solve makes first.
@@ -407,11 +409,15 @@ inline void ExpectImpossibleGivenValuesRefusedByPath(const Row& r, zek::Phase ph
 // the program meets it, whichever test that is: every row given is swept
 // (its configuration's, at least), not only those whose suites sweep
 // their own.  On the steady assembly, or the start of a run's where the
-// model alone has no steady state.  A row whose own values the given
-// values' check refuses is that refusal, its own test's; a row the model
-// alone does not square (one joined to more, one short on purpose) is
-// its own test's too: neither sweeps, and the configuration waits for a
-// row that does.
+// model alone has no steady state.  A row whose own values cannot be
+// together (a holder nothing passes through, a duty with no flow) is
+// swept all the same: each value's range is checked ahead of the
+// relations, so a value outside it is still refused by its path, and set
+// back the row meets its own refusal again.  A row one of whose own
+// values is outside its range is that refusal, its own test's; a row the
+// model alone does not square (one joined to more, one short on purpose)
+// is its own test's too: neither sweeps, and the configuration waits for
+// a row that does.
 inline void SweepOnce(const Row& r) {
   if (sweep::Sweeping()) return;
   const std::string key = sweep::ConfigurationOf(r);
@@ -429,14 +435,21 @@ inline void SweepOnce(const Row& r) {
   if (!s.build()) return;
   for (const zek::Phase phase : {zek::Phase::Steady, zek::Phase::Initial}) {
     zek::Assembly a(s.fs, phase);
-    if (a.Assemble()) {
+    const bool assembled = a.Assemble();
+    const std::string own = a.Error();
+    if (assembled || own.rfind("given values that cannot be together:", 0) == 0) {
       SCOPED_TRACE("the bad-input sweep over " + r.name + "'s configuration");
       sweep::OverTheReadValues(s.fs, a);
-      EXPECT_TRUE(a.CheckGiven()) << r.name << ": refused once every value was set back: " << a.Error();
+      if (assembled) {
+        EXPECT_TRUE(a.CheckGiven()) << r.name << ": refused once every value was set back: " << a.Error();
+      } else {
+        EXPECT_FALSE(a.CheckGiven()) << r.name << ": passed once every value was set back";
+        EXPECT_EQ(a.Error(), own) << r.name << ": once every value was set back";
+      }
       sweep::Swept().insert(key);
       return;
     }
-    if (sweep::RefusedGiven(a.Error())) return;
+    if (sweep::RefusedGiven(own)) return;
   }
 }
 

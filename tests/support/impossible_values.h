@@ -60,15 +60,32 @@ inline bool SizeMayBeZero(const std::string& type, const std::string& name) {
       "L_PROFILE"};
   // The pipe's vapour volumes; the reacting phase's volume (0 where the
   // phase is absent); the pipe length beside the fittings (0: the
-  // fittings alone).
+  // fittings alone), the fittings' counts and their further length in
+  // diameters (0: no such fitting).
   static const std::set<std::pair<std::string, std::string>> byType = {
-      {"PIPE_INT", "V_"}, {"PIPE_INT2", "V_"}, {"POWERLAW", "V"}, {"LHHW", "V"}, {"CUSTOMREACTION", "V"},
-      {"PIPEFITTINGS", "L"}};
+      {"PIPE_INT", "V_"},           {"PIPE_INT2", "V_"},          {"POWERLAW", "V"},
+      {"LHHW", "V"},                {"CUSTOMREACTION", "V"},      {"PIPEFITTINGS", "L"},
+      {"PIPEFITTINGS", "BRCHTEENO"}, {"PIPEFITTINGS", "BUTVALNO"}, {"PIPEFITTINGS", "ELBOWNO"},
+      {"PIPEFITTINGS", "GATVALNO"},  {"PIPEFITTINGS", "LDIAM"},    {"PIPEFITTINGS", "STRTEENO"}};
   return names.count(name) > 0 || byType.count({type, name}) > 0;
 }
 
+// Sizes a model keeps as plain numbers, not typed as lengths, areas or
+// volumes, by model type and name: the count of tubes a tubular model takes
+// its cross-section or its wall's area over; the fittings' counts and
+// their further length in pipe diameters.
+inline bool SizeByName(const std::string& type, const std::string& name) {
+  static const std::set<std::pair<std::string, std::string>> sizes = {
+      {"TUBREX_COOLANT", "NTUBE"},  {"TUBREX_COOLANT1", "NTUBE"},     {"TUBREX_TCOOL", "NTUBE"},
+      {"TUBREX_TCOOL1", "NTUBE"},   {"TUBREX_USERREACTION", "NTUBE"}, {"USERREACTION", "NTUBE"},
+      {"PIPEFITTINGS", "BRCHTEENO"}, {"PIPEFITTINGS", "BUTVALNO"},     {"PIPEFITTINGS", "ELBOWNO"},
+      {"PIPEFITTINGS", "GATVALNO"},  {"PIPEFITTINGS", "LDIAM"},        {"PIPEFITTINGS", "STRTEENO"}};
+  return sizes.count({type, name}) > 0;
+}
+
 inline bool IsSize(ZQ_REALVARIABLE& v) {
-  return dynamic_cast<ZQ_LENGTH*>(&v) || dynamic_cast<ZQ_AREA*>(&v) || dynamic_cast<ZQ_VOLUME*>(&v);
+  return dynamic_cast<ZQ_LENGTH*>(&v) || dynamic_cast<ZQ_AREA*>(&v) || dynamic_cast<ZQ_VOLUME*>(&v) ||
+         SizeByName(OwnerType(v), MemberName(v.PathName()));
 }
 
 // Whether a variable is described as a heat-transfer coefficient, whatever
@@ -83,24 +100,35 @@ inline bool DescribedAsCoefficient(const ZQ_REALVARIABLE& v) {
 // is a difference (ZQ_PRESS_DIFF and the like) and may be 0 or below.
 inline bool IsAbsolutePressure(ZQ_REALVARIABLE& v) { return dynamic_cast<ZQ_PRESSURE*>(&v) != nullptr; }
 
-// An orifice's coefficient and its multiplier for reverse flow, by their
-// descriptions: the drop over the holes is divided by them, and at 0 the
-// vapour's flow no longer follows from it.  Only ever above 0, as a size.
-inline bool IsOrificeCoefficient(const ZQ_REALVARIABLE& v) {
+// A coefficient only ever above 0, as a size: an orifice's coefficient
+// and its multiplier for reverse flow, by their descriptions (the drop
+// over the holes is divided by them, and at 0 the vapour's flow no longer
+// follows from it).
+inline bool IsPositiveCoefficient(const ZQ_REALVARIABLE& v) {
   std::string text = v.Description() != nullptr ? v.Description() : "";
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text == "orifice coefficient" || text == "c0 multiplier for reverse flow";
+  if (text == "orifice coefficient" || text == "c0 multiplier for reverse flow") return true;
+  // The same of other coefficients, by model type and name: a control
+  // valve's coefficient at full opening (at 0 no opening passes
+  // anything); a relief valve's discharge coefficient and the phases'
+  // flow factors it follows from, which its flux is taken with, and
+  // Diener's constant and flow coefficient, which the form resistance
+  // divides by.
+  static const std::set<std::pair<std::string, std::string>> coefficients = {
+      {"VALTYPE", "CVMAX"},       {"PSV_BASE", "CD"},         {"PSV_BASE", "ALPHA_V"},  {"PSV_BASE", "ALPHA_L"},
+      {"PSV_BASE", "C_DIENER"},   {"PSV_BASE", "KV_DIENER"},  {"PSV_DIENER", "C_DIENER"}, {"PSV_DIENER", "KV"}};
+  return coefficients.count({OwnerType(v), MemberName(v.PathName())}) > 0;
 }
 
 // What a given value cannot be by its kind, whatever bounds its type
 // carries: a temperature at or below absolute zero; an absolute pressure
-// at or below 0; a size below 0, and at 0 but for those that may be; an
-// orifice's coefficient at or below 0; a heat-transfer coefficient below
-// 0.
+// at or below 0; a size below 0, and at 0 but for those that may be; a
+// coefficient only ever above 0 (an orifice's, a valve's) at or below 0;
+// a heat-transfer coefficient below 0.
 inline std::vector<double> ByKind(ZQ_REALVARIABLE& v) {
   if (dynamic_cast<ZQ_TEMPERATURE*>(&v)) return {-273.15, -300.0};
   if (dynamic_cast<ZQ_TEMPERATURE_ABS*>(&v) || dynamic_cast<ZQ_REFTEMP*>(&v)) return {0.0, -1.0};
-  if (IsAbsolutePressure(v) || IsOrificeCoefficient(v)) return {0.0, -1.0};
+  if (IsAbsolutePressure(v) || IsPositiveCoefficient(v)) return {0.0, -1.0};
   if (IsSize(v)) {
     if (SizeMayBeZero(OwnerType(v), MemberName(v.PathName()))) return {-1.0};
     return {0.0, -1.0};
@@ -130,6 +158,11 @@ inline bool IsReferenceFlow(const ZQ_REALVARIABLE& v) {
   const std::string name = MemberName(v.PathName());
   return IsFlow(v) && (name.ends_with("_REF") || name.ends_with("_NORM"));
 }
+
+// A reference a law is taken against that is not a flow, by its name: a
+// curve's reference shaft speed, which the affinity and fan laws divide
+// the operating speed by.
+inline bool IsReferenceSpeed(const ZQ_REALVARIABLE& v) { return MemberName(v.PathName()) == "REFSHAFTSPEED"; }
 
 // Given values of those kinds (AsFlowOrSize below) a model takes at such
 // a value on purpose, by model type and member: the folder's README says
@@ -161,12 +194,13 @@ inline bool CarriesReverseFlow(zek::Flowsheet& fs, const std::string& path) {
 // What a given value cannot be as a flow, a size, a reference flow or an
 // absolute pressure: a flow that cannot reverse (`reverses` false) below 0
 // (-100 and -1: at 0 it has stopped, a state that can be); a size at -100,
-// -1 and, but for those that may be 0, at 0; a reference flow, an
-// orifice's coefficient and an absolute pressure at -100, 0 and -1.
+// -1 and, but for those that may be 0, at 0; a reference flow or speed,
+// a coefficient only ever above 0 and an absolute pressure at -100, 0
+// and -1.
 inline std::vector<double> AsFlowOrSize(ZQ_REALVARIABLE& v, bool reverses) {
   const std::string type = OwnerType(v), member = MemberName(v.PathName());
   bool negative = true, zero = false;
-  if (IsReferenceFlow(v) || IsOrificeCoefficient(v) || IsAbsolutePressure(v)) {
+  if (IsReferenceFlow(v) || IsReferenceSpeed(v) || IsPositiveCoefficient(v) || IsAbsolutePressure(v)) {
     zero = true;
   } else if (IsSize(v)) {
     zero = !SizeMayBeZero(type, member);

@@ -184,9 +184,9 @@ template <class A>
 void ZQ_COMPRPERFCURVE::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  // The impeller is only ever above 0 across, and the suction flow only
-  // enters.
-  IMPDIAM.RequireAboveLower();
+  // The impeller is only ever above 0 across, the reference speed the fan
+  // laws divide by only above 0, and the suction flow only enters.
+  IMPDIAM.RequireAboveLower(), REFSHAFTSPEED.RequireAboveLower();
   F_IN.RequireNotNegative(true);
   vandor::curves::Versions(a, 44, *this);
   a(46, CURVEFORMAT, "Tabular data");

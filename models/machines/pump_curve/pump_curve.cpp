@@ -173,8 +173,10 @@ void ZQ_PUMPPERFCURVE::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   // The impeller and the discharge throat are only ever above 0 across,
-  // and the block's suction flow only enters.
+  // the reference speed the affinity laws divide by only above 0, and the
+  // block's suction flow only enters.
   IMPDIAM.RequireAboveLower(), DISTHROATAREA.RequireAboveLower(), DISTHROATDIAM.RequireAboveLower();
+  REFSHAFTSPEED.RequireAboveLower();
   (*F_IN).RequireNotNegative(true);
   // Versions, mode and defaults (42 to 75).
   vandor::curves::Versions(a, 42, *this);

@@ -277,10 +277,11 @@ void ZQ_TUBREX_COOLANT1::assignments(A& a) {
   a(26, NRANGE, ZQ_IntSetValue(0, n));
   a(27, NPOINTS, ZQ_IntSetValue(1, n));
   a(28, ENDNODE.VALUE(), n);
-  // The tubes' size is only ever above 0, and the coolant the user gives
-  // (the port not connected) only enters.
+  // The tubes' size and count are only ever above 0, and the coolant the
+  // user gives (the port not connected) only enters.
   L.RequireAboveLower();
   for (int j : each(NRANGE)) DIAM_(j).RequireAboveLower();
+  NTUBE.RequireNotNegative(true), NTUBE.RequireAboveLower();
   IN_C.F.RequireNotNegative(!IN_C.LINKED.v());
   IN_C.F.RequireGivenNotNegative(true);
   a(29, P_DROP.SPEC(), ZQ_Fixed);

@@ -103,9 +103,10 @@ void ZQ_TUBREX_COOLANT::internalSets(A& a) {
 
 template <class A>
 void ZQ_TUBREX_COOLANT::assignments(A& a) {
-  // The tubes' size is only ever above 0, and the coolant the user gives
-  // (the port not connected) only enters.
+  // The tubes' size and count are only ever above 0, and the coolant the
+  // user gives (the port not connected) only enters.
   DIAM.RequireAboveLower(), L.RequireAboveLower(), DX.RequireAboveLower();
+  NTUBE.RequireNotNegative(true), NTUBE.RequireAboveLower();
   IN_C.F.RequireNotNegative(!IN_C.LINKED.v());
   IN_C.F.RequireGivenNotNegative(true);
   a(13, NEND.VALUE(), NPTS.v() + 1);

@@ -115,8 +115,9 @@ class ZQ_TUBREX_TCOOL : public ZQ_Frame<ZQ_TUBREX_TCOOL, ZQ_GENERICMODEL> {
   }
   template <class A>
   void assignments(A& a) {
-    // The tubes' size is only ever above 0.
+    // The tubes' size and count are only ever above 0.
     DIAM.RequireAboveLower(), L.RequireAboveLower(), DX.RequireAboveLower();
+    NTUBE.RequireNotNegative(true), NTUBE.RequireAboveLower();
     a(3, NPOINTS, ZQ_IntSetValue(1, NPTS.v()));
     a(4, U.SPEC(), ZQ_Fixed);
     a(5, T_COOL.SPEC(), ZQ_Fixed);

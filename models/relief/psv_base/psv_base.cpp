@@ -432,9 +432,14 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
     a(seq, x.SPEC(), ZQ_Fixed);
     a(seq + 1, x, value);
   };
-  // The valve's diameters and area are only ever above 0.
+  // The valve's diameters and area are only ever above 0, and so are the
+  // coefficients its flux is taken with: the discharge coefficient and the
+  // phases' flow factors it follows from, and Diener's constant and flow
+  // coefficient, which the form resistance divides by.
   D0.RequireAboveLower(), DI.RequireAboveLower(), D_O.RequireAboveLower(), DF.RequireAboveLower(),
       A0.RequireAboveLower();
+  for (ZQ_REALVARIABLE* c : std::initializer_list<ZQ_REALVARIABLE*>{&CD, &ALPHA_V, &ALPHA_L, &C_DIENER, &KV_DIENER})
+    c->RequireNotNegative(true), c->RequireAboveLower();
   fixedAt(66, D0, 0.125);
   fixedAt(68, DI, 0.125);
   fixedAt(70, D_O, 0.125);

@@ -350,11 +350,11 @@ TEST_F(ComprSolve, FanLaws) {
   EXPECT_NEAR(get("IEFF"), r * 0.768, 1e-12);
 }
 
-// A zero reference speed: the fan laws divide by it as written, and the
-// solve names the equation whose residual is not finite.
-TEST_F(ComprSolve, ZeroReferenceSpeedIsNamedBySolver) {
+// A zero reference speed: the fan laws divide by it, and it is refused
+// before any Newton step by its path.
+TEST_F(ComprSolve, ZeroReferenceSpeedIsRefusedByPath) {
   build({}, kTable, {{"FV_IN", 1320.0}, {"ACTSHAFTSPEED", 3600}, {"REFSHAFTSPEED", 0.0}});
-  expectSolveStopsAt("ZQ_Eqn72");
+  expectRefused("REFSHAFTSPEED = 0");
 }
 
 // A zero operating speed where the curves read the flow over the speed
