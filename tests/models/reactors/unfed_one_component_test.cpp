@@ -222,27 +222,23 @@ std::string ShutInName(const ::testing::TestParamInfo<ShutIn>& i) {
   for (char& ch : phases) ch = ch == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return "water_" + phases + "_relTol_1em" + std::to_string(std::lround(-std::log10(i.param.relTol)));
 }
-INSTANTIATE_TEST_SUITE_P(Reactors, UnfedTankShutIn,
-                         ::testing::Values(ShutIn{"Liquid-Only", 1e-4}, ShutIn{"Liquid-Only", 1e-6},
-                                           ShutIn{"Vapor-Only", 1e-4}, ShutIn{"Vapor-Only", 1e-6},
-                                           ShutIn{"Vapor-Only", 1e-8}),
-                         ShutInName);
-// The liquid at relTol 1e-8 (disabled) does not reach the end: its LEVEL
-// is held, so its outflow F_OUT is what keeps the holdup at the level's
+// Each phase at every relTol from 1e-4 to 1e-10.  The liquid's LEVEL is
+// held, so its outflow F_OUT is what keeps the holdup at the level's
 // volume as the density follows T, F_OUT = -d(RHO VL)/dt, an unknown the
-// run finds only through a derivative.  Its round-off is then the
-// holdup's over the step, some 4e-15 kmol (38.7 kmol) over h: after the
-// shut-in IDA restarts on steps near 1e-10 h, where that is 1e-5 kmol/h
-// (F_OUT converged at -1.2e-5 kmol/h), past the slack of 6.2e-8 kmol/h
-// its least of 0 allows; every such step is refused as a flow reversing,
-// and the steps stay at 8.4e-11 h, every other one refused (1.58 million
-// steps, 790,168 refused, over the first 1e-4 h).  At relTol 1e-6 the
-// restart's steps are long enough for that round-off to stay within the
-// slack.  The vapour's outflow is found alike, from its holdup at the
-// given P, but it holds 0.055 kmol, some 700 times less round-off: at
-// relTol 1e-8 it runs in 35 steps, 15 of them refused.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Reactors, UnfedTankShutIn, ::testing::Values(ShutIn{"Liquid-Only", 1e-8}),
-                         ShutInName);
+// run finds only through a derivative: a unit of round-off in its holdup
+// (38.7 kmol) comes back over the step, and after the shut-in, on IDA's
+// first short steps, F_OUT converges a little below its least of 0 by
+// that much (-3.5e-7 kmol/h at 8.6e-8 h, its round-off floor 2.9e-6, at
+// relTol 1e-8), which the run takes as 0 rather than as a flow reversing
+// (zek_ida.cpp, convergedWithinBounds).  The vapour's outflow is found
+// alike, from its holdup at the given P.
+std::vector<ShutIn> ShutIns() {
+  std::vector<ShutIn> v;
+  for (const char* phases : {"Liquid-Only", "Vapor-Only"})
+    for (double relTol : {1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10}) v.push_back({phases, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Reactors, UnfedTankShutIn, ::testing::ValuesIn(ShutIns()), ShutInName);
 
 }  // namespace
 
