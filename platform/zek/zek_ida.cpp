@@ -1045,27 +1045,12 @@ bool IdaAdapter::convergedWithinBounds(const double* correction) {
   // tolerance over the step), a tank's product on steps of 1e-9 h was
   // taken at a molar volume of -17 m3/kmol and its vapour outflow at -4.9
   // kmol/h, and the restart after the failed steps began there.
-  //
-  // Nor is it told apart from the bound closer than the correction that
-  // round-off in the step's equations gives it (its floor, which the
-  // Newton test does not ask it to fall below either): such an unknown
-  // follows from the states' rates, and a unit of round-off in a holdup
-  // comes back over the step.  A liquid tank held at its level and shut
-  // in (its outflow the holdup's rate as the density follows T, 0 once
-  // shut in) had its outflow converged at -3.5e-7 kmol/h on a step of
-  // 8.6e-8 h, its floor 2.9e-6, and each shorter step's further off as
-  // its floor grew (-1.2e-5 kmol/h at 1.7e-10 h, floor 1.5e-3): every step
-  // was refused as a flow reversing and the run kept to steps of 1e-10 h.
-  // The outflows above (-32 and -10 kmol/h at 1e-8 h) lie orders past
-  // their floors, and are refused still.
   if (!m_boundsByStep) return true;
-  const bool floored = m_floor.size() == static_cast<size_t>(m_n);
   for (const Bound& b : m_bounds) {
     if (!b.byStep) continue;
     const double v = b.evaluated + correction[b.k];
-    const double slack = b.slack + (floored ? m_floor[static_cast<size_t>(b.k)] : 0.0);
-    if (v < b.lower - (slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
-        v > b.upper + (slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
+    if (v < b.lower - (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
+        v > b.upper + (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
       refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
       return false;
     }
