@@ -476,6 +476,16 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 //   1e-10, heated at 1e-9, methanol and water cooled at 1e-10) whose
 //   product enthalpy strays within the cut ramp's tail (F_OUT 2e-5 to 0.022
 //   kmol/h) just past 10 relTol of the hand's, by 1.0 to 1.2 of that bound.
+//   The energy balance weighs H_OUT by the held outflow, so its entry in
+//   the step's matrix follows the outflow, which the ramp takes down by
+//   orders within steps that keep one matrix: a correction taken on the
+//   matrix of a flow far above the present one moves H_OUT by that ratio
+//   of its error, and IDA's Newton test, seeing a small correction, takes
+//   it.  Written for H_OUT (H_OUT = HDELAY + ((FIN - F_OUT) HDELAY + Q) /
+//   held, its entry 1 at any flow) three of these four pass, but seven
+//   rows that pass stop (on TAU where the cut reaches the outlet, at
+//   4.0467 h at 1e-10 and at the cut ramp's tail at 1e-4 to 1e-7, as the
+//   rows above): not kept.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases(true)), HeatedName);
 
 }  // namespace
