@@ -131,7 +131,10 @@ struct IdaAdapter::Sundials {
   N_Vector partY = nullptr, partYp = nullptr;
   SUNMatrix matrix = nullptr;
   SUNLinearSolver ls = nullptr;
-  SUNNonlinearSolver nls = nullptr;  // only where the convergence test is the adapter's
+  SUNNonlinearSolver nls = nullptr;  // IDA's Newton solver, its convergence test the adapter's
+  // IDA's own test, which the adapter's calls first in an index-1 run.
+  SUNNonlinSolConvTestFn idaTest = nullptr;
+  void* idaTestData = nullptr;
   // The differential unknowns that id and IDA's copy of it stand for, and
   // the unknowns that keep a sign in the constraints IDA holds
   // (zek_ida_kinds.h): members destroyed after the body below.
@@ -239,10 +242,11 @@ struct IdaCallbacks {
       for (sunindextype k = ptr[j]; k < ptr[j + 1] && !weighed; ++k) weighed = v[k] != 0.0;
       if (!weighed) return 1;
     }
-    if (!a.m_indexOne) {
+    {
       // The size of each row's terms, each entry of the step's matrix times
       // its unknown at the point, for the Newton test's floor once IDA has
-      // factorised the matrix.
+      // factorised the matrix (of index 1 found only where IDA's own test
+      // would call the iteration diverging: beyondRoundOff).
       const double* x = a.m_sys.Point();
       a.m_rowSize.assign(static_cast<size_t>(a.m_n), 0.0);
       for (size_t t3 = 0; t3 < a.m_slot.size(); ++t3)
@@ -270,9 +274,18 @@ struct IdaCallbacks {
     return 0;
   }
 
-  // IDA's Newton test in a structure of higher index (zek_ida_start.h).
-  static int converged(SUNNonlinearSolver nls, N_Vector, N_Vector del, double tol, N_Vector ewt, void* data) {
+  // IDA's Newton test in a structure of higher index (zek_ida_start.h),
+  // and of index 1 (IDA's own, beyondRoundOff).
+  static int converged(SUNNonlinearSolver nls, N_Vector ycor, N_Vector del, double tol, N_Vector ewt, void* data) {
     auto& a = *static_cast<IdaAdapter*>(data);
+    if (a.m_indexOne) {
+      // IDA's own test; a rate past its 0.9 is its only recoverable
+      // refusal, which the round-off floor may overrule (beyondRoundOff).
+      const int ida = a.m_s->idaTest(nls, ycor, del, tol, ewt, a.m_s->idaTestData);
+      if (ida != SUN_NLS_CONV_RECVR) return ida;
+      return a.beyondRoundOff(N_VGetArrayPointer(del), tol, N_VGetArrayPointer(ewt)) ? SUN_NLS_CONV_RECVR
+                                                                                      : SUN_NLS_SUCCESS;
+    }
     double h = 0.0;
     IDAGetCurrentStep(a.m_s->mem, &h);
     int m = 0;
@@ -308,6 +321,40 @@ void IdaAdapter::roundOffFloor() {
   const double* xv = N_VGetArrayPointer(m_s->floor);
   for (int k = 0; k < m_n; ++k)
     if (std::isfinite(xv[k])) m_floor[static_cast<size_t>(k)] = std::fabs(xv[k]);
+}
+
+// IDA's own test of a step's Newton iteration in a structure of index 1
+// (the first correction's norm, then the rate estimate times the norm, a
+// rate past 0.9 diverging), called as it is, with one departure: a
+// correction that does not shrink is taken as converged where it lies
+// within each unknown's round-off floor (roundOffFloor), the part beyond
+// it within what IDA's test takes of a first correction with no rate at
+// all (1e-8 of the bound).  Such a correction is what round-off in the
+// step's equations gives, and a ratio of two such is no rate.  A plug
+// flow's residence time while its feed is cut is fixed by V + VCUM_OLD -
+// VCUM = 0 only to a unit of round-off of those volumes over the rate EPS
+// (1e-5 m3/h) at which the volume one residence time back then rises:
+// 2.2e-11 h, 0.11 of TAU's weight at relTol 1e-10, its floor some 2e-10 h.
+// Every iteration there moved TAU by that unit in either sign, 20 times
+// the first's norm (0.017 over 46 unknowns) just past IDA's bound of 0.33
+// and the next at a rate near 1, and every step down to IDA's smallest was
+// called diverging; with the floor, nothing of those corrections lies
+// beyond it.  (Taking a correction beyond the floor by what IDA takes
+// after a new matrix, 20 times its norm within the bound, is no test of
+// round-off: at relTol 1e-4, where the floor is nothing, it took a tube's
+// iterate converging at a rate past 0.9, 0.009 of the bound, and the run
+// then stopped at the cut ramp's tail.)  The floor is found only where
+// IDA's test refuses, so that elsewhere the run is IDA's to the bit (the
+// benchmark's counters unchanged).
+bool IdaAdapter::beyondRoundOff(const double* d, double tol, const double* w) {
+  if (m_floorPending) roundOffFloor();
+  if (m_floor.size() != static_cast<size_t>(m_n)) return true;
+  double sum = 0.0;
+  for (int k = 0; k < m_n; ++k) {
+    const double beyond = std::max(std::fabs(d[k]) - m_floor[static_cast<size_t>(k)], 0.0) * w[k];
+    sum += beyond * beyond;
+  }
+  return std::sqrt(sum / std::max(m_n, 1)) > kNoRate * tol;
 }
 
 IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {}
@@ -1290,12 +1337,21 @@ bool IdaAdapter::configure(double t0, bool constrained) {
   // its band at relTol 1e-10: 426 steps for 261,617, 254,353 of them
   // rejected, both within its check).
   if (ok && !m_indexOne) ok = IDASetSuppressAlg(s.mem, SUNTRUE) == IDA_SUCCESS;
-  if (ok && !m_indexOne) {
+  // The adapter's Newton test in either structure (IdaCallbacks::converged):
+  // of index 1 IDA's own, of higher index IdaStart::Test.
+  if (ok) {
     s.roundOff = N_VNew_Serial(m_n, s.ctx);
     s.floor = N_VNew_Serial(m_n, s.ctx);
     s.nls = SUNNonlinSol_Newton(s.y, s.ctx);
-    ok = s.nls != nullptr && IDASetNonlinearSolver(s.mem, s.nls) == IDA_SUCCESS &&
-         SUNNonlinSolSetConvTestFn(s.nls, IdaCallbacks::converged, this) == SUN_NLS_SUCCESS;
+    ok = s.nls != nullptr && IDASetNonlinearSolver(s.mem, s.nls) == IDA_SUCCESS;
+    if (ok) {
+      // The test IDA set on its solver, kept for the adapter's to call.
+      const auto content = static_cast<SUNNonlinearSolverContent_Newton>(s.nls->content);
+      s.idaTest = content->CTest;
+      s.idaTestData = content->ctest_data;
+      ok = s.idaTest != nullptr &&
+           SUNNonlinSolSetConvTestFn(s.nls, IdaCallbacks::converged, this) == SUN_NLS_SUCCESS;
+    }
   }
   if (ok && m_set.minStep > 0.0) ok = IDASetMinStep(s.mem, m_set.minStep) == IDA_SUCCESS;
   if (ok && constrained) ok = setSigns(s.constraints);

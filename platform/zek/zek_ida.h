@@ -427,6 +427,13 @@ class IdaAdapter {
   void settleReports(double t);
   std::vector<double> m_rowSize, m_floor;
   bool m_floorPending = false;
+  // IDA's bound on a first correction taken with no rate, over its
+  // Newton test's bound (1e-4 of its 1e-4).
+  static constexpr double kNoRate = 1e-8;
+  // Of an index-1 run: whether a correction IDA's Newton test calls
+  // diverging goes past what round-off gives (zek_ida.cpp), del the
+  // correction, ewt IDA's weights, tol its bound.
+  bool beyondRoundOff(const double* del, double tol, const double* ewt);
   void roundOffFloor();
   bool m_consistentStart = false;
   bool m_asItStands = false;  // the last restart goes on from the point before it (goOnAsItStands)

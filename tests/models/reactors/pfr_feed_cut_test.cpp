@@ -244,41 +244,26 @@ std::vector<CutRow> PlugFlowCuts(bool stops) {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(false)), CutName);
-// At relTol 1e-10 every cut stops where the cut reaches the outlet, just
-// past the bend where TAU's fall begins (4.0467 h cut at once, 4.0967 h by
-// ramps; zek_delays.h), on round-off.  While the far end of TAU lies
-// within the cut, VCUM's history rises at EPS (1e-5 m3/h), and TAU is
-// fixed by V + VCUM_OLD - VCUM = 0 only to a unit of round-off of those
-// volumes (2.2e-16 m3 at the tube's 1.57 m3) over EPS: 2.2e-11 h, 0.11 to
-// 0.12 of TAU's weight there (relTol TAU + absTol, 1.9e-10 h).  Every
-// stop's last Newton correction is that unit, in either sign.  These
-// systems are of index 1, so a step takes IDA's own Newton test, which
-// after a new matrix asks 20 times the first correction's root mean
-// square norm to be within 0.33: below 0.0165, which TAU's unit alone
-// passes over the 23 or 46 unknowns (0.023, 0.017); the next correction
-// is another unit (a rate near 1, above IDA's 0.9), and no step passes at
-// any size.  The history's samples there (IDA's first steps after the
-// cut's restart) are not the cause: their slopes are within 3 % of EPS,
-// and no interpolant gives the residual more digits.  The host's Newton
-// test for a structure of higher index widens each unknown's tolerance by
-// its round-off floor (zek_ida_start.h, IdaStart::Test); index-1 runs
-// keep IDA's.  The residual can hold the digits itself: written as
-// (V + (delayed - current volume above the floor)) - EPS min(TAU,
-// elapsed), the volume above the floor (VCUM - EPS t) read back through a
-// delay of its own, flat while cut, TAU is fixed to a unit of round-off
-// of EPS TAU, and these eight rows pass, as do the six tubes cut at once
-// at 1e-10 below.  It was not kept: which ramped rows pass hangs on
-// round-off (the present residual summed as (V - VCUM) + VCUM_OLD, its
-// value the same to a unit, passes five rows kept below and stops three
-// that pass), and that residual stopped ten ramped rows that pass, each
-// where the far end crosses a sample of a ramp's history (the rising
-// chords of the restore ramp's head, the falling ones of the cut ramp's
-// tail).  A history smooth within a ramp does not mend them: VCUM's
-// history rising as its own rate (IDA's y') does between samples
-// passed three of these rows (the full vessel at 1e-10, on round-off)
-// and stopped 24 ramped rows that pass, where TAU's far end runs
-// through the cut ramp's last segment and its slope falls to EPS
-// within it (platform/zek/README.md, zek_delays.h).
+// While the far end of TAU lies within the cut, VCUM's history rises at
+// EPS (1e-5 m3/h), and TAU is fixed by V + VCUM_OLD - VCUM = 0 only to a
+// unit of round-off of those volumes over EPS: 2.2e-11 h, 0.11 of TAU's
+// weight at relTol 1e-10, where IDA's own Newton test (20 times the first
+// correction's norm within 0.33, 0.35 here) stopped every cut at 1e-10 at
+// the bend where TAU's fall begins; the host's test takes a correction
+// within the unknowns' round-off floors as converged (zek_ida.cpp,
+// beyondRoundOff), and those rows run to their ends on the hand's path.
+// The full vessel's ramped cuts at relTol 1e-10 (disabled) run to their
+// ends too, but VCUM strays past its bound from the cut ramp's end on, by
+// 2.5e-9 m3 where 10 relTol of what entered is 2.1e-9: its rate
+// max(FVOL, EPS) kinks where the ramped FVOL passes EPS, 9.4e-7 h before
+// the ramp's end, inside IDA's last step of the ramp (3.5e-4 h, from
+// 2.099647 h).  The step ends at the ramp's end, where BDF sets VCUM's
+// rate to EPS while the quadratic the earlier points lie on has rate 0
+// there: VCUM moves by EPS h / 1.5 = 2.3e-9 m3 in that step alone (its
+// error there -6.2e-10 before, +1.73e-9 after), where the true integral
+// gains 4.7e-12.  IDA's estimate of that step's error is a third of it, and
+// over the root mean square of 46 unknowns within its test.  The basic
+// vessel's (23 unknowns) pass.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(true)), CutName);
 
 }  // namespace
@@ -466,34 +451,42 @@ std::vector<Heated> HeatedCases(bool stops) {
 INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases(false)), HeatedName);
 // The rows that stop or stray, none of them a row of the tables at relTol
 // 1e-4, 1e-6 and 1e-8 run before but the full vessel's methanol and water
-// tube with no duty ramped at 1e-4:
-// - where the cut's end reaches the outlet (benzene and toluene at 4.047 h
-//   cut at once, 4.097 h by ramps; methanol and water at 7.810 h and
-//   7.860 h): cut at once, the benzene and toluene tubes at relTol 1e-10,
-//   as the cuts above (the basic tubes' last correction of TAU a unit of
-//   round-off over EPS, 0.08 to 0.11 of its weight, which IDA's Newton
-//   test does not pass; the full vessel's heated and cooled ones at the
-//   restart at the bend, whose consistent start leaves TAU 17 of its
-//   weight off); ramped, at 1e-10, 1e-9 and some at 1e-4 and 1e-5, where
-//   the far end runs through the cut ramp's tail onto EPS or the restore
-//   ramp's head.  There the history's chords fall by up to ten times from
-//   sample to sample (0.0038, then 0.00035 m3/h, at 1e-4), TAU's slope in
-//   time with them, and a step whose matrix is the segment's before such
-//   a kink iterates at the rate 1 - after / before, past IDA's 0.9: its
-//   last corrections move TAU by 1 to 45,000 of its weight at steps of
-//   1e-9 to 1e-12 h.  Which of the ramped rows pass moves with the steps
-//   taken before the cut's end arrives.  Such kinks made bends (awaited,
-//   the run restarting along the slope after them, zek_delays.h) passed
-//   three of these rows and stopped three that pass, at the restore
-//   ramp's head;
+// tube with no duty ramped at 1e-4.  The tubes cut at once at relTol 1e-10
+// and the unheated ones ramped there, which stopped where the cut reaches
+// the outlet on TAU's round-off over EPS (as the cuts above), run to their
+// ends with the host's round-off floor in its Newton test; these do not:
+// - ramped, at relTol 1e-4 and 1e-5 (ten rows), where the far end runs
+//   through the cut ramp's tail onto EPS (benzene and toluene at 4.0963 to
+//   4.0966 h, methanol and water at 7.8587 to 7.8595 h).  There the
+//   history's chords fall by up to ten times from sample to sample
+//   (0.0038, then 0.00035 m3/h, at 1e-4), TAU's slope in time with them,
+//   and a step whose matrix is the segment's before such a kink iterates
+//   at the rate 1 - after / before, past IDA's 0.9: its last corrections
+//   move TAU by 0.6 to 45,000 of its weight at steps of 1e-9 to 1e-12 h.
+//   Which of the ramped rows pass moves with the steps taken before the
+//   cut's end arrives.  Such kinks made bends (awaited, the run restarting
+//   along the slope after them, zek_delays.h) passed three of these rows
+//   and stopped three that pass, at the restore ramp's head;
 // - the full vessel's tubes with their duty ramped down with the flow at
 //   relTol 1e-9 and 1e-10 (six rows): they stop at the cut ramp's last
 //   millionth (2.0999999 h), where the flow passes below the held 1e-5
 //   kmol/h with the duty still on and H_OUT falls by the steady rise
 //   within some 1e-7 h (the local error of the contents' T 9 to 370 of its
 //   weight), or are still running after a minute;
-// - three basic tubes ramped at relTol 1e-7, 1e-9 and 1e-10 whose product
-//   enthalpy strays within a ramp just past 10 relTol of the hand's.
+// - four basic tubes ramped (benzene and toluene cooled at relTol 1e-7 and
+//   1e-10, heated at 1e-9, methanol and water cooled at 1e-10) whose
+//   product enthalpy strays within the cut ramp's tail (F_OUT 2e-5 to 0.022
+//   kmol/h) just past 10 relTol of the hand's, by 1.0 to 1.2 of that bound.
+//   The energy balance weighs H_OUT by the held outflow, so its entry in
+//   the step's matrix follows the outflow, which the ramp takes down by
+//   orders within steps that keep one matrix: a correction taken on the
+//   matrix of a flow far above the present one moves H_OUT by that ratio
+//   of its error, and IDA's Newton test, seeing a small correction, takes
+//   it.  Written for H_OUT (H_OUT = HDELAY + ((FIN - F_OUT) HDELAY + Q) /
+//   held, its entry 1 at any flow) three of these four pass, but seven
+//   rows that pass stop (on TAU where the cut reaches the outlet, at
+//   4.0467 h at 1e-10 and at the cut ramp's tail at 1e-4 to 1e-7, as the
+//   rows above): not kept.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCases(true)), HeatedName);
 
 }  // namespace
@@ -502,21 +495,11 @@ namespace {
 bool Stops(const std::string& name) {
   static const std::vector<std::string> stops = {
       "REACTORBASE2_to_0_ramped_relTol_1em10",
-      "REACTORBASE2_to_0_stepped_relTol_1em10",
       "REACTORBASE2_to_1em9_ramped_relTol_1em10",
-      "REACTORBASE2_to_1em9_stepped_relTol_1em10",
-      "REACTORBASE_to_0_ramped_relTol_1em10",
-      "REACTORBASE_to_0_stepped_relTol_1em10",
-      "REACTORBASE_to_1em9_ramped_relTol_1em10",
-      "REACTORBASE_to_1em9_stepped_relTol_1em10",
-      "REACTORBASE2_benzene_toluene_cooled_cut_at_once_relTol_1em10",
       "REACTORBASE2_benzene_toluene_cooled_cut_by_ramps_relTol_1em10",
       "REACTORBASE2_benzene_toluene_cooled_cut_by_ramps_relTol_1em9",
-      "REACTORBASE2_benzene_toluene_heated_cut_at_once_relTol_1em10",
       "REACTORBASE2_benzene_toluene_heated_cut_by_ramps_relTol_1em10",
       "REACTORBASE2_benzene_toluene_heated_cut_by_ramps_relTol_1em4",
-      "REACTORBASE2_benzene_toluene_unheated_cut_at_once_relTol_1em10",
-      "REACTORBASE2_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em10",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_methanol_water_cooled_cut_by_ramps_relTol_1em5",
@@ -525,16 +508,11 @@ bool Stops(const std::string& name) {
       "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE2_methanol_water_heated_cut_by_ramps_relTol_1em5",
       "REACTORBASE2_methanol_water_unheated_cut_by_ramps_relTol_1em4",
-      "REACTORBASE_benzene_toluene_cooled_cut_at_once_relTol_1em10",
       "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em10",
       "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em4",
       "REACTORBASE_benzene_toluene_cooled_cut_by_ramps_relTol_1em7",
-      "REACTORBASE_benzene_toluene_heated_cut_at_once_relTol_1em10",
-      "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em10",
       "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE_benzene_toluene_heated_cut_by_ramps_relTol_1em9",
-      "REACTORBASE_benzene_toluene_unheated_cut_at_once_relTol_1em10",
-      "REACTORBASE_benzene_toluene_unheated_cut_by_ramps_relTol_1em10",
       "REACTORBASE_methanol_water_cooled_cut_by_ramps_relTol_1em10",
       "REACTORBASE_methanol_water_heated_cut_by_ramps_relTol_1em4",
       "REACTORBASE_methanol_water_heated_cut_by_ramps_relTol_1em5",

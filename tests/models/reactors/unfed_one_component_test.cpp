@@ -222,27 +222,41 @@ std::string ShutInName(const ::testing::TestParamInfo<ShutIn>& i) {
   for (char& ch : phases) ch = ch == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return "water_" + phases + "_relTol_1em" + std::to_string(std::lround(-std::log10(i.param.relTol)));
 }
-INSTANTIATE_TEST_SUITE_P(Reactors, UnfedTankShutIn,
-                         ::testing::Values(ShutIn{"Liquid-Only", 1e-4}, ShutIn{"Liquid-Only", 1e-6},
-                                           ShutIn{"Vapor-Only", 1e-4}, ShutIn{"Vapor-Only", 1e-6},
-                                           ShutIn{"Vapor-Only", 1e-8}),
-                         ShutInName);
-// The liquid at relTol 1e-8 (disabled) does not reach the end: its LEVEL
-// is held, so its outflow F_OUT is what keeps the holdup at the level's
-// volume as the density follows T, F_OUT = -d(RHO VL)/dt, an unknown the
-// run finds only through a derivative.  Its round-off is then the
-// holdup's over the step, some 4e-15 kmol (38.7 kmol) over h: after the
-// shut-in IDA restarts on steps near 1e-10 h, where that is 1e-5 kmol/h
-// (F_OUT converged at -1.2e-5 kmol/h), past the slack of 6.2e-8 kmol/h
-// its least of 0 allows; every such step is refused as a flow reversing,
-// and the steps stay at 8.4e-11 h, every other one refused (1.58 million
-// steps, 790,168 refused, over the first 1e-4 h).  At relTol 1e-6 the
-// restart's steps are long enough for that round-off to stay within the
-// slack.  The vapour's outflow is found alike, from its holdup at the
-// given P, but it holds 0.055 kmol, some 700 times less round-off: at
-// relTol 1e-8 it runs in 35 steps, 15 of them refused.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Reactors, UnfedTankShutIn, ::testing::Values(ShutIn{"Liquid-Only", 1e-8}),
-                         ShutInName);
+// Each phase at every relTol from 1e-4 to 1e-10 but the liquid at 1e-8 and
+// 1e-9 (disabled, below).
+bool ShutInStops(const ShutIn& c) {
+  return std::string(c.phases) == "Liquid-Only" && (c.relTol == 1e-8 || c.relTol == 1e-9);
+}
+std::vector<ShutIn> ShutIns(bool stops) {
+  std::vector<ShutIn> v;
+  for (const char* phases : {"Liquid-Only", "Vapor-Only"})
+    for (double relTol : {1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10})
+      if (ShutInStops({phases, relTol}) == stops) v.push_back({phases, relTol});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(Reactors, UnfedTankShutIn, ::testing::ValuesIn(ShutIns(false)), ShutInName);
+// The liquid at relTol 1e-8 and 1e-9 (disabled) does not reach the end:
+// its LEVEL is held, so its outflow F_OUT is what keeps the holdup at the
+// level's volume as the density follows T, F_OUT = -d(RHO VL)/dt, an
+// unknown the run finds only through a derivative.  A unit of round-off in
+// the holdup (38.7 kmol) comes back over the step: after the shut-in, at
+// relTol 1e-8, F_OUT converged at -3.5e-7 kmol/h on IDA's step of 8.6e-8
+// h (its round-off floor through the step's matrix 2.9e-6), past the slack
+// of 6.2e-8 kmol/h its least of 0 allows; the step is refused as a flow
+// reversing, and each shorter one lands further off as that floor grows
+// (-1.2e-5 kmol/h at 1.7e-10 h, floor 1.5e-3), the steps held near 1e-10
+// h, every other one refused (1.58 million steps over the first 1e-4 h).
+// At the other tolerances the restart's steps keep that round-off within
+// the slack.  Holding such an unknown to its bound only beyond its floor
+// ran these rows to their ends, but it let a flash drum's vapour drawn in
+// through its outlet (a genuine -(RHOV / RHOL) L) pass once the steps had
+// shrunk until the floor covered it: that run stopped 3e-9 h past the cut
+// after 97 s, where it stops at the cut naming the vapour
+// (flash_drum_run_test.cpp).  The floor grows without end as the step
+// shrinks, so it tells no round-off from a value past the bound there; not
+// kept.  The vapour's outflow is found alike, from its holdup at the given
+// P, but it holds 0.055 kmol, some 700 times less round-off.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Reactors, UnfedTankShutIn, ::testing::ValuesIn(ShutIns(true)), ShutInName);
 
 }  // namespace
 
