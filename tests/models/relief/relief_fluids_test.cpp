@@ -558,13 +558,13 @@ class TraceInWater {
   struct State {
     double t, vf;
     std::vector<double> x, y;
-    double s, massVolume;
+    double s, massVolume, h;
   };
   // The equilibrium at T and P: the liquid alone at or above its bubble
   // pressure, else the vapour's share by Rachford-Rice at the ratios of
   // the liquid's activities, by substitution on the liquid.
   State at(double t, double p) const {
-    State st{t, 0.0, m_z, m_z, 0.0, 0.0};
+    State st{t, 0.0, m_z, m_z, 0.0, 0.0, 0.0};
     if (bubble(t) > p) {
       std::vector<double> a(2);
       for (int k = 0; k < 500; ++k) {
@@ -587,9 +587,11 @@ class TraceInWater {
     const ferrant::PropertyPackage& liquid = m_twoLiquids ? m_nrtl : m_ideal;
     const double mw = m_ideal.MolarWeight(m_z).v;
     st.s = (1.0 - st.vf) * liquid.LiquidEntropy(t, st.x).v;
+    st.h = (1.0 - st.vf) * liquid.LiquidEnthalpy(t, st.x).v;
     st.massVolume = (1.0 - st.vf) / m_ideal.LiquidMolarDensity(t, st.x).v / mw;
     if (st.vf > 0.0) {
       st.s += st.vf * m_ideal.VapourEntropy(t, p, st.y).v;
+      st.h += st.vf * m_ideal.VapourEnthalpy(t, st.y).v;
       st.massVolume += st.vf / m_ideal.VapourMolarDensity(t, p, st.y).v / mw;
     }
     return st;
@@ -603,6 +605,15 @@ class TraceInWater {
     }
     return at(0.5 * (lo + hi), p);
   }
+  // The state of enthalpy h at P (a throttled liquid).
+  State isenthalp(double h, double p) const {
+    double lo = -50.0, hi = 300.0;
+    for (int k = 0; k < 100; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (at(mid, p).h < h ? lo : hi) = mid;
+    }
+    return at(0.5 * (lo + hi), p);
+  }
 
  private:
   std::vector<double> m_z;
@@ -612,10 +623,11 @@ class TraceInWater {
 
 // The trace's rows: every method the block offers under "Vapor-Liquid"
 // and "Vapor-Liquid-Liquid", toluene at 1e-6, 1e-4 and 2e-4 in water, at
-// 3 bar and 25, 40, 60 and 80 C (and 1e-4 at 95 C), where the liquid
-// boils below the product's 1 bar and nothing flashes, 1e-4 under two
-// liquids at 100 C, where it boils just above it (1.17 bar), and at 5 bar
-// and 140 C, where the water boils
+// 3 bar and 25, 40, 60 and 80 C (and 1e-4 and 2e-4 at 95 C), where the
+// liquid mostly boils below the product's 1 bar and nothing flashes (under
+// two liquids 2e-4 boils at 1.13 bar at 95 C), at 100 C, where it boils
+// just above it (1.014 bar under "Vapor-Liquid", 1.015, 1.17 and 1.32 bar
+// under two liquids), and at 5 bar and 140 C, where the water boils
 // at 3.6 bar (its trace of toluene, thousands of times more active in
 // water than Raoult's law has it, lifts the bubble pressure under two
 // liquids to 3.86 bar at 1e-4 and 4.11 at 2e-4); and toluene 2e-4 given
@@ -637,9 +649,13 @@ class TraceInWater {
 // at 140 C) flashing before the throat, at the omega method's critical
 // flux of the inlet's omega, the critical ratio the root of the
 // Schmidt-Westphal method's critical function or Leung-Grolmes's closed
-// form.  The Diener
-// method, whose liquid passes its valve's form resistance, gives the
-// liquid's law through it where nothing flashes (DienerLiquid), and is
+// form, or where that ratio lies below the exit's (two liquids, toluene
+// 2e-4 at 95 and 100 C) the sub-critical omega flux to the exit.  The
+// Diener method, whose liquid passes its valve's form resistance, gives
+// the liquid's law through it where nothing flashes (DienerLiquid); where
+// the outlet lies above 2/3 of the bubble pressure (100 C) its flow is
+// sub-critical, the liquid unflashed at the throat recovering to the
+// flashed outlet (the hand below); it is
 // held to the same method under "Vapor-Liquid" there (the inlet and the
 // product one water-rich liquid of the same density under either set).
 // Under two liquids with toluene 1e-4 at 60 to 100 C the trace flashing
@@ -647,8 +663,8 @@ class TraceInWater {
 // rise ever more steeply, and no curve of an exponent up to 10 meets the
 // Simpson and Diener methods' three points: up to 95 C the liquid reaches
 // the product unflashed, no flux reads the fit, and the fit holds its
-// exponent at 10; at 100 C the expansion flashes below 1.17 bar, and the
-// fit refuses it, naming the points.
+// exponent at 10; at 100 C the expansion flashes below 1.17 bar (and
+// with 2e-4 below 1.32 bar), and the fit refuses it, naming the points.
 // Toluene given by difference as well, 1 - 0.9998 (a few doubles short of
 // 2e-4): the two liquids' own three-phase pressure, the fit's first point,
 // lies a few doubles off that of 2e-4.
@@ -692,10 +708,13 @@ std::vector<TraceCase> TraceCases() {
       for (const auto& [t, p] : {std::pair{25.0, 3.0}, std::pair{40.0, 3.0}, std::pair{60.0, 3.0}, std::pair{80.0, 3.0},
                                  std::pair{140.0, 5.0}})
         cases.push_back({toluene, t, p, two});
-  // Toluene 1e-4 near the product's boiling point: at 95 C under either
-  // set, and at 100 C under two liquids.
-  for (bool two : {false, true}) cases.push_back({1e-4, 95.0, 3.0, two});
-  cases.push_back({1e-4, 100.0, 3.0, true});
+  // Near the product's boiling point: toluene 1e-4 and 2e-4 at 95 C, and
+  // every trace at 100 C, where the liquid boils just above the product's
+  // 1 bar, under either set.
+  for (bool two : {false, true}) {
+    for (double toluene : {1e-4, 2e-4}) cases.push_back({toluene, 95.0, 3.0, two});
+    for (double toluene : {1e-6, 1e-4, 2e-4}) cases.push_back({toluene, 100.0, 3.0, two});
+  }
   for (double t : {25.0, 40.0, 50.0}) cases.push_back({2e-4, t, 3.0, true, true});
   return cases;
 }
@@ -752,19 +771,68 @@ std::vector<Row> TraceRows() {
               }
               return near(orifice, 1e-6, "the liquid unflashed down to the exit");
             }
-            // Flashing: choked at the bubble pressure far below the omega
-            // method's transition 2 omega / (1 + 2 omega), else at the
-            // omega method's critical ratio of the low subcooling, the root
-            // of its critical function.
-            const double omega = TraceOmega(w, c.t, c.p), etaS = pb / c.p;
-            if (etaS < 2.0 * omega / (1.0 + 2.0 * omega) || method == kSimpson.name || method == kDiener.name)
+            // Flashing.  The Diener method is critical while the outlet
+            // lies below 2/3 of its critical throat, here the bubble
+            // pressure (a subcooled liquid's homogeneous flux is largest
+            // where flashing starts): choked there at sqrt(2 rho (P -
+            // P_b)).  With the outlet above 2/3 P_b (the liquid at 100 C,
+            // bubbling just above the 1 bar product) the flow is
+            // sub-critical: the liquid reaches its throat PA unflashed,
+            // G^2 v / 2 = P - PA, and the throat recovers to the outlet
+            // through the valve's form resistance at the integration's
+            // area ratio 1, PA + G^2 (V_VC - V_OUT - ZETA v / 2) = POUT,
+            // V_VC the throat liquid's slip volume and V_OUT the throttled
+            // outlet's, whose flashed share raises it above the liquid's:
+            // G = sqrt((P - POUT) / ((1 + ZETA) v / 2 + V_OUT - V_VC)),
+            // the liquid's law through the form resistance where the
+            // outlet does not flash.
+            if (method == kDiener.name) {
+              if (pOut < 2.0 / 3.0 * pb)
+                return near(std::sqrt(2.0 * rho * (c.p - pb) * 1e5), 1e-6, "choked at the bubble pressure");
+              const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")});
+              const TraceInWater::State out = w.isenthalp(w.at(c.t, c.p).h, pOut);
+              const double mwv = pkg.MolarWeight(out.y).v, mwl = pkg.MolarWeight(out.x).v;
+              const double quality = out.vf * mwv / pkg.MolarWeight(w.z()).v;
+              const double rhoL = pkg.LiquidMolarDensity(out.t, out.x).v * mwl;
+              const double rhoV = pkg.VapourMolarDensity(out.t, pOut, out.y).v * mwv;
+              // The method's slip volume of quality x, its void fraction
+              // and both divisors holding EPS = 1e-5.
+              const double eps = 1e-5;
+              auto slip = [eps](double x, double rl, double rv) {
+                const double e = 1.0 - 2.0 * (1.0 - x) * (1.0 - x) /
+                                           (1.0 - 2.0 * (x + eps) + std::sqrt(1.0 + 4.0 * x * (1.0 - x) * (rl / rv - 1.0)));
+                return x * x / (rv * (e + eps)) + (1.0 - x) * (1.0 - x) / (rl * (1.0 - e + eps));
+              };
+              const Valve v = ScaledTo(100.0);
+              const double zeta = (v.a0 / v.kv) * (v.a0 / v.kv) / 3.858e-10;
+              const double span = (1.0 + zeta) / (2.0 * rho) + slip(quality, rhoL, rhoV) - slip(0.0, rho, rhoV);
+              EXPECT_GT(ValueAt(fs, "FDIENER(1).PA"), pb) << "the liquid unflashed at the throat";
+              return near(std::sqrt((c.p - pOut) * 1e5 / span), 1e-5,
+                          "the liquid's throat recovering to the flashed outlet");
+            }
+            // The Simpson HEM: choked at the bubble pressure.  The omega
+            // methods: choked there far below the transition 2 omega / (1 +
+            // 2 omega), else flashing from eta_s = P_b / P at the low
+            // subcooling's critical ratio eta_c, or at the exit's own ratio
+            // where that lies above it (sub-critical: the trace under two
+            // liquids at 95 and 100 C, eta_c about 0.25 and 0.30 against the
+            // exit's 1/3), the omega flux from eta_s to the ratio e,
+            // sqrt(2 (1 - eta_s) + 2 (omega eta_s ln(eta_s / e) - (omega - 1)
+            // (eta_s - e))) sqrt(P rho) / (omega (eta_s / e - 1) + 1).
+            const double omega = TraceOmega(w, c.t, c.p), etaS = pb / c.p, eta = pOut / c.p;
+            if (etaS < 2.0 * omega / (1.0 + 2.0 * omega) || method == kSimpson.name)
               return near(std::sqrt(2.0 * rho * (c.p - pb) * 1e5), 1e-6, "choked at the bubble pressure");
+            auto flashing = [&](double e) {
+              const double bracket = 2.0 * (1.0 - etaS) + 2.0 * (omega * etaS * std::log(etaS / e) - (omega - 1.0) * (etaS - e));
+              return std::sqrt(bracket * c.p * 1e5 * rho) / (omega * (etaS / e - 1.0) + 1.0);
+            };
             // Leung-Grolmes: the critical ratio in its closed form, eta_s
             // r (1 - sqrt(1 - 1 / (r eta_s))), r = 2 omega / (2 omega - 1),
             // and the flux eta_c sqrt(P rho / (omega eta_s)).
             if (method == kLeung.name) {
               const double r = 2.0 * omega / (2.0 * omega - 1.0);
               const double etaC = etaS * r * (1.0 - std::sqrt(1.0 - 1.0 / (r * etaS)));
+              if (etaC < eta) return near(flashing(eta), 1e-6, "the omega method's sub-critical flux");
               return near(etaC * std::sqrt(c.p * 1e5 * rho / (omega * etaS)), 1e-6, "the omega method's critical flux");
             }
             // Schmidt-Westphal: the root of its critical function.
@@ -777,10 +845,7 @@ std::vector<Row> TraceRows() {
               const double mid = 0.5 * (lo + hi);
               (critical(mid) < 0.0 ? lo : hi) = mid;
             }
-            const double etaC = std::max(0.5 * (lo + hi), pOut / c.p);
-            const double bracket = 2.0 * (1.0 - etaS) + 2.0 * (omega * etaS * std::log(etaS / etaC) - (omega - 1.0) * (etaS - etaC));
-            near(std::sqrt(bracket * c.p * 1e5 * rho) / (omega * (etaS / etaC - 1.0) + 1.0), 1e-6,
-                 "the omega method's critical flux");
+            near(flashing(std::max(0.5 * (lo + hi), eta)), 1e-6, "the omega method's critical or sub-critical flux");
           };
           rows.push_back(row);
         }
@@ -788,7 +853,8 @@ std::vector<Row> TraceRows() {
 }
 // The rows the fit refuses (above).
 bool TraceRefusedByTheFit(const Row& r) {
-  return r.name.find("1em4_100C_3bar_two_liquids") != std::string::npos &&
+  return (r.name.find("1em4_100C_3bar_two_liquids") != std::string::npos ||
+          r.name.find("2em4_100C_3bar_two_liquids") != std::string::npos) &&
          (r.name.rfind(kSimpson.tag, 0) == 0 || r.name.rfind(kDiener.tag, 0) == 0);
 }
 
