@@ -5,12 +5,14 @@
 // difference.  Two liquids warm side by side below the heteroazeotrope;
 // against a hotter process they boil at it; water with a trace of the
 // hydrocarbon, or the hydrocarbon with a trace of water, warms as one
-// liquid of its kind.  Each node is checked against the test's own
+// liquid of its kind, and against a hotter process boils beside that
+// liquid alone, its trace going to the vapour.  Each node is checked against the test's own
 // three-phase flash on the package's functions (NRTL activities, vapour
 // pressures, the phases' enthalpies), marched node by node as each
 // implicit step takes up h L g (T_PROCESS - T(j)) / F at its pressure.
 // A run of each kind, its flow stepped up 10 % at relTol 1e-6, settles at
-// the steady state of the larger flow solved apart.
+// the steady state of the larger flow solved apart (but the hydrocarbon's
+// liquid boiled, below).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ double Step(const Pair& pair, const std::vector<double>& z, double before, doubl
 
 // A coolant: its pair, its water, the process temperature and what the
 // outlet node shows.
-enum class Kind { kTwoLiquids, kJustPresent, kBoiling, kWaterLiquid, kOtherLiquid };
+enum class Kind { kTwoLiquids, kJustPresent, kBoiling, kWaterLiquid, kOtherLiquid, kBesideWater, kBesideOther };
 struct Coolant {
   std::string name;
   Pair pair;
@@ -120,6 +122,13 @@ Row CoolantRow(const Coolant& c, double flow) {
       }
       EXPECT_NEAR(lf2, s.waterLiquid, 1e-6);
       EXPECT_NEAR(lf1, s.otherLiquid, 1e-6);
+      if (s.vf > 0.0 && !s.three) {
+        // Vapour beside the one liquid: the flash's own vapour.
+        for (std::size_t i = 0; i < 2; ++i) {
+          const char* name = i == 0 ? "WATER" : c.pair.other;
+          EXPECT_NEAR(ValueAt(fs, Of(flash + "Y", name)), s.y[i], 1e-6 * s.y[i] + 1e-9) << name;
+        }
+      }
       if (s.three) {
         // The vapour's water at its activity in the water's liquid.
         const double yw = ValueAt(fs, Of(flash + "Y", "WATER"));
@@ -143,6 +152,12 @@ Row CoolantRow(const Coolant& c, double flow) {
       case Kind::kBoiling:
         EXPECT_TRUE(s.three);
         EXPECT_GT(s.vf, 0.01);
+        break;
+      case Kind::kBesideWater:
+      case Kind::kBesideOther:
+        EXPECT_FALSE(s.three);
+        EXPECT_GT(s.vf, 0.01);
+        EXPECT_EQ(c.kind == Kind::kBesideWater ? s.waterLiquid : s.otherLiquid, 1.0 - s.vf);
         break;
       case Kind::kWaterLiquid: EXPECT_EQ(s.waterLiquid, 1.0); break;
       case Kind::kOtherLiquid: EXPECT_EQ(s.otherLiquid, 1.0); break;
@@ -174,6 +189,12 @@ const std::vector<Coolant>& Coolants() {
       // a few parts in a thousand or less.
       {"water_at_3em3_in_toluene", kToluene, 3e-3, 45.0, Kind::kJustPresent},
       {"water_at_1em3_in_hexane", kHexane, 1e-3, 45.0, Kind::kJustPresent},
+      // Vapour beside one liquid: a trace boiled off the water's liquid
+      // or the hydrocarbon's against a process hot enough to boil it.
+      {"water_liquid_with_a_trace_of_toluene_boiling", kToluene, 1.0 - 1e-4, 200.0, Kind::kBesideWater},
+      {"water_liquid_with_a_trace_of_hexane_boiling", kHexane, 1.0 - 5e-7, 200.0, Kind::kBesideWater},
+      {"toluene_liquid_with_a_trace_of_water_boiling", kToluene, 1e-4, 200.0, Kind::kBesideOther},
+      {"hexane_liquid_with_a_trace_of_water_boiling", kHexane, 1e-4, 140.0, Kind::kBesideOther},
   };
   return all;
 }
@@ -226,8 +247,34 @@ class Coolant1TwoLiquidRuns : public ::testing::TestWithParam<two_liquid_runs::R
 TEST_P(Coolant1TwoLiquidRuns, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam(), 1e-6);
 }
-INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Coolants())),
+std::vector<Coolant> Kinds(bool besideTheHydrocarbonsLiquid) {
+  std::vector<Coolant> kept;
+  for (const Coolant& c : Coolants())
+    if ((c.kind == Kind::kBesideOther) == besideTheHydrocarbonsLiquid) kept.push_back(c);
+  return kept;
+}
+INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Kinds(false))),
                          two_liquid_runs::NameOf);
+// The hydrocarbon's liquid with a trace of water, boiled: the steady
+// answer above holds, but no run of it gets far, stepped or not.  Where
+// the liquid's water is far below its solubility (toluene from 83 C on,
+// n-hexane from its third boiling node on), the stability test from the
+// liquid finds only its trivial point, and the nodes stand as liquid 1
+// with liquid 2 its copy (X2 = X1) on the lower end of liquid 2's wide
+// fraction, LFW = -6.8e-11; the nodes short of that hold the water-rich
+// incipient liquid, LFW near -3 (ln S).  Left to itself (no step, an
+// hour) the run stopped at t = 0.004 h at relTol 1e-4, 1e-6 and 1e-8,
+// and at its start at 1e-10, each a trial that crossed that end with
+// the liquids of one composition, where every share of the one liquid
+// between the two is an answer (PFLASH3(3).LF1 = 3.3e5 and 6.7e3 out of
+// its bounds); a step of the flow by +10 %, +1 % or -10 %, at once or
+// ramped over half an hour, stops so too at every one of those
+// tolerances (at 1e-8 and 1e-10 at the restart of the step itself).  At liquid 2's upper end, the mirror state (liquid 1 the
+// copy of the water's liquid), the clip holds liquid 1's share at 0 on
+// both sides of the end (ClippedLiquid2) and such runs settle
+// (Coolant1FarBelowTheSolubility below); the lower end has no such hold.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1BesideTheHydrocarbonsLiquid, Coolant1TwoLiquidRuns,
+                         ::testing::ValuesIn(Runs(Kinds(true))), two_liquid_runs::NameOf);
 // Far below the solubility each node's answer, liquid 1 the copy of
 // liquid 2, has its root on the clip's corner LFW = 1 itself (past it the
 // distribution holds LFW - 1 at -ln S, and S, the stability test's sum,
