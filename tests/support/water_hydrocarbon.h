@@ -100,7 +100,7 @@ inline State Boiling(const Pair& pair, const std::vector<double>& z, double h, d
   auto liquid = [&](double t) {
     if (pair.bubble(t, z) <= p) return z;
     double lo = 0.0, hi = z[minor];
-    for (int k = 0; k < 100; ++k) {
+    for (int k = 0; k < 64; ++k) {  // to a part in 1e19 of z's
       const double mid = 0.5 * (lo + hi);
       (pair.bubble(t, of(mid)) < p ? lo : hi) = mid;
     }
