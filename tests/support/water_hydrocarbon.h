@@ -3,7 +3,8 @@
 // enthalpies), not on the flashes' equations: the liquids apart at T by
 // equal activities, the heteroazeotrope at P, and the state of a molar
 // enthalpy at P below the heteroazeotrope (one liquid or two) or at it
-// (three phases).
+// (three phases), or one liquid past its bubble pressure boiled in part
+// (vapour beside that liquid alone).
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -75,13 +76,65 @@ struct Heteroazeotrope {
 
 // A node's state by the test's flash of enthalpy h at P: the liquids
 // below the heteroazeotrope (one or two; the package's liquids mix
-// ideally, so their enthalpy is z's whatever the split), or three phases
-// at it.  `beyond`: past what these rows reach (a liquid past its bubble
-// pressure, or the three phases past the end of one liquid).
+// ideally, so their enthalpy is z's whatever the split), three phases at
+// it, or one liquid past its bubble pressure beside its vapour.
+// `beyond`: past what these rows reach (the three phases past the end of
+// one liquid, one liquid boiled past its dew point or into a second
+// liquid).
 struct State {
   double t = NAN, vf = 0.0, waterLiquid = 0.0, otherLiquid = 0.0;  // the fractions of vapour and each liquid
   bool three = false, beyond = false;
+  std::vector<double> x, y;  // one liquid boiled: the liquid and its vapour
 };
+
+// One liquid of z (the water's where `water`) boiled at P to the enthalpy
+// h: at T the liquid x whose bubble pressure Σ γ(x) x Psat is P (the
+// minor component's fraction by bisection below z's, the bubble pressure
+// rising with it), the vapour y = γ(x) x Psat / P, its share from the
+// minor's balance, vf = (z - x) / (y - x); T by bisection between z's
+// bubble and dew points, where the phases' enthalpies in their shares
+// are h.
+inline State Boiling(const Pair& pair, const std::vector<double>& z, double h, double p, bool water) {
+  const std::size_t minor = water ? 1 : 0;
+  auto of = [&](double m) { return water ? std::vector<double>{1.0 - m, m} : std::vector<double>{m, 1.0 - m}; };
+  auto liquid = [&](double t) {
+    if (pair.bubble(t, z) <= p) return z;
+    double lo = 0.0, hi = z[minor];
+    for (int k = 0; k < 64; ++k) {  // to a part in 1e19 of z's
+      const double mid = 0.5 * (lo + hi);
+      (pair.bubble(t, of(mid)) < p ? lo : hi) = mid;
+    }
+    return of(0.5 * (lo + hi));
+  };
+  State s;
+  auto at = [&](double t) {
+    s.t = t;
+    s.x = liquid(t);
+    const std::vector<double> g = pair.gamma(t, s.x);
+    s.y = {g[0] * s.x[0] * pair.psat(0, t) / p, g[1] * s.x[1] * pair.psat(1, t) / p};
+    s.vf = s.x[minor] == z[minor] ? 0.0 : (z[minor] - s.x[minor]) / (s.y[minor] - s.x[minor]);
+    return s.vf * pair.vapourEnthalpy(t, s.y) + (1.0 - s.vf) * pair.liquidEnthalpy(t, s.x) - h;
+  };
+  const double bubble = holder_fluids::Root([&](double t) { return pair.bubble(t, z) - p; }, -50.0, 250.0);
+  const double major = holder_fluids::Root([&](double t) { return pair.psat(static_cast<int>(1 - minor), t) - p; },
+                                           -50.0, 350.0);
+  // The dew point, where the vapour's share reaches 1, below the major's
+  // own boiling point.
+  const double dew = holder_fluids::Root(
+      [&](double t) {
+        at(t);
+        return s.vf - 1.0;
+      },
+      bubble, major);
+  s.beyond = at(dew) < 0.0;
+  if (!s.beyond) at(holder_fluids::Root(at, bubble, dew));
+  (water ? s.waterLiquid : s.otherLiquid) = 1.0 - s.vf;
+  // The liquid left stays one: within what the other liquid would take.
+  const Pair::Liquids l = pair.liquids(s.t);
+  s.beyond = s.beyond || s.vf >= 1.0 || (water ? s.x[0] < l.x2[0] : s.x[0] > l.x1[0]);
+  return s;
+}
+
 inline State Flash(const Pair& pair, const std::vector<double>& z, double h, const Heteroazeotrope& b) {
   const bool twoAtBoiling = z[0] > b.at.x1[0] && z[0] < b.at.x2[0];
   const double hl = pair.liquidEnthalpy(b.t, z);
@@ -98,8 +151,10 @@ inline State Flash(const Pair& pair, const std::vector<double>& z, double h, con
       s.waterLiquid = 1.0 - s.otherLiquid;
     }
     // One liquid below its bubble pressure, or two below the
-    // heteroazeotrope: no vapour.
-    s.beyond = pair.bubble(s.t, s.waterLiquid == 1.0 || s.otherLiquid == 1.0 ? z : l.x1) > b.p;
+    // heteroazeotrope: no vapour.  One liquid past it boils.
+    const bool one = s.waterLiquid == 1.0 || s.otherLiquid == 1.0;
+    if (one && pair.bubble(s.t, z) > b.p) return Boiling(pair, z, h, b.p, s.waterLiquid == 1.0);
+    s.beyond = pair.bubble(s.t, one ? z : l.x1) > b.p;
     return s;
   }
   // Three phases: the vapour's share from the enthalpy (linear in the

@@ -11,7 +11,10 @@
 // substitution on their ratios; one liquid where the lever rule leaves
 // the feed outside the two), the bubble pressure of the liquid below P on
 // the package's vapour pressures (no vapour), and the heat balance on the
-// package's liquid enthalpies of the two liquids at T.
+// package's liquid enthalpies of the two liquids at T.  The same rows
+// under "Vapor-Liquid-FreeWater" stand at the test's own free-water split:
+// pure free water beside the hydrocarbon's liquid, which dissolves water
+// to its activity 1 (or the feed alone, its water below that).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +154,54 @@ std::vector<Row> Rows() {
   return rows;
 }
 
+// The same regimes under "Vapor-Liquid-FreeWater": the free water pure,
+// the hydrocarbon's liquid 1 dissolving water to its activity 1 (w
+// gamma_w(w) = 1, by successive substitution on the package's NRTL
+// activities), its share by the hydrocarbon's balance; where the feed's
+// water is below what liquid 1 dissolves, liquid 1 alone, the feed.  A
+// hydrocarbon only just present in water is a liquid of its own beside the
+// free water.
+struct FreeWaterSplit {
+  double w, lf1;  // liquid 1's water; its share of the feed
+  bool free;
+};
+FreeWaterSplit OwnFreeWaterSplit(const Regime& r) {
+  const ferrant::PropertyPackage nrtl(Data(r), ferrant::LiquidModel::kNrtl);
+  double w = 1e-3;
+  for (int k = 0; k < 500; ++k) w = 1.0 / nrtl.ActivityCoefficients(r.t, std::vector<double>{w, 1.0 - w})[0].v;
+  const double z = 1.0 - r.water;
+  if (r.water <= w * z / (1.0 - w)) return {r.water, 1.0, false};
+  return {w, z / (1.0 - w), true};
+}
+
+Row FreeWaterRow(const Regime& r) {
+  Row row = VolumeRow(r);
+  row.name += "_free_water";
+  row.options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}};
+  row.answer = [r](zek::Flowsheet& fs) {
+    const FreeWaterSplit own = OwnFreeWaterSplit(r);
+    auto at = [&](const std::string& m) { return ValueAt(fs, "PFLASH2W(1)." + m); };
+    EXPECT_NEAR(ValueAt(fs, "T"), r.t, 1e-6);
+    EXPECT_NEAR(at("VF"), 0.0, 1e-9) << "no vapour";
+    EXPECT_NEAR(at("LF1"), own.lf1, 1e-6 * own.lf1 + 1e-12);
+    EXPECT_NEAR(at("LF2"), 1.0 - own.lf1, 1e-6 * own.lf1 + 1e-12);
+    EXPECT_NEAR(at("X1(\"WATER\")"), own.w, 1e-6 * own.w);
+    if (own.free) {
+      EXPECT_NEAR(at("X2(\"WATER\")"), 1.0, 1e-12) << "the free water pure";
+    }
+    // Subcooled: liquid 1's bubble pressure below P.
+    EXPECT_LT(BubblePressure(r, {own.w, 1.0 - own.w}), r.p);
+    EXPECT_NEAR(ValueAt(fs, "OUT_P_H"), FeedEnthalpy(r), 1e-9 * std::fabs(FeedEnthalpy(r)));
+    EXPECT_NEAR(ValueAt(fs, "OUT_P_F"), 100.0, 1e-8);
+  };
+  return row;
+}
+std::vector<Row> FreeWaterRows() {
+  std::vector<Row> rows;
+  for (const Regime& r : kRegimes) rows.push_back(FreeWaterRow(r));
+  return rows;
+}
+
 // The table itself: the rows named one liquid are one (the lever rule
 // puts the feed outside the two liquids), the rest two.
 TEST(ExcharDynVolLiquidsTable, SplitsAreWhatTheRowsSay) {
@@ -168,5 +219,6 @@ TEST_P(ExcharDynVolLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Exchangers, ExcharDynVolLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(FreeWater, ExcharDynVolLiquids, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
 
 }  // namespace

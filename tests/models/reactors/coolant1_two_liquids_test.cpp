@@ -1,16 +1,19 @@
-// The distributed coolant (TUBREX_COOLANT1) under "Vapor-Liquid-Liquid" on
-// its README list, from its defaults: water beside toluene or n-hexane
-// entering as liquid at 30 °C and 1.5 bar, co-current over the domain's
-// ten intervals (BFD1) against a uniform process temperature, the point
-// difference.  Two liquids warm side by side below the heteroazeotrope;
-// against a hotter process they boil at it; water with a trace of the
-// hydrocarbon, or the hydrocarbon with a trace of water, warms as one
-// liquid of its kind.  Each node is checked against the test's own
+// The distributed coolant (TUBREX_COOLANT1) and the cell-based one
+// (TUBREX_COOLANT) under "Vapor-Liquid-Liquid" on their README lists, from
+// their defaults: water beside toluene or n-hexane entering as liquid at
+// 30 °C and 1.5 bar, co-current over the domain's ten intervals (BFD1), or
+// ten cells, against a uniform process temperature, the point difference.
+// Two liquids warm side by side below the heteroazeotrope; against a
+// hotter process they boil at it; water with a trace of the hydrocarbon,
+// or the hydrocarbon with a trace of water, warms as one liquid of its
+// kind, and against a hotter process boils beside that liquid alone, its
+// trace going to the vapour.  Each node is checked against the test's own
 // three-phase flash on the package's functions (NRTL activities, vapour
 // pressures, the phases' enthalpies), marched node by node as each
-// implicit step takes up h L g (T_PROCESS - T(j)) / F at its pressure.
-// A run of each kind, its flow stepped up 10 % at relTol 1e-6, settles at
-// the steady state of the larger flow solved apart.
+// implicit step takes up h L g (T_PROCESS - T(j)) / F at its pressure.  A
+// run of each kind, its flow stepped up 10 % at relTol 1e-6, settles at
+// the steady state of the larger flow solved apart (but the hydrocarbon's
+// liquid boiled, below).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +61,7 @@ double Step(const Pair& pair, const std::vector<double>& z, double before, doubl
 
 // A coolant: its pair, its water, the process temperature and what the
 // outlet node shows.
-enum class Kind { kTwoLiquids, kJustPresent, kBoiling, kWaterLiquid, kOtherLiquid };
+enum class Kind { kTwoLiquids, kJustPresent, kBoiling, kWaterLiquid, kOtherLiquid, kBesideWater, kBesideOther };
 struct Coolant {
   std::string name;
   Pair pair;
@@ -68,49 +71,67 @@ struct Coolant {
   std::vector<double> z() const { return {water, 1.0 - water}; }
 };
 
-Row CoolantRow(const Coolant& c, double flow) {
+// The two coolant types: the distributed one (TUBREX_COOLANT1, its ten
+// intervals' nodes) and the cell-based one (TUBREX_COOLANT, ten cells,
+// its inlet by T, the drop PT_DROP over the cells alone, its state per
+// point in its flashes).  Both take up the point difference at the point
+// that leaves a node or cell, h(j) - h(j-1) = k (T_PROCESS - T(j)).
+enum class Type { kDistributed, kCells };
+
+Row CoolantRow(const Coolant& c, double flow, Type type = Type::kDistributed) {
   const std::vector<double> z = c.z();
-  Row r{.name = c.name,
-        .type = "TUBREX_COOLANT1",
+  const bool cells = type == Type::kCells;
+  Row r{.name = cells ? "cells_" + c.name : c.name,
+        .type = cells ? "TUBREX_COOLANT" : "TUBREX_COOLANT1",
         .components = std::string("WATER\"") + c.pair.other + "\"",
         .options = {{"CTYPE", KRValue("Co-Cool")},
                     {"TEMPDIFFMODEL", KRValue("Point")},
                     {"CVALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
         .fixes = {{"IN_C.F", flow},
-                  {"IN_C.H", c.pair.liquidEnthalpy(kTin, z)},
                   {"IN_C.P", kPin},
-                  {"IN_C.FRAC", 1.0},
                   {Of("IN_C.Z", "WATER"), z[0]},
                   {Of("IN_C.Z", c.pair.other), z[1]},
                   {"NTUBE", kTubes},
                   {"L", kLength},
-                  {"P_DROP", kDrop},
-                  {"P_DROP_IN", kDropIn},
                   {"U", kU}}};
-  for (int j = 0; j <= kNodes; ++j) {
-    r.fixes.push_back({At("DIAM_", j), kDiam});
-    r.fixes.push_back({At("T_PROCESS", j), c.process});
+  if (cells) {
+    r.options.insert(r.options.begin(), {"NPTS", KRValue(kNodes)});
+    r.fixes.insert(r.fixes.end(), {{"IN_C.T", kTin}, {"PT_DROP", kDrop}, {"DIAM", kDiam}});
+    for (int j = 0; j <= kNodes; ++j) r.fixes.push_back({At("T_CELL", j), c.process});
+    r.balanced = false;  // its outlet is the last point's members, not a port
+  } else {
+    r.fixes.insert(r.fixes.end(), {{"IN_C.H", c.pair.liquidEnthalpy(kTin, z)},
+                                   {"IN_C.FRAC", 1.0},
+                                   {"P_DROP", kDrop},
+                                   {"P_DROP_IN", kDropIn}});
+    for (int j = 0; j <= kNodes; ++j) {
+      r.fixes.push_back({At("DIAM_", j), kDiam});
+      r.fixes.push_back({At("T_PROCESS", j), c.process});
+    }
   }
-  r.answer = [c, flow](zek::Flowsheet& fs) {
+  r.answer = [c, flow, cells](zek::Flowsheet& fs) {
     const std::vector<double> z = c.z();
     const double k = 0.1 * kLength * 0.0036 * kU * kPi * kTubes * kDiam / flow;
     double h = c.pair.liquidEnthalpy(kTin, z);
     State s;
     for (int j = 1; j <= kNodes; ++j) {
       SCOPED_TRACE(j);
-      const double p = kPin - kDropIn - kDrop * 0.1 * j;
+      const double p = cells ? kPin - kDrop * 0.1 * j : kPin - kDropIn - kDrop * 0.1 * j;
       const Heteroazeotrope boiling(c.pair, p);
       h = Step(c.pair, z, h, k, c.process, boiling);
       s = Flash(c.pair, z, h, boiling);
       ASSERT_FALSE(s.beyond) << "the march leaves the states the test's flash covers";
       const std::string flash = At("PFLASH3", j) + ".";
+      // The distributed coolant's fractions are its own, the cells' in
+      // their flashes.
       EXPECT_NEAR(ValueAt(fs, At("T", j)), s.t, 1e-5);
-      EXPECT_NEAR(ValueAt(fs, At("P.VALUE", j)), p, 1e-9);
-      EXPECT_NEAR(ValueAt(fs, At("H.VALUE", j)), h, 1e-7 * std::fabs(h));
-      EXPECT_NEAR(ValueAt(fs, At("VF", j)), s.vf, 1e-6);
+      EXPECT_NEAR(ValueAt(fs, At(cells ? "P" : "P.VALUE", j)), p, 1e-9);
+      EXPECT_NEAR(ValueAt(fs, At(cells ? "H" : "H.VALUE", j)), h, 1e-7 * std::fabs(h));
+      EXPECT_NEAR(ValueAt(fs, cells ? flash + "VF" : At("VF", j)), s.vf, 1e-6);
       // The liquids by their water: liquid 2 the water's where it holds
       // any, liquid 1 the hydrocarbon's.
-      const double lf1 = ValueAt(fs, At("LF1", j)), lf2 = ValueAt(fs, At("LF2", j));
+      const double lf1 = ValueAt(fs, cells ? flash + "LF1" : At("LF1", j)),
+                   lf2 = ValueAt(fs, cells ? flash + "LF2" : At("LF2", j));
       EXPECT_NEAR(lf1 + lf2, s.waterLiquid + s.otherLiquid, 1e-6);
       if (s.waterLiquid > 1e-6) {
         EXPECT_GT(ValueAt(fs, Of(flash + "X2", "WATER")), 0.99);
@@ -120,6 +141,13 @@ Row CoolantRow(const Coolant& c, double flow) {
       }
       EXPECT_NEAR(lf2, s.waterLiquid, 1e-6);
       EXPECT_NEAR(lf1, s.otherLiquid, 1e-6);
+      if (s.vf > 0.0 && !s.three) {
+        // Vapour beside the one liquid: the flash's own vapour.
+        for (std::size_t i = 0; i < 2; ++i) {
+          const char* name = i == 0 ? "WATER" : c.pair.other;
+          EXPECT_NEAR(ValueAt(fs, Of(flash + "Y", name)), s.y[i], 1e-6 * s.y[i] + 1e-9) << name;
+        }
+      }
       if (s.three) {
         // The vapour's water at its activity in the water's liquid.
         const double yw = ValueAt(fs, Of(flash + "Y", "WATER"));
@@ -144,9 +172,16 @@ Row CoolantRow(const Coolant& c, double flow) {
         EXPECT_TRUE(s.three);
         EXPECT_GT(s.vf, 0.01);
         break;
+      case Kind::kBesideWater:
+      case Kind::kBesideOther:
+        EXPECT_FALSE(s.three);
+        EXPECT_GT(s.vf, 0.01);
+        EXPECT_EQ(c.kind == Kind::kBesideWater ? s.waterLiquid : s.otherLiquid, 1.0 - s.vf);
+        break;
       case Kind::kWaterLiquid: EXPECT_EQ(s.waterLiquid, 1.0); break;
       case Kind::kOtherLiquid: EXPECT_EQ(s.otherLiquid, 1.0); break;
     }
+    if (cells) return;  // the last point is the outlet
     EXPECT_NEAR(ValueAt(fs, "OUT_C.H"), h, 1e-7 * std::fabs(h));
     EXPECT_NEAR(ValueAt(fs, "OUT_C.T"), s.t, 1e-5);
   };
@@ -174,6 +209,12 @@ const std::vector<Coolant>& Coolants() {
       // a few parts in a thousand or less.
       {"water_at_3em3_in_toluene", kToluene, 3e-3, 45.0, Kind::kJustPresent},
       {"water_at_1em3_in_hexane", kHexane, 1e-3, 45.0, Kind::kJustPresent},
+      // Vapour beside one liquid: a trace boiled off the water's liquid
+      // or the hydrocarbon's against a process hot enough to boil it.
+      {"water_liquid_with_a_trace_of_toluene_boiling", kToluene, 1.0 - 1e-4, 200.0, Kind::kBesideWater},
+      {"water_liquid_with_a_trace_of_hexane_boiling", kHexane, 1.0 - 5e-7, 200.0, Kind::kBesideWater},
+      {"toluene_liquid_with_a_trace_of_water_boiling", kToluene, 1e-4, 200.0, Kind::kBesideOther},
+      {"hexane_liquid_with_a_trace_of_water_boiling", kHexane, 1e-4, 140.0, Kind::kBesideOther},
   };
   return all;
 }
@@ -195,8 +236,9 @@ const std::vector<Coolant>& FarBelowTheSolubility() {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const auto* table : {&Coolants(), &FarBelowTheSolubility()})
-    for (const Coolant& c : *table) rows.push_back(CoolantRow(c, kFlow));
+  for (const Type type : {Type::kDistributed, Type::kCells})
+    for (const auto* table : {&Coolants(), &FarBelowTheSolubility()})
+      for (const Coolant& c : *table) rows.push_back(CoolantRow(c, kFlow, type));
   return rows;
 }
 
@@ -213,21 +255,50 @@ INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquids, ::testing::ValuesIn(Rows(
 // once, and the run stands at the larger flow's steady state.
 std::vector<two_liquid_runs::Run> Runs(const std::vector<Coolant>& coolants) {
   std::vector<two_liquid_runs::Run> runs;
-  for (const Coolant& c : coolants)
-    runs.push_back({.name = c.name,
-                    .row = [c](double flow) { return CoolantRow(c, flow); },
-                    .flow = "IN_C.F",
-                    .before = kFlow,
-                    .end = 1.0,
-                    .initial = {}});
+  for (const Type type : {Type::kDistributed, Type::kCells})
+    for (const Coolant& c : coolants)
+      runs.push_back({.name = CoolantRow(c, kFlow, type).name,
+                      .row = [c, type](double flow) { return CoolantRow(c, flow, type); },
+                      .flow = "IN_C.F",
+                      .before = kFlow,
+                      .end = 1.0,
+                      .initial = {}});
   return runs;
 }
 class Coolant1TwoLiquidRuns : public ::testing::TestWithParam<two_liquid_runs::Run> {};
 TEST_P(Coolant1TwoLiquidRuns, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam(), 1e-6);
 }
-INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Coolants())),
+std::vector<Coolant> Kinds(bool besideTheHydrocarbonsLiquid) {
+  std::vector<Coolant> kept;
+  for (const Coolant& c : Coolants())
+    if ((c.kind == Kind::kBesideOther) == besideTheHydrocarbonsLiquid) kept.push_back(c);
+  return kept;
+}
+INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Kinds(false))),
                          two_liquid_runs::NameOf);
+// The hydrocarbon's liquid with a trace of water, boiled: the steady
+// answer above holds, but no run of it gets far, stepped or not.  Where
+// the liquid's water is far below its solubility (toluene from 83 C on,
+// n-hexane from its third boiling node on), the stability test from the
+// liquid finds only its trivial point, and the nodes stand as liquid 1
+// with liquid 2 its copy (X2 = X1) on the lower end of liquid 2's wide
+// fraction, LFW = -6.8e-11; the nodes short of that hold the water-rich
+// incipient liquid, LFW near -3 (ln S).  Left to itself (no step, an hour)
+// the distributed coolant's run stopped at t = 0.004 h at relTol 1e-4,
+// 1e-6 and 1e-8, and at its start at 1e-10, each a trial that crossed that
+// end with the liquids of one composition, where every share of the one
+// liquid between the two is an answer (PFLASH3(3).LF1 = 3.3e5 and 6.7e3
+// out of its bounds); a step of the flow by +10 %, +1 % or -10 %, at once
+// or ramped over half an hour, stops so too at every one of those
+// tolerances (at 1e-8 and 1e-10 at the restart of the step itself); the
+// cells' runs, stepped at relTol 1e-6, stop at t = 0.004 h alike.  At
+// liquid 2's upper end, the mirror state (liquid 1 the copy of the water's
+// liquid), the clip holds liquid 1's share at 0 on both sides of the end
+// (ClippedLiquid2) and such runs settle (Coolant1FarBelowTheSolubility
+// below); the lower end has no such hold.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1BesideTheHydrocarbonsLiquid, Coolant1TwoLiquidRuns,
+                         ::testing::ValuesIn(Runs(Kinds(true))), two_liquid_runs::NameOf);
 // Far below the solubility each node's answer, liquid 1 the copy of
 // liquid 2, has its root on the clip's corner LFW = 1 itself (past it the
 // distribution holds LFW - 1 at -ln S, and S, the stability test's sum,

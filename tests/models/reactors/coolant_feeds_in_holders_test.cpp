@@ -71,7 +71,7 @@ void ExpectState(zek::Flowsheet& fs, const Feed& f, double h) {
   }
   const Pair pair(f.second);
   const water_hydrocarbon::State s = water_hydrocarbon::Flash(pair, f.z(), h, water_hydrocarbon::Heteroazeotrope(pair, p));
-  ASSERT_FALSE(s.three || s.beyond) << "below the liquids' bubble pressure";
+  ASSERT_FALSE(s.three || s.beyond || s.vf > 0.0) << "below the liquids' bubble pressure";
   EXPECT_NEAR(ValueAt(fs, "T"), s.t, 1e-5);
   EXPECT_NEAR(lf2, s.waterLiquid, 1e-6);
   EXPECT_NEAR(lf1, s.otherLiquid, 1e-6);
