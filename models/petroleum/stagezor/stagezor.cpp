@@ -129,21 +129,48 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   }
   // Where the vapour runs back down through the orifice (IN_VAP.F below
   // 0, the signed law's), it leaves as the stage's own, and what keeps it
-  // comes from above: the vapour above's reverse state, drawn in at the
-  // flow that runs back until the balances say how much of it condenses.
-  // Without it the mix was the liquid alone, subcooled, and from there
-  // Newton found no vapour to run back (water beside toluene at 1 atm).
+  // comes from above: the vapour above's reverse state, drawn in.  How
+  // much the stage's flash says (keepRunningBack, before its start): the
+  // draw at which the mix of what enters holds as vapour the flow that
+  // runs back, or, where the feeds alone hold more, the rest rising
+  // (vandor::ReversibleOutletFlow).  Without a draw the mix was the liquid
+  // alone, subcooled, and from there Newton found no vapour to run back
+  // (water beside toluene at 1 atm).  Drawn in at the flow that runs back
+  // whatever the feed, the start's balances were off by what the feed
+  // boils or condenses: 1e5 kmol/h stood subcooled, thousands of kmol/h
+  // short of the draw that heats it to its bubble point, and at 1e-3
+  // kmol/h beside free water (toluene, n-hexane at 1 atm) Newton did not
+  // converge from there in 50 iterations.  Elsewhere (under an
+  // efficiency) it is drawn in at the flow that runs back.
   const bool drawnFromAbove = (*REVERSEFLOW).v() && !StreamsFromAbove();
-  auto enters = [&](vandor::Entering& in) {
+  auto runsBack = [&] { return drawnFromAbove && s.known(IN_VAP.F) && IN_VAP.F.v() < 0.0; };
+  // What enters, the draw from above where `drawn` and its flow known.
+  auto entering = [&](vandor::Entering& in, bool drawn) {
     in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
     in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
-    if (drawnFromAbove && s.known(IN_VAP.F) && IN_VAP.F.v() < 0.0) {
+    if (drawn && runsBack()) {
       vandor::SetWhereUnknown(s, FV_OUT, IN_VAP.F.v());
       in.back(s, ComponentList, FV_OUT, OUT_VAP.Z_REV, OUT_VAP.H_REV);
     }
     in.connections(s, ComponentList, FAB);
     in.connections(s, ComponentList, FON);
     in.duty(s, Q, QR);
+  };
+  auto enters = [&](vandor::Entering& in) { entering(in, true); };
+  // FV_OUT where the vapour runs back and it has no start, by the flash's
+  // share of vapour `share(mix)`.
+  auto keepRunningBack = [&](auto&& share) {
+    if (!runsBack() || s.known(FV_OUT)) return;
+    vandor::Entering beside;
+    entering(beside, false);
+    std::vector<double> z;
+    for (const char* c : vandor::dsl::each(ComponentList)) {
+      if (!s.known(OUT_VAP.Z_REV(c))) return;
+      z.push_back(OUT_VAP.Z_REV(c).v());
+    }
+    if (!s.known(OUT_VAP.H_REV)) return;
+    const double f = vandor::ReversibleOutletFlow(beside, z, OUT_VAP.H_REV.v(), -IN_VAP.F.v(), share);
+    if (std::isfinite(f)) s.set(FV_OUT, f);
   };
   // The weeping, none while the vapour keeps above its weep point, breaks
   // the loop of the liquid's level through the weir: the level follows
@@ -253,6 +280,9 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
       contentsOpen = contentsOpen && !s.known(PFLASH2(1).Z(c));
   if (contentsOpen) {
     orificeFirst(pressureToCome);
+    if (s.known(P))
+      keepRunningBack(
+          [&](const vandor::Entering& mix) { return vandor::VapourShareOf(ComponentList, mix, P.v(), T.v()); });
     // Both inlets' flows first (the vapour from below through the
     // orifice): a mix without one of them would hand the balances an
     // inlet at no flow.
@@ -346,6 +376,12 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   }
   s.follow();
   orificeFirst(false);
+  if (s.known(P))
+    keepRunningBack([&](const vandor::Entering& mix) {
+      vandor::Entering at = mix;
+      const ferrant_detail::LiquidsSplit split = vandor::SplitOfWhatEnters(ComponentList, PFLASH2W(1), at, P.v());
+      return split.ok ? split.vf : NAN;
+    });
   vandor::Entering in;
   enters(in);
   // The split's vapour share VF is the flash's clipped fraction, which
