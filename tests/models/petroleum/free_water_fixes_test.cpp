@@ -1081,7 +1081,10 @@ TEST(ReboilerzorDryAdvice, GivenItsBottomsAtZeroItStandsDry) {
 //    the same STAGEAREA, the tray stands Wet.
 // Wherever it stands, each component and the heat balance over the feed
 // and the vapour drawn in against the liquid out, the stage's own vapour
-// sent down and any that rises, on the package's enthalpies at T.
+// sent down and any that rises, on the package's enthalpies at T.  Where
+// it solves, the start walk alone already sends back through the orifice
+// what the answer does (to the start's shot, far inside 1e-9): the
+// orifice's density is the flashed vapour's, not the type's.
 enum class Stands { Wet, Dry, Flooded };
 TEST(FreeWaterBeside, TheReversibleTrayWithItsVapourRunningBack) {
   const Mix kPropaneButane{{"PROPANE", "N-BUTANE"}, {0.3, 0.7}}, kMethanolWater{{"METHANOL", "WATER"}, {0.4, 0.6}};
@@ -1103,6 +1106,21 @@ TEST(FreeWaterBeside, TheReversibleTrayWithItsVapourRunningBack) {
           value = at.fed;
         else if (path == "V")
           value = at.v;
+      // The start walk alone, on a sheet of its own: the flow that runs
+      // back as the orifice's start puts it.
+      input_list::Sheet walked(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(walked, r));
+      {
+        zek::SetSolutionMode(1);
+        zek::SetTime(0.0);
+        if (walked.fs.NeedsBuild()) {
+          ASSERT_TRUE(walked.fs.Build().ok);
+        }
+        zek::Assembly a(walked.fs);
+        ASSERT_TRUE(a.Assemble() && a.Precall()) << a.Error();
+        zek::RunStartWalk(walked.fs);
+      }
+      const double startedBack = -water_toluene::Get(walked.fs, "M.IN_VAP.F");
       input_list::Sheet s(r);
       ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
       const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
@@ -1125,6 +1143,7 @@ TEST(FreeWaterBeside, TheReversibleTrayWithItsVapourRunningBack) {
       const double t = get("T"), p = get("P"), down = -get("IN_VAP.F"), top = get("FV_OUT");
       const double drawn = std::max(-top, 0.0), rises = std::max(top, 0.0);
       EXPECT_GT(down, 1.0) << "the vapour runs down";
+      EXPECT_NEAR(startedBack, down, 1e-9 * down) << "the start runs back what the answer does";
       EXPECT_LT(get("LEVEL"), height + get("HT_WEIR")) << "the liquid below the stage's top";
       const std::vector<double> x = Composition(s.fs, "X", c.mix), y = Composition(s.fs, "Y", c.mix);
       const bool freeWater = std::string(c.phases) == kFreeWater;
