@@ -104,6 +104,20 @@ struct Entering {
     else
       duty(s, qr);
   }
+  // The mix with `flow` more of composition `z` (over the holder's list)
+  // at molar enthalpy `h`.
+  Entering with(const std::vector<double>& z, double h, double flow) const {
+    Entering mix = *this;
+    if (mix.flows.empty()) mix.flows.assign(z.size(), 0.0);
+    if (z.size() != mix.flows.size()) {
+      mix.complete = false;
+      return mix;
+    }
+    for (std::size_t i = 0; i < z.size(); ++i) mix.flows[i] += flow * z[i];
+    mix.total += flow;
+    mix.enthalpy += flow * h;
+    return mix;
+  }
 
  private:
   // `flow` of composition `z` over `list` and molar enthalpy `h`, where
@@ -129,6 +143,48 @@ struct Entering {
     enthalpy += flow * h.v();
   }
 };
+
+// The signed flow of a holder's reversible vapour outlet where its own
+// vapour leaves by another way at `out` (above 0: the vapour that runs
+// back down through the orifice below): at steady state the vapour held
+// leaves by both, in the share of vapour `share(mix)` the holder's flash
+// splits the mix of what enters at (NaN where it gives none).  Where all
+// that enters besides (`in`) holds at least `out` as vapour, the rest
+// rises through the outlet (0 or above); else the outlet draws in its
+// reverse state (`z`, `h`) until the mix holds `out`, at -D below 0: D
+// the root of share(in + D) (in + D) = out, bracketed by doubling from
+// `out` (the draw that holds it where none of the draw condenses; a feed
+// that takes more heat to reach its bubble point condenses more, up to
+// tens of thousands of kmol/h beside 1e5 kmol/h fed) while the feeds count
+// beside the draw, and bisected to rounding.  NaN where `in` or the share
+// gives no such flow (a reverse state that holds no vapour).
+template <class Share>
+double ReversibleOutletFlow(const Entering& in, const std::vector<double>& z, double h, double out,
+                            Share&& share) {
+  if (!in.complete || !std::isfinite(h) || !(out > 0.0) || (in.any() && !std::isfinite(in.molarEnthalpy())))
+    return NAN;
+  auto held = [&](double drawn) {
+    if (drawn == 0.0) return in.any() ? share(in) * in.total - out : -out;
+    const Entering mix = in.with(z, h, drawn);
+    return mix.complete ? share(mix) * mix.total - out : NAN;
+  };
+  const double alone = held(0.0);
+  if (!std::isfinite(alone)) return NAN;
+  if (alone >= 0.0) return alone;
+  double lo = 0.0, hi = out, atHi = held(hi);
+  while (std::isfinite(atHi) && atHi < 0.0 && in.total + hi != hi) {
+    lo = hi;
+    hi *= 2.0;
+    atHi = held(hi);
+  }
+  if (!std::isfinite(atHi) || atHi < 0.0) return NAN;
+  for (double mid = 0.5 * (lo + hi); mid > lo && mid < hi; mid = 0.5 * (lo + hi)) {
+    const double at = held(mid);
+    if (!std::isfinite(at)) return NAN;
+    (at < 0.0 ? lo : hi) = mid;
+  }
+  return -hi;
+}
 
 // The package over `list`'s components, where it knows each of them and
 // they are `n` (those of the values read with it); none otherwise.
@@ -161,6 +217,29 @@ double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
   const std::vector<double> z = in.composition();
   const double h = in.molarEnthalpy();
   return ferrant::RisingTemperature([&](double t) { return package->LiquidEnthalpy(t, z).v - h; }, guess);
+}
+
+// The share of vapour of the mix `in` over `list` at `p` (bar) as a
+// holder's own vapour-liquid flash splits it at its molar enthalpy with
+// the duty (StartHeldFlashAtWhatEnters): the package's temperature of
+// that enthalpy, from `guess`, and its clipped wide fraction there, a pure
+// component's by the enthalpy's lever.  NaN where the package knows a
+// component not or has no temperature for the enthalpy.
+template <class List>
+double VapourShareOf(List& list, const Entering& in, double p, double guess) {
+  if (!in.any() || !in.complete || !std::isfinite(in.molarEnthalpy()) || !(p > 0.0)) return NAN;
+  const std::optional<ferrant::PropertyPackage> package = PackageOver(list, in.flows.size());
+  if (!package) return NAN;
+  const std::vector<double> z = in.composition();
+  const double h = in.molarEnthalpy(), t = package->TemperatureOfEnthalpy(h, p, z, guess);
+  if (!std::isfinite(t)) return NAN;
+  const std::vector<ferrant::Deriv> k = package->KValues(t, p, z);
+  bool pure = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1;
+  for (std::size_t i = 0; i < k.size(); ++i)
+    if (z[i] > 0.0) pure = pure && std::fabs(std::log(k[i].v)) <= 1e-6;
+  const double hL = package->LiquidEnthalpy(t, z).v, hV = package->VapourEnthalpy(t, z).v;
+  if (pure && hV > hL) return std::clamp((h - hL) / (hV - hL), 0.0, 1.0);
+  return std::clamp(ferrant_detail::WideFraction(*package, t, p, z), 0.0, 1.0);
 }
 
 // The package's dew point (`wide` 1) or bubble point (`wide` 0) of `z`

@@ -2,6 +2,7 @@
 #include "models/petroleum/stagezor/stagezor.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "models/common/dry_at_level.h"
 #include "models/common/entering_starts.h"
@@ -129,21 +130,48 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   }
   // Where the vapour runs back down through the orifice (IN_VAP.F below
   // 0, the signed law's), it leaves as the stage's own, and what keeps it
-  // comes from above: the vapour above's reverse state, drawn in at the
-  // flow that runs back until the balances say how much of it condenses.
-  // Without it the mix was the liquid alone, subcooled, and from there
-  // Newton found no vapour to run back (water beside toluene at 1 atm).
+  // comes from above: the vapour above's reverse state, drawn in.  How
+  // much the stage's flash says (keepRunningBack, before its start): the
+  // draw at which the mix of what enters holds as vapour the flow that
+  // runs back, or, where the feeds alone hold more, the rest rising
+  // (vandor::ReversibleOutletFlow).  Without a draw the mix was the liquid
+  // alone, subcooled, and from there Newton found no vapour to run back
+  // (water beside toluene at 1 atm).  Drawn in at the flow that runs back
+  // whatever the feed, the start's balances were off by what the feed
+  // boils or condenses: 1e5 kmol/h stood subcooled, thousands of kmol/h
+  // short of the draw that heats it to its bubble point, and at 1e-3
+  // kmol/h beside free water (toluene, n-hexane at 1 atm) Newton did not
+  // converge from there in 50 iterations.  Elsewhere (under an
+  // efficiency) it is drawn in at the flow that runs back.
   const bool drawnFromAbove = (*REVERSEFLOW).v() && !StreamsFromAbove();
-  auto enters = [&](vandor::Entering& in) {
+  auto runsBack = [&] { return drawnFromAbove && s.known(IN_VAP.F) && IN_VAP.F.v() < 0.0; };
+  // What enters, the draw from above where `drawn` and its flow known.
+  auto entering = [&](vandor::Entering& in, bool drawn) {
     in.stream(s, ComponentList, IN_LIQ.F, IN_LIQ.Z, IN_LIQ.H);
     in.stream(s, ComponentList, IN_VAP.F, IN_VAP.Z, IN_VAP.H);
-    if (drawnFromAbove && s.known(IN_VAP.F) && IN_VAP.F.v() < 0.0) {
+    if (drawn && runsBack()) {
       vandor::SetWhereUnknown(s, FV_OUT, IN_VAP.F.v());
       in.back(s, ComponentList, FV_OUT, OUT_VAP.Z_REV, OUT_VAP.H_REV);
     }
     in.connections(s, ComponentList, FAB);
     in.connections(s, ComponentList, FON);
     in.duty(s, Q, QR);
+  };
+  auto enters = [&](vandor::Entering& in) { entering(in, true); };
+  // FV_OUT where the vapour runs back and it has no start, by the flash's
+  // share of vapour `share(mix)`.
+  auto keepRunningBack = [&](auto&& share) {
+    if (!runsBack() || s.known(FV_OUT)) return;
+    vandor::Entering beside;
+    entering(beside, false);
+    std::vector<double> z;
+    for (const char* c : vandor::dsl::each(ComponentList)) {
+      if (!s.known(OUT_VAP.Z_REV(c))) return;
+      z.push_back(OUT_VAP.Z_REV(c).v());
+    }
+    if (!s.known(OUT_VAP.H_REV)) return;
+    const double f = vandor::ReversibleOutletFlow(beside, z, OUT_VAP.H_REV.v(), -IN_VAP.F.v(), share);
+    if (std::isfinite(f)) s.set(FV_OUT, f);
   };
   // The weeping, none while the vapour keeps above its weep point, breaks
   // the loop of the liquid's level through the weir: the level follows
@@ -173,11 +201,33 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // the orifice to that walk (`toCome`): at the drop's default its vapour
   // from below started at zero.
   const bool pressureToCome = !s.known(P) && !s.known(P_DIFF) && OUT_VAP.LINKED.v();
-  auto orificeFirst = [&](bool toCome) {
+  // Where the vapour is driven back (P_DIFFV not above 0, DP_RHO's
+  // forward term none) the stage's vapour density that DP_RHO reads is
+  // the flashed vapour's, which the flash's start gives only once the flow
+  // that runs back has said how much is drawn from above: orifice, draw
+  // and flash are one loop.  There DP_RHO is shot on its statement, each
+  // trial the walk's order through the orifice's flow and then `flash`
+  // (the draw, the flash's start at what enters and the walk's order on
+  // to the vapour's density and the liquid's head); it returns whether
+  // the shot found DP_RHO, `flash` then run at the root.  Guessed at the
+  // density as it stood (the type's, before the flash), the start sent
+  // 22 kmol/h back where 18 to 60 run back, and Newton took up to five
+  // more iterations to walk it (propane with n-butane at 10 bar; at 1e-3
+  // kmol/h beside free water twice as many).  Without `flash` (nullptr),
+  // or where the shot finds none, DP_RHO is guessed as it stands.
+  auto orificeFirst = [&](bool toCome, auto&& flash) {
     s.give(P_DIFF);
     if (!toCome) s.guess(P_DIFFV);
-    if (!toCome && reversible) s.guess(258, DP_RHO);
+    bool shot = false;
+    if constexpr (!std::is_same_v<std::decay_t<decltype(flash)>, std::nullptr_t>)
+      if (!toCome && reversible && s.known(P_DIFFV) && !(P_DIFFV.v() > 0.0))
+        shot = s.shoot(258, DP_RHO, [&] {
+                 s.follow();
+                 flash();
+               }) == vandor::Starter::Outcome::Started;
+    if (!toCome && reversible && !shot) s.guess(258, DP_RHO);
     s.follow();
+    return shot;
   };
   const bool liquidEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Liquid");
   const bool vapourEff = VapourLiquid() && vandor::dsl::is(THERMALEFFTYPE, "Vapor") && s.known(EFF_THERMAL_VAP);
@@ -198,7 +248,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // weir, so that the level follows from the outflow rather than from
     // the orifice's head at the type's level.  The efficiency's split,
     // the mixed streams and the holdups follow from there.
-    orificeFirst(pressureToCome);
+    orificeFirst(pressureToCome, nullptr);
     const double bypass = vapourEff ? 1.0 - EFF_THERMAL_VAP.v() : 0.0;
     auto equilibrium = [&](vandor::Entering& in) {
       enters(in);
@@ -252,16 +302,29 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     for (const char* c : vandor::dsl::each(PFLASH2(1).ComponentList))
       contentsOpen = contentsOpen && !s.known(PFLASH2(1).Z(c));
   if (contentsOpen) {
-    orificeFirst(pressureToCome);
     // Both inlets' flows first (the vapour from below through the
     // orifice): a mix without one of them would hand the balances an
     // inlet at no flow.
     vandor::Entering in;
-    enters(in);
-    if (s.known(IN_LIQ.F) && s.known(IN_VAP.F) && vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) {
-      if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
-      if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
-    }
+    auto flashAtWhatEnters = [&] {
+      if (s.known(P))
+        keepRunningBack(
+            [&](const vandor::Entering& mix) { return vandor::VapourShareOf(ComponentList, mix, P.v(), T.v()); });
+      in = vandor::Entering{};
+      enters(in);
+      if (s.known(IN_LIQ.F) && s.known(IN_VAP.F) && vandor::StartAtWhatEnters(s, PFLASH2(1), T, P, in)) {
+        if (s.known(LF)) in.leaves(s, LF.v(), FL_OUT);
+        if (s.known(VF)) in.leaves(s, VF.v(), FV_OUT);
+      }
+    };
+    // On a shot's trial the weeping as below, then the walk's order to the
+    // vapour's density.
+    if (!orificeFirst(pressureToCome, [&] {
+          flashAtWhatEnters();
+          weep();
+          s.follow();
+        }))
+      flashAtWhatEnters();
     // One component fed nothing stands at saturation at its P, nothing
     // leaving (vandor::SaturatedStart): from the types' 25 C, water,
     // methanol and propane on a tray ended singular and water in the
@@ -318,7 +381,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     // types' starts the hydraulic vapour's temperature runs to absolute
     // zero with a named feed, Fair's row settles slowly, and Eckert's
     // flood line does not solve.
-    orificeFirst(pressureToCome);
+    orificeFirst(pressureToCome, nullptr);
     auto keep = [&](ZQ_VarParam& x) { vandor::column::StartAt(s, x, x.Value()); };
     for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{&T, &RHOL, &MWL, &FL_OUT}) keep(*x);
     for (const char* i : vandor::dsl::each(ComponentList)) {
@@ -345,13 +408,46 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
     dropThroughTheLimit();
   }
   s.follow();
-  orificeFirst(false);
-  vandor::Entering in;
-  enters(in);
   // The split's vapour share VF is the flash's clipped fraction, which
   // the walk's order gives from the wide one the start set: without it
   // here the outflows kept the types' 10 kmol/h.
-  bool started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+  vandor::Entering in;
+  bool started = false;
+  auto splitAtWhatEnters = [&] {
+    if (s.known(P))
+      keepRunningBack([&](const vandor::Entering& mix) {
+        vandor::Entering at = mix;
+        const ferrant_detail::LiquidsSplit split = vandor::SplitOfWhatEnters(ComponentList, PFLASH2W(1), at, P.v());
+        return split.ok ? split.vf : NAN;
+      });
+    in = vandor::Entering{};
+    enters(in);
+    started = vandor::StartAtWhatEnters(s, PFLASH2W(1), T, P, in);
+  };
+  // The phases leave in the split's shares, the weeping as above, and the
+  // walk's order from there.
+  auto splitLeaves = [&] {
+    in.leaves(s, 1.0 - VF.v(), FL_OUT);
+    in.leaves(s, VF.v(), FV_OUT);
+    // The last stage holds its liquid as a vessel, which leaves by its
+    // one draw: the draw's flow the liquid's share too (at its type's
+    // 10 kmol/h beside the split's outflow the level's overflow takes up
+    // the difference, and Newton does not find the way back).
+    if (!NotLastStage() && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
+      for (const char* d : vandor::dsl::each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - VF.v(), LIQDRAW.CONNECTION(d).F);
+    weep();
+    s.follow();
+  };
+  // On a shot's trial, where the split started, the walk's order from it
+  // and the phases leaving as below: the stage's vapour density and the
+  // liquid's head (the level over the weir) DP_RHO reads.
+  if (!orificeFirst(false, [&] {
+        splitAtWhatEnters();
+        if (!started) return;
+        s.follow();
+        if (s.known(VF)) splitLeaves();
+      }))
+    splitAtWhatEnters();
   // Where the duty is free (the top stage's QR) the mix has no enthalpy
   // to split at; where nothing leaves as vapour either, its liquid stands
   // at its bubble point, with free water the heteroazeotrope.  Without it
@@ -393,16 +489,7 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   }
   if (started) s.follow();
   if (started && s.known(VF)) {
-    in.leaves(s, 1.0 - VF.v(), FL_OUT);
-    in.leaves(s, VF.v(), FV_OUT);
-    // The last stage holds its liquid as a vessel, which leaves by its
-    // one draw: the draw's flow the liquid's share too (at its type's
-    // 10 kmol/h beside the split's outflow the level's overflow takes up
-    // the difference, and Newton does not find the way back).
-    if (!NotLastStage() && vandor::SizeOfSet(LIQDRAW.ConnectionNames().v()) == 1)
-      for (const char* d : vandor::dsl::each(LIQDRAW.ConnectionNames())) in.leaves(s, 1.0 - VF.v(), LIQDRAW.CONNECTION(d).F);
-    weep();
-    s.follow();
+    splitLeaves();
     // The holdups: the level (given, or over the weir the outflow's) is
     // the two liquids' layers LEVELL1 and LEVELL2, each holding its
     // liquid's volume, and the liquids' holdups the fractions of M, a

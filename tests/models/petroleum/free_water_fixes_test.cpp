@@ -1050,57 +1050,138 @@ TEST(ReboilerzorDryAdvice, GivenItsBottomsAtZeroItStandsDry) {
 
 // The reversible tray with its vapour running back: the vapour inlet's
 // pressure 0.01 bar below the tray's, so the signed orifice law drives the
-// tray's own vapour down through it, and the vapour above, its reverse
-// state the mix as vapour at the steam's temperature, is drawn in to keep
-// it.  From its defaults, under free water (water beside toluene and
-// n-hexane at 1 atm, n-pentane at 10 bar) and under "Vapor-Liquid"
-// (n-hexane and n-heptane), it stands where the hand puts it: both vapour
-// flows below 0; with free water at the heteroazeotrope (the water pure,
-// at its own vapour pressure in the vapour, the vapour over the
-// hydrocarbons' liquid by the package's ratios); the vapour over the
-// liquid by the ratios alike without it; and each component and the heat
-// balanced over the feed and the vapour drawn in against the liquid out
-// and the stage's own vapour sent down, on the package's enthalpies at T.
-// Besides those, propane with n-butane at 10 bar and methanol with water
-// at 1 atm under "Vapor-Liquid".
+// tray's own vapour down through it (some 20 kmol/h at 1 atm, 50 to 60
+// at 10 bar, whatever the feed), and the vapour above, its reverse state
+// the mix as vapour at the steam's temperature, is drawn in to keep it.
+// Under
+// free water (water beside toluene and n-hexane at 1 atm, n-pentane at 10
+// bar) and under "Vapor-Liquid" (n-hexane and n-heptane, propane with
+// n-butane at 10 bar, methanol with water at 1 atm), each from its
+// defaults, fed the mix at 60 C at each of the table's flows; what stands
+// on the tray there:
+//  - at 100 kmol/h and at 1e5 liquid and vapour (Wet): with free water at
+//    the heteroazeotrope (the water pure, at its own vapour pressure in
+//    the vapour, the vapour over the hydrocarbons' liquid by the package's
+//    ratios), the vapour over the liquid by the ratios alike without it.
+//    At 1e5 the vapour drawn in is what heats the feed to its bubble
+//    point (from some 700 kmol/h to 28000), or, where the feed at 60 C
+//    already stands past it (propane with n-butane at 10 bar), the vapour
+//    it flashes rises past what runs back;
+//  - at 1e-3 kmol/h no liquid (Dry): the vapour drawn in, superheated,
+//    boils the feed off and passes down all vapour, y = z, at the
+//    temperature of the mix's enthalpy, past its dew point by hand (the
+//    vapour pressures: free water and the hydrocarbon apart, Raoult's sum
+//    without, whose dew point the activities of methanol with water, at
+//    least 1, only lower);
+//  - at 1e5 on the tray of 1 m3 over 1 m2 (Flooded) where the weir cannot
+//    pass the feed's liquid (its volume at 60 C, the least it has up to
+//    its bubble point) at the stage's full height, UEC7 L_WEIR ((V /
+//    STAGEAREA - HT_WEIR) UCF2)^1.5: refused by name, the liquid filling
+//    the stage, with what to give.  Following that advice, a V of 2 m3 for
+//    the same STAGEAREA, the tray stands Wet.
+// Wherever it stands, each component and the heat balance over the feed
+// and the vapour drawn in against the liquid out, the stage's own vapour
+// sent down and any that rises, on the package's enthalpies at T.  Where
+// it solves, the start walk alone already sends back through the orifice
+// what the answer does (to the start's shot, far inside 1e-9): the
+// orifice's density is the flashed vapour's, not the type's.
+enum class Stands { Wet, Dry, Flooded };
 TEST(FreeWaterBeside, TheReversibleTrayWithItsVapourRunningBack) {
   const Mix kPropaneButane{{"PROPANE", "N-BUTANE"}, {0.3, 0.7}}, kMethanolWater{{"METHANOL", "WATER"}, {0.4, 0.6}};
   std::vector<ReversibleCase> cases(std::begin(kReversibleCases), std::end(kReversibleCases));
   cases.push_back({kPropaneButane, 10.0, 90.0, "Vapor-Liquid"});
   cases.push_back({kMethanolWater, 1.01325, 110.0, "Vapor-Liquid"});
-  for (const ReversibleCase& c : cases) {
-    SCOPED_TRACE(c.mix.list() + " " + c.phases);
-    Row r = MixTray("tray", c.mix, c.p, c.steam, Above::Reverse, c.phases);
-    for (auto& [path, value] : r.fixes)
-      if (path == "IN_VAP.P") value = c.p - 0.01;
-    input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(solved.ok) << solved.message;
-    EXPECT_LE(solved.newton.iterations, 30);
-    auto get = [&](const std::string& path) { return water_toluene::Get(s.fs, "M." + path); };
-    const double t = get("T"), p = get("P"), down = -get("IN_VAP.F"), drawn = -get("FV_OUT");
-    EXPECT_GT(down, 1.0) << "the vapour runs down";
-    EXPECT_GT(drawn, 0.0) << "the vapour above is drawn in";
-    const std::vector<double> x = Composition(s.fs, "X", c.mix), y = Composition(s.fs, "Y", c.mix);
-    const bool freeWater = std::string(c.phases) == kFreeWater;
-    const std::vector<double> x1 = freeWater ? Composition(s.fs, "X1", c.mix) : x;
-    if (freeWater) {
-      EXPECT_GT(get("LF2"), 1e-3) << "free water";
-      EXPECT_NEAR(get(Of("X2", "WATER")), 1.0, 1e-9);
-      EXPECT_NEAR(y[0] * p, water_toluene::Psat("WATER", t), 1e-7 * p);
-      EXPECT_NEAR(t, FreeWaterBubble(c.mix, p), 1.0);
+  struct Feed {
+    double fed, v;
+  };
+  for (const Feed& at : {Feed{1e-3, 1.0}, Feed{100.0, 1.0}, Feed{1e5, 1.0}, Feed{1e5, 2.0}})
+    for (const ReversibleCase& c : cases) {
+      SCOPED_TRACE(c.mix.list() + " " + c.phases + " fed " + std::to_string(at.fed) + " kmol/h, V " +
+                   std::to_string(at.v));
+      Row r = MixTray("tray", c.mix, c.p, c.steam, Above::Reverse, c.phases);
+      for (auto& [path, value] : r.fixes)
+        if (path == "IN_VAP.P")
+          value = c.p - 0.01;
+        else if (path == "FON.CONNECTION(\"f1\").F")
+          value = at.fed;
+        else if (path == "V")
+          value = at.v;
+      // The start walk alone, on a sheet of its own: the flow that runs
+      // back as the orifice's start puts it.
+      input_list::Sheet walked(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(walked, r));
+      {
+        zek::SetSolutionMode(1);
+        zek::SetTime(0.0);
+        if (walked.fs.NeedsBuild()) {
+          ASSERT_TRUE(walked.fs.Build().ok);
+        }
+        zek::Assembly a(walked.fs);
+        ASSERT_TRUE(a.Assemble() && a.Precall()) << a.Error();
+        zek::RunStartWalk(walked.fs);
+      }
+      const double startedBack = -water_toluene::Get(walked.fs, "M.IN_VAP.F");
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      auto get = [&](const std::string& path) { return water_toluene::Get(s.fs, "M." + path); };
+      const ferrant::PropertyPackage pkg = c.mix.package();
+      const double height = get("V") / get("STAGEAREA") - get("HT_WEIR"),
+                   weir = get("UEC7") * get("L_WEIR") * std::pow(height * get("UCF2"), 1.5);
+      const Stands stands = at.fed / pkg.LiquidMolarDensity(60.0, c.mix.z).v > weir ? Stands::Flooded
+                            : at.fed < 1.0                                        ? Stands::Dry
+                                                                                  : Stands::Wet;
+      if (stands == Stands::Flooded) {
+        ASSERT_FALSE(solved.ok) << "stands on a weir that cannot pass its feed";
+        for (const char* part : {"M: the liquid fills the stage", "V = 1 m3",
+                                 "give a larger V for its STAGEAREA, or a longer L_WEIR"})
+          EXPECT_NE(solved.message.find(part), std::string::npos) << part << "\n" << solved.message;
+        continue;
+      }
+      ASSERT_TRUE(solved.ok) << solved.message;
+      EXPECT_LE(solved.newton.iterations, 30);
+      const double t = get("T"), p = get("P"), down = -get("IN_VAP.F"), top = get("FV_OUT");
+      const double drawn = std::max(-top, 0.0), rises = std::max(top, 0.0);
+      EXPECT_GT(down, 1.0) << "the vapour runs down";
+      EXPECT_NEAR(startedBack, down, 1e-9 * down) << "the start runs back what the answer does";
+      EXPECT_LT(get("LEVEL"), height + get("HT_WEIR")) << "the liquid below the stage's top";
+      const std::vector<double> x = Composition(s.fs, "X", c.mix), y = Composition(s.fs, "Y", c.mix);
+      const bool freeWater = std::string(c.phases) == kFreeWater;
+      const double feed = get("FON.CONNECTION(\"f1\").F"), out = get("FL_OUT"), hFed = get("FON.CONNECTION(\"f1\").H");
+      if (stands == Stands::Wet) {
+        const std::vector<double> x1 = freeWater ? Composition(s.fs, "X1", c.mix) : x;
+        if (freeWater) {
+          EXPECT_GT(get("LF2"), 1e-3) << "free water";
+          EXPECT_NEAR(get(Of("X2", "WATER")), 1.0, 1e-9);
+          EXPECT_NEAR(y[0] * p, water_toluene::Psat("WATER", t), 1e-7 * p);
+          EXPECT_NEAR(t, FreeWaterBubble(c.mix, p), 1.0);
+        }
+        const std::vector<ferrant::Deriv> k = c.mix.nrtl().KValues(t, p, x1);
+        for (std::size_t i = freeWater ? 1 : 0; i < y.size(); ++i)
+          EXPECT_NEAR(y[i], k[i].v * x1[i], 1e-9) << c.mix.names[i];
+      } else {
+        EXPECT_GT(drawn, 0.0) << "the vapour above is drawn in";
+        EXPECT_NEAR(get("VF"), 1.0, 1e-9);
+        EXPECT_NEAR(out, 0.0, 1e-9) << "no liquid leaves";
+        for (std::size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(y[i], c.mix.z[i], 1e-9) << c.mix.names[i];
+        const double h = (feed * hFed + drawn * get("OUT_VAP.H_REV")) / (feed + drawn);
+        EXPECT_NEAR(pkg.VapourEnthalpy(t, c.mix.z).v, h, 1e-9 * std::fabs(h));
+        // Past the dew point: no component, nor the hydrocarbons' liquid
+        // beside free water, at its vapour pressure.
+        double raoult = 0.0;
+        for (std::size_t i = freeWater ? 1 : 0; i < y.size(); ++i)
+          raoult += y[i] * p / water_toluene::Psat(c.mix.names[i], t);
+        EXPECT_LT(raoult, 1.0);
+        if (freeWater) {
+          EXPECT_LT(y[0] * p, water_toluene::Psat("WATER", t));
+        }
+      }
+      for (std::size_t i = 0; i < y.size(); ++i) {
+        const double in = feed * c.mix.z[i] + drawn * c.mix.z[i];
+        EXPECT_NEAR(out * x[i] + (down + rises) * y[i], in, 1e-8 * (feed + drawn)) << c.mix.names[i];
+      }
+      const double heatIn = feed * hFed + drawn * get("OUT_VAP.H_REV") + get("Q"),
+                   heatOut = out * pkg.LiquidEnthalpy(t, x).v + (down + rises) * pkg.VapourEnthalpy(t, y).v;
+      EXPECT_NEAR(heatOut, heatIn, 1e-8 * (std::fabs(heatIn) + std::fabs(heatOut)));
     }
-    const std::vector<ferrant::Deriv> k = c.mix.nrtl().KValues(t, p, x1);
-    for (std::size_t i = freeWater ? 1 : 0; i < y.size(); ++i) EXPECT_NEAR(y[i], k[i].v * x1[i], 1e-9) << c.mix.names[i];
-    const double feed = get("FON.CONNECTION(\"f1\").F"), out = get("FL_OUT");
-    for (std::size_t i = 0; i < y.size(); ++i) {
-      const double in = feed * c.mix.z[i] + drawn * c.mix.z[i];
-      EXPECT_NEAR(out * x[i] + down * y[i], in, 1e-8 * (feed + drawn)) << c.mix.names[i];
-    }
-    const ferrant::PropertyPackage pkg = c.mix.package();
-    const double heatIn = feed * get("FON.CONNECTION(\"f1\").H") + drawn * get("OUT_VAP.H_REV") + get("Q"),
-                 heatOut = out * pkg.LiquidEnthalpy(t, x).v + down * pkg.VapourEnthalpy(t, y).v;
-    EXPECT_NEAR(heatOut, heatIn, 1e-8 * (std::fabs(heatIn) + std::fabs(heatOut)));
-  }
 }
