@@ -15,7 +15,8 @@
 // liquid is more than twice the first the start takes the pair's other
 // root, LF = LF2 - LF1, the drop that of the blend of the two by BETA
 // (models/pipes/README.md, PIPE_CDP, with the size of the difference
-// checked here).
+// checked here).  The other flashing pipes carry the same two liquids
+// below (`TwoLiquidsAcrossPipes`).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,9 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/models/pipes/near_bubble_rows.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/support/water_hydrocarbon.h"
 
 namespace {
 
@@ -242,5 +245,126 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"water_toluene_two_liquids_below_the_blend", {"WATER", "TOLUENE"}, {0.66, 0.34}, 25.0, 5.0,
                            300.0, true, 0.547}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+// The other flashing pipes under "Vapor-Liquid-Liquid", each from its
+// README's given list and its defaults (near_bubble_rows.h, the phase set
+// changed): water beside toluene and beside n-hexane, 30/70 and 70/30,
+// 300 kmol/h at 25 C entering at 1.01325 and at 10 bar through 100 m of
+// 0.1 m, the drop 0.022 to 0.065 bar, the liquids' bubble pressure at
+// 25 C (0.07 and 0.23 bar) well below the outlet's.  Every flash point of
+// the pipe (its inlet, elements and outlet) holds the two liquids of the
+// test's own liquid-liquid flash (water_hydrocarbon.h) at its temperature,
+// the entering one (adiabatic, the liquid's enthalpy no function of the
+// pressure), split by the lever rule on the feed; the moles balance over
+// the liquids; the drop is Darcy and Weisbach's with Churchill's factor
+// of the two liquids filling the pipe as one liquid of the feed's
+// composition, its density and viscosity, falling evenly over the points.
+struct AcrossTypes {
+  near_bubble::NearBubbleRow nb;
+  const char* other;
+  std::vector<std::string> points;  // the pipe's flash points, inlet to outlet
+};
+void PrintTo(const AcrossTypes& a, std::ostream* os) { *os << a.nb.row.name; }
+
+std::vector<std::string> FlashPoints(near_bubble::Type t) {
+  using near_bubble::Type;
+  std::vector<std::string> points;
+  auto elements = [&](int from, int to) {
+    for (int i = from; i <= to; ++i) points.push_back("PFLASH3_(" + std::to_string(i) + ")");
+  };
+  switch (t) {
+    case Type::Int:
+      points.push_back("PFLASH3I(1)");
+      elements(1, 5);
+      break;
+    case Type::Int2:
+      elements(0, 5);
+      break;
+    default:
+      points = {"PFLASH3I(1)", "PFLASH3O(1)"};
+      break;
+  }
+  return points;
+}
+
+std::vector<AcrossTypes> AcrossTypesRows() {
+  using near_bubble::Type;
+  std::vector<AcrossTypes> rows;
+  for (const near_bubble::TypeRow& t : near_bubble::kTypes) {
+    if (t.type != Type::Int && t.type != Type::Int2 && t.type != Type::Cdp2 && t.type != Type::Cdp3) continue;
+    for (const char* other : {"TOLUENE", "N-HEXANE"})
+      for (double water : {0.3, 0.7})
+        for (double p : {1.01325, 10.0}) {
+          const near_bubble::Fluid f{{"WATER", other}, {water, 1.0 - water}};
+          std::string tag = std::string("water_") + (other[0] == 'T' ? "toluene" : "hexane") + "_" +
+                            (water < 0.5 ? "30_70" : "70_30") + (p < 2.0 ? "_1_atm" : "_10_bar");
+          const double below = near_bubble::BubblePoint(f, p) - 25.0;
+          near_bubble::NearBubbleRow nb = near_bubble::Make(
+              near_bubble::Case{tag, f, p, below, 300.0, near_bubble::Pipe{kLength, kDiam}, 0.0}, t);
+          for (auto& [path, value] : nb.row.options)
+            if (path.find("VALIDPHASES") != std::string::npos) value = KRValue("Vapor-Liquid-Liquid");
+          rows.push_back({nb, other, FlashPoints(t.type)});
+        }
+  }
+  return rows;
+}
+
+class TwoLiquidsAcrossPipes : public ::testing::TestWithParam<AcrossTypes> {};
+
+TEST_P(TwoLiquidsAcrossPipes, SolvesFromItsDefaultsToTheHandSplit) {
+  const AcrossTypes& a = GetParam();
+  const near_bubble::TypeRow& t = a.nb.type;
+  const near_bubble::Case& c = a.nb.c;
+  input_list::Sheet s(a.nb.row);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, a.nb.row));
+  const near_bubble::Solved solved = near_bubble::SolveAsUsed(t, s.fs);
+  RecordProperty("iterations", solved.iterations);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_LE(solved.iterations, 30);
+  auto get = [&](const std::string& path) {
+    const double v = input_list::ValueAt(s.fs, path);
+    EXPECT_FALSE(std::isnan(v)) << path;
+    return v;
+  };
+  const water_hydrocarbon::Pair pair(a.other);
+  const std::vector<double>& z = c.fluid.z;
+  const char* names[2] = {"WATER", a.other};
+
+  const double f = get(near_bubble::At(t, "IN_F", "F"));
+  EXPECT_NEAR(f, c.flow, 1e-9 * c.flow);
+  EXPECT_NEAR(get(near_bubble::At(t, "OUT_P", "F")), f, 1e-9 * f);
+  EXPECT_NEAR(get(near_bubble::At(t, "OUT_P", "H")), c.h(), 1e-9 * std::fabs(c.h()));
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_NEAR(get(near_bubble::Component(t, "OUT_P", "Z", names[i])), z[i], 1e-9) << names[i];
+  const double pOut = get(near_bubble::At(t, "OUT_P", "P")), drop = near_bubble::LiquidDrop(c);
+  EXPECT_NEAR(c.p - pOut, drop, 1e-6 * drop);
+  EXPECT_NEAR(get(near_bubble::At(t, "OUT_P", "T")), 25.0, 1e-6);
+
+  for (std::size_t k = 0; k < a.points.size(); ++k) {
+    const std::string& point = a.points[k];
+    SCOPED_TRACE(point);
+    auto at = [&](const std::string& member) { return get(point + "." + member); };
+    auto of = [&](const char* member, std::size_t i) { return at(std::string(member) + "(\"" + names[i] + "\")"); };
+    const double tp = at("T"), p = at("P");
+    EXPECT_NEAR(tp, 25.0, 1e-6);
+    // The liquid's properties stay along the pipe: its pressure falls
+    // evenly over the points, spaced evenly from inlet to outlet.
+    EXPECT_NEAR(p, c.p - drop * static_cast<double>(k) / static_cast<double>(a.points.size() - 1), 1e-6 * drop);
+    const water_hydrocarbon::Pair::Liquids hand = pair.liquids(tp);
+    ASSERT_LT(pair.bubble(tp, hand.x1), p) << "the hand flash has vapour";
+    const double lf1 = (hand.x2[0] - z[0]) / (hand.x2[0] - hand.x1[0]);
+    EXPECT_NEAR(at("VF"), 0.0, 1e-9);
+    EXPECT_NEAR(at("LF1"), lf1, 1e-6);
+    EXPECT_NEAR(at("LF2"), 1.0 - lf1, 1e-6);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(of("X1", i), hand.x1[i], 1e-6 * std::max(hand.x1[i], 1e-3)) << names[i];
+      EXPECT_NEAR(of("X2", i), hand.x2[i], 1e-6 * std::max(hand.x2[i], 1e-3)) << names[i];
+      EXPECT_NEAR(at("LF1") * of("X1", i) + at("LF2") * of("X2", i), z[i], 1e-9) << names[i];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, TwoLiquidsAcrossPipes, ::testing::ValuesIn(AcrossTypesRows()),
+                         [](const ::testing::TestParamInfo<AcrossTypes>& i) { return i.param.nb.row.name; });
 
 }  // namespace
