@@ -20,7 +20,10 @@
 // (1e-4 of the moles), and the water or the hydrocarbon a trace of 1e-4
 // in the other; its outlet, the tube's one state (it is a
 // pure delay, not discretised), at the test's own flash of the outlet's
-// enthalpy and at the heat balance.
+// enthalpy and at the heat balance.  And the basic vessel's plug flow
+// (REACTORBASE "PFR"), given the same feeds' states by that flash: its
+// residence time and product by hand.  Each row is its README's list,
+// every value read and needed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +210,63 @@ Row Tube(const TubeCase& c) {
   return r;
 }
 
+// The basic vessel's plug flow (REACTORBASE "PFR"), which holds no
+// property sub-model: fed the case's feed at the state the duty above
+// gives it, the user gives the feed's temperature, its phases' shares
+// and densities from the test's own flash (liquid 1 the hydrocarbon's,
+// liquid 2 the water's, the package's densities of their compositions),
+// T, F_OUT and a duty of 0.5 GJ/h.  The tube's residence time is its
+// volume over the feed's volumetric flow, F times the phases' molar
+// volumes in their shares, and its product carries the feed's enthalpy
+// with the duty over the flow.
+Row BasicTube(const TubeCase& c) {
+  const Feed& f = c.feed;
+  const double h = c.enthalpy(), qr = 0.5;
+  const Pair pair(f.second);
+  const water_hydrocarbon::State s = water_hydrocarbon::Flash(pair, f.z(), h, water_hydrocarbon::Heteroazeotrope(pair, c.p));
+  const Pair::Liquids apart = pair.liquids(s.t);
+  const bool boiling = s.vf > 0.0, two = s.waterLiquid > 0.0 && s.otherLiquid > 0.0;
+  const std::vector<double> y = boiling ? s.y : f.z(), x = boiling ? s.x : f.z();
+  const std::vector<double> x1 = two ? apart.x1 : x, x2 = two ? apart.x2 : x;
+  const double rhol1 = pair.package.LiquidMolarDensity(s.t, x1).v, rhol2 = pair.package.LiquidMolarDensity(s.t, x2).v;
+  const double rhov = pair.package.VapourMolarDensity(s.t, c.p, y).v;
+  const double volume = s.otherLiquid / rhol1 + s.waterLiquid / rhol2 + s.vf / rhov;  // m3/kmol
+  Values fixes = Stream("IN_F.CONNECTION(\"f1\").", f, kFlow, h, c.p);
+  fixes.insert(fixes.end(), {{"IN_F.CONNECTION(\"f1\").FRAC", 1.0},
+                             {"TIN", s.t},
+                             {"T", s.t},
+                             {"F_OUT", kFlow},
+                             {"LF1IN", s.otherLiquid},
+                             {"LF2IN", s.waterLiquid},
+                             {"VFIN", s.vf},
+                             {"RHOL1IN", rhol1},
+                             {"RHOL2IN", rhol2},
+                             {"RHOVIN", rhov},
+                             {"L", 2.0},
+                             {"DIAM", 1.0},
+                             {"QR", qr}});
+  Row r{.name = "basic_tube_" + f.name,
+        .type = "REACTORBASE",
+        .components = f.list(),
+        .options = {{"RTYPE", KRValue("PFR")}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+        .stubs = {{"IN_F", "f1"}},
+        .fixes = fixes,
+        .balanced = false};  // its outlet is members, not a port
+  r.answer = [c, h, qr, volume, s](zek::Flowsheet& fs) {
+    ASSERT_FALSE(s.three || s.beyond);
+    const double v = 3.14159265358979323846 / 4.0 * 2.0;  // m3
+    EXPECT_NEAR(ValueAt(fs, "FVOL"), kFlow * volume, 1e-9 * kFlow * volume) << "m3/h";
+    EXPECT_NEAR(ValueAt(fs, "TAU"), v / (kFlow * volume), 1e-6 * v / (kFlow * volume)) << "h";
+    EXPECT_NEAR(ValueAt(fs, "TDELAY"), s.t, 1e-9);
+    EXPECT_NEAR(ValueAt(fs, "HDELAY"), h, 1e-12);
+    EXPECT_NEAR(ValueAt(fs, "H_OUT"), h + qr / kFlow, 1e-9);
+    EXPECT_NEAR(ValueAt(fs, "P"), c.p, 1e-12);
+    for (const char* name : {c.feed.first, c.feed.second})
+      EXPECT_NEAR(ValueAt(fs, Of("ZDELAY", name)), std::string(name) == c.feed.first ? c.feed.z1 : 1.0 - c.feed.z1, 1e-12);
+  };
+  return r;
+}
+
 // The feed's water at which one liquid beside the other holds only
 // `share` of the moles at t, by the test's liquids apart: the
 // hydrocarbon's liquid beside the water's (`water`), or the water's
@@ -274,7 +334,8 @@ std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Feed& f : feeds)
     for (Row (*holder)(const Feed&) : {Tee, Condenser}) rows.push_back(holder(f));
-  for (const TubeCase& c : TubeCases()) rows.push_back(Tube(c));
+  for (const TubeCase& c : TubeCases())
+    for (Row (*holder)(const TubeCase&) : {Tube, BasicTube}) rows.push_back(holder(c));
   return rows;
 }
 
@@ -284,6 +345,9 @@ TEST_P(CoolantFeedsInHolders, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 TEST_P(CoolantFeedsInHolders, SolveFromTheDefaultsToTheTestsFlash) {
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
+}
+TEST_P(CoolantFeedsInHolders, ListIsWhatTheModelNeeds) {
+  input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
 }
 INSTANTIATE_TEST_SUITE_P(Feeds, CoolantFeedsInHolders, ::testing::ValuesIn(Rows()), input_list::NameOf);
 
