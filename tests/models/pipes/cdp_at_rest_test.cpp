@@ -6,7 +6,7 @@
 //  - the flow given at 0 is refused by name before any solve, steady or
 //    run, and where a run's schedule cuts it to 0, at once or by a ramp,
 //    at relTol 1e-4, 1e-6 and 1e-8;
-//  - a trickle of 1e-9 kmol/h of gas starts and runs an hour, the drop
+//  - a trickle of 1e-9 or 2e-5 kmol/h of gas starts and runs an hour, the drop
 //    the static head alone by the package's densities at the two ends,
 //    the residence time V rho / F; a liquid's (some 4e10 h) is past what
 //    the start resolves beside the clock, and the failed start says so;
@@ -108,25 +108,29 @@ double StaticHead(const Fluid& f, double angle) {
   return f.p - out;
 }
 
+// At 2e-5 kmol/h (twice EPS) the gas's laminar drop, 32 mu L v / D^2,
+// is some 1e-13 bar, far below the head's tolerance.
 TEST(PipeCdpAtRest, TrickleOfGasHoldsTheStaticHead) {
   for (const Fluid& f : kFluids)
-    for (double angle : {0.0, 0.3}) {
-      if (f.liquid) continue;
-      SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(angle) + " rad");
-      const Row r = PipeRow(f, 1e-9, angle);
-      input_list::Sheet s(r);
-      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-      zek::Integrator run(s.fs);
-      ASSERT_TRUE(run.Start()) << run.Report().message;
-      ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
-      const double head = StaticHead(f, angle);
-      EXPECT_NEAR(At(s.fs, "P_DROP"), head, 1e-9 + 1e-7 * head);
-      EXPECT_NEAR(At(s.fs, "OUT_P.T"), f.t, 1e-6);
-      EXPECT_NEAR(At(s.fs, "OUT_P.F"), 1e-9, 1e-21);
-      const double v = kPi / 4 * kDiam * kDiam * kLength;
-      const double rhoOut = f.package().VapourMolarDensity(f.t, f.p - head, f.z).v;
-      EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), v * rhoOut / 1e-9, 1e-6 * v * rhoOut / 1e-9);
-    }
+    for (double angle : {0.0, 0.3})
+      for (double flow : {1e-9, 2e-5}) {
+        if (f.liquid) continue;
+        SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(angle) + " rad, " + std::to_string(flow) +
+                     " kmol/h");
+        const Row r = PipeRow(f, flow, angle);
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        zek::Integrator run(s.fs);
+        ASSERT_TRUE(run.Start()) << run.Report().message;
+        ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+        const double head = StaticHead(f, angle);
+        EXPECT_NEAR(At(s.fs, "P_DROP"), head, 1e-9 + 1e-7 * head);
+        EXPECT_NEAR(At(s.fs, "OUT_P.T"), f.t, 1e-6);
+        EXPECT_NEAR(At(s.fs, "OUT_P.F"), flow, 1e-12 * flow);
+        const double v = kPi / 4 * kDiam * kDiam * kLength;
+        const double rhoOut = f.package().VapourMolarDensity(f.t, f.p - head, f.z).v;
+        EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), v * rhoOut / flow, 1e-6 * v * rhoOut / flow);
+      }
 }
 
 TEST(PipeCdpAtRest, TrickleOfLiquidStartIsRefusedByName) {
