@@ -177,7 +177,40 @@ void ZQ_STAGEZOR::starts(vandor::Starter& s) {
   // the loop of the liquid's level through the weir: the level follows
   // from the outflow rather than from the orifice's head at the type's
   // level.
-  auto weep = [&] { s.guess(FL_WEEP, COF_WEEP_RATE); };
+  //
+  // Under the weep point (the vapour from below short of the onset, the
+  // weeping ratio RATIO_FV_IN below 1) the tray weeps: its liquid leaves
+  // both over the weir and through its weep, each at the level, and the
+  // level is shot on the outflow's split (FL_OUT = QL_OUT RHOL + FL_WEEP),
+  // each trial the walk's order giving the weir's flow and the weep from
+  // it.  On a stage whose vapour from below comes from the stage or
+  // reboiler under it, the weep is left until the ratio is known, that
+  // vapour still to come: guessed at the ratio's default of 1 (none), a section
+  // with no vapour rising (a side stripper's kettle at no duty under
+  // n-butane with n-hexane) started with all its liquid over the weir and
+  // none weeping, where 36 of its 100 kmol/h weep, and Newton's method walked
+  // the ratio down from near 1 over some thirty iterations.
+  const bool weepsOverWeir =
+      NotLastStage() && vandor::dsl::is(TOTALLIQDRAW, "No") && panels == 0 && IN_VAP.LINKED.v();
+  // Where the root leaves the level below the weir (a trickle, all of it
+  // weeping) the tray would start holding next to nothing, from which a
+  // trickle of feed over a kettle at no duty under n-butane with n-hexane
+  // did not solve: there the weep starts at none, as over its weep point,
+  // and the level over the weir.
+  auto weep = [&] {
+    if (weepsOverWeir && !s.known(FL_WEEP)) {
+      if (!s.known(RATIO_FV_IN) && !s.known(IN_VAP.F)) return;
+      if (s.known(RATIO_FV_IN) && RATIO_FV_IN.v() < 1.0 && s.known(FL_OUT) && !s.known(LEVEL)) {
+        auto split = [&] { return s.shoot(202, LEVEL, [&] { s.follow(); }) == vandor::Starter::Outcome::Started; };
+        zek::BeginStartTrial();
+        const bool overTheWeir = split() && s.known(QL_OUT) && QL_OUT.v() > 0.0;
+        zek::EndStartTrial();
+        if (overTheWeir && split()) return;
+        vandor::SetWhereUnknown(s, FL_WEEP, 0.0);
+      }
+    }
+    s.guess(FL_WEEP, COF_WEEP_RATE);
+  };
   // A shot on statement `number` (from `from`, NaN: from the unknown's
   // value), each trial the walk's order from the unknown.
   auto shotOnTheWalk = [&](int number, ZQ_VarParam& unknown, double from = NAN) {

@@ -21,8 +21,6 @@
 //  - no vapour through the trays, or less than their weeping onset,
 //    beside a feed: named with the onset and what to give instead, and
 //    the rows given that solve.
-// The row that does neither is listed below the tables, disabled, with
-// what it shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,7 +48,6 @@ struct Section {
   // Each tray's normal vapour flow FV_IN_NORM (kmol/h), 0 the type's.
   double normal = 0.0;
 };
-void PrintTo(const Section& c, std::ostream* os) { *os << c.name; }
 
 int Stages(const Section& c) { return c.kettle ? 2 : 3; }
 double SteamPressure(const Fluid& f) { return f.p + 0.05; }
@@ -177,12 +174,22 @@ std::vector<Solved> SolvedRows() {
     if (Named(f, {"c4_c6_3bar", "ammonia_30bar", "water_1atm"}))
       rows.push_back({{"kettle_no_duty_feed_1em9_" + f.name, f, true, 1e-9, 0.0, 0.0}, Expect::Still});
   }
-  rows.push_back({{"kettle_no_duty_feed_100_ammonia_30bar", holder_fluids::FluidNamed("ammonia_30bar"), true, 100.0,
-                   0.0, 0.0},
+  // The feed of 100 kmol/h over the kettle at no duty: with no vapour
+  // through it the tray weeps part of its liquid (36 kmol/h under n-butane
+  // with n-hexane), the rest going over the weir.  Started with none
+  // weeping, that row took 37 iterations.
+  for (const Fluid& f : {holder_fluids::FluidNamed("ammonia_30bar"), kButaneHexane,
+                         holder_fluids::FluidNamed("methanol_water_1atm")})
+    rows.push_back({{"kettle_no_duty_feed_100_" + f.name, f, true, 100.0, 0.0, 0.0}, Expect::Still});
+  // Water's and ammonia's stripping vapour cut to nothing, or ammonia's to
+  // a trickle under the trays' onset: the feed leaves as bottoms, the
+  // trays weeping part of it.
+  for (const char* name : {"water_1atm", "ammonia_30bar"})
+    rows.push_back({{std::string("steam_at_0_") + name, holder_fluids::FluidNamed(name), false, 100.0, 0.0, 0.0},
+                    Expect::Still});
+  rows.push_back({{"steam_at_1em9_ammonia_30bar", holder_fluids::FluidNamed("ammonia_30bar"), false, 100.0, 1e-9,
+                   0.0},
                   Expect::Still});
-  // Water's stripping vapour cut to nothing: the feed leaves as bottoms.
-  rows.push_back(
-      {{"steam_at_0_water_1atm", holder_fluids::FluidNamed("water_1atm"), false, 100.0, 0.0, 0.0}, Expect::Still});
   // Water over the kettle at no duty: its feed leaves as bottoms.
   rows.push_back({{"kettle_no_duty_feed_100_water_1atm", holder_fluids::FluidNamed("water_1atm"), true, 100.0, 0.0,
                    0.0},
@@ -290,8 +297,10 @@ TEST(StripperStoppedRefused, StrippedWithTheFeedCut) {
 // only through the vapour C0 (F + EPS) F = P_DIFFVP RHOVIN passes (a
 // trickle of feed over the kettle at no duty ends singular there).  Where such a row fails, its message says so after the
 // host's, and what to give (the rows above solve given it).  Those that
-// solve (water's stripping vapour cut, a trickle of feed over the kettle
-// under n-butane with n-hexane, ammonia and water) are in the table above.
+// solve (water's and ammonia's stripping vapour cut, ammonia's a trickle,
+// a trickle of feed over the kettle under n-butane with n-hexane, ammonia
+// and water, its feed of 100 kmol/h under all but light hydrocarbons at
+// 20 bar) are in the table above.
 struct Unresolved {
   Section c;
   bool none;  // no vapour at all, else a trickle under the onset
@@ -300,12 +309,14 @@ void PrintTo(const Unresolved& u, std::ostream* os) { *os << u.c.name; }
 std::vector<Unresolved> UnresolvedRows() {
   std::vector<Unresolved> rows;
   for (const Fluid& f : ZeroFlowFluids()) {
-    if (f.name != "water_1atm") rows.push_back({{"steam_at_0_" + f.name, f, false, 100.0, 0.0, 0.0}, true});
-    rows.push_back({{"steam_at_1em9_" + f.name, f, false, 100.0, 1e-9, 0.0}, false});
-    if (Named(f, {"c3_c4_c5_20bar", "methanol_water_1atm"})) {
+    if (!Named(f, {"water_1atm", "ammonia_30bar"}))
+      rows.push_back({{"steam_at_0_" + f.name, f, false, 100.0, 0.0, 0.0}, true});
+    if (f.name != "ammonia_30bar")
+      rows.push_back({{"steam_at_1em9_" + f.name, f, false, 100.0, 1e-9, 0.0}, false});
+    if (f.name == "c3_c4_c5_20bar")
       rows.push_back({{"kettle_no_duty_feed_100_" + f.name, f, true, 100.0, 0.0, 0.0}, true});
+    if (Named(f, {"c3_c4_c5_20bar", "methanol_water_1atm"}))
       rows.push_back({{"kettle_no_duty_feed_1em9_" + f.name, f, true, 1e-9, 0.0, 0.0}, true});
-    }
   }
   return rows;
 }
@@ -335,25 +346,5 @@ TEST_P(StripperUnderTheOnset, IsRefusedByName) {
 }
 INSTANTIATE_TEST_SUITE_P(Rows, StripperUnderTheOnset, ::testing::ValuesIn(UnresolvedRows()),
                          [](const ::testing::TestParamInfo<Unresolved>& i) { return i.param.c.name; });
-
-// ============================================================================
-// Neither, as the row stands (disabled): the kettle at no duty under
-// n-butane with n-hexane at 100 kmol/h solves against the hand, but in 37
-// iterations: Newton's path runs through weeping ratios of the vapour's
-// rounding before it settles at none.
-// ============================================================================
-
-std::vector<Section> LeftRows() {
-  return {{"kettle_no_duty_feed_100_c4_c6_3bar", kButaneHexane, true, 100.0, 0.0, 0.0}};
-}
-class StripperStoppedLeft : public ::testing::TestWithParam<Section> {};
-TEST_P(StripperStoppedLeft, DISABLED_SolvesOrIsRefusedByName) {
-  const Section c = GetParam();
-  Row r = StripperRow(c);
-  r.answer = [c](zek::Flowsheet& fs) { ExpectTheSection(fs, c, true); };
-  holder_fluids::ExpectSolvesFromItsDefaults(r);
-}
-INSTANTIATE_TEST_SUITE_P(Rows, StripperStoppedLeft, ::testing::ValuesIn(LeftRows()),
-                         [](const ::testing::TestParamInfo<Section>& i) { return i.param.name; });
 
 }  // namespace
