@@ -68,6 +68,17 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
     const double x0 = v->v();
     const std::string path = v->PathName();
     const bool reverses = impossible::CarriesReverseFlow(fs, path.substr(0, path.find('.')));
+    // The value set back; a run that took it made again (or the sweep
+    // ended where there is no `remake`).
+    auto goOn = [&](bool refused) {
+      v->SetValue(x0);
+      if (refused) return true;
+      if (!remake) return false;
+      made = remake();
+      if (made == nullptr) ADD_FAILURE() << "the run could not be made again after " << path;
+      run = made.get();
+      return made != nullptr;
+    };
     for (double bad : BadValues(*v, reverses)) {
       ++probed;
       const int steps = run->Report().steps;
@@ -86,12 +97,7 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
         EXPECT_NE(start.Error().find(path + " = "), std::string::npos)
             << path << " = " << bad << " at a start: " << start.Error();
       }
-      v->SetValue(x0);
-      if (refused) continue;
-      if (!remake) return;
-      made = remake();
-      ASSERT_NE(made, nullptr);
-      run = made.get();
+      if (!goOn(refused)) return;
     }
     // The schedule's step to a value that is not a number, a little way
     // on: the run goes on to it and stops there, naming it; a value no
@@ -110,12 +116,7 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
     EXPECT_TRUE(refused) << path << " stepped to NaN by the schedule at t = " << at << " was not refused there"
                          << (went ? " (the run went on)" : ": " + said);
     run->ClearSchedule();
-    v->SetValue(x0);
-    if (refused) continue;
-    if (!remake) return;
-    made = remake();
-    ASSERT_NE(made, nullptr);
-    run = made.get();
+    if (!goOn(refused)) return;
   }
   EXPECT_GT(probed, 0);
   // Every value set back, the run goes on.

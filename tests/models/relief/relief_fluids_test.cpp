@@ -604,25 +604,21 @@ class TraceLiquid {
     return st;
   }
   // The state of entropy s at P.
-  State isentrope(double s, double p) const {
-    double lo = -50.0, hi = 300.0;
-    for (int k = 0; k < 100; ++k) {
-      const double mid = 0.5 * (lo + hi);
-      (at(mid, p).s < s ? lo : hi) = mid;
-    }
-    return at(0.5 * (lo + hi), p);
-  }
+  State isentrope(double s, double p) const { return where(&State::s, s, p); }
   // The state of enthalpy h at P (a throttled liquid).
-  State isenthalp(double h, double p) const {
-    double lo = -50.0, hi = 300.0;
-    for (int k = 0; k < 100; ++k) {
-      const double mid = 0.5 * (lo + hi);
-      (at(mid, p).h < h ? lo : hi) = mid;
-    }
-    return at(0.5 * (lo + hi), p);
-  }
+  State isenthalp(double h, double p) const { return where(&State::h, h, p); }
 
  private:
+  // The state at P whose `rising` member (each rises with T) is `target`,
+  // by bisection in T between -50 and 300 C.
+  State where(double State::*rising, double target, double p) const {
+    double lo = -50.0, hi = 300.0;
+    for (int k = 0; k < 100; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (at(mid, p).*rising < target ? lo : hi) = mid;
+    }
+    return at(0.5 * (lo + hi), p);
+  }
   const char* m_names[2];
   std::vector<double> m_z;
   ferrant::PropertyPackage m_ideal, m_nrtl;
