@@ -296,7 +296,22 @@ INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Ru
 // liquid 2's upper end, the mirror state (liquid 1 the copy of the water's
 // liquid), the clip holds liquid 1's share at 0 on both sides of the end
 // (ClippedLiquid2) and such runs settle (Coolant1FarBelowTheSolubility
-// below); the lower end has no such hold.
+// below); the lower end has no such hold.  The mirror hold was tried: a
+// second condition below the top, "liquid 2 stands" (the liquids'
+// distance or LF2 at least a millionth), failing which LF2 is held at the
+// law below LFW = 0, 1e-20 LFW, on both sides of it.  With it these four
+// runs settle at the steady state solved apart at relTol 1e-4, 1e-6 and
+// 1e-8; at 1e-10 they settle with the copy nodes' LFW at 0 to 1e-16 while
+// the steady state apart stands at Newton's test, LFW = -6.8e-11, outside
+// the check's 1e-11.  Over the suite's steady solves it left every
+// converged solve's iterations as they were but for the refused solve of
+// the three-phase PIPE_CDP past the two-point law's largest flux (N2 at
+// 1.5 times the isothermal choke's flux: 39 iterations to 50 before the
+// refusal); held at 0 with none of LFW's slope instead, that one rose
+// alike and seven solves took an iteration more (3 to 4: water beside
+// hexane or toluene in PIPE_CDP2/3 at 25 C, the exchanger's two-liquid
+// sides, a three-phase pipe at rest), those whose one-liquid feed's
+// liquids converge to one composition on the way and flip the branch.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1BesideTheHydrocarbonsLiquid, Coolant1TwoLiquidRuns,
                          ::testing::ValuesIn(Runs(Kinds(true))), two_liquid_runs::NameOf);
 // Far below the solubility each node's answer, liquid 1 the copy of
