@@ -19,18 +19,22 @@
 // Schmidt-Westphal, the frozen flow, the DIERS and Simpson HEM, the
 // volume fit and Diener's) are given the two liquids as the block hands
 // them over, solve from their defaults and run through a step of the
-// inlet's pressure.
+// inlet's pressure; given one liquid with a trace (water with toluene
+// 1e-4, toluene with water 1e-4), they solve to the fluxes the block's
+// trace rows are held to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/models/input_list.h"
 #include "tests/models/relief/psv_base_grid.h"
 #include "tests/models/relief/relief_test_support.h"
+#include "tests/models/relief/trace_liquid.h"
 #include "tests/support/holder_fluids.h"
 #include "tests/support/two_liquid_runs.h"
 
@@ -412,15 +416,44 @@ void Give(Values& v, const std::string& member, const std::vector<double>& x, co
 // A method's list under "Vapor-Liquid-Liquid", the inlet's phases those
 // at kP and its pressure `p` (a step of P alone: what the phases give
 // stays), into an exit a third of kP.
+// The exit's flash the Diener method is given: its vapour share, and the
+// vapour's and the liquids' molar densities and weights (the liquids
+// blended as the inlet's).
+struct ExitPhases {
+  double vf, rhov, rhol, mwv, mwl;
+};
+Row AloneOf(const char* type, const TwoLiquidInlet& in, const ExitPhases& out, const char* other, double p,
+            const std::string& tag);
 Row AloneRow(const char* type, const WaterBeside& w, double p) {
   const TwoLiquidInlet in = TwoLiquidsAt(w, kP);
+  const double exit = kP / 3.0;
+  // The exit's flash on the inlet's isenthalp, its liquids blended as
+  // the inlet's (its liquid's share and the area ratio no equation
+  // reads under two liquids).
+  const Flashed out = w.withEnthalpy(in.hl, exit);
+  const ferrant::PropertyPackage& pkg = w.package();
+  const double liquid = out.waterRich.share + out.oily.share;
+  double mwl = 0.0, vl = 0.0;
+  for (const Phase* l : {&out.waterRich, &out.oily}) {
+    if (l->share <= 0.0) continue;
+    const std::vector<double> x = {l->water, 1.0 - l->water};
+    mwl += l->share / liquid * pkg.MolarWeight(x).v;
+    vl += l->share / liquid / pkg.LiquidMolarDensity(out.t, x).v;
+  }
+  const std::vector<double> y = {out.vapour.water, 1.0 - out.vapour.water};
+  return AloneOf(type, in,
+                 {out.vapour.share, pkg.VapourMolarDensity(out.t, exit, y).v, 1.0 / vl, pkg.MolarWeight(y).v, mwl},
+                 w.other(), p, "water_toluene_two_liquids_5K_below");
+}
+Row AloneOf(const char* type, const TwoLiquidInlet& in, const ExitPhases& out, const char* other, double p,
+            const std::string& tag) {
   const double exit = kP / 3.0;
   const std::string t = type;
   Values v = {{"P", p}};
   const Values factors = {{"VFACTOR", in.vfactor}, {"L1FACTOR", 0.0}, {"L2FACTOR", 0.0}};
   auto liquids = [&] {
-    Give(v, "X1", in.x1, w.other());
-    Give(v, "X2", in.x2, w.other());
+    Give(v, "X1", in.x1, other);
+    Give(v, "X2", in.x2, other);
     v.push_back({"BETA", in.beta});
   };
   auto phases = [&] {
@@ -436,52 +469,36 @@ Row AloneRow(const char* type, const WaterBeside& w, double p) {
       v.push_back({"ETA", exit / kP});
     } else {
       v.insert(v.end(), {{"E0", 0.0}, {"ETA_A", exit / kP}});
-      Give(v, "Y", in.y, w.other());
+      Give(v, "Y", in.y, other);
     }
   } else if (t == "PSV_SPECVOLC" || t == "PSV_HEMS") {
     v.insert(v.end(), {{"POUT", exit}, {"S_IN", in.s}, {"MW", in.mw}});
     v.insert(v.end(), factors.begin(), factors.end());
-    Give(v, "Z", in.z, w.other());
+    Give(v, "Z", in.z, other);
     if (t == "PSV_HEMS") v.push_back({"INTEGRATION_POINTS", 40.0});
   } else if (t == "PSV_DIENER") {
-    // The exit's flash on the inlet's isenthalp, its liquids blended as
-    // the inlet's (its liquid's share and the area ratio no equation
-    // reads under two liquids).
-    const Flashed out = w.withEnthalpy(in.hl, exit);
-    const ferrant::PropertyPackage& pkg = w.package();
-    const double liquid = out.waterRich.share + out.oily.share;
-    double mwl = 0.0, vl = 0.0;
-    for (const Phase* l : {&out.waterRich, &out.oily}) {
-      if (l->share <= 0.0) continue;
-      const std::vector<double> x = {l->water, 1.0 - l->water};
-      mwl += l->share / liquid * pkg.MolarWeight(x).v;
-      vl += l->share / liquid / pkg.LiquidMolarDensity(out.t, x).v;
-    }
-    const std::vector<double> y = {out.vapour.water, 1.0 - out.vapour.water};
-    v.insert(v.end(), {{"POUT", exit}, {"S_IN", in.s}, {"MW", in.mw}, {"VFO", out.vapour.share},
-                       {"RHOVO", pkg.VapourMolarDensity(out.t, exit, y).v}, {"RHOLO", 1.0 / vl},
-                       {"MWVO", pkg.MolarWeight(y).v}, {"MWLO", mwl}, {"A0", 1e-3},
+    v.insert(v.end(), {{"POUT", exit}, {"S_IN", in.s}, {"MW", in.mw}, {"VFO", out.vf}, {"RHOVO", out.rhov},
+                       {"RHOLO", out.rhol}, {"MWVO", out.mwv}, {"MWLO", out.mwl}, {"A0", 1e-3},
                        {"C_DIENER", 3.858e-10}, {"KV", 40.0}, {"INTEGRATION_POINTS", 40.0}});
     v.insert(v.end(), factors.begin(), factors.end());
-    Give(v, "Z", in.z, w.other());
+    Give(v, "Z", in.z, other);
   } else {  // PSV_HFF, PSV_HEMD
     phases();
     v.insert(v.end(), {{"S_IN", in.s}, {"VF", 0.0}, {"ETA_A", exit / kP}});
-    Give(v, "Z", in.z, w.other());
+    Give(v, "Z", in.z, other);
     if (t == "PSV_HEMD") {
       v.insert(v.end(), {{"LF", 1.0}, {"HEM_ETA", 0.7}});
     } else {
       // The liquids' entropies apart, which it mixes by BETA (and no LF:
       // the liquids' share is 1 - VF).
       v.insert(v.end(), {{"SV0", in.sv}, {"SL10", in.sl1}, {"SL20", in.sl2}, {"MW", in.mw}});
-      Give(v, "Y", in.y, w.other());
+      Give(v, "Y", in.y, other);
       liquids();
     }
   }
   std::string name = t;
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  Row row{.name = name + "_water_toluene_two_liquids_5K_below", .type = type,
-          .components = std::string("WATER\"") + w.other() + "\"",
+  Row row{.name = name + "_" + tag, .type = type, .components = std::string("WATER\"") + other + "\"",
           .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
           .fixes = v,
           .balanced = false};
@@ -500,6 +517,84 @@ TEST_P(ReliefMethodsAloneTwoLiquids, SolveFromTheDefaults) {
   input_list::ExpectListIsWhatTheModelNeeds(r);
 }
 INSTANTIATE_TEST_SUITE_P(Methods, ReliefMethodsAloneTwoLiquids, ::testing::ValuesIn(kAloneTypes));
+
+// --- the methods alone, given one liquid with a trace -----------------------------------------
+
+// One liquid of the relief block's trace rows under "Vapor-Liquid-Liquid"
+// (water with toluene 1e-4, toluene with water 1e-4, at 3 bar, 25 and 80
+// C, bubbling below the 1 bar exit), handed over as the block hands it:
+// the carrier's liquid alone (liquid 2 the water-rich one, BETA 0 for
+// water, 1 for toluene, the absent liquid given the same composition),
+// the vapour that first forms from it at its bubble pressure PB (its
+// density at the inlet's pressure), VFACTOR = 1 - PB / P.  Each method
+// solves from its defaults to the flux the block's row is held to by
+// hand (relief_trace::TraceHand): the liquid unflashed down to the exit
+// through the subcooled liquid's, Schmidt-Westphal and the Simpson HEM,
+// frozen flow of the liquid, the omega method on the test's isentrope,
+// and through the Diener method the liquid through the valve's form
+// resistance (the valve of 100 kmol/h).  The volume fit alone gives no
+// flux, so it has no row here.
+struct AloneTrace {
+  const char* type;
+  const char* method;  // FLOW_CALC's name of the block's method the type serves
+};
+const AloneTrace kAloneTraces[] = {{"PSV_SUBCOOLED", "Leung-Grolmes"}, {"PSV_SW", "Schmidt-Westphal"},
+                                   {"PSV_HFF", "Henry-Fauske Frozen"}, {"PSV_HEMD", "Ideal HEM (DIERS)"},
+                                   {"PSV_HEMS", "Ideal HEM (Simpson)"}, {"PSV_DIENER", "Diener"}};
+
+std::vector<double> WaterFirst(const relief_trace::TraceCase& c, const std::vector<double>& x) {
+  return c.inWater() ? x : std::vector<double>{x[1], x[0]};
+}
+Row AloneTraceRow(const AloneTrace& a, const relief_trace::TraceCase& c) {
+  const relief_trace::TraceLiquid w = c.liquid();
+  const ferrant::PropertyPackage& pkg = w.package();
+  const relief_trace::TraceLiquid::State st = w.at(c.t, c.p);
+  TwoLiquidInlet in;
+  in.t = c.t;
+  in.p = c.p;
+  in.pb = w.bubble(c.t);
+  in.vfactor = 1.0 - in.pb / c.p;
+  in.z = WaterFirst(c, w.z());
+  in.x1 = in.x2 = in.z;
+  in.beta = c.inWater() ? 0.0 : 1.0;
+  in.y = WaterFirst(c, st.y);
+  in.mwl = pkg.MolarWeight(w.z()).v;
+  in.rhol = pkg.LiquidMolarDensity(c.t, w.z()).v;
+  in.hl = st.h;
+  in.mwv = pkg.MolarWeight(st.y).v;
+  in.rhov = pkg.VapourMolarDensity(c.t, c.p, st.y).v;
+  in.hv = pkg.VapourEnthalpy(c.t, st.y).v;
+  in.mw = in.mwl;
+  in.s = in.sl1 = in.sl2 = st.s;
+  in.sv = pkg.VapourEntropy(c.t, c.p, st.y).v;
+  const double exit = kP / 3.0;
+  const relief_trace::TraceLiquid::State out = w.isenthalp(st.h, exit);
+  const ExitPhases outlet = {out.vf, pkg.VapourMolarDensity(out.t, exit, out.y).v,
+                             pkg.LiquidMolarDensity(out.t, out.x).v, pkg.MolarWeight(out.y).v,
+                             pkg.MolarWeight(out.x).v};
+  char tag[80];
+  std::snprintf(tag, sizeof tag, "%s_trace_1em4_%.0fC", c.inWater() ? "water_toluene" : "toluene_water", c.t);
+  Row row = input_list::WithinIterations(AloneOf(a.type, in, outlet, "TOLUENE", c.p, tag));
+  const std::string method = a.method;
+  row.answer = [c, method](zek::Flowsheet& fs) {
+    const relief_trace::Hand hand = relief_trace::TraceHand(method, c, kP / 3.0, kAreaRatio);
+    EXPECT_NEAR(ValueAt(fs, "FLUX"), hand.flux, hand.rel * hand.flux) << hand.what;
+  };
+  return row;
+}
+std::vector<Row> AloneTraceRows() {
+  std::vector<Row> rows;
+  for (const char* carrier : {"WATER", "TOLUENE"})
+    for (double t : {25.0, 80.0})
+      for (const AloneTrace& a : kAloneTraces)
+        rows.push_back(AloneTraceRow(a, {1e-4, t, kP, true, false, carrier}));
+  return rows;
+}
+class ReliefMethodsAloneTrace : public ::testing::TestWithParam<Row> {};
+TEST_P(ReliefMethodsAloneTrace, SolveFromTheDefaultsToTheMethodsFlux) {
+  input_list::ExpectListIsWhatTheModelNeeds(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Methods, ReliefMethodsAloneTrace, ::testing::ValuesIn(AloneTraceRows()), input_list::NameOf);
 
 std::vector<two_liquid_runs::Run> Runs() {
   std::vector<two_liquid_runs::Run> runs;
