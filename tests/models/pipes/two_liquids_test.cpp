@@ -1,7 +1,8 @@
 // The two-point pipe block under "Vapor-Liquid-Liquid", as a user gives
 // it (the README's list, the start of a run from given values, the type's
 // defaults): a single liquid (benzene and toluene) and two liquids (water
-// and toluene, water and a trace of n-hexane past its solubility), level,
+// and toluene, water and n-hexane, and water and a trace of n-hexane past
+// its solubility), at 1 atm, 5 and 10 bar inlet, level,
 // adiabatic, each row within 30 Newton iterations.
 // Each is checked against a three-phase flash of the test's own from the
 // package's functions: the liquid-liquid split where the two liquids'
@@ -155,6 +156,7 @@ TEST_P(PipeCdpTwoLiquids, StartsFromItsDefaultsToTheHandFlash) {
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   zek::Integrator run(s.fs);
   ASSERT_TRUE(run.Start()) << run.Report().message;
+  RecordProperty("iterations", run.Report().newtonIterations);
   EXPECT_LE(run.Report().newtonIterations, 30);
   auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
   auto of = [](const char* member, const char* component) { return std::string(member) + "(\"" + component + "\")"; };
@@ -243,7 +245,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"water_richer_toluene_two_liquids", {"WATER", "TOLUENE"}, {0.9, 0.1}, 25.0, 5.0, 300.0,
                            true, 0.764, false, true},
                       Case{"water_toluene_two_liquids_below_the_blend", {"WATER", "TOLUENE"}, {0.66, 0.34}, 25.0, 5.0,
-                           300.0, true, 0.547}),
+                           300.0, true, 0.547},
+                      // The other flashing pipes' fluids (below): water beside toluene and
+                      // n-hexane, 30/70 (the first liquid alone) and 70/30 (the blend),
+                      // entering at 1 atm and at 10 bar.
+                      Case{"water_toluene_30_70_1_atm", {"WATER", "TOLUENE"}, {0.3, 0.7}, 25.0, 1.01325, 300.0, true,
+                           0.855},
+                      Case{"water_toluene_30_70_10_bar", {"WATER", "TOLUENE"}, {0.3, 0.7}, 25.0, 10.0, 300.0, true,
+                           0.855},
+                      Case{"water_toluene_70_30_1_atm", {"WATER", "TOLUENE"}, {0.7, 0.3}, 25.0, 1.01325, 300.0, true,
+                           0.563, false, true},
+                      Case{"water_toluene_70_30_10_bar", {"WATER", "TOLUENE"}, {0.7, 0.3}, 25.0, 10.0, 300.0, true,
+                           0.563, false, true},
+                      Case{"water_hexane_30_70_1_atm", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 25.0, 1.01325, 300.0, true,
+                           0.840},
+                      Case{"water_hexane_30_70_10_bar", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 25.0, 10.0, 300.0, true,
+                           0.840},
+                      Case{"water_hexane_70_30_1_atm", {"WATER", "N-HEXANE"}, {0.7, 0.3}, 25.0, 1.01325, 300.0, true,
+                           0.529, false, true},
+                      Case{"water_hexane_70_30_10_bar", {"WATER", "N-HEXANE"}, {0.7, 0.3}, 25.0, 10.0, 300.0, true,
+                           0.529, false, true}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 // The other flashing pipes under "Vapor-Liquid-Liquid", each from its
