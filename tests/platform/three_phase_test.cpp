@@ -439,6 +439,29 @@ TEST(Flash3Start, SplitNearTheSolubilitySettlesAtEveryTemperature) {
   }
 }
 
+// The split of z at T from its liquid-liquid start: at 10 bar (`below`,
+// checked by `atTen`), then at P exp(VFW) of it and at each of 16 doubles
+// either side, each handed to `at` with its distance k in doubles.
+template <class AtTen, class At>
+void SplitAboutItsOwnPressure(const std::vector<std::string>& names, const ferrant::PropertyPackage& nrtl,
+                              const ferrant::PropertyPackage& ideal, double t, const std::vector<double>& z,
+                              AtTen atTen, At at) {
+  ferrant_detail::LiquidLiquidStart pair(2);
+  ferrant_detail::StartingLiquidLiquid(names, t, {}, pair);
+  const ferrant_detail::LiquidsSplit below = ferrant_detail::ThreePhaseSplitOf(nrtl, ideal, t, 10.0, z, pair.x1, pair.x2);
+  ASSERT_TRUE(below.ok);
+  ASSERT_LT(below.vfw, 0.0);
+  atTen(below);
+  if (::testing::Test::HasFatalFailure()) return;
+  double p = 10.0 * std::exp(below.vfw);
+  for (int k = 0; k < 16; ++k) p = std::nextafter(p, 0.0);
+  for (int k = -16; k <= 16; ++k, p = std::nextafter(p, 1e9)) {
+    const ferrant_detail::LiquidsSplit s = ferrant_detail::ThreePhaseSplitOf(nrtl, ideal, t, p, z, pair.x1, pair.x2);
+    ASSERT_TRUE(s.ok) << k << " doubles from the split's own pressure " << p;
+    at(k, below, s);
+  }
+}
+
 // The water-rich liquid alone at its own bubble point (a trace of
 // toluene or benzene in water below its solubility, at 25 to 140 C; toluene
 // at 2e-4 from 60 C, below which it forms a liquid of its own): at
@@ -463,20 +486,13 @@ TEST(Flash3Start, WaterRichLiquidAtItsOwnBubblePointSplits) {
     const std::vector<double> z = {1.0 - f.trace, f.trace};
     for (double t : f.temperatures) {
       SCOPED_TRACE(std::string(f.other) + " " + std::to_string(f.trace) + " at " + std::to_string(t) + " C");
-      ferrant_detail::LiquidLiquidStart pair(2);
-      ferrant_detail::StartingLiquidLiquid(names, t, {}, pair);
-      const ferrant_detail::LiquidsSplit below = ferrant_detail::ThreePhaseSplitOf(nrtl, ideal, t, 10.0, z, pair.x1, pair.x2);
-      ASSERT_TRUE(below.ok);
-      ASSERT_LT(below.vfw, 0.0);
-      ASSERT_EQ(below.lf2, 1.0) << "the water-rich liquid alone";
-      double p = 10.0 * std::exp(below.vfw);
-      for (int k = 0; k < 16; ++k) p = std::nextafter(p, 0.0);
-      for (int k = -16; k <= 16; ++k, p = std::nextafter(p, 1e9)) {
-        const ferrant_detail::LiquidsSplit s = ferrant_detail::ThreePhaseSplitOf(nrtl, ideal, t, p, z, pair.x1, pair.x2);
-        ASSERT_TRUE(s.ok) << k << " doubles from the bubble pressure " << p;
-        EXPECT_NEAR(s.vfw, 0.0, 1e-12) << k;
-        EXPECT_NEAR(s.lf2, 1.0, 1e-12) << k;
-      }
+      SplitAboutItsOwnPressure(
+          names, nrtl, ideal, t, z,
+          [](const ferrant_detail::LiquidsSplit& below) { ASSERT_EQ(below.lf2, 1.0) << "the water-rich liquid alone"; },
+          [](int k, const ferrant_detail::LiquidsSplit&, const ferrant_detail::LiquidsSplit& s) {
+            EXPECT_NEAR(s.vfw, 0.0, 1e-12) << k;
+            EXPECT_NEAR(s.lf2, 1.0, 1e-12) << k;
+          });
     }
   }
 }
@@ -498,22 +514,17 @@ TEST(Flash3Start, TwoLiquidsAtTheirThreePhasePressureSplit) {
     for (double t : {25.0, 40.0}) {
       SCOPED_TRACE(std::to_string(water) + " at " + std::to_string(t) + " C");
       const std::vector<double> z = {water, 1.0 - water};
-      ferrant_detail::LiquidLiquidStart pair(2);
-      ferrant_detail::StartingLiquidLiquid(names, t, {}, pair);
-      const ferrant_detail::LiquidsSplit below = ferrant_detail::ThreePhaseSplitOf(nrtl, ideal, t, 10.0, z, pair.x1, pair.x2);
-      ASSERT_TRUE(below.ok);
-      ASSERT_LT(below.vfw, 0.0);
-      ASSERT_GT(below.lf2, 0.0);
-      ASSERT_LT(below.lf2, 1.0) << "two liquids";
-      double p = 10.0 * std::exp(below.vfw);
-      for (int k = 0; k < 16; ++k) p = std::nextafter(p, 0.0);
-      for (int k = -16; k <= 16; ++k, p = std::nextafter(p, 1e9)) {
-        const ferrant_detail::LiquidsSplit s = ferrant_detail::ThreePhaseSplitOf(nrtl, ideal, t, p, z, pair.x1, pair.x2);
-        ASSERT_TRUE(s.ok) << k << " doubles from the three-phase pressure " << p;
-        const bool liquids = std::fabs(s.vfw) <= 1e-12 && std::fabs(s.lf2 - below.lf2) <= 1e-9;
-        const bool boiledOff = k <= 0 && s.vf > 0.0 && std::fabs(s.vf + s.lf2 - 1.0) <= 1e-12;
-        EXPECT_TRUE(liquids || boiledOff) << k << ": VFW " << s.vfw << ", VF " << s.vf << ", LF2 " << s.lf2;
-      }
+      SplitAboutItsOwnPressure(
+          names, nrtl, ideal, t, z,
+          [](const ferrant_detail::LiquidsSplit& below) {
+            ASSERT_GT(below.lf2, 0.0);
+            ASSERT_LT(below.lf2, 1.0) << "two liquids";
+          },
+          [](int k, const ferrant_detail::LiquidsSplit& below, const ferrant_detail::LiquidsSplit& s) {
+            const bool liquids = std::fabs(s.vfw) <= 1e-12 && std::fabs(s.lf2 - below.lf2) <= 1e-9;
+            const bool boiledOff = k <= 0 && s.vf > 0.0 && std::fabs(s.vf + s.lf2 - 1.0) <= 1e-12;
+            EXPECT_TRUE(liquids || boiledOff) << k << ": VFW " << s.vfw << ", VF " << s.vf << ", LF2 " << s.lf2;
+          });
     }
 }
 

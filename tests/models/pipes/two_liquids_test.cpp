@@ -245,27 +245,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"water_richer_toluene_two_liquids", {"WATER", "TOLUENE"}, {0.9, 0.1}, 25.0, 5.0, 300.0,
                            true, 0.764, false, true},
                       Case{"water_toluene_two_liquids_below_the_blend", {"WATER", "TOLUENE"}, {0.66, 0.34}, 25.0, 5.0,
-                           300.0, true, 0.547},
-                      // The other flashing pipes' fluids (below): water beside toluene and
-                      // n-hexane, 30/70 (the first liquid alone) and 70/30 (the blend),
-                      // entering at 1 atm and at 10 bar.
-                      Case{"water_toluene_30_70_1_atm", {"WATER", "TOLUENE"}, {0.3, 0.7}, 25.0, 1.01325, 300.0, true,
-                           0.855},
-                      Case{"water_toluene_30_70_10_bar", {"WATER", "TOLUENE"}, {0.3, 0.7}, 25.0, 10.0, 300.0, true,
-                           0.855},
-                      Case{"water_toluene_70_30_1_atm", {"WATER", "TOLUENE"}, {0.7, 0.3}, 25.0, 1.01325, 300.0, true,
-                           0.563, false, true},
-                      Case{"water_toluene_70_30_10_bar", {"WATER", "TOLUENE"}, {0.7, 0.3}, 25.0, 10.0, 300.0, true,
-                           0.563, false, true},
-                      Case{"water_hexane_30_70_1_atm", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 25.0, 1.01325, 300.0, true,
-                           0.840},
-                      Case{"water_hexane_30_70_10_bar", {"WATER", "N-HEXANE"}, {0.3, 0.7}, 25.0, 10.0, 300.0, true,
-                           0.840},
-                      Case{"water_hexane_70_30_1_atm", {"WATER", "N-HEXANE"}, {0.7, 0.3}, 25.0, 1.01325, 300.0, true,
-                           0.529, false, true},
-                      Case{"water_hexane_70_30_10_bar", {"WATER", "N-HEXANE"}, {0.7, 0.3}, 25.0, 10.0, 300.0, true,
-                           0.529, false, true}),
+                           300.0, true, 0.547}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+// The other flashing pipes' fluids (below): water beside toluene and
+// n-hexane, 30/70 (the first liquid alone) and 70/30 (the blend), entering
+// at 1 atm and at 10 bar; `ofBoth` the drop's share of both liquids' as one.
+std::vector<Case> AcrossTypesFluids() {
+  struct Pair {
+    const char* name;
+    const char* other;
+    double ofBoth3070, ofBoth7030;
+  };
+  std::vector<Case> rows;
+  for (const Pair& f : {Pair{"toluene", "TOLUENE", 0.855, 0.563}, Pair{"hexane", "N-HEXANE", 0.840, 0.529}})
+    for (const bool blend : {false, true})
+      for (const auto& [p, at] : {std::pair{1.01325, "1_atm"}, std::pair{10.0, "10_bar"}}) {
+        const double water = blend ? 0.7 : 0.3;
+        rows.push_back(Case{std::string("water_") + f.name + (blend ? "_70_30_" : "_30_70_") + at,
+                            {"WATER", f.other}, {water, 1.0 - water}, 25.0, p, 300.0, true,
+                            blend ? f.ofBoth7030 : f.ofBoth3070, false, blend});
+      }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(PipesOtherFluids, PipeCdpTwoLiquids, ::testing::ValuesIn(AcrossTypesFluids()),
+                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 // The other flashing pipes under "Vapor-Liquid-Liquid", each from its
 // README's given list and its defaults (near_bubble_rows.h, the phase set
