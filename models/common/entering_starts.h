@@ -219,6 +219,20 @@ double LiquidTemperatureOf(List& list, const Entering& in, double guess) {
   return ferrant::RisingTemperature([&](double t) { return package->LiquidEnthalpy(t, z).v - h; }, guess);
 }
 
+// One component boils at one temperature whatever its share of vapour:
+// where `z` at `t` and `p` is one component at its boiling point (its
+// ratio 1), the share of vapour by the lever of the molar enthalpy `h`
+// between the phases there; NaN otherwise.
+inline double PureShareByLever(const ferrant::PropertyPackage& package, double t, double p,
+                               const std::vector<double>& z, double h) {
+  const std::vector<ferrant::Deriv> k = package.KValues(t, p, z);
+  bool pure = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1;
+  for (std::size_t i = 0; i < k.size(); ++i)
+    if (z[i] > 0.0) pure = pure && std::fabs(std::log(k[i].v)) <= 1e-6;
+  const double hL = package.LiquidEnthalpy(t, z).v, hV = package.VapourEnthalpy(t, z).v;
+  return pure && hV > hL ? std::clamp((h - hL) / (hV - hL), 0.0, 1.0) : NAN;
+}
+
 // The share of vapour of the mix `in` over `list` at `p` (bar) as a
 // holder's own vapour-liquid flash splits it at its molar enthalpy with
 // the duty (StartHeldFlashAtWhatEnters): the package's temperature of
@@ -233,12 +247,7 @@ double VapourShareOf(List& list, const Entering& in, double p, double guess) {
   const std::vector<double> z = in.composition();
   const double h = in.molarEnthalpy(), t = package->TemperatureOfEnthalpy(h, p, z, guess);
   if (!std::isfinite(t)) return NAN;
-  const std::vector<ferrant::Deriv> k = package->KValues(t, p, z);
-  bool pure = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1;
-  for (std::size_t i = 0; i < k.size(); ++i)
-    if (z[i] > 0.0) pure = pure && std::fabs(std::log(k[i].v)) <= 1e-6;
-  const double hL = package->LiquidEnthalpy(t, z).v, hV = package->VapourEnthalpy(t, z).v;
-  if (pure && hV > hL) return std::clamp((h - hL) / (hV - hL), 0.0, 1.0);
+  if (const double lever = PureShareByLever(*package, t, p, z, h); std::isfinite(lever)) return lever;
   return std::clamp(ferrant_detail::WideFraction(*package, t, p, z), 0.0, 1.0);
 }
 
@@ -496,13 +505,9 @@ bool StartHeldFlashAtWhatEnters(Starter& s, Flash& f, T& t, P& p, const Entering
   // the enthalpy's lever between the phases there tells the share, which
   // the flash's split then keeps (its ratio is 1, and the split alone
   // would put the whole in one phase).
-  const double hL = package.LiquidEnthalpy(temperature, state.z).v, hV = package.VapourEnthalpy(temperature, state.z).v;
-  const std::vector<ferrant::Deriv> k = package.KValues(temperature, state.p, state.z);
-  bool pure = std::count_if(state.z.begin(), state.z.end(), [](double e) { return e > 0.0; }) == 1;
-  for (std::size_t i = 0; i < k.size(); ++i)
-    if (state.z[i] > 0.0) pure = pure && std::fabs(std::log(k[i].v)) <= 1e-6;
   auto& vf = ferrant_detail::Held(f.VF);
-  if (pure && hV > hL) SetWhereUnknown(s, vf, std::clamp((h - hL) / (hV - hL), 0.0, 1.0));
+  if (const double lever = PureShareByLever(package, temperature, state.p, state.z, h); std::isfinite(lever))
+    SetWhereUnknown(s, vf, lever);
   s.sub(f);
   return true;
 }
