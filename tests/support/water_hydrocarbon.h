@@ -6,6 +6,8 @@
 // (three phases), or one liquid past its bubble pressure boiled in part
 // (vapour beside that liquid alone).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -202,6 +204,39 @@ inline Boiled Boil(const Pair& pair, const std::vector<double>& z, double vf, do
   b.t = holder_fluids::Root(vapourSum, 0.0, 250.0);
   vapourSum(b.t);
   return b;
+}
+
+// Under "Vapor-Liquid-FreeWater" a vapour beside the water's liquid alone
+// has two roots of the free-water split's relations: the free water
+// (liquid 2, pure) with the hydrocarbon all in the vapour, or liquid 1
+// water-rich, holding the hydrocarbon its activities dissolve at its
+// bubble point (the liquid model's own equilibrium: its water's activity
+// just below 1, so free water is absent).  The solve takes the one its
+// start reaches; both are states the package represents.  A solved
+// state's phases, as its holder names them.
+struct Solved {
+  double t, vf, lf1, lf2, x1Water, yWater;
+};
+// Whether the solved state is the second root: liquid 1 the water's, no
+// free water beside it.
+inline bool WaterAsLiquid1(const Solved& s) { return s.lf1 > 0.0 && s.x1Water > 0.5 && s.lf2 <= 1e-9; }
+// The second root checked against the own flash of z's water-rich liquid
+// boiled at P to the molar enthalpy h (Boiling): its temperature, its
+// vapour's share and water, and liquid 1 the boiled liquid.  `free` is the
+// free water's root at the same h, T and vapour share: the two differ by
+// what the water's liquid dissolves, within `apart` K and `apartShare`.
+inline void ExpectWaterAsLiquid1(const Pair& pair, const std::vector<double>& z, double h, double p,
+                                 const Solved& s, double freeT, double freeVf, double apart, double apartShare) {
+  const State own = Boiling(pair, z, h, p, true);
+  ASSERT_FALSE(own.beyond) << "the water's liquid boiled alone";
+  EXPECT_NEAR(s.t, own.t, 1e-4) << "the water's liquid at its bubble point";
+  EXPECT_NEAR(s.vf, own.vf, 1e-6) << "the vapour's share";
+  EXPECT_NEAR(s.lf1, 1.0 - own.vf, 1e-6) << "liquid 1 the water's";
+  EXPECT_NEAR(s.x1Water, own.x[0], 1e-6 * (1.0 - own.x[0]) + 1e-12) << "the hydrocarbon it dissolves";
+  EXPECT_NEAR(s.yWater, own.y[0], 1e-6) << "the vapour's water";
+  EXPECT_LT(s.yWater * p, pair.psat(0, s.t)) << "below the water's own vapour pressure: no free water";
+  EXPECT_NEAR(s.t, freeT, apart) << "beside the free water's root";
+  EXPECT_NEAR(s.vf, freeVf, apartShare) << "beside the free water's root";
 }
 
 }  // namespace water_hydrocarbon

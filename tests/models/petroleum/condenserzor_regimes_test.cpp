@@ -8,8 +8,9 @@
 //    below the free water's onset, and water with the hydrocarbon at 1e-4
 //    (the free water beside a hydrocarbon liquid only just present);
 //  - vapour beside the free water alone (the hydrocarbon all in the
-//    vapour) and vapour beside the hydrocarbon's liquid alone (its water
-//    below the onset);
+//    vapour; or the split's other root, the water's liquid as liquid 1
+//    holding the hydrocarbon it dissolves, water_hydrocarbon.h) and vapour
+//    beside the hydrocarbon's liquid alone (its water below the onset);
 //  - a total condenser of 30/70 at its bubble point and 10 K subcooled,
 //    the hydrocarbon's liquid beside free water and no vapour, and of
 //    water or the hydrocarbon only just present (1e-4) at its bubble point.
@@ -195,6 +196,17 @@ void ExpectOwnState(zek::Flowsheet& fs, const Regime& r, double hIn, double qGiv
   auto get = [&](const std::string& path) { return ValueAt(fs, path); };
   const double t = get("T");
   EXPECT_NEAR(get("P"), r.p, 1e-9 * r.p);
+  const water_hydrocarbon::Solved solved{t, get("VF"), get("LF1"), get("LF2"), get(Of("X1", "WATER")),
+                                         get(Of("Y", "WATER"))};
+  if (r.kind == Kind::kBesideFreeWater && water_hydrocarbon::WaterAsLiquid1(solved)) {
+    // The split's other root: the water's liquid as liquid 1, holding the
+    // hydrocarbon it dissolves (n-pentane at 10 bar: 2.1e-5).
+    water_hydrocarbon::ExpectWaterAsLiquid1(pair, r.z(), s.h, r.p, solved, s.t, s.vf, 0.01, 1e-4);
+    EXPECT_NEAR(get("OUT_LIQ.F") * get("OUT_LIQ.H") + get("OUT_VAP.F") * get("OUT_VAP.H"), kFlow * hIn + qGiven,
+                1e-9 * kFlow * std::fabs(hIn))
+        << "over the ports";
+    return;
+  }
   EXPECT_NEAR(t, s.t, 1e-4);
   EXPECT_NEAR(get("VF"), s.vf, 1e-6);
   EXPECT_NEAR(get("LF1"), s.lf1, 1e-6);
@@ -305,29 +317,9 @@ std::vector<Row> Rows() {
   return rows;
 }
 
-// Rows that do not stand where the own flash does yet, and why.
-//  - Vapour beside the free water of n-pentane at 10 bar (170 °C, 90/10):
-//    the flash started at what enters (models/common/entering_starts.h,
-//    the package's free-water split) settles on its other root, the water
-//    as liquid 1 (LF1 0.51729, LF2 0, LFW -2.1e-5) holding 2.112e-5 of the
-//    pentane by the NRTL activities, its water's activity 0.99998: that
-//    is, to 1e-9, the own NRTL flash of vapour beside the water-rich
-//    liquid (water_hydrocarbon::Boiling; T 170.0018 °C, VF 0.4827123)
-//    where the free water's answer is 170 °C and VF 0.4827235.  Beside
-//    toluene and n-hexane at 1 atm (1.2e-4 and 2.4e-6 dissolved) the same
-//    start reaches the free water.  Which root the free-water split takes
-//    for a water-rich liquid with a hydrocarbon dissolved is the split's
-//    and its start's, shared by every holder of it; not mended here.
-const char* Open(const Row& r) {
-  if (r.name == "condenserzor_vapour_beside_free_water_pentane_10bar")
-    return "the water-rich liquid stands as liquid 1 with its pentane dissolved, not as free water";
-  return nullptr;
-}
-
 class CondenserzorFreeWaterRegimes : public ::testing::TestWithParam<Row> {};
 
 TEST_P(CondenserzorFreeWaterRegimes, SolveFromTheDefaultsToTheOwnFlash) {
-  if (const char* why = Open(GetParam())) GTEST_SKIP() << why;
   input_list::ExpectListIsWhatTheModelNeeds(GetParam());
 }
 

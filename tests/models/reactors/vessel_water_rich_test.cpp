@@ -38,6 +38,7 @@
 #include "tests/models/input_list.h"
 #include "tests/support/two_liquid_runs.h"
 #include "tests/support/trace_flash.h"
+#include "tests/support/water_hydrocarbon.h"
 #include "tests/support/water_rich.h"
 
 namespace {
@@ -51,6 +52,33 @@ using water_toluene::Of;
 
 constexpr double kFlow = 100.0;  // kmol/h
 const std::string kFeed = "IN_F.CONNECTION(\"f1\").";
+
+// Beside free water, past three phases, the water's liquid is the free
+// water with liquid 1 the hydrocarbons' and absent, or liquid 1 itself,
+// water-rich and holding what its activities dissolve, free water absent
+// (the split's two roots, water_hydrocarbon.h): either is checked against
+// its own flash, the second within 0.3 K and 0.01 of the vapour's share
+// of the first (benzene at 5 bar, 144.18 °C against 143.90).
+// `vf` is the share of the feed that leaves as vapour; the holder's LF1
+// and LF2 split the liquid that leaves (the tank's are its holdup's).
+// Whether it was the second root (checked so in full).
+bool ExpectWaterLiquidOfItsRoot(zek::Flowsheet& fs, const Case& c, double vf) {
+  if (!c.freeWater()) return false;
+  const double lf1 = Get(fs, "M.LF1"), lf2 = Get(fs, "M.LF2");
+  const double l = 1.0 - vf, liquids = lf1 + lf2;
+  const water_hydrocarbon::Solved solved{Get(fs, "M.T"),  vf, l * lf1 / liquids, l * lf2 / liquids,
+                                         Get(fs, Of("M.X1", "WATER")), Get(fs, Of("M.Y", "WATER"))};
+  if (c.three() || !water_hydrocarbon::WaterAsLiquid1(solved)) {
+    if (lf1 > 1e-6) {
+      EXPECT_LT(solved.x1Water, 0.5) << "liquid 1 at LF1 " << lf1 << ", free water at LF2 " << lf2;
+    }
+    return false;
+  }
+  const State s = StateOf(c);
+  water_hydrocarbon::ExpectWaterAsLiquid1(water_hydrocarbon::Pair(c.hydrocarbon), {c.water, 1.0 - c.water}, s.h, c.p,
+                                          solved, s.t, s.vf, 0.3, 0.01);
+  return true;
+}
 
 // The tank 1 m across and 2 m long, its liquid at 1 m, fed `flow`; past
 // kFlow its diameter grows with the root of the flow.
@@ -77,6 +105,7 @@ Row TankFed(const Case& c, double flow) {
                   {"QR", water_rich::Duty(c, flow)}},
         .iterations = 30};
   r.answer = [c, flow](zek::Flowsheet& fs) {
+    if (ExpectWaterLiquidOfItsRoot(fs, c, Get(fs, "M.FV_OUT") / flow)) return;
     const State s = StateOf(c);
     EXPECT_NEAR(Get(fs, "M.T"), s.t, 0.5);
     EXPECT_NEAR(Get(fs, "M.FV_OUT") / flow, s.vf, 5e-3 + 2e-2 * s.vf) << "the vapour's share (the lever rule)";
@@ -129,17 +158,12 @@ Row Tube(const Case& c) {
     const State s = StateOf(c);
     EXPECT_NEAR(Get(fs, "M.P"), c.p, 1e-12);
     EXPECT_NEAR(Get(fs, "M.OUT_P.H"), s.h, 1e-9 * std::max(1.0, std::fabs(s.h))) << "the feed's with the duty";
+    if (ExpectWaterLiquidOfItsRoot(fs, c, Get(fs, "M.VF"))) return;
     EXPECT_NEAR(Get(fs, "M.T"), s.t, 0.5);
     EXPECT_NEAR(Get(fs, "M.VF"), s.vf, 5e-3 + 2e-2 * s.vf) << "the vapour's share (the lever rule)";
     EXPECT_NEAR(Get(fs, Of("M.Y", "WATER")), s.yWater, 5e-3);
     const double lf1 = Get(fs, "M.LF1"), lf2 = Get(fs, "M.LF2");
     const double held = (Get(fs, Of("M.X1", "WATER")) < 0.5 ? lf1 : 0.0) + (Get(fs, Of("M.X2", "WATER")) < 0.5 ? lf2 : 0.0);
-    // Beside free water liquid 1 is the hydrocarbons' (with the water they
-    // dissolve) wherever it stands, and the water's liquid is the free
-    // water.
-    if (c.freeWater() && lf1 > 1e-6) {
-      EXPECT_LT(Get(fs, Of("M.X1", "WATER")), 0.5) << "liquid 1 at LF1 " << lf1 << ", free water at LF2 " << lf2;
-    }
     EXPECT_NEAR(held / (lf1 + lf2), water_rich::HydrocarbonLiquidShare(c), 5e-3)
         << "the hydrocarbon's liquid (the lever rule)";
   };
@@ -166,23 +190,12 @@ std::vector<Fed> Feds() {
   for (const Case& c : water_rich::Cases({1.01325}))
     if (c.water == 0.9)
       for (double flow : {1e-3, 1e5}) v.push_back({c, flow});
-  // The plug flow at 1 atm and 5 bar.  Left out: beside free water, benzene
-  // three quarters of the way to the water's boiling point.  There the
-  // free-water flash (the tube's as the tank's) takes liquid 1 as a
-  // water-rich liquid dissolving the benzene, the package's NRTL
-  // activities putting its water's activity just below 1, and leaves the
-  // free water absent, in place of the free water beside the vapour with
-  // liquid 1 the benzene's and absent: water 0.99 at 5 bar stands at
-  // 144.18 °C against 143.90, Y(water) 0.8127 against 0.8068, LF1 0.949
-  // at X1(water) 0.9995, LF2 0; at 1 atm 92.40 °C against 92.28.  Both
-  // states satisfy the flash's relations (the incipient liquid 1 of the
-  // free water's state is benzene-rich); the stirred tank lands on the
-  // same branch at 1 atm and 3 bar (LF1 0.997 to 0.999, LF2 0), within
-  // its rows' bounds on T and Y, but its rows do not check which liquid
-  // is which.  Which root liquid 1 takes is the free-water flash's own
-  // matter, for every holder of it.
-  for (const Case& c : water_rich::Cases({1.01325, 5.0}))
-    if (!(c.freeWater() && std::string(c.hydrocarbon) == "BENZENE" && c.share == 1.75)) v.push_back({c, kFlow, true});
+  // The plug flow at 1 atm and 5 bar.  Beside free water, benzene three
+  // quarters of the way to the water's boiling point, both holders take
+  // the split's second root (ExpectWaterLiquidOfItsRoot): water 0.99 at
+  // 5 bar at 144.18 °C against 143.90, X1(water) 0.9995; at 1 atm 92.40 °C
+  // against 92.28.
+  for (const Case& c : water_rich::Cases({1.01325, 5.0})) v.push_back({c, kFlow, true});
   return v;
 }
 class VesselWaterRich : public ::testing::TestWithParam<Fed> {};
@@ -222,6 +235,7 @@ Row Condenser(const Case& c) {
                   {"QR", q}},
         .iterations = 30};
   r.answer = [c](zek::Flowsheet& fs) {
+    if (ExpectWaterLiquidOfItsRoot(fs, c, Get(fs, "M.VF"))) return;
     const State s = StateOf(c);
     EXPECT_NEAR(Get(fs, "M.T"), s.t, 0.5);
     EXPECT_NEAR(Get(fs, "M.VF"), s.vf, 5e-3 + 2e-2 * s.vf) << "the vapour's share (the lever rule)";
