@@ -302,6 +302,16 @@ bool Integrator::IntegrateTo(double tEnd) {
   m_callEnd = tEnd;
   if (m_opt.method == IntegrationOptions::Method::FixedEuler && m_fixedStep <= 0.0)
     m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
+  // A value the caller changed since the last call is a step of that
+  // input, even where a ramp of the schedule begins or ends at this very
+  // time (the ramp's own change there leaves what integrates it smooth):
+  // told apart before the schedule moves anything.
+  {
+    const std::vector<double> given = givenNow();
+    m_changedByCaller = false;
+    for (size_t k = 0; k < given.size() && k < m_given.size() && !m_changedByCaller; ++k)
+      m_changedByCaller = !(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k]));
+  }
   // Stretch by stretch between the schedule's breakpoints: each ends
   // exactly at one (IDA's stop time), where the changes due are taken and
   // the next stretch restarts.
@@ -310,7 +320,9 @@ bool Integrator::IntegrateTo(double tEnd) {
     takeSchedule(begun);
     if (!checkChangedGiven() || !checkRampEnds(begun)) return false;
     const double to = std::min(tEnd, m_schedule->Next(m_t));
-    if (!advance(to)) return false;
+    const bool ok = advance(to);
+    m_changedByCaller = false;
+    if (!ok) return false;
     if (to >= tEnd) break;
   }
   m_report.ok = true;
@@ -651,7 +663,8 @@ bool Integrator::integrateIda(double tEnd) {
   if (inputsChanged || m_delays->OperandsChanged()) m_restartDue = true;
   // A change between calls bends the histories too, unless it is a ramp's
   // own at one of its ends (to round-off), which leaves them smooth.
-  if ((inputsChanged || m_delays->OperandsChanged()) && !(m_scheduleRestart && !m_scheduleStepped)) m_bendRestart = true;
+  if ((inputsChanged || m_delays->OperandsChanged()) && (!(m_scheduleRestart && !m_scheduleStepped) || m_changedByCaller))
+    m_bendRestart = true;
   if (tEnd - m_t <= eps) return true;
   if (m_restartDue && !restart(tEnd, m_switchedFrom.empty() ? before : m_switchedFrom)) return false;
   m_switchedFrom.clear();

@@ -278,6 +278,7 @@ class Integrator {
   bool m_scheduleStepped = false;  // the schedule stepped a value at the current time
   bool m_scheduleRestart = false;  // the next restart is at a breakpoint of the schedule
   bool m_bendRestart = false;  // the next restart follows an input's step
+  bool m_changedByCaller = false;  // a given value changed since the last call (its first stretch)
   bool m_delayStepped = false;  // a delayed step arrived where the next restart is made
 };
 

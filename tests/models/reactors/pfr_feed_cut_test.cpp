@@ -677,3 +677,52 @@ TEST(PlugFlowGivenSweep, EveryValueChangedDuringTheRunIsRefusedByPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user's step of the feed between two calls, at the very time a ramp of
+// the duty ends, is a step for the run as the schedule's own step is: the
+// histories that integrate the feed (the volume that entered, which TAU
+// reads back a residence time later) bend there, and that bend's arrival
+// at the outlet is awaited.  Stepped either way, at a breakpoint both, the
+// runs are the same run to the last step (taken for the ramp's own end,
+// the user's step left the bend unrecorded: at relTol 1e-6 the full
+// vessel's run took 196 steps, 20 of them failed, against 194 and 11).
+TEST(PlugFlowUsersStepAtARampsEnd, RunsAsTheSchedulesStep) {
+  for (const Kind* k : {&kFull, &kBasic})
+    for (double relTol : {1e-4, 1e-6, 1e-8}) {
+      SCOPED_TRACE(std::string(k->name) + " relTol " + std::to_string(relTol));
+      const std::string feed = "M." + kFeed + "F", outflow = "M." + std::string(k->outflow);
+      struct Ran {
+        zek::IntegrationReport report;
+        double tau, vcum;
+      };
+      auto ran = [&](bool byUser) {
+        const Row row = Tube(*k);
+        input_list::Sheet s(row);
+        EXPECT_NO_FATAL_FAILURE(input_list::Give(s, row));
+        zek::Integrator run(s.fs, SteadyStart(relTol));
+        EXPECT_TRUE(run.Ramp("M.QR", 0.2, 0.5, 1e-3)) << run.Report().message;
+        if (!byUser) {
+          EXPECT_TRUE(run.Schedule(feed, 0.5, 0.5 * kF)) << run.Report().message;
+          EXPECT_TRUE(run.Schedule(outflow, 0.5, 0.5 * kF)) << run.Report().message;
+        }
+        EXPECT_TRUE(run.Start()) << run.Report().message;
+        EXPECT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+        if (byUser) {
+          EXPECT_TRUE(s.fs.SetValue(feed, KRValue(0.5 * kF))) << s.fs.Error();
+          EXPECT_TRUE(s.fs.SetValue(outflow, KRValue(0.5 * kF))) << s.fs.Error();
+        }
+        EXPECT_TRUE(run.IntegrateTo(5.0)) << run.Report().message;
+        return Ran{run.Report(), At(s.fs, "TAU"), At(s.fs, "VCUM")};
+      };
+      const Ran user = ran(true), scheduled = ran(false);
+      EXPECT_EQ(user.report.steps, scheduled.report.steps);
+      EXPECT_EQ(user.report.rejected, scheduled.report.rejected);
+      EXPECT_EQ(user.report.newtonIterations, scheduled.report.newtonIterations);
+      EXPECT_NEAR(user.tau, scheduled.tau, 1e-12 * scheduled.tau);
+      EXPECT_NEAR(user.vcum, scheduled.vcum, 1e-12 * std::fabs(scheduled.vcum));
+    }
+}
+
+}  // namespace
