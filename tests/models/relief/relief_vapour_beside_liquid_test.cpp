@@ -147,7 +147,7 @@ TEST(ReliefVapourBesideOneLiquid, TheTestsOwnFlashHoldsVapourBesideOneLiquid) {
     EXPECT_TRUE(w.oneLiquid(in.st)) << "a second liquid at the inlet";
     const double water = in.st.x[c.water()];
     EXPECT_EQ(water > 0.5, c.liquid == Liquid::WaterRich) << "the liquid's water " << water;
-    for (double p : {0.7 * c.p, c.exit()}) {
+    for (double p : {0.7 * c.p, 0.5 * c.p, c.exit()}) {
       const TraceLiquid::State s = w.isentrope(in.st.s, p);
       EXPECT_GT(s.vf, 0.0) << p;
       EXPECT_LT(s.vf, 1.0) << p;
@@ -270,7 +270,7 @@ Hand HandOf(const std::string& type, const Case& c, const Inlet& in) {
   // inlet, which flashes from its own pressure on).  The fit's points
   // reach down to the exit where it lies above half the inlet's pressure,
   // and the largest flux is then the exit's own (sub-critical).
-  return {FitOf(c, in).flux, 1e-6, "the fitted volume's critical flux"};
+  return {FitOf(c, in).flux, 1e-6, "the fitted volume's largest flux down to the exit"};
 }
 
 // --- the rows -------------------------------------------------------------------------------
@@ -332,7 +332,7 @@ Row MethodRow(const std::string& type, const Case& c, const char* phases = "Vapo
     phasesGiven();
     v.insert(v.end(), {{"S_IN", in.st.s}, {"VF", in.st.vf}, {"ETA_A", c.exit() / c.p}});
     give("Z", c.z);
-  if (type == "PSV_HEMD") {
+    if (type == "PSV_HEMD") {
       v.insert(v.end(), {{"LF", 1.0 - in.st.vf}, {"HEM_ETA", 0.7}});
     } else {
       v.insert(v.end(), {{"SV0", in.sv}, {"SL10", in.sl}, {"SL20", in.sl}, {"MW", in.mw}});
@@ -389,7 +389,9 @@ std::vector<Param> Params() {
       if (std::string(t) != "PSV_DIENER" || c.eta < 2.0 / 3.0) out.push_back({t, c});
   return out;
 }
-std::string NameOf(const ::testing::TestParamInfo<Param>& info) { return MethodRow(info.param.type, info.param.c).name; }
+std::string NameOf(const ::testing::TestParamInfo<Param>& info) {
+  return MethodRow(info.param.type, info.param.c).name;
+}
 
 class ReliefMethodsAloneVapourBesideOneLiquid : public ::testing::TestWithParam<Param> {};
 TEST_P(ReliefMethodsAloneVapourBesideOneLiquid, SolveFromTheDefaultsToTheMethodsFlux) {
