@@ -20,7 +20,13 @@
 // throat on the test's isentrope, the omega method of the two volumes on
 // that isentrope (DIERS), the largest homogeneous flux of the volume
 // curve through three points of it (Simpson, and Diener's critical
-// flow); the volume fit's points against the same isentrope.  Under
+// flow); the volume fit's points against the same isentrope.  The
+// Leung-Grolmes method reads the liquid alone, at its saturation pressure
+// P, whatever vapour stands beside it: its flux is the saturated liquid's
+// (ten times the homogeneous one for the inlets mostly vapour).  The relief
+// block given the same inlets by T, P and feed flashes them to the test's
+// phases and relieves each through the two-phase methods at the hands'
+// fluxes.  Under
 // "Vapor-Liquid-FreeWater", which no relief method offers, each is
 // refused by a message that names the option and its value.
 #include <gtest/gtest.h>
@@ -37,6 +43,7 @@
 #include "tests/models/relief/psv_base_grid.h"
 #include "tests/models/relief/relief_test_support.h"
 #include "tests/models/relief/trace_liquid.h"
+#include "tests/support/holder_fluids.h"
 
 namespace {
 
@@ -398,6 +405,65 @@ TEST_P(ReliefMethodsAloneVapourBesideOneLiquid, SolveFromTheDefaultsToTheMethods
   input_list::ExpectListIsWhatTheModelNeeds(MethodRow(GetParam().type, GetParam().c));
 }
 INSTANTIATE_TEST_SUITE_P(Methods, ReliefMethodsAloneVapourBesideOneLiquid, ::testing::ValuesIn(Params()), NameOf);
+
+// --- the block ----------------------------------------------------------------------------
+
+// The relief block of 100 kmol/h given the inlet's T, P and feed and the
+// exit's pressure under "Vapor-Liquid-Liquid": its inlet flash is the
+// test's (T, the vapour's share, the one liquid's water), and each
+// two-phase method's flux the hand of the method alone above, the block's
+// stagnation pressure the inlet's.
+struct BlockMethod {
+  const char* name;  // FLOW_CALC
+  const char* tag;
+  const char* type;  // the method alone
+};
+const BlockMethod kBlockMethods[] = {{"Ideal HEM (DIERS)", "hem_diers", "PSV_HEMD"},
+                                     {"Ideal HEM (Simpson)", "hem_simpson", "PSV_HEMS"},
+                                     {"Henry-Fauske Frozen", "henry_fauske", "PSV_HFF"},
+                                     {"Schmidt-Westphal", "schmidt_westphal", "PSV_SW"},
+                                     {"Diener", "diener", "PSV_DIENER"},
+                                     {"Leung-Grolmes", "leung_grolmes", "PSV_SUBCOOLED"}};
+Row BlockRow(const BlockMethod& m, const Case& c) {
+  const Inlet in = InletOf(c);
+  Values fixes = {{"IN_F.F", 100.0}, {"IN_F.P", c.p}, {"IN_F.AV", 1.0}, {"OUT_P.P", c.exit()}, {"T", in.st.t}};
+  for (std::size_t i = 0; i < c.z.size(); ++i) fixes.push_back({Of("IN_F.Z", c.names[i]), c.z[i]});
+  if (std::string(m.type) == "PSV_DIENER")
+    fixes.insert(fixes.end(), {{"AREA_RATIO", 0.3}, {"A0", 1e-3}, {"KV_DIENER", 40.0}});
+  fixes.insert(fixes.end(), {{"D0", 0.125}, {"DI", 0.125}, {"D_O", 0.125}});
+  std::string components;
+  for (const char* n : c.names) components += std::string(n) + "\"";
+  Row row{.name = std::string("block_") + m.tag + "_" + c.tag,
+          .type = "PSV_BASE",
+          .components = components,
+          .options = {{"FLOW_CALC", KRValue(m.name)}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+          .fixes = fixes};
+  const std::string type = m.type;
+  row.answer = [type, c, in](zek::Flowsheet& fs) {
+    EXPECT_NEAR(ValueAt(fs, "VF"), in.st.vf, 1e-6) << "the inlet's vapour";
+    // The one liquid the block's flash holds: liquid 2 where it is the
+    // water-rich one, else liquid 1.
+    const bool wet = c.liquid == Liquid::WaterRich;
+    EXPECT_NEAR(ValueAt(fs, wet ? "LF2" : "LF1"), 1.0 - in.st.vf, 1e-6) << "the one liquid's share";
+    EXPECT_NEAR(ValueAt(fs, Of(wet ? "X2" : "X1", "WATER")), in.st.x[c.water()], 1e-6) << "its water";
+    const Hand hand = HandOf(type, c, in);
+    EXPECT_NEAR(ValueAt(fs, "FLUXABS"), hand.flux, hand.rel * hand.flux) << hand.what;
+  };
+  return row;
+}
+std::vector<Row> BlockRows() {
+  std::vector<Row> rows;
+  for (const Case& c : Cases())
+    for (const BlockMethod& m : kBlockMethods)
+      if (std::string(m.type) != "PSV_DIENER" || c.eta < 2.0 / 3.0) rows.push_back(BlockRow(m, c));
+  return rows;
+}
+class ReliefVapourBesideOneLiquidBlock : public ::testing::TestWithParam<Row> {};
+TEST_P(ReliefVapourBesideOneLiquidBlock, SolvesFromTheDefaultsToTheMethodsFlux) {
+  holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Block, ReliefVapourBesideOneLiquidBlock, ::testing::ValuesIn(BlockRows()),
+                         input_list::NameOf);
 
 // --- free water ------------------------------------------------------------------------------
 
