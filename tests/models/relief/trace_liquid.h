@@ -4,7 +4,9 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -45,30 +47,44 @@ inline double DienerLiquid(double orifice) {
 // carrier-rich liquid, and the vapour it boils off below its bubble
 // pressure, by the package's vapour pressures and activities (NRTL under
 // "Vapor-Liquid-Liquid", Raoult's ideal liquid under "Vapor-Liquid");
-// the trace stays below its solubility, so no second liquid forms.
+// the trace stays below its solubility, so no second liquid forms.  Over
+// any list of components alike (vapour beside the one liquid of light
+// hydrocarbons with water), with the stability test that tells whether a
+// second liquid would form.
 class TraceLiquid {
  public:
   TraceLiquid(const char* carrier, const char* trace, double share, bool twoLiquids)
-      : m_names{carrier, trace},
-        m_z{1.0 - share, share},
-        m_ideal({ferrant::FindComponent(carrier), ferrant::FindComponent(trace)}),
-        m_nrtl({ferrant::FindComponent(carrier), ferrant::FindComponent(trace)}, ferrant::LiquidModel::kNrtl),
+      : TraceLiquid({carrier, trace}, {1.0 - share, share}, twoLiquids) {}
+  // Any list of components beside one liquid (light hydrocarbons with
+  // water): the same flash over all of them.
+  TraceLiquid(std::vector<const char*> names, std::vector<double> z, bool twoLiquids)
+      : m_names(std::move(names)),
+        m_z(std::move(z)),
+        m_ideal(Data(m_names)),
+        m_nrtl(Data(m_names), ferrant::LiquidModel::kNrtl),
         m_twoLiquids(twoLiquids) {}
   const std::vector<double>& z() const { return m_z; }
-  std::vector<const char*> names() const { return {m_names[0], m_names[1]}; }
-  // The package of the pair (the ideal liquid's; its vapour and its
-  // liquid's volume are the same under either set).
+  std::vector<const char*> names() const { return m_names; }
+  std::size_t size() const { return m_z.size(); }
   const ferrant::PropertyPackage& package() const { return m_ideal; }
   std::vector<double> gamma(double t, const std::vector<double>& x) const {
-    if (!m_twoLiquids) return {1.0, 1.0};
+    std::vector<double> out(size(), 1.0);
+    if (!m_twoLiquids) return out;
     const std::vector<ferrant::Deriv> g = m_nrtl.ActivityCoefficients(t, x);
-    return {g[0].v, g[1].v};
+    for (std::size_t i = 0; i < size(); ++i) out[i] = g[i].v;
+    return out;
   }
   double psat(int i, double t) const { return holder_fluids::Psat(m_names[i], t); }
   // The pressure at which the liquid boils at T.
   double bubble(double t) const {
     const std::vector<double> g = gamma(t, m_z);
-    return g[0] * m_z[0] * psat(0, t) + g[1] * m_z[1] * psat(1, t);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < size(); ++i) sum += g[i] * m_z[i] * psat(static_cast<int>(i), t);
+    return sum;
+  }
+  // A liquid's molar entropy at T (with its excess under two liquids).
+  double liquidEntropy(double t, const std::vector<double>& x) const {
+    return (m_twoLiquids ? m_nrtl : m_ideal).LiquidEntropy(t, x).v;
   }
   // The liquid's mass density at T (the package's, whatever the
   // activities).
@@ -84,13 +100,15 @@ class TraceLiquid {
   State at(double t, double p) const {
     State st{t, 0.0, m_z, m_z, 0.0, 0.0, 0.0};
     if (bubble(t) > p) {
-      std::vector<double> a(2);
+      std::vector<double> a(size());
       for (int k = 0; k < 500; ++k) {
         const std::vector<double> g = gamma(t, st.x);
-        for (int i = 0; i < 2; ++i) a[i] = g[i] * psat(i, t) / p - 1.0;
+        for (std::size_t i = 0; i < size(); ++i) a[i] = g[i] * psat(static_cast<int>(i), t) / p - 1.0;
+        // Every ratio above 1 (no root): the vapour alone.
         st.vf = ferrant::RachfordRiceRoot(m_z, a);
+        if (std::isnan(st.vf) || st.vf > 1.0) st.vf = 1.0;
         double moved = 0.0;
-        for (int i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < size(); ++i) {
           const double x = m_z[i] / (1.0 + st.vf * a[i]);
           moved += std::fabs(x - st.x[i]);
           st.x[i] = x;
@@ -100,7 +118,7 @@ class TraceLiquid {
       }
     } else {
       const std::vector<double> g = gamma(t, m_z);
-      for (int i = 0; i < 2; ++i) st.y[i] = g[i] * m_z[i] * psat(i, t) / bubble(t);
+      for (std::size_t i = 0; i < size(); ++i) st.y[i] = g[i] * m_z[i] * psat(static_cast<int>(i), t) / bubble(t);
     }
     const ferrant::PropertyPackage& liquid = m_twoLiquids ? m_nrtl : m_ideal;
     const double mw = m_ideal.MolarWeight(m_z).v;
@@ -113,6 +131,31 @@ class TraceLiquid {
       st.massVolume += st.vf / m_ideal.VapourMolarDensity(t, p, st.y).v / mw;
     }
     return st;
+  }
+  // The state at P holding the vapour's share vf.
+  State withVapour(double vf, double p) const { return where(&State::vf, vf, p); }
+  // Whether the state at P holds one liquid: the stability test of a
+  // trial liquid W started nearly pure in each component in turn, W(i) ∝
+  // f(i) / (γ(W) Psat(i)) by substitution at the state's fugacities f(i) =
+  // γ(x) x(i) Psat(i), settles on a sum at or below 1 (none forms) for
+  // every start.
+  bool oneLiquid(const State& st) const {
+    std::vector<double> f(size());
+    const std::vector<double> gx = gamma(st.t, st.x);
+    for (std::size_t i = 0; i < size(); ++i) f[i] = gx[i] * st.x[i] * psat(static_cast<int>(i), st.t);
+    for (std::size_t j = 0; j < size(); ++j) {
+      std::vector<double> w(size(), 1e-3);
+      w[j] = 1.0 - 1e-3 * static_cast<double>(size() - 1);
+      double sum = 1.0;
+      for (int k = 0; k < 2000; ++k) {
+        const std::vector<double> gw = gamma(st.t, w);
+        sum = 0.0;
+        for (std::size_t i = 0; i < size(); ++i) sum += w[i] = f[i] / (gw[i] * psat(static_cast<int>(i), st.t));
+        for (double& v : w) v /= sum;
+      }
+      if (sum > 1.0 + 1e-6) return false;
+    }
+    return true;
   }
   // The state of entropy s at P.
   State isentrope(double s, double p) const { return where(&State::s, s, p); }
@@ -130,7 +173,12 @@ class TraceLiquid {
     }
     return at(0.5 * (lo + hi), p);
   }
-  const char* m_names[2];
+  static std::vector<const ferrant::ComponentData*> Data(const std::vector<const char*>& names) {
+    std::vector<const ferrant::ComponentData*> data;
+    for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+    return data;
+  }
+  std::vector<const char*> m_names;
   std::vector<double> m_z;
   ferrant::PropertyPackage m_ideal, m_nrtl;
   bool m_twoLiquids;
