@@ -263,6 +263,15 @@ bool Assembly::Assemble() {
       entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
       m_entryTaken.push_back(entryTriplet.back() >= 0);
     }
+    // A real parameter a procedure takes is read as the trees' are, though
+    // it is no non-zero of the call's: a limit or a band the call weighs
+    // (a duty's T_MAX and DELTA_T) is a given value of the rows too.
+    for (const auto& p : r.procCalls)
+      if (p.object != nullptr)
+        for (int k = 0; k < p.object->m_nInputElements; ++k)
+          if (ZQ_VarParam* v = p.object->m_variables[static_cast<size_t>(k)];
+              v != nullptr && v->Kind() == ZQ_Kind::RealParameter)
+            markRead(v);
     for (const auto& e : r.equations) {
       if (!e.procedure) continue;
       int own = -1, unknownEntries = 0;
@@ -383,6 +392,15 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   given.insert(given.end(), m_unreadChecked.begin(), m_unreadChecked.end());
   std::string refused;
   int count = 0;
+  // A real parameter the rows read (a tolerance EPS, a unit's factor, a
+  // limit a procedure weighs) has no range of its own, but it is a number:
+  // one that is not finite would reach the rows only as residuals that
+  // cannot be evaluated, or be taken where a comparison hides it.
+  for (ZQ_VarParam* read : m_readInOrder) {
+    if (read->Kind() != ZQ_Kind::RealParameter || std::isfinite(read->Value())) continue;
+    if (++count > 20) continue;
+    refused += "\n  " + read->PathName() + " = " + SixDigits(read->Value()) + ": must be a finite number";
+  }
   for (ZQ_REALVARIABLE* v : given) {
     const double x = v->v(), lo = v->GivenFloor(), hi = v->m_upper, below = v->Below();
     const bool above = v->AboveLower(), limit = v->ZQ_UpperIsLimit();

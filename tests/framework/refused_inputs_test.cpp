@@ -5,6 +5,9 @@
 // covers every type's given values against their ranges.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -244,6 +247,67 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"CONDENSERZOR", kBT, {}, {}, {{"C0", 0.0}}, "M.C0 = 0: must be above 0"}),
     [](const ::testing::TestParamInfo<Case>& info) {
       return std::string(info.param.type) + "_" + std::to_string(info.index);
+    });
+
+// A real parameter the rows read that is not a finite number: a global
+// tolerance or unit factor of the trees, a limit or a band the duty's
+// procedure weighs, a model's own time scale.  The steady solve and a
+// run's start refuse it by its path before any Newton step, at NaN and
+// at either infinity.  (Between two calls of a run: run_given_sweep.h.)
+struct ParameterCase {
+  const char* type;
+  std::vector<std::pair<std::string, KRValue>> options;
+  std::string path;  // from the flowsheet: a global's name, or M.member
+};
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.type << " " << c.path; }
+
+class RefusedParameter : public ::testing::TestWithParam<ParameterCase> {};
+
+TEST_P(RefusedParameter, AtASolveAndARunsStartByItsPath) {
+  const ParameterCase& c = GetParam();
+  for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    auto made = [&](zek::Flowsheet& fs) {
+      ASSERT_TRUE(fs.SetComponents("L", kBT) && fs.AddModel(c.type, "M") != nullptr && fs.UseList("M", "L"))
+          << fs.Error();
+      for (const auto& [path, value] : c.options) ASSERT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
+      ASSERT_TRUE(fs.SetValue(c.path, KRValue(bad))) << fs.Error();
+    };
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.6g", bad);
+    const std::string said = c.path + " = " + shown + ": must be a finite number";
+    {
+      zek::Flowsheet fs;
+      ASSERT_NO_FATAL_FAILURE(made(fs));
+      const zek::SolveResult r = zek::SolveSteadyState(fs);
+      EXPECT_FALSE(r.ok) << r.message;
+      EXPECT_EQ(r.newton.iterations, 0) << r.message;
+      EXPECT_EQ(r.message.rfind("given values outside what they can be:", 0), 0u) << r.message;
+      EXPECT_NE(r.message.find(said), std::string::npos) << r.message;
+    }
+    {
+      zek::Flowsheet fs;
+      ASSERT_NO_FATAL_FAILURE(made(fs));
+      zek::Integrator run(fs);
+      EXPECT_FALSE(run.Start());
+      EXPECT_EQ(run.Report().newtonIterations, 0) << run.Report().message;
+      EXPECT_NE(run.Report().message.find(said), std::string::npos) << run.Report().message;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, RefusedParameter,
+    ::testing::Values(ParameterCase{"CONDENSER", {}, "EPS"},
+                      ParameterCase{"CONDENSER", {{"HEATOPT", KRValue("LMTD")}}, "UCF6"},
+                      // The constant duty's limits, arguments of its procedure.
+                      ParameterCase{"CONDENSER", {}, "T_MAX"},
+                      ParameterCase{"CONDENSER", {}, "DELTA_T"},
+                      ParameterCase{"THERMOSYPHON", {{"HEATOPT", KRValue("Dynamic")}}, "M.TIMESCALER"}),
+    [](const ::testing::TestParamInfo<ParameterCase>& info) {
+      std::string name = std::string(info.param.type) + "_" + info.param.path;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
     });
 
 // --- what a newcomer gets wrong, named where it is done ------------------------------------

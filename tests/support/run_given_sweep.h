@@ -4,7 +4,9 @@
 // not a number; below its floor where that is 0 or more; at a floor it
 // stays above; at the limit it stays below; what its kind cannot be (a
 // temperature at 0 K, a size at 0: impossible::ByKind); a flow that cannot
-// reverse below 0 (impossible::AsFlowOrSize).  The sweep goes over the
+// reverse below 0 (impossible::AsFlowOrSize); a real parameter the rows
+// read (a tolerance, a unit's factor, a limit a procedure weighs) at what
+// is not a finite number.  The sweep goes over the
 // whole list the step system reads rather than a few rows a test names,
 // so that a value only the dynamic equations read (a vessel's height, a
 // holdup's geometry) is met too.
@@ -36,14 +38,22 @@ inline std::vector<double> BadValues(ZQ_REALVARIABLE& v, bool reverses) {
   return bad;
 }
 
+// What a real parameter cannot be: it has no range, but is a number.
+inline std::vector<double> BadParameterValues() {
+  return {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL};
+}
+
 // The values the step system of a run on `fs` weighs: those its rows
-// read that are given, and those no row reads whose kind sets their range.
-inline std::vector<ZQ_REALVARIABLE*> Weighed(zek::Flowsheet& fs) {
-  std::vector<ZQ_REALVARIABLE*> given;
+// read that are given (real parameters among them), and those no row
+// reads whose kind sets their range.
+inline std::vector<ZQ_VarParam*> Weighed(zek::Flowsheet& fs) {
+  std::vector<ZQ_VarParam*> given;
   zek::Assembly a(fs, zek::Phase::Step);
   EXPECT_TRUE(a.Assemble()) << a.Error();
-  for (ZQ_VarParam* read : a.ReadValues())
+  for (ZQ_VarParam* read : a.ReadValues()) {
     if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read); v != nullptr && v->Spec() == ZQ_Fixed) given.push_back(v);
+    if (dynamic_cast<ZQ_REALPARAMETER*>(read) != nullptr) given.push_back(read);
+  }
   for (ZQ_REALVARIABLE* v : a.UnreadChecked()) given.push_back(v);
   return given;
 }
@@ -62,11 +72,12 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
     const std::function<std::unique_ptr<zek::Integrator>()>& remake = {}) {
   zek::Integrator* run = &first;
   std::unique_ptr<zek::Integrator> made;
-  const std::vector<ZQ_REALVARIABLE*> given = Weighed(fs);
+  const std::vector<ZQ_VarParam*> given = Weighed(fs);
   int probed = 0;
-  for (ZQ_REALVARIABLE* v : given) {
-    const double x0 = v->v();
+  for (ZQ_VarParam* v : given) {
+    const double x0 = v->Value();
     const std::string path = v->PathName();
+    auto* variable = dynamic_cast<ZQ_REALVARIABLE*>(v);
     const bool reverses = impossible::CarriesReverseFlow(fs, path.substr(0, path.find('.')));
     // The value set back; a run that took it made again (or the sweep
     // ended where there is no `remake`).
@@ -79,7 +90,7 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
       run = made.get();
       return made != nullptr;
     };
-    for (double bad : BadValues(*v, reverses)) {
+    for (double bad : variable != nullptr ? BadValues(*variable, reverses) : BadParameterValues()) {
       ++probed;
       const int steps = run->Report().steps;
       const double t = run->Time();
@@ -101,11 +112,12 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
     }
     // The schedule's step to a value that is not a number, a little way
     // on: the run goes on to it and stops there, naming it; a value no
-    // equation reads the schedule refuses to step at all.
+    // equation reads, or a parameter, the schedule refuses to step at all.
     const double at = run->Time() + 0.01 * (until - run->Time());
     if (!run->Schedule(path, at, std::numeric_limits<double>::quiet_NaN())) {
-      EXPECT_NE(run->Report().message.find("cannot step " + path + ": a given variable that no equation of the run reads"),
-                std::string::npos)
+      const std::string why = variable != nullptr ? "a given variable that no equation of the run reads"
+                                                  : "not a variable (a schedule steps given variables only)";
+      EXPECT_NE(run->Report().message.find("cannot step " + path + ": " + why), std::string::npos)
           << run->Report().message;
       continue;
     }

@@ -13,6 +13,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/models/row_given_sweep.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/feed_cuts.h"
 
@@ -126,6 +127,13 @@ TEST_P(HeaterFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(HeaterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(HeaterFixes, AreWhatTheModelNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+// Every given value a run from the row's steady state weighs, changed
+// between two calls to each kind it cannot be, is refused by path before
+// any step, as a start refuses it (row_given_sweep.h).
+TEST_P(HeaterFixes, EveryValueChangedDuringASteadyRunIsRefusedByPath) {
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(HeatOptions, HeaterFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 

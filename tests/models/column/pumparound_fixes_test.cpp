@@ -10,6 +10,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/models/row_given_sweep.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -70,6 +71,13 @@ TEST_P(PumparoundFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(PumparoundFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(PumparoundFixes, AreWhatThePumparoundNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+// Every given value a run from the row's steady state weighs, changed
+// between two calls to each kind it cannot be, is refused by path before
+// any step, as a start refuses it (row_given_sweep.h).
+TEST_P(PumparoundFixes, EveryValueChangedDuringASteadyRunIsRefusedByPath) {
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Phases, PumparoundFixes, ::testing::ValuesIn(Rows()), input_list::NameOf);
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/models/row_given_sweep.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/two_liquid_runs.h"
 
@@ -204,6 +205,14 @@ TEST_P(TwoLiquidRuns, GivenValuesThatCannotBeAreRefusedByPath) {
 
 TEST_P(TwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
   two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam());
+}
+
+// Every given value a run from the holder's steady state weighs, changed
+// between two calls to each kind it cannot be, is refused by path before
+// any step, as a start refuses it (row_given_sweep.h).
+TEST_P(TwoLiquidRuns, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  const two_liquid_runs::Run& r = GetParam();
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(r.row(r.before), 0.01, 0.02, r.initial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, TwoLiquidRuns, ::testing::ValuesIn(Runs()), two_liquid_runs::NameOf);

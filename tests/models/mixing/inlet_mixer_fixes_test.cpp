@@ -14,6 +14,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/models/row_given_sweep.h"
 #include "tests/support/model_sheet.h"
 
 namespace {
@@ -165,6 +166,14 @@ TEST_P(InletMixerFixes, GivenValuesThatCannotBeAreRefusedByPath) {
 TEST_P(InletMixerFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
 
 TEST_P(InletMixerFixes, AreWhatTheMixerNeeds) { input_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+// Every given value a run from the row's steady state weighs, changed
+// between two calls to each kind it cannot be (a feed's flow below 0 only
+// where the flowsheet carries no reverse flow), is refused by path before
+// any step, as a start refuses it (row_given_sweep.h).
+TEST_P(InletMixerFixes, EveryValueChangedDuringASteadyRunIsRefusedByPath) {
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Drivings, InletMixerFixes, ::testing::ValuesIn(kRows), input_list::NameOf);
 

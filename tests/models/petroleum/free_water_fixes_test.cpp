@@ -17,6 +17,7 @@
 
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/models/row_given_sweep.h"
 #include "tests/models/water_alone_rows.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/model_sheet.h"
@@ -353,6 +354,13 @@ TEST_P(FreeWaterFixes, SolveFromTheDefaults) {
 }
 
 TEST_P(FreeWaterFixes, AreTheReadmeRows) { input_list::ExpectListIsTheReadmes(GetParam()); }
+
+// Every given value a run from the row's steady state weighs, changed
+// between two calls to each kind it cannot be, is refused by path before
+// any step, as a start refuses it (row_given_sweep.h).
+TEST_P(FreeWaterFixes, EveryValueChangedDuringASteadyRunIsRefusedByPath) {
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Holders, FreeWaterFixes, ::testing::ValuesIn(ListedRows()), input_list::NameOf);
 

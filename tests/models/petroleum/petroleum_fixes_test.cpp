@@ -13,6 +13,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/input_list.h"
+#include "tests/models/row_given_sweep.h"
 #include "tests/support/flooding_by_hand.h"
 #include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
@@ -227,6 +228,17 @@ std::vector<Row> CondenserRows() {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Condenser, PetroleumFixes, ::testing::ValuesIn(CondenserRows()), input_list::NameOf);
+
+// Every given value a run from the furnace's or the condenser's steady
+// state weighs, changed between two calls to each kind it cannot be, is
+// refused by path before any step, as a start refuses it
+// (row_given_sweep.h).
+class PetroleumRunSweep : public ::testing::TestWithParam<Row> {};
+TEST_P(PetroleumRunSweep, EveryValueChangedDuringASteadyRunIsRefusedByPath) {
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Furnace, PetroleumRunSweep, ::testing::ValuesIn(FurnaceRows()), input_list::NameOf);
+INSTANTIATE_TEST_SUITE_P(Condenser, PetroleumRunSweep, ::testing::ValuesIn(CondenserRows()), input_list::NameOf);
 
 // The condenser's vapour cut, at 1e-9 kmol/h, and at its 100 kmol/h as
 // the reference, where no duty is given: the mixed inflow Z at IN_VAP's

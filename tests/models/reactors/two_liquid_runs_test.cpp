@@ -33,6 +33,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/input_list.h"
+#include "tests/models/row_given_sweep.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/run_options.h"
 #include "tests/support/water_toluene.h"
@@ -385,6 +386,13 @@ TEST_P(TwoLiquidRuns, SettleAfterAStepAtTheSteadyStateSolvedApart) {
     EXPECT_GT(ValueAt(s.fs, run.vapour), 0.01) << "vapour at " << t << " C";
     EXPECT_GT(ValueAt(s.fs, "LF2"), 0.01) << "a second liquid at " << t << " C";
   }
+}
+
+// Every given value a run from the holder's steady state weighs, changed
+// between two calls to each kind it cannot be, is refused by path before
+// any step, as a start refuses it (row_given_sweep.h).
+TEST_P(TwoLiquidRuns, EveryValueChangedDuringTheRunIsRefusedByPath) {
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(GetParam().row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, TwoLiquidRuns, ::testing::ValuesIn(Runs()),

@@ -17,6 +17,7 @@
 
 #include "platform/base/liquid_liquid_models.h"
 #include "tests/models/input_list.h"
+#include "tests/models/row_given_sweep.h"
 #include "tests/models/water_alone_rows.h"
 #include "tests/support/run_options.h"
 #include "tests/support/water_toluene.h"
@@ -168,6 +169,14 @@ TEST_P(VesselTwoLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
 
 TEST_P(VesselTwoLiquids, SolveFromTheDefaults) {
   input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(GetParam()));
+}
+
+// Every given value a run from the tank's steady state weighs (the
+// medium's under each heat option among them), changed between two calls
+// to each kind it cannot be, is refused by path before any step, as a
+// start refuses it (row_given_sweep.h).
+TEST_P(VesselTwoLiquids, EveryValueChangedDuringASteadyRunIsRefusedByPath) {
+  row_given_sweep::ExpectEveryGivenValueRefusedDuringTheRun(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tanks, VesselTwoLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
