@@ -198,9 +198,12 @@ bool Newton::AskedMet() {
       // The equation's other terms are exactly 0 (a rate under a zero
       // coefficient): it asks x_j to be 0, and a value at the noise
       // the linear solve leaves, within rounding of its scale, is that
-      // 0 found; else the next step's noise would keep it unfound.
+      // 0 found; else the next step's noise would keep it unfound.  The
+      // term is x_j's alone also where its slope is that of the other
+      // side of 0: a row |x_j| whose Jacobian was taken at the previous
+      // point, the noise having carried x_j across 0.
       const double own = m_jv[p] * m_x[j];
-      if (m_f[i] == own && std::abs(m_x[j]) <= kRounding * m_scale[j]) continue;
+      if (std::abs(m_f[i]) == std::abs(own) && std::abs(m_x[j]) <= kRounding * m_scale[j]) continue;
       // The other terms count at their typical sizes: an unknown within
       // noise of 0 still carries the noise its scale leaves, and a row
       // of such terms is met to that noise (the clip of a fraction on

@@ -226,8 +226,10 @@ struct NewtonMemory {
 // to rounding, its other terms taken at least at their unknowns' scales
 // (a tiny rate that starts at 0 is not found yet; an unknown whose
 // equation asks it to be 0, its other terms exactly 0, is found at the
-// noise the linear solve leaves, within rounding of its scale; a clipped
-// fraction on its bound beside a wide one within noise of it is found).
+// noise the linear solve leaves, within rounding of its scale, also where
+// that noise took it across a kink |x| whose slope the last Jacobian took
+// on the other side; a clipped fraction on its bound beside a wide one
+// within noise of it is found).
 // An answer that regularised steps led to must besides have a Jacobian
 // regular beyond the rounding of its terms; else it is one answer of
 // many, reported as singular with the equations concerned.

@@ -1159,6 +1159,62 @@ TEST(NewtonSolver, ATinyRateIsFoundNotLeftAtItsStart) {
   EXPECT_EQ(r.iterations, 1);
 }
 
+// A fit's root row in miniature: c |r| = 0 asks r to be 0 (a branch not
+// in force reads w there, an entry of 0 in the row's pattern).  From just
+// below 0 the step to 0 carries r across it by rounding, and the step is
+// judged first on the start's factors, whose slope of the row is the
+// other side's: the row's value c |r| is still r's own term alone, and r
+// at that noise its 0 found, as the line c r = 0 finds it.  Beside it
+// z = e / w, a trace the first step leaves met to the tolerance, which
+// the answer's own matrix asks to move by more than its value: were the
+// kink refused on the start's factors, the test on the answer's matrix
+// alone would hold z, and the kink would take one iteration more than the
+// line.
+TEST(NewtonSolver, AnUnknownAskedToBeZeroByAKinkIsFoundAcrossIt) {
+  struct Case {
+    double c, scale, r0;
+  };
+  const Case cases[] = {{1.3, 7.0, -3e-20}, {1.3, 7.0, -4e-18}, {1.3, 7.0, -1e-12},
+                        {0.7, 7.0, -6e-28}, {0.7, 7.0, -1e-12}, {1.0, 1.0, -1e-30}};
+  const double e = 1e-11;
+  for (const Case& k : cases) {
+    int iterations[2] = {-1, -1};
+    for (const bool kink : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "c " << k.c << ", scale " << k.scale << ", r0 " << k.r0
+                                      << (kink ? ", c |r|" : ", c r"));
+      Problem p;
+      p.n = 3;  // r, w, z
+      p.rows = {0, 0, 1, 2, 2};
+      p.cols = {0, 1, 1, 1, 2};
+      p.unkNames = {"RESID", "W", "Z"};
+      p.scales = {k.scale, 1.0, 1.0};
+      const double c = k.c;
+      p.residuals = [c, kink, e](const double* x, double* f) {
+        f[0] = c * (kink ? std::abs(x[0]) : x[0]);
+        f[1] = x[1] - 1.0;
+        f[2] = x[1] * x[2] - e;
+        return true;
+      };
+      p.jacobian = [c, kink](const double* x, double* v) {
+        v[0] = c * (kink && x[0] < 0.0 ? -1.0 : 1.0);
+        v[1] = 0.0;
+        v[2] = 1.0;
+        v[3] = x[2];
+        v[4] = x[1];
+        return true;
+      };
+      std::vector<double> x = {k.r0, 4.0, 0.0};
+      NewtonReport r = zek::SolveNewton(p, x);
+      ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+      EXPECT_LE(std::abs(x[0]), 1e-15 * std::abs(k.r0));
+      EXPECT_EQ(x[1], 1.0);
+      EXPECT_NEAR(x[2], e, 1e-10);  // met to the residual tolerance
+      iterations[kink] = r.iterations;
+    }
+    EXPECT_EQ(iterations[1], iterations[0]) << "c " << k.c << ", scale " << k.scale << ", r0 " << k.r0;
+  }
+}
+
 TEST(NewtonSolver, ATinyRateAgainstItsBoundIsConvergedThere) {
   // v = -1e-20 w with w = 1 and v >= 0: the answer lies beyond v's bound by
   // 1e-20 (a clipped phase fraction's slope beyond the phase boundary).
