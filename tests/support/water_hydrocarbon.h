@@ -204,4 +204,36 @@ inline Boiled Boil(const Pair& pair, const std::vector<double>& z, double vf, do
   return b;
 }
 
+// The water the hydrocarbon's liquid holds beside free water at T: where
+// its activity γ_W x_W is the free water's, 1 (by substitution from the
+// pure hydrocarbon; γ_W varies slowly with x_W).
+inline double FreeWaterOnset(const Pair& pair, double t) {
+  double w = 0.0;
+  for (int k = 0; k < 200; ++k) {
+    const double next = 1.0 / pair.gamma(t, {w, 1.0 - w})[0];
+    const bool settled = std::fabs(next - w) <= 1e-15 * next;
+    w = next;
+    if (settled) break;
+  }
+  return w;
+}
+
+// Vapour beside the free water alone at T and P, the hydrocarbon all in
+// the vapour: its water at the water's own vapour pressure, its share
+// from the hydrocarbon's balance, the rest free water.  `holds`: the
+// hydrocarbon stays vapour, its pressure below what its liquid beside the
+// free water (holding the onset's water) would give, and some free water
+// is left.
+struct BesideFreeWater {
+  double vf;
+  std::vector<double> y;
+  bool holds;
+};
+inline BesideFreeWater VapourBesideFreeWater(const Pair& pair, const std::vector<double>& z, double t, double p) {
+  const double yw = pair.psat(0, t) / p, w = FreeWaterOnset(pair, t);
+  const double vf = z[1] / (1.0 - yw);
+  const bool vapour = (1.0 - yw) * p < pair.gamma(t, {w, 1.0 - w})[1] * (1.0 - w) * pair.psat(1, t);
+  return {vf, {yw, 1.0 - yw}, vapour && vf > 0.0 && vf < 1.0};
+}
+
 }  // namespace water_hydrocarbon
