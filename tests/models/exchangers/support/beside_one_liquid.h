@@ -145,13 +145,18 @@ inline void ExpectOwnState(zek::Flowsheet& fs, const Case& c, const std::string&
 //    1e-9 in T and the liquid's water, the own NRTL flash of vapour
 //    beside the water-rich liquid (water_hydrocarbon::Boil at the
 //    holder's VF 0.3220096: T 185.55986 °C), where the free water's
-//    answer is 185.53622 °C and VF 0.3222629.  Nearer the three-phase
-//    point (a quarter of the way, 113.14 °C) and beside the other
-//    hydrocarbons at their pressures the same start reaches the free
-//    water.  Which root the
-//    free-water split takes for a water-rich liquid with a hydrocarbon
-//    dissolved is the split's and its start's, shared by every holder of
-//    it; not mended here.
+//    answer is 185.53622 °C and VF 0.3222629.  Both are roots: beside
+//    free water the vapour of every row here is, by the package's
+//    activities, just past the dew point of a water-rich liquid (its
+//    trial, the water at activity 1 and the hydrocarbon dissolved, sums
+//    to 1 + 1.5e-6 beside n-heptane at 1 atm up to 1 + 5.1e-4 beside
+//    propane at 113 °C; 1 + 2.77e-4 in this row), so that liquid 1 may
+//    stand as that liquid in place of the free water.  Nearer the
+//    three-phase point (a quarter of the way, 113.14 °C) and beside the
+//    other hydrocarbons at their pressures the same start reaches the
+//    free water.  Which root the free-water split takes for a water-rich
+//    liquid with a hydrocarbon dissolved is the split's and its start's,
+//    shared by every holder of it; not mended here.
 inline const char* Open(const std::string& row) {
   const std::string end = "propane_30bar_beside_free_water_75";
   if (row.size() >= end.size() && row.compare(row.size() - end.size(), end.size(), end) == 0)
