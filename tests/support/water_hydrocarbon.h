@@ -236,4 +236,53 @@ inline BesideFreeWater VapourBesideFreeWater(const Pair& pair, const std::vector
   return {vf, {yw, 1.0 - yw}, vapour && vf > 0.0 && vf < 1.0};
 }
 
+// The liquid a vapour y at T and P begins to condense, from the
+// hydrocarbon's side: x ∝ y P / (γ(x) Psat) by substitution from the
+// hydrocarbon holding water at its solubility at infinite dilution, and
+// the sum Σ y P / (γ(x) Psat) there (below 1: the liquid does not form).
+// Where the hydrocarbon's liquid has no such point (a vapour far from
+// condensing it, the trial's sum far below 1 and the water it would hold
+// rising pass by pass), the substitution runs on to the water-rich
+// liquid's.
+struct Incipient {
+  std::vector<double> x;
+  double sum;
+};
+inline Incipient IncipientLiquid(const Pair& pair, double t, double p, const std::vector<double>& y) {
+  const double w = 1.0 / pair.gamma(t, {0.0, 1.0})[0];
+  Incipient in{{w, 1.0 - w}, 0.0};
+  for (int k = 0; k < 2000; ++k) {
+    const std::vector<double> g = pair.gamma(t, in.x);
+    const double a = y[0] * p / (g[0] * pair.psat(0, t)), b = y[1] * p / (g[1] * pair.psat(1, t));
+    in.sum = a + b;
+    const bool settled = std::fabs(a / in.sum - in.x[0]) <= 1e-15 * std::max(in.x[0], 1e-300);
+    in.x = {a / in.sum, b / in.sum};
+    if (settled) break;
+  }
+  return in;
+}
+
+// The water-rich liquid beside its vapour at T and P: the hydrocarbon b
+// it holds where its bubble pressure Σ γ x Psat is P (by bisection below
+// the feed's, the bubble pressure rising with it), the vapour of its
+// activities, and the vapour's share from the hydrocarbon's balance,
+// vf = (z_h - b) / (y_h - b).
+struct WaterRichBoiled {
+  std::vector<double> x, y;
+  double vf;
+};
+inline WaterRichBoiled WaterRichLiquidAt(const Pair& pair, const std::vector<double>& z, double t, double p) {
+  double lo = 0.0, hi = z[1];
+  for (int k = 0; k < 64; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (pair.bubble(t, {1.0 - mid, mid}) < p ? lo : hi) = mid;
+  }
+  const double b = 0.5 * (lo + hi);
+  WaterRichBoiled r{{1.0 - b, b}, {}, NAN};
+  const std::vector<double> g = pair.gamma(t, r.x);
+  r.y = {g[0] * r.x[0] * pair.psat(0, t) / p, g[1] * r.x[1] * pair.psat(1, t) / p};
+  r.vf = (z[1] - b) / (r.y[1] - b);
+  return r;
+}
+
 }  // namespace water_hydrocarbon

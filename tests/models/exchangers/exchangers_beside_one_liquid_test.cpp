@@ -103,7 +103,6 @@ std::vector<Row> Rows() {
 
 class ExchangersBesideOneLiquid : public ::testing::TestWithParam<Row> {};
 TEST_P(ExchangersBesideOneLiquid, SolveFromTheDefaultsToTheOwnFlash) {
-  if (const char* why = beside_one_liquid::Open(GetParam().name)) GTEST_SKIP() << why;
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
 }
 TEST_P(ExchangersBesideOneLiquid, GivenValuesThatCannotBeAreRefusedByPath) {

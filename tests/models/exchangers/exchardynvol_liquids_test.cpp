@@ -214,7 +214,6 @@ TEST(ExcharDynVolLiquidsTable, SplitsAreWhatTheRowsSay) {
 
 class ExcharDynVolLiquids : public ::testing::TestWithParam<Row> {};
 TEST_P(ExcharDynVolLiquids, SolveFromTheDefaultsToTheOwnSplit) {
-  if (const char* why = beside_one_liquid::Open(GetParam().name)) GTEST_SKIP() << why;
   holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
 }
 TEST_P(ExcharDynVolLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
@@ -253,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(BesideOneLiquid, ExcharDynVolLiquids, ::testing::Values
                          input_list::NameOf);
 
 // The table's states are their regimes': the hydrocarbon all vapour beside
-// the free water, or the hydrocarbon's liquid below the free water's onset.
+// the free water (or beside the water-rich liquid where no hydrocarbon's
+// liquid can stand incipient), or the hydrocarbon's liquid below the free
+// water's onset.
 TEST(ExcharDynVolLiquidsTable, BesideOneLiquidStatesAreTheirRegimes) {
   for (const beside_one_liquid::Case& c : beside_one_liquid::Cases()) {
     const beside_one_liquid::Own s = beside_one_liquid::OwnState(c);

@@ -6,25 +6,37 @@
 //    the hydrocarbon all in the vapour: at T a quarter and three quarters
 //    of the way from the free water's three-phase point (the water at its
 //    own vapour pressure and the hydrocarbon's liquid, holding the onset's
-//    water, at theirs adding up to P) to the feed's water dew point;
+//    water, at theirs adding up to P) to the feed's water dew point, the
+//    hydrocarbon's liquid incipient (its trial from the vapour summing
+//    below 1);
 //  - a wet hydrocarbon (water 0.02; beside propane at 30 bar 0.002, where
 //    0.02 leaves free water at a vapour share of 0.3), vapour beside the
 //    hydrocarbon's liquid with no free water, boiled to a vapour share of
-//    0.3 and 0.7
-//    (between the hydrocarbon's bubble and dew points; the liquid's water
-//    below the onset, the water's pressure in the vapour below its own
-//    vapour pressure).
+//    0.3 and 0.7 (between the hydrocarbon's bubble and dew points; the
+//    liquid's water below the onset, the water's pressure in the vapour
+//    below its own vapour pressure).
+// Beside the free water the vapour is, by the package's activities, just
+// past the dew point of a water-rich liquid holding the hydrocarbon
+// dissolved (that liquid's trial sums to 1 + 1.5e-6 beside n-heptane at
+// 1 atm, up to 1 + 5.1e-4 beside propane at 113 °C), a second root where
+// the hydrocarbon's liquid can stand incipient.  Propane's condensate at
+// 185.5 °C is far from condensing its hydrocarbon: the hydrocarbon's
+// trial has no point to settle on (its sum near 0.12, the water it would
+// hold rising pass by pass to the water-rich liquid's), so the free water
+// cannot stand beside an incipient hydrocarbon liquid; there the vapour
+// stands beside the water-rich liquid as liquid 1 (2.8e-4 of propane
+// dissolved, its water's activity below 1, no free water).  n-Butane at
+// 178.5 °C, past its critical temperature too, still has its trial
+// settle hydrocarbon-rich (water 0.0214).
 // Each state is the test's own flash on the package's functions
 // (water_hydrocarbon.h: NRTL activities, vapour pressures, the phases'
-// enthalpies).  Beside the free water three quarters of the way, n-butane
-// (178.5 °C) and propane (185.5 °C) are past their critical temperatures,
-// gases in the vapour; the absent hydrocarbon liquid is only the trial
-// that weighs their condensing.
+// enthalpies).
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,7 +54,7 @@ inline constexpr double kAtm = 1.01325;
 struct Case {
   const char* other;  // the hydrocarbon beside water
   double p;           // bar
-  bool freeWater;     // vapour beside the free water, or beside the hydrocarbon's liquid
+  bool freeWater;     // a water-rich condensate (beside free water), or a wet hydrocarbon
   double at;          // the share of the way between the dew points, or the vapour's share
   double water;       // the feed's water fraction
   std::vector<double> z() const { return {water, 1.0 - water}; }
@@ -51,15 +63,15 @@ struct Case {
     std::string hc = other;
     for (char& ch : hc) ch = ch == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const std::string bar = p == kAtm ? "1atm" : std::to_string(static_cast<int>(std::lround(p))) + "bar";
-    return hc + "_" + bar + (freeWater ? "_beside_free_water_" : "_beside_hydrocarbon_liquid_") +
+    return hc + "_" + bar + (freeWater ? "_condensate_" : "_wet_hydrocarbon_") +
            std::to_string(static_cast<int>(std::lround(100 * at)));
   }
 };
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.tag(); }
 
 // The test's own state: T, the vapour's share and each liquid's (liquid 1
-// the hydrocarbon's x1, liquid 2 the free water), the vapour y, and the
-// molar enthalpy.
+// x1, the hydrocarbon's or the water-rich liquid; liquid 2 the free
+// water), the vapour y, and the molar enthalpy.
 struct Own {
   double t = NAN, vf = 0.0, lf1 = 0.0, lf2 = 0.0, h = NAN;
   std::vector<double> x1, y;
@@ -82,11 +94,27 @@ inline Own OwnState(const Case& c) {
     const double dew = holder_fluids::Root([&](double t) { return pair.psat(0, t) - z[0] * c.p; }, 0.0, 300.0);
     s.t = three + c.at * (dew - three);
     const water_hydrocarbon::BesideFreeWater b = water_hydrocarbon::VapourBesideFreeWater(pair, z, s.t, c.p);
-    s.vf = b.vf;
-    s.lf2 = 1.0 - b.vf;
-    s.y = b.y;
-    s.h = s.vf * pair.vapourEnthalpy(s.t, s.y) + s.lf2 * pair.liquidEnthalpy(s.t, {1.0, 0.0});
-    s.holds = b.holds && three < dew;
+    const water_hydrocarbon::Incipient in = water_hydrocarbon::IncipientLiquid(pair, s.t, c.p, b.y);
+    if (in.x[0] < 0.5) {
+      // The hydrocarbon's liquid incipient beside the free water.
+      s.vf = b.vf;
+      s.lf2 = 1.0 - b.vf;
+      s.y = b.y;
+      s.x1 = in.x;
+      s.h = s.vf * pair.vapourEnthalpy(s.t, s.y) + s.lf2 * pair.liquidEnthalpy(s.t, {1.0, 0.0});
+      s.holds = b.holds && in.sum < 1.0 && three < dew;
+    } else {
+      // No hydrocarbon's liquid can stand incipient: the water-rich
+      // liquid, the hydrocarbon dissolved, is liquid 1, its water's
+      // activity below the free water's.
+      const water_hydrocarbon::WaterRichBoiled l = water_hydrocarbon::WaterRichLiquidAt(pair, z, s.t, c.p);
+      s.vf = l.vf;
+      s.lf1 = 1.0 - l.vf;
+      s.x1 = l.x;
+      s.y = l.y;
+      s.h = s.vf * pair.vapourEnthalpy(s.t, s.y) + s.lf1 * pair.liquidEnthalpy(s.t, s.x1);
+      s.holds = pair.gamma(s.t, s.x1)[0] * s.x1[0] < 1.0 && three < dew;
+    }
   } else {
     const water_hydrocarbon::Boiled b = water_hydrocarbon::Boil(pair, z, c.at, c.p);
     s.t = b.t;
@@ -128,40 +156,16 @@ inline void ExpectOwnState(zek::Flowsheet& fs, const Case& c, const std::string&
   EXPECT_NEAR(at("LF1"), s.lf1, 1e-6);
   EXPECT_NEAR(at("LF2"), s.lf2, 1e-6);
   EXPECT_NEAR(water("Y"), s.y[0], 1e-6 * s.y[0]) << "the vapour's water";
-  if (c.freeWater) {
+  if (s.lf2 > 0.0) {
     EXPECT_NEAR(water("X2"), 1.0, 1e-9) << "the free water pure";
+    EXPECT_NEAR(water("X1"), s.x1[0], 1e-6 * s.x1[0]) << "the hydrocarbon's liquid incipient";
   } else {
-    EXPECT_NEAR(water("X1"), s.x1[0], 1e-6 * s.x1[0]) << "the water the hydrocarbon's liquid dissolves";
+    // Liquid 1's minor component: the water the hydrocarbon's liquid
+    // dissolves, or the hydrocarbon the water-rich liquid does.
+    const std::size_t minor = s.x1[0] < 0.5 ? 0 : 1;
+    const double x = at(std::string("X1(\"") + (minor == 0 ? "WATER" : c.other) + "\")");
+    EXPECT_NEAR(x, s.x1[minor], 1e-6 * s.x1[minor]) << "liquid 1's minor component";
   }
-}
-
-// Rows that do not stand where the own flash does yet, and why (by the
-// end of a row's name).
-//  - Propane at 30 bar, 80/20, beside the free water at 185.54 °C (three
-//    quarters of the way to the water's dew point): from the defaults
-//    the volume, the side and the stream alike settle on the free-water
-//    split's other root, the water as liquid 1 (LF1 0.677990, LF2 0)
-//    holding 2.775e-4 of the propane by the NRTL activities; that is, to
-//    1e-9 in T and the liquid's water, the own NRTL flash of vapour
-//    beside the water-rich liquid (water_hydrocarbon::Boil at the
-//    holder's VF 0.3220096: T 185.55986 °C), where the free water's
-//    answer is 185.53622 °C and VF 0.3222629.  Both are roots: beside
-//    free water the vapour of every row here is, by the package's
-//    activities, just past the dew point of a water-rich liquid (its
-//    trial, the water at activity 1 and the hydrocarbon dissolved, sums
-//    to 1 + 1.5e-6 beside n-heptane at 1 atm up to 1 + 5.1e-4 beside
-//    propane at 113 °C; 1 + 2.77e-4 in this row), so that liquid 1 may
-//    stand as that liquid in place of the free water.  Nearer the
-//    three-phase point (a quarter of the way, 113.14 °C) and beside the
-//    other hydrocarbons at their pressures the same start reaches the
-//    free water.  Which root the free-water split takes for a water-rich
-//    liquid with a hydrocarbon dissolved is the split's and its start's,
-//    shared by every holder of it; not mended here.
-inline const char* Open(const std::string& row) {
-  const std::string end = "propane_30bar_beside_free_water_75";
-  if (row.size() >= end.size() && row.compare(row.size() - end.size(), end.size(), end) == 0)
-    return "the water-rich liquid stands as liquid 1 with its propane dissolved, not as free water";
-  return nullptr;
 }
 
 }  // namespace beside_one_liquid
