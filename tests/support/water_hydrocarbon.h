@@ -239,4 +239,85 @@ inline void ExpectWaterAsLiquid1(const Pair& pair, const std::vector<double>& z,
   EXPECT_NEAR(s.vf, freeVf, apartShare) << "beside the free water's root";
 }
 
+// The water the hydrocarbon's liquid holds beside free water at T: where
+// its activity γ_W x_W is the free water's, 1 (by substitution from the
+// pure hydrocarbon; γ_W varies slowly with x_W).
+inline double FreeWaterOnset(const Pair& pair, double t) {
+  double w = 0.0;
+  for (int k = 0; k < 200; ++k) {
+    const double next = 1.0 / pair.gamma(t, {w, 1.0 - w})[0];
+    const bool settled = std::fabs(next - w) <= 1e-15 * next;
+    w = next;
+    if (settled) break;
+  }
+  return w;
+}
+
+// Vapour beside the free water alone at T and P, the hydrocarbon all in
+// the vapour: its water at the water's own vapour pressure, its share
+// from the hydrocarbon's balance, the rest free water.  `holds`: the
+// hydrocarbon stays vapour, its pressure below what its liquid beside the
+// free water (holding the onset's water) would give, and some free water
+// is left.
+struct BesideFreeWater {
+  double vf;
+  std::vector<double> y;
+  bool holds;
+};
+inline BesideFreeWater VapourBesideFreeWater(const Pair& pair, const std::vector<double>& z, double t, double p) {
+  const double yw = pair.psat(0, t) / p, w = FreeWaterOnset(pair, t);
+  const double vf = z[1] / (1.0 - yw);
+  const bool vapour = (1.0 - yw) * p < pair.gamma(t, {w, 1.0 - w})[1] * (1.0 - w) * pair.psat(1, t);
+  return {vf, {yw, 1.0 - yw}, vapour && vf > 0.0 && vf < 1.0};
+}
+
+// The liquid a vapour y at T and P begins to condense, from the
+// hydrocarbon's side: x ∝ y P / (γ(x) Psat) by substitution from the
+// hydrocarbon holding water at its solubility at infinite dilution, and
+// the sum Σ y P / (γ(x) Psat) there (below 1: the liquid does not form).
+// Where the hydrocarbon's liquid has no such point (a vapour far from
+// condensing it, the trial's sum far below 1 and the water it would hold
+// rising pass by pass), the substitution runs on to the water-rich
+// liquid's.
+struct Incipient {
+  std::vector<double> x;
+  double sum;
+};
+inline Incipient IncipientLiquid(const Pair& pair, double t, double p, const std::vector<double>& y) {
+  const double w = 1.0 / pair.gamma(t, {0.0, 1.0})[0];
+  Incipient in{{w, 1.0 - w}, 0.0};
+  for (int k = 0; k < 2000; ++k) {
+    const std::vector<double> g = pair.gamma(t, in.x);
+    const double a = y[0] * p / (g[0] * pair.psat(0, t)), b = y[1] * p / (g[1] * pair.psat(1, t));
+    in.sum = a + b;
+    const bool settled = std::fabs(a / in.sum - in.x[0]) <= 1e-15 * std::max(in.x[0], 1e-300);
+    in.x = {a / in.sum, b / in.sum};
+    if (settled) break;
+  }
+  return in;
+}
+
+// The water-rich liquid beside its vapour at T and P: the hydrocarbon b
+// it holds where its bubble pressure Σ γ x Psat is P (by bisection below
+// the feed's, the bubble pressure rising with it), the vapour of its
+// activities, and the vapour's share from the hydrocarbon's balance,
+// vf = (z_h - b) / (y_h - b).
+struct WaterRichBoiled {
+  std::vector<double> x, y;
+  double vf;
+};
+inline WaterRichBoiled WaterRichLiquidAt(const Pair& pair, const std::vector<double>& z, double t, double p) {
+  double lo = 0.0, hi = z[1];
+  for (int k = 0; k < 64; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (pair.bubble(t, {1.0 - mid, mid}) < p ? lo : hi) = mid;
+  }
+  const double b = 0.5 * (lo + hi);
+  WaterRichBoiled r{{1.0 - b, b}, {}, NAN};
+  const std::vector<double> g = pair.gamma(t, r.x);
+  r.y = {g[0] * r.x[0] * pair.psat(0, t) / p, g[1] * r.x[1] * pair.psat(1, t) / p};
+  r.vf = (z[1] - b) / (r.y[1] - b);
+  return r;
+}
+
 }  // namespace water_hydrocarbon

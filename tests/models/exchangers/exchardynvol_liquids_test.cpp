@@ -24,6 +24,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "tests/models/exchangers/support/beside_one_liquid.h"
 #include "tests/models/input_list.h"
 #include "tests/support/holder_fluids.h"
 
@@ -220,5 +221,47 @@ TEST_P(ExcharDynVolLiquids, GivenValuesThatCannotBeAreRefusedByPath) {
 }
 INSTANTIATE_TEST_SUITE_P(Exchangers, ExcharDynVolLiquids, ::testing::ValuesIn(Rows()), input_list::NameOf);
 INSTANTIATE_TEST_SUITE_P(FreeWater, ExcharDynVolLiquids, ::testing::ValuesIn(FreeWaterRows()), input_list::NameOf);
+
+// Vapour beside one liquid under "Vapor-Liquid-FreeWater"
+// (beside_one_liquid.h): the feed at the own state's enthalpy into 1 m3,
+// held there at steady state, the outlet passing the feed on.
+Row BesideOneLiquidRow(const beside_one_liquid::Case& c) {
+  const double h = beside_one_liquid::OwnState(c).h;
+  const std::vector<double> z = c.z();
+  Row row{.name = "volume_" + c.tag(),
+          .type = "EXCHARDYNVOL",
+          .components = c.list(),
+          .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}},
+          .fixes = {{"IN_F_F", 100.0}, {"IN_F_H", h}, {Z("WATER"), z[0]}, {Z(c.other), z[1]},
+                    {"IN_F_P", c.p}, {"IN_F_AV", 1.0}, {"VOL", 1.0}}};
+  row.answer = [c, h](zek::Flowsheet& fs) {
+    beside_one_liquid::ExpectOwnState(fs, c, "PFLASH2W(1).", "T");
+    EXPECT_NEAR(ValueAt(fs, "PFLASH2W(1).T"), ValueAt(fs, "T"), 1e-9);
+    EXPECT_NEAR(ValueAt(fs, "OUT_P_H"), h, 1e-9 * std::fabs(h));
+    EXPECT_NEAR(ValueAt(fs, "OUT_P_F"), 100.0, 1e-8);
+    EXPECT_NEAR(ValueAt(fs, "V"), 1.0, 1e-9);
+  };
+  return row;
+}
+std::vector<Row> BesideOneLiquidRows() {
+  std::vector<Row> rows;
+  for (const beside_one_liquid::Case& c : beside_one_liquid::Cases()) rows.push_back(BesideOneLiquidRow(c));
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(BesideOneLiquid, ExcharDynVolLiquids, ::testing::ValuesIn(BesideOneLiquidRows()),
+                         input_list::NameOf);
+
+// The table's states are their regimes': the hydrocarbon all vapour beside
+// the free water (or beside the water-rich liquid where no hydrocarbon's
+// liquid can stand incipient), or the hydrocarbon's liquid below the free
+// water's onset.
+TEST(ExcharDynVolLiquidsTable, BesideOneLiquidStatesAreTheirRegimes) {
+  for (const beside_one_liquid::Case& c : beside_one_liquid::Cases()) {
+    const beside_one_liquid::Own s = beside_one_liquid::OwnState(c);
+    EXPECT_TRUE(s.holds) << c.tag();
+    EXPECT_GT(s.vf, 0.05) << c.tag();
+    EXPECT_LT(s.vf, 0.95) << c.tag();
+  }
+}
 
 }  // namespace

@@ -40,6 +40,7 @@ using input_list::Of;
 using input_list::Row;
 using input_list::ValueAt;
 using input_list::Values;
+using water_hydrocarbon::FreeWaterOnset;
 using water_hydrocarbon::Pair;
 
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
@@ -64,20 +65,6 @@ struct Regime {
   bool total() const { return kind == Kind::kTotalBubble || kind == Kind::kTotalSubcooled; }
   std::vector<double> z() const { return {water, 1.0 - water}; }
 };
-
-// The water the hydrocarbon's liquid holds beside free water at T: where
-// its activity γ_W x_W is the free water's, 1 (by substitution from the
-// pure hydrocarbon; γ_W varies slowly with x_W).
-double FreeWaterOnset(const Pair& pair, double t) {
-  double w = 0.0;
-  for (int k = 0; k < 200; ++k) {
-    const double next = 1.0 / pair.gamma(t, {w, 1.0 - w})[0];
-    const bool settled = std::fabs(next - w) <= 1e-15 * next;
-    w = next;
-    if (settled) break;
-  }
-  return w;
-}
 
 // The test's own state: T, the vapour's share and each liquid's (liquid 1
 // the hydrocarbon's x1, liquid 2 the free water), the vapour y (the
@@ -132,15 +119,14 @@ Own OwnState(const Regime& r) {
       // The hydrocarbon all in the vapour, the water there at its own
       // vapour pressure, the rest free water.
       s.t = r.at;
-      const double yw = pair.psat(0, s.t) / r.p;
-      s.y = {yw, 1.0 - yw};
-      s.vf = z[1] / (1.0 - yw);
+      const water_hydrocarbon::BesideFreeWater b = water_hydrocarbon::VapourBesideFreeWater(pair, z, s.t, r.p);
+      s.y = b.y;
+      s.vf = b.vf;
       s.lf2 = 1.0 - s.vf;
       s.h = s.vf * pair.vapourEnthalpy(s.t, s.y) + s.lf2 * pair.liquidEnthalpy(s.t, {1.0, 0.0});
       // The hydrocarbon stays vapour: below what its liquid beside the
       // free water would hold it at.
-      const double w = FreeWaterOnset(pair, s.t);
-      EXPECT_LT(s.y[1] * r.p, pair.gamma(s.t, {w, 1.0 - w})[1] * (1.0 - w) * pair.psat(1, s.t)) << r.tag;
+      EXPECT_TRUE(b.holds) << r.tag;
       EXPECT_GT(s.vf, 0.05) << r.tag;
       EXPECT_LT(s.vf, 0.95) << r.tag;
       break;
