@@ -468,6 +468,13 @@ bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
   return true;
 }
 
+std::vector<std::string> Flowsheet::DropUnplaced() {
+  std::vector<std::string> paths;
+  for (const Setting& s : m_pending) paths.push_back(s.path);
+  m_pending.clear();
+  return paths;
+}
+
 std::string Flowsheet::applyPending(bool final) {
   const std::string saved = m_error;
   std::string problems;

@@ -176,6 +176,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   // Whether something that shapes the flowsheet changed since the last
   // build (objects, options, parameters, specifications, sets, lists).
   bool NeedsBuild() const { return m_builds == 0 || m_dirty; }
+  // The paths of the values and specifications set where nothing held
+  // them yet, kept for the build that makes them, and the settings
+  // dropped: a run under way builds nothing, so it refuses them.
+  std::vector<std::string> DropUnplaced();
   void MarkChanged() { m_dirty = m_setsMayChange = true; }
 
   // Every container of the flowsheet in build order (structures, then each

@@ -299,6 +299,15 @@ bool Integrator::Start() {
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
   if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + ShownNumber(tEnd));
+  // A value set since the last output time at a path the flowsheet does
+  // not hold (a name no model of it has) waits for a build, which a run
+  // under way never makes: named, rather than left untaken.
+  if (const std::vector<std::string> unplaced = m_fs.DropUnplaced(); !unplaced.empty()) {
+    std::string paths;
+    for (const std::string& p : unplaced) paths += (paths.empty() ? "" : ", ") + p;
+    return fail("at t = " + ShownNumber(m_t) + ", values set since the last output time at paths the run does not hold (" +
+                paths + "): set them where its models hold them, or build the flowsheet and start a new run");
+  }
   m_callEnd = tEnd;
   if (m_opt.method == IntegrationOptions::Method::FixedEuler && m_fixedStep <= 0.0)
     m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);

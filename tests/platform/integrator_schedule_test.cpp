@@ -209,6 +209,33 @@ TEST(IntegratorSchedule, ARampClearedHalfWayHoldsItsValue) {
   EXPECT_NEAR(tank->M.v(), 13.5, 1e-6);
 }
 
+// A value set between calls at a path the flowsheet does not hold (a
+// model's name mistyped) is kept for a build, which a run under way never
+// makes: the next call refuses it by path and takes no step, and the run
+// goes on as it was once told.  Its feed stands, so M(2) = 10 + 2.
+TEST(IntegratorSchedule, AValueSetWhereNoModelHoldsItIsRefusedByPath) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  const int steps = run.Report().steps;
+  ASSERT_TRUE(fs.SetValue("TANK.FIN", KRValue(5.0))) << "kept for the build that would make TANK";
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  const std::string& said = run.Report().message;
+  EXPECT_NE(said.find("values set since the last output time at paths the run does not hold (TANK.FIN)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(run.Report().steps, steps);
+  EXPECT_EQ(run.Time(), 1.0);
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
+  EXPECT_NEAR(tank->FIN.v(), kTankFin0, 1e-12);
+  EXPECT_NEAR(tank->M.v(), kTankM0 + 2.0 * (kTankFin0 - kTankFout), 1e-6);
+}
+
 // What the schedule refuses, by path, before anything runs.
 struct RefusedSchedule {
   const char* name;
