@@ -164,17 +164,31 @@ void ClippedFractionUnder(M& m, int block, const char* name, const char* end, F&
 // the phase whose share is what the others leave is exactly absent.  The
 // tie's slopes hold under the condition `tied` (apart) alone, where the
 // branch from the top ends at it.
-template <class M, class F, class W, class U, class A>
+// Below the top the bottom has a hold of its own, under the condition
+// `stands` (`present`): where `present` fails (the phase itself absent as
+// a copy of the other) the fraction is the law below the bottom,
+// kBeyondSlope wide, on either side of the bottom and on it, so that no
+// share of the one liquid goes to it past the bottom.  Below the bottom
+// that is the clip's own row, values and slopes, so that the branch's
+// flip there changes nothing a solve reads (held as 0 with none of
+// wide's slope, the solves that flipped it on their way, a one-liquid
+// feed's liquids converging to one composition, took an iteration more).
+template <class M, class F, class W, class U, class A, class P>
 void ClippedFractionUnder(M& m, int block, const char* name, const char* end, const char* tied, F& fraction,
-                          W& wide, U upper, const A& apart) {
+                          W& wide, U upper, const A& apart, const char* stands, const P& present) {
   using namespace vandor::dsl;
   const auto below = wide < upper && apart;
   m.block(block, [&] {
     m.cond(
         end, below,
         [&] {
-          const auto clip = max(0.0, wide) + 0.0 * upper;
-          m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+          m.cond(
+              stands, present,
+              [&] {
+                const auto clip = max(0.0, wide) + 0.0 * upper;
+                m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+              },
+              [&] { m.eq(name, fraction - 0.0 * upper == kBeyondSlope * wide); });
         },
         [&] {
           m.cond(
@@ -219,11 +233,11 @@ void ClippedFractionUnder(M& m, int block, const char* name, const char* end, co
 // Newton's test reads as unfound; at the top itself it is exactly 0.  The
 // branch below the top reads the top's unknowns weighed by 0, as the clip
 // does there, so that the row reads the same unknowns on either branch.
-template <class M, class F, class W, class U, class C>
+template <class M, class F, class W, class U, class C, class P>
 void ClippedFractionToAnEnd(M& m, int block, const char* name, const char* end, F& fraction, W& wide, U upper,
-                            const C& below) {
+                            const C& below, const char* stands, const P& present) {
   using namespace vandor::dsl;
-  ClippedFractionUnder(m, block, name, end, "apart", fraction, wide, upper, below);
+  ClippedFractionUnder(m, block, name, end, "apart", fraction, wide, upper, below, stands, present);
 }
 // The same where the branch below the top holds wherever wide < upper
 // (the vapour beside free water: ZQ_PROPS_FLASH2W).

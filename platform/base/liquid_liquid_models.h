@@ -130,13 +130,33 @@ inline constexpr double kOneComposition = 1e-6;
 // condition reads.  The condition's margin stays far from 0 while the
 // liquids differ or liquid 1 stands (a split's LF1 is no event while it
 // stands apart), so that only a state that is one liquid turns it there.
+// The lower end LFW = 0, where liquid 2 ends, holds the mirror state the
+// same way: liquid 2 the incipient copy of liquid 1 (a trace of water far
+// below its solubility in a hydrocarbon's liquid, the stability test from
+// it at its trivial point, S = 1) stands on LFW = 0, and a trial just past
+// it at one composition found the shares singular as above (a coolant's
+// run, PFLASH3(3).LF1 = 3.3e5 on the step after).  So "liquid 2 stands"
+// fails where the liquids stand at one composition, liquid 2's share is
+// below the millionth and so is the share the clip would give it there,
+// LFW itself (LF2 = LFW on the split below the top), and LF2 is then held
+// at the law below that end, kBeyondSlope LFW, on both sides of it and on
+// it; the distribution's exp(LF2 - LFW) gives LFW its row through the
+// summation on either side, as it does past the upper end, and keeps it
+// at 0 once taken, far inside the millionth (the coolant's trials past
+// the end stood at 1e-16 to 9e-11 of LFW).  Past the end by LFW's own
+// millionth the clip holds as before: a solve whose iterates reach the
+// split with liquid 2's share still at its start's 0 (one component, N2,
+// through a pipe's outlet flash at LFW 2e-3 to 7e-2 while LF2 stood at
+// -5e-7) takes the clip's LF2 = LFW; held at 0 there, its iterates left
+// the clip's path (39 iterations to its refusal became 50).
 template <class M, class F, class U>
 void ClippedLiquid2(M& m, F& f, int block, const char* name, U upper) {
   using namespace vandor::dsl;
   const auto apart =
       sum(f.ComponentList, [&](const char* c) { return abs(Held(f.X1)(c) - Held(f.X2)(c)); });
   ClippedFractionToAnEnd(m, block, name, "liquid 1 stands", Held(f.LF2), f.LFW, upper,
-                         apart >= kOneComposition || Held(f.LF1) >= kOneComposition);
+                         apart >= kOneComposition || Held(f.LF1) >= kOneComposition, "liquid 2 stands",
+                         apart >= kOneComposition || Held(f.LF2) >= kOneComposition || f.LFW >= kOneComposition);
 }
 template <class M, class F>
 void DistributionRatios(M& m, F& f, int block) {

@@ -640,8 +640,9 @@ namespace {
 // The equations and non-zeros each kind sends for two components, and the
 // names of its last rows: the figures follow from the equations (the
 // two-phase kind 3 nc + 16 equations, the three-phase kind 8 nc + 26; its
-// clipped liquid 2 sends the non-zeros of all three branches of its
-// conditions: below the top, from it with the tie, and the top alone).
+// clipped liquid 2 sends the non-zeros of all four branches of its
+// conditions: below the top, from it with the tie, the top alone, and
+// the bottom's hold where liquid 2 is liquid 1's absent copy).
 TEST(EntropyModels, EquationsTheHostReceives) {
   struct Case {
     const char* type;
@@ -659,7 +660,7 @@ TEST(EntropyModels, EquationsTheHostReceives) {
       {"PROPS_FLASH3_ENTR",
        "WATER\"BENZENE\"",
        42,
-       235,
+       238,
        {"vapour[3]", "vapour factor", "liquid 1 factor", "liquid 2 factor", "entropy",
         "liquid 1 entropy[1]", "liquid 2 entropy[1]", "vapour entropy[1]", "liquid 1 excess",
         "liquid 2 excess"}},

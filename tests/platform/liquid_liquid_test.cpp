@@ -219,6 +219,40 @@ TEST_P(OneComponentLiquid, IsOneLiquid) {
 INSTANTIATE_TEST_SUITE_P(LiquidLiquid, OneComponentLiquid,
                          ::testing::Combine(::testing::ValuesIn(kOrders), ::testing::Values(0.0, 1.0)));
 
+// The same one liquid started past liquid 2's lower end, LFW = 0, with
+// liquid 2 liquid 1's copy (any share of the one liquid between the two
+// an answer there under the clip, LF2 = LFW): within a millionth of the
+// end liquid 2 is held at the law below it (ClippedLiquid2, "liquid 2
+// stands"), and the solve ends on liquid 1 alone, LF2 and LFW at 0.
+class OneComponentPastTheEnd : public Split,
+                               public ::testing::WithParamInterface<std::tuple<Order, double, double>> {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Build(std::get<0>(GetParam()))); }
+};
+
+TEST_P(OneComponentPastTheEnd, WithinAMillionthIsLiquid1Alone) {
+  const auto [order, water, lfw] = GetParam();
+  Feed(water);
+  for (const char* c : names) {
+    Set(Of("X1", c), KRValue(std::string(c) == "WATER" ? water : 1.0 - water));
+    Set(Of("X2", c), KRValue(std::string(c) == "WATER" ? water : 1.0 - water));
+  }
+  Set("LFW", KRValue(lfw));
+  Set("LF2", KRValue(lfw));
+  Set("LF1", KRValue(1.0 - lfw));
+  // (Nearer the end than 1e-9 the start's residuals are within Newton's
+  // test already.)
+  Solve();
+  EXPECT_NEAR(Get("LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
+  EXPECT_NEAR(Get("LFW"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
+  EXPECT_NEAR(Get("LF1"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("H"), Get("HL1"), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiquidLiquid, OneComponentPastTheEnd,
+                         ::testing::Combine(::testing::ValuesIn(kOrders), ::testing::Values(0.0, 1.0),
+                                            ::testing::Values(1e-9, 1e-7, 5e-7)));
+
 INSTANTIATE_TEST_SUITE_P(LiquidLiquid, LiquidLiquid, ::testing::ValuesIn(kOrders));
 
 // The starting point: refined to the pair's equilibrium where the package

@@ -12,13 +12,15 @@
 // pressures, the phases' enthalpies), marched node by node as each
 // implicit step takes up h L g (T_PROCESS - T(j)) / F at its pressure.  A
 // run of each kind, its flow stepped up 10 % at relTol 1e-6, settles at
-// the steady state of the larger flow solved apart (but the hydrocarbon's
-// liquid boiled, below).
+// the steady state of the larger flow solved apart; the hydrocarbon's
+// liquid boiled settles so at relTol 1e-4 and 1e-8 too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -277,43 +279,46 @@ std::vector<Coolant> Kinds(bool besideTheHydrocarbonsLiquid) {
 }
 INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Runs(Kinds(false))),
                          two_liquid_runs::NameOf);
-// The hydrocarbon's liquid with a trace of water, boiled: the steady
-// answer above holds, but no run of it gets far, stepped or not.  Where
-// the liquid's water is far below its solubility (toluene from 83 C on,
+// The hydrocarbon's liquid with a trace of water, boiled.  Where the
+// liquid's water is far below its solubility (toluene from 83 C on,
 // n-hexane from its third boiling node on), the stability test from the
 // liquid finds only its trivial point, and the nodes stand as liquid 1
 // with liquid 2 its copy (X2 = X1) on the lower end of liquid 2's wide
 // fraction, LFW = -6.8e-11; the nodes short of that hold the water-rich
-// incipient liquid, LFW near -3 (ln S).  Left to itself (no step, an hour)
-// the distributed coolant's run stopped at t = 0.004 h at relTol 1e-4,
-// 1e-6 and 1e-8, and at its start at 1e-10, each a trial that crossed that
-// end with the liquids of one composition, where every share of the one
-// liquid between the two is an answer (PFLASH3(3).LF1 = 3.3e5 and 6.7e3
-// out of its bounds); a step of the flow by +10 %, +1 % or -10 %, at once
-// or ramped over half an hour, stops so too at every one of those
-// tolerances (at 1e-8 and 1e-10 at the restart of the step itself); the
-// cells' runs, stepped at relTol 1e-6, stop at t = 0.004 h alike.  At
-// liquid 2's upper end, the mirror state (liquid 1 the copy of the water's
-// liquid), the clip holds liquid 1's share at 0 on both sides of the end
-// (ClippedLiquid2) and such runs settle (Coolant1FarBelowTheSolubility
-// below); the lower end has no such hold.  The mirror hold was tried: a
-// second condition below the top, "liquid 2 stands" (the liquids'
-// distance or LF2 at least a millionth), failing which LF2 is held at the
-// law below LFW = 0, 1e-20 LFW, on both sides of it.  With it these four
-// runs settle at the steady state solved apart at relTol 1e-4, 1e-6 and
-// 1e-8; at 1e-10 they settle with the copy nodes' LFW at 0 to 1e-16 while
-// the steady state apart stands at Newton's test, LFW = -6.8e-11, outside
-// the check's 1e-11.  Over the suite's steady solves it left every
-// converged solve's iterations as they were but for the refused solve of
-// the three-phase PIPE_CDP past the two-point law's largest flux (N2 at
-// 1.5 times the isothermal choke's flux: 39 iterations to 50 before the
-// refusal); held at 0 with none of LFW's slope instead, that one rose
-// alike and seven solves took an iteration more (3 to 4: water beside
-// hexane or toluene in PIPE_CDP2/3 at 25 C, the exchanger's two-liquid
-// sides, a three-phase pipe at rest), those whose one-liquid feed's
-// liquids converge to one composition on the way and flip the branch.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Coolant1BesideTheHydrocarbonsLiquid, Coolant1TwoLiquidRuns,
-                         ::testing::ValuesIn(Runs(Kinds(true))), two_liquid_runs::NameOf);
+// incipient liquid, LFW near -3 (ln S).  Without a hold at that end every
+// run of it stopped, stepped or not (left to itself an hour, stepped by
+// +10 %, +1 % or -10 %, at once or ramped over half an hour), at
+// t = 0.004 h at relTol 1e-4, 1e-6 and 1e-8, each on a trial that crossed
+// that end with the liquids of one composition, where every share of the
+// one liquid between the two is an answer (PFLASH3(3).LF1 = 3.3e5 and
+// 6.7e3 out of its bounds).  The clip now holds liquid 2's share at the
+// one-liquid law on both sides of that end ("liquid 2 stands",
+// ClippedLiquid2), the mirror of liquid 1's hold at the upper end, and the
+// runs settle at each of those tolerances.  At 1e-10 they settle too,
+// their copy nodes' LFW at 0 to 1e-16 (S = 1 at the trivial point), but the
+// steady state solved apart stands at LFW = -6.8e-11, where Newton's test
+// leaves it, beyond the check's 10 (relTol |LFW| + absTol) = 1e-11 there.
+struct AtTolerance {
+  two_liquid_runs::Run run;
+  double relTol;
+};
+void PrintTo(const AtTolerance& a, std::ostream* os) { *os << a.run.name << " at " << a.relTol; }
+std::vector<AtTolerance> AtTolerances() {
+  std::vector<AtTolerance> v;
+  for (const two_liquid_runs::Run& r : Runs(Kinds(true)))
+    for (const auto& [relTol, tag] : {std::pair{1e-4, "1em4"}, std::pair{1e-6, "1em6"}, std::pair{1e-8, "1em8"}}) {
+      AtTolerance a{r, relTol};
+      a.run.name += std::string("_at_") + tag;
+      v.push_back(a);
+    }
+  return v;
+}
+class Coolant1BesideTheHydrocarbonsLiquidRuns : public ::testing::TestWithParam<AtTolerance> {};
+TEST_P(Coolant1BesideTheHydrocarbonsLiquidRuns, SettlesAfterAStepAtTheSteadyStateSolvedApart) {
+  two_liquid_runs::ExpectSettlesAtTheSteadyStateSolvedApart(GetParam().run, GetParam().relTol);
+}
+INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1BesideTheHydrocarbonsLiquidRuns, ::testing::ValuesIn(AtTolerances()),
+                         [](const ::testing::TestParamInfo<AtTolerance>& i) { return i.param.run.name; });
 // Far below the solubility each node's answer, liquid 1 the copy of
 // liquid 2, has its root on the clip's corner LFW = 1 itself (past it the
 // distribution holds LFW - 1 at -ln S, and S, the stability test's sum,
