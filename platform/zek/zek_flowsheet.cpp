@@ -207,7 +207,7 @@ ZQ_ModelType* Flowsheet::adopt(std::vector<Entry>& list, ZQ_ModelType* object,
   object->SetIdentity(nullptr, name);
   list.push_back(Entry{name, object});
   (&list == &m_models ? m_modelIndex : m_structureIndex).emplace(UpperCase(name), object);
-  m_dirty = m_setsMayChange = true;
+  reshape((&list == &m_models ? "the model " : "the structure ") + name + " added");
   return object;
 }
 
@@ -315,7 +315,7 @@ bool Flowsheet::SetComponents(const std::string& list, const std::string& names)
     canonical.AddString(name);
   }
   ComponentList(list).Components.SetSetValue(canonical);
-  m_dirty = m_setsMayChange = true;
+  reshape("the components of " + list);
   return true;
 }
 
@@ -325,7 +325,7 @@ bool Flowsheet::UseList(const std::string& objectName, const std::string& listNa
     return false;
   }
   m_modelLists[UpperCase(objectName)] = listName;
-  m_dirty = m_setsMayChange = true;
+  reshape("the component list of " + objectName);
   return true;
 }
 
@@ -454,6 +454,7 @@ bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
     }
     ZQ_Value value(s.spec, 0, ZQ_UserLevel, 0);
     m_dirty = true;
+    if (m_builds > 0 && v->Spec() != s.spec) m_reshaped.push_back("the specification of " + s.path);
     return v->SPEC().Assign(&value) == 0;
   }
   if (t.SetByUser(s.value) < 0) {
@@ -463,9 +464,18 @@ bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
       m_error += nearValid(*option, s.value.ValueType() == KR_TEXT ? s.value.String() : s.value.Text());
     return false;
   }
-  // A variable's value shapes nothing; everything else may.
-  if (dynamic_cast<ZQ_Variable*>(&t) == nullptr) m_dirty = m_setsMayChange = true;
+  // A variable's value shapes nothing; everything else may.  A real
+  // parameter's the equations read as it stands, as a given value's.
+  if (dynamic_cast<ZQ_Variable*>(&t) == nullptr) {
+    if (t.Kind() == ZQ_Kind::RealParameter) m_dirty = m_setsMayChange = true;
+    else reshape(s.path);
+  }
   return true;
+}
+
+void Flowsheet::reshape(const std::string& what) {
+  m_dirty = m_setsMayChange = true;
+  if (m_builds > 0) m_reshaped.push_back(what);
 }
 
 std::vector<std::string> Flowsheet::DropUnplaced() {
@@ -630,7 +640,7 @@ bool Flowsheet::Connect(const std::string& from, const std::string& to, const st
   j.to = to;
   j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
   addJoint(std::move(j));
-  m_dirty = m_setsMayChange = true;
+  reshape("the connection " + m_joints.back().name);
   return true;
 }
 
@@ -662,7 +672,7 @@ bool Flowsheet::ConnectStub(const std::string& port, const std::string& name) {
   j.from = port;
   j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
   addJoint(std::move(j));
-  m_dirty = m_setsMayChange = true;
+  reshape("the connection " + m_joints.back().name);
   return true;
 }
 
@@ -717,7 +727,7 @@ bool Flowsheet::ConnectSignal(const std::string& source, const std::string& targ
     return false;
   }
   m_signals.push_back({source, target});
-  m_dirty = m_setsMayChange = true;
+  reshape("the signal from " + source + " to " + target);
   return true;
 }
 
@@ -1357,6 +1367,7 @@ BuildResult Flowsheet::Build(int maxRounds) {
   // user's: a rebuild assigns values only to variables it creates.
   keepValues();
   m_refused += applyPending(true);
+  m_reshaped.clear();
   if (!m_refused.empty()) {
     m_error = Listed("values set before the build that it could not place:", m_refused);
     result.error = m_error;

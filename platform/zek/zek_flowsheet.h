@@ -180,6 +180,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   // them yet, kept for the build that makes them, and the settings
   // dropped: a run under way builds nothing, so it refuses them.
   std::vector<std::string> DropUnplaced();
+  // What changed since the last build in what only a build takes up
+  // (specifications, options and other parameters but the real ones,
+  // objects, lists, connections), each named once as it was changed: a
+  // run under way holds the structure it started on.
+  const std::vector<std::string>& ReshapedSinceBuild() const { return m_reshaped; }
   void MarkChanged() { m_dirty = m_setsMayChange = true; }
 
   // Every container of the flowsheet in build order (structures, then each
@@ -236,6 +241,8 @@ class Flowsheet : public ZQ_StructureDirectory {
   // Applies the kept settings whose paths now exist; the problems, one a
   // line.  `final`: the ones still missing are problems too, and dropped.
   std::string applyPending(bool final);
+  // Marks the flowsheet for a build, for `what` (ReshapedSinceBuild).
+  void reshape(const std::string& what);
 
   ZQ_ModelType* adopt(std::vector<Entry>& list, ZQ_ModelType* object, const std::string& name);
   void process(ZQ_Container& c, int level, bool topLevel);
@@ -317,6 +324,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   std::set<std::string> m_builtConditions;
   void reportBuildConditions(const std::vector<GatheredCondition>& met);
   std::vector<Setting> m_pending;     // set before their paths existed
+  std::vector<std::string> m_reshaped;  // what a build must take up, since the last one
   std::string m_refused;              // settings this build could not apply
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;

@@ -308,6 +308,17 @@ bool Integrator::IntegrateTo(double tEnd) {
     return fail("at t = " + ShownNumber(m_t) + ", values set since the last output time at paths the run does not hold (" +
                 paths + "): set them where its models hold them, or build the flowsheet and start a new run");
   }
+  // A change only a build takes up (a specification, an option, an object
+  // or a connection) leaves the run on the structure it started on: named,
+  // at every call until a new run starts on the flowsheet built anew.
+  if (const std::vector<std::string>& reshaped = m_fs.ReshapedSinceBuild(); !reshaped.empty()) {
+    std::string what;
+    for (size_t k = 0; k < reshaped.size() && k < 10; ++k) what += (k ? ", " : "") + reshaped[k];
+    if (reshaped.size() > 10) what += " and " + std::to_string(reshaped.size() - 10) + " more";
+    return fail("at t = " + ShownNumber(m_t) + ", the flowsheet changed since the run started in what only a build takes up (" +
+                what + "): a run takes changed values of its given variables and real parameters; start a new run, "
+                "which builds the flowsheet anew");
+  }
   m_callEnd = tEnd;
   if (m_opt.method == IntegrationOptions::Method::FixedEuler && m_fixedStep <= 0.0)
     m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);

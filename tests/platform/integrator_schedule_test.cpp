@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,63 @@ TEST(IntegratorSchedule, AValueSetWhereNoModelHoldsItIsRefusedByPath) {
   EXPECT_NEAR(tank->FIN.v(), kTankFin0, 1e-12);
   EXPECT_NEAR(tank->M.v(), kTankM0 + 2.0 * (kTankFin0 - kTankFout), 1e-6);
 }
+
+// A change between calls that only a build takes up leaves the run on
+// the structure it started on: the feed freed and the net flow given in
+// its place, or a second tank added, is named at the next call and at every
+// one after it, with no step taken, and a new run takes it from where the
+// first left the holdup: NET = 0.5 fills it by half as much as before.
+struct Reshaped {
+  const char* name;
+  std::function<bool(zek::Flowsheet&)> change;
+  const char* says;
+};
+void PrintTo(const Reshaped& c, std::ostream* os) { *os << c.name; }
+class IntegratorReshaped : public ::testing::TestWithParam<Reshaped> {};
+TEST_P(IntegratorReshaped, IsRefusedByNameUntilANewRun) {
+  const Reshaped& c = GetParam();
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  const int steps = run.Report().steps;
+  ASSERT_TRUE(c.change(fs)) << fs.Error();
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_FALSE(run.IntegrateTo(2.0));
+    const std::string& said = run.Report().message;
+    EXPECT_NE(said.find("the flowsheet changed since the run started in what only a build takes up (" +
+                        std::string(c.says) + ")"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(run.Report().steps, steps);
+    EXPECT_EQ(run.Time(), 1.0);
+  }
+  const double left = kTankM0 + kTankFin0 - kTankFout;
+  EXPECT_NEAR(tank->M.v(), left, 1e-6);
+  zek::Integrator again(fs, o);
+  ASSERT_TRUE(again.IntegrateTo(1.0)) << again.Report().Summary();
+  const double net = std::string(c.name) == "specifications" ? 0.5 : kTankFin0 - kTankFout;
+  EXPECT_NEAR(tank->M.v(), left + net, 1e-6);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Changes, IntegratorReshaped,
+    ::testing::Values(
+        Reshaped{"specifications",
+                 [](zek::Flowsheet& fs) {
+                   return fs.SetSpec("T.FIN", ZQ_Free) && fs.SetSpec("T.NET", ZQ_Fixed) &&
+                          fs.SetValue("T.NET", KRValue(0.5));
+                 },
+                 "the specification of T.FIN, the specification of T.NET"},
+        Reshaped{"a_model_added",
+                 [](zek::Flowsheet& fs) {
+                   return vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T2") != nullptr;
+                 },
+                 "the model T2 added"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What the schedule refuses, by path, before anything runs.
 struct RefusedSchedule {
