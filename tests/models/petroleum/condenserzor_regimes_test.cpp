@@ -39,6 +39,7 @@ using input_list::Of;
 using input_list::Row;
 using input_list::ValueAt;
 using input_list::Values;
+using water_hydrocarbon::FreeWaterOnset;
 using water_hydrocarbon::Pair;
 
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
@@ -63,20 +64,6 @@ struct Regime {
   bool total() const { return kind == Kind::kTotalBubble || kind == Kind::kTotalSubcooled; }
   std::vector<double> z() const { return {water, 1.0 - water}; }
 };
-
-// The water the hydrocarbon's liquid holds beside free water at T: where
-// its activity γ_W x_W is the free water's, 1 (by substitution from the
-// pure hydrocarbon; γ_W varies slowly with x_W).
-double FreeWaterOnset(const Pair& pair, double t) {
-  double w = 0.0;
-  for (int k = 0; k < 200; ++k) {
-    const double next = 1.0 / pair.gamma(t, {w, 1.0 - w})[0];
-    const bool settled = std::fabs(next - w) <= 1e-15 * next;
-    w = next;
-    if (settled) break;
-  }
-  return w;
-}
 
 // The test's own state: T, the vapour's share and each liquid's (liquid 1
 // the hydrocarbon's x1, liquid 2 the free water), the vapour y (the
