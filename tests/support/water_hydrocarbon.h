@@ -4,7 +4,9 @@
 // equal activities, the heteroazeotrope at P, and the state of a molar
 // enthalpy at P below the heteroazeotrope (one liquid or two) or at it
 // (three phases), or one liquid past its bubble pressure boiled in part
-// (vapour beside that liquid alone).
+// (vapour beside that liquid alone); and the same under free water (the
+// free water pure, the hydrocarbon's liquid holding the water whose
+// activity there is 1).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -168,6 +170,99 @@ inline State Flash(const Pair& pair, const std::vector<double>& z, double h, con
   s.otherLiquid = (1.0 - s.vf) * (b.at.x2[0] - lw) / (b.at.x2[0] - b.at.x1[0]);
   s.waterLiquid = 1.0 - s.vf - s.otherLiquid;
   s.beyond = s.otherLiquid < 0.0 || s.waterLiquid < 0.0;
+  return s;
+}
+
+// The water the hydrocarbon's liquid holds beside free water at T: where
+// its activity γ_W x_W is the free water's, 1 (by substitution from the
+// pure hydrocarbon; γ_W varies slowly with x_W).
+inline double FreeWaterOnset(const Pair& pair, double t) {
+  double w = 0.0;
+  for (int k = 0; k < 200; ++k) {
+    const double next = 1.0 / pair.gamma(t, {w, 1.0 - w})[0];
+    const bool settled = std::fabs(next - w) <= 1e-15 * next;
+    w = next;
+    if (settled) break;
+  }
+  return w;
+}
+
+// The state of the enthalpy h at P under free water, the free water pure
+// (`waterLiquid`) and the hydrocarbon's liquid (`otherLiquid`, its
+// composition x) holding at most the onset's water, none of the
+// hydrocarbon dissolved in the free water.  Three phases where the free
+// water's vapour pressure and the hydrocarbon's over its liquid at the
+// onset add up to P; below them the liquids at the T of z's liquid
+// enthalpy (one hydrocarbon liquid past its bubble pressure boiled as
+// Boiling does); above them, once the hydrocarbon's liquid is gone, the
+// vapour beside the free water, its water at Psat_W(T) / P, and once the
+// free water is gone, the hydrocarbon's liquid boiled (Boiling).  y: the
+// vapour's composition where there is vapour.
+// The three phases' temperature under free water at P: the free water's
+// vapour pressure and the hydrocarbon's over its liquid at the onset add
+// up to P.
+inline double FreeWaterThreePhases(const Pair& pair, double p) {
+  return holder_fluids::Root(
+      [&](double t) {
+        const double w = FreeWaterOnset(pair, t);
+        return pair.psat(0, t) + pair.gamma(t, {w, 1.0 - w})[1] * (1.0 - w) * pair.psat(1, t) - p;
+      },
+      -50.0, 250.0);
+}
+// `tf`: FreeWaterThreePhases at P.
+inline State FreeWaterFlash(const Pair& pair, const std::vector<double>& z, double h, double p, double tf) {
+  State s;
+  // The liquids of a water and b hydrocarbon at T: the shares and liquid
+  // 1's composition.
+  auto split = [&](double t, double a, double b) {
+    const double w = FreeWaterOnset(pair, t);
+    if (a <= w * (a + b)) {
+      s.otherLiquid = a + b;
+      s.waterLiquid = 0.0;
+      s.x = {a / (a + b), b / (a + b)};
+    } else {
+      s.otherLiquid = b / (1.0 - w);
+      s.waterLiquid = a - s.otherLiquid * w;
+      s.x = {w, 1.0 - w};
+    }
+  };
+  const double hl = pair.liquidEnthalpy(tf, z);
+  const bool freeAtBubble = z[0] > FreeWaterOnset(pair, tf);
+  if (h <= hl || !freeAtBubble) {
+    s.t = holder_fluids::Root([&](double t) { return pair.liquidEnthalpy(t, z) - h; }, -50.0, 250.0);
+    split(s.t, z[0], z[1]);
+    if (s.waterLiquid == 0.0 && pair.bubble(s.t, z) > p) {
+      State b = Boiling(pair, z, h, p, false);
+      b.x = b.x.empty() ? z : b.x;
+      return b;
+    }
+    return s;
+  }
+  s.t = tf;
+  s.three = true;
+  s.y = {pair.psat(0, tf) / p, 1.0 - pair.psat(0, tf) / p};
+  s.vf = (h - hl) / (pair.vapourEnthalpy(tf, s.y) - pair.liquidEnthalpy(tf, s.y));
+  // What the vapour leaves of each component: the hydrocarbon gone, or
+  // the water all dissolved in the hydrocarbon's liquid, ends them.
+  const double a = z[0] - s.vf * s.y[0], b = z[1] - s.vf * s.y[1];
+  if (b >= 0.0 && a > 0.0) {
+    split(tf, a, b);
+    if (s.waterLiquid > 0.0) return s;
+    return Boiling(pair, z, h, p, false);
+  }
+  if (a <= 0.0) return Boiling(pair, z, h, p, false);
+  // The hydrocarbon all in the vapour beside the free water.
+  s = State{};
+  s.x = {FreeWaterOnset(pair, tf), 1.0 - FreeWaterOnset(pair, tf)};
+  auto beside = [&](double t) {
+    s.t = t;
+    s.y = {pair.psat(0, t) / p, 1.0 - pair.psat(0, t) / p};
+    s.vf = z[1] / s.y[1];
+    s.waterLiquid = 1.0 - s.vf;
+    return s.vf * pair.vapourEnthalpy(t, s.y) + s.waterLiquid * pair.liquidEnthalpy(t, {1.0, 0.0}) - h;
+  };
+  const double boiling = holder_fluids::Root([&](double t) { return pair.psat(0, t) - p; }, -50.0, 350.0);
+  s.beyond = beside(holder_fluids::Root(beside, tf, boiling)) > 1e-9 || s.vf >= 1.0;
   return s;
 }
 
