@@ -334,20 +334,6 @@ inline void ExpectWaterAsLiquid1(const Pair& pair, const std::vector<double>& z,
   EXPECT_NEAR(s.vf, freeVf, apartShare) << "beside the free water's root";
 }
 
-// The water the hydrocarbon's liquid holds beside free water at T: where
-// its activity γ_W x_W is the free water's, 1 (by substitution from the
-// pure hydrocarbon; γ_W varies slowly with x_W).
-inline double FreeWaterOnset(const Pair& pair, double t) {
-  double w = 0.0;
-  for (int k = 0; k < 200; ++k) {
-    const double next = 1.0 / pair.gamma(t, {w, 1.0 - w})[0];
-    const bool settled = std::fabs(next - w) <= 1e-15 * next;
-    w = next;
-    if (settled) break;
-  }
-  return w;
-}
-
 // Vapour beside the free water alone at T and P, the hydrocarbon all in
 // the vapour: its water at the water's own vapour pressure, its share
 // from the hydrocarbon's balance, the rest free water.  `holds`: the
