@@ -210,47 +210,26 @@ TEST(IntegratorSchedule, ARampClearedHalfWayHoldsItsValue) {
   EXPECT_NEAR(tank->M.v(), 13.5, 1e-6);
 }
 
-// A value set between calls at a path the flowsheet does not hold (a
-// model's name mistyped) is kept for a build, which a run under way never
-// makes: the next call refuses it by path and takes no step, and the run
-// goes on as it was once told.  Its feed stands, so M(2) = 10 + 2.
-TEST(IntegratorSchedule, AValueSetWhereNoModelHoldsItIsRefusedByPath) {
-  zek::Flowsheet fs;
-  auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
-  ASSERT_NE(tank, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
-  zek::Integrator run(fs, o);
-  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
-  const int steps = run.Report().steps;
-  ASSERT_TRUE(fs.SetValue("TANK.FIN", KRValue(5.0))) << "kept for the build that would make TANK";
-  EXPECT_FALSE(run.IntegrateTo(2.0));
-  const std::string& said = run.Report().message;
-  EXPECT_NE(said.find("values set since the last output time at paths the run does not hold (TANK.FIN)"),
-            std::string::npos)
-      << said;
-  EXPECT_EQ(run.Report().steps, steps);
-  EXPECT_EQ(run.Time(), 1.0);
-  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
-  EXPECT_NEAR(tank->FIN.v(), kTankFin0, 1e-12);
-  EXPECT_NEAR(tank->M.v(), kTankM0 + 2.0 * (kTankFin0 - kTankFout), 1e-6);
-}
-
-// A change between calls that only a build takes up leaves the run on
-// the structure it started on: the feed freed and the net flow given in
-// its place, or a second tank added, is named at the next call and at every
-// one after it, with no step taken, and a new run takes it from where the
-// first left the holdup: NET = 0.5 fills it by half as much as before.
-struct Reshaped {
+// Changes between calls that a run cannot take, each named at the next
+// call with no step taken.  A value set at a path the flowsheet does not
+// hold (a model's name mistyped) is kept for a build, which a run under
+// way never makes: refused once and dropped, the run goes on as it was
+// once told, its feed standing.  A change only a build takes up (the feed
+// freed and the net flow given in its place, a second tank added) leaves
+// the run on the structure it started on: refused at every call, and a
+// new run takes it from where the first left the holdup (NET = 0.5 fills
+// it by half as much as before).
+struct BetweenCalls {
   const char* name;
   std::function<bool(zek::Flowsheet&)> change;
-  const char* says;
+  std::string says;
+  bool persists;     // refused at every call until a new run
+  double net;        // the holdup's rate after it, by hand
 };
-void PrintTo(const Reshaped& c, std::ostream* os) { *os << c.name; }
-class IntegratorReshaped : public ::testing::TestWithParam<Reshaped> {};
-TEST_P(IntegratorReshaped, IsRefusedByNameUntilANewRun) {
-  const Reshaped& c = GetParam();
+void PrintTo(const BetweenCalls& c, std::ostream* os) { *os << c.name; }
+class IntegratorBetweenCalls : public ::testing::TestWithParam<BetweenCalls> {};
+TEST_P(IntegratorBetweenCalls, IsRefusedByNameBeforeAnyStep) {
+  const BetweenCalls& c = GetParam();
   zek::Flowsheet fs;
   auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
   ASSERT_NE(tank, nullptr);
@@ -261,37 +240,41 @@ TEST_P(IntegratorReshaped, IsRefusedByNameUntilANewRun) {
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
   const int steps = run.Report().steps;
   ASSERT_TRUE(c.change(fs)) << fs.Error();
-  for (int call = 0; call < 2; ++call) {
+  const double left = kTankM0 + kTankFin0 - kTankFout;
+  for (int call = 0; call < (c.persists ? 2 : 1); ++call) {
     EXPECT_FALSE(run.IntegrateTo(2.0));
     const std::string& said = run.Report().message;
-    EXPECT_NE(said.find("the flowsheet changed since the run started in what only a build takes up (" +
-                        std::string(c.says) + ")"),
-              std::string::npos)
-        << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
     EXPECT_EQ(run.Report().steps, steps);
     EXPECT_EQ(run.Time(), 1.0);
+    EXPECT_NEAR(tank->M.v(), left, 1e-6);
   }
-  const double left = kTankM0 + kTankFin0 - kTankFout;
-  EXPECT_NEAR(tank->M.v(), left, 1e-6);
   zek::Integrator again(fs, o);
-  ASSERT_TRUE(again.IntegrateTo(1.0)) << again.Report().Summary();
-  const double net = std::string(c.name) == "specifications" ? 0.5 : kTankFin0 - kTankFout;
-  EXPECT_NEAR(tank->M.v(), left + net, 1e-6);
+  zek::Integrator& on = c.persists ? again : run;
+  ASSERT_TRUE(on.IntegrateTo(c.persists ? 1.0 : 2.0)) << on.Report().Summary();
+  EXPECT_NEAR(tank->M.v(), left + c.net, 1e-6);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Changes, IntegratorReshaped,
+    Changes, IntegratorBetweenCalls,
     ::testing::Values(
-        Reshaped{"specifications",
-                 [](zek::Flowsheet& fs) {
-                   return fs.SetSpec("T.FIN", ZQ_Free) && fs.SetSpec("T.NET", ZQ_Fixed) &&
-                          fs.SetValue("T.NET", KRValue(0.5));
-                 },
-                 "the specification of T.FIN, the specification of T.NET"},
-        Reshaped{"a_model_added",
-                 [](zek::Flowsheet& fs) {
-                   return vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T2") != nullptr;
-                 },
-                 "the model T2 added"}),
+        BetweenCalls{"a_value_where_no_model_holds_it",
+                     [](zek::Flowsheet& fs) { return fs.SetValue("TANK.FIN", KRValue(5.0)); },
+                     "values set since the last output time at paths the run does not hold (TANK.FIN)", false,
+                     kTankFin0 - kTankFout},
+        BetweenCalls{"specifications",
+                     [](zek::Flowsheet& fs) {
+                       return fs.SetSpec("T.FIN", ZQ_Free) && fs.SetSpec("T.NET", ZQ_Fixed) &&
+                              fs.SetValue("T.NET", KRValue(0.5));
+                     },
+                     "the flowsheet changed since the run started in what only a build takes up (the "
+                     "specification of T.FIN, the specification of T.NET)",
+                     true, 0.5},
+        BetweenCalls{"a_model_added",
+                     [](zek::Flowsheet& fs) {
+                       return vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T2") != nullptr;
+                     },
+                     "the flowsheet changed since the run started in what only a build takes up (the model T2 added)",
+                     true, kTankFin0 - kTankFout}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the schedule refuses, by path, before anything runs.
