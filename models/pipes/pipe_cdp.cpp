@@ -675,9 +675,8 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)
 void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   // A trickle below EPS gives the residence time TAU - MTIME = V / FVOL
-  // past what the clock's equation resolves beside the volume (a liquid's
-  // at 1e-9 kmol/h some 4e10 h, its column of the start's matrix a pivot
-  // of some 1e-22): said after a failed start.
+  // near what the clock's equation resolves beside the volume (a liquid's
+  // at 1e-9 kmol/h some 4e10 h): said after a failed start.
   const std::string trickle =
       s.known(IN_F.F) && IN_F.F.v() > 0.0 && IN_F.F.v() < (*EPS).v()
           ? PathName() + ": the flow IN_F.F = " + zek::ShownNumber(IN_F.F.v()) + " kmol/h is below EPS = " +
@@ -687,7 +686,8 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
           : std::string();
   s.noAnswer(trickle);
   const bool flash = m_layout.phases == Phases::VapourLiquid || m_layout.phases == Phases::VapourLiquidLiquid;
-  if (!flash && m_layout.phases != Phases::Vapour) return;
+  const bool liquid = m_layout.phases == Phases::Liquid;
+  if (!flash && !liquid && m_layout.phases != Phases::Vapour) return;
   // The duty's limits read the outlet temperature the outlet's sub-model
   // gives: the outlet enthalpy on the energy balance at the duty's start.
   auto outlet = [&] {
@@ -723,8 +723,13 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   // PastTheLaw): a trial with the outlet at the inlet's pressure, said
   // after a failed start in place of what the refusal says of its
   // iterate.
-  const std::string past = vandor::pipes::two_point::PastTheLaw(s, true, IN_F.F, IN_F.P, OUT_P.P, outlet);
-  // Then the outlet pressure shot on the drop from the inlet's.
+  const std::string past =
+      liquid ? std::string() : vandor::pipes::two_point::PastTheLaw(s, true, IN_F.F, IN_F.P, OUT_P.P, outlet);
+  // Then the outlet pressure shot on the drop from the inlet's.  A liquid's
+  // too: the outlet's viscosity reads the outlet's pressure, so without
+  // the shot the walk reaches neither the Reynolds numbers nor the
+  // friction factors, and a trickle (water at 2e-5 kmol/h, its factor
+  // 64 / Re some 1e4) did not start from their defaults in 50 iterations.
   s.guess(OUT_P.H, H_DIFF);
   s.shoot(OUT_P.P, P_DROP, s.known(IN_F.P) ? IN_F.P.v() : NAN, [&] { s.follow(); });
   s.follow();

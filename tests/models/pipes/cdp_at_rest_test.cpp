@@ -8,8 +8,8 @@
 //    at relTol 1e-4, 1e-6 and 1e-8;
 //  - a trickle of 1e-9 or 2e-5 kmol/h of gas starts and runs an hour, the drop
 //    the static head alone by the package's densities at the two ends,
-//    the residence time V rho / F; a liquid's (some 4e10 h) is past what
-//    the start resolves beside the clock, and the failed start says so;
+//    the residence time V rho / F; so does a liquid's (1e-9 to 1e-4
+//    kmol/h, its residence time up to some 4e10 h);
 //  - cut to 1e-9 at once and restored, the run holds the static head
 //    while it is cut and comes back to the drop it left;
 //  - ramped to 1e-9 and back it stops short (the README says why),
@@ -133,19 +133,31 @@ TEST(PipeCdpAtRest, TrickleOfGasHoldsTheStaticHead) {
       }
 }
 
-TEST(PipeCdpAtRest, TrickleOfLiquidStartIsRefusedByName) {
+
+// A liquid's trickle (1e-9, 2e-5 and 1e-4 kmol/h) starts where its outlet
+// pressure is shot on the drop, as a gas's is, and runs an hour: the drop
+// the static head by the inlet's density (the laminar friction below
+// 1e-12 bar), the residence time V rho / F (some 4e10 h at 1e-9 kmol/h of
+// water, 2e6 h at 2e-5).
+TEST(PipeCdpAtRest, TrickleOfLiquidHoldsTheStaticHead) {
   for (const Fluid& f : kFluids)
-    for (double angle : {0.0, 0.3}) {
-      if (!f.liquid) continue;
-      SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(angle) + " rad");
-      const Row r = PipeRow(f, 1e-9, angle);
-      input_list::Sheet s(r);
-      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-      zek::Integrator run(s.fs);
-      EXPECT_FALSE(run.Start());
-      ExpectSays(run.Report().message, {"M: the flow IN_F.F = 1e-09 kmol/h is below EPS = 1e-05 kmol/h",
-                                        "use PIPE_CDP2 (PFREFFECT \"No\")"});
-    }
+    for (double angle : {0.0, 0.3})
+      for (double flow : {1e-9, 2e-5, 1e-4}) {
+        if (!f.liquid) continue;
+        SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(angle) + " rad, " + std::to_string(flow) +
+                     " kmol/h");
+        const Row r = PipeRow(f, flow, angle);
+        input_list::Sheet s(r);
+        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+        zek::Integrator run(s.fs);
+        ASSERT_TRUE(run.Start()) << run.Report().message;
+        ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+        const double head = StaticHead(f, angle);
+        EXPECT_NEAR(At(s.fs, "P_DROP"), head, 1e-9 + 1e-7 * head);
+        EXPECT_NEAR(At(s.fs, "OUT_P.F"), flow, 1e-12 * flow);
+        const double v = kPi / 4 * kDiam * kDiam * kLength, rho = f.package().LiquidMolarDensity(f.t, f.z).v;
+        EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), v * rho / flow, 1e-6 * v * rho / flow);
+      }
 }
 
 // A run at 100 kmol/h, its flow cut at 0.5 h and restored at 1 h: to 0
