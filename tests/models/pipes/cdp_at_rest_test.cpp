@@ -108,42 +108,17 @@ double StaticHead(const Fluid& f, double angle) {
   return f.p - out;
 }
 
-// At 2e-5 kmol/h (twice EPS) the gas's laminar drop, 32 mu L v / D^2,
-// is some 1e-13 bar, far below the head's tolerance.
-TEST(PipeCdpAtRest, TrickleOfGasHoldsTheStaticHead) {
-  for (const Fluid& f : kFluids)
-    for (double angle : {0.0, 0.3})
-      for (double flow : {1e-9, 2e-5}) {
-        if (f.liquid) continue;
-        SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(angle) + " rad, " + std::to_string(flow) +
-                     " kmol/h");
-        const Row r = PipeRow(f, flow, angle);
-        input_list::Sheet s(r);
-        ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-        zek::Integrator run(s.fs);
-        ASSERT_TRUE(run.Start()) << run.Report().message;
-        ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
-        const double head = StaticHead(f, angle);
-        EXPECT_NEAR(At(s.fs, "P_DROP"), head, 1e-9 + 1e-7 * head);
-        EXPECT_NEAR(At(s.fs, "OUT_P.T"), f.t, 1e-6);
-        EXPECT_NEAR(At(s.fs, "OUT_P.F"), flow, 1e-12 * flow);
-        const double v = kPi / 4 * kDiam * kDiam * kLength;
-        const double rhoOut = f.package().VapourMolarDensity(f.t, f.p - head, f.z).v;
-        EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), v * rhoOut / flow, 1e-6 * v * rhoOut / flow);
-      }
-}
-
-
-// A liquid's trickle (1e-9, 2e-5 and 1e-4 kmol/h) starts where its outlet
-// pressure is shot on the drop, as a gas's is, and runs an hour: the drop
-// the static head by the inlet's density (the laminar friction below
-// 1e-12 bar), the residence time V rho / F (some 4e10 h at 1e-9 kmol/h of
-// water, 2e6 h at 2e-5).
-TEST(PipeCdpAtRest, TrickleOfLiquidHoldsTheStaticHead) {
+// A trickle of gas (1e-9 and 2e-5 kmol/h, twice EPS) or of liquid (1e-9,
+// 2e-5 and 1e-4 kmol/h) starts and runs an hour: the drop the static head
+// by the package's densities (the laminar drop, 32 mu L v / D^2, some
+// 1e-13 bar, far below the head's tolerance), the residence time V rho / F
+// by the outlet's density (some 4e10 h for water at 1e-9 kmol/h).  A
+// liquid's start shoots its outlet pressure on the drop, as a gas's does.
+TEST(PipeCdpAtRest, TrickleHoldsTheStaticHead) {
   for (const Fluid& f : kFluids)
     for (double angle : {0.0, 0.3})
       for (double flow : {1e-9, 2e-5, 1e-4}) {
-        if (!f.liquid) continue;
+        if (!f.liquid && flow > 2e-5) continue;
         SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(angle) + " rad, " + std::to_string(flow) +
                      " kmol/h");
         const Row r = PipeRow(f, flow, angle);
@@ -155,8 +130,13 @@ TEST(PipeCdpAtRest, TrickleOfLiquidHoldsTheStaticHead) {
         const double head = StaticHead(f, angle);
         EXPECT_NEAR(At(s.fs, "P_DROP"), head, 1e-9 + 1e-7 * head);
         EXPECT_NEAR(At(s.fs, "OUT_P.F"), flow, 1e-12 * flow);
-        const double v = kPi / 4 * kDiam * kDiam * kLength, rho = f.package().LiquidMolarDensity(f.t, f.z).v;
-        EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), v * rho / flow, 1e-6 * v * rho / flow);
+        if (!f.liquid) {
+          EXPECT_NEAR(At(s.fs, "OUT_P.T"), f.t, 1e-6);
+        }
+        const double v = kPi / 4 * kDiam * kDiam * kLength;
+        const double rhoOut = f.liquid ? f.package().LiquidMolarDensity(f.t, f.z).v
+                                       : f.package().VapourMolarDensity(f.t, f.p - head, f.z).v;
+        EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), v * rhoOut / flow, 1e-6 * v * rhoOut / flow);
       }
 }
 
