@@ -20,6 +20,9 @@ namespace zek {
 
 namespace {
 
+// A given value changed since it was last taken (NaN standing for itself).
+bool GivenChanged(double now, double before) { return !(now == before) && !(std::isnan(now) && std::isnan(before)); }
+
 void addCounts(IntegrationReport& r, const NewtonReport& n) {
   r.newtonIterations += n.iterations;
   r.residualCalls += n.residualCalls;
@@ -198,7 +201,7 @@ std::vector<ZQ_VarParam*> Integrator::steppedGiven() const {
   const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
   const std::vector<double> given = givenNow();
   for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
-    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k]))) stepped.push_back(read[k]);
+    if (GivenChanged(given[k], m_given[k])) stepped.push_back(read[k]);
   return stepped;
 }
 
@@ -326,12 +329,7 @@ bool Integrator::IntegrateTo(double tEnd) {
   // input, even where a ramp of the schedule begins or ends at this very
   // time (the ramp's own change there leaves what integrates it smooth):
   // told apart before the schedule moves anything.
-  {
-    const std::vector<double> given = givenNow();
-    m_changedByCaller = false;
-    for (size_t k = 0; k < given.size() && k < m_given.size() && !m_changedByCaller; ++k)
-      m_changedByCaller = !(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k]));
-  }
+  m_changedByCaller = !steppedGiven().empty();
   // Stretch by stretch between the schedule's breakpoints: each ends
   // exactly at one (IDA's stop time), where the changes due are taken and
   // the next stretch restarts.
@@ -392,17 +390,16 @@ bool Integrator::checkChangedGiven() {
   // Compared with the values as the last stretch left them, by number:
   // names are made only for a check that fails.
   const std::vector<double> given = givenNow(), unread = unreadNow();
-  auto differ = [](double a, double b) { return !(a == b) && !(std::isnan(a) && std::isnan(b)); };
   bool any = false;
-  for (size_t k = 0; k < given.size() && k < m_given.size() && !any; ++k) any = differ(given[k], m_given[k]);
-  for (size_t k = 0; k < unread.size() && k < m_unreadGiven.size() && !any; ++k) any = differ(unread[k], m_unreadGiven[k]);
+  for (size_t k = 0; k < given.size() && k < m_given.size() && !any; ++k) any = GivenChanged(given[k], m_given[k]);
+  for (size_t k = 0; k < unread.size() && k < m_unreadGiven.size() && !any; ++k) any = GivenChanged(unread[k], m_unreadGiven[k]);
   if (!any || m_system->CheckGiven()) return true;
   std::string changed;
   const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
   for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
-    if (differ(given[k], m_given[k])) changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
+    if (GivenChanged(given[k], m_given[k])) changed += (changed.empty() ? "" : ", ") + read[k]->PathName();
   for (size_t k = 0; k < unread.size() && k < m_unreadGiven.size(); ++k)
-    if (differ(unread[k], m_unreadGiven[k])) changed += (changed.empty() ? "" : ", ") + m_unreadChecked[k]->PathName();
+    if (GivenChanged(unread[k], m_unreadGiven[k])) changed += (changed.empty() ? "" : ", ") + m_unreadChecked[k]->PathName();
   const std::string since = m_scheduleStepped ? "since the last output time or by the schedule" : "since the last output time";
   return fail("at t = " + ShownNumber(m_t) + ", given values changed " + since + " (" + changed +
               ") cannot be: " + m_system->Error() + "\ngive values within these ranges before the run goes on");
@@ -1137,7 +1134,7 @@ std::string Integrator::changedNote(const std::string& named, bool holder) const
   const std::vector<ZQ_VarParam*>& read = m_system->ReadValues();
   const std::vector<double> given = givenNow();
   for (size_t k = 0; k < read.size() && k < m_given.size() && k < given.size(); ++k)
-    if (!(given[k] == m_given[k]) && !(std::isnan(given[k]) && std::isnan(m_given[k])) &&
+    if (GivenChanged(given[k], m_given[k]) &&
         (named.empty() || named.find(read[k]->PathName() + " = ") == std::string::npos)) {
       std::string& list = m_schedule->Ramps().Moves(read[k]) ? ramped : changed;
       list += (list.empty() ? "" : ", ") + read[k]->PathName() + " (" + ShownChange(m_given[k], given[k]) + ")";
