@@ -54,6 +54,16 @@ void ExpectPassedOn(zek::Flowsheet& fs, const Case& c) {
   EXPECT_NEAR(ValueAt(fs, "OUT_P_F") * ValueAt(fs, Z("OUT_P_Z", c.other)), kFlow * z[1], 1e-9 * kFlow);
 }
 
+// The outlet's state at `at` (the side's own members, or the stream's
+// last zone's): passed on, at the case's pressure and own enthalpy, and
+// at the own flash.
+void ExpectOutletAt(zek::Flowsheet& fs, const Case& c, const std::string& at) {
+  ExpectPassedOn(fs, c);
+  EXPECT_NEAR(ValueAt(fs, at + "P"), c.p, 1e-9 * c.p);
+  EXPECT_NEAR(ValueAt(fs, at + "H"), beside_one_liquid::OwnState(c).h, 1e-9 * std::fabs(InletOf(c).h));
+  beside_one_liquid::ExpectOwnState(fs, c, at + "PFLASH2W(1).", at + "T");
+}
+
 Row SideRow(const Case& c) {
   Values fixes = Feed(c);
   // A two-stream exchanger's side reads the other side's outlet
@@ -64,12 +74,7 @@ Row SideRow(const Case& c) {
         .components = c.list(),
         .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}},
         .fixes = fixes};
-  r.answer = [c](zek::Flowsheet& fs) {
-    ExpectPassedOn(fs, c);
-    EXPECT_NEAR(ValueAt(fs, "P"), c.p, 1e-9 * c.p);
-    EXPECT_NEAR(ValueAt(fs, "H"), beside_one_liquid::OwnState(c).h, 1e-9 * std::fabs(InletOf(c).h));
-    beside_one_liquid::ExpectOwnState(fs, c, "PFLASH2W(1).", "T");
-  };
+  r.answer = [c](zek::Flowsheet& fs) { ExpectOutletAt(fs, c, ""); };
   return r;
 }
 
@@ -83,10 +88,7 @@ Row StreamRow(const Case& c) {
         .options = {{"N0", KRValue(1)}, {"NZ", KRValue(3)}, {"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}},
         .fixes = fixes};
   r.answer = [c](zek::Flowsheet& fs) {
-    ExpectPassedOn(fs, c);
-    EXPECT_NEAR(ValueAt(fs, "ZONE(3).P"), c.p, 1e-9 * c.p);
-    EXPECT_NEAR(ValueAt(fs, "ZONE(3).H"), beside_one_liquid::OwnState(c).h, 1e-9 * std::fabs(InletOf(c).h));
-    beside_one_liquid::ExpectOwnState(fs, c, "ZONE(3).PFLASH2W(1).", "ZONE(3).T");
+    ExpectOutletAt(fs, c, "ZONE(3).");
     EXPECT_NEAR(ValueAt(fs, "QTOTAL"), InletOf(c).q, 1e-9 * std::fabs(InletOf(c).q));
   };
   return r;
