@@ -230,46 +230,57 @@ TEST(PipeCdpAtRest, RampedToATrickleIsNotTakenForAFlowDrivenBackwards) {
     }
 }
 
-// Darcy-Weisbach's drop of a level liquid, in bar, with Swamee and Jain's
-// explicit friction factor (within 1 % of Colebrook's in turbulent flow):
-// an independent figure for the pipe's two-point friction.
-double HandLiquidDrop(const Fluid& f, double flow) {
+// Darcy-Weisbach's drop of a liquid, in bar, with Swamee and Jain's
+// explicit friction factor (within 1 % of Colebrook's in turbulent flow),
+// and its head climbing at `angle`: an independent figure for the pipe's
+// two-point drop.
+double HandLiquidDrop(const Fluid& f, double flow, double angle) {
   const ferrant::PropertyPackage pkg = f.package();
   const double rho = pkg.LiquidMassDensity(f.t, f.z).v, mu = pkg.LiquidViscosity(f.t, f.z).v * 1e-3;
   const double v = flow * pkg.MolarWeight(f.z).v / 3600.0 / rho / (kPi / 4 * kDiam * kDiam);
   const double re = rho * v * kDiam / mu;
   const double lg = std::log10(4.5e-5 / (3.7 * kDiam) + 5.74 / std::pow(re, 0.9));
-  return 0.25 / (lg * lg) * kLength / kDiam * 0.5 * rho * v * v / 1e5;
+  const double friction = 0.25 / (lg * lg) * kLength / kDiam * 0.5 * rho * v * v;
+  return (friction + rho * 9.80665 * kLength * std::sin(angle)) / 1e5;
 }
 
 // A liquid whose drop at its given flow leaves no pressure at the outlet
-// (water from 5 bar at 1e5 kmol/h, some 330 bar; ammonia from 20 bar,
-// some 480) is refused by name with that drop, never solved to an outlet
-// at its lower bound; a tenth of the flow starts, at the hand drop.
+// is refused by name with that drop, never solved to an outlet at its
+// lower bound: water from 5 bar at 1e5 kmol/h (some 330 bar), and at 1e4
+// climbing 0.3 rad (3.6 bar of friction and 2.9 of head); ammonia from 20
+// bar at 1e5 (some 480).  The flows short of it start, at the hand drop.
 TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
-  for (const Fluid& f : kFluids) {
-    if (!f.liquid) continue;
-    SCOPED_TRACE(f.name);
-    {
-      const Row r = PipeRow(f, 1e4, 0.0);
-      input_list::Sheet s(r);
-      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-      zek::Integrator run(s.fs);
-      ASSERT_TRUE(run.Start()) << run.Report().message;
-      EXPECT_NEAR(At(s.fs, "P_DROP"), HandLiquidDrop(f, 1e4), 0.03 * HandLiquidDrop(f, 1e4));
-    }
-    const Row r = PipeRow(f, 1e5, 0.0);
+  struct Case {
+    const Fluid& f;
+    double flow, angle;
+    bool refused;
+  };
+  const Fluid& water = kFluids[0];
+  const Fluid& ammonia = kFluids[1];
+  for (const Case& c : {Case{water, 1e4, 0.0, false}, Case{water, 1e4, 0.3, true}, Case{water, 1e5, 0.0, true},
+                        Case{ammonia, 1e4, 0.0, false}, Case{ammonia, 1e4, 0.3, false},
+                        Case{ammonia, 1e5, 0.0, true}}) {
+    SCOPED_TRACE(std::string(c.f.name) + " at " + std::to_string(c.flow) + " kmol/h, " + std::to_string(c.angle) +
+                 " rad");
+    const double hand = HandLiquidDrop(c.f, c.flow, c.angle);
+    const Row r = PipeRow(c.f, c.flow, c.angle);
     input_list::Sheet s(r);
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     zek::Integrator run(s.fs);
+    if (!c.refused) {
+      ASSERT_TRUE(run.Start()) << run.Report().message;
+      EXPECT_NEAR(At(s.fs, "P_DROP"), hand, 0.03 * hand);
+      continue;
+    }
     ASSERT_FALSE(run.Start());
     const std::string& said = run.Report().message;
-    const std::string lead = "M: no outlet pressure is left at the given flow of 100000 kmol/h: its drop P_DROP";
+    const std::string lead = "M: no outlet pressure is left at the given flow of " + zek::ShownNumber(c.flow) +
+                             " kmol/h: its drop P_DROP";
     ASSERT_NE(said.find(lead), std::string::npos) << said;
     const std::string is = ") is ";
     const double drop = std::stod(said.substr(said.find(is, said.find(lead)) + is.size()));
-    EXPECT_NEAR(drop, HandLiquidDrop(f, 1e5), 0.03 * HandLiquidDrop(f, 1e5));
-    ExpectSays(said, {"more than the pressure it enters at, IN_F.P = " + zek::ShownNumber(f.p) + " bar",
+    EXPECT_NEAR(drop, hand, 0.03 * hand);
+    ExpectSays(said, {"more than the pressure it enters at, IN_F.P = " + zek::ShownNumber(c.f.p) + " bar",
                       "give a smaller flow, a larger DIAM or a higher inlet pressure"});
   }
 }
