@@ -737,15 +737,18 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   // A liquid's drop hardly moves with its outlet's pressure (its density
   // reads none, its viscosity little): where the shot finds no root, the
   // pressure balance is weighed at outlet pressures from the inlet's down
-  // to a fortieth of it, and where the drop exceeds the pressure left for
-  // it at every one of them the pipe says so after the failed solve's
-  // message.  Water at 1e5 kmol/h through 100 m of a 0.1 m pipe from 5 bar
-  // drops some 330 bar.
+  // to a fortieth of it and at P_MIN, and where the drop exceeds the
+  // pressure left for it at every one of them the pipe says so after the
+  // failed solve's message.  Water at 1e5 kmol/h through 100 m of a 0.1 m
+  // pipe from 5 bar drops some 330 bar.
   auto dropPastTheInlet = [&](double inlet) {
     if (!std::isfinite(inlet) || !s.known(IN_F.F)) return std::string();
     constexpr int kPoints = 40;
     std::vector<double> at;
     for (int k = 0; k < kPoints; ++k) at.push_back(inlet * (1.0 - static_cast<double>(k) / kPoints));
+    // And the least the pipe lets its outlet stand at, below the last of
+    // them, where an answer might still lie.
+    if (const double least = (*P_MIN).v(); least > 0.0 && least < at.back()) at.push_back(least);
     // The balance's residual OUT_P.P + P_DROP - IN_F.P at each: the drop
     // less the pressure left for it.
     const std::vector<double> r = s.along(OUT_P.P, P_DROP, at, [&] { s.follow(); });

@@ -244,11 +244,22 @@ double HandLiquidDrop(const Fluid& f, double flow, double angle) {
   return (friction + rho * 9.80665 * kLength * std::sin(angle)) / 1e5;
 }
 
+// The flow whose hand drop, level, is `drop`.
+double FlowForHandDrop(const Fluid& f, double drop) {
+  double lo = 1.0, hi = 1e6;
+  for (int k = 0; k < 80; ++k) {
+    const double mid = std::sqrt(lo * hi);
+    (HandLiquidDrop(f, mid, 0.0) < drop ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 // A liquid whose drop at its given flow leaves no pressure at the outlet
 // is refused by name with that drop, never solved to an outlet at its
 // lower bound: water from 5 bar at 1e5 kmol/h (some 330 bar), and at 1e4
 // climbing 0.3 rad (3.6 bar of friction and 2.9 of head); ammonia from 20
-// bar at 1e5 (some 480).  The flows short of it start, at the hand drop.
+// bar at 1e5 (some 480).  The flows short of it start, at the hand drop,
+// water's too where it leaves 0.05 bar at the outlet.
 TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
   struct Case {
     const Fluid& f;
@@ -257,7 +268,8 @@ TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
   };
   const Fluid& water = kFluids[0];
   const Fluid& ammonia = kFluids[1];
-  for (const Case& c : {Case{water, 1e4, 0.0, false}, Case{water, 1e4, 0.3, true}, Case{water, 1e5, 0.0, true},
+  for (const Case& c : {Case{water, 1e4, 0.0, false}, Case{water, FlowForHandDrop(water, 4.95), 0.0, false},
+                        Case{water, 1e4, 0.3, true}, Case{water, 1e5, 0.0, true},
                         Case{ammonia, 1e4, 0.0, false}, Case{ammonia, 1e4, 0.3, false},
                         Case{ammonia, 1e5, 0.0, true}}) {
     SCOPED_TRACE(std::string(c.f.name) + " at " + std::to_string(c.flow) + " kmol/h, " + std::to_string(c.angle) +
@@ -269,7 +281,7 @@ TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
     zek::Integrator run(s.fs);
     if (!c.refused) {
       ASSERT_TRUE(run.Start()) << run.Report().message;
-      EXPECT_NEAR(At(s.fs, "P_DROP"), hand, 0.03 * hand);
+      EXPECT_NEAR(At(s.fs, "P_DROP"), hand, 0.01 * hand);
       continue;
     }
     ASSERT_FALSE(run.Start());
@@ -279,7 +291,7 @@ TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
     ASSERT_NE(said.find(lead), std::string::npos) << said;
     const std::string is = ") is ";
     const double drop = std::stod(said.substr(said.find(is, said.find(lead)) + is.size()));
-    EXPECT_NEAR(drop, hand, 0.03 * hand);
+    EXPECT_NEAR(drop, hand, 0.01 * hand);
     ExpectSays(said, {"more than the pressure it enters at, IN_F.P = " + zek::ShownNumber(c.f.p) + " bar",
                       "give a smaller flow, a larger DIAM or a higher inlet pressure"});
   }
