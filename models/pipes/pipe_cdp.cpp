@@ -734,13 +734,14 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   // friction factors, and a trickle (water at 2e-5 kmol/h, its factor
   // 64 / Re some 1e4) did not start from their defaults in 50 iterations.
   s.guess(OUT_P.H, H_DIFF);
-  // A liquid's drop hardly moves with its outlet's pressure (its density
-  // reads none, its viscosity little): where the shot finds no root, the
-  // pressure balance is weighed at outlet pressures from the inlet's down
-  // to a fortieth of it and at P_MIN, and where the drop exceeds the
-  // pressure left for it at every one of them the pipe says so after the
-  // failed solve's message.  Water at 1e5 kmol/h through 100 m of a 0.1 m
-  // pipe from 5 bar drops some 330 bar.
+  // Where the shot finds no root, the pressure balance is weighed at
+  // outlet pressures from the inlet's down to a fortieth of it and at
+  // P_MIN, the outlet flashed at each under the flashing sets, and where
+  // the drop exceeds the pressure left for it at every one of them the
+  // pipe says so after the failed solve's message.  A liquid's drop hardly
+  // moves with its outlet's pressure (its density reads none, its
+  // viscosity little): water at 1e5 kmol/h through 100 m of a 0.1 m pipe
+  // from 5 bar drops some 330 bar wherever its outlet stands.
   auto dropPastTheInlet = [&](double inlet) {
     if (!std::isfinite(inlet) || !s.known(IN_F.F)) return std::string();
     constexpr int kPoints = 40;
@@ -756,16 +757,19 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
     for (double left : r)
       if (!(left > 0.0)) return std::string();
     return PathName() + ": no outlet pressure is left at the given flow of " + zek::ShownNumber(IN_F.F.v()) +
-           " kmol/h: its drop P_DROP (its friction, its head and its acceleration, by the liquid's density, "
-           "which its pressure hardly moves) is " + zek::ShownNumber(r.front()) + " bar with the outlet at the " +
-           "inlet's pressure, more than the pressure it enters at, IN_F.P = " + zek::ShownNumber(inlet) +
+           " kmol/h: its drop P_DROP (its friction, its head and its acceleration" +
+           (liquid  ? ", by the liquid's density, which its pressure hardly moves"
+            : flash ? ", the outlet flashed at each"
+                    : "") +
+           ") is " + zek::ShownNumber(r.front()) + " bar with the outlet at the inlet's pressure, more than the "
+           "pressure it enters at, IN_F.P = " + zek::ShownNumber(inlet) +
            " bar, and exceeds the pressure left for it at every outlet pressure down to " +
            zek::ShownNumber(at.back()) + " bar; give a smaller flow, a larger DIAM or a higher inlet pressure";
   };
   const double inlet = s.known(IN_F.P) ? static_cast<double>(IN_F.P.v()) : NAN;
   const vandor::Starter::Outcome shot = s.shoot(OUT_P.P, P_DROP, inlet, [&] { s.follow(); });
   const std::string noOutlet =
-      liquid && shot == vandor::Starter::Outcome::NoAnswer ? dropPastTheInlet(inlet) : std::string();
+      shot == vandor::Starter::Outcome::NoAnswer ? dropPastTheInlet(inlet) : std::string();
   s.follow();
   s.noAnswer(!past.empty() ? past : !noOutlet.empty() ? noOutlet : trickle);
 }

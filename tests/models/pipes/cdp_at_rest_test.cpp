@@ -258,24 +258,31 @@ double FlowForHandDrop(const Fluid& f, double drop) {
 // is refused by name with that drop, never solved to an outlet at its
 // lower bound: water from 5 bar at 1e5 kmol/h (some 330 bar), and at 1e4
 // climbing 0.3 rad (3.6 bar of friction and 2.9 of head); ammonia from 20
-// bar at 1e5 (some 480).  The flows short of it start, at the hand drop,
-// water's too where it leaves 0.05 bar at the outlet.
+// bar at 1e5 (some 480); under "Liquid-Only" and under the flashing sets,
+// whose outlet is flashed at each pressure weighed.  The flows short of it
+// start, at the hand drop, water's too where it leaves 0.05 bar at the
+// outlet.
 TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
   struct Case {
     const Fluid& f;
     double flow, angle;
     bool refused;
+    const char* phases = "Liquid-Only";
   };
   const Fluid& water = kFluids[0];
   const Fluid& ammonia = kFluids[1];
   for (const Case& c : {Case{water, 1e4, 0.0, false}, Case{water, FlowForHandDrop(water, 4.95), 0.0, false},
                         Case{water, 1e4, 0.3, true}, Case{water, 1e5, 0.0, true},
                         Case{ammonia, 1e4, 0.0, false}, Case{ammonia, 1e4, 0.3, false},
-                        Case{ammonia, 1e5, 0.0, true}}) {
+                        Case{ammonia, 1e5, 0.0, true}, Case{water, 1e5, 0.0, true, "Vapor-Liquid"},
+                        Case{water, 1e4, 0.3, true, "Vapor-Liquid-Liquid"},
+                        Case{ammonia, 1e4, 0.3, false, "Vapor-Liquid"},
+                        Case{ammonia, 1e5, 0.0, true, "Vapor-Liquid-Liquid"}}) {
     SCOPED_TRACE(std::string(c.f.name) + " at " + std::to_string(c.flow) + " kmol/h, " + std::to_string(c.angle) +
-                 " rad");
+                 " rad, " + c.phases);
     const double hand = HandLiquidDrop(c.f, c.flow, c.angle);
-    const Row r = PipeRow(c.f, c.flow, c.angle);
+    Row r = PipeRow(c.f, c.flow, c.angle);
+    r.options = {{"VALIDPHASES", KRValue(c.phases)}};
     input_list::Sheet s(r);
     ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
     zek::Integrator run(s.fs);
