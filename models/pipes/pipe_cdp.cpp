@@ -734,38 +734,21 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   // friction factors, and a trickle (water at 2e-5 kmol/h, its factor
   // 64 / Re some 1e4) did not start from their defaults in 50 iterations.
   s.guess(OUT_P.H, H_DIFF);
-  // Where the shot finds no root, the pressure balance is weighed at
-  // outlet pressures from the inlet's down to a fortieth of it and at
-  // P_MIN, the outlet flashed at each under the flashing sets, and where
-  // the drop exceeds the pressure left for it at every one of them the
-  // pipe says so after the failed solve's message.  A liquid's drop hardly
-  // moves with its outlet's pressure (its density reads none, its
-  // viscosity little): water at 1e5 kmol/h through 100 m of a 0.1 m pipe
-  // from 5 bar drops some 330 bar wherever its outlet stands.
+  // Where the shot finds no root, the drop that leaves no pressure at the
+  // outlet (two_point/starts.h), the outlet flashed at each pressure
+  // weighed under the flashing sets: water at 1e5 kmol/h through 100 m of
+  // a 0.1 m pipe from 5 bar drops some 330 bar wherever its outlet stands.
   auto dropPastTheInlet = [&](double inlet) {
-    if (!std::isfinite(inlet) || !s.known(IN_F.F)) return std::string();
-    constexpr int kPoints = 40;
-    std::vector<double> at;
-    for (int k = 0; k < kPoints; ++k) at.push_back(inlet * (1.0 - static_cast<double>(k) / kPoints));
-    // And the least the pipe lets its outlet stand at, below the last of
-    // them, where an answer might still lie.
-    if (const double least = (*P_MIN).v(); least > 0.0 && least < at.back()) at.push_back(least);
-    // The balance's residual OUT_P.P + P_DROP - IN_F.P at each: the drop
-    // less the pressure left for it.
-    const std::vector<double> r = s.along(OUT_P.P, P_DROP, at, [&] { s.follow(); });
-    if (r.size() != at.size()) return std::string();
-    for (double left : r)
-      if (!(left > 0.0)) return std::string();
-    return PathName() + ": no outlet pressure is left at the given flow of " + zek::ShownNumber(IN_F.F.v()) +
-           " kmol/h: its drop P_DROP (its friction, its head and its acceleration" +
-           (liquid  ? ", by the liquid's density, which its pressure hardly moves"
-            : flash ? ", the outlet flashed at each"
-                    : "") +
-           ") is " + zek::ShownNumber(r.front()) + " bar with the outlet at the inlet's pressure, more than the "
-           "pressure it enters at, IN_F.P = " + zek::ShownNumber(inlet) +
-           " bar, and exceeds the pressure left for it at every outlet pressure down to " +
-           zek::ShownNumber(at.back()) + " bar; give a smaller flow, a larger DIAM or a higher inlet pressure";
+    namespace tp = vandor::pipes::two_point;
+    if (!s.known(IN_F.F)) return std::string();
+    const tp::DropPastTheInlet w =
+        tp::WeighDropPastTheInlet(s, OUT_P.P, P_DROP, inlet, (*P_MIN).v(), [&] { s.follow(); });
+    const char* how = liquid  ? ", by the liquid's density, which its pressure hardly moves"
+                      : flash ? ", the outlet flashed at each"
+                              : "";
+    return w.past() ? tp::NoOutletPressureLeft(*this, IN_F.F.v(), how, w, IN_F.P) : std::string();
   };
+
   const double inlet = s.known(IN_F.P) ? static_cast<double>(IN_F.P.v()) : NAN;
   const vandor::Starter::Outcome shot = s.shoot(OUT_P.P, P_DROP, inlet, [&] { s.follow(); });
   const std::string noOutlet =

@@ -26,6 +26,51 @@ inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
          l.phases == PhaseCase::VapourLiquidFreeWater;
 }
 
+// Whether no outlet pressure meets the pressure balance OUT + DROP - IN
+// = 0 at the given flow, weighed on the balance's residual, the drop less
+// the pressure left for it, at outlet pressures from the inlet's down to a
+// fortieth of it and at `least` below those (the lowest the pipe lets its
+// outlet stand at; not where NaN), each a trial of `steps` that leaves the
+// starts as they were: the lowest first, then the rest where the drop
+// passes what is left there.  Where it exceeds what is left at every one,
+// the drop with the outlet at the inlet's pressure and the lowest point;
+// NaN otherwise.  A liquid's drop hardly moves with its outlet's pressure
+// (its density reads none, its viscosity little), so that where it
+// exceeds the inlet's pressure no outlet pressure is left for it.
+struct DropPastTheInlet {
+  double drop = NAN, lowest = NAN;
+  bool past() const { return std::isfinite(drop); }
+};
+template <class Pressure, class Steps>
+DropPastTheInlet WeighDropPastTheInlet(Starter& s, Pressure& outletPressure, const ZQ_VarParam& drop, double inlet,
+                                       double least, Steps&& steps) {
+  if (!std::isfinite(inlet) || !(inlet > 0.0)) return {};
+  constexpr int kPoints = 40;
+  std::vector<double> at;
+  for (int k = 0; k < kPoints; ++k) at.push_back(inlet * (1.0 - static_cast<double>(k) / kPoints));
+  if (least > 0.0 && least < at.back()) at.push_back(least);
+  const double lowest = at.back();
+  const std::vector<double> low = s.along(outletPressure, drop, {lowest}, steps);
+  if (low.size() != 1 || !(low[0] > 0.0)) return {};
+  at.pop_back();
+  const std::vector<double> r = s.along(outletPressure, drop, at, steps);
+  if (r.size() != at.size()) return {};
+  for (double left : r)
+    if (!(left > 0.0)) return {};
+  return {r.front(), lowest};
+}
+// What a pipe says of it: its path, the flow, how its drop is made.
+template <class Pipe, class Pressure>
+std::string NoOutletPressureLeft(const Pipe& p, double flow, const char* how, const DropPastTheInlet& w,
+                                 const Pressure& inletPressure) {
+  return p.PathName() + ": no outlet pressure is left at the given flow of " + zek::ShownNumber(flow) +
+         " kmol/h: its drop P_DROP (its friction, its head and its acceleration" + how + ") is " +
+         zek::ShownNumber(w.drop) + " bar with the outlet at the inlet's pressure, more than the pressure it "
+         "enters at, " + inletPressure.PathName() + " = " + zek::ShownNumber(inletPressure.v()) + " bar, and exceeds the pressure left for it at every outlet "
+         "pressure down to " + zek::ShownNumber(w.lowest) +
+         " bar; give a smaller flow, a larger DIAM or a higher inlet pressure";
+}
+
 // A liquid that boils on its way loses density faster than it loses
 // pressure, so past some flow no outlet pressure meets the pressure
 // balance: the flux the law passes at its peak is known only along the
@@ -172,6 +217,9 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     s.give(in);
     if (l.delay) s.guess(delayed, in);
   };
+  // A liquid's drop past its inlet's pressure, where the walk weighed it.
+  std::string noOutlet;
+  bool weighed = false;
   auto walk = [&] {
     s.give(p.T_IN);
     entering(p.H_IN, p.HDELAY);
@@ -184,6 +232,21 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     // The pressure balance, which reads the ports' pressures and P_DROPR.
     if (!flash) {
       if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
+      // A liquid's drop that leaves no pressure at the outlet, weighed
+      // before the outlet's start takes what the drop leaves; a later walk
+      // of the pipe in the same start, the outlet started, leaves the note
+      // as the first said it.
+      if (l.phases == PhaseCase::Liquid && !l.driven && Starter::known(flow) && Starter::known(inletPressure) &&
+          !Starter::known(outletPressure)) {
+        const double inlet = static_cast<double>(inletPressure.v());
+        const DropPastTheInlet w = WeighDropPastTheInlet(s, outletPressure, p.P_DROPR, inlet, NAN,
+                                                         [&] { s.follow(); });
+        weighed = true;
+        noOutlet = w.past() ? NoOutletPressureLeft(p, std::fabs(static_cast<double>(flow.v())),
+                                                   ", by the liquid's density, which its pressure hardly moves", w,
+                                                   inletPressure)
+                            : std::string();
+      }
       s.guess(outletPressure, p.P_DROPR);
     } else {
       const double inlet = Starter::known(inletPressure) ? static_cast<double>(inletPressure.v()) : NAN;
@@ -239,7 +302,10 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   }
   // The walk with a flash says or takes back its own note; without one
   // the pipe's note is this alone.
-  if (!past.empty() || (!l.driven && !flash)) s.noAnswer(past);
+  if (!past.empty())
+    s.noAnswer(past);
+  else if (!l.driven && !flash && (l.phases != PhaseCase::Liquid || weighed))
+    s.noAnswer(noOutlet);
 }
 
 }  // namespace vandor::pipes::two_point

@@ -299,7 +299,7 @@ TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
     const std::string is = ") is ";
     const double drop = std::stod(said.substr(said.find(is, said.find(lead)) + is.size()));
     EXPECT_NEAR(drop, hand, 0.01 * hand);
-    ExpectSays(said, {"more than the pressure it enters at, IN_F.P = " + zek::ShownNumber(c.f.p) + " bar",
+    ExpectSays(said, {"more than the pressure it enters at, M.IN_F.P = " + zek::ShownNumber(c.f.p) + " bar",
                       "give a smaller flow, a larger DIAM or a higher inlet pressure"});
   }
 }

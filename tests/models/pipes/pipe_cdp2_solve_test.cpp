@@ -53,6 +53,35 @@ TEST(PipeCdp2Solve, WaterTurbulentFollowsDarcyWeisbach) {
 
 // A small pipe at a low flow (Re some hundreds): the drop is Hagen and
 // Poiseuille's 32 mu L v / D^2.
+// A liquid whose drop leaves no pressure at the outlet (water from 5 bar
+// at 5e4 kmol/h, some 84 bar; ammonia at 1e5, some 490) is refused by name
+// with that drop, which drives the flow by Darcy and Weisbach; 1e4 kmol/h
+// solves.
+TEST(PipeCdp2Solve, DropPastTheInletPressureIsRefusedByName) {
+  for (const char* fluid : {"WATER", "AMMONIA"})
+    for (const double flow : {1e4, 5e4, 1e5}) {
+      SCOPED_TRACE(std::string(fluid) + " at " + std::to_string(flow));
+      TopPipeCdp2 p(fluid, false);
+      p.Geometry(0.1, 100.0);
+      p.Feed(flow, 25.0, 5.0);
+      const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+      if (flow < 2e4) {
+        ASSERT_TRUE(r.ok) << r.message;
+        continue;
+      }
+      ASSERT_FALSE(r.ok);
+      const std::string lead = "M: no outlet pressure is left at the given flow of " + zek::ShownNumber(flow) +
+                               " kmol/h: its drop P_DROP";
+      const size_t at = r.message.find(lead);
+      ASSERT_NE(at, std::string::npos) << r.message;
+      const std::string is = ") is ";
+      const double drop = std::stod(r.message.substr(r.message.find(is, at) + is.size()));
+      EXPECT_NEAR(pipe_test::DrivenFlow(fluid, false, 25.0, 5.0, drop, {100.0, 0.1, kRough}), flow, 1e-6 * flow);
+      EXPECT_NE(r.message.find("more than the pressure it enters at, M.IN_F_P = 5 bar"), std::string::npos)
+          << r.message;
+    }
+}
+
 TEST(PipeCdp2Solve, LaminarWaterFollowsHagenPoiseuille) {
   TopPipeCdp2 p("WATER", false);
   p.Geometry(0.01, 10.0);

@@ -145,6 +145,35 @@ TEST_F(PipeCdp3Solve, WaterFollowsDarcyWeisbach) {
   EXPECT_NEAR(get("P.V"), kArea * kLength, 1e-12);
 }
 
+// A flow whose drop leaves no pressure at the outlet (water from 5 bar at
+// 2e4 kmol/h, some 13 bar; at 1e5, some 330) is refused by name with that
+// drop, which drives the flow by Darcy and Weisbach; 1e4 kmol/h, short of
+// it, solves.  From the type's starts, the feed given as a user gives it.
+TEST_F(PipeCdp3Solve, DropPastTheInletPressureIsRefusedByName) {
+  for (const double flow : {1e4, 2e4, 1e5}) {
+    SCOPED_TRACE(flow);
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    ASSERT_NO_FATAL_FAILURE(fix({{"IN_F.F", flow}, {"IN_F.T", kT}, {"IN_F.P", kP}, {"IN_F.H", feed.h},
+                                 {"IN_F.Z(\"WATER\")", 1.0}, {"IN_F.AV", 1.0}, {"IN_F.SLIP", 1.0}}));
+    const zek::SolveResult r = zek::SolveSteadyState(fs());
+    const std::string lead = "H.P: no outlet pressure is left at the given flow of " + zek::ShownNumber(flow) +
+                             " kmol/h: its drop P_DROP";
+    if (flow < 1.5e4) {
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_GT(get("OUT_P.P"), 0.1);
+      continue;
+    }
+    ASSERT_FALSE(r.ok);
+    const size_t at = r.message.find(lead);
+    ASSERT_NE(at, std::string::npos) << r.message;
+    const std::string is = ") is ";
+    const double drop = std::stod(r.message.substr(r.message.find(is, at) + is.size()));
+    EXPECT_NEAR(pipe_test::DrivenFlow("WATER", false, kT, kP, drop, {kLength, kDiam, kRough}), flow, 1e-6 * flow);
+    EXPECT_NE(r.message.find("more than the pressure it enters at, H.IN_F.P = 5 bar"), std::string::npos)
+        << r.message;
+  }
+}
+
 }  // namespace
 
 namespace {
