@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/common/common_components.h"
+#include "models/pipes/two_point/starts.h"
 #include "platform/zek/zek_messages.h"
 
 template <class R>
@@ -347,6 +348,28 @@ std::string ZQ_PIPE_INT::pastIsothermalChoke(vandor::Starter& s) {
          "higher inlet pressure";
 }
 
+// A liquid's section that takes more than the pressure left at the point
+// before it: weighed as the two-point pipes weigh a drop past the inlet
+// (two_point/starts.h), along the point's pressures from the one before
+// it down to a fortieth of it, each a trial of the walk's order.  Water
+// from 5 bar through 100 m of a 0.1 m pipe in five sections at 2e4 kmol/h
+// takes some 2.7 bar a section, and the march stands at point 2.
+std::string ZQ_PIPE_INT::sectionPastWhatIsLeft(vandor::Starter& s, int point) {
+  namespace tp = vandor::pipes::two_point;
+  const double left = P_(point - 1).v();
+  const tp::DropPastTheInlet w =
+      tp::WeighDropPastTheInlet(s, P_(point), P_DROP_(point - 1), left, NAN, [&] { s.follow(); });
+  if (!w.past() || !s.known(IN_F.F)) return std::string();
+  const std::string section = P_DROP_(point - 1).PathName();
+  return PathName() + ": no pressure is left past point " + std::to_string(point - 1) + " at the given flow of " +
+         zek::ShownNumber(IN_F.F.v()) + " kmol/h: the next section's drop " + section + " (its friction, its head " +
+         "and its acceleration, by the liquid's density, which its pressure hardly moves) is " +
+         zek::ShownNumber(w.drop) + " bar, more than the " + zek::ShownNumber(left) + " bar left at " +
+         P_(point - 1).PathName() + " of the inlet's " + zek::ShownNumber(P_(0).v()) +
+         " bar, and exceeds the pressure left for it at every pressure of the point after it down to " +
+         zek::ShownNumber(w.lowest) + " bar; give a smaller flow, a larger DIAM or a higher inlet pressure";
+}
+
 void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   s.only("every pipe with a property sub-model at each point is marched from the inlet, the list calling the "
          "walk's order itself between the points (a vapour's only where the march reaches the outlet): "
@@ -397,7 +420,11 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // A shot's trial: the equations' order from the trial's value (the
   // point's sub-model, its duty within the limits its temperature sets).
   auto walkOn = [&] { s.follow(); };
+  // The first point whose pressure the march found no root for, where the
+  // section before it took more than the pressure left (-1: none).
+  int stuck = -1;
   auto march = [&] {
+    stuck = -1;
     liquidFull();
     // The inlet's balance (IN_F's enthalpy raised by the inlet duty per
     // mole) reads the inlet point's enthalpy, and the duty's limits read
@@ -410,7 +437,8 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     for (int i : each(NPOINTS)) {
       // The section's drop reads P_(i) (its point's P_OUT), the pressure
       // it gives.
-      s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), walkOn);
+      if (s.shoot(P_(i), P_DROP_(i - 1), P_(i - 1).v(), walkOn) == vandor::Starter::Outcome::NoAnswer && stuck < 0)
+        stuck = i;
       // The element's duty reads T_(i).  A flash gives T_(i) from H_(i),
       // which the element's energy balance (the one that reads its duty)
       // gives from the duty; the liquid's or the vapour's sub-model gives
@@ -441,6 +469,7 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // shot on the outlet's, each trial marching the pipe from it.
   if (!s.known(P_(0)) && s.known(OUT_P.P)) s.shoot(P_(0), OUT_P.P, OUT_P.P.v(), march);
   march();
+  if (phases == Phases::Liquid && stuck > 0) s.noAnswer(sectionPastWhatIsLeft(s, stuck));
   // A flash's march is kept whether or not it reaches the outlet; a gas
   // all vapour at its inlet point is weighed against the choke as a
   // vapour's is.

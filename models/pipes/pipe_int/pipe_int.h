@@ -267,6 +267,7 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   // The same, weighed at the inlet point the start's march gives from the
   // given inlet and said after a failed solve; empty where it says nothing.
   std::string pastIsothermalChoke(vandor::Starter& s);
+  std::string sectionPastWhatIsLeft(vandor::Starter& s, int point);
   // Given the inlet's flow and pressure both (the steady list), the inlet
   // holds the first holdup element's pressure through its section's
   // friction, and each later one's through the sections before it: a run's

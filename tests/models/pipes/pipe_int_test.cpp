@@ -573,6 +573,47 @@ TEST(PipeIntSolve, SteadyLiquidWaterByHand) {
   EXPECT_NEAR(s.Get("OUT_P.F"), s.Get("F_(5)"), 1e-12);
 }
 
+// Liquid water from 5 bar through the same pipe in five sections, from the
+// type's starts: at a flow whose drop leaves no pressure at the outlet
+// (2e4 kmol/h, some 2.7 bar a section; 1e5, some 67) the march stands at
+// the first point the section before it cannot reach, and the failed
+// solve names that section, its drop (which drives the flow through a
+// fifth of the length by Darcy and Weisbach) and the pressure left before
+// it (the inlet's less the sections' before); 1e4 kmol/h solves.
+TEST(PipeIntSolve, LiquidSectionPastWhatIsLeftIsRefusedByName) {
+  const double t = 25.0, p = 5.0, length = 100.0, diam = 0.1;
+  property_test::Alone w("PROPS_LIQUID", {"WATER"}, "X");
+  w.State(t, p, {1.0});
+  ASSERT_TRUE(w.Solve().ok);
+  struct Case {
+    double flow;
+    int point;  // the point past which no pressure is left; 0: solves
+  };
+  for (const Case& c : {Case{1e4, 0}, Case{2e4, 2}, Case{1e5, 1}}) {
+    SCOPED_TRACE(c.flow);
+    PipeSheet s({"WATER"}, 5, Layout(5, "Liquid-Only"), length, diam);
+    s.Feed(c.flow, t, p, w.Get("HL"), {1.0});
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    if (c.point == 0) {
+      ASSERT_TRUE(r.ok) << r.message;
+      continue;
+    }
+    ASSERT_FALSE(r.ok);
+    const std::string lead = "M: no pressure is left past point " + std::to_string(c.point - 1) +
+                             " at the given flow of " + zek::ShownNumber(c.flow) +
+                             " kmol/h: the next section's drop M.P_DROP_(" + std::to_string(c.point - 1) + ")";
+    const size_t at = r.message.find(lead);
+    ASSERT_NE(at, std::string::npos) << r.message;
+    const std::string is = ") is ", than = "more than the ";
+    const double drop = std::stod(r.message.substr(r.message.find(is, at) + is.size()));
+    const double left = std::stod(r.message.substr(r.message.find(than, at) + than.size()));
+    EXPECT_NEAR(pipe_test::DrivenFlow("WATER", false, t, p, drop, {length / 5, diam, 4.5e-5}), c.flow,
+                1e-6 * c.flow);
+    EXPECT_NEAR(left, p - (c.point - 1) * drop, 1e-6);
+    EXPECT_GT(drop, left);
+  }
+}
+
 // Two points make one holdup element, a mixed tank: propane and n-butane
 // as ideal gases at 25 C and 1 bar (below their critical temperatures, so
 // that the surface tension the points take stays positive), at 0.3 m/s
