@@ -213,23 +213,60 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
   auto onTheLine = [&](int i) {
     return line && PRES(i).v() > 0.0 ? t1 * std::pow(PRES(i).v() / p1, slope) - (*UCF12).v() : TEMP(i).v();
   };
-  // Where the efficiency is known and the discharge temperature not
-  // given, each interior point's temperature is the one whose enthalpy
-  // rise over the interval before it is that interval's head over the
-  // efficiency (statement 98), the head by the method from the point's
-  // state: shot point after point from the line, each trial walking the
-  // point's sub-model and what follows from it.  The line through the
-  // ends holds only where the discharge is where the efficiency puts it;
-  // with the discharge temperature a guess, the line's points ask the
-  // solve for another efficiency interval by interval, and a two-liquid
-  // path whose water-rich liquid holds a hydrocarbon at an activity of
-  // some 1e4 did not converge from them.
-  if (s.known(*PEFF) && !zek::GivenBySpec(*T_OUT)) {
+  // The march from the suction: each interior point's temperature the
+  // one whose enthalpy rise over the interval before it is that
+  // interval's head over the efficiency (statement 98), the head by the
+  // method from the point's state: shot point after point from the line,
+  // each trial walking the point's sub-model and what follows from it.
+  auto march = [&] {
     for (int i = 2; i < last; ++i) s.shoot(98, TEMP(i), HEAD(i - 1), onTheLine(i), [&] { s.follow(); });
-  } else {
-    for (int i = 2; i < last; ++i)
-      if (!s.known(TEMP(i))) s.set(TEMP(i), onTheLine(i));
+  };
+  // Where the efficiency is known and the discharge temperature not
+  // given, the march at that efficiency.  The line through the ends
+  // holds only where the discharge is where the efficiency puts it; with
+  // the discharge temperature a guess, the line's points ask the solve
+  // for another efficiency interval by interval, and a two-liquid path
+  // whose water-rich liquid holds a hydrocarbon at an activity of some
+  // 1e4 did not converge from them.
+  if (s.known(*PEFF) && !zek::GivenBySpec(*T_OUT)) {
+    march();
+    return;
   }
+  // Where the ends are known and the efficiency is the path's to find,
+  // the efficiency is shot on the last interval's statement 98, each
+  // trial marching from the suction at it: the start is then the path
+  // itself.  From the line, a path whose vapour condenses (the vapour
+  // beside a hydrocarbon's liquid falling from half the flow to a
+  // hundredth, its temperature rising most in the first interval) had
+  // its interior points tens of kelvin off, and Newton's method did not
+  // converge in 50 iterations.  The search begins at 1, the reversible
+  // path's end of the efficiency's range (none lies above it): its march
+  // rises least, and the statement's own slope by the efficiency there
+  // points down, towards the root (from 0.5, below the root, a march
+  // that rose past the discharge had it point further down).
+  // Not where an end stands in three phases (its VF, LF1 and LF2 all
+  // above 0): the points beside it stand at their pressure's three-phase
+  // temperature (water beside one hydrocarbon), which holds a range of
+  // enthalpies, and a march on temperatures lands on that jump rather
+  // than on the path's enthalpy; for 90 % water beside n-hexane, three
+  // phases from the fourth point on, the shot ended at an efficiency of
+  // 0.43 against the path's 0.7 and Newton's method did not converge,
+  // where from the line it converges.
+  auto three = [&](const ZQ_FRACTION& vf, const ZQ_FRACTION& lf1, const ZQ_FRACTION& lf2) {
+    const bool known = s.known(vf) && s.known(lf1) && s.known(lf2);
+    return known && vf.v() > 0.0 && lf1.v() > 0.0 && lf2.v() > 0.0;
+  };
+  const bool threeAtAnEnd = three(VF_IN, LF1_IN, LF2_IN) || three(VF_OUT, LF1_OUT, LF2_OUT);
+  if (n > 1 && !s.known(*PEFF) && s.known(TEMP(last)) && !threeAtAnEnd) {
+    s.give(H(last));
+    s.shoot(98, *PEFF, HEAD(n), 1.0, [&] {
+      march();
+      s.follow();
+    });
+  }
+  // Else, or where the shot finds no efficiency, the line.
+  for (int i = 2; i < last; ++i)
+    if (!s.known(TEMP(i))) s.set(TEMP(i), onTheLine(i));
   // Each point's sub-model through its ties, the mixtures' densities and
   // enthalpies from their phases, the compressibilities, the steps'
   // exponents and heads, the efficiency where the holder leaves it to
