@@ -167,6 +167,7 @@ double SuctionEnthalpy(const Case& c, const Pair& pair) {
       double lo = pair.liquidEnthalpy(0.0, z), hi = pair.vapourEnthalpy(250.0, z);
       for (int k = 0; k < 200; ++k) {
         const double mid = 0.5 * (lo + hi);
+        if (mid == lo || mid == hi) break;
         const Own o = OwnState(pair, c.freeWater(), z, mid, c.pIn);
         ((o.three ? o.vf : o.vf > 0.0 ? 1.0 : 0.0) < c.value ? lo : hi) = mid;
       }
@@ -179,6 +180,7 @@ double SuctionEnthalpy(const Case& c, const Pair& pair) {
       double lo = pair.liquidEnthalpy(t - 50.0, z), hi = pair.vapourEnthalpy(t, z);
       for (int k = 0; k < 200; ++k) {
         const double mid = 0.5 * (lo + hi);
+        if (mid == lo || mid == hi) break;
         (OwnState(pair, c.freeWater(), z, mid, c.pIn).t < t ? lo : hi) = mid;
       }
       return 0.5 * (lo + hi);
@@ -202,6 +204,7 @@ Path OwnPath(const Case& c) {
     double lo = ha, hi = ha + 0.05;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       const Own o = OwnState(pair, c.freeWater(), z, mid, pb);
       const double head = 0.5 * (va + 100.0 * pb / Density(pair, z, o, pb)) * lnr;
       (c.efficiency * (mid - ha) * 1e6 < head ? lo : hi) = mid;
@@ -256,7 +259,11 @@ Shares LiquidShares(zek::Flowsheet& fs, int i) {
 }
 
 regimes::Regime RegimeOf(const Case& c) {
-  const Path path = OwnPath(c);
+  // Walked once for each case, which both tests read.
+  static std::map<std::string, Path> walked;
+  const std::string key = std::string(c.phases) + " " + c.tag;
+  if (walked.count(key) == 0) walked.emplace(key, OwnPath(c));
+  const Path& path = walked.at(key);
   const Pair pair(c.other);
   const std::vector<double> z = c.z();
   Values fixes = input_list::Values{};
