@@ -224,7 +224,61 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
   // solve for another efficiency interval by interval, and a two-liquid
   // path whose water-rich liquid holds a hydrocarbon at an activity of
   // some 1e4 did not converge from them.
-  if (s.known(*PEFF) && !zek::GivenBySpec(*T_OUT)) {
+  const bool fromEfficiency = s.known(*PEFF) && !zek::GivenBySpec(*T_OUT);
+  // Under two liquids the points are shot on their enthalpies instead.
+  // Water beside one hydrocarbon stands in three phases at one temperature
+  // at each pressure, where the point's enthalpy jumps from the two
+  // liquids' to the vapour's beside one liquid: an enthalpy inside the
+  // jump (a suction in three phases, each interior point three phases at
+  // its own pressure) has no temperature to be shot to, and the flash
+  // started at that temperature stands on one side of the jump (no
+  // vapour, or no second liquid), from which Newton's method stalled in
+  // the interior flashes.  So each point's enthalpy H(i) is shot on
+  // statement 98 from the point before it (no rise), each trial starting
+  // the point's flash at that enthalpy (the package's split at its
+  // temperature, within the jump the mix of its two sides) and the walk's
+  // order from the flash.  Where the efficiency is free as well (the
+  // holder's ends given) it is shot on the last interval's statement 98,
+  // each trial walking the path so from the suction, until the path ends
+  // at the discharge's enthalpy.  Its search begins at 1, the reversible
+  // path at the top of its range: the statement's own slope by PEFF, the
+  // points held, has the wrong sign wherever a trial path ends above the
+  // discharge's enthalpy, and from PEFF's default 0.5 the search left the
+  // range below.  From the line, a three-phase suction's path stalled with
+  // PEFF at its bound 0 (n-hexane's point at 2.8 bar on the line at
+  // 89.7 C, below the three phases' 92.8 C, in two liquids), and a
+  // suction whose vapour condenses along the path did not converge.
+  using vandor::compr_integration::Phases;
+  const Phases selected = vandor::compr_integration::Selected(*VALIDPHASES);
+  if (selected == Phases::TwoLiquid || selected == Phases::FreeWater) {
+    // The flash's enthalpy is the point's (its enthalpy statement and the
+    // point's mixture relation read the same phases); the ties carry its
+    // P and Z in and its state back.
+    auto byEnthalpy = [&](int i, ZQ_ModelType& flash, ZQ_VarParam& h) {
+      s.ties(flash);
+      s.set(h, H(i).v());
+      s.sub(flash);
+      s.ties(flash);
+      s.follow();
+    };
+    auto point = [&](int i) {
+      if (selected == Phases::TwoLiquid)
+        byEnthalpy(i, PFLASH3(1, i), PFLASH3(1, i).H);
+      else
+        byEnthalpy(i, PFLASH2W(1, i), PFLASH2W(1, i).H);
+    };
+    auto path = [&] {
+      for (int i = 2; i < last; ++i) s.shoot(98, H(i), HEAD(i - 1), H(i - 1).v(), [&] { point(i); });
+      s.follow();
+    };
+    if (fromEfficiency)
+      path();
+    else if (!s.known(*PEFF))
+      s.shoot(98, *PEFF, HEAD(n), 1.0, path);
+  }
+  // What the shots leave: each temperature shot (at once where known), or
+  // set on the line.
+  if (fromEfficiency) {
     for (int i = 2; i < last; ++i) s.shoot(98, TEMP(i), HEAD(i - 1), onTheLine(i), [&] { s.follow(); });
   } else {
     for (int i = 2; i < last; ++i)

@@ -149,8 +149,11 @@ class ZQ_COMPRINTEGRATION : public ZQ_Frame<ZQ_COMPRINTEGRATION, ZQ_GENERICMODEL
 
   // The path from the holder's ends: the pressures by the step rule, the
   // interior temperatures on the polytropic line through the two ends
-  // (ln T linear in ln P), each point's state from its property
-  // sub-model, then the exponents and heads of every interval.
+  // (ln T linear in ln P), or shot on the efficiency where it is known;
+  // under two liquids each interior point's enthalpy shot on the
+  // efficiency, its flash started at the enthalpy, and a free
+  // efficiency shot on the last interval; each point's state from its
+  // property sub-model, then the exponents and heads of every interval.
   void starts(vandor::Starter& s);
 
   // The sum of the interval heads over 1..NINTERVALS.

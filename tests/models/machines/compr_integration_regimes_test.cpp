@@ -341,35 +341,6 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-// Rows that do not solve from the defaults yet, and why (measured).  No
-// row that solves lands off the own path.
-//  - A suction with much vapour beside the hydrocarbon's liquid (water
-//    0.005 boiled half to vapour), under either phase set, and the
-//    water-rich liquid's vapour (n-hexane at 1e-3, 80.7 C) under two
-//    liquids: along the own path the vapour condenses (VF 0.5, 0.29,
-//    0.12, 0.03, 0.01 beside n-hexane at 68 to 136 C; 0.002 to none),
-//    its temperature rising in the first interval most, and the start's
-//    polytropic line through the ends (ln T linear in ln P) puts the
-//    interior points tens of kelvin off it: Newton does not converge in
-//    50 iterations (n-hexane's 1e-3: a singular Jacobian at point 2, its
-//    hydrocarbon liquid's activity coefficient GAMMA2 undetermined).
-//    Each interior temperature started at the own path's, all seven
-//    solve to it.
-//  - Three phases at the suction (50/50, three tenths vapour), each
-//    interior point three phases at its own pressure's three-phase
-//    temperature (n-hexane: 61, 93, 110, 123 C, then two liquids at
-//    128 C): from the defaults Newton stalls with PEFF at its bound 0,
-//    and from the own path's temperatures five of the six still stall
-//    in the interior flashes (the residuals of point 2's liquid and
-//    vapour summations), all but n-heptane under two liquids.
-const char* Open(const Case& c) {
-  const bool condensing = c.suction == Suction::kBoiled ||
-                          (!c.freeWater() && c.tag == "vapour_beside_water_hydrocarbon_1em3_above_hexane_1atm");
-  if (condensing) return "the start's polytropic line is far from a path whose vapour condenses";
-  if (c.suction == Suction::kThree) return "three phases at every interior point: the interior flashes stall";
-  return nullptr;
-}
-
 void PrintTo(const Case& c, std::ostream* os) { *os << c.tag << " " << c.phases; }
 std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.freeWater() ? "free_water_" : "two_liquids_") + info.param.tag;
@@ -379,7 +350,6 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
 class ComprIntegrationRegimes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ComprIntegrationRegimes, SolveFromTheDefaultsToTheOwnPathOrAreRefusedByName) {
-  if (const char* why = Open(GetParam())) GTEST_SKIP() << why;
   const regimes::Regime r = RegimeOf(GetParam());
   if (r.said.empty()) {
     holder_fluids::ExpectSolvesFromItsDefaults(r.row);
