@@ -248,6 +248,12 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
   // PEFF at its bound 0 (n-hexane's point at 2.8 bar on the line at
   // 89.7 C, below the three phases' 92.8 C, in two liquids), and a
   // suction whose vapour condenses along the path did not converge.
+  // Shot on their temperatures instead, point 2 landed on its three-phase
+  // temperature on one side of the jump (n-hexane's at 92.79 C in two
+  // liquids, n-pentane's at 127.55 C without the hydrocarbon's liquid),
+  // the points after it off their three phases (n-hexane's at 93.1 to
+  // 93.9 C against 110 to 128 C), the efficiency started at 0.14 to 0.99
+  // against 0.7, and none of the six three-phase paths converged.
   using vandor::compr_integration::Phases;
   const Phases selected = vandor::compr_integration::Selected(*VALIDPHASES);
   if (selected == Phases::TwoLiquid || selected == Phases::FreeWater) {
