@@ -264,6 +264,52 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
       s.follow();
     });
   }
+  // Beside a three-phase end, under two liquids, the points are shot on
+  // their enthalpies instead.  An enthalpy inside the three phases' jump
+  // (a suction in three phases, each interior point three phases at its
+  // own pressure) has no temperature to be shot to, and the flash started
+  // at that temperature stands on one side of the jump (no vapour, or no
+  // second liquid), from which Newton's method stalled in the interior
+  // flashes.  So each point's enthalpy H(i) is shot on statement 98 from
+  // the point before it (no rise), each trial starting the point's flash
+  // at that enthalpy (the package's split at its temperature, within the
+  // jump the mix of its two sides) and the walk's order from the flash,
+  // and the efficiency shot on the last interval as above, each trial
+  // walking the path so from the suction.  From the line, a three-phase
+  // suction's path stalled with PEFF at its bound 0 (n-hexane's point at
+  // 2.8 bar on the line at 89.7 C, below the three phases' 92.8 C, in two
+  // liquids); shot on their temperatures, point 2 landed on its
+  // three-phase temperature on one side of the jump (n-hexane's at 92.79
+  // C in two liquids, n-pentane's at 127.55 C without the hydrocarbon's
+  // liquid), the points after it off their three phases (n-hexane's at
+  // 93.1 to 93.9 C against 110 to 128 C), and none of the six three-phase
+  // paths converged.  Each trial flashes every point by its enthalpy (some
+  // 150 to 300 flashes a first walk, 0.1 to 0.4 s), so only there.
+  using vandor::compr_integration::Phases;
+  const Phases selected = vandor::compr_integration::Selected(*VALIDPHASES);
+  if (n > 1 && !s.known(*PEFF) && s.known(TEMP(last)) && threeAtAnEnd &&
+      (selected == Phases::TwoLiquid || selected == Phases::FreeWater)) {
+    // The flash's enthalpy is the point's (its enthalpy statement and the
+    // point's mixture relation read the same phases); the ties carry its
+    // P and Z in and its state back.
+    auto byEnthalpy = [&](int i, ZQ_ModelType& flash, ZQ_VarParam& h) {
+      s.ties(flash);
+      s.set(h, H(i).v());
+      s.sub(flash);
+      s.ties(flash);
+      s.follow();
+    };
+    auto point = [&](int i) {
+      if (selected == Phases::TwoLiquid)
+        byEnthalpy(i, PFLASH3(1, i), PFLASH3(1, i).H);
+      else
+        byEnthalpy(i, PFLASH2W(1, i), PFLASH2W(1, i).H);
+    };
+    s.shoot(98, *PEFF, HEAD(n), 1.0, [&] {
+      for (int i = 2; i < last; ++i) s.shoot(98, H(i), HEAD(i - 1), H(i - 1).v(), [&] { point(i); });
+      s.follow();
+    });
+  }
   // Else, or where the shot finds no efficiency, the line.
   for (int i = 2; i < last; ++i)
     if (!s.known(TEMP(i))) s.set(TEMP(i), onTheLine(i));

@@ -150,10 +150,11 @@ class ZQ_COMPRINTEGRATION : public ZQ_Frame<ZQ_COMPRINTEGRATION, ZQ_GENERICMODEL
   // The path from the holder's ends: the pressures by the step rule, the
   // interior temperatures marched from the suction interval by interval
   // at the efficiency (the holder's, else the one shot to end the march
-  // at the discharge), or on the polytropic line through the two ends
-  // (ln T linear in ln P) where no march is made or lands, each point's
-  // state from its property sub-model, then the exponents and heads of
-  // every interval.
+  // at the discharge), beside a three-phase end under two liquids their
+  // enthalpies so shot, each point's flash started at its enthalpy, or on
+  // the polytropic line through the two ends (ln T linear in ln P) where
+  // no march is made or lands, each point's state from its property
+  // sub-model, then the exponents and heads of every interval.
   void starts(vandor::Starter& s);
 
   // The sum of the interval heads over 1..NINTERVALS.

@@ -348,27 +348,6 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-// Rows that do not solve from the defaults yet, and why (measured).  No
-// row that solves lands off the own path.
-//  - Three phases at the suction (50/50, three tenths vapour), each
-//    interior point three phases at its own pressure's three-phase
-//    temperature (n-hexane: 61, 93, 110, 123 C, then two liquids at
-//    128 C): from the defaults Newton stalls with PEFF at its bound 0,
-//    and from the own path's temperatures five of the six still stall
-//    in the interior flashes (the residuals of point 2's liquid and
-//    vapour summations), all but n-heptane under two liquids.
-// A suction whose vapour condenses along the path (water 0.005 boiled
-// half to vapour beside the hydrocarbon's liquid, VF 0.5, 0.29, 0.12,
-// 0.03, 0.01 beside n-hexane at 68 to 136 C; n-hexane at 1e-3 beside
-// water at 80.7 C, 0.2 % vapour) did not converge in 50 iterations from
-// the start's polytropic line through the ends, tens of kelvin off the
-// path; the start's march from the suction at the efficiency it shoots
-// gives the path itself.
-const char* Open(const Case& c) {
-  if (c.suction == Suction::kThree) return "three phases at every interior point: the interior flashes stall";
-  return nullptr;
-}
-
 void PrintTo(const Case& c, std::ostream* os) { *os << c.tag << " " << c.phases; }
 std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.freeWater() ? "free_water_" : "two_liquids_") + info.param.tag;
@@ -378,7 +357,6 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
 class ComprIntegrationRegimes : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ComprIntegrationRegimes, SolveFromTheDefaultsToTheOwnPathOrAreRefusedByName) {
-  if (const char* why = Open(GetParam())) GTEST_SKIP() << why;
   const regimes::Regime r = RegimeOf(GetParam());
   if (r.said.empty()) {
     holder_fluids::ExpectSolvesFromItsDefaults(r.row);
