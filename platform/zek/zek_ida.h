@@ -324,7 +324,8 @@ class IdaAdapter {
   bool withinBounds(const double* yv);
   // Whether the iterate a converged Newton iteration leaves (the last one
   // evaluated plus `correction`) keeps each unknown weighed by the step
-  // within its bounds, to the last correction's size (else refused).
+  // within its bounds, to its margin without the step and its round-off
+  // floor at the longest step tried from the point (else refused).
   bool convergedWithinBounds(const double* correction);
   // Whether the first IDA-unknown's worth of a buffer is finite.
   bool finite(const std::vector<double>& v) const {
@@ -435,6 +436,11 @@ class IdaAdapter {
   // correction, ewt IDA's weights, tol its bound.
   bool beyondRoundOff(const double* del, double tol, const double* ewt);
   void roundOffFloor();
+  // Per IDA unknown the least floor met over the tries of the step being
+  // taken (from one accepted point), the floor of the longest of them
+  // (convergedWithinBounds); emptied as each step begins.
+  std::vector<double> m_stepFloor;
+  void foldFloor();
   bool m_consistentStart = false;
   bool m_asItStands = false;  // the last restart goes on from the point before it (goOnAsItStands)
   bool m_indexOne = true;
