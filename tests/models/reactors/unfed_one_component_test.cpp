@@ -243,7 +243,7 @@ std::string ShutInName(const ::testing::TestParamInfo<ShutIn>& i) {
 // relTol 1e-9 alike.  The vapour's outflow is found alike, from its
 // holdup at the given P, but it holds 0.055 kmol, some 700 times less
 // round-off.  Held to its least of 0 within its round-off floor at the
-// longest step tried from each point, and not at the shorter steps its
+// longest step tried since the shut-in, and not at the shorter steps its
 // refusals made, the liquid runs to its end at every relTol.
 std::vector<ShutIn> ShutIns() {
   std::vector<ShutIn> v;
