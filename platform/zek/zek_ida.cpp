@@ -321,6 +321,19 @@ void IdaAdapter::roundOffFloor() {
   const double* xv = N_VGetArrayPointer(m_s->floor);
   for (int k = 0; k < m_n; ++k)
     if (std::isfinite(xv[k])) m_floor[static_cast<size_t>(k)] = std::fabs(xv[k]);
+  foldFloor();
+}
+
+// The floor of the longest step tried since the equations or the inputs
+// last changed: the least of each unknown's floor over the tries (a
+// shorter step's is larger, by the steps' ratio).
+void IdaAdapter::foldFloor() {
+  if (m_floor.size() != static_cast<size_t>(m_n)) return;
+  if (m_stepFloor.size() != m_floor.size()) {
+    m_stepFloor = m_floor;
+    return;
+  }
+  for (size_t k = 0; k < m_floor.size(); ++k) m_stepFloor[k] = std::min(m_stepFloor[k], m_floor[k]);
 }
 
 // IDA's own test of a step's Newton iteration in a structure of index 1
@@ -1045,12 +1058,42 @@ bool IdaAdapter::convergedWithinBounds(const double* correction) {
   // tolerance over the step), a tank's product on steps of 1e-9 h was
   // taken at a molar volume of -17 m3/kmol and its vapour outflow at -4.9
   // kmol/h, and the restart after the failed steps began there.
+  //
+  // Nor is it told apart from the bound closer than its round-off floor
+  // (the correction a unit of round-off in the step's equations gives it
+  // through the step's matrix, which the Newton test does not ask it to
+  // fall below either) at the longest step tried since the equations or
+  // the inputs last changed: such an unknown follows from the states'
+  // rates, and a unit of round-off in a holdup comes back over the step.
+  // A liquid tank held at its level and shut in (its outflow the holdup's
+  // rate as the density follows T, 0 once shut in) had its outflow
+  // converged at -3.5e-7 kmol/h on the restart's first step of 8.6e-8 h,
+  // its floor 2.9e-6: each refused step was tried shorter and landed
+  // further off as the floor grew (-4.8e-5 kmol/h at 3.4e-10 h, floor
+  // 7.4e-4), and the run kept to steps of 1e-10 h, 1.58 million of them
+  // over its first 1e-4 h at relTol 1e-8.  Not the floor of the step being
+  // tried: that grows as the step shrinks, without end, while a value
+  // genuinely past the bound stays where it is, and once the refusals had
+  // shrunk the step far enough it covered any such value (a flash drum's
+  // vapour drawn in through its outlet at -0.209 kmol/h, its floor 2.4e-6
+  // on the first step after the feed's cut, of 1.5e-10 h at relTol 1e-8,
+  // and 0.62 at 5.8e-16 h, was taken in so).  Nor the floor of the longest
+  // step tried from each point: the restarts after failed steps begin on
+  // steps as short as the failures left (a petroleum column's reboiler
+  // with its feed cut, whose bottoms would come back in, took them in at
+  // -3.3e-5 kmol/h on a restart's step of 3.3e-11 h, its floor 8.5e-5
+  // there against 1.2e-9 on the 2.1e-6 h steps before, and its run to the
+  // stop took 1175 Newton iterations for 325 at relTol 1e-8); those
+  // restarts keep it (Resume).
   if (!m_boundsByStep) return true;
+  foldFloor();
+  const bool floored = m_stepFloor.size() == static_cast<size_t>(m_n);
   for (const Bound& b : m_bounds) {
     if (!b.byStep) continue;
     const double v = b.evaluated + correction[b.k];
-    if (v < b.lower - (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
-        v > b.upper + (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
+    const double slack = b.slack + (floored ? m_stepFloor[static_cast<size_t>(b.k)] : 0.0);
+    if (v < b.lower - (slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
+        v > b.upper + (slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
       refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
       return false;
     }
@@ -1412,6 +1455,7 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error, bool slopes,
   m_replayed.clear();
   m_failedOnSteps = false;
   m_pastSign.clear();
+  if (!m_resuming) m_stepFloor.clear();
   m_banked = Total();
   take();
   // A restart begins at the host's point, not at one of IDA's steps: an

@@ -76,6 +76,12 @@ class IdaAdapter {
   // start, no value stepped and no branch switched), so that the point
   // before it is the run's own, every unknown continuous through it.
   bool Restart(double t, double tout, std::string& error, bool slopes = false, bool smooth = false);
+  // Whether the Restarts that follow resume the same equations and inputs
+  // from a point of the run after failed steps: the round-off floor a
+  // converged unknown weighed by the step is held to its bound within
+  // stays the one of the longest step tried since they last changed
+  // (convergedWithinBounds).
+  void Resume(bool resuming) { m_resuming = resuming; }
   // The flag of IDA's call the last failed Restart's `error` comes from
   // (its first consistent-start search, or the re-initialisation after
   // it); IDA_SUCCESS where the last Restart succeeded.
@@ -324,7 +330,9 @@ class IdaAdapter {
   bool withinBounds(const double* yv);
   // Whether the iterate a converged Newton iteration leaves (the last one
   // evaluated plus `correction`) keeps each unknown weighed by the step
-  // within its bounds, to the last correction's size (else refused).
+  // within its bounds, to its margin without the step and its round-off
+  // floor at the longest step tried since the equations or the inputs
+  // last changed (else refused).
   bool convergedWithinBounds(const double* correction);
   // Whether the first IDA-unknown's worth of a buffer is finite.
   bool finite(const std::vector<double>& v) const {
@@ -435,6 +443,12 @@ class IdaAdapter {
   // correction, ewt IDA's weights, tol its bound.
   bool beyondRoundOff(const double* del, double tol, const double* ewt);
   void roundOffFloor();
+  // Per IDA unknown the least floor met over the tries since the last
+  // Restart not after failed steps (Resume), the floor of the longest of
+  // them (convergedWithinBounds).
+  std::vector<double> m_stepFloor;
+  void foldFloor();
+  bool m_resuming = false;  // Resume: a Restart keeps m_stepFloor
   bool m_consistentStart = false;
   bool m_asItStands = false;  // the last restart goes on from the point before it (goOnAsItStands)
   bool m_indexOne = true;

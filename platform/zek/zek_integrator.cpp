@@ -737,7 +737,13 @@ bool Integrator::integrateIda(double tEnd) {
       if (!m_holdPending && m_ida->Index() != 1 && m_t != m_restartedAfterFailureAt) {
         m_restartedAfterFailureAt = m_t;
         m_ida->At(m_t);
-        if (!restart(tEnd, m_conditions)) return false;
+        // The same equations and inputs go on from a point of the run: the
+        // round-off floor the bounds allow stays the longest step's since
+        // they changed, not the short one the failures left (IdaAdapter::Resume).
+        m_ida->Resume(true);
+        const bool resumed = restart(tEnd, m_conditions);
+        m_ida->Resume(false);
+        if (!resumed) return false;
         continue;
       }
       // What is left of a stretch that ends at a breakpoint within the
@@ -799,7 +805,10 @@ bool Integrator::integrateIda(double tEnd) {
           m_ida->HoldStates(m_t, span);
           m_t += span;
           m_holdPending = true;
-          if (!restart(tEnd, m_conditions)) return heldFailed();
+          m_ida->Resume(true);  // the same equations and inputs, as above
+          const bool resumed = restart(tEnd, m_conditions);
+          m_ida->Resume(false);
+          if (!resumed) return heldFailed();
           continue;
         }
       }

@@ -181,7 +181,8 @@ TEST(UnfedTankOfOneComponent, RefusesADutyWithNothingThrough) {
 // each relTol (absTol a hundredth of it).  The steady start is Newton's,
 // within 1e-6 K of the feed's temperature whatever the run's tolerance;
 // at the end the temperature is the one at the start, held to its own
-// tolerance: relTol of it and absTol of its scale (100 K).
+// tolerance: relTol of it and absTol of its scale (100 K); its outflow
+// is at rest and its holdup the one it was shut in with.
 struct ShutIn {
   const char* phases;
   double relTol;
@@ -210,11 +211,18 @@ TEST_P(UnfedTankShutIn, KeepsItsState) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const double shutIn = input_list::ValueAt(s.fs, "T");
   EXPECT_NEAR(shutIn, t, 1e-6);
+  const std::string mc = input_list::Of("MC", f.name);
+  const double heldIn = input_list::ValueAt(s.fs, mc);
   ASSERT_TRUE(run.Schedule("M." + feed + "F", 0.1, 0.0)) << run.Report().message;
   ASSERT_TRUE(run.Schedule("M.FOUT", 0.1, 0.0)) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
   EXPECT_DOUBLE_EQ(run.Time(), 1.0);
   EXPECT_EQ(input_list::ValueAt(s.fs, "FOUT"), 0.0);
+  // Nothing leaves once it is shut in: its outflow at rest within the
+  // run's tolerance of the flow it was fed, its holdup the one it was
+  // shut in with.
+  EXPECT_NEAR(input_list::ValueAt(s.fs, "F_OUT"), 0.0, relTol * 10.0);
+  EXPECT_NEAR(input_list::ValueAt(s.fs, mc), heldIn, relTol * heldIn);
   EXPECT_NEAR(input_list::ValueAt(s.fs, "T"), shutIn, relTol * (shutIn + 1.0));
 }
 std::string ShutInName(const ::testing::TestParamInfo<ShutIn>& i) {
@@ -222,41 +230,28 @@ std::string ShutInName(const ::testing::TestParamInfo<ShutIn>& i) {
   for (char& ch : phases) ch = ch == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return "water_" + phases + "_relTol_1em" + std::to_string(std::lround(-std::log10(i.param.relTol)));
 }
-// Each phase at every relTol from 1e-4 to 1e-10 but the liquid at 1e-8 and
-// 1e-9 (disabled, below).
-bool ShutInStops(const ShutIn& c) {
-  return std::string(c.phases) == "Liquid-Only" && (c.relTol == 1e-8 || c.relTol == 1e-9);
-}
-std::vector<ShutIn> ShutIns(bool stops) {
+// Each phase at every relTol from 1e-4 to 1e-10.  The liquid's LEVEL is
+// held, so its outflow F_OUT is what keeps the holdup at the level's
+// volume as the density follows T, F_OUT = -d(RHO VL)/dt, an unknown the
+// run finds only through a derivative: a unit of round-off in the holdup
+// (38.7 kmol) comes back over the step.  At relTol 1e-8 F_OUT converged at
+// -3.5e-7 kmol/h on the restart's first step of 8.6e-8 h after the
+// shut-in, past its least of 0 by more than the error test tells apart
+// (6.2e-8 kmol/h) but within its round-off floor there (2.9e-6); refused
+// as a flow reversing, each shorter step landed further off and the run
+// kept to steps near 1e-10 h (1.58 million over the first 1e-4 h), at
+// relTol 1e-9 alike.  The vapour's outflow is found alike, from its
+// holdup at the given P, but it holds 0.055 kmol, some 700 times less
+// round-off.  Held to its least of 0 within its round-off floor at the
+// longest step tried since the shut-in, and not at the shorter steps its
+// refusals made, the liquid runs to its end at every relTol.
+std::vector<ShutIn> ShutIns() {
   std::vector<ShutIn> v;
   for (const char* phases : {"Liquid-Only", "Vapor-Only"})
-    for (double relTol : {1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10})
-      if (ShutInStops({phases, relTol}) == stops) v.push_back({phases, relTol});
+    for (double relTol : {1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10}) v.push_back({phases, relTol});
   return v;
 }
-INSTANTIATE_TEST_SUITE_P(Reactors, UnfedTankShutIn, ::testing::ValuesIn(ShutIns(false)), ShutInName);
-// The liquid at relTol 1e-8 and 1e-9 (disabled) does not reach the end:
-// its LEVEL is held, so its outflow F_OUT is what keeps the holdup at the
-// level's volume as the density follows T, F_OUT = -d(RHO VL)/dt, an
-// unknown the run finds only through a derivative.  A unit of round-off in
-// the holdup (38.7 kmol) comes back over the step: after the shut-in, at
-// relTol 1e-8, F_OUT converged at -3.5e-7 kmol/h on IDA's step of 8.6e-8
-// h (its round-off floor through the step's matrix 2.9e-6), past the slack
-// of 6.2e-8 kmol/h its least of 0 allows; the step is refused as a flow
-// reversing, and each shorter one lands further off as that floor grows
-// (-1.2e-5 kmol/h at 1.7e-10 h, floor 1.5e-3), the steps held near 1e-10
-// h, every other one refused (1.58 million steps over the first 1e-4 h).
-// At the other tolerances the restart's steps keep that round-off within
-// the slack.  Holding such an unknown to its bound only beyond its floor
-// ran these rows to their ends, but it let a flash drum's vapour drawn in
-// through its outlet (a genuine -(RHOV / RHOL) L) pass once the steps had
-// shrunk until the floor covered it: that run stopped 3e-9 h past the cut
-// after 97 s, where it stops at the cut naming the vapour
-// (flash_drum_run_test.cpp).  The floor grows without end as the step
-// shrinks, so it tells no round-off from a value past the bound there; not
-// kept.  The vapour's outflow is found alike, from its holdup at the given
-// P, but it holds 0.055 kmol, some 700 times less round-off.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Reactors, UnfedTankShutIn, ::testing::ValuesIn(ShutIns(true)), ShutInName);
+INSTANTIATE_TEST_SUITE_P(Reactors, UnfedTankShutIn, ::testing::ValuesIn(ShutIns()), ShutInName);
 
 }  // namespace
 
