@@ -1086,7 +1086,6 @@ bool IdaAdapter::convergedWithinBounds(const double* correction) {
   // stop took 1175 Newton iterations for 325 at relTol 1e-8); those
   // restarts keep it (Resume).
   if (!m_boundsByStep) return true;
-  foldFloor();
   const bool floored = m_stepFloor.size() == static_cast<size_t>(m_n);
   for (const Bound& b : m_bounds) {
     if (!b.byStep) continue;
