@@ -55,6 +55,37 @@ void ShareOfStanding(M& m, int number, B& beta, F1& lf1, F2& lf2) {
   m.eq(number, beta + (-1.0 + max(0.0, lf2 - none) / (1e-10 + (lf1 + lf2))));
 }
 
+// Share's row for a holder that may stand dry with its liquids read by a
+// flash (the petroleum-column stage and reboiler, and their feeds flashed
+// on the stage): where liquid 1 is absent too, liquid 2 within the
+// flashes' tolerance of an absent phase (1e-15) is none,
+//   BETA + (-1.0 + (LF2 - w clip(LF2)) / (1e-10 + (LF1 + LF2))),
+// clip(LF2) = min(1e-15, max(-1e-15, LF2)) and w = min(1, max(0, 2 - LF1
+// / 1e-15)) the weight of liquid 1's absence: 1 with LF1 within the
+// tolerance, 0 past twice it, linear between, so that the row stays
+// continuous.  Run dry, both liquids stand some 1e-20 off 0 (a tray fed a
+// vapour of water beside toluene past its dew point: LF2 -1.8e-20), which
+// Share's quotient over the 1e-10 alone made BETA 1 + 1.8e-10, past its
+// bound 1: the mixed liquid's rows held 5e-11, and the solve crept to its
+// tolerance by some 4 in a hundred a step (22 iterations; 21 with its
+// feed named in ONS, whose flash stands as dry).  Read so, BETA is 1
+// exactly and its row regular (3 iterations each).  Where liquid 1 stands
+// the row is Share's, values and entries alike, and past the tolerance
+// liquid 2's slope is Share's.  Read past the tolerance wherever liquid 1
+// stands too (ShareOfStanding), the tray of water beside n-pentane at 30
+// bar, whose first step takes both liquids some 7e-10 off 0 in opposite
+// directions, found no direction that reduced its residuals; read as none
+// within the tolerance below 0 wherever liquid 1 stands, the reboiler of
+// trace water in n-hexane at 20 bar (LF2 -7.7e-20 beside LF1 0.75) took 3
+// iterations where it takes 2.
+template <class M, class B, class F1, class F2>
+void ShareWhereDry(M& m, int number, B& beta, F1& lf1, F2& lf2) {
+  using namespace vandor::dsl;
+  constexpr double none = ferrant_detail::kAbsentPhaseTolerance;
+  m.eq(number, beta + (-1.0 + (lf2 - min(1.0, max(0.0, 2.0 - lf1 / none)) * min(none, max(-none, lf2))) /
+                                  (1e-10 + (lf1 + lf2))));
+}
+
 // X(c) = BETA X1(c) + (1 - BETA) X2(c) for each c of `components`: any
 // set each() walks (a list, a set member, a computed set).
 template <class M, class Set, class X, class X1, class X2, class B, class One = int>

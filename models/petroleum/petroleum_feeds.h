@@ -97,7 +97,7 @@ void FeedFlashes(M& m, int block, int first, Holder& d, bool vapourLiquid, bool 
           m.eq(n + 3, f.Y(i) == d.Y_ON(i, c));
           m.eq(n + 4, two_liquid::Mixture(beta, f.X1(i), f.X2(i)) == d.X_ON(i, c));
         }
-        two_liquid::Share(m, n + 5, beta, f.LF1, f.LF2);
+        two_liquid::ShareWhereDry(m, n + 5, beta, f.LF1, f.LF2);
         m.eq(n + 6, f.VF == d.VFON(c));
         m.eq(n + 7, two_liquid::Mixture(beta, f.HL1, f.HL2) == d.HL_ON(c));
         m.eq(n + 8, f.HV == d.HV_ON(c));

@@ -22,7 +22,7 @@ void PhaseHoldups(M& m, int first, Holder& d, bool vapourLiquid, bool freeWater)
     m.eq(first + 3, d.MV == d.VV * d.RHOV);
     m.eq(first + 4, d.V == d.VL + d.VV);
   } else if (freeWater) {
-    two::Share(m, first + 5, d.BETA, d.LF1, d.LF2);
+    two::ShareWhereDry(m, first + 5, d.BETA, d.LF1, d.LF2);
     two::Composition(m, first + 6, d.ComponentList, d.X, d.X1, d.X2, d.BETA);
     two::Value(m, first + 7, d.HL, d.HL1, d.HL2, d.BETA);
     m.eq(first + 8, d.M == d.ML1 + d.ML2 + d.MV);

@@ -921,6 +921,11 @@ std::vector<Row> DryRows() {
                              {"L_WEIR", 1.2},
                              {"V", 1.0}}})};
     tray.answer = DryAnswer(f, tf, 0.0, nullptr, "M.FV_OUT");
+    // Its liquids stand some 1e-20 off 0 at the answer, which the stage's
+    // share of liquid 1 and its feed's read as none: 3 iterations each
+    // (beside toluene the share held past its bound 1 crept there in 22,
+    // 21 with the feed named in ONS).
+    tray.iterations = 6;
     tray.listed = {"every stage", "every stage but the top", "simple tray or packing", "a tray",
                    "a tray, NHYPASS below 5", R"(HEATOPT "Constant duty")"};
     rows.push_back(tray);
@@ -986,21 +991,8 @@ TEST_P(FreeWaterDry, GivenValuesThatCannotBeAreRefusedByPath) {
   input_list::ExpectImpossibleGivenValuesRefusedByPath(r, zek::Phase::Steady,
                                                        AtLevel(r) ? kStandsDry : std::string());
 }
-// The row that does not stand dry yet, with how it ends, so that the
-// table shows it skipped rather than passed: the tray whose feed named in
-// ONS is flashed dry beside toluene: the stage's own share of liquid 1
-// (BETA = 1 - LF2 / (1e-10 + LF1 + LF2)) turns the 1e-20 its liquids
-// stand off 0 into 1e-10, BETA held at its bound 1, the mixed liquid's
-// rows keep 8e-11, and the step there asks LF2 to move by more than its
-// value.  The share read past the absent phase's tolerance
-// (ShareOfStanding) mends it, but on the stage's own BETA it leaves the
-// tray of water beside n-pentane at 30 bar
-// (free_water_stage_states_test.cpp) without a Newton direction that
-// reduces the residuals, BETA's row flat in LF2 below 1e-15 at the start.
-bool Open(const Row& r) { return r.name == "stagezor_dry_flashed_feed_water_toluene"; }
 TEST_P(FreeWaterDry, SolveFromTheDefaults) {
   const Row& r = GetParam();
-  if (Open(r)) GTEST_SKIP() << "does not stand dry yet (see Open)";
   if (!AtLevel(r)) {
     input_list::ExpectListIsWhatTheModelNeeds(input_list::WithinIterations(r));
     return;

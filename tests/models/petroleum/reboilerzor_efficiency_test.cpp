@@ -141,7 +141,9 @@ TEST(ReboilerzorEfficiency, LiquidOutletMixesTheBypassedLiquid) {
 
 }  // namespace
 // The 1e-10 guards at zero liquid: the liquid-1 share and the feed's
-// share stay defined (BETA 1, residual 0) with the entries 1, 1e10, 0, 0.
+// share stay defined (BETA 1, residual 0) with the entries 1, then LF2's
+// 1e10 through the quotient and -1e10 through its reading where dry,
+// which cancel, the others 0.
 TEST(ReboilerzorEfficiency, GuardsAtZeroLiquid) {
   struct Row {
     const char* config;
@@ -152,9 +154,9 @@ TEST(ReboilerzorEfficiency, GuardsAtZeroLiquid) {
   };
   const std::string f = "PFLASH2WON(1,\"f1\").";
   const std::vector<Row> rows = {
-      {"REBOILERZOR_free_water_drawn", "ZQ_Eqn46", {"LF1", "LF2"}, "BETA", {1.0, 1e10, 0.0, 0.0}},
+      {"REBOILERZOR_free_water_drawn", "ZQ_Eqn46", {"LF1", "LF2"}, "BETA", {1.0, 1e10, 0.0, -1e10, 0.0, 0.0}},
       {"REBOILERZOR_free_water_feed_flashes", "ZQ_Eqn252", {f + "LF1", f + "LF2"}, "BETAON(\"f1\")",
-       {1.0, 1e10, 0.0, 0.0}},
+       {1.0, 1e10, 0.0, -1e10, 0.0, 0.0}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.equation);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,13 +186,13 @@ TEST(StagezorEfficiency, StatementsPerConfiguration) {
   const std::vector<Row> rows = {
       {"STAGEZOR_D1_free_water",
        liquids + balances3 + "145 146 146 146 147 148 156 156 156 " + tray + "299 301[1] 301[2] 302 308 308 308 309 310 382 383",
-       85, 282},
+       85, 284},
       {"STAGEZOR_D1_free_water_drawn",
-       liquids + balances3 + liquid1 + tray + "299 301[1] 301[2] 302 305 305 305 306 307 " + waterDraw, 94, 306},
+       liquids + balances3 + liquid1 + tray + "299 301[1] 301[2] 302 305 305 305 306 307 " + waterDraw, 94, 308},
       {"STAGEZOR_D1_free_water_drawn_last_stage",
        liquids + balances3 + liquid1 + "157 164 165 166 167 168 249 251[1] 252[1] 253 281[1] 298 " +
            "299 301[1] 301[2] 302 305 305 305 306 307 " + waterDraw,
-       86, 269},
+       86, 271},
       {"STAGEZOR_D2_vapour_efficiency",
        equilibrium + vapourSide + "110 113 114 114 115 116 117 117 118 119 120 " + vapourOutlet + hydraulics +
            "304 " + vapourDraw + "320 321 321 322 323 324 " + feeds,
@@ -260,18 +262,49 @@ TEST(StagezorEfficiency, MurphreeTiesTheFlashInUse) {
   }
 }
 
-// The share of liquid 1 with neither liquid present: BETA - 1; the mixed
-// composition's five non-zeros (BETA twice).
-TEST(StagezorEfficiency, ShareOfLiquidOneWithoutLiquid) {
+// The share of liquid 1 (ZQ_Eqn50) against the hand's BETA - 1 + (LF2 -
+// w clip(LF2)) / (1e-10 + LF1 + LF2), clip(LF2) liquid 2 within the
+// absent phase's tolerance 1e-15 and w = min(1, max(0, 2 - LF1 / 1e-15))
+// liquid 1's absence, and its slopes in LF1 and LF2 (their entries
+// summed) against the hand's derivatives: with neither liquid (BETA - 1,
+// flat in both), run dry with both liquids some 1e-20 off 0 (BETA 1
+// exactly, of either sign of LF2), liquid 2 past the tolerance on a dry
+// stage, liquid 1 half absent, and liquid 1 standing beside liquid 2 at
+// 1e-20 below 0 or standing itself (the quotient alone).  The mixed
+// composition keeps its five non-zeros (BETA twice).
+TEST(StagezorEfficiency, ShareOfLiquidOne) {
+  struct Row {
+    double lf1, lf2, beta;
+  };
+  constexpr double none = 1e-15;
+  const Row rows[] = {{0.0, 0.0, 0.75},        {0.0, -1.8e-20, 1.0}, {3e-20, 4e-20, 1.0},  {1e-20, -3e-15, 1.0},
+                      {0.0, 1e-6, 0.99},       {1.5e-15, -5e-16, 1.0}, {0.5, -1.8e-20, 1.0}, {0.45, 0.15, 0.75}};
+  for (const Row& r : rows) {
+    char at[64];
+    std::snprintf(at, sizeof at, "LF1 %g, LF2 %g", r.lf1, r.lf2);
+    SCOPED_TRACE(at);
+    conformance::Config c = FreeWaterStage(2, false);
+    Append(c.values, {{"LF1", r.lf1}, {"LF2", r.lf2}, {"BETA", r.beta}});
+    B b(c);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const double w = std::clamp(2.0 - r.lf1 / none, 0.0, 1.0);
+    const bool within = std::fabs(r.lf2) < none, between = r.lf1 > none && r.lf1 < 2.0 * none;
+    const double clip = std::clamp(r.lf2, -none, none), read = r.lf2 - w * clip, den = 1e-10 + r.lf1 + r.lf2;
+    const double residual = r.beta - 1.0 + read / den;
+    EXPECT_NEAR(b.residual("ZQ_Eqn50"), residual, 1e-12 * std::max(1.0, std::fabs(residual)));
+    std::map<std::string, double> slope;
+    for (const auto& [path, value] : stagezor_test::TermEntries(b, "ZQ_Eqn50")) slope[path] += value;
+    EXPECT_EQ(slope.size(), 3u);
+    EXPECT_EQ(slope["BETA"], 1.0);
+    const double dLf1 = (between ? clip / none : 0.0) / den - read / (den * den);
+    const double dLf2 = (within ? 1.0 - w : 1.0) / den - read / (den * den);
+    EXPECT_NEAR(slope["LF1"], dLf1, 1e-9 / den);
+    EXPECT_NEAR(slope["LF2"], dLf2, 1e-9 / den);
+  }
   conformance::Config c = FreeWaterStage(2, false);
   Append(c.values, {{"LF1", 0.0}, {"LF2", 0.0}, {"BETA", 0.75}});
   B b(c);
   ASSERT_TRUE(b.result.ok) << b.result.error;
-  EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn50"), 0.75 - 1.0);
-  const std::vector<double> e = b.entries("ZQ_Eqn50");
-  ASSERT_EQ(e.size(), 4u);
-  EXPECT_EQ(e[0], 1.0);
-  EXPECT_DOUBLE_EQ(e[1], 1e10);
   EXPECT_EQ(b.entries("ZQ_Eqn51").size(), 5u);
 }
 

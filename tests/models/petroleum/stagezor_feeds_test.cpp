@@ -125,8 +125,9 @@ Span Statements(B& b, int first, int last) {
 // counts: per stream or feed (nZ = nC = 2) the two-phase flash has
 // 2 + nZ + 2nC + 5 = 13 equations and 14 + 2nZ + 4nC = 26 non-zeros, the
 // free-water flash 14 equations and 21 + 2nZ + 7nC = 39 non-zeros from
-// above (the division procedure's output and its two inputs), 40 on the
-// stage.
+// above (the division procedure's output and its two inputs), 42 on the
+// stage (its share of liquid 1 reads the feed's LF1 twice and LF2 three
+// times: the quotient, and the reading where the feed stands dry).
 TEST(StagezorFeeds, StatementsPerConfiguration) {
   struct Row {
     conformance::Config config;
@@ -146,7 +147,7 @@ TEST(StagezorFeeds, StatementsPerConfiguration) {
       {FreeWater(false), 332, 335, "332 332 333 333 334 334 335 335", 8, 22},
       {FreeWater(false), 346, 356, fromAbove + fromAbove, 28, 78},
       {FreeWater(false), 357, 381, "357 358 359 360 371 372 373 373 374 375 374 375 376 377 378 379 380 381", 18,
-       51},
+       53},
       {FreeWater(false), 382, 383, "382 383", 2, 6},
   };
   for (size_t k = 0; k < rows.size(); ++k) {
@@ -173,15 +174,19 @@ TEST(StagezorFeeds, Trees) {
   EXPECT_EQ(b.tree("ZQ_Eqn350"),
             "20 19 21 BETAAB(\"a1\") PFLASH2WAB(1,\"a1\").X1(\"BENZENE\") 21 20 i1 BETAAB(\"a1\") "
             "PFLASH2WAB(1,\"a1\").X2(\"BENZENE\") X_AB(\"BENZENE\",\"a1\")");
-  EXPECT_EQ(b.tree("ZQ_Eqn376"),
-            "19 BETAON(\"f1\") 19 r-1 22 PFLASH2WON(1,\"f1\").LF2 19 r1e-10 19 PFLASH2WON(1,\"f1\").LF1 "
-            "PFLASH2WON(1,\"f1\").LF2");
+  const std::string lf1 = "PFLASH2WON(1,\"f1\").LF1", lf2 = "PFLASH2WON(1,\"f1\").LF2";
+  const std::string none = "1.0000000000000001e-15";  // the absent phase's tolerance
+  EXPECT_EQ(b.tree("ZQ_Eqn376"), "19 BETAON(\"f1\") 19 r-1 22 20 " + lf2 + " 21 99 r1 98 r0 20 r2 22 " + lf1 + " r" +
+                                     none + " 99 r" + none + " 98 r-" + none + " " + lf2 + " 19 r1e-10 19 " + lf1 +
+                                     " " + lf2);
 }
 
 // Values the feed flashes fix: the share on the stage without liquid
-// (BETAON - 1, the entries 1, 1e10, -0, -0); one division object per
-// stream from above, each found again under its identifier, the one of a
-// stream that is all vapour giving BETAAB = 0 with zero slopes.
+// (BETAON - 1; the entries 1, then LF2's 1e10 through the quotient and
+// -1e10 through its reading where dry, which cancel, the others -0); one
+// division object per stream from above, each found again under its
+// identifier, the one of a stream that is all vapour giving BETAAB = 0
+// with zero slopes.
 TEST(StagezorFeeds, SharesOfTheLiquid) {
   {
     conformance::Config c = FreeWater(false);
@@ -190,11 +195,7 @@ TEST(StagezorFeeds, SharesOfTheLiquid) {
     ASSERT_TRUE(b.result.ok) << b.result.error;
     EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn376"), 0.55 - 1.0);
     const std::vector<double> e = b.entries("ZQ_Eqn376");
-    ASSERT_EQ(e.size(), 4u);
-    EXPECT_EQ(e[0], 1.0);
-    EXPECT_DOUBLE_EQ(e[1], 1e10);
-    EXPECT_EQ(e[2], 0.0);
-    EXPECT_EQ(e[3], 0.0);
+    EXPECT_EQ(e, (std::vector<double>{1.0, 1e10, 0.0, -1e10, 0.0, 0.0}));
   }
   B b(FreeWater(true));
   ASSERT_TRUE(b.result.ok) << b.result.error;
