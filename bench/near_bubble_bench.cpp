@@ -56,6 +56,7 @@ double BubblePoint(double p) {
   double lo = -150.0, hi = 400.0;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     double s = 0.0;
     for (std::size_t i = 0; i < kNames.size(); ++i) s += kZ[i] * ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), mid);
     (s > p ? hi : lo) = mid;

@@ -725,6 +725,7 @@ double ImplicitRoot(double c = 6.0) {
   double lo = 0.0, hi = c;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (std::exp(mid) + mid < c ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);

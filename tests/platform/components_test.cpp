@@ -160,6 +160,7 @@ TEST(Components, TextbookValues) {
   double lo = 20.0, hi = 120.0;
   for (int i = 0; i < 60; ++i) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (VapourPressure(hexane, mid) < 1.01325 ? lo : hi) = mid;
   }
   EXPECT_NEAR(lo, 68.7, 0.3);

@@ -147,6 +147,7 @@ TEST_P(WellPosed, SolvesFromTheFlashsOwnStart) {
     double lo = 0.0, hi = 300.0;
     for (int k = 0; k < 100; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       const double bubble = c.z[0] * Psat(c.names[0], mid) + c.z[1] * Psat(c.names[1], mid);
       const double dew = 1.0 / (c.z[0] / Psat(c.names[0], mid) + c.z[1] / Psat(c.names[1], mid));
       const double vf = bubble <= kP ? (bubble - kP) / kP
@@ -203,6 +204,7 @@ class PureBenzene : public property_test::Sheet {
     double lo = 0.0, hi = 300.0;
     for (int k = 0; k < 100; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (Psat("BENZENE", mid) < kP ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);

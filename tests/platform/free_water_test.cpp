@@ -249,6 +249,7 @@ class Bench : public Sheet {
     double lo = 1e-8, hi = 0.05;
     for (int i = 0; i < 200; ++i) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (GammaWater(tC, mid) * mid < 1.0 ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);

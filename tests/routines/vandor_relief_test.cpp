@@ -82,6 +82,7 @@ struct Exact {
     double lo = s.pout, hi = s.p1;
     for (int i = 0; i < 200; ++i) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (-V(mid) * V(mid) - 2.0 * I(mid) * dV(mid) >= 0.0 ? lo : hi) = mid;
     }
     return hi;

@@ -89,6 +89,7 @@ inline Vapour Mixed(const ferrant::PropertyPackage& pkg, std::initializer_list<V
   double lo = 0.0, hi = 300.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (pkg.VapourEnthalpy(mid, mix.y).v * mix.flow < enthalpy ? lo : hi) = mid;
   }
   mix.t = 0.5 * (lo + hi);

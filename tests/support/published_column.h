@@ -57,6 +57,7 @@ inline double ColumnTemperature(double alpha) {
   double lo = 0.0, hi = 200.0;  // the ratio falls as T rises
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (ferrant::VapourPressure(light, mid) / ferrant::VapourPressure(heavy, mid) > alpha ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);

@@ -98,6 +98,7 @@ struct Hand {
     double lo = from, hi = f / kk;
     for (int i = 0; i < 200; ++i) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (Span(f, kk, from, mid) < since ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);

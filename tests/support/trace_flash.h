@@ -58,6 +58,7 @@ inline Flash OwnFlash(const Case& c) {
     double lo = 0.0, hi = c.z;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       const std::vector<double> y = vapour(t, mid);
       (y[0] + y[1] < 1.0 ? lo : hi) = mid;
     }
@@ -70,6 +71,7 @@ inline Flash OwnFlash(const Case& c) {
   double lo = 20.0, hi = 250.0;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (share(mid) <= c.vf ? lo : hi) = mid;
   }
   const double t = 0.5 * (lo + hi), b = liquid(t);

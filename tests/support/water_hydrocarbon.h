@@ -391,6 +391,7 @@ inline WaterRichBoiled WaterRichLiquidAt(const Pair& pair, const std::vector<dou
   double lo = 0.0, hi = z[1];
   for (int k = 0; k < 64; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (pair.bubble(t, {1.0 - mid, mid}) < p ? lo : hi) = mid;
   }
   const double b = 0.5 * (lo + hi);

@@ -55,6 +55,7 @@ inline double WaterBoilingPoint(double p) {
   double lo = 0.0, hi = 250.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (Psat("WATER", mid) > p ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);
@@ -79,6 +80,7 @@ inline WaterLiquid WaterLiquidAt(const Case& c, double t) {
   double lo = 0.0, hi = 0.02, yw = 1.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (bubble(mid, yw) > 1.0 ? hi : lo) = mid;
   }
   const double xh = 0.5 * (lo + hi);

@@ -51,6 +51,7 @@ inline double Heteroazeotrope(double pBar, const char* hydrocarbon = "TOLUENE") 
   double lo = 0.0, hi = 250.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (Psat("WATER", mid) + Psat(hydrocarbon, mid) > pBar ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);

@@ -91,6 +91,7 @@ class Column : public property_test::Sheet {
       std::vector<double> xs = {x, 1.0 - x};
       for (int k = 0; k < 60; ++k) {
         const double mid = 0.5 * (lo + hi);
+        if (mid == lo || mid == hi) break;
         const auto kv = pkg.KValues(mid, p, xs);
         (kv[0].v * x + kv[1].v * (1.0 - x) > 1.0 ? hi : lo) = mid;
       }

@@ -266,6 +266,7 @@ TEST_P(CondenserNearTheWatersDewPoint, VapourBesideTheWaterRichLiquidAlone) {
   double lo = 1e-12, hi = 1e-2;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (bubble(mid) < 0.0 ? lo : hi) = mid;
   }
   const double b = 0.5 * (lo + hi);

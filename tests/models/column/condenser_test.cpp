@@ -523,6 +523,7 @@ double Saturation(const ferrant::PropertyPackage& pkg, const std::vector<double>
   double lo = 0.0, hi = 300.0;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (excess(mid) > 0.0 ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);

@@ -58,6 +58,7 @@ template <class F>
 double Root(F f, double lo, double hi) {
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (f(mid) > 0.0 ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);

@@ -92,6 +92,7 @@ std::function<void(zek::Flowsheet&)> SinglePhase(const std::string& t, double h,
     double lo = -100.0, hi = 300.0;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (enthalpy(mid) > h ? hi : lo) = mid;
     }
     EXPECT_NEAR(ValueAt(fs, t), 0.5 * (lo + hi), 1e-6);
@@ -229,6 +230,7 @@ std::function<void(zek::Flowsheet&)> SideBySide(const Chain& c) {
       double lo = 0.0, hi = 90.0;
       for (int i = 0; i < 100; ++i) {
         const double mid = 0.5 * (lo + hi);
+        if (mid == lo || mid == hi) break;
         (water_toluene::LiquidFeedEnthalpy(mid) > h ? hi : lo) = mid;
       }
       EXPECT_NEAR(ValueAt(fs, Zone(c.order[k], "T")), 0.5 * (lo + hi), 0.1) << k;

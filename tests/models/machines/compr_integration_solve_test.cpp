@@ -199,6 +199,7 @@ double NextTemperature(const char* method, double ta, double r) {
   double lo = ta * 1.0001, hi = ta * 3.0;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (gap(lo) * gap(mid) <= 0.0 ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);
@@ -277,6 +278,7 @@ TEST(SolvedPath, BenzeneTolueneInsideTheTwoPhaseRegion) {
     double lo = expected.back(), hi = expected.back() + 5.0;
     for (int k = 0; k < 100; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (gap(lo) * gap(mid) <= 0.0 ? hi : lo) = mid;
     }
     expected.push_back(0.5 * (lo + hi));

@@ -800,6 +800,7 @@ double TrapezoidalEfficiency(const std::vector<double>& p) {
   double lo = 0.3, hi = 1.0;  // the outlet falls as the efficiency rises
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (outlet(mid) > kPathTout ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);

@@ -42,6 +42,7 @@ double Saturation(double p, bool dew) {
   double lo = 20.0, hi = 200.0;
   for (int k = 0; k < 200; ++k) {
     const double t = 0.5 * (lo + hi);
+    if (t == lo || t == hi) break;
     const double b = ferrant::VapourPressure(*ferrant::FindComponent("BENZENE"), t),
                  tol = ferrant::VapourPressure(*ferrant::FindComponent("TOLUENE"), t);
     const double boil = 0.5 * (b + tol) / p, dewSum = 0.5 * p * (1.0 / b + 1.0 / tol);

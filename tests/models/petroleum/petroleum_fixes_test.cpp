@@ -155,6 +155,7 @@ double Saturation(double p, bool dew) {
   double lo = 20.0, hi = 200.0;
   for (int k = 0; k < 200; ++k) {
     const double t = 0.5 * (lo + hi);
+    if (t == lo || t == hi) break;
     const double b = 0.5 * (VapourPressure("BENZENE", t) + VapourPressure("TOLUENE", t)) / p;
     const double d = 0.5 * p * (1.0 / VapourPressure("BENZENE", t) + 1.0 / VapourPressure("TOLUENE", t));
     ((dew ? d < 1.0 : b > 1.0) ? hi : lo) = t;

@@ -45,6 +45,7 @@ struct Hand {
     double lo = 50.0, hi = 150.0;
     for (int it = 0; it < 200; ++it) {
       const double t = 0.5 * (lo + hi);
+      if (t == lo || t == hi) break;
       double s = 0.0;
       for (size_t i = 0; i < 2; ++i) s += kZ[i] * ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / kP;
       (s > 1.0 ? hi : lo) = t;
@@ -61,6 +62,7 @@ struct Hand {
     double lo = bubble, hi = bubble + 30.0;
     for (int it = 0; it < 200; ++it) {
       const double t = 0.5 * (lo + hi);
+      if (t == lo || t == hi) break;
       (model_sheet::RaoultSplit(kNames, kZ, t, kP).vf > share ? hi : lo) = t;
     }
     Flash f{0.5 * (lo + hi), 0.0, {}};
@@ -169,6 +171,7 @@ TEST(ReboilerzorDry, NearAndPastTheDutyThatBoilsItAll) {
   double lo = hand.bubble, hi = hand.bubble + 50.0;
   for (int it = 0; it < 200; ++it) {
     const double t = 0.5 * (lo + hi);
+    if (t == lo || t == hi) break;
     double s = 0.0;
     for (size_t i = 0; i < 2; ++i) s += kZ[i] * kP / ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t);
     (s < 1.0 ? hi : lo) = t;

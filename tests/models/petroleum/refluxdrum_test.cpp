@@ -618,6 +618,7 @@ TEST_P(RefluxDrumLevelFree, OverflowsWhatTheDrawsLeaveOrRefusesTheDrainedDrum) {
   double lo = 0.0, hi = 1.0;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (fMax * mid * mid * (3.0 - 2.0 * mid) < each ? lo : hi) = mid;
   }
   const double vl = v + 0.5 * (lo + hi) * std::fabs(delVu) * (v - heel);
@@ -823,6 +824,7 @@ TEST_P(RefluxDrumFreeWaterLevelFree, OverflowsEachLiquidsRestOrRefusesTheDrained
   double lo = 0.0, hi = 1.0;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (fMax * mid * mid * (3.0 - 2.0 * mid) < total ? lo : hi) = mid;
   }
   const double v = d.Get("V");

@@ -70,6 +70,7 @@ struct Fluid {
     double lo = -150.0, hi = 300.0;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (pkg.RachfordRice(mid, p, z).beta > 0.0 ? hi : lo) = mid;
     }
     return 0.5 * (lo + hi);
@@ -369,6 +370,7 @@ TEST(DryThroughATee, TheStagesFailedSolveSaysItStandsDry) {
     double lo = -150.0, hi = 400.0;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (pkg.RachfordRice(mid, f->p, f->z).beta < 1.0 ? lo : hi) = mid;
     }
     const double dew = 0.5 * (lo + hi), dry = kFlow * (pkg.VapourEnthalpy(dew, f->z).v - f->feedH());

@@ -201,6 +201,7 @@ std::vector<double> HandTemperatures(const Case& c, double f, int n) {
     double lo = kAmbient, hi = t[before];
     for (int it = 0; it < 200; ++it) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (std::fabs(f) * (h(t[before]) - h(mid)) > wall * (mid - kAmbient) ? lo : hi) = mid;
     }
     t[i] = 0.5 * (lo + hi);

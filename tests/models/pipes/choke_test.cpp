@@ -74,6 +74,7 @@ struct Gas {
     double lo = 1e-12, hi = 1.0;  // M^2
     for (int k = 0; k < 200; ++k) {
       const double s = 0.5 * (lo + hi);
+      if (s == lo || s == hi) break;
       (1.0 / s - 1.0 + std::log(s) > a ? lo : hi) = s;
     }
     return std::sqrt(lo) * p1 / std::sqrt(c);
@@ -103,6 +104,7 @@ struct Gas {
     double lo = flux * std::sqrt(c), hi = p1;
     for (int k = 0; k < 200; ++k) {
       const double p2 = 0.5 * (lo + hi);
+      if (p2 == lo || p2 == hi) break;
       ((p1 * p1 - p2 * p2) / (2.0 * c) - flux * flux * (0.5 * a + std::log(p1 / p2)) > 0.0 ? lo : hi) = p2;
     }
     return lo / 1e5;

@@ -63,6 +63,7 @@ Feed LightHydrocarbons() {
   double lo = near_bubble::BubblePoint(f, 10.0), hi = lo + 60.0;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (near_bubble::RaoultSplit(f, mid, 10.0).beta > 1.0 / 3 ? hi : lo) = mid;
   }
   const double t = 0.5 * (lo + hi);
@@ -119,6 +120,7 @@ Feed WetFeed(const char* tag, const Fluid& f, double p, double flow) {
   if (f.z.size() == 2) {
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (f.psat(0, mid) + f.psat(1, mid) > p ? hi : lo) = mid;
     }
     const double t = 0.5 * (lo + hi), yw = f.psat(1, t) / p, v = 1.0 / 3;
@@ -126,6 +128,7 @@ Feed WetFeed(const char* tag, const Fluid& f, double p, double flow) {
   } else {
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (WetSplit(f, mid, p).v > 1.0 / 3 ? hi : lo) = mid;
     }
     s = WetSplit(f, 0.5 * (lo + hi), p);

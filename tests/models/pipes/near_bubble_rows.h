@@ -85,6 +85,7 @@ inline double BubblePoint(const Fluid& f, double p) {
   double lo = -150.0, hi = 400.0;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     double s = 0.0;
     for (std::size_t i = 0; i < f.z.size(); ++i) s += f.z[i] * ferrant::VapourPressure(*data[i], mid);
     (s > p ? hi : lo) = mid;

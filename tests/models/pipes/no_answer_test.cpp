@@ -309,6 +309,7 @@ TEST_P(SlopedDriven, BackwardsPastItsHeadIsNamedElseItSolves) {
     double lo = -200.0, hi = k.t;
     for (int i = 0; i < 200; ++i) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (package.KValues(mid, p, one)[0].v < 1.0 ? lo : hi) = mid;
     }
     return lo;

@@ -235,6 +235,7 @@ double BoilingPoint(const char* name, double pBar) {
   double lo = 0.0, hi = 370.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (ferrant::VapourPressure(c, mid) > pBar ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);
@@ -381,6 +382,7 @@ const std::vector<Row> kRows = {
          double lo = std::min(ambient, t), hi = std::max(ambient, t);
          for (int k = 0; k < 200; ++k) {
            const double mid = 0.5 * (lo + hi);
+           if (mid == lo || mid == hi) break;
            (f * (before - h(mid)) + wall * (ambient - mid) > 0.0 ? lo : hi) = mid;
          }
          t = 0.5 * (lo + hi);

@@ -126,6 +126,7 @@ double DropOf(const UserFluid& f, const Case& c) {
   while (LawFlow(f, c, hi) < c.flow) hi *= 2.0;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (LawFlow(f, c, mid) < c.flow ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);

@@ -38,6 +38,7 @@ inline double HandFlow(const Case& c, double dp) {
   while (LiquidDrop(AtFlow(c, hi)) < std::fabs(dp)) hi *= 2.0;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (LiquidDrop(AtFlow(c, mid)) < std::fabs(dp) ? lo : hi) = mid;
   }
   return std::copysign(0.5 * (lo + hi), dp);

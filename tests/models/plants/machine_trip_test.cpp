@@ -121,6 +121,7 @@ struct Hand {
     if (excess(lo) <= 0.0) return 0.0;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (excess(mid) > 0.0 ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);

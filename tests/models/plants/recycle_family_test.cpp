@@ -111,6 +111,7 @@ Flash FlashedTo(const ferrant::PropertyPackage& pkg, double p, const std::vector
   double lo = BubbleT(pkg, p, z), hi = lo + 300.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (FlashAt(pkg, mid, p, z).share < share ? lo : hi) = mid;
   }
   return FlashAt(pkg, 0.5 * (lo + hi), p, z);

@@ -60,6 +60,7 @@ double BubbleT(const ferrant::PropertyPackage& pkg, double p, const std::vector<
   double lo = -150.0, hi = 350.0;
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     const auto kv = pkg.KValues(mid, p, x);
     double s = 0.0;
     for (size_t i = 0; i < x.size(); ++i) s += kv[i].v * x[i];

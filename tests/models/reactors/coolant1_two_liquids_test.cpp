@@ -56,6 +56,7 @@ double Step(const Pair& pair, const std::vector<double>& z, double before, doubl
   double lo = before, hi = before + k * (process - Flash(pair, z, before, b).t);
   for (int it = 0; it < 100; ++it) {
     const double h = 0.5 * (lo + hi);
+    if (h == lo || h == hi) break;
     (h - before - k * (process - Flash(pair, z, h, b).t) < 0.0 ? lo : hi) = h;
   }
   return 0.5 * (lo + hi);

@@ -323,6 +323,7 @@ holder_fluids::State Step(const Coolant& c, double before, double k, double p) {
   double lo = std::min(before, before + reach), hi = std::max(before, before + reach);
   for (int it = 0; it < 100; ++it) {
     const double h = 0.5 * (lo + hi);
+    if (h == lo || h == hi) break;
     (h - before - k * (c.process - CoolantTemperature(c, h, p)) < 0.0 ? lo : hi) = h;
   }
   const double h = 0.5 * (lo + hi);

@@ -140,6 +140,7 @@ std::function<void(zek::Flowsheet&)> HeatedTo(const Fluid& f, double flow, doubl
 double RisingRoot(const std::function<double(double)>& g, double lo, double hi) {
   for (int k = 0; k < 100; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (g(mid) > 0.0 ? hi : lo) = mid;
   }
   return 0.5 * (lo + hi);

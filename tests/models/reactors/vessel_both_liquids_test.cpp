@@ -68,6 +68,7 @@ double EnthalpyOf(const Case& c, const Pair& pair, const Heteroazeotrope& b, con
   double lo = 0.0, hi = 1.0;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (ending(mid) > 0.0 ? lo : hi) = mid;
   }
   return hl + 0.5 * (lo + hi) * lift;

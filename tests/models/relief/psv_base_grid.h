@@ -239,6 +239,7 @@ class Package {
   static double Bisect(const F& f, double lo, double hi) {
     for (int k = 0; k < 100; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (f(mid) < 0.0 ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
@@ -389,6 +390,7 @@ inline double OmegaCriticalRatio(double w) {
   double lo = 1e-12, hi = 1.0 - 1e-12;
   for (int k = 0; k < 200; ++k) {
     const double e = 0.5 * (lo + hi);
+    if (e == lo || e == hi) break;
     const double f = e * e + (w * w - 2 * w) * (1 - e) * (1 - e) + 2 * w * w * std::log(e) +
                      2 * w * w * (1 - e);
     (f < 0.0 ? lo : hi) = e;

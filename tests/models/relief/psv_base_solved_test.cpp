@@ -1301,6 +1301,7 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
       double lo = p.t - 150.0, hi = p.t;
       for (int k = 0; k < 100; ++k) {
         const double mid = 0.5 * (lo + hi);
+        if (mid == lo || mid == hi) break;
         (mixture.entropy(z, mid, pA) < s.s ? lo : hi) = mid;
       }
       const relief_test::PackageInlet::State a = mixture.state(z, 0.5 * (lo + hi), pA);

@@ -72,6 +72,7 @@ struct PackageCase {
     double lo = -150.0, hi = 500.0;
     for (int k = 0; k < 200; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (of(mid) < want ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);

@@ -47,6 +47,7 @@ double AreaRatio(double pa, double g2, double vVc, double vOut, double pOut) {
   double lo = vVc / vOut, hi = 1.0;
   for (int it = 0; it < 60; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (Recovery(pa, g2, vVc, vOut, pOut, mid) > 0.0 ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);

@@ -485,6 +485,7 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
           double lo = t - 150.0, hi = t;
           for (int k = 0; k < 100; ++k) {
             const double mid = 0.5 * (lo + hi);
+            if (mid == lo || mid == hi) break;
             (mixture.entropy(z, mid, hemEta * p) < s.s ? lo : hi) = mid;
           }
           const double v0 = volume(s), vA = volume(mixture.state(z, 0.5 * (lo + hi), hemEta * p));

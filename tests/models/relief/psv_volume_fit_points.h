@@ -70,6 +70,7 @@ inline MixtureInlet MixtureInletAt(double p, double vf, double subcooling = 0.0)
   double lo = 1e-3, hi = p;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (mixture.state(in.z, in.t, mid).vf > 0.0 ? lo : hi) = mid;
   }
   in.pT0 = 0.5 * (lo + hi);
@@ -97,6 +98,7 @@ inline IsentropeFit FitOfIsentrope(const MixtureInlet& in, double p, double pOut
     double lo = in.t - 150.0, hi = in.t + 1.0;
     for (int it = 0; it < 200; ++it) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (mixture.entropy(in.z, mid, pk[k]) < s ? lo : hi) = mid;
     }
     const relief_test::PackageInlet::State st = mixture.state(in.z, 0.5 * (lo + hi), pk[k]);
@@ -108,6 +110,7 @@ inline IsentropeFit FitOfIsentrope(const MixtureInlet& in, double p, double pOut
   double lo = 1e-3, hi = 10.0;  // resid > 0 below the root, < 0 above it
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (resid(mid) > 0.0 ? lo : hi) = mid;
   }
   out.beta = 0.5 * (lo + hi);
@@ -146,6 +149,7 @@ inline IsentropeShares SharesOfIsentrope(const psv_grid::Package& pkg, const psv
   double lo = -20.0, hi = 10.0;
   for (int it = 0; it < 200; ++it) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (curve(mid) > out.share ? lo : hi) = mid;
   }
   out.exponent = 0.5 * (lo + hi);

@@ -143,6 +143,7 @@ struct PackageInlet {
     double lo = -50.0, hi = 400.0;
     for (int k = 0; k < 100; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (state(z, mid, p).vf < vf ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
@@ -393,6 +394,7 @@ inline double SaturatedCriticalRatio(double omega) {
   double lo = 1e-12, hi = 1.0 - 1e-12;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (f(mid) < 0.0 ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);
@@ -410,6 +412,7 @@ inline double SubcooledCriticalRatio(double omega, double etaSat) {
   double lo = 1e-12, hi = 1.0;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (f(mid) < 0.0 ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);

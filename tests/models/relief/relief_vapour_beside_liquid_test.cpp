@@ -237,6 +237,7 @@ Hand FrozenFlow(const Case& c, const Inlet& in) {
   double lo = 1e-4, hi = 1.0 - 1e-12;
   for (int i = 0; i < 60; ++i) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (critical(mid) < 0.0 ? lo : hi) = mid;
   }
   const double etaCrit = 0.5 * (lo + hi), etaA = c.exit() / c.p;

@@ -169,6 +169,7 @@ class TraceLiquid {
     double lo = -50.0, hi = 300.0;
     for (int k = 0; k < 100; ++k) {
       const double mid = 0.5 * (lo + hi);
+      if (mid == lo || mid == hi) break;
       (at(mid, p).*rising < target ? lo : hi) = mid;
     }
     return at(0.5 * (lo + hi), p);
@@ -328,6 +329,7 @@ inline Hand TraceHand(const std::string& method, const TraceCase& c, double pOut
   double lo = 1e-9, hi = etaS;
   for (int k = 0; k < 200; ++k) {
     const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
     (critical(mid) < 0.0 ? lo : hi) = mid;
   }
   return {flashing(std::max(0.5 * (lo + hi), eta)), 1e-6, "the omega method's critical or sub-critical flux"};
