@@ -59,6 +59,18 @@ namespace {
 
 constexpr double kTankM0 = 10.0, kTankFin0 = 2.0, kTankFout = 1.0;
 
+// The schedule's tank, named `name`, added to `fs` (null where it cannot be).
+ZQ_SCHEDTANK* AddTank(zek::Flowsheet& fs, const char* name = "T") {
+  return vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, name);
+}
+// The tolerances of the runs checked against the hand to 1e-6.
+zek::IntegrationOptions TightRun() {
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  return o;
+}
+
 // The schedule: steps and ramps of FIN, one ramp across output times, a
 // step at an output time, a ramp that begins where a step is taken.
 struct FeedChange {
@@ -129,7 +141,7 @@ class IntegratorSchedule : public ::testing::TestWithParam<ScheduleCase> {};
 TEST_P(IntegratorSchedule, FollowsStepsAndRampsOfTheFeed) {
   const ScheduleCase& c = GetParam();
   zek::Flowsheet fs;
-  auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
+  auto* tank = AddTank(fs);
   ASSERT_NE(tank, nullptr);
   zek::IntegrationOptions o;
   o.method = c.method;
@@ -193,11 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Methods, IntegratorSchedule,
 // M(2) = M(1) + 2.
 TEST(IntegratorSchedule, ARampClearedHalfWayHoldsItsValue) {
   zek::Flowsheet fs;
-  auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
+  auto* tank = AddTank(fs);
   ASSERT_NE(tank, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
+  const zek::IntegrationOptions o = TightRun();
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.Ramp("T.FIN", 0.0, 2.0, 4.0)) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
@@ -231,11 +241,9 @@ class IntegratorBetweenCalls : public ::testing::TestWithParam<BetweenCalls> {};
 TEST_P(IntegratorBetweenCalls, IsRefusedByNameBeforeAnyStep) {
   const BetweenCalls& c = GetParam();
   zek::Flowsheet fs;
-  auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
+  auto* tank = AddTank(fs);
   ASSERT_NE(tank, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
+  const zek::IntegrationOptions o = TightRun();
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
   const int steps = run.Report().steps;
@@ -271,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true, 0.5},
         BetweenCalls{"a_model_added",
                      [](zek::Flowsheet& fs) {
-                       return vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T2") != nullptr;
+                       return AddTank(fs, "T2") != nullptr;
                      },
                      "the flowsheet changed since the run started in what only a build takes up (the model T2 added)",
                      true, kTankFin0 - kTankFout}),
@@ -292,7 +300,7 @@ class IntegratorScheduleRefuses : public ::testing::TestWithParam<RefusedSchedul
 TEST_P(IntegratorScheduleRefuses, NamesThePath) {
   const RefusedSchedule& c = GetParam();
   zek::Flowsheet fs;
-  ASSERT_NE(vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T"), nullptr);
+  ASSERT_NE(AddTank(fs), nullptr);
   zek::Integrator run(fs);
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
   ASSERT_TRUE(run.Ramp("T.FIN", 2.0, 3.0, 1.0)) << run.Report().message;
@@ -328,7 +336,7 @@ class IntegratorScheduleBadValue : public ::testing::TestWithParam<BadScheduledV
 TEST_P(IntegratorScheduleBadValue, StopsWhereItWouldBeTaken) {
   const BadScheduledValue& c = GetParam();
   zek::Flowsheet fs;
-  auto* tank = vandor_test::AddModel<ZQ_SCHEDTANK>(fs, "SCHEDTANK", SCHEDTANKFactory, "T");
+  auto* tank = AddTank(fs);
   ASSERT_NE(tank, nullptr);
   zek::Integrator run(fs);
   ASSERT_TRUE(c.ramp ? run.Ramp("T.FIN", 1.0, 2.0, c.value) : run.Schedule("T.FIN", 1.0, c.value));

@@ -274,6 +274,11 @@ struct Boiled {
   double t;
   std::vector<double> x, y;
 };
+// The enthalpy of the vapour y beside one liquid x at t, vf of it vapour.
+inline double VapourBesideLiquidEnthalpy(const Pair& pair, double t, double vf, const std::vector<double>& x,
+                                         const std::vector<double>& y) {
+  return vf * pair.vapourEnthalpy(t, y) + (1.0 - vf) * pair.liquidEnthalpy(t, x);
+}
 inline Boiled Boil(const Pair& pair, const std::vector<double>& z, double vf, double p) {
   Boiled b{NAN, z, z};
   auto vapourSum = [&](double t) {

@@ -138,7 +138,7 @@ Own OwnState(const Regime& r) {
       s.lf1 = 1.0 - r.at;
       s.x1 = b.x;
       s.y = b.y;
-      s.h = s.vf * pair.vapourEnthalpy(s.t, s.y) + s.lf1 * pair.liquidEnthalpy(s.t, s.x1);
+      s.h = water_hydrocarbon::VapourBesideLiquidEnthalpy(pair, s.t, s.vf, s.x1, s.y);
       EXPECT_LT(s.x1[0], FreeWaterOnset(pair, s.t)) << r.tag << ": no free water";
       break;
     }

@@ -177,7 +177,7 @@ struct TubeCase {
     const Pair pair(feed.second);
     if (vf <= 0.0) return pair.liquidEnthalpy(t, feed.z());
     const water_hydrocarbon::Boiled b = water_hydrocarbon::Boil(pair, feed.z(), vf, p);
-    return vf * pair.vapourEnthalpy(b.t, b.y) + (1.0 - vf) * pair.liquidEnthalpy(b.t, b.x);
+    return water_hydrocarbon::VapourBesideLiquidEnthalpy(pair, b.t, vf, b.x, b.y);
   }
 };
 

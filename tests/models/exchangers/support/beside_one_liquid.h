@@ -112,7 +112,7 @@ inline Own OwnState(const Case& c) {
       s.lf1 = 1.0 - l.vf;
       s.x1 = l.x;
       s.y = l.y;
-      s.h = s.vf * pair.vapourEnthalpy(s.t, s.y) + s.lf1 * pair.liquidEnthalpy(s.t, s.x1);
+      s.h = water_hydrocarbon::VapourBesideLiquidEnthalpy(pair, s.t, s.vf, s.x1, s.y);
       s.holds = pair.gamma(s.t, s.x1)[0] * s.x1[0] < 1.0 && three < dew;
     }
   } else {
@@ -122,7 +122,7 @@ inline Own OwnState(const Case& c) {
     s.lf1 = 1.0 - c.at;
     s.x1 = b.x;
     s.y = b.y;
-    s.h = s.vf * pair.vapourEnthalpy(s.t, s.y) + s.lf1 * pair.liquidEnthalpy(s.t, s.x1);
+    s.h = water_hydrocarbon::VapourBesideLiquidEnthalpy(pair, s.t, s.vf, s.x1, s.y);
     s.holds = s.x1[0] < water_hydrocarbon::FreeWaterOnset(pair, s.t) && s.y[0] * c.p < pair.psat(0, s.t);
   }
   return s;
