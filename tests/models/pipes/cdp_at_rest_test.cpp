@@ -258,7 +258,9 @@ double FlowForHandDrop(const Fluid& f, double drop) {
 // is refused by name with that drop, never solved to an outlet at its
 // lower bound: water from 5 bar at 1e5 kmol/h (some 330 bar), and at 1e4
 // climbing 0.3 rad (3.6 bar of friction and 2.9 of head); ammonia from 20
-// bar at 1e5 (some 480); under "Liquid-Only" and under the flashing sets,
+// bar at 1e5 (some 480); n-hexane from 5 bar at 1e4, methanol with water
+// from 1 atm at 1e4, and at 1e3 climbing 0.3 rad, its head alone 2.6
+// bar; under "Liquid-Only" and under the flashing sets,
 // whose outlet is flashed at each pressure weighed.  The flows short of it
 // start, at the hand drop, water's too where it leaves 0.05 bar at the
 // outlet.
@@ -271,7 +273,11 @@ TEST(PipeCdpLiquid, DropPastTheInletPressureIsRefusedByName) {
   };
   const Fluid& water = kFluids[0];
   const Fluid& ammonia = kFluids[1];
-  for (const Case& c : {Case{water, 1e4, 0.0, false}, Case{water, FlowForHandDrop(water, 4.95), 0.0, false},
+  const Fluid hexane{"n_hexane", {"N-HEXANE"}, {1.0}, true, 25.0, 5.0};
+  const Fluid methanolWater{"methanol_water", {"METHANOL", "WATER"}, {0.5, 0.5}, true, 25.0, 1.01325};
+  for (const Case& c : {Case{hexane, 1e3, 0.0, false}, Case{hexane, 1e4, 0.0, true},
+                        Case{methanolWater, 1e3, 0.0, false}, Case{methanolWater, 1e3, 0.3, true},
+                        Case{methanolWater, 1e4, 0.0, true},Case{water, 1e4, 0.0, false}, Case{water, FlowForHandDrop(water, 4.95), 0.0, false},
                         Case{water, 1e4, 0.3, true}, Case{water, 1e5, 0.0, true},
                         Case{ammonia, 1e4, 0.0, false}, Case{ammonia, 1e4, 0.3, false},
                         Case{ammonia, 1e5, 0.0, true}, Case{water, 1e5, 0.0, true, "Vapor-Liquid"},
