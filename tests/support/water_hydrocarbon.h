@@ -305,6 +305,18 @@ inline Boiled Boil(const Pair& pair, const std::vector<double>& z, double vf, do
   vapourSum(b.t);
   return b;
 }
+// An own state (its t, vf, lf1, x1, y and h) set to z boiled to the
+// vapour share vf at p, the vapour beside the one liquid z leaves.
+template <class State>
+void SetBoiled(State& s, const Pair& pair, const std::vector<double>& z, double vf, double p) {
+  const Boiled b = Boil(pair, z, vf, p);
+  s.t = b.t;
+  s.vf = vf;
+  s.lf1 = 1.0 - vf;
+  s.x1 = b.x;
+  s.y = b.y;
+  s.h = VapourBesideLiquidEnthalpy(pair, s.t, s.vf, s.x1, s.y);
+}
 
 // Under "Vapor-Liquid-FreeWater" a vapour beside the water's liquid alone
 // has two roots of the free-water split's relations: the free water

@@ -132,13 +132,7 @@ Own OwnState(const Regime& r) {
       break;
     }
     case Kind::kBesideHydrocarbon: {
-      const water_hydrocarbon::Boiled b = water_hydrocarbon::Boil(pair, z, r.at, r.p);
-      s.t = b.t;
-      s.vf = r.at;
-      s.lf1 = 1.0 - r.at;
-      s.x1 = b.x;
-      s.y = b.y;
-      s.h = water_hydrocarbon::VapourBesideLiquidEnthalpy(pair, s.t, s.vf, s.x1, s.y);
+      water_hydrocarbon::SetBoiled(s, pair, z, r.at, r.p);
       EXPECT_LT(s.x1[0], FreeWaterOnset(pair, s.t)) << r.tag << ": no free water";
       break;
     }

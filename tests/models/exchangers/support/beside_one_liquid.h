@@ -116,13 +116,7 @@ inline Own OwnState(const Case& c) {
       s.holds = pair.gamma(s.t, s.x1)[0] * s.x1[0] < 1.0 && three < dew;
     }
   } else {
-    const water_hydrocarbon::Boiled b = water_hydrocarbon::Boil(pair, z, c.at, c.p);
-    s.t = b.t;
-    s.vf = c.at;
-    s.lf1 = 1.0 - c.at;
-    s.x1 = b.x;
-    s.y = b.y;
-    s.h = water_hydrocarbon::VapourBesideLiquidEnthalpy(pair, s.t, s.vf, s.x1, s.y);
+    water_hydrocarbon::SetBoiled(s, pair, z, c.at, c.p);
     s.holds = s.x1[0] < water_hydrocarbon::FreeWaterOnset(pair, s.t) && s.y[0] * c.p < pair.psat(0, s.t);
   }
   return s;
