@@ -427,8 +427,23 @@ std::vector<Through> ThroughRows() {
 // rest: the restart at the switch (the larger end flow at -EPS) finds
 // every flow at rest (some 4e-10 kmol/h), and the run stands there while
 // the pressures part, across the last section, which no momentum balance
-// holds on those branches.  Beside a vapour the liquid-full elements hold
-// their vapour's holdups and volumes at 0, the least of their range, and
+// holds on those branches.  There each end point's flow stands within
+// 2 EPS of the turn, where its passing form is still the forward one: the
+// inlet's flow follows its section's momentum, which the first element's
+// point takes in its reverse form too, so that the inlet section is held
+// twice (at F_(0) and at F_(1), some 0.74 apart) and the outlet's by
+// neither.  IDA's first step from there (1.56e-6, 4.7e-8 and 5.4e-10 h
+// at relTol 1e-4, 1e-6 and 1e-8) ends on the forward forms, the flow by
+// then past the band (the larger end flow at -0.21 kmol/h at 1e-4 with
+// the liquid alone, beside a vapour -6.7e-3 at 1e-6 and -7.7e-5 at 1e-8,
+// EPS 1e-5), and the next switch turns every form from the
+// forward one to the reverse one as written at once.  At the same
+// pressures the reverse forms' larger end flow is some 0.87 of the
+// forward forms' (the liquid alone at 1e-4, -0.187 against -0.215 kmol/h,
+// the inlet's then the larger): a pipe turned at -EPS as one piece stands
+// at some -0.87 EPS, back on the forward side.  Beside a vapour the
+// liquid-full elements hold their vapour's holdups and volumes at 0, the
+// least of their range (the flashes' vapour fractions some -3.4e-20), and
 // once the flow is past where the end points pass over (-0.29 kmol/h at
 // relTol 1e-4) the restart onto the reverse forms, which moves the outlet
 // point's duty (QR_(5) by 25 MJ/h) and temperature at once, finds no

@@ -352,7 +352,14 @@ std::vector<FluidRun> Runs() {
 //       zero at 1e-8 stopped as it did then, at 0.5000000043 h (conditions
 //       6, 15, 30, 35, 57 and 63 on F_(0) and F_(2)), and ammonia at 5 bar
 //       both ways at 1e-8, either ramp, 1.1e-8 h short of the pressures'
-//       meeting on the round-off of the next rows (not kept);
+//       meeting on the round-off of the next rows (not kept).  With the
+//       outlet point's pair tested on its own flow, F_(NPTS), this row
+//       ran through as well, and hydrogen both ways past zero at 1e-8
+//       stopped at 0.5000000043 h as then: the gas entering at both ends
+//       (9.2e-5 kmol/h at the inlet, -2.5e-4 at the outlet), F_(2) and
+//       F_(3) stood at -EPS (-9.99e-6 to -1.003e-5 kmol/h), each pair
+//       tested on them driving its flow to the other side, and they
+//       switched back and forth with the inlet's (not kept);
 //     - carbon dioxide at 1e-8 and 1e-10, either drive and ramp: near rest
 //       the flows follow from differences of the points' pressures, which
 //       the points' states give through their flashes.  The package's
