@@ -427,7 +427,7 @@ const std::vector<Cut> kCuts = {
 //    diverging (the consistent start's replayed iteration moving
 //    REYNO_(2) by 8.1e4, 6316 of its tolerance); at 1e-6 at 0.05000045195
 //    h, the conditions on F_(2) against EPS changing back and forth
-//    without progress; at 1e-8 at 0.05000044988 h (2942 steps, 2194
+//    without progress; at 1e-8 at 0.05000044988 h (2932 steps, 2186
 //    refused), its restart diverging (REYNO_(2) moved by -2.1e5).
 //    Ramped, it stops at 0.14999 h, the feed at 0.03 kmol/h, where the
 //    flows turn through 0: at 1e-6 the step's matrix singular on steps of
@@ -435,12 +435,16 @@ const std::vector<Cut> kCuts = {
 //    restart failing (FL_(4) moved by 99 of its tolerance).
 //  - Under "Vapor-Liquid-Liquid" adiabatic at relTol 1e-8, each pipe, cut
 //    at once or ramped.  Cut at once, IDA's corrector fails at steps of
-//    2.2e-17 h just past the cut: PIPE_INT at 0.0500003697 h (387 steps,
-//    62 refused), the replayed iteration moving REYNO_(1), at 2063 with
-//    1.9 kmol/h still passing point 1, by 3.0 of its tolerance; PIPE_INT2
-//    at 0.0500004653 h (420 steps, 72 refused), LFVOL_, ML_FAC1_ and
+//    2.2e-17 h just past the cut: PIPE_INT at 0.0500003697 h (405 steps,
+//    65 refused), the replayed iteration moving REYNO_(1), at 2063 with
+//    1.9 kmol/h still passing point 1, by 6.0 of its tolerance; PIPE_INT2
+//    at 0.0500004653 h (517 steps, 110 refused), LFVOL_, ML_FAC1_ and
 //    LAMBDA at their most of 1 at points 1, 3 and 5, the replayed
-//    iteration moving REYNO_(1) by 0.19 of its tolerance.  Ramped, each
+//    iteration moving REYNO_(1) by 7.3 of its tolerance.  The host's
+//    round-off floor weighed on the iterations IDA's test ends short of
+//    its bound after its fourth too, the part beyond it taken to IDA's
+//    test with its own rate, each stops within 2e-12 h of where it does,
+//    on 1117 and 5132 steps.  Ramped, each
 //    reaches the ramp's end at 0.15 h (the feed from 1.5e-9 kmol/h to 0),
 //    where no consistent start is found with the holdups held (the
 //    phases' velocities and fractions some 1e-20 to 1e-18 below their
