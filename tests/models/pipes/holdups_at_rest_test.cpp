@@ -427,7 +427,7 @@ const std::vector<Cut> kCuts = {
 //    diverging (the consistent start's replayed iteration moving
 //    REYNO_(2) by 8.1e4, 6316 of its tolerance); at 1e-6 at 0.05000045195
 //    h, the conditions on F_(2) against EPS changing back and forth
-//    without progress; at 1e-8 at 0.05000044988 h (2942 steps, 2194
+//    without progress; at 1e-8 at 0.05000044988 h (2932 steps, 2186
 //    refused), its restart diverging (REYNO_(2) moved by -2.1e5).
 //    Ramped, it stops at 0.14999 h, the feed at 0.03 kmol/h, where the
 //    flows turn through 0: at 1e-6 the step's matrix singular on steps of
@@ -435,12 +435,16 @@ const std::vector<Cut> kCuts = {
 //    restart failing (FL_(4) moved by 99 of its tolerance).
 //  - Under "Vapor-Liquid-Liquid" adiabatic at relTol 1e-8, each pipe, cut
 //    at once or ramped.  Cut at once, IDA's corrector fails at steps of
-//    2.2e-17 h just past the cut: PIPE_INT at 0.0500003697 h (387 steps,
-//    62 refused), the replayed iteration moving REYNO_(1), at 2063 with
-//    1.9 kmol/h still passing point 1, by 3.0 of its tolerance; PIPE_INT2
-//    at 0.0500004653 h (420 steps, 72 refused), LFVOL_, ML_FAC1_ and
+//    2.2e-17 h just past the cut: PIPE_INT at 0.0500003697 h (405 steps,
+//    65 refused), the replayed iteration moving REYNO_(1), at 2063 with
+//    1.9 kmol/h still passing point 1, by 6.0 of its tolerance; PIPE_INT2
+//    at 0.0500004653 h (517 steps, 110 refused), LFVOL_, ML_FAC1_ and
 //    LAMBDA at their most of 1 at points 1, 3 and 5, the replayed
-//    iteration moving REYNO_(1) by 0.19 of its tolerance.  Ramped, each
+//    iteration moving REYNO_(1) by 7.3 of its tolerance.  The host's
+//    round-off floor weighed on the iterations IDA's test ends short of
+//    its bound after its fourth too, the part beyond it taken to IDA's
+//    test with its own rate, each stops within 2e-12 h of where it does,
+//    on 1117 and 5132 steps.  Ramped, each
 //    reaches the ramp's end at 0.15 h (the feed from 1.5e-9 kmol/h to 0),
 //    where no consistent start is found with the holdups held (the
 //    phases' velocities and fractions some 1e-20 to 1e-18 below their
@@ -591,12 +595,32 @@ TEST_P(GasFeedCutAtOnce, RunsToRestHoldingTheIdealGas) {
 // past the cut, IDA's corrector failing at steps of 1e-17 h.
 // At relTol 1e-10 (disabled, below) every gas stops short, whichever way
 // its energies count: 3e-6 (hydrogen) to 6e-5 h (carbon dioxide) past the
-// cut, IDA's corrector failing at steps of 1e-17 h, its replayed
-// iteration moving a velocity by 0.5 to 3 of its tolerance of some 2.4e-11
-// m/s, which a unit of round-off in a pressure of 5 bar (9e-16 bar) alone
-// passes through the drop's slope near rest; methane cut to the trickle
-// between calls or by the schedule fails at the cut, its consistent
-// restart taking VEL_(0) below 0 (to -2e-4 m/s).
+// cut, 1.2 (nitrogen) to 7.7 kmol/h (carbon dioxide) still leaving, IDA's
+// corrector failing at steps of 1e-17 h, its replayed iteration moving a
+// velocity by 0.5 to 3 of its tolerance of some 2.4e-11 m/s, which a unit
+// of round-off in a pressure of 5 bar (9e-16 bar) alone passes through the
+// drop's slope near rest (VEL_(1) of nitrogen, 0.07 m/s, is the law's at
+// a drop of 8e-7 bar, told to some 1e-9 of itself).  The iterations are
+// round-off's, their norms 0.1 to 1.4 of IDA's bound from one to the
+// next: over nitrogen's run cut to 0 between calls, IDA's test ended 24 of
+// them as diverging (a rate past 0.9), where the host's round-off floor
+// holds VEL_(1)'s correction (within 12 of its tolerance) but the
+// unknowns that follow it (the heat to the surroundings, the temperatures
+// and enthalpies) moved by up to 3 of their floors, at 1e-6 to 0.01 of
+// their tolerances, past IDA's bound on a first correction with no rate;
+// and 12 short of its bound after its fourth iteration, where the floor is
+// not weighed.  Weighed there too, the part beyond the floor taken to
+// IDA's test with its own rate, the runs go 1.3 to 19 times as many steps
+// and stop as near the cut, carbon dioxide's VEL_(4) moving by 0.14 to
+// 0.34 of its tolerance on each iteration, 8 to 20 times the floor the
+// rows' round-off gives it: no test of the floor tells that from an
+// iteration converging slowly.  Methane cut to the trickle between calls
+// or by the schedule fails at the cut, its consistent restart taking
+// VEL_(0) below 0 (to -2e-4 m/s, the trickle's some 1.7e-5): held within
+// its bound as a sign, IDA's search stands short of its own test (0.01 of
+// the corrector's); held so to the corrector's test, from the point before
+// the cut, it finds the restart, and the run then stops 2.7e-5 h past the
+// cut as methane cut to 0 does.
 constexpr double kTrickle = 1e-3;  // kmol/h
 bool StopsShort(const GasCut& c) { return c.relTol < 1e-9; }
 std::vector<GasCut> GasCuts(bool stopsShort) {
