@@ -221,6 +221,17 @@ void ZQ_PIPE_CDP::assignments(A& a) {
   // The friction factors are reported: the points' drops take f Re, which
   // is regular at rest, and no equation reads the factors back.
   FTP_IN.ReportOnly(), FTP.ReportOnly();
+  // So is the clock: its row V = (VCULM - VCULM_OLD) + FVOL0 (TAU - MTIME)
+  // gives TAU - MTIME = V / FVOL, and the tie before it VCULM_OLD, the
+  // volume's current value as the delay takes it; no other equation reads
+  // either (the delay's span keeps its place with an entry of 0), and both
+  // follow from what the step holds to its tolerance (V, VCULM, FVOL0 and
+  // MTIME).  Held to relTol itself, TAU, which runs up as 1 / FVOL where a
+  // ramp takes the flow to a trickle (V rho / F some 4e10 h for water at
+  // 1e-9 kmol/h) and falls back as fast where it is restored, cut the steps
+  // down to its own time scale: the runs stopped short, at relTol 1e-8
+  // after up to 8e5 steps.
+  TAU.ReportOnly(), VCULM_OLD.ReportOnly();
   IN_F.F.RequireNotNegative(!IN_F.LINKED.v());
   IN_F.F.RequireGivenNotNegative(true);
   using vandor::dsl::each;

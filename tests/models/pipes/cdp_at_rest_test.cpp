@@ -12,9 +12,9 @@
 //    kmol/h, its residence time up to some 4e10 h);
 //  - cut to 1e-9 at once and restored, the run holds the static head
 //    while it is cut and comes back to the drop it left;
-//  - ramped to 1e-9 and back it stops short (the README says why),
-//    never saying that the flow tied to the given one is driven
-//    backwards.
+//  - ramped to 1e-9 and back it runs to its end at each tolerance, the
+//    static head and the residence time V rho / F at the trickle, and
+//    back at the drop and the residence time it left.
 // And the other end of a liquid's flows: one whose drop leaves no pressure
 // at the outlet is refused by name.
 #include <gtest/gtest.h>
@@ -203,12 +203,24 @@ INSTANTIATE_TEST_SUITE_P(Cuts, PipeCdpCut, ::testing::ValuesIn(Cuts()), [](const
          "_relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(c.relTol))));
 });
 
-// Ramped down to the trickle over 0.1 h and back (README: the clock's row
-// loses TAU there, and its residence time changes on the flow's own time
-// scale): the runs stop short, and where they do the flows tied to the
-// given one, which the ramp holds at 1e-9 from its end on, are not taken
-// for a flow driven backwards.
-TEST(PipeCdpAtRest, RampedToATrickleIsNotTakenForAFlowDrivenBackwards) {
+// The residence time TAU - MTIME by hand, V rho / F: the pipe's volume
+// and the package's molar density at the outlet as the block takes it (a
+// liquid's at the inlet's temperature, a gas's at the outlet's state).
+double HandResidence(zek::Flowsheet& fs, const Fluid& f) {
+  const double v = kPi / 4 * kDiam * kDiam * kLength;
+  const double rho = f.liquid ? f.package().LiquidMolarDensity(f.t, f.z).v
+                              : f.package().VapourMolarDensity(At(fs, "OUT_P.T"), At(fs, "OUT_P.P"), f.z).v;
+  return v * rho / At(fs, "IN_F.F");
+}
+
+// Ramped down to the trickle over 0.1 h and back, where the residence time
+// runs up to V rho / 1e-9 (some 4e10 h for water) on the flow's own time
+// scale and falls back as fast: the run reaches its end at each tolerance,
+// holding the static head at the trickle and coming back to the drop and
+// the residence time it left, the residence time by hand at both, in 96
+// to 412 steps (with the clock held to the error test the runs stopped
+// short, at relTol 1e-8 after up to 7.8e5 steps).
+TEST(PipeCdpAtRest, RampedToATrickleAndBackRunsToItsEnd) {
   for (const Fluid& f : kFluids)
     for (double relTol : {1e-4, 1e-6, 1e-8}) {
       SCOPED_TRACE(std::string(f.name) + " at relTol " + std::to_string(relTol));
@@ -218,15 +230,21 @@ TEST(PipeCdpAtRest, RampedToATrickleIsNotTakenForAFlowDrivenBackwards) {
       zek::Integrator run(s.fs, run_options::RunAt(relTol));
       ASSERT_TRUE(run.Start()) << run.Report().message;
       ASSERT_TRUE(run.IntegrateTo(0.4)) << run.Report().Summary();
-      const double drop = At(s.fs, "P_DROP");
+      const double drop = At(s.fs, "P_DROP"), residence = At(s.fs, "TAU") - At(s.fs, "MTIME");
+      EXPECT_NEAR(residence, HandResidence(s.fs, f), 1e-6 * residence);
       ASSERT_TRUE(run.Ramp("M.IN_F.F", 0.5, 0.6, 1e-9));
       ASSERT_TRUE(run.Ramp("M.IN_F.F", 1.0, 1.1, 100.0));
-      if (run.IntegrateTo(1.5)) {
-        EXPECT_NEAR(At(s.fs, "P_DROP"), drop, 1e-6 * drop);
-        continue;
-      }
-      EXPECT_EQ(run.Report().Summary().find("has come to rest"), std::string::npos) << run.Report().Summary();
-      EXPECT_EQ(run.Report().Summary().find("backwards"), std::string::npos) << run.Report().Summary();
+      for (int k = 5; k <= 9; ++k) ASSERT_TRUE(run.IntegrateTo(0.1 * k)) << run.Report().Summary();
+      EXPECT_NEAR(At(s.fs, "OUT_P.F"), 1e-9, 1e-21);
+      const double head = StaticHead(f, 0.3), trickle = HandResidence(s.fs, f);
+      EXPECT_NEAR(At(s.fs, "P_DROP"), head, 1e-9 + 1e-7 * head);
+      EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), trickle, 1e-6 * trickle);
+      for (int k = 10; k <= 15; ++k) ASSERT_TRUE(run.IntegrateTo(0.1 * k)) << run.Report().Summary();
+      EXPECT_NEAR(At(s.fs, "OUT_P.F"), 100.0, 1e-9);
+      EXPECT_NEAR(At(s.fs, "P_DROP"), drop, 1e-6 * drop);
+      EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), residence, 1e-6 * residence);
+      EXPECT_NEAR(At(s.fs, "TAU") - At(s.fs, "MTIME"), HandResidence(s.fs, f), 1e-6 * residence);
+      EXPECT_LT(run.Report().steps, 1000) << run.Report().Summary();
     }
 }
 

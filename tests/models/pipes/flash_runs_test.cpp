@@ -734,12 +734,12 @@ namespace {
 
 // PIPE_CDP under "Vapor-Liquid" on the light hydrocarbons, ramped down to
 // a trickle of 1e-9 kmol/h (0.25 to 0.35 h) and back to its 100 kmol/h
-// (0.5 to 0.6 h): the runs stop short (models/pipes/README.md, PIPE_CDP at
-// zero flow, says why), and where they stop the flows tied to the given
-// one, which the ramp holds at the trickle from its end on, are not taken
-// for a flow driven backwards.  A run that reaches the end is back at the
-// drop it left.
-TEST(PipeCdpRampedTrickle, IsNotTakenForAFlowDrivenBackwards) {
+// (0.5 to 0.6 h): the runs reach the end at each tolerance, back at the
+// drop and the residence time TAU - MTIME they left, the flows tied to the
+// given one never taken for a flow driven backwards on the way, in 102 to
+// 338 steps (with the clock held to the error test the runs stopped
+// short, at relTol 1e-8 after 4.6e5 steps).
+TEST(PipeCdpRampedTrickle, RunsToItsEndBackAtTheDropItLeft) {
   for (const double relTol : {1e-4, 1e-6, 1e-8}) {
     SCOPED_TRACE("relTol " + std::to_string(relTol));
     const FlashRun fr = Make(TypeOf(Type::Cdp), "Vapor-Liquid", LightHydrocarbons());
@@ -749,16 +749,13 @@ TEST(PipeCdpRampedTrickle, IsNotTakenForAFlowDrivenBackwards) {
     ASSERT_TRUE(run.Start()) << run.Report().message;
     ASSERT_TRUE(run.IntegrateTo(0.2)) << run.Report().Summary();
     const double drop = input_list::ValueAt(s.fs, "P_DROP");
+    const double residence = input_list::ValueAt(s.fs, "TAU") - input_list::ValueAt(s.fs, "MTIME");
     ASSERT_TRUE(run.Ramp("M.IN_F.F", 0.25, 0.35, 1e-9));
     ASSERT_TRUE(run.Ramp("M.IN_F.F", 0.5, 0.6, 100.0));
-    if (run.IntegrateTo(1.0)) {
-      EXPECT_NEAR(input_list::ValueAt(s.fs, "P_DROP"), drop, 1e-6 * drop);
-      continue;
-    }
-    const std::string m = run.Report().Summary();
-    RecordProperty("stop", m);
-    EXPECT_EQ(m.find("has come to rest"), std::string::npos) << m;
-    EXPECT_EQ(m.find("backwards"), std::string::npos) << m;
+    for (int k = 3; k <= 10; ++k) ASSERT_TRUE(run.IntegrateTo(0.1 * k)) << run.Report().Summary();
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "P_DROP"), drop, 1e-6 * drop);
+    EXPECT_NEAR(input_list::ValueAt(s.fs, "TAU") - input_list::ValueAt(s.fs, "MTIME"), residence, 1e-6 * residence);
+    EXPECT_LT(run.Report().steps, 1000) << run.Report().Summary();
   }
 }
 
