@@ -263,7 +263,22 @@ INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(
 // error there -6.2e-10 before, +1.73e-9 after), where the true integral
 // gains 4.7e-12.  IDA's estimate of that step's error is a third of it, and
 // over the root mean square of 46 unknowns within its test.  The basic
-// vessel's (23 unknowns) pass.
+// vessel's (23 unknowns) pass.  Located (VCUM's rate written as a
+// run-time condition on FVOL > EPS, the run restarting where the ramped
+// FVOL passes EPS), the kink leaves VCUM exact through the ramp's end, but
+// the restart's first steps (1e-12 h, doubling) leave VCUM's history flat
+// to the bit over six samples (2.6e-11 h from 2.0999990 h: VCUM rises by
+// 1e-17 m3 a step, below a unit of its 2.08 m3), and where the far end
+// reaches them TAU's column is singular (both rows stopped at 4.0967 h).
+// With the history's slope there taken over the nearest samples that
+// resolve it, both ran to their ends on the hand's path; but of the rows
+// that pass, 55 ramped tubes below then restart within the ramps, at the
+// located kinks (2.0999990 and 2.5000010 h, 2.0999966 and 2.5000034 h for
+// methanol and water), which their check of no restart within a ramp
+// refuses, and 12 ramped rows stop at 4.0965 to 4.0967 h or 7.8587 to
+// 7.8594 h, where the far end runs over those kinks (the basic tube cut
+// to 0 at relTol 1e-4 ran past the restore's kink to 2.5004 h and back,
+// and no step of 1.2e-13 h converged there): not kept.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(true)), CutName);
 
 }  // namespace
@@ -472,7 +487,16 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 //   millionth (2.0999999 h), where the flow passes below the held 1e-5
 //   kmol/h with the duty still on and H_OUT falls by the steady rise
 //   within some 1e-7 h (the local error of the contents' T 9 to 370 of its
-//   weight), or are still running after a minute;
+//   weight), or are still running after a minute (the heated benzene and
+//   toluene tube at 1e-10 stops after 392 s).  Located (the energy
+//   balance written as a run-time condition on F_OUT > 1e-5, the run
+//   restarting where the ramped flow passes it), the three measured
+//   stop at that restart, 2.0999999 h, on the same error (PLIQ(1).T
+//   9.9 to 13 of its tolerance at steps down to 4.7e-16 h: benzene and
+//   toluene cooled at 1e-10 and, after 139,179 steps, at 1e-9, methanol
+//   and water heated at 1e-10 after 2.56 million; the history's slope
+//   taken as above, the 282 cut and full-vessel rows that pass passed with
+//   it): not kept;
 // - four basic tubes ramped (benzene and toluene cooled at relTol 1e-7 and
 //   1e-10, heated at 1e-9, methanol and water cooled at 1e-10) whose
 //   product enthalpy strays within the cut ramp's tail (F_OUT 2e-5 to 0.022
