@@ -1159,6 +1159,27 @@ bool Program::refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const
                   [&](const Step& s) { return AllGiven(s, t, known); });
 }
 
+bool Program::refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const ZQ_ModelType& model,
+                              std::vector<const ZQ_VarParam*>& operands) const {
+  const Operand* t = refresh();
+  const Step* refusing = nullptr;
+  const bool refused = Refusals(steps(), stepCount(), t, model, StepKind::Check, true, true, why, [&](const Step& s) {
+    if (!AllGiven(s, t, known)) return false;
+    if (refusing == nullptr && s.kind == StepKind::Check && s.holds(s.data, t)) refusing = &s;
+    return true;
+  });
+  if (refusing == nullptr) return refused;
+  operands.resize(16);
+  int n = refusing->operands(refusing->data, t, operands.data(), nullptr, static_cast<int>(operands.size()));
+  if (n > static_cast<int>(operands.size())) {
+    operands.resize(static_cast<std::size_t>(n));
+    n = refusing->operands(refusing->data, t, operands.data(), nullptr, n);
+  }
+  operands.resize(static_cast<std::size_t>(n));
+  operands.erase(std::remove(operands.begin(), operands.end(), nullptr), operands.end());
+  return refused;
+}
+
 bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const {
   // A branch that values the solve finds may turn is not known yet.
   const Operand* t = refresh();
