@@ -1,5 +1,6 @@
 #include "platform/zek/zek_start_record.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -114,10 +115,10 @@ void NoteNoAnswer(const ZQ_Container& model, const std::string& why) { NoteNoAns
 void NoteNoAnswer(const ZQ_Container& model, const std::string& why, const std::vector<const ZQ_VarParam*>& operands) {
   if (InStartTrial()) return;
   const std::string path = model.PathName();
-  for (auto it = g_noAnswers.begin(); it != g_noAnswers.end(); ++it)
-    if (it->first == path) {
-      g_noAnswers.erase(it);
-      g_noAnswerOperands.erase(g_noAnswerOperands.begin() + (it - g_noAnswers.begin()));
+  for (size_t k = 0; k < g_noAnswers.size(); ++k)
+    if (g_noAnswers[k].first == path) {
+      g_noAnswers.erase(g_noAnswers.begin() + static_cast<std::ptrdiff_t>(k));
+      g_noAnswerOperands.erase(g_noAnswerOperands.begin() + static_cast<std::ptrdiff_t>(k));
       break;
     }
   if (why.empty()) return;
