@@ -1159,6 +1159,38 @@ bool Program::refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const
                   [&](const Step& s) { return AllGiven(s, t, known); });
 }
 
+bool Program::refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const ZQ_ModelType& model,
+                              std::vector<const ZQ_VarParam*>& operands) const {
+  const Operand* t = refresh();
+  // The refusing check's operands, and those of every condition decided
+  // on the way to it (the branches that put it in force among them).
+  std::vector<const Step*> read;
+  bool found = false;
+  const bool refused = Refusals(steps(), stepCount(), t, model, StepKind::Check, true, true, why, [&](const Step& s) {
+    if (!AllGiven(s, t, known)) return false;
+    if (!found && s.kind == StepKind::Condition) read.push_back(&s);
+    if (!found && s.kind == StepKind::Check && s.holds(s.data, t)) {
+      read.push_back(&s);
+      found = true;
+    }
+    return true;
+  });
+  if (!found) return refused;
+  operands.clear();
+  std::vector<const ZQ_VarParam*> of(16);
+  for (const Step* s : read) {
+    if (s->operands == nullptr) continue;
+    int n = s->operands(s->data, t, of.data(), nullptr, static_cast<int>(of.size()));
+    if (n > static_cast<int>(of.size())) {
+      of.resize(static_cast<std::size_t>(n));
+      n = s->operands(s->data, t, of.data(), nullptr, n);
+    }
+    for (int k = 0; k < n; ++k)
+      if (of[static_cast<std::size_t>(k)] != nullptr) operands.push_back(of[static_cast<std::size_t>(k)]);
+  }
+  return refused;
+}
+
 bool Program::refusesGiven(std::string& why, const ZQ_GivenTest& given, const ZQ_ModelType& model) const {
   // A branch that values the solve finds may turn is not known yet.
   const Operand* t = refresh();

@@ -379,6 +379,12 @@ class Program {
   // where its operands are known.  For a start that weighs the model at a
   // state its own statements give (Starter::refusal).
   bool refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const ZQ_ModelType& model) const;
+  // The same, with the operands of the condition that refuses, and of
+  // every run-time conditional decided on the way to it (those that put
+  // it in force among them), into `operands` (left as they were where
+  // none refuses).
+  bool refusesAnswerOf(std::string& why, const ZQ_GivenTest& known, const ZQ_ModelType& model,
+                       std::vector<const ZQ_VarParam*>& operands) const;
 
   // --- the start walk (boundary/starts.h) ---
   // One recorded equation: the group it is in, its place there and the

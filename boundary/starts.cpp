@@ -699,6 +699,17 @@ std::string Starter::refusal() const {
   return why.size() > 3 ? why.substr(3) : std::string();
 }
 
+void Starter::refuseWhereSettled() {
+  struct Known : ZQ_GivenTest {
+    bool Given(const ZQ_VarParam& v) const override { return zek::StartKnown(v); }
+  } known;
+  std::string why;
+  std::vector<const ZQ_VarParam*> operands;
+  for (const eq::Program* record : m_records)
+    if (record->refusesAnswerOf(why, known, m_model, operands)) break;
+  zek::NoteNoAnswer(m_model, why.size() > 3 ? why.substr(3) : std::string(), operands);
+}
+
 void Starter::set(ZQ_VarParam& unknown, double value) {
   if (!zek::RecordingStarts()) return zek::SetStart(unknown, value);
   const zek::StartSourceScope scope(source(zek::StartHow::Set, "set"));

@@ -205,6 +205,13 @@ class Starter {
   // trial that gives the model a state of its own statements, what the
   // model would refuse of that state.
   std::string refusal() const;
+  // What refusal() finds, noted as noAnswer(refusal()) notes it, and more:
+  // where every operand of the condition that refuses (and of the
+  // conditionals decided on the way to it) is given to the solve or
+  // settled by the start (each row of the system it rests on met
+  // there, so that no solve moves it), the solve is refused by it before
+  // Newton's first step (zek::NoteNoAnswer's `operands`).
+  void refuseWhereSettled();
   bool followsAfter() const { return m_followAfter; }
   // Whether the hook kept the walk off the model, and its reason (null
   // where it gave none).

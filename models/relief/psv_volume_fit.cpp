@@ -496,11 +496,17 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   }
   s.shoot("sim_beta_x_fit_resid", SIM_BETA_X, from, [] {});  // a shot: the root sought
   // The slope, the factor and the copies handed out follow from it.
-  // Points whose volumes no exponent at or above its bound meets (the
-  // refusal beside "resid_zero") leave the solve no answer: said after a
+  // Points whose volumes no exponent within its bounds meets (the
+  // refusals beside "resid_zero") leave the solve no answer: said after a
   // failed solve's message, with what to give instead (nothing where the
   // points have their exponent, taking back an earlier round's note).
-  s.noAnswer(s.refusal());
+  // Where the points rest on the inlet's given state and the outlet's
+  // pressure alone, and the rows that give them (the inlet's flash, the
+  // point flashes, the pressures and the volumes) are met at the start,
+  // no solve moves them and the solve is refused before its first step;
+  // the exponent's row, which no value within its bounds meets, is left
+  // untried.
+  s.refuseWhereSettled();
 }
 VR_MODEL_EXPORTS(PSV_SPECVOLC)
 VR_SHARED_MODEL_HOME(ZQ_PSV_SPECVOLC)

@@ -1,5 +1,7 @@
 #include "zek_assembly.h"
 
+#include <suitesparse/btf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -1607,6 +1609,96 @@ JudgedSolve JudgeSolve(Flowsheet& flowsheet, Assembly& system, const NewtonRepor
   return judged;
 }
 
+std::string Assembly::RefusedAtStart(const std::vector<double>& x, double tolerance) {
+  const auto refusals = NoAnswerRefusals();
+  if (refusals.empty()) return {};
+  const int n = Size();
+  if (n == 0 || static_cast<int>(x.size()) != n) return {};
+  std::vector<int> rows, cols;
+  Pattern(rows, cols);
+  CscPattern csc;
+  if (!csc.Build(n, rows, cols).empty()) return {};
+  std::vector<double> f(n), triplets(rows.size()), values(csc.Entries(), 0.0);
+  if (!Residuals(x.data(), f.data()) || !Jacobian(x.data(), triplets.data())) return {};
+  csc.Scatter(triplets.data(), values.data());
+  // Each row met or not at x, as Newton's residual test weighs it.
+  std::vector<double> largest(n, 0.0);
+  for (int j = 0; j < n; ++j)
+    for (int p = csc.colStart[j]; p < csc.colStart[j + 1]; ++p) {
+      double& r = largest[csc.rowIndex[p]];
+      r = std::max(r, std::abs(values[p] * Scale(j)));
+    }
+  std::vector<char> met(n);
+  for (int i = 0; i < n; ++i) {
+    const double r = largest[i] > 0.0 && std::isfinite(largest[i]) ? largest[i] : 1.0;
+    met[i] = std::isfinite(f[i]) && std::abs(f[i]) <= tolerance * r;
+  }
+  // The blocks: A(P, Q) upper block triangular, a block's rows reading
+  // its own unknowns and those of the blocks after it.
+  std::vector<int> P(n), Q(n), R(n + 1), work(5 * n);
+  double done = 0.0;
+  int matched = 0;
+  const int blocks = btf_order(n, csc.colStart.data(), csc.rowIndex.data(), 0.0, &done, P.data(), Q.data(),
+                               R.data(), &matched, work.data());
+  if (matched < n) return {};
+  std::vector<int> blockOfColumn(n);
+  for (int b = 0; b < blocks; ++b)
+    for (int k = R[b]; k < R[b + 1]; ++k) blockOfColumn[BTF_UNFLIP(Q[k])] = b;
+  // Row-wise entries, for the blocks a block's rows read.
+  std::vector<int> rowStart(n + 1, 0), rowColumns(csc.rowIndex.size());
+  for (int i : csc.rowIndex) ++rowStart[i + 1];
+  for (int i = 0; i < n; ++i) rowStart[i + 1] += rowStart[i];
+  {
+    std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+    for (int j = 0; j < n; ++j)
+      for (int p = csc.colStart[j]; p < csc.colStart[j + 1]; ++p) rowColumns[next[csc.rowIndex[p]]++] = j;
+  }
+  // Per block: 1 settled, -1 not, 0 not yet weighed.
+  std::vector<signed char> settled(blocks, 0);
+  auto weigh = [&](int from) {
+    std::vector<int> stack = {from}, seen;
+    std::vector<char> onStack(blocks, 0);
+    onStack[from] = 1;
+    bool all = true;
+    while (!stack.empty() && all) {
+      const int b = stack.back();
+      stack.pop_back();
+      seen.push_back(b);
+      if (settled[b] < 0) all = false;
+      if (settled[b] != 0) continue;
+      for (int k = R[b]; k < R[b + 1] && all; ++k) {
+        const int i = P[k];
+        if (!met[i]) all = false;
+        for (int p = rowStart[i]; p < rowStart[i + 1]; ++p)
+          if (const int c = blockOfColumn[rowColumns[p]]; !onStack[c]) {
+            onStack[c] = 1;
+            stack.push_back(c);
+          }
+      }
+    }
+    if (all)
+      for (int b : seen) settled[b] = 1;
+    else
+      settled[from] = -1;
+    return all;
+  };
+  std::string refused;
+  for (const auto& [why, operands] : refusals) {
+    bool all = true;
+    for (const ZQ_VarParam* v : operands) {
+      auto* u = const_cast<ZQ_VarParam*>(v);
+      if (!isUnknown(u)) continue;
+      const int b = blockOfColumn[columnOf(u)];
+      if (settled[b] < 0 || (settled[b] == 0 && !weigh(b))) {
+        all = false;
+        break;
+      }
+    }
+    if (all) refused += "\n  " + why;
+  }
+  return refused;
+}
+
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
   SolveResult result;
   // Tolerances no answer meets are the caller's mistake, named before any work.
@@ -1636,6 +1728,14 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   }
   result.tears = RunStartWalk(flowsheet);
   std::vector<double> x = system.Values();
+  // A refusal weighed at the start on values no solve moves needs no
+  // Newton step: said as the start's note is, with why no solve followed
+  // in place of Newton's message.
+  if (const std::string refused = system.RefusedAtStart(x, options.residualTolerance); !refused.empty()) {
+    result.message = system.WithNotes("the start found no steady state to meet:" + refused + "\n" +
+                                      kRefusedAtStart);
+    return result;
+  }
   NewtonOptions told = options;
   if (const std::string unsettled = UnsettledTears(result.tears); !unsettled.empty())
     told.startCaveat += (told.startCaveat.empty() ? "" : "; ") + unsettled;

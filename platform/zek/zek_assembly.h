@@ -149,6 +149,17 @@ class Assembly : public NonlinearSystem {
   // value within what it can be, and each model's relations of them.
   // False with the refusals in Error().
   bool CheckGiven();
+  // The refusals the models' starts weighed (zek::NoteNoAnswer with its
+  // operands) whose operands are each given or settled at `x`, the
+  // start: an unknown is settled where every row of the block triangular
+  // form it rests on (its own block's and those its rows read, in turn)
+  // meets Newton's residual test there, `tolerance` on |f_i| over the
+  // row's largest |dF_i/dx_j| scale_j.  Those rows decide their unknowns
+  // without the rest of the system, so a solve that meets them leaves
+  // these values, and the refusal stands at any answer near the start.
+  // Each after "\n  "; empty where none is (or the system is structurally
+  // singular, or cannot be evaluated at x).
+  std::string RefusedAtStart(const std::vector<double>& x, double tolerance);
   // Each model's word on the given values that hold its states through
   // derivatives in time, and what to give in their place for a run
   // (ZQ_ModelType::NoteHeldStates): a line each after "\n  ", empty where
@@ -560,6 +571,11 @@ FreedomReport DegreesOfFreedom(Flowsheet& flowsheet, Phase phase = Phase::Steady
 
 // Solves the steady state of the flowsheet: the start walk, then Newton's
 // method; a converged answer that a model refuses is a failure.
+// The line that ends a steady solve refused before Newton's first step
+// (Assembly::RefusedAtStart), after the start's refusals.
+inline constexpr const char* kRefusedAtStart =
+    "no Newton step was taken: the values each refusal reads rest on rows met at the start, which no solve moves";
+
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options = {});
 
 }  // namespace zek

@@ -299,6 +299,7 @@ class Newton {
   std::vector<double> m_jv;      // ... summed into the compressed columns
   std::vector<double> m_scaled;  // ... and scaled
   std::vector<double> m_rowScale;
+  std::vector<double> m_sizes;  // the pivot ratio's column weights (ScaleJacobian)
   std::vector<int> m_held;
   std::vector<double> m_push;  // how far the step pushed each held unknown, in its scale
   std::vector<double> m_start;  // the unknowns as the solve was given them

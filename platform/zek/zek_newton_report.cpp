@@ -239,6 +239,7 @@ void Newton::Accept(const std::string& where, bool atAnswer) {
   if (m_opt.memory != nullptr) m_opt.memory->valid = false;
   KluSolver check(std::max(m_opt.minRcond, kRounding));
   LinearStatus ls = check.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+  check.WeighColumns(m_sizes.data());
   if (ls == LinearStatus::Ok) ls = check.Factor(m_scaled.data());
   if (ls == LinearStatus::Ok) return Done();
   LinearFailure(ls, at, check);

@@ -4,6 +4,7 @@
 #include <suitesparse/klu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -334,6 +335,9 @@ struct KluSolver::Impl {
   // The last factorisation is complete, only its pivot ratio below the
   // limit: SolveBelowLimit may use it.
   bool belowLimit = false;
+  // The columns' weights for a full factorisation's pivot ratio
+  // (WeighColumns); empty for none.
+  std::vector<double> weights;
   LinearCounters counters;
 
   explicit Impl(double r) : minRcond(r) {}
@@ -349,9 +353,26 @@ struct KluSolver::Impl {
     if (s == LinearStatus::Ok) s = LinearStatus::BadInput;
     return Set(s, std::string(what) + " returned status " + std::to_string(klu.common.status));
   }
+  // The pivot ratio with each pivot weighed by its column's weight: U's
+  // diagonal of the matrix with its columns so weighed, the factors' L
+  // and pivot order being the same (partial pivoting compares a column's
+  // entries among themselves).  0 where a weighed pivot is 0 or not finite.
+  double WeighedRcond() const {
+    const auto* udiag = static_cast<const double*>(klu.numeric->Udiag);
+    const int* q = klu.symbolic->Q;
+    double lo = HUGE_VAL, hi = 0.0;
+    for (int k = 0; k < n; ++k) {
+      const double u = std::abs(udiag[k]) * weights[static_cast<std::size_t>(q[k])];
+      if (!(u > 0.0) || !std::isfinite(u)) return 0.0;
+      lo = std::min(lo, u);
+      hi = std::max(hi, u);
+    }
+    return lo / hi;
+  }
   // Classifies the factorisation just made: a zero pivot, then the pivot
-  // ratio against minRcond.
-  LinearStatus Judge() {
+  // ratio against minRcond, that of a full factorisation with its columns
+  // weighed too where they are given.
+  LinearStatus Judge(bool full) {
     belowLimit = false;
     if (klu.common.status == KLU_SINGULAR) {
       rcond = 0.0;
@@ -360,6 +381,8 @@ struct KluSolver::Impl {
     }
     if (!klu_rcond(klu.symbolic, klu.numeric, &klu.common)) return FailFromKlu("klu_rcond");
     rcond = klu.common.rcond;
+    if (!(rcond >= minRcond) && full && static_cast<int>(weights.size()) == n && n > 0)
+      rcond = std::max(rcond, WeighedRcond());
     if (!(rcond >= minRcond)) {
       belowLimit = rcond > 0.0;
       return Set(LinearStatus::NumericallySingular,
@@ -413,7 +436,7 @@ LinearStatus KluSolver::Factor(const double* values) {
   m->klu.numeric =
       klu_factor(m->ap.data(), m->ai.data(), m->ax.data(), m->klu.symbolic, &m->klu.common);
   if (!m->klu.numeric) return m->FailFromKlu("klu_factor");
-  return m->Judge();
+  return m->Judge(true);
 }
 
 LinearStatus KluSolver::Refactor(const double* values) {
@@ -424,7 +447,7 @@ LinearStatus KluSolver::Refactor(const double* values) {
   // clean, well-conditioned result is redone with fresh pivoting.
   if (klu_refactor(m->ap.data(), m->ai.data(), m->ax.data(), m->klu.symbolic, m->klu.numeric,
                    &m->klu.common) &&
-      m->Judge() == LinearStatus::Ok)
+      m->Judge(false) == LinearStatus::Ok)
     return LinearStatus::Ok;
   return Factor(values);
 }
@@ -462,6 +485,12 @@ void KluSolver::ReleaseFactors() {
 LinearStatus KluSolver::Status() const { return m->status; }
 const std::string& KluSolver::Message() const { return m->message; }
 double KluSolver::Rcond() const { return m->rcond; }
+void KluSolver::WeighColumns(const double* weights) {
+  if (weights == nullptr || m->n <= 0)
+    m->weights.clear();
+  else
+    m->weights.assign(weights, weights + m->n);
+}
 const LinearCounters& KluSolver::Counters() const { return m->counters; }
 
 Singularity KluSolver::Diagnose() {

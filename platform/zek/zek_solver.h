@@ -172,6 +172,11 @@ class LinearSolver {
   virtual const std::string& Message() const = 0;
   // Reciprocal condition estimate of the last factorisation (0 if singular).
   virtual double Rcond() const = 0;
+  // Each column's weight for the next full factorisations' pivot ratio
+  // (n of them, copied; null for none): where the matrix's own ratio is
+  // below the limit, the ratio with column j's pivots at weights[j] times
+  // their size is judged too, and the better one stands.
+  virtual void WeighColumns(const double* weights) {}
   // After a singular Analyze or Factor: what takes part.  The factors it
   // reads are given back (as ReleaseFactors, the status kept): Solve and
   // SolveBelowLimit are NotReady after it, until the next Factor.
@@ -201,6 +206,7 @@ class KluSolver : public LinearSolver {
   LinearStatus Status() const override;
   const std::string& Message() const override;
   double Rcond() const override;
+  void WeighColumns(const double* weights) override;
   Singularity Diagnose() override;
   const LinearCounters& Counters() const override;
   void ReleaseFactors() override;

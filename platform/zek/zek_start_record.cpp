@@ -1,5 +1,6 @@
 #include "platform/zek/zek_start_record.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -105,19 +106,35 @@ void RecordStarts(bool on) {
 namespace {
 // Per model (its path), what its start found no answer can meet.
 std::vector<std::pair<std::string, std::string>> g_noAnswers;
+// Per model, the operands of the refusal its note says (none: a note
+// alone).
+std::vector<std::pair<std::string, std::vector<const ZQ_VarParam*>>> g_noAnswerOperands;
 }  // namespace
 
-void NoteNoAnswer(const ZQ_Container& model, const std::string& why) {
+void NoteNoAnswer(const ZQ_Container& model, const std::string& why) { NoteNoAnswer(model, why, {}); }
+void NoteNoAnswer(const ZQ_Container& model, const std::string& why, const std::vector<const ZQ_VarParam*>& operands) {
   if (InStartTrial()) return;
   const std::string path = model.PathName();
-  for (auto it = g_noAnswers.begin(); it != g_noAnswers.end(); ++it)
-    if (it->first == path) {
-      g_noAnswers.erase(it);
+  for (size_t k = 0; k < g_noAnswers.size(); ++k)
+    if (g_noAnswers[k].first == path) {
+      g_noAnswers.erase(g_noAnswers.begin() + static_cast<std::ptrdiff_t>(k));
+      g_noAnswerOperands.erase(g_noAnswerOperands.begin() + static_cast<std::ptrdiff_t>(k));
       break;
     }
-  if (!why.empty()) g_noAnswers.emplace_back(path, why);
+  if (why.empty()) return;
+  g_noAnswers.emplace_back(path, why);
+  g_noAnswerOperands.emplace_back(path, operands);
 }
-void ClearNoAnswerNotes() { g_noAnswers.clear(); }
+void ClearNoAnswerNotes() {
+  g_noAnswers.clear();
+  g_noAnswerOperands.clear();
+}
+std::vector<std::pair<std::string, std::vector<const ZQ_VarParam*>>> NoAnswerRefusals() {
+  std::vector<std::pair<std::string, std::vector<const ZQ_VarParam*>>> refusals;
+  for (size_t k = 0; k < g_noAnswers.size(); ++k)
+    if (!g_noAnswerOperands[k].second.empty()) refusals.emplace_back(g_noAnswers[k].second, g_noAnswerOperands[k].second);
+  return refusals;
+}
 std::string NoAnswerNotes(const std::vector<std::string>& besides) {
   std::string text;
   for (const auto& [path, why] : g_noAnswers) {

@@ -16,6 +16,7 @@
 //   S1: its list only, no walk after it: the walk's order would ...
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZQ_Container;
@@ -80,7 +81,15 @@ void BeginStartRecord();
 // answer.  An empty `why` takes back what the model said before (an
 // earlier round of the walk); a flowsheet's start walk begins with none.
 void NoteNoAnswer(const ZQ_Container& model, const std::string& why);
+// The same, of a refusal of an answer weighed at the start that reads
+// `operands`: where each of them is given or settled at the start (every
+// row it rests on met there), the steady solve is refused by `why` before
+// Newton's first step (Assembly::RefusedAtStart).
+void NoteNoAnswer(const ZQ_Container& model, const std::string& why, const std::vector<const ZQ_VarParam*>& operands);
 void ClearNoAnswerNotes();
+// The notes that carry the operands of their refusal: each note's text
+// and operands.
+std::vector<std::pair<std::string, std::vector<const ZQ_VarParam*>>> NoAnswerRefusals();
 // The notes kept, each after "\n  "; empty where there are none.
 // `besides`: models (paths) whose notes are left out, with those of the
 // models they lie below.

@@ -331,3 +331,102 @@ TEST(RefusedAnswer, AStartWeighsTheModelsRefusalAtAStateItWalksOnTrial) {
 }
 
 }  // namespace
+
+// A refusal the start weighs on values no solve moves
+// (Starter::refuseWhereSettled): "x"  X = C Y, refused past CAP.
+// COUPLED "No": "y"  Y = 2 and "w"  W = 1, each given by the walk, so X =
+// 2 C is met at the start on rows met there.  COUPLED "Yes": Y + W = 3 and
+// Y - W = 1, a block the walk leaves at Y = W = 1: X = C met at the start
+// rests on rows that are not, and the solve moves it to 2 C.
+class ZQ_TSETTLED : public ZQ_Frame<ZQ_TSETTLED, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSETTLED(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSETTLED\t2006.5"; }
+  ZQ_REALVARIABLE X, Y, W;
+  ZQ_REALPARAMETER C, CAP;
+  ZQ_YESNO COUPLED;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(W, "W", nullptr);
+    r(C, "C", nullptr);
+    r(CAP, "CAP", nullptr);
+    r(COUPLED, "COUPLED", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, COUPLED, "No");
+    a(2, X, 1.0);
+    a(3, Y, 1.0);
+    a(4, W, 1.0);
+    a(5, C, 30.0);
+    a(6, CAP, 0.5);
+  }
+  void starts(vandor::Starter& s) {
+    s.follow();
+    s.refuseWhereSettled();
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSETTLED::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    if (is(COUPLED, "Yes")) {
+      m.eq("y", Y + W == 3.0);
+      m.eq("w", Y - W == 1.0);
+    } else {
+      m.eq("y", Y == 2.0);
+      m.eq("w", W == 1.0);
+    }
+  });
+  m.block(2, [&] { m.eq("x", X == C * Y); });
+  m.refuseAnswer(
+      X > CAP, [&] { return PathName() + ": X = {} passes its cap {}" + InsteadAtAnswer("give a larger CAP"); }, X,
+      CAP);
+}
+VR_DEFINE_EQUATIONS(ZQ_TSETTLED)
+VR_MODEL_EXPORTS(TSETTLED)
+
+namespace {
+
+// On rows met at the start the refusal stands before Newton's first
+// step, with what to give instead; on a block the start leaves unmet it
+// waits for the answer (X = 60 either way), and below the cap the
+// answer stands.
+TEST(RefusedAnswer, AStartsRefusalOnValuesNoSolveMovesStandsBeforeNewton) {
+  struct Case {
+    bool coupled;
+    double cap;
+  };
+  for (const Case c : {Case{false, 0.5}, Case{true, 0.5}, Case{false, 100.0}}) {
+    SCOPED_TRACE(std::string(c.coupled ? "coupled" : "given by the walk") + ", cap " + std::to_string(c.cap));
+    zek::Flowsheet fs;
+    ZQ_TSETTLED* model = vandor_test::AddModel<ZQ_TSETTLED>(fs, "TSETTLED", TSETTLEDFactory, "M");
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(fs.SetValue("M.COUPLED", KRValue(c.coupled ? "Yes" : "No"))) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.CAP", KRValue(c.cap))) << fs.Error();
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    const std::string& m = r.message;
+    if (c.cap > 60.0) {
+      EXPECT_TRUE(r.ok) << m;
+      EXPECT_NEAR(model->X.v(), 60.0, 1e-9);
+    } else if (!c.coupled) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.newton.iterations, 0) << m;
+      EXPECT_EQ(m, "the start found no steady state to meet:\n  M: X = 60 passes its cap 0.5: give a larger CAP\n" +
+                       std::string(zek::kRefusedAtStart));
+    } else {
+      EXPECT_FALSE(r.ok);
+      EXPECT_GT(r.newton.iterations, 0) << m;
+      EXPECT_EQ(m.find(zek::kRefusedAtStart), std::string::npos) << m;
+      EXPECT_EQ(m.rfind("the solve converged to a state that cannot be:\n  M: X = 60 passes its cap 0.5", 0), 0u) << m;
+    }
+  }
+}
+
+}  // namespace

@@ -248,6 +248,34 @@ TEST(KluSolver, SingularMatricesSayWhatTakesPart) {
   EXPECT_EQ(s.underRows, (std::vector<int>{0}));
 }
 
+// A pivot ratio below the limit is judged once more with each column's
+// pivot weighed by the column's weight, and the better ratio stands.
+// Rows 1, 1e-20 and 1, 3e-20: the second column's pivot is 2e-20 of the
+// first's; weighed by 1e20 (an unknown of that size at a scale of 1)
+// the ratio is 0.5.  Weights that leave it lower leave the matrix's own
+// ratio standing, and so do none.
+TEST(KluSolver, APivotRatioBelowTheLimitIsJudgedAgainWithTheColumnsWeighed) {
+  zek::KluSolver klu;
+  Csc m = Full2(1, 1e-20, 1, 3e-20);
+  ASSERT_EQ(klu.Analyze(2, m.colStart.data(), m.rowIndex.data()), LinearStatus::Ok);
+  EXPECT_EQ(klu.Factor(m.values.data()), LinearStatus::NumericallySingular);
+  EXPECT_NEAR(klu.Rcond(), 2e-20, 1e-24);
+  struct Case {
+    std::vector<double> weights;
+    LinearStatus status;
+    double rcond;
+  };
+  for (const Case& c : {Case{{1.0, 1e20}, LinearStatus::Ok, 0.5},
+                        Case{{1e20, 1.0}, LinearStatus::NumericallySingular, 2e-20},
+                        Case{{}, LinearStatus::NumericallySingular, 2e-20}}) {
+    SCOPED_TRACE(testing::Message() << c.weights.size() << " weights");
+    klu.WeighColumns(c.weights.empty() ? nullptr : c.weights.data());
+    EXPECT_EQ(klu.Factor(m.values.data()), c.status) << klu.Message();
+    EXPECT_NEAR(klu.Rcond(), c.rcond, 1e-4 * c.rcond);
+    if (c.status == LinearStatus::Ok) ExpectSolves(klu, m, {1.0, 1e20});
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Newton on manufactured answers
 
@@ -1391,6 +1419,45 @@ TEST(NewtonSolver, AFreeClippedFractionOnItsBoundAtABubblePointToRoundingIsTheAn
     EXPECT_EQ(r.iterations, 0);
     EXPECT_EQ(x, start);
   }
+}
+
+// A trace's activity coefficient in miniature: g = exp(A (1 - x)) of its
+// fraction x (A = 35), and x g = c, the trace's activity, both unknowns
+// positive at a scale of 1, g near 1.6e15 at the answer x = 1e-3.  The
+// rows read g by its relative change: against each row's largest term its
+// entries are 1 / (A g) and x / g, and the matrix's pivot ratio is near
+// 2e-17 at every iterate, below the limit of 1e-14; with g's column at
+// its size at the start, 1e15, it is near 0.02.  From x = 1e-2 the solve
+// converges in a few iterations; judged on the matrix's own ratio alone
+// it was refused as singular after 10.
+TEST(NewtonSolver, APositiveUnknownFarPastItsScaleIsJudgedAtItsStartingSizeInThePivotRatio) {
+  constexpr double a = 35.0, xStar = 1e-3;
+  const double c = xStar * std::exp(a * (1 - xStar));
+  Problem p;
+  p.n = 2;  // x, g
+  p.rows = {0, 0, 1, 1};
+  p.cols = {0, 1, 0, 1};
+  p.unkNames = {"X2", "GAMMA2"};
+  p.lower = {0.0, 0.0};
+  p.upper = {1.0, HUGE_VAL};
+  p.residuals = [=](const double* x, double* f) {
+    f[0] = x[1] - std::exp(a * (1 - x[0]));
+    f[1] = x[0] * x[1] - c;
+    return true;
+  };
+  p.jacobian = [=](const double* x, double* v) {
+    v[0] = a * std::exp(a * (1 - x[0]));
+    v[1] = 1;
+    v[2] = x[1];
+    v[3] = x[0];
+    return true;
+  };
+  std::vector<double> x = {1e-2, 1e15};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_NEAR(x[0], xStar, 1e-12);
+  EXPECT_NEAR(x[1], std::exp(a * (1 - xStar)), 1e-9 * x[1]);
+  EXPECT_LE(r.iterations, 10);
 }
 
 // ---------------------------------------------------------------------------

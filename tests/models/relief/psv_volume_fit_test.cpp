@@ -722,7 +722,9 @@ TEST(PsvSpecvolcFromItsStarts, ALiquidOrFlashingMixtureFromTheInletTemperature) 
 // point before P2, between P2 and P3 or beyond P3), the fit solves to the
 // curve through the package's volumes.  Before the fit refused such
 // points, their solve ended in Newton's message alone, SIM_BETA held at
-// its bound; now the refusal leads the message, Newton's follows it.
+// its bound; the refusal then led the message, Newton's following it;
+// now, the points resting on the point flashes alone, met at the start,
+// no Newton step is taken and the message says so after the refusal.
 namespace {
 
 TEST(PsvSpecvolcFromItsStarts, ANearVapourInletIsFittedOrRefusedByName) {
@@ -779,10 +781,17 @@ TEST(PsvSpecvolcFromItsStarts, ANearVapourInletIsFittedOrRefusedByName) {
         // The refusal leads; Newton's message, how the solve ended, follows it.
         EXPECT_EQ(res.message.rfind("the start found no steady state to meet:\n  M: the specific volume", 0), 0u)
             << res.message;
-        const std::size_t newton = res.message.find("\n" + res.newton.message);
-        EXPECT_FALSE(res.newton.ok());
-        EXPECT_NE(newton, std::string::npos) << res.message;
-        EXPECT_GT(newton, res.message.find("has no answer: relieve this inlet")) << res.message;
+        // The points rest on the point flashes alone: the two-phase ones
+        // met at the start, refused before Newton's first step, that said
+        // last; the three-phase ones' free water (LFW) not met at their
+        // start, Newton's message after the refusal, how the solve ended.
+        const bool atStart = std::string(phases) == "Vapor-Liquid";
+        const std::string last = "\n" + (atStart ? std::string(zek::kRefusedAtStart) : res.newton.message);
+        EXPECT_EQ(res.newton.iterations == 0, atStart) << res.message;
+        EXPECT_EQ(res.newton.ok(), false);
+        ASSERT_GT(res.message.size(), last.size()) << res.message;
+        EXPECT_EQ(res.message.substr(res.message.size() - last.size()), last) << res.message;
+        EXPECT_GT(res.message.size() - last.size(), res.message.find("has no answer: relieve this inlet")) << res.message;
         EXPECT_EQ(fit("SIM_BETA_X"), ZQ_PSV_SPECVOLC::kLeastExponent);
         continue;
       }

@@ -670,47 +670,8 @@ bool TraceRefusedByTheFit(const Row& r) {
          (r.name.rfind(kSimpson.tag, 0) == 0 || r.name.rfind(kDiener.tag, 0) == 0);
 }
 
-// Henry-Fauske frozen flow of n-hexane with water 1e-4 under two liquids
-// at 110 C and 5 bar: the liquid's flux (21306.1 kg/(m2 s), the frozen
-// flux by hand) is reached, but after iteration 7 the factors of the
-// Newton matrix have a pivot ratio of 6.1e-15, below the host's limit of
-// 1e-14, and GAMMA2("N-HEXANE") of the throat's three-phase flash ENTR_A3
-// is reported undetermined (the dependent row named, Flux_calc, is where
-// the small pivot fell).  The method's throat, which a liquid's flux
-// does not read, stands at the trace's critical ratio, 0.099 bar and
-// 9.7 C, 0.573 vapour; its liquid 1 holds water 5.1e-7, and the incipient
-// liquid 2 is water with n-hexane 1.0e-3 at an activity coefficient of
-// 6.9e5 (LFW -6.54).  No rows of the split are dependent there: the
-// matrix's near-null vector is that one column alone (1, then 1.4e-3 at
-// KLL("WATER") and GAMMA1("WATER")), the coefficient standing at its
-// type's scale of 1 while every row reads it by its relative change.
-// Its entries, each against its row's largest, are 5.7e-9 in the
-// activity call's row (1 against dGAMMA2/dX2 = 1.76e8 of n-hexane),
-// 2.1e-12 in the ratio KLL GAMMA2 = GAMMA1 (KLL 1.45e-6 against GAMMA2
-// for KLL) and 1.1e-10 in liquid 2's excess entropy; no form of those
-// relations changes these ratios.  The scaled matrix's smallest singular
-// value is 7e-14 of its largest, 3.5e-11 with that column at the
-// coefficient's own magnitude.  Scaled so (the activity coefficients'
-// scales their magnitudes at the split's start) the row solves in 3
-// iterations, but other solves with two liquids take more (18 tests'
-// solves rose with liquid 2's alone, a three-phase tee from its defaults
-// 31 to 53 iterations; 11 with both liquids', two relief rows 24 and 26
-// to 50), and a pipe's three-phase run of water and n-hexane at relTol
-// 1e-4 stopped (a scale also sets a run's absolute tolerances).  With
-// water 1e-3 the same throat (liquid 1's water 5.3e-6, liquid 2's
-// n-hexane 9.4e-5, LFW -4.28) solves.  Measured at 5 bar from 100 to
-// 115 C: water 1e-4 singular at each, 3e-4 and 1e-3 solving to the frozen
-// flux (3e-4 at 115 C singular in the product's three-phase flash
-// instead).  The row waits for the split's coefficients to be read at
-// their own size without moving the other solves.
-bool TraceWaitsForTheThreePhaseSplit(const Row& r) {
-  return r.name == "henry_fauske_n_hexane_water_1em4_110C_5bar_two_liquids";
-}
-
 class ReliefWaterTrace : public ::testing::TestWithParam<Row> {};
 TEST_P(ReliefWaterTrace, SolvesFromTheDefaultsToTheMethodsFluxOrIsRefusedByName) {
-  if (TraceWaitsForTheThreePhaseSplit(GetParam()))
-    GTEST_SKIP() << "the throat's three-phase split turns singular at the answer (above)";
   if (!TraceRefusedByTheFit(GetParam())) return holder_fluids::ExpectSolvesFromItsDefaults(GetParam());
   input_list::Sheet s(GetParam());
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, GetParam()));
@@ -721,6 +682,13 @@ TEST_P(ReliefWaterTrace, SolvesFromTheDefaultsToTheMethodsFluxOrIsRefusedByName)
                            "only a SIM_BETA above its upper bound 10 meets the three points",
                            "FLOW_CALC \"Ideal HEM (DIERS)\""})
     EXPECT_NE(solved.message.find(said), std::string::npos) << said << " in: " << solved.message;
+  // The water-rich liquid's points rest on rows the start meets (the
+  // inlet's flash and the point flashes): refused before Newton's first
+  // step.  Water 1e-4 in toluene: the inlet's three-phase flash is not met
+  // at its start, and the refusal waits for the solve.
+  const bool atStart = GetParam().name.find("water_toluene_") != std::string::npos;
+  EXPECT_EQ(solved.newton.iterations == 0, atStart) << solved.message;
+  EXPECT_EQ(solved.message.find(zek::kRefusedAtStart) != std::string::npos, atStart) << solved.message;
 }
 INSTANTIATE_TEST_SUITE_P(Block, ReliefWaterTrace, ::testing::ValuesIn(TraceRows()), input_list::NameOf);
 
