@@ -526,10 +526,10 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // (three), ammonia gas through PIPE_INT2 to rest at 1e-8.  At the turn
 // neither branch's point lies on its own side while the elements' pairs
 // stand apart (below), so holding one side off meets the other.  Beside
-// a vapour at relTol 1e-6 that step went by the check above once, standing at -7.1e-37
-// kmol/h with the friction coefficient the factor over the speed: the
-// hand's Churchill factor overflowed at so small a flow, and the drop with
-// it (pipe_points.h).  Near rest the flows along
+// a vapour at relTol 1e-6 that step went by the check above once,
+// standing at -7.1e-37 kmol/h with the friction coefficient the factor
+// over the speed: the hand's Churchill factor overflowed at so small a
+// flow, and the drop with it (pipe_points.h).  Near rest the flows along
 // the pipe are not within some EPS of each other: the first element,
 // cooled from the entering 116 C to some 21 C as the flow falls, is short
 // of its volume (1000 (V_ - DV_) / DV_ some -0.26), and its flow relation
