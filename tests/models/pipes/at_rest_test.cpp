@@ -494,11 +494,42 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // kmol/h at 0.50000004685 h beside a vapour at relTol 1e-6, -1.1e-10 at
 // 0.50000156 h with the liquid alone at 1e-4), while its ends' pressures
 // stand apart (1.3e-8 and 4.4e-7 bar), and at the step's end the restart
-// onto the reverse forms jumps to the reversed flow.  Beside a vapour at
-// relTol 1e-6 that step went by the check above once, standing at -7.1e-37
-// kmol/h with the friction coefficient the factor over the speed: the
-// hand's Churchill factor overflowed at so small a flow, and the drop with
-// it (pipe_points.h).  Near rest the flows along
+// onto the reverse forms jumps to the reversed flow.  The step at rest
+// begins at the switch of the first element's pairs (the tests on F_(0)
+// at -EPS, EPS 1e-5 kmol/h), at 0.500000000051 h at relTol 1e-4 and 1e-6
+// alike: the restart on the new branches lands back above -EPS (F_(0) at
+// -2.6e-6 kmol/h with the liquid alone at 1e-4, at rest beside a vapour
+// and at 1e-6), beyond the tests' round-off (1.4e-13), and the host keeps
+// the branches just switched.  IDA's first step from there keeps every
+// flow at rest (to 0.50000156 h at 1e-4, 0.5000000368 h at 1e-6); at its
+// end the tests on F_(0) read forward and turn back, and the forward
+// forms' point there lies past the turn (F_(0) at -0.29 kmol/h at 1e-4,
+// -0.0072 at 1e-6): the further elements' pairs turn in that restart, and
+// the first element's, turned once more 6e-9 h on (3.5e-11 h at 1e-6),
+// land at -0.187 (-0.0043) on the reverse forms and hold.  Tried (not
+// kept): a switch found by a step whose restart lands back across the
+// condition that switched it held off, the run going on from the crossing
+// on the branches before until the condition is found again.  Held off at
+// 0.500000000051 h, the forward forms ran to 0.50000000007 h, where the
+// switch landed at rest again; past 0.50000156 h (relTol 1e-4, the liquid
+// alone) each step's end read the tests on F_(0) forward on the reverse
+// forms while the forward forms' point lay reversed (F_(0) at -0.29 to
+// -1.6 kmol/h), held off each time (some 500 times) until the restart's
+// Newton iteration failed at 0.50077 h.  Of these rows the liquid alone
+// under the end flows' test at relTol 1e-4 then passed, and the other
+// five stopped at the turn: beside a vapour at the limit of the vapours'
+// range, the restart moving the outlet point's duty QR_(5) by 25 MJ/h at
+// 1e-4; the liquid alone at 1e-6 with no step of 3.6e-11 h converging,
+// SIGMA1_(5) taken below its range.  And 12 rows that pass stopped:
+// ThroughZero's thermal rows past zero but the liquid alone under the end
+// flows' test at relTol 1e-4 (eight), these steps' rows at relTol 1e-8
+// (three), ammonia gas through PIPE_INT2 to rest at 1e-8.  At the turn
+// neither branch's point lies on its own side while the elements' pairs
+// stand apart (below), so holding one side off meets the other.  Beside
+// a vapour at relTol 1e-6 that step went by the check above once,
+// standing at -7.1e-37 kmol/h with the friction coefficient the factor
+// over the speed: the hand's Churchill factor overflowed at so small a
+// flow, and the drop with it (pipe_points.h).  Near rest the flows along
 // the pipe are not within some EPS of each other: the first element,
 // cooled from the entering 116 C to some 21 C as the flow falls, is short
 // of its volume (1000 (V_ - DV_) / DV_ some -0.26), and its flow relation
