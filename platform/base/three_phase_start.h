@@ -264,8 +264,9 @@ void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const Liqu
 // past 78 C), so that the water-rich incipient liquid 2 of that earlier
 // state has no answer near it.  Newton's iterates from it held liquid 2
 // on the water-rich side, where the stationary point they sought had
-// vanished (at the spinodal of the water-rich liquid), and went nowhere
-// in 1000 iterations.
+// vanished, meeting the test's saddle at the water-rich liquid's spinodal
+// (water 0.957 at 80 C): 50 iterations ended with liquid 2's water at
+// 0.93 to 0.96, the ratio and activity rows of benzene leading.
 template <class F>
 bool HeldLiquid2Gone(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
   if (!(split.lfw <= 0.0)) return false;
