@@ -282,6 +282,10 @@ bool HeldLiquid2Gone(vandor::Starter& s, F& f, const GivenState& state, const Li
   return copy < kOneComposition && held >= kOneComposition;
 }
 
+// Over 2e-6 K a continuous wide fraction moves by some 1e-8, a jump by
+// the share of a phase that forms at once.
+inline constexpr double kFractionJump = 1e-6;
+
 // The state a vapour fraction fixed with T or P free asks for (its bubble
 // point at VF = 0, its dew point at 1): the temperature, or with T fixed
 // the pressure, at which the package's split has the wide vapour fraction
@@ -310,7 +314,10 @@ bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
   if (tFree) {
     const double t = TemperatureOfSplit(split, wide, vf, T.v());
     if (!std::isfinite(t)) return false;
-    const LiquidsSplit at = split(t);
+    // Where the fraction jumps at that temperature (water beside one
+    // hydrocarbon at its heteroazeotrope, VF inside (0, 1)), the two
+    // sides' mix that has it, as for an enthalpy in the jump.
+    const LiquidsSplit at = SplitAtLevel(split, wide, t, vf, kFractionJump);
     if (!at.ok) return false;
     s.replace(T, t);
     ReplacePhases(s, f, state, at);
