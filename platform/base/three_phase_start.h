@@ -234,9 +234,11 @@ LiquidsSplit SplitAtEntropy(Split& split, const ferrant::PropertyPackage& nrtl, 
 }
 
 // The split's phases over the values a solve or the user left: the wide
-// fractions, the compositions, the activities and the ratios (K = KID γ1,
-// KLL = γ1 / γ2), then what the calls give of the rest as SetPhases does.
-// For a start that the state those values stood at cannot reach (below).
+// fractions, the compositions, the package's activities and ideal ratios
+// there, then the ratios from their statements over a solve's (K = KID
+// γ1, KLL γ2 = γ1), and what the calls give of the rest as SetPhases
+// does.  For a start that the state those values stood at cannot reach
+// (below).
 template <class F>
 void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
   if constexpr (requires { f.VFW; }) s.replace(f.VFW, split.vfw);
@@ -248,9 +250,11 @@ void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const Liqu
     s.replace(Held(f.Y)(c), split.y[i]);
     s.replace(f.GAMMA1(c), split.gamma1[i]);
     s.replace(f.GAMMA2(c), split.gamma2[i]);
-    s.replace(f.KLL(c), split.gamma1[i] / split.gamma2[i]);
     s.replace(f.KID(c), split.ideal[i]);
-    s.replace(f.K(c), split.ideal[i] * split.gamma1[i]);
+  }
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    s.renew("nonideal", f.K(c));
+    s.renew("ratio", f.KLL(c));
   }
   SetPhases(s, f, state, split);
 }
