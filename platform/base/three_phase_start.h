@@ -264,9 +264,9 @@ void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const Liqu
 // copy of liquid 1 (LFW at or below 0, the liquids of one composition):
 // the stability test from liquid 1 has no stationary point there but the
 // trivial one (a trace of water far below its solubility in a
-// hydrocarbon's liquid: water 0.001 with benzene 0.999 at 1 atm, boiled
-// past 78 C), so that the water-rich incipient liquid 2 of that earlier
-// state has no answer near it.  Newton's iterates from it held liquid 2
+// hydrocarbon's liquid: water 0.001 with benzene 0.999 at 1 atm near
+// its dew point, 80 C), so that the water-rich incipient liquid 2 of
+// that earlier state has no answer near it.  Newton's iterates from it held liquid 2
 // on the water-rich side, where the stationary point they sought had
 // vanished, meeting the test's saddle at the water-rich liquid's spinodal
 // (water 0.957 at 80 C): 50 iterations ended with liquid 2's water at
