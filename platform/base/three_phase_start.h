@@ -233,12 +233,152 @@ LiquidsSplit SplitAtEntropy(Split& split, const ferrant::PropertyPackage& nrtl, 
   return SplitAtLevel(split, entropy, t, sv, kEnthalpyJump * 1e6 / (t + 273.15));
 }
 
+// The split's phases over the values a solve or the user left: the wide
+// fractions, the compositions, the package's activities and ideal ratios
+// there, then the ratios from their statements over a solve's (K = KID
+// γ1, KLL γ2 = γ1), and what the calls give of the rest as SetPhases
+// does.  For a start that the state those values stood at cannot reach
+// (below).
+template <class F>
+void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
+  if constexpr (requires { f.VFW; }) s.replace(f.VFW, split.vfw);
+  s.replace(f.LFW, split.lfw);
+  for (std::size_t i = 0; i < state.names.size(); ++i) {
+    const char* c = state.names[i].c_str();
+    s.replace(Held(f.X1)(c), split.x1[i]);
+    s.replace(Held(f.X2)(c), split.x2[i]);
+    s.replace(Held(f.Y)(c), split.y[i]);
+    s.replace(f.GAMMA1(c), split.gamma1[i]);
+    s.replace(f.GAMMA2(c), split.gamma2[i]);
+    s.replace(f.KID(c), split.ideal[i]);
+  }
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    s.renew("nonideal", f.K(c));
+    s.renew("ratio", f.KLL(c));
+  }
+  SetPhases(s, f, state, split);
+}
+
+// Whether the liquids the flash holds (a solve's or the user's) stand
+// apart where the package's split at the state has liquid 2 the incipient
+// copy of liquid 1 (LFW at or below 0, the liquids of one composition):
+// the stability test from liquid 1 has no stationary point there but the
+// trivial one (a trace of water far below its solubility in a
+// hydrocarbon's liquid: water 0.001 with benzene 0.999 at 1 atm near
+// its dew point, 80 C), so that the water-rich incipient liquid 2 of
+// that earlier state has no answer near it.  Newton's iterates from it held liquid 2
+// on the water-rich side, where the stationary point they sought had
+// vanished, meeting the test's saddle at the water-rich liquid's spinodal
+// (water 0.957 at 80 C): 50 iterations ended with liquid 2's water at
+// 0.93 to 0.96, the ratio and activity rows of benzene leading.
+template <class F>
+bool HeldLiquid2Gone(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
+  if (!(split.lfw <= 0.0)) return false;
+  double copy = 0.0, held = 0.0;
+  for (std::size_t i = 0; i < state.names.size(); ++i) {
+    const char* c = state.names[i].c_str();
+    auto& x1 = Held(f.X1)(c);
+    auto& x2 = Held(f.X2)(c);
+    if (!s.known(x1) || !s.known(x2)) return false;
+    copy += std::fabs(split.x1[i] - split.x2[i]);
+    held += std::fabs(x1.v() - x2.v());
+  }
+  return copy < kOneComposition && held >= kOneComposition;
+}
+
+// Over 2e-6 K a continuous wide fraction moves by some 1e-8, a jump by
+// the share of a phase that forms at once.
+inline constexpr double kFractionJump = 1e-6;
+
+// The state a vapour fraction fixed with T or P free asks for (its bubble
+// point at VF = 0, its dew point at 1): the temperature, or with T fixed
+// the pressure, at which the package's split has the wide vapour fraction
+// VF, over the T or P a solve or the user left, and its phases over
+// theirs.  A solve's T and phases are those of the state before VF was
+// fixed: from a subcooled or two-phase state of water 0.001 with benzene
+// 0.999 at 1 atm Newton's iterates towards the dew point held the
+// water-rich incipient liquid 2 of the liquid there, whose stationary
+// point vanishes on the way (HeldLiquid2Gone), and went nowhere.  Not
+// where an energy fixed gives the temperature, or T and P are both fixed
+// or both free.  False where the package gives no such state.
+template <class F, class Split>
+bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
+  auto& VF = Held(f.VF);
+  auto& T = Held(f.T);
+  auto& P = Held(f.P);
+  if (Firmness(s, VF) != 2) return false;
+  if constexpr (requires { f.H; })
+    if (Firmness(s, f.H) == 2) return false;
+  if constexpr (requires { f.S; f.SV; })
+    if (Firmness(s, f.S) == 2) return false;
+  const bool tFree = Firmness(s, T) < 2, pFree = Firmness(s, P) < 2;
+  if (tFree == pFree || !s.known(T)) return false;
+  const double vf = VF.v();
+  auto wide = [](double, const LiquidsSplit& at) { return at.vfw; };
+  if (tFree) {
+    const double t = TemperatureOfSplit(split, wide, vf, T.v());
+    if (!std::isfinite(t)) return false;
+    // Where the fraction jumps at that temperature (water beside one
+    // hydrocarbon at its heteroazeotrope, VF inside (0, 1)), the two
+    // sides' mix that has it, as for an enthalpy in the jump.
+    const LiquidsSplit at = SplitAtLevel(split, wide, t, vf, kFractionJump);
+    if (!at.ok) return false;
+    s.replace(T, t);
+    ReplacePhases(s, f, state, at);
+    return true;
+  }
+  // The wide fraction falls as P rises: bracketed by doubling or halving
+  // P from where it stands, then bisected on ln P to round-off.  The split
+  // reads P from the state.
+  const double t = T.v(), p0 = state.p;
+  auto excess = [&](double p) {
+    state.p = p;
+    const LiquidsSplit at = split(t);
+    return at.ok ? at.vfw - vf : NAN;
+  };
+  double lo = p0, hi = p0, fLo = excess(p0), fHi = fLo;
+  for (int k = 0; k < 60 && std::isfinite(fLo) && std::isfinite(fHi) && (fLo < 0.0) == (fHi < 0.0); ++k) {
+    if (fHi > 0.0) {
+      lo = hi;
+      fLo = fHi;
+      fHi = excess(hi *= 2.0);
+    } else {
+      hi = lo;
+      fHi = fLo;
+      fLo = excess(lo *= 0.5);
+    }
+  }
+  if (!std::isfinite(fLo) || !std::isfinite(fHi) || (fLo < 0.0) == (fHi < 0.0)) {
+    state.p = p0;
+    return false;
+  }
+  for (int k = 0; k < 200 && hi - lo > 4e-16 * hi; ++k) {
+    const double mid = std::sqrt(lo * hi), fMid = excess(mid);
+    if (!std::isfinite(fMid)) break;
+    ((fMid < 0.0) == (fLo < 0.0) ? lo : hi) = mid;
+  }
+  const double p = 0.5 * (lo + hi);
+  state.p = p;
+  const LiquidsSplit at = split(t);
+  if (!at.ok) {
+    state.p = p0;
+    return false;
+  }
+  s.replace(P, p);
+  ReplacePhases(s, f, state, at);
+  return true;
+}
+
 // The package's split (`split` at a temperature) at the state's given
 // temperature, or the package's for its given H or S, and the phases' as
-// SetPhases gives them; false where there is none.
+// SetPhases gives them (over those a solve left where its liquid 2 has
+// gone, HeldLiquid2Gone); the state a fixed vapour fraction asks for
+// first (FractionStarts).  False where there is none.
 template <class F, class Split>
-bool SplitStarts(vandor::Starter& s, F& f, const GivenState& state, const ferrant::PropertyPackage& nrtl,
+bool SplitStarts(vandor::Starter& s, F& f, GivenState& state, const ferrant::PropertyPackage& nrtl,
                  const ferrant::PropertyPackage& ideal, Split split) {
+  if constexpr (requires { f.KLL; f.GAMMA2; f.K; f.KID; f.VF; })
+    if (FractionStarts(s, f, state, split)) return true;
   double h = NAN, sv = NAN;
   const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split, &h, &sv);
   if (!std::isfinite(t)) return false;
@@ -246,6 +386,12 @@ bool SplitStarts(vandor::Starter& s, F& f, const GivenState& state, const ferran
                           : std::isfinite(sv) ? SplitAtEntropy(split, nrtl, ideal, t, state.p, sv)
                                               : split(t);
   if (!at.ok) return false;
+  if constexpr (requires { f.KLL; f.GAMMA2; f.K; f.KID; }) {
+    if (HeldLiquid2Gone(s, f, state, at)) {
+      ReplacePhases(s, f, state, at);
+      return true;
+    }
+  }
   SetPhases(s, f, state, at);
   return true;
 }

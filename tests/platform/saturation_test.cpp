@@ -103,6 +103,7 @@ const std::vector<Phase> kThreePhases = {{"LF1", "X1"}, {"LF2", "X2"}, {"VF", "Y
 // vapour).
 struct Kind {
   const char* type;
+  const char* tag;  // the kind's rows by name
   const char* composition;
   std::vector<const char*> names;
   std::vector<double> z;
@@ -113,17 +114,23 @@ struct Kind {
 
 const double kP = 1.01325;  // bar, held while T is free
 
-// Benzene-toluene, and water-benzene with a trace of water (below its
-// solubility, so that neither liquid 2 nor free water is there at either
-// point).
+// Benzene-toluene, and water-benzene (and under three phases
+// water-toluene) with a trace of water (below its solubility, so that
+// neither liquid 2 nor free water is there at either point).  At the dew
+// point the incipient hydrocarbon liquid holds its water far below the
+// solubility (1e-5 in benzene at 80 C, where the pair splits at 5e-3), and
+// the three-phase flash's incipient liquid 2 is its copy: the stability
+// test from it has no stationary point but the trivial one.
 const Kind kKinds[] = {
-    {"PROPS_FLASH2", "Z", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, ferrant::LiquidModel::kIdeal,
+    {"PROPS_FLASH2", "FLASH2", "Z", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, ferrant::LiquidModel::kIdeal,
      95.0, kTwoPhases},
-    {"PROPS_FLASH3", "Z", {"WATER", "BENZENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
+    {"PROPS_FLASH3", "FLASH3", "Z", {"WATER", "BENZENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
-    {"PROPS_FLASH2W", "Z", {"WATER", "BENZENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
+    {"PROPS_FLASH3", "FLASH3_TOLUENE", "Z", {"WATER", "TOLUENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
-    {"PROPS_EFLASH", "ZA", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, ferrant::LiquidModel::kIdeal,
+    {"PROPS_FLASH2W", "FLASH2W", "Z", {"WATER", "BENZENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
+     25.0, kThreePhases},
+    {"PROPS_EFLASH", "EFLASH", "ZA", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, ferrant::LiquidModel::kIdeal,
      95.0, kTwoPhases},
 };
 
@@ -206,29 +213,10 @@ std::vector<Case> Cases() {
 
 std::string Name(const Case& c) {
   static const char* starts[] = {"subcooled", "two_phase", "superheated"};
-  return std::string(c.kind->type).substr(6) + "_VF" + (c.fraction == 0.0 ? "0" : "1") + "_" +
+  return std::string(c.kind->tag) + "_VF" + (c.fraction == 0.0 ? "0" : "1") + "_" +
          (c.free == Free::kT ? "T" : "P") + "_from_" + starts[static_cast<int>(c.start)];
 }
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return Name(info.param); }
-
-// Why a case is not solved yet (none: it is).  Each is Newton's method as
-// it stands, not the equations: the saturated state is their solution.
-// Only the three-phase flash is left, and always on its liquid 2.
-const char* Unreached(const Case& c) {
-  if (std::string(c.kind->type) != "PROPS_FLASH3") return nullptr;
-  if (c.start == Start::kSuperheated)
-    return "the superheated start itself is not reached from the two-phase state: 50 "
-           "iterations end with the incipient liquid 2 of the nearly pure benzene vapour "
-           "unsettled (its activity GAMMA2 and distribution KLL of benzene lead the residuals)";
-  if (c.fraction == 1.0 && c.free == Free::kP && c.start == Start::kSubcooled)
-    return "VF = 1 on a subcooled liquid, P free: at iteration 41 neither a step along the "
-           "Newton direction nor a regularised step reduces the residuals (the summations and "
-           "the balance of liquid 1 lead them), nor does solving block by block";
-  if (c.fraction == 1.0)
-    return "the dew point: 50 iterations end with the incipient liquid 2's distribution from "
-           "liquid 1 unsettled (the KLL and GAMMA2 rows of benzene lead the residuals)";
-  return nullptr;
-}
 
 class FixedFraction : public ::testing::TestWithParam<Case> {};
 
@@ -237,7 +225,6 @@ TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   const Kind& kind = *c.kind;
   const bool bubble = c.fraction == 0.0;
   const char* freeName = c.free == Free::kT ? "T" : "P";
-  if (const char* why = Unreached(c)) GTEST_SKIP() << why;
   Alone s(kind.type, kind.names, kind.composition);
   // The start, reached through the two-phase state.
   const double p = c.free == Free::kT ? kP : StartOf(kind, Free::kP, Start::kTwoPhase);
