@@ -494,8 +494,8 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   // From the pair's split the liquids come together: the package holds
   // one liquid there (water in toluene below its solubility, or water
   // beside a component it has no pair with).  Where that liquid is the pair's liquid 1 (the nearer of
-  // the two), it is liquid 1 with liquid 2 incipient, as an ideal
-  // liquid's; one nearer the water-rich liquid 2 (water with a trace of
+  // the two), it is liquid 1 with liquid 2 incipient, its copy at the
+  // bound LFW = 0 (below); one nearer the water-rich liquid 2 (water with a trace of
   // toluene or benzene) is liquid 2 alone, liquid 1 incipient
   // (Liquid2AloneSplit).  Without that start the types' own stand, from
   // which Newton's method does not reach it.
@@ -524,9 +524,25 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
       s.lfw = s.lf2 + kSettled;
     }
   } else if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6)) {
-    if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
+    if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start)) {
+      // Liquid 2 is then the incipient copy of liquid 1 on its bound,
+      // LFW = ln sum KLL X1 = 0, the passes' own answer (a trace of water
+      // far below its solubility in a hydrocarbon's liquid: water 1e-4 in
+      // toluene at 110 C and 5 bar, 1e-5 at 25 C, 1e-4 in benzene at 70
+      // C).  Its start is that answer, LFW past the bound by the passes'
+      // settling on the one-liquid side, as Liquid2AloneSplit's is at
+      // the mirror bound: with the liquids of one composition the clip
+      // holds liquid 2's share at its law below that end on both sides
+      // of it and on it (ClippedLiquid2), where the matrix is regular (the
+      // stability test's at its trivial point).  A tenth inside, as an
+      // ideal liquid's start stands (OneLiquid), the distribution X2 =
+      // exp(LF2 - LFW) KLL X1 stood exp(0.1) - 1 = 0.105 off at the
+      // hydrocarbon: the flash alone took 3 iterations to its bound, and
+      // a relief fit whose three points rest on the inlet's flash, and
+      // whose refusal waits for rows met at the start, 50.
       s.ok = OneLiquidSplit(nrtl, tC, z, s);
-    else
+      if (s.ok) s.lfw = -kSettled;
+    } else
       s.ok = Liquid2AloneSplit(nrtl, tC, z, x1Start, s);
   }
   return s;
