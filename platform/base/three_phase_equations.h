@@ -62,13 +62,9 @@ void ThreePhaseSplit(M& m, F& f) {
   // the stability test from it has no stationary point but the trivial
   // one.  Each stands on a bound of the wide fraction LFW (0 or 1 - VF).
   // With liquid 1 absent the clip holds the one liquid as liquid 2 on both
-  // sides of its bound (ClippedLiquid2); liquid 1 alone where the liquid
-  // is one whatever its split starts beyond its bound on the one-liquid
-  // side, where the matrix is regular (LiquidDistribution), a tenth
-  // inside, and where its trace is far below its solubility at the
-  // package's answer itself, just past its bound 0, where the clip holds
-  // liquid 2's share below that end on both sides of it (ClippedLiquid2)
-  // and the matrix is regular too (ThreePhaseSplitOf).  Liquid 2 alone
+  // sides of its bound (ClippedLiquid2); liquid 1 alone starts beyond its
+  // bound on the one-liquid side, where the matrix is regular
+  // (LiquidDistribution), a tenth inside.  Liquid 2 alone
   // starts at the package's answer itself, just past its bound
   // (Liquid2AloneSplit); beside vapour liquid 2's bound is 1 - VF, which
   // moves as VF converges: the start of a vapour beside liquid 2 with

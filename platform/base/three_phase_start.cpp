@@ -494,8 +494,8 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
   // From the pair's split the liquids come together: the package holds
   // one liquid there (water in toluene below its solubility, or water
   // beside a component it has no pair with).  Where that liquid is the pair's liquid 1 (the nearer of
-  // the two), it is liquid 1 with liquid 2 incipient, its copy at the
-  // bound LFW = 0 (below); one nearer the water-rich liquid 2 (water with a trace of
+  // the two), it is liquid 1 with liquid 2 incipient, as an ideal
+  // liquid's; one nearer the water-rich liquid 2 (water with a trace of
   // toluene or benzene) is liquid 2 alone, liquid 1 incipient
   // (Liquid2AloneSplit).  Without that start the types' own stand, from
   // which Newton's method does not reach it.
@@ -524,25 +524,33 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
       s.lfw = s.lf2 + kSettled;
     }
   } else if (!s.ok && !one && !Moved(s.x1, s.x2, 1e-6)) {
-    if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start)) {
-      // Liquid 2 is then the incipient copy of liquid 1 on its bound,
-      // LFW = ln sum KLL X1 = 0, the passes' own answer (a trace of water
-      // far below its solubility in a hydrocarbon's liquid: water 1e-4 in
-      // toluene at 110 C and 5 bar, 1e-5 at 25 C, 1e-4 in benzene at 70
-      // C).  Its start is that answer, LFW past the bound by the passes'
-      // settling on the one-liquid side, as Liquid2AloneSplit's is at
-      // the mirror bound: with the liquids of one composition the clip
-      // holds liquid 2's share at its law below that end on both sides
-      // of it and on it (ClippedLiquid2), where the matrix is regular (the
-      // stability test's at its trivial point).  A tenth inside, as an
-      // ideal liquid's start stands (OneLiquid), the distribution X2 =
-      // exp(LF2 - LFW) KLL X1 stood exp(0.1) - 1 = 0.105 off at the
-      // hydrocarbon: the flash alone took 3 iterations to its bound, and
-      // a relief fit whose three points rest on the inlet's flash, and
-      // whose refusal waits for rows met at the start, 50.
+    // Nearer liquid 1 (a trace of water far below its solubility in a
+    // hydrocarbon's liquid, whose stability test has only the trivial
+    // stationary point: water 1e-4 in toluene at 110 C and 5 bar, 1e-5 at
+    // 25 C, 1e-4 in benzene at 70 C) the answer is liquid 2 the incipient
+    // copy of liquid 1 on the bound LFW = 0, and OneLiquid starts it a
+    // tenth inside: the distribution X2 = exp(LF2 - LFW) KLL X1 stands
+    // exp(0.1) - 1 = 0.105 off at the hydrocarbon, the flash alone takes
+    // 3 iterations to its bound, and a relief fit whose refusal reads the
+    // inlet's flash of that liquid waits 50 for it.  Started on the bound
+    // (LFW = -1e-13, the passes' settling, as Liquid2AloneSplit starts its
+    // mirror) the rows are met and those flashes take none: 271 solves
+    // over the test programs took fewer iterations, but a relief block's
+    // outlet of C1 to C6 with water 1e-3 from 40 bar at a vapour fraction
+    // of 0.1 (its flash by its enthalpy) ended with LFW within rounding
+    // of 0 and liquid 2's share asked to move by more than its value,
+    // refused after 7 iterations (Simpson) and 14 (Diener) where it met
+    // its test after 4 and 13.  On the bound only where the flash's T is
+    // given (the tenth kept where H or S gives it) that outlet solved,
+    // but the fit's flashes on the inlet's isentrope (by S) stayed off
+    // their rows, its refusal still waited, and the Henry-Fauske solve of
+    // the 110 C liquid failed; on the bound only where T, P and Z are
+    // fixed the inlet's flash (its state carried from the feed) kept the
+    // tenth.  So the tenth stands until a converged LFW within rounding of
+    // its bound 0 meets Newton's test there.
+    if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
       s.ok = OneLiquidSplit(nrtl, tC, z, s);
-      if (s.ok) s.lfw = -kSettled;
-    } else
+    else
       s.ok = Liquid2AloneSplit(nrtl, tC, z, x1Start, s);
   }
   return s;

@@ -589,49 +589,4 @@ INSTANTIATE_TEST_SUITE_P(Flash3, OneLiquidAtItsBound,
                                            CopyCase{"water_with_hexane_at_1em7_45C", "N-HEXANE", 1.0 - 1e-7, 45.0}),
                          [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 
-// The mirror: liquid 1 alone with liquid 2 its incipient copy, where a
-// trace of water lies far below its solubility in the hydrocarbon's
-// liquid and the stability test from liquid 1 has only the trivial
-// stationary point (water 1e-4 in toluene at 110 C and 5 bar, a relief
-// inlet's liquid; 1e-5 at 25 C; 1e-4 in benzene at 70 C).  The answer stands on the bound LFW = 0, and the start
-// is that answer: Newton's test is met there without a step.  A tenth
-// inside, the distribution X2 = exp(LF2 - LFW) KLL X1 stood 0.1 off at
-// the hydrocarbon (its liquid 2's copy exp(0.1) short), and a relief fit
-// whose points rest on the inlet's flash waited 50 iterations for it.
-struct LiquidOneCopyCase {
-  const char* name;
-  const char* hydrocarbon;
-  double water, t, p;  // feed water fraction, °C, bar
-};
-class LiquidOneAloneAtItsBound : public ::testing::TestWithParam<LiquidOneCopyCase> {};
-TEST_P(LiquidOneAloneAtItsBound, IsTheStartAndMeetsTheRowsThere) {
-  const LiquidOneCopyCase c = GetParam();
-  Sheet s("F.");
-  ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", ListOf({"WATER", c.hydrocarbon})));
-  ASSERT_NO_FATAL_FAILURE(s.Build());
-  for (auto [member, value] : {std::pair<std::string, double>{"P", c.p},
-                               {"T", c.t},
-                               {Of("Z", "WATER"), c.water},
-                               {Of("Z", c.hydrocarbon), 1.0 - c.water}})
-    ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
-  const zek::SolveResult r = s.Solve();
-  EXPECT_EQ(r.newton.iterations, 0) << r.message;
-  const double z[] = {c.water, 1.0 - c.water};
-  const char* names[] = {"WATER", c.hydrocarbon};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(s.Get(Of("X1", names[i])), z[i], 1e-12) << "one liquid of the feed's composition";
-    EXPECT_NEAR(s.Get(Of("X2", names[i])), z[i], 1e-12) << "one liquid of the feed's composition";
-  }
-  EXPECT_NEAR(s.Get("LFW"), 0.0, 1e-12);
-  EXPECT_NEAR(s.Get("LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
-  EXPECT_NEAR(s.Get("LF1"), 1.0, ferrant_detail::kAbsentPhaseTolerance);
-  EXPECT_LT(s.Get("VFW"), 0.0) << "subcooled";
-}
-INSTANTIATE_TEST_SUITE_P(
-    Flash3, LiquidOneAloneAtItsBound,
-    ::testing::Values(LiquidOneCopyCase{"water_1em4_in_toluene_110C_5bar", "TOLUENE", 1e-4, 110.0, 5.0},
-                      LiquidOneCopyCase{"water_1em5_in_toluene_25C_1bar", "TOLUENE", 1e-5, 25.0, 1.0},
-                      LiquidOneCopyCase{"water_1em4_in_benzene_70C_1bar", "BENZENE", 1e-4, 70.0, 1.0}),
-    [](const ::testing::TestParamInfo<LiquidOneCopyCase>& info) { return info.param.name; });
-
 }  // namespace

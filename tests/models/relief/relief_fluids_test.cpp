@@ -682,12 +682,14 @@ TEST_P(ReliefWaterTrace, SolvesFromTheDefaultsToTheMethodsFluxOrIsRefusedByName)
                            "only a SIM_BETA above its upper bound 10 meets the three points",
                            "FLOW_CALC \"Ideal HEM (DIERS)\""})
     EXPECT_NE(solved.message.find(said), std::string::npos) << said << " in: " << solved.message;
-  // The points rest on rows the start meets (the inlet's flash and the
-  // point flashes): refused before Newton's first step, the water-rich
-  // liquid's and the toluene-rich liquid's alike (water 1e-4 in toluene
-  // at 110 C, whose liquid 2 is the incipient copy of liquid 1).
-  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
-  EXPECT_NE(solved.message.find(zek::kRefusedAtStart), std::string::npos) << solved.message;
+  // The water-rich liquid's points rest on rows the start meets (the
+  // inlet's flash and the point flashes): refused before Newton's first
+  // step.  Water 1e-4 in toluene: the inlet's three-phase flash is not met
+  // at its start (liquid 2 the copy of liquid 1 a tenth inside its bound,
+  // ThreePhaseSplitOf), and the refusal waits for the solve.
+  const bool atStart = GetParam().name.find("water_toluene_") != std::string::npos;
+  EXPECT_EQ(solved.newton.iterations == 0, atStart) << solved.message;
+  EXPECT_EQ(solved.message.find(zek::kRefusedAtStart) != std::string::npos, atStart) << solved.message;
 }
 INSTANTIATE_TEST_SUITE_P(Block, ReliefWaterTrace, ::testing::ValuesIn(TraceRows()), input_list::NameOf);
 
