@@ -1622,17 +1622,11 @@ std::string Assembly::RefusedAtStart(const std::vector<double>& x, double tolera
   if (!Residuals(x.data(), f.data()) || !Jacobian(x.data(), triplets.data())) return {};
   csc.Scatter(triplets.data(), values.data());
   // Each row met or not at x, as Newton's residual test weighs it.
-  std::vector<double> largest(n, 0.0);
-  for (int j = 0; j < n; ++j)
-    for (int p = csc.colStart[j]; p < csc.colStart[j + 1]; ++p) {
-      double& r = largest[csc.rowIndex[p]];
-      r = std::max(r, std::abs(values[p] * Scale(j)));
-    }
+  std::vector<double> scale(n), largest(n);
+  for (int j = 0; j < n; ++j) scale[j] = Scale(j);
+  csc.RowLargest(values.data(), scale.data(), largest.data());
   std::vector<char> met(n);
-  for (int i = 0; i < n; ++i) {
-    const double r = largest[i] > 0.0 && std::isfinite(largest[i]) ? largest[i] : 1.0;
-    met[i] = std::isfinite(f[i]) && std::abs(f[i]) <= tolerance * r;
-  }
+  for (int i = 0; i < n; ++i) met[i] = std::isfinite(f[i]) && std::abs(f[i]) <= tolerance * largest[i];
   // The blocks: A(P, Q) upper block triangular, a block's rows reading
   // its own unknowns and those of the blocks after it.
   std::vector<int> P(n), Q(n), R(n + 1), work(5 * n);

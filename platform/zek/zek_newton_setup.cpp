@@ -76,7 +76,16 @@ bool Newton::Setup() {
   m_dx.resize(m_n);
   m_push.assign(m_n, 0.0);
   m_rowScale.assign(m_n, 1.0);
-  m_sizes.assign(m_n, 1.0);
+  // The pivot ratio's weights, fixed for the solve: an unknown bounded
+  // below by 0 at its size at the solve's start in units of its scale,
+  // where that is above 1, the unit the step test measures it in
+  // (README.md, "zek_solver.h").
+  m_sizes.resize(m_n);
+  for (int j = 0; j < m_n; ++j) {
+    const double size = std::abs(m_start[j]) / m_scale[j];
+    m_sizes[j] = m_lo[j] >= 0.0 && size > 1.0 && std::isfinite(size) ? size : 1.0;
+  }
+  m_linear.WeighColumns(m_sizes.data());
   m_jt.resize(m_rows.size());
   m_jv.resize(m_csc.Entries());
   m_scaled.resize(m_csc.Entries());
@@ -213,27 +222,10 @@ bool Newton::QueryStructure() {
 }
 
 void Newton::ScaleJacobian() {
-  std::fill(m_rowScale.begin(), m_rowScale.end(), 0.0);
-  for (int j = 0; j < m_n; ++j)
-    for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
-      double v = std::abs(m_jv[p] * m_scale[j]);
-      double& r = m_rowScale[m_csc.rowIndex[p]];
-      r = std::max(r, v);
-    }
-  for (double& r : m_rowScale)
-    if (!(r > 0.0) || !std::isfinite(r)) r = 1.0;
+  m_csc.RowLargest(m_jv.data(), m_scale.data(), m_rowScale.data());
   for (int j = 0; j < m_n; ++j)
     for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
       m_scaled[p] = m_jv[p] * m_scale[j] / m_rowScale[m_csc.rowIndex[p]];
-  // The pivot ratio's weights: an unknown bounded below by 0 at its size
-  // at the solve's start in units of its scale, where that is above 1, the
-  // unit the step test measures it in (README.md, "zek_solver.h").
-  const bool started = static_cast<int>(m_start.size()) == m_n;
-  for (int j = 0; j < m_n; ++j) {
-    const double size = std::abs(started ? m_start[j] : m_x[j]) / m_scale[j];
-    m_sizes[j] = m_lo[j] >= 0.0 && size > 1.0 && std::isfinite(size) ? size : 1.0;
-  }
-  m_linear.WeighColumns(m_sizes.data());
 }
 
 double Newton::ScaledMax(const std::vector<double>& f) const {

@@ -115,6 +115,17 @@ void CscPattern::Scatter(const double* tripletValues, double* values) const {
   for (size_t t = 0; t < slot.size(); ++t) values[slot[t]] += tripletValues[t];
 }
 
+void CscPattern::RowLargest(const double* values, const double* columnScale, double* rowScale) const {
+  std::fill(rowScale, rowScale + n, 0.0);
+  for (int j = 0; j < n; ++j)
+    for (int p = colStart[j]; p < colStart[j + 1]; ++p) {
+      double& r = rowScale[rowIndex[p]];
+      r = std::max(r, std::abs(values[p] * columnScale[j]));
+    }
+  for (int i = 0; i < n; ++i)
+    if (!(rowScale[i] > 0.0) || !std::isfinite(rowScale[i])) rowScale[i] = 1.0;
+}
+
 // ---------------------------------------------------------------------------
 // Dulmage-Mendelsohn coarse parts from a maximum matching: columns reached
 // from an unmatched column by alternating paths have too few rows, rows

@@ -120,6 +120,9 @@ struct CscPattern {
   int Entries() const { return static_cast<int>(rowIndex.size()); }
   // values[slot] = sum of the triplet values mapped to it.
   void Scatter(const double* tripletValues, double* values) const;
+  // Each row's largest |value| times its column's scale, 1 where that is
+  // 0 or not finite: the rows' scale of Newton's residual test.
+  void RowLargest(const double* values, const double* columnScale, double* rowScale) const;
 };
 
 // ---------------------------------------------------------------------------
