@@ -271,19 +271,26 @@ void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const Liqu
 // vanished, meeting the test's saddle at the water-rich liquid's spinodal
 // (water 0.957 at 80 C): 50 iterations ended with liquid 2's water at
 // 0.93 to 0.96, the ratio and activity rows of benzene leading.
+// Whether the split has liquid 2 as the incipient copy of liquid 1 (LFW at
+// or below 0, the liquids of one composition).
+inline bool Liquid2TheCopy(const LiquidsSplit& split) {
+  if (!(split.lfw <= 0.0)) return false;
+  double copy = 0.0;
+  for (std::size_t i = 0; i < split.x1.size(); ++i) copy += std::fabs(split.x1[i] - split.x2[i]);
+  return copy < kOneComposition;
+}
 template <class F>
 bool HeldLiquid2Gone(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
-  if (!(split.lfw <= 0.0)) return false;
-  double copy = 0.0, held = 0.0;
+  if (!Liquid2TheCopy(split)) return false;
+  double held = 0.0;
   for (std::size_t i = 0; i < state.names.size(); ++i) {
     const char* c = state.names[i].c_str();
     auto& x1 = Held(f.X1)(c);
     auto& x2 = Held(f.X2)(c);
     if (!s.known(x1) || !s.known(x2)) return false;
-    copy += std::fabs(split.x1[i] - split.x2[i]);
     held += std::fabs(x1.v() - x2.v());
   }
-  return copy < kOneComposition && held >= kOneComposition;
+  return held >= kOneComposition;
 }
 
 // Over 2e-6 K a continuous wide fraction moves by some 1e-8, a jump by
@@ -298,7 +305,11 @@ inline constexpr double kFractionJump = 1e-6;
 // fixed: from a subcooled or two-phase state of water 0.001 with benzene
 // 0.999 at 1 atm Newton's iterates towards the dew point held the
 // water-rich incipient liquid 2 of the liquid there, whose stationary
-// point vanishes on the way (HeldLiquid2Gone), and went nowhere.  Not
+// point vanishes on the way (HeldLiquid2Gone), and went nowhere.  Where
+// the package's state has one liquid and the flash holds one too, the
+// solve is left its own start: started on the split of methanol with
+// water at its bubble point (VFW on its clip's corner, the liquids of one
+// composition) the matrix was singular, where from the vapour it solves.  Not
 // where an energy fixed gives the temperature, or T and P are both fixed
 // or both free.  False where the package gives no such state.
 template <class F, class Split>
@@ -315,6 +326,8 @@ bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
   if (tFree == pFree || !s.known(T)) return false;
   const double vf = VF.v();
   auto wide = [](double, const LiquidsSplit& at) { return at.vfw; };
+  // One liquid there, and one held: the solve's own start reaches it.
+  auto replaces = [&](const LiquidsSplit& at) { return !Liquid2TheCopy(at) || HeldLiquid2Gone(s, f, state, at); };
   if (tFree) {
     const double t = TemperatureOfSplit(split, wide, vf, T.v());
     if (!std::isfinite(t)) return false;
@@ -322,7 +335,7 @@ bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
     // hydrocarbon at its heteroazeotrope, VF inside (0, 1)), the two
     // sides' mix that has it, as for an enthalpy in the jump.
     const LiquidsSplit at = SplitAtLevel(split, wide, t, vf, kFractionJump);
-    if (!at.ok) return false;
+    if (!at.ok || !replaces(at)) return false;
     s.replace(T, t);
     ReplacePhases(s, f, state, at);
     return true;
@@ -360,7 +373,7 @@ bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
   const double p = 0.5 * (lo + hi);
   state.p = p;
   const LiquidsSplit at = split(t);
-  if (!at.ok) {
+  if (!at.ok || !replaces(at)) {
     state.p = p0;
     return false;
   }
