@@ -199,6 +199,13 @@ class Starter {
   // message (zek::NoteNoAnswer); empty: nothing (taking back an earlier
   // round's).
   void noAnswer(const std::string& why) { zek::NoteNoAnswer(m_model, why); }
+  // The same, of what the start weighed from `operands` alone (the
+  // values its trials read from outside what they solve): where each is
+  // given or settled at the start, the solve is refused by `why` before
+  // Newton's first step (zek::NoteNoAnswer's `operands`).
+  void noAnswer(const std::string& why, const std::vector<const ZQ_VarParam*>& operands) {
+    zek::NoteNoAnswer(m_model, why, operands);
+  }
   // The model's first refusal of an answer (Mode::refuseAnswer) among
   // those whose operands the walk knows, weighed at their starts as they
   // stand, with what to give instead; empty where none refuses.  Within a

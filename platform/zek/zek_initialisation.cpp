@@ -19,6 +19,15 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
   // starts alone: settling there moved an inlet flow and left the points
   // behind it where their types put them.
   if (!steady) r.settled = init.SettleOwnOutputs(x);
+  // A refusal weighed at the start on values no solve moves needs no
+  // Newton step, as in a steady solve (Assembly::RefusedAtStart).
+  if (const std::string refused = init.RefusedAtStart(x, options.residualTolerance); !refused.empty()) {
+    r.message = std::string(steady ? "the steady start failed: " : "the initialisation failed: ") +
+                init.WithNotes(std::string(steady ? "the start found no steady state to meet:"
+                                                  : "the start found no initial state to meet:") +
+                               refused + "\n" + kRefusedAtStart);
+    return r;
+  }
   r.newton = SolveNewton(init, x, told);
   init.SetValues(x.data());
   KeepSolved(init);

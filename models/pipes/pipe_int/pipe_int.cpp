@@ -469,7 +469,19 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // shot on the outlet's, each trial marching the pipe from it.
   if (!s.known(P_(0)) && s.known(OUT_P.P)) s.shoot(P_(0), OUT_P.P, OUT_P.P.v(), march);
   march();
-  if (phases == Phases::Liquid && stuck > 0) s.noAnswer(sectionPastWhatIsLeft(s, stuck));
+  // The march reads the flow, the inlet's pressure and the state that
+  // enters, and solves each point from the one before it: where those are
+  // given or settled at the start, the section that finds no pressure
+  // left is refused before Newton's first step (a duty from the
+  // surroundings, which reads each point's temperature, among them, as
+  // the two-point pipes weigh theirs: two_point::EnteringOperands).
+  if (phases == Phases::Liquid && stuck > 0) {
+    std::vector<const ZQ_VarParam*> from = {&IN_F.F, &IN_F.P, &IN_F.T, &IN_F.H};
+    for (const char* c : each(IN_F.ComponentList)) from.push_back(&IN_F.Z(c));
+    if (m_layout.heat.thermal)
+      for (int i : each(NPOINTS)) from.push_back(&Q_(i));
+    s.noAnswer(sectionPastWhatIsLeft(s, stuck), from);
+  }
   // A flash's march is kept whether or not it reaches the outlet; a gas
   // all vapour at its inlet point is weighed against the choke as a
   // vapour's is.

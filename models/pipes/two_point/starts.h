@@ -32,43 +32,87 @@ inline bool FlashedByEnthalpy(const TwoPointLayout& l) {
 // fortieth of it and at `least` below those (the lowest the pipe lets its
 // outlet stand at; not where NaN), each a trial of `steps` that leaves the
 // starts as they were: the lowest first, then the rest where the drop
-// passes what is left there.  Where it exceeds what is left at every one,
-// the drop with the outlet at the inlet's pressure and the lowest point;
-// NaN otherwise.  A liquid's drop hardly moves with its outlet's pressure
-// (its density reads none, its viscosity little), so that where it
-// exceeds the inlet's pressure no outlet pressure is left for it.
+// passes the whole inlet's pressure there.  Where it exceeds the inlet's
+// pressure at every one, the drop with the outlet at the inlet's pressure
+// and the lowest point; NaN otherwise.  A liquid's drop hardly moves with
+// its outlet's pressure (its density reads none, its viscosity little),
+// so that where it exceeds the inlet's pressure no outlet pressure above
+// 0 is left for it.  A drop that passes only what is left at the points
+// weighed, not the inlet's pressure, may still meet the balance below the
+// lowest of them (ammonia from 5 bar at 1e4 kmol/h through 100 m of a
+// 0.1 m pipe drops 4.94 bar and solves, its outlet below a fortieth of
+// the inlet's pressure), and is no refusal.
 struct DropPastTheInlet {
   double drop = NAN, lowest = NAN;
   bool past() const { return std::isfinite(drop); }
 };
+// Flowing back (`back`, the flow given below 0), the same of the inlet's
+// pressure, the end it leaves by, from the outlet's, the end it enters
+// by: the balance's residual OUT + DROP - IN falls as the inlet's pressure
+// rises, and its drop (P_DROPR below 0) takes the inlet below the outlet.
+template <class Pressure, class Steps>
+DropPastTheInlet WeighDropPastTheInlet(Starter& s, Pressure& leaving, const ZQ_VarParam& drop, double entering,
+                                       double least, bool back, Steps&& steps) {
+  if (!std::isfinite(entering) || !(entering > 0.0)) return {};
+  constexpr int kPoints = 40;
+  std::vector<double> at;
+  for (int k = 0; k < kPoints; ++k) at.push_back(entering * (1.0 - static_cast<double>(k) / kPoints));
+  if (least > 0.0 && least < at.back()) at.push_back(least);
+  const double lowest = at.back();
+  // The residual, signed to rise with the leaving end's pressure, less
+  // that pressure: the drop less the entering end's pressure.
+  const double slope = back ? -1.0 : 1.0;
+  const std::vector<double> low = s.along(leaving, drop, {lowest}, steps);
+  if (low.size() != 1 || !(slope * low[0] - lowest > 0.0)) return {};
+  at.pop_back();
+  const std::vector<double> r = s.along(leaving, drop, at, steps);
+  if (r.size() != at.size()) return {};
+  for (std::size_t k = 0; k < r.size(); ++k)
+    if (!(slope * r[k] - at[k] > 0.0)) return {};
+  return {slope * r.front(), lowest};
+}
 template <class Pressure, class Steps>
 DropPastTheInlet WeighDropPastTheInlet(Starter& s, Pressure& outletPressure, const ZQ_VarParam& drop, double inlet,
                                        double least, Steps&& steps) {
-  if (!std::isfinite(inlet) || !(inlet > 0.0)) return {};
-  constexpr int kPoints = 40;
-  std::vector<double> at;
-  for (int k = 0; k < kPoints; ++k) at.push_back(inlet * (1.0 - static_cast<double>(k) / kPoints));
-  if (least > 0.0 && least < at.back()) at.push_back(least);
-  const double lowest = at.back();
-  const std::vector<double> low = s.along(outletPressure, drop, {lowest}, steps);
-  if (low.size() != 1 || !(low[0] > 0.0)) return {};
-  at.pop_back();
-  const std::vector<double> r = s.along(outletPressure, drop, at, steps);
-  if (r.size() != at.size()) return {};
-  for (double left : r)
-    if (!(left > 0.0)) return {};
-  return {r.front(), lowest};
+  return WeighDropPastTheInlet(s, outletPressure, drop, inlet, least, false, steps);
 }
-// What a pipe says of it: its path, the flow, how its drop is made.
+// What a weigh of the pressure balance reads from outside what its trials
+// solve: the flow, the inlet's pressure and the state that enters (the
+// pipe's entering T_IN, H_IN and Z_IN, each given or tied to its port).
+// Each trial solves the rest (the outlet's state, the ends' properties,
+// friction factors and drops) from these at its outlet pressure, so that
+// where they are given or settled at the start no solve moves what the
+// weigh found, and the solve is refused before Newton's first step
+// (Starter::noAnswer with its operands).  A duty from the surroundings
+// ("Thermal") reads the outlet's temperature, which the trials take at
+// the duty's start: the duty is an operand too, settled only where
+// nothing it reads waits for the outlet (else the note is said after the
+// failed solve, as before).
+template <class Pipe, class Flow, class Pressure>
+std::vector<const ZQ_VarParam*> EnteringOperands(Pipe& p, const TwoPointLayout& l, const Flow& flow,
+                                                 const Pressure& inletPressure) {
+  std::vector<const ZQ_VarParam*> from = {&flow, &inletPressure, &p.T_IN, &p.H_IN};
+  for (const char* i : dsl::each(p.ComponentList)) from.push_back(&p.Z_IN(i));
+  if (l.heat.thermal) from.push_back(&p.Q);
+  return from;
+}
+
+// What a pipe says of it: its path, the flow, how its drop is made;
+// flowing back (`back`), of its inlet, the end it leaves by, and its
+// outlet's pressure, the one it enters at.
 template <class Pipe, class Pressure>
 std::string NoOutletPressureLeft(const Pipe& p, double flow, const char* how, const DropPastTheInlet& w,
-                                 const Pressure& inletPressure) {
-  return p.PathName() + ": no outlet pressure is left at the given flow of " + zek::ShownNumber(flow) +
-         " kmol/h: its drop P_DROP (its friction, its head and its acceleration" + how + ") is " +
-         zek::ShownNumber(w.drop) + " bar with the outlet at the inlet's pressure, more than the pressure it "
-         "enters at, " + inletPressure.PathName() + " = " + zek::ShownNumber(inletPressure.v()) + " bar, and exceeds the pressure left for it at every outlet "
-         "pressure down to " + zek::ShownNumber(w.lowest) +
-         " bar; give a smaller flow, a larger DIAM or a higher inlet pressure";
+                                 const Pressure& inletPressure, bool back = false) {
+  const char* leaving = back ? "inlet" : "outlet";
+  const char* entering = back ? "outlet" : "inlet";
+  return p.PathName() + ": no " + leaving + " pressure is left at the given flow of " + zek::ShownNumber(flow) +
+         " kmol/h" + (back ? " (flowing back, from its outlet to its inlet)" : "") +
+         ": its drop P_DROP (its friction, its head and its acceleration" + how + ") is " +
+         zek::ShownNumber(w.drop) + " bar with the " + leaving + " at the " + entering +
+         "'s pressure, more than the pressure it enters at, " + inletPressure.PathName() + " = " +
+         zek::ShownNumber(inletPressure.v()) + " bar, and exceeds the pressure left for it at every " + leaving +
+         " pressure down to " + zek::ShownNumber(w.lowest) + " bar; give a smaller flow, a larger DIAM or a higher " +
+         entering + " pressure";
 }
 
 // A liquid that boils on its way loses density faster than it loses
@@ -217,8 +261,10 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     s.give(in);
     if (l.delay) s.guess(delayed, in);
   };
-  // A liquid's drop past its inlet's pressure, where the walk weighed it.
+  // A liquid's drop past its inlet's pressure, where the walk weighed it,
+  // and what its trials read from outside what they solve (EnteringOperands).
   std::string noOutlet;
+  std::vector<const ZQ_VarParam*> weighedFrom;
   bool weighed = false;
   auto walk = [&] {
     s.give(p.T_IN);
@@ -236,16 +282,25 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
       // before the outlet's start takes what the drop leaves; a later walk
       // of the pipe in the same start, the outlet started, leaves the note
       // as the first said it.
-      if (l.phases == PhaseCase::Liquid && !l.driven && Starter::known(flow) && Starter::known(inletPressure) &&
-          !Starter::known(outletPressure)) {
-        const double inlet = static_cast<double>(inletPressure.v());
-        const DropPastTheInlet w = WeighDropPastTheInlet(s, outletPressure, p.P_DROPR, inlet, NAN,
+      // Flowing back at a given flow (driven, the flow given below 0 with
+      // the outlet's pressure, the end it enters by), the same of the
+      // inlet's pressure, weighed once.
+      const bool forward = !l.driven && Starter::known(inletPressure) && !Starter::known(outletPressure);
+      const bool back = l.driven && l.reverse && !weighed && Starter::known(flow) && flow.v() < 0.0 &&
+                        Starter::known(outletPressure) && !Starter::known(inletPressure);
+      if (l.phases == PhaseCase::Liquid && Starter::known(flow) && (forward || back)) {
+        Pressure& leaving = back ? inletPressure : outletPressure;
+        const Pressure& enteringPressure = back ? outletPressure : inletPressure;
+        const DropPastTheInlet w = WeighDropPastTheInlet(s, leaving, p.P_DROPR,
+                                                         static_cast<double>(enteringPressure.v()), NAN, back,
                                                          [&] { s.follow(); });
         weighed = true;
-        noOutlet = w.past() ? NoOutletPressureLeft(p, std::fabs(static_cast<double>(flow.v())),
+        noOutlet = w.past() ? NoOutletPressureLeft(p, back ? static_cast<double>(flow.v())
+                                                           : std::fabs(static_cast<double>(flow.v())),
                                                    ", by the liquid's density, which its pressure hardly moves", w,
-                                                   inletPressure)
+                                                   enteringPressure, back)
                             : std::string();
+        weighedFrom = EnteringOperands(p, l, flow, enteringPressure);
       }
       s.guess(outletPressure, p.P_DROPR);
     } else {
@@ -305,7 +360,9 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   if (!past.empty())
     s.noAnswer(past);
   else if (!l.driven && !flash && (l.phases != PhaseCase::Liquid || weighed))
-    s.noAnswer(noOutlet);
+    s.noAnswer(noOutlet, weighedFrom);
+  else if (l.driven && weighed && !noOutlet.empty())
+    s.noAnswer(noOutlet, weighedFrom);
 }
 
 }  // namespace vandor::pipes::two_point

@@ -1,0 +1,287 @@
+// Each pipe that takes a given flow, asked as a user asks it (from the
+// type's defaults, the feed and the geometry given) for water, liquid
+// propane and nitrogen through the tests' pipe of 100 m and 0.1 m from
+// the inlet's pressure, forwards, and flowing back where the pipe lets its
+// flow reverse (GLOBALRFLOW with PDRIVEN, the flow given below 0 with the
+// pressure of the end it leaves by).  Each row either solves, its ends'
+// pressures standing apart by Darcy and Weisbach's drop at the pipe's own
+// friction factor (Churchill's at the package's density and viscosity,
+// computed here; a gas's flow the isothermal integral's at the pressures
+// it solved to), or is refused by name: a liquid whose drop at the given
+// flow exceeds the pressure it enters at (its outlet would stand at or
+// below 0) is refused by its start before Newton's first step, naming the
+// pipe, the flow, that drop, the inlet's pressure and what to give
+// instead; a gas past what the pipe's law passes names that flux.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
+#include "tests/models/input_list.h"
+#include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/pipes/pipe_points.h"
+
+namespace {
+
+using input_list::Row;
+using input_list::Values;
+
+constexpr double kLength = 100.0, kDiam = 0.1, kRough = 4.5e-5, kPi = 3.141593;  // the flowsheet's PI
+
+struct Fluid {
+  const char* name;
+  bool gas;
+  double t, p;  // C and bar, entering
+  ferrant::PropertyPackage package() const { return ferrant::PropertyPackage({ferrant::FindComponent(name)}); }
+  double h() const {
+    const double one[1] = {1.0};
+    return gas ? package().VapourEnthalpy(t, one).v : package().LiquidEnthalpy(t, one).v;
+  }
+};
+const Fluid kWater{"WATER", false, 25.0, 5.0};
+const Fluid kPropane{"PROPANE", false, 20.0, 20.0};  // its vapour pressure 8.4 bar
+const Fluid kNitrogen{"N2", true, 30.0, 5.0};
+
+// Darcy and Weisbach's drop (bar) of the liquid at its entering state
+// through `length` of the pipe at `flow`: Churchill's factor at Re =
+// 999.89 rho v D / mu (mu in cP, the models' constant).
+double DarcyDrop(const Fluid& f, double flow, double length = kLength) {
+  const double one[1] = {1.0};
+  const ferrant::PropertyPackage pkg = f.package();
+  const double rho = pkg.LiquidMassDensity(f.t, one).v, mu = pkg.LiquidViscosity(f.t, one).v;
+  const double v = flow * pkg.MolarWeight(one).v / 3600.0 / rho / (kPi / 4 * kDiam * kDiam);
+  const double friction = pipe_test::ChurchillFriction(999.89 * rho * v * kDiam / mu, kRough / kDiam);
+  return friction * length / kDiam * rho * v * v / 2 / 1e5;
+}
+
+enum class Type { Cdp, Cdp2, Cdp3, Int, Int2 };
+const char* Tag(Type t) {
+  switch (t) {
+    case Type::Cdp: return "pipe_cdp";
+    case Type::Cdp2: return "pipe_cdp2";
+    case Type::Cdp3: return "pipe_cdp3";
+    case Type::Int: return "pipe_int";
+    case Type::Int2: return "pipe_int2";
+  }
+  return "";
+}
+bool Ports(Type t) { return t == Type::Cdp || t == Type::Cdp3 || t == Type::Int; }
+std::string At(Type t, const char* port, const char* member) {
+  return std::string(port) + (Ports(t) ? "." : "_") + member;
+}
+
+struct Given {
+  Type type;
+  const Fluid* fluid;
+  double flow;  // kmol/h, its magnitude
+  bool back;    // given below 0, flowing from OUT_P to IN_F
+  // Flowing back, the pressure given is the outlet's, the end it enters
+  // by, rather than the inlet's, the end it leaves by.
+  bool entering;
+  // Refused: every part said; empty: it solves.
+  std::vector<std::string> said;
+};
+std::string NameOf(const ::testing::TestParamInfo<Given>& info) {
+  const Given& g = info.param;
+  std::string name = std::string(Tag(g.type)) + "_" + g.fluid->name + "_" +
+                     std::to_string(static_cast<long>(g.flow)) +
+                     (g.back ? g.entering ? "_back_from_the_outlet" : "_back_to_the_inlet" : "");
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+}
+void PrintTo(const Given& g, std::ostream* os) { *os << NameOf({g, 0}); }
+
+// What a user gives the pipe of `g`: the geometry, the feed at its flow
+// and the inlet's pressure (flowing back, the inlet's, the end it leaves
+// by, or the outlet's, the end it enters by), and what enters at the
+// outlet where the flow may reverse.
+Row RowOf(const Given& g) {
+  const Fluid& f = *g.fluid;
+  const Type t = g.type;
+  const char* phases = f.gas ? "Vapor-Only" : "Liquid-Only";
+  const std::string quoted = "(\"" + std::string(f.name) + "\")", bare = "(" + std::string(f.name) + ")";
+  const std::string& index = t == Type::Int2 ? bare : quoted;
+  Row r{.name = NameOf({g, 0}), .components = std::string(f.name) + "\""};
+  Values v = {{"L", kLength}, {"DIAM", kDiam}, {"RUFF", kRough}, {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}};
+  switch (t) {
+    case Type::Cdp:
+      r.type = "PIPE_CDP";
+      r.options = {{"VALIDPHASES", KRValue(phases)}};
+      v.insert(v.end(), {{"L_EQV", kLength}, {"IN_F.FRAC", 1.0}, {"IN_F.FRAC_R", 0.0}, {"IN_F.T", f.t}});
+      break;
+    case Type::Cdp2:
+    case Type::Cdp3:
+      r.type = t == Type::Cdp2 ? "PIPE_CDP2" : "PIPE_CDP3";
+      r.options = {{"VALIDPHASES", KRValue(phases)}};
+      v.insert(v.end(), {{"L_EQV", kLength}, {At(t, "IN_F", "T"), f.t}, {At(t, "IN_F", "AV"), 1.0},
+                         {At(t, "IN_F", "SLIP"), 1.0}});
+      if (t == Type::Cdp3) v.push_back({"VOIDAGE", 1.0});
+      if (g.back) r.options.insert(r.options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
+      break;
+    case Type::Int:
+      // A liquid's inlet point takes IN_F's temperature; a vapour's the
+      // inlet drop P_DROPIN.
+      r.type = "PIPE_INT";
+      r.options = {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue(phases)}};
+      v.insert(v.end(), {{"IN_F.FRAC", 1.0}});
+      v.push_back(f.gas ? std::pair<std::string, double>{"P_DROPIN", 0.0}
+                        : std::pair<std::string, double>{"IN_F.T", f.t});
+      break;
+    case Type::Int2:
+      r.type = "PIPE_INT2";
+      r.options = pipe_test::HolderOptions({{"VALIDPHASES", KRValue(phases)}, {"PDRIVEN", KRValue(true)},
+                                            {"NPTS", KRValue(5)}, {"GLOBALRFLOW", KRValue(g.back)}});
+      v.insert(v.end(), {{"IN_F_AV", 1.0}, {"DIAM_OUT", kDiam}, {"DPIN", 0.0}});
+      break;
+  }
+  v.push_back({At(t, "IN_F", "F"), g.back ? -g.flow : g.flow});
+  v.push_back({At(t, g.back && g.entering ? "OUT_P" : "IN_F", "P"), f.p});
+  v.push_back({At(t, "IN_F", "H"), f.h()});
+  v.push_back({At(t, "IN_F", "Z") + index, 1.0});
+  if (g.back) {
+    v.push_back({At(t, "OUT_P", "HREV"), f.h()});
+    v.push_back({At(t, "OUT_P", "ZREV") + index, 1.0});
+    if (t == Type::Int2) {
+      v.push_back({"IN_F_AVREV", 1.0});
+    } else {
+      v.push_back({At(t, "OUT_P", "TREV"), f.t});
+      v.push_back({At(t, "OUT_P", "AVREV"), 1.0});
+    }
+  }
+  r.fixes = v;
+  return r;
+}
+
+// The number shown after `before` in `m` (NaN where it is not there).
+double Shown(const std::string& m, const std::string& before, std::size_t from = 0) {
+  const std::size_t at = m.find(before, from);
+  return at == std::string::npos ? std::nan("") : std::strtod(m.c_str() + at + before.size(), nullptr);
+}
+
+const std::vector<std::string> kLaw = {"M: past the two-point law's largest flux",
+                                       "give it as several two-point pipes in series", "or as a PIPE_INT"};
+const std::vector<std::string> kIsothermal = {"M: past the isothermal choke",
+                                              "give a smaller flow, a larger DIAM, a shorter L or a higher inlet pressure"};
+// A liquid's drop past the inlet's pressure: said by the start, no Newton
+// step taken.
+const std::vector<std::string> kNoOutlet = {"M: no outlet pressure is left at the given flow of ",
+                                            "give a smaller flow, a larger DIAM or a higher inlet pressure",
+                                            "no Newton step was taken"};
+const std::vector<std::string> kNoSection = {"M: no pressure is left past point ",
+                                             "give a smaller flow, a larger DIAM or a higher inlet pressure",
+                                             "no Newton step was taken"};
+// Flowing back from the outlet's pressure: no pressure left at the inlet.
+const std::vector<std::string> kNoInlet = {"M: no inlet pressure is left at the given flow of ",
+                                           "(flowing back, from its outlet to its inlet)",
+                                           "give a smaller flow, a larger DIAM or a higher outlet pressure",
+                                           "no Newton step was taken"};
+
+class GivenFlowDrop : public ::testing::TestWithParam<Given> {};
+
+TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
+  const Given& g = GetParam();
+  const Fluid& f = *g.fluid;
+  const Row r = RowOf(g);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  bool ok = false;
+  std::string m;
+  if (g.type == Type::Cdp) {
+    // Its clock has no steady state: started as a run.
+    zek::Integrator run(s.fs);
+    ok = run.Start();
+    m = run.Report().message;
+  } else {
+    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+    ok = solved.ok;
+    m = solved.message;
+  }
+  // The rows stand clear of the border: a liquid's drop by hand is below
+  // three quarters of the inlet's pressure or above one and a half times it.
+  if (!f.gas) {
+    const double hand = DarcyDrop(f, g.flow);
+    ASSERT_TRUE(hand < 0.75 * f.p || hand > 1.5 * f.p) << hand;
+    ASSERT_EQ(g.said.empty(), hand < f.p) << hand;
+  }
+  if (g.said.empty()) {
+    ASSERT_TRUE(ok) << m;
+    const double in = input_list::ValueAt(s.fs, At(g.type, "IN_F", "P"));
+    const double out = input_list::ValueAt(s.fs, At(g.type, "OUT_P", "P"));
+    // The entering end's pressure less the leaving end's.
+    const double drop = g.back ? out - in : in - out;
+    if (f.gas) {
+      const double entering = g.back ? out : in;
+      EXPECT_NEAR(pipe_test::DrivenFlow(f.name, true, f.t, entering, drop, {kLength, kDiam, kRough}), g.flow,
+                  0.01 * g.flow);
+    } else {
+      const double hand = DarcyDrop(f, g.flow);
+      EXPECT_NEAR(drop, hand, 0.01 * hand);
+    }
+    return;
+  }
+  ASSERT_FALSE(ok);
+  for (const std::string& part : g.said) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  if (f.gas) return;
+  const double hand = DarcyDrop(f, g.flow);
+  if (g.type == Type::Int) {
+    // The march stands at the first point its section cannot reach: the
+    // section's drop, a fifth of the pipe's, past what the sections
+    // before it left of the inlet's pressure.
+    const double section = DarcyDrop(f, g.flow, kLength / 5);
+    const int point = static_cast<int>(std::floor(f.p / section)) + 1;
+    EXPECT_NE(m.find("no pressure is left past point " + std::to_string(point - 1) + " at the given flow of " +
+                     zek::ShownNumber(g.flow) + " kmol/h"),
+              std::string::npos)
+        << m;
+    EXPECT_NEAR(Shown(m, ") is "), section, 0.01 * section) << m;
+    EXPECT_NEAR(Shown(m, "more than the "), f.p - (point - 1) * section, 0.01 * f.p) << m;
+    return;
+  }
+  EXPECT_NE(m.find("the given flow of " + zek::ShownNumber(g.back ? -g.flow : g.flow) + " kmol/h"),
+            std::string::npos)
+      << m;
+  EXPECT_NEAR(Shown(m, ") is "), hand, 0.01 * hand) << m;
+  EXPECT_NEAR(Shown(m, "more than the pressure it enters at, M." + At(g.type, g.back ? "OUT_P" : "IN_F", "P") + " = "),
+              f.p, 1e-9)
+      << m;
+  // Named once.
+  EXPECT_EQ(m.find("pressure is left at"), m.rfind("pressure is left at")) << m;
+}
+
+// Water at 1e4 kmol/h drops 3.5 bar of its 5, at 2e4 13.7; liquid
+// propane at 2000 kmol/h 1.6 bar of its 20, at 1e4 some 40; nitrogen at
+// 60 kmol/h passes, at 600 it is past the two-point law's largest flux
+// (343 kmol/h) and the isothermal choke (371 kmol/h).  Flowing back from
+// the pressure of the end it leaves by, the pipe has an answer at every
+// flow (the end it enters by stands above it by the drop); from the
+// pressure of the end it enters by, the same as forwards.
+std::vector<Given> Rows() {
+  std::vector<Given> rows;
+  auto each = [&](Type t, bool back, const std::vector<std::string>& liquid, const std::vector<std::string>& gas) {
+    rows.push_back({t, &kWater, 1e4, back, true, {}});
+    rows.push_back({t, &kWater, 2e4, back, true, liquid});
+    rows.push_back({t, &kPropane, 2000.0, back, true, {}});
+    rows.push_back({t, &kPropane, 1e4, back, true, liquid});
+    rows.push_back({t, &kNitrogen, 60.0, back, true, {}});
+    rows.push_back({t, &kNitrogen, 600.0, back, true, gas});
+  };
+  for (Type t : {Type::Cdp, Type::Cdp2, Type::Cdp3}) each(t, false, kNoOutlet, kLaw);
+  each(Type::Int, false, kNoSection, kIsothermal);
+  for (Type t : {Type::Cdp2, Type::Cdp3}) {
+    each(t, true, kNoInlet, kLaw);
+    rows.push_back({t, &kWater, 1e4, true, false, {}});
+    rows.push_back({t, &kPropane, 2000.0, true, false, {}});
+    rows.push_back({t, &kNitrogen, 60.0, true, false, {}});
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, GivenFlowDrop, ::testing::ValuesIn(Rows()), NameOf);
+
+}  // namespace
