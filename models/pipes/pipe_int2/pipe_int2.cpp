@@ -9,6 +9,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
+#include "platform/zek/zek_messages.h"
 
 template class ZQ_External<ZQ_PIPE_INT2>;
 template class ZQ_Virtual<ZQ_PIPE_INT2>;
@@ -672,6 +673,34 @@ int ZQ_PIPE_INT2::checkedSetUp() {
 // shot on the outlet's statement, each trial marching the pipe at the
 // given flow; so too pressure driven, the flow given and DPIN freed.  In the first two stages of the staged start the equations
 // start from the values as they stand.
+// The march gives each section's drop from the state of the point it
+// leaves (the upwind point's, its friction, head and acceleration there),
+// and the next point's pressure from it, P_DROP_ + (P_(after) -
+// P_(before)) = 0 (flowing back, the lower index after and the drop below
+// 0): a drop past the pressure at the point before leaves no pressure above
+// 0 after it, whatever the pressure there.  The first such section in the
+// order of the march, named; empty where there is none.  Water from 5 bar
+// through 100 m of a 0.1 m pipe in five sections at 2e4 kmol/h takes some
+// 2.7 bar a section, and the march stands at point 2 (from the outlet, 3).
+std::string ZQ_PIPE_INT2::sectionPastWhatIsLeft(vandor::Starter& s, bool back) {
+  const int n = m_layout.npts, entering = back ? n : 0;
+  if (!s.known(F_(0)) || !s.known(P_(entering))) return std::string();
+  for (int k = 1; k <= n; ++k) {
+    const int point = back ? n - k : k, before = back ? point + 1 : point - 1, section = back ? point + 1 : point - 1;
+    if (!s.known(P_(before)) || !(P_(before).v() > 0.0) || !s.known(P_DROP_(section))) return std::string();
+    const double left = P_(before).v(), drop = back ? -P_DROP_(section).v() : P_DROP_(section).v();
+    if (!(drop >= left)) continue;
+    return PathName() + ": no pressure is left past point " + std::to_string(before) + " at the given flow of " +
+           zek::ShownNumber(F_(0).v()) + " kmol/h" + (back ? " (flowing back, from its outlet to its inlet)" : "") +
+           ": the next section's drop " + P_DROP_(section).PathName() + " (its friction, its head and its " +
+           "acceleration, at the state of the point it leaves) is " + zek::ShownNumber(drop) + " bar, more than the " +
+           zek::ShownNumber(left) + " bar left at " + P_(before).PathName() + " of the " +
+           (back ? "outlet's " : "inlet's ") + zek::ShownNumber(P_(entering).v()) +
+           " bar; give a smaller flow, a larger DIAM or a higher " + (back ? "outlet" : "inlet") + " pressure";
+  }
+  return std::string();
+}
+
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   s.only("in the staged start's first stages the points start from what the stage before left: the walk's "
          "order would start what a stage frees from that stage's partial equations (the first has no momentum "
@@ -813,6 +842,24 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     march();
   };
   walk();
+  // A liquid at its given flow whose march finds a section that takes more
+  // than the pressure left at the point before it has no answer: each
+  // section's drop is its upwind point's (sectionPastWhatIsLeft).  Its
+  // refusal reads the flow, the entering end's pressure and state and the
+  // inlet drop, which the march reads from outside what it solves (and
+  // each element's duty from the surroundings, which reads its point's
+  // temperature): given or settled at the start, the solve is refused
+  // before Newton's first step, else after it fails.
+  if (l.phases == Phases::Liquid && given && l.pressureDriven && s.known(DPIN)) {
+    std::vector<const ZQ_VarParam*> from = {&F_(0), &DPIN, &T_(in)};
+    from.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_P) : &IN_F_P);
+    from.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_HREV) : &IN_F_H);
+    for (const char* c : each(ComponentList))
+      from.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_ZREV(c)) : &IN_F_Z(c));
+    if (l.heat == Heat::Thermal)
+      for (int i : each(NRANGE)) from.push_back(&Q_(i));
+    s.noAnswer(sectionPastWhatIsLeft(s, back), from);
+  }
   if (!wide.empty()) {
     size_t k = 0;
     for (int i : each(NPOINTS)) {

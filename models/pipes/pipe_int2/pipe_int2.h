@@ -349,6 +349,11 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // The starts (boundary/starts.h): a pressure-driven pipe's flow shot
   // over its pressure march.
   void starts(vandor::Starter& s);
+  // A liquid's section, at its given flow, whose drop takes more than the
+  // pressure the march left at the point before it (`back` flowing from
+  // the outlet): what the start says of it, empty where there is none
+  // (pipe_int2.cpp).
+  std::string sectionPastWhatIsLeft(vandor::Starter& s, bool back);
 
   VR_EQUATIONS;
   // The body's two halves of consecutive blocks, from block 1 and from

@@ -177,6 +177,12 @@ const std::vector<std::string> kNoOutlet = {"M: no outlet pressure is left at th
 const std::vector<std::string> kNoSection = {"M: no pressure is left past point ",
                                              "give a smaller flow, a larger DIAM or a higher inlet pressure",
                                              "no Newton step was taken"};
+// PIPE_INT2 flowing back from the outlet's pressure: said after the
+// failed solve (its start leaves the outlet point's temperature to the
+// solve, so that the refusal's operands are not settled at the start).
+const std::vector<std::string> kNoSectionBack = {"M: no pressure is left past point ",
+                                                 "(flowing back, from its outlet to its inlet)",
+                                                 "give a smaller flow, a larger DIAM or a higher outlet pressure"};
 // Flowing back from the outlet's pressure: no pressure left at the inlet.
 const std::vector<std::string> kNoInlet = {"M: no inlet pressure is left at the given flow of ",
                                            "(flowing back, from its outlet to its inlet)",
@@ -230,18 +236,19 @@ TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
   for (const std::string& part : g.said) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
   if (f.gas) return;
   const double hand = DarcyDrop(f, g.flow);
-  if (g.type == Type::Int) {
+  if (g.type == Type::Int || g.type == Type::Int2) {
     // The march stands at the first point its section cannot reach: the
     // section's drop, a fifth of the pipe's, past what the sections
-    // before it left of the inlet's pressure.
+    // before it left of the entering end's pressure (flowing back, from
+    // point 5).
     const double section = DarcyDrop(f, g.flow, kLength / 5);
-    const int point = static_cast<int>(std::floor(f.p / section)) + 1;
-    EXPECT_NE(m.find("no pressure is left past point " + std::to_string(point - 1) + " at the given flow of " +
-                     zek::ShownNumber(g.flow) + " kmol/h"),
+    const int passed = static_cast<int>(std::floor(f.p / section)), before = g.back ? 5 - passed : passed;
+    EXPECT_NE(m.find("no pressure is left past point " + std::to_string(before) + " at the given flow of " +
+                     zek::ShownNumber(g.back ? -g.flow : g.flow) + " kmol/h"),
               std::string::npos)
         << m;
     EXPECT_NEAR(Shown(m, ") is "), section, 0.01 * section) << m;
-    EXPECT_NEAR(Shown(m, "more than the "), f.p - (point - 1) * section, 0.01 * f.p) << m;
+    EXPECT_NEAR(Shown(m, "more than the "), f.p - passed * section, 0.01 * f.p) << m;
     return;
   }
   EXPECT_NE(m.find("the given flow of " + zek::ShownNumber(g.back ? -g.flow : g.flow) + " kmol/h"),
@@ -274,6 +281,16 @@ std::vector<Given> Rows() {
   };
   for (Type t : {Type::Cdp, Type::Cdp2, Type::Cdp3}) each(t, false, kNoOutlet, kLaw);
   each(Type::Int, false, kNoSection, kIsothermal);
+  // PIPE_INT2 pressure driven, its flow given and DPIN at 0, both ways;
+  // past the choke it is not refused by name yet (README).
+  for (bool back : {false, true}) {
+    const std::vector<std::string>& liquid = back ? kNoSectionBack : kNoSection;
+    rows.push_back({Type::Int2, &kWater, 1e4, back, true, {}});
+    rows.push_back({Type::Int2, &kWater, 2e4, back, true, liquid});
+    rows.push_back({Type::Int2, &kPropane, 2000.0, back, true, {}});
+    rows.push_back({Type::Int2, &kPropane, 1e4, back, true, liquid});
+    rows.push_back({Type::Int2, &kNitrogen, 60.0, back, true, {}});
+  }
   for (Type t : {Type::Cdp2, Type::Cdp3}) {
     each(t, true, kNoInlet, kLaw);
     rows.push_back({t, &kWater, 1e4, true, false, {}});
