@@ -77,10 +77,11 @@ DropPastTheInlet WeighDropPastTheInlet(Starter& s, Pressure& outletPressure, con
   return WeighDropPastTheInlet(s, outletPressure, drop, inlet, least, false, steps);
 }
 // What a weigh of the pressure balance reads from outside what its trials
-// solve: the flow, the inlet's pressure and the state that enters (the
-// pipe's entering T_IN, H_IN and Z_IN, each given or tied to its port).
-// Each trial solves the rest (the outlet's state, the ends' properties,
-// friction factors and drops) from these at its outlet pressure, so that
+// solve: the flow, the pressure of the end it enters by and the state that
+// enters (the pipe's entering T_IN, H_IN and Z_IN, each given or tied to
+// its port).  Each trial solves the rest (the leaving end's state, the
+// ends' properties, friction factors and drops) from these at its leaving
+// end's pressure, so that
 // where they are given or settled at the start no solve moves what the
 // weigh found, and the solve is refused before Newton's first step
 // (Starter::noAnswer with its operands).  A duty from the surroundings
@@ -90,27 +91,28 @@ DropPastTheInlet WeighDropPastTheInlet(Starter& s, Pressure& outletPressure, con
 // failed solve, as before).
 template <class Pipe, class Flow, class Pressure>
 std::vector<const ZQ_VarParam*> EnteringOperands(Pipe& p, const TwoPointLayout& l, const Flow& flow,
-                                                 const Pressure& inletPressure) {
-  std::vector<const ZQ_VarParam*> from = {&flow, &inletPressure, &p.T_IN, &p.H_IN};
+                                                 const Pressure& enteringPressure) {
+  std::vector<const ZQ_VarParam*> from = {&flow, &enteringPressure, &p.T_IN, &p.H_IN};
   for (const char* i : dsl::each(p.ComponentList)) from.push_back(&p.Z_IN(i));
   if (l.heat.thermal) from.push_back(&p.Q);
   return from;
 }
 
-// What a pipe says of it: its path, the flow, how its drop is made;
-// flowing back (`back`), of its inlet, the end it leaves by, and its
-// outlet's pressure, the one it enters at.
+// What a pipe says of it: its path, the flow, how its drop is made, the
+// pressure it enters at (`enteringPressure`, the inlet's); flowing back
+// (`back`), of its inlet, the end it leaves by, and its outlet's pressure,
+// the one it enters at.
 template <class Pipe, class Pressure>
 std::string NoOutletPressureLeft(const Pipe& p, double flow, const char* how, const DropPastTheInlet& w,
-                                 const Pressure& inletPressure, bool back = false) {
+                                 const Pressure& enteringPressure, bool back = false) {
   const char* leaving = back ? "inlet" : "outlet";
   const char* entering = back ? "outlet" : "inlet";
   return p.PathName() + ": no " + leaving + " pressure is left at the given flow of " + zek::ShownNumber(flow) +
          " kmol/h" + (back ? " (flowing back, from its outlet to its inlet)" : "") +
          ": its drop P_DROP (its friction, its head and its acceleration" + how + ") is " +
          zek::ShownNumber(w.drop) + " bar with the " + leaving + " at the " + entering +
-         "'s pressure, more than the pressure it enters at, " + inletPressure.PathName() + " = " +
-         zek::ShownNumber(inletPressure.v()) + " bar, and exceeds the pressure left for it at every " + leaving +
+         "'s pressure, more than the pressure it enters at, " + enteringPressure.PathName() + " = " +
+         zek::ShownNumber(enteringPressure.v()) + " bar, and exceeds the pressure left for it at every " + leaving +
          " pressure down to " + zek::ShownNumber(w.lowest) + " bar; give a smaller flow, a larger DIAM or a higher " +
          entering + " pressure";
 }
