@@ -11,7 +11,9 @@
 // flow exceeds the pressure it enters at (its outlet would stand at or
 // below 0) is refused by its start before Newton's first step, naming the
 // pipe, the flow, that drop, the inlet's pressure and what to give
-// instead; a gas past what the pipe's law passes names that flux.
+// instead (PIPE_INT and PIPE_INT2 the section that finds no pressure left,
+// PIPE_INT2 flowing back after its failed solve); a gas past what the
+// pipe's law passes names that flux.
 #include <gtest/gtest.h>
 
 #include <cmath>
