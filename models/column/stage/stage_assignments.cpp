@@ -262,7 +262,19 @@ void ZQ_STAGE::Enters(vandor::Starter& s, vandor::Entering& in) {
   in.connections(s, ComponentList, FAB);
   in.stream(s, ComponentList, LIQIN.F, LIQIN.Z, LIQIN.H);
   in.stream(s, ComponentList, VAPIN.F, VAPIN.Z, VAPIN.H);
-  in.duty(s, Q, QR);
+  // The duty the stage takes, where the solve's Q still stands for it;
+  // where the duty is given (QR fixed) and a solve's Q is not it, the given
+  // one: a QR given anew since the solve is the duty the answer is to
+  // take, and what enters is split at it (a Q the temperature window
+  // limited at the last answer differs too, and the split at QR is then
+  // the start that the window limits again).  With the old answer's Q,
+  // water at a thousandth in benzene taken from a hundredth boiled to 99 %
+  // vapour by its QR started at the old state, its water-rich incipient
+  // liquid 2 held, and 50 iterations ended unconverged.
+  if (zek::SolvedOnly(Q) && zek::GivenBySpec(QR) && Q.v() != QR.v())
+    in.duty(s, QR);
+  else
+    in.duty(s, Q, QR);
 }
 
 void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {

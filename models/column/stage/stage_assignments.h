@@ -138,13 +138,21 @@ void ZQ_STAGE::assignments(A& a) {
   a(85, EFFTYPE, "Vaporization");
   a(86, DEL_VL1, (*DEL_VL).v());
   a(87, DEL_VL2, (*DEL_VL).v());
-  a(88, COMP3PHASE, ZQ_SetValue());
+  // The sets of the two liquids' and the subcooled liquids' components,
+  // each assigned once, at what it is: emptied first and filled after, a
+  // rebuild (a specification changed after a solve) made their arrays
+  // anew, and the liquids' compositions X1 and X2 stood at the types'
+  // uniform defaults beside the flash's solved ratios and activities (a
+  // water-rich liquid 2 held beside benzene, re-solved with T given, ended
+  // unconverged).
+  const bool liquids = TwoLiquids() || FreeWater();
+  if (!liquids) a(88, COMP3PHASE, ZQ_SetValue());
   a(89, COMPKELMA, ZQ_SetValue());
-  a(90, COMPSUB, ZQ_SetValue());
+  if (!(Subcooling() && liquids)) a(90, COMPSUB, ZQ_SetValue());
   a(91, EQHEATCAP, "No");
   a(92, ENVHTTRANS, "No");
-  if (TwoLiquids() || FreeWater()) a(93, COMP3PHASE, comps);
-  if (Subcooling() && (TwoLiquids() || FreeWater())) a(94, COMPSUB, comps);
+  if (liquids) a(93, COMP3PHASE, comps);
+  if (Subcooling() && liquids) a(94, COMPSUB, comps);
   a(95, LIQDRAWS, LIQDRAW.ConnectionNames().v());
   a(96, VAPDRAWS, VAPDRAW.ConnectionNames().v());
   a(97, LIQ1DRAWS, LIQ1DRAW.ConnectionNames().v());

@@ -1,4 +1,4 @@
-// Water at a thousandth in benzene or toluene at 1 atm under
+// Water at a thousandth in benzene, toluene or n-hexane at 1 atm under
 // "Vapor-Liquid-Liquid", boiled in part on the packed stage used as a
 // flash drum (STAGETYPE 2, over its weir) and on a sump held at its level
 // (STAGETYPE 3), fed liquid at 25 C by its enthalpy: solved from the
@@ -15,9 +15,15 @@
 // test, and the flash's liquid 2 is liquid 1's copy at both states.  At a
 // hundredth boiled (water 5.2e-4 and 2.3e-4) the flash holds the
 // water-rich incipient liquid 2 (water 0.985 and 0.983), which has
-// vanished at the second state: those rows are not reached yet (below).
+// vanished at the second state.  Beside n-hexane the water-rich
+// stationary point stands at every state here (the liquid's water 2.5e-4
+// and 3e-5 at the first, 3e-6 at the second), its sum below 1 (no second
+// liquid): the flash's incipient liquid 2 is either it or liquid 1's copy,
+// each against the test's own stability test (WaterRich).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,8 +56,11 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 std::string Name(const ::testing::TestParamInfo<Case>& i) {
   const Case& c = i.param;
-  return std::string(c.hydrocarbon) + (c.sump ? "_sump" : "_packing") + (c.first < 0.05 ? "_from_vf_0_01" : "_from_vf_0_1") +
-         (c.byT ? "_by_T" : "_by_QR");
+  std::string name = std::string(c.hydrocarbon) + (c.sump ? "_sump" : "_packing") +
+                     (c.first < 0.05 ? "_from_vf_0_01" : "_from_vf_0_1") + (c.byT ? "_by_T" : "_by_QR");
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
 }
 
 trace_flash::Case TraceAt(const Case& c, double vf) { return {c.hydrocarbon, "WATER", kWater, kP, vf}; }
@@ -95,17 +104,70 @@ void ExpectAtOwnFlash(zek::Flowsheet& fs, const Case& c, double vf) {
   EXPECT_NEAR(At(fs, Of("X1", "WATER")), own.b, 1e-6 * kWater);
 }
 
+bool Hexane(const Case& c) { return std::strcmp(c.hydrocarbon, "N-HEXANE") == 0; }
+
+// The water-rich stationary point of the stability test of the liquid x1
+// at t (°C): the trial w ∝ x1 γ(x1) / γ(w) by successive substitution from
+// water alone, its water and the sum S = Σ x1 γ(x1) / γ(w) it settles on
+// (above 1: a second liquid forms).  NaN where the trial falls back onto
+// x1 itself (no water-rich point).
+struct Stationary {
+  double water, sum;
+};
+Stationary WaterRich(const Case& c, double t, double x1Water) {
+  const ferrant::PropertyPackage nrtl({ferrant::FindComponent(c.hydrocarbon), ferrant::FindComponent("WATER")},
+                                      ferrant::LiquidModel::kNrtl);
+  const std::vector<double> x = {1.0 - x1Water, x1Water};
+  const std::vector<ferrant::Deriv> gx = nrtl.ActivityCoefficients(t, x);
+  std::vector<double> w = {1e-3, 1.0 - 1e-3};
+  double sum = 1.0;
+  for (int k = 0; k < 2000; ++k) {
+    const std::vector<ferrant::Deriv> gw = nrtl.ActivityCoefficients(t, w);
+    const double a = x[0] * gx[0].v / gw[0].v, b = x[1] * gx[1].v / gw[1].v;
+    sum = a + b;
+    w = {a / sum, b / sum};
+  }
+  if (std::abs(w[1] - x1Water) < 1e-6) return {NAN, NAN};
+  return {w[1], sum};
+}
+
+// The stage's incipient liquid 2: absent (LF2 0), and liquid 1's copy or,
+// where `waterRich`, the water-rich stationary point of the test's own
+// stability test at the answer's T and liquid 1, whose sum stands below 1.
+void ExpectIncipient(zek::Flowsheet& fs, const Case& c, bool waterRich) {
+  EXPECT_NEAR(At(fs, "LF2"), 0.0, 1e-12);
+  const double x1 = At(fs, Of("X1", "WATER")), x2 = At(fs, Of("X2", "WATER"));
+  if (!waterRich) {
+    EXPECT_NEAR(x2, x1, 1e-6) << "liquid 2 the copy";
+    return;
+  }
+  const Stationary own = WaterRich(c, At(fs, "T"), x1);
+  EXPECT_NEAR(x2, own.water, 1e-6) << "liquid 2 the water-rich stationary point";
+  EXPECT_LT(own.sum, 1.0);
+}
+
 // Why a row is not reached yet (none: it is).  Each is Newton's method
 // from the first answer as it stands, not the equations: a solve from the
 // defaults at the second state reaches it in at most 3 iterations.
 const char* Unreached(const Case& c) {
-  if (c.first > 0.05) return nullptr;
-  return c.byT ? "the re-solve holds the first answer's water-rich incipient liquid 2 (its ratios and "
-                 "activities; the rebuild for T given puts the liquids back at the types' defaults), "
-                 "whose stationary point has gone at the second state: 50 iterations end unconverged"
-               : "the re-solve's start splits what enters at the duty the first answer took (its Q, "
-                 "not the new QR), and holds its water-rich incipient liquid 2, whose stationary point "
-                 "has gone at the second state: 50 iterations end unconverged";
+  const bool packedFromHundredth = !c.sump && c.first < 0.05;
+  if (Hexane(c)) {
+    if (packedFromHundredth && !c.byT)
+      return "the re-solve starts from the first answer's outflows and holdups (solved, the walk "
+             "keeps them) beside its water-rich incipient liquid 2: 50 iterations end unconverged";
+    if (c.byT && (c.sump || c.first < 0.05))
+      return "with T given the re-solve keeps the first answer's water-rich incipient liquid 2, a "
+             "stationary point at the second state too, and goes slowly: 19 iterations on the "
+             "packing and 16 on the sump from a hundredth boiled; from a tenth on the sump, 41 and "
+             "then no step reduces the residuals";
+    return nullptr;
+  }
+  if (packedFromHundredth && (c.byT || std::strcmp(c.hydrocarbon, "TOLUENE") == 0))
+    return "the re-solve starts from the first answer's outflows and holdups (solved, the walk keeps "
+           "them: 99 kmol/h over the weir where the answer passes 1, M 0.43 kmol where it holds "
+           "0.33 beside benzene): 11 iterations beside toluene, 12 beside benzene by T, over the "
+           "row's 10";
+  return nullptr;
 }
 
 class StageTraceTowardsDew : public ::testing::TestWithParam<Case> {};
@@ -121,11 +183,10 @@ TEST_P(StageTraceTowardsDew, SolvesAgainAtTheOwnFlash) {
   EXPECT_LE(solved.newton.iterations, 5);
   ExpectAtOwnFlash(s.fs, c, c.first);
   // The incipient liquid 2 the first answer holds: water-rich at a
-  // hundredth boiled, liquid 1's copy at a tenth.
-  if (c.first < 0.05)
-    EXPECT_GT(At(s.fs, Of("X2", "WATER")), 0.9);
-  else
-    EXPECT_NEAR(At(s.fs, Of("X2", "WATER")), At(s.fs, Of("X1", "WATER")), 1e-6);
+  // hundredth boiled and beside n-hexane, liquid 1's copy at a tenth.
+  const bool waterRich = c.first < 0.05 || Hexane(c);
+  if (waterRich) EXPECT_GT(At(s.fs, Of("X2", "WATER")), 0.9);
+  ExpectIncipient(s.fs, c, waterRich);
   if (const char* why = Unreached(c)) GTEST_SKIP() << why;
   if (c.byT) {
     ASSERT_TRUE(s.spec("T", ZQ_Fixed)) << s.error;
@@ -138,13 +199,16 @@ TEST_P(StageTraceTowardsDew, SolvesAgainAtTheOwnFlash) {
   ASSERT_TRUE(again.ok) << again.message;
   EXPECT_LE(again.newton.iterations, 10);
   ExpectAtOwnFlash(s.fs, c, kLate);
-  EXPECT_NEAR(At(s.fs, "QR"), kFlow * (late.h - Cold(c)), 1e-8 * kFlow * late.h);
-  EXPECT_NEAR(At(s.fs, Of("X2", "WATER")), At(s.fs, Of("X1", "WATER")), 1e-6) << "liquid 2 the copy";
+  EXPECT_NEAR(At(s.fs, "QR"), kFlow * (late.h - Cold(c)), 1e-8 * kFlow * std::abs(late.h));
+  // Beside benzene and toluene the water-rich point has gone; beside
+  // n-hexane the flash may hold it still.
+  const bool copy = std::abs(At(s.fs, Of("X2", "WATER")) - At(s.fs, Of("X1", "WATER"))) < 1e-6;
+  ExpectIncipient(s.fs, c, Hexane(c) && !copy);
 }
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const char* hydrocarbon : {"BENZENE", "TOLUENE"})
+  for (const char* hydrocarbon : {"BENZENE", "TOLUENE", "N-HEXANE"})
     for (bool sump : {false, true})
       for (double first : {0.01, 0.1})
         for (bool byT : {false, true}) cases.push_back({hydrocarbon, sump, first, byT});
