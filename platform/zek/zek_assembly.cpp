@@ -891,7 +891,7 @@ std::string FreedomReport::Text() const {
 
 FreedomReport DegreesOfFreedom(Flowsheet& flowsheet, Phase phase) {
   if (flowsheet.NeedsBuild()) {
-    const BuildResult b = flowsheet.Build();
+    const BuildResult b = flowsheet.Build(Flowsheet::kBuildRounds, "a count of the degrees of freedom");
     if (!b.ok) {
       FreedomReport report;
       report.error = b.error;
@@ -1703,7 +1703,7 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   SetSolutionMode(1);
   SetTime(0.0);
   if (flowsheet.NeedsBuild()) {
-    BuildResult b = flowsheet.Build();
+    BuildResult b = flowsheet.Build(Flowsheet::kBuildRounds, "a steady solve");
     if (!b.ok) {
       result.message = b.error;
       return result;

@@ -1293,9 +1293,12 @@ void Flowsheet::reportBuildConditions(const std::vector<GatheredCondition>& met)
   m_builtConditions = std::move(found);
 }
 
-BuildResult Flowsheet::Build(int maxRounds) {
+BuildResult Flowsheet::Build(int maxRounds, const std::string& by) {
   BuildResult result;
   m_error.clear();
+  // Noted before the rounds: a build that fails has changed the
+  // structure as much as one that ends well.
+  if (!m_reshaped.empty()) m_takenUp.push_back({by, m_reshaped});
   // What many objects meet in the rounds (references on their dummy
   // instances) is said once at the end, whichever way the build ends, and
   // only when it is news to the flowsheet.

@@ -171,7 +171,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   const std::vector<std::pair<std::string, std::string>>& Tears() const { return m_tears; }
 
   // --- building -------------------------------------------------------------------
-  BuildResult Build(int maxRounds = 20);
+  // `by`: what asked for the build ("a steady solve"), for the refusal of
+  // a run under way whose structure it replaced (TakenUpByBuilds); empty:
+  // the caller itself.
+  static constexpr int kBuildRounds = 20;  // the most rounds a build takes by default
+  BuildResult Build(int maxRounds = kBuildRounds, const std::string& by = {});
   bool Built() const { return m_builds > 0; }
   // Whether something that shapes the flowsheet changed since the last
   // build (objects, options, parameters, specifications, sets, lists).
@@ -185,6 +189,16 @@ class Flowsheet : public ZQ_StructureDirectory {
   // objects, lists, connections), each named once as it was changed: a
   // run under way holds the structure it started on.
   const std::vector<std::string>& ReshapedSinceBuild() const { return m_reshaped; }
+  // Each build that took such changes up, in order: what asked for it and
+  // what it took up (ReshapedSinceBuild as the build found it).  A run
+  // keeps how many there were at its start: one more is a structure
+  // other than the one the run holds (objects, cells and rows it reads
+  // may have gone), so it goes on no further.
+  struct TakenUp {
+    std::string by;
+    std::vector<std::string> what;
+  };
+  const std::vector<TakenUp>& TakenUpByBuilds() const { return m_takenUp; }
   void MarkChanged() { m_dirty = m_setsMayChange = true; }
 
   // Every container of the flowsheet in build order (structures, then each
@@ -325,6 +339,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   void reportBuildConditions(const std::vector<GatheredCondition>& met);
   std::vector<Setting> m_pending;     // set before their paths existed
   std::vector<std::string> m_reshaped;  // what a build must take up, since the last one
+  std::vector<TakenUp> m_takenUp;
   std::string m_refused;              // settings this build could not apply
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;

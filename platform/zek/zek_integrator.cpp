@@ -108,13 +108,16 @@ bool Integrator::WriteCsv(const std::string& file) const {
 }
 
 bool Integrator::Record(const std::string& path) {
-  if (m_fs.NeedsBuild() && !m_fs.Build().ok) {
+  if (m_fs.NeedsBuild() && !m_fs.Build(Flowsheet::kBuildRounds, "a series asked for").ok) {
     m_report.message = "cannot record " + path + ": the flowsheet does not build";
     return false;
   }
   if (!m_recording->Add(m_fs, path, m_report.message)) return false;
-  // The point the run stands at belongs to the series too.
-  if (m_started) m_recording->Sample(m_t);
+  // The point the run stands at belongs to the series too, while the run
+  // stands on the flowsheet as built: past a build that replaced it, the
+  // series begin at the next run's start (its recorded members found
+  // anew there).
+  if (m_started && builtAnew().empty()) m_recording->Sample(m_t);
   return true;
 }
 
@@ -133,19 +136,20 @@ std::string RefusedOptions(const IntegrationOptions& options) {
 }
 
 bool Integrator::Schedule(const std::string& path, double t, double value) {
-  if (m_fs.NeedsBuild() && !m_fs.Build().ok) {
+  if (m_fs.NeedsBuild() && !m_fs.Build(Flowsheet::kBuildRounds, "a step scheduled").ok) {
     m_report.message = "cannot step " + path + ": the flowsheet does not build";
     return false;
   }
-  return m_schedule->Add(m_fs, m_started ? m_system.get() : nullptr, path, t, t, value, false, m_t, m_report.message);
+  return m_schedule->Add(m_fs, onItsBuild() ? m_system.get() : nullptr, path, t, t, value, false, m_t,
+                         m_report.message);
 }
 
 bool Integrator::Ramp(const std::string& path, double t0, double t1, double value) {
-  if (m_fs.NeedsBuild() && !m_fs.Build().ok) {
+  if (m_fs.NeedsBuild() && !m_fs.Build(Flowsheet::kBuildRounds, "a ramp scheduled").ok) {
     m_report.message = "cannot ramp " + path + ": the flowsheet does not build";
     return false;
   }
-  return m_schedule->Add(m_fs, m_started ? m_system.get() : nullptr, path, t0, t1, value, true, m_t,
+  return m_schedule->Add(m_fs, onItsBuild() ? m_system.get() : nullptr, path, t0, t1, value, true, m_t,
                          m_report.message);
 }
 
@@ -234,9 +238,10 @@ bool Integrator::Start() {
   if (const std::string refused = RefusedOptions(m_opt); !refused.empty())
     return fail("the run's options cannot be used: " + refused);
   if (m_fs.NeedsBuild()) {
-    BuildResult b = m_fs.Build();
+    BuildResult b = m_fs.Build(Flowsheet::kBuildRounds, "another run's start");
     if (!b.ok) return fail(b.error);
   }
+  m_takenUpAtStart = m_fs.TakenUpByBuilds().size();
   // A build may have made the recorded members anew.
   if (std::string error; !m_recording->Refind(m_fs, error)) return fail(error);
   // The start is the first point of the run: converged to within the
@@ -299,8 +304,33 @@ bool Integrator::Start() {
   return true;
 }
 
+std::string Integrator::builtAnew() const {
+  const std::vector<Flowsheet::TakenUp>& builds = m_fs.TakenUpByBuilds();
+  if (builds.size() <= m_takenUpAtStart) return {};
+  std::vector<std::string> by, what;
+  auto add = [](std::vector<std::string>& list, const std::string& s) {
+    if (std::find(list.begin(), list.end(), s) == list.end()) list.push_back(s);
+  };
+  for (size_t k = m_takenUpAtStart; k < builds.size(); ++k) {
+    add(by, builds[k].by.empty() ? "Flowsheet::Build" : builds[k].by);
+    for (const std::string& w : builds[k].what) add(what, w);
+  }
+  std::string who, changes;
+  for (size_t k = 0; k < by.size(); ++k) who += (k == 0 ? "" : k + 1 == by.size() ? " and " : ", ") + by[k];
+  for (size_t k = 0; k < what.size() && k < 10; ++k) changes += (k ? ", " : "") + what[k];
+  if (what.size() > 10) changes += " and " + std::to_string(what.size() - 10) + " more";
+  return who + " built the flowsheet anew since the run started, taking up what only a build takes up (" + changes +
+         "): the run holds the structure it started on, which that build replaced; start a new run (Start), which "
+         "starts on the flowsheet as built";
+}
+
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
+  // A build since the start that took up a change only a build takes up
+  // (a steady solve's, on the flowsheet of this run): the run's rows,
+  // cells and objects are those of the structure it replaced, and none
+  // is read again, at every call until a new run starts.
+  if (const std::string anew = builtAnew(); !anew.empty()) return fail("at t = " + ShownNumber(m_t) + ", " + anew);
   if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + ShownNumber(tEnd));
   // A value set since the last output time at a path the flowsheet does
   // not hold (a name no model of it has) waits for a build, which a run

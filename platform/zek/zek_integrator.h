@@ -92,6 +92,13 @@ class Integrator {
   // Builds the flowsheet if needed and solves the initialisation at time 0.
   bool Start();
   // Integrates from the current time to t (Start first if not started).
+  // A steady solve on the flowsheet between two calls is a change of its
+  // values: the run goes on from the steady answer (its states too),
+  // restarted consistent there.  Where anything built the flowsheet anew
+  // since the start for a change only a build takes up (a steady solve,
+  // a count of the degrees of freedom, another run's start), every call
+  // is refused, naming what built it and what it took up, until a new
+  // Start.
   bool IntegrateTo(double t);
   double Time() const { return m_t; }
   const IntegrationReport& Report() const { return m_report; }
@@ -218,6 +225,14 @@ class Integrator {
   IntegrationReport m_report;
   std::unique_ptr<Assembly> m_system;  // of the step phase
   std::unique_ptr<IdaAdapter> m_ida;
+  // The builds that had taken up changes only a build takes up when the
+  // run started (Flowsheet::TakenUpByBuilds).
+  size_t m_takenUpAtStart = 0;
+  // Past them, what built the flowsheet anew and what it took up, with
+  // what to do (the refusal's words); empty while the run stands on the
+  // flowsheet as built.
+  std::string builtAnew() const;
+  bool onItsBuild() const { return m_started && builtAnew().empty(); }
   std::unique_ptr<BackwardEuler> m_euler;
   bool m_started = false;
   double m_t = 0.0;

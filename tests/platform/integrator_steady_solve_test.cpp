@@ -1,0 +1,249 @@
+// A steady solve made on the flowsheet of a run under way, between two
+// calls: the run goes on from the steady answer, restarted consistent
+// there; where the solve built the flowsheet anew for a change only a
+// build takes up, the run is refused by name at every call until a new
+// run starts on the flowsheet as built.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/support/model_tests.h"
+
+// A holder fed FIN(k) over its feeds and drained in proportion to its
+// holdup: M' = sum FIN - FOUT, FOUT = K M.  From M0 it settles to
+// Mss = sum FIN / K along M(t) = Mss + (M0 - Mss) exp(-K t).
+class ZQ_FEEDTANK : public ZQ_Frame<ZQ_FEEDTANK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_FEEDTANK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model FEEDTANK\t2006.5"; }
+  ZQ_STRINGSET FEEDS;
+  ZQ_ARRAY_S<ZQ_REALVARIABLE, ZQ_REALVARIABLE> FIN;
+  ZQ_REALVARIABLE M, FOUT;
+  ZQ_REALPARAMETER K;
+  template <class R>
+  void members(R& r) {
+    r(FEEDS, "FEEDS", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(M, "M", nullptr);
+    r(FOUT, "FOUT", nullptr);
+    r(K, "K", nullptr);
+  }
+  void dims() { (*FIN).SetDim(FEEDS); }
+  template <class As>
+  void assignments(As& a) {
+    a(1, FEEDS, "A\"B\"");
+    for (ZQ_StringSetIter k(FEEDS); k.Next();) {
+      a(2, FIN(k.v()).SPEC(), ZQ_Fixed);
+      a(3, FIN(k.v()), 1.0);
+    }
+    a(4, M.SPEC(), ZQ_Initial);
+    a(5, M, 10.0);
+    a(6, K, 0.5);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Sys>
+void ZQ_FEEDTANK::equationsBody(Sys& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("balance", M.DERIVATIVE() == sum(FEEDS, [&](const char* k) { return term(FIN(k)); }) - FOUT);
+    m.eq("drain", FOUT == K * M);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_FEEDTANK)
+VR_MODEL_EXPORTS(FEEDTANK)
+
+namespace {
+
+constexpr double kM0 = 10.0, kFeed = 1.0, kK = 0.5;
+
+ZQ_FEEDTANK* AddTank(zek::Flowsheet& fs, const char* name = "T") {
+  return vandor_test::AddModel<ZQ_FEEDTANK>(fs, "FEEDTANK", FEEDTANKFactory, name);
+}
+// The holdup at t from m0, by hand.
+double Holdup(double m0, double mss, double k, double t) { return mss + (m0 - mss) * std::exp(-k * t); }
+
+struct SteadyBetween {
+  const char* name;
+  zek::IntegrationOptions::Method method;
+  std::function<bool(zek::Flowsheet&)> change;  // before the steady solve
+  double steady;        // T.M of the steady answer, by hand; NaN: the solve has none
+  double k;             // T.K from then on
+  std::string refused;  // what the run's next calls say; empty: it goes on
+};
+void PrintTo(const SteadyBetween& c, std::ostream* os) { *os << c.name; }
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+const std::string kBuiltAnew =
+    "a steady solve built the flowsheet anew since the run started, taking up what only a build takes up (";
+const std::string kStartAnew = "start a new run (Start), which starts on the flowsheet as built";
+
+class IntegratorSteadyBetweenCalls : public ::testing::TestWithParam<SteadyBetween> {};
+
+// Run to t = 1, a change, a steady solve, then on to t = 2 and 3.  Where
+// the run goes on, it does so from the steady answer, which holds: the
+// holdup stays at Mss, each point recorded after the solve there and the
+// point before it the run's own.  Where it is refused, no step is taken,
+// the flowsheet holds the steady answer as the solve left it, and a new
+// run from M = 10 follows the new structure's hand curve.
+TEST_P(IntegratorSteadyBetweenCalls, GoesOnFromTheSteadyAnswerOrIsRefusedByName) {
+  const SteadyBetween& c = GetParam();
+  zek::Flowsheet fs;
+  ZQ_FEEDTANK* tank = AddTank(fs);
+  ASSERT_NE(tank, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  o.method = c.method;
+  const bool fixed = c.method == zek::IntegrationOptions::Method::FixedEuler;
+  if (fixed) o.step = 1e-3;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Record("T.M")) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  const double m1 = tank->M.v();
+  // The fixed step's own error over the span is of its step's order.
+  EXPECT_NEAR(m1, Holdup(kM0, 2.0 * kFeed / kK, kK, 1.0), fixed ? 2e-3 : 1e-6);
+  const int steps = run.Report().steps;
+  const size_t recorded = run.Times().size();
+
+  ASSERT_TRUE(c.change(fs)) << fs.Error();
+  const zek::SolveResult steady = zek::SolveSteadyState(fs);
+  if (std::isnan(c.steady)) {
+    EXPECT_FALSE(steady.ok);
+  } else {
+    ASSERT_TRUE(steady.ok) << steady.message;
+    EXPECT_NEAR(tank->M.v(), c.steady, 1e-9);
+    EXPECT_NEAR(tank->FOUT.v(), c.k * c.steady, 1e-9);
+  }
+  const double left = tank->M.v();
+
+  if (c.refused.empty()) {
+    for (double t : {2.0, 3.0}) {
+      ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+      EXPECT_NEAR(tank->M.v(), c.steady, 1e-7) << "t = " << t;
+      EXPECT_NEAR(tank->FOUT.v(), c.k * c.steady, 1e-7) << "t = " << t;
+    }
+    const std::vector<double>& times = run.Times();
+    const std::vector<double>& m = run.Series(0);
+    ASSERT_GT(times.size(), recorded);
+    EXPECT_EQ(times[recorded - 1], 1.0);
+    EXPECT_EQ(m[recorded - 1], m1);
+    for (size_t k = recorded; k < times.size(); ++k)
+      EXPECT_NEAR(m[k], c.steady, 1e-7) << "t = " << times[k];
+    return;
+  }
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_FALSE(run.IntegrateTo(2.0));
+    const std::string& said = run.Report().message;
+    EXPECT_NE(said.find(c.refused), std::string::npos) << said;
+    EXPECT_NE(said.find(kStartAnew), std::string::npos) << said;
+    EXPECT_EQ(run.Report().steps, steps);
+    EXPECT_EQ(run.Time(), 1.0);
+    EXPECT_EQ(run.Times().size(), recorded);
+    EXPECT_EQ(tank->M.v(), left);
+  }
+  if (std::isnan(c.steady)) return;
+  // A new run on the flowsheet as built, from M = 10 again.
+  ASSERT_TRUE(fs.SetValue("T.M", KRValue(kM0))) << fs.Error();
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  EXPECT_NEAR(tank->M.v(), Holdup(kM0, c.steady, c.k, 1.0), 1e-6);
+}
+
+const SteadyBetween kSteadyBetween[] = {
+    {"nothing_changed", zek::IntegrationOptions::Method::Bdf, [](zek::Flowsheet&) { return true; },
+     2.0 * kFeed / kK, kK, ""},
+    {"nothing_changed_fixed_step", zek::IntegrationOptions::Method::FixedEuler, [](zek::Flowsheet&) { return true; },
+     2.0 * kFeed / kK, kK, ""},
+    // A real parameter the run takes as it stands: the solve builds, and
+    // the build takes up nothing the run does not hold.
+    {"a_real_parameter", zek::IntegrationOptions::Method::Bdf,
+     [](zek::Flowsheet& fs) { return fs.SetValue("T.K", KRValue(0.25)); }, 2.0 * kFeed / 0.25, 0.25, ""},
+    // The build takes FIN("B") away, a given value the run's rows read.
+    {"a_feed_removed", zek::IntegrationOptions::Method::Bdf,
+     [](zek::Flowsheet& fs) { return fs.SetValue("T.FEEDS", KRValue("A\"")); }, kFeed / kK, kK,
+     kBuiltAnew + "T.FEEDS)"},
+    {"a_model_added", zek::IntegrationOptions::Method::Bdf, [](zek::Flowsheet& fs) { return AddTank(fs, "T2") != nullptr; },
+     2.0 * kFeed / kK, kK, kBuiltAnew + "the model T2 added)"},
+    // A feed freed leaves the steady solve one given value short: it
+    // fails, and built the flowsheet anew all the same.
+    {"a_specification_changed", zek::IntegrationOptions::Method::Bdf,
+     [](zek::Flowsheet& fs) { return fs.SetSpec("T.FIN(\"A\")", ZQ_Free); }, kNone, kK,
+     kBuiltAnew + "the specification of T.FIN(\"A\"))"},
+};
+INSTANTIATE_TEST_SUITE_P(Changes, IntegratorSteadyBetweenCalls, ::testing::ValuesIn(kSteadyBetween),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever builds the flowsheet anew for a change only a build takes up
+// while a run is under way (the feed FIN("B") taken away, a recorded
+// value the run's rows read) is named by the run's next calls, each
+// refused before it reads anything of the structure it held.  A series
+// asked for then begins at the next run's start: no point of it is taken
+// from the structure the build replaced.
+struct BuiltBy {
+  const char* name;
+  std::function<bool(zek::Flowsheet&, zek::Integrator&)> build;
+  const char* by;
+};
+void PrintTo(const BuiltBy& c, std::ostream* os) { *os << c.name; }
+class IntegratorBuiltAnew : public ::testing::TestWithParam<BuiltBy> {};
+TEST_P(IntegratorBuiltAnew, IsRefusedNamingWhatBuiltIt) {
+  const BuiltBy& c = GetParam();
+  zek::Flowsheet fs;
+  ZQ_FEEDTANK* tank = AddTank(fs);
+  ASSERT_NE(tank, nullptr);
+  zek::Integrator run(fs);
+  ASSERT_TRUE(run.Record("T.FIN(\"B\")")) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  const int steps = run.Report().steps;
+  const size_t recorded = run.Times().size();
+  const double m1 = tank->M.v();
+  ASSERT_TRUE(fs.SetValue("T.FEEDS", KRValue("A\""))) << fs.Error();
+  ASSERT_TRUE(c.build(fs, run)) << run.Report().message;
+  EXPECT_FALSE(fs.NeedsBuild());
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_FALSE(run.IntegrateTo(2.0));
+    const std::string& said = run.Report().message;
+    EXPECT_NE(said.find(std::string(c.by) +
+                        " built the flowsheet anew since the run started, taking up what only a build takes up "
+                        "(T.FEEDS)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(kStartAnew), std::string::npos) << said;
+    EXPECT_EQ(run.Report().steps, steps);
+    EXPECT_EQ(run.Time(), 1.0);
+    EXPECT_EQ(run.Times().size(), recorded);
+    EXPECT_EQ(tank->M.v(), m1);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    By, IntegratorBuiltAnew,
+    ::testing::Values(
+        BuiltBy{"a_count_of_the_degrees_of_freedom",
+                [](zek::Flowsheet& fs, zek::Integrator&) { return zek::DegreesOfFreedom(fs).error.empty(); },
+                "a count of the degrees of freedom"},
+        BuiltBy{"a_series_asked_for", [](zek::Flowsheet&, zek::Integrator& run) { return run.Record("T.FOUT"); },
+                "a series asked for"},
+        BuiltBy{"a_step_scheduled",
+                [](zek::Flowsheet&, zek::Integrator& run) { return run.Schedule("T.FIN(\"A\")", 1.5, 2.0); },
+                "a step scheduled"},
+        BuiltBy{"another_runs_start",
+                [](zek::Flowsheet& fs, zek::Integrator&) {
+                  zek::Integrator other(fs);
+                  return other.Start();
+                },
+                "another run's start"},
+        BuiltBy{"the_caller", [](zek::Flowsheet& fs, zek::Integrator&) { return fs.Build().ok; }, "Flowsheet::Build"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
