@@ -171,10 +171,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   const std::vector<std::pair<std::string, std::string>>& Tears() const { return m_tears; }
 
   // --- building -------------------------------------------------------------------
+  static constexpr int kBuildRounds = 20;  // the most rounds a build takes by default
   // `by`: what asked for the build ("a steady solve"), for the refusal of
   // a run under way whose structure it replaced (TakenUpByBuilds); empty:
   // the caller itself.
-  static constexpr int kBuildRounds = 20;  // the most rounds a build takes by default
   BuildResult Build(int maxRounds = kBuildRounds, const std::string& by = {});
   bool Built() const { return m_builds > 0; }
   // Whether something that shapes the flowsheet changed since the last

@@ -185,7 +185,9 @@ TEST_P(StageTraceTowardsDew, SolvesAgainAtTheOwnFlash) {
   // The incipient liquid 2 the first answer holds: water-rich at a
   // hundredth boiled and beside n-hexane, liquid 1's copy at a tenth.
   const bool waterRich = c.first < 0.05 || Hexane(c);
-  if (waterRich) EXPECT_GT(At(s.fs, Of("X2", "WATER")), 0.9);
+  if (waterRich) {
+    EXPECT_GT(At(s.fs, Of("X2", "WATER")), 0.9);
+  }
   ExpectIncipient(s.fs, c, waterRich);
   if (const char* why = Unreached(c)) GTEST_SKIP() << why;
   if (c.byT) {
