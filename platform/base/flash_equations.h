@@ -166,13 +166,18 @@ void ClippedFractionUnder(M& m, int block, const char* name, const char* end, F&
 // branch from the top ends at it.
 // Below the top the bottom has a hold of its own, under the condition
 // `stands` (`present`): where `present` fails (the phase itself absent as
-// a copy of the other) the fraction is the law below the bottom,
-// kBeyondSlope wide, on either side of the bottom and on it, so that no
-// share of the one liquid goes to it past the bottom.  Below the bottom
-// that is the clip's own row, values and slopes, so that the branch's
-// flip there changes nothing a solve reads (held as 0 with none of
-// wide's slope, the solves that flipped it on their way, a one-liquid
-// feed's liquids converging to one composition, took an iteration more).
+// a copy of the other) the fraction is the bottom itself, 0, on either
+// side of it and on it, with no slope of wide (weighed by 0, as at the
+// top), so that no share of the one liquid goes to it past the bottom and
+// the share is exactly 0 wherever wide stands.  Held at the law below the
+// bottom instead (kBeyondSlope wide, the clip's own row there), a wide
+// fraction converged within rounding of the bottom left the share at its
+// rounding times 1e-20 (1e-33 at LFW = -1e-13), a step of its value
+// that Newton's test reads as unfound: a relief block's outlet flash of C1
+// to C6 with water 1e-3 at a tenth vapour, started on that bottom, was
+// refused so.  Held at 0 the share is found where its own row holds it
+// (Newton::AskedMet), also at the noise the linear solve leaves it at
+// from the rows its pivot was eliminated with.
 template <class M, class F, class W, class U, class A, class P>
 void ClippedFractionUnder(M& m, int block, const char* name, const char* end, const char* tied, F& fraction,
                           W& wide, U upper, const A& apart, const char* stands, const P& present) {
@@ -188,7 +193,7 @@ void ClippedFractionUnder(M& m, int block, const char* name, const char* end, co
                 const auto clip = max(0.0, wide) + 0.0 * upper;
                 m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
               },
-              [&] { m.eq(name, fraction - 0.0 * upper == kBeyondSlope * wide); });
+              [&] { m.eq(name, fraction - 0.0 * upper == 0.0 * wide); });
         },
         [&] {
           m.cond(

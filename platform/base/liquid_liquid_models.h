@@ -139,11 +139,15 @@ inline constexpr double kOneComposition = 1e-6;
 // fails where the liquids stand at one composition, liquid 2's share is
 // below the millionth and so is the share the clip would give it there,
 // LFW itself (LF2 = LFW on the split below the top), and LF2 is then held
-// at the law below that end, kBeyondSlope LFW, on both sides of it and on
-// it; the distribution's exp(LF2 - LFW) gives LFW its row through the
-// summation on either side, as it does past the upper end, and keeps it
-// at 0 once taken, far inside the millionth (the coolant's trials past
-// the end stood at 1e-16 to 9e-11 of LFW).  Past the end by LFW's own
+// at that end, 0, on both sides of it and on it, with none of LFW's
+// slope, as liquid 1's share is at the top; the distribution's
+// exp(LF2 - LFW) gives LFW its row through the summation on either side,
+// as it does past the upper end, and keeps it at 0 once taken, far inside
+// the millionth (the coolant's trials past the end stood at 1e-16 to
+// 9e-11 of LFW).  A converged LFW within rounding of 0 leaves liquid 2's
+// share at 0 itself, which Newton's test reads as found; at the law below
+// the end, kBeyondSlope LFW, it stood at LFW's rounding times 1e-20, asked
+// to move by more than its value (ClippedFractionUnder).  Past the end by LFW's own
 // millionth the clip holds as before: a solve whose iterates reach the
 // split with liquid 2's share still at its start's 0 (one component, N2,
 // through a pipe's outlet flash at LFW 2e-3 to 7e-2 while LF2 stood at

@@ -62,9 +62,13 @@ void ThreePhaseSplit(M& m, F& f) {
   // the stability test from it has no stationary point but the trivial
   // one.  Each stands on a bound of the wide fraction LFW (0 or 1 - VF).
   // With liquid 1 absent the clip holds the one liquid as liquid 2 on both
-  // sides of its bound (ClippedLiquid2); liquid 1 alone starts beyond its
-  // bound on the one-liquid side, where the matrix is regular
-  // (LiquidDistribution), a tenth inside.  Liquid 2 alone
+  // sides of its bound (ClippedLiquid2), and with liquid 2 absent the clip
+  // holds its share at 0 there the same way.  Liquid 1 alone starts beyond
+  // its bound on the one-liquid side, where the matrix is regular
+  // (LiquidDistribution): a tenth inside where the liquid is one whatever
+  // its split, just past the bound where its trace is far below its
+  // solubility (water 1e-4 in toluene at 110 C), the package's answer
+  // itself (ThreePhaseSplitOf).  Liquid 2 alone
   // starts at the package's answer itself, just past its bound
   // (Liquid2AloneSplit); beside vapour liquid 2's bound is 1 - VF, which
   // moves as VF converges: the start of a vapour beside liquid 2 with

@@ -528,29 +528,27 @@ LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferra
     // hydrocarbon's liquid, whose stability test has only the trivial
     // stationary point: water 1e-4 in toluene at 110 C and 5 bar, 1e-5 at
     // 25 C, 1e-4 in benzene at 70 C) the answer is liquid 2 the incipient
-    // copy of liquid 1 on the bound LFW = 0, and OneLiquid starts it a
-    // tenth inside: the distribution X2 = exp(LF2 - LFW) KLL X1 stands
-    // exp(0.1) - 1 = 0.105 off at the hydrocarbon, the flash alone takes
-    // 3 iterations to its bound, and a relief fit whose refusal reads the
-    // inlet's flash of that liquid waits 50 for it.  Started on the bound
-    // (LFW = -1e-13, the passes' settling, as Liquid2AloneSplit starts its
-    // mirror) the rows are met and those flashes take none: 271 solves
-    // over the test programs took fewer iterations, but a relief block's
-    // outlet of C1 to C6 with water 1e-3 from 40 bar at a vapour fraction
-    // of 0.1 (its flash by its enthalpy) ended with LFW within rounding
-    // of 0 and liquid 2's share asked to move by more than its value,
-    // refused after 7 iterations (Simpson) and 14 (Diener) where it met
-    // its test after 4 and 13.  On the bound only where the flash's T is
-    // given (the tenth kept where H or S gives it) that outlet solved,
-    // but the fit's flashes on the inlet's isentrope (by S) stayed off
-    // their rows, its refusal still waited, and the Henry-Fauske solve of
-    // the 110 C liquid failed; on the bound only where T, P and Z are
-    // fixed the inlet's flash (its state carried from the feed) kept the
-    // tenth.  So the tenth stands until a converged LFW within rounding of
-    // its bound 0 meets Newton's test there.
-    if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start))
+    // copy of liquid 1 on the bound LFW = 0, and that is the start, LFW
+    // past the bound by the passes' own settling (kSettled), as
+    // Liquid2AloneSplit starts its mirror: there liquid 2's share is held
+    // at 0 ("liquid 2 stands", ClippedLiquid2), and the rows are met.  A
+    // tenth inside, as OneLiquid starts the liquid that is one whatever
+    // its split, the distribution X2 = exp(LF2 - LFW) KLL X1 stood exp(0.1)
+    // - 1 = 0.105 off at the hydrocarbon, the flash alone took 3
+    // iterations to its bound, and a relief fit whose refusal reads the
+    // inlet's flash of that liquid (Simpson's and Diener's with water 1e-4
+    // in toluene at 110 C) waited 50 for it, where from the bound it is
+    // refused before Newton's first step.  On the bound with liquid 2's
+    // share held at the law below it (1e-20 LFW) a relief block's outlet
+    // of C1 to C6 with water 1e-3 from 40 bar at a vapour fraction of 0.1
+    // (its flash by its enthalpy) ended with LFW within rounding of 0 and
+    // that share, 1e-20 of the rounding, asked to move by more than its
+    // value, refused after 7 iterations (Simpson) and 14 (Diener); held at
+    // 0 those outlets solve in 1 (they took 4 and 13 from the tenth).
+    if (Distance(s.x1, x1Start) < Distance(s.x1, x2Start)) {
       s.ok = OneLiquidSplit(nrtl, tC, z, s);
-    else
+      s.lfw = -kSettled;
+    } else
       s.ok = Liquid2AloneSplit(nrtl, tC, z, x1Start, s);
   }
   return s;

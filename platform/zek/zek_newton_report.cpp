@@ -190,8 +190,29 @@ bool Newton::AskedMet() {
   for (int j = 0; j < m_n; ++j)
     for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
       if (const int i = m_csc.rowIndex[p]; rowAsked[i]) slot[fill[i]] = p, column[fill[i]++] = j;
+  // A row that reads x_j alone at these values (its other entries and
+  // terms exactly 0) and holds it within rounding of its scale at 0 has
+  // found it: that row alone gives Newton's step of x_j, -x_j, and a
+  // longer one is the noise the linear solve leaves from the rows it was
+  // eliminated with, whatever those still ask of the others.  A liquid's
+  // share held at 0 where it is the other's incipient copy (the
+  // three-phase flash's liquid 2 below its bound) stood at 1e-43 with a
+  // step of 3e-38 while the balance was off by 7e-11, and took a step
+  // more to be judged found.
+  auto heldAtZero = [&](int j) {
+    if (!(std::abs(m_x[j]) <= kRounding * m_scale[j])) return false;
+    for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+      const int i = m_csc.rowIndex[p];
+      if (m_jv[p] == 0.0 || std::abs(m_f[i]) != std::abs(m_jv[p] * m_x[j])) continue;
+      bool alone = true;
+      for (int q = rowStart[i]; q < rowStart[i + 1] && alone; ++q)
+        alone = column[q] == j || m_jv[slot[q]] == 0.0;
+      if (alone) return true;
+    }
+    return false;
+  };
   for (int j = 0; j < m_n; ++j) {
-    if (!asked(j)) continue;
+    if (!asked(j) || heldAtZero(j)) continue;
     for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
       const int i = m_csc.rowIndex[p];
       if (m_jv[p] == 0.0) continue;

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(LiquidLiquid, OneComponentLiquid,
 // The same one liquid started past liquid 2's lower end, LFW = 0, with
 // liquid 2 liquid 1's copy (any share of the one liquid between the two
 // an answer there under the clip, LF2 = LFW): within a millionth of the
-// end liquid 2 is held at the law below it (ClippedLiquid2, "liquid 2
+// end liquid 2 is held at that end, 0 (ClippedLiquid2, "liquid 2
 // stands"), and the solve ends on liquid 1 alone, LF2 and LFW at 0.
 class OneComponentPastTheEnd : public Split,
                                public ::testing::WithParamInterface<std::tuple<Order, double, double>> {

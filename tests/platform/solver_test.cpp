@@ -1243,6 +1243,54 @@ TEST(NewtonSolver, AnUnknownAskedToBeZeroByAKinkIsFoundAcrossIt) {
   }
 }
 
+// A share held at 0 by a row that reads it alone at these values (a
+// liquid's fraction held where it is the other's incipient copy, with the
+// clip's other unknowns weighed by 0), beside a row that reads it with
+// another unknown still converging: 0.7 h + exp(w) = a, h + 0 w = 0.  The
+// factors take h's pivot from the first row and leave h and its step at
+// the noise of that row's elimination, at some a (the last four below) a
+// step longer than h while that row is still off by more than rounding.  The
+// row that holds h alone gives its step exactly: h is found, and the
+// solve takes the iterations of the same system whose hold reads h alone
+// in its pattern too (solved as a block of its own, exactly); judged on
+// the other rows, each of those four took one more.
+TEST(NewtonSolver, AnUnknownHeldAtZeroByItsOwnRowIsFoundAtTheNoiseOfTheOthers) {
+  for (const double a : {2.0, 3.7, 8.0, 18.1, 28.2, 36.6}) {
+    int iterations[2] = {-1, -1};
+    for (const bool weighed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "a " << a << (weighed ? ", the hold reading w by 0" : ", h alone"));
+      Problem p;
+      p.n = 2;  // h, w
+      p.rows = {0, 0, 1};
+      p.cols = {0, 1, 0};
+      if (weighed) {
+        p.rows.push_back(1);
+        p.cols.push_back(1);
+      }
+      p.scales = {0.3, 1.0};
+      p.residuals = [a](const double* x, double* f) {
+        f[0] = 0.7 * x[0] + std::exp(x[1]) - a;
+        f[1] = x[0];
+        return true;
+      };
+      p.jacobian = [weighed](const double* x, double* v) {
+        v[0] = 0.7;
+        v[1] = std::exp(x[1]);
+        v[2] = 1.0;
+        if (weighed) v[3] = 0.0;
+        return true;
+      };
+      std::vector<double> x = {0.0, 0.0};
+      NewtonReport r = zek::SolveNewton(p, x);
+      ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+      EXPECT_LE(std::abs(x[0]), 1e-15);  // at the noise of 0
+      EXPECT_NEAR(x[1], std::log(a), 1e-10);
+      iterations[weighed] = r.iterations;
+    }
+    EXPECT_EQ(iterations[1], iterations[0]) << "a " << a;
+  }
+}
+
 TEST(NewtonSolver, ATinyRateAgainstItsBoundIsConvergedThere) {
   // v = -1e-20 w with w = 1 and v >= 0: the answer lies beyond v's bound by
   // 1e-20 (a clipped phase fraction's slope beyond the phase boundary).

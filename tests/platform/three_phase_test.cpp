@@ -589,4 +589,65 @@ INSTANTIATE_TEST_SUITE_P(Flash3, OneLiquidAtItsBound,
                                            CopyCase{"water_with_hexane_at_1em7_45C", "N-HEXANE", 1.0 - 1e-7, 45.0}),
                          [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 
+// The mirror: liquid 1 alone with liquid 2 its incipient copy, where a
+// trace of water is far below its solubility in the hydrocarbon (water
+// 1e-4 in toluene at 110 C, 1e-5 at 25 C, 1e-4 in benzene at 70 C, each at
+// 5 bar), whose stability test has only the trivial stationary point: the
+// answer stands on the bound LFW = 0, and the start stands there too, so
+// that the solve takes no step.  Liquid 2's share is held at exactly 0
+// there ("liquid 2 stands"): moved off the bound (LFW alone, by 1e-12 to
+// 1e-3 below it and 1e-12 and 1e-7 above it, within the hold's millionth)
+// Newton's method returns to it, and a step there leaves that share at 0
+// itself, not at the slope beyond the bound (1e-20 LFW, a value Newton's
+// test reads as unfound where LFW stands within rounding of 0).
+class Liquid1AloneAtItsBound : public ::testing::TestWithParam<CopyCase> {};
+TEST_P(Liquid1AloneAtItsBound, StartsOnItAndReturnsToIt) {
+  const CopyCase c = GetParam();
+  Sheet s("F.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", ListOf({"WATER", c.hydrocarbon})));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  for (auto [member, value] : {std::pair<std::string, double>{"P", 5.0},
+                               {"T", c.t},
+                               {Of("Z", "WATER"), c.water},
+                               {Of("Z", c.hydrocarbon), 1.0 - c.water}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
+  EXPECT_EQ(s.Solve().newton.iterations, 0);
+  const double z[] = {c.water, 1.0 - c.water};
+  const char* names[] = {"WATER", c.hydrocarbon};
+  auto onTheBound = [&](bool stepped) {
+    EXPECT_NEAR(s.Get("LFW"), 0.0, 1e-12);
+    EXPECT_NEAR(s.Get("LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
+    if (stepped) {
+      EXPECT_EQ(s.Get("LF2"), 0.0);
+    }
+    EXPECT_NEAR(s.Get("LF1"), 1.0, ferrant_detail::kAbsentPhaseTolerance);
+    EXPECT_NEAR(s.Get("VF"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(s.Get(Of("X1", names[i])), z[i], 1e-12) << "one liquid of the feed's composition";
+      EXPECT_NEAR(s.Get(Of("X2", names[i])), z[i], 1e-12) << "one liquid of the feed's composition";
+    }
+  };
+  onTheBound(false);
+  zek::Assembly system(s.fs, zek::Phase::Steady);
+  ASSERT_TRUE(system.Assemble()) << system.Error();
+  const auto* lfw = dynamic_cast<ZQ_VarParam*>(s.fs.Find("F.LFW"));
+  const auto at = std::find(system.Unknowns().begin(), system.Unknowns().end(), lfw);
+  ASSERT_NE(at, system.Unknowns().end());
+  const std::vector<double> answer = system.Values();
+  for (double moved : {-1e-3, -1e-6, -1e-12, 1e-12, 1e-7}) {
+    SCOPED_TRACE(moved);
+    std::vector<double> x = answer;
+    x[static_cast<std::size_t>(at - system.Unknowns().begin())] = moved;
+    const zek::NewtonReport r = zek::SolveNewton(system, x);
+    ASSERT_EQ(r.status, zek::SolveStatus::Converged) << r.message;
+    system.SetValues(x.data());
+    onTheBound(r.iterations > 0);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Flash3, Liquid1AloneAtItsBound,
+                         ::testing::Values(CopyCase{"water_1em4_in_toluene_110C", "TOLUENE", 1e-4, 110.0},
+                                           CopyCase{"water_1em5_in_toluene_25C", "TOLUENE", 1e-5, 25.0},
+                                           CopyCase{"water_1em4_in_benzene_70C", "BENZENE", 1e-4, 70.0}),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+
 }  // namespace

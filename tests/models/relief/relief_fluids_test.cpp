@@ -682,14 +682,12 @@ TEST_P(ReliefWaterTrace, SolvesFromTheDefaultsToTheMethodsFluxOrIsRefusedByName)
                            "only a SIM_BETA above its upper bound 10 meets the three points",
                            "FLOW_CALC \"Ideal HEM (DIERS)\""})
     EXPECT_NE(solved.message.find(said), std::string::npos) << said << " in: " << solved.message;
-  // The water-rich liquid's points rest on rows the start meets (the
-  // inlet's flash and the point flashes): refused before Newton's first
-  // step.  Water 1e-4 in toluene: the inlet's three-phase flash is not met
-  // at its start (liquid 2 the copy of liquid 1 a tenth inside its bound,
-  // ThreePhaseSplitOf), and the refusal waits for the solve.
-  const bool atStart = GetParam().name.find("water_toluene_") != std::string::npos;
-  EXPECT_EQ(solved.newton.iterations == 0, atStart) << solved.message;
-  EXPECT_EQ(solved.message.find(zek::kRefusedAtStart) != std::string::npos, atStart) << solved.message;
+  // The fit's points rest on rows the start meets (the inlet's flash and
+  // the point flashes): refused before Newton's first step.  So too water
+  // 1e-4 in toluene, whose inlet flash starts on its answer, liquid 2 the
+  // copy of liquid 1 on its bound (ThreePhaseSplitOf).
+  EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+  EXPECT_NE(solved.message.find(zek::kRefusedAtStart), std::string::npos) << solved.message;
 }
 INSTANTIATE_TEST_SUITE_P(Block, ReliefWaterTrace, ::testing::ValuesIn(TraceRows()), input_list::NameOf);
 
