@@ -115,7 +115,8 @@ struct Kind {
 const double kP = 1.01325;  // bar, held while T is free
 
 // Benzene-toluene, and water-benzene (and under three phases
-// water-toluene and water 1e-4 in n-hexane) with a trace of water (below
+// water-toluene, water 1e-4 and 3e-4 in n-hexane and 1e-4 in n-heptane)
+// with a trace of water (below
 // its solubility, so that neither liquid 2 nor free water is there at
 // either point); under three phases also methanol with water, one liquid
 // whatever its split.  At the dew
@@ -131,6 +132,10 @@ const Kind kKinds[] = {
     {"PROPS_FLASH3", "FLASH3_TOLUENE", "Z", {"WATER", "TOLUENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
     {"PROPS_FLASH3", "FLASH3_HEXANE", "Z", {"WATER", "N-HEXANE"}, {0.0001, 0.9999}, ferrant::LiquidModel::kNrtl,
+     25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_HEXANE_3E4", "Z", {"WATER", "N-HEXANE"}, {0.0003, 0.9997},
+     ferrant::LiquidModel::kNrtl, 25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_HEPTANE", "Z", {"WATER", "N-HEPTANE"}, {0.0001, 0.9999}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
     {"PROPS_FLASH3", "FLASH3_METHANOL", "Z", {"WATER", "METHANOL"}, {0.5, 0.5}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
@@ -226,18 +231,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return Name(i
 
 class FixedFraction : public ::testing::TestWithParam<Case> {};
 
-// Why a case is not reached yet (none: it is).
-const char* Unreached(const Case& c) {
-  if (Name(c) == "FLASH3_HEXANE_VF0_T_from_superheated")
-    return "water 1e-4 in n-hexane at its bubble point has liquid 2 as liquid 1's incipient copy, and the "
-           "vapour held over the liquids apart starts on that split with VFW on its clip's corner: the matrix "
-           "at the start is singular (the balances, the fractions and the clipped liquid 2 dependent)";
-  return nullptr;
-}
-
 TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   const Case& c = GetParam();
-  if (const char* why = Unreached(c)) GTEST_SKIP() << why;
   const Kind& kind = *c.kind;
   const bool bubble = c.fraction == 0.0;
   const char* freeName = c.free == Free::kT ? "T" : "P";
