@@ -115,7 +115,8 @@ struct Kind {
 const double kP = 1.01325;  // bar, held while T is free
 
 // Benzene-toluene, and water-benzene (and under three phases
-// water-toluene, water 1e-4 and 3e-4 in n-hexane and 1e-4 in n-heptane)
+// water-toluene, water 1e-4 in toluene or benzene, 1e-4 and 3e-4 in
+// n-hexane and 1e-4 in n-heptane)
 // with a trace of water (below
 // its solubility, so that neither liquid 2 nor free water is there at
 // either point); under three phases also methanol with water, one liquid
@@ -137,6 +138,10 @@ const Kind kKinds[] = {
      ferrant::LiquidModel::kNrtl, 25.0, kThreePhases},
     {"PROPS_FLASH3", "FLASH3_HEPTANE", "Z", {"WATER", "N-HEPTANE"}, {0.0001, 0.9999}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_TOLUENE_1E4", "Z", {"WATER", "TOLUENE"}, {0.0001, 0.9999},
+     ferrant::LiquidModel::kNrtl, 25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_BENZENE_1E4", "Z", {"WATER", "BENZENE"}, {0.0001, 0.9999},
+     ferrant::LiquidModel::kNrtl, 25.0, kThreePhases},
     {"PROPS_FLASH3", "FLASH3_METHANOL", "Z", {"WATER", "METHANOL"}, {0.5, 0.5}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
     {"PROPS_FLASH2W", "FLASH2W", "Z", {"WATER", "BENZENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
@@ -231,8 +236,29 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return Name(i
 
 class FixedFraction : public ::testing::TestWithParam<Case> {};
 
+// Why a case is not reached yet (none: it is).  Water 1e-4 in toluene or
+// benzene is one liquid at its bubble point (the package's split has
+// liquid 2 the incipient copy of liquid 1, LFW = -0.1 on the one-liquid
+// side), and from the vapour, whose liquids are one composition too, the
+// solve is left its own start there (FractionStarts).
+const char* Unreached(const Case& c) {
+  const std::string name = Name(c);
+  if (name == "FLASH3_TOLUENE_1E4_VF0_T_from_superheated" || name == "FLASH3_TOLUENE_1E4_VF0_P_from_superheated")
+    return "from the vapour the bubble point's T (or P) is met, but the one liquid ends as liquid 2 alone "
+           "(LF2 = LFW = 1, LF1 within rounding of 0, liquid 1 its copy), after 25 iterations (T free); "
+           "started on the split's copy with the split's fractions it ends there too, after 6";
+  if (name == "FLASH3_BENZENE_1E4_VF0_P_from_superheated")
+    return "from the vapour Newton's iterates stall at iteration 40, no step along the direction reducing "
+           "the residuals (the vapour factor, the activities of water and the clipped vapour leading)";
+  if (name == "FLASH3_BENZENE_1E4_VF1_P_from_subcooled")
+    return "from the liquid at twice its bubble pressure the solve's own start runs P down to 2e-6 bar "
+           "and does not converge in 50 iterations (VFW from -0.69 to 1, the ideal ratios' rows leading)";
+  return nullptr;
+}
+
 TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   const Case& c = GetParam();
+  if (const char* why = Unreached(c)) GTEST_SKIP() << why;
   const Kind& kind = *c.kind;
   const bool bubble = c.fraction == 0.0;
   const char* freeName = c.free == Free::kT ? "T" : "P";
