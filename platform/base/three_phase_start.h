@@ -257,6 +257,30 @@ void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const Liqu
     s.renew("ratio", f.KLL(c));
   }
   SetPhases(s, f, state, split);
+  // Where the fractions a solve or the user left give none of a phase the
+  // split holds, the clipped fractions from their statements over them
+  // too (ThreePhaseFractions gives them only where unknown): the
+  // vapour's, liquid 2's, then liquid 1's, as the split's wide fractions
+  // and liquids give them.  Left at a solve's, the shares stood at a
+  // state the split is not: water 1e-4 in n-hexane, re-solved from its
+  // vapour towards its bubble point (VF fixed at 0), kept the vapour's
+  // LF1 and LF2 (some -1.5e-21 each), so that no phase held the feed, the
+  // balances read none of liquid 1's composition and the matrix was
+  // singular at the start.  Where each phase the split holds has its
+  // share the solve's stand: a share the split has not is a residual of
+  // the fractions' row, which Newton's first step takes off (that
+  // trace's dew point from its liquid, LF1 1 beside VF fixed at 1, solved
+  // in 3, where from the split's shares, LF1 within rounding of 0 beside
+  // liquid 2 its copy, the clip of liquid 2 held at its top, it took 4).
+  auto noneHeld = [&](auto& fraction, double share) {
+    return share >= kOneComposition && !(s.known(fraction) && fraction.v() >= kOneComposition);
+  };
+  if (!noneHeld(Held(f.LF1), 1.0 - split.vf - split.lf2) && !noneHeld(Held(f.LF2), split.lf2) &&
+      !noneHeld(Held(f.VF), split.vf))
+    return;
+  s.renew("clipped vapour", Held(f.VF));
+  s.renew("clipped liquid 2", Held(f.LF2));
+  s.renew("fractions", Held(f.LF1));
 }
 
 // Whether the liquids the flash holds (a solve's or the user's) stand

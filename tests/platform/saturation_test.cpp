@@ -115,7 +115,9 @@ struct Kind {
 const double kP = 1.01325;  // bar, held while T is free
 
 // Benzene-toluene, and water-benzene (and under three phases
-// water-toluene and water 1e-4 in n-hexane) with a trace of water (below
+// water-toluene, water 1e-4 in toluene or benzene, 1e-4 and 3e-4 in
+// n-hexane and 1e-4 in n-heptane)
+// with a trace of water (below
 // its solubility, so that neither liquid 2 nor free water is there at
 // either point); under three phases also methanol with water, one liquid
 // whatever its split.  At the dew
@@ -132,6 +134,14 @@ const Kind kKinds[] = {
      25.0, kThreePhases},
     {"PROPS_FLASH3", "FLASH3_HEXANE", "Z", {"WATER", "N-HEXANE"}, {0.0001, 0.9999}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_HEXANE_3E4", "Z", {"WATER", "N-HEXANE"}, {0.0003, 0.9997},
+     ferrant::LiquidModel::kNrtl, 25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_HEPTANE", "Z", {"WATER", "N-HEPTANE"}, {0.0001, 0.9999}, ferrant::LiquidModel::kNrtl,
+     25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_TOLUENE_1E4", "Z", {"WATER", "TOLUENE"}, {0.0001, 0.9999},
+     ferrant::LiquidModel::kNrtl, 25.0, kThreePhases},
+    {"PROPS_FLASH3", "FLASH3_BENZENE_1E4", "Z", {"WATER", "BENZENE"}, {0.0001, 0.9999},
+     ferrant::LiquidModel::kNrtl, 25.0, kThreePhases},
     {"PROPS_FLASH3", "FLASH3_METHANOL", "Z", {"WATER", "METHANOL"}, {0.5, 0.5}, ferrant::LiquidModel::kNrtl,
      25.0, kThreePhases},
     {"PROPS_FLASH2W", "FLASH2W", "Z", {"WATER", "BENZENE"}, {0.001, 0.999}, ferrant::LiquidModel::kNrtl,
@@ -226,12 +236,23 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return Name(i
 
 class FixedFraction : public ::testing::TestWithParam<Case> {};
 
-// Why a case is not reached yet (none: it is).
+// Why a case is not reached yet (none: it is).  Water 1e-4 in toluene or
+// benzene is one liquid at its bubble point (the package's split has
+// liquid 2 the incipient copy of liquid 1, LFW = -0.1 on the one-liquid
+// side), and from the vapour, whose liquids are one composition too, the
+// solve is left its own start there (FractionStarts).
 const char* Unreached(const Case& c) {
-  if (Name(c) == "FLASH3_HEXANE_VF0_T_from_superheated")
-    return "water 1e-4 in n-hexane at its bubble point has liquid 2 as liquid 1's incipient copy, and the "
-           "vapour held over the liquids apart starts on that split with VFW on its clip's corner: the matrix "
-           "at the start is singular (the balances, the fractions and the clipped liquid 2 dependent)";
+  const std::string name = Name(c);
+  if (name == "FLASH3_TOLUENE_1E4_VF0_T_from_superheated" || name == "FLASH3_TOLUENE_1E4_VF0_P_from_superheated")
+    return "from the vapour the bubble point's T (or P) is met, but the one liquid ends as liquid 2 alone "
+           "(LF2 = LFW = 1, LF1 within rounding of 0, liquid 1 its copy), after 25 iterations (T free); "
+           "started on the split's copy with the split's fractions it ends there too, after 6";
+  if (name == "FLASH3_BENZENE_1E4_VF0_P_from_superheated")
+    return "from the vapour Newton's iterates stall at iteration 40, no step along the direction reducing "
+           "the residuals (the vapour factor, the activities of water and the clipped vapour leading)";
+  if (name == "FLASH3_BENZENE_1E4_VF1_P_from_subcooled")
+    return "from the liquid at twice its bubble pressure the solve's own start runs P down to 2e-6 bar "
+           "and does not converge in 50 iterations (VFW from -0.69 to 1, the ideal ratios' rows leading)";
   return nullptr;
 }
 
