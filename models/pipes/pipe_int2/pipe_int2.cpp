@@ -809,6 +809,15 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     zek::EndStartTrial();
     return marched;
   };
+  // The same at a given flow flowing back, from an outlet pressure.
+  auto reachesFrom = [&](double outlet) {
+    zek::BeginStartTrial();
+    zek::SetStart(OUT_P_P, outlet);
+    march();
+    const bool marched = s.known(P_(0));
+    zek::EndStartTrial();
+    return marched;
+  };
   auto walk = [&] {
     // Outside pressure-driven mode, or driven with the flow and both end
     // pressures given and DPIN freed, the inlet drop is what the march
@@ -836,6 +845,24 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
       if (tried == 6 && drive != 0.0 && atRest) {
         begin = l.reverse ? std::copysign(ZQ_FLOW_MOL_REV::kValue, drive) : ZQ_FLOW_MOL_REV::kValue;
         for (int k = 0; k < 6 && !reaches(begin); ++k) begin /= 10;
+      }
+    } else if (&shot == &OUT_P_P && !s.known(OUT_P_P)) {
+      // Flowing back at a given flow from the inlet's pressure, the end it
+      // leaves by, the outlet's pressure is shot, and a march from an
+      // outlet pressure below the pipe's drop finds no pressure left part
+      // way: the shot's first trial would have no value and the pipe no
+      // start (water at -1e4 kmol/h, its drop 3.5 bar, from the type's
+      // outlet pressure of 1.01325 bar; Newton's iterates from the
+      // defaults took a point's temperature to -273.15 C).  From a value
+      // whose march does not reach the inlet the search begins at the
+      // pressure the flow leaves at, doubled until a march reaches the
+      // inlet (each trial at least doubling what the march has to spend),
+      // up to the pressure's range: a march from there too finding no
+      // pressure left leaves the shot as it was.
+      const double upper = OUT_P_P.m_upper, leavesAt = IN_F_P.v() - DPIN.v();
+      if (!reachesFrom(OUT_P_P.v()) && leavesAt > 0.0) {
+        begin = std::min(leavesAt, upper);
+        while (!reachesFrom(begin) && begin < upper) begin = std::min(2.0 * begin, upper);
       }
     }
     s.shoot(leaving, shot, begin, march);  // why: a shot; the end's operands are read first elsewhere

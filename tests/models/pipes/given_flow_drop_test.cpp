@@ -213,10 +213,12 @@ TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
   }
   // The rows stand clear of the border: a liquid's drop by hand is below
   // three quarters of the inlet's pressure or above one and a half times it.
+  // Past it a liquid is refused, but flowing back from the pressure of the
+  // end it leaves by.
   if (!f.gas) {
     const double hand = DarcyDrop(f, g.flow);
     ASSERT_TRUE(hand < 0.75 * f.p || hand > 1.5 * f.p) << hand;
-    ASSERT_EQ(g.said.empty(), hand < f.p) << hand;
+    ASSERT_EQ(g.said.empty(), hand < f.p || (g.back && !g.entering)) << hand;
   }
   if (g.said.empty()) {
     ASSERT_TRUE(ok) << m;
@@ -269,8 +271,10 @@ TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
 // 60 kmol/h passes, at 600 it is past the two-point law's largest flux
 // (343 kmol/h) and the isothermal choke (371 kmol/h).  Flowing back from
 // the pressure of the end it leaves by, the pipe has an answer at every
-// flow (the end it enters by stands above it by the drop); from the
-// pressure of the end it enters by, the same as forwards.
+// flow (the end it enters by stands above it by the drop, PIPE_INT2's
+// outlet pressure shot from the inlet's where the type's start is below
+// the drop); from the pressure of the end it enters by, the same as
+// forwards.
 std::vector<Given> Rows() {
   std::vector<Given> rows;
   auto each = [&](Type t, bool back, const std::vector<std::string>& liquid, const std::vector<std::string>& gas) {
@@ -293,6 +297,13 @@ std::vector<Given> Rows() {
     rows.push_back({Type::Int2, &kPropane, 1e4, back, true, liquid});
     rows.push_back({Type::Int2, &kNitrogen, 60.0, back, true, {}});
   }
+  // Flowing back from the inlet's pressure, the end it leaves by: every
+  // flow has an answer, the liquids' drops past the inlet's pressure too.
+  rows.push_back({Type::Int2, &kWater, 1e4, true, false, {}});
+  rows.push_back({Type::Int2, &kWater, 2e4, true, false, {}});
+  rows.push_back({Type::Int2, &kPropane, 2000.0, true, false, {}});
+  rows.push_back({Type::Int2, &kPropane, 1e4, true, false, {}});
+  rows.push_back({Type::Int2, &kNitrogen, 60.0, true, false, {}});
   for (Type t : {Type::Cdp2, Type::Cdp3}) {
     each(t, true, kNoInlet, kLaw);
     rows.push_back({t, &kWater, 1e4, true, false, {}});
