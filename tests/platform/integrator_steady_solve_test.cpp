@@ -315,11 +315,9 @@ TEST_P(IntegratorFailedSteadyBetweenCalls, GoesOnFromThePointItHeld) {
   const double stood = tank->M.v();
   const zek::SolveResult failed = FailedSteadySolve(fs);
   ASSERT_FALSE(failed.ok);
-  EXPECT_FALSE(failed.message.empty());
-  // The iterate the solve left: within the bound, away from where the
-  // run stood (else the row would not tell it from the run's point).
-  EXPECT_GE(tank->M.v(), 0.0);
-  EXPECT_GT(std::fabs(tank->M.v() - stood), 1.0) << tank->M.v();
+  // The iterate the solve left: Newton's step towards -4 held at the
+  // bound, away from where the run stood.
+  EXPECT_EQ(tank->M.v(), 0.0) << failed.message;
   ASSERT_TRUE(c.after(fs)) << fs.Error();
 
   // A series asked for now begins at the point the run stood at, not
@@ -397,10 +395,11 @@ TEST(SteadySolveFailed, LeavesItsIterateOutsideARun) {
   BoundBelow(*tank);
   const zek::SolveResult failed = FailedSteadySolve(fs);
   ASSERT_FALSE(failed.ok);
-  const double iterate = tank->M.v();
-  EXPECT_GE(iterate, 0.0);
-  EXPECT_LT(iterate, kM0 - 1.0);
   EXPECT_FALSE(failed.newton.ok());
+  // Newton's step towards -4, held at the bound.
+  const double iterate = tank->M.v();
+  EXPECT_EQ(iterate, 0.0) << failed.message;
+  EXPECT_NE(failed.message.find("T.M held at its lower bound 0"), std::string::npos) << failed.message;
   ASSERT_TRUE(SetFeeds(fs, kFeed));
   // The run's start takes the holdup the solve left as its initial value.
   zek::IntegrationOptions o;
