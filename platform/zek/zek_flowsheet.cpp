@@ -476,6 +476,9 @@ bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
 
 void Flowsheet::reshape(const std::string& what) {
   m_dirty = m_setsMayChange = true;
+  // A set changed makes its arrays' elements anew at once: a failed
+  // solve's unknowns may have gone with them.
+  ForgetFailedSolve();
   if (m_builds > 0) m_reshaped.push_back(what);
 }
 

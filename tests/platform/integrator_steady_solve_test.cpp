@@ -385,6 +385,31 @@ const FailedBetween kFailedBetween[] = {
 INSTANTIATE_TEST_SUITE_P(FailedSolves, IntegratorFailedSteadyBetweenCalls, ::testing::ValuesIn(kFailedBetween),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A failed solve whose unknowns a set's change then takes away (feed B's
+// cell goes with FEEDS = A at once): nothing of it is put back, and the
+// run, whose structure that change replaces, is refused until a new
+// start, which follows the one feed's curve from the iterate's holdup.
+TEST(IntegratorFailedSteady, ForgottenWhereASetTakesItsUnknownsAway) {
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Flowsheet fs;
+  ZQ_FEEDTANK* tank = AddTank(fs);
+  ASSERT_NE(tank, nullptr);
+  BoundBelow(*tank);
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  ASSERT_FALSE(FailedSteadySolve(fs).ok);
+  ASSERT_TRUE(fs.SetValue("T.FEEDS", KRValue("A\""))) << fs.Error();
+  ASSERT_TRUE(fs.SetValue("T.FIN(\"A\")", KRValue(kFeed))) << fs.Error();
+  run.Record("T.FOUT");  // a series asked for builds the change in; the run is then refused
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  EXPECT_EQ(tank->M.v(), 0.0);
+  zek::Integrator again(fs, o);
+  ASSERT_TRUE(again.IntegrateTo(1.0)) << again.Report().Summary();
+  EXPECT_NEAR(tank->M.v(), Holdup(0.0, kFeed / kK, kK, 1.0), 1e-6);
+}
+
 // Outside a run the failed solve's iterate stays on the flowsheet, for a
 // diagnosis and as the start of what comes next: a run started after it
 // starts its holdup there.
