@@ -1709,6 +1709,20 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
       return result;
     }
   }
+  // A solve that fails leaves its last iterate (or its start) on the
+  // flowsheet, to be read for why, and the time derivatives at 0, as the
+  // assembly of a steady state sets them; what it began from is kept
+  // beside it (Flowsheet::NoteFailedSolve), for a run under way that goes
+  // on from there.
+  std::vector<ZQ_VarParam*> moved;
+  std::vector<double> began;
+  for (ZQ_Container* c : flowsheet.Containers())
+    for (ZQ_REALVARIABLE* v : RealVariables(*c))
+      if (ZQ_Derivative* d = v->MadeDerivative()) {
+        moved.push_back(d);
+        began.push_back(d->Value());
+      }
+  const size_t derivatives = moved.size();
   Assembly system(flowsheet);
   if (!system.Assemble()) {
     result.message = system.Error();
@@ -1716,8 +1730,19 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   }
   result.equations = system.Equations();
   result.unknowns = system.Size();
+  moved.insert(moved.end(), system.Unknowns().begin(), system.Unknowns().end());
+  const std::vector<double> start = system.Values();
+  began.insert(began.end(), start.begin(), start.end());
+  auto failed = [&] {
+    std::vector<double> left(derivatives);
+    for (size_t k = 0; k < derivatives; ++k) left[k] = moved[k]->Value();
+    const std::vector<double> x = system.Values();
+    left.insert(left.end(), x.begin(), x.end());
+    flowsheet.NoteFailedSolve(moved, std::move(began), std::move(left));
+  };
   if (!system.Precall()) {
     result.message = system.Error();
+    failed();
     return result;
   }
   result.tears = RunStartWalk(flowsheet);
@@ -1728,6 +1753,7 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   if (const std::string refused = system.RefusedAtStart(x, options.residualTolerance); !refused.empty()) {
     result.message = system.WithNotes("the start found no steady state to meet:" + refused + "\n" +
                                       kRefusedAtStart);
+    failed();
     return result;
   }
   NewtonOptions told = options;
@@ -1739,6 +1765,10 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   JudgedSolve judged = JudgeSolve(flowsheet, system, result.newton, x);
   result.ok = judged.ok;
   result.message = std::move(judged.message);
+  if (result.ok)
+    flowsheet.ForgetFailedSolve();
+  else
+    failed();
   return result;
 }
 

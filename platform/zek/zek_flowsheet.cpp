@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -475,6 +476,9 @@ bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
 
 void Flowsheet::reshape(const std::string& what) {
   m_dirty = m_setsMayChange = true;
+  // A set changed makes its arrays' elements anew at once: a failed
+  // solve's unknowns may have gone with them.
+  ForgetFailedSolve();
   if (m_builds > 0) m_reshaped.push_back(what);
 }
 
@@ -1293,12 +1297,52 @@ void Flowsheet::reportBuildConditions(const std::vector<GatheredCondition>& met)
   m_builtConditions = std::move(found);
 }
 
+namespace {
+// Whether a value stands where it was (NaN standing for itself).
+bool SameValue(double now, double then) { return now == then || (std::isnan(now) && std::isnan(then)); }
+}  // namespace
+
+void Flowsheet::NoteFailedSolve(const std::vector<ZQ_VarParam*>& unknowns, std::vector<double> began,
+                                std::vector<double> left) {
+  // A failure that follows a failure: an unknown that began at the
+  // iterate the one before left (nothing moved it in between) was moved
+  // by both from what the first began from.
+  if (FailedSolveStands()) {
+    std::unordered_map<const ZQ_VarParam*, size_t> before;
+    for (size_t k = 0; k < m_failedSolve.unknowns.size(); ++k) before.emplace(m_failedSolve.unknowns[k], k);
+    for (size_t k = 0; k < unknowns.size() && k < began.size(); ++k)
+      if (const auto it = before.find(unknowns[k]);
+          it != before.end() && SameValue(began[k], m_failedSolve.left[it->second]))
+        began[k] = m_failedSolve.began[it->second];
+  }
+  m_failedSolve.unknowns = unknowns;
+  m_failedSolve.began = std::move(began);
+  m_failedSolve.left = std::move(left);
+}
+
+void Flowsheet::ForgetFailedSolve() { m_failedSolve = FailedSolve{}; }
+
+int Flowsheet::PutBackFailedSolve() {
+  int back = 0;
+  const FailedSolve& f = m_failedSolve;
+  for (size_t k = 0; k < f.unknowns.size() && k < f.began.size() && k < f.left.size(); ++k)
+    if (SameValue(f.unknowns[k]->Value(), f.left[k]) && !SameValue(f.began[k], f.left[k])) {
+      f.unknowns[k]->SetValue(f.began[k]);
+      ++back;
+    }
+  ForgetFailedSolve();
+  return back;
+}
+
 BuildResult Flowsheet::Build(int maxRounds, const std::string& by) {
   BuildResult result;
   m_error.clear();
   // Noted before the rounds: a build that fails has changed the
   // structure as much as one that ends well.
-  if (!m_reshaped.empty()) m_takenUp.push_back({by, m_reshaped});
+  if (!m_reshaped.empty()) {
+    m_takenUp.push_back({by, m_reshaped});
+    ForgetFailedSolve();
+  }
   // What many objects meet in the rounds (references on their dummy
   // instances) is said once at the end, whichever way the build ends, and
   // only when it is news to the flowsheet.

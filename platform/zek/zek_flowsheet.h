@@ -201,6 +201,27 @@ class Flowsheet : public ZQ_StructureDirectory {
   const std::vector<TakenUp>& TakenUpByBuilds() const { return m_takenUp; }
   void MarkChanged() { m_dirty = m_setsMayChange = true; }
 
+  // --- a steady solve that failed ------------------------------------------------
+  // The values the last steady solve that failed moved
+  // (SolveSteadyState): its unknowns, each with the value it held as the
+  // solve began and the one the solve left, its failed iterate, which
+  // stays on the flowsheet for a diagnosis.  Failed solves in a row keep
+  // the values the first began from, for each unknown that still stood
+  // at the iterate the one before left; nothing else is kept of them.
+  // Forgotten at a solve that converges, at a build that takes up a
+  // change only a build takes up (the unknowns may have gone with it) and
+  // at a run's start.
+  void NoteFailedSolve(const std::vector<ZQ_VarParam*>& unknowns, std::vector<double> began,
+                       std::vector<double> left);
+  void ForgetFailedSolve();
+  bool FailedSolveStands() const { return !m_failedSolve.unknowns.empty(); }
+  // Puts back, of the values the last failed solve moved, each that still
+  // stands as the solve left it (a value set since stays), to the value
+  // it held as the solve began, and forgets the solve: a run under way
+  // goes on from the point it held before it (Integrator::IntegrateTo).
+  // Returns how many values went back.
+  int PutBackFailedSolve();
+
   // Every container of the flowsheet in build order (structures, then each
   // model before its sub-models).
   std::vector<ZQ_Container*> Containers();
@@ -340,6 +361,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   std::vector<Setting> m_pending;     // set before their paths existed
   std::vector<std::string> m_reshaped;  // what a build must take up, since the last one
   std::vector<TakenUp> m_takenUp;
+  struct FailedSolve {
+    std::vector<ZQ_VarParam*> unknowns;
+    std::vector<double> began, left;
+  };
+  FailedSolve m_failedSolve;
   std::string m_refused;              // settings this build could not apply
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;

@@ -113,6 +113,7 @@ bool Integrator::Record(const std::string& path) {
     return false;
   }
   if (!m_recording->Add(m_fs, path, m_report.message)) return false;
+  putBackFailedSolve();
   // The point the run stands at belongs to the series too, while the run
   // stands on the flowsheet as built: past a build that replaced it, the
   // series begin at the next run's start (its recorded members found
@@ -242,6 +243,9 @@ bool Integrator::Start() {
     if (!b.ok) return fail(b.error);
   }
   m_takenUpAtStart = m_fs.TakenUpByBuilds().size();
+  // A steady solve that failed before the start left its iterate as the
+  // start's guess, as any values given: the run starts from them.
+  m_fs.ForgetFailedSolve();
   // A build may have made the recorded members anew.
   if (std::string error; !m_recording->Refind(m_fs, error)) return fail(error);
   // The start is the first point of the run: converged to within the
@@ -324,6 +328,15 @@ std::string Integrator::builtAnew() const {
          "starts on the flowsheet as built";
 }
 
+void Integrator::putBackFailedSolve() {
+  // A steady solve on this run's flowsheet that failed since the last
+  // output left its iterate on the run's unknowns, the states among
+  // them: no point of the run, nor one the user gave.  What it moved and
+  // nothing set since goes back to the point the solve began from, and
+  // the run goes on from there as if no solve had been made.
+  if (onItsBuild() && m_fs.FailedSolveStands()) m_fs.PutBackFailedSolve();
+}
+
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
   // A build since the start that took up a change only a build takes up
@@ -352,6 +365,7 @@ bool Integrator::IntegrateTo(double tEnd) {
                 what + "): a run takes changed values of its given variables and real parameters; start a new run, "
                 "which builds the flowsheet anew");
   }
+  putBackFailedSolve();
   m_callEnd = tEnd;
   if (m_opt.method == IntegrationOptions::Method::FixedEuler && m_fixedStep <= 0.0)
     m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);

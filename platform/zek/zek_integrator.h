@@ -98,7 +98,10 @@ class Integrator {
   // since the start for a change only a build takes up (a steady solve,
   // a count of the degrees of freedom, another run's start), every call
   // is refused, naming what built it and what it took up, until a new
-  // Start.
+  // Start.  A steady solve that failed leaves its iterate on the
+  // flowsheet to be read for why, until the next call (or a series asked
+  // for), which puts back what it moved and no one set since: the run
+  // goes on from the point it held before the solve.
   bool IntegrateTo(double t);
   double Time() const { return m_t; }
   const IntegrationReport& Report() const { return m_report; }
@@ -233,6 +236,10 @@ class Integrator {
   // flowsheet as built.
   std::string builtAnew() const;
   bool onItsBuild() const { return m_started && builtAnew().empty(); }
+  // Puts back what a steady solve that failed since the last output
+  // moved (Flowsheet::PutBackFailedSolve), while the run stands on the
+  // flowsheet as built.
+  void putBackFailedSolve();
   std::unique_ptr<BackwardEuler> m_euler;
   bool m_started = false;
   double m_t = 0.0;

@@ -2,7 +2,8 @@
 // calls: the run goes on from the steady answer, restarted consistent
 // there; where the solve built the flowsheet anew for a change only a
 // build takes up, the run is refused by name at every call until a new
-// run starts on the flowsheet as built.
+// run starts on the flowsheet as built; where it failed, the run goes on
+// from the point it held before it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,5 +246,193 @@ INSTANTIATE_TEST_SUITE_P(
                 "another run's start"},
         BuiltBy{"the_caller", [](zek::Flowsheet& fs, zek::Integrator&) { return fs.Build().ok; }, "Flowsheet::Build"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A steady solve that fails between two calls leaves its iterate on the
+// flowsheet, to be read for why, and the run goes on from the point it
+// held before the solve: the feeds turned to a draw of 1 each have no
+// steady holdup within its least, 0 (Mss = -4), and the solve stops at
+// the bound.  What the user does then (gives the feeds back or new ones,
+// sets the holdup, solves again) is taken as between any two calls; the
+// iterate is not.  The holdup then follows M(t) = Mss + (M1 - Mss)
+// exp(-K (t - 1)) from where the run stood (or the user put it).
+struct FailedBetween {
+  const char* name;
+  zek::IntegrationOptions::Method method;
+  // Before the failed solve, after the run's first call; false: the
+  // row's own check failed.
+  std::function<bool(zek::Flowsheet&)> before;
+  // After it: what the user does before the run goes on.
+  std::function<bool(zek::Flowsheet&)> after;
+  double from;  // the holdup the run goes on from at t = 1; NaN: where it stood
+  double feed;  // each feed from then on
+  // Whether the run must go on as one with no solve between its calls
+  // does, to the bit: nothing but the failed solve came in between.
+  bool untouched;
+};
+void PrintTo(const FailedBetween& c, std::ostream* os) { *os << c.name; }
+
+bool SetFeeds(zek::Flowsheet& fs, double f) {
+  return fs.SetValue("T.FIN(\"A\")", KRValue(f)) && fs.SetValue("T.FIN(\"B\")", KRValue(f));
+}
+// The holder's least, 0, which no steady state of feeds drawn from it
+// meets.
+void BoundBelow(ZQ_FEEDTANK& tank) {
+  ZQ_Value least(0.0, 0, ZQ_UserLevel, 0);
+  tank.M.LOWER().Assign(&least);
+}
+// The feeds drawn from the holder: the steady solve fails at M's bound.
+zek::SolveResult FailedSteadySolve(zek::Flowsheet& fs) {
+  if (!SetFeeds(fs, -kFeed)) return {};
+  return zek::SolveSteadyState(fs);
+}
+
+class IntegratorFailedSteadyBetweenCalls : public ::testing::TestWithParam<FailedBetween> {};
+
+TEST_P(IntegratorFailedSteadyBetweenCalls, GoesOnFromThePointItHeld) {
+  const FailedBetween& c = GetParam();
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  o.method = c.method;
+  const bool fixed = c.method == zek::IntegrationOptions::Method::FixedEuler;
+  if (fixed) o.step = 1e-3;
+  zek::Flowsheet fs, twinFs;
+  ZQ_FEEDTANK* tank = AddTank(fs);
+  ZQ_FEEDTANK* twin = AddTank(twinFs);
+  ASSERT_NE(tank, nullptr);
+  ASSERT_NE(twin, nullptr);
+  BoundBelow(*tank);
+  BoundBelow(*twin);
+  zek::Integrator run(fs, o), twinRun(twinFs, o);
+  ASSERT_TRUE(run.Record("T.M")) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  ASSERT_TRUE(twinRun.IntegrateTo(1.0)) << twinRun.Report().Summary();
+  const double m1 = tank->M.v();
+  EXPECT_NEAR(m1, Holdup(kM0, 2.0 * kFeed / kK, kK, 1.0), fixed ? 2e-3 : 1e-6);
+  const size_t recorded = run.Times().size();
+
+  ASSERT_TRUE(c.before(fs)) << fs.Error();
+  const double stood = tank->M.v();
+  const zek::SolveResult failed = FailedSteadySolve(fs);
+  ASSERT_FALSE(failed.ok);
+  // The iterate the solve left: Newton's step towards -4 held at the
+  // bound, away from where the run stood.
+  EXPECT_EQ(tank->M.v(), 0.0) << failed.message;
+  ASSERT_TRUE(c.after(fs)) << fs.Error();
+
+  // A series asked for now begins at the point the run stood at, not
+  // at the iterate.
+  ASSERT_TRUE(run.Record("T.FOUT")) << run.Report().message;
+  if (std::isnan(c.from)) {
+    EXPECT_EQ(tank->M.v(), stood);
+    EXPECT_NEAR(run.Series(1).back(), kK * stood, 1e-9);
+  }
+  const double from = std::isnan(c.from) ? stood : c.from;
+
+  const double mss = 2.0 * c.feed / kK;
+  for (double t : {2.0, 3.0}) {
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    EXPECT_NEAR(tank->M.v(), Holdup(from, mss, kK, t - 1.0), fixed ? 2e-3 : 1e-6) << "t = " << t;
+    EXPECT_NEAR(tank->FOUT.v(), kK * tank->M.v(), 1e-9) << "t = " << t;
+    if (!c.untouched) continue;
+    ASSERT_TRUE(twinRun.IntegrateTo(t)) << twinRun.Report().Summary();
+    EXPECT_EQ(tank->M.v(), twin->M.v()) << "t = " << t;
+    EXPECT_EQ(run.Report().steps, twinRun.Report().steps) << "t = " << t;
+    EXPECT_EQ(run.Report().newtonIterations, twinRun.Report().newtonIterations) << "t = " << t;
+  }
+  const std::vector<double>& times = run.Times();
+  const std::vector<double>& m = run.Series(0);
+  ASSERT_GT(times.size(), recorded);
+  // The point at t = 1 as the series asked for there took it again.
+  EXPECT_EQ(times[recorded - 1], 1.0);
+  EXPECT_NEAR(m[recorded - 1], from, 1e-9);
+  if (std::isnan(c.from)) {
+    EXPECT_EQ(m[recorded - 1], m1);
+  }
+  for (size_t k = recorded; k < times.size(); ++k)
+    EXPECT_NEAR(m[k], Holdup(from, mss, kK, times[k] - 1.0), fixed ? 2e-3 : 1e-6) << "t = " << times[k];
+}
+
+const FailedBetween kFailedBetween[] = {
+    {"the_feeds_given_back", zek::IntegrationOptions::Method::Bdf, [](zek::Flowsheet&) { return true; },
+     [](zek::Flowsheet& fs) { return SetFeeds(fs, kFeed); }, kNone, kFeed, true},
+    {"the_feeds_given_back_fixed_step", zek::IntegrationOptions::Method::FixedEuler,
+     [](zek::Flowsheet&) { return true; }, [](zek::Flowsheet& fs) { return SetFeeds(fs, kFeed); }, kNone, kFeed,
+     true},
+    // The run restarts at new feeds, from its own point.
+    {"new_feeds_given", zek::IntegrationOptions::Method::Bdf, [](zek::Flowsheet&) { return true; },
+     [](zek::Flowsheet& fs) { return SetFeeds(fs, 0.5 * kFeed); }, kNone, 0.5 * kFeed, false},
+    // A holdup the user sets after the solve is the user's: it stays.
+    {"the_holdup_set", zek::IntegrationOptions::Method::Bdf, [](zek::Flowsheet&) { return true; },
+     [](zek::Flowsheet& fs) { return SetFeeds(fs, kFeed) && fs.SetValue("T.M", KRValue(6.0)); }, 6.0, kFeed,
+     false},
+    // Two failures in a row: the point the first began from.
+    {"failed_twice", zek::IntegrationOptions::Method::Bdf, [](zek::Flowsheet&) { return true; },
+     [](zek::Flowsheet& fs) {
+       return SetFeeds(fs, -2.0 * kFeed) && !zek::SolveSteadyState(fs).ok && SetFeeds(fs, kFeed);
+     },
+     kNone, kFeed, false},
+    // A steady answer before the failure is what the failed solve began
+    // from: the run goes on from it, and stays there.
+    {"failed_after_a_steady_answer", zek::IntegrationOptions::Method::Bdf,
+     [](zek::Flowsheet& fs) { return zek::SolveSteadyState(fs).ok; },
+     [](zek::Flowsheet& fs) { return SetFeeds(fs, kFeed); }, 2.0 * kFeed / kK, kFeed, false},
+    // Solved again from the iterate, to an answer: the answer is taken.
+    {"solved_again_from_the_iterate", zek::IntegrationOptions::Method::Bdf, [](zek::Flowsheet&) { return true; },
+     [](zek::Flowsheet& fs) { return SetFeeds(fs, kFeed) && zek::SolveSteadyState(fs).ok; }, 2.0 * kFeed / kK,
+     kFeed, false},
+};
+INSTANTIATE_TEST_SUITE_P(FailedSolves, IntegratorFailedSteadyBetweenCalls, ::testing::ValuesIn(kFailedBetween),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failed solve whose unknowns a set's change then takes away (feed B's
+// cell goes with FEEDS = A at once): nothing of it is put back, and the
+// run, whose structure that change replaces, is refused until a new
+// start, which follows the one feed's curve from the iterate's holdup.
+TEST(IntegratorFailedSteady, ForgottenWhereASetTakesItsUnknownsAway) {
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Flowsheet fs;
+  ZQ_FEEDTANK* tank = AddTank(fs);
+  ASSERT_NE(tank, nullptr);
+  BoundBelow(*tank);
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  ASSERT_FALSE(FailedSteadySolve(fs).ok);
+  ASSERT_TRUE(fs.SetValue("T.FEEDS", KRValue("A\""))) << fs.Error();
+  ASSERT_TRUE(fs.SetValue("T.FIN(\"A\")", KRValue(kFeed))) << fs.Error();
+  run.Record("T.FOUT");  // a series asked for builds the change in; the run is then refused
+  EXPECT_FALSE(run.IntegrateTo(2.0));
+  EXPECT_EQ(tank->M.v(), 0.0);
+  zek::Integrator again(fs, o);
+  ASSERT_TRUE(again.IntegrateTo(1.0)) << again.Report().Summary();
+  EXPECT_NEAR(tank->M.v(), Holdup(0.0, kFeed / kK, kK, 1.0), 1e-6);
+}
+
+// Outside a run the failed solve's iterate stays on the flowsheet, for a
+// diagnosis and as the start of what comes next: a run started after it
+// starts its holdup there.
+TEST(SteadySolveFailed, LeavesItsIterateOutsideARun) {
+  zek::Flowsheet fs;
+  ZQ_FEEDTANK* tank = AddTank(fs);
+  ASSERT_NE(tank, nullptr);
+  BoundBelow(*tank);
+  const zek::SolveResult failed = FailedSteadySolve(fs);
+  ASSERT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.newton.ok());
+  // Newton's step towards -4, held at the bound.
+  const double iterate = tank->M.v();
+  EXPECT_EQ(iterate, 0.0) << failed.message;
+  EXPECT_NE(failed.message.find("T.M held at its lower bound 0"), std::string::npos) << failed.message;
+  ASSERT_TRUE(SetFeeds(fs, kFeed));
+  // The run's start takes the holdup the solve left as its initial value.
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  EXPECT_NEAR(tank->M.v(), Holdup(iterate, 2.0 * kFeed / kK, kK, 1.0), 1e-6);
+}
 
 }  // namespace
