@@ -18,6 +18,14 @@ namespace vandor::pipes {
 
 inline constexpr double kLargestHeatCapacityRatio = 5.0 / 3.0;
 
+// The words after a pipe's path that name a gas past the two-point law's
+// largest flux (two_point::RefusePastTwoPointLaw), by which the starts
+// tell that refusal from the others a trial may find.
+inline constexpr const char* kPastTheTwoPointLaw = ": past the two-point law's largest flux";
+inline bool PastTheTwoPointLaw(const std::string& why, const std::string& path) {
+  return why.rfind(path + kPastTheTwoPointLaw, 0) == 0;
+}
+
 // `where` names the pipe and the end ("M: choked at the outlet").  The
 // flow in kmol/h, the molar weight in kg/kmol, the area in m2, the
 // density in kg/m3, the pressure in bar.  `gas` gives the refusal's

@@ -777,7 +777,10 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   for (const char* c : vandor::dsl::each(IN_F.ComponentList)) from.push_back(&IN_F.Z(c));
   if (m_layout.heat.thermal) from.push_back(&Q);
   if (!past.empty()) {
-    s.noAnswer(past, from);
+    if (vandor::pipes::PastTheTwoPointLaw(past, PathName()))
+      s.noAnswer(past, from);
+    else
+      s.noAnswer(past);
     return;
   }
   if (noOutlet.empty()) {

@@ -13,6 +13,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
+#include "models/pipes/choke.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "platform/zek/zek_messages.h"
 
@@ -358,6 +359,9 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   std::string past = !l.driven        ? PastTheLaw(s, gas, flow, inletPressure, outletPressure, walk)
                      : backAtGivenFlow ? PastTheLaw(s, gas, flow, outletPressure, inletPressure, walk)
                                        : std::string();
+  // Flowing back the trial's other refusals are left to the walk's own
+  // (RefusedEntering, below).
+  if (backAtGivenFlow && !PastTheTwoPointLaw(past, p.PathName())) past.clear();
   if (backAtGivenFlow && !past.empty())
     past += " (flowing back, from its outlet to its inlet: the end it enters by, whose pressure the figures above "
             "take as the inlet's, is its outlet at " + outletPressure.PathName() + " = " +
@@ -377,8 +381,13 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   }
   // The walk with a flash says or takes back its own note; without one
   // the pipe's note is this alone.
-  if (!past.empty())
+  // Only the law's refusal rests on the trial's operands alone; another
+  // the trial finds (what enters under free water) is said after the
+  // failed solve, as before.
+  if (!past.empty() && PastTheTwoPointLaw(past, p.PathName()))
     s.noAnswer(past, EnteringOperands(p, l, flow, backAtGivenFlow ? outletPressure : inletPressure));
+  else if (!past.empty())
+    s.noAnswer(past);
   else if (!l.driven && !flash && (l.phases != PhaseCase::Liquid || weighed))
     s.noAnswer(noOutlet, weighedFrom);
   else if (l.driven && weighed && !noOutlet.empty())
