@@ -711,12 +711,12 @@ std::string ZQ_PIPE_INT2::sectionPastWhatIsLeft(vandor::Starter& s, bool back) {
 // L_EQV with the fittings) make a = f NPTS DXL / (D EFF^2) = 2e5 NPTS
 // DP_CONST_ / G at the entering point's mass flux G.  Weighed where the
 // entering point is all vapour and the pipe neither gains nor loses heat
-// (a gas cooled on its way passes more), does not climb down the way it
-// flows (a falling pipe's head takes from the drop), nor widens (its
-// outlet's diameter no larger than the entering end's: a narrowing pipe
-// chokes sooner); empty elsewhere, and where the flux is below the choke.
-// Nitrogen from 5 bar through 100 m of a 0.1 m pipe chokes near 371
-// kmol/h, and at 600 kmol/h the solve ended on Newton's failure.
+// (a gas cooled on its way passes more), does not fall the way it flows
+// (a falling pipe's head takes from the drop) and does not widen (the
+// leaving end's diameter no larger than the entering end's: a narrowing
+// pipe chokes sooner); empty elsewhere, and where the flux is below the
+// choke.  Nitrogen from 5 bar through 100 m of a 0.1 m pipe chokes near
+// 370 kmol/h, and at 600 kmol/h the solve ended on Newton's failure.
 std::string ZQ_PIPE_INT2::pastIsothermalChoke(vandor::Starter& s, bool back) {
   const Layout& l = m_layout;
   const int n = l.npts, in = back ? n : 0;
