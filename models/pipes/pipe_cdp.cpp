@@ -765,20 +765,28 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   const std::string noOutlet =
       shot == vandor::Starter::Outcome::NoAnswer ? dropPastTheInlet(inlet) : std::string();
   s.follow();
-  if (!past.empty() || noOutlet.empty()) {
-    s.noAnswer(!past.empty() ? past : trickle);
-    return;
-  }
-  // The weigh reads the flow, the inlet's pressure and the state that
-  // enters; each trial solves the rest from them at its outlet pressure.
-  // Where they are given or settled at the start no solve moves what it
-  // found, and the start is refused before Newton's first step; a duty
-  // from the surroundings reads the outlet's temperature, which the
-  // trials take at the duty's start, so it is weighed among them
+  // Each weigh reads the flow, the inlet's pressure and the state that
+  // enters; each trial solves the rest from them at its outlet pressure
+  // (past the law's largest flux, the outlet at the inlet's).  Where they
+  // are given or settled at the start no solve moves what it found, and
+  // the start is refused before Newton's first step; a duty from the
+  // surroundings reads the outlet's temperature, which the trials take at
+  // the duty's start, so it is weighed among them
   // (two_point::EnteringOperands).
   std::vector<const ZQ_VarParam*> from = {&IN_F.F, &IN_F.P, &IN_F.T, &IN_F.H};
   for (const char* c : vandor::dsl::each(IN_F.ComponentList)) from.push_back(&IN_F.Z(c));
   if (m_layout.heat.thermal) from.push_back(&Q);
+  if (!past.empty()) {
+    if (vandor::pipes::PastTheTwoPointLaw(past, PathName()))
+      s.noAnswer(past, from);
+    else
+      s.noAnswer(past);
+    return;
+  }
+  if (noOutlet.empty()) {
+    s.noAnswer(trickle);
+    return;
+  }
   s.noAnswer(noOutlet, from);
 }
 

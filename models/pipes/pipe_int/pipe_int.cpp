@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/common/common_components.h"
+#include "models/pipes/choke.h"
 #include "models/pipes/two_point/starts.h"
 #include "platform/zek/zek_messages.h"
 
@@ -316,10 +317,8 @@ VR_MODEL_EXPORTS(PIPE_INT)
 // (refuseIsothermalChoke) weighs an iterate that is none.  So the march's
 // inlet point, which the given inlet fixes alone, says it after a failed
 // solve, in place of what the iterate would say of the pipe: the same
-// relation at the inlet's flux, s = G^2 / (rho p) and a = f L / (D
-// EFF^2), past where s >= 1 or s (a + 1 - ln s) > 1 in a level or
-// climbing pipe, the choke flux the root of u - ln u = a + 1 by two
-// Newton steps from u = 1 + a + sqrt(2 a).  With a flash at the
+// relation at the inlet's flux (vandor::pipes::WeighIsothermalChoke) in
+// a level or climbing pipe.  With a flash at the
 // points (vapour and liquid, or vapour and two liquids) the same holds
 // where the inlet point the march flashes is all vapour (no liquid
 // volume), as the refusal weighs it.  Empty where the inlet is below the
@@ -333,12 +332,9 @@ std::string ZQ_PIPE_INT::pastIsothermalChoke(vandor::Starter& s) {
   const double rho = RHO_(0).v() * MW_(0).v(), p = P_(0).v(), area = AREA_PIPE.v(), mw = MW_(0).v();
   const double flux = std::fabs(F_IN.v()) * mw / (3600.0 * area);
   const double a = FTP_(0).v() * L.v() / (DIAM.v() * (EFF.v() * EFF.v()));
-  double u = 1.0 + a + std::sqrt(2.0 * a);
-  for (int k = 0; k < 2; ++k) u -= u * ((u - std::log(u)) - (a + 1.0)) / (u - 1.0);
-  const double choke = std::sqrt(1e5 * (rho * p) / u);
-  const double ratio = flux * flux / (1e5 * (rho * p));
-  if (!(std::sin(ANGLE.v()) >= 0.0 && (ratio >= 1.0 || ratio * ((a + 1.0) - std::log(ratio)) > 1.0)))
-    return std::string();
+  const vandor::pipes::IsothermalChoke weighed = vandor::pipes::WeighIsothermalChoke(flux, rho, p, a);
+  const double choke = weighed.flux;
+  if (!(std::sin(ANGLE.v()) >= 0.0 && weighed.past)) return std::string();
   return PathName() + ": past the isothermal choke: its inlet mass flux " + zek::ShownNumber(flux) +
          " kg/m2/s (F_IN = " + zek::ShownNumber(F_IN.v()) + " kmol/h) passes " + zek::ShownNumber(choke) +
          " kg/m2/s (" + zek::ShownNumber(choke * 3600.0 * area / mw) +
@@ -454,6 +450,14 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // does a vapour pipe whose inlet point the user started (its points are
   // the user's).
   if (vapour && s.known(T_(0))) return;
+  // The choke is weighed at the inlet point, which the march gives from
+  // the flow, the feed's pressure, enthalpy and composition, the inlet
+  // drop and the inlet duty alone: where those are given or settled at
+  // the start, a gas past the choke is refused before Newton's first step
+  // (the solve, far past it, failed after 50 iterations before naming
+  // it), else after the failed solve.
+  std::vector<const ZQ_VarParam*> inlet = {&IN_F.F, &IN_F.P, &IN_F.H, &P_DROPIN, &QINR};
+  for (const char* c : each(IN_F.ComponentList)) inlet.push_back(&IN_F.Z(c));
   if (vapour) {
     const int npts = static_cast<int>(NPTS.v());
     zek::BeginStartTrial();
@@ -461,7 +465,7 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
     const bool reached = s.known(P_(npts)) && s.known(T_(npts));
     const std::string past = pastIsothermalChoke(s);
     zek::EndStartTrial();
-    s.noAnswer(past);
+    s.noAnswer(past, inlet);
     if (!reached) return;
   }
   // Given the outlet's pressure in place of the inlet's (a run's list),
@@ -485,7 +489,7 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // A flash's march is kept whether or not it reaches the outlet; a gas
   // all vapour at its inlet point is weighed against the choke as a
   // vapour's is.
-  if (!byTemperature) s.noAnswer(pastIsothermalChoke(s));
+  if (!byTemperature) s.noAnswer(pastIsothermalChoke(s), inlet);
   // A point the walk did not flash keeps the wide fraction it had.
   size_t k = 0;
   for (int i : each(NPOINTS)) {

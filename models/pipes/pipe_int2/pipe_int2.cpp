@@ -9,6 +9,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
+#include "models/pipes/choke.h"
 #include "platform/zek/zek_messages.h"
 
 template class ZQ_External<ZQ_PIPE_INT2>;
@@ -701,6 +702,50 @@ std::string ZQ_PIPE_INT2::sectionPastWhatIsLeft(vandor::Starter& s, bool back) {
   return std::string();
 }
 
+// A gas given more flow than any pipe of its friction passes from the
+// state it enters at: the isothermal choke of that state
+// (vandor::pipes::WeighIsothermalChoke), as PIPE_INT weighs its inlet
+// point.  The pipe has no friction factor of its own: its friction
+// procedure gives each point's resistance DP_CONST_ = f (DXL / D) rho |v|
+// / (2e5 EFF^2) (bar s/m), so that the pipe's NPTS sections of DXL (L, or
+// L_EQV with the fittings) make a = f NPTS DXL / (D EFF^2) = 2e5 NPTS
+// DP_CONST_ / G at the entering point's mass flux G.  Weighed where the
+// entering point is all vapour and the pipe neither gains nor loses heat
+// (a gas cooled on its way passes more), does not fall the way it flows
+// (a falling pipe's head takes from the drop) and does not widen (the
+// leaving end's diameter no larger than the entering end's: a narrowing
+// pipe chokes sooner); empty elsewhere, and where the flux is below the
+// choke.  Nitrogen from 5 bar through 100 m of a 0.1 m pipe chokes near
+// 370 kmol/h, and at 600 kmol/h the solve ended on Newton's failure.
+std::string ZQ_PIPE_INT2::pastIsothermalChoke(vandor::Starter& s, bool back) {
+  const Layout& l = m_layout;
+  const int n = l.npts, in = back ? n : 0;
+  if (l.heat != Heat::Adiabatic) return std::string();
+  for (const ZQ_VarParam* v : {static_cast<const ZQ_VarParam*>(&F_(0)), static_cast<const ZQ_VarParam*>(&P_(in)),
+                               static_cast<const ZQ_VarParam*>(&RHOM_(in)), static_cast<const ZQ_VarParam*>(&MW_(in)),
+                               static_cast<const ZQ_VarParam*>(&AREA_(in)), static_cast<const ZQ_VarParam*>(&DP_CONST_(in))})
+    if (!s.known(*v)) return std::string();
+  if (l.phases != Phases::Vapour && !(s.known(LFVOL_(in)) && LFVOL_(in).v() <= 0.0)) return std::string();
+  const double climb = std::sin((*ANGLE).v()) * (back ? -1.0 : 1.0);
+  const double entering = back ? DIAM_OUT.v() : (*DIAM).v(), leaving = back ? (*DIAM).v() : DIAM_OUT.v();
+  if (!(climb >= 0.0) || !(leaving <= entering)) return std::string();
+  const double area = AREA_(in).v(), mw = MW_(in).v(), p = P_(in).v(), rho = RHOM_(in).v();
+  const double flux = std::fabs(F_(0).v()) * mw / (3600.0 * area);
+  if (!(flux > 0.0) || !(rho > 0.0) || !(p > 0.0)) return std::string();
+  const double a = 2e5 * n * DP_CONST_(in).v() / flux;
+  const vandor::pipes::IsothermalChoke choke = vandor::pipes::WeighIsothermalChoke(flux, rho, p, a);
+  if (!choke.past) return std::string();
+  const char* end = back ? "outlet" : "inlet";
+  return PathName() + ": past the isothermal choke: its " + end + " mass flux " + zek::ShownNumber(flux) +
+         " kg/m2/s (F_(0) = " + zek::ShownNumber(F_(0).v()) + " kmol/h" +
+         (back ? ", flowing back, from its outlet to its inlet" : "") + ") passes " + zek::ShownNumber(choke.flux) +
+         " kg/m2/s (" + zek::ShownNumber(choke.flux * 3600.0 * area / mw) + " kmol/h), the most an isothermal gas of the " +
+         end + "'s state at " + P_(in).PathName() + " = " + zek::ShownNumber(p) + " bar carries through its " +
+         std::to_string(n) + " sections of DXL = " + zek::ShownNumber(DXL.v()) + " m at f NPTS DXL / DIAM = " +
+         zek::ShownNumber(a) + " before it reaches the sound speed at the " + (back ? "inlet" : "outlet") +
+         ": give a smaller flow, a larger DIAM, a shorter L or a higher " + end + " pressure";
+}
+
 void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   s.only("in the staged start's first stages the points start from what the stage before left: the walk's "
          "order would start what a stage frees from that stage's partial equations (the first has no momentum "
@@ -868,7 +913,43 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
     s.shoot(leaving, shot, begin, march);  // why: a shot; the end's operands are read first elsewhere
     march();
   };
+  const bool enteringGiven = s.known(back ? OUT_P_P : IN_F_P);
   walk();
+  // The march reads the flow, the entering end's pressure and state and
+  // the inlet drop from outside what it solves (and each element's duty
+  // from the surroundings, which reads its point's temperature).
+  std::vector<const ZQ_VarParam*> entered = {&F_(0), &DPIN, &T_(in)};
+  entered.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_P) : &IN_F_P);
+  entered.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_HREV) : &IN_F_H);
+  for (const char* c : each(ComponentList))
+    entered.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_ZREV(c)) : &IN_F_Z(c));
+  if (l.heat == Heat::Thermal)
+    for (int i : each(NRANGE)) entered.push_back(&Q_(i));
+  // A gas at its given flow past the isothermal choke of the state it
+  // enters at (pastIsothermalChoke), weighed where the march gave that
+  // state from the given entering pressure.  The entering point's state
+  // rests on the flow and what enters alone: forwards the inlet stream's
+  // pressure less DPIN, its enthalpy (or the inlet point's temperature a
+  // user gives in its place) and composition; flowing back the outlet
+  // stream's pressure and the state entering there, OUT_P_HREV and
+  // OUT_P_ZREV, which the outlet point's upwind form takes while the
+  // given flow runs back (its temperature, the vapour's of that
+  // enthalpy, sits in the pipe's block of both forms, which no start
+  // settles).  Given or settled at the start, the solve is refused before
+  // Newton's first step, else after it fails (it ended on Newton's
+  // failure after 50 iterations, both ways).
+  if (l.phases != Phases::Liquid && l.phases != Phases::LiquidFreeWater && given && l.pressureDriven &&
+      s.known(DPIN) && enteringGiven) {
+    std::vector<const ZQ_VarParam*> gas = {&F_(0)};
+    if (back) {
+      gas.insert(gas.end(), {&OUT_P_P, &OUT_P_HREV});
+    } else {
+      gas.insert(gas.end(), {&IN_F_P, &DPIN, &IN_F_H, &T_(0)});
+    }
+    for (const char* c : each(ComponentList))
+      gas.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_ZREV(c)) : &IN_F_Z(c));
+    s.noAnswer(pastIsothermalChoke(s, back), gas);
+  }
   // A liquid at its given flow whose march finds a section that takes more
   // than the pressure left at the point before it has no answer: each
   // section's drop is its upwind point's (sectionPastWhatIsLeft).  Its
@@ -877,16 +958,8 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // each element's duty from the surroundings, which reads its point's
   // temperature): given or settled at the start, the solve is refused
   // before Newton's first step, else after it fails.
-  if (l.phases == Phases::Liquid && given && l.pressureDriven && s.known(DPIN)) {
-    std::vector<const ZQ_VarParam*> from = {&F_(0), &DPIN, &T_(in)};
-    from.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_P) : &IN_F_P);
-    from.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_HREV) : &IN_F_H);
-    for (const char* c : each(ComponentList))
-      from.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_ZREV(c)) : &IN_F_Z(c));
-    if (l.heat == Heat::Thermal)
-      for (int i : each(NRANGE)) from.push_back(&Q_(i));
-    s.noAnswer(sectionPastWhatIsLeft(s, back), from);
-  }
+  if (l.phases == Phases::Liquid && given && l.pressureDriven && s.known(DPIN))
+    s.noAnswer(sectionPastWhatIsLeft(s, back), entered);
   if (!wide.empty()) {
     size_t k = 0;
     for (int i : each(NPOINTS)) {

@@ -354,6 +354,10 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // the outlet): what the start says of it, empty where there is none
   // (pipe_int2.cpp).
   std::string sectionPastWhatIsLeft(vandor::Starter& s, bool back);
+  // A gas, at its given flow, past the isothermal choke of the state it
+  // enters at (`back` flowing from the outlet): what the start says of
+  // it, empty where it is below the choke or not weighed (pipe_int2.cpp).
+  std::string pastIsothermalChoke(vandor::Starter& s, bool back);
 
   VR_EQUATIONS;
   // The body's two halves of consecutive blocks, from block 1 and from

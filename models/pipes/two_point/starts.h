@@ -13,6 +13,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
+#include "models/pipes/choke.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "platform/zek/zek_messages.h"
 
@@ -205,10 +206,15 @@ void NoteBackwards(Starter& s, Pipe& p, Flow& flow, const Pressure& inletPressur
 // figures read the outlet's pressure only through its gas's P / rho and
 // its viscosity, neither of which an ideal gas's pressure moves), and what
 // its refusals say of that state (RefusePastTwoPointLaw, the friction
-// factors those of its points at the flow given) is said after a failed
-// solve, in place of what they say of the iterate.  Empty where the pipe
-// refuses nothing there; only where the phase option has vapour (`gas`).
-// PIPE_CDP weighs its own refusal so too.
+// factors those of its points at the flow given) is the pipe's note, in
+// place of what they say of the iterate.  The trial reads the flow, the
+// inlet's pressure and the state that enters (EnteringOperands): where
+// those are given or settled at the start the solve is refused by it
+// before Newton's first step (it took one iteration, and PIPE_CDP's
+// start as a run 50, before the refusal was named), else after the
+// failed solve.  Empty where the pipe refuses nothing there; only where
+// the phase option has vapour (`gas`).  PIPE_CDP weighs its own refusal
+// so too.
 template <class Flow, class Pressure, class Walk>
 std::string PastTheLaw(Starter& s, bool gas, const Flow& flow, const Pressure& inletPressure,
                        Pressure& outletPressure, Walk&& walk) {
@@ -342,8 +348,24 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   }
   const bool gas = l.phases == PhaseCase::Vapour || l.phases == PhaseCase::VapourLiquid ||
                    l.phases == PhaseCase::VapourLiquidLiquid || l.phases == PhaseCase::VapourLiquidFreeWater;
-  const std::string past =
-      l.driven ? std::string() : PastTheLaw(s, gas, flow, inletPressure, outletPressure, walk);
+  // Driven and flowing back at a given flow from the outlet's pressure,
+  // the end it enters by, the same with the ends' roles turned: the trial
+  // takes the inlet, the end it leaves by, at the outlet's pressure, where
+  // the law's closed form is the same either way (both ends at one
+  // pressure and state).  A pipe that climbs forward falls flowing back,
+  // its head taking from the drop, so only a level one is weighed.
+  const bool backAtGivenFlow = l.driven && l.reverse && Starter::known(flow) && flow.v() < 0.0 &&
+                               std::sin(static_cast<double>((*p.ANGLE).v())) == 0.0;
+  std::string past = !l.driven        ? PastTheLaw(s, gas, flow, inletPressure, outletPressure, walk)
+                     : backAtGivenFlow ? PastTheLaw(s, gas, flow, outletPressure, inletPressure, walk)
+                                       : std::string();
+  // Flowing back the trial's other refusals are left to the walk's own
+  // (RefusedEntering, below).
+  if (backAtGivenFlow && !PastTheTwoPointLaw(past, p.PathName())) past.clear();
+  if (backAtGivenFlow && !past.empty())
+    past += " (flowing back, from its outlet to its inlet: the end it enters by, whose pressure the figures above "
+            "take as the inlet's, is its outlet at " + outletPressure.PathName() + " = " +
+            zek::ShownNumber(outletPressure.v()) + " bar, so the higher pressure to give is the outlet's)";
   walk();
   if (l.driven && !l.reverse) NoteBackwards(s, p, flow, inletPressure, outletPressure, walk);
   // Where the flow may run either way, which state enters is the flow's
@@ -359,7 +381,12 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
   }
   // The walk with a flash says or takes back its own note; without one
   // the pipe's note is this alone.
-  if (!past.empty())
+  // Only the law's refusal rests on the trial's operands alone; another
+  // the trial finds (what enters under free water) is said after the
+  // failed solve, as before.
+  if (!past.empty() && PastTheTwoPointLaw(past, p.PathName()))
+    s.noAnswer(past, EnteringOperands(p, l, flow, backAtGivenFlow ? outletPressure : inletPressure));
+  else if (!past.empty())
     s.noAnswer(past);
   else if (!l.driven && !flash && (l.phases != PhaseCase::Liquid || weighed))
     s.noAnswer(noOutlet, weighedFrom);

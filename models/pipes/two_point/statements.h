@@ -672,7 +672,7 @@ void RefusePastTwoPointLaw(M& m, Pipe& p, bool vapour, const Empty& empty, const
     m.refuseAnswer(
         gas(weighed && empty && sin(angle) >= 0.0 && sqrt(k) + sqrt(r) > sqrt(1.0 + r)),
         [&] {
-          return p.PathName() + ": past the two-point law's largest flux: its mass flux {} kg/m2/s ({} kmol/h) " +
+          return p.PathName() + kPastTheTwoPointLaw + ": its mass flux {} kg/m2/s ({} kmol/h) " +
                  "passes {} kg/m2/s ({} kmol/h), the most the mean of its two ends' friction lets through " +
                  "L_EQV = {} m from the inlet's {} bar, and no outlet pressure meets the law there.  At its " +
                  "f L_EQV / DIAM = {} a real pipe may still pass the flow below its isothermal choke: give it as several two-point " +

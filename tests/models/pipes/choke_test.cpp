@@ -243,19 +243,18 @@ TEST_P(NearTheChoke, SolvedByItsLawOrRefusedByName) {
                                           "give it as several two-point pipes in series", "or as a PIPE_INT"}
                : std::vector<std::string>{"M: past the isothermal choke", "give a smaller flow, a larger DIAM"};
   for (const std::string& part : said) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
-  // The five-point pipe refuses its converged answer or, far past the
-  // choke, its start says so after the failed solve (weighed at the given
-  // inlet, not at the last iterate), the choke flux it names the closed
-  // form's at the friction factor of the flux given (the pipe's, not the
-  // choke's) within 0.5 %, and its flow at that flux alike.  The pipe is
-  // named once: the start's note stands in place of what the failed
-  // solve's iterate (its outlet expanded past any state) would say of the
-  // pipe, and a refused answer's own figures in place of the note; no
-  // other choke or flux of the pipe is named.  The two-point pipe alike:
-  // its start weighs the law at the pipe's given state, the friction
-  // factor its points take at the flux given, and says it in place of what
-  // the failed solve's iterate (its friction factors moved by its steps)
-  // would say; the largest flux it names is the closed form's at that
+  // Weighed by the start at the given inlet, whose values the start
+  // settles: refused before Newton's first step.
+  EXPECT_NE(m.find("no Newton step was taken"), std::string::npos) << m;
+  // The five-point pipe's start says so (weighed at the given inlet, not
+  // at a failed solve's last iterate nor at a converged answer), the
+  // choke flux it names the closed form's at the friction factor of the
+  // flux given (the pipe's, not the choke's) within 0.5 %, and its flow at
+  // that flux alike.  The pipe is named once; no other choke or flux of
+  // the pipe is named.  The two-point pipe alike: its start weighs the law
+  // at the pipe's given state, the friction factor its points take at the
+  // flux given, in place of what a failed solve's iterate (its friction
+  // factors moved by its steps) would say; the largest flux it names is the closed form's at that
   // factor within 1e-5 (the six figures a message shows), and its flows
   // the given one's and that flux's.
   if (twoPoint) {

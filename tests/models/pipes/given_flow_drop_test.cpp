@@ -13,7 +13,11 @@
 // pipe, the flow, that drop, the inlet's pressure and what to give
 // instead (PIPE_INT and PIPE_INT2 the section that finds no pressure left,
 // PIPE_INT2 flowing back after its failed solve); a gas past what the
-// pipe's law passes names that flux.
+// pipe's law passes (the two-point law's largest flux, the isothermal
+// choke of the entering state) is refused by its start alike, naming that
+// flux, weighed at the given entering state.  Near the choke PIPE_INT2's
+// drop lies between the isothermal integral's and the one at the entering
+// density all along.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +66,45 @@ double DarcyDrop(const Fluid& f, double flow, double length = kLength) {
   return friction * length / kDiam * rho * v * v / 2 / 1e5;
 }
 
+// The gas's drop (bar) at `flow` through the pipe from `pIn`: the
+// isothermal integral's (pipe_test::DrivenFlow, its flow rising with the
+// drop up to the choke, found by halving), and the one at the entering
+// density all along, Darcy and Weisbach's with Churchill's factor at the
+// flux.
+double IntegralDrop(const Fluid& f, double flow, double pIn) {
+  double low = 0.0, high = pIn;
+  for (int k = 0; k < 60; ++k) {
+    const double mid = 0.5 * (low + high);
+    const double passed = pipe_test::DrivenFlow(f.name, true, f.t, pIn, mid, {kLength, kDiam, kRough});
+    (passed < flow ? low : high) = mid;
+  }
+  return 0.5 * (low + high);
+}
+double EnteringDensityDrop(const Fluid& f, double flow, double pIn) {
+  const double one[1] = {1.0};
+  const ferrant::PropertyPackage pkg = f.package();
+  const double rho = pkg.VapourMassDensity(f.t, pIn, one).v, mu = pkg.VapourViscosity(f.t, one).v;
+  const double flux = flow * pkg.MolarWeight(one).v / 3600.0 / (kPi / 4 * kDiam * kDiam);
+  const double friction = pipe_test::ChurchillFriction(999.89 * flux * kDiam / mu, kRough / kDiam);
+  return friction * kLength / kDiam * flux * flux / (2 * rho) / 1e5;
+}
+
+// The isothermal choke flow (kmol/h) of the gas entering at `pIn`, the
+// friction factor the flux of `flow` takes: the root u of u - ln u = f L /
+// D + 1, the flux sqrt(rho p / u) (the entering isothermal Mach number
+// 1 / sqrt(u)).
+double ChokeFlow(const Fluid& f, double flow, double pIn) {
+  const double one[1] = {1.0};
+  const ferrant::PropertyPackage pkg = f.package();
+  const double rho = pkg.VapourMassDensity(f.t, pIn, one).v, mu = pkg.VapourViscosity(f.t, one).v;
+  const double mw = pkg.MolarWeight(one).v, area = kPi / 4 * kDiam * kDiam;
+  const double flux = flow * mw / 3600.0 / area;
+  const double a = pipe_test::ChurchillFriction(999.89 * flux * kDiam / mu, kRough / kDiam) * kLength / kDiam;
+  double u = 1.0 + a + std::sqrt(2.0 * a);
+  for (int k = 0; k < 50; ++k) u -= u * ((u - std::log(u)) - (a + 1.0)) / (u - 1.0);
+  return std::sqrt(rho * pIn * 1e5 / u) * area * 3600.0 / mw;
+}
+
 enum class Type { Cdp, Cdp2, Cdp3, Int, Int2 };
 const char* Tag(Type t) {
   switch (t) {
@@ -88,6 +131,9 @@ struct Given {
   bool entering;
   // Refused: every part said; empty: it solves.
   std::vector<std::string> said;
+  // A gas near its choke, whose solved drop lags the isothermal integral's
+  // (below).
+  bool nearChoke = false;
 };
 std::string NameOf(const ::testing::TestParamInfo<Given>& info) {
   const Given& g = info.param;
@@ -167,10 +213,17 @@ double Shown(const std::string& m, const std::string& before, std::size_t from =
   return at == std::string::npos ? std::nan("") : std::strtod(m.c_str() + at + before.size(), nullptr);
 }
 
+// A gas past what the pipe's law passes: said by the start, weighed at
+// the given entering state, no Newton step taken.
 const std::vector<std::string> kLaw = {"M: past the two-point law's largest flux",
-                                       "give it as several two-point pipes in series", "or as a PIPE_INT"};
+                                       "give it as several two-point pipes in series", "or as a PIPE_INT",
+                                       "no Newton step was taken"};
 const std::vector<std::string> kIsothermal = {"M: past the isothermal choke",
-                                              "give a smaller flow, a larger DIAM, a shorter L or a higher inlet pressure"};
+                                              "give a smaller flow, a larger DIAM, a shorter L or a higher inlet pressure",
+                                              "no Newton step was taken"};
+const std::vector<std::string> kIsothermalBack = {
+    "M: past the isothermal choke: its outlet mass flux ", "flowing back, from its outlet to its inlet",
+    "give a smaller flow, a larger DIAM, a shorter L or a higher outlet pressure", "no Newton step was taken"};
 // A liquid's drop past the inlet's pressure: said by the start, no Newton
 // step taken.
 const std::vector<std::string> kNoOutlet = {"M: no outlet pressure is left at the given flow of ",
@@ -210,6 +263,9 @@ TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
     const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
     ok = solved.ok;
     m = solved.message;
+    // Refused by the start: no Newton iteration taken.
+    if (!g.said.empty() && g.said.back() == "no Newton step was taken")
+      EXPECT_EQ(solved.newton.iterations, 0) << m;
   }
   // The rows stand clear of the border: a liquid's drop by hand is below
   // three quarters of the inlet's pressure or above one and a half times it.
@@ -226,7 +282,15 @@ TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
     const double out = input_list::ValueAt(s.fs, At(g.type, "OUT_P", "P"));
     // The entering end's pressure less the leaving end's.
     const double drop = g.back ? out - in : in - out;
-    if (f.gas) {
+    if (f.gas && g.nearChoke) {
+      // Each section's friction is taken at its upwind point's density,
+      // the highest along it: the drop falls short of the integral's, the
+      // more the nearer the choke, and passes the one at the entering
+      // density all along.
+      const double entering = g.back ? out : in;
+      EXPECT_LT(drop, IntegralDrop(f, g.flow, entering));
+      EXPECT_GT(drop, EnteringDensityDrop(f, g.flow, entering));
+    } else if (f.gas) {
       const double entering = g.back ? out : in;
       EXPECT_NEAR(pipe_test::DrivenFlow(f.name, true, f.t, entering, drop, {kLength, kDiam, kRough}), g.flow,
                   0.01 * g.flow);
@@ -238,6 +302,13 @@ TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
   }
   ASSERT_FALSE(ok);
   for (const std::string& part : g.said) EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
+  if (f.gas && (g.type == Type::Int || g.type == Type::Int2)) {
+    // The choke flow it names: the isothermal gas's of the entering state
+    // at the given flux's friction factor.
+    const double named = ChokeFlow(f, g.flow, f.p);
+    EXPECT_NEAR(Shown(m, "kg/m2/s (", m.find(") passes ")), named, 1e-5 * named) << m;
+    EXPECT_GT(g.flow, named);
+  }
   if (f.gas) return;
   const double hand = DarcyDrop(f, g.flow);
   if (g.type == Type::Int || g.type == Type::Int2) {
@@ -288,7 +359,9 @@ std::vector<Given> Rows() {
   for (Type t : {Type::Cdp, Type::Cdp2, Type::Cdp3}) each(t, false, kNoOutlet, kLaw);
   each(Type::Int, false, kNoSection, kIsothermal);
   // PIPE_INT2 pressure driven, its flow given and DPIN at 0, both ways;
-  // past the choke it is not refused by name yet (README).
+  // nitrogen near its isothermal choke (about 370 kmol/h at the flux's
+  // friction factor) solves up to 365 kmol/h, and from 370 on is refused
+  // by its start.
   for (bool back : {false, true}) {
     const std::vector<std::string>& liquid = back ? kNoSectionBack : kNoSection;
     rows.push_back({Type::Int2, &kWater, 1e4, back, true, {}});
@@ -296,6 +369,10 @@ std::vector<Given> Rows() {
     rows.push_back({Type::Int2, &kPropane, 2000.0, back, true, {}});
     rows.push_back({Type::Int2, &kPropane, 1e4, back, true, liquid});
     rows.push_back({Type::Int2, &kNitrogen, 60.0, back, true, {}});
+    const std::vector<std::string>& gas = back ? kIsothermalBack : kIsothermal;
+    for (double flow : {200.0, 300.0, 340.0, 365.0})
+      rows.push_back({Type::Int2, &kNitrogen, flow, back, true, {}, true});
+    for (double flow : {370.0, 380.0, 600.0}) rows.push_back({Type::Int2, &kNitrogen, flow, back, true, gas});
   }
   // Flowing back from the inlet's pressure, the end it leaves by: every
   // flow has an answer, the liquids' drops past the inlet's pressure too.
