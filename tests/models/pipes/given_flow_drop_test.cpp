@@ -264,8 +264,9 @@ TEST_P(GivenFlowDrop, SolvesByDarcyOrIsRefusedNamingTheState) {
     ok = solved.ok;
     m = solved.message;
     // Refused by the start: no Newton iteration taken.
-    if (!g.said.empty() && g.said.back() == "no Newton step was taken")
+    if (!g.said.empty() && g.said.back() == "no Newton step was taken") {
       EXPECT_EQ(solved.newton.iterations, 0) << m;
+    }
   }
   // The rows stand clear of the border: a liquid's drop by hand is below
   // three quarters of the inlet's pressure or above one and a half times it.
