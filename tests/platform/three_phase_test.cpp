@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -543,17 +544,42 @@ struct CopyCase {
   const char* hydrocarbon;
   double water, t;  // feed water fraction, °C
 };
-class OneLiquidAtItsBound : public ::testing::TestWithParam<CopyCase> {};
-TEST_P(OneLiquidAtItsBound, ReturnsToItFromEitherSide) {
-  const CopyCase c = GetParam();
-  Sheet s("F.");
+// The flash of the case's feed at its T and `p` bar, built, each fixed.
+void FixedAt(Sheet& s, const CopyCase& c, double p) {
   ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", ListOf({"WATER", c.hydrocarbon})));
   ASSERT_NO_FATAL_FAILURE(s.Build());
-  for (auto [member, value] : {std::pair<std::string, double>{"P", 1.0},
+  for (auto [member, value] : {std::pair<std::string, double>{"P", p},
                                {"T", c.t},
                                {Of("Z", "WATER"), c.water},
                                {Of("Z", c.hydrocarbon), 1.0 - c.water}})
     ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
+}
+// From the answer the sheet holds, LFW alone moved to `bound` plus each of
+// `moves`, Newton's method run again to convergence, and `check` (given
+// its iterations) read at what it reached.
+template <class Check>
+void MovedOffAndBack(Sheet& s, double bound, std::initializer_list<double> moves, Check check) {
+  zek::Assembly system(s.fs, zek::Phase::Steady);
+  ASSERT_TRUE(system.Assemble()) << system.Error();
+  const auto* lfw = dynamic_cast<ZQ_VarParam*>(s.fs.Find("F.LFW"));
+  const auto at = std::find(system.Unknowns().begin(), system.Unknowns().end(), lfw);
+  ASSERT_NE(at, system.Unknowns().end());
+  const std::vector<double> answer = system.Values();
+  for (double moved : moves) {
+    SCOPED_TRACE(moved);
+    std::vector<double> x = answer;
+    x[static_cast<std::size_t>(at - system.Unknowns().begin())] = bound + moved;
+    const zek::NewtonReport r = zek::SolveNewton(system, x);
+    ASSERT_EQ(r.status, zek::SolveStatus::Converged) << r.message;
+    system.SetValues(x.data());
+    check(r.iterations);
+  }
+}
+class OneLiquidAtItsBound : public ::testing::TestWithParam<CopyCase> {};
+TEST_P(OneLiquidAtItsBound, ReturnsToItFromEitherSide) {
+  const CopyCase c = GetParam();
+  Sheet s("F.");
+  ASSERT_NO_FATAL_FAILURE(FixedAt(s, c, 1.0));
   ASSERT_NO_FATAL_FAILURE(s.Solve());
   const double z[] = {c.water, 1.0 - c.water};
   const char* names[] = {"WATER", c.hydrocarbon};
@@ -562,26 +588,14 @@ TEST_P(OneLiquidAtItsBound, ReturnsToItFromEitherSide) {
     ASSERT_NEAR(s.Get(Of("X2", names[i])), z[i], 1e-12) << "one liquid of the feed's composition";
   }
   ASSERT_NEAR(s.Get("LFW"), 1.0, 1e-9);
-  zek::Assembly system(s.fs, zek::Phase::Steady);
-  ASSERT_TRUE(system.Assemble()) << system.Error();
-  const auto* lfw = dynamic_cast<ZQ_VarParam*>(s.fs.Find("F.LFW"));
-  const auto at = std::find(system.Unknowns().begin(), system.Unknowns().end(), lfw);
-  ASSERT_NE(at, system.Unknowns().end());
-  const std::vector<double> answer = system.Values();
-  for (double moved : {-1e-3, -1e-6, -1e-12, 1e-12, 1e-6, 1e-3}) {
-    SCOPED_TRACE(moved);
-    std::vector<double> x = answer;
-    x[static_cast<std::size_t>(at - system.Unknowns().begin())] = 1.0 + moved;
-    const zek::NewtonReport r = zek::SolveNewton(system, x);
-    ASSERT_EQ(r.status, zek::SolveStatus::Converged) << r.message;
-    system.SetValues(x.data());
+  MovedOffAndBack(s, 1.0, {-1e-3, -1e-6, -1e-12, 1e-12, 1e-6, 1e-3}, [&](int) {
     EXPECT_NEAR(s.Get("LFW"), 1.0, 1e-9);
     EXPECT_NEAR(s.Get("LF1"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
     for (int i = 0; i < 2; ++i) {
       EXPECT_NEAR(s.Get(Of("X1", names[i])), z[i], 1e-12) << names[i];
       EXPECT_NEAR(s.Get(Of("X2", names[i])), z[i], 1e-12) << names[i];
     }
-  }
+  });
 }
 INSTANTIATE_TEST_SUITE_P(Flash3, OneLiquidAtItsBound,
                          ::testing::Values(CopyCase{"water_with_toluene_at_1em6_25C", "TOLUENE", 1.0 - 1e-6, 25.0},
@@ -604,13 +618,7 @@ class Liquid1AloneAtItsBound : public ::testing::TestWithParam<CopyCase> {};
 TEST_P(Liquid1AloneAtItsBound, StartsOnItAndReturnsToIt) {
   const CopyCase c = GetParam();
   Sheet s("F.");
-  ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", ListOf({"WATER", c.hydrocarbon})));
-  ASSERT_NO_FATAL_FAILURE(s.Build());
-  for (auto [member, value] : {std::pair<std::string, double>{"P", 5.0},
-                               {"T", c.t},
-                               {Of("Z", "WATER"), c.water},
-                               {Of("Z", c.hydrocarbon), 1.0 - c.water}})
-    ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
+  ASSERT_NO_FATAL_FAILURE(FixedAt(s, c, 5.0));
   EXPECT_EQ(s.Solve().newton.iterations, 0);
   const double z[] = {c.water, 1.0 - c.water};
   const char* names[] = {"WATER", c.hydrocarbon};
@@ -628,21 +636,7 @@ TEST_P(Liquid1AloneAtItsBound, StartsOnItAndReturnsToIt) {
     }
   };
   onTheBound(false);
-  zek::Assembly system(s.fs, zek::Phase::Steady);
-  ASSERT_TRUE(system.Assemble()) << system.Error();
-  const auto* lfw = dynamic_cast<ZQ_VarParam*>(s.fs.Find("F.LFW"));
-  const auto at = std::find(system.Unknowns().begin(), system.Unknowns().end(), lfw);
-  ASSERT_NE(at, system.Unknowns().end());
-  const std::vector<double> answer = system.Values();
-  for (double moved : {-1e-3, -1e-6, -1e-12, 1e-12, 1e-7}) {
-    SCOPED_TRACE(moved);
-    std::vector<double> x = answer;
-    x[static_cast<std::size_t>(at - system.Unknowns().begin())] = moved;
-    const zek::NewtonReport r = zek::SolveNewton(system, x);
-    ASSERT_EQ(r.status, zek::SolveStatus::Converged) << r.message;
-    system.SetValues(x.data());
-    onTheBound(r.iterations > 0);
-  }
+  MovedOffAndBack(s, 0.0, {-1e-3, -1e-6, -1e-12, 1e-12, 1e-7}, [&](int iterations) { onTheBound(iterations > 0); });
 }
 INSTANTIATE_TEST_SUITE_P(Flash3, Liquid1AloneAtItsBound,
                          ::testing::Values(CopyCase{"water_1em4_in_toluene_110C", "TOLUENE", 1e-4, 110.0},

@@ -80,22 +80,31 @@ inline Flash OwnFlash(const Case& c) {
   return {t, b, h};
 }
 
-// Whether the liquid x is one at t: the stability test's trial from the
-// trace alone, w ∝ x γ(x) / γ(w) by successive substitution, settles on
-// the sum S = Σ x γ(x) / γ(w) at or below 1 (no second liquid) or above.
-inline bool OneLiquid(const Case& c, double t, const std::vector<double>& x) {
-  const ferrant::PropertyPackage nrtl({ferrant::FindComponent(c.major), ferrant::FindComponent(c.trace)},
+// The stability test's trial of the binary liquid x (the major component
+// first, the trace second) at t (°C) under NRTL: from the trace alone,
+// w ∝ x γ(x) / γ(w) by successive substitution; the point w it settles
+// on and the sum S = Σ x γ(x) / γ(w) there (above 1: a second liquid
+// forms).
+struct Trial {
+  std::vector<double> w;
+  double sum;
+};
+inline Trial StabilityTrial(const char* major, const char* trace, double t, const std::vector<double>& x) {
+  const ferrant::PropertyPackage nrtl({ferrant::FindComponent(major), ferrant::FindComponent(trace)},
                                       ferrant::LiquidModel::kNrtl);
   const std::vector<ferrant::Deriv> gx = nrtl.ActivityCoefficients(t, x);
-  std::vector<double> w = {1e-3, 1.0 - 1e-3};
-  double sum = 1.0;
+  Trial r{{1e-3, 1.0 - 1e-3}, 1.0};
   for (int k = 0; k < 2000; ++k) {
-    const std::vector<ferrant::Deriv> gw = nrtl.ActivityCoefficients(t, w);
+    const std::vector<ferrant::Deriv> gw = nrtl.ActivityCoefficients(t, r.w);
     const double a = x[0] * gx[0].v / gw[0].v, b = x[1] * gx[1].v / gw[1].v;
-    sum = a + b;
-    w = {a / sum, b / sum};
+    r.sum = a + b;
+    r.w = {a / r.sum, b / r.sum};
   }
-  return sum <= 1.0 + 1e-9;
+  return r;
+}
+// Whether the liquid x is one at t: the trial settles at or below 1.
+inline bool OneLiquid(const Case& c, double t, const std::vector<double>& x) {
+  return StabilityTrial(c.major, c.trace, t, x).sum <= 1.0 + 1e-9;
 }
 
 // The table: hydrocarbons in water from a hundredth to a ten-thousandth,

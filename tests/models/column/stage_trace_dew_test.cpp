@@ -115,20 +115,9 @@ struct Stationary {
   double water, sum;
 };
 Stationary WaterRich(const Case& c, double t, double x1Water) {
-  const ferrant::PropertyPackage nrtl({ferrant::FindComponent(c.hydrocarbon), ferrant::FindComponent("WATER")},
-                                      ferrant::LiquidModel::kNrtl);
-  const std::vector<double> x = {1.0 - x1Water, x1Water};
-  const std::vector<ferrant::Deriv> gx = nrtl.ActivityCoefficients(t, x);
-  std::vector<double> w = {1e-3, 1.0 - 1e-3};
-  double sum = 1.0;
-  for (int k = 0; k < 2000; ++k) {
-    const std::vector<ferrant::Deriv> gw = nrtl.ActivityCoefficients(t, w);
-    const double a = x[0] * gx[0].v / gw[0].v, b = x[1] * gx[1].v / gw[1].v;
-    sum = a + b;
-    w = {a / sum, b / sum};
-  }
-  if (std::abs(w[1] - x1Water) < 1e-6) return {NAN, NAN};
-  return {w[1], sum};
+  const trace_flash::Trial trial = trace_flash::StabilityTrial(c.hydrocarbon, "WATER", t, {1.0 - x1Water, x1Water});
+  if (std::abs(trial.w[1] - x1Water) < 1e-6) return {NAN, NAN};
+  return {trial.w[1], trial.sum};
 }
 
 // The stage's incipient liquid 2: absent (LF2 0), and liquid 1's copy or,
