@@ -940,14 +940,11 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // failure after 50 iterations, both ways).
   if (l.phases != Phases::Liquid && l.phases != Phases::LiquidFreeWater && given && l.pressureDriven &&
       s.known(DPIN) && enteringGiven) {
-    std::vector<const ZQ_VarParam*> gas = {&F_(0)};
-    if (back) {
-      gas.insert(gas.end(), {&OUT_P_P, &OUT_P_HREV});
-    } else {
-      gas.insert(gas.end(), {&IN_F_P, &DPIN, &IN_F_H, &T_(0)});
-    }
-    for (const char* c : each(ComponentList))
-      gas.push_back(back ? static_cast<const ZQ_VarParam*>(&OUT_P_ZREV(c)) : &IN_F_Z(c));
+    // What the march reads but, flowing back, DPIN (at the inlet, past
+    // the state weighed) and the outlet point's temperature.
+    std::vector<const ZQ_VarParam*> gas = entered;
+    if (back)
+      std::erase_if(gas, [&](const ZQ_VarParam* v) { return v == &DPIN || v == &T_(in); });
     s.noAnswer(pastIsothermalChoke(s, back), gas);
   }
   // A liquid at its given flow whose march finds a section that takes more
