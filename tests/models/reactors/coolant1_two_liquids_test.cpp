@@ -295,10 +295,10 @@ INSTANTIATE_TEST_SUITE_P(Coolant1, Coolant1TwoLiquidRuns, ::testing::ValuesIn(Ru
 // 6.7e3 out of its bounds).  The clip now holds liquid 2's share at the
 // one-liquid law on both sides of that end ("liquid 2 stands",
 // ClippedLiquid2), the mirror of liquid 1's hold at the upper end, and the
-// runs settle at each of those tolerances.  At 1e-10 they settle too,
-// their copy nodes' LFW at 0 to 1e-16 (S = 1 at the trivial point), but the
-// steady state solved apart stands at LFW = -6.8e-11, where Newton's test
-// leaves it, beyond the check's 10 (relTol |LFW| + absTol) = 1e-11 there.
+// runs settle at each of those tolerances, 1e-10 too: their copy nodes'
+// LFW at 0 to 1e-16 (S = 1 at the trivial point), and the steady state
+// solved apart, whose one liquid now starts on that end rather than a
+// tenth inside it, stands within the check's 10 (relTol |LFW| + absTol).
 struct AtTolerance {
   two_liquid_runs::Run run;
   double relTol;
@@ -307,7 +307,8 @@ void PrintTo(const AtTolerance& a, std::ostream* os) { *os << a.run.name << " at
 std::vector<AtTolerance> AtTolerances() {
   std::vector<AtTolerance> v;
   for (const two_liquid_runs::Run& r : Runs(Kinds(true)))
-    for (const auto& [relTol, tag] : {std::pair{1e-4, "1em4"}, std::pair{1e-6, "1em6"}, std::pair{1e-8, "1em8"}}) {
+    for (const auto& [relTol, tag] : {std::pair{1e-4, "1em4"}, std::pair{1e-6, "1em6"}, std::pair{1e-8, "1em8"},
+                                      std::pair{1e-10, "1em10"}}) {
       AtTolerance a{r, relTol};
       a.run.name += std::string("_at_") + tag;
       v.push_back(a);
