@@ -761,9 +761,13 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
   };
 
   const double inlet = s.known(IN_F.P) ? static_cast<double>(IN_F.P.v()) : NAN;
+  // A user's guess of the outlet's pressure stops the shot, its steps
+  // taking the drop from the guess, but answers none of what the weigh
+  // asks: weighed first there.
+  const bool guessed = zek::UserStartOnly(OUT_P.P);
+  std::string noOutlet = guessed ? dropPastTheInlet(inlet) : std::string();
   const vandor::Starter::Outcome shot = s.shoot(OUT_P.P, P_DROP, inlet, [&] { s.follow(); });
-  const std::string noOutlet =
-      shot == vandor::Starter::Outcome::NoAnswer ? dropPastTheInlet(inlet) : std::string();
+  if (!guessed && shot == vandor::Starter::Outcome::NoAnswer) noOutlet = dropPastTheInlet(inlet);
   s.follow();
   // Each weigh reads the flow, the inlet's pressure and the state that
   // enters; each trial solves the rest from them at its outlet pressure

@@ -293,9 +293,11 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
       // Flowing back at a given flow (driven, the flow given below 0 with
       // the outlet's pressure, the end it enters by), the same of the
       // inlet's pressure, weighed once.
-      const bool forward = !l.driven && Starter::known(inletPressure) && !Starter::known(outletPressure);
+      // A user's guess of the leaving end's pressure answers none of it.
+      auto open = [](const Pressure& leaving) { return !Starter::known(leaving) || zek::UserStartOnly(leaving); };
+      const bool forward = !l.driven && Starter::known(inletPressure) && open(outletPressure);
       const bool back = l.driven && l.reverse && !weighed && Starter::known(flow) && flow.v() < 0.0 &&
-                        Starter::known(outletPressure) && !Starter::known(inletPressure);
+                        Starter::known(outletPressure) && open(inletPressure);
       if (l.phases == PhaseCase::Liquid && Starter::known(flow) && (forward || back)) {
         Pressure& leaving = back ? inletPressure : outletPressure;
         const Pressure& enteringPressure = back ? outletPressure : inletPressure;
@@ -322,7 +324,10 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     s.follow();
   };
   if (l.driven) {
-    s.give(p.P_DROPR);
+    // The drop the ends' pressures leave, where both are known; given the
+    // flow, one of them a user's guess alone, the drop is the friction's.
+    if (!Starter::known(flow) || !(zek::UserStartOnly(inletPressure) || zek::UserStartOnly(outletPressure)))
+      s.give(p.P_DROPR);
     const double from = l.reverse && Starter::known(p.P_DROPR) ? std::copysign(std::fabs(flow.v()), p.P_DROPR.v())
                                                                : static_cast<double>(flow.v());
     // A flow whose entering end's drop alone takes more than the pressure

@@ -134,12 +134,16 @@ struct Given {
   // A gas near its choke, whose solved drop lags the isothermal integral's
   // (below).
   bool nearChoke = false;
+  // The end it leaves by started at a user's guess of half the entering
+  // end's pressure, which answers none of what the start weighs.
+  bool guessed = false;
 };
 std::string NameOf(const ::testing::TestParamInfo<Given>& info) {
   const Given& g = info.param;
   std::string name = std::string(Tag(g.type)) + "_" + g.fluid->name + "_" +
                      std::to_string(static_cast<long>(g.flow)) +
-                     (g.back ? g.entering ? "_back_from_the_outlet" : "_back_to_the_inlet" : "");
+                     (g.back ? g.entering ? "_back_from_the_outlet" : "_back_to_the_inlet" : "") +
+                     (g.guessed ? "_leaving_pressure_guessed" : "");
   for (char& c : name)
     if (c == '-') c = '_';
   return name;
@@ -204,6 +208,7 @@ Row RowOf(const Given& g) {
     }
   }
   r.fixes = v;
+  if (g.guessed) r.starts = {{At(t, g.back ? "IN_F" : "OUT_P", "P"), 0.5 * f.p}};
   return r;
 }
 
@@ -388,6 +393,21 @@ std::vector<Given> Rows() {
     rows.push_back({t, &kPropane, 2000.0, true, false, {}});
     rows.push_back({t, &kNitrogen, 60.0, true, false, {}});
   }
+  // The liquids again with the pressure of the end they leave by guessed
+  // by the user (half the entering end's): the same answers and refusals,
+  // the refusals before Newton's first step as without the guess.
+  for (Type t : {Type::Cdp, Type::Cdp2, Type::Cdp3, Type::Int, Type::Int2})
+    for (bool back : {false, true}) {
+      if (back && (t == Type::Cdp || t == Type::Int)) continue;
+      const std::vector<std::string>& past = t == Type::Int || t == Type::Int2
+                                                 ? (back ? kNoSectionBack : kNoSection)
+                                                 : (back ? kNoInlet : kNoOutlet);
+      for (const Fluid* f : {&kWater, &kPropane}) {
+        const double low = f == &kWater ? 1e4 : 2000.0, high = f == &kWater ? 2e4 : 1e4;
+        rows.push_back({t, f, low, back, true, {}, false, true});
+        rows.push_back({t, f, high, back, true, past, false, true});
+      }
+    }
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, GivenFlowDrop, ::testing::ValuesIn(Rows()), NameOf);
