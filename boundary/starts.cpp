@@ -168,7 +168,8 @@ Starter::Outcome Starter::through(const eq::Program& record, const eq::Statement
   // user's guess alone, where the shot goes over it, is where the search
   // begins.
   auto* u = zek::AsRealVariable(unknown);
-  const bool guessOnly = overGuess && known(unknown) && zek::UserStartOnly(unknown);
+  const bool guessOnly = overGuess && u != nullptr && known(unknown) && u->m_valueMark.user && !u->m_solved &&
+                         !zek::GivenBySpec(unknown) && !zek::StartedInWalk(unknown);
   if (u == nullptr || (known(unknown) && !guessOnly)) {
     if (u != nullptr && scan == nullptr) steps(context);
     return Outcome::Known;
@@ -448,10 +449,8 @@ Starter::Outcome Starter::onFirstReading(ZQ_VarParam& unknown, const ZQ_VarParam
 Starter::Outcome Starter::shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& with, StepsFn steps, void* context,
                                     double from, const Scan* scan) {
   // The statement as it stands before the steps: U known, the steps run
-  // once at it, whatever the statement.  A scan weighs the statement
-  // over a user's guess too.
-  const bool overGuess = scan != nullptr && zek::UserStartOnly(unknown);
-  if (zek::AsRealVariable(unknown) == nullptr || (known(unknown) && !overGuess))
+  // once at it, whatever the statement.
+  if (zek::AsRealVariable(unknown) == nullptr || known(unknown))
     return through(m_program, {}, unknown, steps, context, from, &with, scan);
   const eq::Program* record = nullptr;
   eq::Program::Found f = firstReading(with, &unknown, record);
@@ -462,7 +461,7 @@ Starter::Outcome Starter::shootWith(ZQ_VarParam& unknown, const ZQ_VarParam& wit
   // by `with` where that finds this one, else by U.
   const auto same = [&](const eq::Program::Found& g) { return g.step == f.step && g.member == f.member; };
   const bool byU = !same(record->find(statement, with)) && same(record->find(statement, unknown));
-  return through(*record, statement, unknown, steps, context, from, byU ? nullptr : &with, scan, overGuess);
+  return through(*record, statement, unknown, steps, context, from, byU ? nullptr : &with, scan);
 }
 
 Starter::Outcome Starter::call(const ZQ_VarParam& output) {

@@ -143,9 +143,8 @@ class Starter {
   // The residual of the equation shoot(U, with, steps) would take, at each
   // of `at`: U set there and the steps run, each a trial that leaves every
   // start as it was; NaN where a trial leaves the equation without a
-  // value.  Empty where no such equation is in force or U is known other
-  // than by a user's guess alone (which no trial answers for).  For a hook
-  // that, its shot failing, asks whether any U meets the equation.
+  // value.  Empty where no such equation is in force or U is known.  For
+  // a hook that, its shot failing, asks whether any U meets the equation.
   template <class Steps>
   std::vector<double> along(ZQ_VarParam& unknown, const ZQ_VarParam& with, const std::vector<double>& at,
                             Steps&& steps) {

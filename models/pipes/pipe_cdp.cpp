@@ -18,6 +18,7 @@
 #include "models/pipes/two_point/starts.h"
 #include "models/pipes/two_point/statements.h"
 #include "platform/base/property_procedures.h"
+#include "platform/zek/zek_guesses.h"
 
 template <class R>
 void ZQ_PIPE_CDP::members(R& r) {
@@ -760,14 +761,14 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
     return w.past() ? tp::NoOutletPressureLeft(*this, IN_F.F.v(), how, w, IN_F.P) : std::string();
   };
 
+  // Given the flow, a user's start of the outlet's pressure is a guess the
+  // shot replaces (as the two-point pipes' walks do).
+  zek::GuessesAside guesses;
+  if (s.known(IN_F.F) && !zek::UserStartOnly(IN_F.F)) guesses.add(OUT_P.P);
   const double inlet = s.known(IN_F.P) ? static_cast<double>(IN_F.P.v()) : NAN;
-  // A user's guess of the outlet's pressure stops the shot, its steps
-  // taking the drop from the guess, but answers none of what the weigh
-  // asks: weighed first there.
-  const bool guessed = zek::UserStartOnly(OUT_P.P);
-  std::string noOutlet = guessed ? dropPastTheInlet(inlet) : std::string();
   const vandor::Starter::Outcome shot = s.shoot(OUT_P.P, P_DROP, inlet, [&] { s.follow(); });
-  if (!guessed && shot == vandor::Starter::Outcome::NoAnswer) noOutlet = dropPastTheInlet(inlet);
+  const std::string noOutlet =
+      shot == vandor::Starter::Outcome::NoAnswer ? dropPastTheInlet(inlet) : std::string();
   s.follow();
   // Each weigh reads the flow, the inlet's pressure and the state that
   // enters; each trial solves the rest from them at its outlet pressure

@@ -15,6 +15,7 @@
 #include "boundary/starts.h"
 #include "models/pipes/choke.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "platform/zek/zek_guesses.h"
 #include "platform/zek/zek_messages.h"
 
 namespace vandor::pipes::two_point {
@@ -259,6 +260,18 @@ std::string RefusedEntering(Starter& s, const TwoPointLayout& l, Flow& flow, boo
 template <class Pipe, class Flow, class OutletFlow, class Pressure>
 void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow& flow, OutletFlow& outletFlow,
             Pressure& inletPressure, Pressure& outletPressure, bool flash) {
+  // Given its flow, the ends' pressures follow from the one given and the
+  // drop: a user's start of the other is a guess the walk replaces (as a
+  // shot over a guess does), weighed and shot as an unknown.  Kept, it
+  // hid a liquid's drop past the pressure it enters at (the weigh read
+  // the drop the guess left), and a liquid that boils on its way,
+  // guessed below its bubble pressure, solved on the law's lower root,
+  // where the outlet's flashing takes more drop than its pressure falls.
+  zek::GuessesAside guesses;
+  if (Starter::known(flow) && !zek::UserStartOnly(flow)) {
+    guesses.add(inletPressure);
+    guesses.add(outletPressure);
+  }
   // An entering value and, with the plug-flow delay, its delayed one.  A
   // delay reads its history, at a run's start and in a steady solve the
   // operand's present value whatever the span: the delayed values are the
@@ -293,11 +306,9 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
       // Flowing back at a given flow (driven, the flow given below 0 with
       // the outlet's pressure, the end it enters by), the same of the
       // inlet's pressure, weighed once.
-      // A user's guess of the leaving end's pressure answers none of it.
-      auto open = [](const Pressure& leaving) { return !Starter::known(leaving) || zek::UserStartOnly(leaving); };
-      const bool forward = !l.driven && Starter::known(inletPressure) && open(outletPressure);
+      const bool forward = !l.driven && Starter::known(inletPressure) && !Starter::known(outletPressure);
       const bool back = l.driven && l.reverse && !weighed && Starter::known(flow) && flow.v() < 0.0 &&
-                        Starter::known(outletPressure) && open(inletPressure);
+                        Starter::known(outletPressure) && !Starter::known(inletPressure);
       if (l.phases == PhaseCase::Liquid && Starter::known(flow) && (forward || back)) {
         Pressure& leaving = back ? inletPressure : outletPressure;
         const Pressure& enteringPressure = back ? outletPressure : inletPressure;
@@ -324,10 +335,7 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     s.follow();
   };
   if (l.driven) {
-    // The drop the ends' pressures leave, where both are known; given the
-    // flow, one of them a user's guess alone, the drop is the friction's.
-    if (!Starter::known(flow) || !(zek::UserStartOnly(inletPressure) || zek::UserStartOnly(outletPressure)))
-      s.give(p.P_DROPR);
+    s.give(p.P_DROPR);
     const double from = l.reverse && Starter::known(p.P_DROPR) ? std::copysign(std::fabs(flow.v()), p.P_DROPR.v())
                                                                : static_cast<double>(flow.v());
     // A flow whose entering end's drop alone takes more than the pressure

@@ -122,11 +122,15 @@ namespace {
 // passes at most about 230 kmol/h there, its outlet boiling (the pipes
 // README).  Given 300 kmol/h no outlet pressure meets it, and the failed
 // solve names the pipe, the flow and what to give instead; at 200 kmol/h
-// in the same pipe it solves, liquid all the way.
+// in the same pipe it solves, liquid all the way.  The same where the
+// user guesses the outlet's pressure at 2 bar, below the bubble pressure
+// (taken as the start, 200 kmol/h solved on the law's lower root, 2.37
+// bar and boiling).
 struct PastTheLaw {
   Type type;
   double flow;  // kmol/h
   bool solves;
+  bool guessed = false;
 };
 class BoilingPastTheLaw : public ::testing::TestWithParam<PastTheLaw> {};
 
@@ -140,7 +144,8 @@ TEST_P(BoilingPastTheLaw, IsRefusedByNameOrSolves) {
   const TypeRow* type = nullptr;
   for (const TypeRow& t : kTypes)
     if (t.type == p.type) type = &t;
-  const Row r = Make(c, *type).row;
+  Row r = Make(c, *type).row;
+  if (p.guessed) r.starts.push_back({At(*type, "OUT_P", "P"), 2.0});
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
@@ -163,10 +168,15 @@ TEST_P(BoilingPastTheLaw, IsRefusedByNameOrSolves) {
 
 INSTANTIATE_TEST_SUITE_P(Pipes, BoilingPastTheLaw,
                          ::testing::Values(PastTheLaw{Type::Cdp2, 300.0, false}, PastTheLaw{Type::Cdp3, 300.0, false},
-                                           PastTheLaw{Type::Cdp2, 200.0, true}, PastTheLaw{Type::Cdp3, 200.0, true}),
+                                           PastTheLaw{Type::Cdp2, 200.0, true}, PastTheLaw{Type::Cdp3, 200.0, true},
+                                           PastTheLaw{Type::Cdp2, 300.0, false, true},
+                                           PastTheLaw{Type::Cdp3, 300.0, false, true},
+                                           PastTheLaw{Type::Cdp2, 200.0, true, true},
+                                           PastTheLaw{Type::Cdp3, 200.0, true, true}),
                          [](const ::testing::TestParamInfo<PastTheLaw>& i) {
                            return std::string(i.param.type == Type::Cdp2 ? "pipe_cdp2" : "pipe_cdp3") + "_" +
-                                  std::to_string(static_cast<int>(i.param.flow)) + "_kmol_h";
+                                  std::to_string(static_cast<int>(i.param.flow)) + "_kmol_h" +
+                                  (i.param.guessed ? "_outlet_pressure_guessed" : "");
                          });
 
 }  // namespace
