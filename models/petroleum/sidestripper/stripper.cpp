@@ -491,9 +491,11 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   // A refusal the values it reads settle (`settled`): weighed again before
   // Newton's first step from `operands`, and where each is given or met at
   // the start the solve is refused by it at once; else said after a failed
-  // solve.
+  // solve.  Each is of a steady state: a run's initialisation from given
+  // initial values (the walk's initialGiven) need not stand at one, and
+  // there the note follows a failed initialisation alone.
   auto refuse = [&](const std::string& why, bool settled, const std::vector<const ZQ_VarParam*>& operands) {
-    if (settled)
+    if (settled && !zek::g_startWalkState.initialGiven)
       s.noAnswer(why, operands);
     else
       s.noAnswer(why);
