@@ -39,6 +39,10 @@ struct Case {
   // Newton step says of the flow (empty: the failed solve names it held
   // at its bound).
   std::string before = {};
+  // That refusal is the model's start's, weighed on values no solve moves
+  // (after "the start found no steady state to meet:"), not the given
+  // values' check.
+  bool byTheStart = false;
 };
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 inline std::string NameOf(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
@@ -77,8 +81,13 @@ inline void ExpectRefusedOrNotNegative(const Case& c) {
     ASSERT_FALSE(r.ok) << "M." << c.refused << " = " << input_list::ValueAt(s.fs, c.refused);
     if (!c.before.empty()) {
       EXPECT_EQ(r.newton.iterations, 0) << r.message;
-      EXPECT_EQ(r.message.rfind("given values that cannot be together:", 0), 0u) << r.message;
+      const char* refusal =
+          c.byTheStart ? "the start found no steady state to meet:" : "given values that cannot be together:";
+      EXPECT_EQ(r.message.rfind(refusal, 0), 0u) << r.message;
       EXPECT_NE(r.message.find(c.before), std::string::npos) << r.message;
+      if (c.byTheStart) {
+        EXPECT_NE(r.message.find(zek::kRefusedAtStart), std::string::npos) << r.message;
+      }
       return;
     }
     if (c.given) {

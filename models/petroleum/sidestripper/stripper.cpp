@@ -277,12 +277,42 @@ bool HeatBalanceCloses(ZQ_STRIPPER& m, vandor::Starter& s, double& duties) {
 // vapour, which stands in equilibrium with that stage's liquid, so at the
 // feed's dew point at the stage's P (`dew`, C), and the heat balance over
 // the section is QREBR = F (HV(dew, z) - H) less the stages' duties.  NaN
-// otherwise, or where the package has no dew point.
-double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& dew) {
+// otherwise, or where the package has no dew point.  The dew point is
+// the package's search, to within its bracket of kTemperatureBracket:
+// `doubt` is the heat that bracket holds of the feed's vapour either side.
+double DryDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& feed, double& dew, double& doubt) {
   double duties = 0.0;
   if (!HeatBalanceCloses(m, s, duties)) return NAN;
-  return feed.total * vandor::VapourAtDewPoint(m.ComponentList, feed.composition(), m.STAGE(1).P.v(), dew) -
-         feed.enthalpy - duties;
+  const std::vector<double> z = feed.composition();
+  const double hv = vandor::VapourAtDewPoint(m.ComponentList, z, m.STAGE(1).P.v(), dew);
+  const std::optional<ferrant::PropertyPackage> package = vandor::PackageOver(m.ComponentList, z.size());
+  doubt = !package || !std::isfinite(dew)
+              ? INFINITY
+              : feed.total * std::fabs(package->VapourEnthalpy(dew + ferrant::kTemperatureBracket, z).v -
+                                       package->VapourEnthalpy(dew - ferrant::kTemperatureBracket, z).v);
+  return feed.total * hv - feed.enthalpy - duties;
+}
+
+// What the refusals below weigh from outside the section's own rows: each
+// feed's flow on IN_SF and, where it flows, its composition and enthalpy
+// (what Entering reads of it), and each stage's duty.
+std::vector<const ZQ_VarParam*> FeedAndDuties(ZQ_STRIPPER& m) {
+  std::vector<const ZQ_VarParam*> from;
+  for (const char* j : each(m.IN_SF.ConnectionNames())) {
+    auto& c = m.IN_SF.CONNECTION(j);
+    from.push_back(&c.F);
+    if (c.F.v() == 0.0) continue;
+    from.push_back(&c.H);
+    for (const char* i : each(m.ComponentList)) from.push_back(&c.Z(i));
+  }
+  for (int k : each(m.STAGES)) from.push_back(&m.STAGE(k).QR);
+  return from;
+}
+// `from` with `more`.
+std::vector<const ZQ_VarParam*> With(std::vector<const ZQ_VarParam*> from,
+                                     std::initializer_list<const ZQ_VarParam*> more) {
+  from.insert(from.end(), more);
+  return from;
 }
 
 // The least duty of a steady state, in the same closed form: the reboiler
@@ -312,7 +342,7 @@ double BubbleDuty(ZQ_STRIPPER& m, vandor::Starter& s, const vandor::Entering& fe
 }
 }  // namespace
 
-// Said after a failed solve where nothing enters the section: the feeds
+// What the start says where nothing enters the section: the feeds
 // on IN_SF at 0 kmol/h and, `besides`, what else is cut; `holder` holds
 // its liquid at its given LEVEL at rest, of a composition and enthalpy
 // that only its past sets.
@@ -416,9 +446,16 @@ std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& r
 // the negative of the one given, and a kettle under light hydrocarbons at
 // 20 to 40 bar, ammonia or water does not solve.  A duty past the one that
 // boils the whole feed (DryDuty) leaves the section no steady state, and
-// the start says so for a failed solve's message; so it does of a duty
-// given with no feed, of nothing entering at all (NothingEnters), and of
-// the feed cut while the stripping vapour goes on (StrippedUnfed).
+// the start says so; so it does of a duty given with no feed, of nothing
+// entering at all (NothingEnters), and of the feed cut while the
+// stripping vapour goes on (StrippedUnfed).  Where the given values
+// settle it (`refuse`), the solve is refused before Newton's first step,
+// which had run 21 to 50 iterations to the same refusal; the feed cut
+// under a stripping vapour waits for the solve, as its vapour's state at
+// the bottom stage's pressure (the trays' drops set it) decides whether
+// it takes up the liquid held there, and so does a section with no
+// vapour through its trays, whose given values solve under water and
+// ammonia (VapourUnderTheOnset).
 // Where the reboiler boils nothing on trial (no duty, or one short of the
 // liquid's bubble point) no vapour rises: the stages start from none, as
 // they then stand, and not from the type's 10 kmol/h, from which a kettle
@@ -448,6 +485,21 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   feed.connections(s, ComponentList, IN_SF);
   const bool unfed = feed.complete && !feed.any();
   const bool fed = feed.complete && feed.any();
+  // Each feed given or started at 0 exactly, not one running back.
+  bool stopped = feed.complete;
+  for (const char* j : each(IN_SF.ConnectionNames())) stopped = stopped && IN_SF.CONNECTION(j).F.v() == 0.0;
+  // A refusal the values it reads settle (`settled`): weighed again before
+  // Newton's first step from `operands`, and where each is given or met at
+  // the start the solve is refused by it at once; else said after a failed
+  // solve.  Each is of a steady state: a run's initialisation from given
+  // initial values (the walk's initialGiven) need not stand at one, and
+  // there the note follows a failed initialisation alone.
+  auto refuse = [&](const std::string& why, bool settled, const std::vector<const ZQ_VarParam*>& operands) {
+    if (settled && !zek::g_startWalkState.initialGiven)
+      s.noAnswer(why, operands);
+    else
+      s.noAnswer(why);
+  };
   if (!WithReboiler()) {
     // Nothing entering, the steam cut with the feed: the bottom stage
     // holds at its LEVEL whatever it held.
@@ -457,9 +509,19 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
     const bool steamless = s.known(IN_STEAM.F) && IN_STEAM.F.v() <= 0.0;
     const bool stripped = s.known(IN_STEAM.F) && IN_STEAM.F.v() > 0.0;
     const std::string bottom = "the bottom stage STAGE(" + std::to_string(n) + ")";
+    // At rest a mixture's held composition is the bottom stage's past
+    // alone, whatever the feed's was; one component's is its own.
+    int components = 0;
+    for (const char* c : each(ComponentList)) {
+      static_cast<void>(c);
+      ++components;
+    }
     if (unfed && steamless)
-      s.noAnswer(NothingEnters("the stripping vapour IN_STEAM.F = " + zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h",
-                               bottom));
+      refuse(NothingEnters("the stripping vapour IN_STEAM.F = " + zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h",
+                           bottom),
+             stopped && IN_STEAM.F.v() == 0.0 && components > 1 && vandor::GivenValue(STAGE(n).LEVEL) &&
+                 TraysUnheated(s),
+             With(FeedAndDuties(*this), {&IN_STEAM.F, &STAGE(n).LEVEL}));
     else if (unfed && stripped && vandor::GivenValue(STAGE(n).LEVEL))
       s.noAnswer(StrippedUnfed(bottom));
     else if (fed && s.known(IN_STEAM.F) && TraysUnheated(s))
@@ -482,11 +544,11 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   ZQ_REBOILERZOR& r = REBOILER(1);
   if (r.IsSentinel()) return;
   // A duty past the one that boils the whole feed leaves no steady state:
-  // said after a failed solve, and no state to go round to below.  With
+  // said by the start, and no state to go round to below.  With
   // no feed at all the section's balances hold no duty but 0, and at 0
   // the reboiler holds at its LEVEL whatever it held.
-  double dew = NAN;
-  const double dry = fed ? DryDuty(*this, s, feed, dew) : NAN;
+  double dew = NAN, dryDoubt = INFINITY;
+  const double dry = fed ? DryDuty(*this, s, feed, dew, dryDoubt) : NAN;
   const bool pastDry = std::isfinite(dry) && QREBR.v() > dry;
   double bubble = NAN, doubt = 0.0, hlBubble = NAN;
   const double least = fed ? BubbleDuty(*this, s, feed, bubble, doubt, hlBubble) : NAN;
@@ -497,32 +559,48 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
   // the reboiler boils near all its duty over its latent heat.
   const bool cold = std::isfinite(least) && feed.total * hlBubble - feed.enthalpy > doubt;
   const bool givenDuty = HeatOption() == kConstantDuty && !IN_RHS.IsConnected() && s.known(QREBR);
+  // The refusals over the reboiler are the given values' to settle where
+  // no heat but the reboiler's duty enters or leaves the section
+  // (`sealed`: those with no feed) and the reboiler holds liquid at a
+  // given LEVEL (`held`: those that read its liquid), past dry by more
+  // than the dew point's bracket holds.  Each reads the feeds and the
+  // stages' duties with QREBR (`duty`), the LEVEL (`atRest`), and the top
+  // stage's P where it reads a flash there (`closed`).
+  const bool sealed = TraysUnheated(s) && !vandor::dsl::is(r.ENVHTTRANS, "Yes");
+  const bool held = vandor::GivenValue(r.LEVEL) && r.LEVEL.v() > 0.0;
+  const std::vector<const ZQ_VarParam*> duty = With(FeedAndDuties(*this), {&QREBR});
+  const std::vector<const ZQ_VarParam*> atRest = With(duty, {&r.LEVEL});
+  const std::vector<const ZQ_VarParam*> closed = With(atRest, {&STAGE(1).P});
   if (unfed && givenDuty && QREBR.v() != 0.0)
-    s.noAnswer(PathName() + ": the reboiler's duty QREBR = " + zek::ShownNumber(QREBR.v()) +
+    refuse(PathName() + ": the reboiler's duty QREBR = " + zek::ShownNumber(QREBR.v()) +
                " GJ/h is given with no feed, the feeds on IN_SF at 0 kmol/h: with nothing entering the section to "
                "take it up no steady state holds a duty but 0 (it would boil the reboiler's liquid away, or cool "
-               "it without end); give a feed, or QREBR 0");
+               "it without end); give a feed, or QREBR 0",
+           stopped && sealed, duty);
   else if (unfed && givenDuty)
-    s.noAnswer(NothingEnters("the reboiler's duty QREBR 0", "the reboiler REBOILER(1)"));
+    refuse(NothingEnters("the reboiler's duty QREBR 0", "the reboiler REBOILER(1)"), stopped && sealed && held,
+           atRest);
   else if (shortOfBubble)
-    s.noAnswer(PathName() + ": the section stays below its bubble point: the reboiler's duty QREBR = " +
+    refuse(PathName() + ": the section stays below its bubble point: the reboiler's duty QREBR = " +
                zek::ShownNumber(QREBR.v()) + " GJ/h falls short of the " + zek::ShownNumber(least) +
                " GJ/h that bring the whole feed of " + zek::ShownNumber(feed.total) + " kmol/h, entering at " +
                zek::ShownNumber(feed.enthalpy) + " GJ/h, to its bubble point of " + zek::ShownNumber(bubble) +
                " C at the top stage's P = " + zek::ShownNumber(STAGE(1).P.v()) +
                " bar, and below it no vapour stands above the reboiler's liquid at its LEVEL.  Give a duty above " +
-               zek::ShownNumber(least) + " GJ/h, or the feed warmer");
+               zek::ShownNumber(least) + " GJ/h, or the feed warmer",
+           held, closed);
   else if (fed && givenDuty && QREBR.v() == 0.0 && TraysUnheated(s))
     s.noAnswer(VapourUnderTheOnset(0.0, "the reboiler's duty QREBR 0", "a duty QREBR that boils", feed.total));
+  else if (!pastDry)
+    s.noAnswer(std::string());
   else
-    s.noAnswer(!pastDry ? std::string()
-                        : PathName() + ": the reboiler boils the bottoms dry: its duty QREBR = " +
-                              zek::ShownNumber(QREBR.v()) + " GJ/h passes the " + zek::ShownNumber(dry) +
-                              " GJ/h that boil the whole feed of " + zek::ShownNumber(feed.total) +
-                              " kmol/h up to the overhead, all of it vapour at its dew point of " +
-                              zek::ShownNumber(dew) + " C at the top stage's P = " + zek::ShownNumber(STAGE(1).P.v()) +
-                              " bar; the bottoms OUT_B.F would be below 0.  Give a duty below " +
-                              zek::ShownNumber(dry) + " GJ/h, or more feed");
+    refuse(PathName() + ": the reboiler boils the bottoms dry: its duty QREBR = " + zek::ShownNumber(QREBR.v()) +
+               " GJ/h passes the " + zek::ShownNumber(dry) + " GJ/h that boil the whole feed of " +
+               zek::ShownNumber(feed.total) + " kmol/h up to the overhead, all of it vapour at its dew point of " +
+               zek::ShownNumber(dew) + " C at the top stage's P = " + zek::ShownNumber(STAGE(1).P.v()) +
+               " bar; the bottoms OUT_B.F would be below 0.  Give a duty below " + zek::ShownNumber(dry) +
+               " GJ/h, or more feed",
+           held && QREBR.v() > dry + dryDoubt, closed);
   for (int k = 1; k < n; ++k)
     if (s.known(STAGE(k).IN_VAP.F)) return;  // the user's, or a solve's
   if (!fed) return;

@@ -158,8 +158,13 @@ const std::vector<Case>& Cases() {
     };
     c.push_back(furnace);
     // The stripper's kettle boiling up more than its feed: 10 GJ/h on
-    // 100 kmol/h.
-    c.push_back({"stripper_boils_up_more_than_its_feed", Stripper(), {{"QREBR", 10.0}}, "OUT_B.F"});
+    // 100 kmol/h, past the 3.3 GJ/h that boil it all up.  Its feed, duty,
+    // LEVEL and top pressure given, the start refuses it before any
+    // Newton step.
+    Case stripper{"stripper_boils_up_more_than_its_feed", Stripper(), {{"QREBR", 10.0}}, "OUT_B.F"};
+    stripper.before = "the bottoms OUT_B.F would be below 0";
+    stripper.byTheStart = true;
+    c.push_back(stripper);
     return c;
   }();
   return cases;

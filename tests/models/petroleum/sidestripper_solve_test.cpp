@@ -347,6 +347,9 @@ TEST_P(SideStripperSections, SolveFromTheListOrAreRefusedPastDry) {
     EXPECT_NE(r.message.find("no vapour stands above the reboiler's liquid at its LEVEL.  Give a duty above", at),
               std::string::npos)
         << r.message;
+    // The given values settle it: refused by the start, no Newton step.
+    EXPECT_EQ(r.newton.iterations, 0) << r.message;
+    EXPECT_NE(r.message.find(zek::kRefusedAtStart, at), std::string::npos) << r.message;
     return;
   }
   // Past it the bottoms would be below 0: the failed solve names the
@@ -361,6 +364,8 @@ TEST_P(SideStripperSections, SolveFromTheListOrAreRefusedPastDry) {
   ASSERT_NE(at, std::string::npos) << r.message;
   EXPECT_NEAR(std::strtod(r.message.c_str() + at + named.size(), nullptr), dry, 1e-6 * dry) << r.message;
   EXPECT_NE(r.message.find("the bottoms OUT_B.F would be below 0", at), std::string::npos) << r.message;
+  EXPECT_EQ(r.newton.iterations, 0) << r.message;
+  EXPECT_NE(r.message.find(zek::kRefusedAtStart, at), std::string::npos) << r.message;
 }
 INSTANTIATE_TEST_SUITE_P(Sections, SideStripperSections, ::testing::ValuesIn(Sections()),
                          [](const ::testing::TestParamInfo<Section>& i) { return i.param.name; });

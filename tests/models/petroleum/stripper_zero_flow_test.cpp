@@ -6,7 +6,9 @@
 // stripping vapour the feed's own fluid at its dew point 0.05 bar above
 // the top, two stages over a kettle or three stripped).  Each row either
 // solves from its defaults against the hand's balances, or is refused by
-// name after the failed solve where the state cannot be:
+// name where the state cannot be: by the start before Newton's first step
+// where the given values settle it (a duty with no feed, nothing entering,
+// a duty past dry), else after the failed solve:
 //  - the kettle's duty given with no feed: nothing enters to take it up,
 //    so no steady state holds a duty but 0;
 //  - nothing entering at all (feed and duty or stripping vapour cut): at
@@ -129,14 +131,21 @@ void ExpectAtRest(zek::Flowsheet& fs, const Section& c) {
   EXPECT_NEAR(At(fs, bottom + "T"), holder_fluids::Bubble({"bottom", c.f.names, c.f.z, pb, 0.0}, pb), 1e-6);
 }
 
-// The failed solve says each of `parts` after the host's own words.
-void ExpectRefused(const Row& r, const std::vector<std::string>& parts) {
+// The failed solve says each of `parts` after the host's own words.  A
+// refusal the given values settle (`atStart`) is the start's, before
+// Newton's first step: no iteration taken, and the message says why.
+enum class Refused { AfterNewton, AtStart };
+void ExpectRefused(const Row& r, const std::vector<std::string>& parts, Refused when = Refused::AfterNewton) {
   input_list::Sheet s(r);
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_FALSE(solved.ok) << "OUT_B.F = " << At(s.fs, "OUT_B.F");
   for (const std::string& part : parts)
     EXPECT_NE(solved.message.find(part), std::string::npos) << part << " in: " << solved.message;
+  if (when == Refused::AtStart) {
+    EXPECT_EQ(solved.newton.iterations, 0) << solved.message;
+    EXPECT_NE(solved.message.find(zek::kRefusedAtStart), std::string::npos) << solved.message;
+  }
 }
 
 const Fluid kButaneHexane{"c4_c6_3bar", {"N-BUTANE", "N-HEXANE"}, {0.5, 0.5}, 3.0, 0.4};
@@ -239,7 +248,8 @@ TEST(StripperStoppedRefused, DutyWithNoFeed) {
       ExpectRefused(StripperRow({"duty", f, true, 0.0, 0.0, q}),
                     {"the start found no steady state to meet", "M: the reboiler's duty QREBR = " + zek::ShownNumber(q) +
                                                                     " GJ/h is given with no feed",
-                     "give a feed, or QREBR 0"});
+                     "give a feed, or QREBR 0"},
+                    Refused::AtStart);
     }
 }
 
@@ -252,12 +262,14 @@ TEST(StripperStoppedRefused, NothingEntersAMixture) {
     ExpectRefused(StripperRow({"kettle", f, true, 0.0, 0.0, 0.0}),
                   {"M: nothing enters the section, the feeds on IN_SF at 0 kmol/h and the reboiler's duty QREBR 0",
                    "the reboiler REBOILER(1) holds at its LEVEL whatever it held",
-                   "solve the section fed, then cut its feed in a run"});
+                   "solve the section fed, then cut its feed in a run"},
+                  Refused::AtStart);
     if (f.pure()) continue;
     ExpectRefused(StripperRow({"stripped", f, false, 0.0, 0.0, 0.0}),
                   {"M: nothing enters the section, the feeds on IN_SF at 0 kmol/h and the stripping vapour "
                    "IN_STEAM.F = 0 kmol/h",
-                   "the bottom stage STAGE(3) holds at its LEVEL whatever it held"});
+                   "the bottom stage STAGE(3) holds at its LEVEL whatever it held"},
+                  Refused::AtStart);
   }
 }
 
@@ -267,7 +279,8 @@ TEST(StripperStoppedRefused, DutyPastATrickleOfFeed) {
     SCOPED_TRACE(f.name);
     ExpectRefused(StripperRow({"duty", f, true, 1e-9, 0.0, 0.1}),
                   {"M: the reboiler boils the bottoms dry: its duty QREBR = 0.1 GJ/h passes the ",
-                   "the whole feed of 1e-09 kmol/h"});
+                   "the whole feed of 1e-09 kmol/h"},
+                  Refused::AtStart);
   }
 }
 
