@@ -63,7 +63,7 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // answer passes 1, the water-rich incipient liquid 2 of the old liquid)
   // with T alone moved, and 50 iterations ended unconverged; its sump
   // from a tenth by T ended after 41 where no step reduced the residuals.
-  // A solve from the defaults at either state takes 1 or 2.
+  // A solve from the defaults at either state takes at most 2.
   zek::SolvesAside answer;
   if (HeldDrum() && !vandor::dsl::is(EFFTYPE, "Murphree") && AnswerOfAnotherState()) SetAnswerAside(answer);
   // What is given here the walk's own order also finds, given ahead of
