@@ -530,6 +530,22 @@ void FreeWaterStarts(vandor::Starter& s, F& f) {
 }
 
 
+// The state a holder's own flash is split at: z, what enters, at the
+// flash's P, whatever the flash's Z holds; the flash's Z started at z
+// first where `startZ` (where it has no start yet).  A Z a solve left is
+// the holdups' composition, which at a steady state is not what enters
+// (a packed drum's liquid holds more of what boils less): split at it
+// with the enthalpy of what enters, water at a thousandth in n-hexane
+// boiled nearly dry started at 68.64 C for the answer's 68.73, and the
+// column stage's answers solved again as they stood took 2 or 3 Newton
+// iterations back where they now take none.
+template <class F>
+bool HeldStateAt(vandor::Starter& s, F& f, const std::vector<double>& z, bool startZ, GivenState& state) {
+  GivenState held;
+  if (startZ && !StartComposition(s, f, z, held)) return false;
+  return StateAt(s, f, z, state);
+}
+
 // The start of a holder's own flash with two liquids (the _EXT kinds: the
 // holder's state is the flash's) from what the holder's balances give at
 // plain values: `z` the overall composition of what enters, over the
@@ -549,7 +565,7 @@ void FreeWaterStarts(vandor::Starter& s, F& f) {
 template <class F>
 bool HeldStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, double h, LiquidsSplit* flows = nullptr) {
   GivenState state;
-  if (!(flows != nullptr ? StateAt(s, f, z, state) : StartComposition(s, f, z, state))) return false;
+  if (!HeldStateAt(s, f, z, flows == nullptr, state)) return false;
   auto& T = Held(f.T);
   const bool byEnergy = std::isfinite(h) && (!s.known(T) || ByEnergy(s, T, 1));
   if (!byEnergy && !s.known(T)) return false;
@@ -590,7 +606,7 @@ bool HeldBubbleStartOf(vandor::Starter& s, F& f, const std::vector<double>& z, b
   if (s.known(T)) return false;
   if (flows != nullptr) fractions = false;
   GivenState state;
-  if (!(flows != nullptr ? StateAt(s, f, z, state) : StartComposition(s, f, z, state))) return false;
+  if (!HeldStateAt(s, f, z, flows == nullptr, state)) return false;
   const bool started =
       WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage&, auto& split) {
         const double t = TemperatureOfSplit(split, [](double, const LiquidsSplit& at) { return at.vfw; }, 0.0, T.v());

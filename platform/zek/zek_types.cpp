@@ -379,6 +379,21 @@ bool GuessesAside::add(ZQ_VarParam& v) {
   m_aside.push_back(real);
   return true;
 }
+SolvesAside::~SolvesAside() {
+  for (const Marks& k : m_aside) {
+    k.real->m_solved = true;
+    k.real->m_valueMark.user = k.user;
+  }
+}
+bool SolvesAside::add(ZQ_VarParam& v) {
+  ZQ_REALVARIABLE* real = AsRealVariable(v);
+  if (real == nullptr || GivenBySpec(v) || !real->m_solved || StartedInWalk(v)) return false;
+  m_aside.push_back({real, static_cast<bool>(real->m_valueMark.user)});
+  // A user's start the solve has since moved on from is no start either.
+  real->m_solved = false;
+  real->m_valueMark.user = false;
+  return true;
+}
 void RenewStart(ZQ_VarParam& v, double value) {
   auto* real = AsRealVariable(v);
   if (real == nullptr || (StartKnown(v) && !SolvedOnly(v))) return;

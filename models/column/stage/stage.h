@@ -40,6 +40,9 @@ namespace vandor {
 struct Entering;
 struct BubblePointDuty;
 }
+namespace zek {
+class SolvesAside;
+}
 
 class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
  public:
@@ -1051,6 +1054,16 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void Reacted(vandor::Starter& s, vandor::Entering& in, bool open, bool guessed);
   // What enters the stage at plain values (entering_starts.h).
   void Enters(vandor::Starter& s, vandor::Entering& in);
+  // Whether the answer an earlier solve left on the stage is of a state
+  // other than the one given now: the duty given (QR fixed) and the duty
+  // the answer took not it, or T given and the temperature the answer's
+  // liquid left at (LIQOUT.T) not it.
+  bool AnswerOfAnotherState() const;
+  // The solve's values of the stage's own state (its members, its own
+  // flash's, its outlets' and its draws'; not what enters, nor the flashes
+  // of its feeds and of its streams from above) set aside (`aside`) for
+  // the stage's start (stage_assignments.cpp).
+  void SetAnswerAside(zek::SolvesAside& aside);
   // Below the duty that brings all that enters to its bubble point, with
   // everything given, the stage has no steady state: a failed solve says
   // so where the given values alone did not refuse it

@@ -9,6 +9,8 @@
 #include "models/common/entering_starts.h"
 #include "models/common/saturated_start.h"
 #include "platform/base/three_phase_start.h"
+#include "platform/zek/zek_flowsheet.h"
+#include "platform/zek/zek_guesses.h"
 
 template void ZQ_STAGE::globalDefaults(vandor::Assigner&);
 template void ZQ_STAGE::internalSets(vandor::Assigner&);
@@ -51,6 +53,19 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const bool vapourLiquid = VapourLiquid() && ApparentComponents();
   if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
+  // A drum of two liquids or free water whose answer is of another state
+  // than the one given now starts as from its defaults, from the split of
+  // what enters at the state given (HeldStart), its answer's state set
+  // aside for the walk.  Kept, the answer's outflows, holdups and phases
+  // stood beside the new duty or temperature: water at a thousandth in
+  // n-hexane, taken from a hundredth boiled to 99 % vapour on the packing
+  // by its QR, started at the old split (99 kmol/h over the weir where the
+  // answer passes 1, the water-rich incipient liquid 2 of the old liquid)
+  // with T alone moved, and 50 iterations ended unconverged; its sump
+  // from a tenth by T ended after 41 where no step reduced the residuals.
+  // A solve from the defaults at either state takes at most 2.
+  zek::SolvesAside answer;
+  if (HeldDrum() && !vandor::dsl::is(EFFTYPE, "Murphree") && AnswerOfAnotherState()) SetAnswerAside(answer);
   // What is given here the walk's own order also finds, given ahead of
   // it: the contents' and the hydraulics' starts below read it (the
   // stage's pressure, the feeds' flashes, the orifice's vapour).  A follow() ahead of those starts gives the same
@@ -275,6 +290,47 @@ void ZQ_STAGE::Enters(vandor::Starter& s, vandor::Entering& in) {
     in.duty(s, QR);
   else
     in.duty(s, Q, QR);
+}
+
+bool ZQ_STAGE::AnswerOfAnotherState() const {
+  if (zek::GivenBySpec(QR) && zek::SolvedOnly(Q) && Q.v() != QR.v()) return true;
+  return zek::GivenBySpec(T) && zek::SolvedOnly(LIQOUT.T) && LIQOUT.T.v() != T.v();
+}
+
+void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside) {
+  using vandor::dsl::each;
+  auto own = [&](ZQ_Container& c) {
+    for (ZQ_REALVARIABLE* v : zek::RealVariables(c)) aside.add(*v);
+  };
+  // A container and all it holds.
+  auto whole = [&](auto& self, ZQ_Container& c) -> void {
+    own(c);
+    std::vector<ZQ_Container*> held;
+    zek::SubContainers(c, held);
+    for (ZQ_Container* h : held) self(self, *h);
+  };
+  own(*this);
+  // The flash of the kind the phases ask for (internalSets).
+  if (VapourLiquid() && ApparentComponents()) whole(whole, PFLASH2(1));
+  if (VapourLiquid() && TrueComponents()) whole(whole, PEFLASH2(1));
+  if (TwoLiquids()) whole(whole, PFLASH3(1));
+  if (FreeWater()) whole(whole, PFLASH2W(1));
+  for (ZQ_Container* out :
+       std::initializer_list<ZQ_Container*>{&LIQOUT, &OUT_HS, &LIQDRAW, &VAPDRAW, &LIQ1DRAW, &LIQ2DRAW, &RELIEF})
+    whole(whole, *out);
+  // The vapour's ports carry the stream that runs against them too: the
+  // outlet's reverse state enters from above, the inlet's is the stage's
+  // own vapour running back down.
+  auto reverse = [](ZQ_MATERIALPORTREV& port, ZQ_REALVARIABLE* v) {
+    if (v == &port.T_REV || v == &port.H_REV || v == &port.FRAC_REV) return true;
+    for (const char* c : each(port.ComponentList))
+      if (v == &port.Z_REV(c)) return true;
+    return false;
+  };
+  for (ZQ_REALVARIABLE* v : zek::RealVariables(VAPOUT))
+    if (!reverse(VAPOUT, v)) aside.add(*v);
+  for (ZQ_REALVARIABLE* v : zek::RealVariables(VAPIN))
+    if (reverse(VAPIN, v) && v != &VAPIN.FRAC_REV) aside.add(*v);
 }
 
 void ZQ_STAGE::HeldStart(vandor::Starter& s, bool guessed) {

@@ -5,9 +5,12 @@
 // defaults at a share of vapour, then taken as a user takes it to nearly
 // all vapour (99 % of what enters: its dew point is 0.003 K above), by the
 // duty given (QR) or by the temperature given in the duty's place, and
-// solved again from the first answer.  Each answer against the test's own
-// flash (trace_flash.h): T, the vapour's flow, the liquid's water and, T
-// given, the duty that brings the feed there.
+// solved again from the first answer: in no more iterations than a solve
+// from the defaults at the second state takes (the answer of the first
+// set aside, the stage starts from the split of what enters), and with
+// no Newton step where the state given is the answer's own.  Each answer
+// against the test's own flash (trace_flash.h): T, the vapour's flow, the
+// liquid's water and, T given, the duty that brings the feed there.
 //
 // The one liquid stands with liquid 2 incipient.  At a tenth boiled the
 // liquid's water (9e-5 in benzene, 3e-5 in toluene) is far below what a
@@ -135,19 +138,18 @@ void ExpectIncipient(zek::Flowsheet& fs, const Case& c, bool waterRich) {
   EXPECT_LT(own.sum, 1.0);
 }
 
-// Why a row is not reached yet (none: it is).  Each is Newton's method
-// from the first answer as it stands, not the equations: a solve from the
-// defaults at the second state reaches it in at most 3 iterations.
-const char* Unreached(const Case& c) {
-  if (!Hexane(c)) return nullptr;
-  if (!c.sump && c.first < 0.05 && !c.byT)
-    return "the re-solve starts from the first answer's outflows and holdups (solved, the walk "
-           "keeps them) beside its water-rich incipient liquid 2: 50 iterations end unconverged";
-  if (c.sump && c.first > 0.05 && c.byT)
-    return "with T given the re-solve keeps the first answer's water-rich incipient liquid 2, a "
-           "stationary point at the second state too: 41 iterations, then no step reduces the "
-           "residuals";
-  return nullptr;
+// The stage solved from the defaults at the second state: given its
+// duty, or given its T with the duty freed at the type's 0.
+zek::SolveResult FromDefaults(const Case& c, const trace_flash::Flash& late) {
+  const Row r = DrumRow(c, c.byT ? 0.0 : kFlow * (late.h - Cold(c)));
+  input_list::Sheet s(r);
+  input_list::Give(s, r);
+  if (c.byT) {
+    s.spec("T", ZQ_Fixed);
+    s.fs.SetValue("M.T", KRValue(late.t));
+    s.spec("QR", ZQ_Free);
+  }
+  return zek::SolveSteadyState(s.fs);
 }
 
 class StageTraceTowardsDew : public ::testing::TestWithParam<Case> {};
@@ -169,7 +171,6 @@ TEST_P(StageTraceTowardsDew, SolvesAgainAtTheOwnFlash) {
     EXPECT_GT(At(s.fs, Of("X2", "WATER")), 0.9);
   }
   ExpectIncipient(s.fs, c, waterRich);
-  if (const char* why = Unreached(c)) GTEST_SKIP() << why;
   if (c.byT) {
     ASSERT_TRUE(s.spec("T", ZQ_Fixed)) << s.error;
     ASSERT_TRUE(s.fs.SetValue("M.T", KRValue(late.t))) << s.fs.Error();
@@ -179,19 +180,48 @@ TEST_P(StageTraceTowardsDew, SolvesAgainAtTheOwnFlash) {
   }
   const zek::SolveResult again = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(again.ok) << again.message;
-  // Within the 30 iterations a row of the phase sets' tables is held to.
-  // The slow ones start from what the first answer left: the packing
-  // from a hundredth boiled keeps its solved outflows and holdups (99
-  // kmol/h over the weir where the answer passes 1, M 0.43 kmol where it
-  // holds 0.33 beside benzene; 11 to 12 iterations), and n-hexane by T
-  // its water-rich incipient liquid 2 (16 to 19).
+  // Within the 30 iterations a row of the phase sets' tables is held to,
+  // and no more than a solve from the defaults at the second state
+  // takes: the answer of the first state set aside, the stage starts
+  // from the split of what enters at the second (kept, its outflows,
+  // holdups and water-rich incipient liquid 2 took 5 to 19 iterations,
+  // and n-hexane's packing from a hundredth by QR and its sump from a
+  // tenth by T did not converge).
   EXPECT_LE(again.newton.iterations, 30);
+  const zek::SolveResult fresh = FromDefaults(c, late);
+  ASSERT_TRUE(fresh.ok) << fresh.message;
+  EXPECT_LE(again.newton.iterations, fresh.newton.iterations);
   ExpectAtOwnFlash(s.fs, c, kLate);
   EXPECT_NEAR(At(s.fs, "QR"), kFlow * (late.h - Cold(c)), 1e-8 * kFlow * std::abs(late.h));
   // Beside benzene and toluene the water-rich point has gone; beside
   // n-hexane the flash may hold it still.
   const bool copy = std::abs(At(s.fs, Of("X2", "WATER")) - At(s.fs, Of("X1", "WATER"))) < 1e-6;
   ExpectIncipient(s.fs, c, Hexane(c) && !copy);
+}
+
+// The answer at the state given stands: solved again as it stands, and
+// again with T given at its own value and the duty freed, the stage
+// starts at it (the split of what enters, not of the holdups it holds)
+// and takes no Newton step.
+TEST_P(StageTraceTowardsDew, AnswerAtTheStateGivenStands) {
+  const Case& c = GetParam();
+  const trace_flash::Flash first = trace_flash::OwnFlash(TraceAt(c, c.first));
+  const Row r = DrumRow(c, kFlow * (first.h - Cold(c)));
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  ASSERT_TRUE(zek::SolveSteadyState(s.fs).ok);
+  const zek::SolveResult same = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(same.ok) << same.message;
+  EXPECT_EQ(same.newton.iterations, 0);
+  ExpectAtOwnFlash(s.fs, c, c.first);
+  ASSERT_TRUE(s.spec("T", ZQ_Fixed)) << s.error;
+  ASSERT_TRUE(s.fs.SetValue("M.T", KRValue(At(s.fs, "T")))) << s.fs.Error();
+  ASSERT_TRUE(s.spec("QR", ZQ_Free)) << s.error;
+  const zek::SolveResult byT = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(byT.ok) << byT.message;
+  EXPECT_EQ(byT.newton.iterations, 0);
+  ExpectAtOwnFlash(s.fs, c, c.first);
+  EXPECT_NEAR(At(s.fs, "QR"), kFlow * (first.h - Cold(c)), 1e-8 * kFlow * std::abs(first.h));
 }
 
 std::vector<Case> Cases() {
