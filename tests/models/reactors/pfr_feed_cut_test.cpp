@@ -500,9 +500,16 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 //   passed the seven methanol and water rows of these ten and stopped
 //   three that pass (the full vessel cut to 0 by ramps at 1e-5, heated
 //   benzene and toluene at 1e-6, the basic tube cooled at 1e-5) at 4.0967
-//   h: not kept.  Such kinks made bends (awaited, the run restarting
-//   along the slope after them, zek_delays.h) passed three of these rows
-//   and stopped three that pass, at the restore ramp's head;
+//   h; one that went on iterating while a correction moved a far end to
+//   another segment of its history passed three (the full vessel's heated
+//   benzene and toluene and unheated methanol and water at 1e-4, the basic
+//   heated methanol and water at 1e-5) and stopped four that pass (the
+//   full vessel's cooled benzene and toluene at 1e-4 at 4.0962 h, the basic
+//   cooled methanol and water at 1e-5 at 7.8594 h, TAU's first correction
+//   there 110 and 1.2 of its weight): neither kept.  Such kinks made
+//   bends (awaited, the run restarting along the slope after them,
+//   zek_delays.h) passed three of these rows and stopped three that pass,
+//   at the restore ramp's head;
 // - the full vessel's tubes with their duty ramped down with the flow at
 //   relTol 1e-9 and 1e-10 (six rows): they stop at the cut ramp's last
 //   millionth (2.0999999 h), where the flow passes below the held 1e-5
