@@ -253,21 +253,27 @@ INSTANTIATE_TEST_SUITE_P(Cut, PlugFlowFeedCut, ::testing::ValuesIn(PlugFlowCuts(
 // within the unknowns' round-off floors as converged (zek_ida.cpp,
 // beyondRoundOff), and those rows run to their ends on the hand's path.
 // The full vessel's ramped cuts at relTol 1e-10 (disabled) run to their
-// ends too, but VCUM strays past its bound from the cut ramp's end on, by
-// 2.5e-9 m3 where 10 relTol of what entered is 2.1e-9: its rate
-// max(FVOL, EPS) kinks where the ramped FVOL passes EPS, 9.4e-7 h before
-// the ramp's end, inside IDA's last step of the ramp (3.5e-4 h, from
-// 2.099647 h).  The step ends at the ramp's end, where BDF sets VCUM's
-// rate to EPS while the quadratic the earlier points lie on has rate 0
-// there: VCUM moves by EPS h / 1.5 = 2.3e-9 m3 in that step alone (its
-// error there -6.2e-10 before, +1.73e-9 after), where the true integral
-// gains 4.7e-12.  IDA's estimate of that step's error is a third of it, and
-// over the root mean square of 46 unknowns within its test.  The basic
-// vessel's (23 unknowns) pass.  Located (VCUM's rate written as a
-// run-time condition on FVOL > EPS, the run restarting where the ramped
-// FVOL passes EPS), the kink leaves VCUM exact through the ramp's end, but
-// the restart's first steps (1e-12 h, doubling) leave VCUM's history flat
-// to the bit over six samples (2.6e-11 h from 2.0999990 h: VCUM rises by
+// ends too, but VCUM strays past its bound at every output from 2.5000188
+// h on, by up to 2.56e-9 m3 where 10 relTol of what entered is 2.08e-9:
+// its rate max(FVOL, EPS) kinks where the ramped FVOL passes EPS, in both
+// ramps, and each kink costs VCUM an error its steps' tests do not see.
+// The cut ramp's lies 9.4e-7 h before the ramp's end, inside IDA's last
+// step of the ramp (3.5e-4 h, from 2.0996469 h).  The step ends at the
+// ramp's end, where BDF sets VCUM's rate to EPS while the quadratic the
+// earlier points lie on has rate 0 there: VCUM moves by EPS h / 1.5 =
+// 2.3e-9 m3 in that step alone (its error -5.7e-10 before, +1.78e-9
+// after, 0.85 of the bound), where the true integral gains 4.7e-12.  The
+// restore ramp's lies 9.7e-7 h after the ramp's start, inside the
+// restart's step from 2.5000007 to 2.5000014 h (its steps doubling from
+// 1e-10 h), and the steps after it, whose BDF history straddles the kink,
+// add 7.5e-10 more by 2.5000385 h, the bound passed at the fifth of them.
+// IDA's estimate of each step's error is a fraction of it, and over the
+// root mean square of 46 unknowns within its test; either kink mended
+// alone leaves the other's.  The basic vessel's (23 unknowns) pass.
+// Located (VCUM's rate written as a run-time condition on FVOL > EPS, the
+// run restarting where the ramped FVOL passes EPS), the kink leaves VCUM
+// exact through the ramp's end, but the restart's first steps (1e-12 h,
+// doubling) leave VCUM's history flat to the bit over six samples (2.6e-11 h from 2.0999990 h: VCUM rises by
 // 1e-17 m3 a step, below a unit of its 2.08 m3), and where the far end
 // reaches them TAU's column is singular (both rows stopped at 4.0967 h).
 // With the history's slope there taken over the nearest samples that
@@ -479,9 +485,31 @@ INSTANTIATE_TEST_SUITE_P(Duty, PlugFlowHeatedCut, ::testing::ValuesIn(HeatedCase
 //   at the rate 1 - after / before, past IDA's 0.9: its last corrections
 //   move TAU by 0.6 to 45,000 of its weight at steps of 1e-9 to 1e-12 h.
 //   Which of the ramped rows pass moves with the steps taken before the
-//   cut's end arrives.  Such kinks made bends (awaited, the run restarting
-//   along the slope after them, zek_delays.h) passed three of these rows
-//   and stopped three that pass, at the restore ramp's head;
+//   cut's end arrives.  The full vessel's heated benzene and toluene tube
+//   at 1e-4 stops so because a step took an iterate short of the solution:
+//   at 4.0963143 h its corrections moved the far end from the chord
+//   0.0114 m3/h through 0.00285 to 2.0998985 h (the chord 7.1e-4), and
+//   IDA's test took the second (0.9 of TAU's weight, the rate 0.57,
+//   over the root mean square of 46 unknowns) with V + VCUM_OLD - VCUM =
+//   -1.62e-6 m3 left, 0.004 of VCUM's weight, where the far end that
+//   balances it lies past the ramp's end on EPS, TAU 0.157 h (785 of its
+//   weight) lower; every step from there fails down to 4.6e-12 h, its
+//   first correction moving TAU by 11 of its weight.  A Newton test that
+//   took the rate at least as 1 - after / before of the delays' slopes
+//   (the iterate's against the matrix's, with IDA's 0.9 and its test)
+//   passed the seven methanol and water rows of these ten and stopped
+//   three that pass (the full vessel cut to 0 by ramps at 1e-5, heated
+//   benzene and toluene at 1e-6, the basic tube cooled at 1e-5) at 4.0967
+//   h; one that went on iterating while a correction moved a far end to
+//   another segment of its history passed three (the full vessel's heated
+//   benzene and toluene and unheated methanol and water at 1e-4, the basic
+//   heated methanol and water at 1e-5) and stopped four that pass (the
+//   full vessel's cooled benzene and toluene at 1e-4 at 4.0962 h, the basic
+//   cooled methanol and water at 1e-5 at 7.8594 h, TAU's first correction
+//   there 110 and 1.2 of its weight): neither kept.  Such kinks made
+//   bends (awaited, the run restarting along the slope after them,
+//   zek_delays.h) passed three of these rows and stopped three that pass,
+//   at the restore ramp's head;
 // - the full vessel's tubes with their duty ramped down with the flow at
 //   relTol 1e-9 and 1e-10 (six rows): they stop at the cut ramp's last
 //   millionth (2.0999999 h), where the flow passes below the held 1e-5
