@@ -396,11 +396,11 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   // model's own, and a global it links (a flowsheet's time scale, which
   // the models' own start from), each once.
   m_unreadParameters.clear();
+  AddressTable<ZQ_VarParam> listed;  // each once: every model links the same global
   auto unreadRanged = [&](ZQ_Containable* p) {
     auto* parameter = dynamic_cast<ZQ_REALPARAMETER*>(p);
     if (parameter == nullptr || !parameter->ZQ_OnlyPositive() || read.Contains(parameter)) return;
-    if (std::find(m_unreadParameters.begin(), m_unreadParameters.end(), parameter) == m_unreadParameters.end())
-      m_unreadParameters.push_back(parameter);
+    if (listed.Insert(parameter, 0).second) m_unreadParameters.push_back(parameter);
   };
   for (ZQ_Container* c : containers)
     for (ZQ_Type* p : c->Properties()) {
@@ -420,10 +420,12 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
     const double x = p->Value();
     if (std::isfinite(x) && (!positive || x > 0.0)) return;
     if (++count > 20) return;
-    refused += "\n  " + p->PathName() + " = " + SixDigits(x) + (std::isfinite(x) ? ": must be above 0" : ": must be a finite number");
+    refused += "\n  " + p->PathName() + " = " + SixDigits(x) +
+               (std::isfinite(x) ? ": must be above 0" : ": must be a finite number");
   };
   for (ZQ_VarParam* read : m_readInOrder)
-    if (read->Kind() == ZQ_Kind::RealParameter) parameter(read, static_cast<ZQ_REALPARAMETER*>(read)->ZQ_OnlyPositive());
+    if (read->Kind() == ZQ_Kind::RealParameter)
+      parameter(read, static_cast<ZQ_REALPARAMETER*>(read)->ZQ_OnlyPositive());
   for (ZQ_REALPARAMETER* p : m_unreadParameters) parameter(p, true);
   for (ZQ_REALVARIABLE* v : given) {
     const double x = v->v(), lo = v->GivenFloor(), hi = v->m_upper, below = v->Below();
