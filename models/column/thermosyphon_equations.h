@@ -295,6 +295,18 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
                      "\"Fixed\" (the process side then stands at the medium's temperature)";
             },
             PUMPIN.F);
+      // A UA given at 0 passes no heat either (0 is taken while the draw
+      // carries the feed's state to the outlets): with the draw cut as well
+      // nothing fixes the heater's state.
+      if (!is(HEATOPT, "LMTD"))
+        m.refuseGiven(
+            PUMPIN.F <= 0.0 && UA <= 0.0,
+            [&] {
+              return m.model.PathName() + ": the draw is cut, PUMPIN.F = {} kmol/h, and UA = {}: no heat passes, "
+                     "and with nothing drawn the heater's temperature is not determined by the given values; "
+                     "give a draw, or UA above 0 (the process side then stands at the medium's temperature)";
+            },
+            PUMPIN.F, UA);
     }
   });
 

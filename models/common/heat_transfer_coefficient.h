@@ -63,6 +63,12 @@ void CoefficientDefaults(A& a, Model& d, int first) {
   d.F_REF.RequireNotNegative(true), d.F_PROC_REF.RequireNotNegative(true);
   d.F_REF.RequireAboveLower(), d.F_PROC_REF.RequireAboveLower(), d.FM_REF.RequireAboveLower(),
       d.FM_PROC_REF.RequireAboveLower(), d.FM_MED_REF.RequireAboveLower();
+  // The films' reference coefficients too: the series resistances divide
+  // by the films' coefficients (EPS keeps the quotient finite, not the
+  // answer: a film at 0 leaves UA at A_EXCH·EPS less EPS, below 0 where
+  // A_EXCH is under 1 m²).  A film passing no heat is no film; UA_REF 0
+  // (no heat passes) is taken, the power law's UA 0 with it.
+  d.HTC_PROC_REF.RequireAboveLower(), d.HTC_MED_REF.RequireAboveLower();
   int n = first;
   a(n++, d.UA_REF.SPEC(), ZQ_Fixed);
   a(n++, d.UA_REF.VALUE(), d.UA.v());

@@ -221,8 +221,9 @@ ZQ_VARIABLE_TYPE(ZQ_SURF_TENS, 0.02, 0.0, 10.0, 0.01)
 // friction routine rounds |Re| off below 1e-3) is 1.7e5; the bound holds it
 // there.
 ZQ_VARIABLE_TYPE(ZQ_FRICFACTOR, 0.02, 0.0, 1e8, 0.01)
-// 1/m.
-ZQ_VARIABLE_TYPE(ZQ_PACKINGFACTOR, 100.0, 0.0, 1e5, 100.0)
+// 1/m; only ever above 0: the flooding correlations divide by it or take
+// a fractional power of it.
+ZQ_POSITIVE_TYPE(ZQ_PACKINGFACTOR, 100.0, 0.0, 1e5, 100.0)
 // A stage's additive pressure term and the phase factors of the entropy
 // flashes, either sign.
 ZQ_VARIABLE_TYPE(ZQ_PHASEFACTOR, 1.0, -1e20, 1e20)
@@ -272,7 +273,8 @@ ZQ_VARIABLE_TYPE(ZQ_POLATTRATES, 0.0, -1e20, 1e20)
 // --- parameter and text types -------------------------------------------------
 
 // Seconds per model time unit; accumulations are multiplied by
-// 3600 / TIMESCALER to give rates per hour.
+// 3600 / TIMESCALER to give rates per hour.  Only ever above 0: at 0 the
+// factor has no value, below it time would run backwards.
 class ZQ_TIMESCALERPARAMETER : public ZQ_REALPARAMETER {
  public:
   explicit ZQ_TIMESCALERPARAMETER(bool construct = true) : ZQ_REALPARAMETER(false) {
@@ -282,6 +284,7 @@ class ZQ_TIMESCALERPARAMETER : public ZQ_REALPARAMETER {
     static const ZQ_Value v(KRValue(3600.0));
     return &v;
   }
+  bool ZQ_OnlyPositive() const override { return true; }
   ZQ_TIMESCALERPARAMETER& operator*() { return *this; }
 };
 

@@ -392,17 +392,41 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
           (v->AboveLower() || v->ZQ_UpperIsLimit() || v->GivenFloor() >= 0.0))
         m_unreadChecked.push_back(v);
   given.insert(given.end(), m_unreadChecked.begin(), m_unreadChecked.end());
+  // The real parameters whose kind sets their range that no row reads: a
+  // model's own, and a global it links (a flowsheet's time scale, which
+  // the models' own start from), each once.
+  m_unreadParameters.clear();
+  AddressTable<ZQ_VarParam> listed;  // each once: every model links the same global
+  auto unreadRanged = [&](ZQ_Containable* p) {
+    auto* parameter = dynamic_cast<ZQ_REALPARAMETER*>(p);
+    if (parameter == nullptr || !parameter->ZQ_OnlyPositive() || read.Contains(parameter)) return;
+    if (listed.Insert(parameter, 0).second) m_unreadParameters.push_back(parameter);
+  };
+  for (ZQ_Container* c : containers)
+    for (ZQ_Type* p : c->Properties()) {
+      if (p == nullptr) continue;
+      if (p->Kind() == ZQ_Kind::RealParameter) unreadRanged(p);
+      if (p->Kind() == ZQ_Kind::Global) unreadRanged(static_cast<ZQ_GlobalBase*>(p)->GlobalLink());
+    }
   std::string refused;
   int count = 0;
   // A real parameter the rows read (a tolerance EPS, a unit's factor, a
   // limit a procedure weighs) has no range of its own, but it is a number:
   // one that is not finite would reach the rows only as residuals that
-  // cannot be evaluated, or be taken where a comparison hides it.
-  for (ZQ_VarParam* read : m_readInOrder) {
-    if (read->Kind() != ZQ_Kind::RealParameter || std::isfinite(read->Value())) continue;
-    if (++count > 20) continue;
-    refused += "\n  " + read->PathName() + " = " + SixDigits(read->Value()) + ": must be a finite number";
-  }
+  // cannot be evaluated, or be taken where a comparison hides it.  One
+  // whose kind sets its range (a time scale only above 0) is weighed
+  // against that as well, read or not.
+  auto parameter = [&](ZQ_VarParam* p, bool positive) {
+    const double x = p->Value();
+    if (std::isfinite(x) && (!positive || x > 0.0)) return;
+    if (++count > 20) return;
+    refused += "\n  " + p->PathName() + " = " + SixDigits(x) +
+               (std::isfinite(x) ? ": must be above 0" : ": must be a finite number");
+  };
+  for (ZQ_VarParam* read : m_readInOrder)
+    if (read->Kind() == ZQ_Kind::RealParameter)
+      parameter(read, static_cast<ZQ_REALPARAMETER*>(read)->ZQ_OnlyPositive());
+  for (ZQ_REALPARAMETER* p : m_unreadParameters) parameter(p, true);
   for (ZQ_REALVARIABLE* v : given) {
     const double x = v->v(), lo = v->GivenFloor(), hi = v->m_upper, below = v->Below();
     const bool above = v->AboveLower(), limit = v->ZQ_UpperIsLimit();

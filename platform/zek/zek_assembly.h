@@ -284,6 +284,10 @@ class Assembly : public NonlinearSystem {
   // weighs all the same (a kind that sets their range: CheckGiven), as the
   // last check found them: with ReadValues, every given value it weighs.
   const std::vector<ZQ_REALVARIABLE*>& UnreadChecked() const { return m_unreadChecked; }
+  // The same of real parameters: those whose kind sets their range (a
+  // time scale, ZQ_REALPARAMETER::ZQ_OnlyPositive), a model's own or the
+  // flowsheet's global a model links, that no row reads.
+  const std::vector<ZQ_REALPARAMETER*>& UnreadCheckedParameters() const { return m_unreadParameters; }
   // The given variables (fixed, or held at a run's start) that `row` reads,
   // in the order it reads them; parameters left out.
   std::vector<ZQ_VarParam*> GivenIn(int row) const;
@@ -404,6 +408,7 @@ class Assembly : public NonlinearSystem {
   AddressTable<ZQ_VarParam> m_read;
   std::vector<ZQ_VarParam*> m_readInOrder;  // the same, in the order the rows first read them
   std::vector<ZQ_REALVARIABLE*> m_unreadChecked;  // UnreadChecked
+  std::vector<ZQ_REALPARAMETER*> m_unreadParameters;  // UnreadCheckedParameters
   void markRead(ZQ_VarParam* v) {
     if (m_read.Insert(v, 0).second) m_readInOrder.push_back(v);
   }

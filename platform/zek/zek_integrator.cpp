@@ -197,7 +197,7 @@ std::vector<double> Integrator::givenNow() const {
 
 std::vector<double> Integrator::unreadNow() const {
   std::vector<double> v(m_unreadChecked.size());
-  for (size_t k = 0; k < m_unreadChecked.size(); ++k) v[k] = m_unreadChecked[k]->v();
+  for (size_t k = 0; k < m_unreadChecked.size(); ++k) v[k] = m_unreadChecked[k]->Value();
   return v;
 }
 
@@ -270,7 +270,9 @@ bool Integrator::Start() {
   m_fixedStep = 0.0;
   m_startResiduals = residualsNow();
   m_given = givenNow();
-  m_unreadChecked = m_system->UnreadChecked();
+  m_unreadChecked.assign(m_system->UnreadChecked().begin(), m_system->UnreadChecked().end());
+  m_unreadChecked.insert(m_unreadChecked.end(), m_system->UnreadCheckedParameters().begin(),
+                         m_system->UnreadCheckedParameters().end());
   m_unreadGiven = unreadNow();
   m_conditions = m_system->ConditionStates();
   m_stuckSwitches = 0;

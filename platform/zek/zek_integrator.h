@@ -251,9 +251,10 @@ class Integrator {
   std::vector<double> m_given;
   std::vector<double> givenNow() const;
   // The given values no row reads that the start's check weighed
-  // (Assembly::UnreadChecked), and their values where m_given was taken: a
-  // change of one between calls is checked as a read one's is.
-  std::vector<ZQ_REALVARIABLE*> m_unreadChecked;
+  // (Assembly::UnreadChecked, then UnreadCheckedParameters), and their
+  // values where m_given was taken: a change of one between calls is
+  // checked as a read one's is.
+  std::vector<ZQ_VarParam*> m_unreadChecked;
   std::vector<double> m_unreadGiven;
   std::vector<double> unreadNow() const;
   // The given values that differ from m_given (a step since the last

@@ -394,6 +394,11 @@ class ZQ_REALPARAMETER : public ZQ_VarParam {
   int Assign(ZQ_Value* value) override;
   ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
+  // A real parameter has no bounds, only its kind's word on what it may
+  // physically be: only above 0 (a time scale, which the accumulations
+  // divide by), checked as a variable's range is, whether or not the rows
+  // read it.  Others need only be finite.
+  virtual bool ZQ_OnlyPositive() const { return false; }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override { m_mark.reset(); }
   void RestoreUnassignedDefault() override;

@@ -215,8 +215,8 @@ const std::map<std::string, std::set<std::string>>& OutsideOnPurpose() {
 // kind cannot be; a flow that cannot reverse below 0, a size, a reference
 // flow or speed or a coefficient only ever above 0 at or below 0, as the
 // list rows' sweep sets them, impossible::AsFlowOrSize), is refused by
-// the assembly before any solve, by its path; set back, the assembly
-// passes that check again.
+// the assembly before any solve, by its path; so is a time scale at 0,
+// -1 and -100; set back, the assembly passes that check again.
 TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
   auto refusal = [&](std::string& error) {
     zek::Assembly a(fs);
@@ -271,6 +271,27 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
           << v->PathName() << " = " << b << ": " << error;
     }
     v->SetValue(x0);
+  }
+  // The time scales the check weighs, read by the rows or not (a model's
+  // own, the flowsheet's global the models' own start from), at 0 and
+  // below: refused by their paths, as a variable only above 0 is.
+  std::vector<ZQ_REALPARAMETER*> scales;
+  {
+    zek::Assembly a(fs);
+    a.Assemble();
+    for (ZQ_VarParam* read : a.ReadValues())
+      if (auto* p = dynamic_cast<ZQ_REALPARAMETER*>(read); p != nullptr && p->ZQ_OnlyPositive()) scales.push_back(p);
+    for (ZQ_REALPARAMETER* p : a.UnreadCheckedParameters()) scales.push_back(p);
+  }
+  for (ZQ_REALPARAMETER* p : scales) {
+    const double x0 = p->v();
+    for (double b : {0.0, -1.0, -100.0}) {
+      p->SetValue(b);
+      EXPECT_TRUE(refusal(error)) << p->PathName() << " = " << b << " was not refused";
+      EXPECT_NE(error.find("\n  " + p->PathName() + " = "), std::string::npos)
+          << p->PathName() << " = " << b << ": " << error;
+    }
+    p->SetValue(x0);
   }
   // The sizes, temperatures and coefficients the configuration leaves to
   // the solve, given in its place as a user may give them.

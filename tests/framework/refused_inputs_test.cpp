@@ -178,6 +178,44 @@ const std::vector<Case> kCases = {
     // Molar weights and densities at zero.
     {"PSV_VAP", kBT, {}, {}, {{"MW", 0.0}}, "M.MW = 0: must be above 0"},
     {"CONDENSERZOR", kBT, {}, {}, {{"RHOVIN", 0.0}}, "M.RHOVIN = 0: must be above 0"},
+    // A time scale at or below 0: the accumulations divide by it.  Given
+    // to a model whose steady rows do not read it, it is refused all the
+    // same (so it never waits, taken, for the run that reads it).
+    {"CONDENSER", kBT, {{"TIMESCALER", KRValue(0.0)}}, {}, {}, "M.TIMESCALER = 0: must be above 0"},
+    {"THERMOSYPHON", kBT, {{"HEATOPT", KRValue("Dynamic")}, {"TIMESCALER", KRValue(-1.0)}}, {}, {},
+     "M.TIMESCALER = -1: must be above 0"},
+    {"DECANTERCVN", kBT, {{"TIMESCALER", KRValue(-100.0)}}, {}, {}, "M.TIMESCALER = -100: must be above 0"},
+    {"STAGE", kBT, {{"TIMESCALER", KRValue(0.0)}}, {{"FON", "f1"}}, {}, "M.TIMESCALER = 0: must be above 0"},
+    {"PIPE_INT", kBT, {{"TIMESCALER", KRValue(0.0)}}, {}, {}, "M.TIMESCALER = 0: must be above 0"},
+    {"EXCHARDYNVOL", kBT, {{"TIMESCALER", KRValue(-1.0)}}, {}, {}, "M.TIMESCALER = -1: must be above 0"},
+    // A packing factor at or below 0: the flooding correlations divide by
+    // it (Eckert) or take a fractional power of it (Kister-Gill); given
+    // where the stage's configuration leaves the packing out, it is
+    // checked all the same.
+    {"PACK_FLOOD", kBT, {}, {}, {{"PACK_FAC", 0.0}}, "M.PACK_FAC = 0: must be above 0"},
+    {"PACK_FLOOD", kBT, {}, {}, {{"PACK_FAC", -1.0}}, "M.PACK_FAC = -1: must be above 0"},
+    {"PACK_FLOOD", kBT, {}, {}, {{"PACK_FAC", -100.0}}, "M.PACK_FAC = -100: must be above 0"},
+    {"STAGE", kBT, {}, {{"FON", "f1"}}, {{"PACK_FAC", 0.0}}, "M.PACK_FAC = 0: must be above 0"},
+    {"STAGEZOR", kBT, {}, {}, {{"PACK_FAC", -1.0}}, "M.PACK_FAC = -1: must be above 0"},
+    // A film's reference coefficient at or below 0: the series
+    // resistances divide by the films' coefficients.
+    {"CONDENSER", kBT, {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}, {},
+     {{"HTC_PROC_REF", 0.0}}, "M.HTC_PROC_REF = 0: must be above 0"},
+    {"CONDENSER", kBT, {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}, {},
+     {{"HTC_MED_REF", -1.0}}, "M.HTC_MED_REF = -1: must be above 0"},
+    {"THERMOSYPHON", kBT, {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}, {},
+     {{"HTC_MED_REF", 0.0}}, "M.HTC_MED_REF = 0: must be above 0"},
+    {"CONDENSERZOR", kBT, {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}, {},
+     {{"HTC_PROC_REF", -100.0}}, "M.HTC_PROC_REF = -100: must be above 0"},
+    // A pipe's given inlet drop below 0 where the flow runs forward only.
+    {"PIPE_INT2", kBT, {{"NPTS", KRValue(3)}, {"PDRIVEN", KRValue(true)}}, {}, {{"DPIN", -1.0}},
+     "M.DPIN = -1: must be at least 0"},
+    {"PIPE_INT2", kBT, {{"NPTS", KRValue(3)}, {"PDRIVEN", KRValue(true)}}, {}, {{"DPIN", -100.0}},
+     "M.DPIN = -100: must be at least 0"},
+    // A wall that passes no heat to either side has no steady temperature.
+    {"PIPE_INT2", kBT,
+     {{"NPTS", KRValue(3)}, {"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"EQHEATCAP", KRValue("Yes")}},
+     {}, {{"UWALL", 0.0}, {"UENV", 0.0}}, "M: the wall passes no heat to either side (UWALL = 0 and UENV = 0"},
     // Fractions and ratios outside what they can be.
     {"TEESPLITTER", kBT, {}, {}, {{"SF(\"leg\")", 1.5}}, "M.SF(\"leg\") = 1.5: must be from 0 to 1"},
     {"PSV_SIMPLE", kBT, {}, {}, {{"AREA_RATIO", 1.0}}, "M.AREA_RATIO = 1: must be at least 0 and below 1"},
@@ -244,7 +282,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"CONDENSERZOR", kBT, {}, {}, {{"P", 0.0}}, "M.P = 0: must be above 0"},
                       Case{"STRIPPER", kBT, {}, {{"IN_SF", "f1"}}, {{"STAGE(1).P", 0.0}},
                            "M.STAGE(1).P = 0: must be above 0"},
-                      Case{"CONDENSERZOR", kBT, {}, {}, {{"C0", 0.0}}, "M.C0 = 0: must be above 0"}),
+                      Case{"CONDENSERZOR", kBT, {}, {}, {{"C0", 0.0}}, "M.C0 = 0: must be above 0"},
+                      // A time scale, a packing factor and a film's
+                      // reference coefficient at 0; a pipe's inlet drop
+                      // below 0.
+                      Case{"THERMOSYPHON", kBT, {{"HEATOPT", KRValue("Dynamic")}, {"TIMESCALER", KRValue(0.0)}}, {}, {},
+                           "M.TIMESCALER = 0: must be above 0"},
+                      Case{"PACK_FLOOD", kBT, {}, {}, {{"PACK_FAC", 0.0}}, "M.PACK_FAC = 0: must be above 0"},
+                      Case{"CONDENSER", kBT, {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}},
+                           {}, {{"HTC_PROC_REF", 0.0}}, "M.HTC_PROC_REF = 0: must be above 0"},
+                      Case{"PIPE_INT2", kBT, {{"NPTS", KRValue(3)}, {"PDRIVEN", KRValue(true)}}, {}, {{"DPIN", -100.0}},
+                           "M.DPIN = -100: must be at least 0"}),
     [](const ::testing::TestParamInfo<Case>& info) {
       return std::string(info.param.type) + "_" + std::to_string(info.index);
     });
@@ -253,11 +301,16 @@ INSTANTIATE_TEST_SUITE_P(
 // tolerance or unit factor of the trees, a limit or a band the duty's
 // procedure weighs, a model's own time scale.  The steady solve and a
 // run's start refuse it by its path before any Newton step, at NaN and
-// at either infinity.  (Between two calls of a run: run_given_sweep.h.)
+// at either infinity.  A time scale, a model's own or the flowsheet's
+// global the models' start from, is refused at 0 and below too, read or
+// not.  (Between two calls of a run: run_given_sweep.h, and the
+// thermosyphon's time scale changed during its run.)
 struct ParameterCase {
   const char* type;
   std::vector<std::pair<std::string, KRValue>> options;
   std::string path;  // from the flowsheet: a global's name, or M.member
+  std::vector<double> bad = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+  const char* must = "must be a finite number";
 };
 void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.type << " " << c.path; }
 
@@ -265,7 +318,7 @@ class RefusedParameter : public ::testing::TestWithParam<ParameterCase> {};
 
 TEST_P(RefusedParameter, AtASolveAndARunsStartByItsPath) {
   const ParameterCase& c = GetParam();
-  for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+  for (const double bad : c.bad) {
     auto made = [&](zek::Flowsheet& fs) {
       ASSERT_TRUE(fs.SetComponents("L", kBT) && fs.AddModel(c.type, "M") != nullptr && fs.UseList("M", "L"))
           << fs.Error();
@@ -274,7 +327,7 @@ TEST_P(RefusedParameter, AtASolveAndARunsStartByItsPath) {
     };
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.6g", bad);
-    const std::string said = c.path + " = " + shown + ": must be a finite number";
+    const std::string said = c.path + " = " + shown + ": " + c.must;
     {
       zek::Flowsheet fs;
       ASSERT_NO_FATAL_FAILURE(made(fs));
@@ -303,6 +356,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ParameterCase{"CONDENSER", {}, "T_MAX"},
                       ParameterCase{"CONDENSER", {}, "DELTA_T"},
                       ParameterCase{"THERMOSYPHON", {{"HEATOPT", KRValue("Dynamic")}}, "M.TIMESCALER"}),
+    [](const ::testing::TestParamInfo<ParameterCase>& info) {
+      std::string name = std::string(info.param.type) + "_" + info.param.path;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+// The time scales at 0, -1 and -100: a model's own, read by a run's rows
+// (the dynamic medium's) or not (a steady condenser's), and the global,
+// which no row reads and the models' own start from.
+const std::vector<double> kNotAboveZero = {0.0, -1.0, -100.0};
+INSTANTIATE_TEST_SUITE_P(
+    TimeScale, RefusedParameter,
+    ::testing::Values(
+        ParameterCase{"THERMOSYPHON", {{"HEATOPT", KRValue("Dynamic")}}, "M.TIMESCALER", kNotAboveZero, "must be above 0"},
+        ParameterCase{"CONDENSER", {}, "M.TIMESCALER", kNotAboveZero, "must be above 0"},
+        ParameterCase{"DECANTERCVN", {}, "M.TIMESCALER", kNotAboveZero, "must be above 0"},
+        ParameterCase{"EXCHARDYNVOL", {}, "M.TIMESCALER", kNotAboveZero, "must be above 0"},
+        ParameterCase{"CONDENSER", {}, "GLOBALTIMESCALER", kNotAboveZero, "must be above 0"},
+        ParameterCase{"PIPE_INT2", {{"NPTS", KRValue(3)}}, "GLOBALTIMESCALER", kNotAboveZero, "must be above 0"}),
     [](const ::testing::TestParamInfo<ParameterCase>& info) {
       std::string name = std::string(info.param.type) + "_" + info.param.path;
       for (char& ch : name)

@@ -271,8 +271,9 @@ inline void ExpectSteadyStartReachesTheSolve(const Row& r, std::initializer_list
 // a count of tubes) at -100, -1 and, but for those that may be 0
 // (impossible::SizeMayBeZero), at 0; a reference flow or speed a law is
 // taken against, a coefficient only ever above 0 (an orifice's, a
-// valve's) and an absolute pressure at -100, 0 and -1
-// (impossible::AsFlowOrSize).
+// valve's, a film's reference, a packing factor) and an absolute pressure
+// at -100, 0 and -1 (impossible::AsFlowOrSize); a time scale, read or
+// not, at the same.
 // A size taken at 0 is not refused there.
 // Set back, the row's values pass the check again.  Nothing is solved: the
 // check is the one a solve makes first.
@@ -369,6 +370,24 @@ inline void OverTheReadValues(zek::Flowsheet& fs, zek::Assembly& a) {
           << path << " = 0 is taken, yet refused: " << a.Error();
     }
     v->SetValue(x0);
+  }
+  // The time scales the check weighs, read or not, at -100, 0 and -1: a
+  // time scale is only ever above 0.
+  std::vector<ZQ_REALPARAMETER*> scales(a.UnreadCheckedParameters());
+  for (ZQ_VarParam* read : a.ReadValues())
+    if (auto* p = dynamic_cast<ZQ_REALPARAMETER*>(read); p != nullptr && p->ZQ_OnlyPositive()) scales.push_back(p);
+  for (ZQ_REALPARAMETER* p : scales) {
+    const double x0 = p->v();
+    for (double bad : {-100.0, 0.0, -1.0}) {
+      p->SetValue(bad);
+      const bool passed = a.CheckGiven();
+      EXPECT_FALSE(passed) << p->PathName() << " = " << bad << " was not refused before the solve";
+      if (!passed) {
+        EXPECT_NE(a.Error().find("\n  " + p->PathName() + " = "), std::string::npos)
+            << p->PathName() << " = " << bad << ": " << a.Error();
+      }
+    }
+    p->SetValue(x0);
   }
 }
 

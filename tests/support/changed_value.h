@@ -17,7 +17,8 @@ namespace changed_value {
 // A bad kind of value at a given path below the model's prefix.
 // `unread`: no equation of the run reads the value (a feed's temperature
 // where the model takes its enthalpy), which the start's check weighs all
-// the same; the schedule refuses to step such a value, by its path.
+// the same; the schedule refuses to step such a value, by its path, as it
+// refuses a real parameter (a time scale), which steps only between calls.
 struct Change {
   const char* name;
   std::string path;
@@ -42,9 +43,11 @@ inline void ExpectRefusedBeforeAnyStep(zek::Flowsheet& fs, zek::Integrator& run,
   const int steps = run.Report().steps;
   const double t = run.Time();
   ZQ_Type* found = fs.Find(full);
-  auto* variable = dynamic_cast<ZQ_REALVARIABLE*>(found);
-  ASSERT_NE(variable, nullptr) << full;
-  const double before = variable->v();
+  auto* given = dynamic_cast<ZQ_VarParam*>(found);
+  ASSERT_TRUE(dynamic_cast<ZQ_REALVARIABLE*>(found) != nullptr || dynamic_cast<ZQ_REALPARAMETER*>(found) != nullptr)
+      << full;
+  const bool variable = dynamic_cast<ZQ_REALVARIABLE*>(found) != nullptr;
+  const double before = given->Value();
   ASSERT_TRUE(fs.SetValue(full, KRValue(value))) << fs.Error();
   EXPECT_FALSE(run.IntegrateTo(until));
   {
@@ -57,7 +60,11 @@ inline void ExpectRefusedBeforeAnyStep(zek::Flowsheet& fs, zek::Integrator& run,
   if (stayed) stayed();
   ASSERT_TRUE(fs.SetValue(full, KRValue(before))) << fs.Error();
   const double at = t + 0.5 * (until - t);
-  if (unread) {
+  if (!variable) {
+    EXPECT_FALSE(run.Schedule(full, at, value));
+    const std::string& said = run.Report().message;
+    EXPECT_NE(said.find("cannot step " + full + ": not a variable"), std::string::npos) << said;
+  } else if (unread) {
     EXPECT_FALSE(run.Schedule(full, at, value));
     const std::string& said = run.Report().message;
     EXPECT_NE(said.find("cannot step " + full + ": a given variable that no equation of the run reads"),

@@ -114,17 +114,24 @@ inline bool IsPositiveCoefficient(const ZQ_REALVARIABLE& v) {
   // flow factors it follows from, which its flux is taken with, and
   // Diener's constant and flow coefficient, which the form resistance
   // divides by.
+  // The column exchangers' film reference coefficients, which the series
+  // resistances divide the films' coefficients by; a packing factor, which
+  // the flooding correlations divide by or take a fractional power of.
   static const std::set<std::pair<std::string, std::string>> coefficients = {
       {"VALTYPE", "CVMAX"},       {"PSV_BASE", "CD"},         {"PSV_BASE", "ALPHA_V"},  {"PSV_BASE", "ALPHA_L"},
-      {"PSV_BASE", "C_DIENER"},   {"PSV_BASE", "KV_DIENER"},  {"PSV_DIENER", "C_DIENER"}, {"PSV_DIENER", "KV"}};
+      {"PSV_BASE", "C_DIENER"},   {"PSV_BASE", "KV_DIENER"},  {"PSV_DIENER", "C_DIENER"}, {"PSV_DIENER", "KV"},
+      {"CONDENSER", "HTC_PROC_REF"},    {"CONDENSER", "HTC_MED_REF"},    {"THERMOSYPHON", "HTC_PROC_REF"},
+      {"THERMOSYPHON", "HTC_MED_REF"},  {"CONDENSERZOR", "HTC_PROC_REF"}, {"CONDENSERZOR", "HTC_MED_REF"},
+      {"STAGE", "PACK_FAC"},            {"STAGEZOR", "PACK_FAC"},        {"PACK_FLOOD", "PACK_FAC"}};
   return coefficients.count({OwnerType(v), MemberName(v.PathName())}) > 0;
 }
 
 // What a given value cannot be by its kind, whatever bounds its type
 // carries: a temperature at or below absolute zero; an absolute pressure
 // at or below 0; a size below 0, and at 0 but for those that may be; a
-// coefficient only ever above 0 (an orifice's, a valve's) at or below 0;
-// a heat-transfer coefficient below 0.
+// coefficient only ever above 0 (an orifice's, a valve's, a film's
+// reference) at or below 0; a heat-transfer coefficient below 0 (at 0 no
+// heat passes: the models' README rows say where that is taken).
 inline std::vector<double> ByKind(ZQ_REALVARIABLE& v) {
   if (dynamic_cast<ZQ_TEMPERATURE*>(&v)) return {-273.15, -300.0};
   if (dynamic_cast<ZQ_TEMPERATURE_ABS*>(&v) || dynamic_cast<ZQ_REFTEMP*>(&v)) return {0.0, -1.0};

@@ -6,7 +6,9 @@
 // temperature at 0 K, a size at 0: impossible::ByKind); a flow that cannot
 // reverse below 0 (impossible::AsFlowOrSize); a real parameter the rows
 // read (a tolerance, a unit's factor, a limit a procedure weighs) at what
-// is not a finite number.  The sweep goes over the
+// is not a finite number, and one whose kind is only above 0 (a time
+// scale, read or not: a model's own, the flowsheet's global) at 0, -1
+// and -100 as well.  The sweep goes over the
 // whole list the step system reads rather than a few rows a test names,
 // so that a value only the dynamic equations read (a vessel's height, a
 // holdup's geometry) is met too.
@@ -38,14 +40,18 @@ inline std::vector<double> BadValues(ZQ_REALVARIABLE& v, bool reverses) {
   return bad;
 }
 
-// What a real parameter cannot be: it has no range, but is a number.
-inline std::vector<double> BadParameterValues() {
-  return {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL};
+// What a real parameter cannot be: it has no range, but is a number; a
+// time scale is only above 0 besides.
+inline std::vector<double> BadParameterValues(const ZQ_VarParam& p) {
+  std::vector<double> bad = {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL};
+  if (auto* parameter = dynamic_cast<const ZQ_REALPARAMETER*>(&p); parameter != nullptr && parameter->ZQ_OnlyPositive())
+    bad.insert(bad.end(), {0.0, -1.0, -100.0});
+  return bad;
 }
 
 // The values the step system of a run on `fs` weighs: those its rows
 // read that are given (real parameters among them), and those no row
-// reads whose kind sets their range.
+// reads whose kind sets their range (variables, then parameters).
 inline std::vector<ZQ_VarParam*> Weighed(zek::Flowsheet& fs) {
   std::vector<ZQ_VarParam*> given;
   zek::Assembly a(fs, zek::Phase::Step);
@@ -55,6 +61,7 @@ inline std::vector<ZQ_VarParam*> Weighed(zek::Flowsheet& fs) {
     if (dynamic_cast<ZQ_REALPARAMETER*>(read) != nullptr) given.push_back(read);
   }
   for (ZQ_REALVARIABLE* v : a.UnreadChecked()) given.push_back(v);
+  for (ZQ_REALPARAMETER* p : a.UnreadCheckedParameters()) given.push_back(p);
   return given;
 }
 
@@ -90,7 +97,7 @@ inline void ExpectEveryGivenValueRefusedBetweenCalls(
       run = made.get();
       return made != nullptr;
     };
-    for (double bad : variable != nullptr ? BadValues(*variable, reverses) : BadParameterValues()) {
+    for (double bad : variable != nullptr ? BadValues(*variable, reverses) : BadParameterValues(*v)) {
       ++probed;
       const int steps = run->Report().steps;
       const double t = run->Time();

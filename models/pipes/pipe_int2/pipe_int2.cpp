@@ -478,6 +478,11 @@ void ZQ_PIPE_INT2::assignments(A& a) {
   for (int i : each(NRANGE)) DIAM_(i).RequireAboveLower(), AREA_(i).RequireAboveLower();
   for (int i : each(NPOINTS)) DV_(i).RequireAboveLower();
 
+  // The inlet drop, given, is a loss on the way in: at least 0 where the
+  // flow runs forward only.  With reverse flow the drop turns over with
+  // the flow, and a user may give it either way; solved (flow driven) it
+  // is what the ends' pressures leave, of either sign.
+  DPIN.RequireGivenNotNegative(!ReverseFlowMode());
   a(35, DPIN.SPEC(), ZQ_Fixed);
   a(36, DPIN, 0.0);
   for (int i : each(NPOINTS)) a(37, E_(i).SPEC(), ZQ_RateInitial);

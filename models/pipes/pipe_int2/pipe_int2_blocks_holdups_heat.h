@@ -226,6 +226,19 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
     return ucf6 * coefficient * (pi * DIAM_(i) * (DX * difference));
   };
   m.block(18, [&] {
+    // Either coefficient at 0 alone is a wall that passes no heat on that
+    // side: it stands at the other side's temperature.  Both at 0, in a
+    // steady state, leave its temperature to no equation (a run from a
+    // state keeps the wall where it was).
+    if (wall)
+      m.refuseGiven(
+          *UWALL <= 0.0 && *UENV <= 0.0 && abs(TWALL_(0).DERIVATIVE()) <= 0.0,
+          [&] {
+            return PathName() + ": the wall passes no heat to either side (UWALL = {} and UENV = {} kW/(m2 K)): "
+                                "in a steady state no equation determines its temperature TWALL_; give either "
+                                "coefficient above 0, or run it from a state";
+          },
+          *UWALL, *UENV);
     for (int i : each(NRANGE)) {
       if (wall) {
         m.eq(85, TWALL_(i).DERIVATIVE() * hours() * equipMass / (-1 + npts) * equipCp / ucf18 +

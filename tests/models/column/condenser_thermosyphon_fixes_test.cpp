@@ -272,7 +272,8 @@ TEST(ReboilerCutUnderAMedium, StandsAtTheMediumsTemperatureWithNoDuty) {
 // refused before any Newton step, naming the draw and what to give: under
 // "LMTD" the process side would stand at the medium's inlet temperature,
 // where the log mean is 0 with an unbounded slope; with UA taken from the
-// draw ("Power-Law Process") no heat passes and nothing fixes the state.
+// draw ("Power-Law Process"), or given at 0, no heat passes and nothing
+// fixes the state.  (Drawing, UA 0 is taken: the heater passes no heat.)
 TEST(ReboilerCutUnderAMedium, IsRefusedWhereTheMediumCannotSettleIt) {
   const Draw& d = kDraws[0];
   struct Refused {
@@ -293,6 +294,11 @@ TEST(ReboilerCutUnderAMedium, IsRefusedWhereTheMediumCannotSettleIt) {
        {{"TMED", 150.0}, {"UA_REF", 50.0}, {"F_REF", 100.0}},
        {"the draw is cut, PUMPIN.F = 0 kmol/h, and HTCOPT \"Power-Law Process\" takes UA from the draw",
         "the heater's temperature is not determined by the given values", "or HTCOPT \"Fixed\""},
+       {}},
+      {Heat("Constant temperature"),
+       {{"TMED", 150.0}, {"UA", 0.0}},
+       {"the draw is cut, PUMPIN.F = 0 kmol/h, and UA = 0: no heat passes",
+        "the heater's temperature is not determined by the given values", "or UA above 0"},
        {}},
   };
   for (const Refused& c : cases) {

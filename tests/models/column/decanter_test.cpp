@@ -761,15 +761,17 @@ TEST(Decanter, LiquidHeads) {
 
 namespace {
 
-// A zero TIMESCALER makes the balances' residuals non-finite: the solver
-// names the decanter's equations instead of running on.
-TEST(DecanterSolve, ZeroTimescalerIsReportedByEquation) {
+// A zero TIMESCALER, which the balances divide by, is refused by its path
+// before any Newton step, not met as the balances' residuals that are not
+// finite.
+TEST(DecanterSolve, ZeroTimescalerIsRefusedByPath) {
   DecanterSheet d;
   ASSERT_NO_FATAL_FAILURE(Filling(d, 0.0));
   const zek::SolveResult r = zek::SolveSteadyState(d.fs);
   EXPECT_FALSE(r.ok);
-  for (const char* part : {"not finite", "D: ZQ_Eqn28", "D: ZQ_Eqn29"})
-    EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
+  EXPECT_EQ(r.newton.iterations, 0) << r.message;
+  EXPECT_EQ(r.message.rfind("given values outside what they can be:", 0), 0u) << r.message;
+  EXPECT_NE(r.message.find("\n  D.TIMESCALER = 0: must be above 0"), std::string::npos) << r.message;
 }
 
 }  // namespace

@@ -990,6 +990,26 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ThermosyphonChange,
                                            Change{"no_volume", "V", 0.0, true}),
                          changed_value::NameOf);
 
+// The time scales changed between two output times of the same run, to 0,
+// -1 and -100: the reboiler's own, which the medium's accumulation is
+// divided by, and the flowsheet's, which no row reads (the models' own
+// start from it).  Each is refused by path before any step, and by a
+// fresh run's start; the schedule steps variables only.
+class ThermosyphonTimeScale : public ThermosyphonChange {};
+TEST_P(ThermosyphonTimeScale, IsCheckedByPathBeforeAnyStep) {
+  const Change& c = GetParam();
+  FromTheMediumRun(FixedSteps(), [&](zek::Flowsheet& fs, zek::Integrator& run, const zek::IntegrationOptions& o,
+                                     const std::function<void()>& stayed) {
+    changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, c.path, c.value, 0.08, c.unread, stayed);
+  });
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, ThermosyphonTimeScale,
+                         ::testing::Values(Change{"own_at_0", "M.TIMESCALER", 0.0},
+                                           Change{"own_at_minus_1", "M.TIMESCALER", -1.0},
+                                           Change{"own_at_minus_100", "M.TIMESCALER", -100.0},
+                                           Change{"global_at_0", "GLOBALTIMESCALER", 0.0, true},
+                                           Change{"global_at_minus_1", "GLOBALTIMESCALER", -1.0, true}),
+                         changed_value::NameOf);
 
 // Every given value the dynamic medium's run weighs, changed between two
 // calls to each kind it cannot be, is refused by path before any step, as a

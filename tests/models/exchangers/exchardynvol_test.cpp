@@ -1252,16 +1252,18 @@ TEST(ExcharDynVolStart, ForcedTrueComponentsWithThreePhasesAreNamed) {
 }
 
 // --- bad input ---------------------------------------------------------------------------------
-// A zero volume is refused before the solve by its path; a zero time
-// scaler or unit factor (parameters, no physical range of their own): the
-// host names the model and the equation whose residual is not finite.
+// A zero volume, and a zero time scaler (only ever above 0: the
+// accumulations divide by it), are refused before the solve by their
+// paths; a zero unit factor (a parameter with no physical range of its
+// own): the host names the model and the equation whose residual is not
+// finite.
 TEST(ExcharDynVolBadInput, NonFiniteResidualsAreNamed) {
   struct Row {
     const char* zero;  // a member or global set to 0
     Options options;
     const char* named;  // the refused input, or the equation
   } rows[] = {{"D.VOL", {}, "D.VOL = 0: must be above 0"},
-              {"D.TIMESCALER", {}, "D: ZQ_Eqn88"},
+              {"D.TIMESCALER", {}, "D.TIMESCALER = 0: must be above 0"},
               {"UCF18", {{"EQHEATCAP", KRValue("Yes")}}, "D: ZQ_Eqn106"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.zero);

@@ -288,8 +288,8 @@ TEST(ReboilerzorHeating, EachOptionAtTheSolvedTemperature) {
 // Configurations that cannot be solved, each reported: "Evaporating" and
 // a THERMALEFFTYPE of "Vapor-Liquid", values of shared option types for
 // which this model writes no duty or no bypass, leave the system short of
-// equations, named; a zero time scaler makes the balances non-finite,
-// named by equation.
+// equations, named; a zero time scaler (only ever above 0: the balances
+// divide by it) is refused before the solve by its path.
 TEST(ReboilerzorReports, ConfigurationsThatCannotBeSolved) {
   struct Row {
     const char* name;
@@ -301,7 +301,7 @@ TEST(ReboilerzorReports, ConfigurationsThatCannotBeSolved) {
       // The equilibrium flash's feed is tied by no equation: blocks 29 to
       // 36 and 44 to 51 write nothing for "Vapor-Liquid".
       {"vapour-liquid efficiency", {{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, {"not square"}},
-      {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, {"M: ZQ_Eqn63"}},
+      {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, {"M.TIMESCALER = 0: must be above 0"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

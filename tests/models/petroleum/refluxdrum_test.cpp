@@ -1496,14 +1496,15 @@ TEST(RefluxDrumHost, WorkedJacobianEntries) {
 namespace {
 
 // --- bad input -------------------------------------------------------------------------------
-// A zero time scaler or unit factor makes a residual non-finite: the host
-// names the model and the equation.
+// A zero time scaler (only ever above 0: the accumulations divide by it)
+// is refused before the solve by its path; a zero unit factor makes a
+// residual non-finite: the host names the model and the equation.
 TEST(RefluxDrumBadInput, NonFiniteResidualsAreNamed) {
   struct Row {
     const char* name;  // a member or global set to 0
     Options options;
-    const char* equation;
-  } rows[] = {{"D.TIMESCALER", {}, "ZQ_Eqn5"}, {"UCF18", {{"EQHEATCAP", kYes}}, "ZQ_Eqn12"}};
+    const char* equation;  // the equation named, or the refused value
+  } rows[] = {{"D.TIMESCALER", {}, "D.TIMESCALER = 0: must be above 0"}, {"UCF18", {{"EQHEATCAP", kYes}}, "D: ZQ_Eqn12"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.equation);
     const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
@@ -1517,7 +1518,7 @@ TEST(RefluxDrumBadInput, NonFiniteResidualsAreNamed) {
     ASSERT_TRUE(d.fs.SetValue(r.name, KRValue(0.0))) << d.fs.Error();
     const zek::SolveResult result = zek::SolveSteadyState(d.fs);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(std::string("D: ") + r.equation), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find(r.equation), std::string::npos) << result.message;
   }
 }
 

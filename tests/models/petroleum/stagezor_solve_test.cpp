@@ -536,9 +536,10 @@ TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
 
 // Configurations that cannot be solved, each reported: a heat option
 // without a duty equation and the holder's RHOVIN left free leave one
-// unknown over (the host names one of the unmatched part); a
-// zero time scaler gives residuals that are not finite, named; a panel's
-// downcomer area of 0 is refused before the solve, by its path.
+// unknown over (the host names one of the unmatched part); a zero time
+// scaler (only ever above 0: the accumulations divide by it) and a
+// panel's downcomer area of 0 are refused before the solve, by their
+// paths.
 TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
   struct Case {
     const char* name;
@@ -559,7 +560,7 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
       {"vapour and liquid efficiency", {{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, false,
        "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
-      {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
+      {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M.TIMESCALER = 0: must be above 0"},
       // A panel with no downcomer area, which its downcomer drop divides by.
       {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false,
        "M.DCE_AREAM(1) = 0: must be above 0"},
@@ -704,7 +705,10 @@ TEST_F(StagezorVessel, FeedFillsTheVessel) {
 // step.  The feed and the liquid from above come by their enthalpies, with
 // no given temperature; the vapour inlet's and the heating medium's are
 // given, and no equation of this run reads them (the schedule refuses to
-// step them), but a fresh start refuses them at 0 K, and so does the run.
+// step them), but a fresh start refuses them at 0 K, and so does the run;
+// the same of the packing factor, which a packed stage's flooding divides
+// by, at 0 and below, and of the stage's time scale, a parameter the
+// schedule does not step.
 using changed_value::Change;
 class StagezorChange : public StagezorVessel, public ::testing::WithParamInterface<Change> {};
 
@@ -739,7 +743,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StagezorChange,
                                            Change{"medium_at_0_K", "TMED_IN", -273.15, true},
                                            Change{"no_volume", "V", 0.0},
                                            Change{"no_diameter", "DIAM", 0.0},
-                                           Change{"no_height", "HT", 0.0}),
+                                           Change{"no_height", "HT", 0.0},
+                                           Change{"no_packing_factor", "PACK_FAC", 0.0, true},
+                                           Change{"negative_packing_factor", "PACK_FAC", -1.0, true}),
+                         changed_value::NameOf);
+
+// The stage's time scale at 0, -1 and -100 between two output times.
+class StagezorTimeScale : public StagezorChange {};
+TEST_P(StagezorTimeScale, IsCheckedByPathBeforeAnyStep) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true));
+  const zek::IntegrationOptions o = TenthHourSteps();
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  const double mc = Get(Of("MC", "BENZENE"));
+  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "M." + GetParam().path, GetParam().value,
+                                                                    1.0, GetParam().unread,
+                                                                    [&] { EXPECT_EQ(Get(Of("MC", "BENZENE")), mc); }));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, StagezorTimeScale,
+                         ::testing::Values(Change{"at_0", "TIMESCALER", 0.0}, Change{"at_minus_1", "TIMESCALER", -1.0},
+                                           Change{"at_minus_100", "TIMESCALER", -100.0}),
                          changed_value::NameOf);
 
 // A closed vessel under reverse flow with a two-phase stream from above and

@@ -511,13 +511,17 @@ INSTANTIATE_TEST_SUITE_P(Pipes, DrivenFreeWaterPipes, ::testing::ValuesIn(Driven
 // read is the surroundings' under "Thermal" with HTSPEC "Yes" (U, TAMB_IN
 // and TAMB_OUT given, at the feed's temperature): that run's rows put
 // each end's at 0 K.
+// PIPE_INT2 driven by its pressures takes its inlet drop DPIN given: the
+// water's run of the driven liquids, DPIN turned below 0, a loss on the way
+// in of a flow that runs forward only.
 struct PipeChange {
   Type type;
   changed_value::Change change;
   bool thermal = false;  // run under "Thermal", HTSPEC "Yes"
+  bool driven = false;   // PIPE_INT2's driven water (MakeDrivenLiquid)
 };
 void PrintTo(const PipeChange& c, std::ostream* os) {
-  *os << TypeOf(c.type).tag << " " << c.change.name << (c.thermal ? " thermal" : "");
+  *os << TypeOf(c.type).tag << " " << c.change.name << (c.thermal ? " thermal" : "") << (c.driven ? " driven" : "");
 }
 class PipeRunChange : public ::testing::TestWithParam<PipeChange> {
  protected:
@@ -526,7 +530,8 @@ class PipeRunChange : public ::testing::TestWithParam<PipeChange> {
   void Run() {
     const PipeChange& c = GetParam();
     const Feed feed = LightHydrocarbons();
-    FlashRun fr = Make(TypeOf(c.type), "Vapor-Liquid", feed, 3);
+    FlashRun fr = c.driven ? MakeDrivenLiquid(Liquid{"water", "WATER", 20.0, 5.0, 4.5}, 0.1)
+                           : Make(TypeOf(c.type), "Vapor-Liquid", feed, 3);
     if (c.thermal) {
       for (const auto& [name, value] : Options{{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}) {
         bool replaced = false;
@@ -582,12 +587,14 @@ std::vector<PipeChange> PipeChanges() {
       v.push_back({type, {"surroundings_out_at_0_K", "TAMB_OUT", -273.15}, true});
     }
   }
+  v.push_back({Type::Int2, {"inlet_drop_below_0", "DPIN", -1.0}, false, true});
+  v.push_back({Type::Int2, {"inlet_drop_at_minus_100", "DPIN", -100.0}, false, true});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, PipeRunChange, ::testing::ValuesIn(PipeChanges()),
                          [](const ::testing::TestParamInfo<PipeChange>& i) {
                            std::string name = std::string(TypeOf(i.param.type).tag) + "_" + i.param.change.name +
-                                              (i.param.thermal ? "_thermal" : "");
+                                              (i.param.thermal ? "_thermal" : "") + (i.param.driven ? "_driven" : "");
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

@@ -655,30 +655,50 @@ TEST(PipeInt2, WaterSolvedByHand) {
 // The wall at steady state (the dynamic liquid case with a wall of its
 // own): what the fluid gives the wall, the wall gives the surroundings, so
 // TWALL_ = (UWALL T + UENV T_amb) / (UWALL + UENV) at every point, the
-// ambient temperature running from 20 C to 30 C along the pipe.
+// ambient temperature running from 20 C to 30 C along the pipe.  Either
+// coefficient at 0 is a side that passes no heat: the wall stands at the
+// other side's temperature (the surroundings', or the fluid's), and is
+// taken; both at 0 leave its steady temperature to no equation and are
+// refused before any Newton step, naming both.
 TEST(PipeInt2, WallTemperatureAtSteadyState) {
-  Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")},
-          {"MOMTYPE", KRValue("Dynamic")},
-          {"HTOPT", KRValue("Thermal")},
-          {"HTSPEC", KRValue("Yes")},
-          {"HFLUX", KRValue("Yes")},
-          {"EQHEATCAP", KRValue("Yes")},
-          {"FITCALC", KRValue("Yes")},
-          {"PROPUSER_LIQVISC", KRValue("Yes")}},
-         "WATER\"");
-  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
-      p.fs, Water(60.0, {{"TAMB_OUT", 30.0}, {"VISCA", -0.5}, {"VISCB", 100.0}})));
-  const zek::BuildResult b = p.fs.Build();
-  ASSERT_TRUE(b.ok) << b.error;
-  const zek::SolveResult r = zek::SolveSteadyState(p.fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  ZQ_PIPE_INT2& m = p.m();
-  for (int i = 0; i <= 5; ++i) {
-    const double ambient = 20.0 + i / 5.0 * 10.0;
-    EXPECT_NEAR(m.TWALL_(i).v(), (50.0 * m.T_(i).v() + 5.0 * ambient) / 55.0, 1e-9) << i;
+  struct Wall {
+    double uwall, uenv;
+  };
+  for (const Wall w : {Wall{50.0, 5.0}, Wall{0.0, 5.0}, Wall{50.0, 0.0}, Wall{0.0, 0.0}}) {
+    SCOPED_TRACE("UWALL " + std::to_string(w.uwall) + ", UENV " + std::to_string(w.uenv));
+    Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")},
+            {"MOMTYPE", KRValue("Dynamic")},
+            {"HTOPT", KRValue("Thermal")},
+            {"HTSPEC", KRValue("Yes")},
+            {"HFLUX", KRValue("Yes")},
+            {"EQHEATCAP", KRValue("Yes")},
+            {"FITCALC", KRValue("Yes")},
+            {"PROPUSER_LIQVISC", KRValue("Yes")}},
+           "WATER\"");
+    ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
+        p.fs, Water(60.0, {{"TAMB_OUT", 30.0}, {"VISCA", -0.5}, {"VISCB", 100.0}, {"UWALL", w.uwall},
+                           {"UENV", w.uenv}})));
+    const zek::BuildResult b = p.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+    if (w.uwall + w.uenv <= 0.0) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.newton.iterations, 0) << r.message;
+      EXPECT_NE(r.message.find("the wall passes no heat to either side (UWALL = 0 and UENV = 0"), std::string::npos)
+          << r.message;
+      continue;
+    }
+    ASSERT_TRUE(r.ok) << r.message;
+    ZQ_PIPE_INT2& m = p.m();
+    for (int i = 0; i <= 5; ++i) {
+      const double ambient = 20.0 + i / 5.0 * 10.0;
+      EXPECT_NEAR(m.TWALL_(i).v(), (w.uwall * m.T_(i).v() + w.uenv * ambient) / (w.uwall + w.uenv), 1e-9) << i;
+    }
+    // The fluid cools along the pipe where the wall passes heat on.
+    if (w.uwall > 0.0 && w.uenv > 0.0) {
+      EXPECT_LT(m.T_(5).v(), m.T_(0).v());
+    }
   }
-  // The fluid cools along the pipe.
-  EXPECT_LT(m.T_(5).v(), m.T_(0).v());
 }
 
 // What the host records for "ZQ_If109": the procedure's equation, the
