@@ -19,8 +19,7 @@ void ZQ_PROPS_EFLASH::starts(vandor::Starter& s) {
     }
   }
   s.give("true enthalpy", H);
-  ferrant_detail::SplitStart(s, *this, ComponentList);
-  ferrant_detail::SplitStatementStarts(s, *this);
+  ferrant_detail::SplitStatementStarts(s, *this, ferrant_detail::SplitStart(s, *this, ComponentList));
 }
 
 template <class M>

@@ -413,8 +413,10 @@ struct VapourLiquidGroup;
 // densities, molar weights and entropies as its procedures give them.
 // Nothing under Murphree efficiency (the vapour depends on the holder's
 // entering one), nor where a component is unknown to the package or Z or
-// P gives no state.
-void VapourLiquidStart(vandor::Starter& s, VapourLiquidGroup& f, ZQ_COMPONENTLISTNAME& list);
+// P gives no state.  With the vapour fraction fixed and one of T and P
+// free, that one from the package's state at the fraction, the phases over
+// a solve's (true: SplitStart, flash_start.h).
+bool VapourLiquidStart(vandor::Starter& s, VapourLiquidGroup& f, ZQ_COMPONENTLISTNAME& list);
 
 // The members of the vapour-liquid flash, in the order the holders' ties
 // rely on (see ZQ_PROPS_FLASH2 for their meaning).  A kind registers them

@@ -50,6 +50,37 @@ inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package,
   return ferrant::RisingTemperature([&](double t) { return WideFraction(package, t, p, z) - wide; }, guess);
 }
 
+// The pressure (bar) at which `excess(p)`, a wide fraction less the one
+// asked for, is 0, the fraction falling as P rises: bracketed by doubling
+// or halving P from `p0`, then bisected on ln P to round-off.  NaN where
+// no bracket is found within 60 doublings or halvings, or `excess` has no
+// value on the way.  `side` the end of the last bracket returned: above 0
+// the one where the excess is at least 0, below 0 the other, else its
+// middle.
+template <class Excess>
+double PressureOfFraction(Excess excess, double p0, int side = 0) {
+  double lo = p0, hi = p0, fLo = excess(p0), fHi = fLo;
+  for (int k = 0; k < 60 && std::isfinite(fLo) && std::isfinite(fHi) && (fLo < 0.0) == (fHi < 0.0); ++k) {
+    if (fHi > 0.0) {
+      lo = hi;
+      fLo = fHi;
+      fHi = excess(hi *= 2.0);
+    } else {
+      hi = lo;
+      fHi = fLo;
+      fLo = excess(lo *= 0.5);
+    }
+  }
+  if (!std::isfinite(fLo) || !std::isfinite(fHi) || (fLo < 0.0) == (fHi < 0.0)) return NAN;
+  for (int k = 0; k < 200 && hi - lo > 4e-16 * hi; ++k) {
+    const double mid = std::sqrt(lo * hi), fMid = excess(mid);
+    if (!std::isfinite(fMid)) break;
+    ((fMid < 0.0) == (fLo < 0.0) ? lo : hi) = mid;
+  }
+  if (side != 0) return (side > 0) == (fLo >= 0.0) ? lo : hi;
+  return 0.5 * (lo + hi);
+}
+
 // A state as a start reads it: its components (each the package's), the
 // normalised overall composition over `list` (of `zOf`) and its pressure;
 // false where one is not known or they give no state.
@@ -139,11 +170,17 @@ void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
 }
 
 // `member` of each of the components `names` started at its value in
-// `values` (one a component, in the same order).
+// `values` (one a component, in the same order); `over` also over the
+// user's or a solve's start (Starter::replace).
 template <class M>
 void StartEach(vandor::Starter& s, M& member, const std::vector<std::string>& names,
-               const std::vector<double>& values) {
-  for (std::size_t i = 0; i < names.size(); ++i) s.set(member(names[i].c_str()), values[i]);
+               const std::vector<double>& values, bool over = false) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (over)
+      s.replace(member(names[i].c_str()), values[i]);
+    else
+      s.set(member(names[i].c_str()), values[i]);
+  }
 }
 
 // The procedure calls `calls` of the flash, in order, each starting its
@@ -169,28 +206,90 @@ inline void ClippedFractions(vandor::Starter& s,
 // statements give of them at that temperature (which a T that is only a
 // start does not have, the split being a fixed H's or S's): K, the
 // phases' enthalpies, densities, molar weights and, where it has them,
-// entropies.
+// entropies.  `over` also over the user's or a solve's starts (a state
+// that the one those values stood at does not reach, FractionState).
 template <class F>
 void StartPhases(vandor::Starter& s, F& f, const ferrant::PropertyPackage& package,
                  const std::vector<std::string>& names, double t, double p, double wide,
-                 const std::vector<double>& x, const std::vector<double>& y) {
-  s.set(f.VFW, wide);
-  StartEach(s, Held(f.X), names, x);
-  StartEach(s, Held(f.Y), names, y);
+                 const std::vector<double>& x, const std::vector<double>& y, bool over = false) {
+  auto put = [&](ZQ_VarParam& v, double value) {
+    if (over)
+      s.replace(v, value);
+    else
+      s.set(v, value);
+  };
+  put(f.VFW, wide);
+  StartEach(s, Held(f.X), names, x, over);
+  StartEach(s, Held(f.Y), names, y, over);
   std::vector<double> k;
   for (const ferrant::Deriv& d : package.KValues(t, p, x)) k.push_back(d.v);
-  StartEach(s, f.K, names, k);
-  s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
-  s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
-  s.set(f.MWL, package.MolarWeight(x).v);
-  s.set(f.RHOML, package.LiquidMassDensity(t, x).v);
-  s.set(Held(f.HV), package.VapourEnthalpy(t, y).v);
-  s.set(Held(f.RHOV), package.VapourMolarDensity(t, p, y).v);
-  s.set(Held(f.MWV), package.MolarWeight(y).v);
+  StartEach(s, f.K, names, k, over);
+  put(Held(f.HL), package.LiquidEnthalpy(t, x).v);
+  put(f.RHOL, package.LiquidMolarDensity(t, x).v);
+  put(f.MWL, package.MolarWeight(x).v);
+  put(f.RHOML, package.LiquidMassDensity(t, x).v);
+  put(Held(f.HV), package.VapourEnthalpy(t, y).v);
+  put(Held(f.RHOV), package.VapourMolarDensity(t, p, y).v);
+  put(Held(f.MWV), package.MolarWeight(y).v);
   if constexpr (requires { f.SL; f.SV; }) {
-    s.set(f.SL, package.LiquidEntropy(t, x).v);
-    s.set(f.SV, package.VapourEntropy(t, p, y).v);
+    put(f.SL, package.LiquidEntropy(t, x).v);
+    put(f.SV, package.VapourEntropy(t, p, y).v);
   }
+}
+
+// The state a vapour fraction fixed with one of T and P free asks for
+// (the feed's bubble point at VF = 0, its dew point at 1, a share between):
+// where the free one holds only a start (a solve's at other inputs, or the
+// user's), the package's pressure at the given T, or its temperature at
+// the given P, at which the wide fraction is VF, over that start.  Not
+// where an energy fixed gives the state, or T and P are both fixed or both
+// free.  Kept, a solve's state stood where the rows' linear steps do not
+// reach the point: from the subcooled liquid at twice its bubble pressure
+// with VF fixed at 1, Newton's first step towards the dew point put P on
+// its bound (the ratios, linear in 1/P, asked for a rise of ln K by 1.7)
+// and the iterates doubled it back, 37 iterations whatever the feed.
+// Whether it started T or P; p the state's pressure, then the one started.
+template <class F>
+bool FractionState(vandor::Starter& s, F& f, const ferrant::PropertyPackage& package, const std::vector<double>& z,
+                   double& p, bool energyFixed) {
+  auto& VF = Held(f.VF);
+  auto& T = Held(f.T);
+  auto& P = Held(f.P);
+  if (energyFixed || Firmness(s, VF) != 2) return false;
+  const double vf = std::clamp(VF.v(), 0.0, 1.0);
+  const int tFirm = Firmness(s, T), pFirm = Firmness(s, P);
+  // At a bound the state is taken on the side where the phase that is
+  // there is the feed itself (Y = Z at the dew point, X = Z at the bubble
+  // point), so that its balance closes to round-off: the middle of the
+  // last bracket put the dew point in the split's region, its vapour 2e-15
+  // off the feed, and Newton's test took that start as the answer.
+  const int side = vf >= 1.0 ? 1 : vf <= 0.0 ? -1 : 0;
+  if (pFirm == 0 && tFirm == 2) {
+    const double t = T.v();
+    const double given = PressureOfFraction([&](double trial) { return WideFraction(package, t, trial, z) - vf; }, p, side);
+    if (!std::isfinite(given) || !(given > 0.0)) return false;
+    s.replace(P, given);
+    p = given;
+    return true;
+  }
+  if (tFirm == 0 && pFirm == 2) {
+    // The search's bracket of 1e-9 K left the phases' balance 6e-12 off,
+    // within Newton's test, so that the start was taken as the answer:
+    // bisected on to round-off, as P is.
+    auto excess = [&](double t) { return WideFraction(package, t, p, z) - vf; };
+    const double found = TemperatureOfWideFraction(package, vf, p, z, T.v());
+    if (!std::isfinite(found)) return false;
+    double lo = found - ferrant::kTemperatureBracket, hi = found + ferrant::kTemperatureBracket;
+    if (!(excess(lo) < 0.0) || !(excess(hi) >= 0.0)) return false;
+    for (int k = 0; k < 100; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      if (!(mid > lo && mid < hi)) break;
+      (excess(mid) < 0.0 ? lo : hi) = mid;
+    }
+    s.replace(T, side > 0 ? hi : side < 0 ? lo : 0.5 * (lo + hi));
+    return true;
+  }
+  return false;
 }
 
 // A flash that holds one phase whatever the state ("Liquid-Only",
@@ -250,27 +349,31 @@ void HeldPhaseStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list, bool v
 // Nothing until the state is known: P, the overall composition, and T or
 // (where the flash has them) H or S, or else the wide or the clipped
 // vapour fraction (a saturated state asked for by VF = 0 or 1); a held
-// phase by HeldPhaseStart.
+// phase by HeldPhaseStart.  Whether the split stands over a solve's
+// (FractionState), for SplitStatementStarts.
 template <class F>
-void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
+bool SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   using vandor::dsl::each;
-  if (Murphree(f) || !s.known(Held(f.P))) return;
+  if (Murphree(f) || !s.known(Held(f.P))) return false;
   HeldPhases held = HeldPhases::kBoth;
   if constexpr (requires { f.VALIDPHASES; }) held = HeldPhasesOf(f.VALIDPHASES);
   if (held != HeldPhases::kBoth) {
     HeldPhaseStart(s, f, list, held == HeldPhases::kVapourOnly);
-    return;
+    return false;
   }
   bool stated = s.known(Held(f.T)) || s.known(f.VFW) || s.known(Held(f.VF));
   if constexpr (requires { f.H; f.S; }) stated = stated || s.known(Held(f.H)) || s.known(Held(f.S));
-  if (!stated) return;
+  if (!stated) return false;
   auto& T = Held(f.T);
   GivenState state;
-  if (!ReadComposition(s, list, f.Z, Held(f.P), state)) return;
+  if (!ReadComposition(s, list, f.Z, Held(f.P), state)) return false;
   const std::vector<std::string>& names = state.names;
   std::vector<double>& z = state.z;
-  const double p = state.p;
+  double p = state.p;
   const ferrant::PropertyPackage package(std::move(state.comps));
+  bool energyFixed = false;
+  if constexpr (requires { f.H; f.S; }) energyFixed = Firmness(s, Held(f.H)) == 2 || Firmness(s, Held(f.S)) == 2;
+  const bool over = FractionState(s, f, package, z, p, energyFixed);
 
   // The temperature: the package's for an enthalpy or entropy that gives
   // the state more firmly than T (ByEnergy), else the known one, else the
@@ -306,11 +409,11 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
     else if (!std::isfinite(given) && s.known(Held(f.VF)))
       given = TemperatureOfWideFraction(package, std::clamp(Held(f.VF).v(), 0.0, 1.0), p, z, t);
     // No temperature from the package: no start (T's value is no one's).
-    if (!std::isfinite(given)) return;
+    if (!std::isfinite(given)) return false;
     t = given;
     s.set(T, t);
   }
-  if (!std::isfinite(t)) return;
+  if (!std::isfinite(t)) return false;
 
   const std::size_t n = names.size();
   std::vector<double> k(n);
@@ -318,7 +421,7 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   double bubble = 0.0, dew = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     k[i] = kd[i].v;
-    if (!(k[i] > 0.0) || !std::isfinite(k[i])) return;
+    if (!(k[i] > 0.0) || !std::isfinite(k[i])) return false;
     bubble += k[i] * z[i];
     dew += z[i] / k[i];
   }
@@ -370,16 +473,26 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
     }
     if (share > 0.0 && share < 1.0) wide = share;
   }
-  StartPhases(s, f, package, names, t, p, wide, x, y);
+  StartPhases(s, f, package, names, t, p, wide, x, y, over);
+  return over;
 }
 
 // After the split: the fractions from the flash's own statements (the
 // clipped or held vapour fraction, then the liquid's); the walk's order
 // gives the rest from them.
 template <class F>
-void SplitStatementStarts(vandor::Starter& s, F& f) {
+void SplitStatementStarts(vandor::Starter& s, F& f, bool over = false) {
   auto& VF = Held(f.VF);
   ClippedFractions(s, {{"clipped", &VF}, {"liquid only", &VF}, {"vapour only", &VF}}, Held(f.LF));
+  if (!over) return;
+  // Over a solve's, where the split stands at a state the solve's did not
+  // (FractionState): the liquid's fraction, the mixture's enthalpy and
+  // entropy and the vapour's factor from their statements, so that the
+  // start is the split's throughout.
+  s.renew("fractions", Held(f.LF));
+  s.renew("enthalpy", f.H);
+  if constexpr (requires { f.S; }) s.renew("entropy", f.S);
+  if constexpr (requires { f.VFACTOR; }) s.renew("vapour factor", f.VFACTOR);
 }
 
 }  // namespace ferrant_detail

@@ -14,13 +14,12 @@ double ferrant_detail::StartingK(const char* component, double tC, double pBar) 
   return std::isfinite(k) && k > 0.0 ? k : 1.0;
 }
 
-void ferrant_detail::VapourLiquidStart(vandor::Starter& s, VapourLiquidGroup& f, ZQ_COMPONENTLISTNAME& list) {
-  SplitStart(s, f, list);
+bool ferrant_detail::VapourLiquidStart(vandor::Starter& s, VapourLiquidGroup& f, ZQ_COMPONENTLISTNAME& list) {
+  return SplitStart(s, f, list);
 }
 
 void ferrant_detail::VapourLiquidGroup::vapourLiquidStarts(vandor::Starter& s, ZQ_COMPONENTLISTNAME& list) {
-  VapourLiquidStart(s, *this, list);
-  SplitStatementStarts(s, *this);
+  SplitStatementStarts(s, *this, VapourLiquidStart(s, *this, list));
 }
 
 namespace {

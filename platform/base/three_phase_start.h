@@ -236,9 +236,9 @@ LiquidsSplit SplitAtEntropy(Split& split, const ferrant::PropertyPackage& nrtl, 
 // The split's phases over the values a solve or the user left: the wide
 // fractions, the compositions, the package's activities and ideal ratios
 // there, then the ratios from their statements over a solve's (K = KID
-// γ1, KLL γ2 = γ1), and what the calls give of the rest as SetPhases
-// does.  For a start that the state those values stood at cannot reach
-// (below).
+// γ1, and KLL γ2 = γ1 where liquid 2 is distributed), and what the calls
+// give of the rest as SetPhases does.  For a start that the state those
+// values stood at cannot reach (below).
 template <class F>
 void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const LiquidsSplit& split) {
   if constexpr (requires { f.VFW; }) s.replace(f.VFW, split.vfw);
@@ -249,12 +249,12 @@ void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const Liqu
     s.replace(Held(f.X2)(c), split.x2[i]);
     s.replace(Held(f.Y)(c), split.y[i]);
     s.replace(f.GAMMA1(c), split.gamma1[i]);
-    s.replace(f.GAMMA2(c), split.gamma2[i]);
+    if constexpr (requires { f.GAMMA2; }) s.replace(f.GAMMA2(c), split.gamma2[i]);
     s.replace(f.KID(c), split.ideal[i]);
   }
   for (const char* c : vandor::dsl::each(f.ComponentList)) {
     s.renew("nonideal", f.K(c));
-    s.renew("ratio", f.KLL(c));
+    if constexpr (requires { f.KLL; }) s.renew("ratio", f.KLL(c));
   }
   SetPhases(s, f, state, split);
   // Where the fractions a solve or the user left give none of a phase the
@@ -278,8 +278,21 @@ void ReplacePhases(vandor::Starter& s, F& f, const GivenState& state, const Liqu
   if (!noneHeld(Held(f.LF1), 1.0 - split.vf - split.lf2) && !noneHeld(Held(f.LF2), split.lf2) &&
       !noneHeld(Held(f.VF), split.vf))
     return;
-  s.renew("clipped vapour", Held(f.VF));
-  s.renew("clipped liquid 2", Held(f.LF2));
+  // Liquid 1's share the split's first: liquid 2's clip reads it ("liquid
+  // 1 stands").  Left at the vapour's (7e-18, liquid 1 an incipient copy),
+  // it put liquid 2 at its top, LF2 = 1 - VF: water 1e-4 in toluene
+  // re-solved from its vapour towards its bubble point started, and
+  // ended, as liquid 2 alone.
+  s.replace(Held(f.LF1), 1.0 - split.vf - split.lf2);
+  if constexpr (requires { f.WATERID; }) {
+    // The free-water kind's order (FreeWaterFractions): the vapour's clip
+    // reads the free water's fraction.
+    s.renew("clipped water", Held(f.LF2));
+    s.renew("clipped vapour", Held(f.VF));
+  } else {
+    s.renew("clipped vapour", Held(f.VF));
+    s.renew("clipped liquid 2", Held(f.LF2));
+  }
   s.renew("fractions", Held(f.LF1));
 }
 
@@ -330,12 +343,15 @@ inline constexpr double kFractionJump = 1e-6;
 // 0.999 at 1 atm Newton's iterates towards the dew point held the
 // water-rich incipient liquid 2 of the liquid there, whose stationary
 // point vanishes on the way (HeldLiquid2Gone), and went nowhere.  Where
-// the package's state has one liquid and the flash holds one too, the
-// solve is left its own start: started on the split of methanol with
-// water at its bubble point (VFW on its clip's corner, the liquids of one
-// composition) the matrix was singular, where from the vapour it solves.  Not
-// where an energy fixed gives the temperature, or T and P are both fixed
-// or both free.  False where the package gives no such state.
+// the package's state has one liquid the split stands over the solve's
+// too: left its own start, a trace of water in toluene (or methanol with
+// water) taken from its subcooled liquid at twice its bubble pressure
+// towards its dew point had Newton's first step put P on its bound, the
+// iterates doubling it back (37 iterations), and from its vapour towards
+// its bubble point water 1e-4 in benzene stalled.  The free-water kind the
+// same way on its own split.  Not where an energy fixed gives the
+// temperature, or T and P are both fixed or both free.  False where the
+// package gives no such state.
 template <class F, class Split>
 bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
   auto& VF = Held(f.VF);
@@ -350,8 +366,6 @@ bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
   if (tFree == pFree || !s.known(T)) return false;
   const double vf = VF.v();
   auto wide = [](double, const LiquidsSplit& at) { return at.vfw; };
-  // One liquid there, and one held: the solve's own start reaches it.
-  auto replaces = [&](const LiquidsSplit& at) { return !Liquid2TheCopy(at) || HeldLiquid2Gone(s, f, state, at); };
   if (tFree) {
     const double t = TemperatureOfSplit(split, wide, vf, T.v());
     if (!std::isfinite(t)) return false;
@@ -359,45 +373,28 @@ bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
     // hydrocarbon at its heteroazeotrope, VF inside (0, 1)), the two
     // sides' mix that has it, as for an enthalpy in the jump.
     const LiquidsSplit at = SplitAtLevel(split, wide, t, vf, kFractionJump);
-    if (!at.ok || !replaces(at)) return false;
+    if (!at.ok) return false;
     s.replace(T, t);
     ReplacePhases(s, f, state, at);
     return true;
   }
-  // The wide fraction falls as P rises: bracketed by doubling or halving
-  // P from where it stands, then bisected on ln P to round-off.  The split
+  // The wide fraction falls as P rises (PressureOfFraction).  The split
   // reads P from the state.
   const double t = T.v(), p0 = state.p;
-  auto excess = [&](double p) {
-    state.p = p;
-    const LiquidsSplit at = split(t);
-    return at.ok ? at.vfw - vf : NAN;
-  };
-  double lo = p0, hi = p0, fLo = excess(p0), fHi = fLo;
-  for (int k = 0; k < 60 && std::isfinite(fLo) && std::isfinite(fHi) && (fLo < 0.0) == (fHi < 0.0); ++k) {
-    if (fHi > 0.0) {
-      lo = hi;
-      fLo = fHi;
-      fHi = excess(hi *= 2.0);
-    } else {
-      hi = lo;
-      fHi = fLo;
-      fLo = excess(lo *= 0.5);
-    }
-  }
-  if (!std::isfinite(fLo) || !std::isfinite(fHi) || (fLo < 0.0) == (fHi < 0.0)) {
+  const double p = PressureOfFraction(
+      [&](double trial) {
+        state.p = trial;
+        const LiquidsSplit at = split(t);
+        return at.ok ? at.vfw - vf : NAN;
+      },
+      p0);
+  if (!std::isfinite(p)) {
     state.p = p0;
     return false;
   }
-  for (int k = 0; k < 200 && hi - lo > 4e-16 * hi; ++k) {
-    const double mid = std::sqrt(lo * hi), fMid = excess(mid);
-    if (!std::isfinite(fMid)) break;
-    ((fMid < 0.0) == (fLo < 0.0) ? lo : hi) = mid;
-  }
-  const double p = 0.5 * (lo + hi);
   state.p = p;
   const LiquidsSplit at = split(t);
-  if (!at.ok || !replaces(at)) {
+  if (!at.ok) {
     state.p = p0;
     return false;
   }
@@ -414,7 +411,7 @@ bool FractionStarts(vandor::Starter& s, F& f, GivenState& state, Split split) {
 template <class F, class Split>
 bool SplitStarts(vandor::Starter& s, F& f, GivenState& state, const ferrant::PropertyPackage& nrtl,
                  const ferrant::PropertyPackage& ideal, Split split) {
-  if constexpr (requires { f.KLL; f.GAMMA2; f.K; f.KID; f.VF; })
+  if constexpr (requires { f.K; f.KID; f.VF; })
     if (FractionStarts(s, f, state, split)) return true;
   double h = NAN, sv = NAN;
   const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split, &h, &sv);

@@ -236,29 +236,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return Name(i
 
 class FixedFraction : public ::testing::TestWithParam<Case> {};
 
-// Why a case is not reached yet (none: it is).  Water 1e-4 in toluene or
-// benzene is one liquid at its bubble point (the package's split has
-// liquid 2 the incipient copy of liquid 1, LFW = -0.1 on the one-liquid
-// side), and from the vapour, whose liquids are one composition too, the
-// solve is left its own start there (FractionStarts).
-const char* Unreached(const Case& c) {
-  const std::string name = Name(c);
-  if (name == "FLASH3_TOLUENE_1E4_VF0_T_from_superheated" || name == "FLASH3_TOLUENE_1E4_VF0_P_from_superheated")
-    return "from the vapour the bubble point's T (or P) is met, but the one liquid ends as liquid 2 alone "
-           "(LF2 = LFW = 1, LF1 within rounding of 0, liquid 1 its copy), after 25 iterations (T free); "
-           "started on the split's copy with the split's fractions it ends there too, after 6";
-  if (name == "FLASH3_BENZENE_1E4_VF0_P_from_superheated")
-    return "from the vapour Newton's iterates stall at iteration 40, no step along the direction reducing "
-           "the residuals (the vapour factor, the activities of water and the clipped vapour leading)";
-  if (name == "FLASH3_BENZENE_1E4_VF1_P_from_subcooled")
-    return "from the liquid at twice its bubble pressure the solve's own start runs P down to 2e-6 bar "
-           "and does not converge in 50 iterations (VFW from -0.69 to 1, the ideal ratios' rows leading)";
-  return nullptr;
-}
-
 TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   const Case& c = GetParam();
-  if (const char* why = Unreached(c)) GTEST_SKIP() << why;
   const Kind& kind = *c.kind;
   const bool bubble = c.fraction == 0.0;
   const char* freeName = c.free == Free::kT ? "T" : "P";
@@ -289,6 +268,12 @@ TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   ASSERT_TRUE(solved.ok) << solved.message;
   std::printf("[ iterations ] %s %d\n", Name(c).c_str(), solved.newton.iterations);
   RecordProperty("iterations", solved.newton.iterations);
+  // The flash's start stands at the package's saturated state (its T or P
+  // for the fixed fraction), so that Newton's method begins near the
+  // answer: a start left at the earlier state (the dew point's P from a
+  // subcooled liquid took 37) fails this bound, which the phase sets'
+  // rows are held to too.
+  EXPECT_LE(solved.newton.iterations, 30);
 
   const double expected = Saturated(kind, bubble, c.free);
   EXPECT_NEAR(s.Get(freeName), expected, 1e-7 * expected);
