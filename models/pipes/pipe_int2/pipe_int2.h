@@ -284,6 +284,9 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     // from their forward forms to their reverse ones over a few EPS past
     // the turn.
     bool turning = false;
+    // In reverse-flow mode under the local flows' test with the liquid set
+    // ("Liquid-Only"): the pipe turns as one piece (pipe_int2_equations.h).
+    bool asOne = false;
     int npts = 0;
     bool states = true;        // holdups with time derivatives: STAGE "No" or "Stage3"
     bool singlePhase = false;  // vapour, liquid, or liquid with free water alone
