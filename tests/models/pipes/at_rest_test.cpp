@@ -599,8 +599,7 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 //    temperatures moved by the restart, without the passage over a few
 //    EPS of their own flows.
 // The fade alone left the pairs turning one element at a time (the flows
-// equal to their Newton error, some 1e-12 h apart at -EPS), and on the
-// branches between, the first element's reverse relation F_(1) = F_(2)
+// equal only to their Newton error), and on the branches between, the first element's reverse relation F_(1) = F_(2)
 // and the second's forward one F_(2) = F_(1) being one equation, the
 // step's matrix was singular at the first restart past the turn: every
 // thermal row here stopped at 0.5000000001 to 0.5000000002 h (dependent
