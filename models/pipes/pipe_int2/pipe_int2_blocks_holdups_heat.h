@@ -60,8 +60,8 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   m.block(15, [&] {
     for (int i : each(NPOINTS)) {
       auto excess = [&](int factor) { return 1.0 + factor * (V_(i) - DV_(i)) / DV_(i); };
-      // Turning as one piece (the liquid set under the local flows' test),
-      // the fill's correction fades out near rest over the flow entering:
+      // Turning as one piece (the liquid set, under either test), the
+      // fill's correction fades out near rest over the flow entering:
       // weighed 0 within 2 EPS of rest, 1 from 3 EPS, the smooth step of
       // the end points' passage between (forms.turn), so that near rest
       // the flows along the pipe are one flow and pass the switch at -EPS

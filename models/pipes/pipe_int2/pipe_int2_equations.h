@@ -64,10 +64,12 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // keeps the forward form, its own flow the face after it entering it,
   // which the next point's reverse form takes too.  The tests pass along
   // the pipe one face at a time as the turn does, the inlet's last.
-  // The liquid set turns as one piece (`asOne`): each pair stays forward
-  // while any flow from the one it tests to the last element's inflow
-  // stands at -EPS or above, so that no element turns before the ones
-  // after it.  A point's flow stands for another face in each form, and a
+  // The liquid set turns as one piece (`asOne`): under the local flows'
+  // test each pair stays forward while any flow from the one it tests to
+  // the last element's inflow stands at -EPS or above, so that no element
+  // turns before the ones after it (under the end flows' test every pair
+  // turns on the larger end flow, and the end points with them, without
+  // passing over: `turning` is not the liquid set's).  A point's flow stands for another face in each form, and a
   // liquid-full element turned ahead of the next one took the faces that
   // element takes: the first element's reverse flow relation F_(1) =
   // F_(2) (...) and the second's forward F_(2) = F_(1) (...) tie the same
