@@ -399,7 +399,8 @@ ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
   l.npts = (*NPTS).v();
   l.states = l.stage == Stage::No || l.stage == Stage::Stage3;
   l.singlePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
-  l.turning = l.reverse && is(*FLOWREVBASIS, "InletOutlet-Flow") && l.ambient && l.heat == Heat::Thermal;
+  l.asOne = l.reverse && l.phases == Phases::Liquid && (l.localFlow || is(*FLOWREVBASIS, "InletOutlet-Flow"));
+  l.turning = l.reverse && is(*FLOWREVBASIS, "InletOutlet-Flow") && l.ambient && l.heat == Heat::Thermal && !l.asOne;
   return l;
 }
 
@@ -829,7 +830,7 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // element's across the turn, and so reads the point before, which the
   // march reaches only from the outlet point; away from the turn the blend
   // is the entering state alone, whatever that point holds.
-  const bool blends = l.heat == Heat::Thermal && l.ambient && l.localFlow;
+  const bool blends = l.heat == Heat::Thermal && l.ambient && l.localFlow && !l.asOne;
   auto march = [&] {
     liquidFull();
     spread(F_, F_(0));

@@ -279,11 +279,14 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     int polymers = 0;          // components in POLYMER
     bool localFlow = true;     // FLOWREVBASIS "Local-Flow"
     // In reverse-flow mode under the end flows' test ("InletOutlet-Flow"),
-    // where the duty follows the points' temperatures: the end points' pairs
-    // (and the flow relation of an element a vapour's liquid fills) pass
-    // from their forward forms to their reverse ones over a few EPS past
-    // the turn.
+    // where the duty follows the points' temperatures, but for the liquid
+    // set: the end points' pairs (and the flow relation of an element a
+    // vapour's liquid fills) pass from their forward forms to their reverse
+    // ones over a few EPS past the turn.
     bool turning = false;
+    // In reverse-flow mode with the liquid set ("Liquid-Only") under
+    // either test: the pipe turns as one piece (pipe_int2_equations.h).
+    bool asOne = false;
     int npts = 0;
     bool states = true;        // holdups with time derivatives: STAGE "No" or "Stage3"
     bool singlePhase = false;  // vapour, liquid, or liquid with free water alone

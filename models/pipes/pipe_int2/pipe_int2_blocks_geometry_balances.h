@@ -112,8 +112,9 @@ void ZQ_PIPE_INT2::geometryAndBalanceBlocks(M& m, const Layout& l, const Forms& 
                // stream's state as the outlet point passes the other way:
                // first the point's enthalpy passes from the stream's to the
                // point after's, the blend of the two, then the first
-               // element's duty comes in.
-               if (l.ambient && l.heat == Heat::Thermal && l.localFlow) {
+               // element's duty comes in.  Not the liquid set turning as
+               // one piece (`asOne`), as at the outlet point.
+               if (l.ambient && l.heat == Heat::Thermal && l.localFlow && !l.asOne) {
                  const auto stream = forms.turn(F_(0));
                  const auto noDuty = forms.turn(F_(0) + eps);
                  m.eq(21, forms.size(eps - F_(0)) * (H_(0) - (stream * IN_F_H + (1 - stream) * H_(1))) ==

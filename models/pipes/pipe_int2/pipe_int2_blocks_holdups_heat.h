@@ -60,6 +60,23 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
   m.block(15, [&] {
     for (int i : each(NPOINTS)) {
       auto excess = [&](int factor) { return 1.0 + factor * (V_(i) - DV_(i)) / DV_(i); };
+      // Turning as one piece (the liquid set, under either test), the
+      // fill's correction fades out near rest over the flow entering:
+      // weighed 0 within 2 EPS of rest, 1 from 3 EPS, the smooth step of
+      // the end points' passage between (forms.turn), so that near rest
+      // the flows along the pipe are one flow and pass the switch at -EPS
+      // together, each form's flows then those of the other, the faces
+      // renamed.  With the whole correction a liquid cooled as the flow
+      // falls (the first element short of its volume, 1000 (V_ - DV_) /
+      // DV_ some -0.26) held F_(1) at 0.74 of F_(0) down to rest, and
+      // turned as one piece at -EPS the reverse forms turned that ratio
+      // round, the larger end flow back above -EPS.  The correction makes
+      // up an element's shortfall at a rate that goes with the flow, 1000
+      // F / M_ of it an hour, some 3e-2 at 3 EPS (some 1 kmol of liquid an
+      // element): near rest it moves the fill by nothing within a step.
+      auto fading = [&](auto& inflow) {
+        return 1.0 + 1000 * (1 - forms.turn(-abs(inflow))) * (V_(i) - DV_(i)) / DV_(i);
+      };
       // An element its liquid fills beside a vapour: under the steady
       // momentum forms the flow relation, in reverse-flow mode an upwind
       // pair (condition `pair`, forms `fwd` and `rev`), else the plain form
@@ -85,7 +102,10 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           break;
         case Phases::Liquid:
           m.eq(44, M_(i) == RHOL_(i) * V_(i));
-          if (l.reverse)
+          if (l.asOne)
+            m.cond(23, forward(i - 1), [&] { m.eq(45, F_(i) == F_(i - 1) * fading(F_(i - 1))); },
+                   [&] { m.eq(46, F_(i) == F_(i + 1) * fading(F_(i + 1))); });
+          else if (l.reverse)
             m.cond(23, forward(i - 1), [&] { m.eq(45, F_(i) == F_(i - 1) * excess(1000)); },
                    [&] { m.eq(46, F_(i) == F_(i + 1) * excess(1000)); });
           else

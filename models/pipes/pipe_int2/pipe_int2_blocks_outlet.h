@@ -80,7 +80,13 @@ void ZQ_PIPE_INT2::outletBlocks(M& m, const Layout& l, const Forms& forms) {
                // entering one's, the blend of the two.  From -4 EPS on it is
                // the entering state alone.  Under the end flows' test the
                // point passes over before this form, in `passing` above.
-               if (l.ambient && l.heat == Heat::Thermal && l.localFlow) {
+               // The liquid set, which turns as one piece (`asOne`, the
+               // end points too under the end flows' test), takes the
+               // entering state at the switch, the restart moving the
+               // point's temperature: its flows pass the few EPS of the
+               // passage within some 1e-10 h, faster than a step follows
+               // (at_rest_test.cpp).
+               if (l.ambient && l.heat == Heat::Thermal && l.localFlow && !l.asOne) {
                  const auto duty = forms.turn(F_(n));
                  const auto before = forms.turn(F_(n) + eps);
                  m.eq(345, H_(n) - (before * H_(n - 1) + (1 - before) * OUT_P_HREV) ==

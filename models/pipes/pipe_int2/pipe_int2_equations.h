@@ -64,9 +64,26 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // keeps the forward form, its own flow the face after it entering it,
   // which the next point's reverse form takes too.  The tests pass along
   // the pipe one face at a time as the turn does, the inlet's last.
+  // The liquid set turns as one piece (`asOne`): under the local flows'
+  // test each pair stays forward while any flow from the one it tests to
+  // the last element's inflow stands at -EPS or above, so that no element
+  // turns before the ones after it (under the end flows' test every pair
+  // turns on the larger end flow, and the end points with them, without
+  // passing over: `turning` is not the liquid set's).  A point's flow stands for another face in each form, and a
+  // liquid-full element turned ahead of the next one took the faces that
+  // element takes: the first element's reverse flow relation F_(1) =
+  // F_(2) (...) and the second's forward F_(2) = F_(1) (...) tie the same
+  // two flows, which meet at rest alone, one section held by two momentum
+  // balances and another by none, and the run stood at rest while the
+  // pressures parted (at_rest_test.cpp's ThroughZeroSteps).  A liquid
+  // that does not give with pressure carries one flow along the pipe near
+  // rest (the flow relation's fill correction fades there,
+  // holdupAndHeatBlocks), so the whole pipe's flows pass -EPS together.
   ZQ_STRINGPARAMETER& basis = *FLOWREVBASIS;
   auto forward = [&](int j) {
-    return ("Local-Flow" == basis && F_(j) >= -eps) || ("InletOutlet-Flow" == basis && F_MAX >= -eps);
+    const int last = l.asOne && j < l.npts ? l.npts - 1 : j;
+    const auto flow = setmax(range(j, last), [&](int k) -> auto& { return F_(k); });
+    return ("Local-Flow" == basis && flow >= -eps) || ("InletOutlet-Flow" == basis && F_MAX >= -eps);
   };
   // A flow as the balances take it: bare in the upwind pairs, EPS added in
   // the plain forms.

@@ -487,10 +487,11 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(Throug
 class ThroughZeroSteps : public ::testing::TestWithParam<Through> {};
 TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetParam(), true); }
 // The rows that stand at rest past the turn (disabled, below): PIPE_INT2
-// losing heat at relTol 1e-4 and 1e-6, under the local flows' test with
-// or without a vapour, under the end flows' test with the liquid alone
-// (beside a vapour under the end flows' test they stop there, above).
-// Each stands a step at rest, its flow a round-off about 0 (-8.8e-25
+// losing heat at relTol 1e-4 and 1e-6 under the local flows' test beside
+// a vapour (beside a vapour under the end flows' test they stop there,
+// above).  The liquid alone, under either test, stood there as well until
+// it turned as one piece (below), and the measures that follow are of
+// those rows too.  Each stands a step at rest, its flow a round-off about 0 (-8.8e-25
 // kmol/h at 0.50000004685 h beside a vapour at relTol 1e-6, -1.1e-10 at
 // 0.50000156 h with the liquid alone at 1e-4), while its ends' pressures
 // stand apart (1.3e-8 and 4.4e-7 bar), and at the step's end the restart
@@ -581,6 +582,58 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // their faces through the turn, each face carrying the state of the point
 // upwind of it (the upwind pairs written on fixed faces), not a change of
 // the relation alone.
+// The liquid alone turns as one piece now (pipe_int2_equations.h), by
+// three changes that hold only together:
+//  - under the local flows' test each pair stays forward while any flow
+//    from the one it tests to the last element's inflow stands at -EPS or
+//    above, so that no element turns before the ones after it (under the
+//    end flows' test every element's pairs turn on the larger end flow);
+//  - the full element's fill correction fades out near rest, 1000 (V_ -
+//    DV_) / DV_ weighed by a smooth step from 0 within 2 EPS of the flow
+//    entering to 1 from 3 EPS, so that near rest the flows along the pipe
+//    are one flow: a switch at -EPS renames the faces without moving a
+//    flow, where with the ratio of 0.74 the reverse forms turned it round
+//    and the larger end flow stood back above -EPS;
+//  - the end points take their reverse forms at that switch (the entering
+//    state at the outlet, the first element's at the inlet), their
+//    temperatures moved by the restart, without the passage over a few
+//    EPS of their own flows (under the end flows' test neither the
+//    passage's nor the passing forms).
+// The fade alone left the pairs turning one element at a time (the flows
+// equal only to their Newton error), and on the branches between, the first element's reverse relation F_(1) = F_(2)
+// and the second's forward one F_(2) = F_(1) being one equation, the
+// step's matrix was singular at the first restart past the turn: every
+// thermal row here stopped at 0.5000000001 to 0.5000000002 h (dependent
+// ZQ_Eqn46 and 45 with the liquid alone, 62 and 61 beside a vapour,
+// Outlet_flow_turn under the end flows' test).  With the one-piece test
+// as well but the end points' passage kept, the restart found its point
+// and no matrix was singular, but IDA's first step failed Newton's test
+// at every size it tried, 1e-4 h down to 3.8e-10 h (the liquid alone at
+// relTol 1e-4): the flow moves with the pressures at some 1.4e5 kmol/h
+// per hour, and the first correction took F_(0) 5.3e-5 kmol/h (5 EPS)
+// past the switch even at 3.8e-10 h, across the inlet point's passage,
+// over which the point goes from the entering stream's state (116 C) to
+// the first element's (near the surroundings') within one EPS of its
+// flow; the second correction moved T_(0) by -3.0e9 K and Q_(0) by 6.7e8
+// MJ/h.  Started on first steps of 1e-11 to 1e-13 h in place of IDA's
+// (run once), the run went some 1e-10 h on and then failed the error test
+// on QR_(5) or Q_(0) (300 to 5.3e5 of their tolerances) down to steps of
+// 1.3e-16 h: the passage is crossed faster than a step follows.
+// Beside a vapour the three together stopped every thermal row under the
+// local flows' test past zero, the ThroughZero rows that pass too: the
+// restart at the switch, which moves the end points' temperatures and
+// flashes at once (at relTol 1e-4 at 0.5000000001 h), found no
+// consistent point, the liquid-full elements' vapour holdups and the
+// flashes' vapour fractions at the least of their range (some -3.4e-20),
+// as under the end flows' test above; so those rows keep the pairs that
+// turn on their own flows, and stand a step at rest.  Under the end
+// flows' test, where the elements' pairs turn at one switch already, the
+// fade with the end points' passing forms kept left the inlet section
+// held twice at one flow while the end points pass over, the step's
+// matrix singular (the liquid alone at 0.5000000002 h at relTol 1e-4,
+// 0.5000000001 h at 1e-6, Outlet_flow_turn), where with the ratio it
+// stood at rest; with the end points turning at the elements' switch too
+// it runs through.
 // Written so in part (not kept): the face after point k carrying F_(k)
 // signed along the pipe whichever way it runs, and the state of the point
 // upwind of it by its own flow's test, in the elements' component and
@@ -613,7 +666,7 @@ bool StandsAtRest(const Through& r) {
   const std::string name = r.forms->name;
   const bool liquid = name.find("liquid_only") != std::string::npos;
   const bool ends = name.find("end_flows") != std::string::npos;
-  return !ends || liquid;
+  return !ends && !liquid;
 }
 std::vector<Through> StepRows(bool stands) {
   std::vector<Through> rows;
