@@ -710,19 +710,23 @@ TEST_F(StagezorVessel, FeedFillsTheVessel) {
 // by, at 0 and below, and of the stage's time scale, a parameter the
 // schedule does not step.
 using changed_value::Change;
-class StagezorChange : public StagezorVessel, public ::testing::WithParamInterface<Change> {};
+class StagezorChange : public StagezorVessel, public ::testing::WithParamInterface<Change> {
+ protected:
+  // The row's value set between two output times of the filling run.
+  void ChangedBetweenOutputTimes() {
+    ASSERT_NO_FATAL_FAILURE(Vessel(true));
+    const zek::IntegrationOptions o = TenthHourSteps();
+    zek::Integrator run(fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+    const double mc = Get(Of("MC", "BENZENE"));
+    ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(
+        fs, run, o, "M." + GetParam().path, GetParam().value, 1.0, GetParam().unread,
+        [&] { EXPECT_EQ(Get(Of("MC", "BENZENE")), mc); }));
+  }
+};
 
-TEST_P(StagezorChange, IsCheckedByPathBeforeAnyStep) {
-  ASSERT_NO_FATAL_FAILURE(Vessel(true));
-  const zek::IntegrationOptions o = TenthHourSteps();
-  zek::Integrator run(fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
-  const double mc = Get(Of("MC", "BENZENE"));
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "M." + GetParam().path, GetParam().value,
-                                                                    1.0, GetParam().unread,
-                                                                    [&] { EXPECT_EQ(Get(Of("MC", "BENZENE")), mc); }));
-}
+TEST_P(StagezorChange, IsCheckedByPathBeforeAnyStep) { ChangedBetweenOutputTimes(); }
 
 // The same kinds as the end of a ramp of the schedule: refused where the
 // ramp begins.
@@ -750,17 +754,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StagezorChange,
 
 // The stage's time scale at 0, -1 and -100 between two output times.
 class StagezorTimeScale : public StagezorChange {};
-TEST_P(StagezorTimeScale, IsCheckedByPathBeforeAnyStep) {
-  ASSERT_NO_FATAL_FAILURE(Vessel(true));
-  const zek::IntegrationOptions o = TenthHourSteps();
-  zek::Integrator run(fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
-  const double mc = Get(Of("MC", "BENZENE"));
-  ASSERT_NO_FATAL_FAILURE(changed_value::ExpectRefusedBeforeAnyStep(fs, run, o, "M." + GetParam().path, GetParam().value,
-                                                                    1.0, GetParam().unread,
-                                                                    [&] { EXPECT_EQ(Get(Of("MC", "BENZENE")), mc); }));
-}
+TEST_P(StagezorTimeScale, IsCheckedByPathBeforeAnyStep) { ChangedBetweenOutputTimes(); }
 INSTANTIATE_TEST_SUITE_P(Kinds, StagezorTimeScale,
                          ::testing::Values(Change{"at_0", "TIMESCALER", 0.0}, Change{"at_minus_1", "TIMESCALER", -1.0},
                                            Change{"at_minus_100", "TIMESCALER", -100.0}),

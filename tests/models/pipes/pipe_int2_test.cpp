@@ -60,6 +60,17 @@ pipe_test::Inputs With(pipe_test::Inputs base, const pipe_test::Inputs& more) {
 
 }  // namespace
 
+// A liquid with its momentum, its wall and the surroundings' heat, and a
+// fitted viscosity.
+const pipe_test::Options kLiquidDynamicThermal = {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                                  {"MOMTYPE", KRValue("Dynamic")},
+                                                  {"HTOPT", KRValue("Thermal")},
+                                                  {"HTSPEC", KRValue("Yes")},
+                                                  {"HFLUX", KRValue("Yes")},
+                                                  {"EQHEATCAP", KRValue("Yes")},
+                                                  {"FITCALC", KRValue("Yes")},
+                                                  {"PROPUSER_LIQVISC", KRValue("Yes")}};
+
 #define PIPE_INT2_CASE(NAME, OPTIONS)                                              \
   VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                           \
                                     .components = "BENZENE\"TOLUENE\"",            \
@@ -67,15 +78,7 @@ pipe_test::Inputs With(pipe_test::Inputs base, const pipe_test::Inputs& more) {
                                     .values = State(),                             \
                                     .tolerance = 1e-5})
 PIPE_INT2_CASE(vapor_only_adiabatic_steady, HolderOptions());
-PIPE_INT2_CASE(liquid_only_dynamic_thermal,
-               HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")},
-                              {"MOMTYPE", KRValue("Dynamic")},
-                              {"HTOPT", KRValue("Thermal")},
-                              {"HTSPEC", KRValue("Yes")},
-                              {"HFLUX", KRValue("Yes")},
-                              {"EQHEATCAP", KRValue("Yes")},
-                              {"FITCALC", KRValue("Yes")},
-                              {"PROPUSER_LIQVISC", KRValue("Yes")}}));
+PIPE_INT2_CASE(liquid_only_dynamic_thermal, HolderOptions(kLiquidDynamicThermal));
 PIPE_INT2_CASE(vapor_liquid_thermal_ambient,
                HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
                               {"PROPUSER_VAPVISC", KRValue("Yes")},
@@ -666,15 +669,7 @@ TEST(PipeInt2, WallTemperatureAtSteadyState) {
   };
   for (const Wall w : {Wall{50.0, 5.0}, Wall{0.0, 5.0}, Wall{50.0, 0.0}, Wall{0.0, 0.0}}) {
     SCOPED_TRACE("UWALL " + std::to_string(w.uwall) + ", UENV " + std::to_string(w.uenv));
-    Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")},
-            {"MOMTYPE", KRValue("Dynamic")},
-            {"HTOPT", KRValue("Thermal")},
-            {"HTSPEC", KRValue("Yes")},
-            {"HFLUX", KRValue("Yes")},
-            {"EQHEATCAP", KRValue("Yes")},
-            {"FITCALC", KRValue("Yes")},
-            {"PROPUSER_LIQVISC", KRValue("Yes")}},
-           "WATER\"");
+    Pipe p(kLiquidDynamicThermal, "WATER\"");
     ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
         p.fs, Water(60.0, {{"TAMB_OUT", 30.0}, {"VISCA", -0.5}, {"VISCB", 100.0}, {"UWALL", w.uwall},
                            {"UENV", w.uenv}})));
