@@ -305,10 +305,17 @@ TEST(StripperStoppedRefused, StrippedWithTheFeedCut) {
 // ratio RATIO_FV_INX is the vapour over that onset, and the vapour, a
 // difference of the section's flows of 100 kmol/h, carries their rounding
 // into it 1e8 times over, so that Newton's step test on it is not met
-// though the residuals are; with no vapour at all the orifice's drop
-// stands at its clip at 0 besides, the pressure below tied to the rest
-// only through the vapour C0 (F + EPS) F = P_DIFFVP RHOVIN passes (a
-// trickle of feed over the kettle at no duty ends singular there).  Where such a row fails, its message says so after the
+// though the residuals are (the weeping flow's slope by the vapour,
+// COF_WEEP_RATE RHOML LEVEL over the onset, some 26 to 50 kmol/h over
+// 1e-6, takes the vapour's rounding of 1e-14 to 1e-13 kmol/h into the
+// weir's and the weeping's split at 1e-8 to 1e-7 of its value); with no
+// vapour at all the orifice's drop stands at its clip at 0 besides, the
+// pressure below tied to the rest only through the vapour C0 (F + EPS) F
+// = P_DIFFVP RHOVIN passes: every drop at or below 0 passes none, so
+// each stage's pressure below the top may stand anywhere between the
+// top's and the top's plus the liquid's heads, a range of steady states
+// rather than one (a trickle of feed over the kettle at no duty ends
+// singular there; water and ammonia land on the drop 0 exactly).  Where such a row fails, its message says so after the
 // host's, and what to give (the rows above solve given it).  Those that
 // solve (water's and ammonia's stripping vapour cut, ammonia's a trickle,
 // a trickle of feed over the kettle under n-butane with n-hexane, ammonia
