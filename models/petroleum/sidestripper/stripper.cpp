@@ -422,7 +422,9 @@ std::string ZQ_STRIPPER::VapourUnderTheOnset(double vapour, const std::string& r
   if (vapour <= 0.0)
     return PathName() + ": no vapour rises through the trays, " + rising + ": each tray's orifice stands at its "
            "clip, its drop P_DIFFVP at 0, where the pressure below it is tied to the rest only through the vapour "
-           "the orifice passes (C0 (F + EPS) F = P_DIFFVP RHOVIN), and " + weeping + "; give " + instead +
+           "the orifice passes (C0 (F + EPS) F = P_DIFFVP RHOVIN), none at any drop at or below 0, so that each "
+           "stage's pressure below the top may stand anywhere up to the top's and the liquid's heads above it (no "
+           "one steady state), and " + weeping + "; give " + instead +
            " past the onset";
   return PathName() + ": the vapour that rises through the trays, " + rising + ", is no more than their weeping "
          "onset: " + weeping + "; give " + normal + ", or " + instead + " past the onset";
