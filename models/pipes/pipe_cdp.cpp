@@ -700,6 +700,11 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
                 "whose flow may stop use PIPE_CDP2 (PFREFFECT \"No\"), which holds what enters at rest"
           : std::string();
   s.noAnswer(trickle);
+  // Given the flow, a user's start of the outlet's pressure is a guess the
+  // walk replaces, weighed and shot as an unknown (as the two-point pipes'
+  // walks do, two_point::Starts).
+  zek::GuessesAside guesses;
+  if (s.known(IN_F.F) && !zek::UserStartOnly(IN_F.F)) guesses.add(OUT_P.P);
   const bool flash = m_layout.phases == Phases::VapourLiquid || m_layout.phases == Phases::VapourLiquidLiquid;
   const bool liquid = m_layout.phases == Phases::Liquid;
   if (!flash && !liquid && m_layout.phases != Phases::Vapour) return;
@@ -761,10 +766,6 @@ void ZQ_PIPE_CDP::starts(vandor::Starter& s) {
     return w.past() ? tp::NoOutletPressureLeft(*this, IN_F.F.v(), how, w, IN_F.P) : std::string();
   };
 
-  // Given the flow, a user's start of the outlet's pressure is a guess the
-  // shot replaces (as the two-point pipes' walks do).
-  zek::GuessesAside guesses;
-  if (s.known(IN_F.F) && !zek::UserStartOnly(IN_F.F)) guesses.add(OUT_P.P);
   const double inlet = s.known(IN_F.P) ? static_cast<double>(IN_F.P.v()) : NAN;
   const vandor::Starter::Outcome shot = s.shoot(OUT_P.P, P_DROP, inlet, [&] { s.follow(); });
   const std::string noOutlet =

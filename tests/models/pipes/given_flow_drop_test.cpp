@@ -393,19 +393,21 @@ std::vector<Given> Rows() {
     rows.push_back({t, &kPropane, 2000.0, true, false, {}});
     rows.push_back({t, &kNitrogen, 60.0, true, false, {}});
   }
-  // The liquids again with the pressure of the end they leave by guessed
-  // by the user (half the entering end's): the same answers and refusals,
+  // Each fluid again with the pressure of the end it leaves by guessed by
+  // the user (half the entering end's): the same answers and refusals,
   // the refusals before Newton's first step as without the guess.
   for (Type t : {Type::Cdp, Type::Cdp2, Type::Cdp3, Type::Int, Type::Int2})
     for (bool back : {false, true}) {
       if (back && (t == Type::Cdp || t == Type::Int)) continue;
-      const std::vector<std::string>& past = t == Type::Int || t == Type::Int2
-                                                 ? (back ? kNoSectionBack : kNoSection)
-                                                 : (back ? kNoInlet : kNoOutlet);
-      for (const Fluid* f : {&kWater, &kPropane}) {
-        const double low = f == &kWater ? 1e4 : 2000.0, high = f == &kWater ? 2e4 : 1e4;
+      const bool marched = t == Type::Int || t == Type::Int2;
+      const std::vector<std::string>& past =
+          marched ? (back ? kNoSectionBack : kNoSection) : (back ? kNoInlet : kNoOutlet);
+      const std::vector<std::string>& choked = marched ? (back ? kIsothermalBack : kIsothermal) : kLaw;
+      for (const Fluid* f : {&kWater, &kPropane, &kNitrogen}) {
+        const double low = f == &kWater ? 1e4 : f == &kPropane ? 2000.0 : 60.0;
+        const double high = f == &kWater ? 2e4 : f == &kPropane ? 1e4 : 600.0;
         rows.push_back({t, f, low, back, true, {}, false, true});
-        rows.push_back({t, f, high, back, true, past, false, true});
+        rows.push_back({t, f, high, back, true, f->gas ? choked : past, false, true});
       }
     }
   return rows;
