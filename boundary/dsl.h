@@ -852,6 +852,7 @@ struct SetView {
     const KRValue* s = owns ? &owned : set;
     return {s, s->SetSize()};
   }
+  int size() const { return static_cast<int>((owns ? &owned : set)->SetSize()); }
 };
 struct RangeIterator {
   long long k;

@@ -513,11 +513,7 @@ void ZQ_STRIPPER::starts(vandor::Starter& s) {
     const std::string bottom = "the bottom stage STAGE(" + std::to_string(n) + ")";
     // At rest a mixture's held composition is the bottom stage's past
     // alone, whatever the feed's was; one component's is its own.
-    int components = 0;
-    for (const char* c : each(ComponentList)) {
-      static_cast<void>(c);
-      ++components;
-    }
+    const int components = each(ComponentList).size();
     if (unfed && steamless)
       refuse(NothingEnters("the stripping vapour IN_STEAM.F = " + zek::ShownNumber(IN_STEAM.F.v()) + " kmol/h",
                            bottom),
