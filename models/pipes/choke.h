@@ -58,20 +58,39 @@ void RefuseFasterThanSound(M& m, const Gas& gas, const std::string& where, const
 // root of the same relation in u = 1 / s, u - ln u = a + 1, by two Newton
 // steps from u = 1 + a + sqrt(2 a), within 3e-7 of it for any a.  A
 // falling pipe's head takes from the drop, and it passes more: the caller
-// weighs only a level or climbing one.  PIPE_INT's refusal past the choke
-// writes the same relation in its equations (refuseIsothermalChoke); the
-// starts that weigh it by hand take it from here.
-struct IsothermalChoke {
-  double flux = 0.0;  // the choke's mass flux, kg/m2/s
-  bool past = false;  // G past it
+// weighs only a level or climbing one.
+//
+// Written once for both of its readers: on expressions of the equation
+// language, PIPE_INT's refusal past the choke in its equations
+// (refuseIsothermalChoke), whose `past` is a condition; on numbers, the
+// starts that weigh a given flow (WeighIsothermalChoke).  rhoP is
+// 1e5 rho p.
+template <class Flux, class Past>
+struct IsothermalChokeOf {
+  Flux flux;  // the choke's mass flux, kg/m2/s
+  Past past;  // G past it
 };
-inline IsothermalChoke WeighIsothermalChoke(double flux, double density, double pressure, double a) {
-  const double rhoP = 1e5 * (density * pressure);
-  double u = 1.0 + a + std::sqrt(2.0 * a);
-  for (int k = 0; k < 2; ++k) u -= u * ((u - std::log(u)) - (a + 1.0)) / (u - 1.0);
-  const double s = flux * flux / rhoP;
+namespace choke_detail {
+inline double ln(double x) { return std::log(x); }
+}  // namespace choke_detail
+template <class G, class RhoP, class A>
+auto IsothermalChokeRelation(const G& flux, const RhoP& rhoP, const A& a) {
+  using choke_detail::ln;
+  using std::sqrt;
+  using vandor::dsl::ln;
+  using vandor::dsl::sqrt;
+  const auto u0 = 1.0 + a + sqrt(2.0 * a);
+  const auto u1 = u0 - u0 * ((u0 - ln(u0)) - (a + 1.0)) / (u0 - 1.0);
+  const auto u2 = u1 - u1 * ((u1 - ln(u1)) - (a + 1.0)) / (u1 - 1.0);
+  const auto s = (flux * flux) / rhoP;
   // At rest (s = 0) ln s has no value and no flux is past the choke.
-  return {std::sqrt(rhoP / u), s > 0.0 && (s >= 1.0 || s * ((a + 1.0) - std::log(s)) > 1.0)};
+  auto past = s > 0.0 && (s >= 1.0 || s * ((a + 1.0) - ln(s)) > 1.0);
+  auto choke = sqrt(rhoP / u2);
+  return IsothermalChokeOf<decltype(choke), decltype(past)>{choke, past};
+}
+using IsothermalChoke = IsothermalChokeOf<double, bool>;
+inline IsothermalChoke WeighIsothermalChoke(double flux, double density, double pressure, double a) {
+  return IsothermalChokeRelation(flux, 1e5 * (density * pressure), a);
 }
 
 }  // namespace vandor::pipes

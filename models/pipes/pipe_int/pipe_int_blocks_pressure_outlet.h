@@ -10,6 +10,7 @@
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
 #include "models/common/given_relations.h"
+#include "models/pipes/choke.h"
 #include "models/pipes/pipe_int/pipe_int.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
@@ -162,20 +163,12 @@ void ZQ_PIPE_INT::pressureAndOutletBlocks(M& m, const Layout& l, const Forms& fo
 // Past the isothermal choke.  The points march the pressure down by each
 // point's friction at its own state (no acceleration term), so the march
 // lags the isothermal gas's integral near the choke and still reaches an
-// outlet above it, at flows no pipe passes: a gas of inlet mass flux G,
-// density rho and pressure p, s = G^2 / (rho p) (the inlet's isothermal
-// Mach number squared), passes a pipe of f L / D only where
-// f L / D <= 1 / s - 1 + ln s, the integral of dp + G^2 d(1/rho) + f G^2 /
-// (2 D rho) dx = 0 at p / rho = c reaching the sound speed sqrt(c) just
-// at the outlet.  The right side falls with s up to s = 1, so the flow is
-// past the choke where s >= 1 or s (f L / D + 1 - ln s) > 1.  Taken from
-// the inlet point's state and friction factor (EFF scales the drop as 1 /
-// EFF^2), where it is all vapour, with the smaller of the fluxes that
-// enter and leave the pipe; a climbing pipe's head only adds to the
-// drop, a falling one's takes from it and is left out.  The choke flux it
-// names is the root of the same relation in u = 1 / s, u - ln u = f L / D
-// + 1, by two Newton steps from u = 1 + a + sqrt(2 a), a = f L / D, within
-// 3e-7 of it for any a.
+// outlet above it, at flows no pipe passes.  The integral's relation
+// (vandor::pipes::IsothermalChokeRelation, models/pipes/choke.h) is taken
+// from the inlet point's state and friction factor, where it is all
+// vapour, with the smaller of the fluxes that enter and leave the pipe; a
+// climbing pipe's head only adds to the drop, a falling one's takes from
+// it and is left out.
 template <class M>
 void ZQ_PIPE_INT::refuseIsothermalChoke(M& m, Phases phases) {
   using namespace vandor::dsl;
@@ -191,14 +184,10 @@ void ZQ_PIPE_INT::refuseIsothermalChoke(M& m, Phases phases) {
   const int last = NPTS.v();
   const auto rho = RHO_(0) * MW_(0);
   const auto flux = min(rho * abs(VEL_(0)), (RHO_(last) * MW_(last)) * abs(VEL_(last)));
-  const auto s = (flux * flux) / (1e5 * (rho * P_(0)));
   const auto a = FTP_(0) * L / (DIAM * (EFF * EFF));
-  const auto u0 = 1.0 + a + sqrt(2.0 * a);
-  const auto u1 = u0 - u0 * ((u0 - ln(u0)) - (a + 1.0)) / (u0 - 1.0);
-  const auto u2 = u1 - u1 * ((u1 - ln(u1)) - (a + 1.0)) / (u1 - 1.0);
-  const auto choke = sqrt(1e5 * (rho * P_(0)) / u2);
-  // At rest (s = 0) ln s has no value and no flux is past the choke.
-  const auto past = sin(ANGLE) >= 0.0 && s > 0.0 && (s >= 1.0 || s * ((a + 1.0) - ln(s)) > 1.0);
+  const auto relation = vandor::pipes::IsothermalChokeRelation(flux, 1e5 * (rho * P_(0)), a);
+  const auto& choke = relation.flux;
+  const auto past = sin(ANGLE) >= 0.0 && relation.past;
   auto refuse = [&](const auto& condition) {
     m.refuseAnswer(
         condition,
