@@ -498,7 +498,7 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   }
 }
 
-void ZQ_PIPE_INT::NoteHeldStates(std::string& notes, const ZQ_GivenTest& given) {
+void ZQ_PIPE_INT::noteHeldStates(std::string& notes, const ZQ_GivenTest& given) {
   ZQ_GENERICMODEL::NoteHeldStates(notes, given);
   if (!m_decided || m_layout.phases == Phases::Liquid || m_layout.phases == Phases::None) return;
   if (!given.Given(IN_F.F) || !given.Given(IN_F.P) || given.Given(OUT_P.P)) return;

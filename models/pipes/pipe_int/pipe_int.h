@@ -273,8 +273,12 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   // friction, and each later one's through the sections before it: a run's
   // stop on that structure says so and names the outlet's pressure to give
   // in place of the inlet's.  Not under "Liquid-Only", whose overfill's
-  // outflow takes up the inlet's pressure.
-  void NoteHeldStates(std::string& notes, const ZQ_GivenTest& given) override;
+  // outflow takes up the inlet's pressure.  Inline, so that the class has
+  // no key function: its type information is then emitted wherever it is
+  // used, as for every other model class, and checks of the dynamic type
+  // outside the library find it.
+  void NoteHeldStates(std::string& notes, const ZQ_GivenTest& given) override { noteHeldStates(notes, given); }
+  void noteHeldStates(std::string& notes, const ZQ_GivenTest& given);
 
  private:
   // The layout the last set-up registered, kept for the other operations
