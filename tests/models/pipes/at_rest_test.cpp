@@ -466,6 +466,44 @@ std::vector<Through> ThroughRows() {
 // the runs still stopped there (the pairs switching back and forth at
 // 1e-4, the vapour's holdups at their limit at 1e-8), and the local flows'
 // thermal rows no longer passed at relTol 1e-6 and 1e-8.
+// What stops that restart is not the vapour's range.  The vapour fractions'
+// -3.4e-20 is the flashes' own slope past their clip (1e-20 of the wide
+// fraction, some -3.36 in the liquid at 20 C, flash_equations.h), within
+// what the bound allows, and the liquid-full elements' vapour volumes (VV_
+// some -6e-193) carry it on; IDA's search at the switch refused no
+// evaluation at any bound and ended unconverged (IDA_CONV_FAIL), so a
+// vapour-free element's holdup held at an exact 0 would leave it as it is:
+// the stop's list names them only as standing at their limit.  The switch
+// that fails is the one from the forward forms to the reverse ones as
+// written (the passing forms' test, the larger end flow at -5 EPS, already
+// left behind), at 0.500001568673, 0.500000046914 and 0.500000000538 h at
+// relTol 1e-4, 1e-6 and 1e-8, F_(0) then at -0.294, -9.1e-3 and -1.05e-4
+// kmol/h: from the first switch at -EPS the run stood at rest on the
+// passing forms, and the step's end read the forward ones again, the flow
+// by then past the band (above).  That restart moves both end points at
+// once, T_(0) from the entering 116.3 C to the first element's 20 C and
+// T_(5) from 20 C to the entering liquid, QR_(5) by -25 MJ/h, each end
+// point's flash with them, at every tolerance alike.  IDA's first
+// correction, the flash linearised over 96 K, takes the inlet point's K
+// values below 0 (heptane's from 0.555 to -0.85, hexane's from 1.22 to
+// -1.52), and IDA cuts the step at that sign to 0.39 of itself, where no
+// line search lowers the residuals.  Sought without the signs, the full
+// correction takes T_(5) to 130.35 C, 14 K past the entering temperature
+// and over the bubble point, and a later iterate LAMBDA(0) to -58.4,
+// refused at its bound.  The block-by-block start has the whole pipe as one
+// block of 312 unknowns, whose Newton iteration diverges (its weighted
+// corrections 2.0e6, 1.4e5, 3.8e11 at relTol 1e-4, the first two 100
+// and 1e4 times as much at 1e-6 and 1e-8), and the walk with the states held leaves the end
+// points where they stood (on the same branches, so the host sets it
+// aside).  Tried (not kept): that block's iteration damped by the natural
+// monotonicity test (a share of the correction kept where the next
+// simplified correction is no more than 1 - share / 2 of it), which fell to
+// 4.2e3 at its first step and then rose to 4.7e5 on shares cut below 1e-7;
+// the restart tried again from the walk's point on the branches held, the
+// point before.  With the liquid alone the end points take the liquid's
+// enthalpy alone, and the same restart finds the reversed flow: the K
+// values of the end points' flashes are what a jump of 96 K at one restart
+// does not pass, whichever forms bring it.
 bool StopsAtTheTurn(const Through& r) {
   if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
   const std::string name = r.forms->name;
@@ -661,6 +699,17 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // The end points' passing forms, made for flows whose faces change with
 // their sign, would need writing anew on the fixed faces, and the march
 // backwards a shot of each point's pressure on its face's momentum.
+// Beside a vapour under the local flows' test these rows still stand at
+// rest from the first element's switch (0.500000000051 h) to the step's
+// end, 0.500001562551 h at relTol 1e-4 (the flow -1.3e-21 kmol/h at a
+// drop of 4.4e-7 bar) and 0.50000004685 h at 1e-6 (-8.8e-25 kmol/h at
+// 1.3e-8 bar).  Where the first element's pairs turn once more, the
+// further elements' turned at that step's end (0.500001568655 h at 1e-4),
+// IDA's search fails as at the end flows' switch (ThroughZero, above), and
+// the block-by-block start finds the point: that switch brings the inlet
+// end round alone.  The liquid set's one-piece turn beside a vapour brings
+// both end points round at one restart, the jump that restart does not
+// pass (above).
 bool StandsAtRest(const Through& r) {
   if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
   const std::string name = r.forms->name;
