@@ -65,7 +65,10 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // from a tenth by T ended after 41 where no step reduced the residuals.
   // A solve from the defaults at either state takes at most 2.
   zek::SolvesAside answer;
-  if (HeldDrum() && !vandor::dsl::is(EFFTYPE, "Murphree") && AnswerOfAnotherState()) SetAnswerAside(answer);
+  if (HeldDrum() && !vandor::dsl::is(EFFTYPE, "Murphree")) {
+    const bool given = !s.meetsGiven();
+    if (given || AnswerOfAnotherState()) SetAnswerAside(answer, given);
+  }
   // What is given here the walk's own order also finds, given ahead of
   // it: the contents' and the hydraulics' starts below read it (the
   // stage's pressure, the feeds' flashes, the orifice's vapour).  A follow() ahead of those starts gives the same
@@ -297,7 +300,7 @@ bool ZQ_STAGE::AnswerOfAnotherState() const {
   return zek::GivenBySpec(T) && zek::SolvedOnly(LIQOUT.T) && LIQOUT.T.v() != T.v();
 }
 
-void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside) {
+void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside, bool feeds) {
   using vandor::dsl::each;
   auto own = [&](ZQ_Container& c) {
     for (ZQ_REALVARIABLE* v : zek::RealVariables(c)) aside.add(*v);
@@ -315,6 +318,11 @@ void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside) {
   if (VapourLiquid() && TrueComponents()) whole(whole, PEFLASH2(1));
   if (TwoLiquids()) whole(whole, PFLASH3(1));
   if (FreeWater()) whole(whole, PFLASH2W(1));
+  for (const char* j : each(ONS)) {
+    if (!feeds) break;
+    if (TwoLiquids()) whole(whole, PFLASH3ON(1, j));
+    if (FreeWater()) whole(whole, PFLASH2WON(1, j));
+  }
   for (ZQ_Container* out :
        std::initializer_list<ZQ_Container*>{&LIQOUT, &OUT_HS, &LIQDRAW, &VAPDRAW, &LIQ1DRAW, &LIQ2DRAW, &RELIEF})
     whole(whole, *out);
