@@ -63,7 +63,12 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // answer passes 1, the water-rich incipient liquid 2 of the old liquid)
   // with T alone moved, and 50 iterations ended unconverged; its sump
   // from a tenth by T ended after 41 where no step reduced the residuals.
-  // A solve from the defaults at either state takes at most 2.
+  // A solve from the defaults at either state takes at most 2.  So is an
+  // answer that no longer meets the stage's own equations at the values
+  // given (a feed's water, flow or enthalpy, or the pressure, given anew
+  // with the duty or T held), and with it the flashes of the feeds, solved
+  // at the old feed and pressure: kept, such re-solves took 3 to 11
+  // iterations where the defaults take 0 or 1.
   zek::SolvesAside answer;
   if (HeldDrum() && !vandor::dsl::is(EFFTYPE, "Murphree")) {
     const bool given = !s.meetsGiven();
