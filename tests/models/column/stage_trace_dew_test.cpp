@@ -409,3 +409,133 @@ std::vector<Case> Cases() {
 INSTANTIATE_TEST_SUITE_P(Fluids, StageTraceTowardsDew, ::testing::ValuesIn(Cases()), Name);
 
 }  // namespace
+
+namespace {
+
+// The packed drum's liquid over its weir into a sump held at its level
+// (S1.LIQOUT to S2.LIQIN), each a drum of "Vapor-Liquid-Liquid" with its
+// own vapour outlet and duty: water at a thousandth in the hydrocarbon
+// fed to the packing at 25 C, a tenth of it boiled there, a tenth of the
+// liquid in the sump.  Then one duty given anew, the sump's own to 99 %
+// of its inlet as vapour or the packing's to a half (the sump's inlet
+// then moves with the duty held), solved again from the first answer:
+// each stage at the test's own flash of what enters it, and the chain
+// against the same solved from the defaults at the second state.
+struct Chain {
+  const char* hydrocarbon;
+  bool packingMoved;  // else the sump's duty
+};
+void PrintTo(const Chain& c, std::ostream* os) {
+  *os << c.hydrocarbon << (c.packingMoved ? ", the packing's duty" : ", the sump's duty");
+}
+std::string ChainName(const ::testing::TestParamInfo<Chain>& i) {
+  std::string name = std::string(i.param.hydrocarbon) + (i.param.packingMoved ? "_packing_duty" : "_sump_duty");
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+
+// The two stages' states by the test's own flash: the packing's of the
+// feed at `top`, the sump's of the packing's liquid (at its T, its water
+// the flash's) at `bottom`, and the duties that bring each there.
+struct ChainState {
+  trace_flash::Flash packing, sump;
+  double liquid;    // kmol/h over the weir
+  double qPacking, qSump;
+};
+ChainState ChainAt(const char* hydrocarbon, double top, double bottom) {
+  ChainState c;
+  c.packing = trace_flash::OwnFlash(TraceAt(hydrocarbon, kFirst, top));
+  c.liquid = kFlow * (1.0 - top);
+  const Fluid f = FluidOf(hydrocarbon, kFirst);
+  const std::vector<double> x = {1.0 - c.packing.b, c.packing.b};
+  const double hIn = f.package().LiquidEnthalpy(c.packing.t, x).v;
+  c.sump = trace_flash::OwnFlash({hydrocarbon, "WATER", c.packing.b, kP, bottom});
+  c.qPacking = kFlow * (c.packing.h - Cold(hydrocarbon, kFirst));
+  c.qSump = c.liquid * (c.sump.h - hIn);
+  return c;
+}
+
+// The chain built and given: each drum's row below its name, the sump
+// without a feed, its liquid from above the packing's.
+void GiveChain(zek::Flowsheet& fs, const char* hydrocarbon, const ChainState& at) {
+  const Row top = DrumRow(hydrocarbon, false, kFirst, at.qPacking);
+  const Row bottom = DrumRow(hydrocarbon, true, kFirst, at.qSump);
+  ASSERT_TRUE(fs.SetComponents(input_list::kList, top.components)) << fs.Error();
+  for (const auto& [name, r] : {std::pair<std::string, const Row*>{"S1", &top}, {"S2", &bottom}}) {
+    ASSERT_NE(fs.AddModel("STAGE", name), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.UseList(name, input_list::kList)) << fs.Error();
+    for (const auto& [path, value] : r->options) ASSERT_TRUE(fs.SetValue(name + "." + path, value)) << fs.Error();
+  }
+  ASSERT_TRUE(fs.ConnectStub("S1.FON", "f1")) << fs.Error();
+  ASSERT_TRUE(fs.ConnectStub("S2.LIQDRAW", "d1")) << fs.Error();
+  ASSERT_TRUE(fs.Connect("S1.LIQOUT", "S2.LIQIN")) << fs.Error();
+  for (const auto& [name, r] : {std::pair<std::string, const Row*>{"S1", &top}, {"S2", &bottom}})
+    for (const auto& [path, value] : r->fixes) {
+      if (name == "S2" && (path.rfind(kFeed, 0) == 0 || path.rfind("LIQIN.", 0) == 0)) continue;
+      ASSERT_TRUE(fs.SetSpec(name + "." + path, ZQ_Fixed)) << path << ": " << fs.Error();
+      ASSERT_TRUE(fs.SetValue(name + "." + path, KRValue(value))) << path << ": " << fs.Error();
+    }
+}
+
+double ChainValue(zek::Flowsheet& fs, const std::string& path) {
+  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(path));
+  EXPECT_NE(v, nullptr) << path;
+  return v != nullptr ? v->Value() : NAN;
+}
+void ExpectChainAt(zek::Flowsheet& fs, const ChainState& at, double top, double bottom) {
+  EXPECT_NEAR(ChainValue(fs, "S1.T"), at.packing.t, 1e-4);
+  EXPECT_NEAR(ChainValue(fs, "S1.VAPOUT.F"), kFlow * top, 1e-6 * kFlow);
+  EXPECT_NEAR(ChainValue(fs, "S1.X1(\"WATER\")"), at.packing.b, 1e-6 * kWater);
+  EXPECT_NEAR(ChainValue(fs, "S2.T"), at.sump.t, 1e-4);
+  EXPECT_NEAR(ChainValue(fs, "S2.VAPOUT.F"), at.liquid * bottom, 1e-6 * kFlow);
+  EXPECT_NEAR(ChainValue(fs, "S2.X1(\"WATER\")"), at.sump.b, 1e-6 * kWater);
+}
+
+class StageTraceChain : public ::testing::TestWithParam<Chain> {};
+TEST_P(StageTraceChain, SolvesAgainAfterADutyGivenAnew) {
+  const Chain& c = GetParam();
+  const ChainState first = ChainAt(c.hydrocarbon, 0.1, 0.1);
+  const double top = c.packingMoved ? 0.5 : 0.1, bottom = c.packingMoved ? 0.1 : kLate;
+  zek::Flowsheet fs;
+  ASSERT_NO_FATAL_FAILURE(GiveChain(fs, c.hydrocarbon, first));
+  const zek::SolveResult solved = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  ExpectChainAt(fs, first, 0.1, 0.1);
+  // The second state: where the packing's duty moves, the sump's held
+  // (its share of vapour then the one its duty gives the new inlet).
+  ChainState late = ChainAt(c.hydrocarbon, top, bottom);
+  double share = bottom;
+  if (c.packingMoved) {
+    double lo = 0.0, hi = 1.0;
+    for (int k = 0; k < 60; ++k) {
+      share = 0.5 * (lo + hi);
+      (ChainAt(c.hydrocarbon, top, share).qSump < first.qSump ? lo : hi) = share;
+    }
+    late = ChainAt(c.hydrocarbon, top, share);
+  }
+  ASSERT_TRUE(fs.SetValue(c.packingMoved ? "S1.QR" : "S2.QR", KRValue(c.packingMoved ? late.qPacking : late.qSump)))
+      << fs.Error();
+  const zek::SolveResult again = zek::SolveSteadyState(fs);
+  zek::Flowsheet fresh;
+  ASSERT_NO_FATAL_FAILURE(GiveChain(fresh, c.hydrocarbon, late));
+  const zek::SolveResult defaults = zek::SolveSteadyState(fresh);
+  ASSERT_TRUE(defaults.ok) << defaults.message;
+  ExpectChainAt(fresh, late, top, share);
+  ASSERT_TRUE(again.ok) << again.message;
+  ExpectChainAt(fs, late, top, share);
+  // The sump's own duty given anew sets its answer aside (0 iterations,
+  // 1 from the defaults).  The packing's moves the sump's inlet, which is
+  // the packing's outlet joined to it and no value given: the sump's
+  // answer meets each of its equations that reads a given value and is
+  // kept beside the new inlet, and the chain takes 4 where the defaults
+  // take 1 (the README's note), within the 30 of the phase sets' tables.
+  EXPECT_LE(again.newton.iterations, c.packingMoved ? 30 : std::max(defaults.newton.iterations, 1));
+}
+INSTANTIATE_TEST_SUITE_P(Fluids, StageTraceChain,
+                         ::testing::Values(Chain{"BENZENE", false}, Chain{"BENZENE", true}, Chain{"TOLUENE", false},
+                                           Chain{"TOLUENE", true}, Chain{"N-HEXANE", false},
+                                           Chain{"N-HEXANE", true}),
+                         ChainName);
+
+}  // namespace
