@@ -10,6 +10,7 @@
 
 #include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_procedure.h"
+#include "platform/zek/zek_solver.h"
 
 namespace vandor {
 
@@ -697,6 +698,35 @@ std::string Starter::refusal() const {
     if (record->refusesAnswerOf(why, known, m_model)) break;
   // One refusal, without the line's lead.
   return why.size() > 3 ? why.substr(3) : std::string();
+}
+
+bool Starter::meetsGiven() const {
+  const double tolerance = zek::NewtonOptions{}.residualTolerance;
+  std::vector<eq::Program::Found> found;
+  std::vector<const ZQ_VarParam*> operands;
+  std::vector<double> entries;
+  for (const eq::Program* record : m_records) {
+    record->inForce(found);
+    for (const eq::Program::Found& f : found) {
+      const double r = eq::Program::residual(f);
+      eq::Program::entries(f, operands, entries);
+      bool given = false;
+      double scale = 0.0;
+      for (std::size_t k = 0; k < operands.size(); ++k) {
+        const ZQ_REALVARIABLE* real = operands[k] != nullptr ? zek::AsRealVariable(*operands[k]) : nullptr;
+        if (real == nullptr) continue;
+        if (zek::GivenBySpec(*real))
+          given = true;
+        else
+          scale = std::max(scale, std::abs(entries[k] * (real->m_scale > 0.0 ? real->m_scale : 1.0)));
+      }
+      // A row without an entry by an unknown is weighed unscaled, as the
+      // host weighs it.
+      if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
+      if (given && !(std::abs(r) <= tolerance * scale)) return false;
+    }
+  }
+  return true;
 }
 
 void Starter::refuseWhereSettled() {

@@ -219,6 +219,14 @@ class Starter {
   // there, so that no solve moves it), the solve is refused by it before
   // Newton's first step (zek::NoteNoAnswer's `operands`).
   void refuseWhereSettled();
+  // Whether the values as they stand meet each of the model's own
+  // equations in force that reads a value given to the solve, as the
+  // host's Newton test holds a row met (its residual within the default
+  // residual tolerance of its largest entry by an unknown, each taken at
+  // that unknown's scale).  A solve's answer meets them all; one that
+  // does not was solved at other given values (a feed's flow,
+  // composition or enthalpy, a pressure, a duty given anew since).
+  bool meetsGiven() const;
   bool followsAfter() const { return m_followAfter; }
   // Whether the hook kept the walk off the model, and its reason (null
   // where it gave none).

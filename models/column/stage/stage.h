@@ -1061,9 +1061,10 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   bool AnswerOfAnotherState() const;
   // The solve's values of the stage's own state (its members, its own
   // flash's, its outlets' and its draws'; not what enters, nor the flashes
-  // of its feeds and of its streams from above) set aside (`aside`) for
-  // the stage's start (stage_assignments.cpp).
-  void SetAnswerAside(zek::SolvesAside& aside);
+  // of its streams from above) set aside (`aside`) for the stage's start
+  // (stage_assignments.cpp); the flashes of its feeds too where `feeds`
+  // (a feed or the pressure given anew, which they were solved at).
+  void SetAnswerAside(zek::SolvesAside& aside, bool feeds);
   // Below the duty that brings all that enters to its bubble point, with
   // everything given, the stage has no steady state: a failed solve says
   // so where the given values alone did not refuse it

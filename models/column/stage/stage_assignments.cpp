@@ -63,9 +63,17 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // answer passes 1, the water-rich incipient liquid 2 of the old liquid)
   // with T alone moved, and 50 iterations ended unconverged; its sump
   // from a tenth by T ended after 41 where no step reduced the residuals.
-  // A solve from the defaults at either state takes at most 2.
+  // A solve from the defaults at either state takes at most 2.  So is an
+  // answer that no longer meets the stage's own equations at the values
+  // given (a feed's water, flow or enthalpy, or the pressure, given anew
+  // with the duty or T held), and with it the flashes of the feeds, solved
+  // at the old feed and pressure: kept, such re-solves took 3 to 11
+  // iterations where the defaults take 0 or 1.
   zek::SolvesAside answer;
-  if (HeldDrum() && !vandor::dsl::is(EFFTYPE, "Murphree") && AnswerOfAnotherState()) SetAnswerAside(answer);
+  if (HeldDrum() && !vandor::dsl::is(EFFTYPE, "Murphree")) {
+    const bool given = !s.meetsGiven();
+    if (given || AnswerOfAnotherState()) SetAnswerAside(answer, given);
+  }
   // What is given here the walk's own order also finds, given ahead of
   // it: the contents' and the hydraulics' starts below read it (the
   // stage's pressure, the feeds' flashes, the orifice's vapour).  A follow() ahead of those starts gives the same
@@ -297,7 +305,7 @@ bool ZQ_STAGE::AnswerOfAnotherState() const {
   return zek::GivenBySpec(T) && zek::SolvedOnly(LIQOUT.T) && LIQOUT.T.v() != T.v();
 }
 
-void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside) {
+void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside, bool feeds) {
   using vandor::dsl::each;
   auto own = [&](ZQ_Container& c) {
     for (ZQ_REALVARIABLE* v : zek::RealVariables(c)) aside.add(*v);
@@ -315,6 +323,11 @@ void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside) {
   if (VapourLiquid() && TrueComponents()) whole(whole, PEFLASH2(1));
   if (TwoLiquids()) whole(whole, PFLASH3(1));
   if (FreeWater()) whole(whole, PFLASH2W(1));
+  for (const char* j : each(ONS)) {
+    if (!feeds) break;
+    if (TwoLiquids()) whole(whole, PFLASH3ON(1, j));
+    if (FreeWater()) whole(whole, PFLASH2WON(1, j));
+  }
   for (ZQ_Container* out :
        std::initializer_list<ZQ_Container*>{&LIQOUT, &OUT_HS, &LIQDRAW, &VAPDRAW, &LIQ1DRAW, &LIQ2DRAW, &RELIEF})
     whole(whole, *out);

@@ -25,6 +25,7 @@
 // each against the test's own stability test (WaterRich).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -66,37 +67,51 @@ std::string Name(const ::testing::TestParamInfo<Case>& i) {
   return name;
 }
 
-trace_flash::Case TraceAt(const Case& c, double vf) { return {c.hydrocarbon, "WATER", kWater, kP, vf}; }
-Fluid FluidOf(const Case& c) { return {"trace", {c.hydrocarbon, "WATER"}, {1.0 - kWater, kWater}, kP, 0.0}; }
-double Cold(const Case& c) {
-  const Fluid f = FluidOf(c);
+// The feed and the pressure a state is given by: the feed's water, its
+// flow (kmol/h) and the outlet's pressure (bar).
+struct Feed {
+  double water, flow, p;
+};
+constexpr Feed kFirst{kWater, kFlow, kP};
+
+trace_flash::Case TraceAt(const char* hydrocarbon, const Feed& at, double vf) {
+  return {hydrocarbon, "WATER", at.water, at.p, vf};
+}
+trace_flash::Case TraceAt(const Case& c, double vf) { return TraceAt(c.hydrocarbon, kFirst, vf); }
+Fluid FluidOf(const char* hydrocarbon, const Feed& at) {
+  return {"trace", {hydrocarbon, "WATER"}, {1.0 - at.water, at.water}, at.p, 0.0};
+}
+double Cold(const char* hydrocarbon, const Feed& at) {
+  const Fluid f = FluidOf(hydrocarbon, at);
   return f.package().LiquidEnthalpy(25.0, f.z).v;
 }
+double Cold(const Case& c) { return Cold(c.hydrocarbon, kFirst); }
 
 // The stage as its README rows list it: the feed on FON, the outlet's
 // pressure, no liquid from above or vapour from below, 1 m across and
 // 0.6 m high, the packing's weir or the sump's level 0.3 m (its liquid
 // drawn by the draw the level sets), the duty `qr`.
-Row DrumRow(const Case& c, double qr) {
-  const Fluid f = FluidOf(c);
+Row DrumRow(const char* hydrocarbon, bool sump, const Feed& at, double qr) {
+  const Fluid f = FluidOf(hydrocarbon, at);
   Row r{.name = "drum", .type = "STAGE", .components = f.list()};
-  r.options = {{"STAGENUMBER", KRValue(c.sump ? 3 : 2)}, {"STAGETYPE", KRValue(c.sump ? 3 : 2)},
+  r.options = {{"STAGENUMBER", KRValue(sump ? 3 : 2)}, {"STAGETYPE", KRValue(sump ? 3 : 2)},
                {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
   r.stubs = {{"FON", "f1"}};
-  if (c.sump) r.stubs.push_back({"LIQDRAW", "d1"});
-  r.fixes = holder_fluids::Stream(kFeed, f, kFlow, Cold(c));
-  r.fixes.insert(r.fixes.end(), {{"VAPOUT.P", kP}, {"P_DIFF", 0.0}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
+  if (sump) r.stubs.push_back({"LIQDRAW", "d1"});
+  r.fixes = holder_fluids::Stream(kFeed, f, at.flow, Cold(hydrocarbon, at));
+  r.fixes.insert(r.fixes.end(), {{"VAPOUT.P", at.p}, {"P_DIFF", 0.0}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
                                  {"VAPIN.H", 0.0}, {"DIAM", 1.0}, {"HT", 0.6}, {"EFFO", 1.0}, {"QR", qr}});
-  if (c.sump)
+  if (sump)
     r.fixes.push_back({"LEVEL", 0.3});
   else
     r.fixes.insert(r.fixes.end(), {{"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"HT_WEIR", 0.05}});
   for (const char* port : {"LIQIN.Z", "VAPIN.Z"}) {
-    r.fixes.push_back({Of(port, c.hydrocarbon), 1.0 - kWater});
-    r.fixes.push_back({Of(port, "WATER"), kWater});
+    r.fixes.push_back({Of(port, hydrocarbon), 1.0 - at.water});
+    r.fixes.push_back({Of(port, "WATER"), at.water});
   }
   return r;
 }
+Row DrumRow(const Case& c, double qr) { return DrumRow(c.hydrocarbon, c.sump, kFirst, qr); }
 
 // The stage at the own flash of vapour share `vf`: its T, the vapour's
 // flow, the one liquid (liquid 1) holding the flash's water.
@@ -224,6 +239,165 @@ TEST_P(StageTraceTowardsDew, AnswerAtTheStateGivenStands) {
   EXPECT_NEAR(At(s.fs, "QR"), kFlow * (first.h - Cold(c)), 1e-8 * kFlow * std::abs(first.h));
 }
 
+// The same drum solved from the defaults at a first state, then given a
+// second as a user gives it, the duty (QR) or T held at what it was: the
+// feed's water from a thousandth to a hundredth or back, the pressure
+// from 1 atm to 2 bar or back, the feed's flow doubled or halved at the
+// duty, or by a hundred either way at T.  Solved again from the first
+// answer, in no more iterations than a solve from the defaults at the
+// second state takes, both at the test's own flash; then again as it
+// stands, in none.  Kept as the start (the answer of the first state
+// met none of the stage's equations that read the values given anew),
+// the answer took 3 to 11 iterations where the defaults take 0 or 1 (the
+// packing at T 6 after a flow moved by a hundred, for 1).
+// At T a hundredth of water or the other pressure takes the feed out of
+// the two phases (all vapour, or all liquid), and at a tenth boiled a
+// hundredth of water in n-pentane is more than its one liquid holds
+// (the test's own stability test): those are not in the table.
+struct Move {
+  const char* hydrocarbon;
+  bool sump;
+  bool byT;   // T given at both states (the duty free), else the duty
+  double vf;  // the vapour's share at the first state
+  Feed from, to;
+  const char* what;
+};
+void PrintTo(const Move& m, std::ostream* os) {
+  *os << m.hydrocarbon << (m.sump ? ", sump" : ", packing") << ", " << m.what << (m.byT ? " at T" : " at QR");
+}
+std::string MoveName(const ::testing::TestParamInfo<Move>& i) {
+  const Move& m = i.param;
+  std::string name =
+      std::string(m.hydrocarbon) + (m.sump ? "_sump_" : "_packing_") + m.what + (m.byT ? "_at_T" : "_at_QR");
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+
+// The vapour's share at the second state by the test's own flash: where
+// the duty is held, the share whose enthalpy takes the second feed from
+// its 25 C to what the first took at that duty; where T is held, the
+// share whose own flash stands at the first state's T (each rising with
+// the share, bisected).
+double ShareAtTheSecond(const Move& m) {
+  const trace_flash::Flash first = trace_flash::OwnFlash(TraceAt(m.hydrocarbon, m.from, m.vf));
+  const double duty = m.from.flow * (first.h - Cold(m.hydrocarbon, m.from));
+  auto rises = [&](double vf) {
+    const trace_flash::Flash at = trace_flash::OwnFlash(TraceAt(m.hydrocarbon, m.to, vf));
+    return m.byT ? at.t - first.t : m.to.flow * (at.h - Cold(m.hydrocarbon, m.to)) - duty;
+  };
+  double lo = 0.0, hi = 1.0;
+  for (int k = 0; k < 60; ++k) (rises(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+
+// The stage at the own flash of vapour share `vf` of the state `at`: its
+// T, the vapour's flow, liquid 1's water and the duty that brings the
+// feed there.
+void ExpectAtOwnFlashOf(zek::Flowsheet& fs, const char* hydrocarbon, const Feed& at, double vf) {
+  const trace_flash::Flash own = trace_flash::OwnFlash(TraceAt(hydrocarbon, at, vf));
+  EXPECT_NEAR(At(fs, "T"), own.t, 1e-4);
+  EXPECT_NEAR(At(fs, "VAPOUT.F"), at.flow * vf, 1e-6 * at.flow);
+  EXPECT_NEAR(At(fs, Of("X1", "WATER")), own.b, 1e-6 * at.water);
+  EXPECT_NEAR(At(fs, "QR"), at.flow * (own.h - Cold(hydrocarbon, at)), 1e-8 * at.flow * std::abs(own.h));
+}
+
+// The drum of the move at the state `at` in its sheet: the row's values
+// (the duty `qr` where it is given), and where T is given, T at `t` and
+// the duty freed.
+void GiveState(input_list::Sheet& s, const Move& m, const Feed& at, double qr, double t) {
+  for (const auto& [path, value] : DrumRow(m.hydrocarbon, m.sump, at, qr).fixes) {
+    if (m.byT && path == "QR") continue;
+    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path << ": " << s.fs.Error();
+  }
+  if (!m.byT) return;
+  ASSERT_TRUE(s.spec("T", ZQ_Fixed)) << s.error;
+  ASSERT_TRUE(s.fs.SetValue("M.T", KRValue(t))) << s.fs.Error();
+  ASSERT_TRUE(s.spec("QR", ZQ_Free)) << s.error;
+}
+
+class StageTraceMoved : public ::testing::TestWithParam<Move> {};
+TEST_P(StageTraceMoved, SolvesAgainAtTheOwnFlash) {
+  const Move& m = GetParam();
+  const trace_flash::Flash first = trace_flash::OwnFlash(TraceAt(m.hydrocarbon, m.from, m.vf));
+  const double duty = m.from.flow * (first.h - Cold(m.hydrocarbon, m.from));
+  const double late = ShareAtTheSecond(m);
+  const trace_flash::Flash own = trace_flash::OwnFlash(TraceAt(m.hydrocarbon, m.to, late));
+  // The second state within the flash's reach: both phases, one liquid.
+  ASSERT_GT(late, 1e-3);
+  ASSERT_LT(late, 1.0 - 1e-3);
+  ASSERT_TRUE(trace_flash::OneLiquid(TraceAt(m.hydrocarbon, m.to, late), own.t, {1.0 - own.b, own.b}));
+
+  const Row r = DrumRow(m.hydrocarbon, m.sump, m.from, m.byT ? 0.0 : duty);
+  input_list::Sheet s(r);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+  ASSERT_NO_FATAL_FAILURE(GiveState(s, m, m.from, duty, first.t));
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_LE(solved.newton.iterations, 5);
+  ExpectAtOwnFlashOf(s.fs, m.hydrocarbon, m.from, m.vf);
+  ASSERT_TRUE(trace_flash::OneLiquid(TraceAt(m.hydrocarbon, m.from, m.vf), first.t, {1.0 - first.b, first.b}));
+
+  ASSERT_NO_FATAL_FAILURE(GiveState(s, m, m.to, duty, first.t));
+  const zek::SolveResult again = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_LE(again.newton.iterations, 30);
+  ExpectAtOwnFlashOf(s.fs, m.hydrocarbon, m.to, late);
+  const zek::SolveResult stands = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(stands.ok) << stands.message;
+  EXPECT_EQ(stands.newton.iterations, 0);
+
+  const Row fromDefaults = DrumRow(m.hydrocarbon, m.sump, m.to, m.byT ? 0.0 : duty);
+  input_list::Sheet d(fromDefaults);
+  ASSERT_NO_FATAL_FAILURE(input_list::Give(d, fromDefaults));
+  ASSERT_NO_FATAL_FAILURE(GiveState(d, m, m.to, duty, first.t));
+  const zek::SolveResult fresh = zek::SolveSteadyState(d.fs);
+  ASSERT_TRUE(fresh.ok) << fresh.message;
+  ExpectAtOwnFlashOf(d.fs, m.hydrocarbon, m.to, late);
+  // The walk's own scalar steps set out from the answer's values, not the
+  // types' defaults, and land elsewhere within their step tolerance: a
+  // packing whose defaults solve in none may take one Newton step.
+  EXPECT_LE(again.newton.iterations, std::max(fresh.newton.iterations, 1));
+}
+
+std::vector<Move> Moves() {
+  constexpr Feed wet{1e-2, kFlow, kP}, higher{kWater, kFlow, 2.0}, twice{kWater, 2.0 * kFlow, kP},
+      half{kWater, 0.5 * kFlow, kP}, more{kWater, 100.0 * kFlow, kP}, less{kWater, 0.01 * kFlow, kP};
+  struct Step {
+    bool byT;
+    double vf;
+    Feed from, to;
+    const char* what;
+  };
+  const Step steps[] = {
+      {false, 0.1, kFirst, wet, "water_up_from_vf_0_1"},
+      {false, 0.5, kFirst, wet, "water_up_from_vf_0_5"},
+      {false, 0.1, wet, kFirst, "water_down_from_vf_0_1"},
+      {false, 0.5, wet, kFirst, "water_down_from_vf_0_5"},
+      {false, 0.5, kFirst, higher, "p_up_from_vf_0_5"},
+      {false, 0.1, higher, kFirst, "p_down_from_vf_0_1"},
+      {false, 0.5, higher, kFirst, "p_down_from_vf_0_5"},
+      {false, 0.5, kFirst, twice, "flow_doubled_from_vf_0_5"},
+      {false, 0.1, kFirst, half, "flow_halved_from_vf_0_1"},
+      {true, 0.1, kFirst, more, "flow_by_100_from_vf_0_1"},
+      {true, 0.5, kFirst, more, "flow_by_100_from_vf_0_5"},
+      {true, 0.1, kFirst, less, "flow_by_0_01_from_vf_0_1"},
+      {true, 0.5, kFirst, less, "flow_by_0_01_from_vf_0_5"},
+      {true, 0.5, wet, kFirst, "water_down_from_vf_0_5"},
+  };
+  std::vector<Move> moves;
+  for (const char* hydrocarbon : {"BENZENE", "TOLUENE", "N-HEXANE", "N-PENTANE"})
+    for (bool sump : {false, true})
+      for (const Step& k : steps) {
+        const bool wet = k.from.water > kWater || k.to.water > kWater;
+        const bool beyondOneLiquid = std::strcmp(hydrocarbon, "N-PENTANE") == 0 && wet && k.vf < 0.3;
+        if (!beyondOneLiquid) moves.push_back({hydrocarbon, sump, k.byT, k.vf, k.from, k.to, k.what});
+      }
+  return moves;
+}
+INSTANTIATE_TEST_SUITE_P(Fluids, StageTraceMoved, ::testing::ValuesIn(Moves()), MoveName);
+
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const char* hydrocarbon : {"BENZENE", "TOLUENE", "N-HEXANE"})
@@ -233,5 +407,135 @@ std::vector<Case> Cases() {
   return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Fluids, StageTraceTowardsDew, ::testing::ValuesIn(Cases()), Name);
+
+}  // namespace
+
+namespace {
+
+// The packed drum's liquid over its weir into a sump held at its level
+// (S1.LIQOUT to S2.LIQIN), each a drum of "Vapor-Liquid-Liquid" with its
+// own vapour outlet and duty: water at a thousandth in the hydrocarbon
+// fed to the packing at 25 C, a tenth of it boiled there, a tenth of the
+// liquid in the sump.  Then one duty given anew, the sump's own to 99 %
+// of its inlet as vapour or the packing's to a half (the sump's inlet
+// then moves with the duty held), solved again from the first answer:
+// each stage at the test's own flash of what enters it, and the chain
+// against the same solved from the defaults at the second state.
+struct Chain {
+  const char* hydrocarbon;
+  bool packingMoved;  // else the sump's duty
+};
+void PrintTo(const Chain& c, std::ostream* os) {
+  *os << c.hydrocarbon << (c.packingMoved ? ", the packing's duty" : ", the sump's duty");
+}
+std::string ChainName(const ::testing::TestParamInfo<Chain>& i) {
+  std::string name = std::string(i.param.hydrocarbon) + (i.param.packingMoved ? "_packing_duty" : "_sump_duty");
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+
+// The two stages' states by the test's own flash: the packing's of the
+// feed at `top`, the sump's of the packing's liquid (at its T, its water
+// the flash's) at `bottom`, and the duties that bring each there.
+struct ChainState {
+  trace_flash::Flash packing, sump;
+  double liquid;    // kmol/h over the weir
+  double qPacking, qSump;
+};
+ChainState ChainAt(const char* hydrocarbon, double top, double bottom) {
+  ChainState c;
+  c.packing = trace_flash::OwnFlash(TraceAt(hydrocarbon, kFirst, top));
+  c.liquid = kFlow * (1.0 - top);
+  const Fluid f = FluidOf(hydrocarbon, kFirst);
+  const std::vector<double> x = {1.0 - c.packing.b, c.packing.b};
+  const double hIn = f.package().LiquidEnthalpy(c.packing.t, x).v;
+  c.sump = trace_flash::OwnFlash({hydrocarbon, "WATER", c.packing.b, kP, bottom});
+  c.qPacking = kFlow * (c.packing.h - Cold(hydrocarbon, kFirst));
+  c.qSump = c.liquid * (c.sump.h - hIn);
+  return c;
+}
+
+// The chain built and given: each drum's row below its name, the sump
+// without a feed, its liquid from above the packing's.
+void GiveChain(zek::Flowsheet& fs, const char* hydrocarbon, const ChainState& at) {
+  const Row top = DrumRow(hydrocarbon, false, kFirst, at.qPacking);
+  const Row bottom = DrumRow(hydrocarbon, true, kFirst, at.qSump);
+  ASSERT_TRUE(fs.SetComponents(input_list::kList, top.components)) << fs.Error();
+  for (const auto& [name, r] : {std::pair<std::string, const Row*>{"S1", &top}, {"S2", &bottom}}) {
+    ASSERT_NE(fs.AddModel("STAGE", name), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.UseList(name, input_list::kList)) << fs.Error();
+    for (const auto& [path, value] : r->options) ASSERT_TRUE(fs.SetValue(name + "." + path, value)) << fs.Error();
+  }
+  ASSERT_TRUE(fs.ConnectStub("S1.FON", "f1")) << fs.Error();
+  ASSERT_TRUE(fs.ConnectStub("S2.LIQDRAW", "d1")) << fs.Error();
+  ASSERT_TRUE(fs.Connect("S1.LIQOUT", "S2.LIQIN")) << fs.Error();
+  for (const auto& [name, r] : {std::pair<std::string, const Row*>{"S1", &top}, {"S2", &bottom}})
+    for (const auto& [path, value] : r->fixes) {
+      if (name == "S2" && (path.rfind(kFeed, 0) == 0 || path.rfind("LIQIN.", 0) == 0)) continue;
+      ASSERT_TRUE(fs.SetSpec(name + "." + path, ZQ_Fixed)) << path << ": " << fs.Error();
+      ASSERT_TRUE(fs.SetValue(name + "." + path, KRValue(value))) << path << ": " << fs.Error();
+    }
+}
+
+double ChainValue(zek::Flowsheet& fs, const std::string& path) {
+  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(path));
+  EXPECT_NE(v, nullptr) << path;
+  return v != nullptr ? v->Value() : NAN;
+}
+void ExpectChainAt(zek::Flowsheet& fs, const ChainState& at, double top, double bottom) {
+  EXPECT_NEAR(ChainValue(fs, "S1.T"), at.packing.t, 1e-4);
+  EXPECT_NEAR(ChainValue(fs, "S1.VAPOUT.F"), kFlow * top, 1e-6 * kFlow);
+  EXPECT_NEAR(ChainValue(fs, "S1.X1(\"WATER\")"), at.packing.b, 1e-6 * kWater);
+  EXPECT_NEAR(ChainValue(fs, "S2.T"), at.sump.t, 1e-4);
+  EXPECT_NEAR(ChainValue(fs, "S2.VAPOUT.F"), at.liquid * bottom, 1e-6 * kFlow);
+  EXPECT_NEAR(ChainValue(fs, "S2.X1(\"WATER\")"), at.sump.b, 1e-6 * kWater);
+}
+
+class StageTraceChain : public ::testing::TestWithParam<Chain> {};
+TEST_P(StageTraceChain, SolvesAgainAfterADutyGivenAnew) {
+  const Chain& c = GetParam();
+  const ChainState first = ChainAt(c.hydrocarbon, 0.1, 0.1);
+  const double top = c.packingMoved ? 0.5 : 0.1, bottom = c.packingMoved ? 0.1 : kLate;
+  zek::Flowsheet fs;
+  ASSERT_NO_FATAL_FAILURE(GiveChain(fs, c.hydrocarbon, first));
+  const zek::SolveResult solved = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  ExpectChainAt(fs, first, 0.1, 0.1);
+  // The second state: where the packing's duty moves, the sump's held
+  // (its share of vapour then the one its duty gives the new inlet).
+  ChainState late = ChainAt(c.hydrocarbon, top, bottom);
+  double share = bottom;
+  if (c.packingMoved) {
+    double lo = 0.0, hi = 1.0;
+    for (int k = 0; k < 60; ++k) {
+      share = 0.5 * (lo + hi);
+      (ChainAt(c.hydrocarbon, top, share).qSump < first.qSump ? lo : hi) = share;
+    }
+    late = ChainAt(c.hydrocarbon, top, share);
+  }
+  ASSERT_TRUE(fs.SetValue(c.packingMoved ? "S1.QR" : "S2.QR", KRValue(c.packingMoved ? late.qPacking : late.qSump)))
+      << fs.Error();
+  const zek::SolveResult again = zek::SolveSteadyState(fs);
+  zek::Flowsheet fresh;
+  ASSERT_NO_FATAL_FAILURE(GiveChain(fresh, c.hydrocarbon, late));
+  const zek::SolveResult defaults = zek::SolveSteadyState(fresh);
+  ASSERT_TRUE(defaults.ok) << defaults.message;
+  ExpectChainAt(fresh, late, top, share);
+  ASSERT_TRUE(again.ok) << again.message;
+  ExpectChainAt(fs, late, top, share);
+  // The sump's own duty given anew sets its answer aside (0 iterations,
+  // 1 from the defaults).  The packing's moves the sump's inlet, which is
+  // the packing's outlet joined to it and no value given: the sump's
+  // answer meets each of its equations that reads a given value and is
+  // kept beside the new inlet, and the chain takes 4 where the defaults
+  // take 1 (the README's note), within the 30 of the phase sets' tables.
+  EXPECT_LE(again.newton.iterations, c.packingMoved ? 30 : std::max(defaults.newton.iterations, 1));
+}
+INSTANTIATE_TEST_SUITE_P(Fluids, StageTraceChain,
+                         ::testing::Values(Chain{"BENZENE", false}, Chain{"BENZENE", true}, Chain{"TOLUENE", false},
+                                           Chain{"TOLUENE", true}, Chain{"N-HEXANE", false},
+                                           Chain{"N-HEXANE", true}),
+                         ChainName);
 
 }  // namespace
