@@ -312,6 +312,7 @@ struct IdaCallbacks {
 void IdaAdapter::roundOffFloor() {
   m_floorPending = false;
   m_floor.assign(static_cast<size_t>(m_n), 0.0);
+  m_spread.assign(static_cast<size_t>(m_n), std::numeric_limits<double>::quiet_NaN());
   double* bv = N_VGetArrayPointer(m_s->roundOff);
   for (int i = 0; i < m_n; ++i) {
     const bool negative = ((static_cast<unsigned>(i) * 2654435761u) >> 16) & 1u;
@@ -358,7 +359,10 @@ void IdaAdapter::foldFloor() {
 // iterate converging at a rate past 0.9, 0.009 of the bound, and the run
 // then stopped at the cut ramp's tail.)  The floor is found only where
 // IDA's test refuses, so that elsewhere the run is IDA's to the bit (the
-// benchmark's counters unchanged).
+// benchmark's counters unchanged).  Once a step has failed on such
+// refusals alone, each correction within round-off's spread (Step), a
+// correction past the floor is weighed against that spread as well
+// (beyondSpread).
 bool IdaAdapter::beyondRoundOff(const double* d, double tol, const double* w) {
   if (m_floorPending) roundOffFloor();
   if (m_floor.size() != static_cast<size_t>(m_n)) return true;
@@ -367,7 +371,78 @@ bool IdaAdapter::beyondRoundOff(const double* d, double tol, const double* w) {
     const double beyond = std::max(std::fabs(d[k]) - m_floor[static_cast<size_t>(k)], 0.0) * w[k];
     sum += beyond * beyond;
   }
-  return std::sqrt(sum / std::max(m_n, 1)) > kNoRate * tol;
+  if (!(std::sqrt(sum / std::max(m_n, 1)) > kNoRate * tol)) return false;
+  // Refused on the floor alone until a step has failed on corrections
+  // within round-off's spread (Step).
+  const bool beyond = beyondSpread(d, tol, w, sum);
+  if (m_weighSpread) return beyond;
+  if (!beyond) m_refusedWithinSpread = true;
+  return true;
+}
+
+// The floor is one spread of signs over the rows, and where two rows' units
+// of round-off reach an unknown alike with opposite signs through the
+// matrix, one spread may cancel them: a gas of carbon dioxide in PIPE_INT
+// at rest holds each element's enthalpy, counted from the elements (-393.5
+// MJ/kmol), by its energy balance and by its property row, whose units of
+// round-off (5.6e-17 GJ/kmol, 1.5e-12 K) moved the velocity after it by
+// some 2e-8 m/s through the drop's laminar slope at rest (1e-5 bar per m/s)
+// over the rows' signs, the floor by 1.6e-10 m/s, and its iterations
+// moved it by 0.6 to 1.1 of its tolerance of 1.8e-9 m/s, 4 to 15 times its
+// floor.  Each unknown past its floor is weighed here against the root of
+// the sum of the squares of those contributions, what round-off gives it
+// with independent signs in the rows; the test is as beyondRoundOff's.
+bool IdaAdapter::beyondSpread(const double* d, double tol, const double* w, double sum) {
+  // The unknowns furthest past their floors first; once those left could
+  // not together pass the test, no more are weighed.
+  std::vector<std::pair<double, int>>& past = m_pastFloor;
+  past.clear();
+  for (int k = 0; k < m_n; ++k) {
+    const double beyond = (std::fabs(d[k]) - m_floor[static_cast<size_t>(k)]) * w[k];
+    if (beyond > 0.0) past.push_back({beyond * beyond, k});
+  }
+  std::sort(past.begin(), past.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const double n = static_cast<double>(std::max(m_n, 1));
+  auto passes = [&](double s) { return !(std::sqrt(s / n) > kNoRate * tol); };
+  double rest = sum, weighed = 0.0;
+  for (const auto& [square, k] : past) {
+    if (passes(weighed + rest)) return false;
+    rest -= square;
+    const double within = std::max(roundOffSpread(k), m_floor[static_cast<size_t>(k)]);
+    const double beyond = std::max(std::fabs(d[k]) - within, 0.0) * w[k];
+    weighed += beyond * beyond;
+    if (!passes(weighed)) return true;
+  }
+  return false;
+}
+
+// Of unknown k: row k of the step's matrix A's inverse, by one solve with
+// A's transpose on IDA's factors, each entry times a unit of round-off in
+// the size of its row's terms, the root of the sum of their squares.
+double IdaAdapter::roundOffSpread(int k) {
+  const size_t at = static_cast<size_t>(k);
+  if (m_spread.size() != static_cast<size_t>(m_n)) return 0.0;
+  if (!std::isnan(m_spread[at])) return m_spread[at];
+  m_spread[at] = 0.0;
+  m_spreadRow.assign(static_cast<size_t>(m_n), 0.0);
+  m_spreadRow[at] = 1.0;
+  SUNLinearSolver ls = m_s->ls;
+#if defined(SUNDIALS_INT64_T)
+  const auto solved = klu_l_tsolve(SUNLinSol_KLUGetSymbolic(ls), SUNLinSol_KLUGetNumeric(ls), m_n, 1,
+                                   m_spreadRow.data(), SUNLinSol_KLUGetCommon(ls));
+#else
+  const auto solved = klu_tsolve(SUNLinSol_KLUGetSymbolic(ls), SUNLinSol_KLUGetNumeric(ls), m_n, 1,
+                                 m_spreadRow.data(), SUNLinSol_KLUGetCommon(ls));
+#endif
+  if (!solved) return 0.0;
+  double squares = 0.0;
+  for (size_t i = 0; i < m_spreadRow.size(); ++i) {
+    const double part = m_spreadRow[i] * m_rowSize[i];
+    squares += part * part;
+  }
+  const double spread = DBL_EPSILON * std::sqrt(squares);
+  if (std::isfinite(spread)) m_spread[at] = spread;
+  return m_spread[at];
 }
 
 IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {}
@@ -1965,6 +2040,7 @@ int IdaAdapter::Step(double tStop, double& reached) {
   m_refusal.kind = Refusal::None;
   m_replayed.clear();
   m_failedOnSteps = false;
+  m_refusedWithinSpread = false;
   if (m_start) m_start->Forget();
   int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
   // The first step after a restart that fails, its error test or its
@@ -1989,6 +2065,34 @@ int IdaAdapter::Step(double tStop, double& reached) {
         m_refusal.kind = Refusal::None;
         m_replayed.clear();
         if (m_start) m_start->Forget();
+        flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
+      }
+      IDASetInitStep(m_s->mem, 0.0);
+    }
+  }
+  // A step of an index-1 structure whose Newton iterations failed down to
+  // where IDA gives up, a correction refused past the round-off floor but
+  // within round-off's spread and no evaluation refused, has met round-off
+  // that one spread of signs understates (beyondSpread): from there on the
+  // Newton test weighs a correction past the floor against round-off's
+  // spread as well, and the step is tried again from the last point IDA
+  // accepted, its history begun anew there on the last step it accepted
+  // (the step it failed down to, a unit or two of round-off in t, would
+  // take what it accepts for the unknowns' rates).  Only after such a
+  // failure: every other run is as it was.
+  if (flag == IDA_CONV_FAIL && m_indexOne && m_refusedWithinSpread && m_refusal.kind == Refusal::None && !m_weighSpread) {
+    m_weighSpread = true;
+    double tn = 0.0, last = 0.0;
+    IDAGetCurrentTime(m_s->mem, &tn);
+    IDAGetLastStep(m_s->mem, &last);
+    if (last != 0.0 && IDAGetDky(m_s->mem, tn, 0, m_s->y) == IDA_SUCCESS &&
+        IDAGetDky(m_s->mem, tn, 1, m_s->yp) == IDA_SUCCESS) {
+      // IDAReInit sets IDA's counters to 0: the failed attempt's count.
+      m_banked = Total();
+      if (IDAReInit(m_s->mem, tn, m_s->y, m_s->yp) == IDA_SUCCESS &&
+          IDASetInitStep(m_s->mem, std::fabs(last)) == IDA_SUCCESS) {
+        m_lastError.clear();
+        m_replayed.clear();
         flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
       }
       IDASetInitStep(m_s->mem, 0.0);

@@ -443,6 +443,18 @@ class IdaAdapter {
   // correction, ewt IDA's weights, tol its bound.
   bool beyondRoundOff(const double* del, double tol, const double* ewt);
   void roundOffFloor();
+  // Past the floor, after a step's Newton iterations failed on round-off
+  // alone (Step): per IDA unknown the spread of what a unit of round-off in
+  // the size of each row's terms gives it through the step's matrix, over
+  // the rows' signs (the root of the sum of the squares), found for an
+  // unknown only where its correction lies past its floor, NaN until then
+  // for the step's matrix.
+  bool beyondSpread(const double* del, double tol, const double* ewt, double sum);
+  double roundOffSpread(int k);
+  std::vector<double> m_spread, m_spreadRow;
+  std::vector<std::pair<double, int>> m_pastFloor;  // beyondSpread's unknowns past their floors, the furthest first
+  bool m_refusedWithinSpread = false;  // a correction of this Step refused past the floor, within the spread
+  bool m_weighSpread = false;          // from such a failed step on (Step)
   // Per IDA unknown the least floor met over the tries since the last
   // Restart not after failed steps (Resume), the floor of the longest of
   // them (convergedWithinBounds).

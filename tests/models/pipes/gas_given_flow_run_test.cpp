@@ -347,17 +347,31 @@ TEST_P(GasRampedCutLosingHeat, StopsWhereTheFirstElementDrawsBack) {
   }
 }
 
-// The row that stops short, for its cause (disabled): adiabatic carbon
-// dioxide at relTol 1e-8, 1.4e-9 h past the ramp's end, where IDA's
-// corrector fails at steps of 3.8e-16 h, its replayed iteration moving
-// VEL_(3) by 0.67 of its tolerance, the round-off at rest the at-once
-// cuts at relTol 1e-10 meet.
+// Adiabatic carbon dioxide at relTol 1e-8 runs to rest past the ramp's
+// end on round-off: there the restart's steps (from 1.5e-11 h) meet the
+// pipe at rest, where each element's enthalpy, counted from the elements
+// (-393.5 MJ/kmol; the energies E_ count from the components' ideal gas),
+// is held to a unit of its round-off, 5.6e-17 GJ/kmol or 1.5e-12 K, its
+// pressure so to 2.5e-14 bar, and through the drop's laminar slope at rest
+// (some 1e-5 bar per m/s) the velocities to some 2e-9 m/s, their
+// tolerance's size (1.8e-9 m/s).  IDA's corrector moved VEL_(4) by 0.6 to
+// 1.1 of it from one iteration to the next, 4 to 15 times the host's
+// round-off floor (1.6e-10 m/s, its one spread of signs cancelling the
+// energy balance's and the property row's units of round-off), 0.01 to
+// 0.1 of their spread over the rows' signs (2e-8 m/s), and it stopped
+// 1.4e-9 h past the ramp's end, no step of 4.4e-17 h converging.  Since
+// the host's Newton test, once a step has failed on round-off alone,
+// weighs such corrections against that spread (platform/zek/README.md),
+// it runs to rest, on 1302 steps (607 refused) and 3274 Newton
+// iterations.  Methane (-74.5 MJ/kmol) and nitrogen with methane meet
+// the same past the ramp's end at smaller margins (a velocity moved by
+// 0.1 to 0.6 of its tolerance, two refusals each, which a shorter step
+// passes), nitrogen and hydrogen (no heat of formation) not at all.
 // Losing heat at relTol 1e-4 the run goes on past the turn, which it does
 // not tell from rest, and runs to rest.
-enum class Ends { AtRest, AtTheTurn, Short };
+enum class Ends { AtRest, AtTheTurn };
 Ends End(const RampedCut& c) {
   if (c.thermal && c.relTol < 1e-5) return Ends::AtTheTurn;
-  if (!c.thermal && c.gas == &kCarbonDioxide && c.relTol < 1e-7) return Ends::Short;
   return Ends::AtRest;
 }
 std::vector<RampedCut> RampedCuts(Ends ends) {
@@ -375,6 +389,5 @@ std::string RampedCutName(const ::testing::TestParamInfo<RampedCut>& i) {
 INSTANTIATE_TEST_SUITE_P(Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(Ends::AtRest)), RampedCutName);
 INSTANTIATE_TEST_SUITE_P(Pipes, GasRampedCutLosingHeat, ::testing::ValuesIn(RampedCuts(Ends::AtTheTurn)),
                          RampedCutName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, GasRampedCut, ::testing::ValuesIn(RampedCuts(Ends::Short)), RampedCutName);
 
 }  // namespace

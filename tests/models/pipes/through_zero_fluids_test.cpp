@@ -311,9 +311,9 @@ std::vector<FluidRun> Runs() {
 //    so near rest its points' flows pass zero one after the other, the
 //    outlet's first, while the pressures still drive the inlet's forwards.
 //    Both ways every gas at 1e-4 and 1e-6 follows the law through zero and
-//    comes to rest, and so do ammonia at 1e-8 and hydrogen at 1e-8 past
-//    zero (the element that gas enters from both ends keeping its forward
-//    forms, its pairs tested on the flow entering it); forwards only, every
+//    comes to rest, and so do ammonia at 1e-8 and hydrogen at 1e-8 (the
+//    element that gas enters from both ends keeping its forward forms, its
+//    pairs tested on the flow entering it); forwards only, every
 //    gas at 1e-4 comes to rest, and hydrogen at 1e-4 stops at the turn past
 //    zero.  Forwards only at 1e-6 and 1e-8, either ramp, the outlet's flow,
 //    whose range ends at 0 without reverse flow, turns a fill's time before
@@ -330,36 +330,43 @@ std::vector<FluidRun> Runs() {
 //    the run's tolerance on a flow (3.0e-4 kmol/h against 9.7e-4, carbon
 //    dioxide 1.5e-3 against 4.8e-3), which the fill's check takes where the
 //    outlet stands at its clip.
+//    Hydrogen both ways to rest at 1e-8 stopped at the ramp's end
+//    (0.5000000076 h) naming the pairs of the totals and of the outlet
+//    point (conditions 78, 79 and 125) switching back and forth without
+//    progress, where IDA's corrector had been refused 13 times on
+//    corrections past the host's round-off floor but within round-off's
+//    spread over the rows' signs, the last step it accepted 3.0e-13 h;
+//    since the host's Newton test weighs that spread after such a failure
+//    (platform/zek/README.md) it comes to rest, on 1036 steps and 1648
+//    Newton iterations (past zero, 1734 and 2733).  Before it, as measured
+//    then: at the ramp's end the pairs of the totals and of the outlet
+//    point (conditions 78, 79 and 125) switch back and forth without
+//    progress (0.5000000076 h).  There the pipe, its filling stopped by the
+//    ramp's end, still draws gas in at both ends (1.6e-5 kmol/h at either,
+//    EPS 1e-5, falling to rest within some 1e-8 h), its middle at rest: the
+//    flow before the outlet point, F_(NPTS - 1), passes -EPS on its way to
+//    rest while the outlet's own, F_(NPTS), stands at -1.6e-5, and the
+//    outlet point's forward form, which carries the last element's mass
+//    flow across (FM_(NPTS - 1) = FM_(NPTS)), takes F_(NPTS - 1) straight
+//    back to -1.6e-5.  With the totals tested on the outlet point's pair's
+//    flow, F_(NPTS - 1) (the outlet section's parts summed where its
+//    momentum is in force), this row ran through, but hydrogen both ways
+//    past zero at 1e-8 stopped, the pairs of the inlet point and of the
+//    elements (conditions 6, 15, 30, 35, 57) switching back and forth at
+//    0.5000000043 h (not kept).  With the outlet point's pair kept reverse
+//    while either F_(NPTS - 1) or F_(NPTS) stands below -EPS, this row ran
+//    through as well, but hydrogen both ways past zero at 1e-8 stopped as
+//    it did then, at 0.5000000043 h (conditions 6, 15, 30, 35, 57 and 63 on
+//    F_(0) and F_(2)), and ammonia at 5 bar both ways at 1e-8, either ramp,
+//    1.1e-8 h short of the pressures' meeting on the round-off of the next
+//    rows (not kept).  With the outlet point's pair tested on its own flow,
+//    F_(NPTS), this row ran through as well, and hydrogen both ways past
+//    zero at 1e-8 stopped at 0.5000000043 h as then: the gas entering at
+//    both ends (9.2e-5 kmol/h at the inlet, -2.5e-4 at the outlet), F_(2)
+//    and F_(3) stood at -EPS (-9.99e-6 to -1.003e-5 kmol/h), each pair
+//    tested on them driving its flow to the other side, and they switched
+//    back and forth with the inlet's (not kept).
 //    Those that do not:
-//     - hydrogen both ways to rest at 1e-8: at the ramp's end the pairs of
-//       the totals and of the outlet point (conditions 78, 79 and 125)
-//       switch back and forth without progress (0.5000000076 h).  There
-//       the pipe, its filling stopped by the ramp's end, still draws gas
-//       in at both ends (1.6e-5 kmol/h at either, EPS 1e-5, falling to
-//       rest within some 1e-8 h), its middle at rest: the flow before the
-//       outlet point, F_(NPTS - 1), passes -EPS on its way to rest while
-//       the outlet's own, F_(NPTS), stands at -1.6e-5, and the outlet
-//       point's forward form, which carries the last element's mass flow
-//       across (FM_(NPTS - 1) = FM_(NPTS)), takes F_(NPTS - 1) straight
-//       back to -1.6e-5.  With the totals tested on the outlet point's
-//       pair's flow, F_(NPTS - 1) (the outlet section's parts summed where
-//       its momentum is in force), this row ran through, but hydrogen both
-//       ways past zero at 1e-8 stopped, the pairs of the inlet point and of
-//       the elements (conditions 6, 15, 30, 35, 57) switching back and
-//       forth at 0.5000000043 h (not kept).  With the outlet point's pair
-//       kept reverse while either F_(NPTS - 1) or F_(NPTS) stands below
-//       -EPS, this row ran through as well, but hydrogen both ways past
-//       zero at 1e-8 stopped as it did then, at 0.5000000043 h (conditions
-//       6, 15, 30, 35, 57 and 63 on F_(0) and F_(2)), and ammonia at 5 bar
-//       both ways at 1e-8, either ramp, 1.1e-8 h short of the pressures'
-//       meeting on the round-off of the next rows (not kept).  With the
-//       outlet point's pair tested on its own flow, F_(NPTS), this row
-//       ran through as well, and hydrogen both ways past zero at 1e-8
-//       stopped at 0.5000000043 h as then: the gas entering at both ends
-//       (9.2e-5 kmol/h at the inlet, -2.5e-4 at the outlet), F_(2) and
-//       F_(3) stood at -EPS (-9.99e-6 to -1.003e-5 kmol/h), each pair
-//       tested on them driving its flow to the other side, and they
-//       switched back and forth with the inlet's (not kept);
 //     - carbon dioxide at 1e-8 and 1e-10, either drive and ramp: near rest
 //       the flows follow from differences of the points' pressures, which
 //       the points' states give through their flashes.  The package's
@@ -446,7 +453,7 @@ bool StopsShort(const FluidRun& r) {
   if (r.type == Type::Int2Driven && r.fluid->gas) {
     if (r.relTol > 1e-5) return false;
     if (r.relTol > 1e-7) return false;
-    return name == "carbon_dioxide" || (name == "hydrogen" && r.drive == Drive::Both && !r.pastZero);
+    return name == "carbon_dioxide";
   }
   return false;
 }
