@@ -34,6 +34,14 @@ bool Started(const ZQ_VarParam& v) {
          !real->m_solved;
 }
 
+// Whether this walk gave v a start of its own: a free value, the user's
+// neither, started anew (over an answer that its model set aside for the
+// walk, whose marks stand again once the model's walk is done, too).
+bool Fresh(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  return real != nullptr && real->Spec() == ZQ_Free && !real->m_valueMark.user && StartedInWalk(v);
+}
+
 // Whether v is given: fixed (or, at a run's initialisation, an initial
 // value), not a start of anyone's.
 bool Given(const ZQ_VarParam& v) {
@@ -167,22 +175,29 @@ namespace {
 // first step, too late for the walk: a column's top stage's given
 // pressure has to reach the condenser behind its vapour outlet, and a
 // draw's flow given on a stage's draw port the pumparound it feeds, or
-// those walk at their types' defaults.  A signal is another matter: its
+// those walk at their types' defaults.  An end that only an earlier
+// solve gave takes the start this walk gave the other end anew (a model
+// that set its answer aside for a state given anew): kept, it holds the
+// old state's value at the model behind it, which then finds its own
+// answer still meeting what it is given there, keeps it and re-solves
+// from the old state (a sump below a packing whose duty was given anew
+// took 4 iterations where the defaults take 1).  A signal is another matter: its
 // target is its source, whatever the source is, so a given source starts
 // its target (a holder's flow given on a curve model that its downstream
 // model reads through a signal would otherwise start at the target's type
 // default, and so would all the walk gives from it).  Each end it starts
 // goes to `reached`.
 void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
-  auto start = [&](ZQ_VarParam& v, ZQ_VarParam& from) {
+  auto start = [&](ZQ_VarParam& v, ZQ_VarParam& from, bool renew = false) {
+    auto give = [&] { renew ? RenewStart(v, from.Value()) : SetStart(v, from.Value()); };
     if (RecordingStarts()) {
       StartSource s;
       s.how = StartHow::Carried;
       s.from = &from;
       const StartSourceScope scope(s);
-      SetStart(v, from.Value());
+      give();
     } else {
-      SetStart(v, from.Value());
+      give();
     }
     reached.push_back(&v);
   };
@@ -192,6 +207,10 @@ void Carry(const Pair& p, std::vector<const ZQ_VarParam*>& reached) {
       start(*b, *a);
     else if ((Started(*b) || Given(*b)) && !StartKnown(*a))
       start(*a, *b);
+    else if (Fresh(*a) && SolvedOnly(*b))
+      start(*b, *a, true);
+    else if (Fresh(*b) && SolvedOnly(*a))
+      start(*a, *b, true);
   };
   if (p.signal && p.a != nullptr && p.b != nullptr && StartKnown(*p.b) && !StartKnown(*p.a))
     start(*p.a, *p.b);

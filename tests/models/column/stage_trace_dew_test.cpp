@@ -526,11 +526,11 @@ TEST_P(StageTraceChain, SolvesAgainAfterADutyGivenAnew) {
   ExpectChainAt(fs, late, top, share);
   // The sump's own duty given anew sets its answer aside (0 iterations,
   // 1 from the defaults).  The packing's moves the sump's inlet, which is
-  // the packing's outlet joined to it and no value given: the sump's
-  // answer meets each of its equations that reads a given value and is
-  // kept beside the new inlet, and the chain takes 4 where the defaults
-  // take 1 (the README's note), within the 30 of the phase sets' tables.
-  EXPECT_LE(again.newton.iterations, c.packingMoved ? 30 : std::max(defaults.newton.iterations, 1));
+  // the packing's outlet joined to it: the walk carries the packing's new
+  // start of that outlet over the old solve's value, the sump's answer no
+  // longer meets its equations at its given duty and is set aside too, so
+  // the chain takes no more than the defaults (kept, it took 4).
+  EXPECT_LE(again.newton.iterations, std::max(defaults.newton.iterations, 1)) << defaults.newton.iterations;
 }
 INSTANTIATE_TEST_SUITE_P(Fluids, StageTraceChain,
                          ::testing::Values(Chain{"BENZENE", false}, Chain{"BENZENE", true}, Chain{"TOLUENE", false},
