@@ -323,11 +323,11 @@ void ZQ_STAGE::SetAnswerAside(zek::SolvesAside& aside, bool feeds) {
   if (VapourLiquid() && TrueComponents()) whole(whole, PEFLASH2(1));
   if (TwoLiquids()) whole(whole, PFLASH3(1));
   if (FreeWater()) whole(whole, PFLASH2W(1));
-  for (const char* j : each(ONS)) {
-    if (!feeds) break;
-    if (TwoLiquids()) whole(whole, PFLASH3ON(1, j));
-    if (FreeWater()) whole(whole, PFLASH2WON(1, j));
-  }
+  if (feeds)
+    for (const char* j : each(ONS)) {
+      if (TwoLiquids()) whole(whole, PFLASH3ON(1, j));
+      if (FreeWater()) whole(whole, PFLASH2WON(1, j));
+    }
   for (ZQ_Container* out :
        std::initializer_list<ZQ_Container*>{&LIQOUT, &OUT_HS, &LIQDRAW, &VAPDRAW, &LIQ1DRAW, &LIQ2DRAW, &RELIEF})
     whole(whole, *out);

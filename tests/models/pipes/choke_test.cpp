@@ -423,49 +423,26 @@ TEST_P(TwoPointReversible, SolvedByTheLawFromTheEnteringEndOrRefusedByName) {
       << m;
 }
 
-std::vector<Back> BackRows() {
-  std::vector<Back> out;
-  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
-    for (const char* gas : {"N2", "METHANE", "HYDROGEN"})
-      for (double share : {0.5, 0.7, 0.9, 1.1, 1.5})
-        for (bool back : {true, false})
-          // Hydrogen flowing back at half the largest flux: below.
-          if (!(back && share == 0.5 && std::string(gas) == "HYDROGEN")) out.push_back({type, gas, share, back});
-  return out;
-}
-INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointReversible, ::testing::ValuesIn(BackRows()), BackName);
-
 // Hydrogen flowing back at half the law's largest flux ends on the law's
 // other root: converged, its inlet at 0.246 bar where the closed form's
 // upper root, the one the law reaches from the outlet's 5 bar, is 4.53
 // (forwards, and at 0.7 and 0.9 flowing back, the pipe takes the upper
-// root).  Kept here, disabled, until the start flowing back keeps to it.
-TEST(TwoPointReversibleHydrogen, DISABLED_FlowingBackAtHalfTheLargestFluxTakesTheUpperRoot) {
-  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"}) {
-    SCOPED_TRACE(type);
-    const Back k{type, "HYDROGEN", 0.5, true};
-    const Pipe pipe{.gas = k.gas};
-    const Gas gas(pipe);
-    const double flux = k.share * gas.lawLargestFlux();
-    const bool ports = std::string(type) == "PIPE_CDP3";
-    const std::string in = ports ? "IN_F." : "IN_F_", out = ports ? "OUT_P." : "OUT_P_";
-    Row r = Given(type, pipe, gas.flow(flux));
-    r.options.insert(r.options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
-    r.fixes.insert(r.fixes.end(), {{out + "HREV", VapourEnthalpy(k.gas, pipe.t)},
-                                   {out + "ZREV(\"" + std::string(k.gas) + "\")", 1.0},
-                                   {out + "TREV", pipe.t}, {out + "AVREV", 1.0}});
-    for (auto& [name, value] : r.fixes)
-      if (name == in + "F") value = -value;
-    std::erase_if(r.fixes, [&](const auto& v) { return v.first == in + "P"; });
-    r.fixes.push_back({out + "P", pipe.p});
-    input_list::Sheet s(r);
-    ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
-    const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(solved.ok) << solved.message;
-    const double law = gas.lawOutlet(flux);
-    EXPECT_NEAR(input_list::ValueAt(s.fs, in + "P"), law, 1e-4 * (pipe.p - law));
-  }
+// root).  Its rows are kept apart, disabled, until the start flowing back
+// keeps to that root.
+bool OnTheLowerRoot(const Back& k) { return k.back && k.share == 0.5 && std::string(k.gas) == "HYDROGEN"; }
+std::vector<Back> BackRows(bool lowerRoot) {
+  std::vector<Back> out;
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const char* gas : {"N2", "METHANE", "HYDROGEN"})
+      for (double share : {0.5, 0.7, 0.9, 1.1, 1.5})
+        for (bool back : {true, false}) {
+          const Back row{type, gas, share, back};
+          if (OnTheLowerRoot(row) == lowerRoot) out.push_back(row);
+        }
+  return out;
 }
+INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointReversible, ::testing::ValuesIn(BackRows(false)), BackName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, TwoPointReversible, ::testing::ValuesIn(BackRows(true)), BackName);
 
 std::vector<Case> Cases() {
   std::vector<Case> out;
