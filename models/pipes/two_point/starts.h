@@ -323,7 +323,11 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
                             : std::string();
         weighedFrom = EnteringOperands(p, l, flow, enteringPressure);
       }
-      s.guess(outletPressure, p.P_DROPR);
+      // Flowing back at a given flow from the outlet's pressure, the
+      // balance gives the inlet's, the end the gas leaves by.
+      const bool leavingByInlet = l.driven && l.reverse && Starter::known(flow) && flow.v() < 0.0 &&
+                                  Starter::known(outletPressure) && !Starter::known(inletPressure);
+      s.guess(leavingByInlet ? inletPressure : outletPressure, p.P_DROPR);
     } else {
       const double inlet = Starter::known(inletPressure) ? static_cast<double>(inletPressure.v()) : NAN;
       const Starter::Outcome shot = s.shoot(outletPressure, p.P_DROPR, inlet, [&] { s.follow(); });
@@ -334,6 +338,32 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     }
     s.follow();
   };
+  const bool gas = l.phases == PhaseCase::Vapour || l.phases == PhaseCase::VapourLiquid ||
+                   l.phases == PhaseCase::VapourLiquidLiquid || l.phases == PhaseCase::VapourLiquidFreeWater;
+  // Driven and flowing back at a given flow from the outlet's pressure,
+  // the end it enters by, the same with the ends' roles turned: the trial
+  // takes the inlet, the end it leaves by, at the outlet's pressure, where
+  // the law's closed form is the same either way (both ends at one
+  // pressure and state).  A pipe that climbs forward falls flowing back,
+  // its head taking from the drop, so only a level one is weighed.
+  // Forwards at a given flow it is weighed as without reverse flow.  Both
+  // are weighed before the walk starts the end the gas leaves by, which
+  // the trial takes at the entering end's pressure.
+  const bool atGivenFlow = l.driven && l.reverse && Starter::known(flow);
+  const bool backAtGivenFlow =
+      atGivenFlow && flow.v() < 0.0 && std::sin(static_cast<double>((*p.ANGLE).v())) == 0.0;
+  const bool forwardAtGivenFlow = atGivenFlow && flow.v() > 0.0;
+  std::string past = !l.driven || forwardAtGivenFlow
+                         ? PastTheLaw(s, gas, flow, inletPressure, outletPressure, walk)
+                     : backAtGivenFlow ? PastTheLaw(s, gas, flow, outletPressure, inletPressure, walk)
+                                       : std::string();
+  // In reverse-flow mode the trial's other refusals are left to the
+  // walk's own (RefusedEntering, below).
+  if ((backAtGivenFlow || forwardAtGivenFlow) && !PastTheTwoPointLaw(past, p.PathName())) past.clear();
+  if (backAtGivenFlow && !past.empty())
+    past += " (flowing back, from its outlet to its inlet: the end it enters by, whose pressure the figures above "
+            "take as the inlet's, is its outlet at " + outletPressure.PathName() + " = " +
+            zek::ShownNumber(outletPressure.v()) + " bar, so the higher pressure to give is the outlet's)";
   if (l.driven) {
     s.give(p.P_DROPR);
     const double from = l.reverse && Starter::known(p.P_DROPR) ? std::copysign(std::fabs(flow.v()), p.P_DROPR.v())
@@ -359,26 +389,6 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
     for (int k = 0; k < 6 && !Starter::known(flow) && !passes(begin); ++k) begin /= 10;
     s.shoot(flow, p.P_DROP, begin, walk);  // on the mean of the ends' drops
   }
-  const bool gas = l.phases == PhaseCase::Vapour || l.phases == PhaseCase::VapourLiquid ||
-                   l.phases == PhaseCase::VapourLiquidLiquid || l.phases == PhaseCase::VapourLiquidFreeWater;
-  // Driven and flowing back at a given flow from the outlet's pressure,
-  // the end it enters by, the same with the ends' roles turned: the trial
-  // takes the inlet, the end it leaves by, at the outlet's pressure, where
-  // the law's closed form is the same either way (both ends at one
-  // pressure and state).  A pipe that climbs forward falls flowing back,
-  // its head taking from the drop, so only a level one is weighed.
-  const bool backAtGivenFlow = l.driven && l.reverse && Starter::known(flow) && flow.v() < 0.0 &&
-                               std::sin(static_cast<double>((*p.ANGLE).v())) == 0.0;
-  std::string past = !l.driven        ? PastTheLaw(s, gas, flow, inletPressure, outletPressure, walk)
-                     : backAtGivenFlow ? PastTheLaw(s, gas, flow, outletPressure, inletPressure, walk)
-                                       : std::string();
-  // Flowing back the trial's other refusals are left to the walk's own
-  // (RefusedEntering, below).
-  if (backAtGivenFlow && !PastTheTwoPointLaw(past, p.PathName())) past.clear();
-  if (backAtGivenFlow && !past.empty())
-    past += " (flowing back, from its outlet to its inlet: the end it enters by, whose pressure the figures above "
-            "take as the inlet's, is its outlet at " + outletPressure.PathName() + " = " +
-            zek::ShownNumber(outletPressure.v()) + " bar, so the higher pressure to give is the outlet's)";
   walk();
   if (l.driven && !l.reverse) NoteBackwards(s, p, flow, inletPressure, outletPressure, walk);
   // Where the flow may run either way, which state enters is the flow's

@@ -353,9 +353,11 @@ TEST(NearTheChokeGivenItsOutlet, EveryFlowHasAnInlet) {
 // stand at twice the law's k and be refused, a state the law has.  Past
 // the largest flux from the outlet's pressure a back flow is refused by
 // the start, before Newton's first step, naming that flux once and saying
-// that the end it enters by is the outlet.  Forwards in reverse-flow mode
-// the start does not weigh the law: past it the pipe is refused by name
-// after the failed solve, at its last iterate.
+// that the end it enters by is the outlet; forwards likewise, from the
+// inlet's.  Below it the end it leaves by starts from the pressure
+// balance at the entering end's drop: hydrogen flowing back at half the
+// flux, its inlet left at the type's start, ended on the law's lower root
+// (0.246 bar where the upper root is 4.53).
 struct Back {
   const char* type;
   const char* gas;
@@ -408,7 +410,6 @@ TEST_P(TwoPointReversible, SolvedByTheLawFromTheEnteringEndOrRefusedByName) {
   for (const char* part :
        {"M: past the two-point law's largest flux", "give it as several two-point pipes in series", "or as a PIPE_INT"})
     EXPECT_NE(m.find(part), std::string::npos) << part << "\n" << m;
-  if (!k.back) return;
   EXPECT_NE(m.find("no Newton step was taken"), std::string::npos) << m;
   EXPECT_EQ(solved.newton.iterations, 0) << m;
   const std::string law = "M: past the two-point law's largest flux";
@@ -417,32 +418,22 @@ TEST_P(TwoPointReversible, SolvedByTheLawFromTheEnteringEndOrRefusedByName) {
   const double named = gas.lawLargestAt(gas.fld(flux));
   EXPECT_NEAR(ShownAfter(said, "kmol/h) passes "), named, 1e-5 * named) << m;
   EXPECT_NEAR(ShownAfter(said, "its mass flux "), flux, 1e-5 * flux) << m;
+  if (!k.back) return;
   EXPECT_NE(m.find("(flowing back, from its outlet to its inlet: the end it enters by, whose pressure the figures "
                    "above take as the inlet's, is its outlet at M." + out + "P = 5 bar"),
             std::string::npos)
       << m;
 }
 
-// Hydrogen flowing back at half the law's largest flux ends on the law's
-// other root: converged, its inlet at 0.246 bar where the closed form's
-// upper root, the one the law reaches from the outlet's 5 bar, is 4.53
-// (forwards, and at 0.7 and 0.9 flowing back, the pipe takes the upper
-// root).  Its rows are kept apart, disabled, until the start flowing back
-// keeps to that root.
-bool OnTheLowerRoot(const Back& k) { return k.back && k.share == 0.5 && std::string(k.gas) == "HYDROGEN"; }
-std::vector<Back> BackRows(bool lowerRoot) {
+std::vector<Back> BackRows() {
   std::vector<Back> out;
   for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
     for (const char* gas : {"N2", "METHANE", "HYDROGEN"})
       for (double share : {0.5, 0.7, 0.9, 1.1, 1.5})
-        for (bool back : {true, false}) {
-          const Back row{type, gas, share, back};
-          if (OnTheLowerRoot(row) == lowerRoot) out.push_back(row);
-        }
+        for (bool back : {true, false}) out.push_back({type, gas, share, back});
   return out;
 }
-INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointReversible, ::testing::ValuesIn(BackRows(false)), BackName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, TwoPointReversible, ::testing::ValuesIn(BackRows(true)), BackName);
+INSTANTIATE_TEST_SUITE_P(Pipes, TwoPointReversible, ::testing::ValuesIn(BackRows()), BackName);
 
 std::vector<Case> Cases() {
   std::vector<Case> out;
