@@ -311,6 +311,44 @@ TEST(NearTheChokeReadme, TheLawsDifferencesAreThoseTheReadmeGives) {
   }
 }
 
+// Driven by its pressures, a two-point pipe discharging a gas below the
+// law's peak ratio, x = p2 / p1 below sqrt(2) - 1 for the isothermal gas,
+// takes the law's lower branch, where x (1 - x) / (1 + x) falls with x:
+// its flow falls as the outlet's pressure does, where a real pipe chokes
+// and passes the isothermal choke flux whatever the outlet below the
+// choke's.  The law is what the pipe follows (models/pipes/README.md says
+// so, with these figures): nitrogen from 5 bar through 300 m of 0.1 m
+// discharging at 1, 0.5 and 0.25 bar passes 0.88, 0.69 and 0.51 of the
+// law's largest flux, 0.76, 0.59 and 0.44 of the choke's, each on the
+// law's closed form at the friction factor of the flux it passes.
+TEST(DrivenPastThePeakRatio, TheLawsLowerBranchAsTheReadmeGives) {
+  const Pipe pipe{.gas = "N2"};
+  const Gas gas(pipe);
+  const double choke = gas.chokeFlux(), largest = gas.lawLargestFlux();
+  for (const char* type : {"PIPE_CDP2", "PIPE_CDP3"})
+    for (const auto& [outlet, ofLargest, ofChoke] :
+         {std::tuple{1.0, 0.88, 0.76}, std::tuple{0.5, 0.69, 0.59}, std::tuple{0.25, 0.51, 0.44}}) {
+      SCOPED_TRACE(std::string(type) + " " + std::to_string(outlet));
+      const double x = outlet / pipe.p;
+      // The law's flux at x, its friction factor the flux's own.
+      const double flux = Gas::Settled([&](double g) {
+        return std::sqrt(x * (1.0 - x) / (1.0 + x) * 4.0 * gas.p1 * gas.p1 / (gas.fld(g) * gas.c));
+      });
+      EXPECT_NEAR(flux / largest, ofLargest, 5e-3);
+      EXPECT_NEAR(flux / choke, ofChoke, 5e-3);
+      const bool ports = std::string(type) == "PIPE_CDP3";
+      Row r = Given(type, pipe, gas.flow(flux));
+      r.options.push_back({"PDRIVEN", KRValue(true)});
+      std::erase_if(r.fixes, [&](const auto& v) { return v.first == (ports ? "IN_F.F" : "IN_F_F"); });
+      r.fixes.push_back({ports ? "OUT_P.P" : "OUT_P_P", outlet});
+      input_list::Sheet s(r);
+      ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
+      const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(solved.ok) << solved.message;
+      EXPECT_NEAR(input_list::ValueAt(s.fs, ports ? "IN_F.F" : "IN_F_F"), gas.flow(flux), 1e-4 * gas.flow(flux));
+    }
+}
+
 // Given its outlet in place of its inlet, a two-point pipe has an inlet at
 // every flow: p_in - p_out = f L G^2 / (4 D) (c / p_in + c / p_out) at the
 // isothermal ideal gas's c has a root p_in however large G, its right side
