@@ -382,13 +382,64 @@ std::vector<FluidRun> Runs() {
 //       the points' flashes (HV, the equilibrium and the balance) and of the
 //       energy holdups (E_) a round-off from holding: no iteration reduces
 //       it, and IDA's corrector fails on steps of 1.1e-16 h (both ways at
-//       0.4999908584 h at 1e-8, 0.4979423709 h at 1e-10; forwards at
-//       0.4999947585 h at 1e-8, the outlet's flow 0.25 kmol/h), or its
-//       error test on VEL_(0) (forwards at 1e-10, 0.498013462 h, 14.8 of its
-//       tolerance, the outlet's flow 6.4 kmol/h).  With the component's heat
-//       of formation set to 0 (run once, not kept) the four rows at 1e-8 ran
-//       through; hydrogen's is 0 and ammonia's -45.9 MJ/kmol (some 4 of the
-//       temperature's own round-off), and theirs run through at 1e-8.
+//       0.4999908588 h at 1e-8, 0.4979423714 h at 1e-10; forwards at
+//       0.4999948671 h at 1e-8, the outlet's flow 0.25 kmol/h, and at
+//       0.4980134640 h at 1e-10, the outlet's flow 6.4 kmol/h).  With the
+//       component's heat of formation set to 0 (run once, not kept) the
+//       four rows at 1e-8 ran through; hydrogen's is 0 and ammonia's -45.9
+//       MJ/kmol (some 4 of the temperature's own round-off), and theirs run
+//       through at 1e-8.
+//       The host's weighing of round-off's spread after a failed step
+//       (platform/zek/README.md) comes into play in all four rows at 1e-8 and
+//       does not carry them through, as measured: both ways the first step to
+//       fail on corrections within the spread, at 0.4999908585 h, is tried
+//       again from the last point accepted, and the run goes on 3e-10 h before
+//       the next step fails (forwards it now stops at 0.4999948671 h, 1.1e-7 h
+//       later than before the spread was weighed).  There no correction lies
+//       past round-off: those of FM_(0), REYNO_(0), VEL_(0) and F_(1), the
+//       largest, at 1.3 to 1.7 of their tolerances (the root mean square 0.2
+//       to 0.3), lie within their floors (1.9 to 15.5 of their tolerances) and
+//       their spreads (22 to 36).  The velocity's spread is the points'
+//       flashes': of VEL_(0)'s 3.2e-8 m/s (25 of its tolerance of 1.3e-9), the
+//       first point's flash gives 2.1e-8 by its balance row, 1.8e-8 by its
+//       equilibrium, 7.9e-9 by its enthalpy row and 5.3e-9 by its vapour's,
+//       the element's energy holdup (E_) 8.0e-9 and its component holdup
+//       7.9e-9; through the step's matrix the first point's enthalpy reaches
+//       VEL_(0) at 3.0e7 m/s per GJ/kmol, so that a unit of its round-off
+//       (5.6e-17 GJ/kmol at -393.5 MJ/kmol) moves it by 1.7e-9 m/s, 1.3 of its
+//       tolerance.  The step fails on two counts.  IDA's rate, a ratio of two
+//       such corrections, stays below its 0.9 (0.8 to 0.9 at the last step),
+//       so that IDA's test goes on to its fourth iteration and fails the step
+//       there, where the host's test of round-off, which weighs only a
+//       correction IDA refuses on its rate, is never asked.  And of the
+//       corrections it does weigh, DPTOT's, the round-off of the given
+//       pressures of 10 bar it is the difference of (1e-17 to 6e-16 bar, 1e-7
+//       to 6e-6 of its tolerance), lies past the floor and the spread of its
+//       row, whose terms the floor takes at DPTOT's own size (3e-6 bar; the
+//       given values are no unknowns).  Tried (not kept): the fourth iteration
+//       weighed as a refusal once the spread is weighed passes the Newton
+//       iterations, and the error test then meets the same round-off: both
+//       ways the run ground on for 350,202 steps (14,808 rejected) to
+//       0.4999965514 h and stopped where the pairs tested on F_(0) and F_(2)
+//       (conditions 6, 15, 30, 35, 57, 63, 72 and 77) switch back and forth;
+//       forwards it stopped at 0.4999966041 h on the error test of FV_(1),
+//       11.3 of its tolerance.  The elements' energies counted from the
+//       components' ideal gas at 25 C (E_ = M_ (H_ - sum_c HF_c Z_(i, c)) less
+//       P V, the balances giving the rate of E_ + sum_c HF_c MC_(i, c), as
+//       PIPE_INT's) leave the spread as it was (VEL_(0)'s 4.0e-8 m/s, the
+//       holdup row's part 6.9e-9) and the Newton iterations' corrections as
+//       large (a root mean square of 0.2 to 0.8, up to 5.7 of a tolerance):
+//       the points' enthalpies H_ and their flashes' still carry the heat of
+//       formation.  Both ways that ran to 0.4999968694 h on 919 steps, where
+//       the pairs tested on F_(0) and F_(3) switch, and the restart there
+//       found no consistent point (IDA's search not converging, one replayed
+//       iteration moving F_(5) by 1.2e-3 kmol/h, 8.9e4 of its tolerance); with
+//       the fourth iteration weighed as a refusal at every step besides, to
+//       0.4999969429 h on 24,389 steps and the same failed restart; forwards
+//       to 0.4999968022 h.  What is left is the digits of the points'
+//       enthalpies, which no test of the host's can add: these rows need an
+//       enthalpy the points' flashes count from the components' ideal gas at
+//       25 C.
 //       Forwards only, the stop's message names the absent liquid's flows,
 //       a round-off below 0 (FL_(0) -4.7e-21 kmol/h), as flows come to rest
 //       that would run "backwards", which they are not: the pipe's flow
