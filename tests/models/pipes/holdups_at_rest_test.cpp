@@ -408,7 +408,8 @@ const std::vector<Cut> kCuts = {
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0},
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0, true},
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0, true},
-    // Stopping short cut at once, and ramped at relTol 1e-6 and 1e-8 (below).
+    // Losing heat, the first element draws liquid back as it cools while
+    // the later ones still drain (below).
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0, true}};
 // The cuts that stop short of rest (disabled), as measured.  (PIPE_INT
@@ -417,22 +418,34 @@ const std::vector<Cut> kCuts = {
 // the corrector's own test: at rest the consistent start's iterations
 // stand short of IDA's tighter one, platform/zek/README.md.)
 //  - Under "Vapor-Liquid-Liquid" PIPE_INT2 carrying a reverse flow losing
-//    heat, cut at once at every tolerance and ramped at relTol 1e-6 and
-//    1e-8 (ramped at 1e-4 it runs to rest, above): the pipe holds the two
+//    heat, cut at once or ramped, at relTol 1e-8: the pipe holds the two
 //    liquids alone from its steady state on (VF_ and MV_ at 0, LF_ and
 //    LAMBDA at 1 throughout, which the stop's list of unknowns at their
-//    limits names).  Cut at once, the flows at points 1 to 3 reverse
-//    within 5e-7 h while points 4 and 5 still pass some 200 kmol/h, and
-//    it stops there: at relTol 1e-4 at 0.05000045255 h, its restart
-//    diverging (the consistent start's replayed iteration moving
-//    REYNO_(2) by 8.1e4, 6316 of its tolerance); at 1e-6 at 0.05000045195
-//    h, the conditions on F_(2) against EPS changing back and forth
-//    without progress; at 1e-8 at 0.05000044988 h (2932 steps, 2186
-//    refused), its restart diverging (REYNO_(2) moved by -2.1e5).
-//    Ramped, it stops at 0.14999 h, the feed at 0.03 kmol/h, where the
-//    flows turn through 0: at 1e-6 the step's matrix singular on steps of
-//    6e-14 h (the elements' AREA_ and DV_ rows dependent), at 1e-8 the
-//    restart failing (FL_(4) moved by 99 of its tolerance).
+//    limits names).  Cut at once, IDA's corrector fails at steps of
+//    2.2e-17 h at 0.05000045084 h (10886 steps, 3516 refused), the first
+//    element still passing 0.99 kmol/h on an inlet drop of 7.8e-8 bar,
+//    below the pressures' tolerance there, the replayed iteration moving
+//    REYNO_(1) by 18.7 of its tolerance: a full element's pressure
+//    relation makes each flow the law's inverse of a drop 100 P times its
+//    fill, and the holdup's round-off alone moves it past the run's
+//    tolerance on the flow (models/pipes/README.md).  Ramped, it stops at
+//    0.1499901 h, the feed at 0.03 kmol/h, where every flow turns: the
+//    restart onto the reverse forms finds no consistent point, its
+//    replayed iteration moving the outlet point's duty QR_(5) by 1.14
+//    (1.1e10 of its tolerance), the point taking the entering state at
+//    the switch (270 steps, 21 refused).  At 1e-4
+//    and 1e-6 it runs to rest, cut at once or ramped: the liquids turn as
+//    one piece.  Cut at once, the first element, cooling, draws liquid
+//    back from the second within 5e-7 h of the cut while the later ones
+//    still pass 120 to 260 kmol/h; tested each on its own flow, the
+//    second element's pairs turned there and their reverse forms took
+//    F_(2), at 121 kmol/h, for the face F_(1) stood for, and the run
+//    stopped (at 1e-4 its restart diverging, REYNO_(2) moved by 8.1e4; at
+//    1e-6 the conditions on F_(2) changing back and forth; ramped at 1e-6
+//    the step's matrix singular at 0.14999 h).  Turning as one piece, the
+//    whole pipe draws liquid back through its outlet from 1.1e-6 h after
+//    the cut (some 2 kmol/h at most), and comes to rest at the
+//    surroundings' temperature.
 //  - Under "Vapor-Liquid-Liquid" adiabatic at relTol 1e-8, each pipe, cut
 //    at once or ramped.  Cut at once, IDA's corrector fails at steps of
 //    2.2e-17 h just past the cut: PIPE_INT at 0.0500003697 h (405 steps,
@@ -465,8 +478,6 @@ const std::vector<Cut> kCuts = {
 //    and 1e-6 the steps over it pass the error test.
 bool StopsShort(const Cut& c) {
   const Filling& f = *c.filling;
-  if (std::string(f.phases) == "Vapor-Liquid-Liquid" && f.thermal && c.mode == Mode::Int2BackFlow)
-    return !c.ramp || c.relTol < 1e-5;
   if (c.relTol > 1e-7) return false;
   return std::string(f.phases) == "Vapor-Liquid-Liquid" || (f.fluid->gas && c.mode == Mode::Int2BackFlow && c.ramp);
 }
