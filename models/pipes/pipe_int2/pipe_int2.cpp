@@ -399,7 +399,8 @@ ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
   l.npts = (*NPTS).v();
   l.states = l.stage == Stage::No || l.stage == Stage::Stage3;
   l.singlePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
-  l.asOne = l.reverse && l.phases == Phases::Liquid && (l.localFlow || is(*FLOWREVBASIS, "InletOutlet-Flow"));
+  l.asOne = l.reverse && ((l.phases == Phases::Liquid && (l.localFlow || is(*FLOWREVBASIS, "InletOutlet-Flow"))) ||
+                          (l.phases == Phases::VapourLiquidLiquid && l.localFlow));
   l.turning = l.reverse && is(*FLOWREVBASIS, "InletOutlet-Flow") && l.ambient && l.heat == Heat::Thermal && !l.asOne;
   return l;
 }
@@ -979,13 +980,19 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // 1e-14 m3 beside a liquid's of 7e-6 m3) Newton's first step takes a
   // full-liquid element's vapour volume onto its bound at 0, where the
   // full element's relation, which reads the volume's sum, cannot close.
-  if (l.phases == Phases::VapourLiquid)
+  // With two liquids (the three-phase sets) so too, the two liquids'
+  // holdups and volumes among the parts: left to Newton's first step, the
+  // absent phases' volumes and holdups came out at round-off (some 5e-15
+  // m3) beside the flow relation's volume, and a second step took them to
+  // 0 (one liquid under "Vapor-Liquid-Liquid", 1e-4 of toluene in water).
+  const bool twoLiquids = l.phases == Phases::VapourLiquidLiquid || l.phases == Phases::VapourLiquidFreeWater;
+  if (l.phases == Phases::VapourLiquid || (twoLiquids && !l.dynamicMomentum))
     for (int i : each(NPOINTS)) {
       if (!s.known(V_(i)) || s.known(M_(i))) continue;
-      s.shoot(64, M_(i), V_(i), M_(i).v(), [&] {  // why: a shot; each operand of the volumes' sum is read first elsewhere
-        for (ZQ_VarParam* part : {static_cast<ZQ_VarParam*>(&ML_(i)), static_cast<ZQ_VarParam*>(&MV_(i)),
-                                  static_cast<ZQ_VarParam*>(&VL_(i)), static_cast<ZQ_VarParam*>(&VV_(i))})
-          s.give(*part);
+      std::vector<ZQ_VarParam*> parts = {&ML_(i), &MV_(i), &VL_(i), &VV_(i)};
+      if (twoLiquids) parts.insert(parts.end(), {&ML1_(i), &ML2_(i), &VL1_(i), &VL2_(i)});
+      s.shoot(twoLiquids ? 74 : 64, M_(i), V_(i), M_(i).v(), [&] {  // why: a shot; each operand of the volumes' sum is read first elsewhere
+        for (ZQ_VarParam* part : parts) s.give(*part);
       });
     }
   // The rest in the equations' order: each holdup's components, energy and

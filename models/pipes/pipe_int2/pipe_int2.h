@@ -285,7 +285,8 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     // ones over a few EPS past the turn.
     bool turning = false;
     // In reverse-flow mode with the liquid set ("Liquid-Only") under
-    // either test: the pipe turns as one piece (pipe_int2_equations.h).
+    // either test, and under "Vapor-Liquid-Liquid" under the local flows'
+    // test: the pipe turns as one piece (pipe_int2_equations.h).
     bool asOne = false;
     int npts = 0;
     bool states = true;        // holdups with time derivatives: STAGE "No" or "Stage3"

@@ -77,15 +77,20 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
       auto fading = [&](auto& inflow) {
         return 1.0 + 1000 * (1 - forms.turn(-abs(inflow))) * (V_(i) - DV_(i)) / DV_(i);
       };
-      // An element its liquid fills beside a vapour: under the steady
+      // An element its liquids fill beside a vapour: under the steady
       // momentum forms the flow relation, in reverse-flow mode an upwind
-      // pair (condition `pair`, forms `fwd` and `rev`), else the plain form
-      // `plain`; under the dynamic ones the pressure relation.
-      auto full = [&](int pair, int fwd, int rev, int plain) {
+      // pair (condition `pair`, forms `fwd` and `rev`, passing over under
+      // condition `turned` where the pipe turns so), turning as one piece
+      // with the fill's correction fading as the liquid set's, else the
+      // plain form `plain`; under the dynamic ones the pressure relation.
+      auto full = [&](int pair, const char* turned, int fwd, int rev, int plain) {
         if (l.dynamicMomentum)
           m.eq(l.reverse ? fwd : plain, P_(i) == P_(i + 1) * excess(100));
+        else if (l.asOne)
+          m.cond(pair, forward(i - 1), [&] { m.eq(fwd, F_(i) == F_(i - 1) * fading(F_(i - 1))); },
+                 [&] { m.eq(rev, F_(i) == F_(i + 1) * fading(F_(i + 1))); });
         else if (l.reverse)
-          upwind(pair, "Turning30", i - 1, [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
+          upwind(pair, turned, i - 1, [&] { m.eq(fwd, F_(i) == F_(i - 1) * excess(1000)); },
                  [&] {
                    const auto ahead = forms.turn(F_(i));
                    m.eq("Flow_rel_turn",
@@ -117,7 +122,7 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(58, ML_(i) == LF_(i) * M_(i));
           m.eq(59, MV_(i) == VF_(i) * M_(i));
           m.cond(28, PFLASH2_(i).VFW > 0.0, [&] { m.eq(60, V_(i) == DV_(i)); },
-                 [&] { full(30, 61, 62, 63); });
+                 [&] { full(30, "Turning30", 61, 62, 63); });
           m.eq(64, V_(i) == VL_(i) + VV_(i));
           break;
         case Phases::LiquidFreeWater:
@@ -142,16 +147,30 @@ void ZQ_PIPE_INT2::holdupAndHeatBlocks(M& m, const Layout& l, const Forms& forms
           m.eq(70, ML1_(i) == LF1_(i) * M_(i));
           m.eq(71, ML2_(i) == LF2_(i) * M_(i));
           m.eq(72, MV_(i) == VF_(i) * M_(i));
-          // The element's own volume while vapour is present, the pressure
-          // relation to the next point (P_(i + 1) whichever way the flow
-          // runs) once its liquids fill it.  Held at its own volume when full, the
-          // element's holdup would be its volume's alone (the package's
-          // liquids do not give with pressure), a constraint on the states
-          // no run follows through a step of the flow.  The flash's wide
-          // vapour fraction tells the two apart, as with one liquid.
+          // The element's own volume while vapour is present and, once its
+          // liquids fill it, the full element's relation as with one liquid:
+          // the flow relation under the steady momentum forms (turning as
+          // one piece with the liquid set's fade in reverse-flow mode under
+          // the local flows' test), the pressure relation to the next point
+          // (P_(i + 1) whichever way the flow runs) under the dynamic ones.
+          // Held at its own volume when full, the element's holdup would be
+          // its volume's alone (the package's liquids do not give with
+          // pressure), a constraint on the states no run follows through a
+          // step of the flow.  Under the steady forms the pressure relation
+          // made each flow near rest the law's inverse of a drop 100 P times
+          // the fill, and water beside n-hexane cut to rest at relTol 1e-8
+          // stopped 4.5e-7 h past the cut, IDA's corrector failing at steps
+          // of 2.2e-17 h with 0.99 kmol/h still passing the first element.
+          // The flash's wide vapour fraction tells the two apart, as with
+          // one liquid.
           auto& wide = l.phases == Phases::VapourLiquidLiquid ? PFLASH3_(i).VFW : PFLASH2W_(i).VFW;
           m.cond(126, wide > 0.0, [&] { m.eq(73, V_(i) == DV_(i)); },
-                 [&] { m.eq(l.reverse ? 423 : 425, P_(i) == P_(i + 1) * excess(100)); });
+                 [&] {
+                   if (l.dynamicMomentum)
+                     m.eq(l.reverse ? 423 : 425, P_(i) == P_(i + 1) * excess(100));
+                   else
+                     full(127, "Turning127", 426, 427, 428);
+                 });
           m.eq(74, V_(i) == VL_(i) + VV_(i));
           break;
         }

@@ -79,6 +79,12 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // that does not give with pressure carries one flow along the pipe near
   // rest (the flow relation's fill correction fades there,
   // holdupAndHeatBlocks), so the whole pipe's flows pass -EPS together.
+  // Two liquids beside a vapour ("Vapor-Liquid-Liquid") turn so too under
+  // the local flows' test: cut at once and losing heat, the first element,
+  // cooling, drew liquid back while the later ones still drained at some
+  // 100 kmol/h, and the second element's reverse forms, turned on that,
+  // took a flow of 121 kmol/h for the face the first element's outflow
+  // stood for (README).
   ZQ_STRINGPARAMETER& basis = *FLOWREVBASIS;
   auto forward = [&](int j) {
     const int last = l.asOne && j < l.npts ? l.npts - 1 : j;

@@ -408,7 +408,32 @@ const std::vector<Cut> kCuts = {
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0},
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::IntFlow, 300.0, true},
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, false), Mode::Int2BackFlow, 300.0, true},
-    // Stopping short cut at once, and ramped at relTol 1e-6 and 1e-8 (below).
+    // Losing heat, the first element draws liquid back as it cools while
+    // the later ones still drain.  PIPE_INT2 carrying a reverse flow
+    // stopped short there, under "Vapor-Liquid-Liquid": cut at once at
+    // every tolerance, and ramped at relTol 1e-6 and 1e-8 (ramped at 1e-4
+    // it ran to rest).  The pipe holds the two liquids alone from its
+    // steady state on (VF_ and MV_ at 0, LF_ and LAMBDA at 1 throughout).
+    // Cut at once, the first element, cooling, drew liquid back from the
+    // second within 5e-7 h of the cut while the later ones still passed
+    // 120 to 260 kmol/h; its pairs tested each on its own flow, the second
+    // element's turned there and their reverse forms took F_(2), at 121
+    // kmol/h, for the face F_(1) stood for: at relTol 1e-4 the restart
+    // diverged at 0.05000045255 h (REYNO_(2) moved by 8.1e4, 6316 of its
+    // tolerance), at 1e-6 the conditions on F_(2) changed back and forth
+    // at 0.05000045195 h; ramped at 1e-6 the step's matrix was singular at
+    // 0.14999 h on steps of 6e-14 h.  Turning as one piece (the pairs'
+    // test and the end points as the liquid set's), the whole pipe draws
+    // liquid back through its outlet from 1.1e-6 h after the cut (some 2
+    // kmol/h at most) and comes to rest at the surroundings' temperature.
+    // At relTol 1e-8 it then still stopped, as the adiabatic cuts below
+    // did: cut at once at 0.05000045084 h (10886 steps, 3516 refused),
+    // IDA's corrector failing at steps of 2.2e-17 h with the first
+    // element still passing 0.99 kmol/h on an inlet drop of 7.8e-8 bar;
+    // ramped at 0.1499901 h, the feed at 0.03 kmol/h, the restart onto the
+    // reverse forms finding no consistent point (the outlet point's duty
+    // QR_(5) moved by 1.14, 1.1e10 of its tolerance).  The full elements'
+    // flow relation (models/pipes/README.md) took both to rest.
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0, true}};
 // The cuts that stop short of rest (disabled), as measured.  (PIPE_INT
@@ -416,46 +441,36 @@ const std::vector<Cut> kCuts = {
 // at relTol 1e-4 and 1e-6, restart where the ramp's slope ends only on
 // the corrector's own test: at rest the consistent start's iterations
 // stand short of IDA's tighter one, platform/zek/README.md.)
-//  - Under "Vapor-Liquid-Liquid" PIPE_INT2 carrying a reverse flow losing
-//    heat, cut at once at every tolerance and ramped at relTol 1e-6 and
-//    1e-8 (ramped at 1e-4 it runs to rest, above): the pipe holds the two
-//    liquids alone from its steady state on (VF_ and MV_ at 0, LF_ and
-//    LAMBDA at 1 throughout, which the stop's list of unknowns at their
-//    limits names).  Cut at once, the flows at points 1 to 3 reverse
-//    within 5e-7 h while points 4 and 5 still pass some 200 kmol/h, and
-//    it stops there: at relTol 1e-4 at 0.05000045255 h, its restart
-//    diverging (the consistent start's replayed iteration moving
-//    REYNO_(2) by 8.1e4, 6316 of its tolerance); at 1e-6 at 0.05000045195
-//    h, the conditions on F_(2) against EPS changing back and forth
-//    without progress; at 1e-8 at 0.05000044988 h (2932 steps, 2186
-//    refused), its restart diverging (REYNO_(2) moved by -2.1e5).
-//    Ramped, it stops at 0.14999 h, the feed at 0.03 kmol/h, where the
-//    flows turn through 0: at 1e-6 the step's matrix singular on steps of
-//    6e-14 h (the elements' AREA_ and DV_ rows dependent), at 1e-8 the
-//    restart failing (FL_(4) moved by 99 of its tolerance).
-//  - Under "Vapor-Liquid-Liquid" adiabatic at relTol 1e-8, each pipe, cut
+//  - Under "Vapor-Liquid-Liquid" PIPE_INT adiabatic at relTol 1e-8, cut
 //    at once or ramped.  Cut at once, IDA's corrector fails at steps of
-//    2.2e-17 h just past the cut: PIPE_INT at 0.0500003697 h (405 steps,
-//    65 refused), the replayed iteration moving REYNO_(1), at 2063 with
-//    1.9 kmol/h still passing point 1, by 6.0 of its tolerance; PIPE_INT2
-//    at 0.0500004653 h (517 steps, 110 refused), LFVOL_, ML_FAC1_ and
-//    LAMBDA at their most of 1 at points 1, 3 and 5, the replayed
-//    iteration moving REYNO_(1) by 7.3 of its tolerance.  The host's
+//    2.2e-17 h just past the cut, at 0.0500003697 h (405 steps, 65
+//    refused), the replayed iteration moving REYNO_(1), at 2063 with 1.9
+//    kmol/h still passing point 1, by 6.0 of its tolerance.  The host's
 //    round-off floor weighed on the iterations IDA's test ends short of
 //    its bound after its fourth too, the part beyond it taken to IDA's
-//    test with its own rate, each stops within 2e-12 h of where it does,
-//    on 1117 and 5132 steps.  Ramped, each
-//    reaches the ramp's end at 0.15 h (the feed from 1.5e-9 kmol/h to 0),
-//    where no consistent start is found with the holdups held (the
-//    phases' velocities and fractions some 1e-20 to 1e-18 below their
-//    least of 0, the search's iterations standing past the corrector's
-//    test): the ramp's end only bends the feed's slope, and the run goes
-//    on from the last step's point as it stands, but no first step of at
-//    least 7.3e-16 h succeeds there, PIPE_INT's step matrix singular (the
-//    flash's VF row of element 1 dependent, F_(2) undetermined) and
-//    PIPE_INT2's replayed iteration moving F_(3) by 17.6 of its
-//    tolerance, the unknowns by 2.4 of theirs (root mean square): the
-//    round-off at rest the cuts at once meet.
+//    test with its own rate, it stops within 2e-12 h of where it does, on
+//    1117 steps.  Ramped, it reaches the ramp's end at 0.15 h (the feed
+//    from 1.5e-9 kmol/h to 0), where no consistent start is found with
+//    the holdups held (the phases' velocities and fractions some 1e-20 to
+//    1e-18 below their least of 0, the search's iterations standing past
+//    the corrector's test): the ramp's end only bends the feed's slope,
+//    and the run goes on from the last step's point as it stands, but no
+//    first step of at least 7.3e-16 h succeeds there, the step matrix
+//    singular (the flash's VF row of element 1 dependent, F_(2)
+//    undetermined).  Its full elements take the pressure relation to the
+//    next point, P_(i) = P_(i + 1) (1 + 100 (V_ - DV) / DV), which makes
+//    each flow the friction law's inverse of a drop 100 P times the fill:
+//    the holdups' round-off alone moves the flows past the run's
+//    tolerance on them near rest.  PIPE_INT2 stopped alike (cut at once
+//    at 0.0500004653 h, 517 steps, 110 refused, REYNO_(1) moved by 7.3 of
+//    its tolerance; ramped at 0.15 h, F_(3) moved by 17.6 of its
+//    tolerance) and runs to rest on the flow relation, F_(i) = F_(i - 1)
+//    (1 + 1000 (V_ - DV_) / DV_), as one liquid's full elements take it.
+//    So does PIPE_INT on its flow relation (both cuts, at relTol 1e-8),
+//    but the flashing runs' steps of wet hexane and heptane
+//    (flash_runs_test.cpp, at relTol 1e-8) then took 384 and 346 Newton
+//    iterations where they take 380 and 342 (3 and 5 points), and it
+//    keeps the pressure relation.
 //  - PIPE_INT2's gas carrying a reverse flow, ramped, at relTol 1e-8: at
 //    the ramp's start (0.05 h) no step of at least 1.2e-14 h succeeds, the
 //    evaluations refused with DPTOT at -6.0e11 bar past its bounds: the
@@ -465,10 +480,9 @@ const std::vector<Cut> kCuts = {
 //    and 1e-6 the steps over it pass the error test.
 bool StopsShort(const Cut& c) {
   const Filling& f = *c.filling;
-  if (std::string(f.phases) == "Vapor-Liquid-Liquid" && f.thermal && c.mode == Mode::Int2BackFlow)
-    return !c.ramp || c.relTol < 1e-5;
   if (c.relTol > 1e-7) return false;
-  return std::string(f.phases) == "Vapor-Liquid-Liquid" || (f.fluid->gas && c.mode == Mode::Int2BackFlow && c.ramp);
+  return (std::string(f.phases) == "Vapor-Liquid-Liquid" && IsInt(c.mode)) ||
+         (f.fluid->gas && c.mode == Mode::Int2BackFlow && c.ramp);
 }
 std::vector<Cut> Cuts(bool stopsShort) {
   std::vector<Cut> rows;

@@ -548,7 +548,7 @@ TEST(PipeInt2, ValuesAndKinks) {
   }
   {
     SCOPED_TRACE("\"ZQ_If28\", \"ZQ_If126\": a full liquid element holds its volume through the flow "
-                 "(one liquid) or the pressure (two)");
+                 "(one liquid or two, the momentum forms steady)");
     // Told apart by the flash's wide vapour fraction: the reported
     // fractions stand within round-off of 0 and 1 in a subcooled liquid,
     // whichever side of them the solve leaves them.
@@ -560,11 +560,13 @@ TEST(PipeInt2, ValuesAndKinks) {
       double residual;       // its residual below
     };
     // F_(1) + EPS less (F_(0) + EPS) (1 + 1000 (V_ - DV_) / DV_), the flow
-    // relation; P_(1) less P_(2) (1 + 100 (V_ - DV_) / DV_), the pressure
-    // relation.
+    // relation, with one liquid or two (the pressure relation, P_(1) less
+    // P_(2) (1 + 100 (V_ - DV_) / DV_), which the dynamic forms take,
+    // would give 4 - 3 101 here).
     for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn60", "ZQ_Eqn63",
                                (4.0 + 1e-5) - (3.0 + 1e-5) * 1001.0},
-                           Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn73", "ZQ_Eqn425", 4.0 - 3.0 * 101.0}}) {
+                           Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn73", "ZQ_Eqn428",
+                               (4.0 + 1e-5) - (3.0 + 1e-5) * 1001.0}}) {
       SCOPED_TRACE(set.phases);
       Pipe p({{"VALIDPHASES", KRValue(set.phases)}});
       p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"F_(0)", 3.0}, {"F_(1)", 4.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
