@@ -116,6 +116,21 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
   // thousandth of a kmol/h with T guessed, trays, packings and vessels do
   // not solve from the contents at the guess: their outflows stand at the
   // types' 10 kmol/h, and the contents ignore the plain feeds on FON.
+  // A tray of panels with no feed named: the rating reads the inlet
+  // vapour's viscosity at the inlet's pressure, which follows from the
+  // rating's own drop, a loop the walk's order does not enter.  A drum of
+  // two liquids or free water shoots its holdups on the panels' volumes,
+  // which read the rating's backups (HeldLiquidsStart): the viscosity as
+  // it stands starts the rating in that walk.  Left to the solve (the
+  // panels' levels shot as there), water beside toluene on two panels
+  // under two liquids kept the types' 10 kmol of each component and ended
+  // after 25 iterations where no step reduced the residuals, beside
+  // n-hexane took 15; each now takes 3, as with the feed named.  A
+  // vapour-liquid stage reads those volumes only after its hydraulics'
+  // start, and keeps its walk: with the rating started here, its steady
+  // solve from the defaults took as many iterations, and a tray of two
+  // panels drained in a run from it up to 3 more or 2 fewer over the run.
+  if (Panels() && !FeedsOn() && HeldDrum()) KeepAsItStands(s, VISCVHYT);
   const bool guessed = vapourLiquid && ferrant_detail::Firmness(s, T) == 0 && (s.known(Q) || s.known(QR)) &&
                        !vandor::dsl::is(EFFTYPE, "Murphree");
   if (vapourLiquid && s.known(T) && !guessed)
@@ -707,6 +722,22 @@ bool ZQ_STAGE::HeldLiquidsStart(vandor::Starter& s, Flash& flash, const vandor::
   if (!decanter && STAGETYPE.v() == 0 && NHYPASS.v() == 0 && s.known(LIQOUT.F))
     s.shoot(186, LEVEL, [&] { s.follow(); });
   WeepStart(s);
+  s.follow();
+  // A tray of two to four panels passes that liquid over its panels'
+  // weirs, their levels in the ratios of their levels at time 0: each
+  // panel's level and crest reads another panel's, a loop the walk's
+  // order does not enter.  The first panel's level shot on the panels'
+  // total (QL_OUT, from the outflow) gives the rest, and the panels'
+  // volumes then the liquid's VL that the holdups' shots below read.
+  // Left out, the holdups kept the types' 10 kmol of each component
+  // (VL 1 m3 in a stage of 0.47): water beside toluene or n-hexane fed
+  // as liquid below vapour rising at the heteroazeotrope took 8 Newton
+  // steps on two to four panels beside free water, 15 to 19 under two
+  // liquids, and on two panels beside toluene ended unconverged after 50,
+  // liquid 1 lost; each now takes 3 (one panel, its level given by its
+  // weir alone, 1).
+  if (!decanter && STAGETYPE.v() == 0 && NHYPASS.v() >= 2 && NHYPASS.v() <= 4 && s.known(QL_OUT))
+    s.shoot(197, LEVELPM(1), [&] { s.follow(); });
   s.follow();
   // A vessel's liquid leaves by its draw and by its liquid outlet (at no
   // flow), both at the mixed liquid's composition: each component's
