@@ -587,13 +587,19 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   // at their values and their algebraic unknowns started from their
   // statements given those states, and where that point lies on other
   // branches the restart is made from there, on those.  On the branches
-  // held a walk finds no more than IDA's search: a root on another branch
-  // of an equation without conditions (past a fold) is no point the run
-  // reaches.  A pipe at rest whose ends' pressures now drive it
-  // backwards: from rest along its forward branches IDA's Newton
-  // iteration follows the laminar slope to a flow far past the reversed
-  // one, its points' Reynolds numbers some -1e8, where the march of its
-  // start shoots the reversed flow on the pressures.
+  // held a walk finds no more than IDA's search where no branch switched:
+  // a root on another branch of an equation without conditions (past a
+  // fold) is no point the run reaches.  At a switch the restart is made
+  // from the walked point on the branches held too: the new branches'
+  // laws move at once what they give (a pipe's end point, which holds
+  // nothing, turned to the liquid entering there 96 K hotter), and IDA's
+  // search from the point before the switch, linearised across that
+  // jump, took a flash's K values below 0.  A pipe at rest whose ends'
+  // pressures now drive it backwards: from rest along its forward
+  // branches IDA's Newton iteration follows the laminar slope to a flow
+  // far past the reversed one, its points' Reynolds numbers some -1e8,
+  // where the march of its start shoots the reversed flow on the
+  // pressures.
   // Where no consistent point is found from there either, the restart is
   // made again as it was first, and its failure stands as it was.
   bool walked = false;
@@ -650,6 +656,11 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
           if (!noteSwitch(now)) return false;
           continue;
         }
+        // At a switch the branches held are the new ones, and what they
+        // move at once (a point that holds nothing taking what now enters
+        // it) the walk starts from their own statements: the restart is
+        // made from that point, on those branches.
+        if (std::find(switched.begin(), switched.end(), 1) != switched.end()) continue;
       }
       statesWalked.reset();
       m_system->SetValues(back.data());

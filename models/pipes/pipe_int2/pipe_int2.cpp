@@ -1000,6 +1000,40 @@ void ZQ_PIPE_INT2::starts(vandor::Starter& s) {
   // were Newton's first step, one of thousands of kmol beside flows near
   // rest).
   s.follow();
+  // A run's restart with the holdups held (the host's walk after a
+  // restart found no consistent point, zek_integrator.cpp; at a switch
+  // the host restarts from it on the branches held): where the march
+  // leaves an end point unknown, it starts from what now enters it.  An
+  // end point holds nothing, and the switch of its upwind pair moves its
+  // state at once (flowing back, the outlet point takes the liquid
+  // entering there, 96 K above the surroundings' temperature the last
+  // element had cooled it to, and the inlet point the first element's
+  // state): linearised from the point before the switch, the inlet
+  // point's flash took its K values below 0 at the restart's first
+  // correction (heptane's from 0.555 to -0.85), where no line search
+  // lowered the residuals.  With the holdups known the march finds no
+  // pressure to start from, and the end points' flows, pressures and
+  // compositions stand where the run had them; each end point's enthalpy
+  // is given by its form in force, shot on its duty where that follows
+  // the point's temperature, each trial flashing the point.
+  if (l.reverse && l.phases == Phases::VapourLiquid && !zek::g_startWalkState.initialGiven && s.known(E_(1)))
+    for (int e : {0, n}) {
+      if (s.known(T_(e))) continue;
+      const int inner = e == 0 ? 1 : n - 1;
+      for (ZQ_VarParam* v : {static_cast<ZQ_VarParam*>(&F_(e)), static_cast<ZQ_VarParam*>(&P_(e)),
+                             static_cast<ZQ_VarParam*>(&H_(inner))})
+        if (!s.known(*v)) s.set(*v, v->Value());
+      for (const char* c : each(ComponentList))
+        if (!s.known(Z_(e, c))) s.set(Z_(e, c), Z_(e, c).v());
+      auto point = [&] {
+        s.tied(PFLASH2_(e));
+        s.give(QR_(e));
+        s.call(Q_(e));
+      };
+      if (s.give(H_(e)) != vandor::Starter::Outcome::Started)
+        s.shoot(H_(e), Q_(e), H_(inner).v(), point);
+      point();
+    }
 }
 
 VR_MODEL_EXPORTS(PIPE_INT2)

@@ -414,8 +414,10 @@ std::vector<Through> ThroughRows() {
           rows.push_back({type, drive, relTol, ramp, &kForms[0], Given::Stairs});
   return rows;
 }
-// The thermal rows whose runs stop where the pressures meet (disabled,
-// below): beside a vapour under the end flows' test past zero.  At the
+// The thermal rows beside a vapour under the end flows' test past zero,
+// which stopped where the pressures meet until the restart at the switch
+// onto the reverse forms started the end points from what now enters them
+// (the end of this note).  At the
 // turn each end point changes what it stands for: the end the liquid
 // entered at goes to the surroundings' temperature, the other takes the
 // liquid entering there, 96 K hotter, and each passes from one to the
@@ -503,33 +505,37 @@ std::vector<Through> ThroughRows() {
 // point before.  With the liquid alone the end points take the liquid's
 // enthalpy alone, and the same restart finds the reversed flow: the K
 // values of the end points' flashes are what a jump of 96 K at one restart
-// does not pass, whichever forms bring it.
-bool StopsAtTheTurn(const Through& r) {
-  if (r.type != Type::Int2Driven || r.drive != Drive::Both || !r.forms->thermal) return false;
-  const std::string name = r.forms->name;
-  const bool liquid = name.find("liquid_only") != std::string::npos;
-  const bool ends = name.find("end_flows") != std::string::npos;
-  return ends && !liquid && r.ramp == Ramp::PastZero;
-}
-std::vector<Through> ThroughRows(bool stops) {
-  std::vector<Through> rows;
-  for (const Through& r : ThroughRows())
-    if (StopsAtTheTurn(r) == stops) rows.push_back(r);
-  return rows;
-}
-INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(false)), Name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows(true)), Name);
+// does not pass from the point before it, whichever forms bring it.
+// Measured apart, the cause is the restart's start, not the forms: the
+// walk with the holdups held gave the end points nothing (the march finds
+// no pressure to start from with the holdups known, and only the outlet
+// point's enthalpy followed, its flash and temperature left at 20 C), and
+// its point, on the branches held, was set aside.  Now the pipe's start
+// walks each end point the march leaves from what enters it (its flows,
+// pressure and composition where the run had them, its enthalpy from its
+// form in force, shot on its duty at the inlet, each trial flashing it:
+// T_(0) 20.0004 C and T_(5) 116.299 C at relTol 1e-4), and at a switch the
+// host makes the restart from the walked point on the branches held
+// (platform/zek/README.md): it finds the reversed flow (F_(0) -0.187
+// kmol/h, F_(5) -0.255) at every tolerance.  Either alone leaves the rows
+// stopping there: the walked end points set aside, or the restart from
+// the walk's point with its end points as they stood.
+INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZero, ::testing::ValuesIn(ThroughRows()), Name);
 
 // The pipes driven both ways past zero by the schedule's ramp, their flow
 // at every point of the run past the turn (RunThroughZero).
 class ThroughZeroSteps : public ::testing::TestWithParam<Through> {};
 TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetParam(), true); }
 // The rows that stand at rest past the turn (disabled, below): PIPE_INT2
-// losing heat at relTol 1e-4 and 1e-6 under the local flows' test beside
-// a vapour (beside a vapour under the end flows' test they stop there,
-// above).  The liquid alone, under either test, stood there as well until
-// it turned as one piece (below), and the measures that follow are of
-// those rows too.  Each stands a step at rest, its flow a round-off about 0 (-8.8e-25
+// losing heat at relTol 1e-4 and 1e-6 beside a vapour, under either test.
+// Under the end flows' test they stopped at the switch onto the reverse
+// forms (ThroughZero, above), which the restart now passes; before it the
+// run stands a step at rest from the first switch at -EPS, as under the
+// local flows' test (the flow 1.6e-13 kmol/h at 0.5000015626 h at relTol
+// 1e-4 at a drop of 4.4e-7 bar, 1.5e-16 kmol/h at 0.5000000469 h at 1e-6
+// at 1.3e-8 bar), and at 1e-8 it moves with the pressures.  The liquid
+// alone, under either test, stood there as well until it turned as one
+// piece (below), and the measures that follow are of those rows too.  Each stands a step at rest, its flow a round-off about 0 (-8.8e-25
 // kmol/h at 0.50000004685 h beside a vapour at relTol 1e-6, -1.1e-10 at
 // 0.50000156 h with the liquid alone at 1e-4), while its ends' pressures
 // stand apart (1.3e-8 and 4.4e-7 bar), and at the step's end the restart
@@ -708,20 +714,32 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // IDA's search fails as at the end flows' switch (ThroughZero, above), and
 // the block-by-block start finds the point: that switch brings the inlet
 // end round alone.  The liquid set's one-piece turn beside a vapour brings
-// both end points round at one restart, the jump that restart does not
-// pass (above).
+// both end points round at one restart, the jump that restart did not pass
+// until it started the end points from what enters them (ThroughZero,
+// above).  With that restart the one-piece turn beside a vapour (the
+// one-piece test, the fade of the full elements' flow relation, the end
+// points turned at the switch, for "Vapor-Liquid" where the duty follows
+// the points' temperatures) ran every thermal row beside a vapour
+// through, these four too, under either test and at every tolerance, but
+// took more Newton iterations in rows that pass now: past zero under the
+// local flows' test at relTol 1e-6 1627 against 1554, to rest at 1e-8
+// 1786 against 1685 under either test (the fade, where the flow comes to
+// rest, taking 89 steps more); without the fade the pairs switched back
+// and forth at 0.5000000001 h at relTol 1e-8 (ZQ_If6 and ZQ_If15), and
+// with it on the reverse forms alone the rows ran through but past zero
+// at 1e-6 took 1559 iterations, and to rest under the end flows' test at
+// 1e-4 404 against 384 (the end points turning at the switch without
+// passing over); not kept.  Without the mended restart the one-piece turn
+// stopped every thermal row past zero beside a vapour at the switch.
 bool StandsAtRest(const Through& r) {
   if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
-  const std::string name = r.forms->name;
-  const bool liquid = name.find("liquid_only") != std::string::npos;
-  const bool ends = name.find("end_flows") != std::string::npos;
-  return !ends && !liquid;
+  return std::string(r.forms->name).find("liquid_only") == std::string::npos;
 }
 std::vector<Through> StepRows(bool stands) {
   std::vector<Through> rows;
   for (const Through& r : ThroughRows())
     if (r.drive == Drive::Both && r.ramp == Ramp::PastZero && r.given == Given::Scheduled &&
-        (StandsAtRest(r) || StopsAtTheTurn(r)) == stands)
+        StandsAtRest(r) == stands)
       rows.push_back(r);
   return rows;
 }
