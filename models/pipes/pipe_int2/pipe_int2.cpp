@@ -399,7 +399,8 @@ ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
   l.npts = (*NPTS).v();
   l.states = l.stage == Stage::No || l.stage == Stage::Stage3;
   l.singlePhase = l.phases == Phases::Vapour || l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
-  l.asOne = l.reverse && ((l.phases == Phases::Liquid && (l.localFlow || is(*FLOWREVBASIS, "InletOutlet-Flow"))) ||
+  l.asOne = l.reverse && (((l.phases == Phases::Liquid || l.phases == Phases::VapourLiquid) &&
+                           (l.localFlow || is(*FLOWREVBASIS, "InletOutlet-Flow"))) ||
                           (l.phases == Phases::VapourLiquidLiquid && l.localFlow));
   l.turning = l.reverse && is(*FLOWREVBASIS, "InletOutlet-Flow") && l.ambient && l.heat == Heat::Thermal && !l.asOne;
   return l;

@@ -284,9 +284,10 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     // vapour's liquid fills) pass from their forward forms to their reverse
     // ones over a few EPS past the turn.
     bool turning = false;
-    // In reverse-flow mode with the liquid set ("Liquid-Only") under
-    // either test, and under "Vapor-Liquid-Liquid" under the local flows'
-    // test: the pipe turns as one piece (pipe_int2_equations.h).
+    // In reverse-flow mode with the liquid set ("Liquid-Only") or
+    // "Vapor-Liquid" under either test, and under "Vapor-Liquid-Liquid"
+    // under the local flows' test: the pipe turns as one piece
+    // (pipe_int2_equations.h).
     bool asOne = false;
     int npts = 0;
     bool states = true;        // holdups with time derivatives: STAGE "No" or "Stage3"

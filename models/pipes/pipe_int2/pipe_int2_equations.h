@@ -79,7 +79,11 @@ void ZQ_PIPE_INT2::blocksFrom(M& m) {
   // that does not give with pressure carries one flow along the pipe near
   // rest (the flow relation's fill correction fades there,
   // holdupAndHeatBlocks), so the whole pipe's flows pass -EPS together.
-  // Two liquids beside a vapour ("Vapor-Liquid-Liquid") turn so too under
+  // A liquid beside a vapour ("Vapor-Liquid") turns so too: with each
+  // element's pairs turning on its own flow, a pipe losing heat driven
+  // both ways stood a step at rest, its pressures parting, before the
+  // further elements turned.  Two liquids beside a vapour
+  // ("Vapor-Liquid-Liquid") turn so under
   // the local flows' test: cut at once and losing heat, the first element,
   // cooling, drew liquid back while the later ones still drained at some
   // 100 kmol/h, and the second element's reverse forms, turned on that,

@@ -705,46 +705,35 @@ TEST_P(ThroughZeroSteps, MoveWithThePressuresPastTheTurn) { RunThroughZero(GetPa
 // The end points' passing forms, made for flows whose faces change with
 // their sign, would need writing anew on the fixed faces, and the march
 // backwards a shot of each point's pressure on its face's momentum.
-// Beside a vapour under the local flows' test these rows still stand at
-// rest from the first element's switch (0.500000000051 h) to the step's
-// end, 0.500001562551 h at relTol 1e-4 (the flow -1.3e-21 kmol/h at a
-// drop of 4.4e-7 bar) and 0.50000004685 h at 1e-6 (-8.8e-25 kmol/h at
-// 1.3e-8 bar).  Where the first element's pairs turn once more, the
-// further elements' turned at that step's end (0.500001568655 h at 1e-4),
-// IDA's search fails as at the end flows' switch (ThroughZero, above), and
-// the block-by-block start finds the point: that switch brings the inlet
-// end round alone.  The liquid set's one-piece turn beside a vapour brings
-// both end points round at one restart, the jump that restart did not pass
-// until it started the end points from what enters them (ThroughZero,
-// above).  With that restart the one-piece turn beside a vapour (the
+// Beside a vapour under the local flows' test, with each element's pairs
+// turning on its own flow, these rows stood at rest from the first
+// element's switch (0.500000000051 h) to the step's end, 0.500001562551 h
+// at relTol 1e-4 (the flow -1.3e-21 kmol/h at a drop of 4.4e-7 bar) and
+// 0.50000004685 h at 1e-6 (-8.8e-25 kmol/h at 1.3e-8 bar); where the
+// first element's pairs turned once more, the further elements' turned
+// at that step's end, and the block-by-block start found the point.
+// "Vapor-Liquid" now turns as one piece as the liquid set does (the
 // one-piece test, the fade of the full elements' flow relation, the end
-// points turned at the switch, for "Vapor-Liquid" where the duty follows
-// the points' temperatures) ran every thermal row beside a vapour
-// through, these four too, under either test and at every tolerance, but
-// took more Newton iterations in rows that pass now: past zero under the
-// local flows' test at relTol 1e-6 1627 against 1554, to rest at 1e-8
-// 1786 against 1685 under either test (the fade, where the flow comes to
-// rest, taking 89 steps more); without the fade the pairs switched back
-// and forth at 0.5000000001 h at relTol 1e-8 (ZQ_If6 and ZQ_If15), and
-// with it on the reverse forms alone the rows ran through but past zero
-// at 1e-6 took 1559 iterations, and to rest under the end flows' test at
-// 1e-4 404 against 384 (the end points turning at the switch without
-// passing over); not kept.  Without the mended restart the one-piece turn
-// stopped every thermal row past zero beside a vapour at the switch.
-bool StandsAtRest(const Through& r) {
-  if (r.type != Type::Int2Driven || !r.forms->thermal || r.relTol < 1e-7) return false;
-  return std::string(r.forms->name).find("liquid_only") == std::string::npos;
-}
-std::vector<Through> StepRows(bool stands) {
+// points turned at the switch), under either test: both end points come
+// round at one restart, which the restart passes since it starts the end
+// points from what enters them (ThroughZero, above).  Every thermal row
+// beside a vapour runs through, these four too.  The runs through zero
+// take other step histories: of the pipes' program 24 runs took more
+// Newton iterations (836 in all; past zero under the local flows' test at
+// relTol 1e-6 1627 against 1554, to rest at 1e-8 1786 against 1685 under
+// either test, the fade where the flow comes to rest taking 89 steps
+// more) and 17 fewer (885 in all; the thermal rows past zero at 1e-8 3145
+// against 3295 and 3230), no steady solve more.  Without the fade the
+// pairs switched back and forth at 0.5000000001 h at relTol 1e-8 (ZQ_If6
+// and ZQ_If15); with it on the reverse forms alone the rows ran through
+// but to rest under the end flows' test at 1e-4 took 404 against 384.
+std::vector<Through> StepRows() {
   std::vector<Through> rows;
   for (const Through& r : ThroughRows())
-    if (r.drive == Drive::Both && r.ramp == Ramp::PastZero && r.given == Given::Scheduled &&
-        StandsAtRest(r) == stands)
-      rows.push_back(r);
+    if (r.drive == Drive::Both && r.ramp == Ramp::PastZero && r.given == Given::Scheduled) rows.push_back(r);
   return rows;
 }
-INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZeroSteps, ::testing::ValuesIn(StepRows(false)), Name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, ThroughZeroSteps, ::testing::ValuesIn(StepRows(true)), Name);
+INSTANTIATE_TEST_SUITE_P(Pipes, ThroughZeroSteps, ::testing::ValuesIn(StepRows()), Name);
 
 // Started steady with its flow reversed, as a user starts it (the outlet's
 // pressure above the inlet's by the case's drop), the pipe losing heat

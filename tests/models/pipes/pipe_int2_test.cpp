@@ -1120,8 +1120,8 @@ TEST(PipeInt2, ReverseFlowNestedConditionsAsTheHostRecordsThem) {
 }
 
 // The branch ends as the host receives them while the Jacobian is written,
-// at the first inner point's "ZQ_If28" with "ZQ_If30" (tested on the flow
-// entering the element, F_(0)) nested in its second branch: each branch closes with SetConditionalNZCount(where it stopped,
+// at the first inner point's "ZQ_If28" with "ZQ_If30" (tested on the flows
+// from the one entering the element, F_(0), on) nested in its second branch: each branch closes with SetConditionalNZCount(where it stopped,
 // where the pattern ends it); a branch not taken has written nothing, an
 // inner condition's second branch ends where its parent's does.
 TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
@@ -1165,7 +1165,11 @@ TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    p.load({{"PFLASH2_(1).VFW", c.wide}, {"F_(0)", c.flow}, {"F_(1)", c.flow}});
+    // Every flow at the case's: the pipe turns as one piece, its pairs
+    // tested on the flows from the one entering the element on.
+    std::vector<std::pair<std::string, double>> values = {{"PFLASH2_(1).VFW", c.wide}};
+    for (int k = 0; k <= 5; ++k) values.push_back({"F_(" + std::to_string(k) + ")", c.flow});
+    p.load(values);
     zek::Recorder::instance().start();
     p.jacobian();
     zek::Recorder::instance().stop();
