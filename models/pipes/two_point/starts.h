@@ -305,10 +305,11 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
       // as the first said it.
       // Flowing back at a given flow (driven, the flow given below 0 with
       // the outlet's pressure, the end it enters by), the same of the
-      // inlet's pressure, weighed once.
+      // inlet's pressure, the end it leaves by, weighed once.
       const bool forward = !l.driven && Starter::known(inletPressure) && !Starter::known(outletPressure);
-      const bool back = l.driven && l.reverse && !weighed && Starter::known(flow) && flow.v() < 0.0 &&
-                        Starter::known(outletPressure) && !Starter::known(inletPressure);
+      const bool leavingByInlet = l.driven && l.reverse && Starter::known(flow) && flow.v() < 0.0 &&
+                                  Starter::known(outletPressure) && !Starter::known(inletPressure);
+      const bool back = leavingByInlet && !weighed;
       if (l.phases == PhaseCase::Liquid && Starter::known(flow) && (forward || back)) {
         Pressure& leaving = back ? inletPressure : outletPressure;
         const Pressure& enteringPressure = back ? outletPressure : inletPressure;
@@ -323,10 +324,8 @@ void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, bool generation, Flow&
                             : std::string();
         weighedFrom = EnteringOperands(p, l, flow, enteringPressure);
       }
-      // Flowing back at a given flow from the outlet's pressure, the
-      // balance gives the inlet's, the end the gas leaves by.
-      const bool leavingByInlet = l.driven && l.reverse && Starter::known(flow) && flow.v() < 0.0 &&
-                                  Starter::known(outletPressure) && !Starter::known(inletPressure);
+      // The pressure balance gives the end the fluid leaves by: flowing
+      // back at a given flow, the inlet.
       s.guess(leavingByInlet ? inletPressure : outletPressure, p.P_DROPR);
     } else {
       const double inlet = Starter::known(inletPressure) ? static_cast<double>(inletPressure.v()) : NAN;
