@@ -8,16 +8,19 @@
 #include <cstdlib>
 #include <new>
 
-// The count goes up by the compiler's atomic built-in, inline even in the
-// test programs' unoptimised code (std::atomic's operators are calls
-// there, on every allocation of the program).
+// The count is an atomic load and store by the compiler's built-ins,
+// inline even in the test programs' unoptimised code (std::atomic's
+// operators are calls there, on every allocation of the program), and not
+// a locked increment, which costs the programs that count some tenth of
+// their run: the test programs allocate from one thread, so none is lost.
 namespace vandor_test {
 inline long long gCountedNews = 0;
 inline long long CountedNews() { return __atomic_load_n(&gCountedNews, __ATOMIC_RELAXED); }
 }  // namespace vandor_test
 
 void* operator new(std::size_t size) {
-  __atomic_fetch_add(&vandor_test::gCountedNews, 1, __ATOMIC_RELAXED);
+  __atomic_store_n(&vandor_test::gCountedNews, __atomic_load_n(&vandor_test::gCountedNews, __ATOMIC_RELAXED) + 1,
+                   __ATOMIC_RELAXED);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

@@ -228,13 +228,31 @@ std::vector<Deriv> PropertyPackage::ActivityCoefficients(double tC,
   const State s = Clean(tC, 1.0);
   bool valid = s.valid;
   const std::size_t n = size();
-  const std::vector<double> x = Raw(xIn, n, valid);
-  std::vector<Deriv> out(n, Blank(n, valid));
-  for (Deriv& d : out) d.v = 1.0;
+  // The composition, τ, G and their T derivatives, and the sums below, in
+  // one block: on the stack for the mixtures met, on the heap past them.
+  // The flashes call this on every trial; its own storage was most of
+  // their time in the allocator.
+  constexpr std::size_t kOnStack = 16;
+  const std::size_t need = 4 * n * n + 7 * n;
+  double local[4 * kOnStack * kOnStack + 7 * kOnStack];
+  std::vector<double> heap(n > kOnStack ? need : 0);
+  double* const block = n > kOnStack ? heap.data() : local;
+  double* const x = block;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = i < xIn.size() ? xIn[i] : 0.0;
+    if (std::isfinite(v))
+      x[i] = v;
+    else
+      x[i] = 0.0, valid = false;
+  }
+  std::vector<Deriv> out(n);
+  for (Deriv& d : out) d.v = 1.0, d.dx.assign(n, 0.0), d.valid = valid;
   if (liquid_ == LiquidModel::kIdeal || n == 0) return out;
 
-  // τ, G and their T derivatives.
-  std::vector<double> tau(n * n), dtau(n * n), g(n * n), dg(n * n);
+  double* const tau = x + n;
+  double* const dtau = tau + n * n;
+  double* const g = dtau + n * n;
+  double* const dg = g + n * n;
   for (std::size_t k = 0; k < n * n; ++k) {
     const Binary& b = nrtl_[k];
     tau[k] = b.a + b.b / s.t;
@@ -242,10 +260,16 @@ std::vector<Deriv> PropertyPackage::ActivityCoefficients(double tC,
     g[k] = std::exp(-b.alpha * tau[k]);
     dg[k] = -b.alpha * g[k] * dtau[k];
   }
-  auto at = [n](const std::vector<double>& m, std::size_t i, std::size_t j) { return m[i * n + j]; };
+  auto at = [n](const double* m, std::size_t i, std::size_t j) { return m[i * n + j]; };
   // S_j = Σ_k x_k G_kj, C_j = Σ_k x_k τ_kj G_kj, ε_j = C_j/S_j, and T derivatives.
-  std::vector<double> S(n, 0.0), C(n, 0.0), dS(n, 0.0), dC(n, 0.0), eps(n), deps(n);
+  double* const S = dg + n * n;
+  double* const C = S + n;
+  double* const dS = C + n;
+  double* const dC = dS + n;
+  double* const eps = dC + n;
+  double* const deps = eps + n;
   for (std::size_t j = 0; j < n; ++j) {
+    S[j] = C[j] = dS[j] = dC[j] = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
       S[j] += x[k] * at(g, k, j);
       C[j] += x[k] * at(tau, k, j) * at(g, k, j);
