@@ -516,6 +516,49 @@ TEST(PropertyPackage, NrtlSplitsWaterAndAromaticsIntoTwoLiquids) {
   }
 }
 
+// A component absent from the liquid (x = 0) leaves the others' activity
+// coefficients as they are: the pairs present alone, in a package of a few
+// components and in one of every component the package offers (past the
+// size whose working values the call keeps on the stack).
+TEST(PropertyPackage, NrtlAbsentComponentsLeaveThePairsCoefficients) {
+  struct Pair { const char* a; const char* b; double xa, tC; };
+  const Pair pairs[] = {{"WATER", "TOLUENE", 0.999, 25.0},
+                        {"N-HEXANE", "WATER", 2e-4, 40.0},
+                        {"WATER", "PROPANE", 0.5, 30.0},
+                        {"BENZENE", "WATER", 0.3, 60.0}};
+  const std::vector<const char*> few = {"N2", "WATER", "TOLUENE", "PROPANE", "N-HEXANE", "BENZENE"};
+  const std::vector<const char*> every = {"WATER", "N2", "OXYGEN", "CARBON-DIOXIDE", "METHANE", "ETHANE",
+                                          "PROPANE", "N-BUTANE", "N-PENTANE", "N-HEXANE", "N-HEPTANE",
+                                          "BENZENE", "TOLUENE", "METHANOL", "ETHANOL", "ARGON", "HYDROGEN",
+                                          "CARBON-MONOXIDE", "AMMONIA"};
+  ASSERT_GT(every.size(), 16u);
+  for (const Pair& p : pairs)
+    for (const std::vector<const char*>* names : {&few, &every}) {
+      SCOPED_TRACE(std::string(p.a) + "/" + p.b + " among " + std::to_string(names->size()));
+      const PropertyPackage pair = Package({p.a, p.b}, LiquidModel::kNrtl);
+      const PropertyPackage wide = Package(*names, LiquidModel::kNrtl);
+      std::size_t ia = 0, ib = 0;
+      for (std::size_t i = 0; i < names->size(); ++i) {
+        if (std::string((*names)[i]) == p.a) ia = i;
+        if (std::string((*names)[i]) == p.b) ib = i;
+      }
+      std::vector<double> x(names->size(), 0.0);
+      x[ia] = p.xa, x[ib] = 1.0 - p.xa;
+      const std::vector<Deriv> g2 = pair.ActivityCoefficients(p.tC, std::vector<double>{p.xa, 1.0 - p.xa});
+      const std::vector<Deriv> gw = wide.ActivityCoefficients(p.tC, x);
+      ASSERT_EQ(gw.size(), names->size());
+      const std::size_t at[2] = {ia, ib};
+      EXPECT_GT(std::abs(g2[0].v - 1.0) + std::abs(g2[1].v - 1.0), 1e-3) << "the pair is not ideal";
+      for (int k = 0; k < 2; ++k) {
+        const Deriv& w = gw[at[k]];
+        EXPECT_NEAR(w.v, g2[k].v, 1e-13 * g2[k].v);
+        EXPECT_NEAR(w.dT, g2[k].dT, 1e-13 * std::abs(g2[k].dT) + 1e-300);
+        for (int m = 0; m < 2; ++m) EXPECT_NEAR(w.dx[at[m]], g2[k].dx[m], 1e-12 * std::abs(g2[k].dx[m]));
+        EXPECT_TRUE(w.valid);
+      }
+    }
+}
+
 // ---- bad input ----
 
 TEST(PropertyPackage, BadInputGivesFiniteValuesAndAFlag) {
