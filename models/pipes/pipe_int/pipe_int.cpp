@@ -391,15 +391,12 @@ void ZQ_PIPE_INT::starts(vandor::Starter& s) {
   // With vapour and liquid each element's volume comes from one of two
   // forms, chosen by the wide vapour fraction of its point's flash: its own
   // volume while vapour is present (above 0), once its liquids fill it the
-  // flow relation (one liquid) or the pressure relation to the next point
-  // (two).  A volume the first form gave
-  // stays known where the point's flash then finds liquid alone, and the
-  // pressure relation would give the next point's pressure from it, the same as
-  // the point's: the section's drop lost.  So each march begins with the
-  // points not yet flashed at the bubble point (0), whose relation gives
-  // nothing before the next pressure stands, and each point's flash
-  // chooses its element's form as the march reaches it; a point the walk
-  // does not flash keeps the fraction it had.
+  // flow relation (one liquid or two).  A volume the first form gave
+  // would stay known where the point's flash then finds liquid alone.  So
+  // each march begins with the points not yet flashed at the bubble point
+  // (0), the full element's form, and each point's flash chooses its
+  // element's form as the march reaches it; a point the walk does not
+  // flash keeps the fraction it had.
   auto wide = [&](int i) -> ZQ_NOTYPE& { return two ? PFLASH2_(i).VFW : PFLASH3_(i).VFW; };
   std::vector<double> wideAtStart;
   if (!byTemperature)

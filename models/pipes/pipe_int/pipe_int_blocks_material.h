@@ -86,28 +86,31 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
   // with the overfill, 100 times as fast in element 1, 1000 times after it
   // (the flow relation).  With vapour and liquid an element holds its own
   // volume while vapour is present (its flash's wide vapour fraction above
-  // 0) and, once its liquids fill it, a full element's relation: with one
-  // liquid the flow relation, with two the pressure relation to the next
-  // point, the overfill raising its pressure over the next point's, which
-  // drives its outflow through the section's friction.  Held at its own
-  // volume when full, the element's holdup would be its volume's alone (the
-  // package's liquids do not give with pressure): its temperature would
-  // follow its holdup (the liquid expanding to fill the volume) and its
-  // pressure its energy holdup less M H, so an element losing liquid would
-  // warm and its pressure rise, driving it out the faster while the next
-  // one, filling, cools and its outflow turns.  The pressure relation makes
-  // each flow the friction law's inverse of a drop 100 P times the fill
-  // over the volume, a difference of nearly equal volumes: near rest the
-  // flows carry the volumes' round-off times 100 P over the law's slope,
-  // past what a run's tolerance holds them to, and a Newton iterate's
-  // correction of a holdup moves a flow at rest by kmol/h.  The flow
-  // relation ties the fill to the flows' ratio instead, whose round-off
-  // vanishes with them: at rest every flow is 0 whatever the fill, and no
-  // flow runs below 0 while the one before it does not.  The wide
-  // fraction, not the reported ones, tells own volume and full apart: in a
-  // subcooled liquid those stand within round-off of 1 and 0, on either
-  // side.
-  auto excess = [&](int i) { return 1.0 + 100 * (V_(i) - DV) / DV; };
+  // 0) and, once its liquids fill it (one liquid or two), the flow
+  // relation too.  Held at its own volume when full, the element's holdup
+  // would be its volume's alone (the package's liquids do not give with
+  // pressure): its temperature would follow its holdup (the liquid
+  // expanding to fill the volume) and its pressure its energy holdup less
+  // M H, so an element losing liquid would warm and its pressure rise,
+  // driving it out the faster while the next one, filling, cools and its
+  // outflow turns.  The pressure relation to the next point, P_(i) =
+  // P_(i + 1) (1 + 100 (V_ - DV) / DV), the overfill raising the element's
+  // pressure over the next point's to drive its outflow through the
+  // section's friction, makes each flow the friction law's inverse of a
+  // drop 100 P times the fill over the volume, a difference of nearly
+  // equal volumes: near rest the flows carry the volumes' round-off times
+  // 100 P over the law's slope, past what a run's tolerance holds them to
+  // (a Newton iterate's correction of a holdup moves a flow at rest by
+  // kmol/h).  Cut to rest at relTol 1e-8 on it, one liquid stopped, and so
+  // did two (water beside n-hexane, adiabatic), IDA's corrector failing at
+  // steps of 2.2e-17 h just past the cut with 1.9 kmol/h still passing
+  // point 1.
+  // The flow relation ties the fill to the flows' ratio instead, whose
+  // round-off vanishes with them: at rest every flow is 0 whatever the
+  // fill, and no flow runs below 0 while the one before it does not.  The
+  // wide fraction, not the reported ones, tells own volume and full apart:
+  // in a subcooled liquid those stand within round-off of 1 and 0, on
+  // either side.
   // The flow relation of element i, fed by F_IN (element 1) or the element
   // before it.
   auto flowRelation = [&](int statement, int i) {
@@ -116,14 +119,9 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
     else
       m.eq(statement, F_(i) == F_(i - 1) * (1 + 1000 * (V_(i) - DV) / DV));
   };
-  auto ownVolume = [&](int volume, int full, int i, const auto& wide, bool flow) {
+  auto ownVolume = [&](int volume, int full, int i, const auto& wide) {
     m.cond(volume, wide > 0.0, [&] { m.eq(volume, V_(i) == DV); },
-           [&] {
-             if (flow)
-               flowRelation(i == 1 ? full : full + 1, i);
-             else
-               m.eq(full, P_(i) == P_(i + 1) * excess(i));
-           });
+           [&] { flowRelation(i == 1 ? full : full + 1, i); });
   };
   m.block(59, [&] {
     switch (phases) {
@@ -146,7 +144,7 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
           m.eq(76, ML_(i) == RHOL_(i) * VL_(i));
           m.eq(77, MV_(i) == RHOV_(i) * VV_(i));
           m.eq(78, V_(i) == VV_(i) + VL_(i));
-          ownVolume(79, 287, i, PFLASH2_(i).VFW, true);
+          ownVolume(79, 287, i, PFLASH2_(i).VFW);
         }
         break;
       case Phases::VapourLiquidLiquid:
@@ -156,7 +154,7 @@ void ZQ_PIPE_INT::inletAndMaterialBlocks(M& m, const Layout& l, const Forms& for
           m.eq(82, V_(i) == VL_(i) + VV_(i));
           m.eq(83, ML1_(i) == RHOL1_(i) * VL1_(i));
           m.eq(84, ML2_(i) == RHOL2_(i) * VL2_(i));
-          ownVolume(85, 286, i, PFLASH3_(i).VFW, false);
+          ownVolume(85, 289, i, PFLASH3_(i).VFW);
         }
         break;
       case Phases::None:

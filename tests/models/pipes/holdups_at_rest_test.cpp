@@ -426,51 +426,49 @@ const std::vector<Cut> kCuts = {
     // test and the end points as the liquid set's), the whole pipe draws
     // liquid back through its outlet from 1.1e-6 h after the cut (some 2
     // kmol/h at most) and comes to rest at the surroundings' temperature.
-    // At relTol 1e-8 it then still stopped, as the adiabatic cuts below
-    // did: cut at once at 0.05000045084 h (10886 steps, 3516 refused),
-    // IDA's corrector failing at steps of 2.2e-17 h with the first
-    // element still passing 0.99 kmol/h on an inlet drop of 7.8e-8 bar;
-    // ramped at 0.1499901 h, the feed at 0.03 kmol/h, the restart onto the
-    // reverse forms finding no consistent point (the outlet point's duty
-    // QR_(5) moved by 1.14, 1.1e10 of its tolerance).  The full elements'
-    // flow relation (models/pipes/README.md) took both to rest.
+    // At relTol 1e-8 it then still stopped, as the adiabatic cuts did on
+    // the pressure relation (below): cut at once at 0.05000045084 h
+    // (10886 steps, 3516 refused), IDA's corrector failing at steps of
+    // 2.2e-17 h with the first element still passing 0.99 kmol/h on an
+    // inlet drop of 7.8e-8 bar; ramped at 0.1499901 h, the feed at 0.03
+    // kmol/h, the restart onto the reverse forms finding no consistent
+    // point (the outlet point's duty QR_(5) moved by 1.14, 1.1e10 of its
+    // tolerance).  The full elements' flow relation (models/pipes/README.md)
+    // took both to rest.
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0},
     Cut{&Find("Vapor-Liquid-Liquid", kWaterHexane, true), Mode::Int2BackFlow, 300.0, true}};
-// The cuts that stop short of rest (disabled), as measured.  (PIPE_INT
-// ramped and PIPE_INT2 carrying a reverse flow ramped adiabatic, enabled
-// at relTol 1e-4 and 1e-6, restart where the ramp's slope ends only on
-// the corrector's own test: at rest the consistent start's iterations
-// stand short of IDA's tighter one, platform/zek/README.md.)
-//  - Under "Vapor-Liquid-Liquid" PIPE_INT adiabatic at relTol 1e-8, cut
-//    at once or ramped.  Cut at once, IDA's corrector fails at steps of
-//    2.2e-17 h just past the cut, at 0.0500003697 h (405 steps, 65
-//    refused), the replayed iteration moving REYNO_(1), at 2063 with 1.9
-//    kmol/h still passing point 1, by 6.0 of its tolerance.  The host's
-//    round-off floor weighed on the iterations IDA's test ends short of
-//    its bound after its fourth too, the part beyond it taken to IDA's
-//    test with its own rate, it stops within 2e-12 h of where it does, on
-//    1117 steps.  Ramped, it reaches the ramp's end at 0.15 h (the feed
-//    from 1.5e-9 kmol/h to 0), where no consistent start is found with
-//    the holdups held (the phases' velocities and fractions some 1e-20 to
-//    1e-18 below their least of 0, the search's iterations standing past
-//    the corrector's test): the ramp's end only bends the feed's slope,
-//    and the run goes on from the last step's point as it stands, but no
-//    first step of at least 7.3e-16 h succeeds there, the step matrix
-//    singular (the flash's VF row of element 1 dependent, F_(2)
-//    undetermined).  Its full elements take the pressure relation to the
-//    next point, P_(i) = P_(i + 1) (1 + 100 (V_ - DV) / DV), which makes
-//    each flow the friction law's inverse of a drop 100 P times the fill:
-//    the holdups' round-off alone moves the flows past the run's
-//    tolerance on them near rest.  PIPE_INT2 stopped alike (cut at once
-//    at 0.0500004653 h, 517 steps, 110 refused, REYNO_(1) moved by 7.3 of
-//    its tolerance; ramped at 0.15 h, F_(3) moved by 17.6 of its
-//    tolerance) and runs to rest on the flow relation, F_(i) = F_(i - 1)
-//    (1 + 1000 (V_ - DV_) / DV_), as one liquid's full elements take it.
-//    So does PIPE_INT on its flow relation (both cuts, at relTol 1e-8),
-//    but the flashing runs' steps of wet hexane and heptane
-//    (flash_runs_test.cpp, at relTol 1e-8) then took 384 and 346 Newton
-//    iterations where they take 380 and 342 (3 and 5 points), and it
-//    keeps the pressure relation.
+// Under "Vapor-Liquid-Liquid" adiabatic at relTol 1e-8 each pipe stopped
+// short of rest, cut at once or ramped, while its full elements took the
+// pressure relation to the next point, P_(i) = P_(i + 1) (1 + 100 (V_ -
+// DV) / DV), which makes each flow the friction law's inverse of a drop
+// 100 P times the fill: the holdups' round-off alone moved the flows past
+// the run's tolerance on them near rest.  PIPE_INT cut at once: IDA's
+// corrector failed at steps of 2.2e-17 h just past the cut, at
+// 0.0500003697 h (405 steps, 65 refused), the replayed iteration moving
+// REYNO_(1), at 2063 with 1.9 kmol/h still passing point 1, by 6.0 of its
+// tolerance; the host's round-off floor weighed on the iterations IDA's
+// test ends short of its bound after its fourth too, it stopped within
+// 2e-12 h of there, on 1117 steps.  PIPE_INT ramped: at the ramp's end,
+// 0.15 h (the feed from 1.5e-9 kmol/h to 0), no consistent start was found
+// with the holdups held (the phases' velocities and fractions some 1e-20
+// to 1e-18 below their least of 0), and going on from the last step's
+// point no first step of at least 7.3e-16 h succeeded, the step matrix
+// singular (the flash's VF row of element 1 dependent, F_(2)
+// undetermined).  PIPE_INT2 stopped alike (cut at once at 0.0500004653 h,
+// 517 steps, 110 refused, REYNO_(1) moved by 7.3 of its tolerance; ramped
+// at 0.15 h, F_(3) moved by 17.6 of its tolerance).  Both now take the
+// flow relation there, F_(i) = F_(i - 1) (1 + 1000 (V_ - DV) / DV), as one
+// liquid's full elements do (models/pipes/README.md), and run to rest at
+// every tolerance.  PIPE_INT, the feed cut at once, reaches 0.5 h in 28,
+// 26 and 26 steps at relTol 1e-4, 1e-6 and 1e-8 (29, 27 and 30 Newton
+// iterations; on the pressure relation 375 steps and 770 iterations at
+// 1e-4, 820 and 1461 at 1e-6), ramped in 43, 67 and 153 steps (51, 98 and
+// 250 iterations; 71 and 158 at 1e-4 and 1e-6 on the pressure relation).
+// The cuts that stop short of rest (disabled), as measured.  (The enabled
+// ramped rows of PIPE_INT and of PIPE_INT2 carrying a reverse flow
+// adiabatic at relTol 1e-4 and 1e-6 restart where the ramp's slope ends
+// only on the corrector's own test: at rest the consistent start's
+// iterations stand short of IDA's tighter one, platform/zek/README.md.)
 //  - PIPE_INT2's gas carrying a reverse flow, ramped, at relTol 1e-8: at
 //    the ramp's start (0.05 h) no step of at least 1.2e-14 h succeeds, the
 //    evaluations refused with DPTOT at -6.0e11 bar past its bounds: the
@@ -481,8 +479,7 @@ const std::vector<Cut> kCuts = {
 bool StopsShort(const Cut& c) {
   const Filling& f = *c.filling;
   if (c.relTol > 1e-7) return false;
-  return (std::string(f.phases) == "Vapor-Liquid-Liquid" && IsInt(c.mode)) ||
-         (f.fluid->gas && c.mode == Mode::Int2BackFlow && c.ramp);
+  return f.fluid->gas && c.mode == Mode::Int2BackFlow && c.ramp;
 }
 std::vector<Cut> Cuts(bool stopsShort) {
   std::vector<Cut> rows;

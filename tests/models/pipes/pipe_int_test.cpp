@@ -431,11 +431,10 @@ TEST(PipeInt, Values) {
 }
 
 // With vapour and liquid an element holds its own volume while vapour is
-// present and, once its liquids fill it, the flow relation (one liquid) or
-// the pressure relation to the next point (two), told apart by its flash's
-// wide vapour fraction: the reported fractions stand within round-off of 0
-// and 1 in a subcooled liquid, whichever side of them the solve leaves
-// them.
+// present and, once its liquids fill it, the flow relation (one liquid or
+// two), told apart by its flash's wide vapour fraction: the reported
+// fractions stand within round-off of 0 and 1 in a subcooled liquid,
+// whichever side of them the solve leaves them.
 TEST(PipeInt, LiquidFullElementTakesItsRelation) {
   struct Set {
     const char* phases;
@@ -445,10 +444,11 @@ TEST(PipeInt, LiquidFullElementTakesItsRelation) {
     double residual;     // of that relation at the state below
   };
   // Element 1 twice its volume DV, F_(1) 2 and F_IN 0.5, P_(1) 4 and P_(2)
-  // 3 bar: the flow relation F_(1) = F_IN (1 + 100 (V_ - DV) / DV), the
-  // pressure relation P_(1) = P_(2) (1 + 100 (V_ - DV) / DV).
+  // 3 bar: the flow relation F_(1) = F_IN (1 + 100 (V_ - DV) / DV) (the
+  // pressure relation to the next point, P_(1) = P_(2) (1 + 100 (V_ - DV)
+  // / DV), would give 4 - 3 101 here).
   for (const Set& set : {Set{"Vapor-Liquid", "PFLASH2_(1).VFW", "ZQ_Eqn79", "ZQ_Eqn287", 2.0 - 0.5 * 101.0},
-                         Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn85", "ZQ_Eqn286", 4.0 - 3.0 * 101.0}}) {
+                         Set{"Vapor-Liquid-Liquid", "PFLASH3_(1).VFW", "ZQ_Eqn85", "ZQ_Eqn289", 2.0 - 0.5 * 101.0}}) {
     SCOPED_TRACE(set.phases);
     Pipe p(Layout(3, set.phases));
     for (const auto& [path, value] : PipeState(3)) p.set(path, value);
