@@ -313,8 +313,9 @@ std::vector<FlashRun> Runs() {
   // PIPE_INT flashes under "Vapor-Liquid" and "Vapor-Liquid-Liquid" (its
   // free-water texts have no property sub-model, so no run), PIPE_INT2
   // under all three and the two liquids under "Liquid-FreeWater" too; an
-  // element of PIPE_INT2 full of liquid holds its volume through the
-  // pressure relation to the next point.
+  // element full of liquid (one or two) takes the flow relation, tying its
+  // overfill to the ratio of its flows (PIPE_INT2 with the steady momentum
+  // forms, as here).
   for (int npts : {3, 5}) {
     runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid", light, npts));
     runs.push_back(Make(TypeOf(Type::Int), "Vapor-Liquid-Liquid", wet, npts));
