@@ -355,8 +355,12 @@ std::string CutName(const ::testing::TestParamInfo<Cut>& i) {
   return Make(*i.param.filling, i.param.mode).name + (i.param.ramp ? "_ramped" : "_at_once") + "_relTol_1em" +
          std::to_string(std::lround(-std::log10(i.param.relTol)));
 }
-TEST_P(HoldupsFeedCut, RunsToRest) {
-  const Cut& c = GetParam();
+// The row's steady state at its flow, its run started from it and the cut
+// made at 0.05 h or its ramp scheduled from there; `then` takes the sheet,
+// the run, the pressure held and the flow's path.
+void CutFromTheSteadyState(
+    const Cut& c,
+    const std::function<void(input_list::Sheet&, zek::Integrator&, double held, const std::string& flow)>& then) {
   const bool int2 = !IsInt(c.mode);
   const std::string flow = int2 ? "IN_F_F" : "IN_F.F";
   const Row r = input_list::WithFlowsAt(Make(*c.filling, c.mode), {flow}, c.flow);
@@ -364,12 +368,11 @@ TEST_P(HoldupsFeedCut, RunsToRest) {
   ASSERT_NO_FATAL_FAILURE(input_list::Give(s, r));
   const zek::SolveResult steady = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(steady.ok) << steady.message;
-  auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
-  ASSERT_GT(get("P_(0)") - get("P_(5)"), 0.0) << "the flow drives a drop";
+  ASSERT_GT(input_list::ValueAt(s.fs, "P_(0)") - input_list::ValueAt(s.fs, "P_(5)"), 0.0) << "the flow drives a drop";
   if (!int2) {
     ASSERT_TRUE(s.spec("IN_F.P", ZQ_Free) && s.spec("OUT_P.P", ZQ_Fixed)) << s.error;
   }
-  const double held = get(int2 ? "IN_F_P" : "OUT_P.P");
+  const double held = input_list::ValueAt(s.fs, int2 ? "IN_F_P" : "OUT_P.P");
   zek::Integrator run(s.fs, run_options::SteadyRunAt(c.relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   if (c.ramp) {
@@ -378,14 +381,21 @@ TEST_P(HoldupsFeedCut, RunsToRest) {
     ASSERT_TRUE(run.IntegrateTo(0.05)) << run.Report().Summary();
     ASSERT_TRUE(s.fs.SetValue("M." + flow, KRValue(0.0))) << s.fs.Error();
   }
-  for (const double time : {0.1, 0.2, 0.5}) ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
-  for (int i = 0; i <= 5; ++i) {
-    const std::string k = "(" + std::to_string(i) + ")";
-    if (i > 0) {
-      EXPECT_NEAR(get("F_" + k), 0.0, c.relTol * c.flow) << i;
+  then(s, run, held, flow);
+}
+TEST_P(HoldupsFeedCut, RunsToRest) {
+  const Cut& c = GetParam();
+  CutFromTheSteadyState(c, [&](input_list::Sheet& s, zek::Integrator& run, double held, const std::string&) {
+    auto get = [&](const std::string& path) { return input_list::ValueAt(s.fs, path); };
+    for (const double time : {0.1, 0.2, 0.5}) ASSERT_TRUE(run.IntegrateTo(time)) << run.Report().Summary();
+    for (int i = 0; i <= 5; ++i) {
+      const std::string k = "(" + std::to_string(i) + ")";
+      if (i > 0) {
+        EXPECT_NEAR(get("F_" + k), 0.0, c.relTol * c.flow) << i;
+      }
+      EXPECT_NEAR(get("P_" + k), held, c.relTol * held) << i;
     }
-    EXPECT_NEAR(get("P_" + k), held, c.relTol * held) << i;
-  }
+  });
 }
 // The cuts, each at relTol 1e-4, 1e-6 and 1e-8.
 std::vector<Cut> AtEachTolerance(const std::vector<Cut>& cuts) {
@@ -464,18 +474,20 @@ const std::vector<Cut> kCuts = {
 // iterations; on the pressure relation 375 steps and 770 iterations at
 // 1e-4, 820 and 1461 at 1e-6), ramped in 43, 67 and 153 steps (51, 98 and
 // 250 iterations; 71 and 158 at 1e-4 and 1e-6 on the pressure relation).
-// The cuts that stop short of rest (disabled), as measured.  (The enabled
-// ramped rows of PIPE_INT and of PIPE_INT2 carrying a reverse flow
-// adiabatic at relTol 1e-4 and 1e-6 restart where the ramp's slope ends
-// only on the corrector's own test: at rest the consistent start's
-// iterations stand short of IDA's tighter one, platform/zek/README.md.)
-//  - PIPE_INT2's gas carrying a reverse flow, ramped, at relTol 1e-8: at
-//    the ramp's start (0.05 h) no step of at least 1.2e-14 h succeeds, the
-//    evaluations refused with DPTOT at -6.0e11 bar past its bounds: the
-//    holdups follow the given flow through up to 3 derivatives (index 4),
-//    and the ramp's start, a step in the flow's slope, sends its jump
-//    through them on the short steps this tolerance takes there; at 1e-4
-//    and 1e-6 the steps over it pass the error test.
+// The cuts that stop short of rest, as measured.  (The ramped rows of
+// PIPE_INT and of PIPE_INT2 carrying a reverse flow adiabatic at relTol
+// 1e-4 and 1e-6 restart where the ramp's slope ends only on the
+// corrector's own test: at rest the consistent start's iterations stand
+// short of IDA's tighter one, platform/zek/README.md.)
+//  - PIPE_INT2's gas carrying a reverse flow, given its flow and its
+//    inlet's pressure, ramped, at relTol 1e-8: its holdups follow the
+//    given flow through up to 3 derivatives (index 4), and the ramp's
+//    start, a step in the flow's slope, asks them to move at once, which
+//    no solution does.  At 1e-4 and 1e-6 the steps over it pass the error
+//    test and the run goes on to rest; at 1e-8 no step of at least 1.2e-14
+//    h succeeds there, the evaluations refused with DPTOT at -6.0e11 bar
+//    past its bounds, and the run stops at 0.05 h naming the index, the
+//    list that runs and the ramp under way (HoldupsFeedCutStops).
 bool StopsShort(const Cut& c) {
   const Filling& f = *c.filling;
   if (c.relTol > 1e-7) return false;
@@ -488,7 +500,22 @@ std::vector<Cut> Cuts(bool stopsShort) {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsFeedCut, ::testing::ValuesIn(Cuts(false)), CutName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pipes, HoldupsFeedCut, ::testing::ValuesIn(Cuts(true)), CutName);
+// Those rows stop where their ramp starts, and the stop says why: the
+// order of the derivatives the states follow the given flow through, and
+// the ramp under way.
+class HoldupsFeedCutStops : public ::testing::TestWithParam<Cut> {};
+TEST_P(HoldupsFeedCutStops, AtTheRampsStartNamingTheIndex) {
+  CutFromTheSteadyState(GetParam(), [&](input_list::Sheet&, zek::Integrator& run, double, const std::string& flow) {
+    ASSERT_FALSE(run.IntegrateTo(0.1)) << "ran past the ramp's start: " << run.Report().Summary();
+    const zek::IntegrationReport& report = run.Report();
+    EXPECT_NEAR(report.time, 0.05, 1e-9) << report.Summary();
+    for (const std::string& part : std::vector<std::string>{
+             "the equations are of index 4", "a list whose given values leave the states to their balances runs",
+             "the ramp of M." + flow + " to 0 from t = 0.05 to 0.15"})
+      EXPECT_NE(report.message.find(part), std::string::npos) << part << " in: " << report.message;
+  });
+}
+INSTANTIATE_TEST_SUITE_P(Pipes, HoldupsFeedCutStops, ::testing::ValuesIn(Cuts(true)), CutName);
 
 // The paths a run records for EnergyPassed: what enters the first of the
 // four holdup elements and leaves the last, and the heat each takes in.
