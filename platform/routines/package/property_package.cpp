@@ -84,15 +84,22 @@ State Clean(double tC, double pBar) {
   return s;
 }
 
-// The raw composition with non-finite entries read as 0; size n.
-std::vector<double> Raw(std::span<const double> x, std::size_t n, bool& valid) {
-  std::vector<double> r(n, 0.0);
-  for (std::size_t i = 0; i < n && i < x.size(); ++i) {
+// The raw composition with non-finite entries read as 0, into r (its size).
+void RawInto(std::span<const double> x, std::span<double> r, bool& valid) {
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    r[i] = 0.0;
+    if (i >= x.size()) continue;
     if (std::isfinite(x[i]))
       r[i] = x[i];
     else
       valid = false;
   }
+}
+
+// The same as a vector of size n.
+std::vector<double> Raw(std::span<const double> x, std::size_t n, bool& valid) {
+  std::vector<double> r(n);
+  RawInto(x, r, valid);
   return r;
 }
 
@@ -230,23 +237,17 @@ std::vector<Deriv> PropertyPackage::ActivityCoefficients(double tC,
   const std::size_t n = size();
   // The composition, τ, G and their T derivatives, and the sums below, in
   // one block: on the stack for the mixtures met, on the heap past them.
-  // The flashes call this on every trial; its own storage was most of
-  // their time in the allocator.
+  // The flashes call this on every trial, and its working vectors were
+  // the largest share of their time in the allocator.
   constexpr std::size_t kOnStack = 16;
   const std::size_t need = 4 * n * n + 7 * n;
   double local[4 * kOnStack * kOnStack + 7 * kOnStack];
   std::vector<double> heap(n > kOnStack ? need : 0);
   double* const block = n > kOnStack ? heap.data() : local;
   double* const x = block;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double v = i < xIn.size() ? xIn[i] : 0.0;
-    if (std::isfinite(v))
-      x[i] = v;
-    else
-      x[i] = 0.0, valid = false;
-  }
-  std::vector<Deriv> out(n);
-  for (Deriv& d : out) d.v = 1.0, d.dx.assign(n, 0.0), d.valid = valid;
+  RawInto(xIn, std::span<double>(x, n), valid);
+  std::vector<Deriv> out(n, Blank(n, valid));
+  for (Deriv& d : out) d.v = 1.0;
   if (liquid_ == LiquidModel::kIdeal || n == 0) return out;
 
   double* const tau = x + n;
