@@ -356,9 +356,10 @@ bool Starter::holderOnly(const eq::Program::Found& f) {
 Starter::Outcome Starter::giveByHolder(ZQ_VarParam& unknown) {
   if (known(unknown) || zek::AsRealVariable(unknown) == nullptr) return Outcome::Known;
   for (const eq::Program* record : m_records) {
+    Walked& w = walked(*record);
     record->inForce(m_found);
     for (const eq::Program::Found& f : m_found)
-      if (lone(*record, f) == &unknown && holderOnly(f)) return solve(f, unknown, true);
+      if (lone(w, f) == &unknown && holderOnly(f)) return solve(f, unknown, true);
   }
   return Outcome::NotReady;
 }
@@ -398,14 +399,14 @@ void Starter::tied(ZQ_ModelType& model) {
   for (bool again = true; again;) {
     again = false;
     for (const eq::Program* record : m_records) {
+      Walked& w = walked(*record);
       record->inForce(m_found);
       for (const eq::Program::Found& f : m_found) {
-        eq::Program::operands(f, m_operands);
         bool reads = false;
-        for (const ZQ_VarParam* q : m_operands)
+        for (const ZQ_VarParam* q : operandsOf(w, f))
           reads = reads || std::find(open.begin(), open.end(), q) != open.end();
         if (!reads) continue;
-        const ZQ_VarParam* single = lone(*record, f);
+        const ZQ_VarParam* single = lone(w, f);
         if (single == nullptr || !holderOnly(f) || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started) continue;
         again = true;
         break;
@@ -558,11 +559,10 @@ const std::vector<Starter::Reader>& Starter::readers(const eq::Program& record) 
   return list;
 }
 
-const ZQ_VarParam* Starter::lone(const eq::Program& record, const eq::Program::Found& f, bool* none) {
-  if (Shot(record, f)) return nullptr;
-  eq::Program::operands(f, m_operands);
+const ZQ_VarParam* Starter::lone(Walked& w, const eq::Program::Found& f, bool* none) {
+  if (Shot(*w.record, f)) return nullptr;
   const ZQ_VarParam* single = nullptr;
-  for (const ZQ_VarParam* q : m_operands) {
+  for (const ZQ_VarParam* q : operandsOf(w, f)) {
     if (q == nullptr || q == single || (known(*q) && !(g_deferHeldRates && HeldRate(*q)))) continue;
     if (single != nullptr) return nullptr;
     single = q;
@@ -571,12 +571,23 @@ const ZQ_VarParam* Starter::lone(const eq::Program& record, const eq::Program::F
   return single;
 }
 
+std::span<const ZQ_VarParam* const> Starter::operandsOf(Walked& w, const eq::Program::Found& f) {
+  std::pair<int, int>& at = w.read[static_cast<std::size_t>(f.place)];
+  if (at.first < 0) {
+    eq::Program::operands(f, m_operands);
+    at = {static_cast<int>(w.operands.size()), static_cast<int>(m_operands.size())};
+    w.operands.insert(w.operands.end(), m_operands.begin(), m_operands.end());
+  }
+  return {w.operands.data() + at.first, static_cast<std::size_t>(at.second)};
+}
+
 Starter::Walked& Starter::walked(const eq::Program& record) {
   for (Walked& w : m_walked)
     if (w.record == &record) return w;
   Walked& w = m_walked.emplace_back();
   w.record = &record;
   w.settled.assign(static_cast<std::size_t>(record.equationCount()), 0);
+  w.read.assign(w.settled.size(), {-1, 0});
   w.conditions = record.hasConditions();
   w.calls = record.hasCalls();
   if (!w.conditions) record.allEquations(w.all);
@@ -589,11 +600,13 @@ Starter::Outcome Starter::give(ZQ_VarParam& unknown) {
   // the records' order, that reads U and no other unknown.
   bool read = false;
   for (const eq::Program* record : m_records) {
+    Walked& w = walked(*record);
     record->inForce(m_found);
     for (const eq::Program::Found& f : m_found) {
       if (Shot(*record, f)) continue;
-      if (lone(*record, f) == &unknown) return solve(f, unknown, true);
-      read = read || std::find(m_operands.begin(), m_operands.end(), &unknown) != m_operands.end();
+      if (lone(w, f) == &unknown) return solve(f, unknown, true);
+      const auto operands = operandsOf(w, f);
+      read = read || std::find(operands.begin(), operands.end(), &unknown) != operands.end();
     }
   }
   return read ? Outcome::NotReady : Outcome::NotFound;
@@ -616,7 +629,7 @@ bool Starter::followOnce() {
       char& settledHere = w.settled[static_cast<std::size_t>(f.place)];
       if (settledHere) return nullptr;
       bool none = false;
-      const ZQ_VarParam* single = lone(*record, f, &none);
+      const ZQ_VarParam* single = lone(w, f, &none);
       settledHere = none;
       if (single == nullptr || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started)
         return nullptr;

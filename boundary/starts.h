@@ -20,6 +20,7 @@
 // its unknown as it was: a start is never an error.
 #pragma once
 #include <cmath>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -47,6 +48,7 @@ class Starter {
  public:
   Starter(ZQ_ModelType& model, const eq::Program& program) : m_model(model), m_program(program) {
     m_records.push_back(&program);
+    m_walked.reserve(1);
   }
   // `records`: those of every class of the model, which follow() walks
   // (a statement step searches the class's own, `program`).
@@ -55,7 +57,10 @@ class Starter {
   Starter(ZQ_ModelType& model, const eq::Program& program, std::vector<const eq::Program*> records,
           SubModels* subModels = nullptr)
       : m_model(model), m_program(program), m_records(std::move(records)),
-        m_subModels(subModels != nullptr ? subModels : &m_ownSubModels) {}
+        m_subModels(subModels != nullptr ? subModels : &m_ownSubModels) {
+    // A record's Walked stays where it is while the walk holds it.
+    m_walked.reserve(m_records.size());
+  }
   Starter(const Starter&) = delete;
   Starter& operator=(const Starter&) = delete;
 
@@ -274,10 +279,6 @@ class Starter {
   // statement's step solves it.
   Outcome onFirstReading(ZQ_VarParam& unknown, const ZQ_VarParam* with, bool otherKnown, bool renew);
   Outcome callAt(const char* name, int place);
-  // The unknown equation f of `record` reads alone (all else known), or
-  // null: none (*none set where asked), several, or f is a shot's
-  // statement left to its trials.
-  const ZQ_VarParam* lone(const eq::Program& record, const eq::Program::Found& f, bool* none = nullptr);
   // One pass of the model's own equations and calls in force; whether it
   // gave a start.
   bool followOnce();
@@ -334,14 +335,25 @@ class Starter {
   // a start only adds to what is known); whether it has conditions, and
   // where it has none its equations, all in force.  And the model's
   // sub-models.
+  // And each equation's operands, by its place, read from the record the
+  // first time the walk asks for them: the record and the objects it reads
+  // stand while the walk runs, and the walk asks again and again.
   struct Walked {
     const eq::Program* record;
     std::vector<char> settled;
     bool conditions;
     bool calls;
     std::vector<eq::Program::Found> all;
+    std::vector<std::pair<int, int>> read;  // where in `operands` and how many; first -1 until read
+    std::vector<const ZQ_VarParam*> operands;
   };
   Walked& walked(const eq::Program& record);
+  // The operands of equation f of w's record.
+  std::span<const ZQ_VarParam* const> operandsOf(Walked& w, const eq::Program::Found& f);
+  // The unknown equation f of w's record reads alone (all else known), or
+  // null: none (*none set where asked), several, or f is a shot's
+  // statement left to its trials.
+  const ZQ_VarParam* lone(Walked& w, const eq::Program::Found& f, bool* none = nullptr);
   std::vector<Walked> m_walked;
   SubModels m_ownSubModels;
   SubModels* m_subModels = &m_ownSubModels;
