@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundary/starts.h"
@@ -430,36 +431,59 @@ bool SplitStarts(vandor::Starter& s, F& f, GivenState& state, const ferrant::Pro
   return true;
 }
 
+// What of flash f chooses the split of its kind at the state: free water
+// (and which of the state's components is the water: their count where
+// none is), or the key components liquid 2 starts rich in (none but under
+// "Key-Components").
+struct SplitChoice {
+  bool freeWater = false;
+  std::size_t water = 0;
+  std::vector<std::string> keys;
+  bool operator==(const SplitChoice&) const = default;
+};
+template <class F>
+SplitChoice ChoiceOf(F& f, const GivenState& state) {
+  SplitChoice c;
+  if constexpr (requires { f.WATERID; }) {
+    c.freeWater = true;
+    c.water = state.names.size();
+    for (std::size_t i = 0; i < state.names.size() && c.water == state.names.size(); ++i)
+      if (IsWater(state.names[i].c_str(), f.WATERID)) c.water = i;
+  } else if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; }) {
+    if (vandor::dsl::is(f.LIQIDMETHOD, "Key-Components"))
+      for (const char* k : vandor::dsl::each(f.KEYCOMPS)) c.keys.emplace_back(k);
+  }
+  return c;
+}
+
 // The package's split of the flash's kind at the state (its free-water
 // split where it holds free water, else its three-phase split), handed to
 // `body(nrtl, ideal, split)` with split(t) the split at t; false where the
-// kind has none (a free-water flash without water in its list).
-template <class F, class Body>
-bool WithSplit(F& f, const GivenState& state, Body&& body) {
+// kind has none (a free-water flash without water in its list).  The kind
+// as `choice` says (ChoiceOf), which is all the split reads of the flash.
+template <class Body>
+bool WithSplit(const SplitChoice& choice, const GivenState& state, Body&& body) {
   const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
   const ferrant::PropertyPackage ideal(state.comps);
-  if constexpr (requires { f.WATERID; }) {
-    std::size_t water = state.names.size();
-    for (std::size_t i = 0; i < state.names.size() && water == state.names.size(); ++i)
-      if (IsWater(state.names[i].c_str(), f.WATERID)) water = i;
-    if (water == state.names.size()) return false;
+  if (choice.freeWater) {
+    const std::size_t water = choice.water;
+    if (water >= state.names.size()) return false;
     auto split = [&](double t) {
       const FreeWaterStart liquid = StartingFreeWater(state.names, water, t);
       return FreeWaterSplitOf(nrtl, ideal, t, state.p, state.z, water, liquid.x1);
     };
     return body(nrtl, ideal, split);
-  } else {
-    std::vector<std::string> keys;
-    if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; })
-      if (vandor::dsl::is(f.LIQIDMETHOD, "Key-Components"))
-        for (const char* c : vandor::dsl::each(f.KEYCOMPS)) keys.emplace_back(c);
-    auto split = [&](double t) {
-      LiquidLiquidStart pair(state.names.size());
-      StartingLiquidLiquid(state.names, t, keys, pair);
-      return ThreePhaseSplitOf(nrtl, ideal, t, state.p, state.z, pair.x1, pair.x2);
-    };
-    return body(nrtl, ideal, split);
   }
+  auto split = [&](double t) {
+    LiquidLiquidStart pair(state.names.size());
+    StartingLiquidLiquid(state.names, t, choice.keys, pair);
+    return ThreePhaseSplitOf(nrtl, ideal, t, state.p, state.z, pair.x1, pair.x2);
+  };
+  return body(nrtl, ideal, split);
+}
+template <class F, class Body>
+bool WithSplit(F& f, const GivenState& state, Body&& body) {
+  return WithSplit(ChoiceOf(f, state), state, std::forward<Body>(body));
 }
 
 // The package's split at the flash's given state and the phases'
