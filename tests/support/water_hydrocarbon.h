@@ -97,7 +97,19 @@ struct State {
 // rising with it), the vapour y = γ(x) x Psat / P, its share from the
 // minor's balance, vf = (z - x) / (y - x); T by bisection between z's
 // bubble and dew points, where the phases' enthalpies in their shares
-// are h.
+// are h.  What does not depend on h (z's bubble and dew points, the
+// major's boiling point, the phases at the dew point and their enthalpy)
+// is kept for the next call with the same pair, z, P and liquid: a run's
+// check steps the enthalpy through the same liquid many times over.
+struct BoilingRange {
+  std::vector<const ferrant::ComponentData*> data;
+  std::vector<double> z;
+  double p;
+  bool water;
+  double bubble, major, dew, atDew;  // atDew: the phases' enthalpy at the dew point
+  double t, vf;
+  std::vector<double> x, y;
+};
 inline State Boiling(const Pair& pair, const std::vector<double>& z, double h, double p, bool water) {
   const std::size_t minor = water ? 1 : 0;
   auto of = [&](double m) { return water ? std::vector<double>{1.0 - m, m} : std::vector<double>{m, 1.0 - m}; };
@@ -111,27 +123,48 @@ inline State Boiling(const Pair& pair, const std::vector<double>& z, double h, d
     return of(0.5 * (lo + hi));
   };
   State s;
-  auto at = [&](double t) {
+  auto enthalpy = [&](double t) {
     s.t = t;
     s.x = liquid(t);
     const std::vector<double> g = pair.gamma(t, s.x);
     s.y = {g[0] * s.x[0] * pair.psat(0, t) / p, g[1] * s.x[1] * pair.psat(1, t) / p};
     s.vf = s.x[minor] == z[minor] ? 0.0 : (z[minor] - s.x[minor]) / (s.y[minor] - s.x[minor]);
-    return s.vf * pair.vapourEnthalpy(t, s.y) + (1.0 - s.vf) * pair.liquidEnthalpy(t, s.x) - h;
+    return s.vf * pair.vapourEnthalpy(t, s.y) + (1.0 - s.vf) * pair.liquidEnthalpy(t, s.x);
   };
-  const double bubble = holder_fluids::Root([&](double t) { return pair.bubble(t, z) - p; }, -50.0, 250.0);
-  const double major = holder_fluids::Root([&](double t) { return pair.psat(static_cast<int>(1 - minor), t) - p; },
-                                           -50.0, 350.0);
-  // The dew point, where the vapour's share reaches 1, below the major's
-  // own boiling point.
-  const double dew = holder_fluids::Root(
-      [&](double t) {
-        at(t);
-        return s.vf - 1.0;
-      },
-      bubble, major);
-  s.beyond = at(dew) < 0.0;
-  if (!s.beyond) at(holder_fluids::Root(at, bubble, dew));
+  auto at = [&](double t) { return enthalpy(t) - h; };
+  static std::vector<BoilingRange> kept;  // the newest last
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const BoilingRange& r) {
+    return r.data == pair.data && r.z == z && r.p == p && r.water == water;
+  });
+  if (found == kept.end()) {
+    BoilingRange r{pair.data, z, p, water};
+    r.bubble = holder_fluids::Root([&](double t) { return pair.bubble(t, z) - p; }, -50.0, 250.0);
+    r.major = holder_fluids::Root([&](double t) { return pair.psat(static_cast<int>(1 - minor), t) - p; },
+                                  -50.0, 350.0);
+    // The dew point, where the vapour's share reaches 1, below the major's
+    // own boiling point.
+    r.dew = holder_fluids::Root(
+        [&](double t) {
+          enthalpy(t);
+          return s.vf - 1.0;
+        },
+        r.bubble, r.major);
+    r.atDew = enthalpy(r.dew);
+    r.t = s.t;
+    r.vf = s.vf;
+    r.x = s.x;
+    r.y = s.y;
+    if (kept.size() == 16) kept.erase(kept.begin());
+    kept.push_back(std::move(r));
+    found = kept.end() - 1;
+  }
+  const BoilingRange& range = *found;
+  s.t = range.t;
+  s.vf = range.vf;
+  s.x = range.x;
+  s.y = range.y;
+  s.beyond = range.atDew - h < 0.0;
+  if (!s.beyond) at(holder_fluids::Root(at, range.bubble, range.dew));
   (water ? s.waterLiquid : s.otherLiquid) = 1.0 - s.vf;
   // The liquid left stays one: within what the other liquid would take.
   const Pair::Liquids l = pair.liquids(s.t);
