@@ -3,10 +3,17 @@
 #include "platform/base/three_phase_start.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
+#include <new>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ferrant_detail {
@@ -780,6 +787,91 @@ LiquidWaterSplit LiquidWaterSplitOf(const ferrant::PropertyPackage& nrtl, double
     return true;
   });
   return s;
+}
+
+// --- the kept splits (KeptSplit) ---------------------------------------------------------------
+
+namespace {
+
+struct KeptSplitEntry {
+  bool kept = false;
+  SplitChoice choice;
+  std::vector<std::string> names;
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> z;
+  double p = 0.0, t = 0.0;
+  LiquidsSplit split;
+};
+
+// One split to a slot, the slot by the ask's hash; a later split of the
+// same slot takes its place.  4,096 slots answer 64 to 90 % of the asks
+// in the test programs that ask most (the pipes', machines', columns' and
+// reactors', a few hundred thousand asks a process; 30 to 50 % where a
+// process asks a few thousand), against some 60 to 83 % with 1,024 and
+// 68 to 95 % with 65,536; they hold some 3 MB when every slot is taken,
+// the table made at the first split kept.
+constexpr int kSlotBits = 12;
+
+struct KeptSplits {
+  std::mutex lock;
+  std::vector<KeptSplitEntry> slots;
+};
+
+KeptSplits& TheKeptSplits() {
+  static KeptSplits kept;
+  return kept;
+}
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// splitmix64's finaliser over the hash so far and the next word.
+std::uint64_t Mixed(std::uint64_t h, std::uint64_t word) {
+  std::uint64_t x = h ^ (word + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+std::size_t SlotOf(const SplitChoice& choice, const GivenState& state, double t) {
+  std::uint64_t h = Mixed(choice.freeWater ? choice.water + 1 : 0, choice.keys.size());
+  for (const ferrant::ComponentData* c : state.comps) h = Mixed(h, reinterpret_cast<std::uintptr_t>(c));
+  for (const std::string& name : state.names) h = Mixed(h, std::hash<std::string>{}(name));
+  for (const std::string& key : choice.keys) h = Mixed(h, std::hash<std::string>{}(key));
+  for (double z : state.z) h = Mixed(h, Bits(z));
+  h = Mixed(Mixed(h, Bits(state.p)), Bits(t));
+  return static_cast<std::size_t>(h >> (64 - kSlotBits));
+}
+
+bool Holds(const KeptSplitEntry& e, const SplitChoice& choice, const GivenState& state, double t) {
+  if (!e.kept || Bits(e.t) != Bits(t) || Bits(e.p) != Bits(state.p) || e.z.size() != state.z.size()) return false;
+  for (std::size_t i = 0; i < e.z.size(); ++i)
+    if (Bits(e.z[i]) != Bits(state.z[i])) return false;
+  return e.comps == state.comps && e.names == state.names && e.choice == choice;
+}
+
+}  // namespace
+
+bool FindKeptSplit(const SplitChoice& choice, const GivenState& state, double t, LiquidsSplit& out) {
+  const std::size_t slot = SlotOf(choice, state, t);
+  KeptSplits& kept = TheKeptSplits();
+  const std::lock_guard<std::mutex> held(kept.lock);
+  if (kept.slots.empty() || !Holds(kept.slots[slot], choice, state, t)) return false;
+  out = kept.slots[slot].split;
+  return true;
+}
+
+void KeepSplit(const SplitChoice& choice, const GivenState& state, double t, const LiquidsSplit& split) {
+  try {
+    // Made whole before the table is touched: a copy that runs out of
+    // memory leaves the slot as it was.
+    KeptSplitEntry e{true, choice, state.names, state.comps, state.z, state.p, t, split};
+    const std::size_t slot = SlotOf(choice, state, t);
+    KeptSplits& kept = TheKeptSplits();
+    const std::lock_guard<std::mutex> held(kept.lock);
+    if (kept.slots.empty()) kept.slots.resize(std::size_t{1} << kSlotBits);
+    kept.slots[slot] = std::move(e);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 }  // namespace ferrant_detail

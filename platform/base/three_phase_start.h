@@ -456,11 +456,35 @@ SplitChoice ChoiceOf(F& f, const GivenState& state) {
   return c;
 }
 
+// The splits WithSplit made, kept for the next ask of the same split.  A
+// start's searches (the temperature of a given enthalpy or entropy, a
+// bubble or dew point, the pressure of a vapour fraction) bisect over the
+// same temperatures each time they meet the same state, and the walks
+// meet it again and again: a pipe's shooting start marches its points
+// anew at each trial, a sweep assembles the same holder at each value it
+// tries.  A split reads the kind `choice` gives, the state's components,
+// their names, z and P, and T, and nothing else: what it made for those,
+// to the last bit, is what it makes again.  FindKeptSplit copies a kept
+// one to `out`; KeepSplit keeps one (where memory allows; a split not kept
+// is made again at the next ask).  three_phase_start.cpp holds the table.
+bool FindKeptSplit(const SplitChoice& choice, const GivenState& state, double t, LiquidsSplit& out);
+void KeepSplit(const SplitChoice& choice, const GivenState& state, double t, const LiquidsSplit& split);
+// The split at t as `make()` makes it, or as it made it for the same ask.
+template <class Make>
+LiquidsSplit KeptSplit(const SplitChoice& choice, const GivenState& state, double t, Make&& make) {
+  LiquidsSplit at;
+  if (FindKeptSplit(choice, state, t, at)) return at;
+  at = make();
+  KeepSplit(choice, state, t, at);
+  return at;
+}
+
 // The package's split of the flash's kind at the state (its free-water
 // split where it holds free water, else its three-phase split), handed to
-// `body(nrtl, ideal, split)` with split(t) the split at t; false where the
-// kind has none (a free-water flash without water in its list).  The kind
-// as `choice` says (ChoiceOf), which is all the split reads of the flash.
+// `body(nrtl, ideal, split)` with split(t) the split at t (kept,
+// KeptSplit); false where the kind has none (a free-water flash without
+// water in its list).  The kind as `choice` says (ChoiceOf), which is all
+// the split reads of the flash.
 template <class Body>
 bool WithSplit(const SplitChoice& choice, const GivenState& state, Body&& body) {
   const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
@@ -469,15 +493,19 @@ bool WithSplit(const SplitChoice& choice, const GivenState& state, Body&& body) 
     const std::size_t water = choice.water;
     if (water >= state.names.size()) return false;
     auto split = [&](double t) {
-      const FreeWaterStart liquid = StartingFreeWater(state.names, water, t);
-      return FreeWaterSplitOf(nrtl, ideal, t, state.p, state.z, water, liquid.x1);
+      return KeptSplit(choice, state, t, [&] {
+        const FreeWaterStart liquid = StartingFreeWater(state.names, water, t);
+        return FreeWaterSplitOf(nrtl, ideal, t, state.p, state.z, water, liquid.x1);
+      });
     };
     return body(nrtl, ideal, split);
   }
   auto split = [&](double t) {
-    LiquidLiquidStart pair(state.names.size());
-    StartingLiquidLiquid(state.names, t, choice.keys, pair);
-    return ThreePhaseSplitOf(nrtl, ideal, t, state.p, state.z, pair.x1, pair.x2);
+    return KeptSplit(choice, state, t, [&] {
+      LiquidLiquidStart pair(state.names.size());
+      StartingLiquidLiquid(state.names, t, choice.keys, pair);
+      return ThreePhaseSplitOf(nrtl, ideal, t, state.p, state.z, pair.x1, pair.x2);
+    });
   };
   return body(nrtl, ideal, split);
 }
