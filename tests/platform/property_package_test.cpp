@@ -438,6 +438,31 @@ TEST(PropertyPackage, LeastEnthalpiesInTheCold) {
   }
 }
 
+// The least enthalpies are kept from one ask to the next by the
+// component's data, not by where the data lie: data changed in place
+// (here water's with a tenth more heat of vaporisation) give their own
+// least, the scan's of 0.01 K steps, and set back give water's again.
+TEST(PropertyPackage, LeastEnthalpiesFollowTheComponentsData) {
+  const ComponentData& water = *FindComponent("WATER");
+  auto scanned = [](const ComponentData& c) {
+    const PropertyPackage one({&c});
+    const std::vector<double> x = {1.0};
+    double least = INFINITY;
+    for (int k = 0; 1.0 + 0.01 * k <= c.tc; ++k) least = std::min(least, one.LiquidEnthalpy(-272.15 + 0.01 * k, x).v);
+    return least;
+  };
+  auto least = [](const ComponentData& c) { return PropertyPackage({&c}).LeastEnthalpies(-273.15).front(); };
+  const double own = least(water);
+  ComponentData data = water;
+  EXPECT_EQ(least(data), own);
+  data.dhvap *= 1.1;
+  const double wetter = least(data);
+  EXPECT_LT(wetter, own - 1e-3);
+  EXPECT_NEAR(wetter, scanned(data), 1e-12);
+  data = water;
+  EXPECT_EQ(least(data), own);
+}
+
 // Liquid and vapour component Gibbs energies, G_i = ∂H/∂n_i − T ∂S/∂n_i
 // (the −R of ∂(n ln n) appears on both sides), agree wherever y_i = K_i x_i.
 TEST(PropertyPackage, ComponentGibbsEnergiesAgreeAtEquilibrium) {

@@ -6,7 +6,9 @@
 // (three phases), or one liquid past its bubble pressure boiled in part
 // (vapour beside that liquid alone); and the same under free water (the
 // free water pure, the hydrocarbon's liquid holding the water whose
-// activity there is 1).
+// activity there is 1).  The functions are compiled optimised
+// (water_hydrocarbon.cpp): the checks step them through the package's
+// activities over and over.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -31,48 +33,25 @@ struct Pair {
   std::vector<const ferrant::ComponentData*> data;
   ferrant::PropertyPackage package;
 
-  double psat(int i, double t) const { return ferrant::VapourPressure(*data[static_cast<std::size_t>(i)], t); }
-  std::vector<double> gamma(double t, const std::vector<double>& x) const {
-    const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(t, x);
-    return {g[0].v, g[1].v};
-  }
+  double psat(int i, double t) const;
+  std::vector<double> gamma(double t, const std::vector<double>& x) const;
   // The liquids apart at T by equal activities, γ1 x1 = γ2 x2 for each
   // component, by substitution from nearly pure liquids: x1 the
   // hydrocarbon's liquid, x2 the water's.
   struct Liquids {
     std::vector<double> x1, x2;
   };
-  Liquids liquids(double t) const {
-    double w1 = 1e-3, h2 = 1e-6;  // water in liquid 1, hydrocarbon in liquid 2
-    for (int k = 0; k < 500; ++k) {
-      const std::vector<double> x1 = {w1, 1.0 - w1}, x2 = {1.0 - h2, h2};
-      const std::vector<double> g1 = gamma(t, x1), g2 = gamma(t, x2);
-      const double w = g2[0] * x2[0] / g1[0], h = g1[1] * x1[1] / g2[1];
-      const bool settled = std::fabs(w - w1) <= 1e-15 * w && std::fabs(h - h2) <= 1e-15 * h;
-      w1 = w;
-      h2 = h;
-      if (settled) break;
-    }
-    return {{w1, 1.0 - w1}, {1.0 - h2, h2}};
-  }
+  Liquids liquids(double t) const;
   // A liquid's bubble pressure, Σ γ x Psat.
-  double bubble(double t, const std::vector<double>& x) const {
-    const std::vector<double> g = gamma(t, x);
-    return g[0] * x[0] * psat(0, t) + g[1] * x[1] * psat(1, t);
-  }
-  double liquidEnthalpy(double t, const std::vector<double>& x) const { return package.LiquidEnthalpy(t, x).v; }
-  double vapourEnthalpy(double t, const std::vector<double>& y) const { return package.VapourEnthalpy(t, y).v; }
+  double bubble(double t, const std::vector<double>& x) const;
+  double liquidEnthalpy(double t, const std::vector<double>& x) const;
+  double vapourEnthalpy(double t, const std::vector<double>& y) const;
 };
 
 // The three phases at P: the heteroazeotrope, where the two liquids'
 // bubble pressure is P, its liquids and the vapour of their activities.
 struct Heteroazeotrope {
-  Heteroazeotrope(const Pair& pair, double p) : p(p) {
-    t = holder_fluids::Root([&](double tc) { return pair.bubble(tc, pair.liquids(tc).x1) - p; }, 0.0, 250.0);
-    at = pair.liquids(t);
-    const std::vector<double> g = pair.gamma(t, at.x1);
-    y = {g[0] * at.x1[0] * pair.psat(0, t) / p, g[1] * at.x1[1] * pair.psat(1, t) / p};
-  }
+  Heteroazeotrope(const Pair& pair, double p);
   double p, t;
   Pair::Liquids at;
   std::vector<double> y;
@@ -110,115 +89,14 @@ struct BoilingRange {
   double t, vf;
   std::vector<double> x, y;
 };
-inline State Boiling(const Pair& pair, const std::vector<double>& z, double h, double p, bool water) {
-  const std::size_t minor = water ? 1 : 0;
-  auto of = [&](double m) { return water ? std::vector<double>{1.0 - m, m} : std::vector<double>{m, 1.0 - m}; };
-  auto liquid = [&](double t) {
-    if (pair.bubble(t, z) <= p) return z;
-    double lo = 0.0, hi = z[minor];
-    for (int k = 0; k < 64; ++k) {  // to a part in 1e19 of z's
-      const double mid = 0.5 * (lo + hi);
-      (pair.bubble(t, of(mid)) < p ? lo : hi) = mid;
-    }
-    return of(0.5 * (lo + hi));
-  };
-  State s;
-  auto enthalpy = [&](double t) {
-    s.t = t;
-    s.x = liquid(t);
-    const std::vector<double> g = pair.gamma(t, s.x);
-    s.y = {g[0] * s.x[0] * pair.psat(0, t) / p, g[1] * s.x[1] * pair.psat(1, t) / p};
-    s.vf = s.x[minor] == z[minor] ? 0.0 : (z[minor] - s.x[minor]) / (s.y[minor] - s.x[minor]);
-    return s.vf * pair.vapourEnthalpy(t, s.y) + (1.0 - s.vf) * pair.liquidEnthalpy(t, s.x);
-  };
-  auto at = [&](double t) { return enthalpy(t) - h; };
-  static std::vector<BoilingRange> kept;  // the newest last
-  auto found = std::find_if(kept.begin(), kept.end(), [&](const BoilingRange& r) {
-    return r.data == pair.data && r.z == z && r.p == p && r.water == water;
-  });
-  if (found == kept.end()) {
-    BoilingRange r{pair.data, z, p, water};
-    r.bubble = holder_fluids::Root([&](double t) { return pair.bubble(t, z) - p; }, -50.0, 250.0);
-    r.major = holder_fluids::Root([&](double t) { return pair.psat(static_cast<int>(1 - minor), t) - p; },
-                                  -50.0, 350.0);
-    // The dew point, where the vapour's share reaches 1, below the major's
-    // own boiling point.
-    r.dew = holder_fluids::Root(
-        [&](double t) {
-          enthalpy(t);
-          return s.vf - 1.0;
-        },
-        r.bubble, r.major);
-    r.atDew = enthalpy(r.dew);
-    r.t = s.t;
-    r.vf = s.vf;
-    r.x = s.x;
-    r.y = s.y;
-    if (kept.size() == 16) kept.erase(kept.begin());
-    kept.push_back(std::move(r));
-    found = kept.end() - 1;
-  }
-  const BoilingRange& range = *found;
-  s.t = range.t;
-  s.vf = range.vf;
-  s.x = range.x;
-  s.y = range.y;
-  s.beyond = range.atDew - h < 0.0;
-  if (!s.beyond) at(holder_fluids::Root(at, range.bubble, range.dew));
-  (water ? s.waterLiquid : s.otherLiquid) = 1.0 - s.vf;
-  // The liquid left stays one: within what the other liquid would take.
-  const Pair::Liquids l = pair.liquids(s.t);
-  s.beyond = s.beyond || s.vf >= 1.0 || (water ? s.x[0] < l.x2[0] : s.x[0] > l.x1[0]);
-  return s;
-}
+State Boiling(const Pair& pair, const std::vector<double>& z, double h, double p, bool water);
 
-inline State Flash(const Pair& pair, const std::vector<double>& z, double h, const Heteroazeotrope& b) {
-  const bool twoAtBoiling = z[0] > b.at.x1[0] && z[0] < b.at.x2[0];
-  const double hl = pair.liquidEnthalpy(b.t, z);
-  State s;
-  if (!twoAtBoiling || h <= hl) {
-    s.t = holder_fluids::Root([&](double t) { return pair.liquidEnthalpy(t, z) - h; }, -50.0, 250.0);
-    const Pair::Liquids l = pair.liquids(s.t);
-    if (z[0] <= l.x1[0]) {
-      s.otherLiquid = 1.0;
-    } else if (z[0] >= l.x2[0]) {
-      s.waterLiquid = 1.0;
-    } else {
-      s.otherLiquid = (l.x2[0] - z[0]) / (l.x2[0] - l.x1[0]);
-      s.waterLiquid = 1.0 - s.otherLiquid;
-    }
-    // One liquid below its bubble pressure, or two below the
-    // heteroazeotrope: no vapour.  One liquid past it boils.
-    const bool one = s.waterLiquid == 1.0 || s.otherLiquid == 1.0;
-    if (one && pair.bubble(s.t, z) > b.p) return Boiling(pair, z, h, b.p, s.waterLiquid == 1.0);
-    s.beyond = pair.bubble(s.t, one ? z : l.x1) > b.p;
-    return s;
-  }
-  // Three phases: the vapour's share from the enthalpy (linear in the
-  // moles), the liquids by the lever rule on what is left.
-  s.t = b.t;
-  s.three = true;
-  s.vf = (h - hl) / (pair.vapourEnthalpy(b.t, b.y) - pair.liquidEnthalpy(b.t, b.y));
-  const double lw = (z[0] - s.vf * b.y[0]) / (1.0 - s.vf);  // the liquids' water
-  s.otherLiquid = (1.0 - s.vf) * (b.at.x2[0] - lw) / (b.at.x2[0] - b.at.x1[0]);
-  s.waterLiquid = 1.0 - s.vf - s.otherLiquid;
-  s.beyond = s.otherLiquid < 0.0 || s.waterLiquid < 0.0;
-  return s;
-}
+State Flash(const Pair& pair, const std::vector<double>& z, double h, const Heteroazeotrope& b);
 
 // The water the hydrocarbon's liquid holds beside free water at T: where
 // its activity γ_W x_W is the free water's, 1 (by substitution from the
 // pure hydrocarbon; γ_W varies slowly with x_W).
-inline double FreeWaterOnset(const Pair& pair, double t) {
-  double w = 0.0;
-  for (int k = 0; k < 200; ++k) {
-    const double next = 1.0 / pair.gamma(t, {w, 1.0 - w})[0];
-    const bool settled = std::fabs(next - w) <= 1e-15 * next;
-    w = next;
-    if (settled) break;
-  }
-  return w;
-}
+double FreeWaterOnset(const Pair& pair, double t);
 
 // The state of the enthalpy h at P under free water, the free water pure
 // (`waterLiquid`) and the hydrocarbon's liquid (`otherLiquid`, its
@@ -234,70 +112,9 @@ inline double FreeWaterOnset(const Pair& pair, double t) {
 // The three phases' temperature under free water at P: the free water's
 // vapour pressure and the hydrocarbon's over its liquid at the onset add
 // up to P.
-inline double FreeWaterThreePhases(const Pair& pair, double p) {
-  return holder_fluids::Root(
-      [&](double t) {
-        const double w = FreeWaterOnset(pair, t);
-        return pair.psat(0, t) + pair.gamma(t, {w, 1.0 - w})[1] * (1.0 - w) * pair.psat(1, t) - p;
-      },
-      -50.0, 250.0);
-}
+double FreeWaterThreePhases(const Pair& pair, double p);
 // `tf`: FreeWaterThreePhases at P.
-inline State FreeWaterFlash(const Pair& pair, const std::vector<double>& z, double h, double p, double tf) {
-  State s;
-  // The liquids of a water and b hydrocarbon at T: the shares and liquid
-  // 1's composition.
-  auto split = [&](double t, double a, double b) {
-    const double w = FreeWaterOnset(pair, t);
-    if (a <= w * (a + b)) {
-      s.otherLiquid = a + b;
-      s.waterLiquid = 0.0;
-      s.x = {a / (a + b), b / (a + b)};
-    } else {
-      s.otherLiquid = b / (1.0 - w);
-      s.waterLiquid = a - s.otherLiquid * w;
-      s.x = {w, 1.0 - w};
-    }
-  };
-  const double hl = pair.liquidEnthalpy(tf, z);
-  const bool freeAtBubble = z[0] > FreeWaterOnset(pair, tf);
-  if (h <= hl || !freeAtBubble) {
-    s.t = holder_fluids::Root([&](double t) { return pair.liquidEnthalpy(t, z) - h; }, -50.0, 250.0);
-    split(s.t, z[0], z[1]);
-    if (s.waterLiquid == 0.0 && pair.bubble(s.t, z) > p) {
-      State b = Boiling(pair, z, h, p, false);
-      b.x = b.x.empty() ? z : b.x;
-      return b;
-    }
-    return s;
-  }
-  s.t = tf;
-  s.three = true;
-  s.y = {pair.psat(0, tf) / p, 1.0 - pair.psat(0, tf) / p};
-  s.vf = (h - hl) / (pair.vapourEnthalpy(tf, s.y) - pair.liquidEnthalpy(tf, s.y));
-  // What the vapour leaves of each component: the hydrocarbon gone, or
-  // the water all dissolved in the hydrocarbon's liquid, ends them.
-  const double a = z[0] - s.vf * s.y[0], b = z[1] - s.vf * s.y[1];
-  if (b >= 0.0 && a > 0.0) {
-    split(tf, a, b);
-    if (s.waterLiquid > 0.0) return s;
-    return Boiling(pair, z, h, p, false);
-  }
-  if (a <= 0.0) return Boiling(pair, z, h, p, false);
-  // The hydrocarbon all in the vapour beside the free water.
-  s = State{};
-  s.x = {FreeWaterOnset(pair, tf), 1.0 - FreeWaterOnset(pair, tf)};
-  auto beside = [&](double t) {
-    s.t = t;
-    s.y = {pair.psat(0, t) / p, 1.0 - pair.psat(0, t) / p};
-    s.vf = z[1] / s.y[1];
-    s.waterLiquid = 1.0 - s.vf;
-    return s.vf * pair.vapourEnthalpy(t, s.y) + s.waterLiquid * pair.liquidEnthalpy(t, {1.0, 0.0}) - h;
-  };
-  const double boiling = holder_fluids::Root([&](double t) { return pair.psat(0, t) - p; }, -50.0, 350.0);
-  s.beyond = beside(holder_fluids::Root(beside, tf, boiling)) > 1e-9 || s.vf >= 1.0;
-  return s;
-}
+State FreeWaterFlash(const Pair& pair, const std::vector<double>& z, double h, double p, double tf);
 
 // One liquid boiled at P to the vapour share `vf` of z: the liquid x and
 // the vapour y = γ(x) x Psat / P with vf y + (1 - vf) x = z, T where the
@@ -312,32 +129,7 @@ inline double VapourBesideLiquidEnthalpy(const Pair& pair, double t, double vf, 
                                          const std::vector<double>& y) {
   return vf * pair.vapourEnthalpy(t, y) + (1.0 - vf) * pair.liquidEnthalpy(t, x);
 }
-inline Boiled Boil(const Pair& pair, const std::vector<double>& z, double vf, double p) {
-  Boiled b{NAN, z, z};
-  auto vapourSum = [&](double t) {
-    std::vector<double> x = z;
-    for (int pass = 0; pass < 1000; ++pass) {
-      const std::vector<double> g = pair.gamma(t, x);
-      std::vector<double> next(2);
-      double sum = 0.0;
-      for (std::size_t i = 0; i < 2; ++i) {
-        const double k = g[i] * pair.psat(static_cast<int>(i), t) / p;
-        sum += next[i] = z[i] / (1.0 + vf * (k - 1.0));
-      }
-      for (double& e : next) e /= sum;
-      const bool settled = std::fabs(next[0] - x[0]) <= 1e-15 * std::max(x[0], 1e-300);
-      x = next;
-      if (settled) break;
-    }
-    const std::vector<double> g = pair.gamma(t, x);
-    b.x = x;
-    for (std::size_t i = 0; i < 2; ++i) b.y[i] = g[i] * x[i] * pair.psat(static_cast<int>(i), t) / p;
-    return b.y[0] + b.y[1] - 1.0;
-  };
-  b.t = holder_fluids::Root(vapourSum, 0.0, 250.0);
-  vapourSum(b.t);
-  return b;
-}
+Boiled Boil(const Pair& pair, const std::vector<double>& z, double vf, double p);
 // An own state (its t, vf, lf1, x1, y and h) set to z boiled to the
 // vapour share vf at p, the vapour beside the one liquid z leaves.
 template <class State>
@@ -395,12 +187,7 @@ struct BesideFreeWater {
   std::vector<double> y;
   bool holds;
 };
-inline BesideFreeWater VapourBesideFreeWater(const Pair& pair, const std::vector<double>& z, double t, double p) {
-  const double yw = pair.psat(0, t) / p, w = FreeWaterOnset(pair, t);
-  const double vf = z[1] / (1.0 - yw);
-  const bool vapour = (1.0 - yw) * p < pair.gamma(t, {w, 1.0 - w})[1] * (1.0 - w) * pair.psat(1, t);
-  return {vf, {yw, 1.0 - yw}, vapour && vf > 0.0 && vf < 1.0};
-}
+BesideFreeWater VapourBesideFreeWater(const Pair& pair, const std::vector<double>& z, double t, double p);
 
 // The liquid a vapour y at T and P begins to condense, from the
 // hydrocarbon's side: x ∝ y P / (γ(x) Psat) by substitution from the
@@ -414,19 +201,7 @@ struct Incipient {
   std::vector<double> x;
   double sum;
 };
-inline Incipient IncipientLiquid(const Pair& pair, double t, double p, const std::vector<double>& y) {
-  const double w = 1.0 / pair.gamma(t, {0.0, 1.0})[0];
-  Incipient in{{w, 1.0 - w}, 0.0};
-  for (int k = 0; k < 2000; ++k) {
-    const std::vector<double> g = pair.gamma(t, in.x);
-    const double a = y[0] * p / (g[0] * pair.psat(0, t)), b = y[1] * p / (g[1] * pair.psat(1, t));
-    in.sum = a + b;
-    const bool settled = std::fabs(a / in.sum - in.x[0]) <= 1e-15 * std::max(in.x[0], 1e-300);
-    in.x = {a / in.sum, b / in.sum};
-    if (settled) break;
-  }
-  return in;
-}
+Incipient IncipientLiquid(const Pair& pair, double t, double p, const std::vector<double>& y);
 
 // The water-rich liquid beside its vapour at T and P: the hydrocarbon b
 // it holds where its bubble pressure Σ γ x Psat is P (by bisection below
@@ -437,19 +212,6 @@ struct WaterRichBoiled {
   std::vector<double> x, y;
   double vf;
 };
-inline WaterRichBoiled WaterRichLiquidAt(const Pair& pair, const std::vector<double>& z, double t, double p) {
-  double lo = 0.0, hi = z[1];
-  for (int k = 0; k < 64; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    if (mid == lo || mid == hi) break;
-    (pair.bubble(t, {1.0 - mid, mid}) < p ? lo : hi) = mid;
-  }
-  const double b = 0.5 * (lo + hi);
-  WaterRichBoiled r{{1.0 - b, b}, {}, NAN};
-  const std::vector<double> g = pair.gamma(t, r.x);
-  r.y = {g[0] * r.x[0] * pair.psat(0, t) / p, g[1] * r.x[1] * pair.psat(1, t) / p};
-  r.vf = (z[1] - b) / (r.y[1] - b);
-  return r;
-}
+WaterRichBoiled WaterRichLiquidAt(const Pair& pair, const std::vector<double>& z, double t, double p);
 
 }  // namespace water_hydrocarbon

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <utility>
 
 namespace ferrant {
@@ -749,45 +751,93 @@ double PropertyPackage::TemperatureOfEntropy(double s, double pBar, std::span<co
   return RisingRoot([&](double t) { return EquilibriumEntropy(t, pBar, z) - s; }, guessC);
 }
 
+namespace {
+
+// The least molar enthalpy of component c from `low` (°C) to its critical
+// temperature: scanned in steps of kLeastEnthalpyScan, the least step
+// refined by golden sections.
+double LeastEnthalpyOf(const ComponentData* c, double low) {
+  const double high = std::max(low, c->tc - kKelvin);
+  auto h = [c](double t) { return IdealGasEnthalpy(*c, t) - HeatOfVaporisation(*c, t); };
+  const int steps = static_cast<int>(std::ceil((high - low) / kLeastEnthalpyScan));
+  double best = h(low), at = low;
+  for (int k = 1; k <= steps; ++k) {
+    const double t = std::min(high, low + k * kLeastEnthalpyScan), v = h(t);
+    if (v < best) {
+      best = v;
+      at = t;
+    }
+  }
+  // A turn of the enthalpy within a step of the least point: golden
+  // sections of the bracket its neighbours make, to 1e-6 K.
+  double a = std::max(low, at - kLeastEnthalpyScan), b = std::min(high, at + kLeastEnthalpyScan);
+  constexpr double kGolden = 0.6180339887498949;
+  double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a), h1 = h(x1), h2 = h(x2);
+  while (b - a > 1e-6) {
+    if (h1 < h2) {
+      b = x2;
+      x2 = x1;
+      h2 = h1;
+      x1 = b - kGolden * (b - a);
+      h1 = h(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      h1 = h2;
+      x2 = a + kGolden * (b - a);
+      h2 = h(x2);
+    }
+  }
+  return std::min({best, h1, h2});
+}
+
+// What LeastEnthalpyOf found, kept for the next ask of the same component
+// (its data, to the last byte) from the same low end: each record of a
+// model whose feed is given by its enthalpy asks it of every component,
+// and the scan reads nothing else.  The asks are a few components from
+// one low end; a few hundred are kept, and past them an ask is answered
+// afresh.
+struct KeptLeast {
+  ComponentData data;
+  double low, least;
+};
+struct KeptLeasts {
+  static constexpr std::size_t kMost = 256;
+  std::mutex lock;
+  std::vector<KeptLeast> kept;
+};
+KeptLeasts& TheKeptLeasts() {
+  static KeptLeasts kept;
+  return kept;
+}
+bool SameBytes(const ComponentData& a, const ComponentData& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double KeptLeastEnthalpy(const ComponentData* c, double low) {
+  KeptLeasts& leasts = TheKeptLeasts();
+  {
+    const std::lock_guard<std::mutex> held(leasts.lock);
+    for (const KeptLeast& k : leasts.kept)
+      if (std::memcmp(&k.low, &low, sizeof low) == 0 && SameBytes(k.data, *c)) return k.least;
+  }
+  const double least = LeastEnthalpyOf(c, low);
+  const std::lock_guard<std::mutex> held(leasts.lock);
+  if (leasts.kept.size() < KeptLeasts::kMost) {
+    try {
+      leasts.kept.push_back({*c, low, least});
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return least;
+}
+
+}  // namespace
+
 std::vector<double> PropertyPackage::LeastEnthalpies(double lowC) const {
   // The properties hold a temperature below kMinTemperatureK there.
   const double low = std::max(lowC, kMinTemperatureK - kKelvin);
   std::vector<double> least;
   least.reserve(size());
-  for (const ComponentData* c : comps_) {
-    const double high = std::max(low, c->tc - kKelvin);
-    auto h = [c](double t) { return IdealGasEnthalpy(*c, t) - HeatOfVaporisation(*c, t); };
-    const int steps = static_cast<int>(std::ceil((high - low) / kLeastEnthalpyScan));
-    double best = h(low), at = low;
-    for (int k = 1; k <= steps; ++k) {
-      const double t = std::min(high, low + k * kLeastEnthalpyScan), v = h(t);
-      if (v < best) {
-        best = v;
-        at = t;
-      }
-    }
-    // A turn of the enthalpy within a step of the least point: golden
-    // sections of the bracket its neighbours make, to 1e-6 K.
-    double a = std::max(low, at - kLeastEnthalpyScan), b = std::min(high, at + kLeastEnthalpyScan);
-    constexpr double kGolden = 0.6180339887498949;
-    double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a), h1 = h(x1), h2 = h(x2);
-    while (b - a > 1e-6) {
-      if (h1 < h2) {
-        b = x2;
-        x2 = x1;
-        h2 = h1;
-        x1 = b - kGolden * (b - a);
-        h1 = h(x1);
-      } else {
-        a = x1;
-        x1 = x2;
-        h1 = h2;
-        x2 = a + kGolden * (b - a);
-        h2 = h(x2);
-      }
-    }
-    least.push_back(std::min({best, h1, h2}));
-  }
+  for (const ComponentData* c : comps_) least.push_back(KeptLeastEnthalpy(c, low));
   return least;
 }
 
