@@ -824,7 +824,8 @@ KeptSplits& TheKeptSplits() {
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// splitmix64's finaliser over the hash so far and the next word.
+// The next word folded into the hash so far (as Boost's hash_combine
+// folds it), then splitmix64's finaliser.
 std::uint64_t Mixed(std::uint64_t h, std::uint64_t word) {
   std::uint64_t x = h ^ (word + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
