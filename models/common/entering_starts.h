@@ -8,12 +8,8 @@
 // split at.  Start-walk code only (no equation reads it).
 #pragma once
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <mutex>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "boundary/dsl.h"
@@ -308,73 +304,6 @@ inline double LatentAt(const ferrant::PropertyPackage& package, double t, const 
   return package.VapourEnthalpy(t, y).v - lost;
 }
 
-// The bubble and dew points of the holders' flashes with two liquids or
-// free water (below), kept for the next ask of the same search at the
-// same mix: the checks of the given values ask at each assembly and at
-// each given value a sweep tries, mostly at the same mix (a test
-// program's stages some 18,000 times at 28 mixes), and each search runs
-// some forty of the package's splits.  A search reads nothing but the
-// split's kind (ferrant_detail::ChoiceOf), the components, z and P, so
-// what it found for those is what it finds again, to the last bit.  A
-// few are kept, the oldest given up first, under one lock for every
-// thread.
-enum class KeptSearch { Bubble, Dew };
-struct KeptPointEntry {
-  KeptSearch search;
-  ferrant_detail::SplitChoice choice;
-  std::vector<std::string> names;
-  std::vector<const ferrant::ComponentData*> comps;
-  std::vector<double> z;
-  double p, h, point, latent;
-  bool withLatent;  // latent found (asked for)
-};
-struct KeptPoints {
-  static constexpr std::size_t kKept = 32;
-  std::mutex lock;
-  std::vector<KeptPointEntry> entries;
-  std::size_t next = 0;
-};
-inline KeptPoints& TheKeptPoints() {
-  static KeptPoints kept;
-  return kept;
-}
-inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-// h as `run(choice, state, point, latent)` returns it, `point` and, where
-// asked, `latent` set, or as it returned it for the same ask.
-template <class Search>
-double KeptPoint(KeptSearch search, const ferrant_detail::SplitChoice& choice, const ferrant_detail::GivenState& state,
-                 double& point, double* latent, Search&& run) {
-  KeptPoints& kept = TheKeptPoints();
-  auto same = [&](const KeptPointEntry& e) {
-    if (e.search != search || (latent != nullptr && !e.withLatent) || !SameBits(e.p, state.p) ||
-        e.z.size() != state.z.size() || e.comps != state.comps || e.names != state.names || !(e.choice == choice))
-      return false;
-    for (std::size_t i = 0; i < e.z.size(); ++i)
-      if (!SameBits(e.z[i], state.z[i])) return false;
-    return true;
-  };
-  {
-    const std::lock_guard<std::mutex> held(kept.lock);
-    for (const KeptPointEntry& e : kept.entries)
-      if (same(e)) {
-        point = e.point;
-        if (latent != nullptr) *latent = e.latent;
-        return e.h;
-      }
-  }
-  const double h = run(choice, state, point, latent);
-  KeptPointEntry e{search, choice, state.names, state.comps, state.z, state.p, h, point,
-                   latent != nullptr ? *latent : NAN, latent != nullptr};
-  const std::lock_guard<std::mutex> held(kept.lock);
-  if (kept.entries.size() < KeptPoints::kKept) {
-    kept.entries.push_back(std::move(e));
-  } else {
-    kept.entries[kept.next] = std::move(e);
-    kept.next = (kept.next + 1) % KeptPoints::kKept;
-  }
-  return h;
-}
-
 // The molar enthalpy of `z` over `list` all of it liquid at its bubble
 // point at `p` (bar), and that bubble point (°C) in `bubble`: the least a
 // holder holds whose vapour stands at p beside its liquid.  By the
@@ -410,28 +339,24 @@ double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, d
   if (latent != nullptr) *latent = NAN;
   ferrant_detail::GivenState state;
   if (!GivenOver(list, z, p, state)) return NAN;
-  auto search = [](const ferrant_detail::SplitChoice& choice, const ferrant_detail::GivenState& state, double& bubble,
-                   double* latent) {
-    double h = NAN;
-    ferrant_detail::WithSplit(choice, state, [&](const ferrant::PropertyPackage&,
-                                                 const ferrant::PropertyPackage& ideal, auto& split) {
-      bubble = ferrant::RisingTemperature(
-          [&](double t) {
-            const ferrant_detail::LiquidsSplit at = split(t);
-            return at.ok ? at.vfw : NAN;
-          },
-          NAN);
-      if (!std::isfinite(bubble)) return true;
-      h = ideal.LiquidEnthalpy(bubble, state.z).v;
-      if (latent != nullptr) {
-        const ferrant_detail::LiquidsSplit at = split(bubble);
-        if (at.ok) *latent = LatentAt(ideal, bubble, state.z, at.y);
-      }
-      return true;
-    });
-    return h;
-  };
-  return KeptPoint(KeptSearch::Bubble, ferrant_detail::ChoiceOf(f, state), state, bubble, latent, search);
+  double h = NAN;
+  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
+                                          auto& split) {
+    bubble = ferrant::RisingTemperature(
+        [&](double t) {
+          const ferrant_detail::LiquidsSplit at = split(t);
+          return at.ok ? at.vfw : NAN;
+        },
+        NAN);
+    if (!std::isfinite(bubble)) return true;
+    h = ideal.LiquidEnthalpy(bubble, z).v;
+    if (latent != nullptr) {
+      const ferrant_detail::LiquidsSplit at = split(bubble);
+      if (at.ok) *latent = LatentAt(ideal, bubble, z, at.y);
+    }
+    return true;
+  });
+  return h;
 }
 
 // The molar enthalpy of `z` over `list` all of it vapour at its dew point
@@ -448,23 +373,19 @@ double VapourAtDewPoint(List& list, Flash& f, const std::vector<double>& z, doub
   dew = NAN;
   ferrant_detail::GivenState state;
   if (!GivenOver(list, z, p, state)) return NAN;
-  auto search = [](const ferrant_detail::SplitChoice& choice, const ferrant_detail::GivenState& state, double& dew,
-                   double*) {
-    double h = NAN;
-    ferrant_detail::WithSplit(choice, state, [&](const ferrant::PropertyPackage&,
-                                                 const ferrant::PropertyPackage& ideal, auto& split) {
-      dew = ferrant::RisingTemperature(
-          [&](double t) {
-            const ferrant_detail::LiquidsSplit at = split(t);
-            return !at.ok ? NAN : at.vf < 1.0 ? at.vf - 1.0 : at.vfw - 1.0;
-          },
-          NAN);
-      if (std::isfinite(dew)) h = ideal.VapourEnthalpy(dew, state.z).v;
-      return true;
-    });
-    return h;
-  };
-  return KeptPoint(KeptSearch::Dew, ferrant_detail::ChoiceOf(f, state), state, dew, nullptr, search);
+  double h = NAN;
+  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
+                                          auto& split) {
+    dew = ferrant::RisingTemperature(
+        [&](double t) {
+          const ferrant_detail::LiquidsSplit at = split(t);
+          return !at.ok ? NAN : at.vf < 1.0 ? at.vf - 1.0 : at.vfw - 1.0;
+        },
+        NAN);
+    if (std::isfinite(dew)) h = ideal.VapourEnthalpy(dew, z).v;
+    return true;
+  });
+  return h;
 }
 
 // The start of a holder whose own flash with two liquids `f` holds its
