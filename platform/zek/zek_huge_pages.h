@@ -37,8 +37,12 @@ HugePagesDone HeapOnHugePages();
 
 // The size of system (unknowns) from which an integrator's start calls
 // HeapOnHugePages: below it the whole of what a step reads is within
-// reach of 4 KiB pages' translations, and the call's cost (some 1.6 ms a
-// huge page) would not be paid back.
+// reach of 4 KiB pages' translations, and the call's cost would not be
+// paid back.  That cost is the kernel's, and follows its free memory: a
+// huge page took 0.54 ms to collapse just after the kernel compacted its
+// memory, 1.6 ms and up to 4.8 ms on a machine whose free memory was
+// fragmented (where the kernel compacts it for each page), so that a first
+// start at 10^6 unknowns (some 330 huge pages) spent 0.18 to 1.6 s on it.
 inline constexpr int kHugePageUnknowns = 100000;
 
 }  // namespace zek
