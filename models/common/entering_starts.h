@@ -304,6 +304,33 @@ inline double LatentAt(const ferrant::PropertyPackage& package, double t, const 
   return package.VapourEnthalpy(t, y).v - lost;
 }
 
+// The search of the bubble and dew points below with the holder's flash
+// `f` of two liquids or free water: over `list` at z and p (bar), by that
+// flash's kind of split, the least temperature (°C, in `point`) where
+// `rises(split)` rises through 0, and there `at(ideal, split)`, the
+// molar enthalpy of the point.  NaN (and `point` NaN) where the package
+// knows a component not or the search finds no such temperature.
+template <class List, class Flash, class Rises, class At>
+double AtSplitPoint(List& list, Flash& f, const std::vector<double>& z, double p, double& point, Rises&& rises,
+                    At&& at) {
+  point = NAN;
+  ferrant_detail::GivenState state;
+  if (!GivenOver(list, z, p, state)) return NAN;
+  double h = NAN;
+  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
+                                          auto& split) {
+    point = ferrant::RisingTemperature(
+        [&](double t) {
+          const ferrant_detail::LiquidsSplit s = split(t);
+          return s.ok ? rises(s) : NAN;
+        },
+        NAN);
+    if (std::isfinite(point)) h = at(ideal, split);
+    return true;
+  });
+  return h;
+}
+
 // The molar enthalpy of `z` over `list` all of it liquid at its bubble
 // point at `p` (bar), and that bubble point (°C) in `bubble`: the least a
 // holder holds whose vapour stands at p beside its liquid.  By the
@@ -335,28 +362,17 @@ double LiquidAtBubblePoint(List& list, const std::vector<double>& z, double p, d
 template <class List, class Flash>
 double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, double p, double& bubble,
                            double* latent = nullptr) {
-  bubble = NAN;
   if (latent != nullptr) *latent = NAN;
-  ferrant_detail::GivenState state;
-  if (!GivenOver(list, z, p, state)) return NAN;
-  double h = NAN;
-  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
-                                          auto& split) {
-    bubble = ferrant::RisingTemperature(
-        [&](double t) {
-          const ferrant_detail::LiquidsSplit at = split(t);
-          return at.ok ? at.vfw : NAN;
-        },
-        NAN);
-    if (!std::isfinite(bubble)) return true;
-    h = ideal.LiquidEnthalpy(bubble, z).v;
-    if (latent != nullptr) {
-      const ferrant_detail::LiquidsSplit at = split(bubble);
-      if (at.ok) *latent = LatentAt(ideal, bubble, z, at.y);
-    }
-    return true;
-  });
-  return h;
+  return AtSplitPoint(
+      list, f, z, p, bubble, [](const ferrant_detail::LiquidsSplit& at) { return at.vfw; },
+      [&](const ferrant::PropertyPackage& ideal, auto& split) {
+        const double h = ideal.LiquidEnthalpy(bubble, z).v;
+        if (latent != nullptr) {
+          const ferrant_detail::LiquidsSplit at = split(bubble);
+          if (at.ok) *latent = LatentAt(ideal, bubble, z, at.y);
+        }
+        return h;
+      });
 }
 
 // The molar enthalpy of `z` over `list` all of it vapour at its dew point
@@ -370,22 +386,10 @@ double LiquidAtBubblePoint(List& list, Flash& f, const std::vector<double>& z, d
 // has no dew point.
 template <class List, class Flash>
 double VapourAtDewPoint(List& list, Flash& f, const std::vector<double>& z, double p, double& dew) {
-  dew = NAN;
-  ferrant_detail::GivenState state;
-  if (!GivenOver(list, z, p, state)) return NAN;
-  double h = NAN;
-  ferrant_detail::WithSplit(f, state, [&](const ferrant::PropertyPackage&, const ferrant::PropertyPackage& ideal,
-                                          auto& split) {
-    dew = ferrant::RisingTemperature(
-        [&](double t) {
-          const ferrant_detail::LiquidsSplit at = split(t);
-          return !at.ok ? NAN : at.vf < 1.0 ? at.vf - 1.0 : at.vfw - 1.0;
-        },
-        NAN);
-    if (std::isfinite(dew)) h = ideal.VapourEnthalpy(dew, z).v;
-    return true;
-  });
-  return h;
+  return AtSplitPoint(
+      list, f, z, p, dew,
+      [](const ferrant_detail::LiquidsSplit& at) { return at.vf < 1.0 ? at.vf - 1.0 : at.vfw - 1.0; },
+      [&](const ferrant::PropertyPackage& ideal, auto&) { return ideal.VapourEnthalpy(dew, z).v; });
 }
 
 // The start of a holder whose own flash with two liquids `f` holds its
