@@ -3,10 +3,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #ifndef MADV_COLLAPSE
@@ -75,9 +79,22 @@ std::vector<Range> AnonymousMappings() {
   std::fclose(f);
   return out;
 }
-}  // namespace
 
-HugePagesDone HeapOnHugePages() {
+// Collapses [at, at + bytes) a piece at a time, so that a stop asked
+// between two pieces is heeded within one piece's time.
+void Collapse(std::uintptr_t at, std::size_t bytes, const std::atomic<bool>* stop, HugePagesDone& done) {
+  constexpr std::size_t kPiece = 16 * kHuge;
+  for (std::size_t off = 0; off < bytes; off += kPiece) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
+    const std::size_t n = bytes - off < kPiece ? bytes - off : kPiece;
+    // What the kernel cannot collapse (no huge page free, a page pinned,
+    // a block the process let go meanwhile) stays as it is: only the
+    // translations' cost differs.
+    if (madvise(reinterpret_cast<void*>(at + off), n, MADV_COLLAPSE) != 0) ++done.refused;
+  }
+}
+
+HugePagesDone OnHugePages(const std::atomic<bool>* stop) {
   HugePagesDone done;
 #if !defined(ZEK_SANITIZED)
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -108,14 +125,89 @@ HugePagesDone HeapOnHugePages() {
       const std::size_t bytes = (end - h) * kHuge;
       ++done.ranges;
       done.bytes += bytes;
-      // What the kernel cannot collapse (no huge page free, a page
-      // pinned) stays on small pages: only the translations' cost differs.
-      if (madvise(reinterpret_cast<void*>(at), bytes, MADV_COLLAPSE) != 0) ++done.refused;
+      Collapse(at, bytes, stop, done);
       h = end;
     }
   }
 #endif
   return done;
+}
+
+// The thread that puts the heap on huge pages beside the run: one at a
+// time, asked again where a start comes while it works (the new start's
+// memory is then walked once more when it is done), stopped between two
+// pieces and joined where the process ends.
+class Beside {
+ public:
+  ~Beside() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop.store(true);
+    }
+    if (m_thread.joinable()) m_thread.join();
+  }
+  void ask() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop.load()) return;
+    ++m_asked;
+    if (m_running) return;
+    if (m_thread.joinable()) m_thread.join();  // done, not yet joined
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+  }
+  HugePagesDone wait() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_running; });
+    const HugePagesDone done = m_since;
+    m_since = {};
+    return done;
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_done < m_asked && !m_stop.load()) {
+      const long long asked = m_asked;
+      lock.unlock();
+      const HugePagesDone done = OnHugePages(&m_stop);
+      lock.lock();
+      m_since.bytes += done.bytes;
+      m_since.ranges += done.ranges;
+      m_since.refused += done.refused;
+      m_done = asked;
+    }
+    m_running = false;
+    m_idle.notify_all();
+  }
+  std::mutex m_mutex;
+  std::condition_variable m_idle;
+  std::atomic<bool> m_stop{false};
+  long long m_asked = 0, m_done = 0;
+  HugePagesDone m_since;  // what the walks asked since the last wait
+  bool m_running = false;
+  std::thread m_thread;
+};
+
+Beside& TheBeside() {
+  static Beside beside;
+  return beside;
+}
+}  // namespace
+
+HugePagesDone HeapOnHugePages() { return OnHugePages(nullptr); }
+
+void HeapOnHugePagesBeside() {
+#if !defined(ZEK_SANITIZED)
+  TheBeside().ask();
+#endif
+}
+
+HugePagesDone WaitForHugePages() {
+#if !defined(ZEK_SANITIZED)
+  return TheBeside().wait();
+#else
+  return {};
+#endif
 }
 
 }  // namespace zek

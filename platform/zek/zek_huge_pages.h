@@ -35,14 +35,28 @@ struct HugePagesDone {
 // touched sparsely) or where the kernel has no such call.
 HugePagesDone HeapOnHugePages();
 
+// HeapOnHugePages on a thread of its own, beside the caller's run, as the
+// kernel's own daemon collapses pages beside a process: the call returns
+// at once.  One such thread works at a time; a call while it works has it
+// walk the mappings once more when it is done, so that what the later
+// caller made is taken too.  Where the process ends, the thread stops
+// after the piece it is on (16 huge pages) and is joined.  Nothing under
+// a sanitizer.
+void HeapOnHugePagesBeside();
+// Returns once no such thread works, with what its walks asked since the
+// last such call.
+HugePagesDone WaitForHugePages();
+
 // The size of system (unknowns) from which an integrator's start calls
-// HeapOnHugePages: below it the whole of what a step reads is within
-// reach of 4 KiB pages' translations, and the call's cost would not be
-// paid back.  That cost is the kernel's, and follows its free memory: a
-// huge page took 0.54 ms to collapse just after the kernel compacted its
-// memory, 1.6 ms and up to 4.8 ms on a machine whose free memory was
-// fragmented (where the kernel compacts it for each page), so that a first
-// start at 10^6 unknowns (some 330 huge pages) spent 0.18 to 1.6 s on it.
+// HeapOnHugePagesBeside: below it the whole of what a step reads is within
+// reach of 4 KiB pages' translations, and the collapse would not pay.
+// Its cost is the kernel's and follows the kernel's memory: a huge page
+// took 0.54 ms to collapse where the kernel's free huge pages had been in
+// use before, and 4.5 ms where the kernel (a virtual machine's, which
+// readies its memory on first use) first had to ready the page, with no
+// compaction or reclaim on the way.  At 10^6 unknowns (some 330 huge
+// pages for the tank chain, 1,250 for the column copies) that is 0.2 to
+// 5.6 s, more than the start itself: hence the thread beside the run.
 inline constexpr int kHugePageUnknowns = 100000;
 
 }  // namespace zek

@@ -303,8 +303,8 @@ bool Integrator::Start() {
   m_system->Compact();
   // What the steps read is all made now (the objects' records and tables,
   // the step system's arrays, IDA's vectors): on a large system, onto huge
-  // pages (zek_huge_pages.h).
-  if (m_system->Size() >= kHugePageUnknowns) HeapOnHugePages();
+  // pages beside the run (zek_huge_pages.h).
+  if (m_system->Size() >= kHugePageUnknowns) HeapOnHugePagesBeside();
   m_started = true;
   m_report.ok = true;
   return true;

@@ -66,39 +66,70 @@ bool HugePagesOffered() {
   return !s.empty() && s.find("[never]") == std::string::npos;
 }
 
-TEST(HugePages, FullStretchesOnHugePagesOthersLeft) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's shadow memory is left on small pages";
-#endif
-  if (!HugePagesOffered()) GTEST_SKIP() << "the kernel offers no transparent huge pages";
+// A densely filled mapping and one with the first page of every aligned
+// 2 MiB left untouched, and what the walk must leave of them.
+struct Filled {
   Mapping dense, sparse;
-  ASSERT_NE(dense.at, nullptr);
-  ASSERT_NE(sparse.at, nullptr);
-  for (std::size_t k = 0; k < kBytes; ++k) dense.at[k] = static_cast<char>(k * 7 + 3);
-  // Every page of the sparse one but the first of each aligned 2 MiB.
-  const std::size_t huge = std::size_t{2} << 20, page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  for (std::size_t k = 0; k < kBytes; k += page)
-    if (reinterpret_cast<std::uintptr_t>(sparse.at + k) % huge != 0) sparse.at[k] = 1;
-  const long long sparseRss = SmapsField(sparse.at, "Rss");
-  ASSERT_GE(sparseRss, static_cast<long long>(kBytes / 1024) - 9 * 4);
-  ASSERT_GE(SmapsField(dense.at, "Rss"), static_cast<long long>(kBytes / 1024));
-  ASSERT_EQ(SmapsField(dense.at, "AnonHugePages"), 0);
-
-  const zek::HugePagesDone done = zek::HeapOnHugePages();
-
-  // The dense mapping's aligned interior (at least 7 huge pages of its 8)
-  // was asked; where the kernel took it whole, it lies on huge pages.
-  EXPECT_GE(done.ranges, 1);
-  EXPECT_GE(done.bytes, kBytes - (std::size_t{2} << 20));
-  if (done.refused == 0) {
-    EXPECT_GE(SmapsField(dense.at, "AnonHugePages"), 7 * 2048);
+  long long sparseRss = -1;
+  bool ready = false;
+  // `alone`: no walk beside may take the dense one before it is checked.
+  explicit Filled(bool alone = true) {
+    if (dense.at == nullptr || sparse.at == nullptr) return;
+    for (std::size_t k = 0; k < kBytes; ++k) dense.at[k] = static_cast<char>(k * 7 + 3);
+    const std::size_t huge = std::size_t{2} << 20, page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t k = 0; k < kBytes; k += page)
+      if (reinterpret_cast<std::uintptr_t>(sparse.at + k) % huge != 0) sparse.at[k] = 1;
+    sparseRss = SmapsField(sparse.at, "Rss");
+    ready = sparseRss >= static_cast<long long>(kBytes / 1024) - 9 * 4 &&
+            SmapsField(dense.at, "Rss") >= static_cast<long long>(kBytes / 1024) &&
+            (!alone || SmapsField(dense.at, "AnonHugePages") == 0);
   }
-  bool same = true;
-  for (std::size_t k = 0; k < kBytes && same; ++k) same = dense.at[k] == static_cast<char>(k * 7 + 3);
-  EXPECT_TRUE(same);
-  // The sparse one keeps the pages it had, and no more.
-  EXPECT_EQ(SmapsField(sparse.at, "Rss"), sparseRss);
-  EXPECT_EQ(SmapsField(sparse.at, "AnonHugePages"), 0);
+  // The dense mapping's aligned interior (at least 7 huge pages of its 8)
+  // was asked; where the kernel took it whole, it lies on huge pages, its
+  // contents as they were.  The sparse one keeps the pages it had.
+  void check(const zek::HugePagesDone& done, int mappings = 1) const {
+    EXPECT_GE(done.ranges, mappings);
+    EXPECT_GE(done.bytes, mappings * (kBytes - (std::size_t{2} << 20)));
+    if (done.refused == 0) {
+      EXPECT_GE(SmapsField(dense.at, "AnonHugePages"), 7 * 2048);
+    }
+    bool same = true;
+    for (std::size_t k = 0; k < kBytes && same; ++k) same = dense.at[k] == static_cast<char>(k * 7 + 3);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(SmapsField(sparse.at, "Rss"), sparseRss);
+    EXPECT_EQ(SmapsField(sparse.at, "AnonHugePages"), 0);
+  }
+};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SKIP_UNLESS_OFFERED() GTEST_SKIP() << "a sanitizer's shadow memory is left on small pages"
+#else
+#define SKIP_UNLESS_OFFERED() \
+  if (!HugePagesOffered()) GTEST_SKIP() << "the kernel offers no transparent huge pages"
+#endif
+
+TEST(HugePages, FullStretchesOnHugePagesOthersLeft) {
+  SKIP_UNLESS_OFFERED();
+  Filled f;
+  ASSERT_TRUE(f.ready);
+  f.check(zek::HeapOnHugePages());
+}
+
+// Beside the caller: the call returns before the walk is done, and a
+// second call while it may still work has what was made in between taken
+// too.
+TEST(HugePages, BesideTheRunTakesWhatEachCallerMade) {
+  SKIP_UNLESS_OFFERED();
+  Filled first;
+  ASSERT_TRUE(first.ready);
+  zek::HeapOnHugePagesBeside();
+  Filled second(false);
+  ASSERT_TRUE(second.ready);
+  zek::HeapOnHugePagesBeside();
+  // Over the walks since the call: both mappings asked, each once at least.
+  const zek::HugePagesDone done = zek::WaitForHugePages();
+  first.check(done, 2);
+  second.check(done, 2);
 }
 
 }  // namespace
