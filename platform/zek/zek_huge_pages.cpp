@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -147,13 +148,22 @@ class Beside {
     if (m_thread.joinable()) m_thread.join();
   }
   void ask() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stop.load()) return;
-    ++m_asked;
-    if (m_running) return;
-    if (m_thread.joinable()) m_thread.join();  // done, not yet joined
-    m_running = true;
-    m_thread = std::thread([this] { run(); });
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_stop.load()) return;
+      ++m_asked;
+      if (m_running) return;
+      if (m_thread.joinable()) m_thread.join();  // done, not yet joined
+      m_running = true;
+      try {
+        m_thread = std::thread([this] { run(); });
+        return;
+      } catch (const std::exception&) {  // no thread to be had: the walk in turn
+        m_running = false;
+        m_done = m_asked;
+      }
+    }
+    OnHugePages(nullptr);
   }
   HugePagesDone wait() {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -196,18 +206,8 @@ Beside& TheBeside() {
 
 HugePagesDone HeapOnHugePages() { return OnHugePages(nullptr); }
 
-void HeapOnHugePagesBeside() {
-#if !defined(ZEK_SANITIZED)
-  TheBeside().ask();
-#endif
-}
+void HeapOnHugePagesBeside() { TheBeside().ask(); }
 
-HugePagesDone WaitForHugePages() {
-#if !defined(ZEK_SANITIZED)
-  return TheBeside().wait();
-#else
-  return {};
-#endif
-}
+HugePagesDone WaitForHugePages() { return TheBeside().wait(); }
 
 }  // namespace zek

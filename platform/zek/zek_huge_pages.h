@@ -40,8 +40,8 @@ HugePagesDone HeapOnHugePages();
 // at once.  One such thread works at a time; a call while it works has it
 // walk the mappings once more when it is done, so that what the later
 // caller made is taken too.  Where the process ends, the thread stops
-// after the piece it is on (16 huge pages) and is joined.  Nothing under
-// a sanitizer.
+// after the piece it is on (16 huge pages) and is joined.  Under a
+// sanitizer the walk does nothing, as HeapOnHugePages.
 void HeapOnHugePagesBeside();
 // Returns once no such thread works, with what its walks asked since the
 // last such call.
