@@ -52,7 +52,7 @@ void PhaseProperty(routines::Args& a, const char* routine, Property property, Mi
     return;
   }
   const size_t m = element.size();
-  std::vector<double> x(m);
+  ferrant::PerComponent x(m);
   bool vanished = true;
   for (size_t j = 0; j < m; ++j) {
     x[j] = a.Real(2, element[j]);

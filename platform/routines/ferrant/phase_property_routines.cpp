@@ -41,7 +41,7 @@ void PhaseProperties(routines::Args& a, const char* routine, Compute compute,
   if (listed == nullptr) return;
   const ferrant::PropertyPackage& package = listed->package(model);
   const double t = a.Real(0), p = a.Real(1);
-  std::vector<double> x(static_cast<std::size_t>(n));
+  ferrant::PerComponent x(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) x[static_cast<std::size_t>(k)] = a.Real(2, k);
   const std::vector<ferrant::Deriv> results = compute(package, t, p, std::span<const double>(x));
   for (const ferrant::Deriv& d : results)

@@ -98,9 +98,9 @@ void RawInto(std::span<const double> x, std::span<double> r, bool& valid) {
   }
 }
 
-// The same as a vector of size n.
-std::vector<double> Raw(std::span<const double> x, std::size_t n, bool& valid) {
-  std::vector<double> r(n);
+// The same as n values.
+PerComponent Raw(std::span<const double> x, std::size_t n, bool& valid) {
+  PerComponent r(n);
   RawInto(x, r, valid);
   return r;
 }
@@ -108,15 +108,15 @@ std::vector<double> Raw(std::span<const double> x, std::size_t n, bool& valid) {
 // The normalised composition and the scale 1/Σx (0 when equal fractions
 // had to be used, which also zeroes the composition derivatives).
 struct Normalised {
-  std::vector<double> x;
+  PerComponent x;
   double inv;
 };
 
-Normalised Normalise(const std::vector<double>& raw) {
+Normalised Normalise(const PerComponent& raw) {
   const std::size_t n = raw.size();
   double sum = 0.0;
   for (double v : raw) sum += v;
-  Normalised out{std::vector<double>(n, n ? 1.0 / static_cast<double>(n) : 0.0), 0.0};
+  Normalised out{PerComponent(n, n ? 1.0 / static_cast<double>(n) : 0.0), 0.0};
   if (sum > 0.0 && std::isfinite(sum)) {
     out.inv = 1.0 / sum;
     for (std::size_t i = 0; i < n; ++i) out.x[i] = raw[i] * out.inv;
@@ -125,10 +125,10 @@ Normalised Normalise(const std::vector<double>& raw) {
 }
 
 // Chain rule through the normalisation: g holds ∂f/∂x̂_i; returns ∂f/∂x_i.
-std::vector<double> ThroughNormalisation(const Normalised& nx, const std::vector<double>& g) {
+PerComponent ThroughNormalisation(const Normalised& nx, const PerComponent& g) {
   double mean = 0.0;
   for (std::size_t i = 0; i < g.size(); ++i) mean += nx.x[i] * g[i];
-  std::vector<double> d(g.size());
+  PerComponent d(g.size());
   for (std::size_t i = 0; i < g.size(); ++i) d[i] = (g[i] - mean) * nx.inv;
   return d;
 }
@@ -342,7 +342,7 @@ Deriv MixedAsGiven(const std::vector<const ComponentData*>& comps, double tC,
                    std::span<const double> xIn, PureProperty pure) {
   const State s = Clean(tC, 1.0);
   bool valid = s.valid;
-  const std::vector<double> x = Raw(xIn, comps.size(), valid);
+  const PerComponent x = Raw(xIn, comps.size(), valid);
   Deriv d = Blank(comps.size(), valid);
   for (std::size_t i = 0; i < comps.size(); ++i) {
     const Pure f = pure(*comps[i], s.t);
@@ -362,7 +362,7 @@ Deriv MixedNormalised(const std::vector<const ComponentData*>& comps, const Stat
   bool valid = s.valid;
   const Normalised nx = Normalise(Raw(xIn, comps.size(), valid));
   Deriv d = Blank(comps.size(), valid);
-  std::vector<double> g(comps.size());
+  PerComponent g(comps.size());
   for (std::size_t i = 0; i < comps.size(); ++i) {
     const Pure f = pure(*comps[i], s.t);
     g[i] = f.v;
@@ -392,7 +392,7 @@ Deriv PropertyPackage::LiquidEnthalpy(double tC, std::span<const double> x) cons
 Deriv PropertyPackage::VapourEntropy(double tC, double pBar, std::span<const double> yIn) const {
   const State s = Clean(tC, pBar);
   bool valid = s.valid;
-  const std::vector<double> y = Raw(yIn, size(), valid);
+  const PerComponent y = Raw(yIn, size(), valid);
   Deriv d = Blank(size(), valid);
   for (std::size_t i = 0; i < size(); ++i) {
     const ComponentData& c = *comps_[i];
@@ -409,7 +409,7 @@ Deriv PropertyPackage::VapourEntropy(double tC, double pBar, std::span<const dou
 Deriv PropertyPackage::LiquidEntropy(double tC, std::span<const double> xIn) const {
   const State s = Clean(tC, 1.0);
   bool valid = s.valid;
-  const std::vector<double> x = Raw(xIn, size(), valid);
+  const PerComponent x = Raw(xIn, size(), valid);
   Deriv d = Blank(size(), valid);
   const std::vector<Deriv> gamma = ActivityCoefficients(tC, xIn);
   for (std::size_t i = 0; i < size(); ++i) {
@@ -480,7 +480,7 @@ Deriv PropertyPackage::LiquidMolarDensity(double tC, std::span<const double> xIn
   Deriv d = Blank(size(), valid);
   // v = Σ x̂_i / ρ_i, ρ = 1/v.
   double v = 0.0, dv = 0.0;
-  std::vector<double> g(size());
+  PerComponent g(size());
   for (std::size_t i = 0; i < size(); ++i) {
     double rho, drho;
     Rackett(*comps_[i], s.t, rho, drho);
@@ -537,7 +537,7 @@ Deriv PropertyPackage::VapourViscosity(double tC, std::span<const double> yIn) c
   Deriv d = Blank(size(), valid);
   // μ = Σ ŷ_i w_i μ_i / Σ ŷ_i w_i, w_i = √M_i.
   double num = 0.0, den = 0.0, dnum = 0.0;
-  std::vector<double> mu(size()), w(size());
+  PerComponent mu(size()), w(size());
   for (std::size_t i = 0; i < size(); ++i) {
     double dmu;
     PureVapourViscosity(*comps_[i], s.t, mu[i], dmu);
@@ -548,7 +548,7 @@ Deriv PropertyPackage::VapourViscosity(double tC, std::span<const double> yIn) c
   }
   d.v = num / den;
   d.dT = dnum / den;
-  std::vector<double> g(size());
+  PerComponent g(size());
   for (std::size_t i = 0; i < size(); ++i) g[i] = w[i] * (mu[i] - d.v) / den;
   d.dx = ThroughNormalisation(ny, g);
   return d;
@@ -638,7 +638,7 @@ Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const doub
   bool valid = s.valid;
   const std::size_t n = size();
   const Normalised nz = Normalise(Raw(zIn, n, valid));
-  const std::vector<double>& z = nz.x;
+  const PerComponent& z = nz.x;
   out.valid = valid;
   const std::vector<Deriv> kd = KValues(tC, pBar, z);
   std::vector<double> k(n);

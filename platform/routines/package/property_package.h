@@ -24,12 +24,88 @@ inline constexpr double kGasConstantBar = 0.0831446261815324;  // bar·m³/(kmol
 inline constexpr double kMinTemperatureK = 1.0;   // clamp for bad temperatures
 inline constexpr double kMinPressure = 1e-9;      // bar, clamp for P ≤ 0
 
+// Values one per component (a composition, a property's slopes by each
+// fraction), up to kInPlace of them held in place: a property of a mixture
+// of the usual size asks the heap for nothing, where the host evaluates it
+// thousands of times a solve.  A longer list is held on the heap.  Of
+// std::vector's interface, what the package and its routines use.
+class PerComponent {
+ public:
+  static constexpr std::size_t kInPlace = 16;
+  PerComponent() = default;
+  explicit PerComponent(std::size_t n, double value = 0.0) { assign(n, value); }
+  PerComponent(const PerComponent& o) { copy(o.data(), o.size()); }
+  PerComponent(PerComponent&& o) noexcept { take(o); }
+  PerComponent& operator=(const PerComponent& o) {
+    if (this != &o) copy(o.data(), o.size());
+    return *this;
+  }
+  PerComponent& operator=(PerComponent&& o) noexcept {
+    if (this != &o) take(o);
+    return *this;
+  }
+  ~PerComponent() { release(); }
+
+  void assign(std::size_t n, double value) {
+    hold(n);
+    m_size = n;
+    std::fill(m_data, m_data + n, value);
+  }
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  double* data() { return m_data; }
+  const double* data() const { return m_data; }
+  double& operator[](std::size_t k) { return m_data[k]; }
+  double operator[](std::size_t k) const { return m_data[k]; }
+  double* begin() { return m_data; }
+  double* end() { return m_data + m_size; }
+  const double* begin() const { return m_data; }
+  const double* end() const { return m_data + m_size; }
+  operator std::span<const double>() const { return {m_data, m_size}; }
+
+ private:
+  // Room for n, what was held not kept.
+  void hold(std::size_t n) {
+    if (n <= m_capacity) return;
+    double* more = new double[n];
+    release();
+    m_data = more;
+    m_capacity = n;
+  }
+  void release() {
+    if (m_data != m_inPlace) delete[] m_data;
+    m_data = m_inPlace;
+    m_capacity = kInPlace;
+  }
+  void copy(const double* from, std::size_t n) {
+    hold(n);
+    std::copy(from, from + n, m_data);
+    m_size = n;
+  }
+  void take(PerComponent& o) {
+    if (o.m_data == o.m_inPlace) {
+      copy(o.m_data, o.m_size);
+    } else {
+      release();
+      m_data = o.m_data;
+      m_capacity = o.m_capacity;
+      m_size = o.m_size;
+      o.m_data = o.m_inPlace;
+      o.m_capacity = kInPlace;
+    }
+    o.m_size = 0;
+  }
+  double* m_data = m_inPlace;
+  std::size_t m_size = 0, m_capacity = kInPlace;
+  double m_inPlace[kInPlace];
+};
+
 // A value with its derivatives; dx has one entry per component.
 struct Deriv {
   double v = 0.0;
   double dT = 0.0;
   double dP = 0.0;
-  std::vector<double> dx;
+  PerComponent dx;
   bool valid = true;  // false when an input was non-finite or below 0 K
 };
 
