@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -248,6 +250,83 @@ TEST(PropertyPackage, DerivativesMatchCentralDifferences) {
       }
     }
   }
+}
+
+// A mixture of more components than PerComponent holds in place keeps its
+// values on the heap: the package of all nineteen molecules, at a state
+// where only water, benzene, toluene and n-hexane are present, gives the
+// values and slopes of the package of those four, both liquid models.
+TEST(PropertyPackage, AMixtureLongerThanHeldInPlaceGivesTheSameProperties) {
+  const std::vector<const char*> all = {"WATER",   "N2",       "OXYGEN",   "CARBON-DIOXIDE", "METHANE",
+                                        "ETHANE",  "PROPANE",  "N-BUTANE", "N-PENTANE",      "N-HEXANE",
+                                        "N-HEPTANE", "BENZENE", "TOLUENE", "METHANOL",       "ETHANOL",
+                                        "ARGON",   "HYDROGEN", "CARBON-MONOXIDE", "AMMONIA"};
+  ASSERT_GT(all.size(), PerComponent::kInPlace);
+  const std::vector<const char*> four = {"WATER", "BENZENE", "TOLUENE", "N-HEXANE"};
+  const std::vector<std::size_t> at = {0, 11, 12, 9};  // of each of the four in `all`
+  const std::vector<double> x4 = {0.1, 0.3, 0.4, 0.2};
+  std::vector<double> x(all.size(), 0.0);
+  for (std::size_t i = 0; i < four.size(); ++i) x[at[i]] = x4[i];
+  for (LiquidModel model : {LiquidModel::kIdeal, LiquidModel::kNrtl}) {
+    const PropertyPackage big = Package(all, model), small = Package(four, model);
+    for (const Function& fn : Functions()) {
+      SCOPED_TRACE(std::string(fn.name) + (model == LiquidModel::kNrtl ? " NRTL" : " ideal"));
+      const std::vector<Deriv> b = fn.f(big, 60.0, 3.0, x), s4 = fn.f(small, 60.0, 3.0, x4);
+      // One row per component (K, gamma) or one in all.
+      const bool perComponent = b.size() == all.size();
+      ASSERT_EQ(s4.size(), perComponent ? four.size() : 1u);
+      for (std::size_t r = 0; r < s4.size(); ++r) {
+        const Deriv& e = b[perComponent ? at[r] : 0];
+        const Deriv& d = s4[r];
+        auto same = [](double u, double v) { EXPECT_NEAR(u, v, 1e-12 * std::max(1.0, std::fabs(v))); };
+        same(e.v, d.v);
+        same(e.dT, d.dT);
+        same(e.dP, d.dP);
+        ASSERT_EQ(e.dx.size(), all.size());
+        for (std::size_t i = 0; i < four.size(); ++i) same(e.dx[at[i]], d.dx[i]);
+      }
+    }
+  }
+}
+
+// Values held in place up to kInPlace and on the heap past it: copies
+// and moves between the two keep every value, and leave the source of a
+// move empty.
+TEST(PropertyPackage, PerComponentKeepsItsValuesInPlaceAndOnTheHeap) {
+  const std::size_t sizes[] = {0, 3, PerComponent::kInPlace, PerComponent::kInPlace + 1, 40};
+  auto filled = [](std::size_t n, double from) {
+    PerComponent v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = from + static_cast<double>(i);
+    return v;
+  };
+  auto holds = [](const PerComponent& v, std::size_t n, double from) {
+    ASSERT_EQ(v.size(), n);
+    for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(v[i], from + static_cast<double>(i)) << i;
+  };
+  for (std::size_t n : sizes)
+    for (std::size_t m : sizes) {
+      SCOPED_TRACE(std::to_string(n) + " over " + std::to_string(m));
+      const PerComponent a = filled(n, 1.0);
+      PerComponent copy(a);
+      holds(copy, n, 1.0);
+      PerComponent b = filled(m, 100.0);
+      b = a;
+      holds(b, n, 1.0);
+      b = b;  // NOLINT: a copy onto itself keeps it
+      holds(b, n, 1.0);
+      PerComponent c = filled(m, 100.0);
+      c = std::move(b);
+      holds(c, n, 1.0);
+      EXPECT_EQ(b.size(), 0u);  // NOLINT: moved from
+      PerComponent d(std::move(c));
+      holds(d, n, 1.0);
+      d.assign(m, 7.0);
+      ASSERT_EQ(d.size(), m);
+      for (double e : d) EXPECT_EQ(e, 7.0);
+      const std::span<const double> view = a;
+      EXPECT_EQ(view.size(), n);
+      EXPECT_EQ(view.data(), a.data());
+    }
 }
 
 // A liquid's bubble point at P: the equilibrium ratios there sum to 1
