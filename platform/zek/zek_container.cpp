@@ -385,6 +385,7 @@ void ZQ_Matrix::releaseAll() {
   std::vector<ZQ_Type*>().swap(m_flat);
   delete m_placed;
   m_placed = nullptr;
+  m_holdsContainers = false;
   for (size_t p = 0; p < old.size(); ++p) releaseElement(old[p], keys[p]);
 }
 
@@ -518,6 +519,7 @@ int ZQ_Matrix::NewElements() {
   std::vector<ZQ_Type*>(keys.empty() ? 0 : combinations, nullptr).swap(m_flat);
   delete m_placed;
   m_placed = nullptr;
+  m_holdsContainers = false;
   int made = 0;
   int placed = 0;
   for (size_t flat = 0; flat < keys.size(); ++flat) {
@@ -547,6 +549,7 @@ int ZQ_Matrix::NewElements() {
     // Its name follows from its place (ElementName).
     element->SetViaArray(this, placed++);
     m_flat[flat] = element;
+    if (element->Kind() == ZQ_Kind::Container) m_holdsContainers = true;
     if (m_placed != nullptr) m_placed->push_back(flat);
   }
   for (auto& e : old) releaseElement(e.second.first, e.second.second);

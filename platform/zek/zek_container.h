@@ -375,6 +375,10 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   ZQ_Type* AtPositions(const int* positions) const;
   // Whether the last NewElements could not create every element.
   bool CreationFailed() const { return m_placed != nullptr; }
+  // Whether an element is a container (a sub-model, a port): the walks
+  // for the flowsheet's containers skip an array of variables without
+  // touching each of its elements.
+  bool HoldsContainers() const { return m_holdsContainers; }
 
   void SetChanged(ZQ_Set& set) override { NewElements(); }
   void SetDestroyed(ZQ_Set& set) override;
@@ -476,6 +480,7 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // there is, in order (otherwise an element's position is its combined
   // position).
   std::vector<size_t>* m_placed = nullptr;
+  bool m_holdsContainers = false;  // an element of m_flat reports Container
   unsigned char m_dimCount = 0;
   unsigned char m_directDims = 0;
 };

@@ -899,6 +899,7 @@ static std::vector<ZQ_Container*> StandInModels(const StandIns& standIns, ZQ_Con
 
 void SubContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
   auto addElements = [&](ZQ_Matrix* m) {
+    if (!m->HoldsContainers()) return;
     for (int i = 0; i < m->ElementCount(); ++i)
       if (auto* e = AsContainer(m->ElementAt(i))) out.push_back(e);
   };
