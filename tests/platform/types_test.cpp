@@ -421,6 +421,37 @@ TEST(Arrays, MultiIndexOrderAndLookup) {
   EXPECT_EQ(coef.ElementCount(), 0);
 }
 
+// The walks for a flowsheet's containers ask an array whether an element
+// of it is one, and pass an array of variables without visiting each: the
+// answer follows the elements as the set makes and drops them.
+struct SubModel : ZQ_Container {};
+template <class Base>
+class SubArray : public Base {
+ public:
+  ZQ_Type* NewElement() override { return new SubModel(); }
+};
+TEST(Arrays, KnowWhetherAnElementIsAContainer) {
+  const zek::AllocStats before = zek::allocStats();
+  {
+    ZQ_INTEGERSET n;
+    VarArray<ZQ_BASE_I> x;
+    SubArray<ZQ_BASE_I> subs;
+    x.SetDim(n);
+    subs.SetDim(n);
+    EXPECT_FALSE(subs.HoldsContainers());  // none yet
+    n.SetSetValue(ZQ_IntSetValue(1, 3));
+    ASSERT_EQ(subs.ElementCount(), 3);
+    EXPECT_FALSE(x.HoldsContainers());
+    EXPECT_TRUE(subs.HoldsContainers());
+    n.SetSetValue(ZQ_IntSetValue(1, 0));
+    EXPECT_EQ(subs.ElementCount(), 0);
+    EXPECT_FALSE(subs.HoldsContainers());
+    n.SetSetValue(ZQ_IntSetValue(1, 1));
+    EXPECT_TRUE(subs.HoldsContainers());
+  }
+  EXPECT_EQ(zek::liveMadeSince(before), 0);
+}
+
 TEST(Arrays, FailedElementCreationIsReported) {
   ZQ_INTEGERSET presence;
   VarArray<ZQ_BASE_I> sub;
