@@ -56,7 +56,8 @@ HugePagesDone WaitForHugePages();
 // readies its memory on first use) first had to ready the page, with no
 // compaction or reclaim on the way.  At 10^6 unknowns (some 330 huge
 // pages for the tank chain, 1,250 for the column copies) that is 0.2 to
-// 5.6 s, more than the start itself: hence the thread beside the run.
+// 5.6 s, on the tank chain more than the rest of its start: hence the
+// thread beside the run.
 inline constexpr int kHugePageUnknowns = 100000;
 
 }  // namespace zek
