@@ -309,7 +309,7 @@ inline double LatentAt(const ferrant::PropertyPackage& package, double t, const 
 // flash's kind of split, the least temperature (°C, in `point`) where
 // `rises(split)` rises through 0, and there `at(ideal, split)`, the
 // molar enthalpy of the point.  NaN (and `point` NaN) where the package
-// knows a component not or the search finds no such temperature.
+// does not know a component or the search finds no such temperature.
 template <class List, class Flash, class Rises, class At>
 double AtSplitPoint(List& list, Flash& f, const std::vector<double>& z, double p, double& point, Rises&& rises,
                     At&& at) {

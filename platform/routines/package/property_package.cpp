@@ -240,8 +240,9 @@ std::vector<Deriv> PropertyPackage::ActivityCoefficients(double tC,
   // The composition, τ, G and their T derivatives, and the sums below, in
   // one block: on the stack for the mixtures met, on the heap past them.
   // The flashes call this on every trial, and its working vectors were
-  // the largest share of their time in the allocator.
-  constexpr std::size_t kOnStack = 16;
+  // the largest share of their time in the allocator.  The mixtures met
+  // are those PerComponent holds in place.
+  constexpr std::size_t kOnStack = PerComponent::kInPlace;
   const std::size_t need = 4 * n * n + 7 * n;
   double local[4 * kOnStack * kOnStack + 7 * kOnStack];
   std::vector<double> heap(n > kOnStack ? need : 0);

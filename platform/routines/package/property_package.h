@@ -52,7 +52,6 @@ class PerComponent {
     std::fill(m_data, m_data + n, value);
   }
   std::size_t size() const { return m_size; }
-  bool empty() const { return m_size == 0; }
   double* data() { return m_data; }
   const double* data() const { return m_data; }
   double& operator[](std::size_t k) { return m_data[k]; }
