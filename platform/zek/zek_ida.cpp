@@ -33,6 +33,35 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// KLU's analysis (the blocks, their orderings) follows the matrix's
+// pattern alone, and an adapter's pattern is fixed when it is made
+// (IdaAdapter::buildPattern).  SUNDIALS' KLU solver analyses afresh at its
+// first setup after each initialisation, which IDA asks at every restart
+// (IDAReInit), and after a re-initialisation, which the adapter asks to
+// have a matrix pivoted afresh: on a run with restarts that is an ordering
+// of the whole pattern for each.  This setup keeps the analysis and
+// factorises afresh on it, with partial pivoting as before: the same
+// analysis, so the same factors, bit for bit.  Where that factorisation
+// fails, the solver's own setup analyses and factorises again, and fails
+// as it always did.
+int SetupOnKeptAnalysis(SUNLinearSolver ls, SUNMatrix a) {
+  auto* klu = static_cast<SUNLinearSolverContent_KLU>(ls->content);
+  if (klu->first_factorize == 0 || klu->symbolic == nullptr || SUNMatGetID(a) != SUNMATRIX_SPARSE)
+    return SUNLinSolSetup_KLU(ls, a);
+  if (klu->numeric != nullptr) sun_klu_free_numeric(&klu->numeric, &klu->common);
+  klu->numeric = sun_klu_factor(SUNSparseMatrix_IndexPointers(a), SUNSparseMatrix_IndexValues(a),
+                                SUNSparseMatrix_Data(a), klu->symbolic, &klu->common);
+  if (klu->numeric == nullptr) return SUNLinSolSetup_KLU(ls, a);
+  klu->first_factorize = 0;
+  klu->last_flag = SUNLS_SUCCESS;
+  return SUNLS_SUCCESS;
+}
+
+// The next setup factorises the matrix afresh, on the analysis kept.
+void FactoriseAfresh(SUNLinearSolver ls) {
+  static_cast<SUNLinearSolverContent_KLU>(ls->content)->first_factorize = 1;
+}
+
 // A vector of IDA's interpolant entry by entry (IdaAdapter::interpolateSome):
 // its own values, and the IDA unknowns its linear combination writes, set
 // around the call of IDAGetDky that makes it.
@@ -208,7 +237,7 @@ struct IdaCallbacks {
     // those failed so (151 in all with every matrix pivoted afresh once
     // one failed).
     if (SUNLinSolLastFlag(a.m_s->ls) != 0) a.m_freshPivots = true;
-    if (a.m_freshPivots) SUNLinSol_KLUReInit(a.m_s->ls, J, SUNSparseMatrix_NNZ(J), SUNKLU_REINIT_PARTIAL);
+    if (a.m_freshPivots) FactoriseAfresh(a.m_s->ls);
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     const size_t reports = diagnostics().size();
     bool evaluated = true;
@@ -1427,6 +1456,7 @@ bool IdaAdapter::configure(double t0, bool constrained) {
   s.matrix = SUNSparseMatrix(m_n, m_n, std::max<sunindextype>(1, static_cast<sunindextype>(m_rowIndex.size())),
                              CSC_MAT, s.ctx);
   s.ls = s.matrix ? SUNLinSol_KLU(s.y, s.matrix, s.ctx) : nullptr;
+  if (s.ls != nullptr) s.ls->ops->setup = SetupOnKeptAnalysis;
   m_freshPivots = false;
   ok = ok && s.ls != nullptr && IDASetLinearSolver(s.mem, s.ls, s.matrix) == IDA_SUCCESS &&
        IDASetJacFn(s.mem, IdaCallbacks::jacobian) == IDA_SUCCESS && IDASetId(s.mem, s.id) == IDA_SUCCESS &&
