@@ -163,7 +163,9 @@ class Beside {
         m_done = m_asked;
       }
     }
-    OnHugePages(nullptr);
+    const HugePagesDone done = OnHugePages(nullptr);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    add(done);
   }
   HugePagesDone wait() {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -181,13 +183,17 @@ class Beside {
       lock.unlock();
       const HugePagesDone done = OnHugePages(&m_stop);
       lock.lock();
-      m_since.bytes += done.bytes;
-      m_since.ranges += done.ranges;
-      m_since.refused += done.refused;
+      add(done);
       m_done = asked;
     }
     m_running = false;
     m_idle.notify_all();
+  }
+  // Counts a walk's asks towards the next wait; the mutex held.
+  void add(const HugePagesDone& done) {
+    m_since.bytes += done.bytes;
+    m_since.ranges += done.ranges;
+    m_since.refused += done.refused;
   }
   std::mutex m_mutex;
   std::condition_variable m_idle;

@@ -43,8 +43,9 @@ HugePagesDone HeapOnHugePages();
 // after the piece it is on (16 huge pages) and is joined.  Under a
 // sanitizer the walk does nothing, as HeapOnHugePages.
 void HeapOnHugePagesBeside();
-// Returns once no such thread works, with what its walks asked since the
-// last such call.
+// Returns once no such thread works, with what the walks asked since the
+// last such call (one run in turn, where no thread could be had, among
+// them).
 HugePagesDone WaitForHugePages();
 
 // The size of system (unknowns) from which an integrator's start calls

@@ -37,11 +37,11 @@ double ThreadSeconds() {
 // pattern alone, and an adapter's pattern is fixed when it is made
 // (IdaAdapter::buildPattern).  SUNDIALS' KLU solver analyses afresh at its
 // first setup after each initialisation, which IDA asks at every restart
-// (IDAReInit), and after a re-initialisation, which the adapter asks to
-// have a matrix pivoted afresh: on a run with restarts that is an ordering
-// of the whole pattern for each.  This setup keeps the analysis and
-// factorises afresh on it, with partial pivoting as before: the same
-// analysis, so the same factors, bit for bit.  Where that factorisation
+// (IDAReInit), and after its re-initialisation, its way to have a matrix
+// pivoted afresh: on a run with restarts that is an ordering of the whole
+// pattern for each (FactoriseAfresh asks the pivots alone).  This setup
+// keeps the analysis and factorises afresh on it, with partial pivoting as
+// before: the same analysis, so the same factors, bit for bit.  Where that factorisation
 // fails, the solver's own setup analyses and factorises again, and fails
 // as it always did.
 int SetupOnKeptAnalysis(SUNLinearSolver ls, SUNMatrix a) {
