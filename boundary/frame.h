@@ -293,7 +293,7 @@ class ZQ_Frame : public Base {
 
   // What the frames below this class read first, then, where the class
   // has equations of its own, the lines of its bookkeeping and the
-  // record's blocks, each line once.
+  // record's blocks, each line once, and those of the table's refresh.
   int EvaluationPlaces(const void** out, int capacity) const override {
     int n = Base::EvaluationPlaces(out, capacity);
     if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::Walk>()) {
@@ -301,6 +301,7 @@ class ZQ_Frame : public Base {
       const void* record[16];
       const int m = m_program.places(record, static_cast<int>(std::size(record)));
       for (int k = 0; k < m; ++k) n = vandor::AddLines(out, n, capacity, record[k], record[k]);
+      n = m_program.refreshLines(out, n, capacity);
     }
     return n;
   }

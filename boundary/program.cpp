@@ -458,6 +458,31 @@ int Program::places(const void** out, int capacity) const {
   return count;
 }
 
+int Program::refreshLines(const void** out, int n, int capacity) const {
+  const std::size_t m = m_table.size() / 3;
+  if (m == 0) return n;
+  auto lines = [&](const void* from, std::size_t bytes) {
+    constexpr std::uintptr_t kLine = 64;
+    const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
+    for (auto at = reinterpret_cast<std::uintptr_t>(from) & ~(kLine - 1); at < end && n < capacity; at += kLine)
+      out[n++] = reinterpret_cast<const void*>(at);
+  };
+  const Operand* const values = m_table.data() + m;
+  const Operand* const places = values + m;
+  if (m_stretches.empty()) {
+    lines(places, m * sizeof(Operand));
+  } else {
+    for (const Stretch& s : m_stretches) {
+      const Operand* const at = places + s.first;
+      if (s.together)
+        lines(at[0].q, static_cast<std::size_t>(s.count) * sizeof(double));
+      lines(at, (s.together ? 1 : static_cast<std::size_t>(s.count)) * sizeof(Operand));
+    }
+  }
+  lines(values, m * sizeof(Operand));
+  return n;
+}
+
 bool Program::shared() const { return m_record != nullptr && m_record->users > 1; }
 
 const Program::Step* Program::steps() const { return m_record != nullptr ? m_record->steps.data() : nullptr; }

@@ -353,6 +353,12 @@ class Program {
   // the stretches of its refresh; up to `capacity` into `out`, their
   // count returned.
   int places(const void** out, int capacity) const;
+  // Every line the refresh reads and writes: the places it reads, the
+  // cells of each stretch it copies together and the table's values.  At
+  // a million unknowns these lie far out of the cache, and asked for a
+  // few objects ahead with the rest they arrive while the objects before
+  // are evaluated.  Appended to out[n, capacity), the new count returned.
+  int refreshLines(const void** out, int n, int capacity) const;
 
   // The first refusal of the answer at the current values (of the checks
   // in force, as the branches at those values choose), after "\n  ";

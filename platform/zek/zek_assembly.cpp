@@ -1134,13 +1134,14 @@ double Assembly::formulaResidual(size_t k) const {
 }
 
 namespace {
-// What evaluating an object reads first lies outside the assembly's
-// arrays, in blocks the build made for each object wherever the heap had
-// room: the object's own fields, its record of equations and the list of
-// its procedure calls, the model's own record with its operand table
-// (ZQ_ModelType::EvaluationPlaces), and each procedure call's object with
-// its argument buffer and the places of its values (ZQ_ProcedureType::
-// EvaluationPlaces).  An evaluation in the objects' order
+// What evaluating an object reads first lies mostly outside the
+// assembly's arrays, in blocks the build made for each object wherever the
+// heap had room: the object's own fields, its record of equations and the
+// list of its procedure calls, the model's own record with its operand
+// table and every line the table's refresh reads and writes, the object's
+// cells in the solve's point among them (ZQ_ModelType::EvaluationPlaces),
+// and each procedure call's object with its argument buffer and the places
+// of its values (ZQ_ProcedureType::EvaluationPlaces).  An evaluation in the objects' order
 // asks for them a few objects ahead, so that they arrive while the
 // objects before are evaluated: the object itself from the objects' list,
 // the rest from the addresses the assembly keeps of them (Assembly::

@@ -335,8 +335,11 @@ class Assembly : public NonlinearSystem {
   // (ZQ_ProcedureType::EvaluationPlaces): what an evaluation asks for a
   // few objects ahead.  Object k's are m_ahead[m_aheadEnds[k - 1] ..
   // m_aheadEnds[k]).  Taken after an evaluation of every object, whenever
-  // the structure changed since they were last taken.
-  static constexpr size_t kAheadBlocks = 18;
+  // the structure changed since they were last taken.  A column's stage
+  // asks for 40 to 59 lines, most of them its table's refresh; an object
+  // with a larger table asks for its first 4 KiB, and the processor's own
+  // reading ahead follows the rest in sequence.
+  static constexpr size_t kAheadBlocks = 64;
 
  private:
   std::vector<const void*> m_ahead;
