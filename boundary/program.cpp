@@ -465,20 +465,24 @@ int Program::refreshLines(const void** out, int n, int capacity) const {
     constexpr std::uintptr_t kLine = 64;
     const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
     for (auto at = reinterpret_cast<std::uintptr_t>(from) & ~(kLine - 1); at < end && n < capacity; at += kLine)
-      out[n++] = reinterpret_cast<const void*>(at);
+      if (n == 0 || out[n - 1] != reinterpret_cast<const void*>(at)) out[n++] = reinterpret_cast<const void*>(at);
   };
   const Operand* const values = m_table.data() + m;
   const Operand* const places = values + m;
-  if (m_stretches.empty()) {
-    lines(places, m * sizeof(Operand));
-  } else {
-    for (const Stretch& s : m_stretches) {
-      const Operand* const at = places + s.first;
-      if (s.together)
-        lines(at[0].q, static_cast<std::size_t>(s.count) * sizeof(double));
-      lines(at, (s.together ? 1 : static_cast<std::size_t>(s.count)) * sizeof(Operand));
+  // A stretch read together is its cells' own lines; one read cell by
+  // cell, its places and the line of each cell (a neighbour's port, a
+  // parameter).
+  auto stretch = [&](const Operand* at, std::size_t count, bool together) {
+    lines(at, (together ? 1 : count) * sizeof(Operand));
+    if (together) {
+      lines(at[0].q, count * sizeof(double));
+      return;
     }
-  }
+    for (std::size_t k = 0; k < count; ++k)
+      if (at[k].q != nullptr) lines(at[k].q, sizeof(double));
+  };
+  if (m_stretches.empty()) stretch(places, m, false);
+  for (const Stretch& s : m_stretches) stretch(places + s.first, static_cast<std::size_t>(s.count), s.together);
   lines(values, m * sizeof(Operand));
   return n;
 }

@@ -354,7 +354,7 @@ class Program {
   // count returned.
   int places(const void** out, int capacity) const;
   // Every line the refresh reads and writes: the places it reads, the
-  // cells of each stretch it copies together and the table's values.  At
+  // cells it reads them from and the table's values.  At
   // a million unknowns these lie far out of the cache, and asked for a
   // few objects ahead with the rest they arrive while the objects before
   // are evaluated.  Appended to out[n, capacity), the new count returned.

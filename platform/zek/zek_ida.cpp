@@ -1127,7 +1127,8 @@ bool IdaAdapter::withinBounds(const double* yv) {
   double h = 0.0;
   if (m_boundsByStep) IDAGetCurrentStep(m_s->mem, &h);
   const double overStep = std::isfinite(h) && h != 0.0 ? 1.0 / std::fabs(h) : 1.0;
-  for (Bound& b : m_bounds) {
+  double* evaluated = m_byStepEvaluated.data();
+  for (const Bound& b : m_bounds) {
     const double v = yv[b.k];
     const double by = b.byStep ? overStep : 1.0;
     // Past the bound by more than the error test tells apart from it:
@@ -1142,7 +1143,7 @@ bool IdaAdapter::withinBounds(const double* yv) {
       refuse(Refusal::Bound, b.k, v, m_refusal.t, 0);
       return false;
     }
-    if (b.byStep) b.evaluated = v;
+    if (b.byStep) *evaluated++ = v;
   }
   return true;
 }
@@ -1191,9 +1192,9 @@ bool IdaAdapter::convergedWithinBounds(const double* correction) {
   // restarts keep it (Resume).
   if (!m_boundsByStep) return true;
   const bool floored = m_stepFloor.size() == static_cast<size_t>(m_n);
-  for (const Bound& b : m_bounds) {
-    if (!b.byStep) continue;
-    const double v = b.evaluated + correction[b.k];
+  for (size_t j = 0; j < m_byStepBounds.size(); ++j) {
+    const Bound& b = m_bounds[static_cast<size_t>(m_byStepBounds[j])];
+    const double v = m_byStepEvaluated[j] + correction[b.k];
     const double slack = b.slack + (floored ? m_stepFloor[static_cast<size_t>(b.k)] : 0.0);
     if (v < b.lower - (slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
         v > b.upper + (slack + m_rootN * m_set.relTol * std::fabs(b.upper))) {
@@ -1440,11 +1441,15 @@ void IdaAdapter::setTolerances(const std::vector<int>& column) {
   m_rootN = std::sqrt(static_cast<double>(m_n));
   m_signSlack.resize(static_cast<size_t>(m_n));
   for (int k = 0; k < m_n; ++k) m_signSlack[static_cast<size_t>(k)] = m_rootN * av[k];
-  for (Bound& b : m_bounds) {
+  m_byStepBounds.clear();
+  for (size_t j = 0; j < m_bounds.size(); ++j) {
+    Bound& b = m_bounds[j];
     b.slack = m_rootN * av[b.k];
     b.byStep = m_start->Undetermined(b.k);
-    m_boundsByStep = m_boundsByStep || b.byStep;
+    if (b.byStep) m_byStepBounds.push_back(static_cast<int>(j));
   }
+  m_byStepEvaluated.assign(m_byStepBounds.size(), 0.0);
+  m_boundsByStep = m_boundsByStep || !m_byStepBounds.empty();
 }
 
 bool IdaAdapter::configure(double t0, bool constrained) {

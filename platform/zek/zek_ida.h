@@ -481,9 +481,13 @@ class IdaAdapter {
     double lower, upper;
     double slack = 0.0;  // the absolute part of the distance allowed beyond either bound (see withinBounds)
     bool byStep = false;  // no consistent start determines it: the Newton test weighs it by the step
-    double evaluated = 0.0;  // byStep: its value at the last evaluation (the iterate before the last correction)
   };
   std::vector<Bound> m_bounds;  // checked at every evaluation
+  // The bounds weighed by the step (m_bounds' indices, in their order) and
+  // each one's value at the last evaluation (the iterate before the last
+  // correction): the converged iterate's check reads these alone.
+  std::vector<int> m_byStepBounds;
+  std::vector<double> m_byStepEvaluated;
   // Per IDA unknown the sign IDA holds it to (its constraint, 0: none) and
   // the distance from 0 the error test tells apart from 0 (LimitNote).
   std::vector<double> m_sign, m_signSlack;
