@@ -354,10 +354,10 @@ class Program {
   // count returned.
   int places(const void** out, int capacity) const;
   // Every line the refresh reads and writes: the places it reads, the
-  // cells it reads them from and the table's values.  At
-  // a million unknowns these lie far out of the cache, and asked for a
-  // few objects ahead with the rest they arrive while the objects before
-  // are evaluated.  Appended to out[n, capacity), the new count returned.
+  // cells it reads them from and the table's values.  At a million
+  // unknowns these lie far out of the cache; asked for a few objects
+  // ahead with the rest, they arrive while the objects before are
+  // evaluated.  Appended to out[n, capacity), the new count returned.
   int refreshLines(const void** out, int n, int capacity) const;
 
   // The first refusal of the answer at the current values (of the checks

@@ -1141,13 +1141,13 @@ namespace {
 // table and every line the table's refresh reads and writes, the object's
 // cells in the solve's point among them (ZQ_ModelType::EvaluationPlaces),
 // and each procedure call's object with its argument buffer and the places
-// of its values (ZQ_ProcedureType::EvaluationPlaces).  An evaluation in the objects' order
-// asks for them a few objects ahead, so that they arrive while the
-// objects before are evaluated: the object itself from the objects' list,
-// the rest from the addresses the assembly keeps of them (Assembly::
-// m_ahead), with no read of the object on the way.  Before those are
-// taken (the first evaluation after a change of structure makes the
-// records), each is found from what was asked for before it.
+// of its values (ZQ_ProcedureType::EvaluationPlaces).  An evaluation in
+// the objects' order asks for them a few objects ahead, so that they
+// arrive while the objects before are evaluated: the object itself from
+// the objects' list, the rest from the addresses the assembly keeps of
+// them (Assembly::m_ahead), with no read of the object on the way.  Before
+// those are taken (the first evaluation after a change of structure makes
+// the records), each is found from what was asked for before it.
 constexpr size_t kObjectAhead = 8, kBlocksAhead = 4, kCallsAhead = 2;
 template <class Objects>
 void AskAhead(const Objects& objects, const std::vector<const void*>& ahead, const std::vector<unsigned>& ends,
