@@ -41,9 +41,9 @@ double ThreadSeconds() {
 // pivoted afresh: on a run with restarts that is an ordering of the whole
 // pattern for each (FactoriseAfresh asks the pivots alone).  This setup
 // keeps the analysis and factorises afresh on it, with partial pivoting as
-// before: the same analysis, so the same factors, bit for bit.  Where that factorisation
-// fails, the solver's own setup analyses and factorises again, and fails
-// as it always did.
+// before: the same analysis, so the same factors, bit for bit.  Where that
+// factorisation fails, the solver's own setup analyses and factorises
+// again, and fails as it always did.
 int SetupOnKeptAnalysis(SUNLinearSolver ls, SUNMatrix a) {
   auto* klu = static_cast<SUNLinearSolverContent_KLU>(ls->content);
   if (klu->first_factorize == 0 || klu->symbolic == nullptr || SUNMatGetID(a) != SUNMATRIX_SPARSE)
@@ -1125,7 +1125,7 @@ bool IdaAdapter::withinBounds(const double* yv) {
   // below 0 at relTol 1e-6, every point near it was refused, and a column's
   // run stopped on repeated recoverable errors.
   double h = 0.0;
-  if (m_boundsByStep) IDAGetCurrentStep(m_s->mem, &h);
+  if (!m_byStepBounds.empty()) IDAGetCurrentStep(m_s->mem, &h);
   const double overStep = std::isfinite(h) && h != 0.0 ? 1.0 / std::fabs(h) : 1.0;
   double* evaluated = m_byStepEvaluated.data();
   for (const Bound& b : m_bounds) {
@@ -1190,7 +1190,7 @@ bool IdaAdapter::convergedWithinBounds(const double* correction) {
   // there against 1.2e-9 on the 2.1e-6 h steps before, and its run to the
   // stop took 1175 Newton iterations for 325 at relTol 1e-8); those
   // restarts keep it (Resume).
-  if (!m_boundsByStep) return true;
+  if (m_byStepBounds.empty()) return true;
   const bool floored = m_stepFloor.size() == static_cast<size_t>(m_n);
   for (size_t j = 0; j < m_byStepBounds.size(); ++j) {
     const Bound& b = m_bounds[static_cast<size_t>(m_byStepBounds[j])];
@@ -1449,7 +1449,6 @@ void IdaAdapter::setTolerances(const std::vector<int>& column) {
     if (b.byStep) m_byStepBounds.push_back(static_cast<int>(j));
   }
   m_byStepEvaluated.assign(m_byStepBounds.size(), 0.0);
-  m_boundsByStep = m_boundsByStep || !m_byStepBounds.empty();
 }
 
 bool IdaAdapter::configure(double t0, bool constrained) {

@@ -483,9 +483,10 @@ class IdaAdapter {
     bool byStep = false;  // no consistent start determines it: the Newton test weighs it by the step
   };
   std::vector<Bound> m_bounds;  // checked at every evaluation
-  // The bounds weighed by the step (m_bounds' indices, in their order) and
-  // each one's value at the last evaluation (the iterate before the last
-  // correction): the converged iterate's check reads these alone.
+  // The bounds weighed by the step (m_bounds' indices, in their order; none
+  // where no unknown is) and each one's value at the last evaluation (the
+  // iterate before the last correction): the converged iterate's check
+  // reads these alone.
   std::vector<int> m_byStepBounds;
   std::vector<double> m_byStepEvaluated;
   // Per IDA unknown the sign IDA holds it to (its constraint, 0: none) and
@@ -496,7 +497,6 @@ class IdaAdapter {
   // (IDA_CONV_FAIL, IDA_ERR_FAIL), read by atLimits; false after a
   // Restart.
   bool m_failedOnSteps = false;
-  bool m_boundsByStep = false;  // whether one of them is weighed by the step
   double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one
   CrossingCounts m_crossings;
